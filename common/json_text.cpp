@@ -1,0 +1,237 @@
+// common/json_text.cpp: iterative JSON writer and a depth-checking front for nlohmann's parser.
+#include "common/json_text.h"
+
+#include "common/number_text.h"
+
+#include <charconv>
+#include <vector>
+
+namespace brevadine::common {
+
+namespace {
+
+constexpr char kHexDigits[] = "0123456789abcdef";
+constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD"; // U+FFFD
+
+struct Utf8Sequence
+{
+    size_t length; // bytes taken; for an ill-formed sequence its longest valid-looking prefix
+    bool valid;
+};
+
+// Ill-formed input is replaced one maximal subpart at a time (the Unicode recommendation), so a
+// truncated sequence costs one U+FFFD and the byte that broke it is looked at afresh.
+Utf8Sequence utf8SequenceAt(std::string_view text, size_t start)
+{
+    const auto lead = static_cast<unsigned char>(text[start]);
+    size_t continuationCount = 0;
+    unsigned char secondLow = 0x80;
+    unsigned char secondHigh = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        continuationCount = 1;
+    else if (lead >= 0xE0 && lead <= 0xEF)
+    {
+        continuationCount = 2;
+        if (lead == 0xE0)
+            secondLow = 0xA0; // overlong
+        else if (lead == 0xED)
+            secondHigh = 0x9F; // surrogates
+    }
+    else if (lead >= 0xF0 && lead <= 0xF4)
+    {
+        continuationCount = 3;
+        if (lead == 0xF0)
+            secondLow = 0x90; // overlong
+        else if (lead == 0xF4)
+            secondHigh = 0x8F; // above U+10FFFF
+    }
+    else
+        return {1, false};
+
+    for (size_t k = 1; k <= continuationCount; ++k)
+    {
+        if (start + k >= text.size())
+            return {k, false};
+        const auto byte = static_cast<unsigned char>(text[start + k]);
+        const unsigned char low = k == 1 ? secondLow : 0x80;
+        const unsigned char high = k == 1 ? secondHigh : 0xBF;
+        if (byte < low || byte > high)
+            return {k, false};
+    }
+    return {continuationCount + 1, true};
+}
+
+void appendString(std::string &out, std::string_view text)
+{
+    out += '"';
+    size_t i = 0;
+    while (i < text.size())
+    {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x80)
+        {
+            const Utf8Sequence sequence = utf8SequenceAt(text, i);
+            if (sequence.valid)
+                out.append(text.substr(i, sequence.length));
+            else
+                out += kReplacementCharacter;
+            i += sequence.length;
+            continue;
+        }
+        switch (c)
+        {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (c < 0x20)
+            {
+                out += "\\u00";
+                out += kHexDigits[c >> 4];
+                out += kHexDigits[c & 0xF];
+            }
+            else
+                out += static_cast<char>(c);
+        }
+        ++i;
+    }
+    out += '"';
+}
+
+template<typename Integer>
+void appendInteger(std::string &out, Integer value)
+{
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, result.ptr);
+}
+
+void appendScalar(std::string &out, const Json &value)
+{
+    switch (value.type())
+    {
+    case Json::value_t::null: out += "null"; break;
+    case Json::value_t::boolean: out += value.get<bool>() ? "true" : "false"; break;
+    case Json::value_t::number_integer: appendInteger(out, value.get<Json::number_integer_t>()); break;
+    case Json::value_t::number_unsigned: appendInteger(out, value.get<Json::number_unsigned_t>()); break;
+    case Json::value_t::number_float: out += realNumberText(value.get<double>()); break;
+    case Json::value_t::string: appendString(out, value.get_ref<const Json::string_t &>()); break;
+    case Json::value_t::binary: throw std::domain_error("a binary JSON value has no JSON text");
+    case Json::value_t::discarded: throw std::domain_error("a discarded JSON value has no JSON text");
+    case Json::value_t::object:
+    case Json::value_t::array: break; // containers are walked by writeJson
+    }
+}
+
+struct Frame
+{
+    const Json *container;
+    Json::const_iterator next;
+    bool first;
+};
+
+// Scans bytes only: brackets inside strings do not count, and a backslash in a string hides
+// the byte after it, so an escaped quote does not end the string.
+void checkDepth(std::string_view text, int maxDepth)
+{
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        const char c = text[i];
+        if (inString)
+        {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        switch (c)
+        {
+        case '"': inString = true; break;
+        case '[':
+        case '{':
+            if (++depth > maxDepth)
+                throw JsonTextError("JSON nested deeper than " + std::to_string(maxDepth) + " levels");
+            break;
+        case ']':
+        case '}':
+            // Unbalanced closers are nlohmann's to report.
+            if (depth > 0)
+                --depth;
+            break;
+        default: break;
+        }
+    }
+}
+
+} // namespace
+
+std::string writeJson(const Json &value)
+{
+    std::string out;
+    std::vector<Frame> stack;
+    const Json *pending = &value;
+    for (;;)
+    {
+        if (pending != nullptr)
+        {
+            const Json &current = *pending;
+            pending = nullptr;
+            if (current.is_structured())
+            {
+                const bool isObject = current.is_object();
+                if (current.empty())
+                    out += isObject ? "{}" : "[]";
+                else
+                {
+                    out += isObject ? '{' : '[';
+                    stack.push_back({&current, current.cbegin(), true});
+                }
+            }
+            else
+                appendScalar(out, current);
+        }
+        if (stack.empty())
+            break;
+
+        Frame &top = stack.back();
+        if (top.next == top.container->cend())
+        {
+            out += top.container->is_object() ? '}' : ']';
+            stack.pop_back();
+            continue;
+        }
+        if (!top.first)
+            out += ',';
+        top.first = false;
+        if (top.container->is_object())
+        {
+            appendString(out, top.next.key());
+            out += ':';
+        }
+        pending = &*top.next;
+        ++top.next;
+    }
+    return out;
+}
+
+Json parseJson(std::string_view text, int maxDepth)
+{
+    checkDepth(text, maxDepth);
+    try
+    {
+        return Json::parse(text.begin(), text.end());
+    }
+    catch (const Json::exception &error)
+    {
+        throw JsonTextError(error.what());
+    }
+}
+
+} // namespace brevadine::common

@@ -1,0 +1,543 @@
+// protocol/generator/emitter.cpp: the C++ of records and enumerations.
+#include "emitter.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+
+namespace protogen {
+namespace {
+
+const std::set<std::string> kScalars{"string", "int", "double", "bool", "uuid", "timestamp", "bytes", "map", "pair"};
+
+// C++ keywords, alternative tokens and Qt's keyword macros: a field or value so named gets a trailing "_".
+const std::set<std::string> kReserved{
+    "alignas", "alignof", "and", "and_eq", "asm", "auto", "bitand", "bitor", "bool", "break", "case", "catch",
+    "char", "char8_t", "char16_t", "char32_t", "class", "compl", "concept", "const", "consteval", "constexpr",
+    "constinit", "const_cast", "continue", "co_await", "co_return", "co_yield", "decltype", "default", "delete",
+    "do", "double", "dynamic_cast", "else", "enum", "explicit", "export", "extern", "false", "float", "for",
+    "friend", "goto", "if", "inline", "int", "long", "mutable", "namespace", "new", "noexcept", "not", "not_eq",
+    "nullptr", "operator", "or", "or_eq", "private", "protected", "public", "register", "reinterpret_cast",
+    "requires", "return", "short", "signed", "sizeof", "static", "static_assert", "static_cast", "struct",
+    "switch", "template", "this", "thread_local", "throw", "true", "try", "typedef", "typeid", "typename",
+    "union", "unsigned", "using", "virtual", "void", "volatile", "wchar_t", "while", "xor", "xor_eq",
+    "signals", "slots", "emit", "foreach", "forever", "NULL", "EOF", "errno", "assert",
+    "fromJson", "toJson", "copyWith", "toString", "kClassName", "kModulePrefix"};
+
+std::string cppName(const std::string &name)
+{
+    return kReserved.count(name) ? name + "_" : name;
+}
+
+std::string camelCase(const std::string &snake)
+{
+    std::string out;
+    bool upper = false;
+    for (char c : snake) {
+        if (c == '_') {
+            upper = true;
+            continue;
+        }
+        out += upper ? char(std::toupper(static_cast<unsigned char>(c))) : c;
+        upper = false;
+    }
+    return out;
+}
+
+std::string quote(const std::string &text)
+{
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\')
+            out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+struct SetIndex
+{
+    std::map<std::string, const Record *> records;
+    std::map<std::string, const Enumeration *> enums;
+    std::map<std::string, std::string> modulePrefixes;
+    std::vector<Module> modules;            // in rank order
+};
+
+SetIndex indexOf(const std::vector<SchemaFile> &files)
+{
+    SetIndex index;
+    for (const SchemaFile &file : files) {
+        if (file.module && !index.modulePrefixes.count(file.module->name)) {
+            index.modulePrefixes[file.module->name] = file.module->prefix;
+            index.modules.push_back(*file.module);
+        }
+        for (const Record &record : file.records)
+            index.records[record.name] = &record;
+        for (const Enumeration &enumeration : file.enums)
+            index.enums[enumeration.name] = &enumeration;
+    }
+    std::stable_sort(index.modules.begin(), index.modules.end(),
+                     [](const Module &a, const Module &b) { return a.rank < b.rank; });
+    return index;
+}
+
+class Types
+{
+public:
+    explicit Types(const SetIndex &index) : m_index(index) {}
+
+    bool isRecord(const TypeRef &type) const { return m_index.records.count(type.name) > 0; }
+    bool isEnum(const TypeRef &type) const { return m_index.enums.count(type.name) > 0; }
+    bool isList(const TypeRef &type) const { return type.name == "list" || type.name == "set"; }
+
+    // The value type: what a patch holds and what a list holds as element.
+    std::string valueType(const TypeRef &type) const
+    {
+        if (isList(type))
+            return "std::vector<" + valueType(type.arguments.at(0)) + ">";
+        static const std::map<std::string, std::string> scalars{
+            {"string", "QString"}, {"int", "qint64"}, {"double", "double"}, {"bool", "bool"}, {"uuid", "Uuid"},
+            {"timestamp", "Timestamp"}, {"bytes", "QByteArray"}, {"map", "StringMap"}, {"pair", "IntPair"}};
+        const auto scalar = scalars.find(type.name);
+        return scalar != scalars.end() ? scalar->second : type.name;
+    }
+
+    // The member type: nested records live behind Indirect, unset values in std::optional.
+    std::string memberType(const Field &field) const
+    {
+        if (isRecord(field.type))
+            return "Indirect<" + field.type.name + ">";
+        if (field.presence == Presence::Optional)
+            return "std::optional<" + valueType(field.type) + ">";
+        return valueType(field.type);
+    }
+
+    std::string defaultExpression(const Field &field) const
+    {
+        const std::string &value = *field.defaultValue;
+        if (value == "random")
+            return "Uuid::random()";
+        if (value == "now")
+            return "Timestamp::now()";
+        if (value == "[]")
+            return valueType(field.type) + "{}";
+        if (value.front() == '"')
+            return "QStringLiteral(" + value + ")";
+        if (isEnum(field.type))
+            return field.type.name + "::" + cppName(value);
+        if (field.type.name == "double" && value.find_first_of(".eE") == std::string::npos)
+            return value + ".0";
+        if (field.type.name == "int")
+            return "qint64(" + value + ")";
+        return value;
+    }
+
+    std::string memberInitializer(const Field &field) const
+    {
+        if (field.presence == Presence::Defaulted)
+            return " = " + defaultExpression(field);
+        if (field.presence == Presence::Required && !isRecord(field.type)) {
+            if (field.type.name == "bool")
+                return " = false";
+            if (field.type.name == "int")
+                return " = 0";
+            if (field.type.name == "double")
+                return " = 0.0";
+        }
+        return {};
+    }
+
+private:
+    const SetIndex &m_index;
+};
+
+void checkType(const TypeRef &type, const SetIndex &index, const std::string &where)
+{
+    if (type.name == "list" || type.name == "set") {
+        if (type.arguments.size() != 1)
+            throw std::runtime_error(where + ": a list names one element type");
+        if (type.name == "set" && type.arguments[0].name != "string")
+            throw std::runtime_error(where + ": only set<string> is supported");
+        checkType(type.arguments[0], index, where);
+        return;
+    }
+    if (!type.arguments.empty())
+        throw std::runtime_error(where + ": " + type.name + " takes no type argument");
+    if (!kScalars.count(type.name) && !index.records.count(type.name) && !index.enums.count(type.name))
+        throw std::runtime_error(where + ": unknown type '" + type.name + "'");
+}
+
+void checkDefault(const Field &field, const SetIndex &index, const std::string &where)
+{
+    const std::string &value = *field.defaultValue;
+    const std::string &type = field.type.name;
+    auto fail = [&] { throw std::runtime_error(where + ": default '" + value + "' does not fit " + type); };
+    if (index.records.count(type))
+        throw std::runtime_error(where + ": a nested record cannot have a default");
+    if (const auto enumeration = index.enums.find(type); enumeration != index.enums.end()) {
+        const auto &values = enumeration->second->values;
+        if (std::find(values.begin(), values.end(), value) == values.end())
+            fail();
+    } else if (type == "uuid") {
+        if (value != "random")
+            fail();
+    } else if (type == "timestamp") {
+        if (value != "now")
+            fail();
+    } else if (type == "bool") {
+        if (value != "true" && value != "false")
+            fail();
+    } else if (type == "string") {
+        if (value.front() != '"')
+            fail();
+    } else if (type == "int" || type == "double") {
+        size_t used = 0;
+        try {
+            type == "int" ? (void)std::stoll(value, &used) : (void)std::stod(value, &used);
+        } catch (const std::exception &) {
+            fail();
+        }
+        if (used != value.size())
+            fail();
+    } else if (type == "list" || type == "set") {
+        if (value != "[]")
+            fail();
+    } else {
+        fail();
+    }
+}
+
+std::vector<std::string> textFormParts(const std::string &form)
+{
+    // Alternating literal text and field names: "A(b: {b})" -> "A(b: ", "b", ")".
+    std::vector<std::string> parts{""};
+    for (size_t i = 0; i < form.size(); ++i) {
+        if (form[i] == '{') {
+            const size_t close = form.find('}', i);
+            parts.push_back(form.substr(i + 1, close - i - 1));
+            parts.emplace_back();
+            i = close;
+        } else {
+            parts.back() += form[i];
+        }
+    }
+    return parts;
+}
+
+// ---- writing files ----
+
+void writeIfChanged(const std::filesystem::path &path, const std::string &text)
+{
+    std::filesystem::create_directories(path.parent_path());
+    {
+        std::ifstream existing(path, std::ios::binary);
+        if (existing) {
+            std::ostringstream current;
+            current << existing.rdbuf();
+            if (current.str() == text)
+                return;
+        }
+    }
+    const std::filesystem::path temporary = path.string() + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << text;
+        if (!out)
+            throw std::runtime_error("cannot write " + temporary.string());
+    }
+    std::filesystem::rename(temporary, path);
+}
+
+std::string banner(const std::string &source)
+{
+    return "// Generated by protogen from " + source + ". Do not edit: change the schema.\n";
+}
+
+std::string namespaceOpen(const EmitOptions &options) { return "namespace " + options.cppNamespace + " {\n\n"; }
+std::string namespaceClose(const EmitOptions &options) { return "} // namespace " + options.cppNamespace + "\n"; }
+
+std::string enumsHeader(const std::vector<SchemaFile> &files, const EmitOptions &options)
+{
+    std::ostringstream out;
+    out << banner("the " + options.setName + " schemas") << "#pragma once\n\n"
+        << "#include \"protocol/codec.h\"\n\n#include <array>\n#include <span>\n#include <string_view>\n\n"
+        << namespaceOpen(options);
+    for (const SchemaFile &file : files) {
+        for (const Enumeration &enumeration : file.enums) {
+            const std::string &name = enumeration.name;
+            if (!enumeration.comment.empty())
+                out << "// " << enumeration.comment << "\n";
+            out << "enum class " << name << " {";
+            for (size_t i = 0; i < enumeration.values.size(); ++i)
+                out << (i ? ", " : " ") << cppName(enumeration.values[i]);
+            out << " };\n";
+            out << "inline constexpr std::array<std::string_view, " << enumeration.values.size() << "> k" << name
+                << "Names{";
+            for (size_t i = 0; i < enumeration.values.size(); ++i)
+                out << (i ? ", " : "") << quote(enumeration.values[i]);
+            out << "};\n";
+            out << "constexpr std::span<const std::string_view> protocolEnumNames(" << name << ") { return k" << name
+                << "Names; }\n";
+            out << "constexpr std::string_view protocolClassName(" << name << ") { return " << quote(name) << "; }\n";
+            out << "inline QString toString(" << name << " value) { return enumText(value); }\n\n";
+        }
+    }
+    out << namespaceClose(options);
+    return out.str();
+}
+
+std::string forwardHeader(const std::vector<SchemaFile> &files, const EmitOptions &options)
+{
+    std::ostringstream out;
+    out << banner("the " + options.setName + " schemas") << "#pragma once\n\n" << namespaceOpen(options);
+    for (const SchemaFile &file : files) {
+        for (const Record &record : file.records)
+            out << "struct " << record.name << ";\n";
+    }
+    out << "\n" << namespaceClose(options);
+    return out.str();
+}
+
+std::string familyHeader(const SchemaFile &file, const Types &types, const SetIndex &index,
+                         const EmitOptions &options)
+{
+    std::ostringstream out;
+    out << banner(file.stem + ".schema") << "#pragma once\n\n"
+        << "#include \"" << options.includePrefix << "/" << options.setName << "_enums.h\"\n"
+        << "#include \"" << options.includePrefix << "/" << options.setName << "_fwd.h\"\n"
+        << "#include \"protocol/codec.h\"\n#include \"protocol/values/patch.h\"\n\n"
+        << "#include <optional>\n#include <string_view>\n#include <vector>\n\n"
+        << namespaceOpen(options);
+    for (const Record &record : file.records) {
+        out << "struct " << record.name << "Patch\n{\n";
+        for (const Field &field : record.fields)
+            out << "    Patch<" << types.valueType(field.type) << "> " << cppName(field.name) << ";\n";
+        out << "};\n\n";
+        if (!record.comment.empty())
+            out << "// " << record.comment << "\n";
+        const std::string prefix = record.module.empty() ? "" : index.modulePrefixes.at(record.module);
+        out << "struct " << record.name << "\n{\n"
+            << "    static constexpr std::string_view kClassName = " << quote(record.name) << ";\n"
+            << "    static constexpr std::string_view kModulePrefix = " << quote(prefix) << ";\n\n";
+        for (const Field &field : record.fields) {
+            out << "    " << types.memberType(field) << " " << cppName(field.name) << types.memberInitializer(field)
+                << ";";
+            if (!field.comment.empty())
+                out << "   // " << field.comment;
+            out << "\n";
+        }
+        if (!record.fields.empty())
+            out << "\n";
+        out << "    static " << record.name << " fromJson(const Json &json);\n"
+            << "    [[nodiscard]] Json toJson() const;\n"
+            << "    [[nodiscard]] " << record.name << " copyWith(const " << record.name << "Patch &patch = {}) const;\n"
+            << "    [[nodiscard]] QString toString() const;\n"
+            << "};\n\n";
+    }
+    out << namespaceClose(options) << "\n"
+        << "// Nested records must be complete wherever a record is copied or destroyed.\n"
+        << "#include \"" << options.includePrefix << "/" << options.setName << ".h\"\n";
+    return out.str();
+}
+
+std::string readExpression(const Field &field, const Types &types)
+{
+    const std::string key = quote(field.name);
+    if (types.isRecord(field.type)) {
+        return (field.presence == Presence::Optional ? "in.optionalRecord<" : "in.requiredRecord<") + field.type.name
+            + ">(" + key + ")";
+    }
+    const std::string type = types.valueType(field.type);
+    switch (field.presence) {
+    case Presence::Required: return "in.required<" + type + ">(" + key + ")";
+    case Presence::Optional: return "in.optional<" + type + ">(" + key + ")";
+    case Presence::Defaulted:
+        return "in.defaulted<" + type + ">(" + key + ", [] { return " + types.defaultExpression(field) + "; })";
+    }
+    return {};
+}
+
+std::string familySource(const SchemaFile &file, const Types &types, const EmitOptions &options)
+{
+    std::ostringstream out;
+    out << banner(file.stem + ".schema")
+        << "#include \"" << options.includePrefix << "/definitions/" << file.stem << ".h\"\n\n"
+        << "#include \"protocol/record_support.h\"\n\n"
+        << namespaceOpen(options);
+    for (const Record &record : file.records) {
+        const std::string &name = record.name;
+        out << name << " " << name << "::fromJson(const Json &json)\n{\n"
+            << "    FieldReader in(json, kClassName);\n";
+        if (record.fields.empty()) {
+            out << "    return " << name << "{};\n";
+        } else {
+            out << "    return " << name << "{\n";
+            for (const Field &field : record.fields)
+                out << "        ." << cppName(field.name) << " = " << readExpression(field, types) << ",\n";
+            out << "    };\n";
+        }
+        out << "}\n\n";
+
+        out << "Json " << name << "::toJson() const\n{\n"
+            << "    FieldWriter out(kClassName, " << record.fields.size() << ");\n";
+        for (const Field &field : record.fields) {
+            const std::string member = cppName(field.name);
+            const char *call = field.presence == Presence::Optional ? "writeOptional"
+                : types.isRecord(field.type)                        ? "writeRecord"
+                                                                    : "write";
+            out << "    out." << call << "(" << quote(field.name) << ", " << member << ");\n";
+        }
+        out << "    return out.take();\n}\n\n";
+
+        out << name << " " << name << "::copyWith(const " << name << "Patch &patch) const\n{\n"
+            << "    " << name << " copy = *this;\n";
+        for (const Field &field : record.fields) {
+            const std::string member = cppName(field.name);
+            out << "    " << (field.presence == Presence::Optional ? "applyOptionalPatch" : "applyPatch") << "(copy."
+                << member << ", patch." << member << ");\n";
+        }
+        if (record.fields.empty())
+            out << "    (void)patch;\n";
+        out << "    return copy;\n}\n\n";
+
+        out << "QString " << name << "::toString() const\n{\n";
+        if (record.textForm) {
+            const std::vector<std::string> parts = textFormParts(*record.textForm);
+            out << "    return QStringLiteral(" << quote(parts[0]) << ")";
+            for (size_t i = 1; i + 1 < parts.size(); i += 2) {
+                out << " + valueText(" << cppName(parts[i]) << ")";
+                if (!parts[i + 1].empty())
+                    out << " + QStringLiteral(" << quote(parts[i + 1]) << ")";
+            }
+            out << ";\n";
+        } else {
+            out << "    return recordText(toJson());\n";
+        }
+        out << "}\n\n";
+    }
+    out << namespaceClose(options);
+    return out.str();
+}
+
+std::string umbrellaHeader(const std::vector<SchemaFile> &files, const SetIndex &index, const EmitOptions &options)
+{
+    std::ostringstream out;
+    out << banner("the " + options.setName + " schemas") << "#pragma once\n\n";
+    for (const SchemaFile &file : files)
+        out << "#include \"" << options.includePrefix << "/definitions/" << file.stem << ".h\"\n";
+    out << "\n#include \"protocol/registry.h\"\n\n" << namespaceOpen(options);
+    out << "ClassTable " << camelCase(options.setName) << "ClassTable();\n";
+    out << "// The authentication modules of this set, in the order the registry asks them.\n";
+    out << "std::vector<ModuleRegistry> " << camelCase(options.setName) << "Modules();\n";
+    out << "\n" << namespaceClose(options);
+    return out.str();
+}
+
+std::string tableSource(const std::vector<SchemaFile> &files, const SetIndex &index, const EmitOptions &options)
+{
+    // module name -> (class name -> is enumeration); the protocol's own names under "".
+    std::map<std::string, std::map<std::string, bool>> tables;
+    tables[""];
+    for (const SchemaFile &file : files) {
+        const std::string module = file.module ? file.module->name : "";
+        for (const Record &record : file.records) {
+            if (!record.stub)
+                tables[module][record.name] = false;
+        }
+        for (const Enumeration &enumeration : file.enums)
+            tables[module][enumeration.name] = true;
+    }
+    std::ostringstream out;
+    out << banner("the " + options.setName + " schemas")
+        << "#include \"" << options.includePrefix << "/" << options.setName << ".h\"\n\n#include <array>\n\n"
+        << namespaceOpen(options) << "namespace {\n\n"
+        << "template<typename T>\nstd::any decodeAs(const Json &data)\n{\n"
+        << "    return std::any(Protocol::instance().deserialize<T>(data));\n}\n\n";
+    for (const auto &[module, names] : tables) {
+        const std::string variable = module.empty() ? "kOwnClasses" : "k" + camelCase("_" + module) + "Classes";
+        out << "// Sorted by name: the registry looks names up by binary search.\n"
+            << "const std::array<ClassEntry, " << names.size() << "> " << variable << "{{\n";
+        for (const auto &[name, isEnum] : names)
+            out << "    {" << quote(name) << ", &decodeAs<" << name << ">, &typeid(" << name << ")},\n";
+        out << "}};\n\n";
+    }
+    out << "} // namespace\n\n";
+    out << "ClassTable " << camelCase(options.setName) << "ClassTable()\n{\n    return kOwnClasses;\n}\n\n";
+    out << "std::vector<ModuleRegistry> " << camelCase(options.setName) << "Modules()\n{\n    return {\n";
+    for (const Module &module : index.modules) {
+        out << "        {" << quote(module.name) << ", " << quote(module.prefix) << ", k" << camelCase("_" + module.name)
+            << "Classes},\n";
+    }
+    out << "    };\n}\n\n";
+    out << namespaceClose(options);
+    return out.str();
+}
+
+} // namespace
+
+void checkSchemaSet(const std::vector<SchemaFile> &files)
+{
+    std::set<std::string> names;
+    for (const SchemaFile &file : files) {
+        for (const Enumeration &enumeration : file.enums) {
+            const std::string where = file.path + ":" + std::to_string(enumeration.line);
+            if (!names.insert(enumeration.name).second)
+                throw std::runtime_error(where + ": '" + enumeration.name + "' is declared twice");
+            if (enumeration.values.empty())
+                throw std::runtime_error(where + ": an enum needs values");
+            std::set<std::string> values(enumeration.values.begin(), enumeration.values.end());
+            if (values.size() != enumeration.values.size())
+                throw std::runtime_error(where + ": a value of '" + enumeration.name + "' is listed twice");
+        }
+        for (const Record &record : file.records) {
+            if (!names.insert(record.name).second)
+                throw std::runtime_error(file.path + ":" + std::to_string(record.line) + ": '" + record.name
+                                         + "' is declared twice");
+        }
+    }
+    const SetIndex index = indexOf(files);
+    for (const SchemaFile &file : files) {
+        for (const Record &record : file.records) {
+            std::set<std::string> fields;
+            for (const Field &field : record.fields) {
+                const std::string where = file.path + ":" + std::to_string(field.line);
+                if (!fields.insert(field.name).second)
+                    throw std::runtime_error(where + ": field '" + field.name + "' is declared twice");
+                checkType(field.type, index, where);
+                if (field.defaultValue)
+                    checkDefault(field, index, where);
+            }
+            if (record.textForm) {
+                const std::vector<std::string> parts = textFormParts(*record.textForm);
+                for (size_t i = 1; i < parts.size(); i += 2) {
+                    const auto field = std::find_if(record.fields.begin(), record.fields.end(),
+                                                    [&](const Field &f) { return f.name == parts[i]; });
+                    if (field == record.fields.end() || field->type.name == "list" || index.records.count(field->type.name))
+                        throw std::runtime_error(file.path + ":" + std::to_string(record.line)
+                                                 + ": the text form names no plain field '" + parts[i] + "'");
+                }
+            }
+        }
+    }
+}
+
+void emitSchemaSet(const std::vector<SchemaFile> &files, const EmitOptions &options)
+{
+    const SetIndex index = indexOf(files);
+    const Types types(index);
+    const std::filesystem::path root = std::filesystem::path(options.outputDir) / options.includePrefix;
+    writeIfChanged(root / (options.setName + "_enums.h"), enumsHeader(files, options));
+    writeIfChanged(root / (options.setName + "_fwd.h"), forwardHeader(files, options));
+    writeIfChanged(root / (options.setName + ".h"), umbrellaHeader(files, index, options));
+    writeIfChanged(root / (options.setName + "_table.cpp"), tableSource(files, index, options));
+    for (const SchemaFile &file : files) {
+        writeIfChanged(root / "definitions" / (file.stem + ".h"), familyHeader(file, types, index, options));
+        writeIfChanged(root / "definitions" / (file.stem + ".cpp"), familySource(file, types, options));
+    }
+}
+
+} // namespace protogen

@@ -1,0 +1,50 @@
+// protocol/generator/main.cpp: protogen, which turns record schemas into C++ at build time.
+//
+//   protogen --set NAME --namespace NS --include-prefix DIR --output OUT file.schema...
+#include "emitter.h"
+
+#include <cstring>
+#include <iostream>
+
+int main(int argc, char **argv)
+{
+    protogen::EmitOptions options;
+    std::vector<std::string> inputs;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) {
+                std::cerr << "protogen: " << argument << " needs a value\n";
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        if (argument == "--set")
+            options.setName = value();
+        else if (argument == "--namespace")
+            options.cppNamespace = value();
+        else if (argument == "--include-prefix")
+            options.includePrefix = value();
+        else if (argument == "--output")
+            options.outputDir = value();
+        else
+            inputs.push_back(argument);
+    }
+    if (options.setName.empty() || options.cppNamespace.empty() || options.includePrefix.empty()
+        || options.outputDir.empty() || inputs.empty()) {
+        std::cerr << "usage: protogen --set NAME --namespace NS --include-prefix DIR --output OUT file.schema...\n";
+        return 2;
+    }
+    try {
+        std::vector<protogen::SchemaFile> files;
+        for (const std::string &input : inputs)
+            files.push_back(protogen::parseSchemaFile(input));
+        protogen::dropShadowedStubs(files);
+        protogen::checkSchemaSet(files);
+        protogen::emitSchemaSet(files, options);
+    } catch (const std::exception &error) {
+        std::cerr << "protogen: " << error.what() << '\n';
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,221 @@
+// protocol/generator/schema_parser.cpp: reads one .schema file.
+//
+//   module NAME prefix "PREFIX." rank N (first, optional: every record of the file is the module's;
+//                                        the registry asks modules in rank order)
+//   enum Name                            # comment
+//     valueA valueB valueC               (one or more indented lines of value names)
+//   record Name [text "Form {field}"] [stub]   # comment
+//     field  type[?] [= default]         # comment
+//
+// Types: string int double bool uuid timestamp bytes map pair list<T> set<string>, or a record or
+// enumeration name. "?" makes a field optional, "= default" makes it defaulted.
+#include "schema.h"
+
+#include <cctype>
+#include <fstream>
+#include <sstream>
+#include <set>
+#include <stdexcept>
+#include <cstdlib>
+
+namespace protogen {
+namespace {
+
+struct Cursor
+{
+    const std::string &text;
+    size_t pos = 0;
+
+    void skipSpace()
+    {
+        while (pos < text.size() && std::isspace(static_cast<unsigned char>(text[pos])))
+            ++pos;
+    }
+    bool atEnd()
+    {
+        skipSpace();
+        return pos >= text.size() || text[pos] == '#';
+    }
+    bool take(char c)
+    {
+        skipSpace();
+        if (pos < text.size() && text[pos] == c) {
+            ++pos;
+            return true;
+        }
+        return false;
+    }
+    std::string word()
+    {
+        skipSpace();
+        const size_t start = pos;
+        while (pos < text.size() && (std::isalnum(static_cast<unsigned char>(text[pos])) || text[pos] == '_'
+                                     || text[pos] == '.' || text[pos] == '-' || text[pos] == '+'))
+            ++pos;
+        return text.substr(start, pos - start);
+    }
+    std::string quoted()
+    {
+        skipSpace();
+        if (pos >= text.size() || text[pos] != '"')
+            return {};
+        std::string out;
+        for (++pos; pos < text.size() && text[pos] != '"'; ++pos) {
+            if (text[pos] == '\\' && pos + 1 < text.size())
+                ++pos;
+            out += text[pos];
+        }
+        ++pos;
+        return out;
+    }
+    std::string comment()
+    {
+        skipSpace();
+        if (pos < text.size() && text[pos] == '#') {
+            std::string rest = text.substr(pos + 1);
+            const size_t start = rest.find_first_not_of(' ');
+            return start == std::string::npos ? std::string() : rest.substr(start);
+        }
+        return {};
+    }
+};
+
+[[noreturn]] void fail(const std::string &path, int line, const std::string &message)
+{
+    throw std::runtime_error(path + ":" + std::to_string(line) + ": " + message);
+}
+
+TypeRef parseType(Cursor &in, const std::string &path, int line)
+{
+    TypeRef type{in.word(), {}};
+    if (type.name.empty())
+        fail(path, line, "expected a type");
+    if (in.take('<')) {
+        type.arguments.push_back(parseType(in, path, line));
+        if (!in.take('>'))
+            fail(path, line, "expected '>'");
+    }
+    return type;
+}
+
+std::string stemOf(const std::string &path)
+{
+    const size_t slash = path.find_last_of('/');
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const size_t dot = name.find('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+} // namespace
+
+SchemaFile parseSchemaFile(const std::string &path)
+{
+    std::ifstream file(path);
+    if (!file)
+        throw std::runtime_error("cannot open " + path);
+    SchemaFile schema{path, stemOf(path), {}, {}, {}};
+    Record *record = nullptr;
+    Enumeration *enumeration = nullptr;
+    std::string line;
+    int number = 0;
+    while (std::getline(file, line)) {
+        ++number;
+        Cursor in{line};
+        if (in.atEnd())
+            continue;
+        const bool indented = std::isspace(static_cast<unsigned char>(line[0]));
+        if (!indented) {
+            record = nullptr;
+            enumeration = nullptr;
+            const std::string keyword = in.word();
+            if (keyword == "module") {
+                Module module{in.word(), {}};
+                if (in.word() != "prefix")
+                    fail(path, number, "expected: module NAME prefix \"PREFIX.\"");
+                module.prefix = in.quoted();
+                if (in.word() != "rank")
+                    fail(path, number, "expected: module NAME prefix \"PREFIX.\" rank N");
+                module.rank = std::atoi(in.word().c_str());
+                if (module.name.empty() || module.prefix.empty() || module.prefix.back() != '.')
+                    fail(path, number, "a module needs a name and a prefix ending in '.'");
+                schema.module = module;
+            } else if (keyword == "enum") {
+                enumeration = &schema.enums.emplace_back();
+                enumeration->name = in.word();
+                enumeration->line = number;
+                enumeration->comment = in.comment();
+            } else if (keyword == "record") {
+                record = &schema.records.emplace_back();
+                record->name = in.word();
+                record->module = schema.module ? schema.module->name : "";
+                record->line = number;
+                while (!in.atEnd()) {
+                    const std::string option = in.word();
+                    if (option == "text")
+                        record->textForm = in.quoted();
+                    else if (option == "stub")
+                        record->stub = true;
+                    else
+                        fail(path, number, "unknown record option '" + option + "'");
+                }
+                record->comment = in.comment();
+            } else {
+                fail(path, number, "expected module, enum or record, got '" + keyword + "'");
+            }
+            continue;
+        }
+        if (enumeration) {
+            while (!in.atEnd())
+                enumeration->values.push_back(in.word());
+            continue;
+        }
+        if (!record)
+            fail(path, number, "an indented line outside a record or enum");
+        Field field;
+        field.line = number;
+        field.name = in.word();
+        field.type = parseType(in, path, number);
+        field.presence = in.take('?') ? Presence::Optional : Presence::Required;
+        if (in.take('=')) {
+            if (field.presence == Presence::Optional)
+                fail(path, number, "an optional field has no default");
+            in.skipSpace();
+            if (in.pos < line.size() && line[in.pos] == '"') {
+                field.defaultValue = "\"" + in.quoted() + "\"";
+            } else if (in.take('[')) {
+                if (!in.take(']'))
+                    fail(path, number, "only the empty list [] is a list default");
+                field.defaultValue = "[]";
+            } else {
+                field.defaultValue = in.word();
+            }
+            if (field.defaultValue->empty())
+                fail(path, number, "expected a default value");
+            field.presence = Presence::Defaulted;
+        }
+        field.comment = in.comment();
+        if (!in.atEnd())
+            fail(path, number, "unexpected text after the field");
+        record->fields.push_back(std::move(field));
+    }
+    return schema;
+}
+
+void dropShadowedStubs(std::vector<SchemaFile> &files)
+{
+    std::set<std::string> real;
+    for (const SchemaFile &file : files) {
+        for (const Record &record : file.records) {
+            if (!record.stub)
+                real.insert(record.name);
+        }
+    }
+    std::set<std::string> placeholders;   // the first placeholder of a name stands, later ones go
+    for (SchemaFile &file : files) {
+        std::erase_if(file.records, [&](const Record &record) {
+            return record.stub && (real.count(record.name) || !placeholders.insert(record.name).second);
+        });
+    }
+}
+
+} // namespace protogen

@@ -1,0 +1,121 @@
+// protocol/record_support.h: the readers and writers that generated records are built from.
+// Every record's fromJson, toJson, copyWith and toString is a list of calls to these, one per
+// field, so the rules for presences and value types live here once.
+#pragma once
+
+#include "protocol/registry.h"
+#include "protocol/values/patch.h"
+
+#include <QString>
+
+#include <optional>
+#include <string_view>
+#include <utility>
+
+namespace brevadine::protocol {
+
+// Reads the fields of one JSON object in field order. Keys are found by name wherever they
+// stand; the cursor makes the usual case (keys in our own order) a single pass.
+class FieldReader
+{
+public:
+    FieldReader(const Json &json, std::string_view className);
+
+    // Absent or null fails: a type error, or for a bool the registry's type-not-found error.
+    template<typename T> T required(std::string_view key)
+    {
+        const Json *value = find(key);
+        if (!value) {
+            if constexpr (std::is_same_v<T, bool>)
+                return Codec<bool>::read(Json());
+            else
+                throwMissing(key);
+        }
+        return Protocol::instance().deserialize<T>(*value);
+    }
+
+    template<typename T> std::optional<T> optional(std::string_view key)
+    {
+        const Json *value = find(key);
+        if (!value)
+            return std::nullopt;
+        return Protocol::instance().deserialize<T>(*value);
+    }
+
+    template<typename T> Indirect<T> optionalRecord(std::string_view key)
+    {
+        const Json *value = find(key);
+        if (!value)
+            return {};
+        return Indirect<T>(Protocol::instance().deserialize<T>(*value));
+    }
+
+    template<typename T> Indirect<T> requiredRecord(std::string_view key) { return Indirect<T>(required<T>(key)); }
+
+    template<typename T, typename MakeDefault> T defaulted(std::string_view key, MakeDefault &&makeDefault)
+    {
+        const Json *value = find(key);
+        if (!value)
+            return makeDefault();
+        return Protocol::instance().deserialize<T>(*value);
+    }
+
+private:
+    const Json *find(std::string_view key);   // null when absent or JSON null
+    [[noreturn]] void throwMissing(std::string_view key) const;
+
+    const Json::object_t &m_object;
+    std::string_view m_className;
+    size_t m_cursor = 0;
+};
+
+// Writes one JSON object: the class name first, then the fields in field order.
+class FieldWriter
+{
+public:
+    FieldWriter(std::string_view className, size_t fieldCount);
+
+    template<typename T> void write(std::string_view key, const T &value)
+    {
+        m_object->emplace_back(std::string(key), Codec<T>::write(value));
+    }
+    template<typename T> void writeOptional(std::string_view key, const std::optional<T> &value)
+    {
+        if (value)
+            write(key, *value);
+    }
+    template<typename T> void writeOptional(std::string_view key, const Indirect<T> &value)
+    {
+        if (value)
+            write(key, *value);
+    }
+    template<typename T> void writeRecord(std::string_view key, const Indirect<T> &value)
+    {
+        // A required nested record that was never set is written as null rather than crash.
+        m_object->emplace_back(std::string(key), value ? Codec<T>::write(*value) : Json());
+    }
+
+    [[nodiscard]] Json take() { return std::move(m_json); }
+
+private:
+    Json m_json;
+    Json::object_t *m_object;
+};
+
+// The compact JSON text of a record.
+QString recordText(const Json &json);
+
+// Plain texts of field values, for records whose text form is not their JSON.
+inline QString valueText(const QString &value) { return value; }
+inline QString valueText(qint64 value) { return QString::number(value); }
+QString valueText(double value);
+inline QString valueText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
+inline QString valueText(const Uuid &value) { return value.toString(); }
+inline QString valueText(const Timestamp &value) { return value.toIsoString(); }
+template<ProtocolEnum T> QString valueText(T value) { return enumText(value); }
+template<typename T> QString valueText(const std::optional<T> &value)
+{
+    return value ? valueText(*value) : QStringLiteral("null");
+}
+
+} // namespace brevadine::protocol

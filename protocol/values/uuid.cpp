@@ -1,0 +1,105 @@
+// protocol/values/uuid.cpp
+#include "protocol/values/uuid.h"
+
+#include "protocol/errors.h"
+
+#include <QRandomGenerator>
+
+#include <array>
+#include <cstring>
+
+namespace brevadine::protocol {
+namespace {
+
+constexpr std::array kGroupLengths{8, 4, 4, 4, 12};
+
+int hexValue(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= '0' && u <= '9')
+        return u - '0';
+    if (u >= 'a' && u <= 'f')
+        return u - 'a' + 10;
+    if (u >= 'A' && u <= 'F')
+        return u - 'A' + 10;
+    return -1;
+}
+
+bool allDigitsAre(QStringView text, char16_t lower, char16_t upper)
+{
+    for (QChar c : text) {
+        if (c != u'-' && c.unicode() != lower && c.unicode() != upper)
+            return false;
+    }
+    return true;
+}
+
+// Reads the shape and the version/variant digits; fills bytes when given.
+bool readUuid(QStringView text, std::array<uchar, 16> *bytes)
+{
+    if (text.size() != 36)
+        return false;
+    qsizetype pos = 0;
+    int byte = 0;
+    for (size_t group = 0; group < kGroupLengths.size(); ++group) {
+        if (group > 0 && text[pos++] != u'-')
+            return false;
+        for (int i = 0; i < kGroupLengths[group]; i += 2) {
+            const int high = hexValue(text[pos]);
+            const int low = hexValue(text[pos + 1]);
+            if (high < 0 || low < 0)
+                return false;
+            if (bytes)
+                (*bytes)[byte] = uchar(high << 4 | low);
+            ++byte;
+            pos += 2;
+        }
+    }
+    // The nil and the all-f UUID are taken as they are; any other needs a known version and variant.
+    if (allDigitsAre(text, '0', '0') || allDigitsAre(text, 'f', 'F'))
+        return true;
+    const int version = hexValue(text[14]);
+    const int variant = hexValue(text[19]);
+    return version <= 8 && variant >= 8 && variant <= 11;
+}
+
+} // namespace
+
+Uuid Uuid::random()
+{
+    std::array<quint32, 4> words;
+    QRandomGenerator::system()->fillRange(words.data(), words.size());
+    std::array<uchar, 16> bytes;
+    std::memcpy(bytes.data(), words.data(), bytes.size());
+    bytes[6] = uchar((bytes[6] & 0x0f) | 0x40);
+    bytes[8] = uchar((bytes[8] & 0x3f) | 0x80);
+    return Uuid(QUuid::fromRfc4122(QByteArrayView(bytes.data(), qsizetype(bytes.size()))));
+}
+
+bool Uuid::isValidText(QStringView text)
+{
+    return readUuid(text, nullptr);
+}
+
+Uuid Uuid::parse(QStringView text)
+{
+    std::array<uchar, 16> bytes;
+    if (!readUuid(text, &bytes))
+        throw FormatError(QStringLiteral("Invalid UUID: %1").arg(text));
+    return Uuid(QUuid::fromRfc4122(QByteArrayView(bytes.data(), qsizetype(bytes.size()))));
+}
+
+QString Uuid::toString() const
+{
+    return m_uuid.toString(QUuid::WithoutBraces);
+}
+
+std::strong_ordering operator<=>(const Uuid &a, const Uuid &b)
+{
+    const QByteArray left = a.m_uuid.toRfc4122();
+    const QByteArray right = b.m_uuid.toRfc4122();
+    const int order = std::memcmp(left.constData(), right.constData(), 16);
+    return order <=> 0;
+}
+
+} // namespace brevadine::protocol
