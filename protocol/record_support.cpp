@@ -40,11 +40,13 @@ void FieldReader::throwMissing(std::string_view key) const
                              QString::fromUtf8(m_className.data(), qsizetype(m_className.size()))));
 }
 
-FieldWriter::FieldWriter(std::string_view className, size_t fieldCount)
+FieldWriter::FieldWriter(std::string_view modulePrefix, std::string_view className, size_t fieldCount)
     : m_json(Json::object()), m_object(m_json.get_ptr<Json::object_t *>())
 {
     m_object->reserve(fieldCount + 1);   // entries hold const keys: a reallocation would copy them all
-    m_object->emplace_back("__className__", std::string(className));
+    std::string name(modulePrefix);
+    name += className;
+    m_object->emplace_back("__className__", std::move(name));
 }
 
 QString recordText(const Json &json)

@@ -69,11 +69,12 @@ private:
     size_t m_cursor = 0;
 };
 
-// Writes one JSON object: the class name first, then the fields in field order.
+// Writes one JSON object: the class name first, then the fields in field order. An
+// authentication module's record names its class with the module's prefix.
 class FieldWriter
 {
 public:
-    FieldWriter(std::string_view className, size_t fieldCount);
+    FieldWriter(std::string_view modulePrefix, std::string_view className, size_t fieldCount);
 
     template<typename T> void write(std::string_view key, const T &value)
     {

@@ -383,7 +383,7 @@ std::string familySource(const SchemaFile &file, const Types &types, const EmitO
         out << "}\n\n";
 
         out << "Json " << name << "::toJson() const\n{\n"
-            << "    FieldWriter out(kClassName, " << record.fields.size() << ");\n";
+            << "    FieldWriter out(kModulePrefix, kClassName, " << record.fields.size() << ");\n";
         for (const Field &field : record.fields) {
             const std::string member = cppName(field.name);
             const char *call = field.presence == Presence::Optional ? "writeOptional"
