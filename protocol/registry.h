@@ -142,7 +142,9 @@ T Protocol::castDecoded(std::any &&decoded, std::string_view carried)
 template<typename T>
 T Protocol::deserialize(const Json &value) const
 {
-    const DecodeDepthGuard depth;
+    // Only objects and arrays nest; scalars cost no depth.
+    const std::optional<DecodeDepthGuard> depth =
+        value.is_structured() ? std::make_optional<DecodeDepthGuard>() : std::nullopt;
     if (value.is_object()) {
         const auto carried = value.find("__className__");
         if (carried != value.end() && !carried->is_null()) {

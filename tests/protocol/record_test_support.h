@@ -35,7 +35,8 @@ template<typename T>
 std::vector<std::string> keysOf(const T &record)
 {
     std::vector<std::string> keys;
-    for (const auto &[key, value] : record.toJson().items())
+    const Json json = record.toJson();
+    for (const auto &[key, value] : json.items())
         keys.push_back(key);
     return keys;
 }
