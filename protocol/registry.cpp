@@ -197,6 +197,15 @@ const ClassEntry *Protocol::findClassByType(const std::type_info &type, std::str
     return nullptr;
 }
 
+bool Protocol::isServerException(const std::any &value) const
+{
+    if (!value.has_value())
+        return false;
+    std::string_view prefix;
+    const ClassEntry *entry = findClassByType(value.type(), &prefix);
+    return entry && entry->serverException;
+}
+
 std::optional<QString> Protocol::getClassNameForObject(const std::any &value) const
 {
     if (!value.has_value())

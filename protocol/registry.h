@@ -20,6 +20,7 @@ struct ClassEntry
     std::string_view className;
     std::any (*decode)(const Json &data);   // decodes data as the entry's type, through the registry
     const std::type_info *type;
+    bool serverException;                   // a record the server sends instead of a result
 };
 using ClassTable = std::span<const ClassEntry>;
 
@@ -67,6 +68,9 @@ public:
     // Hands class names with this module's prefix, and its records, to the module. Modules are
     // asked in the order they were registered; registering the same prefix again does nothing.
     void registerModule(const ModuleRegistry &module);
+
+    // Whether a decoded value is one of the records the server raises as errors.
+    bool isServerException(const std::any &value) const;
 
 private:
     Protocol();

@@ -322,7 +322,10 @@ std::string familyHeader(const SchemaFile &file, const Types &types, const SetIn
         const std::string prefix = record.module.empty() ? "" : index.modulePrefixes.at(record.module);
         out << "struct " << record.name << "\n{\n"
             << "    static constexpr std::string_view kClassName = " << quote(record.name) << ";\n"
-            << "    static constexpr std::string_view kModulePrefix = " << quote(prefix) << ";\n\n";
+            << "    static constexpr std::string_view kModulePrefix = " << quote(prefix) << ";\n";
+        if (record.exception)
+            out << "    static constexpr bool kIsServerException = true;\n";
+        out << "\n";
         for (const Field &field : record.fields) {
             out << "    " << types.memberType(field) << " " << cppName(field.name) << types.memberInitializer(field)
                 << ";";
@@ -439,17 +442,17 @@ std::string umbrellaHeader(const std::vector<SchemaFile> &files, const SetIndex 
 
 std::string tableSource(const std::vector<SchemaFile> &files, const SetIndex &index, const EmitOptions &options)
 {
-    // module name -> (class name -> is enumeration); the protocol's own names under "".
+    // module name -> (class name -> is a server exception); the protocol's own names under "".
     std::map<std::string, std::map<std::string, bool>> tables;
     tables[""];
     for (const SchemaFile &file : files) {
         const std::string module = file.module ? file.module->name : "";
         for (const Record &record : file.records) {
             if (!record.stub)
-                tables[module][record.name] = false;
+                tables[module][record.name] = record.exception;
         }
         for (const Enumeration &enumeration : file.enums)
-            tables[module][enumeration.name] = true;
+            tables[module][enumeration.name] = false;
     }
     std::ostringstream out;
     out << banner("the " + options.setName + " schemas")
@@ -461,8 +464,10 @@ std::string tableSource(const std::vector<SchemaFile> &files, const SetIndex &in
         const std::string variable = module.empty() ? "kOwnClasses" : "k" + camelCase("_" + module) + "Classes";
         out << "// Sorted by name: the registry looks names up by binary search.\n"
             << "const std::array<ClassEntry, " << names.size() << "> " << variable << "{{\n";
-        for (const auto &[name, isEnum] : names)
-            out << "    {" << quote(name) << ", &decodeAs<" << name << ">, &typeid(" << name << ")},\n";
+        for (const auto &[name, isException] : names) {
+            out << "    {" << quote(name) << ", &decodeAs<" << name << ">, &typeid(" << name << "), "
+                << (isException ? "true" : "false") << "},\n";
+        }
         out << "}};\n\n";
     }
     out << "} // namespace\n\n";

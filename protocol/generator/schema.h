@@ -33,6 +33,7 @@ struct Record
     std::string comment;
     std::string module;                    // empty for the protocol's own records
     bool stub = false;                     // a placeholder type: no entry in the class-name table
+    bool exception = false;                // the server sends it instead of a result, as an error
     int line = 0;
 };
 

@@ -136,6 +136,8 @@ TEST_F(Registry, ModuleRecordsReachTheirModuleAndTheEnvelopeLosesThePrefix)
     EXPECT_EQ(protocol.getClassNameForObject(*holder.token), QStringLiteral("test_auth.TestAuthToken"));
     EXPECT_EQ(protocol.getClassNameForObject(token), QStringLiteral("test_auth.TestAuthToken"));
     EXPECT_EQ(Protocol::getClassNameForType<TestAuthToken>(), std::nullopt);
+    EXPECT_FALSE(protocol.isServerException(token));
+    EXPECT_TRUE(protocol.isServerException(std::any(TestAuthFailure{.reason = "expired"})));
 }
 
 TEST_F(Registry, EnvelopeTexts)
