@@ -1,0 +1,108 @@
+// bench/protocol_bench.cpp: the cost of the record layer over the bare JSON parser.
+// Run: build/bench/protocol_bench. Compare DecodeProjectTree and EncodeProjectTree with
+// ParseProjectTreeJson: the ratio is what the records add on top of nlohmann's parse.
+#include "protocol/records.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+
+using brevadine::protocol::Json;
+using brevadine::protocol::Project;
+using brevadine::protocol::Protocol;
+
+std::string uuidText(int n)
+{
+    char text[37];
+    std::snprintf(text, sizeof text, "6f1c8d52-0b7a-4c1e-9d3f-%012d", n);
+    return text;
+}
+
+// A project of 4 books x 2 drafts x 30 chapters x 8 scenes, fields as the server sends them.
+std::string projectTreeText()
+{
+    int next = 0;
+    auto stamp = [] { return std::string(R"("2024-01-02T03:04:05.123Z")"); };
+    std::string json = R"({"__className__":"Project","id":")" + uuidText(++next)
+        + R"(","name":"The Long Winter","description":"A saga","type":"fiction","isPinned":false,"createdAt":)"
+        + stamp() + R"(,"authorId":")" + uuidText(0) + R"(","books":[)";
+    for (int book = 0; book < 4; ++book) {
+        const std::string bookId = uuidText(++next);
+        json += (book ? "," : "") + std::string(R"({"__className__":"Book","id":")") + bookId
+            + R"(","projectId":")" + uuidText(1) + R"(","title":"Book )" + std::to_string(book)
+            + R"(","status":"draft","sortOrder":)" + std::to_string(book) + R"(,"createdAt":)" + stamp()
+            + R"(,"drafts":[)";
+        for (int draft = 0; draft < 2; ++draft) {
+            const std::string draftId = uuidText(++next);
+            json += (draft ? "," : "") + std::string(R"({"__className__":"Draft","id":")") + draftId
+                + R"(","bookId":")" + bookId + R"(","name":"Draft","version":)" + std::to_string(draft + 1)
+                + R"(,"status":"active","isActive":true,"isLocked":false,"wordCount":81234,"createdAt":)" + stamp()
+                + R"(,"chapters":[)";
+            for (int chapter = 0; chapter < 30; ++chapter) {
+                const std::string chapterId = uuidText(++next);
+                json += (chapter ? "," : "") + std::string(R"({"__className__":"Chapter","id":")") + chapterId
+                    + R"(","draftId":")" + draftId + R"(","title":"Chapter )" + std::to_string(chapter)
+                    + R"(","chapterNumber":)" + std::to_string(chapter + 1) + R"(,"sortOrder":)"
+                    + std::to_string(chapter) + R"(,"wordCount":2750,"createdAt":)" + stamp() + R"(,"scenes":[)";
+                for (int scene = 0; scene < 8; ++scene) {
+                    json += (scene ? "," : "") + std::string(R"({"__className__":"Scene","id":")")
+                        + uuidText(++next) + R"(","chapterId":")" + chapterId + R"(","contentId":")"
+                        + uuidText(++next) + R"(","title":"Scene )" + std::to_string(scene)
+                        + R"(","summary":"Snow falls on the harbour while the ships wait.","sceneNumber":)"
+                        + std::to_string(scene + 1) + R"(,"sortOrder":)" + std::to_string(scene)
+                        + R"(,"status":"draft","wordCount":344,"createdAt":)" + stamp()
+                        + R"(,"updatedAt":"2024-02-03T04:05:06.789012Z"})";
+                }
+                json += "]}";
+            }
+            json += "]}";
+        }
+        json += "]}";
+    }
+    return json + "]}";
+}
+
+const std::string &treeText()
+{
+    static const std::string text = projectTreeText();
+    return text;
+}
+
+void ParseProjectTreeJson(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Json::parse(treeText()));
+    state.SetBytesProcessed(qint64(state.iterations()) * qint64(treeText().size()));
+}
+BENCHMARK(ParseProjectTreeJson)->Unit(benchmark::kMillisecond);
+
+void DecodeProjectTree(benchmark::State &state)
+{
+    const Json json = Json::parse(treeText());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Protocol::instance().deserialize<Project>(json));
+    state.SetBytesProcessed(qint64(state.iterations()) * qint64(treeText().size()));
+}
+BENCHMARK(DecodeProjectTree)->Unit(benchmark::kMillisecond);
+
+void EncodeProjectTree(benchmark::State &state)
+{
+    const Project project = Protocol::instance().deserialize<Project>(Json::parse(treeText()));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(brevadine::common::writeJson(project.toJson()));
+}
+BENCHMARK(EncodeProjectTree)->Unit(benchmark::kMillisecond);
+
+void CopyProjectTree(benchmark::State &state)
+{
+    const Project project = Protocol::instance().deserialize<Project>(Json::parse(treeText()));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(project.copyWith());
+}
+BENCHMARK(CopyProjectTree)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
