@@ -147,6 +147,8 @@ public:
                 return " = 0";
             if (field.type.name == "double")
                 return " = 0.0";
+            if (isEnum(field.type))
+                return " = " + field.type.name + "{}";   // the first value, never an indeterminate one
         }
         return {};
     }
