@@ -110,11 +110,11 @@ TEST_P(DiscussionFullTest, WritesBackByteForByte)
 }
 
 INSTANTIATE_TEST_SUITE_P(Discussion, DiscussionFullTest, ::testing::Values(
-    ReadCase{"Post", &roundTrip<DiscussionPost>,
+    ReadCase{"DiscussionPost", &roundTrip<DiscussionPost>,
         R"({"__className__":"DiscussionPost","id":"00000000-0000-4000-8000-000000000001","authorId":"00000000-0000-4000-8000-0000000000a1","author":@AUTHOR@,"title":"Openings","body":"How do you start?","status":"approved","tags":["craft","beginnings"],"upvotes":12,"downvotes":3,"commentCount":1,"comments":[{"__className__":"DiscussionComment","id":"00000000-0000-4000-8000-000000000002","postId":"00000000-0000-4000-8000-000000000001","authorId":"00000000-0000-4000-8000-0000000000a1","body":"Start late.","status":"rejected","upvotes":0,"downvotes":4}],"approvedAt":"2024-05-02T09:00:00.000Z","approvedById":"00000000-0000-4000-8000-0000000000d1","createdAt":"2024-05-01T09:00:00.000Z","updatedAt":"2024-05-01T09:30:00.000Z"})"},
-    ReadCase{"Comment", &roundTrip<DiscussionComment>,
+    ReadCase{"DiscussionComment", &roundTrip<DiscussionComment>,
         R"({"__className__":"DiscussionComment","id":"00000000-0000-4000-8000-000000000003","postId":"00000000-0000-4000-8000-000000000001","post":{"__className__":"DiscussionPost","id":"00000000-0000-4000-8000-000000000001","authorId":"00000000-0000-4000-8000-0000000000a1","title":"Openings","body":"","status":"pending","tags":[],"upvotes":0,"downvotes":0,"commentCount":0},"authorId":"00000000-0000-4000-8000-0000000000a1","author":@AUTHOR@,"parentCommentId":"00000000-0000-4000-8000-000000000002","body":"Agreed.","status":"approved","upvotes":5,"downvotes":1,"createdAt":"2024-05-03T09:00:00.000Z","updatedAt":"2024-05-03T09:05:00.000Z"})"},
-    ReadCase{"Vote", &roundTrip<DiscussionVote>,
+    ReadCase{"DiscussionVote", &roundTrip<DiscussionVote>,
         R"({"__className__":"DiscussionVote","id":"00000000-0000-4000-8000-000000000004","authorId":"00000000-0000-4000-8000-0000000000a1","targetId":"00000000-0000-4000-8000-000000000003","targetType":"comment","value":1,"createdAt":"2024-05-03T10:00:00.000Z"})"}),
     caseName<ReadCase>);
 
