@@ -62,7 +62,7 @@ struct FailureCase
     const char *name;
     std::string (*read)(std::string_view);   // throws<T, E>
     const char *input;
-    const char *message = "";                // a part of the error's message
+    const char *message = "";                // text the error's message contains
 };
 
 class ReleaseReadTest : public ::testing::TestWithParam<ReadCase> {};
