@@ -1,0 +1,151 @@
+// tests/protocol/discussion_records_test.cpp: discussion posts, comments, votes and moderation.
+#include "tests/protocol/record_test_support.h"
+
+#include <string>
+#include <string_view>
+
+namespace brevadine::protocol::testing {
+namespace {
+
+template<typename Case>
+std::string caseName(const ::testing::TestParamInfo<Case> &info)
+{
+    return info.param.name;
+}
+
+// "id":"*" in an expectation stands for an id the reader drew: a lower-case version 4 UUID.
+void expectWritten(const std::string &written, const std::string &expected)
+{
+    const size_t marker = expected.find(R"("id":"*")");
+    if (marker == std::string::npos) {
+        EXPECT_EQ(written, expected);
+        return;
+    }
+    const size_t start = marker + 6;
+    ASSERT_GE(written.size(), start + 36) << written;
+    const std::string id = written.substr(start, 36);
+    EXPECT_TRUE(Uuid::isValidText(QString::fromStdString(id))) << id;
+    EXPECT_EQ(id, QString::fromStdString(id).toLower().toStdString());
+    EXPECT_EQ(id[14], '4') << id;
+    EXPECT_NE(std::string_view("89ab").find(id[19]), std::string_view::npos) << id;
+    EXPECT_EQ(written.substr(0, start) + "*" + written.substr(start + 36), expected);
+}
+
+// The message of the error E that reading text as T raises.
+template<typename T, typename E>
+std::string throws(std::string_view text)
+{
+    std::string message;
+    EXPECT_THROW(
+        {
+            try {
+                (void)decode<T>(text);
+            } catch (const E &error) {
+                message = error.message().toStdString();
+                throw;
+            }
+        },
+        E);
+    return message;
+}
+
+struct ReadCase
+{
+    const char *name;
+    std::string (*read)(std::string_view);
+    const char *input;
+    const char *expected;   // as written back
+};
+
+struct FailureCase
+{
+    const char *name;
+    std::string (*read)(std::string_view);   // throws<T, E>
+    const char *input;
+    const char *message = "";                // text the error's message contains
+};
+
+// The nested profile belongs to another family: whatever it writes for this text is what these
+// records must carry through unchanged.
+constexpr std::string_view kAuthor =
+    R"({"__className__":"AuthorProfile","id":"00000000-0000-4000-8000-0000000000a1","authUserId":"00000000-0000-4000-8000-0000000000a2","penName":"Ann Vale"})";
+
+std::string expand(std::string text)
+{
+    const std::string marker = "@AUTHOR@";
+    const std::string json = roundTrip<AuthorProfile>(kAuthor);
+    for (size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + json.size()))
+        text.replace(at, marker.size(), json);
+    return text;
+}
+
+class DiscussionReadTest : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(DiscussionReadTest, WritesBackTheExpectedKeys)
+{
+    expectWritten(GetParam().read(expand(GetParam().input)), expand(GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Discussion, DiscussionReadTest, ::testing::Values(
+    ReadCase{"PostMinimalIsPendingWithNoVotes", &roundTrip<DiscussionPost>,
+        R"({"authorId":"00000000-0000-4000-8000-0000000000a1","title":"Openings","body":"How do you start?","tags":["craft"]})",
+        R"({"__className__":"DiscussionPost","id":"*","authorId":"00000000-0000-4000-8000-0000000000a1","title":"Openings","body":"How do you start?","status":"pending","tags":["craft"],"upvotes":0,"downvotes":0,"commentCount":0})"},
+    ReadCase{"PostNullCountsReadAsZero", &roundTrip<DiscussionPost>,
+        R"({"authorId":"00000000-0000-4000-8000-0000000000a1","title":"Openings","body":"","tags":[],"status":null,"upvotes":null,"downvotes":null,"commentCount":null,"comments":null})",
+        R"({"__className__":"DiscussionPost","id":"*","authorId":"00000000-0000-4000-8000-0000000000a1","title":"Openings","body":"","status":"pending","tags":[],"upvotes":0,"downvotes":0,"commentCount":0})"},
+    ReadCase{"CommentMinimalHasNoParent", &roundTrip<DiscussionComment>,
+        R"({"postId":"00000000-0000-4000-8000-000000000001","authorId":"00000000-0000-4000-8000-0000000000a1","body":"Start late."})",
+        R"({"__className__":"DiscussionComment","id":"*","postId":"00000000-0000-4000-8000-000000000001","authorId":"00000000-0000-4000-8000-0000000000a1","body":"Start late.","status":"pending","upvotes":0,"downvotes":0})"},
+    ReadCase{"VoteDown", &roundTrip<DiscussionVote>,
+        R"({"authorId":"00000000-0000-4000-8000-0000000000a1","targetId":"00000000-0000-4000-8000-000000000001","targetType":"post","value":-1})",
+        R"({"__className__":"DiscussionVote","id":"*","authorId":"00000000-0000-4000-8000-0000000000a1","targetId":"00000000-0000-4000-8000-000000000001","targetType":"post","value":-1})"}),
+    caseName<ReadCase>);
+
+class DiscussionFullTest : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(DiscussionFullTest, WritesBackByteForByte)
+{
+    const std::string full = expand(GetParam().input);
+    EXPECT_EQ(GetParam().read(full), full);
+}
+
+INSTANTIATE_TEST_SUITE_P(Discussion, DiscussionFullTest, ::testing::Values(
+    ReadCase{"DiscussionPost", &roundTrip<DiscussionPost>,
+        R"({"__className__":"DiscussionPost","id":"00000000-0000-4000-8000-000000000001","authorId":"00000000-0000-4000-8000-0000000000a1","author":@AUTHOR@,"title":"Openings","body":"How do you start?","status":"approved","tags":["craft","beginnings"],"upvotes":12,"downvotes":3,"commentCount":1,"comments":[{"__className__":"DiscussionComment","id":"00000000-0000-4000-8000-000000000002","postId":"00000000-0000-4000-8000-000000000001","authorId":"00000000-0000-4000-8000-0000000000a1","body":"Start late.","status":"rejected","upvotes":0,"downvotes":4}],"approvedAt":"2024-05-02T09:00:00.000Z","approvedById":"00000000-0000-4000-8000-0000000000d1","createdAt":"2024-05-01T09:00:00.000Z","updatedAt":"2024-05-01T09:30:00.000Z"})"},
+    ReadCase{"DiscussionComment", &roundTrip<DiscussionComment>,
+        R"({"__className__":"DiscussionComment","id":"00000000-0000-4000-8000-000000000003","postId":"00000000-0000-4000-8000-000000000001","post":{"__className__":"DiscussionPost","id":"00000000-0000-4000-8000-000000000001","authorId":"00000000-0000-4000-8000-0000000000a1","title":"Openings","body":"","status":"pending","tags":[],"upvotes":0,"downvotes":0,"commentCount":0},"authorId":"00000000-0000-4000-8000-0000000000a1","author":@AUTHOR@,"parentCommentId":"00000000-0000-4000-8000-000000000002","body":"Agreed.","status":"approved","upvotes":5,"downvotes":1,"createdAt":"2024-05-03T09:00:00.000Z","updatedAt":"2024-05-03T09:05:00.000Z"})"},
+    ReadCase{"DiscussionVote", &roundTrip<DiscussionVote>,
+        R"({"__className__":"DiscussionVote","id":"00000000-0000-4000-8000-000000000004","authorId":"00000000-0000-4000-8000-0000000000a1","targetId":"00000000-0000-4000-8000-000000000003","targetType":"comment","value":1,"createdAt":"2024-05-03T10:00:00.000Z"})"}),
+    caseName<ReadCase>);
+
+class DiscussionFailureTest : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(DiscussionFailureTest, RefusesTheRecord)
+{
+    const std::string message = GetParam().read(GetParam().input);
+    EXPECT_NE(message.find(GetParam().message), std::string::npos) << message;
+}
+
+INSTANTIATE_TEST_SUITE_P(Discussion, DiscussionFailureTest, ::testing::Values(
+    FailureCase{"PostWithoutTags", &throws<DiscussionPost, TypeError>,
+        R"({"authorId":"00000000-0000-4000-8000-0000000000a1","title":"Openings","body":""})"},
+    FailureCase{"PostWithoutBody", &throws<DiscussionPost, TypeError>,
+        R"({"authorId":"00000000-0000-4000-8000-0000000000a1","title":"Openings","tags":[]})"},
+    FailureCase{"PostStatusInOtherCase", &throws<DiscussionPost, ArgumentError>,
+        R"({"authorId":"00000000-0000-4000-8000-0000000000a1","title":"Openings","body":"","tags":[],"status":"Approved"})",
+        R"(Value "Approved" cannot be converted to "DiscussionStatus")"},
+    FailureCase{"PostUpvotesAsReal", &throws<DiscussionPost, TypeError>,
+        R"({"authorId":"00000000-0000-4000-8000-0000000000a1","title":"Openings","body":"","tags":[],"upvotes":1.0})"},
+    FailureCase{"CommentStatusInOtherCase", &throws<DiscussionComment, ArgumentError>,
+        R"({"postId":"00000000-0000-4000-8000-000000000001","authorId":"00000000-0000-4000-8000-0000000000a1","body":"","status":"PENDING"})",
+        R"(Value "PENDING" cannot be converted to "DiscussionStatus")"},
+    FailureCase{"CommentWithoutPostId", &throws<DiscussionComment, TypeError>,
+        R"({"authorId":"00000000-0000-4000-8000-0000000000a1","body":""})"},
+    FailureCase{"VoteWithoutValue", &throws<DiscussionVote, TypeError>,
+        R"({"authorId":"00000000-0000-4000-8000-0000000000a1","targetId":"00000000-0000-4000-8000-000000000001","targetType":"post"})"},
+    FailureCase{"VoteWithoutTargetType", &throws<DiscussionVote, TypeError>,
+        R"({"authorId":"00000000-0000-4000-8000-0000000000a1","targetId":"00000000-0000-4000-8000-000000000001","value":1})"}),
+    caseName<FailureCase>);
+
+} // namespace
+} // namespace brevadine::protocol::testing

@@ -1,0 +1,159 @@
+// tests/protocol/notification_activity_records_test.cpp: in-app notifications and the activity log.
+#include "tests/protocol/record_test_support.h"
+
+#include <string>
+#include <string_view>
+
+namespace brevadine::protocol::testing {
+namespace {
+
+template<typename Case>
+std::string caseName(const ::testing::TestParamInfo<Case> &info)
+{
+    return info.param.name;
+}
+
+// "id":"*" in an expectation stands for an id the reader drew: a lower-case version 4 UUID.
+void expectWritten(const std::string &written, const std::string &expected)
+{
+    const size_t marker = expected.find(R"("id":"*")");
+    if (marker == std::string::npos) {
+        EXPECT_EQ(written, expected);
+        return;
+    }
+    const size_t start = marker + 6;
+    ASSERT_GE(written.size(), start + 36) << written;
+    const std::string id = written.substr(start, 36);
+    EXPECT_TRUE(Uuid::isValidText(QString::fromStdString(id))) << id;
+    EXPECT_EQ(id, QString::fromStdString(id).toLower().toStdString());
+    EXPECT_EQ(id[14], '4') << id;
+    EXPECT_NE(std::string_view("89ab").find(id[19]), std::string_view::npos) << id;
+    EXPECT_EQ(written.substr(0, start) + "*" + written.substr(start + 36), expected);
+}
+
+// The message of the error E that reading text as T raises.
+template<typename T, typename E>
+std::string throws(std::string_view text)
+{
+    std::string message;
+    EXPECT_THROW(
+        {
+            try {
+                (void)decode<T>(text);
+            } catch (const E &error) {
+                message = error.message().toStdString();
+                throw;
+            }
+        },
+        E);
+    return message;
+}
+
+struct ReadCase
+{
+    const char *name;
+    std::string (*read)(std::string_view);
+    const char *input;
+    const char *expected;   // as written back
+};
+
+struct FailureCase
+{
+    const char *name;
+    std::string (*read)(std::string_view);   // throws<T, E>
+    const char *input;
+    const char *message = "";                // text the error's message contains
+};
+
+// The nested profile belongs to another family: whatever it writes for this text is what these
+// records must carry through unchanged.
+constexpr std::string_view kAuthor =
+    R"({"__className__":"AuthorProfile","id":"00000000-0000-4000-8000-0000000000a1","authUserId":"00000000-0000-4000-8000-0000000000a2","penName":"Ann Vale"})";
+
+std::string expand(std::string text)
+{
+    const std::string marker = "@AUTHOR@";
+    const std::string json = roundTrip<AuthorProfile>(kAuthor);
+    for (size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + json.size()))
+        text.replace(at, marker.size(), json);
+    return text;
+}
+
+class NotificationReadTest : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(NotificationReadTest, WritesBackTheExpectedKeys)
+{
+    expectWritten(GetParam().read(expand(GetParam().input)), expand(GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Notification, NotificationReadTest, ::testing::Values(
+    ReadCase{"NotificationMinimalIsUnread", &roundTrip<AppNotification>,
+        R"({"authorId":"00000000-0000-4000-8000-0000000000a1","component":"task","title":"Task due","createdAt":"2024-05-01T10:00:00Z"})",
+        R"({"__className__":"AppNotification","id":"*","authorId":"00000000-0000-4000-8000-0000000000a1","component":"task","title":"Task due","isRead":false,"createdAt":"2024-05-01T10:00:00.000Z"})"},
+    ReadCase{"NotificationEmptyBodyStays", &roundTrip<AppNotification>,
+        R"({"authorId":"00000000-0000-4000-8000-0000000000a1","component":"collaboration","title":"Invited","body":"","isRead":null,"createdAt":"2024-05-01T10:00:00Z"})",
+        R"({"__className__":"AppNotification","id":"*","authorId":"00000000-0000-4000-8000-0000000000a1","component":"collaboration","title":"Invited","body":"","isRead":false,"createdAt":"2024-05-01T10:00:00.000Z"})"},
+    ReadCase{"NotificationNullBodyIsLeftOut", &roundTrip<AppNotification>,
+        R"({"authorId":"00000000-0000-4000-8000-0000000000a1","component":"task","title":"Task due","body":null,"isRead":1,"createdAt":"2024-05-01T10:00:00Z"})",
+        R"({"__className__":"AppNotification","id":"*","authorId":"00000000-0000-4000-8000-0000000000a1","component":"task","title":"Task due","isRead":true,"createdAt":"2024-05-01T10:00:00.000Z"})"},
+    ReadCase{"ActivityWithoutTimestamp", &roundTrip<ActivityLog>,
+        R"({"component":"backup","description":"Backup finished","authorId":"00000000-0000-4000-8000-0000000000a1"})",
+        R"({"__className__":"ActivityLog","id":"*","component":"backup","description":"Backup finished","authorId":"00000000-0000-4000-8000-0000000000a1"})"},
+    ReadCase{"ActivityFromTheServer", &roundTrip<ActivityLog>,
+        R"({"component":"server","timestamp":"2024-05-01T12:00:00+02:00","description":"Maintenance","authorId":"00000000-0000-4000-8000-0000000000a1"})",
+        R"({"__className__":"ActivityLog","id":"*","component":"server","timestamp":"2024-05-01T10:00:00.000Z","description":"Maintenance","authorId":"00000000-0000-4000-8000-0000000000a1"})"}),
+    caseName<ReadCase>);
+
+class NotificationFullTest : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(NotificationFullTest, WritesBackByteForByte)
+{
+    const std::string full = expand(GetParam().input);
+    EXPECT_EQ(GetParam().read(full), full);
+}
+
+INSTANTIATE_TEST_SUITE_P(Notification, NotificationFullTest, ::testing::Values(
+    ReadCase{"AppNotification", &roundTrip<AppNotification>,
+        R"({"__className__":"AppNotification","id":"00000000-0000-4000-8000-000000000001","authorId":"00000000-0000-4000-8000-0000000000a1","author":@AUTHOR@,"component":"collaboration","title":"Kim joined Night Owls","body":"Say hello in the team chat","isRead":true,"createdAt":"2024-05-01T10:00:00.000Z"})"},
+    ReadCase{"ActivityLog", &roundTrip<ActivityLog>,
+        R"({"__className__":"ActivityLog","id":"00000000-0000-4000-8000-000000000002","component":"scene","timestamp":"2024-05-01T10:00:00.250Z","description":"Scene \"Harbour\" created","subDescription":"Chapter 3","authorId":"00000000-0000-4000-8000-0000000000a1","author":@AUTHOR@})"}),
+    caseName<ReadCase>);
+
+class NotificationFailureTest : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(NotificationFailureTest, RefusesTheRecord)
+{
+    const std::string message = GetParam().read(GetParam().input);
+    EXPECT_NE(message.find(GetParam().message), std::string::npos) << message;
+}
+
+INSTANTIATE_TEST_SUITE_P(Notification, NotificationFailureTest, ::testing::Values(
+    FailureCase{"NotificationWithoutComponent", &throws<AppNotification, TypeError>,
+        R"({"authorId":"00000000-0000-4000-8000-0000000000a1","title":"Task due","createdAt":"2024-05-01T10:00:00Z"})"},
+    FailureCase{"NotificationComponentAsNumber", &throws<AppNotification, TypeError>,
+        R"({"authorId":"00000000-0000-4000-8000-0000000000a1","component":3,"title":"Task due","createdAt":"2024-05-01T10:00:00Z"})"},
+    FailureCase{"NotificationWithoutCreatedAt", &throws<AppNotification, TypeError>,
+        R"({"authorId":"00000000-0000-4000-8000-0000000000a1","component":"task","title":"Task due"})"},
+    FailureCase{"NotificationIsReadAsText", &throws<AppNotification, TypeNotFoundError>,
+        R"({"authorId":"00000000-0000-4000-8000-0000000000a1","component":"task","title":"Task due","isRead":"false","createdAt":"2024-05-01T10:00:00Z"})"},
+    FailureCase{"NotificationMalformedCreatedAt", &throws<AppNotification, FormatError>,
+        R"({"authorId":"00000000-0000-4000-8000-0000000000a1","component":"task","title":"Task due","createdAt":"yesterday"})"},
+    FailureCase{"ActivityWithoutDescription", &throws<ActivityLog, TypeError>,
+        R"({"component":"task","authorId":"00000000-0000-4000-8000-0000000000a1"})"},
+    FailureCase{"ActivityWithoutAuthorId", &throws<ActivityLog, TypeError>,
+        R"({"component":"task","description":"Task done"})"}),
+    caseName<FailureCase>);
+
+TEST(NotificationComponent, RefusesANameInAnotherLetterCase)
+{
+    GTEST_SKIP() << "needs the app-event component enumeration: component is a plain string until it is declared";
+    EXPECT_THROW(decode<ActivityLog>(
+                     R"({"component":"Backup","description":"x","authorId":"00000000-0000-4000-8000-0000000000a1"})"),
+                 ArgumentError);
+    EXPECT_THROW(decode<AppNotification>(
+                     R"({"authorId":"00000000-0000-4000-8000-0000000000a1","component":"TASK","title":"x","createdAt":0})"),
+                 ArgumentError);
+}
+
+} // namespace
+} // namespace brevadine::protocol::testing
