@@ -1,0 +1,96 @@
+// tests/protocol/cached_image_records_test.cpp: images kept with their bytes.
+#include "tests/protocol/record_test_support.h"
+
+#include <any>
+#include <string>
+
+namespace brevadine::protocol::testing {
+namespace {
+
+// Bytes 0x00 0x01 0x02 0xFF: a NUL and a high byte must survive the text form.
+const std::string kImage = R"({"__className__":"CachedImage","id":"00000000-0000-4000-8000-000000000051",)"
+                           R"("urlHash":"9f86d081","sourceUrl":"https://img.example/cover.png?w=600",)"
+                           R"x("mimeType":"image/png","data":"decode('AAEC/w==', 'base64')",)x"
+                           R"("fetchedAt":"2024-03-01T10:00:00.000Z"})";
+
+std::string imageWithout(const char *key)
+{
+    Json object = parse(kImage);
+    object.erase(key);
+    return text(object);
+}
+
+std::string imageWithData(const char *data)
+{
+    Json object = parse(kImage);
+    object["data"] = data;
+    return text(object);
+}
+
+TEST(CachedImage, EveryFieldIsWrittenAndTheBytesSurvive)
+{
+    EXPECT_EQ(roundTrip<CachedImage>(kImage), kImage);
+    EXPECT_EQ(decode<CachedImage>(kImage).data, QByteArray::fromHex("000102ff"));
+}
+
+TEST(CachedImage, MissingIdIsDrawnOnReading)
+{
+    const auto image = decode<CachedImage>(imageWithout("id"));
+    EXPECT_FALSE(image.id.isNil());
+    const Json written = image.toJson();
+    std::vector<std::string> keys;
+    for (const auto &[key, value] : written.items())
+        keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"__className__", "id", "urlHash", "sourceUrl", "mimeType", "data",
+                                               "fetchedAt"}));
+}
+
+enum class Failure { Type, Format, Range };
+
+struct RejectedCase
+{
+    const char *name;
+    std::string input;
+    Failure failure;
+};
+
+void PrintTo(const RejectedCase &row, std::ostream *out) { *out << row.name; }
+
+class CachedImageRejects : public ::testing::TestWithParam<RejectedCase> {};
+
+TEST_P(CachedImageRejects, WithTheProtocolsError)
+{
+    switch (GetParam().failure) {
+    case Failure::Type: EXPECT_THROW(decode<CachedImage>(GetParam().input), TypeError); break;
+    case Failure::Format: EXPECT_THROW(decode<CachedImage>(GetParam().input), FormatError); break;
+    case Failure::Range: EXPECT_THROW(decode<CachedImage>(GetParam().input), RangeError); break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, CachedImageRejects, ::testing::Values(
+    RejectedCase{"NoUrlHash", imageWithout("urlHash"), Failure::Type},
+    RejectedCase{"NoSourceUrl", imageWithout("sourceUrl"), Failure::Type},
+    RejectedCase{"NoMimeType", imageWithout("mimeType"), Failure::Type},
+    RejectedCase{"NoData", imageWithout("data"), Failure::Type},
+    RejectedCase{"NoFetchedAt", imageWithout("fetchedAt"), Failure::Type},
+    RejectedCase{"DataNotBase64", imageWithData("decode('**not**', 'base64')"), Failure::Format},
+    RejectedCase{"DataTooShortForItsWrapper", imageWithData("AAEC"), Failure::Range},
+    RejectedCase{"FetchedAtNotATime", [] {
+                     Json object = parse(kImage);
+                     object["fetchedAt"] = "yesterday";
+                     return text(object);
+                 }(), Failure::Format}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(CachedImageRegistry, ResolvesTheClassNameBothWays)
+{
+    EXPECT_EQ(Protocol::getClassNameForType<CachedImage>(), u"CachedImage");
+    Json envelope = Json::object();
+    envelope["className"] = "CachedImage";
+    envelope["data"] = parse(kImage);
+    const std::any decoded = Protocol::instance().deserializeByClassName(envelope);
+    EXPECT_NE(std::any_cast<CachedImage>(&decoded), nullptr);
+}
+
+} // namespace
+} // namespace brevadine::protocol::testing

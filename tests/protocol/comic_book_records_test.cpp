@@ -1,0 +1,249 @@
+// tests/protocol/comic_book_records_test.cpp: the comic-book layout records and their JSON form.
+#include "tests/protocol/record_test_support.h"
+
+#include <any>
+#include <string>
+
+namespace brevadine::protocol::testing {
+namespace {
+
+// The layout's JSON texts must reach the studio exactly as stored, escapes and all.
+const std::string kGeometry = R"("{\"x\":0.05,\"y\":0.1,\"width\":0.9,\"height\":0.4,\"rotationDegrees\":0}")";
+const std::string kStyle = R"("{\"borderColor\":\"#000000\",\"borderWidth\":2.5,\"clipContent\":true}")";
+const std::string kPayload = R"("{\"text\":\"Où est-il ?\\n\",\"shape\":\"oval\",\"tail\":{\"x\":0.5}}")";
+
+const std::string kProject = R"({"__className__":"Project","id":"00000000-0000-4000-8000-0000000000f0","name":"Strips",)"
+                             R"("type":"fiction","isPinned":false,"createdAt":"2024-03-01T10:00:00.000Z",)"
+                             R"("authorId":"00000000-0000-4000-8000-0000000000f1"})";
+const std::string kAsset = R"({"__className__":"IllustrationAsset","id":"00000000-0000-4000-8000-0000000000a1",)"
+                           R"("projectId":"00000000-0000-4000-8000-0000000000f0","storagePath":"https://files.example/c.png",)"
+                           R"("originalFileName":"c.png","mimeType":"image/png","byteSize":2048,"pixelWidth":1600,)"
+                           R"("pixelHeight":2400,"createdAt":"2024-03-01T10:00:00.000Z"})";
+
+const std::string kMinimalDocument = R"({"__className__":"ComicBookDocument","id":"00000000-0000-4000-8000-000000000001",)"
+                                     R"("projectId":"00000000-0000-4000-8000-0000000000f0","title":"Night Shift",)"
+                                     R"("language":"en","trimWidthPt":477.0,"trimHeightPt":738.0,"bleedPt":0.0,)"
+                                     R"("safeMarginPt":0.0,"defaultBackground":"#FFFFFF","readingDirection":"leftToRight",)"
+                                     R"("revision":0,"createdAt":"2024-03-01T10:00:00.000Z"})";
+const std::string kMinimalSpread = R"({"__className__":"ComicBookSpread","id":"00000000-0000-4000-8000-000000000002",)"
+                                   R"("documentId":"00000000-0000-4000-8000-000000000001","sortOrder":0,"layout":"single",)"
+                                   R"("createdAt":"2024-03-01T10:00:00.000Z"})";
+const std::string kMinimalPage = R"({"__className__":"ComicBookPage","id":"00000000-0000-4000-8000-000000000003",)"
+                                 R"("spreadId":"00000000-0000-4000-8000-000000000002","sortOrder":0,)"
+                                 R"("backgroundColor":"#FFFFFF","createdAt":"2024-03-01T10:00:00.000Z"})";
+const std::string kMinimalPanel = R"({"__className__":"ComicPanel","id":"00000000-0000-4000-8000-000000000004",)"
+                                  R"("pageId":"00000000-0000-4000-8000-000000000003","sortOrder":0,"readingOrder":0,)"
+                                  R"("geometryJson":"{}","styleJson":"{}","createdAt":"2024-03-01T10:00:00.000Z"})";
+// An element straight on the page, outside every panel.
+const std::string kLooseElement = R"({"__className__":"ComicElement","id":"00000000-0000-4000-8000-000000000006",)"
+                                  R"("pageId":"00000000-0000-4000-8000-000000000003","type":"sfx","sortOrder":4,)"
+                                  R"("readingOrder":2,"geometryJson":"{}","payloadJson":"{\"text\":\"BLAM\"}",)"
+                                  R"("createdAt":"2024-03-01T10:00:00.000Z"})";
+
+const std::string kPanelledElement = R"({"__className__":"ComicElement","id":"00000000-0000-4000-8000-000000000005",)"
+                                     R"("pageId":"00000000-0000-4000-8000-000000000003","page":)" + kMinimalPage +
+                                     R"(,"panelId":"00000000-0000-4000-8000-000000000004","panel":)" + kMinimalPanel +
+                                     R"(,"type":"balloon","sortOrder":3,"readingOrder":1,"geometryJson":)" + kGeometry +
+                                     R"(,"payloadJson":)" + kPayload +
+                                     R"(,"createdAt":"2024-03-01T10:00:00.000Z","updatedAt":"2024-03-02T11:30:00.000Z"})";
+const std::string kFullPanel = R"({"__className__":"ComicPanel","id":"00000000-0000-4000-8000-000000000004",)"
+                               R"("pageId":"00000000-0000-4000-8000-000000000003","page":)" + kMinimalPage +
+                               R"(,"sortOrder":2,"readingOrder":0,"geometryJson":)" + kGeometry + R"(,"styleJson":)" + kStyle +
+                               R"(,"createdAt":"2024-03-01T10:00:00.000Z","updatedAt":"2024-03-02T11:30:00.000Z",)"
+                               R"("elements":[)" + kLooseElement + "]}";
+const std::string kFullPage = R"({"__className__":"ComicBookPage","id":"00000000-0000-4000-8000-000000000003",)"
+                              R"("spreadId":"00000000-0000-4000-8000-000000000002","spread":)" + kMinimalSpread +
+                              R"(,"sortOrder":1,"backgroundColor":"#FAFAFA","createdAt":"2024-03-01T10:00:00.000Z",)"
+                              R"("updatedAt":"2024-03-02T11:30:00.000Z","panels":[)" + kFullPanel +
+                              R"(],"elements":[)" + kPanelledElement + "," + kLooseElement + "]}";
+const std::string kFullSpread = R"({"__className__":"ComicBookSpread","id":"00000000-0000-4000-8000-000000000002",)"
+                                R"("documentId":"00000000-0000-4000-8000-000000000001","document":)" + kMinimalDocument +
+                                R"(,"sortOrder":0,"layout":"facing","createdAt":"2024-03-01T10:00:00.000Z",)"
+                                R"("updatedAt":"2024-03-02T11:30:00.000Z","pages":[)" + kFullPage + "]}";
+const std::string kFullDocument = R"({"__className__":"ComicBookDocument","id":"00000000-0000-4000-8000-000000000001",)"
+                                  R"("projectId":"00000000-0000-4000-8000-0000000000f0","project":)" + kProject +
+                                  R"(,"title":"Night Shift","creator":"Ana Ruiz","language":"es","publisher":"Small Press",)"
+                                  R"("isbn":"978-3-16-148410-0","publicationDate":"2024-06-01T00:00:00.000Z",)"
+                                  R"("coverAssetId":"00000000-0000-4000-8000-0000000000a1","coverAsset":)" + kAsset +
+                                  R"(,"printCoverJson":"{\"spineWidthPt\":18.0}","trimWidthPt":477.5,"trimHeightPt":738.0,)"
+                                  R"("bleedPt":9.0,"safeMarginPt":18.5,"defaultBackground":"#101010",)"
+                                  R"("readingDirection":"rightToLeft","revision":7,"createdAt":"2024-03-01T10:00:00.000Z",)"
+                                  R"("updatedAt":"2024-03-02T11:30:00.000Z","spreads":[)" + kFullSpread + "]}";
+
+TEST(ComicBookDocument, MinimalObjectWritesEveryDefault)
+{
+    // Lengths given as integers come back as doubles; absent metadata, cover and spreads stay out.
+    const char *input = R"({"id":"00000000-0000-4000-8000-000000000001","projectId":"00000000-0000-4000-8000-0000000000f0",)"
+                        R"("title":"Night Shift","trimWidthPt":477,"trimHeightPt":738,"createdAt":"2024-03-01T10:00:00.000Z"})";
+    EXPECT_EQ(roundTrip<ComicBookDocument>(input), kMinimalDocument);
+}
+
+TEST(ComicBookDocument, NullDefaultedFieldsTakeTheirDefaults)
+{
+    const char *input = R"({"id":"00000000-0000-4000-8000-000000000001","projectId":"00000000-0000-4000-8000-0000000000f0",)"
+                        R"("title":"Night Shift","language":null,"trimWidthPt":477,"trimHeightPt":738,"bleedPt":null,)"
+                        R"("safeMarginPt":null,"defaultBackground":null,"readingDirection":null,"revision":null,)"
+                        R"("createdAt":"2024-03-01T10:00:00.000Z"})";
+    EXPECT_EQ(roundTrip<ComicBookDocument>(input), kMinimalDocument);
+}
+
+TEST(ComicBookDocument, FullDocumentWithItsLayoutWritesBackByteForByte)
+{
+    EXPECT_EQ(roundTrip<ComicBookDocument>(kFullDocument), kFullDocument);
+}
+
+TEST(ComicBookDocument, MissingIdIsDrawnAnewOnEachRead)
+{
+    const char *input = R"({"projectId":"00000000-0000-4000-8000-0000000000f0","title":"T","trimWidthPt":1,)"
+                        R"("trimHeightPt":1,"createdAt":"2024-03-01T10:00:00.000Z"})";
+    const auto first = decode<ComicBookDocument>(input);
+    const auto second = decode<ComicBookDocument>(input);
+    EXPECT_FALSE(first.id.isNil());
+    EXPECT_NE(first.id, second.id);
+}
+
+struct MinimalCase
+{
+    const char *name;
+    std::string (*roundTrip)(std::string_view);
+    std::string input;
+    std::string written;
+};
+
+void PrintTo(const MinimalCase &row, std::ostream *out) { *out << row.name; }
+
+class ComicBookMinimal : public ::testing::TestWithParam<MinimalCase> {};
+
+TEST_P(ComicBookMinimal, WritesRequiredAndDefaultedKeysOnly)
+{
+    EXPECT_EQ(GetParam().roundTrip(GetParam().input), GetParam().written);
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, ComicBookMinimal, ::testing::Values(
+    MinimalCase{"Spread", &roundTrip<ComicBookSpread>,
+                R"({"id":"00000000-0000-4000-8000-000000000002","documentId":"00000000-0000-4000-8000-000000000001",)"
+                R"("sortOrder":0,"createdAt":"2024-03-01T10:00:00.000Z"})",
+                kMinimalSpread},
+    MinimalCase{"Page", &roundTrip<ComicBookPage>,
+                R"({"id":"00000000-0000-4000-8000-000000000003","spreadId":"00000000-0000-4000-8000-000000000002",)"
+                R"("sortOrder":0,"backgroundColor":null,"createdAt":"2024-03-01T10:00:00.000Z"})",
+                kMinimalPage},
+    MinimalCase{"Panel", &roundTrip<ComicPanel>, kMinimalPanel, kMinimalPanel},
+    MinimalCase{"ElementOutsidePanels", &roundTrip<ComicElement>, kLooseElement, kLooseElement},
+    MinimalCase{"ElementInPanelWithParentCopies", &roundTrip<ComicElement>, kPanelledElement, kPanelledElement}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+struct FailureCase
+{
+    const char *name;
+    void (*read)(std::string_view);
+    std::string input;
+};
+
+void PrintTo(const FailureCase &row, std::ostream *out) { *out << row.name; }
+
+template<typename T> void readAs(std::string_view text) { (void)decode<T>(text); }
+
+class ComicBookRejects : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(ComicBookRejects, WithATypeError)
+{
+    EXPECT_THROW(GetParam().read(GetParam().input), TypeError);
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, ComicBookRejects, ::testing::Values(
+    FailureCase{"SortOrderWithDecimalPoint", &readAs<ComicBookSpread>,
+                R"({"documentId":"00000000-0000-4000-8000-000000000001","sortOrder":1.0,"createdAt":"2024-03-01T10:00:00Z"})"},
+    FailureCase{"SortOrderFraction", &readAs<ComicBookSpread>,
+                R"({"documentId":"00000000-0000-4000-8000-000000000001","sortOrder":1.5,"createdAt":"2024-03-01T10:00:00Z"})"},
+    FailureCase{"SortOrderText", &readAs<ComicBookPage>,
+                R"({"spreadId":"00000000-0000-4000-8000-000000000002","sortOrder":"1","createdAt":"2024-03-01T10:00:00Z"})"},
+    FailureCase{"PanelWithoutGeometry", &readAs<ComicPanel>,
+                R"({"pageId":"00000000-0000-4000-8000-000000000003","sortOrder":0,"readingOrder":0,"styleJson":"{}",)"
+                R"("createdAt":"2024-03-01T10:00:00Z"})"},
+    FailureCase{"GeometryAsObject", &readAs<ComicElement>,
+                R"({"pageId":"00000000-0000-4000-8000-000000000003","type":"text","sortOrder":0,"readingOrder":0,)"
+                R"("geometryJson":{"x":0},"payloadJson":"{}","createdAt":"2024-03-01T10:00:00Z"})"},
+    FailureCase{"DocumentWithoutTitle", &readAs<ComicBookDocument>,
+                R"({"projectId":"00000000-0000-4000-8000-0000000000f0","trimWidthPt":1,"trimHeightPt":1,)"
+                R"("createdAt":"2024-03-01T10:00:00Z"})"},
+    FailureCase{"TrimWidthAsText", &readAs<ComicBookDocument>,
+                R"({"projectId":"00000000-0000-4000-8000-0000000000f0","title":"T","trimWidthPt":"612","trimHeightPt":1,)"
+                R"("createdAt":"2024-03-01T10:00:00Z"})"},
+    FailureCase{"RevisionWithDecimalPoint", &readAs<ComicBookDocument>,
+                R"({"projectId":"00000000-0000-4000-8000-0000000000f0","title":"T","trimWidthPt":1,"trimHeightPt":1,)"
+                R"("revision":2.0,"createdAt":"2024-03-01T10:00:00Z"})"},
+    // A spread's broken page fails the whole document, not just the page.
+    FailureCase{"BrokenNestedPage", &readAs<ComicBookDocument>,
+                R"({"projectId":"00000000-0000-4000-8000-0000000000f0","title":"T","trimWidthPt":1,"trimHeightPt":1,)"
+                R"("createdAt":"2024-03-01T10:00:00Z","spreads":[{"documentId":"00000000-0000-4000-8000-000000000001",)"
+                R"("sortOrder":0,"createdAt":"2024-03-01T10:00:00Z","pages":[{"sortOrder":0}]}]})"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(ComicBookCopy, ExplicitNullMovesAnElementOutOfItsPanel)
+{
+    const auto element = decode<ComicElement>(kPanelledElement);
+    const auto moved = element.copyWith({.panelId = std::nullopt, .panel = std::nullopt});
+    EXPECT_FALSE(moved.panelId.has_value());
+    EXPECT_FALSE(moved.panel);
+    EXPECT_EQ(moved.geometryJson, element.geometryJson);
+    EXPECT_EQ(*element.panelId, Uuid::parse(u"00000000-0000-4000-8000-000000000004"));
+}
+
+TEST(ComicBookCopy, NullForARequiredFieldKeepsIt)
+{
+    const auto document = decode<ComicBookDocument>(kMinimalDocument);
+    EXPECT_EQ(document.copyWith({.title = std::nullopt}).title, u"Night Shift");
+    EXPECT_EQ(document.copyWith({.title = QStringLiteral("Day Shift")}).title, u"Day Shift");
+}
+
+TEST(ComicBookCopy, CopyWithoutArgumentsIsDeep)
+{
+    const auto document = decode<ComicBookDocument>(kFullDocument);
+    const auto copy = document.copyWith();
+    EXPECT_EQ(text(copy.toJson()), kFullDocument);
+    ASSERT_TRUE(copy.coverAsset && copy.project);
+    EXPECT_NE(&*copy.coverAsset, &*document.coverAsset);
+    EXPECT_NE(&*copy.project, &*document.project);
+    const auto &page = copy.spreads->at(0).pages->at(0);
+    EXPECT_NE(&*page.spread, &*document.spreads->at(0).pages->at(0).spread);
+}
+
+struct RegistryCase
+{
+    const char *name;
+    std::string data;
+    bool (*holds)(const std::any &);
+    std::optional<QString> (*classNameOfType)();
+};
+
+void PrintTo(const RegistryCase &row, std::ostream *out) { *out << row.name; }
+
+template<typename T>
+RegistryCase registryCase(const char *name, std::string data)
+{
+    return {name, std::move(data), [](const std::any &value) { return std::any_cast<T>(&value) != nullptr; },
+            &Protocol::getClassNameForType<T>};
+}
+
+class ComicBookRegistry : public ::testing::TestWithParam<RegistryCase> {};
+
+TEST_P(ComicBookRegistry, ResolvesTheClassNameBothWays)
+{
+    EXPECT_EQ(GetParam().classNameOfType(), QString::fromUtf8(GetParam().name));
+    Json envelope = Json::object();
+    envelope["className"] = GetParam().name;
+    envelope["data"] = parse(GetParam().data);
+    EXPECT_TRUE(GetParam().holds(Protocol::instance().deserializeByClassName(envelope)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, ComicBookRegistry, ::testing::Values(
+    registryCase<ComicBookDocument>("ComicBookDocument", kMinimalDocument),
+    registryCase<ComicBookSpread>("ComicBookSpread", kMinimalSpread),
+    registryCase<ComicBookPage>("ComicBookPage", kMinimalPage),
+    registryCase<ComicPanel>("ComicPanel", kMinimalPanel),
+    registryCase<ComicElement>("ComicElement", kLooseElement)),
+    [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace brevadine::protocol::testing

@@ -1,0 +1,230 @@
+// tests/protocol/creative_progress_records_test.cpp: stored progress targets, the server's progress
+// snapshots and their enumerations.
+#include "tests/protocol/record_test_support.h"
+
+#include <any>
+#include <string>
+#include <vector>
+
+namespace brevadine::protocol::testing {
+namespace {
+
+const std::string kProject = R"({"__className__":"Project","id":"00000000-0000-4000-8000-0000000000f0","name":"Strips",)"
+                             R"("type":"fiction","isPinned":false,"createdAt":"2024-03-01T10:00:00.000Z",)"
+                             R"("authorId":"00000000-0000-4000-8000-0000000000f1"})";
+
+const std::string kMinimalProgress = R"({"__className__":"CreativeProgress","id":"00000000-0000-4000-8000-000000000071",)"
+                                     R"("projectId":"00000000-0000-4000-8000-0000000000f0","documentType":"screenplay",)"
+                                     R"("documentId":"00000000-0000-4000-8000-000000000072","unitKind":"pages",)"
+                                     R"("createdAt":"2024-03-01T10:00:00.000Z"})";
+const std::string kFullProgress = R"({"__className__":"CreativeProgress","id":"00000000-0000-4000-8000-000000000071",)"
+                                  R"("projectId":"00000000-0000-4000-8000-0000000000f0","project":)" + kProject +
+                                  R"(,"documentType":"comicBook","documentId":"00000000-0000-4000-8000-000000000072",)"
+                                  R"("wordTarget":0,"unitTarget":120,"unitKind":"panels","createdAt":"2024-03-01T10:00:00.000Z",)"
+                                  R"("updatedAt":"2024-03-02T11:30:00.000Z"})";
+const std::string kMinimalSnapshot = R"({"__className__":"CreativeProgressSnapshot","documentType":"pictureBook",)"
+                                     R"("documentId":"00000000-0000-4000-8000-000000000072","wordCount":512,)"
+                                     R"("unitCount":24,"unitKind":"pages"})";
+const std::string kFullSnapshot = R"({"__className__":"CreativeProgressSnapshot","documentType":"comicBook",)"
+                                  R"("documentId":"00000000-0000-4000-8000-000000000072","wordCount":3050,"wordTarget":4000,)"
+                                  R"("unitCount":87,"unitTarget":0,"unitKind":"panels"})";
+
+struct RoundTripCase
+{
+    const char *name;
+    std::string (*roundTrip)(std::string_view);
+    std::string input;
+    std::string written;
+};
+
+void PrintTo(const RoundTripCase &row, std::ostream *out) { *out << row.name; }
+
+class CreativeProgressRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
+
+TEST_P(CreativeProgressRoundTrip, WritesTheExpectedText)
+{
+    EXPECT_EQ(GetParam().roundTrip(GetParam().input), GetParam().written);
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, CreativeProgressRoundTrip, ::testing::Values(
+    RoundTripCase{"ProgressWithoutUnitKind", &roundTrip<CreativeProgress>,
+                  R"({"id":"00000000-0000-4000-8000-000000000071","projectId":"00000000-0000-4000-8000-0000000000f0",)"
+                  R"("documentType":"screenplay","documentId":"00000000-0000-4000-8000-000000000072",)"
+                  R"("createdAt":"2024-03-01T10:00:00.000Z"})",
+                  kMinimalProgress},
+    RoundTripCase{"ProgressWithNullUnitKindAndTargets", &roundTrip<CreativeProgress>,
+                  R"({"id":"00000000-0000-4000-8000-000000000071","projectId":"00000000-0000-4000-8000-0000000000f0",)"
+                  R"("documentType":"screenplay","documentId":"00000000-0000-4000-8000-000000000072","wordTarget":null,)"
+                  R"("unitTarget":null,"unitKind":null,"createdAt":"2024-03-01T10:00:00.000Z"})",
+                  kMinimalProgress},
+    // A target of 0 is set; only an absent one is left out.
+    RoundTripCase{"FullProgressWithZeroWordTarget", &roundTrip<CreativeProgress>, kFullProgress, kFullProgress},
+    RoundTripCase{"SnapshotWithoutTargets", &roundTrip<CreativeProgressSnapshot>, kMinimalSnapshot, kMinimalSnapshot},
+    RoundTripCase{"FullSnapshot", &roundTrip<CreativeProgressSnapshot>, kFullSnapshot, kFullSnapshot}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(CreativeProgressSnapshot, AbsentTargetsReadAsAbsent)
+{
+    const auto snapshot = decode<CreativeProgressSnapshot>(kMinimalSnapshot);
+    EXPECT_FALSE(snapshot.wordTarget.has_value());
+    EXPECT_FALSE(snapshot.unitTarget.has_value());
+    EXPECT_EQ(decode<CreativeProgressSnapshot>(kFullSnapshot).unitTarget, 0);
+}
+
+enum class Failure { Type, Argument };
+
+struct RejectedCase
+{
+    const char *name;
+    void (*read)(std::string_view);
+    std::string input;
+    Failure failure;
+    const char *message;   // for argument errors: the exact text
+};
+
+void PrintTo(const RejectedCase &row, std::ostream *out) { *out << row.name; }
+
+template<typename T> void readAs(std::string_view text) { (void)decode<T>(text); }
+
+std::string with(const std::string &input, const char *key, const Json &value)
+{
+    Json object = parse(input);
+    object[key] = value;
+    return text(object);
+}
+
+std::string without(const std::string &input, const char *key)
+{
+    Json object = parse(input);
+    object.erase(key);
+    return text(object);
+}
+
+class CreativeProgressRejects : public ::testing::TestWithParam<RejectedCase> {};
+
+TEST_P(CreativeProgressRejects, WithTheProtocolsError)
+{
+    if (GetParam().failure == Failure::Type) {
+        EXPECT_THROW(GetParam().read(GetParam().input), TypeError);
+        return;
+    }
+    try {
+        GetParam().read(GetParam().input);
+        ADD_FAILURE() << "no error";
+    } catch (const ArgumentError &error) {
+        EXPECT_EQ(error.message(), QString::fromUtf8(GetParam().message));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, CreativeProgressRejects, ::testing::Values(
+    RejectedCase{"ManuscriptHasNoTargets", &readAs<CreativeProgress>, with(kMinimalProgress, "documentType", "manuscript"),
+                 Failure::Argument, R"(Value "manuscript" cannot be converted to "CreativeDocumentType")"},
+    RejectedCase{"UnitKindInWrongCase", &readAs<CreativeProgress>, with(kMinimalProgress, "unitKind", "Pages"),
+                 Failure::Argument, R"(Value "Pages" cannot be converted to "CreativeUnitKind")"},
+    RejectedCase{"SnapshotDocumentType", &readAs<CreativeProgressSnapshot>, with(kMinimalSnapshot, "documentType", "book"),
+                 Failure::Argument, R"(Value "book" cannot be converted to "CreativeDocumentType")"},
+    // The stored targets default their unit kind; the server's snapshot must name it.
+    RejectedCase{"SnapshotWithoutUnitKind", &readAs<CreativeProgressSnapshot>, without(kMinimalSnapshot, "unitKind"),
+                 Failure::Type, ""},
+    RejectedCase{"SnapshotWithoutWordCount", &readAs<CreativeProgressSnapshot>, without(kMinimalSnapshot, "wordCount"),
+                 Failure::Type, ""},
+    RejectedCase{"SnapshotCountWithDecimalPoint", &readAs<CreativeProgressSnapshot>,
+                 with(kMinimalSnapshot, "unitCount", 24.0), Failure::Type, ""},
+    RejectedCase{"SnapshotTargetAsText", &readAs<CreativeProgressSnapshot>, with(kMinimalSnapshot, "wordTarget", "4000"),
+                 Failure::Type, ""},
+    RejectedCase{"ProgressTargetFraction", &readAs<CreativeProgress>, with(kMinimalProgress, "unitTarget", 1.5),
+                 Failure::Type, ""},
+    RejectedCase{"ProgressWithoutDocumentType", &readAs<CreativeProgress>, without(kMinimalProgress, "documentType"),
+                 Failure::Type, ""},
+    RejectedCase{"ProgressWithoutCreatedAt", &readAs<CreativeProgress>, without(kMinimalProgress, "createdAt"),
+                 Failure::Type, ""}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(CreativeProgressCopy, ClearsATargetAndCopiesTheProject)
+{
+    const auto progress = decode<CreativeProgress>(kFullProgress);
+    const auto cleared = progress.copyWith({.wordTarget = std::nullopt, .unitKind = std::nullopt});
+    EXPECT_FALSE(cleared.wordTarget.has_value());
+    EXPECT_EQ(cleared.unitKind, CreativeUnitKind::panels);
+    const auto copy = progress.copyWith();
+    ASSERT_TRUE(copy.project);
+    EXPECT_NE(&*copy.project, &*progress.project);
+    EXPECT_EQ(text(copy.toJson()), kFullProgress);
+}
+
+struct EnumCase
+{
+    const char *name;
+    std::vector<std::string> values;
+    std::vector<std::string> (*declared)();
+};
+
+void PrintTo(const EnumCase &row, std::ostream *out) { *out << row.name; }
+
+template<typename E>
+EnumCase enumCase(const char *name, std::vector<std::string> values)
+{
+    return {name, std::move(values), [] {
+                std::vector<std::string> names;
+                for (std::string_view value : protocolEnumNames(E{}))
+                    names.emplace_back(value);
+                return names;
+            }};
+}
+
+class CreativeProgressEnums : public ::testing::TestWithParam<EnumCase> {};
+
+// The wire names, in their order.
+TEST_P(CreativeProgressEnums, DeclareTheirValuesInOrder)
+{
+    EXPECT_EQ(GetParam().declared(), GetParam().values);
+}
+
+INSTANTIATE_TEST_SUITE_P(Enums, CreativeProgressEnums, ::testing::Values(
+    enumCase<CreativeDocumentType>("CreativeDocumentType", {"pictureBook", "comicBook", "screenplay"}),
+    enumCase<CreativeUnitKind>("CreativeUnitKind", {"pages", "panels"})),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(CreativeProgressEnumText, IsTheEnumerationNameAndTheValue)
+{
+    EXPECT_EQ(toString(CreativeDocumentType::pictureBook), u"CreativeDocumentType.pictureBook");
+    EXPECT_EQ(toString(CreativeUnitKind::panels), u"CreativeUnitKind.panels");
+}
+
+struct RegistryCase
+{
+    const char *name;
+    std::string data;
+    bool (*holds)(const std::any &);
+    std::optional<QString> (*classNameOfType)();
+};
+
+void PrintTo(const RegistryCase &row, std::ostream *out) { *out << row.name; }
+
+template<typename T>
+RegistryCase registryCase(const char *name, std::string data)
+{
+    return {name, std::move(data), [](const std::any &value) { return std::any_cast<T>(&value) != nullptr; },
+            &Protocol::getClassNameForType<T>};
+}
+
+class CreativeProgressRegistry : public ::testing::TestWithParam<RegistryCase> {};
+
+TEST_P(CreativeProgressRegistry, ResolvesTheClassNameBothWays)
+{
+    EXPECT_EQ(GetParam().classNameOfType(), QString::fromUtf8(GetParam().name));
+    Json envelope = Json::object();
+    envelope["className"] = GetParam().name;
+    envelope["data"] = parse(GetParam().data);
+    EXPECT_TRUE(GetParam().holds(Protocol::instance().deserializeByClassName(envelope)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, CreativeProgressRegistry, ::testing::Values(
+    registryCase<CreativeProgress>("CreativeProgress", kMinimalProgress),
+    registryCase<CreativeProgressSnapshot>("CreativeProgressSnapshot", kMinimalSnapshot),
+    registryCase<CreativeDocumentType>("CreativeDocumentType", R"("screenplay")"),
+    registryCase<CreativeUnitKind>("CreativeUnitKind", R"("panels")")),
+    [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace brevadine::protocol::testing

@@ -1,0 +1,175 @@
+// tests/protocol/visual_reference_records_test.cpp: character sheets, their visual traits and style bibles.
+#include "tests/protocol/record_test_support.h"
+
+#include <any>
+#include <string>
+
+namespace brevadine::protocol::testing {
+namespace {
+
+const std::string kProject = R"({"__className__":"Project","id":"00000000-0000-4000-8000-0000000000f0","name":"Milo",)"
+                             R"("type":"fiction","isPinned":false,"createdAt":"2024-03-01T10:00:00.000Z",)"
+                             R"("authorId":"00000000-0000-4000-8000-0000000000f1"})";
+
+const std::string kMinimalSheet = R"({"__className__":"CharacterSheet","id":"00000000-0000-4000-8000-000000000031",)"
+                                  R"("projectId":"00000000-0000-4000-8000-0000000000f0","name":"Milo",)"
+                                  R"("createdAt":"2024-03-01T10:00:00.000Z"})";
+const std::string kMinimalTrait = R"({"__className__":"VisualTrait","id":"00000000-0000-4000-8000-000000000032",)"
+                                  R"("characterSheetId":"00000000-0000-4000-8000-000000000031","kind":"hair","key":"",)"
+                                  R"("value":"auburn-orange fur","createdAt":"2024-03-01T10:00:00.000Z"})";
+const std::string kFullTrait = R"({"__className__":"VisualTrait","id":"00000000-0000-4000-8000-000000000033",)"
+                               R"("characterSheetId":"00000000-0000-4000-8000-000000000031","characterSheet":)" + kMinimalSheet +
+                               R"(,"kind":"clothing","key":"scarf","value":"mustard, knitted","createdAt":"2024-03-01T10:00:00.000Z",)"
+                               R"("updatedAt":"2024-03-02T11:30:00.000Z"})";
+// The array texts keep their spaces: the record must not re-encode them.
+const std::string kFullSheet = R"({"__className__":"CharacterSheet","id":"00000000-0000-4000-8000-000000000031",)"
+                               R"("projectId":"00000000-0000-4000-8000-0000000000f0","project":)" + kProject +
+                               R"(,"name":"Milo","notes":"A curious fox cub","traits":[)" + kMinimalTrait + "," + kFullTrait +
+                               R"(],"paletteColors":"[ \"#7FB6C4\", \"#E0A030\" ]","referenceAssetIds":"a1,a2",)"
+                               R"("promptFragments":"[\"wears a mustard scarf\",\"bushy tail\"]",)"
+                               R"("createdAt":"2024-03-01T10:00:00.000Z","updatedAt":"2024-03-02T11:30:00.000Z"})";
+const std::string kMinimalBible = R"({"__className__":"StyleBible","id":"00000000-0000-4000-8000-000000000034",)"
+                                  R"("projectId":"00000000-0000-4000-8000-0000000000f0","name":"Watercolor Storybook",)"
+                                  R"("createdAt":"2024-03-01T10:00:00.000Z"})";
+const std::string kFullBible = R"({"__className__":"StyleBible","id":"00000000-0000-4000-8000-000000000034",)"
+                               R"("projectId":"00000000-0000-4000-8000-0000000000f0","project":)" + kProject +
+                               R"(,"name":"Watercolor Storybook","notes":"Keep edges soft","artStyle":"soft watercolor storybook",)"
+                               R"("mood":"warm and gentle","paletteColors":"[\"#F4E9D8\"]","referenceAssetIds":"[]",)"
+                               R"("promptFragments":"[\"thick textured brushwork\"]","createdAt":"2024-03-01T10:00:00.000Z",)"
+                               R"("updatedAt":"2024-03-02T11:30:00.000Z"})";
+
+struct RoundTripCase
+{
+    const char *name;
+    std::string (*roundTrip)(std::string_view);
+    std::string input;
+    std::string written;
+};
+
+void PrintTo(const RoundTripCase &row, std::ostream *out) { *out << row.name; }
+
+class VisualReferenceRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
+
+TEST_P(VisualReferenceRoundTrip, WritesTheExpectedText)
+{
+    EXPECT_EQ(GetParam().roundTrip(GetParam().input), GetParam().written);
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, VisualReferenceRoundTrip, ::testing::Values(
+    RoundTripCase{"MinimalSheet", &roundTrip<CharacterSheet>,
+                  R"({"id":"00000000-0000-4000-8000-000000000031","projectId":"00000000-0000-4000-8000-0000000000f0",)"
+                  R"("name":"Milo","traits":null,"paletteColors":null,"createdAt":"2024-03-01T10:00:00.000Z"})",
+                  kMinimalSheet},
+    RoundTripCase{"FullSheetWithTraits", &roundTrip<CharacterSheet>, kFullSheet, kFullSheet},
+    RoundTripCase{"SheetWithNoTraits", &roundTrip<CharacterSheet>,
+                  kMinimalSheet.substr(0, kMinimalSheet.size() - 1) + R"(,"traits":[]})",
+                  R"({"__className__":"CharacterSheet","id":"00000000-0000-4000-8000-000000000031",)"
+                  R"("projectId":"00000000-0000-4000-8000-0000000000f0","name":"Milo","traits":[],)"
+                  R"("createdAt":"2024-03-01T10:00:00.000Z"})"},
+    RoundTripCase{"TraitWithEmptyKey", &roundTrip<VisualTrait>, kMinimalTrait, kMinimalTrait},
+    RoundTripCase{"FullTrait", &roundTrip<VisualTrait>, kFullTrait, kFullTrait},
+    RoundTripCase{"MinimalBible", &roundTrip<StyleBible>, kMinimalBible, kMinimalBible},
+    RoundTripCase{"FullBible", &roundTrip<StyleBible>, kFullBible, kFullBible}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(CharacterSheet, PaletteTextIsKeptAsWritten)
+{
+    const auto sheet = decode<CharacterSheet>(kFullSheet);
+    EXPECT_EQ(sheet.paletteColors, uR"([ "#7FB6C4", "#E0A030" ])");
+}
+
+struct RejectedCase
+{
+    const char *name;
+    void (*read)(std::string_view);
+    std::string input;
+};
+
+void PrintTo(const RejectedCase &row, std::ostream *out) { *out << row.name; }
+
+template<typename T> void readAs(std::string_view text) { (void)decode<T>(text); }
+
+class VisualReferenceRejects : public ::testing::TestWithParam<RejectedCase> {};
+
+TEST_P(VisualReferenceRejects, WithATypeError)
+{
+    EXPECT_THROW(GetParam().read(GetParam().input), TypeError);
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, VisualReferenceRejects, ::testing::Values(
+    RejectedCase{"SheetWithoutName", &readAs<CharacterSheet>,
+                 R"({"projectId":"00000000-0000-4000-8000-0000000000f0","createdAt":"2024-03-01T10:00:00Z"})"},
+    RejectedCase{"SheetWithoutCreatedAt", &readAs<CharacterSheet>,
+                 R"({"projectId":"00000000-0000-4000-8000-0000000000f0","name":"Milo"})"},
+    RejectedCase{"PaletteAsArray", &readAs<CharacterSheet>,
+                 R"({"projectId":"00000000-0000-4000-8000-0000000000f0","name":"Milo","paletteColors":["#7FB6C4"],)"
+                 R"("createdAt":"2024-03-01T10:00:00Z"})"},
+    RejectedCase{"SheetWithBrokenTrait", &readAs<CharacterSheet>,
+                 R"({"projectId":"00000000-0000-4000-8000-0000000000f0","name":"Milo","traits":[{"kind":"hair"}],)"
+                 R"("createdAt":"2024-03-01T10:00:00Z"})"},
+    RejectedCase{"TraitWithoutKey", &readAs<VisualTrait>,
+                 R"({"characterSheetId":"00000000-0000-4000-8000-000000000031","kind":"hair","value":"red",)"
+                 R"("createdAt":"2024-03-01T10:00:00Z"})"},
+    RejectedCase{"TraitValueAsNumber", &readAs<VisualTrait>,
+                 R"({"characterSheetId":"00000000-0000-4000-8000-000000000031","kind":"height","key":"","value":3,)"
+                 R"("createdAt":"2024-03-01T10:00:00Z"})"},
+    RejectedCase{"BibleFragmentsAsArray", &readAs<StyleBible>,
+                 R"({"projectId":"00000000-0000-4000-8000-0000000000f0","name":"W","promptFragments":["x"],)"
+                 R"("createdAt":"2024-03-01T10:00:00Z"})"},
+    RejectedCase{"BibleWithoutProjectId", &readAs<StyleBible>,
+                 R"({"name":"W","createdAt":"2024-03-01T10:00:00Z"})"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(CharacterSheetCopy, CopyWithoutArgumentsCopiesEveryTrait)
+{
+    const auto sheet = decode<CharacterSheet>(kFullSheet);
+    const auto copy = sheet.copyWith();
+    EXPECT_EQ(text(copy.toJson()), kFullSheet);
+    ASSERT_EQ(copy.traits->size(), 2u);
+    EXPECT_NE(&*copy.traits->at(1).characterSheet, &*sheet.traits->at(1).characterSheet);
+}
+
+TEST(CharacterSheetCopy, TraitsCanBeDroppedForASave)
+{
+    // A sheet is saved with its traits passed beside it, so the sent sheet carries none.
+    const auto sheet = decode<CharacterSheet>(kFullSheet).copyWith({.traits = std::nullopt});
+    EXPECT_FALSE(sheet.toJson().contains("traits"));
+    EXPECT_EQ(sheet.name, u"Milo");
+}
+
+struct RegistryCase
+{
+    const char *name;
+    std::string data;
+    bool (*holds)(const std::any &);
+    std::optional<QString> (*classNameOfType)();
+};
+
+void PrintTo(const RegistryCase &row, std::ostream *out) { *out << row.name; }
+
+template<typename T>
+RegistryCase registryCase(const char *name, std::string data)
+{
+    return {name, std::move(data), [](const std::any &value) { return std::any_cast<T>(&value) != nullptr; },
+            &Protocol::getClassNameForType<T>};
+}
+
+class VisualReferenceRegistry : public ::testing::TestWithParam<RegistryCase> {};
+
+TEST_P(VisualReferenceRegistry, ResolvesTheClassNameBothWays)
+{
+    EXPECT_EQ(GetParam().classNameOfType(), QString::fromUtf8(GetParam().name));
+    Json envelope = Json::object();
+    envelope["className"] = GetParam().name;
+    envelope["data"] = parse(GetParam().data);
+    EXPECT_TRUE(GetParam().holds(Protocol::instance().deserializeByClassName(envelope)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, VisualReferenceRegistry, ::testing::Values(
+    registryCase<CharacterSheet>("CharacterSheet", kMinimalSheet),
+    registryCase<VisualTrait>("VisualTrait", kMinimalTrait),
+    registryCase<StyleBible>("StyleBible", kMinimalBible)),
+    [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace brevadine::protocol::testing
