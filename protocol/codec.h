@@ -209,6 +209,25 @@ struct Codec<T>
     static Json write(T value) { return Json(std::string(protocolEnumNames(value)[size_t(value)])); }
 };
 
+// Hashing for records compared by value: every field mixed into one seed.
+inline size_t hashValue(const QString &value, size_t seed) { return qHash(value, seed); }
+inline size_t hashValue(qint64 value, size_t seed) { return qHash(value, seed); }
+inline size_t hashValue(double value, size_t seed) { return qHash(value, seed); }
+inline size_t hashValue(bool value, size_t seed) { return qHash(value, seed); }
+inline size_t hashValue(const Uuid &value, size_t seed) { return qHash(value, seed); }
+inline size_t hashValue(const Timestamp &value, size_t seed) { return qHash(value.microsecondsSinceEpoch(), seed); }
+inline size_t hashValue(const QByteArray &value, size_t seed) { return qHash(value, seed); }
+template<ProtocolEnum T> size_t hashValue(T value, size_t seed) { return qHash(int(value), seed); }
+template<typename T> size_t hashValue(const std::optional<T> &value, size_t seed)
+{
+    return value ? hashValue(*value, seed ^ 0x9e3779b9u) : qHash(0, seed);
+}
+template<typename... Fields> size_t hashFields(size_t seed, const Fields &...fields)
+{
+    ((seed = hashValue(fields, seed) * 31 + 7), ...);
+    return seed;
+}
+
 // The name of an enumeration value as it travels ("fiction").
 template<ProtocolEnum T>
 QString enumName(T value)

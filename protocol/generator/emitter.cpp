@@ -340,8 +340,16 @@ std::string familyHeader(const SchemaFile &file, const Types &types, const SetIn
         out << "    static " << record.name << " fromJson(const Json &json);\n"
             << "    [[nodiscard]] Json toJson() const;\n"
             << "    [[nodiscard]] " << record.name << " copyWith(const " << record.name << "Patch &patch = {}) const;\n"
-            << "    [[nodiscard]] QString toString() const;\n"
-            << "};\n\n";
+            << "    [[nodiscard]] QString toString() const;\n";
+        if (record.value) {
+            out << "\n    friend bool operator==(const " << record.name << " &, const " << record.name << " &) = default;\n"
+                << "    friend size_t qHash(const " << record.name << " &record, size_t seed = 0)\n    {\n"
+                << "        return hashFields(seed";
+            for (const Field &field : record.fields)
+                out << ", record." << cppName(field.name);
+            out << ");\n    }\n";
+        }
+        out << "};\n\n";
     }
     out << namespaceClose(options) << "\n"
         << "// Nested records must be complete wherever a record is copied or destroyed.\n"
@@ -517,6 +525,13 @@ void checkSchemaSet(const std::vector<SchemaFile> &files)
                 checkType(field.type, index, where);
                 if (field.defaultValue)
                     checkDefault(field, index, where);
+            }
+            if (record.value) {
+                for (const Field &field : record.fields) {
+                    if (field.type.name == "list" || field.type.name == "set" || index.records.count(field.type.name))
+                        throw std::runtime_error(file.path + ":" + std::to_string(field.line)
+                                                 + ": a value record holds only plain fields");
+                }
             }
             if (record.textForm) {
                 const std::vector<std::string> parts = textFormParts(*record.textForm);

@@ -34,6 +34,7 @@ struct Record
     std::string module;                    // empty for the protocol's own records
     bool stub = false;                     // a placeholder type: no entry in the class-name table
     bool exception = false;                // the server sends it instead of a result, as an error
+    bool value = false;                    // compared and hashed by its fields (records have no equality otherwise)
     int line = 0;
 };
 

@@ -4,7 +4,7 @@
 //                                        the registry asks modules in rank order)
 //   enum Name                            # comment
 //     valueA valueB valueC               (one or more indented lines of value names)
-//   record Name [text "Form {field}"] [stub] [exception]   # comment
+//   record Name [text "Form {field}"] [stub] [exception] [value]   # comment
 //     field  type[?] [= default]         # comment
 //
 // Types: string int double bool uuid timestamp bytes map pair list<T> set<string>, or a record or
@@ -157,6 +157,8 @@ SchemaFile parseSchemaFile(const std::string &path)
                         record->stub = true;
                     else if (option == "exception")
                         record->exception = true;
+                    else if (option == "value")
+                        record->value = true;
                     else
                         fail(path, number, "unknown record option '" + option + "'");
                 }

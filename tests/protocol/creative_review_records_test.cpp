@@ -2,6 +2,8 @@
 // twins and the enumerations they use.
 #include "tests/protocol/record_test_support.h"
 
+#include <QHash>
+
 #include <any>
 #include <cctype>
 #include <string>
@@ -143,8 +145,19 @@ TEST(CreativeReviewFlatRecords, CarryTheNestedRecordsValuesUnderFlatKeys)
 
 TEST(CreativeTarget, EqualTargetsCompareAndHashAlike)
 {
-    GTEST_SKIP() << "CreativeTarget needs value equality over its seven fields and a matching hash, "
-                    "so that separately built targets key the same per-target lists";
+    const Uuid project = Uuid::random();
+    const Uuid asset = Uuid::random();
+    const CreativeTarget a{.projectId = project, .assetType = CreativeAssetType{}, .assetId = asset,
+                           .nodeType = CreativeNodeType{}, .anchorJson = QStringLiteral("{}")};
+    const CreativeTarget b = decode<CreativeTarget>(a.toString().toStdString());
+    EXPECT_TRUE(a == b);
+    EXPECT_EQ(qHash(a), qHash(b));
+    QHash<CreativeTarget, int> lists{{a, 1}};
+    EXPECT_EQ(lists.value(b), 1);
+
+    EXPECT_FALSE(a == a.copyWith({.nodeId = Uuid::random()}));          // absent equals only absent
+    EXPECT_FALSE(a == a.copyWith({.anchorJson = std::nullopt}));
+    EXPECT_FALSE(a == a.copyWith({.assetId = Uuid::random()}));
 }
 
 enum class Failure { Type, Argument };
