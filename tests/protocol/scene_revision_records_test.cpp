@@ -1,0 +1,95 @@
+// tests/protocol/scene_revision_records_test.cpp: named snapshots of a scene's text.
+#include "tests/protocol/record_test_support.h"
+
+namespace brevadine::protocol::testing {
+namespace {
+
+#define SCENE_JSON R"({"__className__":"Scene","id":"99999999-9999-4999-8999-999999999999","chapterId":"77777777-7777-4777-a777-777777777777","contentId":"aaaaaaaa-aaaa-4aaa-9aaa-aaaaaaaaaaaa","title":"Dawn","sceneNumber":1,"sortOrder":1,"status":"draft","wordCount":0,"createdAt":"2024-01-02T03:04:05.000Z"})"
+#define MINIMAL_REVISION_JSON R"({"__className__":"SceneRevision","id":"eeeeeeee-eeee-4eee-aeee-eeeeeeeeeeee","sceneId":"99999999-9999-4999-8999-999999999999","title":"Before cuts","wordCount":12,"createdAt":"2024-01-02T03:04:05.000Z","kind":"manual"})"
+
+struct RoundTripCase
+{
+    const char *name;
+    const char *json;
+    const char *written;   // null: written back exactly as read
+};
+void PrintTo(const RoundTripCase &c, std::ostream *out) { *out << c.name; }
+
+class SceneRevisionRoundTripTest : public ::testing::TestWithParam<RoundTripCase> {};
+
+TEST_P(SceneRevisionRoundTripTest, WritesBackInTableOrder)
+{
+    const RoundTripCase &c = GetParam();
+    EXPECT_EQ(roundTrip<SceneRevision>(c.json), c.written ? c.written : c.json);
+}
+
+INSTANTIATE_TEST_SUITE_P(SceneRevision, SceneRevisionRoundTripTest, ::testing::Values(
+    // Without "kind" a snapshot is a manual one, and says so when written.
+    RoundTripCase{"Minimal",
+        R"({"createdAt":"2024-01-02T03:04:05.000Z","wordCount":12,"title":"Before cuts","sceneId":"99999999-9999-4999-8999-999999999999","id":"eeeeeeee-eeee-4eee-aeee-eeeeeeeeeeee"})",
+        MINIMAL_REVISION_JSON},
+    RoundTripCase{"KindNull",
+        R"({"__className__":"SceneRevision","id":"eeeeeeee-eeee-4eee-aeee-eeeeeeeeeeee","sceneId":"99999999-9999-4999-8999-999999999999","title":"Before cuts","wordCount":12,"createdAt":"2024-01-02T03:04:05.000Z","kind":null})",
+        MINIMAL_REVISION_JSON},
+    RoundTripCase{"Full",
+        R"({"__className__":"SceneRevision","id":"eeeeeeee-eeee-4eee-aeee-eeeeeeeeeeee","sceneId":"99999999-9999-4999-8999-999999999999","scene":)" SCENE_JSON
+        R"(,"title":"Before cuts","summary":"The long version","content":"[{\"insert\":\"It was dawn.\\n\"}]","wordCount":3,"createdAt":"2024-01-02T03:04:05.000Z","notes":"Keep","kind":"automatic","source":"autosave","correlationId":"batch-17"})",
+        nullptr}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+enum class Fails { Type, Argument };
+
+struct FailureCase
+{
+    const char *name;
+    const char *json;
+    Fails kind;
+};
+void PrintTo(const FailureCase &c, std::ostream *out) { *out << c.name; }
+
+class SceneRevisionFailureTest : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(SceneRevisionFailureTest, RefusesTheObject)
+{
+    const FailureCase &c = GetParam();
+    if (c.kind == Fails::Type)
+        EXPECT_THROW(decode<SceneRevision>(c.json), TypeError);
+    else
+        EXPECT_THROW(decode<SceneRevision>(c.json), ArgumentError);
+}
+
+INSTANTIATE_TEST_SUITE_P(SceneRevision, SceneRevisionFailureTest, ::testing::Values(
+    FailureCase{"KindInOtherCase",
+        R"({"sceneId":"99999999-9999-4999-8999-999999999999","title":"T","wordCount":1,"createdAt":"2024-01-02T03:04:05Z","kind":"Manual"})",
+        Fails::Argument},
+    FailureCase{"KindUnknown",
+        R"({"sceneId":"99999999-9999-4999-8999-999999999999","title":"T","wordCount":1,"createdAt":"2024-01-02T03:04:05Z","kind":"restore"})",
+        Fails::Argument},
+    FailureCase{"KindNotText",
+        R"({"sceneId":"99999999-9999-4999-8999-999999999999","title":"T","wordCount":1,"createdAt":"2024-01-02T03:04:05Z","kind":0})",
+        Fails::Type},
+    FailureCase{"WithoutSceneId",
+        R"({"title":"T","wordCount":1,"createdAt":"2024-01-02T03:04:05Z"})", Fails::Type},
+    FailureCase{"WithoutTitle",
+        R"({"sceneId":"99999999-9999-4999-8999-999999999999","wordCount":1,"createdAt":"2024-01-02T03:04:05Z"})",
+        Fails::Type},
+    FailureCase{"WithoutWordCount",
+        R"({"sceneId":"99999999-9999-4999-8999-999999999999","title":"T","createdAt":"2024-01-02T03:04:05Z"})",
+        Fails::Type},
+    FailureCase{"WithoutCreatedAt",
+        R"({"sceneId":"99999999-9999-4999-8999-999999999999","title":"T","wordCount":1})", Fails::Type}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(SceneRevisionKind, ReadsExactNamesAndKeepsItsDefaultThroughCopies)
+{
+    EXPECT_EQ(decode<SceneRevisionKind>(R"("automatic")"), SceneRevisionKind::automatic);
+    EXPECT_EQ(toString(SceneRevisionKind::manual), QStringLiteral("SceneRevisionKind.manual"));
+
+    const SceneRevision revision = decode<SceneRevision>(MINIMAL_REVISION_JSON);
+    // The kind can be replaced but never unset: the patch's "unset" keeps it.
+    EXPECT_EQ(revision.copyWith({.kind = std::nullopt}).kind, SceneRevisionKind::manual);
+    EXPECT_EQ(revision.copyWith({.kind = SceneRevisionKind::automatic}).kind, SceneRevisionKind::automatic);
+}
+
+} // namespace
+} // namespace brevadine::protocol::testing
