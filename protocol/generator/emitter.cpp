@@ -455,6 +455,8 @@ std::string tableSource(const std::vector<SchemaFile> &files, const SetIndex &in
     // module name -> (class name -> is a server exception); the protocol's own names under "".
     std::map<std::string, std::map<std::string, bool>> tables;
     tables[""];
+    for (const Module &module : index.modules)
+        tables[module.name];   // a module may have no records of its own yet
     for (const SchemaFile &file : files) {
         const std::string module = file.module ? file.module->name : "";
         for (const Record &record : file.records) {

@@ -48,21 +48,12 @@ INSTANTIATE_TEST_SUITE_P(AuthorProfile, AuthorProfileRoundTripTest, ::testing::V
     // A core-module user given under its bare name reads all the same.
     RoundTripCase{"AuthUserUnderBareName",
         R"({"id":"33333333-3333-4333-a333-333333333333","authUserId":"13131313-1313-4313-9313-131313131313","authUser":{"__className__":"AuthUser","createdAt":"2024-01-02T03:04:05Z","scopeNames":[]}})",
-        R"({"__className__":"AuthorProfile","id":"33333333-3333-4333-a333-333333333333","authUserId":"13131313-1313-4313-9313-131313131313","authUser":{"__className__":"AuthUser","createdAt":"2024-01-02T03:04:05.000Z","scopeNames":[],"blocked":false},"isPublic":false,"isModerator":false,"isSupportStaff":false,"mustChangePassword":false,"questsEnabled":true,"questLevel":1,"questPoints":0,"autoSaveDelaySeconds":2,"aiEnabled":true,"setupStep":4,"marketingOptOut":false})"}),
+        R"({"__className__":"AuthorProfile","id":"33333333-3333-4333-a333-333333333333","authUserId":"13131313-1313-4313-9313-131313131313","authUser":{"__className__":"auth_core.AuthUser","createdAt":"2024-01-02T03:04:05.000Z","scopeNames":[],"blocked":false},"isPublic":false,"isModerator":false,"isSupportStaff":false,"mustChangePassword":false,"questsEnabled":true,"questLevel":1,"questPoints":0,"autoSaveDelaySeconds":2,"aiEnabled":true,"setupStep":4,"marketingOptOut":false})"}),
     [](const auto &info) { return std::string(info.param.name); });
-
-// Writes the nested user's class name as the core module spells it; a no-op once module records
-// write their prefix themselves (AuthUser.IsWrittenWithItsModulePrefix).
-std::string withModuleClassName(Json profile)
-{
-    if (profile.contains("authUser"))
-        profile["authUser"]["__className__"] = "auth_core.AuthUser";
-    return text(profile);
-}
 
 TEST(AuthorProfile, FullProfileRoundTrips)
 {
-    EXPECT_EQ(withModuleClassName(decode<AuthorProfile>(FULL_PROFILE_JSON).toJson()), FULL_PROFILE_JSON);
+    EXPECT_EQ(text(decode<AuthorProfile>(FULL_PROFILE_JSON).toJson()), FULL_PROFILE_JSON);
 }
 
 TEST(AuthorProfile, CopySharesNoNestedRecordOrList)
@@ -171,7 +162,6 @@ TEST(AuthUser, IsNamedByItsModule)
 
 TEST(AuthUser, IsWrittenWithItsModulePrefix)
 {
-    GTEST_SKIP() << "module records write their bare class name; the core module's form is \"auth_core.AuthUser\"";
     const AuthUser user = decode<AuthUser>(AUTH_USER_JSON);
     EXPECT_EQ(text(user.toJson()), AUTH_USER_JSON);
 }
