@@ -101,21 +101,25 @@ TEST_P(PlanningRecordShape, FullObjectWritesBackByteForByte)
     EXPECT_EQ(GetParam().roundTrip(GetParam().full), GetParam().full);
 }
 
-TEST_P(PlanningRecordShape, AbsentIdIsMadeFreshOnEveryReadOrNeverMade)
+TEST_P(PlanningRecordShape, AbsentOrNullIdIsMadeFreshOnEveryReadOrNeverMade)
 {
-    Json input = parse(GetParam().minimal);
-    input.erase("id");
-    const Json first = parse(GetParam().roundTrip(text(input)));
-    const Json second = parse(GetParam().roundTrip(text(input)));
-    if (!GetParam().makesId) {
-        EXPECT_FALSE(first.contains("id"));
-        return;
+    Json absent = parse(GetParam().minimal);
+    absent.erase("id");
+    Json null = parse(GetParam().minimal);
+    null["id"] = nullptr;
+    for (const Json &input : {absent, null}) {
+        const Json first = parse(GetParam().roundTrip(text(input)));
+        const Json second = parse(GetParam().roundTrip(text(input)));
+        if (!GetParam().makesId) {
+            EXPECT_FALSE(first.contains("id"));
+            continue;
+        }
+        const std::string id = first.at("id").get<std::string>();
+        EXPECT_NE(id, second.at("id").get<std::string>());
+        ASSERT_EQ(id.size(), 36u);
+        EXPECT_EQ(id[14], '4') << "version 4";
+        EXPECT_NE(std::string("89ab").find(id[19]), std::string::npos) << "RFC 4122 variant: " << id;
     }
-    const std::string id = first.at("id").get<std::string>();
-    EXPECT_NE(id, second.at("id").get<std::string>());
-    ASSERT_EQ(id.size(), 36u);
-    EXPECT_EQ(id[14], '4');
-    EXPECT_NE(std::string("89ab").find(id[19]), std::string::npos) << id;
 }
 
 TEST_P(PlanningRecordShape, RegistryKnowsTheClassNameBothWays)

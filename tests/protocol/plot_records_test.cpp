@@ -92,21 +92,25 @@ TEST_P(PlotRecordShape, FullObjectWritesBackByteForByte)
     EXPECT_EQ(GetParam().roundTrip(GetParam().full), GetParam().full);
 }
 
-TEST_P(PlotRecordShape, AbsentIdIsMadeFreshOnEveryReadOrNeverMade)
+TEST_P(PlotRecordShape, AbsentOrNullIdIsMadeFreshOnEveryReadOrNeverMade)
 {
-    Json input = parse(GetParam().minimal);
-    input.erase("id");
-    const Json first = parse(GetParam().roundTrip(text(input)));
-    const Json second = parse(GetParam().roundTrip(text(input)));
-    if (!GetParam().makesId) {
-        EXPECT_FALSE(first.contains("id"));
-        return;
+    Json absent = parse(GetParam().minimal);
+    absent.erase("id");
+    Json null = parse(GetParam().minimal);
+    null["id"] = nullptr;
+    for (const Json &input : {absent, null}) {
+        const Json first = parse(GetParam().roundTrip(text(input)));
+        const Json second = parse(GetParam().roundTrip(text(input)));
+        if (!GetParam().makesId) {
+            EXPECT_FALSE(first.contains("id"));
+            continue;
+        }
+        const std::string id = first.at("id").get<std::string>();
+        EXPECT_NE(id, second.at("id").get<std::string>());
+        ASSERT_EQ(id.size(), 36u);
+        EXPECT_EQ(id[14], '4') << "version 4";
+        EXPECT_NE(std::string("89ab").find(id[19]), std::string::npos) << "RFC 4122 variant: " << id;
     }
-    const std::string id = first.at("id").get<std::string>();
-    EXPECT_NE(id, second.at("id").get<std::string>());
-    ASSERT_EQ(id.size(), 36u);
-    EXPECT_EQ(id[14], '4');
-    EXPECT_NE(std::string("89ab").find(id[19]), std::string::npos) << id;
 }
 
 TEST_P(PlotRecordShape, RegistryKnowsTheClassNameBothWays)
@@ -213,9 +217,6 @@ INSTANTIATE_TEST_SUITE_P(Plots, PlotReading, ::testing::Values(
     ReadCase{"NullOptionalsReadAsAbsent", &roundTrip<Plot>,
              R"({"id":"%1","projectId":"%2","project":null,"bookId":null,"name":"Outline","description":null,"isArchived":null,"createdAt":"%T","updatedAt":null,"chapters":null})",
              kPlotMinimal},
-    ReadCase{"NullIdIsMadeLikeAnAbsentOne", &roundTrip<NewPlotRequest>,
-             R"({"id":null,"projectId":"%2","name":"Outline"})",
-             R"({"__className__":"NewPlotRequest","projectId":"%2","name":"Outline"})"},
     ReadCase{"KeysInAnyOrderAndUnknownKeysIgnored", &roundTrip<Plot>,
              R"({"createdAt":"%T","extra":[1,2],"name":"Outline","projectId":"%2","__className__":"Plot","id":"%1"})",
              kPlotMinimal},
