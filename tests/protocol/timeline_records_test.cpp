@@ -247,8 +247,9 @@ TEST_P(TimelineEnums, NamesAreMatchedExactlyAndWithCase)
             EXPECT_EQ(error.message(), QString::fromStdString("Value \"" + capitalised + "\" cannot be converted to \""
                                                                   + GetParam().name + "\""));
         }
-        if (const std::string lowered = lowerCase(value); lowered != value)
+        if (const std::string lowered = lowerCase(value); lowered != value) {
             EXPECT_THROW(GetParam().ordinalOf(jsonName(lowered)), ArgumentError) << lowered;
+        }
         EXPECT_THROW(GetParam().ordinalOf(jsonName(" " + value)), ArgumentError);
     }
     EXPECT_THROW(GetParam().ordinalOf(jsonName("")), ArgumentError);
