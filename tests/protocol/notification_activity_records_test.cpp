@@ -146,7 +146,6 @@ INSTANTIATE_TEST_SUITE_P(Notification, NotificationFailureTest, ::testing::Value
 
 TEST(NotificationComponent, RefusesANameInAnotherLetterCase)
 {
-    GTEST_SKIP() << "needs the app-event component enumeration: component is a plain string until it is declared";
     EXPECT_THROW(decode<ActivityLog>(
                      R"({"component":"Backup","description":"x","authorId":"00000000-0000-4000-8000-0000000000a1"})"),
                  ArgumentError);

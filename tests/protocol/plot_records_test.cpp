@@ -32,9 +32,9 @@ std::string expand(std::string_view text)
         else if (token == 'P')
             out += expand(kProjectText);
         else if (token == 'B')
-            out += expand(R"({"__className__":"Book","id":"%b"})");
+            out += common::writeJson(Book{.id = Uuid::parse(QString::fromStdString(expand("%b")))}.toJson());
         else if (token == 'S')
-            out += expand(R"({"__className__":"Scene","id":"%c"})");
+            out += common::writeJson(Scene{.id = Uuid::parse(QString::fromStdString(expand("%c")))}.toJson());
         else
             ADD_FAILURE() << "unknown fixture token %" << token;
     }

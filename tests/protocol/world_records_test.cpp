@@ -33,13 +33,13 @@ std::string expand(std::string_view text)
         else if (token == 'P')
             out += expand(kProjectText);
         else if (token == 'B')
-            out += expand(R"({"__className__":"Book","id":"%b"})");
+            out += common::writeJson(Book{.id = Uuid::parse(QString::fromStdString(expand("%b")))}.toJson());
         else if (token == 'S')
-            out += expand(R"({"__className__":"Scene","id":"%c"})");
+            out += common::writeJson(Scene{.id = Uuid::parse(QString::fromStdString(expand("%c")))}.toJson());
         else if (token == 'A')
-            out += expand(R"({"__className__":"AuthorProfile","id":"%a"})");
+            out += common::writeJson(AuthorProfile{.id = Uuid::parse(QString::fromStdString(expand("%a")))}.toJson());
         else if (token == 'M')
-            out += expand(R"({"__className__":"Team","id":"%d"})");
+            out += common::writeJson(Team{.id = Uuid::parse(QString::fromStdString(expand("%d")))}.toJson());
         else
             ADD_FAILURE() << "unknown fixture token %" << token;
     }
