@@ -6,6 +6,7 @@
 #include "common/json_text.h"
 #include "protocol/errors.h"
 #include "protocol/values/indirect.h"
+#include "protocol/values/record_list.h"
 #include "protocol/values/string_map.h"
 #include "protocol/values/timestamp.h"
 #include "protocol/values/uuid.h"
@@ -46,6 +47,7 @@ template<typename T> struct IsOptional<Indirect<T>> : std::true_type { using Inn
 
 template<typename T> struct IsList : std::false_type {};
 template<typename T> struct IsList<std::vector<T>> : std::true_type { using Element = T; };
+template<typename T> struct IsList<RecordList<T>> : std::true_type { using Element = T; };
 
 // Defined in registry.h: decodes a nested value by its expected type, class name first.
 template<typename T> T protocolDeserialize(const Json &json);
@@ -144,6 +146,13 @@ template<typename E> struct Codec<std::vector<E>>
             elements.push_back(Codec<E>::write(element));
         return array;
     }
+};
+
+template<typename E> struct Codec<RecordList<E>>
+{
+    static QString typeName() { return Codec<std::vector<E>>::typeName(); }
+    static RecordList<E> read(const Json &json) { return RecordList<E>(Codec<std::vector<E>>::read(json)); }
+    static Json write(const RecordList<E> &list) { return Codec<std::vector<E>>::write(list); }
 };
 
 template<typename T> struct Codec<std::optional<T>>

@@ -97,8 +97,10 @@ public:
     // The value type: what a patch holds and what a list holds as element.
     std::string valueType(const TypeRef &type) const
     {
-        if (isList(type))
-            return "std::vector<" + valueType(type.arguments.at(0)) + ">";
+        if (isList(type)) {
+            const TypeRef &element = type.arguments.at(0);
+            return (isRecord(element) ? "RecordList<" : "std::vector<") + valueType(element) + ">";
+        }
         static const std::map<std::string, std::string> scalars{
             {"string", "QString"}, {"int", "qint64"}, {"double", "double"}, {"bool", "bool"}, {"uuid", "Uuid"},
             {"timestamp", "Timestamp"}, {"bytes", "QByteArray"}, {"map", "StringMap"}, {"pair", "IntPair"}};
@@ -379,7 +381,7 @@ std::string familySource(const SchemaFile &file, const Types &types, const EmitO
     std::ostringstream out;
     out << banner(file.stem + ".schema")
         << "#include \"" << options.includePrefix << "/definitions/" << file.stem << ".h\"\n\n"
-        << "#include \"protocol/record_support.h\"\n\n"
+        << "#include \"protocol/record_support.h\"\n#include \"protocol/values/indirect_impl.h\"\n\n"
         << namespaceOpen(options);
     for (const Record &record : file.records) {
         const std::string &name = record.name;
@@ -432,7 +434,13 @@ std::string familySource(const SchemaFile &file, const Types &types, const EmitO
         }
         out << "}\n\n";
     }
-    out << namespaceClose(options);
+    out << namespaceClose(options) << "\n";
+    // Nested records are copied and destroyed here, once, rather than inline in every user.
+    for (const Record &record : file.records) {
+        const std::string type = options.cppNamespace + "::" + record.name;
+        out << "template class brevadine::protocol::Indirect<" << type << ">;\n"
+            << "template class brevadine::protocol::RecordList<" << type << ">;\n";
+    }
     return out.str();
 }
 

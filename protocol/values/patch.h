@@ -3,9 +3,8 @@
 // given as unset (clear an optional field) and given a value.
 #pragma once
 
-#include "protocol/values/indirect.h"
-
 #include <concepts>
+#include <memory>
 #include <optional>
 #include <type_traits>
 
@@ -20,8 +19,10 @@ public:
     template<typename U>
         requires(!std::same_as<std::remove_cvref_t<U>, Patch> && !std::same_as<std::remove_cvref_t<U>, std::nullopt_t>
                  && std::constructible_from<T, U &&>)
-    Patch(U &&value) : m_state(State::Value), m_value(T(std::forward<U>(value)))
+    Patch(U &&value) : m_state(State::Value), m_value(std::make_unique<T>(std::forward<U>(value)))
     {}
+    Patch(const Patch &other) : m_state(other.m_state), m_value(other.m_value ? std::make_unique<T>(*other.m_value) : nullptr) {}
+    Patch(Patch &&other) noexcept = default;
 
     [[nodiscard]] bool isGiven() const { return m_state != State::NotGiven; }
     [[nodiscard]] bool isUnset() const { return m_state == State::Unset; }
@@ -31,7 +32,7 @@ public:
 private:
     enum class State : unsigned char { NotGiven, Unset, Value };
     State m_state = State::NotGiven;
-    Indirect<T> m_value;    // on the heap: a patch may name a record that is not complete yet
+    std::unique_ptr<T> m_value;   // on the heap: a patch may name a record that is not complete yet
 };
 
 // Applies a patch to a required or defaulted field: "unset" keeps the current value.
