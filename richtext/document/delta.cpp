@@ -212,6 +212,7 @@ Delta Delta::compose(const Delta &other) const
     DeltaIterator mine(*this);
     DeltaIterator theirs(other);
     Delta result;
+    result.m_operations.reserve(m_operations.size() + other.m_operations.size());
 
     // A leading plain retain of theirs keeps our operations as they are: copy them whole.
     if (theirs.peekKind() == OperationKind::Retain && !theirs.peekHasAttributes()) {
@@ -253,7 +254,8 @@ Delta Delta::compose(const Delta &other) const
         }
         // Their delete of our insert leaves nothing.
     }
-    return result.trim();
+    result.trim();
+    return result;   // trim() hands back a reference: returning it would copy every operation
 }
 
 Delta Delta::transform(const Delta &other, bool priority) const
@@ -280,7 +282,8 @@ Delta Delta::transform(const Delta &other, bool priority) const
         else
             result.retain(length, transformAttributes(a.attributes(), b.attributes(), priority));
     }
-    return result.trim();
+    result.trim();
+    return result;   // trim() hands back a reference: returning it would copy every operation
 }
 
 qsizetype Delta::transformPosition(qsizetype index, bool priority) const
@@ -325,7 +328,8 @@ Delta Delta::invert(const Delta &base) const
         }
         baseIndex += operation.length();
     }
-    return inverted.trim();
+    inverted.trim();
+    return inverted;
 }
 
 qsizetype DeltaIterator::peekLength() const
