@@ -1,5 +1,5 @@
 // richtext/document/attribute.h: one formatting attribute (key, scope, value) and the registry of known keys.
-// The registry's order is part of the format: styles list their attributes in it, and the tree
+// The registry's order belongs to the format: styles list their attributes in it, and the tree
 // merges styles in it.
 #pragma once
 

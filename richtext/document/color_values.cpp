@@ -140,12 +140,12 @@ Color stringToColor(const QString &text)
     if (text.startsWith(u"rgba")) {
         if (text.size() < 6)
             throw RangeError(QStringLiteral("Colour text \"%1\" is too short").arg(text));
-        const QStringList parts = text.mid(5, text.size() - 6).split(QLatin1Char(','));
-        if (parts.size() < 4)
-            throw RangeError(QStringLiteral("Index out of range: \"%1\" has %2 of 4 parts").arg(text).arg(parts.size()));
+        const QStringList fields = text.mid(5, text.size() - 6).split(QLatin1Char(','));
+        if (fields.size() < 4)
+            throw RangeError(QStringLiteral("Index out of range: \"%1\" has %2 of 4 fields").arg(text).arg(fields.size()));
         // An opacity outside 0 to 1 would give a colour no hex text can hold.
-        return Color{std::clamp(parseReal(parts[3].trimmed()), 0.0, 1.0), channel(parseInteger(parts[0].trimmed())),
-                     channel(parseInteger(parts[1].trimmed())), channel(parseInteger(parts[2].trimmed()))};
+        return Color{std::clamp(parseReal(fields[3].trimmed()), 0.0, 1.0), channel(parseInteger(fields[0].trimmed())),
+                     channel(parseInteger(fields[1].trimmed())), channel(parseInteger(fields[2].trimmed()))};
     }
     if (text.startsWith(u"inherit"))
         return Color::fromArgb(0xFF000000);

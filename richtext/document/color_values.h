@@ -28,7 +28,7 @@ struct Color
 // A colour name ("red", "blueAccent", "black54"...), "rgba(r, g, b, opacity)", text starting with
 // "inherit" (black), or "#" with hexadecimal digits: six are opaque, eight carry their alpha,
 // three are short for six. UnsupportedError "Color code not supported" for anything else,
-// FormatError for malformed numbers, RangeError for fewer than four rgba parts.
+// FormatError for malformed numbers, RangeError for fewer than four rgba fields.
 [[nodiscard]] Color stringToColor(const QString &text);
 // Hexadecimal text with or without "#"; opaque black for anything it cannot read. Never fails.
 [[nodiscard]] Color hexToColor(const std::optional<QString> &text);

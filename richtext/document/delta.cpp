@@ -116,7 +116,7 @@ Operation Operation::withAttributes(AttributeMap attributes) const
     return copy;
 }
 
-Operation Operation::piece(qsizetype offset, qsizetype length) const
+Operation Operation::extract(qsizetype offset, qsizetype length) const
 {
     if (offset == 0 && length >= m_length)
         return *this;
@@ -200,9 +200,9 @@ Delta Delta::slice(qsizetype start, qsizetype end) const
             index += it.next(start - index).length();
             continue;
         }
-        const Operation piece = it.next(end - index);
-        index += piece.length();
-        result.push(piece);
+        const Operation taken = it.next(end - index);
+        index += taken.length();
+        result.push(taken);
     }
     return result;
 }
@@ -364,7 +364,7 @@ Operation DeltaIterator::next(qsizetype length)
     } else {
         m_offset += length;
     }
-    return operation.piece(offset, std::min(length, remaining));
+    return operation.extract(offset, std::min(length, remaining));
 }
 
 } // namespace brevadine::richtext

@@ -38,8 +38,8 @@ public:
     [[nodiscard]] bool hasAttributes() const { return !m_attributes.isEmpty(); }
 
     [[nodiscard]] Operation withAttributes(AttributeMap attributes) const;
-    // The part [offset, offset + length) of this operation; an embed is taken whole.
-    [[nodiscard]] Operation piece(qsizetype offset, qsizetype length) const;
+    // The span [offset, offset + length) of this operation; an embed is taken whole.
+    [[nodiscard]] Operation extract(qsizetype offset, qsizetype length) const;
 
     friend bool operator==(const Operation &, const Operation &) = default;
 
@@ -94,7 +94,7 @@ private:
     std::vector<Operation> m_operations;
 };
 
-// Takes an operation list in pieces of requested lengths; past the end it yields unbounded retains.
+// Takes an operation list in spans of requested lengths; past the end it yields unbounded retains.
 class DeltaIterator
 {
 public:

@@ -52,20 +52,20 @@ void Leaf::retain(qsizetype index, qsizetype length, const std::optional<Style> 
 {
     if (!style || length <= 0)
         return;
-    std::vector<Leaf *> parts;
+    std::vector<Leaf *> spans;
     Leaf *leaf = this;
     for (;;) {
         const qsizetype local = std::min(leaf->length() - index, length);
-        Leaf *part = leaf->isolate(index, local);
-        parts.push_back(part);
+        Leaf *span = leaf->isolate(index, local);
+        spans.push_back(span);
         length -= local;
-        if (length <= 0 || part->isLast())
+        if (length <= 0 || span->isLast())
             break;
-        leaf = static_cast<Leaf *>(part->next());
+        leaf = static_cast<Leaf *>(span->next());
         index = 0;
     }
-    // Last part first: a part's merge may absorb the part after it, never the one before.
-    for (auto it = parts.rbegin(); it != parts.rend(); ++it)
+    // Last span first: a span's merge may absorb the span after it, never the one before.
+    for (auto it = spans.rbegin(); it != spans.rend(); ++it)
         (*it)->format(style);
 }
 
@@ -76,12 +76,12 @@ void Leaf::deleteAt(qsizetype index, qsizetype length)
     Leaf *leaf = this;
     while (length > 0) {
         const qsizetype local = std::min(leaf->length() - index, length);
-        Leaf *part = leaf->isolate(index, local);
+        Leaf *span = leaf->isolate(index, local);
         if (first)
-            before = part->previous();
+            before = span->previous();
         first = false;
-        Node *after = part->next();
-        (void)part->unlink();
+        Node *after = span->next();
+        (void)span->unlink();
         length -= local;
         if (after == nullptr)
             break;

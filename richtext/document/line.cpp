@@ -176,7 +176,7 @@ void Line::retain(qsizetype index, qsizetype length, const std::optional<Style> 
 
 void Line::deleteAt(qsizetype index, qsizetype length)
 {
-    // Forward, each line loses its part of the range; then backward, from the last line, each line
+    // Forward, each line loses its share of the range; then backward, from the last line, each line
     // whose newline went joins the line after it. That is the order a recursion over nextLine has.
     std::vector<Line *> joined;
     Line *line = this;
@@ -328,9 +328,9 @@ QString Line::getPlainText(qsizetype offset, qsizetype length) const
             qsizetype start = query.offset;
             for (const Node *leaf = query.node; leaf != nullptr && wanted > 0; leaf = leaf->next()) {
                 if (leaf->type() == NodeType::Text) {
-                    const QString part = static_cast<const RichText *>(leaf)->text().mid(start, wanted);
-                    text += part;
-                    wanted -= part.size();
+                    const QString taken = static_cast<const RichText *>(leaf)->text().mid(start, wanted);
+                    text += taken;
+                    wanted -= taken.size();
                 } else {
                     text += QChar(0xFFFC);
                     wanted -= leaf->length();

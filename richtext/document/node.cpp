@@ -255,8 +255,8 @@ Delta Root::toDelta() const
 {
     Delta delta;
     for (Node *child = first(); child != nullptr; child = child->next()) {
-        const Delta part = child->toDelta();
-        for (const Operation &operation : part.operations())
+        const Delta childDelta = child->toDelta();
+        for (const Operation &operation : childDelta.operations())
             delta.push(operation);
     }
     return delta;
@@ -264,10 +264,10 @@ Delta Root::toDelta() const
 
 QString Root::toString() const
 {
-    QStringList parts;
+    QStringList texts;
     for (Node *child = first(); child != nullptr; child = child->next())
-        parts.append(child->toString());
-    return parts.join(QLatin1Char('\n'));
+        texts.append(child->toString());
+    return texts.join(QLatin1Char('\n'));
 }
 
 std::unique_ptr<Node> Root::defaultChild() const
@@ -305,8 +305,8 @@ Delta Block::toDelta() const
 {
     Delta delta;
     for (Node *child = first(); child != nullptr; child = child->next()) {
-        const Delta part = child->toDelta();
-        for (const Operation &operation : part.operations())
+        const Delta childDelta = child->toDelta();
+        for (const Operation &operation : childDelta.operations())
             delta.push(operation);
     }
     return delta;

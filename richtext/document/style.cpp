@@ -131,10 +131,10 @@ Style Style::removeKeys(const QStringList &keys) const
 
 QString Style::toString() const
 {
-    QStringList parts;
+    QStringList texts;
     for (const Attribute &attribute : m_attributes)
-        parts.append(attribute.toString());
-    return QLatin1Char('{') + parts.join(QStringLiteral(", ")) + QLatin1Char('}');
+        texts.append(attribute.toString());
+    return QLatin1Char('{') + texts.join(QStringLiteral(", ")) + QLatin1Char('}');
 }
 
 bool operator==(const Style &a, const Style &b)

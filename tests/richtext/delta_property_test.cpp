@@ -61,11 +61,11 @@ Operation randomInsert(Random &random)
     if (random.percent(15))
         return Operation::insert(random.percent(50) ? block_embed::image(QStringLiteral("p.png")) : block_embed::video(QStringLiteral("v")),
                                  randomAttributes(random, false));
-    static const char16_t *const kPieces[] = {u"a", u"bc", u"\n", u"😀", u"de\nf", u"\xE9"};
+    static const char16_t *const kChunks[] = {u"a", u"bc", u"\n", u"😀", u"de\nf", u"\xE9"};
     QString text;
-    const int pieces = 1 + random.below(3);
-    for (int i = 0; i < pieces; ++i)
-        text += QString::fromUtf16(kPieces[random.below(6)]);
+    const int chunks = 1 + random.below(3);
+    for (int i = 0; i < chunks; ++i)
+        text += QString::fromUtf16(kChunks[random.below(6)]);
     return Operation::insert(text, randomAttributes(random, false));
 }
 
