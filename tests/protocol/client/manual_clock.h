@@ -50,6 +50,12 @@ public:
         return size_t(std::ranges::count_if(m_entries, [](const auto &entry) { return entry->live; }));
     }
 
+    // Whether a timer is set to fire at this time.
+    [[nodiscard]] bool hasTimerAt(std::chrono::milliseconds deadline) const
+    {
+        return std::ranges::any_of(m_entries, [&](const auto &entry) { return entry->live && entry->deadline == deadline; });
+    }
+
     void setWallClock(Timestamp start) { m_wallStart = start.millisecondsSinceEpoch() - m_now.count(); }
 
 private:

@@ -199,7 +199,9 @@ TEST_F(ServerCalls, WaitingForTheAnswerHasItsLimitFromTheEndOfSending)
 {
     server.script(QStringLiteral("/author"), Answer{200, {}, "application/json", true});
     const auto outcome = start(callText());
-    ASSERT_TRUE(spinUntil([&] { return server.heldCount() == 1; }));
+    clock.advance(1s);   // sets the answer's limit apart from the connecting one
+    // The network thread reports the end of sending on its own time: wait for its limit.
+    ASSERT_TRUE(spinUntil([&] { return server.heldCount() == 1 && clock.hasTimerAt(1s + ServerClient::kAnswerLimit); }));
     clock.advance(ServerClient::kAnswerLimit - 1ms);
     settle();
     EXPECT_FALSE(outcome->done);
