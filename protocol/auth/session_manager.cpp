@@ -73,7 +73,7 @@ QCoro::Task<RefreshOutcome> SessionManager::refresh(bool force)
         const OneShot<RefreshOutcome> running = *m_refreshing;
         co_return co_await running.wait();
     }
-    if (!m_session || !m_session->refreshToken || !m_refreshEndpoint)
+    if (!m_session || !m_session->refreshToken || !m_client)   // the endpoint lives in the client
         co_return RefreshOutcome::Skipped;
     if (!force && (!m_session->tokenExpiresAt || !expiresSoon()))
         co_return RefreshOutcome::Skipped;
@@ -159,7 +159,7 @@ QCoro::Task<> SessionManager::signOutWith(std::optional<QString> header)
     } catch (const std::exception &error) {
         qCWarning(lcSession) << "Stored session not removed:" << error.what();
     }
-    if (!self || !m_status || !header)
+    if (!self || !m_client || !header)
         co_return;
     try {
         co_await m_status->signOutDevice(CallAuth::fixed(header));
@@ -223,7 +223,7 @@ QCoro::Task<> SessionManager::validate(OneShot<> validated, std::shared_ptr<bool
     QPointer self(this);
     try {
         const RefreshOutcome outcome = co_await refresh(true);
-        if (self && !*late && outcome != RefreshOutcome::FailedUnauthorized && m_session && m_status) {
+        if (self && !*late && outcome != RefreshOutcome::FailedUnauthorized && m_session && m_client) {
             const bool signedIn = co_await m_status->isSignedIn();
             // A verdict after the limit is dropped: start-up has gone on with the session.
             if (self && !*late && !signedIn && m_session)

@@ -1,6 +1,7 @@
 // protocol/client/call_errors.cpp
 #include "protocol/client/call_errors.h"
 
+#include "protocol/client/redaction.h"
 #include "protocol/registry.h"
 
 namespace brevadine::protocol {
@@ -43,7 +44,7 @@ std::optional<ServerException> ServerException::fromEnvelope(const Json &envelop
     if (!protocol.isServerException(record))
         return std::nullopt;
     const QString className = toQString(envelope.at("className"));
-    const QString text = protocol.textOfRecord(record).value_or(className);
+    const QString text = redactSecrets(protocol.textOfRecord(record).value_or(className));
     return ServerException(std::move(record), className, text, envelope, statusCode);
 }
 

@@ -416,7 +416,7 @@ void MethodStreamConnection::handleFrame(const QString &text)
             const QString id = streamIdOf(textOf(data, "cid"), textOf(data, "en"), textOf(data, "m"));
             settleOpening(id, {OpenAnswer::Kind::Response, textOf(data, "res")});
         } else if (type == u"brm") {
-            textOf(data, "req");
+            textOf(data, "req");   // read only to refuse a malformed frame
             closeAll(streamError(StreamError::Kind::ListenError,
                                  QStringLiteral("Bad request message: ") + redacted(text) + QStringLiteral(", closing connection")));
         } else if (type == u"omsc") {
@@ -478,7 +478,7 @@ void MethodStreamConnection::handleStreamException(const Json &data)
 {
     const QString id = streamIdOf(textOf(data, "cid"), textOf(data, "en"), textOf(data, "m"));
     const Json &envelope = objectOf(data, "ex");
-    optionalTextOf(data, "p");
+    optionalTextOf(data, "p");   // read only to refuse a malformed frame: the whole stream ends either way
     std::exception_ptr error;
     try {
         if (std::optional<ServerException> exception = ServerException::fromEnvelope(envelope))

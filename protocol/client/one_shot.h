@@ -86,8 +86,10 @@ private:
         // Waiters resume from the event loop, not inside whoever settles: the settler is often
         // half-way through changing its own state (closing all streams, say).
         for (std::coroutine_handle<> waiter : std::exchange(m_state->waiters, {})) {
-            QMetaObject::invokeMethod(QCoreApplication::instance(), [waiter] { waiter.resume(); },
-                                      Qt::QueuedConnection);
+            if (QCoreApplication *application = QCoreApplication::instance())
+                QMetaObject::invokeMethod(application, [waiter] { waiter.resume(); }, Qt::QueuedConnection);
+            else
+                waiter.resume();   // no event loop to defer to
         }
     }
 
