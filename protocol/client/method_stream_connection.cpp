@@ -258,18 +258,21 @@ QCoro::Task<> MethodStreamConnection::runOpening(OpenRequest request, std::share
                 co_return;
             }
 
+            KeyProvider *provider = m_keyProvider();
+            const bool mayRetry =
+                result.result == u"authenticationFailed" && attempt == 0 && provider && provider->canRefresh();
+            if (mayRetry)
+                scope.enter();   // the second try keeps the WebSocket
             takeInbound(id);
             closeIfUnused();
-            KeyProvider *provider = m_keyProvider();
-            if (result.result == u"authenticationFailed" && attempt == 0 && provider && provider->canRefresh()) {
+            if (mayRetry) {
                 // Forced: the server has just said the token is no good, whatever its expiry says.
                 const RefreshOutcome outcome = co_await provider->refresh(true);
                 if (!self)
                     co_return;
-                if (outcome == RefreshOutcome::Success && !stream->isClosed()) {
-                    scope.enter();
+                if (outcome == RefreshOutcome::Success && !stream->isClosed())
                     continue;
-                }
+                scope.leave();
             }
             stream->fail(refusal(result.result));
             co_return;
@@ -278,12 +281,13 @@ QCoro::Task<> MethodStreamConnection::runOpening(OpenRequest request, std::share
         stream->fail(std::current_exception());
         if (self) {
             // Forget a stream registered before the failure (a frame that could not be sent).
-            for (auto it = m_inbound.begin(); it != m_inbound.end();) {
-                if (it->second.stream == stream)
-                    it = m_inbound.erase(it);
-                else
-                    ++it;
+            QStringList registered;
+            for (const auto &[id, inbound] : m_inbound) {
+                if (inbound.stream == stream)
+                    registered.append(id);
             }
+            for (const QString &id : registered)
+                takeInbound(id);
             closeIfUnused();
         }
     }

@@ -384,6 +384,7 @@ TEST_F(MethodStreams, AFailedAuthenticationIsRetriedOnceAfterARefresh)
     EXPECT_EQ(first["auth"], "Bearer first-token");
     EXPECT_EQ(second["auth"], "Bearer second-token");
     EXPECT_EQ(keys.refreshes, std::vector<bool>{true});
+    EXPECT_EQ(server.connections(), 1);   // the second try kept the WebSocket
     waitOpen(chat, 2);
     server.sendItem(second, kItem);
     ASSERT_TRUE(spinUntil([&] { return chat.received->items.size() == 1; }));
