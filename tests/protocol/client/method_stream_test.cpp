@@ -528,7 +528,7 @@ struct ConnectCase
     const char *name;
     std::function<void(Client &, const Uuid &)> connect;
     const char *endpoint;
-    const char *arguments;
+    std::string arguments;
 };
 
 void PrintTo(const ConnectCase &row, std::ostream *out)
@@ -550,23 +550,22 @@ TEST_P(StreamingEndpoints, OpenConnectWithTheirArgumentMapAndOneIncomingStream)
     EXPECT_FALSE(command.contains("auth"));   // no session, no header
 }
 
-const char *kIdArgs(const char *key)
+std::string idArguments(const char *key)
 {
-    static std::map<std::string, std::string> texts;
-    return texts.emplace(key, std::string(R"({")") + key + R"(":"11111111-2222-4333-8444-555555555555"})").first->second.c_str();
+    return std::string(R"({")") + key + R"(":"11111111-2222-4333-8444-555555555555"})";
 }
 
 INSTANTIATE_TEST_SUITE_P(Endpoints, StreamingEndpoints, ::testing::Values(
     ConnectCase{"chat", [](Client &c, const Uuid &id) { c.chat.connect(StreamController<QString>().stream(), id); },
-                "chat", kIdArgs("teamId")},
+                "chat", idArguments("teamId")},
     ConnectCase{"notification_updates",
                 [](Client &c, const Uuid &id) { c.notificationUpdates.connect(StreamController<QString>().stream(), id); },
-                "notificationUpdates", kIdArgs("authorProfileId")},
+                "notificationUpdates", idArguments("authorProfileId")},
     ConnectCase{"presence", [](Client &c, const Uuid &) { c.presence.connect(StreamController<PresenceMessage>().stream()); },
                 "presence", "{}"},
     ConnectCase{"project_updates",
                 [](Client &c, const Uuid &id) { c.projectUpdates.connect(StreamController<QString>().stream(), id); },
-                "projectUpdates", kIdArgs("projectId")},
+                "projectUpdates", idArguments("projectId")},
     ConnectCase{"release_updates",
                 [](Client &c, const Uuid &) { c.releaseUpdates.connect(StreamController<QString>().stream()); },
                 "releaseUpdates", "{}"}),
