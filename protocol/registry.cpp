@@ -206,6 +206,17 @@ bool Protocol::isServerException(const std::any &value) const
     return entry && entry->serverException;
 }
 
+std::optional<QString> Protocol::textOfRecord(const std::any &value) const
+{
+    if (!value.has_value())
+        return std::nullopt;
+    std::string_view prefix;
+    const ClassEntry *entry = findClassByType(value.type(), &prefix);
+    if (!entry || !entry->text)
+        return std::nullopt;
+    return entry->text(value);
+}
+
 std::optional<QString> Protocol::getClassNameForObject(const std::any &value) const
 {
     if (!value.has_value())

@@ -21,6 +21,7 @@ struct ClassEntry
     std::any (*decode)(const Json &data);   // decodes data as the entry's type, through the registry
     const std::type_info *type;
     bool serverException;                   // a record the server sends instead of a result
+    QString (*text)(const std::any &value); // a record's text form; none for enumerations
 };
 using ClassTable = std::span<const ClassEntry>;
 
@@ -71,6 +72,9 @@ public:
 
     // Whether a decoded value is one of the records the server raises as errors.
     bool isServerException(const std::any &value) const;
+    // The text form (toString) of a decoded record; none for other values. Errors that arrive
+    // decoded by class name are shown by it.
+    std::optional<QString> textOfRecord(const std::any &value) const;
 
 private:
     Protocol();

@@ -460,8 +460,9 @@ std::string umbrellaHeader(const std::vector<SchemaFile> &files, const SetIndex 
 
 std::string tableSource(const std::vector<SchemaFile> &files, const SetIndex &index, const EmitOptions &options)
 {
-    // module name -> (class name -> is a server exception); the protocol's own names under "".
-    std::map<std::string, std::map<std::string, bool>> tables;
+    struct Row { bool record = false; bool exception = false; };
+    // module name -> (class name -> row); the protocol's own names under "".
+    std::map<std::string, std::map<std::string, Row>> tables;
     tables[""];
     for (const Module &module : index.modules)
         tables[module.name];   // a module may have no records of its own yet
@@ -469,24 +470,27 @@ std::string tableSource(const std::vector<SchemaFile> &files, const SetIndex &in
         const std::string module = file.module ? file.module->name : "";
         for (const Record &record : file.records) {
             if (!record.stub)
-                tables[module][record.name] = record.exception;
+                tables[module][record.name] = Row{true, record.exception};
         }
         for (const Enumeration &enumeration : file.enums)
-            tables[module][enumeration.name] = false;
+            tables[module][enumeration.name] = Row{};
     }
     std::ostringstream out;
     out << banner("the " + options.setName + " schemas")
         << "#include \"" << options.includePrefix << "/" << options.setName << ".h\"\n\n#include <array>\n\n"
         << namespaceOpen(options) << "namespace {\n\n"
         << "template<typename T>\nstd::any decodeAs(const Json &data)\n{\n"
-        << "    return std::any(Protocol::instance().deserialize<T>(data));\n}\n\n";
+        << "    return std::any(Protocol::instance().deserialize<T>(data));\n}\n\n"
+        << "template<typename T>\nQString textOf(const std::any &value)\n{\n"
+        << "    return std::any_cast<const T &>(value).toString();\n}\n\n";
     for (const auto &[module, names] : tables) {
         const std::string variable = module.empty() ? "kOwnClasses" : "k" + camelCase("_" + module) + "Classes";
         out << "// Sorted by name: the registry looks names up by binary search.\n"
             << "const std::array<ClassEntry, " << names.size() << "> " << variable << "{{\n";
-        for (const auto &[name, isException] : names) {
+        for (const auto &[name, row] : names) {
             out << "    {" << quote(name) << ", &decodeAs<" << name << ">, &typeid(" << name << "), "
-                << (isException ? "true" : "false") << "},\n";
+                << (row.exception ? "true" : "false") << ", "
+                << (row.record ? "&textOf<" + name + ">" : std::string("nullptr")) << "},\n";
         }
         out << "}};\n\n";
     }

@@ -1,0 +1,58 @@
+// protocol/client/clock.cpp
+#include "protocol/client/clock.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+
+namespace brevadine::protocol {
+namespace {
+
+class SystemTimer : public ClockTimer
+{
+public:
+    SystemTimer(std::chrono::milliseconds delay, std::function<void()> callback)
+    {
+        m_timer->setSingleShot(true);
+        QObject::connect(m_timer, &QTimer::timeout, m_timer, [live = m_live, callback = std::move(callback)] {
+            if (*live)
+                callback();
+        });
+        m_timer->start(delay);
+    }
+    ~SystemTimer() override
+    {
+        // The callback may be what drops this timer: the QTimer goes later, the flag at once.
+        *m_live = false;
+        m_timer->stop();
+        m_timer->deleteLater();
+    }
+
+private:
+    std::shared_ptr<bool> m_live = std::make_shared<bool>(true);
+    QTimer *m_timer = new QTimer;   // deleted through deleteLater, never while it is signalling
+};
+
+class SystemClock : public Clock
+{
+public:
+    SystemClock() { m_monotonic.start(); }
+    std::chrono::milliseconds elapsed() const override { return std::chrono::milliseconds(m_monotonic.elapsed()); }
+    Timestamp currentTime() const override { return Timestamp::now(); }
+    std::unique_ptr<ClockTimer> startTimer(std::chrono::milliseconds delay, std::function<void()> callback) override
+    {
+        return std::make_unique<SystemTimer>(delay, std::move(callback));
+    }
+
+private:
+    QElapsedTimer m_monotonic;
+};
+
+} // namespace
+
+Clock &Clock::system()
+{
+    static SystemClock clock;
+    return clock;
+}
+
+} // namespace brevadine::protocol

@@ -1,0 +1,36 @@
+// protocol/client/clock.h: time and one-shot timers behind every time limit of calls, streams
+// and sessions, so that tests drive them by hand instead of waiting.
+#pragma once
+
+#include "protocol/values/timestamp.h"
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+namespace brevadine::protocol {
+
+// A scheduled callback; dropping it cancels the callback, also from inside the callback.
+class ClockTimer
+{
+public:
+    virtual ~ClockTimer() = default;
+};
+
+class Clock
+{
+public:
+    virtual ~Clock() = default;
+
+    // Monotonic time, for limits and idle checks.
+    [[nodiscard]] virtual std::chrono::milliseconds elapsed() const = 0;
+    // Wall-clock time, for token expiry.
+    [[nodiscard]] virtual Timestamp currentTime() const = 0;
+    // Runs the callback once, on the event loop, after the delay.
+    [[nodiscard]] virtual std::unique_ptr<ClockTimer> startTimer(std::chrono::milliseconds delay,
+                                                                 std::function<void()> callback) = 0;
+
+    static Clock &system();
+};
+
+} // namespace brevadine::protocol
