@@ -22,5 +22,7 @@ function(brevadine_generate_records)
         VERBATIM)
     target_sources(${ARG_TARGET} PRIVATE ${outputs})
     set_source_files_properties(${outputs} PROPERTIES SKIP_AUTOMOC ON)
+    # moc reads headers that include the generated ones: let it wait for them.
+    set_property(TARGET ${ARG_TARGET} APPEND PROPERTY AUTOGEN_TARGET_DEPENDS ${outputs})
     target_include_directories(${ARG_TARGET} PUBLIC ${out})
 endfunction()

@@ -25,7 +25,7 @@ const std::set<std::string> kReserved{
     "requires", "return", "short", "signed", "sizeof", "static", "static_assert", "static_cast", "struct",
     "switch", "template", "this", "thread_local", "throw", "true", "try", "typedef", "typeid", "typename",
     "union", "unsigned", "using", "virtual", "void", "volatile", "wchar_t", "while", "xor", "xor_eq",
-    "signals", "slots", "emit", "foreach", "forever", "NULL", "EOF", "errno", "assert",
+    "signals", "slots", "emit", "foreach", "forever", "NULL", "EOF", "errno", "assert", "linux", "unix",
     "fromJson", "toJson", "copyWith", "toString", "kClassName", "kModulePrefix"};
 
 std::string cppName(const std::string &name)

@@ -36,8 +36,9 @@ void expectFailure(const ValueCase &row)
         row.roundTrip(parse(row.input));
         ADD_FAILURE() << "no error for " << row.input;
     } catch (const E &error) {
-        if (row.message)
+        if (row.message) {
             EXPECT_EQ(error.message().toStdString(), row.message);
+        }
     } catch (const std::exception &error) {
         ADD_FAILURE() << "wrong error kind: " << error.what();
     }
