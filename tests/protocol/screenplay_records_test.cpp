@@ -1,5 +1,5 @@
 // tests/protocol/screenplay_records_test.cpp: scripts, blocks, seasons, episodes and the series bible.
-#include "tests/protocol/record_test_support.h"
+#include "tests/protocol/planning_record_cases.h"
 
 #include <any>
 #include <cctype>
@@ -10,180 +10,6 @@
 namespace brevadine::protocol::testing {
 namespace {
 
-// Fixture texts use short tokens: %1..%9 and %a..%f are ids, %T and %U the creation and change
-// times, %P, %B, %S, %A and %M a nested project, book, scene, author profile and team.
-const std::string kProjectText =
-    R"({"__className__":"Project","id":"%e","name":"Saga","type":"fiction","isPinned":false,"createdAt":"%T","authorId":"%f"})";
-
-std::string expand(std::string_view text)
-{
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '%' || i + 1 == text.size()) {
-            out += text[i];
-            continue;
-        }
-        const char token = text[++i];
-        if (std::isxdigit(static_cast<unsigned char>(token)) && !std::isupper(static_cast<unsigned char>(token)))
-            out += std::string("00000000-0000-4000-8000-00000000000") + token;
-        else if (token == 'T')
-            out += "2024-01-02T03:04:05.000Z";
-        else if (token == 'U')
-            out += "2024-02-03T04:05:06.000Z";
-        else if (token == 'P')
-            out += expand(kProjectText);
-        else if (token == 'B')
-            out += expand(R"({"__className__":"Book","id":"%b"})");
-        else if (token == 'S')
-            out += expand(R"({"__className__":"Scene","id":"%c"})");
-        else if (token == 'A')
-            out += expand(R"({"__className__":"AuthorProfile","id":"%a"})");
-        else if (token == 'M')
-            out += expand(R"({"__className__":"Team","id":"%d"})");
-        else
-            ADD_FAILURE() << "unknown fixture token %" << token;
-    }
-    return out;
-}
-
-template<typename Case>
-std::string rowName(const ::testing::TestParamInfo<Case> &info)
-{
-    return info.param.name;
-}
-
-template<typename T>
-bool holds(const std::any &value)
-{
-    return std::any_cast<T>(&value) != nullptr;
-}
-
-// One record type: its smallest JSON (with an id where it has one, so the output is fixed), what
-// that writes back, and a JSON with every field set that must come back byte for byte.
-struct RecordCase
-{
-    std::string name;
-    std::string minimal;
-    std::string minimalWritten;
-    std::string full;
-    bool makesId;
-    std::string (*roundTrip)(std::string_view);
-    std::optional<QString> (*classNameForType)();
-    bool (*holds)(const std::any &);
-};
-
-void PrintTo(const RecordCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
-
-template<typename T>
-RecordCase recordCase(std::string_view minimal, std::string_view minimalWritten, std::string_view full,
-                      bool makesId = true)
-{
-    return {std::string(T::kClassName), expand(minimal), expand(minimalWritten), expand(full), makesId,
-            &roundTrip<T>, &Protocol::getClassNameForType<T>, &holds<T>};
-}
-
-class ScreenplayRecordShape : public ::testing::TestWithParam<RecordCase> {};
-
-TEST_P(ScreenplayRecordShape, MinimalObjectWritesRequiredAndDefaultedKeysInOrder)
-{
-    EXPECT_EQ(GetParam().roundTrip(GetParam().minimal), GetParam().minimalWritten);
-}
-
-TEST_P(ScreenplayRecordShape, FullObjectWritesBackByteForByte)
-{
-    EXPECT_EQ(GetParam().roundTrip(GetParam().full), GetParam().full);
-}
-
-TEST_P(ScreenplayRecordShape, AbsentOrNullIdIsMadeFreshOnEveryReadOrNeverMade)
-{
-    Json absent = parse(GetParam().minimal);
-    absent.erase("id");
-    Json null = parse(GetParam().minimal);
-    null["id"] = nullptr;
-    for (const Json &input : {absent, null}) {
-        const Json first = parse(GetParam().roundTrip(text(input)));
-        const Json second = parse(GetParam().roundTrip(text(input)));
-        if (!GetParam().makesId) {
-            EXPECT_FALSE(first.contains("id"));
-            continue;
-        }
-        const std::string id = first.at("id").get<std::string>();
-        EXPECT_NE(id, second.at("id").get<std::string>());
-        ASSERT_EQ(id.size(), 36u);
-        EXPECT_EQ(id[14], '4') << "version 4";
-        EXPECT_NE(std::string("89ab").find(id[19]), std::string::npos) << "RFC 4122 variant: " << id;
-    }
-}
-
-TEST_P(ScreenplayRecordShape, RegistryKnowsTheClassNameBothWays)
-{
-    EXPECT_EQ(GetParam().classNameForType(), QString::fromStdString(GetParam().name));
-    Json envelope = Json::object();
-    envelope["className"] = GetParam().name;
-    envelope["data"] = parse(GetParam().minimal);
-    EXPECT_TRUE(GetParam().holds(Protocol::instance().deserializeByClassName(envelope)));
-}
-
-// Inputs that decode, and exactly what they write back.
-struct ReadCase
-{
-    const char *name;
-    std::string (*roundTrip)(std::string_view);
-    std::string input;
-    std::string written;
-};
-
-void PrintTo(const ReadCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
-
-class ScreenplayReading : public ::testing::TestWithParam<ReadCase> {};
-
-TEST_P(ScreenplayReading, WritesBackTheNormalForm)
-{
-    EXPECT_EQ(GetParam().roundTrip(expand(GetParam().input)), expand(GetParam().written));
-}
-
-enum class Fails { Type, Format, Argument, Range, TypeNotFound };
-
-struct FailureCase
-{
-    const char *name;
-    void (*decode)(std::string_view);
-    std::string json;
-    Fails error;
-};
-
-void PrintTo(const FailureCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
-
-template<typename T>
-void decodeOnly(std::string_view json)
-{
-    (void)decode<T>(json);
-}
-
-class ScreenplayRefusal : public ::testing::TestWithParam<FailureCase> {};
-
-TEST_P(ScreenplayRefusal, FailsWithItsErrorKind)
-{
-    const std::string json = expand(GetParam().json);
-    const auto run = GetParam().decode;
-    switch (GetParam().error) {
-    case Fails::Type: EXPECT_THROW(run(json), TypeError); break;
-    case Fails::Format: EXPECT_THROW(run(json), FormatError); break;
-    case Fails::Argument: EXPECT_THROW(run(json), ArgumentError); break;
-    case Fails::Range: EXPECT_THROW(run(json), RangeError); break;
-    case Fails::TypeNotFound: EXPECT_THROW(run(json), TypeNotFoundError); break;
-    }
-}
-
 const std::string kDocumentMinimal = R"({"__className__":"ScreenplayDocument","id":"%1","projectId":"%2","profile":"screen","title":"","status":"draft","pageCount":0,"createdAt":"%T"})";
 const std::string kSeasonMinimal = R"({"__className__":"ScreenplaySeason","id":"%4","projectId":"%2","name":"Season 1","sortOrder":0,"createdAt":"%T"})";
 const std::string kEpisodeMinimal = R"({"__className__":"ScreenplayEpisode","id":"%5","seasonId":"%4","code":"S01E01","title":"","status":"draft","sortOrder":0,"createdAt":"%T"})";
@@ -193,7 +19,7 @@ const std::string kEpisodeFull = R"({"__className__":"ScreenplayEpisode","id":"%
     + R"(,"code":"S01E01","title":"Pilot","logline":"A storm.","status":"locked","storyNotes":"Cold open","productionNotes":"Night shoot","sortOrder":0,"createdAt":"%T","updatedAt":"%U","document":)"
     + kDocumentMinimal + "}";
 
-INSTANTIATE_TEST_SUITE_P(Screenplays, ScreenplayRecordShape, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(Screenplays, PlanningRecordShape, ::testing::Values(
     recordCase<ScreenplayDocument>(
         R"({"id":"%1","projectId":"%2","createdAt":"%T"})", kDocumentMinimal,
         R"({"__className__":"ScreenplayDocument","id":"%1","projectId":"%2","project":%P,"episodeId":"%5","episode":)" + kEpisodeMinimal
@@ -215,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(Screenplays, ScreenplayRecordShape, ::testing::Values(
         R"({"__className__":"ScreenplayBibleEntry","id":"%6","projectId":"%2","project":%P,"kind":"rule","name":"No phones","body":"The island has no signal.","episodeOriginId":"%5","createdAt":"%T","updatedAt":"%U"})")),
     rowName<RecordCase>);
 
-INSTANTIATE_TEST_SUITE_P(Screenplays, ScreenplayReading, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(Screenplays, PlanningReading, ::testing::Values(
     ReadCase{"NullDefaultsReadAsTheirDefaults", &roundTrip<ScreenplayDocument>,
              R"({"id":"%1","projectId":"%2","profile":null,"title":null,"status":null,"pageCount":null,"createdAt":"%T"})",
              kDocumentMinimal},
@@ -236,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(Screenplays, ScreenplayReading, ::testing::Values(
              kSeasonMinimal}),
     rowName<ReadCase>);
 
-INSTANTIATE_TEST_SUITE_P(Screenplays, ScreenplayRefusal, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(Screenplays, PlanningRefusal, ::testing::Values(
     FailureCase{"DocumentWithoutCreatedAt", &decodeOnly<ScreenplayDocument>, R"({"projectId":"%2"})", Fails::Type},
     FailureCase{"DocumentWithPageCountText", &decodeOnly<ScreenplayDocument>,
                 R"({"projectId":"%2","pageCount":"3","createdAt":"%T"})", Fails::Type},

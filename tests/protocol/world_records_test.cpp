@@ -1,5 +1,5 @@
 // tests/protocol/world_records_test.cpp: world-building entries, templates, scene links and mentions.
-#include "tests/protocol/record_test_support.h"
+#include "tests/protocol/planning_record_cases.h"
 
 #include <any>
 #include <cctype>
@@ -9,261 +9,6 @@
 
 namespace brevadine::protocol::testing {
 namespace {
-
-// Fixture texts use short tokens: %1..%9 and %a..%f are ids, %T and %U the creation and change
-// times, %P, %B, %S, %A and %M a nested project, book, scene, author profile and team.
-const std::string kProjectText =
-    R"({"__className__":"Project","id":"%e","name":"Saga","type":"fiction","isPinned":false,"createdAt":"%T","authorId":"%f"})";
-
-std::string expand(std::string_view text)
-{
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '%' || i + 1 == text.size()) {
-            out += text[i];
-            continue;
-        }
-        const char token = text[++i];
-        if (std::isxdigit(static_cast<unsigned char>(token)) && !std::isupper(static_cast<unsigned char>(token)))
-            out += std::string("00000000-0000-4000-8000-00000000000") + token;
-        else if (token == 'T')
-            out += "2024-01-02T03:04:05.000Z";
-        else if (token == 'U')
-            out += "2024-02-03T04:05:06.000Z";
-        else if (token == 'P')
-            out += expand(kProjectText);
-        else if (token == 'B')
-            out += common::writeJson(Book{.id = Uuid::parse(QString::fromStdString(expand("%b")))}.toJson());
-        else if (token == 'S')
-            out += common::writeJson(Scene{.id = Uuid::parse(QString::fromStdString(expand("%c")))}.toJson());
-        else if (token == 'A')
-            out += common::writeJson(AuthorProfile{.id = Uuid::parse(QString::fromStdString(expand("%a")))}.toJson());
-        else if (token == 'M')
-            out += common::writeJson(Team{.id = Uuid::parse(QString::fromStdString(expand("%d")))}.toJson());
-        else
-            ADD_FAILURE() << "unknown fixture token %" << token;
-    }
-    return out;
-}
-
-template<typename Case>
-std::string rowName(const ::testing::TestParamInfo<Case> &info)
-{
-    return info.param.name;
-}
-
-template<typename T>
-bool holds(const std::any &value)
-{
-    return std::any_cast<T>(&value) != nullptr;
-}
-
-// One record type: its smallest JSON (with an id where it has one, so the output is fixed), what
-// that writes back, and a JSON with every field set that must come back byte for byte.
-struct RecordCase
-{
-    std::string name;
-    std::string minimal;
-    std::string minimalWritten;
-    std::string full;
-    bool makesId;
-    std::string (*roundTrip)(std::string_view);
-    std::optional<QString> (*classNameForType)();
-    bool (*holds)(const std::any &);
-};
-
-void PrintTo(const RecordCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
-
-template<typename T>
-RecordCase recordCase(std::string_view minimal, std::string_view minimalWritten, std::string_view full,
-                      bool makesId = true)
-{
-    return {std::string(T::kClassName), expand(minimal), expand(minimalWritten), expand(full), makesId,
-            &roundTrip<T>, &Protocol::getClassNameForType<T>, &holds<T>};
-}
-
-class WorldRecordShape : public ::testing::TestWithParam<RecordCase> {};
-
-TEST_P(WorldRecordShape, MinimalObjectWritesRequiredAndDefaultedKeysInOrder)
-{
-    EXPECT_EQ(GetParam().roundTrip(GetParam().minimal), GetParam().minimalWritten);
-}
-
-TEST_P(WorldRecordShape, FullObjectWritesBackByteForByte)
-{
-    EXPECT_EQ(GetParam().roundTrip(GetParam().full), GetParam().full);
-}
-
-TEST_P(WorldRecordShape, AbsentOrNullIdIsMadeFreshOnEveryReadOrNeverMade)
-{
-    Json absent = parse(GetParam().minimal);
-    absent.erase("id");
-    Json null = parse(GetParam().minimal);
-    null["id"] = nullptr;
-    for (const Json &input : {absent, null}) {
-        const Json first = parse(GetParam().roundTrip(text(input)));
-        const Json second = parse(GetParam().roundTrip(text(input)));
-        if (!GetParam().makesId) {
-            EXPECT_FALSE(first.contains("id"));
-            continue;
-        }
-        const std::string id = first.at("id").get<std::string>();
-        EXPECT_NE(id, second.at("id").get<std::string>());
-        ASSERT_EQ(id.size(), 36u);
-        EXPECT_EQ(id[14], '4') << "version 4";
-        EXPECT_NE(std::string("89ab").find(id[19]), std::string::npos) << "RFC 4122 variant: " << id;
-    }
-}
-
-TEST_P(WorldRecordShape, RegistryKnowsTheClassNameBothWays)
-{
-    EXPECT_EQ(GetParam().classNameForType(), QString::fromStdString(GetParam().name));
-    Json envelope = Json::object();
-    envelope["className"] = GetParam().name;
-    envelope["data"] = parse(GetParam().minimal);
-    EXPECT_TRUE(GetParam().holds(Protocol::instance().deserializeByClassName(envelope)));
-}
-
-// Inputs that decode, and exactly what they write back.
-struct ReadCase
-{
-    const char *name;
-    std::string (*roundTrip)(std::string_view);
-    std::string input;
-    std::string written;
-};
-
-void PrintTo(const ReadCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
-
-class WorldReading : public ::testing::TestWithParam<ReadCase> {};
-
-TEST_P(WorldReading, WritesBackTheNormalForm)
-{
-    EXPECT_EQ(GetParam().roundTrip(expand(GetParam().input)), expand(GetParam().written));
-}
-
-enum class Fails { Type, Format, Argument, Range, TypeNotFound };
-
-struct FailureCase
-{
-    const char *name;
-    void (*decode)(std::string_view);
-    std::string json;
-    Fails error;
-};
-
-void PrintTo(const FailureCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
-
-template<typename T>
-void decodeOnly(std::string_view json)
-{
-    (void)decode<T>(json);
-}
-
-class WorldRefusal : public ::testing::TestWithParam<FailureCase> {};
-
-TEST_P(WorldRefusal, FailsWithItsErrorKind)
-{
-    const std::string json = expand(GetParam().json);
-    const auto run = GetParam().decode;
-    switch (GetParam().error) {
-    case Fails::Type: EXPECT_THROW(run(json), TypeError); break;
-    case Fails::Format: EXPECT_THROW(run(json), FormatError); break;
-    case Fails::Argument: EXPECT_THROW(run(json), ArgumentError); break;
-    case Fails::Range: EXPECT_THROW(run(json), RangeError); break;
-    case Fails::TypeNotFound: EXPECT_THROW(run(json), TypeNotFoundError); break;
-    }
-}
-
-// An enumeration: its value names in order, read and written as they are, text form
-// "Name.value", and known to the registry.
-struct EnumCase
-{
-    std::string name;
-    std::vector<std::string> values;
-    int (*ordinalOf)(std::string_view);
-    std::string (*roundTrip)(std::string_view);
-    QString (*textOf)(std::string_view);
-    std::optional<QString> (*classNameForType)();
-    bool (*holds)(const std::any &);
-};
-
-void PrintTo(const EnumCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
-
-template<typename E>
-EnumCase enumCase(std::vector<std::string> values)
-{
-    return {Codec<E>::typeName().toStdString(), std::move(values),
-            [](std::string_view json) { return int(decode<E>(json)); }, &roundTrip<E>,
-            [](std::string_view json) { return toString(decode<E>(json)); }, &Protocol::getClassNameForType<E>,
-            &holds<E>};
-}
-
-std::string jsonName(const std::string &name)
-{
-    return "\"" + name + "\"";
-}
-
-class WorldEnums : public ::testing::TestWithParam<EnumCase> {};
-
-TEST_P(WorldEnums, EveryNameReadsAsItsValueInOrderAndWritesBack)
-{
-    const std::vector<std::string> &values = GetParam().values;
-    for (size_t i = 0; i < values.size(); ++i) {
-        EXPECT_EQ(GetParam().ordinalOf(jsonName(values[i])), int(i)) << values[i];
-        EXPECT_EQ(GetParam().roundTrip(jsonName(values[i])), jsonName(values[i]));
-        EXPECT_EQ(GetParam().textOf(jsonName(values[i])), QString::fromStdString(GetParam().name + "." + values[i]));
-    }
-}
-
-std::string lowerCase(std::string name)
-{
-    for (char &c : name)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return name;
-}
-
-TEST_P(WorldEnums, NamesAreMatchedExactlyAndWithCase)
-{
-    for (const std::string &value : GetParam().values) {
-        std::string capitalised = value;
-        capitalised[0] = char(std::toupper(static_cast<unsigned char>(capitalised[0])));
-        try {
-            GetParam().ordinalOf(jsonName(capitalised));
-            ADD_FAILURE() << capitalised << " was read";
-        } catch (const ArgumentError &error) {
-            EXPECT_EQ(error.message(), QString::fromStdString("Value \"" + capitalised + "\" cannot be converted to \""
-                                                                  + GetParam().name + "\""));
-        }
-        if (const std::string lowered = lowerCase(value); lowered != value) {
-            EXPECT_THROW(GetParam().ordinalOf(jsonName(lowered)), ArgumentError) << lowered;
-        }
-        EXPECT_THROW(GetParam().ordinalOf(jsonName(" " + value)), ArgumentError);
-    }
-    EXPECT_THROW(GetParam().ordinalOf(jsonName("")), ArgumentError);
-    EXPECT_THROW(GetParam().ordinalOf("0"), TypeError);
-}
-
-TEST_P(WorldEnums, RegistryKnowsTheClassNameBothWays)
-{
-    EXPECT_EQ(GetParam().classNameForType(), QString::fromStdString(GetParam().name));
-    Json envelope = Json::object();
-    envelope["className"] = GetParam().name;
-    envelope["data"] = GetParam().values.front();
-    EXPECT_TRUE(GetParam().holds(Protocol::instance().deserializeByClassName(envelope)));
-}
 
 const std::string kNodeMinimal = R"({"__className__":"WorldNode","id":"%1","projectId":"%2","name":"Mara","type":"character","sortOrder":0,"createdAt":"%T"})";
 const std::string kFolderMinimal = R"({"__className__":"WorldNode","id":"%3","projectId":"%2","name":"People","type":"folder","sortOrder":0,"createdAt":"%T"})";
@@ -276,7 +21,7 @@ const std::string kSceneLinkFull = R"({"__className__":"WorldNodeSceneLink","id"
     + R"(,"sceneId":"%c","scene":%S,"createdAt":"%T"})";
 const std::string kEventLink = R"({"__className__":"TimelineEventWorldNodeLink","id":"%6","eventId":"%4","worldNodeId":"%1","createdAt":"%T"})";
 
-INSTANTIATE_TEST_SUITE_P(World, WorldRecordShape, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(World, PlanningRecordShape, ::testing::Values(
     recordCase<WorldNode>(
         R"({"id":"%1","projectId":"%2","name":"Mara","type":"character","sortOrder":0,"createdAt":"%T"})", kNodeMinimal,
         R"({"__className__":"WorldNode","id":"%1","projectId":"%2","project":%P,"parentId":"%3","parent":)" + kFolderMinimal
@@ -298,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(World, WorldRecordShape, ::testing::Values(
             + R"(,"sceneId":"%c","scene":%S,"projectId":"%2","charOffset":17,"charLength":4,"matchedText":"MARA","updatedAt":"%U"})")),
     rowName<RecordCase>);
 
-INSTANTIATE_TEST_SUITE_P(World, WorldReading, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(World, PlanningReading, ::testing::Values(
     ReadCase{"TemplateWithNullIdStaysWithout", &roundTrip<WorldNodeTemplate>,
              R"({"id":null,"projectId":null,"name":"Hero sheet","type":"character","fields":[]})", kTemplateMinimal},
     ReadCase{"TemplateIdIsKeptWhenGiven", &roundTrip<WorldNodeTemplate>,
@@ -320,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(World, WorldReading, ::testing::Values(
              R"({"__className__":"WorldNodeMention","id":"%6","worldNodeId":"%1","sceneId":"%c","projectId":"%2","charOffset":0,"charLength":1,"matchedText":"M","updatedAt":"%U"})"}),
     rowName<ReadCase>);
 
-INSTANTIATE_TEST_SUITE_P(World, WorldRefusal, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(World, PlanningRefusal, ::testing::Values(
     FailureCase{"NodeWithoutType", &decodeOnly<WorldNode>,
                 R"({"projectId":"%2","name":"Mara","sortOrder":0,"createdAt":"%T"})", Fails::Type},
     FailureCase{"NodeWithCapitalisedType", &decodeOnly<WorldNode>,
@@ -359,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(World, WorldRefusal, ::testing::Values(
                 R"({"worldNodeId":"%1","createdAt":"%T"})", Fails::Type}),
     rowName<FailureCase>);
 
-INSTANTIATE_TEST_SUITE_P(World, WorldEnums, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(World, PlanningEnums, ::testing::Values(
     enumCase<WorldNodeType>({"folder", "character", "location", "language", "religion", "education", "food", "species",
                              "time", "historicalEvent", "magic", "weapon", "armor", "business", "transportation",
                              "commerce", "war", "government", "flora", "fauna", "culture", "sport"})),
