@@ -1,5 +1,5 @@
 // tests/protocol/backup_storage_records_test.cpp: backup schedules and runs, cloud storage, connector consent.
-#include "tests/protocol/record_test_support.h"
+#include "tests/protocol/account_record_cases.h"
 
 #include <string>
 #include <string_view>
@@ -7,63 +7,7 @@
 namespace brevadine::protocol::testing {
 namespace {
 
-template<typename Case>
-std::string caseName(const ::testing::TestParamInfo<Case> &info)
-{
-    return info.param.name;
-}
-
-// "id":"*" in an expectation stands for an id the reader drew: a lower-case version 4 UUID.
-void expectWritten(const std::string &written, const std::string &expected)
-{
-    const size_t marker = expected.find(R"("id":"*")");
-    if (marker == std::string::npos) {
-        EXPECT_EQ(written, expected);
-        return;
-    }
-    const size_t start = marker + 6;
-    ASSERT_GE(written.size(), start + 36) << written;
-    const std::string id = written.substr(start, 36);
-    EXPECT_TRUE(Uuid::isValidText(QString::fromStdString(id))) << id;
-    EXPECT_EQ(id, QString::fromStdString(id).toLower().toStdString());
-    EXPECT_EQ(id[14], '4') << id;
-    EXPECT_NE(std::string_view("89ab").find(id[19]), std::string_view::npos) << id;
-    EXPECT_EQ(written.substr(0, start) + "*" + written.substr(start + 36), expected);
-}
-
-// The message of the error E that reading text as T raises.
-template<typename T, typename E>
-std::string throws(std::string_view text)
-{
-    std::string message;
-    EXPECT_THROW(
-        {
-            try {
-                (void)decode<T>(text);
-            } catch (const E &error) {
-                message = error.message().toStdString();
-                throw;
-            }
-        },
-        E);
-    return message;
-}
-
-struct ReadCase
-{
-    const char *name;
-    std::string (*read)(std::string_view);
-    const char *input;
-    const char *expected;   // as written back
-};
-
-struct FailureCase
-{
-    const char *name;
-    std::string (*read)(std::string_view);   // throws<T, E>
-    const char *input;
-    const char *message = "";                // text the error's message contains
-};
+using namespace account_cases;
 
 class BackupReadTest : public ::testing::TestWithParam<ReadCase> {};
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace brevadine::protocol::testing {
+namespace brevadine::protocol::testing::planning_cases {
 
 // Fixture texts use short tokens: %1..%9 and %a..%f are ids, %T and %U the creation and change
 // times, %P, %B, %S, %A and %M a nested project, book, scene, author profile and team.
@@ -140,4 +140,4 @@ inline std::string lowerCase(std::string name)
     return name;
 }
 
-} // namespace brevadine::protocol::testing
+} // namespace brevadine::protocol::testing::planning_cases

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
-namespace brevadine::protocol::testing {
+namespace brevadine::protocol::testing::planning_cases {
 
 std::string expand(std::string_view text)
 {
@@ -136,4 +136,4 @@ TEST_P(PlanningEnums, RegistryKnowsTheClassNameBothWays)
     EXPECT_TRUE(GetParam().holds(Protocol::instance().deserializeByClassName(envelope)));
 }
 
-} // namespace brevadine::protocol::testing
+} // namespace brevadine::protocol::testing::planning_cases

@@ -14,6 +14,8 @@
 namespace brevadine::protocol::testing {
 namespace {
 
+using namespace planning_cases;
+
 const std::string kFolderMinimal = R"({"__className__":"PlanningFolder","id":"%4","projectId":"%2","category":"plot","name":"Drafts","createdAt":"%T"})";
 const std::string kSourceMinimal = R"({"__className__":"StorySource","id":"%5","projectId":"%2","kind":"transcript","title":"Interview","sourceRefJson":"{\"file\":\"a.txt\"}","contentDigest":"sha256:ab12","createdAt":"%T"})";
 const std::string kBeatFull = R"({"__className__":"StoryBeat","id":"%6","storySourceId":"%5","storySource":)" + kSourceMinimal

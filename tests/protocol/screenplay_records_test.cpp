@@ -10,6 +10,8 @@
 namespace brevadine::protocol::testing {
 namespace {
 
+using namespace planning_cases;
+
 const std::string kDocumentMinimal = R"({"__className__":"ScreenplayDocument","id":"%1","projectId":"%2","profile":"screen","title":"","status":"draft","pageCount":0,"createdAt":"%T"})";
 const std::string kSeasonMinimal = R"({"__className__":"ScreenplaySeason","id":"%4","projectId":"%2","name":"Season 1","sortOrder":0,"createdAt":"%T"})";
 const std::string kEpisodeMinimal = R"({"__className__":"ScreenplayEpisode","id":"%5","seasonId":"%4","code":"S01E01","title":"","status":"draft","sortOrder":0,"createdAt":"%T"})";

@@ -10,6 +10,8 @@
 namespace brevadine::protocol::testing {
 namespace {
 
+using namespace planning_cases;
+
 const std::string kTimelineMinimal = R"({"__className__":"Timeline","id":"%1","projectId":"%2","name":"Years","coordinateMode":"timestamp","delineationsCount":0,"createdAt":"%T"})";
 const std::string kEventMinimal = R"({"__className__":"TimelineEvent","id":"%4","timelineId":"%1","title":"Flood","description":"","createdAt":"%T"})";
 const std::string kWorldNodeMinimal = R"({"__className__":"WorldNode","id":"%9","projectId":"%2","name":"Mara","type":"character","sortOrder":0,"createdAt":"%T"})";

@@ -10,6 +10,8 @@
 namespace brevadine::protocol::testing {
 namespace {
 
+using namespace planning_cases;
+
 const std::string kNodeMinimal = R"({"__className__":"WorldNode","id":"%1","projectId":"%2","name":"Mara","type":"character","sortOrder":0,"createdAt":"%T"})";
 const std::string kFolderMinimal = R"({"__className__":"WorldNode","id":"%3","projectId":"%2","name":"People","type":"folder","sortOrder":0,"createdAt":"%T"})";
 const std::string kFieldMinimal = R"({"__className__":"WorldNodeTemplateField","name":"brave","label":"Brave","fieldType":"checkbox"})";
