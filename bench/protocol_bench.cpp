@@ -47,9 +47,11 @@ std::string projectTreeText()
                     + R"(","chapterNumber":)" + std::to_string(chapter + 1) + R"(,"sortOrder":)"
                     + std::to_string(chapter) + R"(,"wordCount":2750,"createdAt":)" + stamp() + R"(,"scenes":[)";
                 for (int scene = 0; scene < 8; ++scene) {
+                    const std::string sceneId = uuidText(++next);
+                    const std::string contentId = uuidText(++next);
                     json += (scene ? "," : "") + std::string(R"({"__className__":"Scene","id":")")
-                        + uuidText(++next) + R"(","chapterId":")" + chapterId + R"(","contentId":")"
-                        + uuidText(++next) + R"(","title":"Scene )" + std::to_string(scene)
+                        + sceneId + R"(","chapterId":")" + chapterId + R"(","contentId":")"
+                        + contentId + R"(","title":"Scene )" + std::to_string(scene)
                         + R"(","summary":"Snow falls on the harbour while the ships wait.","sceneNumber":)"
                         + std::to_string(scene + 1) + R"(,"sortOrder":)" + std::to_string(scene)
                         + R"(,"status":"draft","wordCount":344,"createdAt":)" + stamp()

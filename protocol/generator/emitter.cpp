@@ -444,7 +444,7 @@ std::string familySource(const SchemaFile &file, const Types &types, const EmitO
     return out.str();
 }
 
-std::string umbrellaHeader(const std::vector<SchemaFile> &files, const SetIndex &index, const EmitOptions &options)
+std::string umbrellaHeader(const std::vector<SchemaFile> &files, const EmitOptions &options)
 {
     std::ostringstream out;
     out << banner("the " + options.setName + " schemas") << "#pragma once\n\n";
@@ -568,7 +568,7 @@ void emitSchemaSet(const std::vector<SchemaFile> &files, const EmitOptions &opti
     const std::filesystem::path root = std::filesystem::path(options.outputDir) / options.includePrefix;
     writeIfChanged(root / (options.setName + "_enums.h"), enumsHeader(files, options));
     writeIfChanged(root / (options.setName + "_fwd.h"), forwardHeader(files, options));
-    writeIfChanged(root / (options.setName + ".h"), umbrellaHeader(files, index, options));
+    writeIfChanged(root / (options.setName + ".h"), umbrellaHeader(files, options));
     writeIfChanged(root / (options.setName + "_table.cpp"), tableSource(files, index, options));
     for (const SchemaFile &file : files) {
         writeIfChanged(root / "definitions" / (file.stem + ".h"), familyHeader(file, types, index, options));
