@@ -1,11 +1,13 @@
 // tests/protocol/comic_book_records_test.cpp: the comic-book layout records and their JSON form.
-#include "tests/protocol/record_test_support.h"
+#include "tests/protocol/record_registry_cases.h"
 
 #include <any>
 #include <string>
 
 namespace brevadine::protocol::testing {
 namespace {
+
+using namespace registry_cases;
 
 // The layout's JSON texts must reach the studio exactly as stored, escapes and all.
 const std::string kGeometry = R"("{\"x\":0.05,\"y\":0.1,\"width\":0.9,\"height\":0.4,\"rotationDegrees\":0}")";
@@ -209,35 +211,7 @@ TEST(ComicBookCopy, CopyWithoutArgumentsIsDeep)
     EXPECT_NE(&*page.spread, &*document.spreads->at(0).pages->at(0).spread);
 }
 
-struct RegistryCase
-{
-    const char *name;
-    std::string data;
-    bool (*holds)(const std::any &);
-    std::optional<QString> (*classNameOfType)();
-};
-
-void PrintTo(const RegistryCase &row, std::ostream *out) { *out << row.name; }
-
-template<typename T>
-RegistryCase registryCase(const char *name, std::string data)
-{
-    return {name, std::move(data), [](const std::any &value) { return std::any_cast<T>(&value) != nullptr; },
-            &Protocol::getClassNameForType<T>};
-}
-
-class ComicBookRegistry : public ::testing::TestWithParam<RegistryCase> {};
-
-TEST_P(ComicBookRegistry, ResolvesTheClassNameBothWays)
-{
-    EXPECT_EQ(GetParam().classNameOfType(), QString::fromUtf8(GetParam().name));
-    Json envelope = Json::object();
-    envelope["className"] = GetParam().name;
-    envelope["data"] = parse(GetParam().data);
-    EXPECT_TRUE(GetParam().holds(Protocol::instance().deserializeByClassName(envelope)));
-}
-
-INSTANTIATE_TEST_SUITE_P(Records, ComicBookRegistry, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(ComicBook, RecordRegistry, ::testing::Values(
     registryCase<ComicBookDocument>("ComicBookDocument", kMinimalDocument),
     registryCase<ComicBookSpread>("ComicBookSpread", kMinimalSpread),
     registryCase<ComicBookPage>("ComicBookPage", kMinimalPage),

@@ -1,6 +1,6 @@
 // tests/protocol/creative_progress_records_test.cpp: stored progress targets, the server's progress
 // snapshots and their enumerations.
-#include "tests/protocol/record_test_support.h"
+#include "tests/protocol/record_registry_cases.h"
 
 #include <any>
 #include <string>
@@ -8,6 +8,8 @@
 
 namespace brevadine::protocol::testing {
 namespace {
+
+using namespace registry_cases;
 
 const std::string kProject = R"({"__className__":"Project","id":"00000000-0000-4000-8000-0000000000f0","name":"Strips",)"
                              R"("type":"fiction","isPinned":false,"createdAt":"2024-03-01T10:00:00.000Z",)"
@@ -191,35 +193,7 @@ TEST(CreativeProgressEnumText, IsTheEnumerationNameAndTheValue)
     EXPECT_EQ(toString(CreativeUnitKind::panels), u"CreativeUnitKind.panels");
 }
 
-struct RegistryCase
-{
-    const char *name;
-    std::string data;
-    bool (*holds)(const std::any &);
-    std::optional<QString> (*classNameOfType)();
-};
-
-void PrintTo(const RegistryCase &row, std::ostream *out) { *out << row.name; }
-
-template<typename T>
-RegistryCase registryCase(const char *name, std::string data)
-{
-    return {name, std::move(data), [](const std::any &value) { return std::any_cast<T>(&value) != nullptr; },
-            &Protocol::getClassNameForType<T>};
-}
-
-class CreativeProgressRegistry : public ::testing::TestWithParam<RegistryCase> {};
-
-TEST_P(CreativeProgressRegistry, ResolvesTheClassNameBothWays)
-{
-    EXPECT_EQ(GetParam().classNameOfType(), QString::fromUtf8(GetParam().name));
-    Json envelope = Json::object();
-    envelope["className"] = GetParam().name;
-    envelope["data"] = parse(GetParam().data);
-    EXPECT_TRUE(GetParam().holds(Protocol::instance().deserializeByClassName(envelope)));
-}
-
-INSTANTIATE_TEST_SUITE_P(Records, CreativeProgressRegistry, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(CreativeProgress, RecordRegistry, ::testing::Values(
     registryCase<CreativeProgress>("CreativeProgress", kMinimalProgress),
     registryCase<CreativeProgressSnapshot>("CreativeProgressSnapshot", kMinimalSnapshot),
     registryCase<CreativeDocumentType>("CreativeDocumentType", R"("screenplay")"),

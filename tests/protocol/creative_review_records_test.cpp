@@ -1,6 +1,6 @@
 // tests/protocol/creative_review_records_test.cpp: review targets, comments, snapshots, their flat
 // twins and the enumerations they use.
-#include "tests/protocol/record_test_support.h"
+#include "tests/protocol/record_registry_cases.h"
 
 #include <QHash>
 
@@ -11,6 +11,8 @@
 
 namespace brevadine::protocol::testing {
 namespace {
+
+using namespace registry_cases;
 
 const std::string kDocumentTarget = R"({"__className__":"CreativeTarget","projectId":"00000000-0000-4000-8000-0000000000f0",)"
                                     R"("assetType":"screenplay","assetId":"00000000-0000-4000-8000-000000000061",)"
@@ -286,35 +288,7 @@ TEST(CreativeReviewEnumText, IsTheEnumerationNameAndTheValue)
     EXPECT_EQ(toString(CreativeRevisionKind::restore), u"CreativeRevisionKind.restore");
 }
 
-struct RegistryCase
-{
-    const char *name;
-    std::string data;
-    bool (*holds)(const std::any &);
-    std::optional<QString> (*classNameOfType)();
-};
-
-void PrintTo(const RegistryCase &row, std::ostream *out) { *out << row.name; }
-
-template<typename T>
-RegistryCase registryCase(const char *name, std::string data)
-{
-    return {name, std::move(data), [](const std::any &value) { return std::any_cast<T>(&value) != nullptr; },
-            &Protocol::getClassNameForType<T>};
-}
-
-class CreativeReviewRegistry : public ::testing::TestWithParam<RegistryCase> {};
-
-TEST_P(CreativeReviewRegistry, ResolvesTheClassNameBothWays)
-{
-    EXPECT_EQ(GetParam().classNameOfType(), QString::fromUtf8(GetParam().name));
-    Json envelope = Json::object();
-    envelope["className"] = GetParam().name;
-    envelope["data"] = parse(GetParam().data);
-    EXPECT_TRUE(GetParam().holds(Protocol::instance().deserializeByClassName(envelope)));
-}
-
-INSTANTIATE_TEST_SUITE_P(Records, CreativeReviewRegistry, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(CreativeReview, RecordRegistry, ::testing::Values(
     registryCase<CreativeTarget>("CreativeTarget", kDocumentTarget),
     registryCase<CreativeReviewThread>("CreativeReviewThread", kMinimalThread),
     registryCase<CreativeRevision>("CreativeRevision", kMinimalRevision),

@@ -1,12 +1,14 @@
 // tests/protocol/illustration_records_test.cpp: illustration assets, provenance, generation history
 // and generation results.
-#include "tests/protocol/record_test_support.h"
+#include "tests/protocol/record_registry_cases.h"
 
 #include <any>
 #include <string>
 
 namespace brevadine::protocol::testing {
 namespace {
+
+using namespace registry_cases;
 
 const std::string kProject = R"({"__className__":"Project","id":"00000000-0000-4000-8000-0000000000f0","name":"Milo",)"
                              R"("type":"fiction","isPinned":false,"createdAt":"2024-03-01T10:00:00.000Z",)"
@@ -185,35 +187,7 @@ TEST(IllustrationAssetCopy, CopyWithoutArgumentsCopiesTheProvenance)
     EXPECT_EQ(text(copy.provenance->toJson()), kFullProvenance);
 }
 
-struct RegistryCase
-{
-    const char *name;
-    std::string data;
-    bool (*holds)(const std::any &);
-    std::optional<QString> (*classNameOfType)();
-};
-
-void PrintTo(const RegistryCase &row, std::ostream *out) { *out << row.name; }
-
-template<typename T>
-RegistryCase registryCase(const char *name, std::string data)
-{
-    return {name, std::move(data), [](const std::any &value) { return std::any_cast<T>(&value) != nullptr; },
-            &Protocol::getClassNameForType<T>};
-}
-
-class IllustrationRegistry : public ::testing::TestWithParam<RegistryCase> {};
-
-TEST_P(IllustrationRegistry, ResolvesTheClassNameBothWays)
-{
-    EXPECT_EQ(GetParam().classNameOfType(), QString::fromUtf8(GetParam().name));
-    Json envelope = Json::object();
-    envelope["className"] = GetParam().name;
-    envelope["data"] = parse(GetParam().data);
-    EXPECT_TRUE(GetParam().holds(Protocol::instance().deserializeByClassName(envelope)));
-}
-
-INSTANTIATE_TEST_SUITE_P(Records, IllustrationRegistry, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(Illustration, RecordRegistry, ::testing::Values(
     registryCase<IllustrationAsset>("IllustrationAsset", kMinimalAsset),
     registryCase<IllustrationProvenance>("IllustrationProvenance", kMinimalProvenance),
     registryCase<IllustrationGenerationHistory>("IllustrationGenerationHistory", kMinimalHistory),

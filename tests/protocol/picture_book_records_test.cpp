@@ -1,11 +1,13 @@
 // tests/protocol/picture_book_records_test.cpp: the picture-book layout records and their JSON form.
-#include "tests/protocol/record_test_support.h"
+#include "tests/protocol/record_registry_cases.h"
 
 #include <any>
 #include <string>
 
 namespace brevadine::protocol::testing {
 namespace {
+
+using namespace registry_cases;
 
 const std::string kProject = R"({"__className__":"Project","id":"00000000-0000-4000-8000-0000000000f0","name":"Milo",)"
                              R"("type":"fiction","isPinned":false,"createdAt":"2024-03-01T10:00:00.000Z",)"
@@ -182,35 +184,7 @@ TEST(PictureBookCopy, CopyWithoutArgumentsIsDeep)
     EXPECT_NE(&*element.page, &*document.spreads->at(0).pages->at(0).elements->at(0).page);
 }
 
-struct RegistryCase
-{
-    const char *name;
-    std::string data;
-    bool (*holds)(const std::any &);
-    std::optional<QString> (*classNameOfType)();
-};
-
-void PrintTo(const RegistryCase &row, std::ostream *out) { *out << row.name; }
-
-template<typename T>
-RegistryCase registryCase(const char *name, std::string data)
-{
-    return {name, std::move(data), [](const std::any &value) { return std::any_cast<T>(&value) != nullptr; },
-            &Protocol::getClassNameForType<T>};
-}
-
-class PictureBookRegistry : public ::testing::TestWithParam<RegistryCase> {};
-
-TEST_P(PictureBookRegistry, ResolvesTheClassNameBothWays)
-{
-    EXPECT_EQ(GetParam().classNameOfType(), QString::fromUtf8(GetParam().name));
-    Json envelope = Json::object();
-    envelope["className"] = GetParam().name;
-    envelope["data"] = parse(GetParam().data);
-    EXPECT_TRUE(GetParam().holds(Protocol::instance().deserializeByClassName(envelope)));
-}
-
-INSTANTIATE_TEST_SUITE_P(Records, PictureBookRegistry, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(PictureBook, RecordRegistry, ::testing::Values(
     registryCase<PictureBookDocument>("PictureBookDocument", kMinimalDocument),
     registryCase<PictureBookSpread>("PictureBookSpread", kMinimalSpread),
     registryCase<PictureBookPage>("PictureBookPage", kMinimalPage),

@@ -1,11 +1,13 @@
 // tests/protocol/visual_reference_records_test.cpp: character sheets, their visual traits and style bibles.
-#include "tests/protocol/record_test_support.h"
+#include "tests/protocol/record_registry_cases.h"
 
 #include <any>
 #include <string>
 
 namespace brevadine::protocol::testing {
 namespace {
+
+using namespace registry_cases;
 
 const std::string kProject = R"({"__className__":"Project","id":"00000000-0000-4000-8000-0000000000f0","name":"Milo",)"
                              R"("type":"fiction","isPinned":false,"createdAt":"2024-03-01T10:00:00.000Z",)"
@@ -137,35 +139,7 @@ TEST(CharacterSheetCopy, TraitsCanBeDroppedForASave)
     EXPECT_EQ(sheet.name, u"Milo");
 }
 
-struct RegistryCase
-{
-    const char *name;
-    std::string data;
-    bool (*holds)(const std::any &);
-    std::optional<QString> (*classNameOfType)();
-};
-
-void PrintTo(const RegistryCase &row, std::ostream *out) { *out << row.name; }
-
-template<typename T>
-RegistryCase registryCase(const char *name, std::string data)
-{
-    return {name, std::move(data), [](const std::any &value) { return std::any_cast<T>(&value) != nullptr; },
-            &Protocol::getClassNameForType<T>};
-}
-
-class VisualReferenceRegistry : public ::testing::TestWithParam<RegistryCase> {};
-
-TEST_P(VisualReferenceRegistry, ResolvesTheClassNameBothWays)
-{
-    EXPECT_EQ(GetParam().classNameOfType(), QString::fromUtf8(GetParam().name));
-    Json envelope = Json::object();
-    envelope["className"] = GetParam().name;
-    envelope["data"] = parse(GetParam().data);
-    EXPECT_TRUE(GetParam().holds(Protocol::instance().deserializeByClassName(envelope)));
-}
-
-INSTANTIATE_TEST_SUITE_P(Records, VisualReferenceRegistry, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(VisualReference, RecordRegistry, ::testing::Values(
     registryCase<CharacterSheet>("CharacterSheet", kMinimalSheet),
     registryCase<VisualTrait>("VisualTrait", kMinimalTrait),
     registryCase<StyleBible>("StyleBible", kMinimalBible)),
