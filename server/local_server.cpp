@@ -101,6 +101,11 @@ void LocalServer::publishNotification(const protocol::AppNotification &notificat
     m_streams->publishNotification(notification);
 }
 
+int LocalServer::openStreamCount() const
+{
+    return m_streams ? m_streams->openStreams() : 0;
+}
+
 std::vector<DeclaredMethod> LocalServer::unimplementedMethods() const
 {
     std::vector<DeclaredMethod> missing;

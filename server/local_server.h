@@ -58,6 +58,8 @@ public:
     void publishRelease(const protocol::ReleaseUpdate &release);
     void publishNotification(const protocol::AppNotification &notification);
 
+    [[nodiscard]] int openStreamCount() const;
+
     // The declared methods that answer "not found" because nothing serves them yet.
     [[nodiscard]] std::vector<DeclaredMethod> unimplementedMethods() const;
 
