@@ -48,7 +48,7 @@ quint16 LocalServer::start()
     if (!QDir().mkpath(m_options.dataDir))
         throw ServerStartError(QStringLiteral("Cannot create the data folder %1").arg(m_options.dataDir));
     m_log = std::make_unique<ServerLog>(QDir(m_options.dataDir).filePath(QStringLiteral("server.log")),
-                                        m_options.logLevel);
+                                        m_options.logLevel, m_options.logToStderr);
     m_database = std::make_unique<Database>(m_options.dataDir, m_options.databaseUrl);
     m_records = std::make_unique<RecordStore>(*m_database);
     m_sessions = std::make_unique<Sessions>(*m_database, *m_log, m_options);

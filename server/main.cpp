@@ -1,7 +1,6 @@
 // server/main.cpp: brevadine-server, the local server on its own. The first line on stdout is
 // the port it listens on, so that a script that asked for port 0 can read it.
 #include "server/local_server.h"
-#include "server/storage/database.h"
 
 #include <QCoreApplication>
 

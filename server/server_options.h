@@ -19,6 +19,7 @@ struct ServerOptions
     QString dataDir;                        // database, log and uploads
     QString databaseUrl;                    // empty: the SQLite file in dataDir
     LogLevel logLevel = LogLevel::Info;
+    bool logToStderr = true;                // the log file is written either way
 
     // Slow on purpose: every guess at a stolen hash costs this much. Tests lower it.
     int passwordIterations = 600'000;

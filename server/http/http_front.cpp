@@ -56,6 +56,10 @@ CallAnswer HttpFront::answer(const QHttpServerRequest &request) const
 
 bool HttpFront::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
 {
+    // Qt hands an upgrade over to the WebSocket side only when this answers true and writes
+    // nothing; false makes it drop the connection. Only the stream path is upgraded.
+    if (headerValue(request, "upgrade").compare("websocket", Qt::CaseInsensitive) == 0)
+        return request.url().path() == u"/v1/websocket";
     const CallAnswer result = answer(request);
     QHttpServerResponder responder = makeResponder(request, socket);
     // 200 carries JSON; a failure's body is a reason text or an exception's envelope.

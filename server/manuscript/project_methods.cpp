@@ -47,7 +47,7 @@ RecordList<Scene> scenesOf(const RecordStore &records, const Uuid &chapterId)
 void addCreation(Dispatcher &dispatcher, RecordStore &records)
 {
     dispatcher.on<projects::createProject>([&](CallContext &call, const projects::createProject::Args &args) {
-        const Uuid authorId = args.req.authorProfile.id;
+        const Uuid authorId = args.req.authorProfile->id;
         (void)storedProfile(records, call, authorId);
         const Project project{.name = requiredTitle(args.req.name), .type = args.req.type, .createdAt = call.now(),
                               .authorId = authorId};
@@ -57,7 +57,7 @@ void addCreation(Dispatcher &dispatcher, RecordStore &records)
     });
 
     dispatcher.on<projects::createBook>([&](CallContext &call, const projects::createBook::Args &args) {
-        const Project project = requireRecord<Project>(records, call, args.req.project.id);
+        const Project project = requireRecord<Project>(records, call, args.req.project->id);
         const RecordPlace projectPlace = *records.placeOf(project.id);
         const Book book{.projectId = project.id, .title = requiredTitle(args.req.title), .subtitle = args.req.subtitle,
                         .genre = args.req.genre, .status = QStringLiteral("Draft"),

@@ -86,7 +86,7 @@ TEST_P(BadInput, GetsItsStatusAndWritesNothing)
 const QByteArray kTooLarge = QByteArray(R"({"name":")") + QByteArray(9 * 1024 * 1024, 'a') + R"(","method":"x"})";
 const QByteArray kTooDeep = QByteArray(100, '[') + QByteArray(100, ']');
 
-INSTANTIATE_TEST_SUITE_P(Calls, BadInput, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Calls, BadInput, ::testing::Values(
     BadCall{"unknown_endpoint", "/nowhere", R"({"method":"createProject"})", BadCall::Token::Valid, 404, ""},
     BadCall{"unknown_method", "/projects", R"({"method":"dropEverything"})", BadCall::Token::Valid, 404, ""},
     BadCall{"malformed_json", "/projects", R"({"method":"createProject",)", BadCall::Token::Valid, 400,

@@ -45,7 +45,7 @@ protected:
         ServerOptions options;
         options.dataDir = dir.path();
         options.passwordIterations = 1000;   // the real count only makes the tests slow
-        options.logLevel = LogLevel::Info;
+        options.logToStderr = false;         // the tests read the log file
         server = std::make_unique<LocalServer>(options, clock);
         server->start();
     }

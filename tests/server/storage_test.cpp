@@ -2,6 +2,7 @@
 // left untouched when it is damaged, foreign or newer; a failed transaction leaves nothing.
 #include "server/storage/database.h"
 #include "server/storage/migrations.h"
+#include "protocol/records.h"
 #include "server/storage/record_store.h"
 
 #include <QCryptographicHash>
