@@ -3,8 +3,9 @@
 
 #include "server/auth/secret_token.h"
 
-#include <QCryptographicHash>
-#include <QPasswordDigestor>
+#include <openssl/evp.h>
+
+#include <stdexcept>
 
 namespace brevadine::server {
 
@@ -12,10 +13,18 @@ namespace {
 
 constexpr int kKeyBytes = 32;
 
+// OpenSSL's PBKDF2 rather than QPasswordDigestor: at 600 000 iterations Qt's takes about five
+// times as long, and a sign-in holds the server's one event loop for all of it.
 QByteArray derive(const QString &password, const QByteArray &salt, int iterations)
 {
-    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), salt, iterations,
-                                              kKeyBytes);
+    const QByteArray secret = password.toUtf8();
+    QByteArray key(kKeyBytes, Qt::Uninitialized);
+    if (PKCS5_PBKDF2_HMAC(secret.constData(), int(secret.size()), reinterpret_cast<const unsigned char *>(salt.constData()),
+                          int(salt.size()), iterations, EVP_sha256(), kKeyBytes,
+                          reinterpret_cast<unsigned char *>(key.data()))
+        != 1)
+        throw std::runtime_error("PBKDF2 failed");
+    return key;
 }
 
 } // namespace
