@@ -83,8 +83,10 @@ void Database::openSqlite(const QString &path)
         throw StorageError(QStringLiteral("%1 is damaged (%2). It was not changed.")
                                .arg(m_description, check.value(0).toString()));
     check.finish();
-    QSqlQuery keys(m_db);
-    keys.exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+    // A write-ahead log syncs once per commit instead of for the journal and the file both.
+    QSqlQuery journal(m_db);
+    if (!journal.exec(QStringLiteral("PRAGMA journal_mode = WAL")))
+        throw StorageError(QStringLiteral("Cannot use %1: %2").arg(m_description, errorText(journal.lastError())));
 }
 
 void Database::openPostgres(const QString &url)
