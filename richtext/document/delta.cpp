@@ -332,22 +332,6 @@ Delta Delta::invert(const Delta &base) const
     return inverted;
 }
 
-Delta Delta::replaceOperations(qsizetype first, qsizetype last, const Delta &replacement) const
-{
-    Delta result;
-    result.m_operations.reserve(m_operations.size() - size_t(last - first) + replacement.m_operations.size());
-    result.m_operations.assign(m_operations.begin(), m_operations.begin() + first);
-    for (const Operation &operation : replacement.m_operations)
-        result.push(operation);
-    if (last < size()) {
-        // Text inserts next to each other differ in attributes: once this one is pushed, the rest
-        // cannot merge with what stands before them.
-        result.push(m_operations[size_t(last)]);
-        result.m_operations.insert(result.m_operations.end(), m_operations.begin() + last + 1, m_operations.end());
-    }
-    return result;
-}
-
 qsizetype DeltaIterator::peekLength() const
 {
     if (m_index >= m_operations->size())
@@ -381,21 +365,6 @@ Operation DeltaIterator::next(qsizetype length)
         m_offset += length;
     }
     return operation.extract(offset, std::min(length, remaining));
-}
-
-std::optional<Operation> DeltaIterator::skip(qsizetype length)
-{
-    if (length <= 0)
-        return std::nullopt;
-    while (m_index < m_operations->size()) {
-        const qsizetype remaining = (*m_operations)[m_index].length() - m_offset;
-        if (length <= remaining)
-            break;
-        length -= remaining;
-        ++m_index;
-        m_offset = 0;
-    }
-    return next(length);
 }
 
 } // namespace brevadine::richtext

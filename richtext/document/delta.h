@@ -87,10 +87,6 @@ public:
     [[nodiscard]] qsizetype transformPosition(qsizetype index, bool priority = false) const;
     // The change that undoes this one when applied after it to base.compose(*this).
     [[nodiscard]] Delta invert(const Delta &base) const;
-    // For a Delta of inserts only (a document): operations [first, last) replaced by those of
-    // replacement. Only the two seams are merged; the operations around them are taken over as they
-    // are, which is what lets a long document change without every operation being pushed anew.
-    [[nodiscard]] Delta replaceOperations(qsizetype first, qsizetype last, const Delta &replacement) const;
 
     friend bool operator==(const Delta &, const Delta &) = default;
 
@@ -109,10 +105,6 @@ public:
     [[nodiscard]] OperationKind peekKind() const;
     [[nodiscard]] bool peekHasAttributes() const;
     Operation next(qsizetype length = Delta::kUnbounded);
-    // Advances length units and returns the last piece passed: the part of an operation that ends
-    // at the new position. None for a length of 0 or less. Whole operations passed are not copied,
-    // so the editing rules can reach a caret deep in a long document cheaply.
-    std::optional<Operation> skip(qsizetype length);
 
 private:
     const std::vector<Operation> *m_operations;

@@ -2,7 +2,7 @@
 // stream that hands changes out after the change is made.
 #pragma once
 
-#include "richtext/document/delta.h"
+#include "richtext/document/operation_chunks.h"
 
 #include <functional>
 #include <map>
@@ -21,17 +21,18 @@ enum class ChangeSource { Local, Silent };
 class DocChange
 {
 public:
-    DocChange(std::shared_ptr<const Delta> before, Delta change, ChangeSource source)
+    DocChange(OperationChunks before, Delta change, ChangeSource source)
         : m_before(std::move(before)), m_change(std::move(change)), m_source(source) {}
 
-    [[nodiscard]] const Delta &before() const { return *m_before; }   // the document's operations before the change
+    // The document's operations before the change. before() copies the whole list: a listener
+    // that only needs to look at part of it reads beforeOperations() with an OperationIterator.
+    [[nodiscard]] Delta before() const { return m_before.toDelta(); }
+    [[nodiscard]] const OperationChunks &beforeOperations() const { return m_before; }
     [[nodiscard]] const Delta &change() const { return m_change; }
     [[nodiscard]] ChangeSource source() const { return m_source; }
 
 private:
-    // Shared, not copied: the document's operation list is never changed in place, so the list
-    // the document held before the change can be handed out as it is, however long it is.
-    std::shared_ptr<const Delta> m_before;
+    OperationChunks m_before;   // shares its chunks with the document's later versions
     Delta m_change;
     ChangeSource m_source;
 };

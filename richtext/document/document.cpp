@@ -25,9 +25,9 @@ bool isVideo(const Operation &operation)
     return operation.isEmbedInsert() && operation.embed()->type() == embed_types::video;
 }
 
-bool pieceIsLineBreak(const Operation &piece)
+bool spanIsLineBreak(const Operation &span)
 {
-    return piece.isTextInsert() && piece.text().startsWith(QLatin1Char('\n'));
+    return span.isTextInsert() && span.text().startsWith(QLatin1Char('\n'));
 }
 
 LineQuery lineAt(const Root &root, qsizetype offset)
@@ -50,63 +50,12 @@ Style withScope(const Style &style, AttributeScope scope, QStringView except)
     return kept;
 }
 
-// The document's operations after the change. Most changes touch one short stretch of a long
-// document: the operations before and after it are taken over as they are, and only the stretch
-// is composed.
-Delta composeTouched(const Delta &document, const Delta &change)
-{
-    const std::vector<Operation> &operations = change.operations();
-    if (operations.empty())
-        return document;
-    qsizetype kept = 0;   // the plain retain the change starts with
-    size_t first = 0;
-    if (operations.front().isRetain() && !operations.front().hasAttributes()) {
-        kept = operations.front().length();
-        first = 1;
-    }
-    qsizetype reach = 0;   // how much of the document the rest of the change reads
-    for (size_t i = first; i < operations.size(); ++i) {
-        if (!operations[i].isInsert())
-            reach += operations[i].length();
-    }
-    // Whole operations before the change's start and after its reach stand as they are.
-    const std::vector<Operation> &mine = document.operations();
-    size_t prefixEnd = 0;
-    qsizetype prefixLength = 0;
-    while (prefixEnd < mine.size() && prefixLength + mine[prefixEnd].length() <= kept) {
-        prefixLength += mine[prefixEnd].length();
-        ++prefixEnd;
-    }
-    // Step back one so that an insert at the seam can merge with the operation before it.
-    if (prefixEnd > 0) {
-        --prefixEnd;
-        prefixLength -= mine[prefixEnd].length();
-    }
-    size_t suffixStart = prefixEnd;
-    qsizetype touchedLength = 0;
-    const qsizetype touchedEnd = kept + reach;
-    while (suffixStart < mine.size() && prefixLength + touchedLength <= touchedEnd) {
-        touchedLength += mine[suffixStart].length();
-        ++suffixStart;
-    }
-    Delta touched;
-    for (size_t i = prefixEnd; i < suffixStart; ++i)
-        touched.push(mine[i]);
-    Delta local;
-    local.retain(kept - prefixLength);
-    for (size_t i = first; i < operations.size(); ++i)
-        local.push(operations[i]);
-    const Delta composed = touched.compose(local);
-
-    return document.replaceOperations(qsizetype(prefixEnd), qsizetype(suffixStart), composed);
-}
-
 } // namespace
 
 Document::Document(History::Clock clock) : Document(Root::fromDelta(emptyDocument()), emptyDocument(), std::move(clock)) {}
 
 Document::Document(std::unique_ptr<Root> root, Delta delta, History::Clock clock)
-    : m_root(std::move(root)), m_delta(std::make_shared<const Delta>(std::move(delta))), m_history(std::move(clock))
+    : m_root(std::move(root)), m_operations(delta), m_history(std::move(clock))
 {
 }
 
@@ -242,9 +191,9 @@ QList<qsizetype> Document::search(const QString &text, bool caseSensitive, bool 
 
 bool Document::lineBreakAt(qsizetype offset) const
 {
-    DeltaIterator it(*m_delta);
+    OperationIterator it(m_operations);
     it.skip(offset);
-    return pieceIsLineBreak(it.next(1));
+    return spanIsLineBreak(it.next(1));
 }
 
 Delta Document::withVideoLines(const Delta &delta) const
@@ -274,7 +223,7 @@ bool Document::followedByLineBreak(const std::vector<Operation> &operations, siz
     for (size_t i = from; i < operations.size(); ++i) {
         const Operation &operation = operations[i];
         if (operation.isInsert())
-            return pieceIsLineBreak(operation);
+            return spanIsLineBreak(operation);
         if (operation.isRetain())
             break;
         position += operation.length();
@@ -306,9 +255,9 @@ Delta Document::composeChange(Delta change, ChangeSource source)
                                  .arg(length()));
         position = end;
     }
-    std::shared_ptr<const Delta> before = m_delta;
+    OperationChunks before = m_operations;
     applyToTree(change);
-    m_delta = std::make_shared<const Delta>(composeTouched(*before, change));
+    m_operations = m_operations.composed(change);
     m_plainText.reset();
     DocChange docChange(std::move(before), change, source);
     m_history.handleDocChange(docChange);

@@ -50,8 +50,9 @@ public:
     ~Document();
 
     // Reading. Offsets and lengths count UTF-16 code units, an embed 1, each line's newline 1.
-    [[nodiscard]] Delta toDelta() const { return *m_delta; }        // a copy of the operation list
-    [[nodiscard]] const Delta &delta() const { return *m_delta; }   // the same without the copy
+    [[nodiscard]] Delta toDelta() const { return m_operations.toDelta(); }   // a copy of the operation list
+    // The same without the copy, for reading with an OperationIterator (the editing rules do).
+    [[nodiscard]] const OperationChunks &operations() const { return m_operations; }
     [[nodiscard]] const Root &root() const { return *m_root; }
     [[nodiscard]] qsizetype length() const { return m_root->length(); }
     [[nodiscard]] bool isEmpty() const;   // one empty line, whatever its line attributes
@@ -112,9 +113,9 @@ private:
     void applyToTree(const Delta &change);
 
     std::unique_ptr<Root> m_root;
-    // Never changed in place: each change makes a new list, so the old one can be handed out as a
-    // change's "before" without copying it.
-    std::shared_ptr<const Delta> m_delta;
+    // Never changed in place: each change makes a new version sharing most chunks with the old
+    // one, which is handed out as the change's "before".
+    OperationChunks m_operations;
     History m_history;
     ChangeStream m_changes;
     mutable std::optional<QString> m_plainText;   // cleared by every change

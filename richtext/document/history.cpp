@@ -17,15 +17,15 @@ History::History(Clock clock) : m_clock(clock ? std::move(clock) : systemClock()
 void History::handleDocChange(const DocChange &change)
 {
     if (!m_paused)
-        record(change.change(), change.before());
+        record(change.change(), change.beforeOperations());
 }
 
-void History::record(const Delta &change, const Delta &before)
+void History::record(const Delta &change, const OperationChunks &before)
 {
     if (change.isEmpty())
         return;
     m_stack.redo.clear();
-    Delta undo = change.invert(before);
+    Delta undo = before.invert(change);
     const qint64 now = m_clock();
     // The window runs from the step's first change: steady typing still breaks into steps.
     if (now < m_stepStart + kMergeInterval && !m_stack.undo.empty()) {
@@ -62,7 +62,7 @@ HistoryChanged History::apply(Document &document, std::deque<Delta> &source, std
         if (!operation.isDelete())
             caret += operation.length();
     }
-    target.push_back(step.invert(document.delta()));
+    target.push_back(document.operations().invert(step));
     m_stepStart = 0;
     m_paused = true;
     try {

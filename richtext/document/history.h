@@ -41,7 +41,7 @@ public:
 
     // Every change the document makes, whatever its source; the history's own steps are not recorded.
     void handleDocChange(const DocChange &change);
-    void record(const Delta &change, const Delta &before);
+    void record(const Delta &change, const OperationChunks &before);
 
     HistoryChanged undo(Document &document);
     HistoryChanged redo(Document &document);

@@ -7,14 +7,14 @@ namespace brevadine::richtext {
 
 namespace {
 
-bool isInlineEmbed(const std::optional<Operation> &piece)
+bool isInlineEmbed(const std::optional<Operation> &span)
 {
-    return piece && piece->isEmbedInsert() && piece->embed()->type() != embed_types::video;
+    return span && span->isEmbedInsert() && span->embed()->type() != embed_types::video;
 }
 
-bool isLineBreak(const Operation &piece)
+bool isLineBreak(const Operation &span)
 {
-    return piece.isTextInsert() && piece.text().startsWith(QLatin1Char('\n'));
+    return span.isTextInsert() && span.text().startsWith(QLatin1Char('\n'));
 }
 
 bool isBlank(const QString &text)
@@ -30,7 +30,7 @@ std::optional<Delta> EnsureEmbedLineRule::applyRule(const Document &document, qs
     const qsizetype end = std::min(index + len, document.length() - 1);
     if (len < 2 || index + 1 >= end)
         return std::nullopt;
-    DeltaIterator it(document.delta());
+    OperationIterator it(document.operations());
     if (!isInlineEmbed(it.skip(index)) || !isLineBreak(it.next(1)))
         return std::nullopt;
     Delta delta;
@@ -40,10 +40,10 @@ std::optional<Delta> EnsureEmbedLineRule::applyRule(const Document &document, qs
 
 std::optional<Delta> PreserveLineStyleOnMergeRule::applyRule(const Document &document, qsizetype index, qsizetype len) const
 {
-    DeltaIterator it(document.delta());
+    OperationIterator it(document.operations());
     const std::optional<Operation> before = it.skip(index);
     const Operation lineBreak = it.next(1);
-    if (pieceText(lineBreak) != QStringLiteral("\n"))
+    if (spanText(lineBreak) != QStringLiteral("\n"))
         return std::nullopt;
     const AttributeMap upperStyle = lineBreak.attributes();   // the style of the line that ends here
     it.skip(len - 1);
@@ -57,11 +57,11 @@ std::optional<Delta> PreserveLineStyleOnMergeRule::applyRule(const Document &doc
     const bool upperEmpty = index == 0 || (isText(before) && before->text().endsWith(QLatin1Char('\n')));
     if (upperEmpty) {
         // An empty line above a line with text just goes: the line below keeps its own style.
-        DeltaIterator lower(document.delta());
+        OperationIterator lower(document.operations());
         lower.skip(index + 1);
         while (lower.hasNext()) {
             const Operation operation = lower.next();
-            const QString text = pieceText(operation);
+            const QString text = spanText(operation);
             if (text.contains(QLatin1Char('\n')))
                 break;
             if (operation.isTextInsert() && !isBlank(text))
@@ -70,7 +70,7 @@ std::optional<Delta> PreserveLineStyleOnMergeRule::applyRule(const Document &doc
     }
     while (it.hasNext()) {
         const Operation operation = it.next();
-        const QString text = pieceText(operation);
+        const QString text = spanText(operation);
         const qsizetype lineEnd = text.indexOf(QLatin1Char('\n'));
         if (lineEnd < 0) {
             delta.retain(operation.length());
@@ -91,7 +91,7 @@ namespace {
 
 Delta deleteKeepingLastLineBreak(const Document &document, qsizetype index, qsizetype len)
 {
-    DeltaIterator it(document.delta());
+    OperationIterator it(document.operations());
     it.skip(index + len);
     Delta delta;
     delta.retain(index).remove(it.hasNext() ? len : len - 1);

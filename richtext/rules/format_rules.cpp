@@ -7,24 +7,24 @@ namespace brevadine::richtext {
 
 namespace {
 
-// Setting an exclusive block key (not unsetting it) removes the piece's other exclusive keys.
-AttributeMap removedBlocks(const Attribute &attribute, const Operation &piece)
+// Setting an exclusive block key (not unsetting it) removes the span's other exclusive keys.
+AttributeMap removedBlocks(const Attribute &attribute, const Operation &span)
 {
     AttributeMap removed;
     if (!Attribute::isExclusiveBlockKey(attribute.key()) || attribute.isUnset())
         return removed;
-    for (const AttributeMap::Entry &entry : piece.attributes()) {
+    for (const AttributeMap::Entry &entry : span.attributes()) {
         if (Attribute::isExclusiveBlockKey(entry.key) && entry.key != attribute.key())
             removed.set(entry.key, nullptr);
     }
     return removed;
 }
 
-// Retains over the piece's text with the attribute on its line breaks (with firstOnly, the first).
-void applyToLineBreaks(Delta &delta, const QString &text, const Operation &piece, const Attribute &attribute, bool firstOnly)
+// Retains over the span's text with the attribute on its line breaks (with firstOnly, the first).
+void applyToLineBreaks(Delta &delta, const QString &text, const Operation &span, const Attribute &attribute, bool firstOnly)
 {
     AttributeMap lineFormat = attributeMap(attribute);
-    for (const AttributeMap::Entry &entry : removedBlocks(attribute, piece))
+    for (const AttributeMap::Entry &entry : removedBlocks(attribute, span))
         lineFormat.set(entry.key, entry.value);
     qsizetype offset = 0;
     for (qsizetype lineBreak = text.indexOf(QLatin1Char('\n')); lineBreak >= 0; lineBreak = text.indexOf(QLatin1Char('\n'), offset)) {
@@ -43,7 +43,7 @@ std::optional<Delta> FormatLinkAtCaretPositionRule::applyRule(const Document &do
 {
     if (attribute.key() != keys::link || len > 0)
         return std::nullopt;
-    DeltaIterator it(document.delta());
+    OperationIterator it(document.operations());
     const std::optional<Operation> before = it.skip(index);
     const Operation after = it.next();
     qsizetype start = index;
@@ -68,22 +68,22 @@ std::optional<Delta> ResolveLineFormatRule::applyRule(const Document &document, 
         return std::nullopt;
     Delta delta;
     delta.retain(index);
-    DeltaIterator it(document.delta());
+    OperationIterator it(document.operations());
     it.skip(index);
     qsizetype consumed = 0;
     while (consumed < len && it.hasNext()) {
-        const Operation piece = it.next(len - consumed);
-        const QString text = pieceText(piece);
+        const Operation span = it.next(len - consumed);
+        const QString text = spanText(span);
         if (text.contains(QLatin1Char('\n')))
-            applyToLineBreaks(delta, text, piece, attribute, false);
+            applyToLineBreaks(delta, text, span, attribute, false);
         else
-            delta.retain(piece.length());
-        consumed += piece.length();
+            delta.retain(span.length());
+        consumed += span.length();
     }
     // On to the line break that ends the range's last line (the caret's line for a caret).
     while (it.hasNext()) {
         const Operation operation = it.next();
-        const QString text = pieceText(operation);
+        const QString text = spanText(operation);
         if (!text.contains(QLatin1Char('\n'))) {
             delta.retain(operation.length());
             continue;
@@ -102,20 +102,20 @@ std::optional<Delta> ResolveInlineFormatRule::applyRule(const Document &document
     const AttributeMap format = attributeMap(attribute);
     Delta delta;
     delta.retain(index);
-    DeltaIterator it(document.delta());
+    OperationIterator it(document.operations());
     it.skip(index);
     qsizetype consumed = 0;
     while (consumed < len && it.hasNext()) {
-        const Operation piece = it.next(len - consumed);
-        const QString text = pieceText(piece);
+        const Operation span = it.next(len - consumed);
+        const QString text = spanText(span);
         qsizetype offset = 0;
         // Line breaks keep their own attributes.
         for (qsizetype lineBreak = text.indexOf(QLatin1Char('\n')); lineBreak >= 0; lineBreak = text.indexOf(QLatin1Char('\n'), offset)) {
             delta.retain(lineBreak - offset, format).retain(1);
             offset = lineBreak + 1;
         }
-        delta.retain(piece.length() - offset, format);   // an embed piece is formatted too
-        consumed += piece.length();
+        delta.retain(span.length() - offset, format);   // an embed span is formatted too
+        consumed += span.length();
     }
     return delta;
 }

@@ -7,7 +7,7 @@
 namespace brevadine::richtext {
 
 // A link set or removed with the caret inside a linked run (no selection) rewrites the run around
-// the caret: the piece of its operation before the caret and the rest of the one after it.
+// the caret: the span of its operation before the caret and the rest of the one after it.
 class FormatLinkAtCaretPositionRule final : public FormatRule
 {
 public:

@@ -24,14 +24,14 @@ bool isNewLine(const LeafValue &data)
     return text != nullptr && *text == kNewLine;
 }
 
-bool startsWithNewLine(const Operation &piece)
+bool startsWithNewLine(const Operation &span)
 {
-    return pieceText(piece).startsWith(QLatin1Char('\n'));
+    return spanText(span).startsWith(QLatin1Char('\n'));
 }
 
-bool endsWithNewLine(const std::optional<Operation> &piece)
+bool endsWithNewLine(const std::optional<Operation> &span)
 {
-    return isText(piece) && piece->text().endsWith(QLatin1Char('\n'));
+    return isText(span) && span->text().endsWith(QLatin1Char('\n'));
 }
 
 AttributeMap headerReset()
@@ -55,10 +55,10 @@ std::optional<Delta> InsertEmbedsRule::applyRule(const Document &document, qsize
         return std::nullopt;
     Delta delta;
     delta.retain(index + len);
-    DeltaIterator it(document.delta());
+    OperationIterator it(document.operations());
     const std::optional<Operation> before = it.skip(index);
     const Operation current = it.next();
-    const QString textAfter = pieceText(current);
+    const QString textAfter = spanText(current);
     const bool lineBreakBefore = !before || endsWithNewLine(before);   // an embed before is no line break
     const bool lineBreakAfter = textAfter.startsWith(QLatin1Char('\n'));
     if (lineBreakBefore && lineBreakAfter) {
@@ -71,7 +71,7 @@ std::optional<Delta> InsertEmbedsRule::applyRule(const Document &document, qsize
     } else {
         while (it.hasNext()) {
             const Operation operation = it.next();
-            if (pieceText(operation).contains(QLatin1Char('\n'))) {
+            if (spanText(operation).contains(QLatin1Char('\n'))) {
                 lineStyle = operation.attributes();
                 break;
             }
@@ -89,7 +89,7 @@ std::optional<Delta> AutoExitBlockRule::applyRule(const Document &document, qsiz
 {
     if (!isNewLine(data))
         return std::nullopt;
-    DeltaIterator it(document.delta());
+    OperationIterator it(document.operations());
     const std::optional<Operation> before = it.skip(index);
     const Operation current = it.next();
     const std::optional<Attribute> blockStyle = Style::fromJson(current.attributes()).blockExceptHeader();
@@ -97,7 +97,7 @@ std::optional<Delta> AutoExitBlockRule::applyRule(const Document &document, qsiz
         return std::nullopt;
     const bool emptyLine = startsWithNewLine(current) && (!before || endsWithNewLine(before));
     // Several line breaks in one operation: more empty lines of the block follow this one.
-    if (!emptyLine || pieceText(current).size() != 1)
+    if (!emptyLine || spanText(current).size() != 1)
         return std::nullopt;
     const NextNewLine next = getNextNewLine(it);
     if (next.operation && next.operation->hasAttributes()) {
@@ -123,7 +123,7 @@ std::optional<Delta> PreserveBlockStyleOnInsertRule::applyRule(const Document &d
     const QString *text = textOf(data);
     if (text == nullptr || !text->contains(QLatin1Char('\n')))
         return std::nullopt;
-    DeltaIterator it(document.delta());
+    OperationIterator it(document.operations());
     it.skip(index);
     const NextNewLine next = getNextNewLine(it);
     const Style lineStyle = next.operation ? Style::fromJson(next.operation->attributes()) : Style();
@@ -144,7 +144,7 @@ std::optional<Delta> PreserveBlockStyleOnInsertRule::applyRule(const Document &d
     if (lineStyle.containsKey(keys::header)) {
         // The header moves to the first inserted line; the line break that ended the line loses it.
         // Counted from where the insertion goes: a line break inside a replaced range is deleted anyway.
-        const qsizetype lineBreak = *next.skipped + pieceText(*next.operation).indexOf(QLatin1Char('\n')) - len;
+        const qsizetype lineBreak = *next.skipped + spanText(*next.operation).indexOf(QLatin1Char('\n')) - len;
         if (lineBreak >= 0)
             delta.retain(lineBreak).retain(1, headerReset());
     }
@@ -156,7 +156,7 @@ std::optional<Delta> PreserveLineStyleOnSplitRule::applyRule(const Document &doc
 {
     if (!isNewLine(data))
         return std::nullopt;
-    DeltaIterator it(document.delta());
+    OperationIterator it(document.operations());
     const std::optional<Operation> before = it.skip(index);
     if (!before || endsWithNewLine(before))
         return std::nullopt;
@@ -165,7 +165,7 @@ std::optional<Delta> PreserveLineStyleOnSplitRule::applyRule(const Document &doc
         return std::nullopt;
     Delta delta;
     delta.retain(index + len);
-    if (pieceText(after).contains(QLatin1Char('\n'))) {
+    if (spanText(after).contains(QLatin1Char('\n'))) {
         delta.insert(kNewLine);
         return delta;
     }
@@ -179,7 +179,7 @@ std::optional<Delta> ResetLineFormatOnNewLineRule::applyRule(const Document &doc
 {
     if (!isNewLine(data))
         return std::nullopt;
-    DeltaIterator it(document.delta());
+    OperationIterator it(document.operations());
     it.skip(index);
     const Operation current = it.next();
     if (!startsWithNewLine(current))
@@ -197,7 +197,7 @@ std::optional<Delta> AutoFormatLinksRule::applyRule(const Document &document, qs
     const QString *text = textOf(data);
     if (text == nullptr || *text != QStringLiteral(" "))
         return std::nullopt;
-    DeltaIterator it(document.delta());
+    OperationIterator it(document.operations());
     const std::optional<Operation> before = it.skip(index);
     if (!isText(before))
         return std::nullopt;
@@ -223,7 +223,7 @@ std::optional<Delta> AutoFormatMultipleLinksRule::applyRule(const Document &docu
         return std::nullopt;
     // The words around the insertion lie on its line: the line's text stands for the document's.
     const LineQuery start = document.queryChild(index);
-    const LineQuery end = document.queryChild(index + len);
+    const LineQuery end = len == 0 ? start : document.queryChild(index + len);
     if (start.isEmpty() || end.isEmpty())
         return std::nullopt;
     const QString startLine = start.line->toPlainText();
@@ -243,7 +243,7 @@ std::optional<Delta> AutoFormatMultipleLinksRule::applyRule(const Document &docu
     Delta base;
     base.retain(index + len).insert(*text);
     // The formatting runs over the affected words as they stand after the insertion; a replaced
-    // range (deleted next by the caller) lies between the left part and the inserted text.
+    // range (deleted next by the caller) lies between the left word and the inserted text.
     Delta formatting;
     formatting.retain(index - left.size());
     qsizetype position = 0;
@@ -274,7 +274,7 @@ std::optional<Delta> PreserveInlineStylesRule::applyRule(const Document &documen
     const QString *text = textOf(data);
     if (text == nullptr || text->contains(QLatin1Char('\n')))
         return std::nullopt;
-    DeltaIterator it(document.delta());
+    OperationIterator it(document.operations());
     const std::optional<Operation> before = it.skip(len > 0 ? index + 1 : index);
     std::optional<Operation> source;
     bool dropLink = false;
@@ -291,7 +291,7 @@ std::optional<Delta> PreserveInlineStylesRule::applyRule(const Document &documen
                 // An empty line continues the inline style with which the line above ends.
                 source = before;
                 if (before->text().trimmed().isEmpty()) {
-                    DeltaIterator back(document.delta());
+                    OperationIterator back(document.operations());
                     const std::optional<Operation> above = back.skip(index - before->length());
                     if (isText(above) && !above->attributes().contains(keys::link))
                         source = above;

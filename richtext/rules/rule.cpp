@@ -93,12 +93,12 @@ Delta Rules::apply(RuleType type, const Document &document, qsizetype index, qsi
     throw FormatError(QStringLiteral("Apply delta rules failed. No matching rule found for type: ") + ruleTypeName(type));
 }
 
-NextNewLine getNextNewLine(DeltaIterator &iterator)
+NextNewLine getNextNewLine(OperationIterator &iterator)
 {
     qsizetype skipped = 0;
     while (iterator.hasNext()) {
         Operation operation = iterator.next();
-        if (pieceText(operation).contains(QLatin1Char('\n')))
+        if (spanText(operation).contains(QLatin1Char('\n')))
             return {std::move(operation), skipped};
         skipped += operation.length();
     }

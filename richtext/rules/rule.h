@@ -4,7 +4,7 @@
 // read the document's operation list and never change the document.
 #pragma once
 
-#include "richtext/document/delta.h"
+#include "richtext/document/operation_chunks.h"
 #include "richtext/document/node.h"
 
 #include <optional>
@@ -89,17 +89,17 @@ struct NextNewLine
     std::optional<qsizetype> skipped;
 };
 
-[[nodiscard]] NextNewLine getNextNewLine(DeltaIterator &iterator);
+[[nodiscard]] NextNewLine getNextNewLine(OperationIterator &iterator);
 
-// The text of a piece the rules read; an embed or a retain past the end has none.
-[[nodiscard]] inline QString pieceText(const Operation &piece)
+// The text of a span the rules read; an embed or a retain past the end has none.
+[[nodiscard]] inline QString spanText(const Operation &span)
 {
-    return piece.isTextInsert() ? piece.text() : QString();
+    return span.isTextInsert() ? span.text() : QString();
 }
 
-[[nodiscard]] inline bool isText(const std::optional<Operation> &piece)
+[[nodiscard]] inline bool isText(const std::optional<Operation> &span)
 {
-    return piece && piece->isTextInsert();
+    return span && span->isTextInsert();
 }
 
 // An attribute as the one-entry map {key: value} that a retain carries; a null value removes the key.

@@ -45,14 +45,14 @@ private:
     std::uint64_t m_state;
 };
 
-// Pieces chosen so that the rules meet their cases often: line breaks, spaces after addresses,
+// Spans chosen so that the rules meet their cases often: line breaks, spaces after addresses,
 // surrogate pairs, embeds of both kinds.
 LeafValue randomData(Random &random)
 {
     if (random.percent(8))
         return random.percent(50) ? block_embed::image(QStringLiteral("p.png")) : block_embed::video(QStringLiteral("v.mp4"));
-    static const char16_t *const kPieces[] = {u"a", u"bc", u" ", u"\n", u"https://x.org", u"/p", u"\U0001F600", u"d\ne", u"\n\n"};
-    return QString::fromUtf16(random.pick(kPieces));
+    static const char16_t *const kSpans[] = {u"a", u"bc", u" ", u"\n", u"https://x.org", u"/p", u"\U0001F600", u"d\ne", u"\n\n"};
+    return QString::fromUtf16(random.pick(kSpans));
 }
 
 Attribute randomAttribute(Random &random)
@@ -85,7 +85,7 @@ TEST(EditSequences, KeepTheDocumentWholeAndUndoToTheStart)
         const auto fail = [&](const std::string &what) {
             ++failures;
             ADD_FAILURE() << what << "\n seed " << seed << ", run " << run << "\n start " << start << "\n edits" << edits.str()
-                          << "\n document " << json(doc.delta());
+                          << "\n document " << json(doc.toDelta());
         };
         // The document each undo and redo step must give back, kept beside the history's own steps.
         std::vector<Delta> undoStates;

@@ -65,15 +65,15 @@ inline Document document(const char *storedJson, History::Clock clock = History:
 // they agree.
 inline std::string treeFault(const Document &document)
 {
-    if (document.root().toDelta() != document.delta())
-        return "tree " + json(document.root().toDelta()) + " differs from operations " + json(document.delta());
+    if (document.root().toDelta() != document.toDelta())
+        return "tree " + json(document.root().toDelta()) + " differs from operations " + json(document.toDelta());
     for (const Line *line = document.queryChild(0).line; line != nullptr; line = line->nextLine()) {
         for (const Node *leaf = line->first(); leaf != nullptr; leaf = leaf->next()) {
             if (leaf->length() == 0)
                 return "empty leaf in " + line->toString().toStdString();
         }
     }
-    const Delta &operations = document.delta();
+    const Delta operations = document.toDelta();
     if (operations.isEmpty() || !operations.at(operations.size() - 1).text().endsWith(QLatin1Char('\n')))
         return "the document does not end in a newline: " + json(operations);
     return {};
