@@ -2,43 +2,19 @@
 // exactly as the flat Delta it holds, across chunk seams too. Long random lists (hundreds of
 // operations, so many chunks) from a fixed seed; BREVADINE_PROPERTY_SEED=<seed> explores others.
 #include "richtext_test_support.h"
+#include "seeded_random.h"
 
 #include "richtext/document/operation_chunks.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 
 namespace richtext_test {
 namespace {
 
 constexpr std::uint64_t kDefaultSeed = 0xC4A2'2026'1221ULL;
 constexpr int kCases = 2'000;
-
-std::uint64_t propertySeed()
-{
-    const char *text = std::getenv("BREVADINE_PROPERTY_SEED");
-    return text != nullptr ? std::strtoull(text, nullptr, 0) : kDefaultSeed;
-}
-
-class Random
-{
-public:
-    explicit Random(std::uint64_t seed) : m_state(seed) {}
-    std::uint64_t next()
-    {
-        std::uint64_t z = (m_state += 0x9E3779B97F4A7C15ULL);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-        return z ^ (z >> 31);
-    }
-    qsizetype below(qsizetype bound) { return qsizetype(next() % std::uint64_t(std::max<qsizetype>(bound, 1))); }
-    bool percent(int chance) { return below(100) < chance; }
-
-private:
-    std::uint64_t m_state;
-};
 
 AttributeMap randomAttributes(Random &random, bool allowNull)
 {
@@ -84,10 +60,10 @@ Delta randomChange(Random &random, qsizetype length)
 
 TEST(OperationChunksLaws, ComposeInvertAndReadAsTheFlatList)
 {
-    const std::uint64_t seed = propertySeed();
+    const std::uint64_t seed = propertySeed(kDefaultSeed);
     int failures = 0;
     for (int i = 0; i < kCases && failures < 5; ++i) {
-        Random random(seed ^ (std::uint64_t(i) * 0xD1B54A32D192ED03ULL));
+        Random random(seed, i);
         const Delta flat = randomDocument(random);
         const OperationChunks chunks(flat);
         const Delta change = randomChange(random, flat.length());
