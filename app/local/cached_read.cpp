@@ -21,17 +21,17 @@ void reportFallback(const char *function, const QString &label, const std::excep
                               .arg(QLatin1String(function), label).arg(kTries).arg(errorText(error));
 }
 
-void putThrough(const CacheStore &store, const QString &key, const QString &text, const char *function, const QString &label)
+} // namespace cached_read_detail
+
+void writeThrough(const CacheStore &store, const QString &key, const QString &text, const QString &reader)
 {
     try {
         store.put(key, text);
     } catch (const FileWriteError &error) {
-        qWarning().noquote() << QStringLiteral("%1[%2] could not keep the result in the cache: %3")
-                                    .arg(QLatin1String(function), label, QString::fromUtf8(error.what()));
+        qWarning().noquote() << reader + QStringLiteral(" could not keep its result in the cache: ")
+                                    + QString::fromUtf8(error.what());
     }
 }
-
-} // namespace cached_read_detail
 
 QCoro::Task<std::optional<QString>> fetchStringWithCache(std::shared_ptr<CacheStore> store, QString key,
                                                          Fetch<QString> fetch, QString label, protocol::Clock &clock)
@@ -40,7 +40,7 @@ QCoro::Task<std::optional<QString>> fetchStringWithCache(std::shared_ptr<CacheSt
     const bool fetched = co_await cached_read_detail::tryThreeTimes(clock, [&]() -> QCoro::Task<> {
         std::optional<QString> text = co_await fetch();
         if (text)
-            cached_read_detail::putThrough(*store, key, *text, "fetchStringWithCache", label);
+            writeThrough(*store, key, *text, QStringLiteral("fetchStringWithCache[") + label + u']');
         result = std::move(text);
     }, "fetchStringWithCache", label);
     if (fetched)

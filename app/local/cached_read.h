@@ -18,6 +18,10 @@
 
 namespace brevadine::app {
 
+// Keeps what a read returned. The write-through is not the read: a failure is told on the
+// debug output and the read still succeeds with what the server sent.
+void writeThrough(const CacheStore &store, const QString &key, const QString &text, const QString &reader);
+
 namespace cached_read_detail {
 
 constexpr int kTries = 3;
@@ -26,8 +30,6 @@ constexpr std::chrono::milliseconds kFirstPause{300};
 QString errorText(const std::exception_ptr &error);
 // "<function>[<label>] failed after 3 attempts, serving cache: <error>"
 void reportFallback(const char *function, const QString &label, const std::exception_ptr &error);
-// The write-through is not the read: a failure there is told, and the read still succeeds.
-void putThrough(const CacheStore &store, const QString &key, const QString &text, const char *function, const QString &label);
 
 // Tries `attempt` up to three times; false once all failed.
 template<typename F>
@@ -64,7 +66,7 @@ QCoro::Task<std::optional<T>> fetchWithCache(std::shared_ptr<CacheStore> store, 
         std::optional<T> record = co_await fetch();
         if (record) {
             const QString text = QString::fromStdString(common::writeJson(encode(*record)));
-            cached_read_detail::putThrough(*store, key, text, "fetchWithCache", label);
+            writeThrough(*store, key, text, QStringLiteral("fetchWithCache[") + label + u']');
         }
         result = std::move(record);
     }, "fetchWithCache", label);
@@ -89,8 +91,8 @@ QCoro::Task<std::vector<T>> fetchListWithCache(std::shared_ptr<CacheStore> store
         common::Json array = common::Json::array();
         for (const T &element : list)
             array.push_back(encode(element));
-        cached_read_detail::putThrough(*store, key, QString::fromStdString(common::writeJson(array)),
-                                       "fetchListWithCache", label);
+        writeThrough(*store, key, QString::fromStdString(common::writeJson(array)),
+                     QStringLiteral("fetchListWithCache[") + label + u']');
         result = std::move(list);
     }, "fetchListWithCache", label);
     if (fetched)

@@ -113,8 +113,10 @@ class FutureProvider final : public TypedProvider<AsyncValue<T>>
 {
 public:
     using Data = T;
-    using Create = std::function<QCoro::Task<T>(Ref &)>;
-    template<typename Arg> using FamilyCreate = std::function<QCoro::Task<T>(Ref &, Arg)>;
+    // The Ref comes by value: the coroutine outlives the build that called it. Watch before the
+    // first co_await; after it, check ref.alive() before touching anything the build owned.
+    using Create = std::function<QCoro::Task<T>(Ref)>;
+    template<typename Arg> using FamilyCreate = std::function<QCoro::Task<T>(Ref, Arg)>;
 
     FutureProvider(QString name, Create create, bool autoDispose = false)
         : TypedProvider<AsyncValue<T>>(std::move(name), autoDispose), m_create(std::move(create)) {}
@@ -379,7 +381,7 @@ Family<FutureProvider<T>, Arg> futureFamily(QString name, typename FutureProvide
                                             bool autoDispose = false)
 {
     return Family<FutureProvider<T>, Arg>(std::move(name), [create, autoDispose](const QString &n, const Arg &arg) {
-        return std::make_unique<FutureProvider<T>>(n, [create, arg](Ref &ref) { return create(ref, arg); }, autoDispose);
+        return std::make_unique<FutureProvider<T>>(n, [create, arg](Ref ref) { return create(ref, arg); }, autoDispose);
     }, autoDispose);
 }
 

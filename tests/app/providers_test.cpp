@@ -98,7 +98,7 @@ TEST(FutureProvider, LoadsThenHoldsDataAndKeepsTheValueThroughAnError)
 {
     Gate gate;
     bool fail = false;
-    const FutureProvider<int> future("future", [&](Ref &) -> QCoro::Task<int> {
+    const FutureProvider<int> future("future", [&](Ref) -> QCoro::Task<int> {
         co_await gate.wait();
         if (fail)
             throw std::runtime_error("server down");
@@ -131,7 +131,7 @@ TEST(FutureProvider, AnAnswerFromBeforeAnInvalidationIsDropped)
     Gate first;
     Gate second;
     int calls = 0;
-    const FutureProvider<int> future("future", [&](Ref &) -> QCoro::Task<int> {
+    const FutureProvider<int> future("future", [&](Ref) -> QCoro::Task<int> {
         const int call = ++calls;
         co_await (call == 1 ? first : second).wait();
         co_return call;
@@ -147,8 +147,8 @@ TEST(FutureProvider, AnAnswerFromBeforeAnInvalidationIsDropped)
 TEST(FutureProvider, AnotherFutureCanAwaitIt)
 {
     Gate gate;
-    const FutureProvider<int> base("base", [&](Ref &) -> QCoro::Task<int> { co_await gate.wait(); co_return 20; });
-    const FutureProvider<int> derived("derived", [&](Ref &ref) -> QCoro::Task<int> {
+    const FutureProvider<int> base("base", [&](Ref) -> QCoro::Task<int> { co_await gate.wait(); co_return 20; });
+    const FutureProvider<int> derived("derived", [&](Ref ref) -> QCoro::Task<int> {
         co_return co_await watchFuture(ref, base) + 1;
     });
     ProviderContainer container;
