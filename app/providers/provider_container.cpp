@@ -61,11 +61,16 @@ void Element::publish()
     for (const auto &[id, listener] : m_listeners)
         listeners.push_back(listener);
     ++m_busy;
-    for (const auto &listener : listeners)
-        listener();
-    const std::vector<Element *> dependents(m_dependents.begin(), m_dependents.end());
-    for (Element *dependent : dependents)
-        dependent->invalidate();
+    try {
+        for (const auto &listener : listeners)
+            listener();
+        const std::vector<Element *> dependents(m_dependents.begin(), m_dependents.end());
+        for (Element *dependent : dependents)
+            dependent->invalidate();
+    } catch (...) {
+        --m_busy;   // a watcher whose rebuild failed: this element stays usable
+        throw;
+    }
     --m_busy;
     if (m_busy == 0 && std::exchange(m_disposeWhenIdle, false))
         m_container.disposeIfUnused(*this);   // may destroy this element: nothing may follow
