@@ -146,5 +146,16 @@ TEST_F(CacheStoreTest, ClearingKeepsOfflineWorkAndWhatAnOfflineStartNeeds)
                                     "project_list_0f8fad5b_d9cb_469f_a165_70867728950e"}));
 }
 
+TEST(CacheStoreProviderTest, MustBeOverriddenAtStartUp)
+{
+    ProviderContainer container;
+    try {
+        (void)container.read(cacheStoreProvider);
+        FAIL() << "read without an override";
+    } catch (const std::logic_error &error) {
+        EXPECT_STREQ(error.what(), "cacheStoreProvider must be overridden");
+    }
+}
+
 } // namespace
 } // namespace brevadine::app

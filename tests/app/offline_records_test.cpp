@@ -1,5 +1,6 @@
 // tests/app/offline_records_test.cpp: records made offline, put into the cached tree the way
 // the offline creates put them, leave a tree that still decodes.
+#include "app/local/cached_tree.h"
 #include "app/local/offline_records.h"
 #include "protocol/records.h"
 #include "tests/support/qt_printers.h"
@@ -35,6 +36,17 @@ TEST(OfflineRecords, ACachedTreeWithEveryKindMadeOfflineStillDecodes)
     EXPECT_EQ((*firstDraft.chapters)[0].partId, part);
     EXPECT_EQ((*(*firstDraft.chapters)[0].scenes)[0].id, scene);
     EXPECT_EQ((*(*firstDraft.chapters)[0].scenes)[0].title, "Harbour");
+}
+
+TEST(CachedTree, PatchesTheNodeWithTheIdWhereverItSits)
+{
+    Json tree = common::parseJson(R"({"id":"p","books":[{"id":"b","drafts":[{"id":"d","parts":[{"id":"x"}],)"
+                                  R"("chapters":[{"id":"c","scenes":[{"id":"s","title":"Old"}]}]}]}]})");
+    EXPECT_TRUE(patchTreeNode(tree, QStringLiteral("s"), "title", "New"));
+    EXPECT_TRUE(patchTreeNode(tree, QStringLiteral("x"), "sortOrder", 2));
+    EXPECT_FALSE(patchTreeNode(tree, QStringLiteral("missing"), "title", "Lost"));
+    EXPECT_EQ(common::writeJson(tree), R"({"id":"p","books":[{"id":"b","drafts":[{"id":"d","parts":[{"id":"x","sortOrder":2}],)"
+                                       R"("chapters":[{"id":"c","scenes":[{"id":"s","title":"New"}]}]}]}]})");
 }
 
 } // namespace
