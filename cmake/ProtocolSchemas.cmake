@@ -1,8 +1,11 @@
-# brevadine_generate_records(TARGET t SET name NAMESPACE ns INCLUDE_PREFIX dir SCHEMAS files...)
+# brevadine_generate_records(TARGET t SET name NAMESPACE ns INCLUDE_PREFIX dir SCHEMAS files...
+#                            [ENDPOINTS files...])
 # Runs protogen over a set of schemas and adds the generated sources to the target. The generated
-# headers are included as "<dir>/definitions/<family>.h" and "<dir>/<name>.h".
+# headers are included as "<dir>/definitions/<family>.h" and "<dir>/<name>.h"; with endpoint
+# declarations also "<dir>/endpoints.h" (the client's classes), "<dir>/methods.h" (one descriptor
+# per method, for the server) and "<dir>/testing/endpoint_samples.h" (sample calls for tests).
 function(brevadine_generate_records)
-    cmake_parse_arguments(ARG "" "TARGET;SET;NAMESPACE;INCLUDE_PREFIX" "SCHEMAS" ${ARGN})
+    cmake_parse_arguments(ARG "" "TARGET;SET;NAMESPACE;INCLUDE_PREFIX" "SCHEMAS;ENDPOINTS" ${ARGN})
     set(out ${CMAKE_CURRENT_BINARY_DIR}/generated)
     set(root ${out}/${ARG_INCLUDE_PREFIX})
     set(outputs ${root}/${ARG_SET}.h ${root}/${ARG_SET}_enums.h ${root}/${ARG_SET}_fwd.h ${root}/${ARG_SET}_table.cpp)
@@ -13,11 +16,23 @@ function(brevadine_generate_records)
         list(APPEND inputs ${path})
         list(APPEND outputs ${root}/definitions/${stem}.h ${root}/definitions/${stem}.cpp)
     endforeach()
+    set(endpoint_options)
+    if(ARG_ENDPOINTS)
+        list(APPEND outputs ${root}/endpoints.h ${root}/methods.h ${root}/methods_table.cpp
+             ${root}/testing/endpoint_samples.h)
+    endif()
+    foreach(declaration IN LISTS ARG_ENDPOINTS)
+        get_filename_component(stem ${declaration} NAME_WE)
+        get_filename_component(path ${declaration} ABSOLUTE)
+        list(APPEND endpoint_options --endpoints ${path})
+        list(APPEND outputs ${root}/endpoints/${stem}.h ${root}/endpoints/${stem}.cpp
+             ${root}/methods/${stem}.h ${root}/methods/${stem}.cpp)
+    endforeach()
     add_custom_command(
         OUTPUT ${outputs}
         COMMAND protogen --set ${ARG_SET} --namespace ${ARG_NAMESPACE} --include-prefix ${ARG_INCLUDE_PREFIX}
-                --output ${out} ${inputs}
-        DEPENDS protogen ${inputs}
+                --output ${out} ${endpoint_options} ${inputs}
+        DEPENDS protogen ${inputs} ${ARG_ENDPOINTS}
         COMMENT "Generating ${ARG_SET} from ${CMAKE_CURRENT_SOURCE_DIR}"
         VERBATIM)
     target_sources(${ARG_TARGET} PRIVATE ${outputs})

@@ -11,4 +11,27 @@ Json argumentObject(const Arguments &arguments)
     return object;
 }
 
+void requireArgumentObject(const Json &arguments)
+{
+    if (!arguments.is_object())
+        throwTypeError(QStringLiteral("Map<String, dynamic>"), arguments);
+}
+
+QByteArray decodeByteList(const Json &json)
+{
+    if (!json.is_array())
+        throwTypeError(QStringLiteral("List<int>"), json);
+    QByteArray bytes;
+    bytes.reserve(qsizetype(json.size()));
+    for (const Json &element : json) {
+        if (!element.is_number_integer())
+            throwTypeError(QStringLiteral("int"), element);
+        const auto value = element.get<qint64>();
+        if (value < 0 || value > 255)
+            throw RangeError(QStringLiteral("Byte out of range: %1").arg(value));
+        bytes.append(char(value));
+    }
+    return bytes;
+}
+
 } // namespace brevadine::protocol

@@ -1,8 +1,9 @@
 // protocol/client/arguments.h: the argument map of a server call or method stream, in the
-// order the endpoint method lists its parameters.
+// order the endpoint method lists its parameters, and its reading on the server side.
 #pragma once
 
 #include "protocol/codec.h"
+#include "protocol/registry.h"
 
 #include <QByteArray>
 #include <QString>
@@ -26,7 +27,9 @@ using Arguments = std::vector<Argument>;
 template<typename T>
 Json encodeArgument(const T &value)
 {
-    if constexpr (std::is_same_v<T, QByteArray>) {
+    if constexpr (std::is_same_v<T, Json>) {
+        return value;
+    } else if constexpr (std::is_same_v<T, QByteArray>) {
         Json array = Json::array();
         for (const char byte : value)
             array.push_back(int(static_cast<unsigned char>(byte)));
@@ -52,5 +55,45 @@ Argument arg(std::string name, const T &value)
 
 // The arguments as one JSON object, keys in the given order; a repeated name keeps its first place.
 Json argumentObject(const Arguments &arguments);
+
+// ---- reading a call's arguments, as the server does ----
+
+// A TypeError unless the call's body is a JSON object.
+void requireArgumentObject(const Json &arguments);
+// A byte list: an array of numbers from 0 to 255.
+QByteArray decodeByteList(const Json &json);
+
+// The inverse of encodeArgument; DecodeError and its kinds on a value of another form.
+template<typename T>
+T decodeArgument(const Json &json)
+{
+    if constexpr (std::is_same_v<T, Json>)
+        return json;
+    else if constexpr (std::is_same_v<T, QByteArray>)
+        return decodeByteList(json);
+    else if constexpr (IsOptional<T>::value)
+        return json.is_null() ? T() : T(decodeArgument<typename IsOptional<T>::Inner>(json));
+    else
+        return protocolDeserialize<T>(json);
+}
+
+// The argument under `key`. A missing key reads as null for an optional argument and is an
+// ArgumentError for any other; a value that does not decode is an ArgumentError naming the key.
+template<typename T>
+T readArgument(const Json &arguments, const char *key)
+{
+    const auto found = arguments.find(key);
+    if (found == arguments.end()) {
+        if constexpr (IsOptional<T>::value || std::is_same_v<T, Json>)
+            return T();
+        else
+            throw ArgumentError(QStringLiteral("Missing argument %1").arg(QLatin1StringView(key)));
+    }
+    try {
+        return decodeArgument<T>(*found);
+    } catch (const DecodeError &error) {
+        throw ArgumentError(QStringLiteral("Argument %1: %2").arg(QLatin1StringView(key), error.message()));
+    }
+}
 
 } // namespace brevadine::protocol

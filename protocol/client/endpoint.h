@@ -87,7 +87,7 @@ private:
     QString m_name;
 };
 
-// An endpoint whose methods arrive with the generated endpoint declarations.
+// An endpoint object that only answers its name: the module endpoints the application never calls.
 class Endpoint final : public EndpointBase
 {
 public:

@@ -1,5 +1,6 @@
 // protocol/generator/emitter.cpp: the C++ of records and enumerations.
 #include "emitter.h"
+#include "support.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -11,27 +12,6 @@
 
 namespace protogen {
 namespace {
-
-const std::set<std::string> kScalars{"string", "int", "double", "bool", "uuid", "timestamp", "bytes", "map", "pair"};
-
-// C++ keywords, alternative tokens and Qt's keyword macros: a field or value so named gets a trailing "_".
-const std::set<std::string> kReserved{
-    "alignas", "alignof", "and", "and_eq", "asm", "auto", "bitand", "bitor", "bool", "break", "case", "catch",
-    "char", "char8_t", "char16_t", "char32_t", "class", "compl", "concept", "const", "consteval", "constexpr",
-    "constinit", "const_cast", "continue", "co_await", "co_return", "co_yield", "decltype", "default", "delete",
-    "do", "double", "dynamic_cast", "else", "enum", "explicit", "export", "extern", "false", "float", "for",
-    "friend", "goto", "if", "inline", "int", "long", "mutable", "namespace", "new", "noexcept", "not", "not_eq",
-    "nullptr", "operator", "or", "or_eq", "private", "protected", "public", "register", "reinterpret_cast",
-    "requires", "return", "short", "signed", "sizeof", "static", "static_assert", "static_cast", "struct",
-    "switch", "template", "this", "thread_local", "throw", "true", "try", "typedef", "typeid", "typename",
-    "union", "unsigned", "using", "virtual", "void", "volatile", "wchar_t", "while", "xor", "xor_eq",
-    "signals", "slots", "emit", "foreach", "forever", "NULL", "EOF", "errno", "assert", "linux", "unix",
-    "fromJson", "toJson", "copyWith", "toString", "kClassName", "kModulePrefix"};
-
-std::string cppName(const std::string &name)
-{
-    return kReserved.count(name) ? name + "_" : name;
-}
 
 std::string camelCase(const std::string &snake)
 {
@@ -48,132 +28,6 @@ std::string camelCase(const std::string &snake)
     return out;
 }
 
-std::string quote(const std::string &text)
-{
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\')
-            out += '\\';
-        out += c;
-    }
-    return out + "\"";
-}
-
-struct SetIndex
-{
-    std::map<std::string, const Record *> records;
-    std::map<std::string, const Enumeration *> enums;
-    std::map<std::string, std::string> modulePrefixes;
-    std::vector<Module> modules;            // in rank order
-};
-
-SetIndex indexOf(const std::vector<SchemaFile> &files)
-{
-    SetIndex index;
-    for (const SchemaFile &file : files) {
-        if (file.module && !index.modulePrefixes.count(file.module->name)) {
-            index.modulePrefixes[file.module->name] = file.module->prefix;
-            index.modules.push_back(*file.module);
-        }
-        for (const Record &record : file.records)
-            index.records[record.name] = &record;
-        for (const Enumeration &enumeration : file.enums)
-            index.enums[enumeration.name] = &enumeration;
-    }
-    std::stable_sort(index.modules.begin(), index.modules.end(),
-                     [](const Module &a, const Module &b) { return a.rank < b.rank; });
-    return index;
-}
-
-class Types
-{
-public:
-    explicit Types(const SetIndex &index) : m_index(index) {}
-
-    bool isRecord(const TypeRef &type) const { return m_index.records.count(type.name) > 0; }
-    bool isEnum(const TypeRef &type) const { return m_index.enums.count(type.name) > 0; }
-    bool isList(const TypeRef &type) const { return type.name == "list" || type.name == "set"; }
-
-    // The value type: what a patch holds and what a list holds as element.
-    std::string valueType(const TypeRef &type) const
-    {
-        if (isList(type)) {
-            const TypeRef &element = type.arguments.at(0);
-            return (isRecord(element) ? "RecordList<" : "std::vector<") + valueType(element) + ">";
-        }
-        static const std::map<std::string, std::string> scalars{
-            {"string", "QString"}, {"int", "qint64"}, {"double", "double"}, {"bool", "bool"}, {"uuid", "Uuid"},
-            {"timestamp", "Timestamp"}, {"bytes", "QByteArray"}, {"map", "StringMap"}, {"pair", "IntPair"}};
-        const auto scalar = scalars.find(type.name);
-        return scalar != scalars.end() ? scalar->second : type.name;
-    }
-
-    // The member type: nested records live behind Indirect, unset values in std::optional.
-    std::string memberType(const Field &field) const
-    {
-        if (isRecord(field.type))
-            return "Indirect<" + field.type.name + ">";
-        if (field.presence == Presence::Optional)
-            return "std::optional<" + valueType(field.type) + ">";
-        return valueType(field.type);
-    }
-
-    std::string defaultExpression(const Field &field) const
-    {
-        const std::string &value = *field.defaultValue;
-        if (value == "random")
-            return "Uuid::random()";
-        if (value == "now")
-            return "Timestamp::now()";
-        if (value == "[]")
-            return valueType(field.type) + "{}";
-        if (value.front() == '"')
-            return "QStringLiteral(" + value + ")";
-        if (isEnum(field.type))
-            return field.type.name + "::" + cppName(value);
-        if (field.type.name == "double" && value.find_first_of(".eE") == std::string::npos)
-            return value + ".0";
-        if (field.type.name == "int")
-            return "qint64(" + value + ")";
-        return value;
-    }
-
-    std::string memberInitializer(const Field &field) const
-    {
-        if (field.presence == Presence::Defaulted)
-            return " = " + defaultExpression(field);
-        if (field.presence == Presence::Required && !isRecord(field.type)) {
-            if (field.type.name == "bool")
-                return " = false";
-            if (field.type.name == "int")
-                return " = 0";
-            if (field.type.name == "double")
-                return " = 0.0";
-            if (isEnum(field.type))
-                return " = " + field.type.name + "{}";   // the first value, never an indeterminate one
-        }
-        return {};
-    }
-
-private:
-    const SetIndex &m_index;
-};
-
-void checkType(const TypeRef &type, const SetIndex &index, const std::string &where)
-{
-    if (type.name == "list" || type.name == "set") {
-        if (type.arguments.size() != 1)
-            throw std::runtime_error(where + ": a list names one element type");
-        if (type.name == "set" && type.arguments[0].name != "string")
-            throw std::runtime_error(where + ": only set<string> is supported");
-        checkType(type.arguments[0], index, where);
-        return;
-    }
-    if (!type.arguments.empty())
-        throw std::runtime_error(where + ": " + type.name + " takes no type argument");
-    if (!kScalars.count(type.name) && !index.records.count(type.name) && !index.enums.count(type.name))
-        throw std::runtime_error(where + ": unknown type '" + type.name + "'");
-}
 
 void checkDefault(const Field &field, const SetIndex &index, const std::string &where)
 {
@@ -234,32 +88,6 @@ std::vector<std::string> textFormParts(const std::string &form)
 
 // ---- writing files ----
 
-void writeIfChanged(const std::filesystem::path &path, const std::string &text)
-{
-    std::filesystem::create_directories(path.parent_path());
-    {
-        std::ifstream existing(path, std::ios::binary);
-        if (existing) {
-            std::ostringstream current;
-            current << existing.rdbuf();
-            if (current.str() == text)
-                return;
-        }
-    }
-    const std::filesystem::path temporary = path.string() + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << text;
-        if (!out)
-            throw std::runtime_error("cannot write " + temporary.string());
-    }
-    std::filesystem::rename(temporary, path);
-}
-
-std::string banner(const std::string &source)
-{
-    return "// Generated by protogen from " + source + ". Do not edit: change the schema.\n";
-}
 
 std::string namespaceOpen(const EmitOptions &options) { return "namespace " + options.cppNamespace + " {\n\n"; }
 std::string namespaceClose(const EmitOptions &options) { return "} // namespace " + options.cppNamespace + "\n"; }

@@ -1,7 +1,9 @@
-// protocol/generator/main.cpp: protogen, which turns record schemas into C++ at build time.
+// protocol/generator/main.cpp: protogen, which turns record schemas and endpoint declarations
+// into C++ at build time.
 //
-//   protogen --set NAME --namespace NS --include-prefix DIR --output OUT file.schema...
+//   protogen --set NAME --namespace NS --include-prefix DIR --output OUT [--endpoints F]... file.schema...
 #include "emitter.h"
+#include "endpoint_emitter.h"
 
 #include <cstring>
 #include <iostream>
@@ -10,6 +12,7 @@ int main(int argc, char **argv)
 {
     protogen::EmitOptions options;
     std::vector<std::string> inputs;
+    std::vector<std::string> endpointInputs;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         auto value = [&]() -> std::string {
@@ -27,12 +30,14 @@ int main(int argc, char **argv)
             options.includePrefix = value();
         else if (argument == "--output")
             options.outputDir = value();
+        else if (argument == "--endpoints")
+            endpointInputs.push_back(value());
         else
             inputs.push_back(argument);
     }
     if (options.setName.empty() || options.cppNamespace.empty() || options.includePrefix.empty()
         || options.outputDir.empty() || inputs.empty()) {
-        std::cerr << "usage: protogen --set NAME --namespace NS --include-prefix DIR --output OUT file.schema...\n";
+        std::cerr << "usage: protogen --set NAME --namespace NS --include-prefix DIR --output OUT [--endpoints F]... file.schema...\n";
         return 2;
     }
     try {
@@ -42,6 +47,13 @@ int main(int argc, char **argv)
         protogen::dropShadowedStubs(files);
         protogen::checkSchemaSet(files);
         protogen::emitSchemaSet(files, options);
+        if (!endpointInputs.empty()) {
+            std::vector<protogen::EndpointFile> endpoints;
+            for (const std::string &input : endpointInputs)
+                endpoints.push_back(protogen::parseEndpointFile(input));
+            protogen::checkEndpoints(endpoints, files);
+            protogen::emitEndpoints(endpoints, files, options);
+        }
     } catch (const std::exception &error) {
         std::cerr << "protogen: " << error.what() << '\n';
         return 1;

@@ -9,6 +9,7 @@
 //
 // Types: string int double bool uuid timestamp bytes map pair list<T> set<string>, or a record or
 // enumeration name. "?" makes a field optional, "= default" makes it defaulted.
+#include "cursor.h"
 #include "schema.h"
 
 #include <cctype>
@@ -19,94 +20,6 @@
 #include <cstdlib>
 
 namespace protogen {
-namespace {
-
-struct Cursor
-{
-    const std::string &text;
-    size_t pos = 0;
-
-    void skipSpace()
-    {
-        while (pos < text.size() && std::isspace(static_cast<unsigned char>(text[pos])))
-            ++pos;
-    }
-    bool atEnd()
-    {
-        skipSpace();
-        return pos >= text.size() || text[pos] == '#';
-    }
-    bool take(char c)
-    {
-        skipSpace();
-        if (pos < text.size() && text[pos] == c) {
-            ++pos;
-            return true;
-        }
-        return false;
-    }
-    std::string word()
-    {
-        skipSpace();
-        const size_t start = pos;
-        while (pos < text.size() && (std::isalnum(static_cast<unsigned char>(text[pos])) || text[pos] == '_'
-                                     || text[pos] == '.' || text[pos] == '-' || text[pos] == '+'))
-            ++pos;
-        return text.substr(start, pos - start);
-    }
-    std::string quoted()
-    {
-        skipSpace();
-        if (pos >= text.size() || text[pos] != '"')
-            return {};
-        std::string out;
-        for (++pos; pos < text.size() && text[pos] != '"'; ++pos) {
-            if (text[pos] == '\\' && pos + 1 < text.size())
-                ++pos;
-            out += text[pos];
-        }
-        ++pos;
-        return out;
-    }
-    std::string comment()
-    {
-        skipSpace();
-        if (pos < text.size() && text[pos] == '#') {
-            std::string rest = text.substr(pos + 1);
-            const size_t start = rest.find_first_not_of(' ');
-            return start == std::string::npos ? std::string() : rest.substr(start);
-        }
-        return {};
-    }
-};
-
-[[noreturn]] void fail(const std::string &path, int line, const std::string &message)
-{
-    throw std::runtime_error(path + ":" + std::to_string(line) + ": " + message);
-}
-
-TypeRef parseType(Cursor &in, const std::string &path, int line)
-{
-    TypeRef type{in.word(), {}};
-    if (type.name.empty())
-        fail(path, line, "expected a type");
-    if (in.take('<')) {
-        type.arguments.push_back(parseType(in, path, line));
-        if (!in.take('>'))
-            fail(path, line, "expected '>'");
-    }
-    return type;
-}
-
-std::string stemOf(const std::string &path)
-{
-    const size_t slash = path.find_last_of('/');
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    const size_t dot = name.find('.');
-    return dot == std::string::npos ? name : name.substr(0, dot);
-}
-
-} // namespace
 
 SchemaFile parseSchemaFile(const std::string &path)
 {
