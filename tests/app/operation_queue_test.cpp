@@ -164,6 +164,25 @@ TEST_F(OperationQueueTest, TwoEntriesMadeInOneClockTickGetDifferentIds)
     EXPECT_THROW(m_queue.enqueue(OperationEntry{second, OpType::renameScene, {}, 0}), QueueError);
 }
 
+TEST_F(OperationQueueTest, TwoUnreadableFilesInOneTickAreBothKept)
+{
+    for (const char *text : {"[{", "[{\"id\":"}) {
+        m_store->put(CK::kOpQueue, QString::fromLatin1(text));
+        EXPECT_TRUE(m_queue.load().empty());   // the clock has not moved between the two
+    }
+    const QDir folder(m_store->folder());
+    const QStringList aside = folder.entryList({"op_queue_unreadable_*"}, QDir::Files, QDir::Name);
+    ASSERT_EQ(aside.size(), 2);
+    EXPECT_EQ(m_notices.size(), 2);
+    QStringList texts;
+    for (const QString &name : aside) {
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        texts.append(QString::fromUtf8(file.readAll()));
+    }
+    EXPECT_TRUE(texts.contains("[{") && texts.contains("[{\"id\":"));
+}
+
 struct UnreadableCase { const char *name; QString text; };
 class UnreadableQueue : public OperationQueueTest, public testing::WithParamInterface<UnreadableCase> {};
 
