@@ -151,6 +151,14 @@ TEST_F(OperationQueueTest, EnqueueRemoveAndClearRewriteTheFile)
     m_queue.clear();
 }
 
+TEST_F(OperationQueueTest, AnEntryThatCannotBeWrittenIsReportedToTheWriter)
+{
+    // Nothing can be renamed over a folder: the write fails and the writer must hear of it.
+    ASSERT_TRUE(QDir(m_store->folder()).mkdir(CK::kOpQueue));
+    EXPECT_THROW(m_queue.enqueue(entry("1_a", OpType::deleteScene, ofId("a"))), FileWriteError);
+    EXPECT_EQ(QDir(m_store->folder()).entryList(QDir::Files), QStringList{});   // no temporary file left
+}
+
 TEST_F(OperationQueueTest, TwoEntriesMadeInOneClockTickGetDifferentIds)
 {
     const QString first = m_queue.newEntryId(QStringLiteral("scene"));
