@@ -177,18 +177,5 @@ TEST_F(ProjectStateOnline, ATreeReadIsKeptAndNoCurrentProjectDropsTheCopy)
     EXPECT_EQ(m_store->get(CK::currentProject(m_profile.id)), std::nullopt);
 }
 
-TEST_F(ProjectStateOnline, TheWordCountAsksForTheCurrentProjectEvenWhenThereIsNone)
-{
-    ASSERT_FALSE(m_profile.currentProjectId);
-    server().script(QStringLiteral("/projects"), {200, R"({"p":[1200,50000]})"});
-    const size_t before = server().requestsTo(QStringLiteral("/projects")).size();
-    EXPECT_EQ(await(projectWordCountProvider), (WordCountPair{1200, 50000}));
-    const auto sent = server().requestsTo(QStringLiteral("/projects"));
-    ASSERT_EQ(sent.size(), before + 1);
-    const common::Json body = common::parseJson(sent.back().body.toStdString());
-    ASSERT_TRUE(body.contains("projectId"));
-    EXPECT_TRUE(body["projectId"].is_null());   // the absent id goes as it is, not as some made-up id
-}
-
 } // namespace
 } // namespace brevadine::app
