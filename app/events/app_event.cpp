@@ -1,0 +1,32 @@
+// app/events/app_event.cpp
+#include "app/events/app_event.h"
+
+namespace brevadine::app {
+namespace {
+AppEventHook &hook()
+{
+    static AppEventHook instance;
+    return instance;
+}
+} // namespace
+
+EventBus<AppEvent> &appEventBus()
+{
+    static EventBus<AppEvent> bus;
+    return bus;
+}
+
+void setAppEventHook(AppEventHook newHook)
+{
+    hook() = std::move(newHook);
+}
+
+void AppEvent::fire(ProviderContainer &container, std::shared_ptr<const AppEvent> event)
+{
+    (void)container;   // the activity-log refresh joins here once the activity log has its provider
+    appEventBus().fire(event);
+    if (hook())
+        hook()(event);
+}
+
+} // namespace brevadine::app

@@ -1,0 +1,80 @@
+// app/events/app_event.h: the announcements of completed writes. An event carries what its
+// texts need; the activity logger and the quest tracker listen on the one app event bus.
+#pragma once
+
+#include "protocol/records_enums.h"
+#include "protocol/values/timestamp.h"
+
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <utility>
+
+namespace brevadine::app {
+
+class ProviderContainer;
+
+class AppEvent
+{
+public:
+    explicit AppEvent(protocol::EventComponent component) : m_component(component), m_timestamp(protocol::Timestamp::now()) {}
+    virtual ~AppEvent() = default;
+
+    [[nodiscard]] protocol::EventComponent component() const { return m_component; }
+    [[nodiscard]] protocol::Timestamp timestamp() const { return m_timestamp; }   // when it was made, UTC
+    // The activity text.
+    [[nodiscard]] virtual QString toString() const = 0;
+    // A second line; the empty text when there is none.
+    [[nodiscard]] virtual QString subDescription() const { return {}; }
+
+    // Publishes on the app event bus, then hands the event to the global hook when one is set.
+    static void fire(ProviderContainer &container, std::shared_ptr<const AppEvent> event);
+
+private:
+    protocol::EventComponent m_component;
+    protocol::Timestamp m_timestamp;
+};
+
+// A typed bus: fire delivers to every listener before it returns; a listener added later never
+// sees an earlier event; the same event fired twice is delivered twice.
+template<typename E>
+class EventBus
+{
+public:
+    using Handler = std::function<void(const std::shared_ptr<const E> &)>;
+
+    // Dropping the handle ends the subscription.
+    [[nodiscard]] std::shared_ptr<void> listen(Handler handler)
+    {
+        const quint64 id = ++m_nextListener;
+        m_handlers->emplace(id, std::move(handler));
+        return std::shared_ptr<void>(nullptr, [handlers = std::weak_ptr(m_handlers), id](void *) {
+            if (const auto live = handlers.lock())
+                live->erase(id);
+        });
+    }
+    void fire(std::shared_ptr<const E> event)
+    {
+        ++m_sequence;
+        const auto handlers = *m_handlers;   // a handler may subscribe or unsubscribe
+        for (const auto &[id, handler] : handlers)
+            handler(event);
+    }
+    [[nodiscard]] quint64 sequence() const { return m_sequence; }
+
+private:
+    quint64 m_sequence = 0;
+    quint64 m_nextListener = 0;
+    std::shared_ptr<std::map<quint64, Handler>> m_handlers = std::make_shared<std::map<quint64, Handler>>();
+};
+
+// The one bus of app events in the process.
+EventBus<AppEvent> &appEventBus();
+
+// Set once by the notification state; sees every event fired through AppEvent::fire.
+using AppEventHook = std::function<void(const std::shared_ptr<const AppEvent> &)>;
+void setAppEventHook(AppEventHook hook);
+
+} // namespace brevadine::app

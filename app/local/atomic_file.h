@@ -1,0 +1,28 @@
+// app/local/atomic_file.h: whole-file writes that a crash cannot leave half done: the text goes
+// to a temporary file beside the target, is flushed to disk, and is renamed over the target.
+// A reader sees the old file or the new one, never a mix.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <stdexcept>
+
+namespace brevadine::app {
+
+class FileWriteError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Temporary files carry this ending; listings of a folder skip them, and opening removes strays.
+inline constexpr QStringView kTemporaryFileSuffix = u".partial";
+
+// Throws FileWriteError when any step fails; the target is then unchanged. beforeRename runs
+// between the flushed temporary file and the rename (tests stop the process there).
+void writeFileAtomically(const QString &path, const QByteArray &bytes,
+                         const std::function<void()> &beforeRename = {});
+
+} // namespace brevadine::app

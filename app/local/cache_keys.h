@@ -1,0 +1,35 @@
+// app/local/cache_keys.h: the keys of the cache store. Every user names a builder, never the text,
+// so the shape of a key (prefix + canonical id) is known to the store, which relies on it.
+#pragma once
+
+#include "protocol/values/uuid.h"
+
+#include <QString>
+
+namespace brevadine::app {
+
+struct CK
+{
+    static QString profile(const protocol::Uuid &userId);
+    static QString currentProject(const protocol::Uuid &authorId);
+    static QString projectList(const protocol::Uuid &authorId);
+    static QString sceneContent(const protocol::Uuid &sceneId);
+    static QString plots(const protocol::Uuid &projectId);
+    static QString plot(const protocol::Uuid &plotId);
+    static QString worldNodes(const protocol::Uuid &projectId);
+    static QString worldNodeTemplates(const protocol::Uuid &projectId);
+    static QString timelines(const protocol::Uuid &projectId);
+    static QString researchBoards(const protocol::Uuid &projectId);
+    static QString mindMaps(const protocol::Uuid &projectId);
+    static QString notes(const protocol::Uuid &projectId);
+    static QString planningFolders(const protocol::Uuid &projectId);
+    static QString tasks(const protocol::Uuid &authorId);
+    static QString screenplayDocument(const protocol::Uuid &documentId);
+
+    static inline const QString kOpQueue = QStringLiteral("op_queue");   // the write queue; no builder
+    // A queue file that could not be read, kept under this prefix and the time it was set aside.
+    static inline const QString kSetAsideQueuePrefix = QStringLiteral("op_queue_unreadable_");
+    static QString setAsideQueue(qint64 microsecondsSinceEpoch);
+};
+
+} // namespace brevadine::app

@@ -1,0 +1,173 @@
+// app/local/cache_store.cpp
+#include "app/local/cache_store.h"
+
+#include "app/local/cache_keys.h"
+#include "protocol/values/uuid.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <array>
+
+namespace brevadine::app {
+namespace {
+
+const QString kFolderName = QStringLiteral("brevadine_cache");
+// The kinds that survive "clear cache": offline work and what an offline start needs.
+const std::array<QString, 4> kKeptPrefixes{QStringLiteral("op_queue"), QStringLiteral("profile_"),
+                                           QStringLiteral("current_project_"), QStringLiteral("project_list_")};
+
+bool isQueueFile(const QString &fileName)
+{
+    return fileName.startsWith(CK::kOpQueue);
+}
+
+// The mapping to file names is one-to-one only on keys of known shape: the queue's own names,
+// or lower-case words joined by "_" followed by "_" and a canonical id. Within that shape the
+// only characters mapped are an id's hyphens, whose places are fixed, so no two keys meet.
+bool isKnownKeyShape(const QString &key)
+{
+    if (key == CK::kOpQueue)
+        return true;
+    if (key.startsWith(CK::kSetAsideQueuePrefix)) {
+        const QStringView stamp = QStringView(key).mid(CK::kSetAsideQueuePrefix.size());
+        return !stamp.isEmpty() && std::ranges::all_of(stamp, [](QChar c) { return c >= u'0' && c <= u'9'; });
+    }
+    constexpr qsizetype kIdLength = 36;
+    if (key.size() < kIdLength + 2 || key[key.size() - kIdLength - 1] != u'_')
+        return false;
+    const QString id = key.right(kIdLength);
+    if (!protocol::Uuid::isValidText(id) || id != id.toLower())
+        return false;
+    const QStringView prefix = QStringView(key).left(key.size() - kIdLength - 1);
+    if (prefix.front() == u'_' || prefix.back() == u'_')
+        return false;
+    return std::ranges::all_of(prefix, [](QChar c) { return (c >= u'a' && c <= u'z') || c == u'_'; });
+}
+
+} // namespace
+
+const Provider<std::shared_ptr<CacheStore>> cacheStoreProvider(
+    QStringLiteral("cacheStoreProvider"), [](Ref &) -> std::shared_ptr<CacheStore> {
+        throw std::logic_error("cacheStoreProvider must be overridden");
+    });
+
+std::shared_ptr<CacheStore> CacheStore::open(const QString &applicationSupportFolder)
+{
+    const QString folder = QDir(applicationSupportFolder).filePath(kFolderName);
+    if (!QDir().mkpath(folder))
+        throw FileWriteError("cannot create the cache folder " + folder.toStdString());
+    QDirIterator strays(folder, {QStringLiteral("*") + kTemporaryFileSuffix.toString()}, QDir::Files | QDir::Hidden);
+    while (strays.hasNext())
+        QFile::remove(strays.next());
+    return std::shared_ptr<CacheStore>(new CacheStore(folder));
+}
+
+QString CacheStore::fileNameFor(const QString &key)
+{
+    QString name = key;
+    for (QChar &c : name)
+        if (!((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')))
+            c = u'_';
+    return name;
+}
+
+QString CacheStore::pathFor(const QString &key) const
+{
+    if (!isKnownKeyShape(key))
+        throw CacheKeyError("not a cache key: \"" + key.toStdString() + "\"");
+    return m_folder + u'/' + fileNameFor(key);
+}
+
+std::optional<QString> CacheStore::get(const QString &key) const
+{
+    QFile file(pathFor(key));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return QString::fromUtf8(bytes);
+}
+
+bool CacheStore::contains(const QString &key) const
+{
+    return QFileInfo::exists(pathFor(key));
+}
+
+void CacheStore::put(const QString &key, const QString &text) const
+{
+    writeFileAtomically(pathFor(key), text.toUtf8(), m_beforeRename);
+}
+
+void CacheStore::remove(const QString &key) const
+{
+    const QString path = pathFor(key);
+    if (QFile::exists(path) && !QFile::remove(path))
+        throw FileWriteError("cannot delete " + path.toStdString());
+}
+
+void CacheStore::rename(const QString &fromKey, const QString &toKey) const
+{
+    const QString from = pathFor(fromKey);
+    const QString to = pathFor(toKey);
+    if (QFile::exists(to) || !QFile::rename(from, to))
+        throw FileWriteError("cannot move " + from.toStdString() + " to " + to.toStdString());
+}
+
+QStringList CacheStore::cacheFileNames() const
+{
+    QStringList names;
+    QDirIterator it(m_folder, QDir::Files | QDir::Hidden);
+    while (it.hasNext()) {
+        it.next();
+        if (!it.fileName().endsWith(kTemporaryFileSuffix))
+            names.append(it.fileName());
+    }
+    return names;
+}
+
+void CacheStore::replaceAllContent(const QString &from, const QString &to) const
+{
+    if (from == to)
+        return;
+    for (const QString &name : cacheFileNames()) {
+        if (isQueueFile(name))
+            continue;
+        const QString path = m_folder + u'/' + name;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QString text = QString::fromUtf8(file.readAll());
+        file.close();
+        if (!text.contains(from))
+            continue;
+        try {
+            writeFileAtomically(path, QString(text).replace(from, to).toUtf8(), m_beforeRename);
+        } catch (const FileWriteError &) {
+            // One file that cannot be written must not stop the others; it keeps its old id.
+        }
+    }
+}
+
+qint64 CacheStore::cacheSize() const
+{
+    qint64 total = 0;
+    for (const QString &name : cacheFileNames())
+        total += QFileInfo(m_folder + u'/' + name).size();
+    return total;
+}
+
+void CacheStore::clearContentCache() const
+{
+    for (const QString &name : cacheFileNames()) {
+        const bool kept = std::ranges::any_of(kKeptPrefixes, [&](const QString &prefix) { return name.startsWith(prefix); });
+        if (!kept)
+            QFile::remove(m_folder + u'/' + name);
+    }
+}
+
+} // namespace brevadine::app

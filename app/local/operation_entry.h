@@ -1,0 +1,42 @@
+// app/local/operation_entry.h: one queued write: its kind, what the replay needs, when it was
+// made. Immutable once made; the JSON form is what the queue file holds.
+#pragma once
+
+#include "app/local/op_type.h"
+#include "common/json_text.h"
+#include "protocol/values/uuid.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace brevadine::protocol { struct TimelineEvent; }
+
+namespace brevadine::app {
+
+using common::Json;
+
+struct OperationEntry
+{
+    QString id;          // microseconds since the epoch, "_" and a suffix; compared whole, never parsed
+    OpType type = OpType::saveSceneContent;
+    Json payload = Json::object();   // JSON values only: id texts, record texts under "...Json" keys, numbers
+    qint64 createdAt = 0;            // milliseconds since the epoch
+
+    [[nodiscard]] Json toJson() const;
+    // Throws protocol::TypeError or protocol::ArgumentError for anything but the exact form.
+    static OperationEntry fromJson(const Json &json);
+
+    // The payload of a timeline-event create or update: "tempId" (create only), "eventJson",
+    // "sceneIds", "worldNodeIds". Any other kind is an ArgumentError.
+    static OperationEntry timelineEvent(QString id, OpType type, const protocol::TimelineEvent &event,
+                                        const std::vector<protocol::Uuid> &sceneIds,
+                                        const std::vector<protocol::Uuid> &worldNodeIds, qint64 createdAt);
+
+    friend bool operator==(const OperationEntry &, const OperationEntry &) = default;
+};
+
+// The event's own sceneId first, then those of its scene links, without repeats.
+[[nodiscard]] std::vector<protocol::Uuid> timelineEventSceneIds(const protocol::TimelineEvent &event);
+
+} // namespace brevadine::app

@@ -1,0 +1,122 @@
+// app/local/operation_queue.cpp
+#include "app/local/operation_queue.h"
+
+#include "app/local/cache_keys.h"
+#include "protocol/errors.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <atomic>
+
+namespace brevadine::app {
+namespace {
+
+// Shared by every queue of the process: ids stay unique across queues on one store.
+std::atomic<qint64> g_lastIdMicroseconds{0};
+
+QString compactionKey(const OperationEntry &entry)
+{
+    QString key = QString::fromLatin1(opTypeName(entry.type).data(), qsizetype(opTypeName(entry.type).size())) + u':';
+    for (const char *field : {"id", "sceneId"}) {
+        const auto it = entry.payload.find(field);
+        if (it != entry.payload.end() && !it->is_null())
+            return key + QString::fromStdString(it->is_string() ? it->get<std::string>() : common::writeJson(*it));
+    }
+    return key;
+}
+
+} // namespace
+
+const QString OperationQueue::kSetAsideText = QStringLiteral(
+    "Your offline changes could not be read. They were kept in the file \"%1\" in the cache folder, "
+    "and new changes are queued afresh.");
+
+OperationQueue::OperationQueue(std::shared_ptr<CacheStore> store, protocol::Clock &clock, SetAsideNotice notice)
+    : m_store(std::move(store)), m_clock(clock), m_notice(std::move(notice))
+{
+}
+
+std::vector<OperationEntry> OperationQueue::load() const
+{
+    const std::optional<QString> text = m_store->get(CK::kOpQueue);
+    if (!text)
+        return {};
+    try {
+        const Json list = common::parseJson(text->toStdString());
+        if (!list.is_array())
+            throw protocol::TypeError(QStringLiteral("the queue file holds no list"));
+        std::vector<OperationEntry> entries;
+        entries.reserve(list.size());
+        for (const Json &element : list)
+            entries.push_back(OperationEntry::fromJson(element));
+        return entries;
+    } catch (const std::exception &) {
+        // Reading it as empty would let the next write replace entries nobody has replayed.
+        // A file set aside earlier in the same tick keeps its name; this one takes the next.
+        qint64 stamp = m_clock.currentTime().microsecondsSinceEpoch();
+        while (m_store->contains(CK::setAsideQueue(stamp)))
+            ++stamp;
+        const QString aside = CK::setAsideQueue(stamp);
+        m_store->rename(CK::kOpQueue, aside);   // throws rather than let a write overwrite them
+        if (m_notice)
+            m_notice(kSetAsideText.arg(CacheStore::fileNameFor(aside)));
+        return {};
+    }
+}
+
+void OperationQueue::enqueue(const OperationEntry &entry) const
+{
+    std::vector<OperationEntry> entries = load();
+    if (std::ranges::any_of(entries, [&](const OperationEntry &e) { return e.id == entry.id; }))
+        throw QueueError("the queue holds an entry " + entry.id.toStdString() + " already");
+    entries.push_back(entry);
+    save(entries);
+}
+
+void OperationQueue::save(const std::vector<OperationEntry> &entries) const
+{
+    Json list = Json::array();
+    for (const OperationEntry &entry : entries)
+        list.push_back(entry.toJson());
+    m_store->put(CK::kOpQueue, QString::fromStdString(common::writeJson(list)));
+}
+
+void OperationQueue::remove(const QString &id) const
+{
+    std::vector<OperationEntry> entries = load();
+    std::erase_if(entries, [&](const OperationEntry &entry) { return entry.id == id; });
+    save(entries);
+}
+
+void OperationQueue::clear() const
+{
+    m_store->remove(CK::kOpQueue);
+}
+
+QString OperationQueue::newEntryId(const QString &suffix) const
+{
+    const qint64 now = m_clock.currentTime().microsecondsSinceEpoch();
+    qint64 last = g_lastIdMicroseconds.load();
+    qint64 next = 0;
+    do {
+        next = std::max(now, last + 1);
+    } while (!g_lastIdMicroseconds.compare_exchange_weak(last, next));
+    return QString::number(next) + u'_' + suffix;
+}
+
+std::vector<OperationEntry> OperationQueue::compact(const std::vector<OperationEntry> &entries)
+{
+    QHash<QString, size_t> lastOfKey;
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (isCompactedKind(entries[i].type))
+            lastOfKey.insert(compactionKey(entries[i]), i);
+    std::vector<OperationEntry> kept;
+    kept.reserve(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (!isCompactedKind(entries[i].type) || lastOfKey.value(compactionKey(entries[i])) == i)
+            kept.push_back(entries[i]);
+    return kept;
+}
+
+} // namespace brevadine::app

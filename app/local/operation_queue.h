@@ -1,0 +1,62 @@
+// app/local/operation_queue.h: the persistent queue of writes made offline, oldest first, in
+// the cache file "op_queue". Nothing is held in memory: every change reads the file, changes
+// the list and writes the whole file back, atomically. Calls are synchronous, so on the UI
+// thread two cycles never interleave and no entry is lost or brought back.
+#pragma once
+
+#include "app/local/cache_store.h"
+#include "app/local/operation_entry.h"
+#include "protocol/client/clock.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace brevadine::app {
+
+class QueueError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class OperationQueue
+{
+public:
+    // Told, with a text for the author, when an unreadable queue file was set aside.
+    using SetAsideNotice = std::function<void(const QString &text)>;
+
+    OperationQueue(std::shared_ptr<CacheStore> store, protocol::Clock &clock, SetAsideNotice notice = {});
+
+    // The entries in order. A file that cannot be read (not JSON, an entry of the wrong shape or
+    // of an unknown kind) is moved aside under its own name and the author told; the queue then
+    // reads as empty, and no later write can overwrite the unread entries.
+    [[nodiscard]] std::vector<OperationEntry> load() const;
+    // Appends at the end. Throws QueueError for an id the queue holds already, FileWriteError
+    // when the file cannot be written: the caller must not believe the write was kept.
+    void enqueue(const OperationEntry &entry) const;
+    void save(const std::vector<OperationEntry> &entries) const;
+    void remove(const QString &id) const;
+    void clear() const;
+
+    // A new entry id: microseconds since the epoch, "_", the suffix. The time part grows with
+    // every id made in this process, so two writes in one clock tick still differ.
+    [[nodiscard]] QString newEntryId(const QString &suffix) const;
+    [[nodiscard]] qint64 nowMilliseconds() const { return m_clock.currentTime().millisecondsSinceEpoch(); }
+
+    // Of each group of compacted entries for one entity only the last stays, at its place;
+    // everything else keeps its place and order. Pure.
+    [[nodiscard]] static std::vector<OperationEntry> compact(const std::vector<OperationEntry> &entries);
+
+    static const QString kSetAsideText;
+
+private:
+    std::shared_ptr<CacheStore> m_store;
+    protocol::Clock &m_clock;
+    SetAsideNotice m_notice;
+};
+
+} // namespace brevadine::app

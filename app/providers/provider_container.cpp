@@ -1,0 +1,197 @@
+// app/providers/provider_container.cpp
+#include "app/providers/provider_container.h"
+
+#include <algorithm>
+
+namespace brevadine::app {
+
+void Ref::invalidate(const ProviderBase &provider) const { m_container->invalidate(provider); }
+void Ref::invalidate(const ProviderGroup &group) const { m_container->invalidate(group); }
+void Ref::invalidateSelf() const { m_element->invalidate(); }
+void Ref::onDispose(std::function<void()> callback) const { m_element->addDisposer(std::move(callback)); }
+std::weak_ptr<void> Ref::alive() const { return m_element->alive(); }
+
+Element::Element(ProviderContainer &container, const ProviderBase &provider)
+    : m_container(container), m_provider(provider), m_alive(std::make_shared<int>(0))
+{
+}
+
+Element::~Element()
+{
+    tearDown();
+}
+
+void Element::ensureBuilt()
+{
+    if (m_building)
+        throw CircularDependencyError("provider " + m_provider.name().toStdString() + " depends on itself");
+    if (m_built)
+        return;
+    m_building = true;
+    m_built = true;
+    m_alive = std::make_shared<int>(0);
+    Ref ref(m_container, *this);
+    try {
+        build(ref);
+    } catch (...) {
+        m_building = false;
+        m_built = false;   // the next read tries again, and fails again if nothing changed
+        throw;
+    }
+    m_building = false;
+    afterBuild();
+}
+
+void Element::invalidate()
+{
+    if (!m_built)
+        return;
+    tearDown();
+    m_built = false;
+    if (isUnused() && !isAwaited())
+        return;
+    ensureBuilt();
+    publish();
+}
+
+void Element::publish()
+{
+    // Copies: a listener may drop its subscription, a watcher may stop watching.
+    std::vector<std::function<void()>> listeners;
+    for (const auto &[id, listener] : m_listeners)
+        listeners.push_back(listener);
+    ++m_busy;
+    try {
+        for (const auto &listener : listeners)
+            listener();
+        const std::vector<Element *> dependents(m_dependents.begin(), m_dependents.end());
+        for (Element *dependent : dependents)
+            dependent->invalidate();
+    } catch (...) {
+        --m_busy;   // a watcher whose rebuild failed: this element stays usable
+        throw;
+    }
+    --m_busy;
+    if (m_busy == 0 && std::exchange(m_disposeWhenIdle, false))
+        m_container.disposeIfUnused(*this);   // may destroy this element: nothing may follow
+}
+
+quint64 Element::addListener(std::function<void()> listener)
+{
+    const quint64 id = m_nextListener++;
+    m_listeners.emplace(id, std::move(listener));
+    return id;
+}
+
+void Element::removeListener(quint64 id)
+{
+    m_listeners.erase(id);
+}
+
+void Element::removeDependent(Element &dependent)
+{
+    m_dependents.erase(&dependent);
+}
+
+void Element::addDependency(Element &dependency)
+{
+    if (std::ranges::find(m_dependencies, &dependency) != m_dependencies.end())
+        return;
+    m_dependencies.push_back(&dependency);
+    dependency.addDependent(*this);
+}
+
+void Element::tearDown(bool touchDependencies)
+{
+    m_alive.reset();
+    auto disposers = std::move(m_disposers);
+    m_disposers.clear();
+    for (auto &disposer : disposers)
+        disposer();
+    const auto dependencies = std::move(m_dependencies);
+    m_dependencies.clear();
+    if (!touchDependencies)
+        return;
+    for (Element *dependency : dependencies) {
+        dependency->removeDependent(*this);
+        m_container.disposeIfUnused(*dependency);
+    }
+}
+
+Subscription &Subscription::operator=(Subscription &&other) noexcept
+{
+    if (this != &other) {
+        close();
+        m_container = std::exchange(other.m_container, nullptr);
+        m_provider = std::exchange(other.m_provider, nullptr);
+        m_id = std::exchange(other.m_id, 0);
+    }
+    return *this;
+}
+
+void Subscription::close()
+{
+    if (m_container)
+        std::exchange(m_container, nullptr)->removeListener(*m_provider, m_id);
+}
+
+ProviderContainer::~ProviderContainer()
+{
+    m_destroying = true;
+    for (auto &[provider, element] : m_elements)
+        element->detach();
+    m_elements.clear();
+}
+
+void ProviderContainer::overrideWith(const ProviderBase &provider, const ProviderBase &replacement)
+{
+    m_overrides[&provider] = [&provider, &replacement](ProviderContainer &container) {
+        (void)provider;
+        return replacement.createElement(container);
+    };
+}
+
+Element &ProviderContainer::element(const ProviderBase &provider)
+{
+    if (const auto it = m_elements.find(&provider); it != m_elements.end())
+        return *it->second;
+    const auto override = m_overrides.find(&provider);
+    auto made = override != m_overrides.end() ? override->second(*this) : provider.createElement(*this);
+    Element &element = *made;
+    m_elements.emplace(&provider, std::move(made));
+    return element;
+}
+
+void ProviderContainer::invalidate(const ProviderBase &provider)
+{
+    if (const auto it = m_elements.find(&provider); it != m_elements.end())
+        it->second->invalidate();
+}
+
+void ProviderContainer::invalidate(const ProviderGroup &group)
+{
+    for (const ProviderBase *member : group.members())
+        invalidate(*member);
+}
+
+void ProviderContainer::removeListener(const ProviderBase &provider, quint64 id)
+{
+    const auto it = m_elements.find(&provider);
+    if (it == m_elements.end())
+        return;
+    it->second->removeListener(id);
+    disposeIfUnused(*it->second);
+}
+
+void ProviderContainer::disposeIfUnused(Element &element)
+{
+    if (m_destroying || !element.provider().autoDispose() || !element.isUnused())
+        return;
+    if (element.isBusy()) {
+        element.disposeWhenIdle();
+        return;
+    }
+    m_elements.erase(&element.provider());
+}
+
+} // namespace brevadine::app

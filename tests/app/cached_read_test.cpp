@@ -1,0 +1,140 @@
+// tests/app/cached_read_test.cpp: three tries with pauses of 300 and 600 ms on a hand-driven
+// clock, the write-through, and the fallback to the cached copy.
+#include "app/local/cache_keys.h"
+#include "app/local/cached_read.h"
+#include "protocol/records.h"
+#include "tests/app/message_capture.h"
+#include "tests/protocol/client/async_support.h"
+#include "tests/protocol/client/manual_clock.h"
+#include "tests/support/qt_printers.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace brevadine::app {
+namespace {
+
+using namespace std::chrono_literals;
+using protocol::Plot;
+using protocol::testing::start;
+
+const protocol::Uuid kId = protocol::Uuid::parse(u"0f8fad5b-d9cb-469f-a165-70867728950e");
+
+Plot plotNamed(const char *name)
+{
+    Plot plot;
+    plot.id = kId;
+    plot.name = QString::fromLatin1(name);
+    return plot;
+}
+
+class CachedReadTest : public testing::Test
+{
+protected:
+    QTemporaryDir m_support;
+    std::shared_ptr<CacheStore> m_store = CacheStore::open(m_support.path());
+    protocol::testing::ManualClock m_clock;
+    test_support::MessageCapture m_messages;
+    int m_calls = 0;
+
+    // A fetch that fails its first `failures` calls, then yields `answer`.
+    template<typename T>
+    std::function<QCoro::Task<T>()> failing(int failures, T answer)
+    {
+        return [this, failures, answer, calls = std::make_shared<int>(0)]() -> QCoro::Task<T> {
+            ++m_calls;
+            if (++*calls <= failures)
+                throw std::runtime_error("connection refused");
+            co_return answer;
+        };
+    }
+    QCoro::Task<std::optional<Plot>> readPlot(Fetch<Plot> fetch)
+    {
+        return fetchWithCache<Plot>(m_store, CK::plot(kId), std::move(fetch), &Plot::fromJson, QStringLiteral("plot"),
+                                    [](const Plot &plot) { return plot.toJson(); }, m_clock);
+    }
+    QCoro::Task<std::vector<Plot>> readPlots(std::function<QCoro::Task<std::vector<Plot>>()> fetch)
+    {
+        return fetchListWithCache<Plot>(m_store, CK::plots(kId), std::move(fetch), &Plot::fromJson, QStringLiteral("plots"),
+                                        [](const Plot &plot) { return plot.toJson(); }, m_clock);
+    }
+};
+
+TEST_F(CachedReadTest, TwoFailuresThenSuccessPauseThenWriteThrough)
+{
+    const auto outcome = start(readPlot(failing<std::optional<Plot>>(2, plotNamed("Heist"))));
+    EXPECT_EQ(m_calls, 1);
+    m_clock.advance(299ms);
+    EXPECT_EQ(m_calls, 1);
+    m_clock.advance(1ms);
+    EXPECT_EQ(m_calls, 2);
+    m_clock.advance(599ms);
+    EXPECT_EQ(m_calls, 2);
+    m_clock.advance(1ms);
+    ASSERT_TRUE(outcome->done);
+    EXPECT_EQ(outcome->get()->name, "Heist");
+    EXPECT_EQ(Plot::fromJson(common::parseJson(m_store->get(CK::plot(kId))->toStdString())).name, "Heist");
+    EXPECT_TRUE(m_messages.lines().isEmpty());
+    EXPECT_EQ(m_clock.pendingTimers(), 0u);
+}
+
+TEST_F(CachedReadTest, ThreeFailuresServeTheCachedCopyAfterOneLine)
+{
+    m_store->put(CK::plot(kId), QString::fromStdString(common::writeJson(plotNamed("Old").toJson())));
+    const auto outcome = start(readPlot(failing<std::optional<Plot>>(3, std::nullopt)));
+    m_clock.advance(900ms);
+    ASSERT_TRUE(outcome->done);
+    EXPECT_EQ(m_calls, 3);
+    EXPECT_EQ(outcome->get()->name, "Old");
+    EXPECT_EQ(m_messages.lines(),
+              QStringList{"fetchWithCache[plot] failed after 3 attempts, serving cache: connection refused"});
+}
+
+TEST_F(CachedReadTest, NothingCachedGivesNothingOrAnEmptyList)
+{
+    const auto one = start(readPlot(failing<std::optional<Plot>>(3, std::nullopt)));
+    const auto text = start(fetchStringWithCache(m_store, CK::sceneContent(kId), failing<std::optional<QString>>(3, std::nullopt),
+                                                 QStringLiteral("sceneContent"), m_clock));
+    const auto list = start(readPlots(failing<std::vector<Plot>>(3, {})));
+    m_clock.advance(900ms);
+    ASSERT_TRUE(one->done && text->done && list->done);
+    EXPECT_EQ(one->get(), std::nullopt);
+    EXPECT_EQ(text->get(), std::nullopt);
+    EXPECT_TRUE(list->get().empty());
+    EXPECT_EQ(m_messages.lines().size(), 3);
+}
+
+TEST_F(CachedReadTest, ASuccessfulNothingKeepsTheOlderCopy)
+{
+    m_store->put(CK::sceneContent(kId), QStringLiteral("[{\"insert\":\"old\\n\"}]"));
+    const auto outcome = start(fetchStringWithCache(m_store, CK::sceneContent(kId), failing<std::optional<QString>>(0, std::nullopt),
+                                                    QStringLiteral("sceneContent"), m_clock));
+    ASSERT_TRUE(outcome->done);
+    EXPECT_EQ(outcome->get(), std::nullopt);
+    EXPECT_EQ(m_store->get(CK::sceneContent(kId)), "[{\"insert\":\"old\\n\"}]");
+}
+
+TEST_F(CachedReadTest, AnEmptyListIsCachedAndServedAsEmpty)
+{
+    m_store->put(CK::plots(kId), QString::fromStdString(common::writeJson(common::Json::array({plotNamed("Gone").toJson()}))));
+    const auto fresh = start(readPlots(failing<std::vector<Plot>>(0, {})));
+    ASSERT_TRUE(fresh->done);
+    EXPECT_EQ(m_store->get(CK::plots(kId)), "[]");
+    const auto fallback = start(readPlots(failing<std::vector<Plot>>(3, {})));
+    m_clock.advance(900ms);
+    ASSERT_TRUE(fallback->done);
+    EXPECT_TRUE(fallback->get().empty());
+}
+
+TEST_F(CachedReadTest, AnUndecodableCachedCopyReachesTheCaller)
+{
+    m_store->put(CK::plot(kId), QStringLiteral("{not json"));
+    const auto outcome = start(readPlot(failing<std::optional<Plot>>(3, std::nullopt)));
+    m_clock.advance(900ms);
+    ASSERT_TRUE(outcome->done);
+    EXPECT_THROW(outcome->get(), common::JsonTextError);
+}
+
+} // namespace
+} // namespace brevadine::app

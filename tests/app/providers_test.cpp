@@ -1,0 +1,251 @@
+// tests/app/providers_test.cpp: the state container: building once, watching, invalidation,
+// listening with the previous value, futures, streams, notifiers, families and disposal.
+#include "app/providers/providers.h"
+#include "tests/protocol/client/async_support.h"
+
+#include <gtest/gtest.h>
+
+namespace brevadine::app {
+namespace {
+
+using protocol::testing::finish;
+using protocol::testing::settle;
+
+// A future whose answer the test gives when it likes. QCoro copies what it awaits, so the
+// awaiter points at the gate.
+struct Gate
+{
+    struct Waiter
+    {
+        Gate *gate;
+        bool await_ready() const { return gate->open; }
+        void await_suspend(std::coroutine_handle<> handle) const { gate->waiting.push_back(handle); }
+        void await_resume() const {}
+    };
+    std::vector<std::coroutine_handle<>> waiting;
+    bool open = false;
+    Waiter wait() { return Waiter{this}; }
+    void release()
+    {
+        open = true;
+        for (auto handle : std::exchange(waiting, {}))
+            handle.resume();
+    }
+};
+
+TEST(ProviderContainer, BuildsOnceAndRebuildsWatchersOnInvalidation)
+{
+    int base = 1;
+    int builds = 0;
+    const Provider<int> source("source", [&](Ref &) { return base; });
+    const Provider<int> doubled("doubled", [&](Ref &ref) { ++builds; return ref.watch(source) * 2; });
+
+    ProviderContainer container;
+    EXPECT_EQ(container.read(doubled), 2);
+    EXPECT_EQ(container.read(doubled), 2);
+    EXPECT_EQ(builds, 1);
+
+    std::vector<std::pair<std::optional<int>, int>> heard;
+    const Subscription subscription = container.listen(doubled, [&](const int *previous, const int &next) {
+        heard.emplace_back(previous ? std::optional(*previous) : std::nullopt, next);
+    });
+    base = 5;
+    container.invalidate(source);   // the watcher is listened to, so it rebuilds at once
+    EXPECT_EQ(builds, 2);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0], std::pair(std::optional(2), 10));
+}
+
+TEST(ProviderContainer, UnwatchedValuesRebuildOnlyOnTheNextRead)
+{
+    int builds = 0;
+    const Provider<int> counted("counted", [&](Ref &) { return ++builds; });
+    ProviderContainer container;
+    EXPECT_EQ(container.read(counted), 1);
+    container.invalidate(counted);
+    container.invalidate(counted);
+    EXPECT_EQ(builds, 1);
+    EXPECT_EQ(container.read(counted), 2);
+}
+
+TEST(ProviderContainer, OverridesReplaceAProviderThatMustBeGiven)
+{
+    const Provider<QString> store("store", [](Ref &) -> QString { throw std::logic_error("store must be overridden"); });
+    ProviderContainer plain;
+    EXPECT_THROW(plain.read(store), std::logic_error);
+    EXPECT_THROW(plain.read(store), std::logic_error);   // a failed build is tried again, not kept
+
+    ProviderContainer started;
+    started.overrideWithValue(store, QStringLiteral("opened"));
+    EXPECT_EQ(started.read(store), "opened");
+}
+
+TEST(ProviderContainer, DisposersRunOnInvalidationAndWithTheContainer)
+{
+    int disposed = 0;
+    const Provider<int> owned("owned", [&](Ref &ref) { ref.onDispose([&] { ++disposed; }); return 1; });
+    {
+        ProviderContainer container;
+        (void)container.read(owned);
+        container.invalidate(owned);
+        EXPECT_EQ(disposed, 1);
+        (void)container.read(owned);
+    }
+    EXPECT_EQ(disposed, 2);
+}
+
+TEST(FutureProvider, LoadsThenHoldsDataAndKeepsTheValueThroughAnError)
+{
+    Gate gate;
+    bool fail = false;
+    const FutureProvider<int> future("future", [&](Ref) -> QCoro::Task<int> {
+        co_await gate.wait();
+        if (fail)
+            throw std::runtime_error("server down");
+        co_return 7;
+    });
+    ProviderContainer container;
+    std::vector<AsyncValue<int>> heard;
+    const Subscription subscription = container.listen(future, [&](const AsyncValue<int> *, const AsyncValue<int> &next) {
+        heard.push_back(next);
+    });
+    EXPECT_TRUE(container.read(future).isLoading());
+    gate.release();
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard.back().value(), 7);
+
+    gate.open = false;
+    fail = true;
+    container.invalidate(future);
+    EXPECT_TRUE(container.read(future).isLoading());
+    EXPECT_EQ(*container.read(future).valueOrNull(), 7);   // the last value stays while it reloads
+    gate.release();
+    const AsyncValue<int> failed = container.read(future);
+    EXPECT_TRUE(failed.hasError());
+    EXPECT_EQ(*failed.valueOrNull(), 7);
+    EXPECT_THROW((void)failed.value(), std::runtime_error);
+}
+
+TEST(FutureProvider, AnAnswerFromBeforeAnInvalidationIsDropped)
+{
+    Gate first;
+    Gate second;
+    int calls = 0;
+    const FutureProvider<int> future("future", [&](Ref) -> QCoro::Task<int> {
+        const int call = ++calls;
+        co_await (call == 1 ? first : second).wait();
+        co_return call;
+    });
+    ProviderContainer container;
+    const Subscription subscription = container.listen(future, [](const auto *, const auto &) {});
+    container.invalidate(future);
+    second.release();
+    first.release();   // the stale answer comes last and must not win
+    EXPECT_EQ(container.read(future).value(), 2);
+}
+
+TEST(FutureProvider, AnotherFutureCanAwaitIt)
+{
+    Gate gate;
+    const FutureProvider<int> base("base", [&](Ref) -> QCoro::Task<int> { co_await gate.wait(); co_return 20; });
+    const FutureProvider<int> derived("derived", [&](Ref ref) -> QCoro::Task<int> {
+        co_return co_await watchFuture(ref, base) + 1;
+    });
+    ProviderContainer container;
+    const auto outcome = protocol::testing::start(futureOf(container, derived));
+    EXPECT_FALSE(outcome->done);
+    gate.release();
+    ASSERT_TRUE(outcome->done);
+    EXPECT_EQ(outcome->get(), 21);
+}
+
+TEST(StreamProvider, EmitsUntilDisposedAndAFailureKeepsTheLastValue)
+{
+    std::optional<Emitter<int>> sink;
+    bool cancelled = false;
+    const StreamProvider<int> stream("stream", [&](Ref &ref, Emitter<int> out) {
+        sink = out;
+        ref.onDispose([&] { cancelled = true; });
+    });
+    ProviderContainer container;
+    EXPECT_TRUE(container.read(stream).isLoading());
+    sink->send(1);
+    sink->send(2);
+    EXPECT_EQ(container.read(stream).value(), 2);
+    sink->fail(std::make_exception_ptr(std::runtime_error("lost")));
+    EXPECT_TRUE(container.read(stream).hasError());
+    EXPECT_EQ(*container.read(stream).valueOrNull(), 2);
+
+    const Emitter<int> old = *sink;
+    container.invalidate(stream);
+    EXPECT_TRUE(cancelled);
+    (void)container.read(stream);
+    old.send(99);   // the old subscription's emitter is dead
+    EXPECT_FALSE(container.read(stream).hasData());
+}
+
+class Counter : public Notifier<int>
+{
+public:
+    int build() override { return 0; }
+    void increment() { setState(state() + 1); }
+};
+
+TEST(NotifierProvider, OperationsPublishNewStates)
+{
+    const NotifierProvider<Counter> counter("counter");
+    ProviderContainer container;
+    int heard = 0;
+    const Subscription subscription = container.listen(counter, [&](const int *, const int &) { ++heard; });
+    counter.notifier(container).increment();
+    counter.notifier(container).increment();
+    EXPECT_EQ(container.read(counter), 2);
+    EXPECT_EQ(heard, 2);
+}
+
+TEST(Family, MembersAreKeyedByValueAndInvalidatedTogether)
+{
+    int builds = 0;
+    const auto family = valueFamily<QString, QString>("family", [&](Ref &, const QString &arg) {
+        ++builds;
+        return arg.toUpper();
+    });
+    ProviderContainer container;
+    EXPECT_EQ(container.read(family(QStringLiteral("a"))), "A");
+    EXPECT_EQ(container.read(family(QString::fromLatin1("a"))), "A");   // made anew, equal: the same member
+    EXPECT_EQ(container.read(family(QStringLiteral("b"))), "B");
+    EXPECT_EQ(builds, 2);
+    container.invalidate(family);
+    (void)container.read(family(QStringLiteral("a")));
+    (void)container.read(family(QStringLiteral("b")));
+    EXPECT_EQ(builds, 4);
+}
+
+TEST(Family, AutoDisposedMembersGoWhenTheLastListenerLeaves)
+{
+    int disposed = 0;
+    const auto chats = valueFamily<int, int>("chats", [&](Ref &ref, const int &team) {
+        ref.onDispose([&] { ++disposed; });
+        return team;
+    }, true);
+    ProviderContainer container;
+    {
+        const Subscription first = container.listen(chats(1), [](const int *, const int &) {});
+        const Subscription second = container.listen(chats(1), [](const int *, const int &) {});
+        EXPECT_TRUE(container.holds(chats(1)));
+    }
+    EXPECT_FALSE(container.holds(chats(1)));
+    EXPECT_EQ(disposed, 1);
+}
+
+TEST(ProviderContainer, ASelfDependencyIsRefused)
+{
+    const Provider<int> *selfRef = nullptr;
+    const Provider<int> loop("loop", [&](Ref &ref) { return ref.watch(*selfRef); });
+    selfRef = &loop;
+    ProviderContainer container;
+    EXPECT_THROW(container.read(loop), CircularDependencyError);
+}
+
+} // namespace
+} // namespace brevadine::app
