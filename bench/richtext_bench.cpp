@@ -1,11 +1,15 @@
 // bench/richtext_bench.cpp: loading a long stored document into the tree, and typing into it.
+#include "richtext/document/document.h"
 #include "richtext/document/node.h"
 #include "richtext/document/stored_format.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -91,6 +95,32 @@ void insertTypedCharactersIntoTree(benchmark::State &state)
     state.SetItemsProcessed(std::int64_t(state.iterations()) * kTypedCharacters);
 }
 BENCHMARK(insertTypedCharactersIntoTree)->Unit(benchmark::kMillisecond);
+
+// Keystrokes through the whole document: rules, tree, operation list and history, one character
+// at a time at a caret that moves on with the typing. Reports the time of one keystroke (median
+// and 99th percentile, in microseconds) besides the mean.
+void typeIntoDocument(benchmark::State &state)
+{
+    const bool inTheMiddle = state.range(0) != 0;
+    Document document = Document::fromDelta(readStoredDelta(std::string_view(storedDocument(true))));
+    qsizetype caret = inTheMiddle ? document.length() / 2 : document.length() - 1;
+    std::vector<double> keystrokes;
+    keystrokes.reserve(kTypedCharacters);
+    int typed = 0;
+    for (auto _ : state) {
+        const QString key = typed % 6 == 5 ? QStringLiteral(" ") : QStringLiteral("x");
+        const auto start = std::chrono::steady_clock::now();
+        document.insert(caret, key);
+        keystrokes.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        ++caret;
+        ++typed;
+    }
+    std::ranges::sort(keystrokes);
+    state.counters["median_us"] = keystrokes[keystrokes.size() / 2];
+    state.counters["p99_us"] = keystrokes[keystrokes.size() * 99 / 100];
+    state.SetItemsProcessed(typed);
+}
+BENCHMARK(typeIntoDocument)->ArgName("middle")->Arg(0)->Arg(1)->Iterations(kTypedCharacters)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -42,6 +42,9 @@ class FormatError : public RichTextError { using RichTextError::RichTextError; }
 class RangeError : public RichTextError { using RichTextError::RichTextError; };
 // A value form the model does not read, such as an unknown colour text.
 class UnsupportedError : public RichTextError { using RichTextError::RichTextError; };
+// An operation the object's state does not allow: a change to a closed document, a change that
+// does not fit the document.
+class StateError : public RichTextError { using RichTextError::RichTextError; };
 // An operation a node type does not have (cloning an embed).
 class NotImplementedError : public RichTextError { using RichTextError::RichTextError; };
 

@@ -1,6 +1,7 @@
 // tests/richtext/richtext_test_support.h: Deltas written as JSON in tests and in failure messages.
 #pragma once
 
+#include "richtext/document/document.h"
 #include "richtext/document/node.h"
 #include "richtext/document/stored_format.h"
 #include "tests/support/qt_printers.h"
@@ -52,6 +53,30 @@ inline std::string json(const Delta &delta)
 inline std::unique_ptr<Root> tree(const char *storedJson)
 {
     return Root::fromDelta(readStoredDelta(std::string_view(storedJson)));
+}
+
+// A stored document opened as a Document; the clock is its history's.
+inline Document document(const char *storedJson, History::Clock clock = History::systemClock())
+{
+    return Document::fromJson(brevadine::common::parseJson(storedJson), std::move(clock));
+}
+
+// Where a document's tree and its operation list disagree, or a text leaf is empty; empty when
+// they agree.
+inline std::string treeFault(const Document &document)
+{
+    if (document.root().toDelta() != document.toDelta())
+        return "tree " + json(document.root().toDelta()) + " differs from operations " + json(document.toDelta());
+    for (const Line *line = document.queryChild(0).line; line != nullptr; line = line->nextLine()) {
+        for (const Node *leaf = line->first(); leaf != nullptr; leaf = leaf->next()) {
+            if (leaf->length() == 0)
+                return "empty leaf in " + line->toString().toStdString();
+        }
+    }
+    const Delta operations = document.toDelta();
+    if (operations.isEmpty() || !operations.at(operations.size() - 1).text().endsWith(QLatin1Char('\n')))
+        return "the document does not end in a newline: " + json(operations);
+    return {};
 }
 
 } // namespace richtext_test

@@ -1,0 +1,129 @@
+// tests/richtext/history_test.cpp: undo steps merged within the window, the step limit, the caret an
+// undo returns, and what undo and redo leave in the document.
+#include "richtext_test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace richtext_test {
+namespace {
+
+// A clock the test moves by hand; it starts far from 0, as real time does.
+struct FakeClock
+{
+    std::shared_ptr<qint64> now = std::make_shared<qint64>(1'700'000'000'000);
+    History::Clock clock() const { return [now = now] { return *now; }; }
+    void advance(qint64 milliseconds) const { *now += milliseconds; }
+};
+
+int undoSteps(Document &doc)
+{
+    int steps = 0;
+    while (doc.undo().changed)
+        ++steps;
+    return steps;
+}
+
+struct MergeCase
+{
+    const char *name;
+    std::vector<qint64> gaps;   // milliseconds before each typed character after the first
+    int steps;
+};
+
+class HistoryMerge : public testing::TestWithParam<MergeCase> {};
+
+TEST_P(HistoryMerge, JoinsChangesWithinTheWindowOfTheStepsFirstChange)
+{
+    const FakeClock time;
+    Document doc(time.clock());
+    doc.insert(0, QStringLiteral("a"));
+    for (qint64 gap : GetParam().gaps) {
+        time.advance(gap);
+        doc.insert(doc.length() - 1, QStringLiteral("a"));
+    }
+    EXPECT_EQ(undoSteps(doc), GetParam().steps);
+    EXPECT_EQ(doc.toPlainText(), QStringLiteral("\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Timings, HistoryMerge, testing::Values(
+    MergeCase{"three_characters_100_ms_apart_are_one_step", {100, 100}, 1},
+    MergeCase{"changes_at_0_300_600_ms_are_two_steps", {300, 300}, 2},
+    MergeCase{"the_window_is_not_extended_by_each_change", {150, 150, 150, 150}, 2},
+    MergeCase{"a_change_at_exactly_400_ms_starts_a_step", {400}, 2}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(History, KeepsAtMostOneHundredSteps)
+{
+    const FakeClock time;
+    Document doc(time.clock());
+    for (int i = 0; i < 101; ++i) {
+        doc.insert(doc.length() - 1, QString::number(i % 10));
+        time.advance(1000);
+    }
+    EXPECT_EQ(undoSteps(doc), 100);
+    EXPECT_EQ(doc.toPlainText(), QStringLiteral("0\n"));   // the first step can no longer be undone
+}
+
+TEST(History, UndoAndRedoReturnTheCaretAfterTheStep)
+{
+    const FakeClock time;
+    Document doc = document(R"([{"insert":"0123456789abcdef\n"}])", time.clock());
+    doc.insert(10, QStringLiteral("HELLO"));
+    EXPECT_EQ(doc.undo(), (HistoryChanged{true, 10}));
+    EXPECT_EQ(doc.toPlainText(), QStringLiteral("0123456789abcdef\n"));   // the cached text was cleared
+    EXPECT_EQ(doc.redo(), (HistoryChanged{true, 15}));
+    EXPECT_EQ(doc.toPlainText(), QStringLiteral("0123456789HELLOabcdef\n"));
+}
+
+TEST(History, TypingAfterAnUndoEmptiesTheRedoList)
+{
+    const FakeClock time;
+    Document doc(time.clock());
+    doc.insert(0, QStringLiteral("a"));
+    time.advance(1000);
+    doc.insert(1, QStringLiteral("b"));
+    doc.undo();
+    ASSERT_TRUE(doc.hasRedo());
+    doc.insert(1, QStringLiteral("c"));   // right after the undo: a new step, not joined to "a"
+    EXPECT_FALSE(doc.hasRedo());
+    EXPECT_EQ(doc.redo(), HistoryChanged{});
+    EXPECT_EQ(undoSteps(doc), 2);
+}
+
+TEST(History, RecordsSilentChangesWithTheStepsAroundThem)
+{
+    const FakeClock time;
+    Document doc = document(R"([{"insert":"Anna went\n"}])", time.clock());
+    doc.insert(9, QStringLiteral(" home"));
+    time.advance(100);
+    Delta mark;
+    mark.retain(4, {{"worldNode", "node-1"}});
+    doc.compose(mark, ChangeSource::Silent);
+    EXPECT_EQ(undoSteps(doc), 1);
+    EXPECT_EQ(doc.toDelta(), delta(R"([{"insert":"Anna went\n"}])"));
+}
+
+TEST(History, UndoesFormatsAndDeletesBackToTheStart)
+{
+    const FakeClock time;
+    const char *const start = R"([{"insert":"Title"},{"insert":"\n","attributes":{"header":1}},{"insert":"some "},{"insert":"bold","attributes":{"bold":true}},{"insert":" text\n"}])";
+    Document doc = document(start, time.clock());
+    doc.format(0, 0, Attribute::bulletList());
+    time.advance(1000);
+    doc.remove(3, 8);
+    time.advance(1000);
+    doc.format(1, 5, Attribute::italic());
+    EXPECT_EQ(undoSteps(doc), 3);
+    EXPECT_EQ(doc.toDelta(), delta(start));
+    EXPECT_EQ(treeFault(doc), "");
+}
+
+TEST(History, AnEmptyHistoryUndoesNothing)
+{
+    Document doc;
+    EXPECT_EQ(doc.undo(), HistoryChanged{});
+    EXPECT_EQ(doc.toDelta(), delta(R"([{"insert":"\n"}])"));
+}
+
+} // namespace
+} // namespace richtext_test
