@@ -18,6 +18,8 @@
 
 namespace brevadine::richtext {
 
+class RichEditorConfig;   // the editor view's; the controller only keeps it for the view
+
 struct PlainTextEditingValue
 {
     QString text;
@@ -41,6 +43,10 @@ public:
     void setDocument(std::shared_ptr<Document> document);
     [[nodiscard]] ChangeStream &changes() { return m_document->changes(); }
     [[nodiscard]] PlainTextEditingValue plainTextEditingValue() const;
+    [[nodiscard]] const std::shared_ptr<const RichEditorConfig> &editorConfig() const { return m_editorConfig; }
+    void setEditorConfig(std::shared_ptr<const RichEditorConfig> config) { m_editorConfig = std::move(config); }
+    // A new line always continues the inline style before the break (see the selection update).
+    [[nodiscard]] static constexpr bool keepStyleOnNewLine() { return true; }
 
     [[nodiscard]] bool readOnly() const { return m_readOnly; }
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
@@ -76,6 +82,9 @@ public:
     QCoro::Task<bool> pasteHTML();
     QCoro::Task<bool> pasteMarkdown();
     bool pastePlainTextOrDelta(const QString &text, const Delta &pasteDelta, const QString &pastePlainText);
+    // Where pasted content could be adjusted before it goes in; both hand it back unchanged.
+    QCoro::Task<QString> getTextToPaste(QString text);
+    QCoro::Task<Delta> getDeltaToPaste(Delta delta);
     // Text from the text-input path: object replacement characters stand for the embeds of the
     // last copy, which go back in with its styles.
     void replaceTextWithEmbeds(qsizetype index, qsizetype length, const QString &text, std::optional<TextSelection> selection);
@@ -95,10 +104,11 @@ public:
 
 private:
     void applySelection(const TextSelection &selection, bool afterNewLine);
-    void pasteDelta(const Delta &delta);
+    QCoro::Task<> pasteDelta(Delta delta);
     void notifyListeners();
 
     std::shared_ptr<Document> m_document;
+    std::shared_ptr<const RichEditorConfig> m_editorConfig;
     bool m_readOnly;
     TextSelection m_selection;
     Style m_toggledStyle;

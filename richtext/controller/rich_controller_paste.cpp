@@ -42,8 +42,12 @@ QCoro::Task<bool> RichController::clipboardPaste()
     if (!text)
         co_return false;
     checkPasteSize(*text);
+    QCoro::Task<QString> adjusting = getTextToPaste(*text);
+    const QString adjusted = co_await adjusting;
+    if (alive.expired())
+        co_return false;
     const PasteCache &cache = sharedPasteCache();
-    co_return pastePlainTextOrDelta(*text, cache.delta, cache.plainText);
+    co_return pastePlainTextOrDelta(adjusted, cache.delta, cache.plainText);
 }
 
 QCoro::Task<bool> RichController::pasteHTML()
@@ -60,7 +64,8 @@ QCoro::Task<bool> RichController::pasteHTML()
     const Delta delta = co_await converted;
     if (alive.expired())
         co_return false;   // the editor closed while the worker converted
-    pasteDelta(delta);
+    QCoro::Task<> pasting = pasteDelta(delta);
+    co_await pasting;
     co_return true;
 }
 
@@ -75,16 +80,33 @@ QCoro::Task<bool> RichController::pasteMarkdown()
     const Delta delta = co_await converted;
     if (alive.expired())
         co_return false;
-    pasteDelta(delta);
+    QCoro::Task<> pasting = pasteDelta(delta);
+    co_await pasting;
     co_return true;
 }
 
-void RichController::pasteDelta(const Delta &delta)
+QCoro::Task<> RichController::pasteDelta(Delta delta)
 {
-    // The selection is read now: the author may have moved it while the content was converted.
+    // The range is read now, when the content is ready: the author may have moved the selection
+    // while it was converted.
     const qsizetype start = m_selection.start();
     const qsizetype end = m_selection.end();
-    replaceText(start, end - start, delta, TextSelection::collapsed(m_selection.end()));
+    const std::weak_ptr<int> alive = m_alive;
+    QCoro::Task<Delta> adjusting = getDeltaToPaste(std::move(delta));
+    const Delta adjusted = co_await adjusting;
+    if (alive.expired())
+        co_return;
+    replaceText(start, end - start, adjusted, TextSelection::collapsed(m_selection.end()));
+}
+
+QCoro::Task<QString> RichController::getTextToPaste(QString text)
+{
+    co_return text;
+}
+
+QCoro::Task<Delta> RichController::getDeltaToPaste(Delta delta)
+{
+    co_return delta;
 }
 
 bool RichController::pastePlainTextOrDelta(const QString &text, const Delta &pasteDelta, const QString &pastePlainText)

@@ -40,6 +40,36 @@ TEST_F(ControllerPaste, InternalCopyKeepsEmbedsAndStylesInAnotherEditor)
     EXPECT_TRUE(paste(*target));
     EXPECT_EQ(json(target->document().toDelta()),
               R"([{"insert":"xab"},{"insert":{"image":"p.png"}},{"insert":"cd","attributes":{"bold":true}},{"insert":"y\n"}])");
+    EXPECT_EQ(target->selection(), TextSelection::collapsed(6));   // after the pasted content
+
+    // Over a selection the copy takes the selected text's place, caret after it.
+    target->updateSelection(TextSelection(6, 7));
+    EXPECT_TRUE(paste(*target));
+    EXPECT_EQ(json(target->document().toDelta()),
+              R"([{"insert":"xab"},{"insert":{"image":"p.png"}},{"insert":"cd","attributes":{"bold":true}},{"insert":"ab"},)"
+              R"({"insert":{"image":"p.png"}},{"insert":"cd","attributes":{"bold":true}},{"insert":"\n"}])");
+    EXPECT_EQ(target->selection(), TextSelection::collapsed(11));
+}
+
+TEST_F(ControllerPaste, InternalCopyKeepsLineStyles)
+{
+    auto source = controller(R"([{"insert":"Title"},{"insert":"\n","attributes":{"header":1}},{"insert":"- a"},{"insert":"\n","attributes":{"list":"bullet"}},{"insert":"end\n"}])");
+    source->updateSelection(TextSelection(0, 10));
+    ASSERT_TRUE(source->clipboardSelection(true));
+
+    auto target = controller(R"([{"insert":"\n"}])");
+    EXPECT_TRUE(paste(*target));
+    EXPECT_EQ(json(target->document().toDelta()),
+              R"([{"insert":"Title"},{"insert":"\n","attributes":{"header":1}},{"insert":"- a"},{"insert":"\n","attributes":{"list":"bullet"}},{"insert":"\n"}])");
+}
+
+TEST_F(ControllerPaste, AClosedEditorTakesNoLateHtml)
+{
+    clipboard().htmlText = QStringLiteral("<p>late</p>");
+    auto c = controller(R"([{"insert":"\n"}])");
+    QCoro::Task<bool> pasting = c->clipboardPaste();
+    c.reset();   // the editor closes while the worker converts
+    EXPECT_FALSE(QCoro::waitFor(pasting));
 }
 
 TEST_F(ControllerPaste, OutsideTextAfterAnInternalCopyIsPlainText)
@@ -131,6 +161,23 @@ TEST_F(ControllerPaste, PlaceholdersOfTheLastCopyBringBackItsEmbedsAndStyles)
     target->replaceTextWithEmbeds(0, 0, QString::fromUtf16(u"ab\uFFFCcd"), TextSelection::collapsed(5));
     EXPECT_EQ(json(target->document().toDelta()),
               R"([{"insert":"ab"},{"insert":{"image":"p.png"}},{"insert":"cd","attributes":{"bold":true}},{"insert":"\n"}])");
+}
+
+TEST_F(ControllerPaste, TextOfTheLastCopyFromTheInputPathGetsItsLineStylesBack)
+{
+    // A line style goes back only onto a line as long as the one it was copied with.
+    auto source = controller(R"([{"insert":"ab"},{"insert":"\n","attributes":{"header":2}},{"insert":"cde"},{"insert":"\n","attributes":{"list":"bullet"}}])");
+    source->updateSelection(TextSelection(0, 5));
+    ASSERT_TRUE(source->clipboardSelection(true));
+
+    auto target = controller(R"([{"insert":"\n"}])");
+    target->replaceTextWithEmbeds(0, 0, QStringLiteral("ab\ncd"), TextSelection::collapsed(5));
+    EXPECT_EQ(json(target->document().toDelta()),
+              R"([{"insert":"ab"},{"insert":"\n","attributes":{"header":2}},{"insert":"cd"},{"insert":"\n","attributes":{"list":"bullet"}}])");
+
+    auto longer = controller(R"([{"insert":"xy\n"}])");   // the first line is now "xyab"
+    longer->replaceTextWithEmbeds(2, 0, QStringLiteral("ab\ncd"), TextSelection::collapsed(7));
+    EXPECT_EQ(json(longer->document().toDelta()), R"([{"insert":"xyab\ncd"},{"insert":"\n","attributes":{"list":"bullet"}}])");
 }
 
 } // namespace
