@@ -36,7 +36,10 @@ qsizetype positionShift(const Delta &user, const Delta &actual, bool fragmentIns
         const OperationKind a = actualOp.kind();
         using enum OperationKind;
         if (u == a) {
-            if (u == Insert && fragmentInsert && userOp.isEmbedInsert() && actualOp.isTextInsert())
+            // The fragment's one unit stands for content the document took in whole. Its first
+            // unit counts too when it is an embed, or a paste that starts with an image would
+            // leave the caret one short of its end.
+            if (u == Insert && fragmentInsert)
                 shift += length;
         } else if (u == Insert && a == Retain) {
             shift -= length;   // the user's content did not go in here

@@ -51,6 +51,19 @@ TEST_F(ControllerPaste, InternalCopyKeepsEmbedsAndStylesInAnotherEditor)
     EXPECT_EQ(target->selection(), TextSelection::collapsed(11));
 }
 
+TEST_F(ControllerPaste, CaretEndsAfterACopyThatStartsWithAnImage)
+{
+    auto source = controller(R"([{"insert":{"image":"p.png"}},{"insert":"ab\n"}])");
+    source->updateSelection(TextSelection(0, 3));
+    ASSERT_TRUE(source->clipboardSelection(true));
+
+    auto target = controller(R"([{"insert":"xy\n"}])");
+    target->updateSelection(TextSelection::collapsed(1));
+    EXPECT_TRUE(paste(*target));
+    EXPECT_EQ(json(target->document().toDelta()), R"([{"insert":"x"},{"insert":{"image":"p.png"}},{"insert":"aby\n"}])");
+    EXPECT_EQ(target->selection(), TextSelection::collapsed(4));
+}
+
 TEST_F(ControllerPaste, InternalCopyKeepsLineStyles)
 {
     auto source = controller(R"([{"insert":"Title"},{"insert":"\n","attributes":{"header":1}},{"insert":"- a"},{"insert":"\n","attributes":{"list":"bullet"}},{"insert":"end\n"}])");

@@ -67,12 +67,34 @@ INSTANTIATE_TEST_SUITE_P(Changes, PositionDelta, testing::Values(
     ShiftCase{"attributes_do_not_count", R"([{"retain":1},{"insert":"ab"}])", R"([{"retain":1},{"insert":"ab","attributes":{"bold":true}}])", 0}),
     rowName);
 
-TEST(PositionDeltaFragment, CountsAPastedFragmentAppliedAsText)
+struct FragmentCase
+{
+    const char *name;
+    qsizetype index;
+    qsizetype length;
+    const char *fragment;
+    const char *applied;
+    qsizetype expected;   // the caret after the paste is the replaced range's end plus this
+};
+
+class PositionDeltaFragment : public testing::TestWithParam<FragmentCase> {};
+
+TEST_P(PositionDeltaFragment, BringsTheCaretToTheEndOfThePastedContent)
+{
+    const FragmentCase &row = GetParam();
+    EXPECT_EQ(getPositionDelta(row.index, row.length, ReplaceData(delta(row.fragment)), delta(row.applied)), row.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pastes, PositionDeltaFragment, testing::Values(
+    FragmentCase{"text_over_one_unit", 2, 1, R"([{"insert":"xyz"}])", R"([{"retain":2},{"insert":"xyz"},{"delete":1}])", 2},
+    FragmentCase{"starting_with_an_image", 2, 0, R"([{"insert":{"image":"p.png"}},{"insert":"ab"}])",
+                 R"([{"retain":2},{"insert":{"image":"p.png"}},{"insert":"ab"}])", 3},
+    FragmentCase{"a_lone_image", 0, 0, R"([{"insert":{"image":"p.png"}}])", R"([{"insert":{"image":"p.png"}}])", 1}),
+    rowName);
+
+TEST(PositionDeltaText, TypedTextAsAppliedIsNoShift)
 {
     const Delta applied = delta(R"([{"retain":2},{"insert":"xyz"},{"delete":1}])");
-    // The user's view: one fragment unit, then the replaced unit deleted.
-    EXPECT_EQ(getPositionDelta(2, 1, ReplaceData(delta(R"([{"insert":"xyz"}])")), applied), 2);
-    // Typed text of the same length is no shift.
     EXPECT_EQ(getPositionDelta(2, 1, ReplaceData(QStringLiteral("xyz")), applied), 0);
 }
 
