@@ -56,16 +56,19 @@ std::optional<Delta> PreserveLineStyleOnMergeRule::applyRule(const Document &doc
 
     const bool upperEmpty = index == 0 || (isText(before) && before->text().endsWith(QLatin1Char('\n')));
     if (upperEmpty) {
-        // An empty line above a line with text just goes: the line below keeps its own style.
+        // An empty line above a line with text just goes: the line below keeps its own style. The
+        // text that shares an operation with the lower line's break counts too, or a plain line
+        // would take the empty line's style where the same line in bold keeps its own.
         OperationIterator lower(document.operations());
         lower.skip(index + 1);
         while (lower.hasNext()) {
             const Operation operation = lower.next();
             const QString text = spanText(operation);
-            if (text.contains(QLatin1Char('\n')))
-                break;
-            if (operation.isTextInsert() && !isBlank(text))
+            const qsizetype lineEnd = text.indexOf(QLatin1Char('\n'));
+            if (!isBlank(lineEnd < 0 ? text : text.left(lineEnd)))
                 return delta;
+            if (lineEnd >= 0)
+                break;
         }
     }
     while (it.hasNext()) {

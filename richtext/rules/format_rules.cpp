@@ -36,6 +36,18 @@ void applyToLineBreaks(Delta &delta, const QString &text, const Operation &span,
     delta.retain(text.size() - offset);
 }
 
+// Hands each span of [index, index + len) to visit, in order; the iterator ends after the range.
+template<typename Visit>
+void visitRange(OperationIterator &it, qsizetype index, qsizetype len, Visit visit)
+{
+    it.skip(index);
+    for (qsizetype consumed = 0; consumed < len && it.hasNext();) {
+        const Operation span = it.next(len - consumed);
+        visit(span, spanText(span));
+        consumed += span.length();
+    }
+}
+
 } // namespace
 
 std::optional<Delta> FormatLinkAtCaretPositionRule::applyRule(const Document &document, qsizetype index, qsizetype len,
@@ -69,17 +81,12 @@ std::optional<Delta> ResolveLineFormatRule::applyRule(const Document &document, 
     Delta delta;
     delta.retain(index);
     OperationIterator it(document.operations());
-    it.skip(index);
-    qsizetype consumed = 0;
-    while (consumed < len && it.hasNext()) {
-        const Operation span = it.next(len - consumed);
-        const QString text = spanText(span);
+    visitRange(it, index, len, [&](const Operation &span, const QString &text) {
         if (text.contains(QLatin1Char('\n')))
             applyToLineBreaks(delta, text, span, attribute, false);
         else
             delta.retain(span.length());
-        consumed += span.length();
-    }
+    });
     // On to the line break that ends the range's last line (the caret's line for a caret).
     while (it.hasNext()) {
         const Operation operation = it.next();
@@ -103,11 +110,7 @@ std::optional<Delta> ResolveInlineFormatRule::applyRule(const Document &document
     Delta delta;
     delta.retain(index);
     OperationIterator it(document.operations());
-    it.skip(index);
-    qsizetype consumed = 0;
-    while (consumed < len && it.hasNext()) {
-        const Operation span = it.next(len - consumed);
-        const QString text = spanText(span);
+    visitRange(it, index, len, [&](const Operation &span, const QString &text) {
         qsizetype offset = 0;
         // Line breaks keep their own attributes.
         for (qsizetype lineBreak = text.indexOf(QLatin1Char('\n')); lineBreak >= 0; lineBreak = text.indexOf(QLatin1Char('\n'), offset)) {
@@ -115,8 +118,7 @@ std::optional<Delta> ResolveInlineFormatRule::applyRule(const Document &document
             offset = lineBreak + 1;
         }
         delta.retain(span.length() - offset, format);   // an embed span is formatted too
-        consumed += span.length();
-    }
+    });
     return delta;
 }
 

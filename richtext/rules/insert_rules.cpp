@@ -229,9 +229,11 @@ std::optional<Delta> AutoFormatMultipleLinksRule::applyRule(const Document &docu
     const QString startLine = start.line->toPlainText();
     const QString endLine = end.line->toPlainText();
     QString left = startLine.left(start.offset).split(QLatin1Char(' ')).constLast();
-    left.remove(QRegularExpression(QStringLiteral("^\\s+")));
+    static const QRegularExpression leadingSpace(QStringLiteral("^\\s+"));
+    static const QRegularExpression trailingSpace(QStringLiteral("\\s+$"));
+    left.remove(leadingSpace);
     QString right = endLine.mid(end.offset).split(QLatin1Char('\n')).constFirst().split(QLatin1Char(' ')).constFirst();
-    right.remove(QRegularExpression(QStringLiteral("\\s+$")));
+    right.remove(trailingSpace);
     const QString affected = left + *text + right;
 
     static const QRegularExpression linkPattern(QStringLiteral(R"(https?:\/\/[\w\-]+(\.[\w\-]+)*(:\d+)?([\/\?#][^\s]*)?)"),

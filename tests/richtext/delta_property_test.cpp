@@ -2,42 +2,17 @@
 // 10^5 cases from a fixed seed; case i draws from its own stream, so a failure names the seed and
 // the case, and BREVADINE_PROPERTY_SEED=<seed> replays or explores other seeds.
 #include "richtext_test_support.h"
+#include "seeded_random.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 
 namespace richtext_test {
 namespace {
 
 constexpr std::uint64_t kDefaultSeed = 0x5EED'2026'1221ULL;
 constexpr int kCases = 100'000;
-
-std::uint64_t propertySeed()
-{
-    const char *text = std::getenv("BREVADINE_PROPERTY_SEED");
-    return text != nullptr ? std::strtoull(text, nullptr, 0) : kDefaultSeed;
-}
-
-// SplitMix64: small, fast, the same numbers on every platform (unlike std distributions).
-class Random
-{
-public:
-    explicit Random(std::uint64_t seed) : m_state(seed) {}
-    std::uint64_t next()
-    {
-        std::uint64_t z = (m_state += 0x9E3779B97F4A7C15ULL);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-        return z ^ (z >> 31);
-    }
-    int below(int bound) { return int(next() % std::uint64_t(bound)); }
-    bool percent(int chance) { return below(100) < chance; }
-
-private:
-    std::uint64_t m_state;
-};
 
 // A few keys and values, so that random changes meet and conflict often.
 AttributeMap randomAttributes(Random &random, bool allowNull)
@@ -108,10 +83,10 @@ Delta randomChange(Random &random, qsizetype baseLength)
 
 TEST(DeltaLaws, HoldOnRandomChanges)
 {
-    const std::uint64_t seed = propertySeed();
+    const std::uint64_t seed = propertySeed(kDefaultSeed);
     int failures = 0;
     for (int i = 0; i < kCases && failures < 5; ++i) {
-        Random random(seed ^ (std::uint64_t(i) * 0xD1B54A32D192ED03ULL));
+        Random random(seed, i);
         const Delta base = randomDocument(random);
         const Delta a = randomChange(random, base.length());
         const Delta b = randomChange(random, base.length());

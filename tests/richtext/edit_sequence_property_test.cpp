@@ -3,11 +3,11 @@
 // each run draws from its own stream, so a failure names the seed and the run, and
 // BREVADINE_PROPERTY_SEED=<seed> replays it or explores other seeds.
 #include "richtext_test_support.h"
+#include "seeded_random.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <sstream>
 #include <vector>
 
@@ -17,33 +17,6 @@ namespace {
 constexpr std::uint64_t kDefaultSeed = 0xED17'2026'1221ULL;
 constexpr int kRuns = 1'000;
 constexpr int kEditsPerRun = 100;   // no more than the history keeps: undoing everything reaches the start
-
-std::uint64_t propertySeed()
-{
-    const char *text = std::getenv("BREVADINE_PROPERTY_SEED");
-    return text != nullptr ? std::strtoull(text, nullptr, 0) : kDefaultSeed;
-}
-
-// SplitMix64: small, fast, the same numbers on every platform (unlike std distributions).
-class Random
-{
-public:
-    explicit Random(std::uint64_t seed) : m_state(seed) {}
-    std::uint64_t next()
-    {
-        std::uint64_t z = (m_state += 0x9E3779B97F4A7C15ULL);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-        return z ^ (z >> 31);
-    }
-    qsizetype below(qsizetype bound) { return qsizetype(next() % std::uint64_t(std::max<qsizetype>(bound, 1))); }
-    bool percent(int chance) { return below(100) < chance; }
-    template<typename T, size_t N>
-    const T &pick(const T (&values)[N]) { return values[below(N)]; }
-
-private:
-    std::uint64_t m_state;
-};
 
 // Spans chosen so that the rules meet their cases often: line breaks, spaces after addresses,
 // surrogate pairs, embeds of both kinds.
@@ -74,10 +47,10 @@ const char *const kStarts[] = {
 
 TEST(EditSequences, KeepTheDocumentWholeAndUndoToTheStart)
 {
-    const std::uint64_t seed = propertySeed();
+    const std::uint64_t seed = propertySeed(kDefaultSeed);
     int failures = 0;
     for (int run = 0; run < kRuns && failures < 3; ++run) {
-        Random random(seed ^ (std::uint64_t(run) * 0xD1B54A32D192ED03ULL));
+        Random random(seed, run);
         qint64 now = 1'700'000'000'000;
         const char *start = random.pick(kStarts);
         Document doc = document(start, [&now] { return now; });

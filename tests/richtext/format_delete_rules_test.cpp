@@ -120,6 +120,12 @@ INSTANTIATE_TEST_SUITE_P(Backspace, DeleteRules, testing::Values(
                R"([{"insert":"qp"},{"insert":"\n","attributes":{"blockquote":true}}])"},
     DeleteCase{"quote_line_below_plain_text_becomes_plain",
                R"([{"insert":"p\nq"},{"insert":"\n","attributes":{"blockquote":true}}])", 1, 1, R"([{"insert":"pq\n"}])"},
+    // The lower line's text and line break in one operation: its text still counts.
+    DeleteCase{"plain_line_below_an_empty_heading_keeps_its_style",
+               R"([{"insert":"a\n"},{"insert":"\n","attributes":{"header":1}},{"insert":"body\n"}])", 2, 1, R"([{"insert":"a\nbody\n"}])"},
+    DeleteCase{"selection_from_an_empty_bullet_into_the_plain_line_below",
+               R"([{"insert":"one"},{"insert":"\n\n","attributes":{"list":"bullet"}},{"insert":"two\n"}])", 4, 2,
+               R"([{"insert":"one"},{"insert":"\n","attributes":{"list":"bullet"}},{"insert":"wo\n"}])"},
     DeleteCase{"empty_bullet_below_an_empty_line_takes_the_plain_style",
                R"([{"insert":"a\n\n"},{"insert":"\n","attributes":{"list":"bullet"}}])", 2, 1, R"([{"insert":"a\n\n"}])"}),
     rowName);

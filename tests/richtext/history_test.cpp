@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace richtext_test {
 namespace {
 
@@ -74,6 +76,38 @@ TEST(History, UndoAndRedoReturnTheCaretAfterTheStep)
     EXPECT_EQ(doc.redo(), (HistoryChanged{true, 15}));
     EXPECT_EQ(doc.toPlainText(), QStringLiteral("0123456789HELLOabcdef\n"));
 }
+
+// The caret goes after the last content a step inserts or passes over: after the restored text
+// of an undone delete, after the range of an undone format, at a plain deletion's place on redo.
+struct CaretCase
+{
+    const char *name;
+    std::function<void(Document &)> edit;
+    HistoryChanged undone;
+    HistoryChanged redone;
+};
+
+class HistoryCaret : public testing::TestWithParam<CaretCase> {};
+
+TEST_P(HistoryCaret, FollowsTheStepApplied)
+{
+    const char *const start = R"([{"insert":"0123456789"},{"insert":"\n","attributes":{"header":1}},{"insert":"abcdef\n"}])";
+    Document doc = document(start);
+    GetParam().edit(doc);
+    const Delta edited = doc.toDelta();
+    EXPECT_EQ(doc.undo(), GetParam().undone);
+    EXPECT_EQ(doc.toDelta(), delta(start));
+    EXPECT_EQ(doc.redo(), GetParam().redone);
+    EXPECT_EQ(doc.toDelta(), edited);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, HistoryCaret, testing::Values(
+    CaretCase{"delete", [](Document &doc) { doc.remove(4, 3); }, {true, 7}, {true, 4}},
+    CaretCase{"backspace_merging_two_lines", [](Document &doc) { doc.remove(10, 1); }, {true, 18}, {true, 17}},
+    CaretCase{"inline_format", [](Document &doc) { doc.format(2, 3, Attribute::bold()); }, {true, 5}, {true, 5}},
+    CaretCase{"line_format_ends_after_the_line_break", [](Document &doc) { doc.format(12, 0, Attribute::bulletList()); }, {true, 18}, {true, 18}},
+    CaretCase{"typing_over_a_selection", [](Document &doc) { doc.replace(1, 2, QStringLiteral("xyz")); }, {true, 3}, {true, 4}}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST(History, TypingAfterAnUndoEmptiesTheRedoList)
 {

@@ -22,6 +22,11 @@ inline void PrintTo(const Style &style, std::ostream *out)
     *out << style.toString().toStdString();
 }
 
+inline void PrintTo(const HistoryChanged &changed, std::ostream *out)
+{
+    *out << "{changed " << changed.changed << ", offset " << changed.offset << "}";
+}
+
 } // namespace brevadine::richtext
 
 namespace richtext_test {

@@ -1,6 +1,7 @@
 // tests/richtext/tree_test.cpp: lengths, offsets and queries of the tree, leaf and block merging, and
 // random changes applied to the tree against the same changes composed into its Delta.
 #include "richtext_test_support.h"
+#include "seeded_random.h"
 
 #include "richtext/document/errors.h"
 #include "richtext/document/line.h"
@@ -137,26 +138,6 @@ TEST(TreeLoad, RefusesWhatIsNoDocument)
 }
 
 // --- random changes: the tree against Delta compose ---
-
-class Random
-{
-public:
-    explicit Random(std::uint64_t seed) : m_state(seed) {}
-    std::uint64_t next()
-    {
-        std::uint64_t z = (m_state += 0x9E3779B97F4A7C15ULL);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-        return z ^ (z >> 31);
-    }
-    int below(int bound) { return int(next() % std::uint64_t(bound)); }
-    bool percent(int chance) { return below(100) < chance; }
-    template<typename T, size_t N>
-    const T &pick(const T (&items)[N]) { return items[below(int(N))]; }
-
-private:
-    std::uint64_t m_state;
-};
 
 AttributeMap inlineAttributes(Random &random, bool allowNull)
 {
@@ -308,7 +289,7 @@ TEST(TreeAgainstDelta, RandomChangesGiveTheComposedDocument)
     constexpr std::uint64_t kSeed = 0x7EE5'2026'1221ULL;
     int failures = 0;
     for (int i = 0; i < 20'000 && failures < 5; ++i) {
-        Random random(kSeed ^ (std::uint64_t(i) * 0xD1B54A32D192ED03ULL));
+        Random random(kSeed, i);
         Delta document = randomDocument(random);
         const auto root = Root::fromDelta(document);
         const auto report = [&](const std::string &what, const Delta &change) {

@@ -1,0 +1,109 @@
+// tests/richtext/operation_chunks_test.cpp: a chunked operation list composes, inverts and reads
+// exactly as the flat Delta it holds, across chunk seams too. Long random lists (hundreds of
+// operations, so many chunks) from a fixed seed; BREVADINE_PROPERTY_SEED=<seed> explores others.
+#include "richtext_test_support.h"
+#include "seeded_random.h"
+
+#include "richtext/document/operation_chunks.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+namespace richtext_test {
+namespace {
+
+constexpr std::uint64_t kDefaultSeed = 0xC4A2'2026'1221ULL;
+constexpr int kCases = 2'000;
+
+AttributeMap randomAttributes(Random &random, bool allowNull)
+{
+    switch (random.below(4)) {
+    case 0: return {};
+    case 1: return {{"bold", allowNull && random.percent(40) ? Json(nullptr) : Json(true)}};
+    case 2: return {{"italic", true}};
+    default: return {{"header", int(1 + random.below(2))}};
+    }
+}
+
+// Alternating attributes keep neighbours from merging: a few hundred operations, many chunks.
+Delta randomDocument(Random &random)
+{
+    Delta document;
+    const qsizetype operations = 100 + random.below(400);
+    while (document.size() < operations) {
+        if (random.percent(10))
+            document.insert(block_embed::image(QStringLiteral("p.png")), randomAttributes(random, false));
+        else
+            document.insert(random.percent(30) ? QStringLiteral("a\nb") : QStringLiteral("cd"), randomAttributes(random, false));
+    }
+    document.insert(QStringLiteral("\n"));
+    return document;
+}
+
+// A few edits at one place, as typing and formatting make, sometimes at the very start or end.
+Delta randomChange(Random &random, qsizetype length)
+{
+    Delta change;
+    qsizetype position = random.percent(10) ? 0 : random.percent(10) ? length - 1 : random.below(length);
+    change.retain(position);
+    for (int edits = int(1 + random.below(4)); edits > 0 && position < length; --edits) {
+        const qsizetype count = std::min<qsizetype>(1 + random.below(150), length - position);
+        switch (random.below(3)) {
+        case 0: change.insert(QStringLiteral("xy"), randomAttributes(random, false)); break;
+        case 1: change.remove(count); position += count; break;
+        default: change.retain(count, randomAttributes(random, true)); position += count; break;
+        }
+    }
+    return change.trim();
+}
+
+TEST(OperationChunksLaws, ComposeInvertAndReadAsTheFlatList)
+{
+    const std::uint64_t seed = propertySeed(kDefaultSeed);
+    int failures = 0;
+    for (int i = 0; i < kCases && failures < 5; ++i) {
+        Random random(seed, i);
+        const Delta flat = randomDocument(random);
+        const OperationChunks chunks(flat);
+        const Delta change = randomChange(random, flat.length());
+        const auto report = [&](const char *law) {
+            ++failures;
+            ADD_FAILURE() << law << " for seed " << seed << ", case " << i << "\n document " << json(flat) << "\n change " << json(change);
+        };
+        if (chunks.toDelta() != flat)
+            report("the chunks do not hold the list");
+        const OperationChunks composed = chunks.composed(change);
+        if (composed.toDelta() != flat.compose(change) || composed.length() != flat.compose(change).length())
+            report("composing differs from the flat list's");
+        if (chunks.invert(change) != change.invert(flat))
+            report("inverting differs from the flat list's");
+
+        OperationIterator mine(chunks);
+        DeltaIterator theirs(flat);
+        while (mine.hasNext() || theirs.hasNext()) {
+            const qsizetype step = 1 + random.below(90);
+            std::optional<Operation> skipped;
+            if (random.percent(50)) {
+                skipped = mine.skip(step);
+                std::optional<Operation> last;
+                for (qsizetype left = step; left > 0 && theirs.hasNext();) {
+                    last = theirs.next(left);
+                    left -= last->length();
+                }
+                if (!theirs.hasNext() && !mine.hasNext())
+                    break;   // past the end the two count the rest differently, and nothing is left to read
+                if (skipped != last) {
+                    report("skip differs from reading the same length");
+                    break;
+                }
+            } else if (mine.next(step) != theirs.next(step)) {
+                report("next differs");
+                break;
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace richtext_test
