@@ -10,7 +10,7 @@ namespace brevadine::richtext {
 
 using ReplaceData = std::variant<QString, Embeddable, Delta>;
 
-// The length the data takes in the user's own view of the edit: a fragment counts 1, like an embed.
+// What a style toggled at the caret is put on after a replace: a fragment counts 1, like an embed.
 [[nodiscard]] inline qsizetype replaceDataLength(const ReplaceData &data)
 {
     const QString *text = std::get_if<QString>(&data);

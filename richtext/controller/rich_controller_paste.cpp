@@ -96,7 +96,8 @@ QCoro::Task<> RichController::pasteDelta(Delta delta)
     const Delta adjusted = co_await adjusting;
     if (alive.expired())
         co_return;
-    replaceText(start, end - start, adjusted, TextSelection::collapsed(m_selection.end()));
+    // The caret goes after the pasted content, whatever the selection it replaced.
+    replaceText(start, end - start, adjusted, TextSelection::collapsed(start + adjusted.length()));
 }
 
 QCoro::Task<QString> RichController::getTextToPaste(QString text)
@@ -116,9 +117,9 @@ bool RichController::pastePlainTextOrDelta(const QString &text, const Delta &pas
     if (!text.isEmpty() && text == pastePlainText && !pasteDelta.isEmpty()) {
         // The clipboard still holds this application's last copy: its styles and embeds go in
         // as they were, past the insert rules.
-        replaceText(start, end - start, pasteDelta, TextSelection::collapsed(end));
+        replaceText(start, end - start, pasteDelta, TextSelection::collapsed(start + pasteDelta.length()));
     } else {
-        replaceText(start, end - start, text, TextSelection::collapsed(end + text.size()));
+        replaceText(start, end - start, text, TextSelection::collapsed(start + text.size()));
     }
     return true;
 }

@@ -17,41 +17,6 @@ std::optional<char16_t> unitAt(const QString &text, qsizetype index)
     return text.at(index).unicode();
 }
 
-// Walks user and actual in chunks of equal length. fragmentInsert: the user's insert holds a whole
-// fragment, which the document applied as its own inserts.
-qsizetype positionShift(const Delta &user, const Delta &actual, bool fragmentInsert)
-{
-    if (actual.isEmpty())
-        return 0;
-    DeltaIterator userIt(user);
-    DeltaIterator actualIt(actual);
-    qsizetype shift = 0;
-    while (userIt.hasNext() || actualIt.hasNext()) {
-        const qsizetype length = std::min(userIt.peekLength(), actualIt.peekLength());
-        const Operation userOp = userIt.next(length);
-        const Operation actualOp = actualIt.next(length);
-        if (userOp.length() != actualOp.length())
-            throw ArgumentError(QStringLiteral("userOp %1 does not match actualOp %2").arg(userOp.length()).arg(actualOp.length()));
-        const OperationKind u = userOp.kind();
-        const OperationKind a = actualOp.kind();
-        using enum OperationKind;
-        if (u == a) {
-            // The fragment's one unit stands for content the document took in whole. Its first
-            // unit counts too when it is an embed, or a paste that starts with an image would
-            // leave the caret one short of its end.
-            if (u == Insert && fragmentInsert)
-                shift += length;
-        } else if (u == Insert && a == Retain) {
-            shift -= length;   // the user's content did not go in here
-        } else if (u == Delete && a == Retain) {
-            shift += length;   // the user's deletion did not happen
-        } else if (u == Retain && a == Insert) {
-            shift += length;   // the rules put in extra content
-        }
-    }
-    return shift;
-}
-
 } // namespace
 
 QString Diff::toString() const
@@ -78,25 +43,47 @@ Diff getDiff(const QString &oldText, const QString &newText, qsizetype cursorPos
 
 qsizetype getPositionDelta(const Delta &user, const Delta &actual)
 {
-    return positionShift(user, actual, false);
+    if (actual.isEmpty())
+        return 0;
+    DeltaIterator userIt(user);
+    DeltaIterator actualIt(actual);
+    qsizetype shift = 0;
+    while (userIt.hasNext() || actualIt.hasNext()) {
+        const qsizetype length = std::min(userIt.peekLength(), actualIt.peekLength());
+        const Operation userOp = userIt.next(length);
+        const Operation actualOp = actualIt.next(length);
+        if (userOp.length() != actualOp.length())
+            throw ArgumentError(QStringLiteral("userOp %1 does not match actualOp %2").arg(userOp.length()).arg(actualOp.length()));
+        const OperationKind u = userOp.kind();
+        const OperationKind a = actualOp.kind();
+        using enum OperationKind;
+        if (u == a)
+            continue;
+        if (u == Insert && a == Retain) {
+            shift -= length;   // the user's content did not go in here
+        } else if (u == Delete && a == Retain) {
+            shift += length;   // the user's deletion did not happen
+        } else if (u == Retain && a == Insert) {
+            shift += length;   // the rules put in extra content
+        }
+    }
+    return shift;
 }
 
 qsizetype getPositionDelta(qsizetype index, qsizetype length, const ReplaceData &data, const Delta &actual)
 {
     Delta user;
     user.retain(index);
-    bool fragment = false;
-    if (const QString *text = std::get_if<QString>(&data)) {
+    if (const QString *text = std::get_if<QString>(&data))
         user.insert(*text);
-    } else if (const Embeddable *embed = std::get_if<Embeddable>(&data)) {
+    else if (const Embeddable *embed = std::get_if<Embeddable>(&data))
         user.insert(*embed);
-    } else {
-        // Stands for the fragment: one unit that the walk must tell from a real embed.
-        user.insert(Embeddable(QStringLiteral("fragment"), nullptr));
-        fragment = true;
-    }
+    else
+        // A pasted fragment is meant as the content it holds, which the document takes as it is.
+        for (const Operation &operation : std::get<Delta>(data).operations())
+            user.push(operation);
     user.remove(length);
-    return positionShift(user, actual, fragment);
+    return getPositionDelta(user, actual);
 }
 
 } // namespace brevadine::richtext

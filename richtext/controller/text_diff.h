@@ -26,7 +26,8 @@ struct Diff
 // user: retain to the edit, the inserted content, delete of the replaced length; actual: what the
 // document applied. ArgumentError when the two walk out of step.
 [[nodiscard]] qsizetype getPositionDelta(const Delta &user, const Delta &actual);
-// The same for a replace of [index, index + length) by data; a fragment is one insert of length 1.
+// The same for a replace of [index, index + length) by data; a fragment is meant as the content it
+// holds, so a caller asks for the caret at index plus the fragment's length.
 [[nodiscard]] qsizetype getPositionDelta(qsizetype index, qsizetype length, const ReplaceData &data, const Delta &actual);
 
 } // namespace brevadine::richtext

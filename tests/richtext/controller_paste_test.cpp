@@ -98,6 +98,37 @@ TEST_F(ControllerPaste, OutsideTextAfterAnInternalCopyIsPlainText)
     EXPECT_EQ(target->selection(), TextSelection::collapsed(2));
 }
 
+struct OverSelectionCase
+{
+    const char *name;
+    const char *html;    // on the clipboard as HTML; none for the plain text
+    const char *text;
+    const char *expected;
+    qsizetype caret;     // just after the pasted content
+};
+
+class PasteOverASelection : public ControllerTest, public testing::WithParamInterface<OverSelectionCase> {};
+
+TEST_P(PasteOverASelection, LeavesTheCaretAfterThePastedContent)
+{
+    const OverSelectionCase &row = GetParam();
+    if (row.html)
+        clipboard().htmlText = QString::fromUtf8(row.html);
+    clipboard().text = QString::fromUtf8(row.text);
+    auto c = controller(R"([{"insert":"abcdefg\n"}])");
+    c->updateSelection(TextSelection(5, 1));   // backwards: "bcde"
+    EXPECT_TRUE(paste(*c));
+    EXPECT_EQ(json(c->document().toDelta()), row.expected);
+    EXPECT_EQ(c->selection(), TextSelection::collapsed(row.caret));
+}
+
+INSTANTIATE_TEST_SUITE_P(Contents, PasteOverASelection, testing::Values(
+    OverSelectionCase{"shorter_text", nullptr, "zz", R"([{"insert":"azzfg\n"}])", 3},
+    OverSelectionCase{"longer_text", nullptr, "uvwxyz", R"([{"insert":"auvwxyzfg\n"}])", 7},
+    OverSelectionCase{"one_letter_of_html", "<b>z</b>", "z", R"([{"insert":"a"},{"insert":"z","attributes":{"bold":true}},{"insert":"\nfg\n"}])", 3},
+    OverSelectionCase{"an_image_of_html", "<img src='p.png'>", "", R"([{"insert":"a"},{"insert":{"image":"p.png"}},{"insert":"\nfg\n"}])", 3}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 TEST_F(ControllerPaste, PlainTextWithBlankLinesKeepsItsLines)
 {
     clipboard().text = QStringLiteral("one\n\ntwo");

@@ -15,6 +15,14 @@
 
 #include <gtest/gtest.h>
 
+namespace brevadine::richtext {
+// A failing selection check shows offsets, not bytes.
+inline void PrintTo(const TextSelection &selection, std::ostream *out)
+{
+    *out << "TextSelection(" << selection.base() << ", " << selection.extent() << ")";
+}
+} // namespace brevadine::richtext
+
 namespace richtext_test {
 
 class FakeClipboard final : public Clipboard

@@ -67,36 +67,32 @@ INSTANTIATE_TEST_SUITE_P(Changes, PositionDelta, testing::Values(
     ShiftCase{"attributes_do_not_count", R"([{"retain":1},{"insert":"ab"}])", R"([{"retain":1},{"insert":"ab","attributes":{"bold":true}}])", 0}),
     rowName);
 
-struct FragmentCase
+struct ReplaceCase
 {
     const char *name;
     qsizetype index;
     qsizetype length;
-    const char *fragment;
+    ReplaceData data;
     const char *applied;
-    qsizetype expected;   // the caret after the paste is the replaced range's end plus this
+    qsizetype expected;
 };
 
-class PositionDeltaFragment : public testing::TestWithParam<FragmentCase> {};
+class PositionDeltaOfAReplace : public testing::TestWithParam<ReplaceCase> {};
 
-TEST_P(PositionDeltaFragment, BringsTheCaretToTheEndOfThePastedContent)
+TEST_P(PositionDeltaOfAReplace, ComparesTheMeantContentWithWhatWentIn)
 {
-    const FragmentCase &row = GetParam();
-    EXPECT_EQ(getPositionDelta(row.index, row.length, ReplaceData(delta(row.fragment)), delta(row.applied)), row.expected);
+    const ReplaceCase &row = GetParam();
+    EXPECT_EQ(getPositionDelta(row.index, row.length, row.data, delta(row.applied)), row.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pastes, PositionDeltaFragment, testing::Values(
-    FragmentCase{"text_over_one_unit", 2, 1, R"([{"insert":"xyz"}])", R"([{"retain":2},{"insert":"xyz"},{"delete":1}])", 2},
-    FragmentCase{"starting_with_an_image", 2, 0, R"([{"insert":{"image":"p.png"}},{"insert":"ab"}])",
-                 R"([{"retain":2},{"insert":{"image":"p.png"}},{"insert":"ab"}])", 3},
-    FragmentCase{"a_lone_image", 0, 0, R"([{"insert":{"image":"p.png"}}])", R"([{"insert":{"image":"p.png"}}])", 1}),
+INSTANTIATE_TEST_SUITE_P(Replaces, PositionDeltaOfAReplace, testing::Values(
+    ReplaceCase{"text_as_typed", 2, 1, QStringLiteral("xyz"), R"([{"retain":2},{"insert":"xyz"},{"delete":1}])", 0},
+    ReplaceCase{"text_with_a_newline_added", 2, 0, QStringLiteral("x"), R"([{"retain":2},{"insert":"x\n"}])", 1},
+    // A pasted fragment goes in as it is, over a selection longer or shorter than itself.
+    ReplaceCase{"fragment_over_more", 2, 4, delta(R"([{"insert":"x"}])"), R"([{"retain":2},{"insert":"x"},{"delete":4}])", 0},
+    ReplaceCase{"fragment_starting_with_an_image", 2, 1, delta(R"([{"insert":{"image":"p.png"}},{"insert":"ab"}])"),
+                R"([{"retain":2},{"insert":{"image":"p.png"}},{"insert":"ab"},{"delete":1}])", 0}),
     rowName);
-
-TEST(PositionDeltaText, TypedTextAsAppliedIsNoShift)
-{
-    const Delta applied = delta(R"([{"retain":2},{"insert":"xyz"},{"delete":1}])");
-    EXPECT_EQ(getPositionDelta(2, 1, ReplaceData(QStringLiteral("xyz")), applied), 0);
-}
 
 } // namespace
 } // namespace richtext_test
