@@ -20,19 +20,21 @@ bool hasLineBreak(const QString &text)
     return text.contains(u'\n') || text.contains(u'\r');
 }
 
-// The first match of property in a lower-case style attribute; empty when absent.
-QString styleValue(const QString &style, const QString &property)
+// The first match of a property in a lower-case style attribute; empty when absent.
+QString styleValue(const QString &style, const QRegularExpression &property)
 {
-    const QRegularExpression pattern(QStringLiteral("(?:^|;)\\s*") + QRegularExpression::escape(property)
-                                     + QStringLiteral("\\s*:\\s*([^;]+)"));
-    const QRegularExpressionMatch match = pattern.match(style);
+    const QRegularExpressionMatch match = property.match(style);
     return match.hasMatch() ? match.captured(1) : QString();
 }
 
 bool hasPositiveIndent(const QString &style)
 {
+    // Compiled once: a long pasted chapter asks this of every paragraph.
+    static const std::array<QRegularExpression, 2> properties{
+        QRegularExpression(QStringLiteral("(?:^|;)\\s*text-indent\\s*:\\s*([^;]+)")),
+        QRegularExpression(QStringLiteral("(?:^|;)\\s*margin-left\\s*:\\s*([^;]+)"))};
     static const QRegularExpression notNumber(QStringLiteral("[^\\d.\\-]"));
-    for (const QString &property : {QStringLiteral("text-indent"), QStringLiteral("margin-left")}) {
+    for (const QRegularExpression &property : properties) {
         QString value = styleValue(style, property);
         if (value.isEmpty())
             continue;
