@@ -8,8 +8,8 @@
 
 #include <QByteArray>
 
+#include <cstddef>
 #include <cstdlib>
-#include <unordered_set>
 
 namespace brevadine::richtext {
 
@@ -21,30 +21,49 @@ namespace {
 class GumboArena
 {
 public:
-    GumboArena() = default;
+    GumboArena() { m_head.prev = m_head.next = &m_head; }
     GumboArena(const GumboArena &) = delete;
     GumboArena &operator=(const GumboArena &) = delete;
     ~GumboArena()
     {
-        for (void *block : m_blocks)
+        for (Header *block = m_head.next; block != &m_head;) {
+            Header *next = block->next;
             std::free(block);
+            block = next;
+        }
     }
 
+    // Each block carries its links in front of it: recording and forgetting a block costs no
+    // allocation of its own, which a set of pointers did on every one of gumbo's many small blocks.
     static void *allocate(void *arena, size_t size)
     {
-        void *block = std::malloc(size);
-        if (block)
-            static_cast<GumboArena *>(arena)->m_blocks.insert(block);
-        return block;
+        auto *block = static_cast<Header *>(std::malloc(sizeof(Header) + size));
+        if (!block)
+            return nullptr;
+        Header &head = static_cast<GumboArena *>(arena)->m_head;
+        block->prev = &head;
+        block->next = head.next;
+        head.next->prev = block;
+        head.next = block;
+        return block + 1;
     }
-    static void deallocate(void *arena, void *block)
+    static void deallocate(void *, void *memory)
     {
-        if (block && static_cast<GumboArena *>(arena)->m_blocks.erase(block) > 0)
-            std::free(block);
+        if (!memory)
+            return;
+        Header *block = static_cast<Header *>(memory) - 1;
+        block->prev->next = block->next;
+        block->next->prev = block->prev;
+        std::free(block);
     }
 
 private:
-    std::unordered_set<void *> m_blocks;
+    struct alignas(std::max_align_t) Header
+    {
+        Header *prev;
+        Header *next;
+    };
+    Header m_head;
 };
 
 QString fromUtf8(const char *text, size_t length)
