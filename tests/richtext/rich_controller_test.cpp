@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace richtext_test {
 namespace {
 
@@ -68,6 +70,55 @@ TEST_F(RichControllerTest, ReplaceOverASelectionTakesTheStyleOfTheReplacedText)
     c->replaceText(1, 2, QStringLiteral("xyz"), TextSelection::collapsed(4));
     EXPECT_EQ(json(c->document().toDelta()), R"([{"insert":"axyzd","attributes":{"italic":true}},{"insert":"\n"}])");
     EXPECT_EQ(c->selection(), TextSelection::collapsed(4));
+}
+
+struct ReplaceStyleCase
+{
+    const char *name;
+    const char *document;
+    Style toggled;
+    qsizetype index;
+    qsizetype length;
+    const char *text;
+    const char *expected;
+};
+
+class ReplaceStyles : public ControllerTest, public testing::WithParamInterface<ReplaceStyleCase> {};
+
+// A toggled style goes onto an insert at a caret only; over a selection the rules decide alone.
+TEST_P(ReplaceStyles, FollowTheToggledStyleAndTheRules)
+{
+    const ReplaceStyleCase &row = GetParam();
+    auto c = controller(row.document);
+    c->updateSelection(TextSelection(row.index, row.index + row.length));
+    c->forceToggledStyle(row.toggled);
+    c->replaceText(row.index, row.length, QString::fromUtf8(row.text), TextSelection::collapsed(row.index + qsizetype(std::strlen(row.text))));
+    EXPECT_EQ(json(c->document().toDelta()), row.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Edits, ReplaceStyles, testing::Values(
+    ReplaceStyleCase{"bold_at_the_start", R"([{"insert":"ab\n"}])", Style().put(Attribute::bold()), 0, 0, "x",
+                     R"([{"insert":"x","attributes":{"bold":true}},{"insert":"ab\n"}])"},
+    ReplaceStyleCase{"bold_and_a_heading_keep_the_heading_off_the_text", R"([{"insert":"ab\n"}])",
+                     Style().put(Attribute::bold()).put(Attribute::header(1)), 1, 0, "x",
+                     R"([{"insert":"a"},{"insert":"x","attributes":{"bold":true}},{"insert":"b\n"}])"},
+    ReplaceStyleCase{"bold_not_on_a_replaced_selection", R"([{"insert":"abcd\n"}])", Style().put(Attribute::bold()), 1, 2, "x",
+                     R"([{"insert":"axd\n"}])"},
+    ReplaceStyleCase{"italic_selection_keeps_italic", R"([{"insert":"abcd","attributes":{"italic":true}},{"insert":"\n"}])", Style(), 1, 2, "xyz",
+                     R"([{"insert":"axyzd","attributes":{"italic":true}},{"insert":"\n"}])"},
+    ReplaceStyleCase{"inline_style_not_on_a_line_break", R"([{"insert":"ab\n"}])", Style().put(Attribute::bold()), 2, 0, "\n",
+                     R"([{"insert":"ab\n\n"}])"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(RichControllerTest, SelectionStyleCarriesTheToggledStyle)
+{
+    auto c = controller(R"([{"insert":"ab","attributes":{"bold":true,"italic":true}},{"insert":"\n"}])");
+    c->updateSelection(TextSelection::collapsed(1));
+    c->formatSelection(Attribute::unset(keys::bold));
+    const Style style = c->getSelectionStyle();
+    EXPECT_TRUE(style.containsKey(keys::italic));
+    EXPECT_FALSE(style.containsKey(keys::bold));   // the toggle wins over the text: bold shows off
+    EXPECT_EQ(c->getAllSelectionStyles().back(), c->toggledStyle());
 }
 
 TEST_F(RichControllerTest, SelectionPastTheEndIsClampedAndKeepsItsDrag)
