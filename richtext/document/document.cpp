@@ -298,6 +298,8 @@ Delta Document::insert(qsizetype index, const LeafValue &data, qsizetype replace
 
 Delta Document::remove(qsizetype index, qsizetype length)
 {
+    if (length <= 0)
+        return {};   // the merge rule would restyle the next line without deleting anything
     const Delta delta = Rules::instance().apply(RuleType::Delete, *this, index, length);
     if (!delta.isEmpty())
         return compose(delta, ChangeSource::Local);

@@ -81,7 +81,7 @@ public:
     // Inserts data at index; with replaceLength, the content goes after [index, index +
     // replaceLength), which the caller deletes next (replace() does both).
     Delta insert(qsizetype index, const LeafValue &data, qsizetype replaceLength = 0);
-    Delta remove(qsizetype index, qsizetype length);   // `delete` is a keyword
+    Delta remove(qsizetype index, qsizetype length);   // `delete` is a keyword; nothing for length 0
     // An attribute of the ignore scope other than "style" has no rule: FormatError, nothing changes.
     Delta format(qsizetype index, qsizetype length, const Attribute &attribute);
     // Text or an embed goes through the rules; a ready Delta (a paste) is taken as it is.

@@ -87,7 +87,9 @@ std::optional<Delta> InsertEmbedsRule::applyRule(const Document &document, qsize
 
 std::optional<Delta> AutoExitBlockRule::applyRule(const Document &document, qsizetype index, qsizetype len, const LeafValue &data) const
 {
-    if (!isNewLine(data))
+    // Over a selection the empty line's break is deleted with it, and the Enter would be lost: the
+    // later rules insert the line break instead.
+    if (!isNewLine(data) || len > 0)
         return std::nullopt;
     OperationIterator it(document.operations());
     const std::optional<Operation> before = it.skip(index);
@@ -113,7 +115,7 @@ std::optional<Delta> AutoExitBlockRule::applyRule(const Document &document, qsiz
         }
     }
     Delta delta;
-    delta.retain(index + len).retain(1, attributes);
+    delta.retain(index).retain(1, attributes);
     return delta;
 }
 

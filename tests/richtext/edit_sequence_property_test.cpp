@@ -1,7 +1,8 @@
 // tests/richtext/edit_sequence_property_test.cpp: random runs of typing, deleting, formatting, undo
-// and redo keep the document whole. 10^5 edits from a fixed seed, in runs of 100 on fresh documents;
-// each run draws from its own stream, so a failure names the seed and the run, and
-// BREVADINE_PROPERTY_SEED=<seed> replays it or explores other seeds.
+// and redo keep the document whole and put typed text in place of the range it replaces. 10^5 edits
+// from a fixed seed, in runs of 100 on fresh documents; each run draws from its own stream, so a
+// failure names the seed and the run, and BREVADINE_PROPERTY_SEED=<seed> replays it or explores
+// other seeds.
 #include "richtext_test_support.h"
 #include "seeded_random.h"
 
@@ -70,6 +71,7 @@ TEST(EditSequences, KeepTheDocumentWholeAndUndoToTheStart)
             const Delta previous = doc.toDelta();
             const size_t undoSteps = doc.history().stack().undo.size();
             std::optional<Delta> expected;
+            std::optional<QString> expectedText;   // where the edit's plain text is known beforehand
             const int kind = int(random.below(100));
             try {
                 if (kind < 35) {
@@ -79,6 +81,13 @@ TEST(EditSequences, KeepTheDocumentWholeAndUndoToTheStart)
                     const QString *text = std::get_if<QString>(&data);
                     edits << "\n  replace(" << index << ", " << replaced << ", "
                           << (text != nullptr ? QString(*text).replace(QLatin1Char('\n'), QStringLiteral("\\n")).toStdString() : "embed") << ")";
+                    // Text without line breaks takes the range's place exactly; only a range that
+                    // starts with an inline embed's line break keeps that break.
+                    const QString plain = doc.toPlainText();
+                    const bool keepsEmbedLine = replaced >= 2 && index > 0 && plain.at(index - 1) == QChar(0xFFFC)
+                                                && plain.at(index) == QLatin1Char('\n');
+                    if (text != nullptr && !text->contains(QLatin1Char('\n')) && !keepsEmbedLine)
+                        expectedText = plain.left(index) + *text + plain.mid(index + replaced);
                     doc.replace(index, replaced, data);
                 } else if (kind < 55) {
                     const qsizetype index = random.below(length);
@@ -122,6 +131,9 @@ TEST(EditSequences, KeepTheDocumentWholeAndUndoToTheStart)
             }
             if (const std::string fault = treeFault(doc); !fault.empty()) {
                 fail(fault);
+                failed = true;
+            } else if (expectedText && doc.toPlainText() != *expectedText) {
+                fail("the replaced range does not hold the text: " + expectedText->toStdString());
                 failed = true;
             } else if (expected && doc.toDelta() != *expected) {
                 fail("the step does not give back " + json(*expected));

@@ -130,5 +130,15 @@ INSTANTIATE_TEST_SUITE_P(Backspace, DeleteRules, testing::Values(
                R"([{"insert":"a\n\n"},{"insert":"\n","attributes":{"list":"bullet"}}])", 2, 1, R"([{"insert":"a\n\n"}])"}),
     rowName);
 
+TEST(DeleteRuleEngine, AnEmptyRangeChangesNothing)
+{
+    // At a heading's line break the merge rule alone would make the next line a heading.
+    const char *const start = R"([{"insert":"Head"},{"insert":"\n","attributes":{"header":1}},{"insert":"body\n"}])";
+    Document doc = document(start);
+    EXPECT_TRUE(doc.remove(4, 0).isEmpty());
+    EXPECT_EQ(doc.toDelta(), delta(start));
+    EXPECT_FALSE(doc.hasUndo());
+}
+
 } // namespace
 } // namespace richtext_test
