@@ -2,16 +2,12 @@
 #include "richtext/controller/clipboard.h"
 
 #include "richtext/controller/system_clipboard.h"
-#include "richtext/paste/paste_limits.h"
-
-#include <QFile>
-#include <QFileInfo>
 
 namespace brevadine::richtext {
 
 namespace {
 
-std::shared_ptr<Clipboard> &instance()
+std::shared_ptr<Clipboard> &bridge()
 {
     static std::shared_ptr<Clipboard> clipboard;
     return clipboard;
@@ -19,36 +15,16 @@ std::shared_ptr<Clipboard> &instance()
 
 } // namespace
 
-Clipboard &clipboardInstance()
+Clipboard &RichNativeProvider::instance()
 {
-    if (!instance())
-        instance() = std::make_shared<SystemClipboard>();
-    return *instance();
+    if (!bridge())
+        bridge() = std::make_shared<SystemClipboard>();
+    return *bridge();
 }
 
-void setClipboardInstance(std::shared_ptr<Clipboard> clipboard)
+void RichNativeProvider::setInstance(std::shared_ptr<Clipboard> clipboard)
 {
-    instance() = std::move(clipboard);
-}
-
-std::optional<QString> ClipboardService::getHtmlText() const
-{
-    return m_clipboard.html();
-}
-
-std::optional<QString> ClipboardService::copiedFile(QStringView suffix) const
-{
-    for (const QString &path : m_clipboard.filePaths()) {
-        if (!path.endsWith(suffix))
-            continue;
-        if (QFileInfo(path).size() > kMaxPasteBytes)
-            throw PasteTooLargeError();
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return std::nullopt;
-        return QString::fromUtf8(file.readAll());
-    }
-    return std::nullopt;
+    bridge() = std::move(clipboard);
 }
 
 } // namespace brevadine::richtext

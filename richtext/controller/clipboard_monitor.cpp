@@ -1,7 +1,7 @@
 // richtext/controller/clipboard_monitor.cpp
 #include "richtext/controller/clipboard_monitor.h"
 
-#include "richtext/controller/clipboard.h"
+#include "richtext/controller/clipboard_service.h"
 
 namespace brevadine::richtext {
 
@@ -26,7 +26,7 @@ void ClipboardMonitor::update()
     if (m_busy)
         return;
     m_busy = true;
-    if (ClipboardService(clipboardInstance()).hasClipboardContent() && m_callback)
+    if (ClipboardServiceProvider::instance().hasClipboardContent() && m_callback)
         m_callback();
     m_busy = false;
 }

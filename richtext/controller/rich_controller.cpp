@@ -200,7 +200,7 @@ bool RichController::clipboardSelection(bool copy)
     cache.plainText = m_document->getPlainText(start, length);
     cache.stylesAndEmbeds = getAllIndividualSelectionStylesAndEmbed();
     cache.delta = m_document->toDelta().slice(start, m_selection.end());
-    clipboardInstance().setPlainText(cache.plainText);
+    RichNativeProvider::instance().setPlainText(cache.plainText);
     if (copy)
         return true;
     if (m_readOnly)

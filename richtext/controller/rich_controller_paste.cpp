@@ -1,6 +1,7 @@
 // richtext/controller/rich_controller_paste.cpp: paste into a controller, in the clipboard's order of
 // preference, and text from the text-input path that carries embed placeholders.
 #include "richtext/controller/clipboard.h"
+#include "richtext/controller/clipboard_service.h"
 #include "richtext/controller/paste_cache.h"
 #include "richtext/controller/rich_controller.h"
 #include "richtext/markdown/markdown_to_delta.h"
@@ -38,7 +39,7 @@ QCoro::Task<bool> RichController::clipboardPaste()
         co_return true;
     if (alive.expired())
         co_return false;
-    const std::optional<QString> text = clipboardInstance().plainText();
+    const std::optional<QString> text = RichNativeProvider::instance().plainText();
     if (!text)
         co_return false;
     checkPasteSize(*text);
@@ -52,7 +53,7 @@ QCoro::Task<bool> RichController::clipboardPaste()
 
 QCoro::Task<bool> RichController::pasteHTML()
 {
-    const ClipboardService service(clipboardInstance());
+    const ClipboardService &service = ClipboardServiceProvider::instance();
     std::optional<QString> html = service.getHtmlText();
     if (!html)
         html = service.getHtmlFile();
@@ -71,7 +72,7 @@ QCoro::Task<bool> RichController::pasteHTML()
 
 QCoro::Task<bool> RichController::pasteMarkdown()
 {
-    const std::optional<QString> markdown = ClipboardService(clipboardInstance()).getMarkdownFile();
+    const std::optional<QString> markdown = ClipboardServiceProvider::instance().getMarkdownFile();
     if (!markdown)
         co_return false;
     checkPasteSize(*markdown);

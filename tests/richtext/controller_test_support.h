@@ -54,10 +54,10 @@ protected:
         static char *argv[] = {name, nullptr};
         static QCoreApplication application(argc, argv);   // paste waits on the event loop
         m_clipboard = std::make_shared<FakeClipboard>();
-        setClipboardInstance(m_clipboard);
+        RichNativeProvider::setInstance(m_clipboard);
         sharedPasteCache() = PasteCache();
     }
-    void TearDown() override { setClipboardInstance(nullptr); }
+    void TearDown() override { RichNativeProvider::setInstance(nullptr); }
 
     FakeClipboard &clipboard() { return *m_clipboard; }
 
