@@ -30,6 +30,7 @@ struct MergeCase
     const char *name;
     std::vector<qint64> gaps;   // milliseconds before each typed character after the first
     int steps;
+    qsizetype leftByFirstUndo;  // characters the last step does not take back
 };
 
 class HistoryMerge : public testing::TestWithParam<MergeCase> {};
@@ -43,15 +44,17 @@ TEST_P(HistoryMerge, JoinsChangesWithinTheWindowOfTheStepsFirstChange)
         time.advance(gap);
         doc.insert(doc.length() - 1, QStringLiteral("a"));
     }
-    EXPECT_EQ(undoSteps(doc), GetParam().steps);
+    ASSERT_TRUE(doc.undo().changed);
+    EXPECT_EQ(doc.length() - 1, GetParam().leftByFirstUndo);
+    EXPECT_EQ(1 + undoSteps(doc), GetParam().steps);
     EXPECT_EQ(doc.toPlainText(), QStringLiteral("\n"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Timings, HistoryMerge, testing::Values(
-    MergeCase{"three_characters_100_ms_apart_are_one_step", {100, 100}, 1},
-    MergeCase{"changes_at_0_300_600_ms_are_two_steps", {300, 300}, 2},
-    MergeCase{"the_window_is_not_extended_by_each_change", {150, 150, 150, 150}, 2},
-    MergeCase{"a_change_at_exactly_400_ms_starts_a_step", {400}, 2}),
+    MergeCase{"three_characters_100_ms_apart_are_one_step", {100, 100}, 1, 0},
+    MergeCase{"changes_at_0_300_600_ms_are_two_steps", {300, 300}, 2, 2},
+    MergeCase{"the_window_is_not_extended_by_each_change", {150, 150, 150, 150}, 2, 3},
+    MergeCase{"a_change_at_exactly_400_ms_starts_a_step", {400}, 2, 1}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(History, KeepsAtMostOneHundredSteps)
