@@ -1,0 +1,27 @@
+// richtext/controller/clipboard_monitor.h: checks the clipboard every second while the toolbar's
+// paste button is shown, so the button knows whether there is anything to paste.
+#pragma once
+
+#include <QTimer>
+
+#include <functional>
+
+namespace brevadine::richtext {
+
+class ClipboardMonitor
+{
+public:
+    ClipboardMonitor();
+    // start true: begin checking, calling back whenever the clipboard holds text; false: stop.
+    void monitorClipboard(bool start, std::function<void()> callback);
+    [[nodiscard]] bool isRunning() const { return m_timer.isActive(); }
+
+private:
+    void update();
+
+    QTimer m_timer;
+    std::function<void()> m_callback;
+    bool m_busy = false;   // a check that outlasts a tick is not started twice
+};
+
+} // namespace brevadine::richtext

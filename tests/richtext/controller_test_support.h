@@ -1,0 +1,89 @@
+// tests/richtext/controller_test_support.h: controllers over small documents, and a clipboard that
+// lives in memory, so controller tests need no display.
+#pragma once
+
+#include "richtext_test_support.h"
+
+#include "richtext/controller/clipboard.h"
+#include "richtext/controller/paste_cache.h"
+#include "richtext/controller/rich_controller.h"
+#include "richtext/document/errors.h"
+
+#include <QCoreApplication>
+
+#include <qcoro/qcorotask.h>
+
+#include <gtest/gtest.h>
+
+namespace brevadine::richtext {
+// A failing selection check shows offsets, not bytes.
+inline void PrintTo(const TextSelection &selection, std::ostream *out)
+{
+    *out << "TextSelection(" << selection.base() << ", " << selection.extent() << ")";
+}
+} // namespace brevadine::richtext
+
+namespace richtext_test {
+
+class FakeClipboard final : public Clipboard
+{
+public:
+    std::optional<QString> text;
+    std::optional<QString> htmlText;
+    QStringList files;
+    int writes = 0;
+
+    [[nodiscard]] std::optional<QString> plainText() const override { return text; }
+    void setPlainText(const QString &value) override
+    {
+        text = value;
+        ++writes;
+    }
+    [[nodiscard]] std::optional<QString> html() const override { return htmlText; }
+    [[nodiscard]] QStringList filePaths() const override { return files; }
+};
+
+// A fresh fake clipboard and an empty paste cache for each test.
+class ControllerTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        static int argc = 1;
+        static char name[] = "richtext_tests";
+        static char *argv[] = {name, nullptr};
+        static QCoreApplication application(argc, argv);   // paste waits on the event loop
+        m_clipboard = std::make_shared<FakeClipboard>();
+        RichNativeProvider::setInstance(m_clipboard);
+        sharedPasteCache() = PasteCache();
+    }
+    void TearDown() override { RichNativeProvider::setInstance(nullptr); }
+
+    FakeClipboard &clipboard() { return *m_clipboard; }
+
+    static std::unique_ptr<RichController> controller(const char *storedJson, bool readOnly = false)
+    {
+        return std::make_unique<RichController>(std::make_shared<Document>(document(storedJson)), readOnly);
+    }
+
+    static bool paste(RichController &controller) { return QCoro::waitFor(controller.clipboardPaste()); }
+    // The message a paste is refused with; empty when it is not. Caught inside a task of its own:
+    // waitFor does not return when the task it waits on throws before its first suspension.
+    static QString pasteRefusal(RichController &controller)
+    {
+        return QCoro::waitFor([](RichController &c) -> QCoro::Task<QString> {
+            try {
+                QCoro::Task<bool> task = c.clipboardPaste();
+                co_await task;
+            } catch (const RichTextError &error) {
+                co_return error.message();
+            }
+            co_return QString();
+        }(controller));
+    }
+
+private:
+    std::shared_ptr<FakeClipboard> m_clipboard;
+};
+
+} // namespace richtext_test
