@@ -1,0 +1,200 @@
+// server/auth/accounts.cpp
+#include "server/auth/accounts.h"
+
+#include "server/auth/password_hash.h"
+#include "server/auth/secret_token.h"
+#include "server/auth/sessions.h"
+#include "server/dispatch/call_failure.h"
+#include "server/server_log.h"
+#include "server/storage/database.h"
+#include "server/storage/record_store.h"
+
+#include <QSqlQuery>
+
+namespace brevadine::server {
+
+namespace {
+
+const QString kRegistration = QStringLiteral("registration");
+const QString kReset = QStringLiteral("reset");
+
+qint64 expiry(Timestamp now, std::chrono::seconds lifetime)
+{
+    return now.millisecondsSinceEpoch() + qint64(lifetime.count()) * 1000;
+}
+
+} // namespace
+
+QString normalizedEmail(const QString &email)
+{
+    const QString normal = email.trimmed().toLower();
+    const qsizetype at = normal.indexOf(u'@');
+    if (normal.size() > 320 || at <= 0 || at != normal.lastIndexOf(u'@') || at == normal.size() - 1
+        || normal.contains(u' '))
+        throw CallFailure::badRequest(QStringLiteral("Not an e-mail address"));
+    return normal;
+}
+
+void Accounts::checkPassword(const QString &password)
+{
+    if (password.size() < kMinPasswordLength)
+        throw CallFailure::badRequest(QStringLiteral("The password needs at least %1 characters").arg(kMinPasswordLength));
+}
+
+std::optional<Accounts::Account> Accounts::accountByEmail(const QString &email) const
+{
+    QSqlQuery row = m_db.run(QStringLiteral("SELECT id, profile_id, blocked FROM accounts WHERE email = ?"), {email});
+    if (!row.next())
+        return std::nullopt;
+    return Account{Uuid::parse(row.value(0).toString()), Uuid::parse(row.value(1).toString()), row.value(2).toInt() != 0};
+}
+
+std::optional<Uuid> Accounts::profileOf(const Uuid &accountId) const
+{
+    QSqlQuery row = m_db.run(QStringLiteral("SELECT profile_id FROM accounts WHERE id = ?"), {accountId.toString()});
+    if (!row.next())
+        return std::nullopt;
+    return Uuid::parse(row.value(0).toString());
+}
+
+Uuid Accounts::startRequest(const QString &purpose, const QString &email, bool sendCode, Timestamp now)
+{
+    // The answer is the same whether or not the address has an account, so that nobody learns
+    // from it which addresses are registered; only the log tells the difference.
+    const Uuid id = Uuid::random();
+    const QString code = randomDigits(kCodeDigits);
+    m_db.run(QStringLiteral("INSERT INTO auth_requests (id, purpose, email, code_hash, attempts, expires_at, "
+                            "token_hash, used) VALUES (?, ?, ?, ?, 0, ?, NULL, ?)"),
+             {id.toString(), purpose, email, secretDigest(code), expiry(now, m_options.verificationLifetime),
+              sendCode ? 0 : 1});
+    if (sendCode)
+        m_log.info(QStringLiteral("No mail is sent: %1 verification code for %2 is %3 (request %4)")
+                       .arg(purpose, email, code, id.toString()));
+    else
+        m_log.info(QStringLiteral("No %1 code for %2: %3").arg(purpose, email,
+                                                              purpose == kRegistration
+                                                                  ? QStringLiteral("the address is registered already")
+                                                                  : QStringLiteral("the address has no account")));
+    return id;
+}
+
+QString Accounts::verifyCode(const QString &purpose, const Uuid &requestId, const QString &code, Timestamp now)
+{
+    QSqlQuery row = m_db.run(QStringLiteral("SELECT code_hash, attempts, expires_at, used FROM auth_requests "
+                                            "WHERE id = ? AND purpose = ?"),
+                             {requestId.toString(), purpose});
+    const CallFailure refused = CallFailure::badRequest(QStringLiteral("The verification code is wrong or has expired"));
+    if (!row.next())
+        throw refused;
+    const QString codeHash = row.value(0).toString();
+    const int attempts = row.value(1).toInt();
+    const bool spent = row.value(3).toInt() != 0 || row.value(2).toLongLong() <= now.millisecondsSinceEpoch()
+        || attempts >= kCodeAttempts || codeHash.isEmpty();
+    row.finish();
+    if (spent)
+        throw refused;
+    if (!constantTimeEquals(secretDigest(code.trimmed()).toLatin1(), codeHash.toLatin1())) {
+        m_db.run(QStringLiteral("UPDATE auth_requests SET attempts = ? WHERE id = ?"), {attempts + 1, requestId.toString()});
+        throw refused.keepingWrites();
+    }
+    const QString token = randomToken();
+    // The code is used up; from now on only the token carries the request on.
+    m_db.run(QStringLiteral("UPDATE auth_requests SET code_hash = '', token_hash = ?, expires_at = ? WHERE id = ?"),
+             {secretDigest(token), expiry(now, m_options.verificationLifetime), requestId.toString()});
+    return token;
+}
+
+QString Accounts::redeemToken(const QString &purpose, const QString &token, Timestamp now)
+{
+    QSqlQuery row = m_db.run(QStringLiteral("SELECT id, email, expires_at FROM auth_requests "
+                                            "WHERE token_hash = ? AND purpose = ? AND used = 0"),
+                             {secretDigest(token), purpose});
+    if (!row.next() || row.value(2).toLongLong() <= now.millisecondsSinceEpoch())
+        throw CallFailure::badRequest(QStringLiteral("The request has expired; start again"));
+    const QString id = row.value(0).toString();
+    const QString email = row.value(1).toString();
+    row.finish();
+    m_db.run(QStringLiteral("UPDATE auth_requests SET used = 1 WHERE id = ?"), {id});
+    return email;
+}
+
+Uuid Accounts::startRegistration(const QString &email, Timestamp now)
+{
+    const QString normal = normalizedEmail(email);
+    return startRequest(kRegistration, normal, !accountByEmail(normal), now);
+}
+
+QString Accounts::verifyRegistrationCode(const Uuid &requestId, const QString &code, Timestamp now)
+{
+    return verifyCode(kRegistration, requestId, code, now);
+}
+
+protocol::AuthSuccess Accounts::finishRegistration(const QString &registrationToken, const QString &password,
+                                                   Timestamp now)
+{
+    checkPassword(password);
+    const QString email = redeemToken(kRegistration, registrationToken, now);
+    if (accountByEmail(email))
+        throw CallFailure::badRequest(QStringLiteral("This e-mail address is registered already"));
+    const Uuid accountId = Uuid::random();
+    const protocol::AuthorProfile profile{.authUserId = accountId, .createdAt = now};
+    const PasswordHash hash = hashPassword(password, m_options.passwordIterations);
+    m_db.run(QStringLiteral("INSERT INTO accounts (id, email, password_hash, password_salt, password_iterations, "
+                            "profile_id, scopes, blocked, created_at) VALUES (?, ?, ?, ?, ?, ?, '', 0, ?)"),
+             {accountId.toString(), email, QString::fromLatin1(hash.hash), QString::fromLatin1(hash.salt),
+              hash.iterations, profile.id.toString(), now.millisecondsSinceEpoch()});
+    m_records.put(profile, RecordPlace{.ownerId = profile.id});
+    m_log.info(QStringLiteral("Registered %1").arg(email));
+    return m_sessions.start(accountId, now);
+}
+
+protocol::AuthSuccess Accounts::login(const QString &email, const QString &password, Timestamp now)
+{
+    const QString normal = normalizedEmail(email);
+    QSqlQuery row = m_db.run(QStringLiteral("SELECT id, password_hash, password_salt, password_iterations, blocked "
+                                            "FROM accounts WHERE email = ?"),
+                             {normal});
+    if (!row.next()) {
+        // Spend the same time as for a known address.
+        (void)verifyPassword(password, hashPassword(QString(), m_options.passwordIterations));
+        throw CallFailure::unauthorized();
+    }
+    const Uuid accountId = Uuid::parse(row.value(0).toString());
+    const PasswordHash stored{row.value(1).toByteArray(), row.value(2).toByteArray(), row.value(3).toInt()};
+    const bool blocked = row.value(4).toInt() != 0;
+    row.finish();
+    if (!verifyPassword(password, stored))
+        throw CallFailure::unauthorized();
+    if (blocked)
+        throw CallFailure::forbidden();
+    return m_sessions.start(accountId, now);
+}
+
+Uuid Accounts::startPasswordReset(const QString &email, Timestamp now)
+{
+    const QString normal = normalizedEmail(email);
+    return startRequest(kReset, normal, accountByEmail(normal).has_value(), now);
+}
+
+QString Accounts::verifyPasswordResetCode(const Uuid &requestId, const QString &code, Timestamp now)
+{
+    return verifyCode(kReset, requestId, code, now);
+}
+
+void Accounts::finishPasswordReset(const QString &resetToken, const QString &newPassword, Timestamp now)
+{
+    checkPassword(newPassword);
+    const QString email = redeemToken(kReset, resetToken, now);
+    const std::optional<Account> account = accountByEmail(email);
+    if (!account)
+        throw CallFailure::badRequest(QStringLiteral("The request has expired; start again"));
+    const PasswordHash hash = hashPassword(newPassword, m_options.passwordIterations);
+    m_db.run(QStringLiteral("UPDATE accounts SET password_hash = ?, password_salt = ?, password_iterations = ? "
+                            "WHERE id = ?"),
+             {QString::fromLatin1(hash.hash), QString::fromLatin1(hash.salt), hash.iterations, account->id.toString()});
+    // A new password ends every session, so that whoever knew the old one is signed out.
+    m_sessions.endAllOf(account->id);
+    m_log.info(QStringLiteral("Password reset for %1").arg(email));
+}
+
+} // namespace brevadine::server

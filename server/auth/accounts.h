@@ -1,0 +1,65 @@
+// server/auth/accounts.h: e-mail accounts: registration and password reset with a verification
+// code, and sign-in. No mail is sent: each code is written to the server's log.
+#pragma once
+
+#include "protocol/records.h"
+#include "server/server_options.h"
+
+namespace brevadine::server {
+
+class Database;
+class RecordStore;
+class ServerLog;
+class Sessions;
+
+using protocol::Timestamp;
+using protocol::Uuid;
+
+class Accounts
+{
+public:
+    static constexpr int kCodeDigits = 6;
+    static constexpr int kCodeAttempts = 5;   // then the request is spent
+    static constexpr qsizetype kMinPasswordLength = 8;
+
+    Accounts(Database &database, RecordStore &records, Sessions &sessions, ServerLog &log, const ServerOptions &options)
+        : m_db(database), m_records(records), m_sessions(sessions), m_log(log), m_options(options)
+    {
+    }
+
+    Uuid startRegistration(const QString &email, Timestamp now);
+    QString verifyRegistrationCode(const Uuid &requestId, const QString &code, Timestamp now);
+    protocol::AuthSuccess finishRegistration(const QString &registrationToken, const QString &password, Timestamp now);
+    protocol::AuthSuccess login(const QString &email, const QString &password, Timestamp now);
+    Uuid startPasswordReset(const QString &email, Timestamp now);
+    QString verifyPasswordResetCode(const Uuid &requestId, const QString &code, Timestamp now);
+    void finishPasswordReset(const QString &resetToken, const QString &newPassword, Timestamp now);
+
+    // The author profile made with the account, by its sign-in account.
+    [[nodiscard]] std::optional<Uuid> profileOf(const Uuid &accountId) const;
+
+private:
+    struct Account
+    {
+        Uuid id;
+        Uuid profileId;
+        bool blocked = false;
+    };
+    [[nodiscard]] std::optional<Account> accountByEmail(const QString &email) const;
+    Uuid startRequest(const QString &purpose, const QString &email, bool sendCode, Timestamp now);
+    QString verifyCode(const QString &purpose, const Uuid &requestId, const QString &code, Timestamp now);
+    // The e-mail address of an unspent, verified request with this token; the request is spent.
+    QString redeemToken(const QString &purpose, const QString &token, Timestamp now);
+    static void checkPassword(const QString &password);
+
+    Database &m_db;
+    RecordStore &m_records;
+    Sessions &m_sessions;
+    ServerLog &m_log;
+    const ServerOptions &m_options;
+};
+
+// Trimmed and lower-cased; a CallFailure (400) when it is no e-mail address.
+[[nodiscard]] QString normalizedEmail(const QString &email);
+
+} // namespace brevadine::server

@@ -1,0 +1,129 @@
+// server/auth/sessions.cpp
+#include "server/auth/sessions.h"
+
+#include "server/auth/secret_token.h"
+#include "server/dispatch/call_failure.h"
+#include "server/server_log.h"
+#include "server/storage/database.h"
+
+#include <QSqlQuery>
+
+namespace brevadine::server {
+
+namespace {
+
+qint64 plus(Timestamp now, std::chrono::seconds lifetime)
+{
+    return now.millisecondsSinceEpoch() + qint64(lifetime.count()) * 1000;
+}
+
+QStringList scopesOf(const QString &stored)
+{
+    return stored.split(u' ', Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+Sessions::Pair Sessions::issue(const Uuid &sessionId, Timestamp now)
+{
+    Pair pair{randomToken(), sessionId.toString() + u'.' + randomToken(),
+              Timestamp::fromMillisecondsSinceEpoch(plus(now, m_options.accessTokenLifetime))};
+    return pair;
+}
+
+protocol::AuthSuccess Sessions::success(const Uuid &accountId, const Pair &pair) const
+{
+    QSqlQuery account = m_db.run(QStringLiteral("SELECT scopes FROM accounts WHERE id = ?"), {accountId.toString()});
+    std::vector<QString> scopes;
+    if (account.next()) {
+        for (const QString &scope : scopesOf(account.value(0).toString()))
+            scopes.push_back(scope);
+    }
+    return protocol::AuthSuccess{.authStrategy = QStringLiteral("jwt"), .token = pair.accessToken,
+                                 .tokenExpiresAt = pair.accessExpiresAt, .refreshToken = pair.refreshToken,
+                                 .authUserId = accountId, .scopeNames = scopes};
+}
+
+protocol::AuthSuccess Sessions::start(const Uuid &accountId, Timestamp now)
+{
+    const Uuid sessionId = Uuid::random();
+    const Pair pair = issue(sessionId, now);
+    const QString secret = pair.refreshToken.section(u'.', 1);
+    m_db.run(QStringLiteral("INSERT INTO sessions (id, account_id, access_hash, access_expires_at, refresh_hash, "
+                            "refresh_expires_at, created_at) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+             {sessionId.toString(), accountId.toString(), secretDigest(pair.accessToken),
+              pair.accessExpiresAt.millisecondsSinceEpoch(), secretDigest(secret),
+              plus(now, m_options.refreshTokenLifetime), now.millisecondsSinceEpoch()});
+    return success(accountId, pair);
+}
+
+protocol::AuthSuccess Sessions::refresh(const QString &refreshToken, Timestamp now)
+{
+    const qsizetype dot = refreshToken.indexOf(u'.');
+    const QString idText = refreshToken.left(dot);
+    if (dot <= 0 || !Uuid::isValidText(idText) || dot + 1 >= refreshToken.size())
+        throw CallFailure::exception(protocol::RefreshTokenMalformedException{
+            .reason = QStringLiteral("expected a session id, \".\" and a secret")}, 401);
+    const Uuid sessionId = Uuid::parse(idText);
+    QSqlQuery row = m_db.run(QStringLiteral("SELECT account_id, refresh_hash, refresh_expires_at FROM sessions WHERE id = ?"),
+                             {sessionId.toString()});
+    if (!row.next())
+        throw CallFailure::exception(protocol::RefreshTokenNotFoundException{.refreshTokenId = sessionId}, 401);
+    const Uuid accountId = Uuid::parse(row.value(0).toString());
+    const QString storedHash = row.value(1).toString();
+    const qint64 expiresAt = row.value(2).toLongLong();
+    row.finish();
+    if (!constantTimeEquals(secretDigest(refreshToken.mid(dot + 1)).toLatin1(), storedHash.toLatin1())) {
+        // An old secret of a live session: either side may hold a stolen copy; end the session.
+        end(sessionId);
+        m_log.warning(QStringLiteral("A replaced refresh token of session %1 was used; the session is ended")
+                          .arg(sessionId.toString()));
+        throw CallFailure::exception(protocol::RefreshTokenInvalidSecretException{.refreshTokenId = sessionId}, 401)
+            .keepingWrites();
+    }
+    if (expiresAt <= now.millisecondsSinceEpoch())
+        throw CallFailure::exception(
+            protocol::RefreshTokenExpiredException{.refreshTokenId = sessionId,
+                                                   .expiredAt = Timestamp::fromMillisecondsSinceEpoch(expiresAt)},
+            401);
+    const Pair pair = issue(sessionId, now);
+    m_db.run(QStringLiteral("UPDATE sessions SET access_hash = ?, access_expires_at = ?, refresh_hash = ?, "
+                            "refresh_expires_at = ? WHERE id = ?"),
+             {secretDigest(pair.accessToken), pair.accessExpiresAt.millisecondsSinceEpoch(),
+              secretDigest(pair.refreshToken.section(u'.', 1)), plus(now, m_options.refreshTokenLifetime),
+              sessionId.toString()});
+    return success(accountId, pair);
+}
+
+std::optional<Identity> Sessions::identify(const QString &header, Timestamp now) const
+{
+    static const QString kBearer = QStringLiteral("Bearer ");
+    if (!header.startsWith(kBearer, Qt::CaseInsensitive))
+        return std::nullopt;
+    const QString token = header.mid(kBearer.size()).trimmed();
+    if (token.isEmpty())
+        return std::nullopt;
+    QSqlQuery row = m_db.run(QStringLiteral("SELECT sessions.id, sessions.access_expires_at, accounts.id, "
+                                            "accounts.profile_id, accounts.scopes, accounts.blocked FROM sessions "
+                                            "JOIN accounts ON accounts.id = sessions.account_id "
+                                            "WHERE sessions.access_hash = ?"),
+                             {secretDigest(token)});
+    if (!row.next())
+        return std::nullopt;
+    if (row.value(1).toLongLong() <= now.millisecondsSinceEpoch() || row.value(5).toInt() != 0)
+        return std::nullopt;
+    return Identity{Uuid::parse(row.value(0).toString()), Uuid::parse(row.value(2).toString()),
+                    Uuid::parse(row.value(3).toString()), scopesOf(row.value(4).toString())};
+}
+
+void Sessions::end(const Uuid &sessionId)
+{
+    m_db.run(QStringLiteral("DELETE FROM sessions WHERE id = ?"), {sessionId.toString()});
+}
+
+void Sessions::endAllOf(const Uuid &accountId)
+{
+    m_db.run(QStringLiteral("DELETE FROM sessions WHERE account_id = ?"), {accountId.toString()});
+}
+
+} // namespace brevadine::server

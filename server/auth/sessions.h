@@ -1,0 +1,49 @@
+// server/auth/sessions.h: the sessions of signed-in devices. An access token lives for minutes
+// and names its session; the refresh token ("<session id>.<secret>") is exchanged once for a new
+// pair, so a stolen refresh token that is used after its owner's turns the session off.
+#pragma once
+
+#include "protocol/records.h"
+#include "server/dispatch/call_context.h"
+#include "server/server_options.h"
+
+#include <optional>
+
+namespace brevadine::server {
+
+class Database;
+class ServerLog;
+
+class Sessions
+{
+public:
+    Sessions(Database &database, ServerLog &log, const ServerOptions &options)
+        : m_db(database), m_log(log), m_options(options)
+    {
+    }
+
+    [[nodiscard]] protocol::AuthSuccess start(const Uuid &accountId, Timestamp now);
+    // The renewed session, or a CallFailure carrying one of the four refresh-token exceptions.
+    [[nodiscard]] protocol::AuthSuccess refresh(const QString &refreshToken, Timestamp now);
+    // The identity behind an "authorization" header value ("Bearer <token>"); none for a
+    // missing, unknown, expired or blocked one.
+    [[nodiscard]] std::optional<Identity> identify(const QString &header, Timestamp now) const;
+    void end(const Uuid &sessionId);
+    void endAllOf(const Uuid &accountId);
+
+private:
+    struct Pair
+    {
+        QString accessToken;
+        QString refreshToken;
+        Timestamp accessExpiresAt;
+    };
+    Pair issue(const Uuid &sessionId, Timestamp now);
+    [[nodiscard]] protocol::AuthSuccess success(const Uuid &accountId, const Pair &pair) const;
+
+    Database &m_db;
+    ServerLog &m_log;
+    const ServerOptions &m_options;
+};
+
+} // namespace brevadine::server

@@ -1,0 +1,50 @@
+// server/dispatch/call_context.h: what one call knows besides its arguments: who makes it
+// (always from the token, never from an argument), the time, and the project changes it made,
+// which go to the project-update stream once the call's transaction has committed.
+#pragma once
+
+#include "protocol/records.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace brevadine::server {
+
+using protocol::Timestamp;
+using protocol::Uuid;
+
+struct Identity
+{
+    Uuid sessionId;
+    Uuid accountId;
+    Uuid profileId;
+    QStringList scopes;
+    [[nodiscard]] bool isAdmin() const { return scopes.contains(QStringLiteral("admin")); }
+};
+
+class CallContext
+{
+public:
+    CallContext(std::optional<Identity> identity, Timestamp now) : m_identity(std::move(identity)), m_now(now) {}
+
+    // The session's identity; a call without one fails as unauthorised.
+    [[nodiscard]] const Identity &identity() const;
+    [[nodiscard]] const std::optional<Identity> &optionalIdentity() const { return m_identity; }
+    [[nodiscard]] Timestamp now() const { return m_now; }
+
+    // Refuses (403) unless the session is this author's or an administrator's.
+    void requireAuthor(const Uuid &profileId) const;
+
+    void projectChanged(const Uuid &projectId, const QString &entityType, const Uuid &entityId);
+    [[nodiscard]] const std::vector<protocol::ProjectEntityUpdate> &projectUpdates() const { return m_updates; }
+
+private:
+    std::optional<Identity> m_identity;
+    Timestamp m_now;
+    std::vector<protocol::ProjectEntityUpdate> m_updates;
+};
+
+} // namespace brevadine::server

@@ -1,0 +1,119 @@
+// server/local_server.cpp
+#include "server/local_server.h"
+
+#include "protocol/methods.h"
+#include "server/auth/accounts.h"
+#include "server/auth/auth_methods.h"
+#include "server/auth/sessions.h"
+#include "server/dispatch/dispatcher.h"
+#include "server/http/http_front.h"
+#include "server/manuscript/manuscript_methods.h"
+#include "server/server_log.h"
+#include "server/storage/database.h"
+#include "server/storage/record_store.h"
+#include "server/streams/stream_hub.h"
+
+#include <QDir>
+#include <QHostAddress>
+#include <QTcpServer>
+
+namespace brevadine::server {
+
+LocalServer::LocalServer(ServerOptions options, protocol::Clock &clock, QObject *parent)
+    : QObject(parent), m_options(std::move(options)), m_clock(clock)
+{
+}
+
+LocalServer::~LocalServer()
+{
+    m_http.reset();      // no new calls or sockets while the rest goes
+    m_streams.reset();
+}
+
+QString LocalServer::baseUrl() const
+{
+    const QString host = m_options.host.contains(u':') ? u'[' + m_options.host + u']' : m_options.host;
+    return QStringLiteral("http://%1:%2/").arg(host).arg(m_port);
+}
+
+QString LocalServer::logPath() const
+{
+    return m_log ? m_log->path() : QString();
+}
+
+quint16 LocalServer::start()
+{
+    if (m_http)
+        return m_port;
+    if (!QDir().mkpath(m_options.dataDir))
+        throw ServerStartError(QStringLiteral("Cannot create the data folder %1").arg(m_options.dataDir));
+    m_log = std::make_unique<ServerLog>(QDir(m_options.dataDir).filePath(QStringLiteral("server.log")),
+                                        m_options.logLevel, m_options.logToStderr);
+    m_database = std::make_unique<Database>(m_options.dataDir, m_options.databaseUrl);
+    m_records = std::make_unique<RecordStore>(*m_database);
+    m_sessions = std::make_unique<Sessions>(*m_database, *m_log, m_options);
+    m_accounts = std::make_unique<Accounts>(*m_database, *m_records, *m_sessions, *m_log, m_options);
+    m_dispatcher = std::make_unique<Dispatcher>(*m_database, *m_log);
+    m_streams = std::make_unique<StreamHub>(*m_database, *m_records, *m_sessions, *m_log, m_clock,
+                                            m_options.maxJsonDepth);
+    addMethods();
+    m_dispatcher->setCommittedListener([this](const CallContext &call) {
+        const std::optional<Uuid> writer = call.optionalIdentity() ? std::optional(call.optionalIdentity()->sessionId)
+                                                                   : std::nullopt;
+        for (const protocol::ProjectEntityUpdate &update : call.projectUpdates())
+            m_streams->publishProjectUpdate(update, writer);
+    });
+
+    m_http = std::make_unique<HttpFront>(m_options.maxBodyBytes, m_options.maxJsonDepth, [this](const CallRequest &request) {
+        const protocol::Timestamp now = m_clock.currentTime();
+        std::optional<Identity> identity;
+        if (!request.authorization.isEmpty())
+            identity = m_sessions->identify(request.authorization, now);
+        return m_dispatcher->run(request.endpoint, request.method, request.arguments, std::move(identity), now);
+    });
+    connect(m_http.get(), &HttpFront::newWebSocketConnection, this, [this] {
+        while (m_http->hasPendingWebSocketConnections())
+            m_streams->accept(m_http->nextPendingWebSocketConnection());
+    });
+    const QHostAddress address(m_options.host == u"localhost" ? QStringLiteral("127.0.0.1") : m_options.host);
+    if (address.isNull())
+        throw ServerStartError(QStringLiteral("%1 is not an address to listen on").arg(m_options.host));
+    m_port = m_http->listen(address, m_options.port);
+    if (m_port == 0)
+        throw ServerStartError(QStringLiteral("Cannot listen on %1 port %2").arg(m_options.host).arg(m_options.port));
+    m_log->info(QStringLiteral("Listening on %1 with %2").arg(baseUrl(), m_database->describe()));
+    return m_port;
+}
+
+void LocalServer::addMethods()
+{
+    addAuthMethods(*m_dispatcher, *m_accounts, *m_sessions, *m_records);
+    addManuscriptMethods(*m_dispatcher, *m_records);
+}
+
+void LocalServer::publishRelease(const protocol::ReleaseUpdate &release)
+{
+    m_streams->publishRelease(release);
+}
+
+void LocalServer::publishNotification(const protocol::AppNotification &notification)
+{
+    m_streams->publishNotification(notification);
+}
+
+int LocalServer::openStreamCount() const
+{
+    return m_streams ? m_streams->openStreams() : 0;
+}
+
+std::vector<DeclaredMethod> LocalServer::unimplementedMethods() const
+{
+    std::vector<DeclaredMethod> missing;
+    for (const protocol::methods::MethodInfo &info : protocol::methods::all()) {
+        if (!info.stream && !m_dispatcher->implements(info.endpoint, info.method))
+            missing.push_back({info.endpoint, info.method});
+    }
+    return missing;
+}
+
+} // namespace brevadine::server

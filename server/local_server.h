@@ -1,0 +1,86 @@
+// server/local_server.h: the local server as one object: database, accounts and sessions, the
+// call table and the streams behind one loopback port. The application embeds it, tests start
+// it on port 0, and brevadine-server runs it on its own.
+#pragma once
+
+#include "protocol/client/clock.h"
+#include "protocol/records.h"
+#include "server/server_options.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
+
+namespace brevadine::server {
+
+class Accounts;
+class Database;
+class Dispatcher;
+class HttpFront;
+class RecordStore;
+class ServerLog;
+class Sessions;
+class StreamHub;
+
+class ServerStartError : public std::runtime_error
+{
+public:
+    explicit ServerStartError(const QString &message) : std::runtime_error(message.toStdString()) {}
+};
+
+struct DeclaredMethod
+{
+    std::string_view endpoint;
+    std::string_view method;
+};
+
+class LocalServer : public QObject
+{
+    Q_OBJECT
+public:
+    explicit LocalServer(ServerOptions options, protocol::Clock &clock = protocol::Clock::system(),
+                         QObject *parent = nullptr);
+    ~LocalServer() override;
+
+    // Opens the database and listens; the port it listens on. StorageError when the database
+    // cannot be used, ServerStartError when the port cannot be had.
+    quint16 start();
+    [[nodiscard]] quint16 port() const { return m_port; }
+    [[nodiscard]] QString baseUrl() const;
+    [[nodiscard]] QString logPath() const;
+    [[nodiscard]] const ServerOptions &options() const { return m_options; }
+
+    // What tests and operators push to the streams.
+    void publishRelease(const protocol::ReleaseUpdate &release);
+    void publishNotification(const protocol::AppNotification &notification);
+
+    [[nodiscard]] int openStreamCount() const;
+
+    // The declared methods that answer "not found" because nothing serves them yet.
+    [[nodiscard]] std::vector<DeclaredMethod> unimplementedMethods() const;
+
+    [[nodiscard]] RecordStore &records() { return *m_records; }
+    [[nodiscard]] StreamHub &streams() { return *m_streams; }
+    [[nodiscard]] Database &database() { return *m_database; }
+
+private:
+    void addMethods();
+
+    ServerOptions m_options;
+    protocol::Clock &m_clock;
+    std::unique_ptr<ServerLog> m_log;
+    std::unique_ptr<Database> m_database;
+    std::unique_ptr<RecordStore> m_records;
+    std::unique_ptr<Sessions> m_sessions;
+    std::unique_ptr<Accounts> m_accounts;
+    std::unique_ptr<Dispatcher> m_dispatcher;
+    std::unique_ptr<StreamHub> m_streams;
+    std::unique_ptr<HttpFront> m_http;
+    quint16 m_port = 0;
+};
+
+} // namespace brevadine::server

@@ -1,0 +1,336 @@
+// server/manuscript/manuscript_tree.cpp
+#include "server/manuscript/manuscript_tree.h"
+
+#include "common/json_text.h"
+
+#include <algorithm>
+
+namespace brevadine::server {
+
+using namespace protocol;
+
+namespace {
+
+QString joined(std::initializer_list<std::optional<QString>> parts)
+{
+    QStringList texts;
+    for (const std::optional<QString> &part : parts) {
+        if (part && !part->isEmpty())
+            texts.append(*part);
+    }
+    return texts.join(u'\n');
+}
+
+void collectInserts(const Json &json, QString &out)
+{
+    if (json.is_object()) {
+        for (auto it = json.begin(); it != json.end(); ++it) {
+            if (it.key() == "insert" && it->is_string()) {
+                out += toQString(*it);
+            } else {
+                collectInserts(*it, out);
+            }
+        }
+    } else if (json.is_array()) {
+        for (const Json &element : json)
+            collectInserts(element, out);
+    }
+}
+
+} // namespace
+
+QString plainTextOf(const QString &storedContent)
+{
+    try {
+        const Json json = common::parseJson(storedContent.toUtf8());
+        if (json.is_object() || json.is_array()) {
+            QString text;
+            collectInserts(json, text);
+            return text;
+        }
+    } catch (const common::JsonTextError &) {
+    }
+    return storedContent;
+}
+
+RecordPlace placeBelow(const RecordPlace &parent, const Uuid &parentId, qint64 sortOrder, QString searchText)
+{
+    return RecordPlace{parent.ownerId, parentId, parent.projectId, sortOrder, std::move(searchText)};
+}
+
+void storeProject(RecordStore &records, Project project)
+{
+    const Uuid id = project.id;
+    const QString search = project.name;
+    project = Project{.id = project.id, .name = project.name, .description = project.description,
+                      .status = project.status, .type = project.type, .isPinned = project.isPinned,
+                      .createdAt = project.createdAt, .updatedAt = project.updatedAt, .authorId = project.authorId};
+    records.put(project, RecordPlace{project.authorId, std::nullopt, id, 0, search});
+}
+
+void storeBook(RecordStore &records, Book book, const RecordPlace &projectPlace)
+{
+    book.project = std::nullopt;
+    book.drafts.reset();
+    book.plots.reset();
+    book.frontMatterPages.reset();
+    book.collaborators.reset();
+    const QString search = joined({book.title, book.subtitle});
+    records.put(book, placeBelow(projectPlace, book.projectId, book.sortOrder, search));
+}
+
+void storeDraft(RecordStore &records, Draft draft, const RecordPlace &bookPlace)
+{
+    draft.book = std::nullopt;
+    draft.baseDraft = std::nullopt;
+    draft.chapters.reset();
+    draft.parts.reset();
+    draft.childDrafts.reset();
+    draft.revisions.reset();
+    records.put(draft, placeBelow(bookPlace, draft.bookId, draft.version));
+}
+
+void storePart(RecordStore &records, BookPart part, const RecordPlace &draftPlace)
+{
+    part.draft = std::nullopt;
+    records.put(part, placeBelow(draftPlace, part.draftId, part.sortOrder, joined({part.title, part.subtitle})));
+}
+
+void storeChapter(RecordStore &records, Chapter chapter, const RecordPlace &draftPlace)
+{
+    chapter.draft = std::nullopt;
+    chapter.scenes.reset();
+    records.put(chapter, placeBelow(draftPlace, chapter.draftId, chapter.sortOrder, joined({chapter.title, chapter.summary})));
+}
+
+void storeScene(RecordStore &records, Scene scene, const RecordPlace &chapterPlace)
+{
+    scene.chapter = std::nullopt;
+    scene.content = std::nullopt;
+    scene.tagLinks.reset();
+    scene.worldNodeLinks.reset();
+    scene.timelineEventLinks.reset();
+    scene.revisions.reset();
+    scene.comments.reset();
+    records.put(scene, placeBelow(chapterPlace, scene.chapterId, scene.sortOrder, joined({scene.title, scene.summary})));
+}
+
+void storeSceneContent(RecordStore &records, const SceneContent &content, const RecordPlace &scenePlace)
+{
+    // The row's parent is the scene, so that deleting the scene deletes its text.
+    records.put(content, RecordPlace{scenePlace.ownerId, *scenePlace.parentId, scenePlace.projectId, 0,
+                                     content.content ? plainTextOf(*content.content) : QString()});
+}
+
+Chapter withTree(const RecordStore &records, Chapter chapter)
+{
+    chapter.scenes = RecordList<Scene>(records.children<Scene>(chapter.id));
+    return chapter;
+}
+
+Draft withTree(const RecordStore &records, Draft draft)
+{
+    RecordList<Chapter> chapters;
+    for (Chapter &chapter : records.children<Chapter>(draft.id))
+        chapters.push_back(withTree(records, std::move(chapter)));
+    draft.chapters = std::move(chapters);
+    draft.parts = RecordList<BookPart>(records.children<BookPart>(draft.id));
+    return draft;
+}
+
+Book withTree(const RecordStore &records, Book book)
+{
+    RecordList<Draft> drafts;
+    for (Draft &draft : records.children<Draft>(book.id))
+        drafts.push_back(withTree(records, std::move(draft)));
+    book.drafts = std::move(drafts);
+    book.frontMatterPages = RecordList<FrontMatterPage>(records.children<FrontMatterPage>(book.id));
+    return book;
+}
+
+Project withTree(const RecordStore &records, Project project)
+{
+    RecordList<Book> books;
+    for (Book &book : records.children<Book>(project.id))
+        books.push_back(withTree(records, std::move(book)));
+    project.books = std::move(books);
+    project.sceneTags = RecordList<SceneTag>(records.children<SceneTag>(project.id));
+    return project;
+}
+
+Scene createSceneIn(RecordStore &records, const Chapter &chapter, const RecordPlace &chapterPlace, const QString &title,
+                    std::optional<QString> notes, Timestamp now)
+{
+    const qint64 position = qint64(records.children<Scene>(chapter.id).size());
+    const Scene scene{.chapterId = chapter.id, .contentId = Uuid::random(), .title = title,
+                      .sceneNumber = position + 1, .sortOrder = position, .status = QStringLiteral("outline"),
+                      .wordCount = 0, .characterCount = 0, .notes = std::move(notes), .createdAt = now};
+    storeScene(records, scene, chapterPlace);
+    const RecordPlace scenePlace = placeBelow(chapterPlace, scene.id, 0);
+    storeSceneContent(records, SceneContent{.id = scene.contentId, .createdAt = now}, scenePlace);
+    return scene;
+}
+
+Chapter createChapterIn(RecordStore &records, const Draft &draft, const RecordPlace &draftPlace, const QString &title,
+                        std::optional<Uuid> partId, bool withScene, Timestamp now)
+{
+    const qint64 position = qint64(records.children<Chapter>(draft.id).size());
+    const Chapter chapter{.draftId = draft.id, .title = title, .chapterNumber = position + 1, .sortOrder = position,
+                          .partId = partId, .wordCount = 0, .characterCount = 0, .createdAt = now};
+    storeChapter(records, chapter, draftPlace);
+    if (withScene)
+        createSceneIn(records, chapter, placeBelow(draftPlace, chapter.id, 0), QStringLiteral("Scene 1"), std::nullopt, now);
+    return chapter;
+}
+
+Draft createDraftIn(RecordStore &records, const Book &book, const RecordPlace &bookPlace, const QString &name,
+                    bool withContent, Timestamp now)
+{
+    const std::vector<Draft> existing = records.children<Draft>(book.id);
+    qint64 version = 0;
+    for (const Draft &draft : existing)
+        version = std::max(version, draft.version);
+    const Draft draft{.bookId = book.id, .name = name, .version = version + 1, .status = QStringLiteral("draft"),
+                      .isActive = existing.empty(), .isLocked = false, .wordCount = 0, .characterCount = 0,
+                      .createdAt = now};
+    storeDraft(records, draft, bookPlace);
+    if (withContent)
+        createChapterIn(records, draft, placeBelow(bookPlace, draft.id, 0), QStringLiteral("Chapter 1"), std::nullopt,
+                        true, now);
+    return draft;
+}
+
+void copyDraftContent(RecordStore &records, const Draft &source, const Draft &target, const RecordPlace &targetPlace,
+                      Timestamp now)
+{
+    const RecordPlace draftPlace = placeBelow(targetPlace, target.id, 0);
+    std::map<Uuid, Uuid> partIds;
+    for (BookPart part : records.children<BookPart>(source.id)) {
+        const Uuid newId = Uuid::random();
+        partIds.emplace(part.id, newId);
+        part.id = newId;
+        part.draftId = target.id;
+        part.createdAt = now;
+        part.updatedAt.reset();
+        storePart(records, part, draftPlace);
+    }
+    for (Chapter chapter : records.children<Chapter>(source.id)) {
+        const Uuid sourceChapter = chapter.id;
+        chapter.id = Uuid::random();
+        chapter.draftId = target.id;
+        if (chapter.partId)
+            chapter.partId = partIds.contains(*chapter.partId) ? std::optional(partIds.at(*chapter.partId)) : std::nullopt;
+        chapter.createdAt = now;
+        chapter.updatedAt.reset();
+        storeChapter(records, chapter, draftPlace);
+        const RecordPlace chapterPlace = placeBelow(draftPlace, chapter.id, 0);
+        for (Scene scene : records.children<Scene>(sourceChapter)) {
+            const std::optional<SceneContent> text = records.find<SceneContent>(scene.contentId);
+            scene.id = Uuid::random();
+            scene.chapterId = chapter.id;
+            scene.contentId = Uuid::random();
+            scene.createdAt = now;
+            scene.updatedAt.reset();
+            storeScene(records, scene, chapterPlace);
+            storeSceneContent(records,
+                              SceneContent{.id = scene.contentId, .content = text ? text->content : std::nullopt,
+                                           .createdAt = now},
+                              placeBelow(chapterPlace, scene.id, 0));
+        }
+    }
+    recountDraft(records, target.id, now);
+}
+
+void recountDraft(RecordStore &records, const Uuid &draftId, Timestamp now)
+{
+    std::optional<Draft> draft = records.find<Draft>(draftId);
+    const std::optional<RecordPlace> place = records.placeOf(draftId);
+    if (!draft || !place)
+        return;
+    qint64 words = 0;
+    qint64 characters = 0;
+    for (const Chapter &chapter : records.children<Chapter>(draftId)) {
+        words += chapter.wordCount;
+        characters += chapter.characterCount.value_or(0);
+    }
+    draft->wordCount = words;
+    draft->characterCount = characters;
+    draft->updatedAt = now;
+    records.put(*draft, *place);
+}
+
+void recountChapter(RecordStore &records, const Uuid &chapterId, Timestamp now)
+{
+    std::optional<Chapter> chapter = records.find<Chapter>(chapterId);
+    const std::optional<RecordPlace> place = records.placeOf(chapterId);
+    if (!chapter || !place)
+        return;
+    qint64 words = 0;
+    qint64 characters = 0;
+    for (const Scene &scene : records.children<Scene>(chapterId)) {
+        words += scene.wordCount;
+        characters += scene.characterCount.value_or(0);
+    }
+    chapter->wordCount = words;
+    chapter->characterCount = characters;
+    chapter->updatedAt = now;
+    records.put(*chapter, *place);
+    recountDraft(records, chapter->draftId, now);
+}
+
+void renumberScenes(RecordStore &records, const Uuid &chapterId)
+{
+    qint64 position = 0;
+    for (Scene scene : records.children<Scene>(chapterId)) {
+        const RecordPlace place = *records.placeOf(scene.id);
+        scene.sortOrder = position;
+        scene.sceneNumber = position + 1;
+        ++position;
+        storeScene(records, scene, RecordPlace{place.ownerId, place.parentId, place.projectId, 0, {}});
+    }
+}
+
+void renumberChapters(RecordStore &records, const Uuid &draftId)
+{
+    qint64 position = 0;
+    for (Chapter chapter : records.children<Chapter>(draftId)) {
+        const RecordPlace place = *records.placeOf(chapter.id);
+        chapter.sortOrder = position;
+        chapter.chapterNumber = position + 1;
+        ++position;
+        storeChapter(records, chapter, RecordPlace{place.ownerId, place.parentId, place.projectId, 0, {}});
+    }
+}
+
+namespace {
+
+std::optional<Draft> countedDraft(const RecordStore &records, const Uuid &bookId)
+{
+    const std::vector<Draft> drafts = records.children<Draft>(bookId);
+    const auto active = std::ranges::find_if(drafts, &Draft::isActive);
+    if (active != drafts.end())
+        return *active;
+    return drafts.empty() ? std::nullopt : std::optional(drafts.front());
+}
+
+} // namespace
+
+qint64 projectWordCount(const RecordStore &records, const Uuid &projectId)
+{
+    qint64 words = 0;
+    for (const Book &book : records.children<Book>(projectId)) {
+        if (const std::optional<Draft> draft = countedDraft(records, book.id))
+            words += draft->wordCount;
+    }
+    return words;
+}
+
+qint64 projectWordTarget(const RecordStore &records, const Uuid &projectId)
+{
+    qint64 target = 0;
+    for (const Book &book : records.children<Book>(projectId))
+        target += book.targetWordCount.value_or(0);
+    return target;
+}
+
+} // namespace brevadine::server

@@ -1,0 +1,57 @@
+// server/manuscript/manuscript_tree.h: the manuscript tree in the record table. Every row
+// holds one record without its child lists (project > book > draft > part, chapter > scene >
+// content, revisions, comments, tag links); answers put the lists back. Word counts run
+// bottom-up: a scene's save recounts its chapter and draft.
+#pragma once
+
+#include "protocol/records.h"
+#include "server/storage/record_store.h"
+
+namespace brevadine::server {
+
+using protocol::Timestamp;
+
+// A row below `parent`, in the same project and of the same owner.
+[[nodiscard]] RecordPlace placeBelow(const RecordPlace &parent, const Uuid &parentId, qint64 sortOrder,
+                                     QString searchText = {});
+
+void storeProject(RecordStore &records, protocol::Project project);
+void storeBook(RecordStore &records, protocol::Book book, const RecordPlace &projectPlace);
+void storeDraft(RecordStore &records, protocol::Draft draft, const RecordPlace &bookPlace);
+void storePart(RecordStore &records, protocol::BookPart part, const RecordPlace &draftPlace);
+void storeChapter(RecordStore &records, protocol::Chapter chapter, const RecordPlace &draftPlace);
+void storeScene(RecordStore &records, protocol::Scene scene, const RecordPlace &chapterPlace);
+void storeSceneContent(RecordStore &records, const protocol::SceneContent &content, const RecordPlace &scenePlace);
+
+// The records with their lists filled in, as the client reads the tree.
+[[nodiscard]] protocol::Project withTree(const RecordStore &records, protocol::Project project);
+[[nodiscard]] protocol::Book withTree(const RecordStore &records, protocol::Book book);
+[[nodiscard]] protocol::Draft withTree(const RecordStore &records, protocol::Draft draft);
+[[nodiscard]] protocol::Chapter withTree(const RecordStore &records, protocol::Chapter chapter);
+
+// New records with their first children, as a new book, draft or chapter starts.
+protocol::Draft createDraftIn(RecordStore &records, const protocol::Book &book, const RecordPlace &bookPlace,
+                              const QString &name, bool withContent, Timestamp now);
+protocol::Chapter createChapterIn(RecordStore &records, const protocol::Draft &draft, const RecordPlace &draftPlace,
+                                  const QString &title, std::optional<Uuid> partId, bool withScene, Timestamp now);
+protocol::Scene createSceneIn(RecordStore &records, const protocol::Chapter &chapter, const RecordPlace &chapterPlace,
+                              const QString &title, std::optional<QString> notes, Timestamp now);
+// A copy of every part, chapter, scene and scene text of `source` into `target`.
+void copyDraftContent(RecordStore &records, const protocol::Draft &source, const protocol::Draft &target,
+                      const RecordPlace &targetPlace, Timestamp now);
+
+// Sums the scenes into their chapter and the chapters into their draft.
+void recountChapter(RecordStore &records, const Uuid &chapterId, Timestamp now);
+void recountDraft(RecordStore &records, const Uuid &draftId, Timestamp now);
+// Numbers siblings 1, 2, ... in their sort order after a move or a delete.
+void renumberScenes(RecordStore &records, const Uuid &chapterId);
+void renumberChapters(RecordStore &records, const Uuid &draftId);
+
+// The words of the project's books: each book's active draft (else its first).
+[[nodiscard]] qint64 projectWordCount(const RecordStore &records, const Uuid &projectId);
+[[nodiscard]] qint64 projectWordTarget(const RecordStore &records, const Uuid &projectId);
+
+// The text of stored rich text (its inserts); the text itself when it is not rich text.
+[[nodiscard]] QString plainTextOf(const QString &storedContent);
+
+} // namespace brevadine::server

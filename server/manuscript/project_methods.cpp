@@ -1,0 +1,376 @@
+// server/manuscript/project_methods.cpp: the "projects" endpoint's tree: projects, books,
+// drafts, chapters and scenes, with ownership checks, ordering and cascading deletes.
+#include "server/manuscript/manuscript_methods.h"
+
+#include "protocol/methods.h"
+#include "server/dispatch/dispatcher.h"
+#include "server/manuscript/access.h"
+#include "server/manuscript/manuscript_tree.h"
+
+namespace brevadine::server {
+
+using namespace protocol;
+namespace projects = protocol::methods::projects;
+
+namespace {
+
+QString requiredTitle(const QString &title)
+{
+    const QString trimmed = title.trimmed();
+    if (trimmed.isEmpty())
+        throw CallFailure::badRequest(QStringLiteral("A title cannot be empty"));
+    return trimmed;
+}
+
+void changed(CallContext &call, const RecordPlace &place, const char *entityType, const Uuid &id)
+{
+    if (place.projectId)
+        call.projectChanged(*place.projectId, QString::fromLatin1(entityType), id);
+}
+
+// The author's stored profile; its privileges are the server's, never what a client sends.
+AuthorProfile storedProfile(const RecordStore &records, const CallContext &call, const Uuid &profileId)
+{
+    call.requireAuthor(profileId);
+    std::optional<AuthorProfile> profile = records.find<AuthorProfile>(profileId);
+    if (!profile)
+        throw CallFailure::notFound();
+    return std::move(*profile);
+}
+
+// After a move or a delete among siblings: the scene list of the chapter.
+RecordList<Scene> scenesOf(const RecordStore &records, const Uuid &chapterId)
+{
+    return RecordList<Scene>(records.children<Scene>(chapterId));
+}
+
+void addCreation(Dispatcher &dispatcher, RecordStore &records)
+{
+    dispatcher.on<projects::createProject>([&](CallContext &call, const projects::createProject::Args &args) {
+        const Uuid authorId = args.req.authorProfile->id;
+        (void)storedProfile(records, call, authorId);
+        const Project project{.name = requiredTitle(args.req.name), .type = args.req.type, .createdAt = call.now(),
+                              .authorId = authorId};
+        storeProject(records, project);
+        call.projectChanged(project.id, QStringLiteral("project"), project.id);
+        return withTree(records, project);
+    });
+
+    dispatcher.on<projects::createBook>([&](CallContext &call, const projects::createBook::Args &args) {
+        const Project project = requireRecord<Project>(records, call, args.req.project->id);
+        const RecordPlace projectPlace = *records.placeOf(project.id);
+        const Book book{.projectId = project.id, .title = requiredTitle(args.req.title), .subtitle = args.req.subtitle,
+                        .genre = args.req.genre, .status = QStringLiteral("Draft"),
+                        .sortOrder = qint64(records.children<Book>(project.id).size()), .createdAt = call.now()};
+        storeBook(records, book, projectPlace);
+        if (!args.req.skipInitialDraft.value_or(false))
+            createDraftIn(records, book, placeBelow(projectPlace, book.id, 0), QStringLiteral("First Draft"), true,
+                          call.now());
+        call.projectChanged(project.id, QStringLiteral("book"), book.id);
+        return withTree(records, book);
+    });
+
+    dispatcher.on<projects::createDraft>([&](CallContext &call, const projects::createDraft::Args &args) {
+        const Book book = requireRecord<Book>(records, call, args.req.bookId);
+        const RecordPlace bookPlace = *records.placeOf(book.id);
+        std::optional<Draft> source;
+        if (args.req.sourceDraftId) {
+            source = requireRecord<Draft>(records, call, *args.req.sourceDraftId);
+            if (source->bookId != book.id)
+                throw CallFailure::badRequest(QStringLiteral("The source draft belongs to another book"));
+        }
+        const bool emptyStart = !source && !args.req.skipInitialContent.value_or(false);
+        const Draft draft = createDraftIn(records, book, placeBelow(bookPlace, book.id, 0),
+                                          requiredTitle(args.req.name), emptyStart, call.now());
+        if (source && !args.req.skipInitialContent.value_or(false))
+            copyDraftContent(records, *source, draft, placeBelow(bookPlace, book.id, 0), call.now());
+        changed(call, bookPlace, "draft", draft.id);
+        return withTree(records, *records.find<Draft>(draft.id));
+    });
+
+    dispatcher.on<projects::createChapter>([&](CallContext &call, const projects::createChapter::Args &args) {
+        const Draft draft = requireRecord<Draft>(records, call, args.req.draftId);
+        if (args.req.partId) {
+            const std::optional<BookPart> part = records.find<BookPart>(*args.req.partId);
+            if (!part || part->draftId != draft.id)
+                throw CallFailure::badRequest(QStringLiteral("The part belongs to another draft"));
+        }
+        const RecordPlace draftPlace = *records.placeOf(draft.id);
+        const Chapter chapter = createChapterIn(records, draft, placeBelow(draftPlace, draft.id, 0),
+                                                requiredTitle(args.req.title), args.req.partId,
+                                                !args.req.skipInitialScene.value_or(false), call.now());
+        changed(call, draftPlace, "chapter", chapter.id);
+        return withTree(records, chapter);
+    });
+
+    dispatcher.on<projects::createScene>([&](CallContext &call, const projects::createScene::Args &args) {
+        const Chapter chapter = requireRecord<Chapter>(records, call, args.req.chapterId);
+        const RecordPlace chapterPlace = *records.placeOf(chapter.id);
+        const Scene scene = createSceneIn(records, chapter, placeBelow(chapterPlace, chapter.id, 0),
+                                          requiredTitle(args.req.name), args.req.notes, call.now());
+        changed(call, chapterPlace, "scene", scene.id);
+        return std::optional<Scene>(scene);
+    });
+}
+
+void addReading(Dispatcher &dispatcher, RecordStore &records)
+{
+    dispatcher.on<projects::getAuthorCurrentProject>(
+        [&](CallContext &call, const projects::getAuthorCurrentProject::Args &args) -> std::optional<Project> {
+            const AuthorProfile profile = storedProfile(records, call, args.profileId);
+            if (!profile.currentProjectId)
+                return std::nullopt;
+            std::optional<Project> project = records.find<Project>(*profile.currentProjectId);
+            if (!project || project->authorId != profile.id)
+                return std::nullopt;
+            return withTree(records, std::move(*project));
+        });
+
+    dispatcher.on<projects::getFullProjectsForAuthor>(
+        [&](CallContext &call, const projects::getFullProjectsForAuthor::Args &args) {
+            call.requireAuthor(args.profileId);
+            RecordList<Project> projects;
+            for (Project &project : records.ofOwner<Project>(args.profileId))
+                projects.push_back(withTree(records, std::move(project)));
+            return projects;
+        });
+
+    dispatcher.on<projects::getProjectsForAuthor>([&](CallContext &call, const projects::getProjectsForAuthor::Args &args) {
+        // Only the profile's id counts; the rest of the record is the client's copy.
+        call.requireAuthor(args.profile.id);
+        return RecordList<Project>(records.ofOwner<Project>(args.profile.id));
+    });
+
+    dispatcher.on<projects::getBooksForProject>([&](CallContext &call, const projects::getBooksForProject::Args &args) {
+        (void)requireRecord<Project>(records, call, args.projectId);
+        RecordList<Book> books;
+        for (Book &book : records.children<Book>(args.projectId))
+            books.push_back(withTree(records, std::move(book)));
+        return books;
+    });
+
+    dispatcher.on<projects::getDraftsForBook>([&](CallContext &call, const projects::getDraftsForBook::Args &args) {
+        (void)requireRecord<Book>(records, call, args.bookId);
+        RecordList<Draft> drafts;
+        for (Draft &draft : records.children<Draft>(args.bookId))
+            drafts.push_back(withTree(records, std::move(draft)));
+        return drafts;
+    });
+
+    dispatcher.on<projects::getChaptersAndScenesForDraft>(
+        [&](CallContext &call, const projects::getChaptersAndScenesForDraft::Args &args) {
+            (void)requireRecord<Draft>(records, call, args.draftId);
+            return withTree(records, *records.find<Draft>(args.draftId)).chapters.value_or(RecordList<Chapter>());
+        });
+}
+
+void addChanges(Dispatcher &dispatcher, RecordStore &records)
+{
+    dispatcher.on<projects::setAuthorCurrentProject>(
+        [&](CallContext &call, const projects::setAuthorCurrentProject::Args &args) {
+            AuthorProfile profile = storedProfile(records, call, args.profile.id);
+            const Project project = requireRecord<Project>(records, call, args.projectId);
+            if (project.authorId != profile.id)
+                throw CallFailure::forbidden();
+            profile.currentProjectId = project.id;
+            profile.updatedAt = call.now();
+            records.put(profile, *records.placeOf(profile.id));
+        });
+
+    dispatcher.on<projects::togglePinProject>([&](CallContext &call, const projects::togglePinProject::Args &args) {
+        Project project = requireRecord<Project>(records, call, args.projectId);
+        project.isPinned = !project.isPinned;
+        project.updatedAt = call.now();
+        storeProject(records, project);
+        call.projectChanged(project.id, QStringLiteral("project"), project.id);
+        return std::optional<Project>(project);
+    });
+
+    dispatcher.on<projects::updateProject>([&](CallContext &call, const projects::updateProject::Args &args) {
+        Project project = requireRecord<Project>(records, call, args.req.projectId);
+        project.name = requiredTitle(args.req.name);
+        if (args.req.type)
+            project.type = *args.req.type;
+        project.updatedAt = call.now();
+        storeProject(records, project);
+        call.projectChanged(project.id, QStringLiteral("project"), project.id);
+        return std::optional<Project>(project);
+    });
+
+    dispatcher.on<projects::updateBook>([&](CallContext &call, const projects::updateBook::Args &args) {
+        Book book = requireRecord<Book>(records, call, args.book.id);
+        const RecordPlace place = *records.placeOf(book.id);
+        // The book's place in the tree stays the server's; its details are the author's.
+        const Book &sent = args.book;
+        book.title = requiredTitle(sent.title);
+        book.subtitle = sent.subtitle;
+        book.description = sent.description;
+        book.genre = sent.genre;
+        book.isbn = sent.isbn;
+        book.yearPublished = sent.yearPublished;
+        book.frontCoverPath = sent.frontCoverPath;
+        book.backCoverPath = sent.backCoverPath;
+        book.printCoverJson = sent.printCoverJson;
+        book.status = sent.status;
+        book.targetWordCount = sent.targetWordCount;
+        book.formatId = sent.formatId;
+        book.updatedAt = call.now();
+        storeBook(records, book, place);
+        changed(call, place, "book", book.id);
+        return std::optional<Book>(withTree(records, book));
+    });
+
+    dispatcher.on<projects::renameBook>([&](CallContext &call, const projects::renameBook::Args &args) {
+        Book book = requireRecord<Book>(records, call, args.bookId);
+        const RecordPlace place = *records.placeOf(book.id);
+        book.title = requiredTitle(args.newTitle);
+        book.updatedAt = call.now();
+        storeBook(records, book, place);
+        changed(call, place, "book", book.id);
+        return std::optional<Book>(book);
+    });
+
+    dispatcher.on<projects::renameDraft>([&](CallContext &call, const projects::renameDraft::Args &args) {
+        Draft draft = requireRecord<Draft>(records, call, args.draftId);
+        const RecordPlace place = *records.placeOf(draft.id);
+        draft.name = requiredTitle(args.newTitle);
+        draft.updatedAt = call.now();
+        storeDraft(records, draft, place);
+        changed(call, place, "draft", draft.id);
+        return std::optional<Draft>(draft);
+    });
+
+    dispatcher.on<projects::renameChapter>([&](CallContext &call, const projects::renameChapter::Args &args) {
+        Chapter chapter = requireRecord<Chapter>(records, call, args.chapterId);
+        const RecordPlace place = *records.placeOf(chapter.id);
+        chapter.title = requiredTitle(args.newTitle);
+        chapter.updatedAt = call.now();
+        storeChapter(records, chapter, place);
+        changed(call, place, "chapter", chapter.id);
+        return std::optional<Chapter>(chapter);
+    });
+
+    dispatcher.on<projects::renameScene>([&](CallContext &call, const projects::renameScene::Args &args) {
+        Scene scene = requireRecord<Scene>(records, call, args.sceneId);
+        const RecordPlace place = *records.placeOf(scene.id);
+        scene.title = requiredTitle(args.newName);
+        scene.updatedAt = call.now();
+        storeScene(records, scene, place);
+        changed(call, place, "scene", scene.id);
+        return std::optional<Scene>(scene);
+    });
+
+    dispatcher.on<projects::updateSceneSynopsis>([&](CallContext &call, const projects::updateSceneSynopsis::Args &args) {
+        Scene scene = requireRecord<Scene>(records, call, args.sceneId);
+        const RecordPlace place = *records.placeOf(scene.id);
+        if (args.summary)
+            scene.summary = *args.summary;
+        if (args.status)
+            scene.status = *args.status;
+        scene.updatedAt = call.now();
+        storeScene(records, scene, place);
+        changed(call, place, "scene", scene.id);
+        return std::optional<Scene>(scene);
+    });
+
+    dispatcher.on<projects::setDraftActive>([&](CallContext &call, const projects::setDraftActive::Args &args) {
+        const Draft chosen = requireRecord<Draft>(records, call, args.draftId);
+        std::optional<Draft> answer;
+        for (Draft draft : records.children<Draft>(chosen.bookId)) {
+            const RecordPlace place = *records.placeOf(draft.id);
+            draft.isActive = draft.id == chosen.id;
+            draft.updatedAt = call.now();
+            storeDraft(records, draft, place);
+            if (draft.isActive)
+                answer = draft;
+        }
+        changed(call, *records.placeOf(chosen.id), "draft", chosen.id);
+        return answer;
+    });
+
+    dispatcher.on<projects::reorderScene>([&](CallContext &call, const projects::reorderScene::Args &args) {
+        const Scene scene = requireRecord<Scene>(records, call, args.sceneId);
+        std::vector<Scene> siblings = records.children<Scene>(scene.chapterId);
+        const auto at = std::ranges::find(siblings, scene.id, &Scene::id) - siblings.begin();
+        const auto other = args.moveUp ? at - 1 : at + 1;
+        if (other >= 0 && other < qsizetype(siblings.size())) {
+            std::swap(siblings[size_t(at)], siblings[size_t(other)]);
+            const RecordPlace place = *records.placeOf(scene.id);
+            for (size_t i = 0; i < siblings.size(); ++i) {
+                siblings[i].sortOrder = qint64(i);
+                siblings[i].sceneNumber = qint64(i) + 1;
+                storeScene(records, siblings[i], place);
+            }
+            changed(call, place, "scene", scene.id);
+        }
+        return scenesOf(records, scene.chapterId);
+    });
+}
+
+void addDeletion(Dispatcher &dispatcher, RecordStore &records)
+{
+    dispatcher.on<projects::deleteProject>([&](CallContext &call, const projects::deleteProject::Args &args) {
+        const Project project = requireRecord<Project>(records, call, args.projectId);
+        records.removeTree(project.id);
+        if (std::optional<AuthorProfile> profile = records.find<AuthorProfile>(project.authorId);
+            profile && profile->currentProjectId == project.id) {
+            profile->currentProjectId.reset();
+            records.put(*profile, *records.placeOf(profile->id));
+        }
+        call.projectChanged(project.id, QStringLiteral("project"), project.id);
+    });
+
+    dispatcher.on<projects::deleteBook>([&](CallContext &call, const projects::deleteBook::Args &args) {
+        const Book book = requireRecord<Book>(records, call, args.bookId);
+        const RecordPlace place = *records.placeOf(book.id);
+        records.removeTree(book.id);
+        qint64 position = 0;
+        for (Book sibling : records.children<Book>(book.projectId)) {
+            sibling.sortOrder = position++;
+            storeBook(records, sibling, place);
+        }
+        changed(call, place, "book", book.id);
+    });
+
+    dispatcher.on<projects::deleteDraft>([&](CallContext &call, const projects::deleteDraft::Args &args) {
+        const Draft draft = requireRecord<Draft>(records, call, args.draftId);
+        const RecordPlace place = *records.placeOf(draft.id);
+        records.removeTree(draft.id);
+        std::vector<Draft> rest = records.children<Draft>(draft.bookId);
+        if (draft.isActive && !rest.empty()) {   // a book with drafts always has an active one
+            rest.front().isActive = true;
+            storeDraft(records, rest.front(), place);
+        }
+        changed(call, place, "draft", draft.id);
+    });
+
+    dispatcher.on<projects::deleteChapter>([&](CallContext &call, const projects::deleteChapter::Args &args) {
+        const Chapter chapter = requireRecord<Chapter>(records, call, args.chapterId);
+        const RecordPlace place = *records.placeOf(chapter.id);
+        records.removeTree(chapter.id);
+        renumberChapters(records, chapter.draftId);
+        recountDraft(records, chapter.draftId, call.now());
+        changed(call, place, "chapter", chapter.id);
+    });
+
+    dispatcher.on<projects::deleteScene>([&](CallContext &call, const projects::deleteScene::Args &args) {
+        const Scene scene = requireRecord<Scene>(records, call, args.sceneId);
+        const RecordPlace place = *records.placeOf(scene.id);
+        records.removeTree(scene.id);
+        renumberScenes(records, scene.chapterId);
+        recountChapter(records, scene.chapterId, call.now());
+        changed(call, place, "scene", scene.id);
+    });
+}
+
+} // namespace
+
+void addProjectMethods(Dispatcher &dispatcher, RecordStore &records)
+{
+    addCreation(dispatcher, records);
+    addReading(dispatcher, records);
+    addChanges(dispatcher, records);
+    addDeletion(dispatcher, records);
+}
+
+} // namespace brevadine::server

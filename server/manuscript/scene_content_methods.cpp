@@ -1,0 +1,78 @@
+// server/manuscript/scene_content_methods.cpp: a scene's text with its last-change mark and
+// counts, the project's word count and the author's daily goals.
+#include "server/manuscript/manuscript_methods.h"
+
+#include "protocol/methods.h"
+#include "server/dispatch/dispatcher.h"
+#include "server/manuscript/access.h"
+#include "server/manuscript/manuscript_tree.h"
+#include "server/manuscript/word_goals.h"
+
+namespace brevadine::server {
+
+using namespace protocol;
+namespace projects = protocol::methods::projects;
+
+namespace {
+
+std::optional<SceneContent> contentOf(const RecordStore &records, const Scene &scene)
+{
+    return records.find<SceneContent>(scene.contentId);
+}
+
+} // namespace
+
+void addSceneContentMethods(Dispatcher &dispatcher, RecordStore &records)
+{
+    dispatcher.on<projects::getSceneContent>([&](CallContext &call, const projects::getSceneContent::Args &args) {
+        const Scene scene = requireRecord<Scene>(records, call, args.sceneId);
+        const std::optional<SceneContent> content = contentOf(records, scene);
+        return content ? content->content : std::nullopt;
+    });
+
+    dispatcher.on<projects::getSceneLastUpdated>([&](CallContext &call, const projects::getSceneLastUpdated::Args &args) {
+        const Scene scene = requireRecord<Scene>(records, call, args.sceneId);
+        const std::optional<SceneContent> content = contentOf(records, scene);
+        if (!content || !content->updatedAt)
+            return std::optional<QString>();
+        return std::optional<QString>(content->updatedAt->toIsoString());
+    });
+
+    dispatcher.on<projects::saveSceneContent>([&](CallContext &call, const projects::saveSceneContent::Args &args) {
+        Scene scene = requireRecord<Scene>(records, call, args.sceneId);
+        if (args.wordCount < 0 || args.characterCount < 0)
+            throw CallFailure::badRequest(QStringLiteral("Counts cannot be negative"));
+        const RecordPlace place = *records.placeOf(scene.id);
+        SceneContent content = contentOf(records, scene).value_or(SceneContent{.id = scene.contentId, .createdAt = call.now()});
+        content.content = args.content;
+        content.updatedAt = call.now();
+        storeSceneContent(records, content, placeBelow(place, scene.id, 0));
+
+        scene.wordCount = args.wordCount;
+        scene.characterCount = args.characterCount;
+        scene.updatedAt = call.now();
+        storeScene(records, scene, place);
+        recountChapter(records, scene.chapterId, call.now());
+        addWordsToday(records, place.ownerId, args.wordCountDiff, call.now());
+        if (place.projectId)
+            call.projectChanged(*place.projectId, QStringLiteral("sceneContent"), scene.id);
+        return std::optional<Timestamp>(call.now());
+    });
+
+    dispatcher.on<projects::getProjectWordCount>([&](CallContext &call, const projects::getProjectWordCount::Args &args) {
+        (void)requireRecord<Project>(records, call, args.projectId);
+        return IntPair{projectWordCount(records, args.projectId), projectWordTarget(records, args.projectId)};
+    });
+
+    dispatcher.on<projects::getTodaysWordGoal>([&](CallContext &call, const projects::getTodaysWordGoal::Args &args) {
+        call.requireAuthor(args.authorId);
+        return todaysGoal(records, args.authorId, call.now());
+    });
+
+    dispatcher.on<projects::getWordGoalHistory>([&](CallContext &call, const projects::getWordGoalHistory::Args &args) {
+        call.requireAuthor(args.authorId);
+        return goalHistory(records, args.authorId);
+    });
+}
+
+} // namespace brevadine::server

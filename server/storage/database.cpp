@@ -1,0 +1,165 @@
+// server/storage/database.cpp
+#include "server/storage/database.h"
+
+#include "server/storage/migrations.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QUrl>
+#include <QUuid>
+
+namespace brevadine::server {
+
+namespace {
+
+QString errorText(const QSqlError &error)
+{
+    const QString text = error.text().trimmed();
+    return text.isEmpty() ? QStringLiteral("unknown database error") : text;
+}
+
+} // namespace
+
+QString Database::sqliteFileIn(const QString &dataDir)
+{
+    return QDir(dataDir).filePath(QStringLiteral("brevadine.sqlite"));
+}
+
+Database::Database(const QString &dataDir, const QString &url)
+    : m_connectionName(QStringLiteral("brevadine-server-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
+{
+    if (url.isEmpty())
+        openSqlite(sqliteFileIn(dataDir));
+    else
+        openPostgres(url);
+
+    const QStringList tables = m_db.tables();
+    if (!tables.contains(QStringLiteral("schema_version"))) {
+        if (!tables.isEmpty())
+            throw StorageError(QStringLiteral("%1 holds tables but no schema version: it is not a Brevadine server "
+                                              "database. It was not changed.")
+                                   .arg(m_description));
+        transaction([this] {
+            run(QStringLiteral("CREATE TABLE schema_version (version INTEGER NOT NULL)"));
+            run(QStringLiteral("INSERT INTO schema_version (version) VALUES (0)"));
+        });
+    }
+    migrate(*this);
+}
+
+Database::~Database()
+{
+    m_db.close();
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+void Database::openSqlite(const QString &path)
+{
+    m_description = QStringLiteral("the database file %1").arg(QDir::toNativeSeparators(path));
+    const QFileInfo info(path);
+    if (!QDir().mkpath(info.absolutePath()))
+        throw StorageError(QStringLiteral("Cannot create the data folder %1").arg(info.absolutePath()));
+    const bool existed = info.exists();
+    if (existed && (!info.isFile() || !info.isReadable() || !info.isWritable()))
+        throw StorageError(QStringLiteral("Cannot open %1: it is not a readable and writable file").arg(m_description));
+
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+    m_db.setDatabaseName(path);
+    if (!m_db.open())
+        throw StorageError(QStringLiteral("Cannot open %1: %2").arg(m_description, errorText(m_db.lastError())));
+    if (!existed)
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+
+    // SQLite opens any file lazily; reading every page now turns a damaged or foreign file into
+    // a clear refusal at start instead of a failure in the middle of a call.
+    QSqlQuery check(m_db);
+    if (!check.exec(QStringLiteral("PRAGMA quick_check")))
+        throw StorageError(QStringLiteral("Cannot read %1: %2. It was not changed.")
+                               .arg(m_description, errorText(check.lastError())));
+    if (!check.next() || check.value(0).toString() != u"ok")
+        throw StorageError(QStringLiteral("%1 is damaged (%2). It was not changed.")
+                               .arg(m_description, check.value(0).toString()));
+    check.finish();
+    // A write-ahead log syncs once per commit instead of for the journal and the file both.
+    QSqlQuery journal(m_db);
+    if (!journal.exec(QStringLiteral("PRAGMA journal_mode = WAL")))
+        throw StorageError(QStringLiteral("Cannot use %1: %2").arg(m_description, errorText(journal.lastError())));
+}
+
+void Database::openPostgres(const QString &url)
+{
+    const QUrl parsed(url);
+    if (!parsed.isValid() || (parsed.scheme() != u"postgresql" && parsed.scheme() != u"postgres"))
+        throw StorageError(QStringLiteral("--database takes a postgresql://user:password@host:port/name URL"));
+    const QString name = parsed.path().mid(1);
+    m_description = QStringLiteral("the PostgreSQL database %1 on %2").arg(name, parsed.host());
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
+        throw StorageError(QStringLiteral("Cannot open %1: the Qt PostgreSQL driver (QPSQL) is not installed")
+                               .arg(m_description));
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connectionName);
+    m_db.setHostName(parsed.host());
+    m_db.setPort(parsed.port(5432));
+    m_db.setDatabaseName(name);
+    m_db.setUserName(parsed.userName());
+    m_db.setPassword(parsed.password());
+    if (!m_db.open())
+        throw StorageError(QStringLiteral("Cannot open %1: %2").arg(m_description, errorText(m_db.lastError())));
+}
+
+int Database::schemaVersion() const
+{
+    QSqlQuery query(m_db);
+    if (!query.exec(QStringLiteral("SELECT version FROM schema_version")) || !query.next())
+        throw StorageError(QStringLiteral("Cannot read the schema version of %1: %2")
+                               .arg(m_description, errorText(query.lastError())));
+    return query.value(0).toInt();
+}
+
+void Database::transaction(const std::function<void()> &body)
+{
+    if (m_inTransaction) {   // one level: a body that calls transaction() joins the outer one
+        body();
+        return;
+    }
+    if (!m_db.transaction())
+        throw StorageError(QStringLiteral("Cannot start a transaction on %1: %2")
+                               .arg(m_description, errorText(m_db.lastError())));
+    m_inTransaction = true;
+    try {
+        body();
+    } catch (...) {
+        m_inTransaction = false;
+        m_db.rollback();
+        throw;
+    }
+    m_inTransaction = false;
+    if (!m_db.commit()) {
+        const QString text = errorText(m_db.lastError());
+        m_db.rollback();
+        throw StorageError(QStringLiteral("Cannot commit to %1: %2").arg(m_description, text));
+    }
+}
+
+QSqlQuery Database::run(const QString &sql, std::initializer_list<QVariant> values)
+{
+    return run(sql, QVariantList(values));
+}
+
+QSqlQuery Database::run(const QString &sql, const QVariantList &values)
+{
+    QSqlQuery query(m_db);
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        throw StorageError(QStringLiteral("Cannot prepare a statement on %1: %2")
+                               .arg(m_description, errorText(query.lastError())));
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    if (!query.exec())
+        throw StorageError(QStringLiteral("A statement failed on %1: %2").arg(m_description, errorText(query.lastError())));
+    return query;
+}
+
+} // namespace brevadine::server

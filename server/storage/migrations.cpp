@@ -1,0 +1,64 @@
+// server/storage/migrations.cpp: the statements use only types and syntax that SQLite and
+// PostgreSQL share (VARCHAR, TEXT, INTEGER, BIGINT; booleans as 0/1; times as epoch ms).
+#include "server/storage/migrations.h"
+
+#include "server/storage/database.h"
+
+#include <QSqlQuery>
+
+namespace brevadine::server {
+
+const std::vector<Migration> &migrations()
+{
+    static const std::vector<Migration> steps{
+        {1,
+         {QStringLiteral("CREATE TABLE accounts (id VARCHAR(36) PRIMARY KEY, email VARCHAR(320) NOT NULL UNIQUE, "
+                         "password_hash VARCHAR(128) NOT NULL, password_salt VARCHAR(64) NOT NULL, "
+                         "password_iterations INTEGER NOT NULL, profile_id VARCHAR(36) NOT NULL, "
+                         "scopes TEXT NOT NULL, blocked INTEGER NOT NULL, created_at BIGINT NOT NULL)"),
+          QStringLiteral("CREATE TABLE auth_requests (id VARCHAR(36) PRIMARY KEY, purpose VARCHAR(16) NOT NULL, "
+                         "email VARCHAR(320) NOT NULL, code_hash VARCHAR(64) NOT NULL, attempts INTEGER NOT NULL, "
+                         "expires_at BIGINT NOT NULL, token_hash VARCHAR(64), used INTEGER NOT NULL)"),
+          QStringLiteral("CREATE TABLE sessions (id VARCHAR(36) PRIMARY KEY, account_id VARCHAR(36) NOT NULL, "
+                         "access_hash VARCHAR(64) NOT NULL, access_expires_at BIGINT NOT NULL, "
+                         "refresh_hash VARCHAR(64) NOT NULL, refresh_expires_at BIGINT NOT NULL, "
+                         "created_at BIGINT NOT NULL)"),
+          QStringLiteral("CREATE INDEX sessions_by_access ON sessions (access_hash)"),
+          QStringLiteral("CREATE TABLE records (id VARCHAR(36) PRIMARY KEY, class_name VARCHAR(64) NOT NULL, "
+                         "owner_id VARCHAR(36) NOT NULL, parent_id VARCHAR(36), project_id VARCHAR(36), "
+                         "sort_order BIGINT NOT NULL, search_text TEXT, body TEXT NOT NULL, "
+                         "created_at BIGINT NOT NULL, updated_at BIGINT NOT NULL)"),
+          QStringLiteral("CREATE INDEX records_by_parent ON records (class_name, parent_id)"),
+          QStringLiteral("CREATE INDEX records_by_owner ON records (class_name, owner_id)"),
+          QStringLiteral("CREATE INDEX records_by_project ON records (project_id)")}},
+    };
+    return steps;
+}
+
+int currentSchemaVersion()
+{
+    return migrations().back().version;
+}
+
+void migrate(Database &database)
+{
+    const int found = database.schemaVersion();
+    if (found > currentSchemaVersion())
+        throw StorageError(QStringLiteral("The database %1 has schema version %2, newer than this server's %3; "
+                                          "use a newer server. The database was not changed.")
+                               .arg(database.describe())
+                               .arg(found)
+                               .arg(currentSchemaVersion()));
+    for (const Migration &step : migrations()) {
+        if (step.version <= found)
+            continue;
+        database.transaction([&] {
+            for (const QString &statement : step.statements)
+                database.run(statement);
+            database.run(QStringLiteral("DELETE FROM schema_version"));
+            database.run(QStringLiteral("INSERT INTO schema_version (version) VALUES (?)"), {step.version});
+        });
+    }
+}
+
+} // namespace brevadine::server

@@ -1,0 +1,132 @@
+// server/storage/record_store.cpp
+#include "server/storage/record_store.h"
+
+#include "common/json_text.h"
+
+#include <QDateTime>
+#include <QSqlQuery>
+
+namespace brevadine::server {
+
+namespace {
+
+QString text(std::string_view view)
+{
+    return QString::fromUtf8(view.data(), qsizetype(view.size()));
+}
+
+QVariant optionalId(const std::optional<Uuid> &id)
+{
+    return id ? QVariant(id->toString()) : QVariant();
+}
+
+std::optional<Uuid> idOrNone(const QVariant &value)
+{
+    if (value.isNull() || value.toString().isEmpty())
+        return std::nullopt;
+    return Uuid::parse(value.toString());
+}
+
+Json readBody(const QVariant &value)
+{
+    return common::parseJson(value.toString().toUtf8());
+}
+
+} // namespace
+
+void RecordStore::putJson(std::string_view className, const Uuid &id, const RecordPlace &place, const Json &body)
+{
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const QString bodyText = QString::fromStdString(common::writeJson(body));
+    QSqlQuery existing = m_db.run(QStringLiteral("SELECT class_name FROM records WHERE id = ?"), {id.toString()});
+    if (existing.next()) {
+        if (existing.value(0).toString() != text(className))
+            throw StorageError(QStringLiteral("The id %1 belongs to another kind of record").arg(id.toString()));
+        existing.finish();
+        m_db.run(QStringLiteral("UPDATE records SET owner_id = ?, parent_id = ?, project_id = ?, sort_order = ?, "
+                                "search_text = ?, body = ?, updated_at = ? WHERE id = ?"),
+                 {place.ownerId.toString(), optionalId(place.parentId), optionalId(place.projectId), place.sortOrder,
+                  place.searchText, bodyText, now, id.toString()});
+        return;
+    }
+    existing.finish();
+    m_db.run(QStringLiteral("INSERT INTO records (id, class_name, owner_id, parent_id, project_id, sort_order, "
+                            "search_text, body, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+             {id.toString(), text(className), place.ownerId.toString(), optionalId(place.parentId),
+              optionalId(place.projectId), place.sortOrder, place.searchText, bodyText, now, now});
+}
+
+std::optional<Json> RecordStore::findJson(std::string_view className, const Uuid &id) const
+{
+    QSqlQuery query = m_db.run(QStringLiteral("SELECT body FROM records WHERE id = ? AND class_name = ?"),
+                               {id.toString(), text(className)});
+    if (!query.next())
+        return std::nullopt;
+    return readBody(query.value(0));
+}
+
+std::vector<Json> RecordStore::listJson(std::string_view className, Key key, const Uuid &value) const
+{
+    // One fixed statement per key: no SQL is ever assembled from fragments.
+    static const QString byParent = QStringLiteral(
+        "SELECT body FROM records WHERE class_name = ? AND parent_id = ? ORDER BY sort_order, created_at, id");
+    static const QString byOwner = QStringLiteral(
+        "SELECT body FROM records WHERE class_name = ? AND owner_id = ? ORDER BY sort_order, created_at, id");
+    static const QString byProject = QStringLiteral(
+        "SELECT body FROM records WHERE class_name = ? AND project_id = ? ORDER BY sort_order, created_at, id");
+    const QString &sql = key == Key::Parent ? byParent : key == Key::Owner ? byOwner : byProject;
+    QSqlQuery query = m_db.run(sql, {text(className), value.toString()});
+    std::vector<Json> rows;
+    while (query.next())
+        rows.push_back(readBody(query.value(0)));
+    return rows;
+}
+
+std::optional<RecordPlace> RecordStore::placeOf(const Uuid &id) const
+{
+    QSqlQuery query = m_db.run(QStringLiteral("SELECT owner_id, parent_id, project_id, sort_order, search_text "
+                                              "FROM records WHERE id = ?"),
+                               {id.toString()});
+    if (!query.next())
+        return std::nullopt;
+    return RecordPlace{Uuid::parse(query.value(0).toString()), idOrNone(query.value(1)), idOrNone(query.value(2)),
+                       query.value(3).toLongLong(), query.value(4).toString()};
+}
+
+std::optional<QString> RecordStore::classOf(const Uuid &id) const
+{
+    QSqlQuery query = m_db.run(QStringLiteral("SELECT class_name FROM records WHERE id = ?"), {id.toString()});
+    if (!query.next())
+        return std::nullopt;
+    return query.value(0).toString();
+}
+
+void RecordStore::removeTree(const Uuid &id)
+{
+    // Breadth first over parent links; the caller's transaction makes it all or nothing.
+    std::vector<QString> pending{id.toString()};
+    while (!pending.empty()) {
+        const QString current = pending.back();
+        pending.pop_back();
+        QSqlQuery below = m_db.run(QStringLiteral("SELECT id FROM records WHERE parent_id = ?"), {current});
+        while (below.next())
+            pending.push_back(below.value(0).toString());
+        below.finish();
+        m_db.run(QStringLiteral("DELETE FROM records WHERE id = ?"), {current});
+    }
+}
+
+std::vector<RecordStore::SearchRow> RecordStore::searchRows(const Uuid &ownerId) const
+{
+    QSqlQuery query = m_db.run(QStringLiteral("SELECT class_name, id, project_id, search_text FROM records "
+                                              "WHERE owner_id = ? AND search_text IS NOT NULL AND search_text <> '' "
+                                              "ORDER BY created_at, id"),
+                               {ownerId.toString()});
+    std::vector<SearchRow> rows;
+    while (query.next())
+        rows.push_back({query.value(0).toString(), Uuid::parse(query.value(1).toString()), idOrNone(query.value(2)),
+                        query.value(3).toString()});
+    return rows;
+}
+
+} // namespace brevadine::server

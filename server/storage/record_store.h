@@ -1,0 +1,97 @@
+// server/storage/record_store.h: every protocol record the server keeps, in one table keyed by
+// id and indexed by class, owner, parent and project. A record is stored as its own JSON form
+// without the lists of its children, which live in their own rows and are put back on reading.
+#pragma once
+
+#include "protocol/codec.h"
+#include "protocol/registry.h"
+#include "server/storage/database.h"
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace brevadine::server {
+
+using protocol::Json;
+using protocol::Uuid;
+
+// Where a record stands: whose it is, under which record, in which project, in which place.
+struct RecordPlace
+{
+    Uuid ownerId;                        // the author profile that owns it (a project's author)
+    std::optional<Uuid> parentId;        // the record it belongs to; deleting that deletes it
+    std::optional<Uuid> projectId;       // for the project's update stream and search
+    qint64 sortOrder = 0;
+    QString searchText;                  // what search matches: titles and plain text; may be empty
+};
+
+class RecordStore
+{
+public:
+    enum class Key { Parent, Owner, Project };
+
+    explicit RecordStore(Database &database) : m_db(database) {}
+
+    // Inserts the record or replaces the stored one with the same id.
+    template<protocol::ProtocolRecord T>
+    void put(const T &record, const RecordPlace &place)
+    {
+        putJson(T::kClassName, record.id, place, record.toJson());
+    }
+    template<protocol::ProtocolRecord T>
+    [[nodiscard]] std::optional<T> find(const Uuid &id) const
+    {
+        const std::optional<Json> json = findJson(T::kClassName, id);
+        return json ? std::optional<T>(protocol::Protocol::instance().deserialize<T>(*json)) : std::nullopt;
+    }
+    // In sort order, then creation order.
+    template<protocol::ProtocolRecord T>
+    [[nodiscard]] std::vector<T> children(const Uuid &parentId) const
+    {
+        return decodeAll<T>(listJson(T::kClassName, Key::Parent, parentId));
+    }
+    template<protocol::ProtocolRecord T>
+    [[nodiscard]] std::vector<T> ofOwner(const Uuid &ownerId) const
+    {
+        return decodeAll<T>(listJson(T::kClassName, Key::Owner, ownerId));
+    }
+    template<protocol::ProtocolRecord T>
+    [[nodiscard]] std::vector<T> ofProject(const Uuid &projectId) const
+    {
+        return decodeAll<T>(listJson(T::kClassName, Key::Project, projectId));
+    }
+
+    [[nodiscard]] std::optional<RecordPlace> placeOf(const Uuid &id) const;
+    [[nodiscard]] std::optional<QString> classOf(const Uuid &id) const;
+    // The record and every record below it, at any depth.
+    void removeTree(const Uuid &id);
+    // Rows of some classes with searchable text, of one owner: (class, id, project, text).
+    struct SearchRow
+    {
+        QString className;
+        Uuid id;
+        std::optional<Uuid> projectId;
+        QString searchText;
+    };
+    [[nodiscard]] std::vector<SearchRow> searchRows(const Uuid &ownerId) const;
+
+    void putJson(std::string_view className, const Uuid &id, const RecordPlace &place, const Json &body);
+    [[nodiscard]] std::optional<Json> findJson(std::string_view className, const Uuid &id) const;
+    [[nodiscard]] std::vector<Json> listJson(std::string_view className, Key key, const Uuid &value) const;
+
+private:
+    template<typename T>
+    static std::vector<T> decodeAll(const std::vector<Json> &rows)
+    {
+        std::vector<T> records;
+        records.reserve(rows.size());
+        for (const Json &row : rows)
+            records.push_back(protocol::Protocol::instance().deserialize<T>(row));
+        return records;
+    }
+
+    Database &m_db;
+};
+
+} // namespace brevadine::server

@@ -1,0 +1,135 @@
+// tests/server/bad_input_test.cpp: calls the client would never send, straight over HTTP: each
+// gets its status and body, and none of them writes anything.
+#include "server/storage/database.h"
+#include "tests/server/server_fixture.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+namespace brevadine::server::testing {
+namespace {
+
+struct RawAnswer
+{
+    int status = 0;
+    QByteArray body;
+};
+
+struct BadCall
+{
+    const char *name;
+    const char *path;
+    QByteArray body;
+    enum class Token { None, Valid, Forged } token;
+    int status;
+    const char *bodyStart;   // what the body begins with; "": empty; nullptr: any reason text
+};
+
+class BadInput : public ServerFixture, public ::testing::WithParamInterface<BadCall>
+{
+protected:
+    RawAnswer post(const QString &path, const QByteArray &body, const std::optional<QString> &authorization,
+                   const QByteArray &verb = "POST")
+    {
+        QNetworkRequest request(QUrl(server->baseUrl() + path.mid(1)));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+        if (authorization)
+            request.setRawHeader("authorization", authorization->toUtf8());
+        QNetworkReply *reply = m_network.sendCustomRequest(request, verb, body);
+        EXPECT_TRUE(spinUntil([&] { return reply->isFinished(); }));
+        RawAnswer answer{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll()};
+        reply->deleteLater();
+        return answer;
+    }
+    qint64 rows(const char *table)
+    {
+        QSqlQuery query = server->database().run(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table));
+        return query.next() ? query.value(0).toLongLong() : -1;
+    }
+
+    QNetworkAccessManager m_network;
+};
+
+QByteArray createProjectBody(const QString &name)
+{
+    // A minimal profile: the server reads only its id, and that must be the session's.
+    return QStringLiteral(R"({"req":{"__className__":"NewProjectRequest","authorProfile":{"__className__":"AuthorProfile",)"
+                          R"("id":"%1","authUserId":"%1"},"name":"%2"},"method":"createProject"})")
+        .arg(QStringLiteral("00000000-0000-4000-8000-000000000000"), name)
+        .toUtf8();
+}
+
+TEST_P(BadInput, GetsItsStatusAndWritesNothing)
+{
+    const auto ann = registerAuthor(QStringLiteral("ann@example.com"));
+    const qint64 recordsBefore = rows("records");
+    const qint64 sessionsBefore = rows("sessions");
+    std::optional<QString> authorization;
+    if (GetParam().token == BadCall::Token::Valid)
+        authorization = QStringLiteral("Bearer ") + ann->sessions->session()->token;
+    else if (GetParam().token == BadCall::Token::Forged)
+        authorization = QStringLiteral("Bearer ") + ann->sessions->session()->token + QStringLiteral("x");
+
+    const RawAnswer answer = post(QString::fromLatin1(GetParam().path), GetParam().body, authorization);
+    EXPECT_EQ(answer.status, GetParam().status);
+    if (!GetParam().bodyStart)
+        EXPECT_FALSE(answer.body.isEmpty());
+    else if (*GetParam().bodyStart == 0)
+        EXPECT_TRUE(answer.body.isEmpty()) << answer.body.toStdString();
+    else
+        EXPECT_TRUE(answer.body.startsWith(GetParam().bodyStart)) << answer.body.toStdString();
+    EXPECT_EQ(rows("records"), recordsBefore);
+    EXPECT_EQ(rows("sessions"), sessionsBefore);
+}
+
+const QByteArray kTooLarge = QByteArray(R"({"name":")") + QByteArray(9 * 1024 * 1024, 'a') + R"(","method":"x"})";
+const QByteArray kTooDeep = QByteArray(100, '[') + QByteArray(100, ']');
+
+INSTANTIATE_TEST_SUITE_P(Calls, BadInput, ::testing::Values(
+    BadCall{"unknown_endpoint", "/nowhere", R"({"method":"createProject"})", BadCall::Token::Valid, 404, ""},
+    BadCall{"unknown_method", "/projects", R"({"method":"dropEverything"})", BadCall::Token::Valid, 404, ""},
+    BadCall{"malformed_json", "/projects", R"({"method":"createProject",)", BadCall::Token::Valid, 400,
+            "The body is not readable JSON"},
+    BadCall{"not_an_object", "/projects", R"(["createProject"])", BadCall::Token::Valid, 400, "The body must be"},
+    BadCall{"no_method", "/projects", R"({"req":{}})", BadCall::Token::Valid, 400, "The body must name"},
+    BadCall{"too_deep", "/projects", kTooDeep, BadCall::Token::Valid, 400, "The body is not readable JSON"},
+    BadCall{"wrong_argument_type", "/projects", R"({"projectId":42,"method":"deleteProject"})", BadCall::Token::Valid,
+            400, nullptr},
+    BadCall{"missing_argument", "/projects", R"({"method":"renameBook"})", BadCall::Token::Valid, 400, nullptr},
+    BadCall{"not_a_uuid", "/projects", R"({"sceneId":"scene-1","method":"deleteScene"})", BadCall::Token::Valid, 400, nullptr},
+    BadCall{"too_large", "/projects", kTooLarge, BadCall::Token::Valid, 413, "The request body is larger"},
+    BadCall{"no_token", "/projects", createProjectBody(QStringLiteral("P")), BadCall::Token::None, 401, ""},
+    BadCall{"forged_token", "/projects", createProjectBody(QStringLiteral("P")), BadCall::Token::Forged, 401, ""},
+    BadCall{"another_authors_profile", "/projects", createProjectBody(QStringLiteral("P")), BadCall::Token::Valid, 403, ""},
+    BadCall{"malformed_refresh_token", "/jwtRefresh", R"({"refreshToken":"garbage","method":"refreshAccessToken"})",
+            BadCall::Token::None, 401, R"({"className":"auth_core.RefreshTokenMalformedException")"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(BadInput, OnlyPostIsACall)
+{
+    EXPECT_EQ(post(QStringLiteral("/projects"), {}, std::nullopt, "GET").status, 405);
+}
+
+TEST_F(BadInput, AWrongCodeCountsAgainstItsRequestUntilItIsSpent)
+{
+    const QString email = QStringLiteral("cat@example.com");
+    const RawAnswer started = post(QStringLiteral("/emailIdp"),
+                                   QStringLiteral(R"({"email":"%1","method":"startRegistration"})").arg(email).toUtf8(),
+                                   std::nullopt);
+    ASSERT_EQ(started.status, 200);
+    const QString code = codeFromLog(email);
+    const QByteArray wrong = code == u"000000" ? "111111" : "000000";
+    auto verify = [&](const QByteArray &value) {
+        return post(QStringLiteral("/emailIdp"),
+                    QByteArray(R"({"accountRequestId":)") + started.body + R"(,"verificationCode":")" + value
+                        + R"(","method":"verifyRegistrationCode"})",
+                    std::nullopt);
+    };
+    for (int attempt = 0; attempt < 5; ++attempt)
+        EXPECT_EQ(verify(wrong).status, 400);
+    EXPECT_EQ(verify(code.toUtf8()).status, 400);   // five misses spend the request
+}
+
+} // namespace
+} // namespace brevadine::server::testing

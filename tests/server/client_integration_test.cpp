@@ -1,0 +1,233 @@
+// tests/server/client_integration_test.cpp: the real client against a real server on loopback:
+// registration with the code from the log, the manuscript tree end to end, project updates on
+// a second device, token renewal past expiry, and one author kept out of another's work.
+#include "protocol/client/call_errors.h"
+#include "tests/server/server_fixture.h"
+
+namespace brevadine::server::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+class ClientAgainstServer : public ServerFixture
+{
+protected:
+    Project createProject(SignedInAuthor &author, const QString &name)
+    {
+        return finish(author.client->projects.createProject(NewProjectRequest{.authorProfile = author.profile, .name = name}));
+    }
+};
+
+TEST_F(ClientAgainstServer, WritesAndReadsTheManuscriptTree)
+{
+    const auto ann = registerAuthor(QStringLiteral("ann@example.com"));
+    EndpointProjects &projects = ann->client->projects;
+
+    const Project project = createProject(*ann, QStringLiteral("Winter"));
+    const Book book = finish(projects.createBook(NewBookRequest{.project = project, .title = QStringLiteral("Book One"),
+                                                                .skipInitialDraft = true}));
+    const Draft draft = finish(projects.createDraft(NewDraftRequest{.name = QStringLiteral("First"), .bookId = book.id,
+                                                                    .skipInitialContent = true}));
+    EXPECT_TRUE(draft.isActive);   // a book's first draft
+    const Chapter chapter = finish(projects.createChapter(NewChapterRequest{
+        .draftId = draft.id, .title = QStringLiteral("Snow"), .skipInitialScene = true}));
+    std::vector<Scene> scenes;
+    for (const char *name : {"Arrival", "Thaw", "Flood"})
+        scenes.push_back(*finish(projects.createScene(NewSceneRequest{.chapterId = chapter.id, .name = QString::fromLatin1(name)})));
+
+    const QString text = QStringLiteral(R"([{"insert":"The river froze overnight.\n"}])");
+    const std::optional<Timestamp> saved = finish(projects.saveSceneContent(scenes[0].id, text, 4, 4, 26));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(finish(projects.getSceneContent(scenes[0].id)), text);
+    EXPECT_EQ(finish(projects.getSceneLastUpdated(scenes[0].id)), saved->toIsoString());
+    EXPECT_EQ(finish(projects.getProjectWordCount(project.id)), (IntPair{4, 0}));
+    const std::optional<AuthorWordGoal> today = finish(projects.getTodaysWordGoal(ann->profile.id));
+    ASSERT_TRUE(today);
+    EXPECT_EQ(today->currentWordCount, 4);
+
+    EXPECT_EQ(finish(projects.renameScene(scenes[1].id, QStringLiteral("Spring")))->title, u"Spring");
+    const RecordList<Scene> moved = finish(projects.reorderScene(scenes[2].id, true));
+    ASSERT_EQ(moved.size(), 3u);
+    EXPECT_EQ(moved[1].id, scenes[2].id);
+    EXPECT_EQ(moved[1].sceneNumber, 2);
+
+    finish(projects.deleteScene(scenes[0].id));
+    const RecordList<Chapter> tree = finish(projects.getChaptersAndScenesForDraft(draft.id));
+    ASSERT_EQ(tree.size(), 1u);
+    ASSERT_TRUE(tree[0].scenes);
+    ASSERT_EQ(tree[0].scenes->size(), 2u);
+    EXPECT_EQ((*tree[0].scenes)[0].title, u"Flood");
+    EXPECT_EQ((*tree[0].scenes)[0].sceneNumber, 1);
+    EXPECT_EQ(tree[0].wordCount, 0);   // the counted scene went with the delete
+    EXPECT_EQ(finish(projects.getProjectWordCount(project.id)), (IntPair{0, 0}));
+
+    finish(projects.setAuthorCurrentProject(ann->profile, project.id));
+    const std::optional<Project> current = finish(projects.getAuthorCurrentProject(ann->profile.id));
+    ASSERT_TRUE(current && current->books);
+    ASSERT_EQ(current->books->size(), 1u);
+    EXPECT_EQ((*current->books)[0].title, u"Book One");
+}
+
+TEST_F(ClientAgainstServer, NewBooksStartWithADraftAChapterAndAScene)
+{
+    const auto ann = registerAuthor(QStringLiteral("ann@example.com"));
+    const Project project = createProject(*ann, QStringLiteral("Winter"));
+    const Book book = finish(ann->client->projects.createBook(NewBookRequest{.project = project, .title = QStringLiteral("B")}));
+    ASSERT_TRUE(book.drafts);
+    ASSERT_EQ(book.drafts->size(), 1u);
+    const Draft &draft = book.drafts->front();
+    ASSERT_TRUE(draft.chapters && draft.chapters->size() == 1);
+    ASSERT_TRUE(draft.chapters->front().scenes);
+    EXPECT_EQ(draft.chapters->front().scenes->size(), 1u);
+}
+
+TEST_F(ClientAgainstServer, DeletingABookDeletesItsWholeTree)
+{
+    const auto ann = registerAuthor(QStringLiteral("ann@example.com"));
+    EndpointProjects &projects = ann->client->projects;
+    const Project project = createProject(*ann, QStringLiteral("Winter"));
+    const Book book = finish(projects.createBook(NewBookRequest{.project = project, .title = QStringLiteral("B")}));
+    const Scene scene = book.drafts->front().chapters->front().scenes->front();
+    finish(projects.saveSceneContent(scene.id, QStringLiteral("frost"), 1, 1, 5));
+
+    finish(projects.deleteBook(book.id));
+    EXPECT_TRUE(finish(projects.getBooksForProject(project.id)).empty());
+    const auto missing = protocol::testing::failureOf<ServerCallNotFound>(projects.getSceneContent(scene.id));
+    EXPECT_TRUE(missing);
+    EXPECT_TRUE(finish(ann->client->search.search(ann->profile.id, QStringLiteral("frost"))).empty());
+}
+
+TEST_F(ClientAgainstServer, SearchFindsTitlesAndSceneText)
+{
+    const auto ann = registerAuthor(QStringLiteral("ann@example.com"));
+    EndpointProjects &projects = ann->client->projects;
+    const Project project = createProject(*ann, QStringLiteral("Harbour Lights"));
+    const Book book = finish(projects.createBook(NewBookRequest{.project = project, .title = QStringLiteral("Tides")}));
+    const Scene scene = book.drafts->front().chapters->front().scenes->front();
+    finish(projects.saveSceneContent(scene.id, QStringLiteral(R"([{"insert":"A lighthouse keeper waits.\n"}])"), 4, 4, 26));
+
+    const RecordList<SearchResult> byText = finish(ann->client->search.search(ann->profile.id, QStringLiteral("LIGHTHOUSE")));
+    ASSERT_EQ(byText.size(), 1u);
+    EXPECT_EQ(byText[0].id, scene.id);
+    EXPECT_EQ(byText[0].resultType, u"scene");
+    EXPECT_EQ(byText[0].sectionHint, u"manuscript");
+    EXPECT_EQ(byText[0].breadcrumb, u"Harbour Lights / Tides / Chapter 1");
+
+    const RecordList<SearchResult> byTitle = finish(ann->client->search.search(ann->profile.id, QStringLiteral("harbour")));
+    ASSERT_EQ(byTitle.size(), 1u);
+    EXPECT_EQ(byTitle[0].resultType, u"project");
+
+    // Another author's search never reaches Ann's writing.
+    const auto ben = registerAuthor(QStringLiteral("ben@example.com"));
+    EXPECT_TRUE(finish(ben->client->search.search(ben->profile.id, QStringLiteral("lighthouse"))).empty());
+}
+
+TEST_F(ClientAgainstServer, AnotherAuthorsProjectCannotBeReadOrWritten)
+{
+    const auto ann = registerAuthor(QStringLiteral("ann@example.com"));
+    const auto ben = registerAuthor(QStringLiteral("ben@example.com"));
+    const Project project = createProject(*ann, QStringLiteral("Private"));
+    const Book book = finish(ann->client->projects.createBook(NewBookRequest{.project = project, .title = QStringLiteral("B")}));
+    const Scene scene = book.drafts->front().chapters->front().scenes->front();
+    EndpointProjects &theirs = ben->client->projects;
+
+    EXPECT_TRUE(protocol::testing::failureOf<ServerCallForbidden>(theirs.getBooksForProject(project.id)));
+    EXPECT_TRUE(protocol::testing::failureOf<ServerCallForbidden>(theirs.getSceneContent(scene.id)));
+    EXPECT_TRUE(protocol::testing::failureOf<ServerCallForbidden>(theirs.saveSceneContent(scene.id, QStringLiteral("x"), 1, 1, 1)));
+    EXPECT_TRUE(protocol::testing::failureOf<ServerCallForbidden>(theirs.renameBook(book.id, QStringLiteral("Mine"))));
+    EXPECT_TRUE(protocol::testing::failureOf<ServerCallForbidden>(theirs.deleteProject(project.id)));
+    EXPECT_TRUE(protocol::testing::failureOf<ServerCallForbidden>(theirs.getFullProjectsForAuthor(ann->profile.id)));
+    // Naming Ann inside the request does not make Ben her.
+    EXPECT_TRUE(protocol::testing::failureOf<ServerCallForbidden>(
+        theirs.createProject(NewProjectRequest{.authorProfile = ann->profile, .name = QStringLiteral("Forged")})));
+
+    EXPECT_EQ(finish(ann->client->projects.getSceneContent(scene.id)), std::nullopt);   // untouched
+    EXPECT_EQ(finish(ann->client->projects.getBooksForProject(project.id)).front().title, u"B");
+    EXPECT_EQ(finish(ann->client->projects.getFullProjectsForAuthor(ann->profile.id)).size(), 1u);
+}
+
+TEST_F(ClientAgainstServer, PrivilegesSentInsideAProfileAreIgnored)
+{
+    const auto ann = registerAuthor(QStringLiteral("ann@example.com"));
+    AuthorProfile boasted = ann->profile;
+    boasted.isModerator = true;
+    boasted.questPoints = 1'000'000;
+    const Project project = createProject(*ann, QStringLiteral("P"));
+    finish(ann->client->projects.setAuthorCurrentProject(boasted, project.id));
+    const std::optional<AuthorProfile> stored = finish(ann->client->author.getAuthorProfile(ann->profile.authUserId));
+    ASSERT_TRUE(stored);
+    EXPECT_FALSE(stored->isModerator);
+    EXPECT_EQ(stored->questPoints, 0);
+    EXPECT_EQ(stored->currentProjectId, project.id);
+}
+
+TEST_F(ClientAgainstServer, AnExpiredAccessTokenIsRenewedAndTheCallSucceeds)
+{
+    const auto ann = registerAuthor(QStringLiteral("ann@example.com"));
+    const QString firstToken = ann->sessions->session()->token;
+    const QString firstRefresh = *ann->sessions->session()->refreshToken;
+    clock.advance(std::chrono::duration_cast<std::chrono::milliseconds>(ServerOptions().accessTokenLifetime) + 1min);
+
+    const Project project = createProject(*ann, QStringLiteral("After lunch"));
+    EXPECT_EQ(project.name, u"After lunch");
+    EXPECT_NE(ann->sessions->session()->token, firstToken);
+
+    // The refresh token rotated: its old value is refused, and ends the session it belonged to.
+    const auto refused = protocol::testing::failureOf<ServerException>(ann->client->jwtRefresh.refreshAccessToken(firstRefresh));
+    ASSERT_TRUE(refused);
+    EXPECT_TRUE(refused->as<RefreshTokenInvalidSecretException>());
+    EXPECT_TRUE(protocol::testing::failureOf<ServerCallUnauthorized>(
+        ann->client->projects.getBooksForProject(project.id)));
+}
+
+TEST_F(ClientAgainstServer, SigningOutEndsTheSessionOnTheServer)
+{
+    const auto ann = registerAuthor(QStringLiteral("ann@example.com"));
+    const QString token = ann->sessions->session()->token;
+    finish(ann->sessions->signOut());
+    const auto other = newClient(QStringLiteral("ann@example.com"));
+    EXPECT_TRUE(protocol::testing::failureOf<ServerCallUnauthorized>(other->client->call<bool>(
+        QStringLiteral("auth_core.status"), QStringLiteral("isSignedIn"), {},
+        CallAuth::fixed(QStringLiteral("Bearer ") + token))));
+}
+
+TEST_F(ClientAgainstServer, ASecondDeviceHearsOfEveryChangeButTheWriterDoesNot)
+{
+    const auto writer = registerAuthor(QStringLiteral("ann@example.com"));
+    const auto reader = logIn(QStringLiteral("ann@example.com"));
+    const Project project = createProject(*writer, QStringLiteral("Shared"));
+
+    QObject context;
+    StreamController<QString> readerInput;
+    StreamController<QString> writerInput;
+    const auto heard = listenTo(reader->client->projectUpdates.connect(readerInput.stream(), project.id), &context);
+    const auto echoed = listenTo(writer->client->projectUpdates.connect(writerInput.stream(), project.id), &context);
+    ASSERT_TRUE(waitForStreams(2));
+
+    const Book book = finish(writer->client->projects.createBook(NewBookRequest{.project = project, .title = QStringLiteral("B")}));
+    finish(writer->client->projects.renameBook(book.id, QStringLiteral("Renamed")));
+    ASSERT_TRUE(spinUntil([&] { return heard->items.size() >= 2; }));
+    EXPECT_EQ(heard->items[0].entityType, u"book");
+    EXPECT_EQ(heard->items[0].entityId, book.id);
+    EXPECT_EQ(heard->items[0].projectId, project.id);
+    EXPECT_EQ(heard->items[1].entityId, book.id);
+    protocol::testing::settle();
+    EXPECT_TRUE(echoed->items.empty());
+    EXPECT_TRUE(heard->errors.empty());
+}
+
+TEST_F(ClientAgainstServer, AnotherAuthorCannotFollowAProject)
+{
+    const auto ann = registerAuthor(QStringLiteral("ann@example.com"));
+    const auto ben = registerAuthor(QStringLiteral("ben@example.com"));
+    const Project project = createProject(*ann, QStringLiteral("Private"));
+    QObject context;
+    StreamController<QString> input;
+    const auto received = listenTo(ben->client->projectUpdates.connect(input.stream(), project.id), &context);
+    ASSERT_TRUE(spinUntil([&] { return received->ended; }));
+    ASSERT_EQ(received->errors.size(), 1u);
+    EXPECT_THROW(std::rethrow_exception(received->errors.front()), ServerCallForbidden);
+}
+
+} // namespace
+} // namespace brevadine::server::testing

@@ -1,0 +1,136 @@
+// tests/server/server_fixture.h: a local server on a loopback port with its data in a temporary
+// folder, and signed-in authors, each with the real client, session manager and e-mail flow.
+// Server and clients share one manual clock, so a test can move past a token's expiry.
+#pragma once
+
+#include "protocol/auth/email_sign_in.h"
+#include "protocol/auth/session_manager.h"
+#include "protocol/client/client.h"
+#include "server/local_server.h"
+#include "tests/protocol/client/async_support.h"
+#include "tests/protocol/client/manual_clock.h"
+#include "tests/protocol/client/memory_session_store.h"
+#include "tests/support/qt_printers.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace brevadine::server::testing {
+
+using namespace protocol;
+using protocol::testing::finish;
+using protocol::testing::spinUntil;
+
+struct SignedInAuthor
+{
+    QString email;
+    std::unique_ptr<Client> client;
+    std::unique_ptr<protocol::testing::MemorySessionStore> store;
+    std::unique_ptr<SessionManager> sessions;
+    AuthorProfile profile;
+};
+
+class ServerFixture : public ::testing::Test
+{
+protected:
+    static constexpr auto kPassword = "correct horse battery";
+
+    ServerFixture()
+    {
+        ServerOptions options;
+        options.dataDir = dir.path();
+        options.passwordIterations = 1000;   // the real count only makes the tests slow
+        options.logToStderr = false;         // the tests read the log file
+        server = std::make_unique<LocalServer>(options, clock);
+        server->start();
+    }
+
+    // The last code the log shows for this address.
+    QString codeFromLog(const QString &email) const
+    {
+        QFile log(server->logPath());
+        EXPECT_TRUE(log.open(QIODevice::ReadOnly));
+        const QRegularExpression pattern(QStringLiteral("code for %1 is (\\d+)").arg(QRegularExpression::escape(email)));
+        QString code;
+        for (auto it = pattern.globalMatch(QString::fromUtf8(log.readAll())); it.hasNext();)
+            code = it.next().captured(1);
+        return code;
+    }
+
+    std::unique_ptr<SignedInAuthor> newClient(const QString &email)
+    {
+        auto author = std::make_unique<SignedInAuthor>();
+        author->email = email;
+        author->client = std::make_unique<Client>(server->baseUrl(), clock);
+        author->store = std::make_unique<protocol::testing::MemorySessionStore>();
+        author->sessions = std::make_unique<SessionManager>(*author->store, clock);
+        author->sessions->attach(*author->client);
+        return author;
+    }
+
+    void loadProfile(SignedInAuthor &author)
+    {
+        const std::optional<AuthorProfile> profile =
+            finish(author.client->author.getAuthorProfile(author.sessions->session()->authUserId));
+        ASSERT_TRUE(profile);
+        author.profile = *profile;
+    }
+
+    // Registers through the e-mail flow, reading the code from the server's log.
+    std::unique_ptr<SignedInAuthor> registerAuthor(const QString &email)
+    {
+        std::unique_ptr<SignedInAuthor> author = newClient(email);
+        EmailSignIn flow(*author->client, *author->sessions);
+        finish(flow.startRegistration(email));
+        finish(flow.verifyRegistrationCode(QStringLiteral(" ") + codeFromLog(email) + QStringLiteral("\n")));
+        finish(flow.finishRegistration(QString::fromLatin1(kPassword)));
+        loadProfile(*author);
+        return author;
+    }
+
+    // A second device of a registered author: its own session.
+    std::unique_ptr<SignedInAuthor> logIn(const QString &email)
+    {
+        std::unique_ptr<SignedInAuthor> author = newClient(email);
+        EmailSignIn flow(*author->client, *author->sessions);
+        finish(flow.login(email, QString::fromLatin1(kPassword)));
+        loadProfile(*author);
+        return author;
+    }
+
+    bool waitForStreams(int count)
+    {
+        return spinUntil([&] { return server->openStreamCount() >= count; });
+    }
+
+    QTemporaryDir dir;
+    protocol::testing::ManualClock clock;
+    std::unique_ptr<LocalServer> server;
+};
+
+// What a stream's listener saw.
+template<typename T>
+struct Received
+{
+    std::vector<T> items;
+    std::vector<std::exception_ptr> errors;
+    bool ended = false;
+};
+
+template<typename T>
+std::shared_ptr<Received<T>> listenTo(Stream<T> stream, QObject *context)
+{
+    auto received = std::make_shared<Received<T>>();
+    stream.listen(
+        context, [received](const T &item) { received->items.push_back(item); },
+        [received](const std::exception_ptr &error) { received->errors.push_back(error); },
+        [received] { received->ended = true; });
+    return received;
+}
+
+} // namespace brevadine::server::testing

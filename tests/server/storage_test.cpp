@@ -1,0 +1,155 @@
+// tests/server/storage_test.cpp: the database at start: created and migrated once, refused and
+// left untouched when it is damaged, foreign or newer; a failed transaction leaves nothing.
+#include "server/storage/database.h"
+#include "server/storage/migrations.h"
+#include "protocol/records.h"
+#include "server/storage/record_store.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace brevadine::server {
+namespace {
+
+QByteArray digestOf(const QString &path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+std::string startError(const QString &dir)
+{
+    try {
+        Database database(dir, {});
+    } catch (const StorageError &error) {
+        return error.what();
+    }
+    return {};
+}
+
+qint64 countRows(Database &database, const QString &table)
+{
+    QSqlQuery query = database.run(QStringLiteral("SELECT COUNT(*) FROM ") + table);
+    return query.next() ? query.value(0).toLongLong() : -1;
+}
+
+TEST(ServerStorage, ANewDatabaseIsMigratedOnceAndOpensAgain)
+{
+    QTemporaryDir dir;
+    {
+        Database database(dir.path(), {});
+        EXPECT_EQ(database.schemaVersion(), currentSchemaVersion());
+        database.run(QStringLiteral("INSERT INTO accounts (id, email, password_hash, password_salt, "
+                                    "password_iterations, profile_id, scopes, blocked, created_at) "
+                                    "VALUES ('a', 'ann@example.com', 'h', 's', 1, 'p', '', 0, 0)"));
+    }
+    Database again(dir.path(), {});
+    EXPECT_EQ(again.schemaVersion(), currentSchemaVersion());
+    EXPECT_EQ(countRows(again, QStringLiteral("accounts")), 1);
+}
+
+struct RefusedFile
+{
+    const char *name;
+    std::function<void(const QString &path)> make;
+    const char *message;
+};
+
+class RefusedDatabase : public ::testing::TestWithParam<RefusedFile> {};
+
+TEST_P(RefusedDatabase, StopsWithAClearMessageAndLeavesTheFileAsItWas)
+{
+    QTemporaryDir dir;
+    const QString path = Database::sqliteFileIn(dir.path());
+    GetParam().make(path);
+    const QByteArray before = digestOf(path);
+    const std::string error = startError(dir.path());
+    EXPECT_NE(error.find(GetParam().message), std::string::npos) << error;
+    EXPECT_NE(error.find("was not changed"), std::string::npos) << error;
+    EXPECT_EQ(digestOf(path), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, RefusedDatabase, testing::Values(
+    RefusedFile{"not_a_database", [](const QString &path) { writeFile(path, QByteArray(8192, 'x')); }, "Cannot read"},
+    RefusedFile{"truncated_header",
+                [](const QString &path) {
+                    QTemporaryDir other;
+                    { Database database(other.path(), {}); }
+                    QFile source(Database::sqliteFileIn(other.path()));
+                    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+                    QByteArray bytes = source.readAll();
+                    bytes.replace(0, 16, QByteArray(16, 'z'));   // the magic header line
+                    writeFile(path, bytes);
+                },
+                "Cannot read"},
+    RefusedFile{"newer_schema",
+                [](const QString &path) {
+                    QTemporaryDir other;
+                    {
+                        Database database(other.path(), {});
+                        database.run(QStringLiteral("UPDATE schema_version SET version = ?"), {currentSchemaVersion() + 1});
+                    }
+                    QFile::copy(Database::sqliteFileIn(other.path()), path);
+                },
+                "newer than this server's"},
+    RefusedFile{"foreign_database",
+                [](const QString &path) {
+                    QTemporaryDir other;
+                    {
+                        Database database(other.path(), {});
+                        database.run(QStringLiteral("DROP TABLE schema_version"));
+                    }
+                    QFile::copy(Database::sqliteFileIn(other.path()), path);
+                },
+                "not a Brevadine server database"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(ServerStorage, AFailedTransactionLeavesNoRecord)
+{
+    QTemporaryDir dir;
+    Database database(dir.path(), {});
+    RecordStore records(database);
+    const protocol::AuthorProfile profile{.authUserId = protocol::Uuid::random()};
+    EXPECT_THROW(database.transaction([&] {
+        records.put(profile, RecordPlace{.ownerId = profile.id});
+        throw std::runtime_error("the call failed after its first write");
+    }),
+                 std::runtime_error);
+    EXPECT_FALSE(records.find<protocol::AuthorProfile>(profile.id));
+    EXPECT_EQ(countRows(database, QStringLiteral("records")), 0);
+}
+
+TEST(ServerStorage, RemovingARecordRemovesEverythingBelowIt)
+{
+    QTemporaryDir dir;
+    Database database(dir.path(), {});
+    RecordStore records(database);
+    const protocol::Uuid owner = protocol::Uuid::random();
+    const protocol::Project project{.name = QStringLiteral("P"), .authorId = owner};
+    const protocol::Book book{.projectId = project.id, .title = QStringLiteral("B"), .status = QStringLiteral("Draft")};
+    const protocol::Draft draft{.bookId = book.id, .name = QStringLiteral("D"), .status = QStringLiteral("draft")};
+    const protocol::Book other{.projectId = project.id, .title = QStringLiteral("C"), .status = QStringLiteral("Draft")};
+    records.put(project, RecordPlace{.ownerId = owner, .projectId = project.id});
+    records.put(book, RecordPlace{.ownerId = owner, .parentId = project.id, .projectId = project.id});
+    records.put(draft, RecordPlace{.ownerId = owner, .parentId = book.id, .projectId = project.id});
+    records.put(other, RecordPlace{.ownerId = owner, .parentId = project.id, .projectId = project.id});
+    records.removeTree(book.id);
+    EXPECT_FALSE(records.placeOf(book.id));
+    EXPECT_FALSE(records.placeOf(draft.id));
+    EXPECT_TRUE(records.placeOf(other.id));
+    EXPECT_TRUE(records.placeOf(project.id));
+}
+
+} // namespace
+} // namespace brevadine::server

@@ -1,0 +1,40 @@
+// tests/server/unimplemented_methods_test.cpp: the methods the client declares that this server
+// does not serve yet. They answer "not found"; the list is printed so that the gap stays in view
+// (it is no failure), and one of them is called to show the answer.
+#include "protocol/client/call_errors.h"
+#include "tests/server/server_fixture.h"
+
+#include <iostream>
+
+namespace brevadine::server::testing {
+namespace {
+
+class DeclaredMethods : public ServerFixture {};
+
+TEST_F(DeclaredMethods, ThoseNotServedYetAnswerNotFound)
+{
+    const std::vector<DeclaredMethod> missing = server->unimplementedMethods();
+    std::cout << missing.size() << " declared methods are not served yet:\n";
+    for (const DeclaredMethod &method : missing)
+        std::cout << "  " << method.endpoint << '.' << method.method << '\n';
+    if (missing.empty())
+        return;
+
+    const auto ann = registerAuthor(QStringLiteral("ann@example.com"));
+    const DeclaredMethod &first = missing.front();
+    EXPECT_TRUE(protocol::testing::failureOf<ServerCallNotFound>(ann->client->call<void>(
+        QString::fromUtf8(first.endpoint.data(), qsizetype(first.endpoint.size())),
+        QString::fromUtf8(first.method.data(), qsizetype(first.method.size())), {})));
+}
+
+TEST_F(DeclaredMethods, EveryManuscriptMethodIsServed)
+{
+    for (const DeclaredMethod &method : server->unimplementedMethods()) {
+        for (std::string_view endpoint : {"projects", "bookPart", "frontMatter", "sceneRevisions", "sceneTags", "comment",
+                                          "search", "emailIdp", "jwtRefresh"})
+            EXPECT_NE(method.endpoint, endpoint) << method.method;
+    }
+}
+
+} // namespace
+} // namespace brevadine::server::testing
