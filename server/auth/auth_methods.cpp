@@ -7,9 +7,13 @@
 #include "server/dispatch/dispatcher.h"
 #include "server/storage/record_store.h"
 
+#include <set>
+
 namespace brevadine::server {
 
 namespace methods = protocol::methods;
+
+const QString kPasswordChangeRequired = QStringLiteral("A new password must be set before anything else");
 
 void addAuthMethods(Dispatcher &dispatcher, Accounts &accounts, Sessions &sessions, RecordStore &records)
 {
@@ -68,6 +72,25 @@ void addAuthMethods(Dispatcher &dispatcher, Accounts &accounts, Sessions &sessio
             const std::optional<Uuid> profileId = accounts.profileOf(args.authUserId);
             return profileId ? records.find<protocol::AuthorProfile>(*profileId) : std::nullopt;
         });
+    dispatcher.on<methods::author::setMyPassword>([&](CallContext &call, const methods::author::setMyPassword::Args &args) {
+        accounts.setPassword(call.identity().accountId, call.identity().sessionId, args.newPassword);
+    });
+
+    // An author who must change the password gets nothing done until it is changed: only
+    // reading the profile, setting the password and signing out are let through.
+    dispatcher.setSessionGate([&records](const Identity &who, const QString &endpoint, const QString &method) -> std::optional<CallAnswer> {
+        static const std::set<std::pair<QString, QString>> allowed{
+            {QStringLiteral("author"), QStringLiteral("getAuthorProfile")},
+            {QStringLiteral("author"), QStringLiteral("setMyPassword")},
+            {QStringLiteral("auth_core.status"), QStringLiteral("isSignedIn")},
+            {QStringLiteral("auth_core.status"), QStringLiteral("signOutDevice")}};
+        if (allowed.contains({endpoint, method}))
+            return std::nullopt;
+        const std::optional<protocol::AuthorProfile> profile = records.find<protocol::AuthorProfile>(who.profileId);
+        if (!profile || !profile->mustChangePassword)
+            return std::nullopt;
+        return CallAnswer{403, kPasswordChangeRequired.toUtf8()};
+    });
 }
 
 } // namespace brevadine::server
