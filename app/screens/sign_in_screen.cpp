@@ -48,6 +48,7 @@ SignInScreen::SignInScreen(ProviderContainer &container, protocol::Client &clien
     auto *panel = new QScrollArea(m_formRow);
     panel->setObjectName(QStringLiteral("formPanel"));
     panel->setWidgetResizable(true);
+    panel->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     panel->setMaximumWidth(460);
     panel->setFrameShape(QFrame::NoFrame);
     panel->setStyleSheet(QStringLiteral("QScrollArea#formPanel { background: #13141F; border-left: 1px solid rgba(255, 255, 255, 26); }"

@@ -72,6 +72,21 @@ void addAuthMethods(Dispatcher &dispatcher, Accounts &accounts, Sessions &sessio
             const std::optional<Uuid> profileId = accounts.profileOf(args.authUserId);
             return profileId ? records.find<protocol::AuthorProfile>(*profileId) : std::nullopt;
         });
+    // The appearance the author chose travels with the profile to every device.
+    const auto changeProfile = [&records](CallContext &call, const Uuid &authorId, auto change) {
+        call.requireAuthor(authorId);
+        std::optional<protocol::AuthorProfile> profile = records.find<protocol::AuthorProfile>(authorId);
+        if (!profile)
+            throw CallFailure::notFound();
+        change(*profile);
+        records.put(*profile, RecordPlace{.ownerId = profile->id});
+    };
+    dispatcher.on<methods::author::setThemePalette>([changeProfile](CallContext &call, const methods::author::setThemePalette::Args &args) {
+        changeProfile(call, args.authorId, [&](protocol::AuthorProfile &profile) { profile.themePalette = args.paletteId; });
+    });
+    dispatcher.on<methods::author::setAccentColor>([changeProfile](CallContext &call, const methods::author::setAccentColor::Args &args) {
+        changeProfile(call, args.authorId, [&](protocol::AuthorProfile &profile) { profile.accentColor = args.colorValue; });
+    });
     dispatcher.on<methods::author::setMyPassword>([&](CallContext &call, const methods::author::setMyPassword::Args &args) {
         accounts.setPassword(call.identity().accountId, call.identity().sessionId, args.newPassword);
     });
