@@ -6,6 +6,7 @@
 #include "app/shell/shell_window.h"
 #include "app/state/author_profile_state.h"
 #include "app/state/navigation_state.h"
+#include "app/state/project_state.h"
 #include "app/state/session_state.h"
 #include "app/theme/brevadine_colors.h"
 
@@ -39,10 +40,17 @@ public:
         m_hint->setText(tr("Select a project to manage tasks."));
         auto *layout = new QVBoxLayout(this);
         layout->addWidget(m_hint);
-        Q_UNUSED(container);   // the task board follows the current project once it exists
+        m_watch = container.listen(
+            initialLoadProvider, [this](const auto *, const auto &project) { follow(project); }, true);
     }
 private:
+    // The task board itself joins here; until then the pane says what it waits for.
+    void follow(const AsyncValue<std::optional<protocol::Project>> &project)
+    {
+        m_hint->setVisible(!project.hasData() || !project.value());
+    }
     QLabel *m_hint;
+    Subscription m_watch;
 };
 
 } // namespace

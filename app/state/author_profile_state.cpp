@@ -4,6 +4,7 @@
 #include "app/local/cache_keys.h"
 #include "app/local/cache_store.h"
 #include "app/state/app_context.h"
+#include "app/state/project_state.h"
 #include "app/state/session_state.h"
 #include "app/theme/appearance_state.h"
 #include "app/theme/custom_color_schemes.h"
@@ -108,6 +109,17 @@ void invalidateAllProviders(ProviderContainer &container)
     // Those of the author data that exist so far, in the order the reset goes through them.
     container.invalidate(authorProfileProvider);
     container.invalidate(authorActivityLogProvider);
+    container.invalidate(initialLoadProvider);
+    container.invalidate(projectListProvider);
+    container.invalidate(projectFullListProvider);
+    container.invalidate(pinnedProjectsProvider);
+    container.invalidate(projectWordCountProvider);
+    container.invalidate(projectBooksProvider);
+    container.invalidate(bookDraftsProvider);
+    container.invalidate(draftChaptersAndScenesProvider);
+    container.invalidate(sceneContentProvider);
+    container.invalidate(sceneLastUpdatedProvider);
+    container.invalidate(allScenesProvider);
 }
 
 } // namespace brevadine::app
