@@ -6,6 +6,7 @@
 #include "protocol/auth/session_manager.h"
 #include "protocol/client/client.h"
 
+#include <QCloseEvent>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -52,10 +53,9 @@ ForcePasswordChangeDialog::ForcePasswordChangeDialog(protocol::Client &client, p
 {
     setObjectName(QStringLiteral("forcePasswordChangeDialog"));
     setModal(true);
-    setMaximumWidth(420);
-    setMinimumWidth(420);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(28, 28, 28, 24);
+    column->setSizeConstraint(QLayout::SetFixedSize);   // the card grows with the error line
     column->setSpacing(12);
     auto *title = new QLabel(tr("Set a new password"), this);
     QFont titleFont(QStringLiteral("Plus Jakarta Sans"));
@@ -66,15 +66,17 @@ ForcePasswordChangeDialog::ForcePasswordChangeDialog(protocol::Client &client, p
     column->addWidget(title);
     auto *text = new QLabel(tr("For security, you must set a new password before continuing."), this);
     text->setWordWrap(true);
+    text->setFixedWidth(364);   // the card is at most 420 wide
     text->setObjectName(QStringLiteral("mist"));
     column->addWidget(text);
     column->addWidget(m_password);
     column->addWidget(m_confirmation);
     m_rules->setObjectName(QStringLiteral("rules"));
     column->addWidget(m_rules);
-    m_mismatch->setObjectName(QStringLiteral("error"));
+    m_mismatch->setObjectName(QStringLiteral("mismatch"));
     m_error->setObjectName(QStringLiteral("error"));
     m_error->setWordWrap(true);
+    m_error->setFixedWidth(364);
     column->addWidget(m_mismatch);
     column->addWidget(m_error);
     m_submit->setObjectName(QStringLiteral("setPassword"));
@@ -85,7 +87,7 @@ ForcePasswordChangeDialog::ForcePasswordChangeDialog(protocol::Client &client, p
     setStyleSheet(QStringLiteral("QDialog { background: %1; border: 1px solid rgba(255, 255, 255, 20); border-radius: 12px; }"
                                  "QLabel { color: #F2EBDD; background: transparent; }"
                                  "QLabel#mist, QLabel#rules { color: %2; }"
-                                 "QLabel#error { color: #CF6679; }"
+                                 "QLabel#error, QLabel#mismatch { color: #CF6679; }"
                                  "QLineEdit { background: %1; color: #F2EBDD; border: 1px solid %2; border-radius: 8px; padding: 0 10px; }"
                                  "QLineEdit:focus { border: 1px solid #6366F1; }"
                                  "QPushButton#setPassword { background: #6366F1; color: white; border: none; border-radius: 8px; }"
@@ -131,7 +133,7 @@ QCoro::Task<> ForcePasswordChangeDialog::submit()
     try {
         co_await m_client.author.setMyPassword(password);
         if (self)
-            done(QDialog::Accepted);
+            finish(true);
     } catch (const std::exception &error) {
         if (!self)
             co_return;
@@ -149,7 +151,19 @@ QCoro::Task<> ForcePasswordChangeDialog::signOutInstead()
     refresh();
     co_await m_sessions.signOut();
     if (self)
-        done(QDialog::Rejected);
+        finish(false);
+}
+
+void ForcePasswordChangeDialog::closeEvent(QCloseEvent *event)
+{
+    event->ignore();
+}
+
+void ForcePasswordChangeDialog::finish(bool passwordSet)
+{
+    hide();
+    emit closedWith(passwordSet);
+    deleteLater();
 }
 
 } // namespace brevadine::app

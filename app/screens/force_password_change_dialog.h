@@ -21,16 +21,24 @@ class ForcePasswordChangeDialog : public QDialog
 {
     Q_OBJECT
 public:
-    // Accepted when the password was set, rejected when the author signed out instead.
+    // Ends with closedWith(true) when the password was set, closedWith(false) when the author
+    // signed out instead; it then deletes itself.
     ForcePasswordChangeDialog(protocol::Client &client, protocol::SessionManager &sessions, QWidget *parent = nullptr);
 
     // The new password meets every rule and equals the confirmation.
     [[nodiscard]] bool isValid() const;
     [[nodiscard]] bool isBusy() const { return m_busy; }
 
-    void reject() override {}   // Escape and the window's close do not dismiss it
+    void reject() override {}   // Escape does not dismiss it
+
+signals:
+    void closedWith(bool passwordSet);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;   // nor does the window's close
 
 private:
+    void finish(bool passwordSet);
     QCoro::Task<> submit();
     QCoro::Task<> signOutInstead();
     void refresh();

@@ -143,10 +143,9 @@ QCoro::Task<bool> SignInScreen::checkMustChangePassword()
     m_checking = false;
     refresh();
     auto *dialog = new ForcePasswordChangeDialog(m_client, m_sessions, this);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
-    const int result = co_await qCoro(dialog, &QDialog::finished);
-    co_return self && result == QDialog::Accepted;
+    const bool passwordSet = co_await qCoro(dialog, &ForcePasswordChangeDialog::closedWith);
+    co_return self && passwordSet;
 }
 
 void SignInScreen::showSnack(const QString &text)

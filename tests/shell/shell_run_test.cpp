@@ -2,6 +2,7 @@
 // that keeps the author signed in and the chosen colours, and a silent server that shows the
 // error screen until Retry finds it answering.
 #include "app/components/snack_bar.h"
+#include "app/screens/force_password_change_dialog.h"
 #include "app/screens/sign_in_form.h"
 #include "app/screens/sign_in_screen.h"
 #include "app/screens/startup_screens.h"
@@ -12,7 +13,9 @@
 #include "app/state/preference_store.h"
 #include "app/theme/appearance_state.h"
 #include "app/theme/brevadine_colors.h"
+#include "protocol/auth/email_sign_in.h"
 #include "protocol/auth/session_manager.h"
+#include "protocol/client/client.h"
 #include "server/local_server.h"
 #include "server/storage/record_store.h"
 #include "app/state/app_context.h"
@@ -24,6 +27,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTcpServer>
@@ -38,7 +42,7 @@ namespace {
 using protocol::testing::spinUntil;
 
 constexpr auto kEmail = "ann@example.com";
-constexpr auto kPassword = "Winter-Book-2027!";
+constexpr auto kPassword = "WinterBook2027!";   // only characters the password fields keep
 
 // One store for all runs: what the keychain keeps between two starts.
 class SharedSessionStore final : public protocol::SessionStore
@@ -65,6 +69,20 @@ void screenshot(QWidget &window, const QString &name)
     const QDir dir(QStringLiteral(BREVADINE_SCREENSHOT_DIR));
     dir.mkpath(QStringLiteral("."));
     EXPECT_TRUE(window.grab().save(dir.filePath(name + QStringLiteral(".png")))) << name.toStdString();
+}
+
+// A dialog is a window of its own: it is drawn over the main window's picture where it sits.
+void screenshotWithDialog(QWidget &window, QWidget &dialog, const QString &name)
+{
+    QApplication::processEvents();
+    QPixmap picture = window.grab();
+    QPainter painter(&picture);
+    const QPixmap over = dialog.grab();
+    painter.drawPixmap((picture.width() - over.width()) / 2, (picture.height() - over.height()) / 2, over);
+    painter.end();
+    const QDir dir(QStringLiteral(BREVADINE_SCREENSHOT_DIR));
+    dir.mkpath(QStringLiteral("."));
+    EXPECT_TRUE(picture.save(dir.filePath(name + QStringLiteral(".png"))));
 }
 
 template<typename W>
@@ -225,6 +243,95 @@ TEST_F(ShellRun, RegistersSignsInShowsTheMainWindowAndStaysSignedInAcrossARestar
     EXPECT_EQ(BrevadineColors::info, forest.info);
     ASSERT_TRUE(spinUntil([&] { return QApplication::palette().color(QPalette::Button).rgba() == kAccent; }));
     screenshot(app->window(), QStringLiteral("08-restarted-signed-in"));
+}
+
+class ForcedPasswordChangeRun : public ShellRun
+{
+protected:
+    // Registers through the protocol as another device would, then marks the profile.
+    void registerMarkedAuthor(MainApp &app)
+    {
+        server::LocalServer &server = *app.bootstrap().embeddedServer().server();
+        protocol::testing::MemorySessionStore store;
+        protocol::Client client(server.baseUrl());
+        protocol::SessionManager device(store);
+        device.attach(client);
+        protocol::EmailSignIn flow(client, device);
+        const QString email = QString::fromLatin1(kEmail);
+        protocol::testing::finish(flow.startRegistration(email));
+        protocol::testing::finish(flow.verifyRegistrationCode(codeFromLog(server)));
+        protocol::testing::finish(flow.finishRegistration(QString::fromLatin1(kPassword)));
+        protocol::AuthorProfile profile = *protocol::testing::finish(client.author.getAuthorProfile(device.session()->authUserId));
+        profile.mustChangePassword = true;
+        server.records().put(profile, server::RecordPlace{.ownerId = profile.id});
+        m_profileId = profile.id;
+    }
+
+    void signInThroughTheForm(MainApp &app)
+    {
+        SignInForm *form = signInScreen(app)->form();
+        type(find<QLineEdit>(app.window(), QStringLiteral("emailField")), QString::fromLatin1(kEmail));
+        type(find<QLineEdit>(app.window(), QStringLiteral("passwordField")), QString::fromLatin1(kPassword));
+        QPushButton *signIn = find<QPushButton>(app.window(), QStringLiteral("signInButton"));
+        ASSERT_TRUE(spinUntil([&] { return signIn->isEnabled() && !form->isBusy(); }));
+        signIn->click();
+        ASSERT_TRUE(spinUntil([&] { return !form->isBusy(); }));
+        if (SnackBar *snack = SnackBar::current(&app.window()))
+            ADD_FAILURE() << snack->text().toStdString();
+    }
+
+    protocol::Uuid m_profileId;
+};
+
+TEST_F(ForcedPasswordChangeRun, TheDialogLetsInOnlyWithAPasswordThatMeetsTheRules)
+{
+    std::unique_ptr<MainApp> app = start();
+    ASSERT_TRUE(spinUntil([&] { return app->bootstrap().phase() == AppBootstrap::Phase::Root; }));
+    registerMarkedAuthor(*app);
+    signInThroughTheForm(*app);
+    ForcePasswordChangeDialog *dialog = nullptr;
+    ASSERT_TRUE(spinUntil([&] { return (dialog = find<ForcePasswordChangeDialog>(app->window(), QString())) != nullptr; }));
+    EXPECT_FALSE(signInScreen(*app)->isSignedIn());
+    EXPECT_TRUE(signInScreen(*app)->form()->isVisible()) << "the form stays behind the dialog";
+
+    QPushButton *set = find<QPushButton>(*dialog, QStringLiteral("setPassword"));
+    type(find<QLineEdit>(*dialog, QStringLiteral("newPassword")), QStringLiteral("WinterBok2!"));   // 11 characters
+    type(find<QLineEdit>(*dialog, QStringLiteral("confirmPassword")), QStringLiteral("WinterBok2!"));
+    EXPECT_FALSE(set->isEnabled());
+    type(find<QLineEdit>(*dialog, QStringLiteral("newPassword")), QStringLiteral("WinterBook2! x"));   // the space is dropped
+    EXPECT_EQ(find<QLineEdit>(*dialog, QStringLiteral("newPassword"))->text(), QStringLiteral("WinterBook2!x"));
+    type(find<QLineEdit>(*dialog, QStringLiteral("confirmPassword")), QStringLiteral("WinterBook2!y"));
+    EXPECT_FALSE(set->isEnabled());
+    QLabel *mismatch = find<QLabel>(*dialog, QStringLiteral("mismatch"));
+    ASSERT_NE(mismatch, nullptr);
+    EXPECT_EQ(mismatch->text(), QStringLiteral("Passwords do not match."));
+    dialog->reject();   // Escape
+    EXPECT_TRUE(dialog->isVisible());
+    screenshotWithDialog(app->window(), *dialog, QStringLiteral("11-forced-password-change"));
+
+    type(find<QLineEdit>(*dialog, QStringLiteral("confirmPassword")), QStringLiteral("WinterBook2!x"));
+    ASSERT_TRUE(set->isEnabled());
+    set->click();
+    EXPECT_FALSE(set->isEnabled()) << "one request at a time";
+    ASSERT_TRUE(spinUntil([&] { return !find<ForcePasswordChangeDialog>(app->window(), QString()); }));
+    ASSERT_TRUE(spinUntil([&] { return showsMainWindow(*app); }));
+    EXPECT_FALSE(app->bootstrap().embeddedServer().server()->records().find<protocol::AuthorProfile>(m_profileId)->mustChangePassword);
+}
+
+TEST_F(ForcedPasswordChangeRun, SigningOutInsteadLeavesTheFormWithoutANotice)
+{
+    std::unique_ptr<MainApp> app = start();
+    ASSERT_TRUE(spinUntil([&] { return app->bootstrap().phase() == AppBootstrap::Phase::Root; }));
+    registerMarkedAuthor(*app);
+    signInThroughTheForm(*app);
+    ForcePasswordChangeDialog *dialog = nullptr;
+    ASSERT_TRUE(spinUntil([&] { return (dialog = find<ForcePasswordChangeDialog>(app->window(), QString())) != nullptr; }));
+    find<QPushButton>(*dialog, QStringLiteral("signOutInstead"))->click();
+    ASSERT_TRUE(spinUntil([&] { return !app->bootstrap().sessionManager()->session() && !find<ForcePasswordChangeDialog>(app->window(), QString()); }));
+    EXPECT_FALSE(signInScreen(*app)->isSignedIn());
+    EXPECT_TRUE(signInScreen(*app)->form()->isVisible());
+    QApplication::processEvents();
+    EXPECT_EQ(SnackBar::current(&app->window()), nullptr);
 }
 
 // Accepts connections and never answers, as a hung server does.
