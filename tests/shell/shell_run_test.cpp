@@ -225,6 +225,14 @@ TEST_F(ShellRun, RegistersSignsInShowsTheMainWindowAndStaysSignedInAcrossARestar
     EXPECT_EQ(BrevadineColors::midnight, forest.midnight);
     EXPECT_EQ(QApplication::palette().color(QPalette::Button).rgba(), kAccent);
     screenshot(window, QStringLiteral("07-forest-ink-palette"));
+    // The same palette again (same id, same colours) rebuilds nothing.
+    auto *root = window.findChild<MyApp *>();
+    const int rebuilds = root->colorRebuilds();
+    BrevadinePalette same = forest;
+    same.name = QStringLiteral("Forest Ink, renamed");
+    protocol::testing::start(themePaletteProvider.notifier(app->container()).setPalette(same));
+    QApplication::processEvents();
+    EXPECT_EQ(root->colorRebuilds(), rebuilds);
     // The profile carries the choice too, and the next start reads it from there as well.
     const protocol::Uuid authorId = appContext().authorProfile->id;
     server::RecordStore &records = app->bootstrap().embeddedServer().server()->records();
