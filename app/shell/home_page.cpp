@@ -5,6 +5,7 @@
 #include "app/screens/startup_screens.h"
 #include "app/shell/shell_window.h"
 #include "app/state/author_profile_state.h"
+#include "app/state/live_reload.h"
 #include "app/state/navigation_state.h"
 #include "app/state/project_state.h"
 #include "app/state/session_state.h"
@@ -127,6 +128,9 @@ MyHomePage::MyHomePage(ProviderContainer &container, QWidget *parent)
         requestedSectionProvider.notifier(m_container).clear();
         navigateToSection(*section);
     });
+    // The page keeps the background jobs running while it is shown; presence, the notification
+    // and release streams and the cache warming join the live reload as they arrive.
+    m_liveReloadWatch = container.listen(liveReloadProvider, [](const auto *, const auto &) {});
     m_distractionWatch = container.listen(distractionFreeModeProvider, [this](const bool *, const bool &on) {
         m_windowBar->setVisible(!on);
     });

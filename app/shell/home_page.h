@@ -58,6 +58,7 @@ private:
     Subscription m_profileWatch;
     Subscription m_requestWatch;
     Subscription m_distractionWatch;
+    Subscription m_liveReloadWatch;
 };
 
 } // namespace brevadine::app
