@@ -258,6 +258,14 @@ void StreamHub::streamEnded(const OpenStream &stream)
 {
     if (stream.address.endpoint != kPresence || !stream.reportedPresence)
         return;
+    // The author is still present on another device: that one reports, or drops, in its turn.
+    for (const auto &[socket, connection] : m_connections) {
+        for (const auto &[key, open] : connection.streams) {
+            if (open.address.endpoint == kPresence && open.reportedPresence
+                && open.identity.profileId == stream.identity.profileId)
+                return;
+        }
+    }
     const protocol::AuthorPresence offline{.authorId = stream.identity.profileId, .status = QStringLiteral("offline"),
                                            .updatedAt = m_clock.currentTime()};
     sendTo(kPresence, [](const OpenStream &) { return true; }, Protocol::instance().wrapInEnvelope(offline));

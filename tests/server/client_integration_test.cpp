@@ -17,6 +17,14 @@ protected:
     {
         return finish(author.client->projects.createProject(NewProjectRequest{.authorProfile = author.profile, .name = name}));
     }
+    // An access token the server no longer takes, sent as it is (no renewal on the way).
+    void expectRefused(const QString &accessToken)
+    {
+        const auto probe = newClient(QStringLiteral("probe@example.com"));
+        EXPECT_TRUE(protocol::testing::failureOf<ServerCallUnauthorized>(probe->client->call<bool>(
+            QStringLiteral("auth_core.status"), QStringLiteral("isSignedIn"), {},
+            CallAuth::fixed(QStringLiteral("Bearer ") + accessToken))));
+    }
 };
 
 TEST_F(ClientAgainstServer, WritesAndReadsTheManuscriptTree)
@@ -180,9 +188,7 @@ TEST_F(ClientAgainstServer, APasswordResetEndsEverySessionAndOnlyTheNewPasswordS
     loadProfile(*device);
     EXPECT_EQ(device->profile.id, ann->profile.id);
 
-    EXPECT_TRUE(protocol::testing::failureOf<ServerCallUnauthorized>(device->client->call<bool>(
-        QStringLiteral("auth_core.status"), QStringLiteral("isSignedIn"), {},
-        CallAuth::fixed(QStringLiteral("Bearer ") + oldToken))));
+    expectRefused(oldToken);
     const auto withOld = newClient(email);
     EmailSignIn oldFlow(*withOld->client, *withOld->sessions);
     EXPECT_TRUE(protocol::testing::failureOf<ServerCallUnauthorized>(oldFlow.login(email, QString::fromLatin1(kPassword))));
@@ -237,10 +243,7 @@ TEST_F(ClientAgainstServer, SigningOutEndsTheSessionAndItsStreamsOnTheServer)
     finish(ann->sessions->signOut());
     ASSERT_TRUE(spinUntil([&] { return updates->ended; }));
     EXPECT_EQ(server->openStreamCount(), 0);
-    const auto other = newClient(QStringLiteral("ann@example.com"));
-    EXPECT_TRUE(protocol::testing::failureOf<ServerCallUnauthorized>(other->client->call<bool>(
-        QStringLiteral("auth_core.status"), QStringLiteral("isSignedIn"), {},
-        CallAuth::fixed(QStringLiteral("Bearer ") + token))));
+    expectRefused(token);
 }
 
 TEST_F(ClientAgainstServer, ASecondDeviceHearsOfEveryChangeButTheWriterDoesNot)
