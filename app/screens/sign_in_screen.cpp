@@ -100,10 +100,8 @@ void SignInScreen::onAuthChanged()
         m_child->deleteLater();
     }
     refresh();
-    if (wasSignedIn) {
-        QPointer self(this);
+    if (wasSignedIn)   // after the frame that shows the form again
         QTimer::singleShot(0, this, [this] { showSnack(kSessionEndedText); });
-    }
 }
 
 QCoro::Task<> SignInScreen::enter()

@@ -3,6 +3,7 @@
 
 #include "app/components/window_controls.h"
 #include "app/screens/startup_screens.h"
+#include "app/shell/my_app.h"
 #include "app/shell/shell_window.h"
 #include "app/state/author_profile_state.h"
 #include "app/state/live_reload.h"
@@ -98,7 +99,7 @@ MyHomePage::MyHomePage(ProviderContainer &container, QWidget *parent)
     column->setSpacing(0);
 
     m_windowBar->setObjectName(QStringLiteral("windowBar"));
-    m_windowBar->setFixedHeight(int(40 * 1.0));
+    m_windowBar->setFixedHeight(int(40 * uiScaleFactor()));
     m_windowBar->setAutoFillBackground(true);
     ShellWindow::markDragArea(m_windowBar);
     auto *bar = new QHBoxLayout(m_windowBar);

@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -191,7 +192,8 @@ TEST_F(ShellRun, RegistersSignsInShowsTheMainWindowAndStaysSignedInAcrossARestar
     // Signing out brings the form back; signing in with the password enters again.
     protocol::SessionManager *sessionManager = app->bootstrap().sessionManager();
     protocol::testing::start(sessionManager->signOut());
-    ASSERT_TRUE(spinUntil([&] { return !gate->isSignedIn() && form->isVisible(); }));
+    ASSERT_TRUE(spinUntil([&] { return !gate->isSignedIn() && form->isVisible() && SnackBar::current(&window); }));
+    EXPECT_EQ(SnackBar::current(&window)->text(), SignInScreen::kSessionEndedText);
     form->showPage(SignInForm::Page::Login);
     type(find<QLineEdit>(window, QStringLiteral("emailField")), QString::fromLatin1(kEmail));
     type(find<QLineEdit>(window, QStringLiteral("passwordField")), QStringLiteral("not the password"));
@@ -202,8 +204,11 @@ TEST_F(ShellRun, RegistersSignsInShowsTheMainWindowAndStaysSignedInAcrossARestar
     EXPECT_EQ(SnackBar::current(&window)->text(),
               QStringLiteral("Authentication failed: Invalid email or password. Please check your credentials and try again."));
     EXPECT_FALSE(gate->isSignedIn());
-    type(find<QLineEdit>(window, QStringLiteral("passwordField")), QString::fromLatin1(kPassword));
-    signIn->click();
+    QLineEdit *password = find<QLineEdit>(window, QStringLiteral("passwordField"));
+    type(password, QString::fromLatin1(kPassword));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);   // Enter in a field signs in
+    QApplication::sendEvent(password, &enter);
+    EXPECT_TRUE(form->isBusy());
     ASSERT_TRUE(spinUntil([&] { return showsMainWindow(*app); }));
     screenshot(window, QStringLiteral("05-main-window-signed-in"));
 
