@@ -1,13 +1,33 @@
 // app/main.cpp: the entry point of brevadine-studio.
-#include "app/main_window.h"
+#include "app/shell/app_config.h"
+#include "app/shell/asset_paths.h"
+#include "app/shell/main_app.h"
 
 #include <QApplication>
+#include <QScreen>
+
+#include <cstdio>
 
 int main(int argc, char **argv)
 {
+    using namespace brevadine::app;
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brevadine Studio"));
-    brevadine::app::MainWindow window;
-    window.showMaximized();
-    return QApplication::exec();
+    QApplication::setApplicationVersion(QStringLiteral(BREVADINE_VERSION));
+    setNumberFormat(QLocale());
+    try {
+        setAppConfig(loadAppConfig(assetPath(QStringLiteral("config.json"))));
+        MainApp app(StartOptions{MainApp::defaultApplicationSupportFolder(), nullptr, {}});
+        ShellWindow &window = app.window();
+        window.resize(1280, 800);
+        if (const QScreen *screen = window.screen())
+            window.move(screen->availableGeometry().center() - window.rect().center());
+        window.showMaximized();
+        window.activateWindow();
+        return QApplication::exec();
+    } catch (const std::exception &error) {
+        // Before the first screen exists there is nowhere else to say it.
+        std::fprintf(stderr, "Brevadine Studio could not start: %s\n", error.what());
+        return 1;
+    }
 }

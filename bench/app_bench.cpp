@@ -77,7 +77,7 @@ void EnqueueIntoLongQueue(benchmark::State &state)
 {
     QTemporaryDir folder;
     const auto store = app::CacheStore::open(folder.path());
-    const app::OperationQueue queue(store, protocol::Clock::system());
+    const app::OperationQueue queue(store, protocol::Uuid::random(), protocol::Clock::system());
     const auto entry = [&](int i) {
         return app::OperationEntry{queue.newEntryId(QStringLiteral("create_note")), app::OpType::updateNote,
                                    Json{{"id", protocol::Uuid::random().toString().toStdString()},

@@ -1,6 +1,8 @@
 // app/events/app_event.cpp
 #include "app/events/app_event.h"
 
+#include "app/state/author_profile_state.h"
+
 namespace brevadine::app {
 namespace {
 AppEventHook &hook()
@@ -23,8 +25,8 @@ void setAppEventHook(AppEventHook newHook)
 
 void AppEvent::fire(ProviderContainer &container, std::shared_ptr<const AppEvent> event)
 {
-    (void)container;   // the activity-log refresh joins here once the activity log has its provider
     appEventBus().fire(event);
+    container.invalidate(authorActivityLogProvider);
     if (hook())
         hook()(event);
 }

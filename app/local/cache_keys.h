@@ -26,7 +26,9 @@ struct CK
     static QString tasks(const protocol::Uuid &authorId);
     static QString screenplayDocument(const protocol::Uuid &documentId);
 
-    static inline const QString kOpQueue = QStringLiteral("op_queue");   // the write queue; no builder
+    // The write queue of one signed-in user: one author's writes never replay under another's session.
+    static inline const QString kOpQueue = QStringLiteral("op_queue");
+    static QString opQueue(const protocol::Uuid &userId);
     // A queue file that could not be read, kept under this prefix and the time it was set aside.
     static inline const QString kSetAsideQueuePrefix = QStringLiteral("op_queue_unreadable_");
     static QString setAsideQueue(qint64 microsecondsSinceEpoch);

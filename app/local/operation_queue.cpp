@@ -32,14 +32,15 @@ const QString OperationQueue::kSetAsideText = QStringLiteral(
     "Your offline changes could not be read. They were kept in the file \"%1\" in the cache folder, "
     "and new changes are queued afresh.");
 
-OperationQueue::OperationQueue(std::shared_ptr<CacheStore> store, protocol::Clock &clock, SetAsideNotice notice)
-    : m_store(std::move(store)), m_clock(clock), m_notice(std::move(notice))
+OperationQueue::OperationQueue(std::shared_ptr<CacheStore> store, const protocol::Uuid &owner, protocol::Clock &clock,
+                               SetAsideNotice notice)
+    : m_store(std::move(store)), m_key(CK::opQueue(owner)), m_clock(clock), m_notice(std::move(notice))
 {
 }
 
 std::vector<OperationEntry> OperationQueue::load() const
 {
-    const std::optional<QString> text = m_store->get(CK::kOpQueue);
+    const std::optional<QString> text = m_store->get(m_key);
     if (!text)
         return {};
     try {
@@ -58,7 +59,7 @@ std::vector<OperationEntry> OperationQueue::load() const
         while (m_store->contains(CK::setAsideQueue(stamp)))
             ++stamp;
         const QString aside = CK::setAsideQueue(stamp);
-        m_store->rename(CK::kOpQueue, aside);   // throws rather than let a write overwrite them
+        m_store->rename(m_key, aside);   // throws rather than let a write overwrite them
         if (m_notice)
             m_notice(kSetAsideText.arg(CacheStore::fileNameFor(aside)));
         return {};
@@ -79,7 +80,7 @@ void OperationQueue::save(const std::vector<OperationEntry> &entries) const
     Json list = Json::array();
     for (const OperationEntry &entry : entries)
         list.push_back(entry.toJson());
-    m_store->put(CK::kOpQueue, QString::fromStdString(common::writeJson(list)));
+    m_store->put(m_key, QString::fromStdString(common::writeJson(list)));
 }
 
 void OperationQueue::remove(const QString &id) const
@@ -91,7 +92,7 @@ void OperationQueue::remove(const QString &id) const
 
 void OperationQueue::clear() const
 {
-    m_store->remove(CK::kOpQueue);
+    m_store->remove(m_key);
 }
 
 QString OperationQueue::newEntryId(const QString &suffix) const

@@ -29,7 +29,9 @@ public:
     // Told, with a text for the author, when an unreadable queue file was set aside.
     using SetAsideNotice = std::function<void(const QString &text)>;
 
-    OperationQueue(std::shared_ptr<CacheStore> store, protocol::Clock &clock, SetAsideNotice notice = {});
+    // The queue of the signed-in user `owner`, in the cache file of that user.
+    OperationQueue(std::shared_ptr<CacheStore> store, const protocol::Uuid &owner, protocol::Clock &clock,
+                   SetAsideNotice notice = {});
 
     // The entries in order. A file that cannot be read (not JSON, an entry of the wrong shape or
     // of an unknown kind) is moved aside under its own name and the author told; the queue then
@@ -55,6 +57,7 @@ public:
 
 private:
     std::shared_ptr<CacheStore> m_store;
+    QString m_key;
     protocol::Clock &m_clock;
     SetAsideNotice m_notice;
 };

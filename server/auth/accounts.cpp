@@ -197,4 +197,21 @@ void Accounts::finishPasswordReset(const QString &resetToken, const QString &new
     m_log.info(QStringLiteral("Password reset for %1").arg(email));
 }
 
+void Accounts::setPassword(const Uuid &accountId, const Uuid &sessionId, const QString &newPassword)
+{
+    checkPassword(newPassword);
+    const PasswordHash hash = hashPassword(newPassword, m_options.passwordIterations);
+    m_db.run(QStringLiteral("UPDATE accounts SET password_hash = ?, password_salt = ?, password_iterations = ? WHERE id = ?"),
+             {QString::fromLatin1(hash.hash), QString::fromLatin1(hash.salt), hash.iterations, accountId.toString()});
+    if (const std::optional<Uuid> profileId = profileOf(accountId)) {
+        if (std::optional<protocol::AuthorProfile> profile = m_records.find<protocol::AuthorProfile>(*profileId);
+            profile && profile->mustChangePassword) {
+            profile->mustChangePassword = false;
+            m_records.put(*profile, RecordPlace{.ownerId = profile->id});
+        }
+    }
+    // Whoever knew the old password is signed out; the device that set the new one stays in.
+    m_sessions.endAllOfExcept(accountId, sessionId);
+}
+
 } // namespace brevadine::server

@@ -34,6 +34,8 @@ public:
     Uuid startPasswordReset(const QString &email, Timestamp now);
     QString verifyPasswordResetCode(const Uuid &requestId, const QString &code, Timestamp now);
     void finishPasswordReset(const QString &resetToken, const QString &newPassword, Timestamp now);
+    // The signed-in author's own new password; clears a required change. Other sessions end.
+    void setPassword(const Uuid &accountId, const Uuid &sessionId, const QString &newPassword);
 
     // The author profile made with the account, by its sign-in account.
     [[nodiscard]] std::optional<Uuid> profileOf(const Uuid &accountId) const;

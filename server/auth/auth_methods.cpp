@@ -7,9 +7,13 @@
 #include "server/dispatch/dispatcher.h"
 #include "server/storage/record_store.h"
 
+#include <set>
+
 namespace brevadine::server {
 
 namespace methods = protocol::methods;
+
+const QString kPasswordChangeRequired = QStringLiteral("A new password must be set before anything else");
 
 void addAuthMethods(Dispatcher &dispatcher, Accounts &accounts, Sessions &sessions, RecordStore &records)
 {
@@ -68,6 +72,40 @@ void addAuthMethods(Dispatcher &dispatcher, Accounts &accounts, Sessions &sessio
             const std::optional<Uuid> profileId = accounts.profileOf(args.authUserId);
             return profileId ? records.find<protocol::AuthorProfile>(*profileId) : std::nullopt;
         });
+    // The appearance the author chose travels with the profile to every device.
+    const auto changeProfile = [&records](CallContext &call, const Uuid &authorId, auto change) {
+        call.requireAuthor(authorId);
+        std::optional<protocol::AuthorProfile> profile = records.find<protocol::AuthorProfile>(authorId);
+        if (!profile)
+            throw CallFailure::notFound();
+        change(*profile);
+        records.put(*profile, RecordPlace{.ownerId = profile->id});
+    };
+    dispatcher.on<methods::author::setThemePalette>([changeProfile](CallContext &call, const methods::author::setThemePalette::Args &args) {
+        changeProfile(call, args.authorId, [&](protocol::AuthorProfile &profile) { profile.themePalette = args.paletteId; });
+    });
+    dispatcher.on<methods::author::setAccentColor>([changeProfile](CallContext &call, const methods::author::setAccentColor::Args &args) {
+        changeProfile(call, args.authorId, [&](protocol::AuthorProfile &profile) { profile.accentColor = args.colorValue; });
+    });
+    dispatcher.on<methods::author::setMyPassword>([&](CallContext &call, const methods::author::setMyPassword::Args &args) {
+        accounts.setPassword(call.identity().accountId, call.identity().sessionId, args.newPassword);
+    });
+
+    // An author who must change the password gets nothing done until it is changed: only
+    // reading the profile, setting the password and signing out are let through.
+    dispatcher.setSessionGate([&records](const Identity &who, const QString &endpoint, const QString &method) -> std::optional<CallAnswer> {
+        static const std::set<std::pair<QString, QString>> allowed{
+            {QStringLiteral("author"), QStringLiteral("getAuthorProfile")},
+            {QStringLiteral("author"), QStringLiteral("setMyPassword")},
+            {QStringLiteral("auth_core.status"), QStringLiteral("isSignedIn")},
+            {QStringLiteral("auth_core.status"), QStringLiteral("signOutDevice")}};
+        if (allowed.contains({endpoint, method}))
+            return std::nullopt;
+        const std::optional<protocol::AuthorProfile> profile = records.find<protocol::AuthorProfile>(who.profileId);
+        if (!profile || !profile->mustChangePassword)
+            return std::nullopt;
+        return CallAnswer{403, kPasswordChangeRequired.toUtf8()};
+    });
 }
 
 } // namespace brevadine::server

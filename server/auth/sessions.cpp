@@ -131,4 +131,9 @@ void Sessions::endAllOf(const Uuid &accountId)
     m_db.run(QStringLiteral("DELETE FROM sessions WHERE account_id = ?"), {accountId.toString()});
 }
 
+void Sessions::endAllOfExcept(const Uuid &accountId, const Uuid &keptSessionId)
+{
+    m_db.run(QStringLiteral("DELETE FROM sessions WHERE account_id = ? AND id <> ?"), {accountId.toString(), keptSessionId.toString()});
+}
+
 } // namespace brevadine::server

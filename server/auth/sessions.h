@@ -31,6 +31,7 @@ public:
     void end(const Uuid &sessionId);
     [[nodiscard]] bool isLive(const Uuid &sessionId) const;
     void endAllOf(const Uuid &accountId);
+    void endAllOfExcept(const Uuid &accountId, const Uuid &keptSessionId);
 
 private:
     struct Pair

@@ -36,6 +36,9 @@ CallAnswer Dispatcher::run(const QString &endpoint, const QString &method, const
         identity.reset();
     else if (!identity)
         return {401, {}};
+    else if (m_gate)
+        if (std::optional<CallAnswer> refused = m_gate(*identity, endpoint, method))
+            return *refused;
 
     CallContext context(std::move(identity), now);
     Json result;

@@ -56,6 +56,10 @@ public:
     [[nodiscard]] const Entry *find(const QString &endpoint, const QString &method) const;
     [[nodiscard]] bool implements(std::string_view endpoint, std::string_view method) const;
 
+    // Asked before every call that needs a session: an answer refuses the call with it.
+    using SessionGate = std::function<std::optional<CallAnswer>(const Identity &who, const QString &endpoint, const QString &method)>;
+    void setSessionGate(SessionGate gate) { m_gate = std::move(gate); }
+
     // After a call's transaction committed: its project changes go to the streams.
     void setCommittedListener(std::function<void(const CallContext &)> listener) { m_committed = std::move(listener); }
 
@@ -69,6 +73,7 @@ private:
     ServerLog &m_log;
     std::map<std::pair<QString, QString>, Entry> m_entries;
     std::function<void(const CallContext &)> m_committed;
+    SessionGate m_gate;
 };
 
 template<typename M, typename F>

@@ -31,7 +31,8 @@ protected:
     std::shared_ptr<CacheStore> m_store = CacheStore::open(m_support.path());
     protocol::testing::ManualClock m_clock;
     QStringList m_notices;
-    OperationQueue m_queue{m_store, m_clock, [this](const QString &text) { m_notices.append(text); }};
+    const protocol::Uuid m_owner = protocol::Uuid::random();
+    OperationQueue m_queue{m_store, m_owner, m_clock, [this](const QString &text) { m_notices.append(text); }};
 };
 
 TEST(OpType, NamesFollowTheDispatchOrderAndReadBack)
@@ -137,24 +138,41 @@ TEST_F(OperationQueueTest, EnqueueRemoveAndClearRewriteTheFile)
     EXPECT_TRUE(m_queue.load().empty());
     m_queue.enqueue(entry("1_a", OpType::deleteScene, ofId("a")));
     m_queue.enqueue(entry("2_b", OpType::deleteChapter, ofId("b")));
-    OperationQueue sameStore(m_store, m_clock);   // nothing in memory: a second queue sees the file
+    OperationQueue sameStore(m_store, m_owner, m_clock);   // nothing in memory: a second queue sees the file
     ASSERT_EQ(sameStore.load().size(), 2u);
     EXPECT_EQ(sameStore.load()[1].id, "2_b");
 
-    const QString before = *m_store->get(CK::kOpQueue);
+    const QString before = *m_store->get(CK::opQueue(m_owner));
     m_queue.remove("9_missing");
-    EXPECT_EQ(*m_store->get(CK::kOpQueue), before);
+    EXPECT_EQ(*m_store->get(CK::opQueue(m_owner)), before);
     m_queue.remove("1_a");
     EXPECT_EQ(m_queue.load().size(), 1u);
     m_queue.clear();
-    EXPECT_EQ(m_store->get(CK::kOpQueue), std::nullopt);
+    EXPECT_EQ(m_store->get(CK::opQueue(m_owner)), std::nullopt);
     m_queue.clear();
+}
+
+TEST_F(OperationQueueTest, EachSignedInUserHasAQueueOfTheirOwn)
+{
+    m_queue.enqueue(entry("1_a", OpType::deleteScene, ofId("a")));
+    const protocol::Uuid other = protocol::Uuid::random();
+    const OperationQueue othersQueue(m_store, other, m_clock);
+    EXPECT_TRUE(othersQueue.load().empty()) << "another author's session never replays these writes";
+    othersQueue.enqueue(entry("2_b", OpType::deleteChapter, ofId("b")));
+    othersQueue.clear();
+    ASSERT_EQ(m_queue.load().size(), 1u);
+    EXPECT_EQ(m_queue.load().front().id, QStringLiteral("1_a"));
+    // Clearing the content cache keeps every author's queue.
+    othersQueue.enqueue(entry("3_c", OpType::deleteChapter, ofId("c")));
+    m_store->clearContentCache();
+    EXPECT_EQ(m_queue.load().size(), 1u);
+    EXPECT_EQ(othersQueue.load().size(), 1u);
 }
 
 TEST_F(OperationQueueTest, AnEntryThatCannotBeWrittenIsReportedToTheWriter)
 {
     // Nothing can be renamed over a folder: the write fails and the writer must hear of it.
-    ASSERT_TRUE(QDir(m_store->folder()).mkdir(CK::kOpQueue));
+    ASSERT_TRUE(QDir(m_store->folder()).mkdir(CacheStore::fileNameFor(CK::opQueue(m_owner))));
     EXPECT_THROW(m_queue.enqueue(entry("1_a", OpType::deleteScene, ofId("a"))), FileWriteError);
     EXPECT_EQ(QDir(m_store->folder()).entryList(QDir::Files), QStringList{});   // no temporary file left
 }
@@ -175,7 +193,7 @@ TEST_F(OperationQueueTest, TwoEntriesMadeInOneClockTickGetDifferentIds)
 TEST_F(OperationQueueTest, TwoUnreadableFilesInOneTickAreBothKept)
 {
     for (const char *text : {"[{", "[{\"id\":"}) {
-        m_store->put(CK::kOpQueue, QString::fromLatin1(text));
+        m_store->put(CK::opQueue(m_owner), QString::fromLatin1(text));
         EXPECT_TRUE(m_queue.load().empty());   // the clock has not moved between the two
     }
     const QDir folder(m_store->folder());
@@ -196,7 +214,7 @@ class UnreadableQueue : public OperationQueueTest, public testing::WithParamInte
 
 TEST_P(UnreadableQueue, IsSetAsideAndTheAuthorToldNotOverwritten)
 {
-    m_store->put(CK::kOpQueue, GetParam().text);
+    m_store->put(CK::opQueue(m_owner), GetParam().text);
     m_clock.advance(std::chrono::milliseconds(42));
     EXPECT_TRUE(m_queue.load().empty());
     ASSERT_EQ(m_notices.size(), 1);

@@ -72,6 +72,12 @@ public:
         ++m_writes;
         co_return;
     }
+    // The canvas switches keep truth values only.
+    QCoro::Task<std::optional<QString>> readText(QString) override { co_return std::nullopt; }
+    QCoro::Task<> writeText(QString, QString) override { co_return; }
+    QCoro::Task<std::optional<qint64>> readInt(QString) override { co_return std::nullopt; }
+    QCoro::Task<> writeInt(QString, qint64) override { co_return; }
+    QCoro::Task<> remove(QString) override { co_return; }
     void releaseReads()
     {
         m_holdReads = false;

@@ -1,0 +1,46 @@
+// app/components/view_helpers.cpp
+#include "app/components/view_helpers.h"
+
+#include <cmath>
+
+namespace brevadine::app {
+namespace {
+QString &base()
+{
+    static QString value = kDefaultCoverImageBase;
+    return value;
+}
+} // namespace
+
+bool isMobileScreen(double windowWidth)
+{
+    return !std::isnan(windowWidth) && windowWidth < kMobileWidthLimit;
+}
+
+void setCoverImageBase(QString value)
+{
+    base() = std::move(value);
+}
+
+const QString &coverImageBase()
+{
+    return base();
+}
+
+std::optional<QString> coverImageUrl(const std::optional<QString> &value)
+{
+    if (!value || value->isEmpty())
+        return std::nullopt;
+    if (value->startsWith(QLatin1String("http")))
+        return *value;
+    return base() + *value;
+}
+
+QString capitalize(const QString &text)
+{
+    if (text.isEmpty())
+        return text;
+    return text.left(1).toUpper() + text.mid(1).toLower();
+}
+
+} // namespace brevadine::app

@@ -1,0 +1,32 @@
+// app/events/activity_logger.h: turns each app event into an entry of the author's activity log
+// on the server. Failures are dropped: the log is a record, not a queue.
+#pragma once
+
+#include "app/events/app_event.h"
+#include "protocol/records.h"
+
+#include <memory>
+#include <optional>
+
+namespace brevadine::app {
+
+class ActivityLogger
+{
+public:
+    // Subscribes once, so each event makes one entry; a later call only names the container
+    // of a new start.
+    void listen(ProviderContainer &container);
+    [[nodiscard]] bool isListening() const { return m_subscription != nullptr; }
+
+    // None without a profile in use.
+    [[nodiscard]] static std::optional<protocol::ActivityLog> createActivityLog(const AppEvent &event,
+                                                                               const std::optional<protocol::AuthorProfile> &profile);
+
+private:
+    std::shared_ptr<void> m_subscription;
+    ProviderContainer *m_container = nullptr;
+};
+
+ActivityLogger &logger();   // the process's one logger
+
+} // namespace brevadine::app

@@ -1,0 +1,42 @@
+// app/events/quest_tracker.h: turns the events that count towards quests into quest progress on
+// the server, and announces the quests the server reports as completed.
+#pragma once
+
+#include "app/events/app_event.h"
+#include "protocol/records.h"
+
+#include <QCoroTask>
+
+#include <memory>
+#include <optional>
+
+namespace brevadine::app {
+
+struct QuestGoal
+{
+    protocol::QuestGoalType goalType;
+    qint64 amount = 1;
+    friend bool operator==(const QuestGoal &, const QuestGoal &) = default;
+};
+
+class QuestTracker
+{
+public:
+    void listen(ProviderContainer &container);   // subscribes once; later calls name a new container
+    [[nodiscard]] bool isListening() const { return m_subscription != nullptr; }
+
+    [[nodiscard]] static std::optional<QuestGoal> goalTypeFor(const AppEvent &event);
+
+    // Fetches the completions not yet celebrated; does nothing while a flush runs.
+    QCoro::Task<> flushPending(ProviderContainer &container);
+
+private:
+    std::shared_ptr<void> m_subscription;
+    ProviderContainer *m_container = nullptr;
+    bool m_flushing = false;
+};
+
+QuestTracker &questTracker();
+EventBus<protocol::QuestCompletion> &questCelebrationBus();
+
+} // namespace brevadine::app

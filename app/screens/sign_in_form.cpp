@@ -1,0 +1,420 @@
+// app/screens/sign_in_form.cpp
+#include "app/screens/sign_in_form.h"
+
+#include "app/screens/password_rules.h"
+#include "protocol/auth/session_manager.h"
+#include "protocol/client/client.h"
+
+#include <QKeyEvent>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+namespace brevadine::app {
+namespace {
+
+QLabel *heading(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QStringLiteral("formHeading"));
+    QFont font(QStringLiteral("Plus Jakarta Sans"));
+    font.setPointSize(26);
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+}
+
+QLabel *bodyText(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    label->setObjectName(QStringLiteral("formText"));
+    return label;
+}
+
+QLineEdit *field(const QString &placeholder, const QString &name, QWidget *parent)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setPlaceholderText(placeholder);
+    edit->setObjectName(name);
+    edit->setMinimumHeight(44);
+    return edit;
+}
+
+QLineEdit *passwordField(const QString &placeholder, const QString &name, QWidget *parent)
+{
+    QLineEdit *edit = field(placeholder, name, parent);
+    edit->setEchoMode(QLineEdit::Password);
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &typed) {
+        const QString kept = passwordInput(typed);
+        if (kept != typed) {
+            const int cursor = edit->cursorPosition() - int(typed.size() - kept.size());
+            edit->setText(kept);
+            edit->setCursorPosition(std::max(0, cursor));
+        }
+    });
+    return edit;
+}
+
+QPushButton *actionButton(const QString &text, const QString &name, QWidget *parent)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setProperty("formAction", true);
+    button->setMinimumHeight(44);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+QString rulesText(const QString &password)
+{
+    QStringList lines;
+    for (const PasswordRule &rule : passwordRules())
+        lines << (rule.isMet(password) ? QStringLiteral("✓ ") : QStringLiteral("✗ ")) + QString::fromUtf8(rule.text);
+    return lines.join(u'\n');
+}
+
+} // namespace
+
+SignInForm::SignInForm(protocol::Client &client, protocol::SessionManager &sessions, bool registerInApp, QWidget *parent)
+    : QWidget(parent), m_flow(client, sessions), m_registerInApp(registerInApp), m_pages(new QStackedWidget(this))
+{
+    setObjectName(QStringLiteral("signInForm"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_pages);
+    m_pages->addWidget(buildLogin());
+    m_pages->addWidget(buildResetRequest());
+    m_pages->addWidget(buildCode(Page::ResetCode));
+    m_pages->addWidget(buildNewPassword(Page::NewPassword));
+    m_pages->addWidget(buildRegister());
+    m_pages->addWidget(buildCode(Page::RegisterCode));
+    m_pages->addWidget(buildNewPassword(Page::RegisterPassword));
+
+    m_emailCheck.setSingleShot(true);
+    m_emailCheck.setInterval(500);   // half a second after typing stops
+    connect(&m_emailCheck, &QTimer::timeout, this, &SignInForm::checkEmails);
+    m_resendTick.setInterval(1000);
+    connect(&m_resendTick, &QTimer::timeout, this, [this] {
+        if (--m_resendLeft <= 0)
+            m_resendTick.stop();
+        refresh();
+    });
+    setStyleSheet(QStringLiteral(
+        "QWidget#signInForm { background: transparent; color: #F7F7FC; }"
+        "QLabel { color: #F7F7FC; background: transparent; }"
+        "QLabel#formText { color: #C4C5DA; }"
+        "QLabel[fieldError=\"true\"] { color: #CF6679; }"
+        "QLineEdit { background: #1A1C29; color: #F7F7FC; border: 1px solid #2A2C3C; border-radius: 8px; padding: 0 12px; }"
+        "QLineEdit:focus { border: 1px solid #6366F1; }"
+        "QPushButton[formAction=\"true\"] { background: #6366F1; color: white; border: none; border-radius: 8px; font-weight: 600; }"
+        "QPushButton[formAction=\"true\"]:disabled { background: rgba(99, 102, 241, 89); color: rgba(255, 255, 255, 160); }"
+        "QPushButton[formLink=\"true\"] { background: transparent; color: #6366F1; border: none; text-align: left; padding: 0; }"
+        "QPushButton[formLink=\"true\"]:disabled { color: #C4C5DA; }"));
+    refresh();
+}
+
+SignInForm::EmailField SignInForm::emailField(QWidget *parent)
+{
+    EmailField email{field(tr("Email"), QStringLiteral("emailField"), parent), new QLabel(parent), false};
+    email.error->setProperty("fieldError", true);
+    email.error->hide();
+    connect(email.edit, &QLineEdit::textChanged, this, [this] {
+        for (EmailField *each : {&m_loginEmail, &m_resetEmail, &m_registerEmail}) {
+            each->invalid = false;   // the error state lasts until the text changes
+            each->error->hide();
+        }
+        m_emailCheck.start();
+        refresh();
+    });
+    return email;
+}
+
+QPushButton *SignInForm::link(const QString &text, Page target)
+{
+    auto *button = new QPushButton(text, this);
+    button->setProperty("formLink", true);
+    button->setCursor(Qt::PointingHandCursor);
+    connect(button, &QPushButton::clicked, this, [this, target] { showPage(target); });
+    return button;
+}
+
+QWidget *SignInForm::signUpRow()
+{
+    auto *row = new QWidget(this);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(bodyText(tr("Don't have an account?"), row));
+    auto *signUp = new QPushButton(tr("Sign up"), row);
+    signUp->setObjectName(QStringLiteral("signUpLink"));
+    signUp->setProperty("formLink", true);
+    signUp->setCursor(Qt::PointingHandCursor);
+    connect(signUp, &QPushButton::clicked, this, [this] {
+        if (m_registerInApp)
+            showPage(Page::Register);
+        else
+            emit signUpRequested();
+    });
+    layout->addWidget(signUp);
+    layout->addStretch();
+    return row;
+}
+
+QWidget *SignInForm::buildLogin()
+{
+    auto *page = new QWidget(this);
+    page->setObjectName(QStringLiteral("loginPage"));
+    auto *column = new QVBoxLayout(page);
+    column->setSpacing(14);
+    column->addWidget(heading(tr("Sign In with email"), page));
+    m_loginEmail = emailField(page);
+    column->addWidget(m_loginEmail.edit);
+    column->addWidget(m_loginEmail.error);
+    m_password = passwordField(tr("Password"), QStringLiteral("passwordField"), page);
+    connect(m_password, &QLineEdit::textChanged, this, &SignInForm::refresh);
+    column->addWidget(m_password);
+    column->addWidget(link(tr("Forgot password?"), Page::ResetRequest), 0, Qt::AlignRight);
+    m_signIn = actionButton(tr("Sign in"), QStringLiteral("signInButton"), page);
+    connect(m_signIn, &QPushButton::clicked, this, [this] {
+        const QString email = m_loginEmail.edit->text().trimmed();
+        const QString password = m_password->text();
+        run(SignInStep::Login, [this, email, password] { return m_flow.login(email, password); }, std::nullopt);
+    });
+    column->addWidget(m_signIn);
+    column->addWidget(signUpRow());
+    column->addStretch();
+    return page;
+}
+
+QWidget *SignInForm::buildResetRequest()
+{
+    auto *page = new QWidget(this);
+    page->setObjectName(QStringLiteral("resetRequestPage"));
+    auto *column = new QVBoxLayout(page);
+    column->setSpacing(14);
+    column->addWidget(heading(tr("Reset password"), page));
+    column->addWidget(bodyText(tr("Enter the email address to reset password."), page));
+    m_resetEmail = emailField(page);
+    column->addWidget(m_resetEmail.edit);
+    column->addWidget(m_resetEmail.error);
+    column->addWidget(link(tr("Back to sign in"), Page::Login));
+    m_requestReset = actionButton(tr("Request password reset"), QStringLiteral("requestResetButton"), page);
+    connect(m_requestReset, &QPushButton::clicked, this, [this] {
+        const QString email = m_resetEmail.edit->text().trimmed();
+        run(SignInStep::PasswordResetStart, [this, email] { return m_flow.startPasswordReset(email); }, Page::ResetCode);
+    });
+    column->addWidget(m_requestReset);
+    column->addWidget(signUpRow());
+    column->addStretch();
+    return page;
+}
+
+QWidget *SignInForm::buildRegister()
+{
+    auto *page = new QWidget(this);
+    page->setObjectName(QStringLiteral("registerPage"));
+    auto *column = new QVBoxLayout(page);
+    column->setSpacing(14);
+    column->addWidget(heading(tr("Create an account"), page));
+    column->addWidget(bodyText(tr("Enter your email address to receive a verification code."), page));
+    m_registerEmail = emailField(page);
+    column->addWidget(m_registerEmail.edit);
+    column->addWidget(m_registerEmail.error);
+    m_startRegistration = actionButton(tr("Send verification code"), QStringLiteral("startRegistrationButton"), page);
+    connect(m_startRegistration, &QPushButton::clicked, this, [this] {
+        const QString email = m_registerEmail.edit->text().trimmed();
+        run(SignInStep::Registration, [this, email] { return m_flow.startRegistration(email); }, Page::RegisterCode);
+    });
+    column->addWidget(m_startRegistration);
+    column->addWidget(link(tr("Back to sign in"), Page::Login));
+    column->addStretch();
+    return page;
+}
+
+QWidget *SignInForm::buildCode(Page which)
+{
+    const bool reset = which == Page::ResetCode;
+    auto *page = new QWidget(this);
+    page->setObjectName(reset ? QStringLiteral("resetCodePage") : QStringLiteral("registerCodePage"));
+    auto *column = new QVBoxLayout(page);
+    column->setSpacing(14);
+    column->addWidget(heading(reset ? tr("Verify reset code") : tr("Verify your email"), page));
+    column->addWidget(bodyText(tr("A verification email has been sent. Please check your email and enter the verification "
+                                  "code below."),
+                               page));
+    QLineEdit *code = field(tr("Verification code"), QStringLiteral("codeField"), page);
+    code->setMaxLength(kCodeLength);
+    code->setInputMethodHints(Qt::ImhDigitsOnly);
+    connect(code, &QLineEdit::textEdited, code, [code](const QString &typed) {
+        if (typed != typed.toLower())
+            code->setText(typed.toLower());
+    });
+    connect(code, &QLineEdit::textChanged, this, &SignInForm::refresh);
+    column->addWidget(code);
+    auto *resend = new QPushButton(page);
+    resend->setProperty("formLink", true);
+    resend->setObjectName(QStringLiteral("resendLink"));
+    connect(resend, &QPushButton::clicked, this, [this, reset] {
+        const QString email = (reset ? m_resetEmail : m_registerEmail).edit->text().trimmed();
+        if (reset)
+            run(SignInStep::PasswordResetStart, [this, email] { return m_flow.startPasswordReset(email); }, std::nullopt);
+        else
+            run(SignInStep::Registration, [this, email] { return m_flow.startRegistration(email); }, std::nullopt);
+        startResendWait();
+    });
+    column->addWidget(resend, 0, Qt::AlignLeft);
+    QPushButton *verify = actionButton(tr("Verify"), QStringLiteral("verifyButton"), page);
+    connect(verify, &QPushButton::clicked, this, [this, reset, code] {
+        const QString text = code->text().trimmed();
+        if (reset)
+            run(SignInStep::PasswordResetCode, [this, text] { return m_flow.verifyPasswordResetCode(text); }, Page::NewPassword);
+        else
+            run(SignInStep::Registration, [this, text] { return m_flow.verifyRegistrationCode(text); }, Page::RegisterPassword);
+    });
+    column->addWidget(verify);
+    column->addWidget(link(tr("Back to sign in"), Page::Login));
+    column->addStretch();
+    (reset ? m_resetCode : m_registerCode) = code;
+    (reset ? m_resetResend : m_registerResend) = resend;
+    return page;
+}
+
+QWidget *SignInForm::buildNewPassword(Page which)
+{
+    const bool reset = which == Page::NewPassword;
+    auto *page = new QWidget(this);
+    page->setObjectName(reset ? QStringLiteral("newPasswordPage") : QStringLiteral("registerPasswordPage"));
+    auto *column = new QVBoxLayout(page);
+    column->setSpacing(14);
+    column->addWidget(heading(reset ? tr("Set new password") : tr("Choose a password"), page));
+    QLineEdit *password = passwordField(tr("New Password"), QStringLiteral("newPasswordField"), page);
+    column->addWidget(password);
+    auto *rules = bodyText(rulesText({}), page);
+    rules->setObjectName(QStringLiteral("passwordRules"));
+    connect(password, &QLineEdit::textChanged, this, [this, rules](const QString &text) {
+        rules->setText(rulesText(text));
+        refresh();
+    });
+    column->addWidget(rules);
+    QPushButton *finish = actionButton(reset ? tr("Reset password") : tr("Create account"), QStringLiteral("finishButton"), page);
+    connect(finish, &QPushButton::clicked, this, [this, reset, password] {
+        const QString text = password->text();
+        if (reset)
+            run(SignInStep::PasswordResetFinish, [this, text] { return m_flow.finishPasswordReset(text); }, std::nullopt);
+        else
+            run(SignInStep::Registration, [this, text] { return m_flow.finishRegistration(text); }, std::nullopt);
+    });
+    column->addWidget(finish);
+    column->addWidget(link(tr("Back to sign in"), Page::Login));
+    column->addStretch();
+    (reset ? m_newPassword : m_registerPassword) = password;
+    (reset ? m_finishReset : m_finishRegistration) = finish;
+    return page;
+}
+
+void SignInForm::showPage(Page page)
+{
+    // The address typed on one page is there on the next.
+    if (EmailField *from = visibleEmail()) {
+        const QString address = from->edit->text();
+        for (EmailField *each : {&m_loginEmail, &m_resetEmail, &m_registerEmail})
+            if (each != from && each->edit->text() != address)
+                each->edit->setText(address);
+    }
+    m_page = page;
+    m_pages->setCurrentIndex(int(page));
+    if (page == Page::ResetCode || page == Page::RegisterCode)
+        startResendWait();
+    refresh();
+}
+
+SignInForm::EmailField *SignInForm::visibleEmail()
+{
+    switch (m_page) {
+    case Page::Login:
+        return &m_loginEmail;
+    case Page::ResetRequest:
+        return &m_resetEmail;
+    case Page::Register:
+        return &m_registerEmail;
+    default:
+        return nullptr;
+    }
+}
+
+void SignInForm::checkEmails()
+{
+    for (EmailField *each : {&m_loginEmail, &m_resetEmail, &m_registerEmail}) {
+        const std::optional<QString> error = each->edit->text().trimmed().isEmpty() ? std::nullopt : emailFieldError(each->edit->text());
+        each->invalid = error.has_value();
+        each->error->setText(error.value_or(QString()));
+        each->error->setVisible(each->invalid);
+    }
+    refresh();
+}
+
+void SignInForm::startResendWait()
+{
+    m_resendLeft = kResendSeconds;
+    m_resendTick.start();
+    refresh();
+}
+
+QString SignInForm::resendText(int secondsLeft)
+{
+    const QString base = tr("Didn't receive? Send a new code");
+    if (secondsLeft <= 0)
+        return base;
+    if (secondsLeft < 60)
+        return base + QStringLiteral(" (%1)").arg(secondsLeft);
+    return base + QStringLiteral(" (%1:%2)").arg(secondsLeft / 60).arg(secondsLeft % 60, 2, 10, QLatin1Char('0'));
+}
+
+void SignInForm::refresh()
+{
+    const auto filled = [](const EmailField &email) { return !email.edit->text().trimmed().isEmpty() && !email.invalid; };
+    m_signIn->setEnabled(!m_busy && filled(m_loginEmail) && !m_password->text().isEmpty());
+    m_requestReset->setEnabled(!m_busy && filled(m_resetEmail));
+    m_startRegistration->setEnabled(!m_busy && filled(m_registerEmail));
+    m_finishReset->setEnabled(!m_busy && meetsPasswordRules(m_newPassword->text()));
+    m_finishRegistration->setEnabled(!m_busy && meetsPasswordRules(m_registerPassword->text()));
+    for (QPushButton *resend : {m_resetResend, m_registerResend}) {
+        resend->setText(resendText(m_resendLeft));
+        resend->setEnabled(!m_busy && m_resendLeft <= 0);
+    }
+}
+
+void SignInForm::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return && m_page == Page::Login && m_signIn->isEnabled()) {
+        m_signIn->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+QCoro::Task<> SignInForm::run(SignInStep step, std::function<QCoro::Task<>()> action, std::optional<Page> next)
+{
+    if (m_busy)
+        co_return;
+    QPointer self(this);
+    m_busy = true;
+    refresh();
+    try {
+        co_await action();
+        if (!self)
+            co_return;
+        m_busy = false;
+        if (next)
+            showPage(*next);
+        else if (step == SignInStep::PasswordResetFinish)
+            showPage(Page::Login);
+    } catch (const std::exception &error) {
+        if (!self)
+            co_return;
+        m_busy = false;
+        emit failed(signInErrorText(step, error));
+    }
+    refresh();
+}
+
+} // namespace brevadine::app

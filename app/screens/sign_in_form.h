@@ -1,0 +1,99 @@
+// app/screens/sign_in_form.h: the e-mail sign-in form: log-in, the password reset by
+// verification code, and, when the server is this machine's own, registration, which there has
+// no web site to go to. A step that ends in a session hands it to the session manager.
+#pragma once
+
+#include "app/screens/sign_in_texts.h"
+#include "protocol/auth/email_sign_in.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
+
+#include <QCoroTask>
+
+#include <functional>
+#include <memory>
+
+namespace brevadine::protocol {
+class Client;
+class SessionManager;
+}
+
+namespace brevadine::app {
+
+class SignInForm : public QWidget
+{
+    Q_OBJECT
+public:
+    enum class Page { Login, ResetRequest, ResetCode, NewPassword, Register, RegisterCode, RegisterPassword };
+    static constexpr int kResendSeconds = 60;
+    static constexpr int kCodeLength = 8;
+
+    // `registerInApp`: "Sign up" shows the registration steps instead of opening the web site.
+    SignInForm(protocol::Client &client, protocol::SessionManager &sessions, bool registerInApp, QWidget *parent = nullptr);
+
+    [[nodiscard]] Page page() const { return m_page; }
+    [[nodiscard]] bool isBusy() const { return m_busy; }
+    void showPage(Page page);
+
+    // "Didn't receive? Send a new code" with what remains of the wait: "(45)", "(1:00)".
+    [[nodiscard]] static QString resendText(int secondsLeft);
+
+signals:
+    void failed(const QString &text);        // in the author's words
+    void signUpRequested();                  // the web site's registration
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    struct EmailField
+    {
+        QLineEdit *edit = nullptr;
+        QLabel *error = nullptr;
+        bool invalid = false;
+    };
+    QWidget *buildLogin();
+    QWidget *buildResetRequest();
+    QWidget *buildCode(Page page);
+    QWidget *buildNewPassword(Page page);
+    QWidget *buildRegister();
+    QWidget *signUpRow();
+    QPushButton *link(const QString &text, Page target);
+    void refresh();
+    void checkEmails();
+    [[nodiscard]] EmailField *visibleEmail();
+    void startResendWait();
+    // Runs one step with the form busy; a failure reaches `failed` in the step's words.
+    QCoro::Task<> run(SignInStep step, std::function<QCoro::Task<>()> action, std::optional<Page> next);
+
+    protocol::EmailSignIn m_flow;
+    bool m_registerInApp;
+    QStackedWidget *m_pages;
+    Page m_page = Page::Login;
+    bool m_busy = false;
+
+    EmailField emailField(QWidget *parent);
+    EmailField m_loginEmail, m_resetEmail, m_registerEmail;   // the address follows the author between them
+    QTimer m_emailCheck;
+    QLineEdit *m_password = nullptr;
+    QPushButton *m_signIn = nullptr;
+    QPushButton *m_requestReset = nullptr;
+    QPushButton *m_startRegistration = nullptr;
+    QLineEdit *m_resetCode = nullptr;
+    QLineEdit *m_registerCode = nullptr;
+    QPushButton *m_resetResend = nullptr;
+    QPushButton *m_registerResend = nullptr;
+    QLineEdit *m_newPassword = nullptr;
+    QLineEdit *m_registerPassword = nullptr;
+    QPushButton *m_finishReset = nullptr;
+    QPushButton *m_finishRegistration = nullptr;
+    QTimer m_resendTick;
+    int m_resendLeft = 0;
+};
+
+} // namespace brevadine::app

@@ -1,0 +1,173 @@
+// app/screens/sign_in_screen.cpp
+#include "app/screens/sign_in_screen.h"
+
+#include "app/components/snack_bar.h"
+#include "app/components/view_helpers.h"
+#include "app/components/window_controls.h"
+#include "app/providers/provider_container.h"
+#include "app/screens/branding_panel.h"
+#include "app/screens/force_password_change_dialog.h"
+#include "app/screens/sign_in_form.h"
+#include "app/screens/startup_screens.h"
+#include "app/shell/app_config.h"
+#include "app/shell/shell_window.h"
+#include "app/state/author_profile_state.h"
+#include "protocol/auth/session_manager.h"
+#include "protocol/client/client.h"
+
+#include <QDesktopServices>
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <QCoroSignal>
+
+namespace brevadine::app {
+
+const QString SignInScreen::kSessionEndedText = QStringLiteral("Your session has expired. Please sign in again.");
+
+SignInScreen::SignInScreen(ProviderContainer &container, protocol::Client &client, protocol::SessionManager &sessions,
+                           bool registerInApp, ChildFactory child, QWidget *parent)
+    : QStackedWidget(parent), m_container(container), m_client(client), m_sessions(sessions), m_makeChild(std::move(child)),
+      m_formRow(new QWidget(this)), m_branding(new BrandingPanel(m_formRow)),
+      m_form(new SignInForm(client, sessions, registerInApp)), m_checkingView(new QWidget(this)),
+      m_controls(new WindowControls(m_formRow))
+{
+    setObjectName(QStringLiteral("signInScreen"));
+    setAutoFillBackground(true);
+    QPalette background = palette();
+    background.setColor(QPalette::Window, QColor::fromRgba(kStartupBackground));
+    setPalette(background);
+
+    auto *row = new QHBoxLayout(m_formRow);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(m_branding, 1);
+    auto *panel = new QScrollArea(m_formRow);
+    panel->setObjectName(QStringLiteral("formPanel"));
+    panel->setWidgetResizable(true);
+    panel->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    panel->setMaximumWidth(460);
+    panel->setFrameShape(QFrame::NoFrame);
+    panel->setStyleSheet(QStringLiteral("QScrollArea#formPanel { background: #13141F; border-left: 1px solid rgba(255, 255, 255, 26); }"
+                                        "QScrollArea#formPanel > QWidget > QWidget { background: #13141F; }"));
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(44, 40, 44, 40);
+    column->addStretch();
+    column->addWidget(m_form);
+    column->addStretch();
+    panel->setWidget(content);
+    row->addWidget(panel, 0);
+    ShellWindow::markDragArea(m_formRow);
+    m_branding->setProperty("brevadineDragArea", true);
+
+    auto *checking = new QVBoxLayout(m_checkingView);
+    checking->addWidget(new ProgressRing(28, 2.5, QColor(255, 255, 255, 178), m_checkingView), 0, Qt::AlignCenter);
+    addWidget(m_formRow);
+    addWidget(m_checkingView);
+
+    connect(m_form, &SignInForm::failed, this, [this](const QString &text) { showSnack(tr("Authentication failed: ") + text); });
+    connect(m_form, &SignInForm::signUpRequested, this, [] {
+        if (const std::optional<QString> site = appConfig().webUrl)
+            QDesktopServices::openUrl(QUrl(*site));
+    });
+    connect(&sessions, &protocol::SessionManager::sessionChanged, this, &SignInScreen::onAuthChanged);
+
+    // A session restored at start-up enters at once: no check, no reset.
+    if (sessions.session()) {
+        m_signedIn = true;
+        m_child = m_makeChild(this);
+        addWidget(m_child);
+    }
+    refresh();
+}
+
+void SignInScreen::onAuthChanged()
+{
+    if (m_sessions.session()) {
+        if (!m_signedIn && !m_checking)
+            enter();
+        return;
+    }
+    const bool wasSignedIn = m_signedIn;
+    m_signedIn = false;
+    m_checking = false;
+    if (m_child) {
+        removeWidget(m_child);
+        m_child->deleteLater();
+    }
+    refresh();
+    if (wasSignedIn)   // after the frame that shows the form again
+        QTimer::singleShot(0, this, [this] { showSnack(kSessionEndedText); });
+}
+
+QCoro::Task<> SignInScreen::enter()
+{
+    QPointer self(this);
+    m_checking = true;
+    refresh();
+    const bool mayEnter = co_await checkMustChangePassword();
+    if (!self)
+        co_return;
+    m_checking = false;
+    if (mayEnter && m_sessions.session()) {
+        invalidateAllProviders(m_container);
+        m_signedIn = true;
+        m_child = m_makeChild(this);
+        addWidget(m_child);
+    }
+    refresh();
+}
+
+QCoro::Task<bool> SignInScreen::checkMustChangePassword()
+{
+    QPointer self(this);
+    if (!m_sessions.session())
+        co_return true;
+    const protocol::Uuid authUserId = m_sessions.session()->authUserId;
+    std::optional<protocol::AuthorProfile> profile;
+    try {
+        profile = co_await m_client.author.getAuthorProfile(authUserId);
+    } catch (const std::exception &) {
+        co_return true;   // the server enforces the change on every other call anyway
+    }
+    if (!profile || !profile->mustChangePassword)
+        co_return true;
+    if (!self)
+        co_return false;
+    m_checking = false;
+    refresh();
+    auto *dialog = new ForcePasswordChangeDialog(m_client, m_sessions, this);
+    dialog->open();
+    const bool passwordSet = co_await qCoro(dialog, &ForcePasswordChangeDialog::closedWith);
+    co_return self && passwordSet;
+}
+
+void SignInScreen::showSnack(const QString &text)
+{
+    SnackBar::show(this, text, 0xFF8A4A4A, std::chrono::seconds(5));
+}
+
+void SignInScreen::resizeEvent(QResizeEvent *event)
+{
+    QStackedWidget::resizeEvent(event);
+    m_branding->setVisible(!isMobileScreen(width()));
+    m_controls->adjustSize();
+    m_controls->move(m_formRow->width() - m_controls->width(), 0);
+    m_controls->raise();
+}
+
+void SignInScreen::refresh()
+{
+    if (m_signedIn && m_child)
+        setCurrentWidget(m_child);
+    else if (m_checking)
+        setCurrentWidget(m_checkingView);
+    else
+        setCurrentWidget(m_formRow);
+}
+
+} // namespace brevadine::app

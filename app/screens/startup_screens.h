@@ -1,0 +1,53 @@
+// app/screens/startup_screens.h: what start-up shows before the application root exists: the
+// splash screen while the session is built, and the error screen with Retry when that failed.
+#pragma once
+
+#include <QLabel>
+#include <QPushButton>
+#include <QWidget>
+
+namespace brevadine::app {
+
+inline constexpr QRgb kStartupBackground = 0xFF06060C;
+
+// "assets/images/logo_new.png" at the given width; a null pixmap when the asset is missing.
+[[nodiscard]] QPixmap brandLogo(int width);
+
+// A circular progress indicator: an arc that turns.
+class ProgressRing : public QWidget
+{
+    Q_OBJECT
+public:
+    ProgressRing(int diameter, double stroke, QColor color, QWidget *parent = nullptr);
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
+private:
+    double m_stroke;
+    QColor m_color;
+    int m_angle = 0;
+};
+
+class SplashScreen : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit SplashScreen(QWidget *parent = nullptr);
+};
+
+class StartupErrorScreen : public QWidget
+{
+    Q_OBJECT
+public:
+    StartupErrorScreen(const QString &errorText, QWidget *parent = nullptr);
+    [[nodiscard]] QLabel *detail() const { return m_detail; }   // none for an empty error text
+signals:
+    void retryRequested();
+private:
+    QLabel *m_detail = nullptr;
+};
+
+// The first four lines of the text as they wrap at the width, the last cut with an ellipsis.
+[[nodiscard]] QString elideToLines(const QString &text, const QFont &font, int width, int lines);
+
+} // namespace brevadine::app

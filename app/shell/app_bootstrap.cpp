@@ -1,0 +1,177 @@
+// app/shell/app_bootstrap.cpp
+#include "app/shell/app_bootstrap.h"
+
+#include "app/events/activity_logger.h"
+#include "app/events/quest_tracker.h"
+#include "app/screens/startup_screens.h"
+#include "app/shell/my_app.h"
+#include "app/state/app_context.h"
+#include "app/state/author_profile_state.h"
+#include "app/state/session_state.h"
+#include "protocol/auth/keychain_session_store.h"
+#include "protocol/auth/session_manager.h"
+#include "protocol/client/client.h"
+#include "protocol/client/one_shot.h"
+
+#include <QTimer>
+
+namespace brevadine::app {
+namespace {
+
+// The client and the session manager of the attempt that succeeded, for the view tree.
+QPointer<protocol::Client> g_client;
+QPointer<protocol::SessionManager> g_sessions;
+
+const Provider<protocol::Client *> currentClient(QStringLiteral("currentClient"),
+                                                 [](Ref &) -> protocol::Client * { return g_client.data(); });
+const Provider<protocol::SessionManager *> currentSessions(QStringLiteral("currentSessions"),
+                                                           [](Ref &) -> protocol::SessionManager * { return g_sessions.data(); });
+
+class BootstrapTimeout : public protocol::ClientError
+{
+public:
+    using ClientError::ClientError;
+};
+
+// Restores the session, then asks the server once whether it is signed in: an answer of any
+// kind, or a refused connection (offline), lets start-up go on; only silence holds it.
+QCoro::Task<> initialize(QPointer<protocol::SessionManager> sessions, QPointer<protocol::Client> client,
+                         std::chrono::milliseconds limit, protocol::OneShot<> done)
+{
+    try {
+        co_await sessions->initialize(limit);
+        if (sessions && client) {
+            try {
+                co_await client->modules.authCore.status.isSignedIn();
+            } catch (const std::exception &) {
+                // Refused or unreachable: the server was heard from, or the device is offline.
+            }
+        }
+        done.set();
+    } catch (...) {
+        done.fail(std::current_exception());
+    }
+}
+
+} // namespace
+
+struct AppBootstrap::Attempt
+{
+    std::unique_ptr<protocol::SessionStore> store;
+    std::unique_ptr<protocol::Client> client;
+    std::unique_ptr<protocol::SessionManager> sessions;
+};
+
+void installSessionProviders(ProviderContainer &container)
+{
+    container.overrideWith(clientProvider, currentClient);
+    container.overrideWith(sessionManagerProvider, currentSessions);
+    installAuthorProfileLoad(container);
+}
+
+AppBootstrap::AppBootstrap(ProviderContainer &container, ShellSettings settings, QWidget *parent)
+    : QStackedWidget(parent), m_container(container), m_settings(std::move(settings)), m_embedded(m_settings.embeddedServer)
+{
+    setObjectName(QStringLiteral("appBootstrap"));
+    if (!m_settings.sessionStore)
+        m_settings.sessionStore = [] { return std::make_unique<protocol::KeychainSessionStore>(); };
+    bootstrap();
+}
+
+AppBootstrap::~AppBootstrap()
+{
+    // The root goes first: its views still talk to the client and the session manager.
+    while (count() > 0) {
+        QWidget *view = widget(0);
+        removeWidget(view);
+        delete view;
+    }
+    for (const auto &attempt : m_attempts)
+        attempt->client->setKeyProvider(nullptr);
+}
+
+protocol::Client *AppBootstrap::client() const
+{
+    return m_succeeded ? m_succeeded->client.get() : nullptr;
+}
+
+protocol::SessionManager *AppBootstrap::sessionManager() const
+{
+    return m_succeeded ? m_succeeded->sessions.get() : nullptr;
+}
+
+void AppBootstrap::retry()
+{
+    if (m_phase == Phase::Error)
+        bootstrap();
+}
+
+void AppBootstrap::show(Phase phase, QWidget *view)
+{
+    addWidget(view);
+    setCurrentWidget(view);
+    for (int index = count() - 1; index >= 0; --index) {
+        if (QWidget *old = widget(index); old != view) {
+            removeWidget(old);
+            old->deleteLater();
+        }
+    }
+    m_phase = phase;
+    emit phaseChanged(phase);
+}
+
+QCoro::Task<> AppBootstrap::bootstrap()
+{
+    QPointer self(this);
+    const quint64 generation = ++m_generation;
+    m_errorText.clear();
+    show(Phase::Splash, new SplashScreen(this));
+    try {
+        co_await m_embedded.ensureRunning(appConfig().apiUrl);
+        if (!self || generation != m_generation)
+            co_return;
+        auto attempt = std::make_unique<Attempt>();
+        attempt->store = m_settings.sessionStore();
+        attempt->client = std::make_unique<protocol::Client>(appConfig().apiUrl);
+        attempt->sessions = std::make_unique<protocol::SessionManager>(*attempt->store);
+        attempt->sessions->attach(*attempt->client);
+        Attempt &current = *attempt;
+        m_attempts.push_back(std::move(attempt));
+
+        const protocol::OneShot<> done;
+        const auto limit = m_settings.bootstrapLimit;
+        QTimer timer;
+        timer.setSingleShot(true);
+        connect(&timer, &QTimer::timeout, this, [done, limit] {
+            done.fail(std::make_exception_ptr(BootstrapTimeout(
+                tr("The server did not answer within %n second(s).", nullptr, int(std::max<qint64>(1, limit.count() / 1000))))));
+        });
+        timer.start(limit);
+        initialize(current.sessions.get(), current.client.get(), limit, done);   // runs on by itself
+        co_await done.wait();
+        if (!self || generation != m_generation)
+            co_return;
+
+        m_succeeded = &current;
+        g_client = current.client.get();
+        g_sessions = current.sessions.get();
+        m_container.invalidate(currentClient);
+        m_container.invalidate(currentSessions);
+        resetAppContext();
+        logger().listen(m_container);
+        questTracker().listen(m_container);
+        const std::optional<QString> site = appConfig().webUrl;
+        // This machine's own server has no web site to register on.
+        const bool registerInApp = !site || EmbeddedServer::isLoopback(QUrl(*site));
+        show(Phase::Root, new MyApp(m_container, *current.client, *current.sessions, registerInApp, this));
+    } catch (const std::exception &error) {
+        if (!self || generation != m_generation)
+            co_return;
+        m_errorText = QString::fromUtf8(error.what());
+        auto *screen = new StartupErrorScreen(m_errorText, this);
+        connect(screen, &StartupErrorScreen::retryRequested, this, &AppBootstrap::retry);
+        show(Phase::Error, screen);
+    }
+}
+
+} // namespace brevadine::app

@@ -1,0 +1,81 @@
+// app/shell/app_bootstrap.h: the first view. Each attempt builds the session manager and the
+// server client, restores and checks the session within the bootstrap limit, and then hands
+// over to the application root; the splash screen is up meanwhile, the error screen with
+// Retry when the attempt failed.
+#pragma once
+
+#include "app/shell/app_config.h"
+#include "app/shell/embedded_server.h"
+
+#include <QPointer>
+#include <QStackedWidget>
+
+#include <QCoroTask>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace brevadine::protocol {
+class Client;
+class SessionManager;
+class SessionStore;
+}
+
+namespace brevadine::app {
+
+class ProviderContainer;
+
+struct ShellSettings
+{
+    static constexpr std::chrono::milliseconds kBootstrapLimit{10'000};
+
+    std::function<std::unique_ptr<protocol::SessionStore>()> sessionStore;   // the keychain unless a test says otherwise
+    std::chrono::milliseconds bootstrapLimit = kBootstrapLimit;
+    server::ServerOptions embeddedServer;   // its data folder: the application-support folder
+};
+
+class AppBootstrap : public QStackedWidget
+{
+    Q_OBJECT
+public:
+    enum class Phase { Splash, Error, Root };
+
+    // Starts the first attempt at once.
+    AppBootstrap(ProviderContainer &container, ShellSettings settings, QWidget *parent = nullptr);
+    ~AppBootstrap() override;
+
+    void retry();
+    [[nodiscard]] Phase phase() const { return m_phase; }
+    [[nodiscard]] QString errorText() const { return m_errorText; }
+    [[nodiscard]] EmbeddedServer &embeddedServer() { return m_embedded; }
+
+    // The client and session manager of the attempt that succeeded; none before.
+    [[nodiscard]] protocol::Client *client() const;
+    [[nodiscard]] protocol::SessionManager *sessionManager() const;
+
+signals:
+    void phaseChanged(Phase phase);
+
+private:
+    struct Attempt;
+    QCoro::Task<> bootstrap();
+    void show(Phase phase, QWidget *view);
+
+    ProviderContainer &m_container;
+    ShellSettings m_settings;
+    EmbeddedServer m_embedded;
+    // Earlier attempts stay: an initialisation that ran out of time is not cancelled, and
+    // what it still runs must find its objects.
+    std::vector<std::unique_ptr<Attempt>> m_attempts;
+    Attempt *m_succeeded = nullptr;
+    quint64 m_generation = 0;
+    Phase m_phase = Phase::Splash;
+    QString m_errorText;
+};
+
+// What the view tree reads as the process's client and session manager.
+void installSessionProviders(ProviderContainer &container);
+
+} // namespace brevadine::app

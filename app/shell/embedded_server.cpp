@@ -1,0 +1,49 @@
+// app/shell/embedded_server.cpp
+#include "app/shell/embedded_server.h"
+
+#include "server/local_server.h"
+
+#include <QHostAddress>
+#include <QTcpSocket>
+
+#include <QCoroAbstractSocket>
+
+namespace brevadine::app {
+
+EmbeddedServer::EmbeddedServer(server::ServerOptions options) : m_options(std::move(options)) {}
+
+EmbeddedServer::~EmbeddedServer() = default;
+
+bool EmbeddedServer::isLoopback(const QUrl &url)
+{
+    const QString host = url.host();
+    return host == QLatin1String("localhost") || QHostAddress(host).isLoopback();
+}
+
+QCoro::Task<bool> EmbeddedServer::answers(QString host, quint16 port, std::chrono::milliseconds limit)
+{
+    QTcpSocket socket;
+    socket.connectToHost(host, port);
+    const bool connected = co_await qCoro(socket).waitForConnected(int(limit.count()));
+    socket.abort();
+    co_return connected;
+}
+
+QCoro::Task<> EmbeddedServer::ensureRunning(QString apiUrl)
+{
+    const QUrl url(apiUrl);
+    if (m_server || !isLoopback(url))
+        co_return;
+    const QString host = url.host() == QLatin1String("localhost") ? QStringLiteral("127.0.0.1") : url.host();
+    const auto port = quint16(url.port(url.scheme() == QLatin1String("https") ? 443 : 80));
+    if (co_await answers(host, port, kProbeLimit))
+        co_return;
+    server::ServerOptions options = m_options;
+    options.host = host;
+    options.port = port;
+    auto started = std::make_unique<server::LocalServer>(options);
+    started->start();
+    m_server = std::move(started);
+}
+
+} // namespace brevadine::app

@@ -1,0 +1,44 @@
+// app/shell/embedded_server.h: the application's own server. When the configured server is on
+// this machine and nothing answers there, the local server starts in-process on that address,
+// so a first run needs nothing else installed. A remote server is used as it is.
+#pragma once
+
+#include "server/server_options.h"
+
+#include <QString>
+#include <QUrl>
+
+#include <QCoroTask>
+
+#include <chrono>
+#include <memory>
+
+namespace brevadine::server { class LocalServer; }
+
+namespace brevadine::app {
+
+class EmbeddedServer
+{
+public:
+    static constexpr std::chrono::milliseconds kProbeLimit{1'000};
+
+    // `options` carries the data folder and the tuning; host and port come from the address.
+    explicit EmbeddedServer(server::ServerOptions options);
+    ~EmbeddedServer();
+
+    [[nodiscard]] static bool isLoopback(const QUrl &url);
+    // Whether something accepts a connection there within the limit.
+    static QCoro::Task<bool> answers(QString host, quint16 port, std::chrono::milliseconds limit);
+
+    // Starts the server for this address unless it is remote, something answers there, or it
+    // runs already. Throws the server's start error.
+    QCoro::Task<> ensureRunning(QString apiUrl);
+
+    [[nodiscard]] server::LocalServer *server() const { return m_server.get(); }
+
+private:
+    server::ServerOptions m_options;
+    std::unique_ptr<server::LocalServer> m_server;
+};
+
+} // namespace brevadine::app

@@ -1,0 +1,44 @@
+// app/shell/main_app.h: the running application: the state container of the whole process with
+// the opened cache in it, and the window showing the bootstrap. main() makes one; the scripted
+// tests make one per "run" of the application.
+#pragma once
+
+#include "app/providers/provider_container.h"
+#include "app/shell/app_bootstrap.h"
+#include "app/shell/shell_window.h"
+
+#include <memory>
+
+namespace brevadine::app {
+
+class PreferenceStore;
+
+struct StartOptions
+{
+    QString applicationSupportFolder;              // the cache and the embedded server's data
+    std::shared_ptr<PreferenceStore> preferences;  // the application's QSettings unless given
+    ShellSettings shell;
+};
+
+class MainApp
+{
+public:
+    // Expects appConfig() set. Opens the cache (FileWriteError when it cannot), then shows the
+    // window with the first bootstrap attempt running.
+    explicit MainApp(StartOptions options);
+    ~MainApp();
+
+    [[nodiscard]] ProviderContainer &container() { return *m_container; }
+    [[nodiscard]] ShellWindow &window() { return *m_window; }
+    [[nodiscard]] AppBootstrap &bootstrap() { return *m_bootstrap; }
+
+    // The application-support folder of this platform.
+    static QString defaultApplicationSupportFolder();
+
+private:
+    std::unique_ptr<ProviderContainer> m_container;
+    std::unique_ptr<ShellWindow> m_window;
+    AppBootstrap *m_bootstrap;
+};
+
+} // namespace brevadine::app

@@ -1,0 +1,36 @@
+// app/shell/shell_window.h: the one frameless window. The system draws no frame, so the window
+// moves by any widget marked as a drag area (the top bars) and resizes by a thin edge of its own.
+#pragma once
+
+#include <QMainWindow>
+
+namespace brevadine::app {
+
+class ShellWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    static constexpr int kResizeEdge = 5;   // logical pixels around the content
+
+    explicit ShellWindow(QWidget *parent = nullptr);
+    void setContent(QWidget *content);
+    [[nodiscard]] QWidget *content() const { return m_content; }
+
+    // A press on the area (not on a button or field in it) moves the window; a double click
+    // maximises or restores it.
+    static void markDragArea(QWidget *area);
+
+    // The edges a point of the window lies on; none inside the content or while maximised.
+    [[nodiscard]] Qt::Edges edgesAt(const QPoint &point) const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void updateMargins();
+    QWidget *m_frame;
+    QWidget *m_content = nullptr;
+};
+
+} // namespace brevadine::app

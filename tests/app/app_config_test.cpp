@@ -1,0 +1,32 @@
+// tests/app/app_config_test.cpp: the start-up configuration and what is refused.
+#include "app/shell/app_config.h"
+#include "tests/support/qt_printers.h"
+
+#include <gtest/gtest.h>
+
+namespace brevadine::app {
+namespace {
+
+TEST(AppConfig, TakesTheServerAddressAndTheOptionalWebSite)
+{
+    const AppConfig both = parseAppConfig(R"({"apiUrl": "https://api.example.com/", "webUrl": "https://example.com"})");
+    EXPECT_EQ(both.apiUrl, QStringLiteral("https://api.example.com/"));
+    EXPECT_EQ(both.webUrl, QStringLiteral("https://example.com"));
+    EXPECT_EQ(parseAppConfig(R"({"apiUrl": "http://127.0.0.1:8080/", "webUrl": 7})").webUrl, std::nullopt);
+}
+
+TEST(AppConfig, RefusesAFileWithoutATextApiUrl)
+{
+    for (const char *text : {"", "[]", R"({"webUrl": "x"})", R"({"apiUrl": 8080})", "{not json"})
+        EXPECT_THROW(parseAppConfig(text), AppConfigError) << text;
+    EXPECT_THROW(loadAppConfig(QStringLiteral("/nonexistent/config.json")), AppConfigError);
+}
+
+TEST(AppConfig, TheShippedFilePointsAtThisMachine)
+{
+    const AppConfig shipped = loadAppConfig(QStringLiteral(BREVADINE_SOURCE_DIR "/assets/config.json"));
+    EXPECT_TRUE(shipped.apiUrl.startsWith(QLatin1String("http://127.0.0.1:")));
+}
+
+} // namespace
+} // namespace brevadine::app

@@ -1,0 +1,390 @@
+// tests/shell/shell_run_test.cpp: start-up, registration and sign-in, the main window, a restart
+// that keeps the author signed in and the chosen colours, and a silent server that shows the
+// error screen until Retry finds it answering.
+#include "app/components/snack_bar.h"
+#include "app/screens/force_password_change_dialog.h"
+#include "app/screens/sign_in_form.h"
+#include "app/screens/sign_in_screen.h"
+#include "app/screens/startup_screens.h"
+#include "app/shell/home_page.h"
+#include "app/shell/main_app.h"
+#include "app/shell/my_app.h"
+#include "app/state/navigation_state.h"
+#include "app/state/preference_store.h"
+#include "app/theme/appearance_state.h"
+#include "app/theme/brevadine_colors.h"
+#include "protocol/auth/email_sign_in.h"
+#include "protocol/auth/session_manager.h"
+#include "protocol/client/client.h"
+#include "server/local_server.h"
+#include "server/storage/record_store.h"
+#include "app/state/app_context.h"
+#include "tests/protocol/client/async_support.h"
+#include "tests/protocol/client/memory_session_store.h"
+#include "tests/support/qt_printers.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace brevadine::app {
+namespace {
+
+using protocol::testing::spinUntil;
+
+constexpr auto kEmail = "ann@example.com";
+constexpr auto kPassword = "WinterBook2027!";   // only characters the password fields keep
+
+// One store for all runs: what the keychain keeps between two starts.
+class SharedSessionStore final : public protocol::SessionStore
+{
+public:
+    explicit SharedSessionStore(std::shared_ptr<protocol::testing::MemorySessionStore> inner) : m_inner(std::move(inner)) {}
+    QCoro::Task<std::optional<QString>> read() override { return m_inner->read(); }
+    QCoro::Task<> write(QString text) override { return m_inner->write(std::move(text)); }
+    QCoro::Task<> remove() override { return m_inner->remove(); }
+private:
+    std::shared_ptr<protocol::testing::MemorySessionStore> m_inner;
+};
+
+quint16 freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+void screenshot(QWidget &window, const QString &name)
+{
+    QApplication::processEvents();
+    const QDir dir(QStringLiteral(BREVADINE_SCREENSHOT_DIR));
+    dir.mkpath(QStringLiteral("."));
+    EXPECT_TRUE(window.grab().save(dir.filePath(name + QStringLiteral(".png")))) << name.toStdString();
+}
+
+// A dialog is a window of its own: it is drawn over the main window's picture where it sits.
+void screenshotWithDialog(QWidget &window, QWidget &dialog, const QString &name)
+{
+    QApplication::processEvents();
+    QPixmap picture = window.grab();
+    QPainter painter(&picture);
+    const QPixmap over = dialog.grab();
+    painter.drawPixmap((picture.width() - over.width()) / 2, (picture.height() - over.height()) / 2, over);
+    painter.end();
+    const QDir dir(QStringLiteral(BREVADINE_SCREENSHOT_DIR));
+    dir.mkpath(QStringLiteral("."));
+    EXPECT_TRUE(picture.save(dir.filePath(name + QStringLiteral(".png"))));
+}
+
+template<typename W>
+W *find(QWidget &root, const QString &name)
+{
+    for (W *widget : root.findChildren<W *>(name))
+        if (widget->isVisible())
+            return widget;
+    return nullptr;
+}
+
+void type(QLineEdit *edit, const QString &text)
+{
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus();
+    edit->clear();
+    edit->insert(text);   // as typing does: textEdited, then textChanged
+    emit edit->textEdited(edit->text());
+}
+
+class ShellRun : public ::testing::Test
+{
+protected:
+    ShellRun() { setAppConfig(AppConfig{QStringLiteral("http://127.0.0.1:%1/").arg(port), std::nullopt}); }
+
+    std::unique_ptr<MainApp> start(std::chrono::milliseconds limit = ShellSettings::kBootstrapLimit)
+    {
+        StartOptions options;
+        options.applicationSupportFolder = dir.path();
+        options.preferences = preferences;
+        options.shell.sessionStore = [this] { return std::make_unique<SharedSessionStore>(sessions); };
+        options.shell.bootstrapLimit = limit;
+        options.shell.embeddedServer.passwordIterations = 1000;   // the real count only slows the runs
+        options.shell.embeddedServer.logToStderr = false;
+        auto app = std::make_unique<MainApp>(std::move(options));
+        app->window().resize(1200, 780);
+        app->window().show();
+        return app;
+    }
+
+    static SignInScreen *signInScreen(MainApp &app)
+    {
+        return app.window().findChild<SignInScreen *>();
+    }
+
+    static QString codeFromLog(const server::LocalServer &server)
+    {
+        QFile log(server.logPath());
+        EXPECT_TRUE(log.open(QIODevice::ReadOnly));
+        const QRegularExpression pattern(QStringLiteral("code for %1 is (\\w+)").arg(QRegularExpression::escape(QString::fromLatin1(kEmail))));
+        QString code;
+        for (auto it = pattern.globalMatch(QString::fromUtf8(log.readAll())); it.hasNext();)
+            code = it.next().captured(1);
+        return code;
+    }
+
+    static bool showsMainWindow(MainApp &app)
+    {
+        auto *home = app.window().findChild<MyHomePage *>();
+        return home && home->isVisible() && !home->showsSplash();
+    }
+
+    QTemporaryDir dir;
+    quint16 port = freePort();
+    std::shared_ptr<protocol::testing::MemorySessionStore> sessions = std::make_shared<protocol::testing::MemorySessionStore>();
+    std::shared_ptr<PreferenceStore> preferences = PreferenceStore::settingsFile(dir.filePath(QStringLiteral("preferences.ini")));
+};
+
+TEST_F(ShellRun, RegistersSignsInShowsTheMainWindowAndStaysSignedInAcrossARestart)
+{
+    std::unique_ptr<MainApp> app = start();
+    ShellWindow &window = app->window();
+    EXPECT_EQ(app->bootstrap().phase(), AppBootstrap::Phase::Splash);
+    EXPECT_NE(window.findChild<SplashScreen *>(), nullptr);
+    screenshot(window, QStringLiteral("01-splash"));
+
+    ASSERT_TRUE(spinUntil([&] { return app->bootstrap().phase() == AppBootstrap::Phase::Root; }));
+    ASSERT_NE(app->bootstrap().embeddedServer().server(), nullptr) << "nothing answered, so the application serves itself";
+    SignInScreen *gate = signInScreen(*app);
+    ASSERT_NE(gate, nullptr);
+    EXPECT_FALSE(gate->isSignedIn());
+    screenshot(window, QStringLiteral("02-sign-in"));
+
+    // Registration: the local server has no web site, so "Sign up" stays in the application.
+    SignInForm *form = gate->form();
+    find<QPushButton>(window, QStringLiteral("signUpLink"))->click();
+    ASSERT_EQ(form->page(), SignInForm::Page::Register);
+    type(find<QLineEdit>(window, QStringLiteral("emailField")), QString::fromLatin1(kEmail));
+    QPushButton *sendCode = find<QPushButton>(window, QStringLiteral("startRegistrationButton"));
+    ASSERT_TRUE(spinUntil([&] { return sendCode->isEnabled(); }));
+    sendCode->click();
+    ASSERT_TRUE(spinUntil([&] { return form->page() == SignInForm::Page::RegisterCode; }));
+    screenshot(window, QStringLiteral("03-verification-code"));
+    type(find<QLineEdit>(window, QStringLiteral("codeField")), codeFromLog(*app->bootstrap().embeddedServer().server()));
+    find<QPushButton>(window, QStringLiteral("verifyButton"))->click();
+    ASSERT_TRUE(spinUntil([&] { return form->page() == SignInForm::Page::RegisterPassword; }));
+    QPushButton *create = find<QPushButton>(window, QStringLiteral("finishButton"));
+    type(find<QLineEdit>(window, QStringLiteral("newPasswordField")), QStringLiteral("short"));
+    EXPECT_FALSE(create->isEnabled());
+    type(find<QLineEdit>(window, QStringLiteral("newPasswordField")), QString::fromLatin1(kPassword));
+    ASSERT_TRUE(create->isEnabled());
+    create->click();
+    ASSERT_TRUE(spinUntil([&] { return showsMainWindow(*app); }));
+    screenshot(window, QStringLiteral("04-main-window-after-registration"));
+
+    // Signing out brings the form back; signing in with the password enters again.
+    protocol::SessionManager *sessionManager = app->bootstrap().sessionManager();
+    protocol::testing::start(sessionManager->signOut());
+    ASSERT_TRUE(spinUntil([&] { return !gate->isSignedIn() && form->isVisible() && SnackBar::current(&window); }));
+    EXPECT_EQ(SnackBar::current(&window)->text(), SignInScreen::kSessionEndedText);
+    form->showPage(SignInForm::Page::Login);
+    type(find<QLineEdit>(window, QStringLiteral("emailField")), QString::fromLatin1(kEmail));
+    type(find<QLineEdit>(window, QStringLiteral("passwordField")), QStringLiteral("not the password"));
+    QPushButton *signIn = find<QPushButton>(window, QStringLiteral("signInButton"));
+    ASSERT_TRUE(spinUntil([&] { return signIn->isEnabled(); }));
+    signIn->click();
+    ASSERT_TRUE(spinUntil([&] { return SnackBar::current(&window) != nullptr && !form->isBusy(); }));
+    EXPECT_EQ(SnackBar::current(&window)->text(),
+              QStringLiteral("Authentication failed: Invalid email or password. Please check your credentials and try again."));
+    EXPECT_FALSE(gate->isSignedIn());
+    QLineEdit *password = find<QLineEdit>(window, QStringLiteral("passwordField"));
+    type(password, QString::fromLatin1(kPassword));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);   // Enter in a field signs in
+    QApplication::sendEvent(password, &enter);
+    EXPECT_TRUE(form->isBusy());
+    ASSERT_TRUE(spinUntil([&] { return showsMainWindow(*app); }));
+    screenshot(window, QStringLiteral("05-main-window-signed-in"));
+
+    // A section asked for by another view is shown; the others keep their panes.
+    auto *home = window.findChild<MyHomePage *>();
+    EXPECT_EQ(home->content()->count(), kSectionPaneCount);
+    requestedSectionProvider.notifier(app->container()).set(BrevadineSection::projects);
+    ASSERT_TRUE(spinUntil([&] { return home->currentSection() == BrevadineSection::projects; }));
+    EXPECT_EQ(home->content()->currentWidget()->property("section").toString(), QStringLiteral("projects"));
+    EXPECT_EQ(app->container().read(requestedSectionProvider), std::nullopt);
+    screenshot(window, QStringLiteral("06-projects-section"));
+
+    // Colours chosen in this run are the colours of the next.
+    const BrevadinePalette &forest = BrevadinePalette::byId(QStringLiteral("forestInk"));
+    constexpr Argb kAccent = 0xFFE4572E;
+    protocol::testing::start(themePaletteProvider.notifier(app->container()).setPalette(forest));
+    protocol::testing::start(accentColorProvider.notifier(app->container()).setColor(kAccent));
+    ASSERT_TRUE(spinUntil([&] { return BrevadineColors::surface1 == forest.surface1; }));
+    EXPECT_EQ(BrevadineColors::midnight, forest.midnight);
+    EXPECT_EQ(QApplication::palette().color(QPalette::Button).rgba(), kAccent);
+    screenshot(window, QStringLiteral("07-forest-ink-palette"));
+    // The same palette again (same id, same colours) rebuilds nothing.
+    auto *root = window.findChild<MyApp *>();
+    const int rebuilds = root->colorRebuilds();
+    BrevadinePalette same = forest;
+    same.name = QStringLiteral("Forest Ink, renamed");
+    protocol::testing::start(themePaletteProvider.notifier(app->container()).setPalette(same));
+    QApplication::processEvents();
+    EXPECT_EQ(root->colorRebuilds(), rebuilds);
+    // The profile carries the choice too, and the next start reads it from there as well.
+    const protocol::Uuid authorId = appContext().authorProfile->id;
+    server::RecordStore &records = app->bootstrap().embeddedServer().server()->records();
+    ASSERT_TRUE(spinUntil([&] {
+        const std::optional<protocol::AuthorProfile> stored = records.find<protocol::AuthorProfile>(authorId);
+        return stored->themePalette == forest.id && stored->accentColor == qint64(kAccent);
+    }));
+
+    app.reset();
+    BrevadineColors::fill(BrevadinePalette::classic());   // what a new process starts from
+    app = start();
+    ASSERT_TRUE(spinUntil([&] { return app->bootstrap().phase() == AppBootstrap::Phase::Root; }));
+    EXPECT_TRUE(signInScreen(*app)->isSignedIn()) << "the stored session is restored without a form";
+    ASSERT_TRUE(spinUntil([&] { return showsMainWindow(*app); }));
+    ASSERT_TRUE(spinUntil([&] { return BrevadineColors::surface1 == forest.surface1; }));
+    EXPECT_EQ(BrevadineColors::info, forest.info);
+    ASSERT_TRUE(spinUntil([&] { return QApplication::palette().color(QPalette::Button).rgba() == kAccent; }));
+    screenshot(app->window(), QStringLiteral("08-restarted-signed-in"));
+}
+
+class ForcedPasswordChangeRun : public ShellRun
+{
+protected:
+    // Registers through the protocol as another device would, then marks the profile.
+    void registerMarkedAuthor(MainApp &app)
+    {
+        server::LocalServer &server = *app.bootstrap().embeddedServer().server();
+        protocol::testing::MemorySessionStore store;
+        protocol::Client client(server.baseUrl());
+        protocol::SessionManager device(store);
+        device.attach(client);
+        protocol::EmailSignIn flow(client, device);
+        const QString email = QString::fromLatin1(kEmail);
+        protocol::testing::finish(flow.startRegistration(email));
+        protocol::testing::finish(flow.verifyRegistrationCode(codeFromLog(server)));
+        protocol::testing::finish(flow.finishRegistration(QString::fromLatin1(kPassword)));
+        protocol::AuthorProfile profile = *protocol::testing::finish(client.author.getAuthorProfile(device.session()->authUserId));
+        profile.mustChangePassword = true;
+        server.records().put(profile, server::RecordPlace{.ownerId = profile.id});
+        m_profileId = profile.id;
+    }
+
+    void signInThroughTheForm(MainApp &app)
+    {
+        SignInForm *form = signInScreen(app)->form();
+        type(find<QLineEdit>(app.window(), QStringLiteral("emailField")), QString::fromLatin1(kEmail));
+        type(find<QLineEdit>(app.window(), QStringLiteral("passwordField")), QString::fromLatin1(kPassword));
+        QPushButton *signIn = find<QPushButton>(app.window(), QStringLiteral("signInButton"));
+        ASSERT_TRUE(spinUntil([&] { return signIn->isEnabled() && !form->isBusy(); }));
+        signIn->click();
+        ASSERT_TRUE(spinUntil([&] { return !form->isBusy(); }));
+        if (SnackBar *snack = SnackBar::current(&app.window()))
+            ADD_FAILURE() << snack->text().toStdString();
+    }
+
+    protocol::Uuid m_profileId;
+};
+
+TEST_F(ForcedPasswordChangeRun, TheDialogLetsInOnlyWithAPasswordThatMeetsTheRules)
+{
+    std::unique_ptr<MainApp> app = start();
+    ASSERT_TRUE(spinUntil([&] { return app->bootstrap().phase() == AppBootstrap::Phase::Root; }));
+    registerMarkedAuthor(*app);
+    signInThroughTheForm(*app);
+    ForcePasswordChangeDialog *dialog = nullptr;
+    ASSERT_TRUE(spinUntil([&] { return (dialog = find<ForcePasswordChangeDialog>(app->window(), QString())) != nullptr; }));
+    EXPECT_FALSE(signInScreen(*app)->isSignedIn());
+    EXPECT_TRUE(signInScreen(*app)->form()->isVisible()) << "the form stays behind the dialog";
+
+    QPushButton *set = find<QPushButton>(*dialog, QStringLiteral("setPassword"));
+    type(find<QLineEdit>(*dialog, QStringLiteral("newPassword")), QStringLiteral("WinterBok2!"));   // 11 characters
+    type(find<QLineEdit>(*dialog, QStringLiteral("confirmPassword")), QStringLiteral("WinterBok2!"));
+    EXPECT_FALSE(set->isEnabled());
+    type(find<QLineEdit>(*dialog, QStringLiteral("newPassword")), QStringLiteral("WinterBook2! x"));   // the space is dropped
+    EXPECT_EQ(find<QLineEdit>(*dialog, QStringLiteral("newPassword"))->text(), QStringLiteral("WinterBook2!x"));
+    type(find<QLineEdit>(*dialog, QStringLiteral("confirmPassword")), QStringLiteral("WinterBook2!y"));
+    EXPECT_FALSE(set->isEnabled());
+    QLabel *mismatch = find<QLabel>(*dialog, QStringLiteral("mismatch"));
+    ASSERT_NE(mismatch, nullptr);
+    EXPECT_EQ(mismatch->text(), QStringLiteral("Passwords do not match."));
+    dialog->reject();   // Escape
+    EXPECT_TRUE(dialog->isVisible());
+    screenshotWithDialog(app->window(), *dialog, QStringLiteral("11-forced-password-change"));
+
+    type(find<QLineEdit>(*dialog, QStringLiteral("confirmPassword")), QStringLiteral("WinterBook2!x"));
+    ASSERT_TRUE(set->isEnabled());
+    set->click();
+    EXPECT_FALSE(set->isEnabled()) << "one request at a time";
+    ASSERT_TRUE(spinUntil([&] { return !find<ForcePasswordChangeDialog>(app->window(), QString()); }));
+    ASSERT_TRUE(spinUntil([&] { return showsMainWindow(*app); }));
+    EXPECT_FALSE(app->bootstrap().embeddedServer().server()->records().find<protocol::AuthorProfile>(m_profileId)->mustChangePassword);
+}
+
+TEST_F(ForcedPasswordChangeRun, SigningOutInsteadLeavesTheFormWithoutANotice)
+{
+    std::unique_ptr<MainApp> app = start();
+    ASSERT_TRUE(spinUntil([&] { return app->bootstrap().phase() == AppBootstrap::Phase::Root; }));
+    registerMarkedAuthor(*app);
+    signInThroughTheForm(*app);
+    ForcePasswordChangeDialog *dialog = nullptr;
+    ASSERT_TRUE(spinUntil([&] { return (dialog = find<ForcePasswordChangeDialog>(app->window(), QString())) != nullptr; }));
+    find<QPushButton>(*dialog, QStringLiteral("signOutInstead"))->click();
+    ASSERT_TRUE(spinUntil([&] { return !app->bootstrap().sessionManager()->session() && !find<ForcePasswordChangeDialog>(app->window(), QString()); }));
+    EXPECT_FALSE(signInScreen(*app)->isSignedIn());
+    EXPECT_TRUE(signInScreen(*app)->form()->isVisible());
+    QApplication::processEvents();
+    EXPECT_EQ(SnackBar::current(&app->window()), nullptr);
+}
+
+// Accepts connections and never answers, as a hung server does.
+class SilentServer : public QTcpServer
+{
+public:
+    void incomingConnection(qintptr handle) override
+    {
+        auto *socket = new QTcpSocket(this);
+        socket->setSocketDescriptor(handle);
+    }
+};
+
+TEST_F(ShellRun, ASilentServerShowsTheErrorScreenAndRetryRecoversOnceItAnswers)
+{
+    auto silent = std::make_unique<SilentServer>();
+    ASSERT_TRUE(silent->listen(QHostAddress::LocalHost, port));
+    std::unique_ptr<MainApp> app = start(std::chrono::milliseconds(1'500));
+    ASSERT_TRUE(spinUntil([&] { return app->bootstrap().phase() == AppBootstrap::Phase::Error; }));
+    EXPECT_EQ(app->bootstrap().embeddedServer().server(), nullptr) << "something listened, so nothing was started";
+    auto *screen = app->window().findChild<StartupErrorScreen *>();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_NE(screen->detail(), nullptr);
+    EXPECT_TRUE(screen->detail()->text().contains(QStringLiteral("did not answer"))) << screen->detail()->text().toStdString();
+    screenshot(app->window(), QStringLiteral("09-start-up-error"));
+
+    silent.reset();
+    server::ServerOptions options;
+    options.port = port;
+    options.dataDir = dir.filePath(QStringLiteral("peer"));
+    options.logToStderr = false;
+    server::LocalServer peer(options);
+    peer.start();
+    find<QPushButton>(app->window(), QStringLiteral("retryButton"))->click();
+    EXPECT_EQ(app->bootstrap().phase(), AppBootstrap::Phase::Splash);
+    ASSERT_TRUE(spinUntil([&] { return app->bootstrap().phase() == AppBootstrap::Phase::Root; }));
+    EXPECT_NE(signInScreen(*app), nullptr);
+    screenshot(app->window(), QStringLiteral("10-retry-recovered"));
+    app.reset();
+}
+
+} // namespace
+} // namespace brevadine::app
