@@ -27,6 +27,9 @@ struct CK
     static QString screenplayDocument(const protocol::Uuid &documentId);
 
     static inline const QString kOpQueue = QStringLiteral("op_queue");   // the write queue; no builder
+    // Temporary ids and their server ids, while a replay has not reached its end. A queue file:
+    // the id replacement must not rewrite it, and clearing the cache keeps it.
+    static inline const QString kQueueIdMap = QStringLiteral("op_queue_ids");
     // A queue file that could not be read, kept under this prefix and the time it was set aside.
     static inline const QString kSetAsideQueuePrefix = QStringLiteral("op_queue_unreadable_");
     static QString setAsideQueue(qint64 microsecondsSinceEpoch);

@@ -188,7 +188,8 @@ const FutureProvider<WordCountPair> projectWordCountProvider(QStringLiteral("pro
     const std::optional<AuthorProfile> profile = watchProfile(ref);
     if (!profile)
         co_return WordCountPair{};
-    const auto pair = co_await client(ref).projects.getProjectWordCount(profile->currentProjectId);
+    // The method takes an id: an absent current project goes as the nil id, and the server decides.
+    const protocol::IntPair pair = co_await client(ref).projects.getProjectWordCount(profile->currentProjectId.value_or(Uuid()));
     co_return WordCountPair{pair.first, pair.second};
 });
 
