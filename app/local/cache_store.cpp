@@ -93,6 +93,11 @@ std::optional<QString> CacheStore::get(const QString &key) const
     return QString::fromUtf8(bytes);
 }
 
+bool CacheStore::contains(const QString &key) const
+{
+    return QFileInfo::exists(pathFor(key));
+}
+
 void CacheStore::put(const QString &key, const QString &text) const
 {
     writeFileAtomically(pathFor(key), text.toUtf8(), m_beforeRename);

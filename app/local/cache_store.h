@@ -38,6 +38,7 @@ public:
 
     // The whole text, or nothing when the file is missing or unreadable.
     [[nodiscard]] std::optional<QString> get(const QString &key) const;
+    [[nodiscard]] bool contains(const QString &key) const;
     // Replaces the file atomically; throws FileWriteError: a lost write is never silent.
     void put(const QString &key, const QString &text) const;
     // Deletes the key's file if it exists; throws FileWriteError when it exists and stays.

@@ -53,7 +53,11 @@ std::vector<OperationEntry> OperationQueue::load() const
         return entries;
     } catch (const std::exception &) {
         // Reading it as empty would let the next write replace entries nobody has replayed.
-        const QString aside = CK::setAsideQueue(m_clock.currentTime().microsecondsSinceEpoch());
+        // A file set aside earlier in the same tick keeps its name; this one takes the next.
+        qint64 stamp = m_clock.currentTime().microsecondsSinceEpoch();
+        while (m_store->contains(CK::setAsideQueue(stamp)))
+            ++stamp;
+        const QString aside = CK::setAsideQueue(stamp);
         m_store->rename(CK::kOpQueue, aside);   // throws rather than let a write overwrite them
         if (m_notice)
             m_notice(kSetAsideText.arg(CacheStore::fileNameFor(aside)));

@@ -151,6 +151,14 @@ TEST_F(OperationQueueTest, EnqueueRemoveAndClearRewriteTheFile)
     m_queue.clear();
 }
 
+TEST_F(OperationQueueTest, AnEntryThatCannotBeWrittenIsReportedToTheWriter)
+{
+    // Nothing can be renamed over a folder: the write fails and the writer must hear of it.
+    ASSERT_TRUE(QDir(m_store->folder()).mkdir(CK::kOpQueue));
+    EXPECT_THROW(m_queue.enqueue(entry("1_a", OpType::deleteScene, ofId("a"))), FileWriteError);
+    EXPECT_EQ(QDir(m_store->folder()).entryList(QDir::Files), QStringList{});   // no temporary file left
+}
+
 TEST_F(OperationQueueTest, TwoEntriesMadeInOneClockTickGetDifferentIds)
 {
     const QString first = m_queue.newEntryId(QStringLiteral("scene"));
@@ -162,6 +170,25 @@ TEST_F(OperationQueueTest, TwoEntriesMadeInOneClockTickGetDifferentIds)
     ASSERT_EQ(m_queue.load().size(), 1u);
     EXPECT_EQ(m_queue.load()[0].id, second);
     EXPECT_THROW(m_queue.enqueue(OperationEntry{second, OpType::renameScene, {}, 0}), QueueError);
+}
+
+TEST_F(OperationQueueTest, TwoUnreadableFilesInOneTickAreBothKept)
+{
+    for (const char *text : {"[{", "[{\"id\":"}) {
+        m_store->put(CK::kOpQueue, QString::fromLatin1(text));
+        EXPECT_TRUE(m_queue.load().empty());   // the clock has not moved between the two
+    }
+    const QDir folder(m_store->folder());
+    const QStringList aside = folder.entryList({"op_queue_unreadable_*"}, QDir::Files, QDir::Name);
+    ASSERT_EQ(aside.size(), 2);
+    EXPECT_EQ(m_notices.size(), 2);
+    QStringList texts;
+    for (const QString &name : aside) {
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        texts.append(QString::fromUtf8(file.readAll()));
+    }
+    EXPECT_TRUE(texts.contains("[{") && texts.contains("[{\"id\":"));
 }
 
 struct UnreadableCase { const char *name; QString text; };
