@@ -62,6 +62,8 @@ quint16 LocalServer::start()
                                                                    : std::nullopt;
         for (const protocol::ProjectEntityUpdate &update : call.projectUpdates())
             m_streams->publishProjectUpdate(update, writer);
+        for (const Uuid &session : call.endedSessions())
+            m_streams->endSession(session);
     });
 
     m_http = std::make_unique<HttpFront>(m_options.maxBodyBytes, m_options.maxJsonDepth, [this](const CallRequest &request) {

@@ -54,6 +54,7 @@ void addAuthMethods(Dispatcher &dispatcher, Accounts &accounts, Sessions &sessio
     dispatcher.add(QStringLiteral("auth_core.status"), QStringLiteral("signOutDevice"), Access::Session,
                    [&](CallContext &call, const Json &) {
                        sessions.end(call.identity().sessionId);
+                       call.sessionEnded(call.identity().sessionId);
                        return Json();
                    });
     dispatcher.add(QStringLiteral("auth_core.status"), QStringLiteral("isSignedIn"), Access::Session,

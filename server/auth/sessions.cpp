@@ -121,6 +121,11 @@ void Sessions::end(const Uuid &sessionId)
     m_db.run(QStringLiteral("DELETE FROM sessions WHERE id = ?"), {sessionId.toString()});
 }
 
+bool Sessions::isLive(const Uuid &sessionId) const
+{
+    return m_db.run(QStringLiteral("SELECT 1 FROM sessions WHERE id = ?"), {sessionId.toString()}).next();
+}
+
 void Sessions::endAllOf(const Uuid &accountId)
 {
     m_db.run(QStringLiteral("DELETE FROM sessions WHERE account_id = ?"), {accountId.toString()});

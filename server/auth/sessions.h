@@ -29,6 +29,7 @@ public:
     // missing, unknown, expired or blocked one.
     [[nodiscard]] std::optional<Identity> identify(const QString &header, Timestamp now) const;
     void end(const Uuid &sessionId);
+    [[nodiscard]] bool isLive(const Uuid &sessionId) const;
     void endAllOf(const Uuid &accountId);
 
 private:

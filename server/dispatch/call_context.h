@@ -40,11 +40,15 @@ public:
 
     void projectChanged(const Uuid &projectId, const QString &entityType, const Uuid &entityId);
     [[nodiscard]] const std::vector<protocol::ProjectEntityUpdate> &projectUpdates() const { return m_updates; }
+    // A session signed out by this call: its streams close once the call has committed.
+    void sessionEnded(const Uuid &sessionId) { m_endedSessions.push_back(sessionId); }
+    [[nodiscard]] const std::vector<Uuid> &endedSessions() const { return m_endedSessions; }
 
 private:
     std::optional<Identity> m_identity;
     Timestamp m_now;
     std::vector<protocol::ProjectEntityUpdate> m_updates;
+    std::vector<Uuid> m_endedSessions;
 };
 
 } // namespace brevadine::server

@@ -16,14 +16,6 @@ namespace bookPart = protocol::methods::bookPart;
 
 namespace {
 
-QString requiredTitle(const QString &title)
-{
-    const QString trimmed = title.trimmed();
-    if (trimmed.isEmpty())
-        throw CallFailure::badRequest(QStringLiteral("A title cannot be empty"));
-    return trimmed;
-}
-
 void changed(CallContext &call, const RecordPlace &place, const Uuid &id)
 {
     if (place.projectId)

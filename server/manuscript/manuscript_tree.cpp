@@ -2,6 +2,7 @@
 #include "server/manuscript/manuscript_tree.h"
 
 #include "common/json_text.h"
+#include "server/dispatch/call_failure.h"
 
 #include <algorithm>
 
@@ -51,6 +52,14 @@ QString plainTextOf(const QString &storedContent)
     } catch (const common::JsonTextError &) {
     }
     return storedContent;
+}
+
+QString requiredTitle(const QString &title)
+{
+    const QString trimmed = title.trimmed();
+    if (trimmed.isEmpty())
+        throw CallFailure::badRequest(QStringLiteral("A title cannot be empty"));
+    return trimmed;
 }
 
 RecordPlace placeBelow(const RecordPlace &parent, const Uuid &parentId, qint64 sortOrder, QString searchText)

@@ -11,6 +11,9 @@ namespace brevadine::server {
 
 using protocol::Timestamp;
 
+// A title as it is stored: trimmed; an empty one is a bad request.
+[[nodiscard]] QString requiredTitle(const QString &title);
+
 // A row below `parent`, in the same project and of the same owner.
 [[nodiscard]] RecordPlace placeBelow(const RecordPlace &parent, const Uuid &parentId, qint64 sortOrder,
                                      QString searchText = {});

@@ -14,18 +14,24 @@ namespace projects = protocol::methods::projects;
 
 namespace {
 
-QString requiredTitle(const QString &title)
-{
-    const QString trimmed = title.trimmed();
-    if (trimmed.isEmpty())
-        throw CallFailure::badRequest(QStringLiteral("A title cannot be empty"));
-    return trimmed;
-}
-
 void changed(CallContext &call, const RecordPlace &place, const char *entityType, const Uuid &id)
 {
     if (place.projectId)
         call.projectChanged(*place.projectId, QString::fromLatin1(entityType), id);
+}
+
+// A record of the tree under a new title, stored and announced.
+template<typename T, typename Store>
+std::optional<T> retitled(RecordStore &records, CallContext &call, const Uuid &id, QString T::*title,
+                          const QString &newTitle, const char *entityType, Store store)
+{
+    T record = requireRecord<T>(records, call, id);
+    const RecordPlace place = *records.placeOf(record.id);
+    record.*title = requiredTitle(newTitle);
+    record.updatedAt = call.now();
+    store(records, record, place);
+    changed(call, place, entityType, record.id);
+    return record;
 }
 
 // The author's stored profile; its privileges are the server's, never what a client sends.
@@ -221,43 +227,19 @@ void addChanges(Dispatcher &dispatcher, RecordStore &records)
     });
 
     dispatcher.on<projects::renameBook>([&](CallContext &call, const projects::renameBook::Args &args) {
-        Book book = requireRecord<Book>(records, call, args.bookId);
-        const RecordPlace place = *records.placeOf(book.id);
-        book.title = requiredTitle(args.newTitle);
-        book.updatedAt = call.now();
-        storeBook(records, book, place);
-        changed(call, place, "book", book.id);
-        return std::optional<Book>(book);
+        return retitled(records, call, args.bookId, &Book::title, args.newTitle, "book", storeBook);
     });
 
     dispatcher.on<projects::renameDraft>([&](CallContext &call, const projects::renameDraft::Args &args) {
-        Draft draft = requireRecord<Draft>(records, call, args.draftId);
-        const RecordPlace place = *records.placeOf(draft.id);
-        draft.name = requiredTitle(args.newTitle);
-        draft.updatedAt = call.now();
-        storeDraft(records, draft, place);
-        changed(call, place, "draft", draft.id);
-        return std::optional<Draft>(draft);
+        return retitled(records, call, args.draftId, &Draft::name, args.newTitle, "draft", storeDraft);
     });
 
     dispatcher.on<projects::renameChapter>([&](CallContext &call, const projects::renameChapter::Args &args) {
-        Chapter chapter = requireRecord<Chapter>(records, call, args.chapterId);
-        const RecordPlace place = *records.placeOf(chapter.id);
-        chapter.title = requiredTitle(args.newTitle);
-        chapter.updatedAt = call.now();
-        storeChapter(records, chapter, place);
-        changed(call, place, "chapter", chapter.id);
-        return std::optional<Chapter>(chapter);
+        return retitled(records, call, args.chapterId, &Chapter::title, args.newTitle, "chapter", storeChapter);
     });
 
     dispatcher.on<projects::renameScene>([&](CallContext &call, const projects::renameScene::Args &args) {
-        Scene scene = requireRecord<Scene>(records, call, args.sceneId);
-        const RecordPlace place = *records.placeOf(scene.id);
-        scene.title = requiredTitle(args.newName);
-        scene.updatedAt = call.now();
-        storeScene(records, scene, place);
-        changed(call, place, "scene", scene.id);
-        return std::optional<Scene>(scene);
+        return retitled(records, call, args.sceneId, &Scene::title, args.newName, "scene", storeScene);
     });
 
     dispatcher.on<projects::updateSceneSynopsis>([&](CallContext &call, const projects::updateSceneSynopsis::Args &args) {

@@ -9,6 +9,8 @@
 #include "server/storage/database.h"
 #include "server/storage/record_store.h"
 
+#include <set>
+
 namespace brevadine::server {
 
 namespace {
@@ -62,7 +64,7 @@ StreamHub::StreamHub(Database &database, RecordStore &records, Sessions &session
       m_maxJsonDepth(maxJsonDepth)
 {
     m_idleCheck.setInterval(std::chrono::seconds(30));
-    connect(&m_idleCheck, &QTimer::timeout, this, &StreamHub::closeIdle);
+    connect(&m_idleCheck, &QTimer::timeout, this, &StreamHub::sweep);
     m_idleCheck.start();
 }
 
@@ -256,6 +258,14 @@ void StreamHub::streamEnded(const OpenStream &stream)
 {
     if (stream.address.endpoint != kPresence || !stream.reportedPresence)
         return;
+    // The author is still present on another device: that one reports, or drops, in its turn.
+    for (const auto &[socket, connection] : m_connections) {
+        for (const auto &[key, open] : connection.streams) {
+            if (open.address.endpoint == kPresence && open.reportedPresence
+                && open.identity.profileId == stream.identity.profileId)
+                return;
+        }
+    }
     const protocol::AuthorPresence offline{.authorId = stream.identity.profileId, .status = QStringLiteral("offline"),
                                            .updatedAt = m_clock.currentTime()};
     sendTo(kPresence, [](const OpenStream &) { return true; }, Protocol::instance().wrapInEnvelope(offline));
@@ -331,13 +341,37 @@ void StreamHub::publishRelease(const protocol::ReleaseUpdate &release)
     sendTo(kReleases, [](const OpenStream &) { return true; }, Protocol::instance().wrapInEnvelope(release));
 }
 
-void StreamHub::closeIdle()
+void StreamHub::endSession(const Uuid &sessionId)
+{
+    for (auto &[socket, connection] : m_connections) {
+        for (auto it = connection.streams.begin(); it != connection.streams.end();) {
+            if (it->second.identity.sessionId != sessionId) {
+                ++it;
+                continue;
+            }
+            const OpenStream stream = it->second;
+            it = connection.streams.erase(it);
+            if (connection.socket)
+                connection.socket->sendTextMessage(frames::close(stream.address, QStringLiteral("done")));
+            streamEnded(stream);
+        }
+    }
+}
+
+void StreamHub::sweep()
 {
     const std::chrono::milliseconds now = m_clock.elapsed();
+    std::set<Uuid> ended;
     for (auto &[socket, connection] : m_connections) {
         if (connection.socket && now - connection.lastFrame > kIdleLimit)
             connection.socket->close(QWebSocketProtocol::CloseCodeGoingAway, QStringLiteral("Idle"));
+        for (const auto &[key, stream] : connection.streams) {
+            if (!m_sessions.isLive(stream.identity.sessionId))
+                ended.insert(stream.identity.sessionId);
+        }
     }
+    for (const Uuid &session : ended)
+        endSession(session);
 }
 
 } // namespace brevadine::server

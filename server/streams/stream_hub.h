@@ -43,6 +43,8 @@ public:
     void publishProjectUpdate(const protocol::ProjectEntityUpdate &update, const std::optional<Uuid> &writerSession);
     void publishNotification(const protocol::AppNotification &notification);
     void publishRelease(const protocol::ReleaseUpdate &release);
+    // Closes every stream opened with this session ("done": the client may open it again).
+    void endSession(const Uuid &sessionId);
 
     [[nodiscard]] int openStreams() const;
     [[nodiscard]] int connections() const { return int(m_connections.size()); }
@@ -76,7 +78,9 @@ private:
     void reject(QWebSocket *socket, const QString &raw);
     void sendTo(const QString &endpoint, const std::function<bool(const OpenStream &)> &wanted, const Json &envelope,
                 const QWebSocket *except = nullptr);
-    void closeIdle();
+    // Every 30 s: closes silent connections and the streams of sessions that ended meanwhile
+    // (signed out on another path, or by a password reset).
+    void sweep();
     // The answer to an opening: "success" or the reason it is refused.
     QString admit(const QString &endpoint, const QString &method, const Json &arguments,
                   const std::optional<Identity> &identity, std::optional<Uuid> &subject) const;

@@ -2,6 +2,7 @@
 // registration with the code from the log, the manuscript tree end to end, project updates on
 // a second device, token renewal past expiry, and one author kept out of another's work.
 #include "protocol/client/call_errors.h"
+#include "server/storage/database.h"
 #include "tests/server/server_fixture.h"
 
 namespace brevadine::server::testing {
@@ -15,6 +16,14 @@ protected:
     Project createProject(SignedInAuthor &author, const QString &name)
     {
         return finish(author.client->projects.createProject(NewProjectRequest{.authorProfile = author.profile, .name = name}));
+    }
+    // An access token the server no longer takes, sent as it is (no renewal on the way).
+    void expectRefused(const QString &accessToken)
+    {
+        const auto probe = newClient(QStringLiteral("probe@example.com"));
+        EXPECT_TRUE(protocol::testing::failureOf<ServerCallUnauthorized>(probe->client->call<bool>(
+            QStringLiteral("auth_core.status"), QStringLiteral("isSignedIn"), {},
+            CallAuth::fixed(QStringLiteral("Bearer ") + accessToken))));
     }
 };
 
@@ -146,6 +155,48 @@ TEST_F(ClientAgainstServer, AnotherAuthorsProjectCannotBeReadOrWritten)
     EXPECT_EQ(finish(ann->client->projects.getFullProjectsForAuthor(ann->profile.id)).size(), 1u);
 }
 
+TEST_F(ClientAgainstServer, AnAdministratorMayActForAnotherAuthor)
+{
+    const auto ann = registerAuthor(QStringLiteral("ann@example.com"));
+    const auto root = registerAuthor(QStringLiteral("root@example.com"));
+    createProject(*ann, QStringLiteral("Private"));
+    server->database().run(QStringLiteral("UPDATE accounts SET scopes = ? WHERE email = ?"),
+                           {QStringLiteral("admin"), QStringLiteral("root@example.com")});
+
+    EXPECT_EQ(finish(root->client->projects.getFullProjectsForAuthor(ann->profile.id)).size(), 1u);
+    const Project made = createProject(*root, QStringLiteral("For Ann"));
+    EXPECT_EQ(made.authorId, root->profile.id);
+    const Project forAnn = finish(root->client->projects.createProject(
+        NewProjectRequest{.authorProfile = ann->profile, .name = QStringLiteral("Filed for Ann")}));
+    EXPECT_EQ(forAnn.authorId, ann->profile.id);
+    EXPECT_EQ(finish(ann->client->projects.getFullProjectsForAuthor(ann->profile.id)).size(), 2u);
+}
+
+TEST_F(ClientAgainstServer, APasswordResetEndsEverySessionAndOnlyTheNewPasswordSignsIn)
+{
+    const QString email = QStringLiteral("ann@example.com");
+    const auto ann = registerAuthor(email);
+    const QString oldToken = ann->sessions->session()->token;
+    const QString newPassword = QStringLiteral("a much newer password");
+
+    const auto device = newClient(email);
+    EmailSignIn reset(*device->client, *device->sessions);
+    finish(reset.startPasswordReset(email));
+    finish(reset.verifyPasswordResetCode(codeFromLog(email)));
+    finish(reset.finishPasswordReset(newPassword));
+    ASSERT_TRUE(device->sessions->session());
+    loadProfile(*device);
+    EXPECT_EQ(device->profile.id, ann->profile.id);
+
+    expectRefused(oldToken);
+    const auto withOld = newClient(email);
+    EmailSignIn oldFlow(*withOld->client, *withOld->sessions);
+    EXPECT_TRUE(protocol::testing::failureOf<ServerCallUnauthorized>(oldFlow.login(email, QString::fromLatin1(kPassword))));
+    EmailSignIn newFlow(*withOld->client, *withOld->sessions);
+    finish(newFlow.login(email, newPassword));
+    EXPECT_TRUE(withOld->sessions->session());
+}
+
 TEST_F(ClientAgainstServer, PrivilegesSentInsideAProfileAreIgnored)
 {
     const auto ann = registerAuthor(QStringLiteral("ann@example.com"));
@@ -180,15 +231,19 @@ TEST_F(ClientAgainstServer, AnExpiredAccessTokenIsRenewedAndTheCallSucceeds)
         ann->client->projects.getBooksForProject(project.id)));
 }
 
-TEST_F(ClientAgainstServer, SigningOutEndsTheSessionOnTheServer)
+TEST_F(ClientAgainstServer, SigningOutEndsTheSessionAndItsStreamsOnTheServer)
 {
     const auto ann = registerAuthor(QStringLiteral("ann@example.com"));
+    const Project project = createProject(*ann, QStringLiteral("P"));
+    QObject context;
+    StreamController<QString> input;
+    const auto updates = listenTo(ann->client->projectUpdates.connect(input.stream(), project.id), &context);
+    ASSERT_TRUE(waitForStreams(1));
     const QString token = ann->sessions->session()->token;
     finish(ann->sessions->signOut());
-    const auto other = newClient(QStringLiteral("ann@example.com"));
-    EXPECT_TRUE(protocol::testing::failureOf<ServerCallUnauthorized>(other->client->call<bool>(
-        QStringLiteral("auth_core.status"), QStringLiteral("isSignedIn"), {},
-        CallAuth::fixed(QStringLiteral("Bearer ") + token))));
+    ASSERT_TRUE(spinUntil([&] { return updates->ended; }));
+    EXPECT_EQ(server->openStreamCount(), 0);
+    expectRefused(token);
 }
 
 TEST_F(ClientAgainstServer, ASecondDeviceHearsOfEveryChangeButTheWriterDoesNot)

@@ -49,6 +49,32 @@ TEST_F(Streams, PresenceReachesTheOthersAndTurnsOfflineWhenAClientDrops)
     EXPECT_TRUE(annSees->items.empty());    // nobody reports to Ann about herself
 }
 
+TEST_F(Streams, AnAuthorOnTwoDevicesGoesOfflineOnlyWhenTheLastOneDrops)
+{
+    auto laptop = registerAuthor(QStringLiteral("ann@example.com"));
+    auto desktop = logIn(QStringLiteral("ann@example.com"));
+    const auto ben = registerAuthor(QStringLiteral("ben@example.com"));
+    StreamController<PresenceMessage> laptopOut;
+    StreamController<PresenceMessage> desktopOut;
+    StreamController<PresenceMessage> benOut;
+    listenTo(laptop->client->presence.connect(laptopOut.stream()), &context);
+    listenTo(desktop->client->presence.connect(desktopOut.stream()), &context);
+    const auto benSees = listenTo(ben->client->presence.connect(benOut.stream()), &context);
+    ASSERT_TRUE(waitForStreams(3));
+    laptopOut.add(PresenceMessage{.status = QStringLiteral("active"), .platform = QStringLiteral("linux")});
+    desktopOut.add(PresenceMessage{.status = QStringLiteral("idle"), .platform = QStringLiteral("windows")});
+    ASSERT_TRUE(spinUntil([&] { return benSees->items.size() >= 2; }));
+
+    laptop.reset();
+    ASSERT_TRUE(spinUntil([&] { return server->openStreamCount() == 2; }));
+    protocol::testing::settle();
+    EXPECT_EQ(benSees->items.size(), 2u);
+
+    desktop.reset();
+    ASSERT_TRUE(spinUntil([&] { return benSees->items.size() >= 3; }));
+    EXPECT_EQ(benSees->items[2].status, u"offline");
+}
+
 TEST_F(Streams, ChatRelaysAndKeepsMessagesButNeverTheKeepAlive)
 {
     const auto ann = registerAuthor(QStringLiteral("ann@example.com"));

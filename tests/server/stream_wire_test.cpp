@@ -1,0 +1,110 @@
+// tests/server/stream_wire_test.cpp: the method-stream WebSocket frame by frame, as a client that
+// is not ours might write them: ping and pong, openings the server refuses and why, and frames it
+// cannot read, which end the connection.
+#include "server/streams/stream_hub.h"
+#include "tests/server/server_fixture.h"
+
+#include <QWebSocket>
+
+namespace brevadine::server::testing {
+namespace {
+
+struct WireCase
+{
+    const char *name;
+    QString frame;          // %1: a valid token, %2: a project of the token's author
+    QString replyType;
+    QString openResult;     // the "res" of an "omsr" reply
+    bool closes;
+};
+
+class StreamWire : public ServerFixture, public ::testing::WithParamInterface<WireCase>
+{
+protected:
+    void connectTo(const QString &path)
+    {
+        QObject::connect(&m_socket, &QWebSocket::textMessageReceived, &m_socket,
+                         [this](const QString &text) { m_replies.push_back(text); });
+        m_socket.open(QUrl(QStringLiteral("ws://127.0.0.1:%1%2").arg(server->port()).arg(path)));
+    }
+    bool connected()
+    {
+        return spinUntil([&] { return m_socket.state() == QAbstractSocket::ConnectedState; });
+    }
+    bool closed()
+    {
+        return spinUntil([&] { return m_socket.state() == QAbstractSocket::UnconnectedState; });
+    }
+
+    QWebSocket m_socket;
+    std::vector<QString> m_replies;
+};
+
+QString openFrame(const QString &endpoint, const QString &arguments, const QString &auth)
+{
+    Json data = Json::object();
+    data["cid"] = "c1";
+    data["en"] = endpoint.toStdString();
+    data["m"] = "connect";
+    data["args"] = arguments.toStdString();
+    if (!auth.isEmpty())
+        data["auth"] = auth.toStdString();
+    return QString::fromStdString(Json{{"type", "omsc"}, {"data", data}}.dump());
+}
+
+TEST_P(StreamWire, AnswersEachFrameInItsForm)
+{
+    const auto ann = registerAuthor(QStringLiteral("ann@example.com"));
+    const Project project = finish(ann->client->projects.createProject(
+        NewProjectRequest{.authorProfile = ann->profile, .name = QStringLiteral("P")}));
+    connectTo(QStringLiteral("/v1/websocket"));
+    ASSERT_TRUE(connected());
+
+    QString frame = GetParam().frame;
+    frame.replace(QStringLiteral("%1"), ann->sessions->session()->token).replace(QStringLiteral("%2"), project.id.toString());
+    m_socket.sendTextMessage(frame);
+    ASSERT_TRUE(spinUntil([&] { return !m_replies.empty(); }));
+    const Json reply = Json::parse(m_replies.front().toStdString());
+    EXPECT_EQ(reply["type"], GetParam().replyType.toStdString()) << m_replies.front().toStdString();
+    if (!GetParam().openResult.isEmpty())
+        EXPECT_EQ(reply["data"]["res"], GetParam().openResult.toStdString()) << m_replies.front().toStdString();
+    if (GetParam().closes) {
+        EXPECT_TRUE(closed());
+    } else {
+        protocol::testing::settle();
+        EXPECT_EQ(m_socket.state(), QAbstractSocket::ConnectedState);
+    }
+    EXPECT_EQ(server->openStreamCount(), GetParam().openResult == u"success" ? 1 : 0);
+}
+
+const QString kValidAuth = QStringLiteral("Bearer %1");
+const QString kProjectArgs = QStringLiteral(R"({"projectId":"%2"})");
+
+INSTANTIATE_TEST_SUITE_P(Frames, StreamWire, ::testing::Values(
+    WireCase{"ping", QStringLiteral(R"({"type":"ping"})"), QStringLiteral("pong"), {}, false},
+    WireCase{"opens", openFrame(QStringLiteral("projectUpdates"), kProjectArgs, kValidAuth), QStringLiteral("omsr"),
+             QStringLiteral("success"), false},
+    WireCase{"unknown_stream", openFrame(QStringLiteral("weather"), QStringLiteral("{}"), kValidAuth),
+             QStringLiteral("omsr"), QStringLiteral("endpointNotFound"), false},
+    WireCase{"no_token", openFrame(QStringLiteral("releaseUpdates"), QStringLiteral("{}"), {}), QStringLiteral("omsr"),
+             QStringLiteral("authenticationFailed"), false},
+    WireCase{"forged_token", openFrame(QStringLiteral("releaseUpdates"), QStringLiteral("{}"), kValidAuth + u'x'),
+             QStringLiteral("omsr"), QStringLiteral("authenticationFailed"), false},
+    WireCase{"argument_not_a_uuid", openFrame(QStringLiteral("projectUpdates"), QStringLiteral(R"({"projectId":"p1"})"), kValidAuth),
+             QStringLiteral("omsr"), QStringLiteral("invalidArguments"), false},
+    WireCase{"arguments_not_json", openFrame(QStringLiteral("projectUpdates"), QStringLiteral("{"), kValidAuth),
+             QStringLiteral("omsr"), QStringLiteral("invalidArguments"), false},
+    WireCase{"not_json", QStringLiteral("hello"), QStringLiteral("brm"), {}, true},
+    WireCase{"unknown_type", QStringLiteral(R"({"type":"shout"})"), QStringLiteral("brm"), {}, true},
+    WireCase{"open_without_data", QStringLiteral(R"({"type":"omsc"})"), QStringLiteral("brm"), {}, true}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(StreamWire, OnlyTheStreamPathTakesAWebSocket)
+{
+    connectTo(QStringLiteral("/projects"));
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(server->streams().connections(), 0);
+}
+
+} // namespace
+} // namespace brevadine::server::testing
