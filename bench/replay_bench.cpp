@@ -1,7 +1,7 @@
 // bench/replay_bench.cpp: the write queue replaying what was queued offline against the local
 // server on loopback. Run: build/bench/replay_bench. ReplayQueuedWrites/10000 reports the
 // entries replayed per second (items_per_second); each entry is one server call, and each
-// removal rewrites the queue file, so the smaller sizes show how the cost grows with length.
+// entry done is one small progress write, so the cost grows with the length of the queue.
 #include "app/local/cache_store.h"
 #include "app/local/clock_provider.h"
 #include "app/local/connectivity.h"
@@ -26,7 +26,6 @@ namespace {
 using namespace brevadine;
 using namespace brevadine::app;
 using protocol::testing::finish;
-using protocol::testing::spinUntil;
 
 class AlwaysOnline final : public ConnectivitySource
 {
@@ -57,8 +56,7 @@ struct Peer
         const protocol::Project project = finish(client->projects.createProject(
             protocol::NewProjectRequest{.authorProfile = profile, .name = QStringLiteral("Bench")}));
         const protocol::Book book = finish(client->projects.createBook(protocol::NewBookRequest{.project = project, .title = QStringLiteral("One")}));
-        const protocol::Chapter chapter = book.drafts->front().chapters->front();
-        sceneId = chapter.scenes->front().id;
+        sceneId = book.drafts->front().chapters->front().scenes->front().id;
     }
 
     QString codeFromLog(const QString &email) const
@@ -105,7 +103,10 @@ void ReplayQueuedWrites(benchmark::State &state)
         WriteQueueNotifier &notifier = writeQueueProvider.notifier(container);
         state.ResumeTiming();
 
-        finish(notifier.flush());
+        // Not finish(): its hang guard is shorter than a long replay.
+        const auto replay = protocol::testing::start(notifier.flush());
+        while (!replay->done)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 
         state.PauseTiming();
         if (!notifier.state().pending.empty() || notifier.state().lastError)

@@ -27,9 +27,10 @@ struct CK
     static QString screenplayDocument(const protocol::Uuid &documentId);
 
     static inline const QString kOpQueue = QStringLiteral("op_queue");   // the write queue; no builder
-    // Temporary ids and their server ids, while a replay has not reached its end. A queue file:
-    // the id replacement must not rewrite it, and clearing the cache keeps it.
-    static inline const QString kQueueIdMap = QStringLiteral("op_queue_ids");
+    // How far a replay got that has not reached its end: temporary ids with their server ids,
+    // and the last entry performed. A queue file: the id replacement must not rewrite it, and
+    // clearing the cache keeps it.
+    static inline const QString kQueueProgress = QStringLiteral("op_queue_progress");
     // A queue file that could not be read, kept under this prefix and the time it was set aside.
     static inline const QString kSetAsideQueuePrefix = QStringLiteral("op_queue_unreadable_");
     static QString setAsideQueue(qint64 microsecondsSinceEpoch);

@@ -58,7 +58,7 @@ WriteQueueState WriteQueueNotifier::build()
     ref().onDispose([this] { m_connectivity.reset(); });
 
     WriteQueueState initial;
-    initial.pending = m_queue->load();
+    initial.pending = queuedEntries();
     if (!initial.pending.empty() && isOnline(ref().read(connectivityProvider))) {
         // After the build: a replay publishes states the build must not swallow.
         QTimer::singleShot(0, [this, alive = std::weak_ptr<int>(m_alive)] {
@@ -85,38 +85,68 @@ QCoro::Task<> WriteQueueNotifier::enqueue(OperationEntry entry)
 {
     m_queue->enqueue(entry);
     WriteQueueState next = state();
-    next.pending = m_queue->load();
+    next.pending = queuedEntries();
     setState(std::move(next));
     co_return;
 }
 
-IdMap WriteQueueNotifier::storedIdMap() const
+std::vector<OperationEntry> WriteQueueNotifier::queuedEntries() const
 {
-    IdMap idMap;
-    const std::optional<QString> text = m_store->get(CK::kQueueIdMap);
+    std::vector<OperationEntry> entries = m_queue->load();
+    if (const std::optional<QString> done = storedProgress().doneThrough) {
+        const auto it = std::ranges::find(entries, *done, &OperationEntry::id);
+        if (it != entries.end())
+            entries.erase(entries.begin(), it + 1);
+    }
+    return entries;
+}
+
+WriteQueueNotifier::Progress WriteQueueNotifier::storedProgress() const
+{
+    Progress progress;
+    const std::optional<QString> text = m_store->get(CK::kQueueProgress);
     if (!text)
-        return idMap;
+        return progress;
     try {
-        const Json pairs = common::parseJson(text->toStdString());
-        for (const Json &pair : pairs)
-            idMap.emplace_back(QString::fromStdString(pair.at(0).get<std::string>()),
-                               QString::fromStdString(pair.at(1).get<std::string>()));
+        const Json json = common::parseJson(text->toStdString());
+        for (const Json &pair : json.at("idMap"))
+            progress.idMap.emplace_back(QString::fromStdString(pair.at(0).get<std::string>()),
+                                        QString::fromStdString(pair.at(1).get<std::string>()));
+        if (const auto done = json.find("doneThrough"); done != json.end() && done->is_string())
+            progress.doneThrough = QString::fromStdString(done->get<std::string>());
     } catch (const std::exception &error) {
         qWarning().noquote() << QStringLiteral("WriteQueueNotifier: ") + QString::fromUtf8(error.what());
     }
-    return idMap;
+    return progress;
 }
 
-void WriteQueueNotifier::storeIdMap(const IdMap &idMap) const
+void WriteQueueNotifier::storeProgress(const Progress &progress) const
 {
-    if (idMap.empty()) {
-        m_store->remove(CK::kQueueIdMap);
+    if (progress.idMap.empty() && !progress.doneThrough) {
+        m_store->remove(CK::kQueueProgress);
         return;
     }
     Json pairs = Json::array();
-    for (const auto &[temporary, server] : idMap)
+    for (const auto &[temporary, server] : progress.idMap)
         pairs.push_back(Json::array({temporary.toStdString(), server.toStdString()}));
-    m_store->put(CK::kQueueIdMap, QString::fromStdString(common::writeJson(pairs)));
+    Json json{{"idMap", std::move(pairs)}};
+    if (progress.doneThrough)
+        json["doneThrough"] = progress.doneThrough->toStdString();
+    m_store->put(CK::kQueueProgress, QString::fromStdString(common::writeJson(json)));
+}
+
+void WriteQueueNotifier::trimPerformed(Progress &progress) const
+{
+    if (!progress.doneThrough)
+        return;
+    std::vector<OperationEntry> entries = m_queue->load();
+    const auto it = std::ranges::find(entries, *progress.doneThrough, &OperationEntry::id);
+    if (it != entries.end()) {
+        entries.erase(entries.begin(), it + 1);
+        m_queue->save(entries);
+    }
+    progress.doneThrough.reset();
+    storeProgress(progress);
 }
 
 OperationEntry WriteQueueNotifier::substituteIds(const OperationEntry &entry, const IdMap &idMap)
@@ -147,17 +177,17 @@ void WriteQueueNotifier::reconcileCache(const IdMap &idMap) const
         m_store->replaceAllContent(temporary, server);
 }
 
-void WriteQueueNotifier::stop(const IdMap &idMap, std::optional<QString> error, std::optional<ConflictEntry> conflict)
+void WriteQueueNotifier::stop(Progress progress, std::optional<QString> error, std::optional<ConflictEntry> conflict)
 {
     try {
-        reconcileCache(idMap);
-        storeIdMap(idMap);
+        trimPerformed(progress);
+        reconcileCache(progress.idMap);
     } catch (const std::exception &failure) {
         qWarning().noquote() << QStringLiteral("WriteQueueNotifier: ") + QString::fromUtf8(failure.what());
     }
-    if (!idMap.empty())
+    if (!progress.idMap.empty())
         ref().invalidate(initialLoadProvider);   // screens made new writes with the old ids otherwise
-    publish(m_queue->load(), false, std::move(error), std::move(conflict));
+    publish(queuedEntries(), false, std::move(error), std::move(conflict));
 }
 
 QCoro::Task<> WriteQueueNotifier::flush()
@@ -167,16 +197,17 @@ QCoro::Task<> WriteQueueNotifier::flush()
     m_running = true;
     const std::weak_ptr<int> alive = m_alive;
     ProviderContainer &container = ref().container();
-    IdMap idMap;
+    Progress progress;
     bool wordCountsChanged = false;
     try {
+        progress = storedProgress();
+        trimPerformed(progress);   // a replay that ended in a crash
         std::vector<OperationEntry> batch = compactQueueFile(*m_queue);
-        idMap = storedIdMap();
         publish(batch, !batch.empty(), std::nullopt, std::nullopt);
         // Entries queued while the replay runs are replayed by it too: it ends on an empty file.
         while (!batch.empty()) {
             for (const OperationEntry &entry : batch) {
-                const OperationEntry substituted = substituteIds(entry, idMap);
+                const OperationEntry substituted = substituteIds(entry, progress.idMap);
                 std::optional<QString> result;
                 std::exception_ptr failure;
                 std::optional<QString> conflictScene;
@@ -191,40 +222,40 @@ QCoro::Task<> WriteQueueNotifier::flush()
                     co_return;
                 if (conflictScene) {
                     m_running = false;
-                    stop(idMap, std::nullopt, ConflictEntry{entry.id, *conflictScene});
+                    stop(std::move(progress), std::nullopt, ConflictEntry{entry.id, *conflictScene});
                     co_return;
                 }
                 if (failure) {
                     m_running = false;
-                    stop(idMap, protocol::errorText(failure), std::nullopt);
+                    stop(std::move(progress), protocol::errorText(failure), std::nullopt);
                     co_return;
                 }
                 wordCountsChanged = wordCountsChanged || changesWordCounts(substituted);
-                if (const std::optional<QString> tempId = tempIdOf(substituted); tempId && result) {
-                    idMap.emplace_back(*tempId, *result);
-                    storeIdMap(idMap);
-                }
-                m_queue->remove(entry.id);
+                if (const std::optional<QString> tempId = tempIdOf(substituted); tempId && result)
+                    progress.idMap.emplace_back(*tempId, *result);
+                progress.doneThrough = entry.id;
+                storeProgress(progress);
             }
+            trimPerformed(progress);
             batch = compactQueueFile(*m_queue);
         }
-        if (!idMap.empty()) {
-            reconcileCache(idMap);
-            storeIdMap({});
+        if (!progress.idMap.empty()) {
+            reconcileCache(progress.idMap);
             ref().invalidate(initialLoadProvider);
         }
+        storeProgress({});
     } catch (const std::exception &error) {
         // The queue file or the cache could not be written: stop, keeping what is left.
         if (alive.expired())
             co_return;
         m_running = false;
-        stop(idMap, QString::fromUtf8(error.what()), std::nullopt);
+        stop(std::move(progress), QString::fromUtf8(error.what()), std::nullopt);
         co_return;
     }
     m_running = false;
     if (wordCountsChanged)
         ref().invalidate(authorWordGoalHistoryProvider);
-    publish(m_queue->load(), false, std::nullopt, std::nullopt);
+    publish(queuedEntries(), false, std::nullopt, std::nullopt);
 }
 
 QCoro::Task<> WriteQueueNotifier::resolveConflict(bool keep)
@@ -245,7 +276,7 @@ QCoro::Task<> WriteQueueNotifier::resolveConflict(bool keep)
     } else {
         m_queue->remove(conflict->entryId);
     }
-    publish(m_queue->load(), false, std::nullopt, std::nullopt);
+    publish(queuedEntries(), false, std::nullopt, std::nullopt);
     if (!state().pending.empty())
         flush();
 }

@@ -50,19 +50,30 @@ public:
     QCoro::Task<> resolveConflict(bool keep);
 
     [[nodiscard]] const OperationQueue &queue() const { return *m_queue; }
+    // What is still to be sent: the queue file without the entries a replay has performed.
+    [[nodiscard]] std::vector<OperationEntry> queuedEntries() const;
 
-    // The id map of a replay that has not reached its end; it outlives a stop and a restart so
-    // that no entry reaches the server with a temporary id its item no longer has.
-    [[nodiscard]] IdMap storedIdMap() const;
+    // How far a replay that has not reached its end got: the id map, which outlives a stop and
+    // a restart so that no entry reaches the server with a temporary id its item no longer
+    // has, and the last entry performed. Marking an entry done costs one small write; the
+    // queue file is rewritten once per batch instead of once per entry.
+    struct Progress
+    {
+        IdMap idMap;
+        std::optional<QString> doneThrough;
+    };
+    [[nodiscard]] Progress storedProgress() const;
     [[nodiscard]] static OperationEntry substituteIds(const OperationEntry &entry, const IdMap &idMap);
 
 private:
     void publish(std::vector<OperationEntry> pending, bool syncing, std::optional<QString> error,
                  std::optional<ConflictEntry> conflict);
-    void storeIdMap(const IdMap &idMap) const;
+    void storeProgress(const Progress &progress) const;
+    // Drops the performed entries from the queue file and the mark with them.
+    void trimPerformed(Progress &progress) const;
     void reconcileCache(const IdMap &idMap) const;
     // A stopped replay: the cache names the server's ids already, the map stays for the rest.
-    void stop(const IdMap &idMap, std::optional<QString> error, std::optional<ConflictEntry> conflict);
+    void stop(Progress progress, std::optional<QString> error, std::optional<ConflictEntry> conflict);
     void onConnectivity(const AsyncValue<bool> *previous, const AsyncValue<bool> &next);
 
     std::shared_ptr<CacheStore> m_store;

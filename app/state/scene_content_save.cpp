@@ -23,7 +23,7 @@ namespace {
 std::optional<QString> baselineFor(ProviderContainer &container, const Uuid &sceneId)
 {
     const std::string id = idText(sceneId);
-    for (const OperationEntry &entry : writeQueueProvider.notifier(container).queue().load()) {
+    for (const OperationEntry &entry : writeQueueProvider.notifier(container).queuedEntries()) {
         if (entry.type != OpType::saveSceneContent || entry.payload.value("sceneId", std::string()) != id)
             continue;
         if (const auto it = entry.payload.find("baseline"); it != entry.payload.end() && it->is_string())

@@ -51,7 +51,7 @@ TEST_F(ManuscriptReplay, OfflineChapterAndSceneArriveUnderServerIds)
     for (const Uuid &temporary : {chapterTemp, scene->id})
         EXPECT_EQ(cacheFilesHolding(temporary.toString()), QStringList()) << temporary.toString().toStdString();
     EXPECT_EQ(store->get(CK::sceneContent(arrived->id)), kText);   // the text moved to the server's key
-    EXPECT_FALSE(store->get(CK::kQueueIdMap));
+    EXPECT_FALSE(store->get(CK::kQueueProgress));
 }
 
 TEST_F(ManuscriptReplay, EntriesQueuedDuringAReplayAreReplayedByIt)
@@ -86,8 +86,8 @@ TEST_F(ManuscriptReplay, AStoppedReplayResumesAtTheFailedEntryAfterARestart)
     ASSERT_EQ(queued.size(), 5u);
 
     store->setBeforeRenameHook([&] {
-        // Both creates are mapped: this write removes the second entry from the queue.
-        if (server && writeQueue().storedIdMap().size() == 2)
+        // The first create is on record: this write records the second one.
+        if (server && writeQueue().storedProgress().idMap.size() == 1)
             stopServer();
     });
     setOnline(true);
@@ -96,7 +96,7 @@ TEST_F(ManuscriptReplay, AStoppedReplayResumesAtTheFailedEntryAfterARestart)
     ASSERT_TRUE(queue().lastError);
     ASSERT_EQ(queue().count(), 3u);
     EXPECT_EQ(queue().pending.front().id, queued[2].id);
-    EXPECT_EQ(writeQueue().storedIdMap().size(), 2u);
+    EXPECT_EQ(writeQueue().storedProgress().idMap.size(), 2u);
     EXPECT_EQ(cacheFilesHolding(chapterTemp.toString()), QStringList());   // the cache already names the server's ids
 
     restartServer();
