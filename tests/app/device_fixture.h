@@ -10,6 +10,7 @@
 #include "app/local/write_queue.h"
 #include "app/state/project_state.h"
 #include "app/state/session_state.h"
+#include "tests/app/switchable_connectivity.h"
 #include "tests/server/server_fixture.h"
 
 #include <QDir>
@@ -20,28 +21,6 @@ namespace brevadine::app::testing {
 using namespace protocol;
 using protocol::testing::finish;
 using protocol::testing::spinUntil;
-
-// Online or not as the test says; a change is reported to the subscriber like the platform does.
-class SwitchableConnectivity final : public ConnectivitySource
-{
-public:
-    QCoro::Task<QStringList> currentKinds() override { co_return kinds(); }
-    std::shared_ptr<void> subscribe(Listener listener) override
-    {
-        m_listener = std::move(listener);
-        return std::shared_ptr<void>(nullptr, [this](void *) { m_listener = nullptr; });
-    }
-    void setOnline(bool online)
-    {
-        m_online = online;
-        if (m_listener)
-            m_listener(kinds());
-    }
-private:
-    [[nodiscard]] QStringList kinds() const { return {m_online ? QStringLiteral("wifi") : QStringLiteral("none")}; }
-    bool m_online = true;
-    Listener m_listener;
-};
 
 class DeviceFixture : public server::testing::ServerFixture
 {
