@@ -42,7 +42,7 @@ QCoro::Task<> renameOnline(ProviderContainer &container, const char *prefix, QCo
 QCoro::Task<> renameOffline(ProviderContainer &container, const Uuid &id, const char *key, const QString &name, OpType type)
 {
     patchNameInCache(container, id, key, name);
-    Json payload = Json{{"id", idText(id)}, {"name", name.toStdString()}};
+    Json payload{{"id", idText(id)}, {"name", name.toStdString()}};
     co_await queueWrite(container, id.toString(), type, std::move(payload));
     container.invalidate(initialLoadProvider);
 }
@@ -51,7 +51,7 @@ QCoro::Task<> renameOffline(ProviderContainer &container, const Uuid &id, const 
 QCoro::Task<> deleteOffline(ProviderContainer &container, const Uuid &id, OpType type)
 {
     removeFromCache(container, id);
-    Json payload = Json{{"id", idText(id)}};
+    Json payload{{"id", idText(id)}};
     co_await queueWrite(container, id.toString(), type, std::move(payload));
 }
 
@@ -71,7 +71,11 @@ QCoro::Task<Book> ProjectActions::createBook(ProviderContainer &container, NewBo
     const Uuid tempId = Uuid::random();
     const Json record = offlineBookJson(tempId, projectId, request.title, request.subtitle, request.genre, actionTime(container));
     insertEntityIntoCache(container, projectId, "books", record);
-    Json payload = Json{{"tempId", idText(tempId)}, {"projectId", idText(projectId)}, {"title", request.title.toStdString()}, {"subtitle", orNull(request.subtitle)}, {"genre", orNull(request.genre)}};
+    Json payload{{"tempId", idText(tempId)},
+                 {"projectId", idText(projectId)},
+                 {"title", request.title.toStdString()},
+                 {"subtitle", orNull(request.subtitle)},
+                 {"genre", orNull(request.genre)}};
     co_await queueWrite(container, QStringLiteral("create_book"), OpType::createBook, std::move(payload));
     invalidateAll(container, projectListProvider, projectFullListProvider, initialLoadProvider);
     co_return Book::fromJson(record);
@@ -89,7 +93,7 @@ QCoro::Task<Draft> ProjectActions::createDraft(ProviderContainer &container, New
     const Uuid tempId = Uuid::random();
     const Json record = offlineDraftJson(tempId, request.bookId, request.name, actionTime(container));
     insertEntityIntoCache(container, request.bookId, "drafts", record);
-    Json payload = Json{{"tempId", idText(tempId)}, {"bookId", idText(request.bookId)}, {"name", request.name.toStdString()}};
+    Json payload{{"tempId", idText(tempId)}, {"bookId", idText(request.bookId)}, {"name", request.name.toStdString()}};
     co_await queueWrite(container, QStringLiteral("create_draft"), OpType::createDraft, std::move(payload));
     container.invalidate(initialLoadProvider);
     co_return Draft::fromJson(record);
@@ -104,7 +108,7 @@ QCoro::Task<> ProjectActions::createPart(ProviderContainer &container, Uuid draf
     }
     const Uuid tempId = Uuid::random();
     insertEntityIntoCache(container, draftId, "parts", offlinePartJson(tempId, draftId, title, actionTime(container)));
-    Json payload = Json{{"tempId", idText(tempId)}, {"draftId", idText(draftId)}, {"title", title.toStdString()}};
+    Json payload{{"tempId", idText(tempId)}, {"draftId", idText(draftId)}, {"title", title.toStdString()}};
     co_await queueWrite(container, QStringLiteral("create_part"), OpType::createPart, std::move(payload));
     container.invalidate(initialLoadProvider);
 }
@@ -120,7 +124,7 @@ QCoro::Task<> ProjectActions::createChapter(ProviderContainer &container, NewCha
     const Uuid tempId = Uuid::random();
     insertEntityIntoCache(container, request.draftId, "chapters",
                           offlineChapterJson(tempId, request.draftId, request.title, std::nullopt, actionTime(container)));
-    Json payload = Json{{"tempId", idText(tempId)}, {"draftId", idText(request.draftId)}, {"title", request.title.toStdString()}};
+    Json payload{{"tempId", idText(tempId)}, {"draftId", idText(request.draftId)}, {"title", request.title.toStdString()}};
     co_await queueWrite(container, QStringLiteral("create_chapter"), OpType::createChapter, std::move(payload));
     container.invalidate(initialLoadProvider);
 }
@@ -138,7 +142,10 @@ QCoro::Task<> ProjectActions::createChapterInPart(ProviderContainer &container, 
     }
     const Uuid tempId = Uuid::random();
     insertEntityIntoCache(container, draftId, "chapters", offlineChapterJson(tempId, draftId, title, partId, actionTime(container)));
-    Json payload = Json{{"tempId", idText(tempId)}, {"draftId", idText(draftId)}, {"title", title.toStdString()}, {"partId", idText(partId)}};
+    Json payload{{"tempId", idText(tempId)},
+                 {"draftId", idText(draftId)},
+                 {"title", title.toStdString()},
+                 {"partId", idText(partId)}};
     co_await queueWrite(container, QStringLiteral("create_chapter"), OpType::createChapter, std::move(payload));
     container.invalidate(initialLoadProvider);
 }
@@ -156,7 +163,7 @@ QCoro::Task<std::optional<Scene>> ProjectActions::createScene(ProviderContainer 
     const Uuid tempId = Uuid::random();
     const Json record = offlineSceneJson(tempId, request.chapterId, request.name, actionTime(container));
     insertEntityIntoCache(container, request.chapterId, "scenes", record);
-    Json payload = Json{{"tempId", idText(tempId)}, {"chapterId", idText(request.chapterId)}, {"name", request.name.toStdString()}};
+    Json payload{{"tempId", idText(tempId)}, {"chapterId", idText(request.chapterId)}, {"name", request.name.toStdString()}};
     co_await queueWrite(container, QStringLiteral("create_scene"), OpType::createScene, std::move(payload));
     container.invalidate(initialLoadProvider);
     co_return Scene::fromJson(record);
@@ -206,7 +213,7 @@ QCoro::Task<> ProjectActions::renamePart(ProviderContainer &container, Uuid part
         co_return;
     }
     patchNameInCache(container, partId, "title", title);   // the subtitle waits for the next server read
-    Json payload = Json{{"id", idText(partId)}, {"title", title.toStdString()}, {"subtitle", orNull(subtitle)}};
+    Json payload{{"id", idText(partId)}, {"title", title.toStdString()}, {"subtitle", orNull(subtitle)}};
     co_await queueWrite(container, partId.toString(), OpType::renamePart, std::move(payload));
     container.invalidate(initialLoadProvider);
 }
@@ -314,7 +321,7 @@ QCoro::Task<> ProjectActions::reorderParts(ProviderContainer &container, std::ve
         Json ids = Json::array();
         for (const Uuid &id : orderedIds)
             ids.push_back(idText(id));
-        Json payload = Json{{"orderedIds", std::move(ids)}};
+        Json payload{{"orderedIds", std::move(ids)}};
         co_await queueWrite(container, QStringLiteral("reorder_parts"), OpType::reorderParts, std::move(payload));
     }
     container.invalidate(initialLoadProvider);
@@ -327,7 +334,7 @@ QCoro::Task<> ProjectActions::moveChapterToPart(ProviderContainer &container, Uu
                                        serverClient(container).bookPart.assignChapterToPart(chapterId, partId));
     } else {
         patchPartInCache(container, chapterId, partId);
-        Json payload = Json{{"chapterId", idText(chapterId)}, {"partId", partId ? Json(idText(*partId)) : Json(nullptr)}};
+        Json payload{{"chapterId", idText(chapterId)}, {"partId", partId ? Json(idText(*partId)) : Json(nullptr)}};
         co_await queueWrite(container, chapterId.toString(), OpType::assignChapterToPart, std::move(payload));
     }
     container.invalidate(initialLoadProvider);
