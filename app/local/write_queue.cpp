@@ -203,6 +203,8 @@ QCoro::Task<> WriteQueueNotifier::flush()
         progress = storedProgress();
         trimPerformed(progress);   // a replay that ended in a crash
         std::vector<OperationEntry> batch = compactQueueFile(*m_queue);
+        if (batch.empty())
+            m_queue->clear();
         publish(batch, !batch.empty(), std::nullopt, std::nullopt);
         // Entries queued while the replay runs are replayed by it too: it ends on an empty file.
         while (!batch.empty()) {

@@ -71,6 +71,19 @@ TEST_F(ManuscriptReplay, EntriesQueuedDuringAReplayAreReplayedByIt)
     EXPECT_TRUE(chapterTitled(*serverTree(), QStringLiteral("Second")));
 }
 
+TEST_F(ManuscriptReplay, AFlushWhileOneRunsSendsNothingTwice)
+{
+    setOnline(false);
+    finish(ProjectActions::createChapter(*container, NewChapterRequest{.draftId = draftId, .title = QStringLiteral("Once")}));
+    setOnline(true);   // starts a replay
+    finish(writeQueue().flush());
+    ASSERT_TRUE(replayEnded());
+    int copies = 0;
+    for (const Chapter &chapter : *serverTree()->books->front().drafts->front().chapters)
+        copies += chapter.title == u"Once";
+    EXPECT_EQ(copies, 1);
+}
+
 // The server goes away after the first two entries were performed; the app is restarted.
 TEST_F(ManuscriptReplay, AStoppedReplayResumesAtTheFailedEntryAfterARestart)
 {
