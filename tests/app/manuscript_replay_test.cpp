@@ -128,6 +128,32 @@ TEST_F(ManuscriptReplay, AStoppedReplayResumesAtTheFailedEntryAfterARestart)
     EXPECT_EQ(cacheFilesHolding(sceneTemp.toString()), QStringList());
 }
 
+// The app died after the server took the create and its progress was written, before the
+// queue file was trimmed: the next start must neither send it again nor lose what follows.
+TEST_F(ManuscriptReplay, APerformedEntryLeftInTheFileAfterACrashIsNotSentAgain)
+{
+    setOnline(false);
+    finish(ProjectActions::createChapter(*container, NewChapterRequest{.draftId = draftId, .title = QStringLiteral("Made")}));
+    const Uuid chapterTemp = idOf(chapterTitled(cachedTree(), QStringLiteral("Made")));
+    finish(ProjectActions::renameChapter(*container, chapterTemp, QStringLiteral("Made and renamed")));
+    const std::vector<OperationEntry> queued = writeQueue().queue().load();
+    ASSERT_EQ(queued.size(), 2u);
+    const Chapter made = finish(author->client->projects.createChapter(NewChapterRequest{.draftId = draftId, .title = QStringLiteral("Made")}));
+    store->put(CK::kQueueProgress, QString::fromStdString(common::writeJson(
+        Json{{"idMap", Json::array({Json::array({chapterTemp.toString().toStdString(), made.id.toString().toStdString()})})},
+             {"doneThrough", queued[0].id.toStdString()}})));
+
+    startApp();
+    EXPECT_EQ(queue().count(), 1u);   // what is left to send, not what the file still holds
+    setOnline(true);
+    ASSERT_TRUE(replayEnded());
+    EXPECT_FALSE(queue().lastError);
+    const Project onServer = *serverTree();
+    EXPECT_FALSE(chapterTitled(onServer, QStringLiteral("Made")));
+    EXPECT_EQ(idOf(chapterTitled(onServer, QStringLiteral("Made and renamed"))), made.id);
+    EXPECT_TRUE(writeQueue().queue().load().empty());
+}
+
 // Two clients on one scene: the one that was offline finds the server's copy newer.
 struct ConflictCase
 {
