@@ -21,6 +21,7 @@ QString CK::planningFolders(const Uuid &projectId) { return QStringLiteral("plan
 QString CK::tasks(const Uuid &authorId) { return QStringLiteral("tasks_") + authorId.toString(); }
 QString CK::screenplayDocument(const Uuid &documentId) { return QStringLiteral("screenplay_document_") + documentId.toString(); }
 QString CK::opQueue(const protocol::Uuid &userId) { return kOpQueue + u'_' + userId.toString(); }
+QString CK::queueProgress(const protocol::Uuid &userId) { return kQueueProgress + u'_' + userId.toString(); }
 QString CK::setAsideQueue(qint64 us) { return kSetAsideQueuePrefix + QString::number(us); }
 
 } // namespace brevadine::app

@@ -29,6 +29,11 @@ struct CK
     // The write queue of one signed-in user: one author's writes never replay under another's session.
     static inline const QString kOpQueue = QStringLiteral("op_queue");
     static QString opQueue(const protocol::Uuid &userId);
+    // How far a replay got that has not reached its end: temporary ids with their server ids,
+    // and the last entry performed; one per user, like the queue. A queue file: the id
+    // replacement must not rewrite it, and clearing the cache keeps it.
+    static inline const QString kQueueProgress = QStringLiteral("op_queue_progress");
+    static QString queueProgress(const protocol::Uuid &userId);
     // A queue file that could not be read, kept under this prefix and the time it was set aside.
     static inline const QString kSetAsideQueuePrefix = QStringLiteral("op_queue_unreadable_");
     static QString setAsideQueue(qint64 microsecondsSinceEpoch);

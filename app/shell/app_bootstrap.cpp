@@ -3,6 +3,7 @@
 
 #include "app/events/activity_logger.h"
 #include "app/events/quest_tracker.h"
+#include "app/local/write_queue.h"
 #include "app/screens/startup_screens.h"
 #include "app/shell/my_app.h"
 #include "app/state/app_context.h"
@@ -26,6 +27,11 @@ const Provider<protocol::Client *> currentClient(QStringLiteral("currentClient")
                                                  [](Ref &) -> protocol::Client * { return g_client.data(); });
 const Provider<protocol::SessionManager *> currentSessions(QStringLiteral("currentSessions"),
                                                            [](Ref &) -> protocol::SessionManager * { return g_sessions.data(); });
+// The queue is the session's user's from the start, before the profile has loaded.
+const Provider<protocol::Uuid> sessionQueueOwner(QStringLiteral("sessionQueueOwner"), [](Ref &) {
+    const protocol::SessionManager *sessions = g_sessions.data();
+    return sessions && sessions->session() ? sessions->session()->authUserId : protocol::Uuid();
+});
 
 class BootstrapTimeout : public protocol::ClientError
 {
@@ -66,6 +72,7 @@ void installSessionProviders(ProviderContainer &container)
 {
     container.overrideWith(clientProvider, currentClient);
     container.overrideWith(sessionManagerProvider, currentSessions);
+    container.overrideWith(writeQueueOwnerProvider, sessionQueueOwner);
     installAuthorProfileLoad(container);
 }
 

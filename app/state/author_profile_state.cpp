@@ -3,6 +3,7 @@
 
 #include "app/local/cache_keys.h"
 #include "app/local/cache_store.h"
+#include "app/local/write_queue.h"
 #include "app/state/app_context.h"
 #include "app/state/project_state.h"
 #include "app/state/session_state.h"
@@ -108,6 +109,8 @@ void invalidateAllProviders(ProviderContainer &container)
 {
     // Those of the author data that exist so far, in the order the reset goes through them.
     container.invalidate(authorProfileProvider);
+    container.invalidate(writeQueueOwnerProvider);
+    container.invalidate(writeQueueProvider);
     container.invalidate(authorActivityLogProvider);
     container.invalidate(initialLoadProvider);
     container.invalidate(projectListProvider);

@@ -1,0 +1,93 @@
+// app/local/write_queue.h: the offline write queue as the rest of the application sees it: the
+// actions append to it while offline, the offline banner reads its state, and it replays the
+// queued writes in order when the connection returns, at start-up and on retry.
+#pragma once
+
+#include "app/local/operation_queue.h"
+#include "app/providers/providers.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace brevadine::app {
+
+// A queued scene save that the server's copy has overtaken, waiting for the author.
+struct ConflictEntry
+{
+    QString entryId;
+    QString sceneId;
+    friend bool operator==(const ConflictEntry &, const ConflictEntry &) = default;
+};
+
+struct WriteQueueState
+{
+    std::vector<OperationEntry> pending;
+    bool syncing = false;
+    std::optional<QString> lastError;
+    std::optional<ConflictEntry> pendingConflict;
+
+    [[nodiscard]] size_t count() const { return pending.size(); }
+};
+
+// Temporary ids of items made offline and the ids the server gave them, in the order learned.
+using IdMap = std::vector<std::pair<QString, QString>>;
+
+class WriteQueueNotifier final : public Notifier<WriteQueueState>
+{
+public:
+    WriteQueueState build() override;
+
+    // Appends to the queue file and publishes the queue; starts no replay.
+    QCoro::Task<> enqueue(OperationEntry entry);
+    // One replay; returns at once while one runs or a conflict waits. Catches its own errors.
+    QCoro::Task<> flush();
+    // Keep: the offline save goes to the end of the queue without its baseline. Otherwise the
+    // server's version stays and the offline save is dropped.
+    QCoro::Task<> resolveConflict(bool keep);
+
+    [[nodiscard]] const OperationQueue &queue() const { return *m_queue; }
+    // What is still to be sent: the queue file without the entries a replay has performed.
+    [[nodiscard]] std::vector<OperationEntry> queuedEntries() const;
+
+    // How far a replay that has not reached its end got: the id map, which outlives a stop and
+    // a restart so that no entry reaches the server with a temporary id its item no longer
+    // has, and the last entry performed. Marking an entry done costs one small write; the
+    // queue file is rewritten once per batch instead of once per entry.
+    struct Progress
+    {
+        IdMap idMap;
+        std::optional<QString> doneThrough;
+    };
+    [[nodiscard]] Progress storedProgress() const;
+    [[nodiscard]] static OperationEntry substituteIds(const OperationEntry &entry, const IdMap &idMap);
+
+private:
+    void publish(std::vector<OperationEntry> pending, bool syncing, std::optional<QString> error,
+                 std::optional<ConflictEntry> conflict);
+    void storeProgress(const Progress &progress) const;
+    // Drops the performed entries from the queue file and the mark with them.
+    void trimPerformed(Progress &progress) const;
+    void reconcileCache(const IdMap &idMap) const;
+    // A stopped replay: the cache names the server's ids already, the map stays for the rest.
+    void stop(Progress progress, std::optional<QString> error, std::optional<ConflictEntry> conflict);
+    void onConnectivity(const AsyncValue<bool> *previous, const AsyncValue<bool> &next);
+
+    std::shared_ptr<CacheStore> m_store;
+    protocol::Uuid m_owner;
+    std::unique_ptr<OperationQueue> m_queue;
+    std::optional<Subscription> m_connectivity;
+    bool m_running = false;
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+};
+
+// The signed-in user whose queue it is: one author's writes never replay under another's
+// session. By default the loaded profile's account; start-up overrides it with the session's,
+// which is known before the profile loads. Invalidated with the author data on every sign-in.
+extern const Provider<protocol::Uuid> writeQueueOwnerProvider;
+extern const NotifierProvider<WriteQueueNotifier> writeQueueProvider;
+
+} // namespace brevadine::app

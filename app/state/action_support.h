@@ -1,0 +1,80 @@
+// app/state/action_support.h: the steps every action class shares: the online test, the client,
+// queueing an offline write, the diagnostic line of a failed call.
+#pragma once
+
+#include "app/local/op_type.h"
+#include "app/providers/provider_container.h"
+#include "common/json_text.h"
+#include "protocol/values/timestamp.h"
+#include "protocol/values/uuid.h"
+
+#include <QCoroTask>
+#include <QString>
+
+#include <exception>
+#include <functional>
+
+namespace brevadine::protocol { class Client; }
+
+namespace brevadine::app {
+
+class AppEvent;
+
+[[nodiscard]] protocol::Client &serverClient(ProviderContainer &container);
+[[nodiscard]] protocol::Timestamp actionTime(ProviderContainer &container);
+[[nodiscard]] inline std::string idText(const protocol::Uuid &id) { return id.toString().toStdString(); }
+
+// Appends an entry whose id is the current time in microseconds, "_" and the suffix.
+QCoro::Task<> queueWrite(ProviderContainer &container, QString suffix, OpType type, common::Json payload);
+
+// "<prefix><error>" on the debug output; the caller passes the error on.
+void reportActionFailure(const char *prefix, const std::exception_ptr &error);
+
+// Braced lists of providers stay out of the coroutines: g++ 12 miscompiles them there.
+template<typename... P>
+void invalidateAll(ProviderContainer &container, const P &...providers)
+{
+    (container.invalidate(providers), ...);
+}
+
+// What a failed call invalidates before its error leaves the action.
+using Refresh = std::function<void()>;
+template<typename... P>
+Refresh refreshing(ProviderContainer &container, const P &...providers)
+{
+    return [&container, ... each = &providers] { (container.invalidate(*each), ...); };
+}
+
+// Awaits the call; a failure is reported under the prefix (when there is one) and passed on.
+template<typename T>
+QCoro::Task<T> reportingFailure(const char *prefix, QCoro::Task<T> call)
+{
+    std::exception_ptr failure;
+    try {
+        co_return co_await std::move(call);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (prefix)
+        reportActionFailure(prefix, failure);
+    std::rethrow_exception(failure);
+}
+
+// The same, and the providers are invalidated before a failure leaves the action (the tables'
+// "also when the call fails"); after success the action invalidates them itself.
+template<typename T>
+QCoro::Task<T> invalidatingOnFailure(Refresh refresh, const char *prefix, QCoro::Task<T> call)
+{
+    std::exception_ptr failure;
+    try {
+        co_return co_await std::move(call);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (prefix)
+        reportActionFailure(prefix, failure);
+    refresh();
+    std::rethrow_exception(failure);
+}
+
+} // namespace brevadine::app

@@ -1,0 +1,132 @@
+// app/state/project_actions.cpp: whole projects, a book's metadata, cover and format, and the
+// active draft. These need the server: none of them queues anything.
+#include "app/state/project_actions.h"
+
+#include "app/events/state_events.h"
+#include "app/state/action_support.h"
+#include "app/state/author_actions.h"
+#include "app/state/project_state.h"
+#include "protocol/client/client.h"
+
+#include <QFile>
+
+namespace brevadine::app {
+
+using namespace protocol;
+
+namespace {
+
+template<typename E, typename... Args>
+void fire(ProviderContainer &container, Args &&...args)
+{
+    AppEvent::fire(container, std::make_shared<const E>(std::forward<Args>(args)...));
+}
+
+class NullAnswerError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+} // namespace
+
+QCoro::Task<Project> ProjectActions::createProject(ProviderContainer &container, NewProjectRequest request)
+{
+    const Project project = co_await invalidatingOnFailure(refreshing(container, projectListProvider, projectFullListProvider),
+                                                           "Error creating project: ",
+                                                           serverClient(container).projects.createProject(request));
+    fire<ProjectCreatedEvent>(container, project);
+    std::exception_ptr failure;
+    try {
+        co_await AuthorActions::setActiveProject(container, project);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    invalidateAll(container, projectListProvider, projectFullListProvider);
+    if (failure) {
+        reportActionFailure("Error creating project: ", failure);
+        std::rethrow_exception(failure);
+    }
+    co_return project;
+}
+
+QCoro::Task<Project> ProjectActions::updateProject(ProviderContainer &container, UpdateProjectRequest request)
+{
+    const std::optional<Project> updated = co_await reportingFailure("Error updating project: ",
+                                                                     serverClient(container).projects.updateProject(request));
+    invalidateAll(container, projectListProvider, projectFullListProvider);
+    if (!updated) {
+        const auto failure = std::make_exception_ptr(NullAnswerError("The server sent no project back"));
+        reportActionFailure("Error updating project: ", failure);
+        std::rethrow_exception(failure);
+    }
+    fire<ProjectEditedEvent>(container, *updated);
+    co_return *updated;
+}
+
+QCoro::Task<> ProjectActions::deleteProject(ProviderContainer &container, Project project)
+{
+    co_await invalidatingOnFailure(refreshing(container, projectListProvider, projectFullListProvider, initialLoadProvider),
+                                   "Error deleting project: ", serverClient(container).projects.deleteProject(project.id));
+    fire<ProjectDeletedEvent>(container, project);
+    invalidateAll(container, projectListProvider, projectFullListProvider, initialLoadProvider);
+}
+
+QCoro::Task<> ProjectActions::togglePinProject(ProviderContainer &container, Uuid projectId)
+{
+    co_await invalidatingOnFailure(refreshing(container, projectListProvider, projectFullListProvider, pinnedProjectsProvider),
+                                   "Error toggling project pin: ",
+                                   serverClient(container).projects.togglePinProject(projectId));
+    invalidateAll(container, projectListProvider, projectFullListProvider, pinnedProjectsProvider);
+}
+
+QCoro::Task<> ProjectActions::updateBook(ProviderContainer &container, Book book, std::optional<Project> project)
+{
+    const std::optional<Book> updated = co_await reportingFailure("Error updating book: ",
+                                                                  serverClient(container).projects.updateBook(book));
+    invalidateAll(container, initialLoadProvider, projectListProvider, projectFullListProvider);
+    if (project)
+        container.invalidate(projectBooksProvider(std::optional<Uuid>(project->id)));
+    if (!updated) {
+        const auto failure = std::make_exception_ptr(NullAnswerError("The server sent no book back"));
+        reportActionFailure("Error updating book: ", failure);
+        std::rethrow_exception(failure);
+    }
+    fire<BookEditedEvent>(container, *updated);
+}
+
+QCoro::Task<QString> ProjectActions::uploadBookCover(ProviderContainer &container, PickedFile file, Book book)
+{
+    if (file.path.isEmpty())
+        throw ArgumentError(QStringLiteral("The picked file has no path on disk"));
+    QFile input(file.path);
+    if (!input.open(QIODevice::ReadOnly)) {
+        const auto failure = std::make_exception_ptr(ArgumentError(QStringLiteral("Could not read ") + file.path));
+        reportActionFailure("Error uploading book cover: ", failure);
+        std::rethrow_exception(failure);
+    }
+    const QByteArray bytes = input.readAll();
+    const QString stored = co_await reportingFailure("Error uploading book cover: ",
+                                                     serverClient(container).fileUpload.uploadCover(bytes, file.name));
+    fire<CoverUploadedEvent>(container, book);
+    invalidateAll(container, projectFullListProvider, projectBooksProvider, initialLoadProvider);
+    co_return stored;
+}
+
+QCoro::Task<> ProjectActions::assignBookFormat(ProviderContainer &container, Uuid bookId, std::optional<Uuid> formatId)
+{
+    co_await invalidatingOnFailure(refreshing(container, initialLoadProvider), nullptr,
+                                   serverClient(container).bookFormat.assignFormatToBook(bookId, formatId));
+    container.invalidate(initialLoadProvider);
+}
+
+QCoro::Task<> ProjectActions::setDraftActive(ProviderContainer &container, Uuid draftId)
+{
+    const std::optional<Draft> draft = co_await invalidatingOnFailure(
+        refreshing(container, initialLoadProvider), "Error setting draft active: ", serverClient(container).projects.setDraftActive(draftId));
+    if (draft)
+        fire<DraftActivatedEvent>(container, *draft);
+    container.invalidate(initialLoadProvider);
+}
+
+} // namespace brevadine::app

@@ -1,0 +1,26 @@
+// app/state/project_tree_cache.h: the offline writes' changes to the cached project tree (the
+// author's current project as stored under CK.currentProject). Each reads the whole tree,
+// applies one walk and writes it back; without a signed-in author or a cached tree nothing
+// happens, and a tree that cannot be read stays as it is. None of them throws.
+#pragma once
+
+#include "common/json_text.h"
+#include "protocol/values/uuid.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace brevadine::app {
+
+class ProviderContainer;
+
+void insertEntityIntoCache(ProviderContainer &container, const protocol::Uuid &parentId, const char *listKey,
+                           const common::Json &entity);
+void removeFromCache(ProviderContainer &container, const protocol::Uuid &id);
+void patchNameInCache(ProviderContainer &container, const protocol::Uuid &id, const char *key, const QString &value);
+void patchPartInCache(ProviderContainer &container, const protocol::Uuid &chapterId, const std::optional<protocol::Uuid> &partId);
+void reorderPartsInCache(ProviderContainer &container, const std::vector<protocol::Uuid> &orderedIds);
+
+} // namespace brevadine::app

@@ -1,0 +1,76 @@
+// app/state/scene_content_save.cpp: the one way a scene's text reaches the server.
+#include "app/local/cache_keys.h"
+#include "app/local/cache_store.h"
+#include "app/local/cached_read.h"
+#include "app/local/connectivity.h"
+#include "app/local/write_queue.h"
+#include "app/state/action_support.h"
+#include "app/state/live_reload.h"
+#include "app/state/project_actions.h"
+#include "app/state/project_state.h"
+#include "protocol/client/client.h"
+
+namespace brevadine::app {
+
+using protocol::Timestamp;
+using protocol::Uuid;
+
+namespace {
+
+// The stamp the first offline save since the last replay started from. A later save must not
+// carry a newer one, or none: compaction keeps only the last save, and the conflict check
+// would then compare with a stamp taken after the author's first offline change.
+std::optional<QString> baselineFor(ProviderContainer &container, const Uuid &sceneId)
+{
+    const std::string id = idText(sceneId);
+    for (const OperationEntry &entry : writeQueueProvider.notifier(container).queuedEntries()) {
+        if (entry.type != OpType::saveSceneContent || entry.payload.value("sceneId", std::string()) != id)
+            continue;
+        if (const auto it = entry.payload.find("baseline"); it != entry.payload.end() && it->is_string())
+            return QString::fromStdString(it->get<std::string>());
+    }
+    const auto &stamp = sceneLastUpdatedProvider(std::optional<Uuid>(sceneId));
+    if (!container.holds(stamp))
+        return std::nullopt;   // never loaded: reading it now would only start a server call
+    const AsyncValue<std::optional<QString>> value = container.read(stamp);
+    return value.hasData() ? value.value() : std::nullopt;
+}
+
+} // namespace
+
+QCoro::Task<std::optional<Timestamp>> ProjectActions::saveSceneContent(ProviderContainer &container, Uuid sceneId,
+                                                                      QString content, qint64 wordCount,
+                                                                      qint64 wordCountDiff, qint64 characterCount)
+{
+    liveReloadProvider.notifier(container).markSelfSaved(sceneId);
+    sceneWordCountOverridesProvider.notifier(container).set(sceneId, wordCount);
+    const std::shared_ptr<CacheStore> store = container.read(cacheStoreProvider);
+
+    if (readIsOnline(container)) {
+        const std::optional<Timestamp> saved = co_await serverClient(container).projects.saveSceneContent(
+            sceneId, content, wordCount, wordCountDiff, characterCount);
+        writeThrough(*store, CK::sceneContent(sceneId), content, QStringLiteral("ProjectActions.saveSceneContent"));
+        if (wordCountDiff != 0)
+            container.invalidate(authorWordGoalHistoryProvider);
+        co_return saved;
+    }
+
+    // Offline the cache is the only copy the editor reads back: a failed write must be told.
+    store->put(CK::sceneContent(sceneId), content);
+    common::Json payload{{"sceneId", idText(sceneId)},
+                         {"content", content.toStdString()},
+                         {"wordCount", wordCount},
+                         {"wordCountDiff", wordCountDiff},
+                         {"characterCount", characterCount}};
+    if (const std::optional<QString> baseline = baselineFor(container, sceneId))
+        payload["baseline"] = baseline->toStdString();
+    co_await queueWrite(container, sceneId.toString(), OpType::saveSceneContent, std::move(payload));
+    co_return actionTime(container);
+}
+
+QCoro::Task<protocol::IntPair> ProjectActions::getProjectWordCount(protocol::Client &client, Uuid projectId)
+{
+    co_return co_await client.projects.getProjectWordCount(projectId);
+}
+
+} // namespace brevadine::app

@@ -1,0 +1,130 @@
+// bench/replay_bench.cpp: the write queue replaying what was queued offline against the local
+// server on loopback. Run: build/bench/replay_bench. ReplayQueuedWrites/10000 reports the
+// entries replayed per second (items_per_second); each entry is one server call, and each
+// entry done is one small progress write, so the cost grows with the length of the queue.
+#include "app/local/cache_store.h"
+#include "app/local/clock_provider.h"
+#include "app/local/connectivity.h"
+#include "app/local/write_queue.h"
+#include "app/state/session_state.h"
+#include "protocol/auth/email_sign_in.h"
+#include "protocol/auth/session_manager.h"
+#include "protocol/client/client.h"
+#include "server/local_server.h"
+#include "tests/protocol/client/async_support.h"
+#include "tests/protocol/client/memory_session_store.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace brevadine;
+using namespace brevadine::app;
+using protocol::testing::finish;
+
+class AlwaysOnline final : public ConnectivitySource
+{
+public:
+    QCoro::Task<QStringList> currentKinds() override { co_return QStringList{QStringLiteral("ethernet")}; }
+    std::shared_ptr<void> subscribe(Listener) override { return {}; }
+};
+
+// A signed-in author on a fresh server, and one scene to rename over and over.
+struct Peer
+{
+    Peer()
+    {
+        server::ServerOptions options;
+        options.dataDir = serverFolder.path();
+        options.passwordIterations = 1000;
+        options.logToStderr = false;
+        server = std::make_unique<server::LocalServer>(options);
+        server->start();
+        client = std::make_unique<protocol::Client>(server->baseUrl());
+        sessions.attach(*client);
+        const QString email = QStringLiteral("bench@example.org");
+        protocol::EmailSignIn flow(*client, sessions);
+        finish(flow.startRegistration(email));
+        finish(flow.verifyRegistrationCode(codeFromLog(email)));
+        finish(flow.finishRegistration(QStringLiteral("correct horse battery")));
+        profile = *finish(client->author.getAuthorProfile(sessions.session()->authUserId));
+        const protocol::Project project = finish(client->projects.createProject(
+            protocol::NewProjectRequest{.authorProfile = profile, .name = QStringLiteral("Bench")}));
+        const protocol::Book book = finish(client->projects.createBook(protocol::NewBookRequest{.project = project, .title = QStringLiteral("One")}));
+        sceneId = book.drafts->front().chapters->front().scenes->front().id;
+    }
+
+    QString codeFromLog(const QString &email) const
+    {
+        QFile log(server->logPath());
+        log.open(QIODevice::ReadOnly);
+        const QRegularExpression pattern(QStringLiteral("code for %1 is (\\d+)").arg(QRegularExpression::escape(email)));
+        QString code;
+        for (auto it = pattern.globalMatch(QString::fromUtf8(log.readAll())); it.hasNext();)
+            code = it.next().captured(1);
+        return code;
+    }
+
+    QTemporaryDir serverFolder;
+    std::unique_ptr<server::LocalServer> server;
+    std::unique_ptr<protocol::Client> client;
+    protocol::testing::MemorySessionStore sessionStore;
+    protocol::SessionManager sessions{sessionStore};
+    protocol::AuthorProfile profile;
+    protocol::Uuid sceneId;
+};
+
+void ReplayQueuedWrites(benchmark::State &state)
+{
+    Peer peer;
+    const auto entries = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir device;
+        const std::shared_ptr<CacheStore> store = CacheStore::open(device.path());
+        const OperationQueue queue(store, peer.profile.authUserId, protocol::Clock::system());
+        std::vector<OperationEntry> queued;
+        for (int i = 0; i < entries; ++i)   // renames are never compacted: every one is sent
+            queued.push_back(OperationEntry{queue.newEntryId(peer.sceneId.toString()), OpType::renameScene,
+                                            common::Json{{"id", peer.sceneId.toString().toStdString()},
+                                                         {"name", "Take " + std::to_string(i)}},
+                                            queue.nowMilliseconds()});
+        queue.save(queued);
+        ProviderContainer container;
+        container.overrideWithValue(cacheStoreProvider, store);
+        container.overrideWithValue(clockProvider, &protocol::Clock::system());
+        container.overrideWithValue(clientProvider, peer.client.get());
+        container.overrideWithValue(writeQueueOwnerProvider, peer.profile.authUserId);
+        container.overrideWithValue(connectivitySourceProvider, std::shared_ptr<ConnectivitySource>(std::make_shared<AlwaysOnline>()));
+        WriteQueueNotifier &notifier = writeQueueProvider.notifier(container);
+        state.ResumeTiming();
+
+        // Not finish(): its hang guard is shorter than a long replay.
+        const auto replay = protocol::testing::start(notifier.flush());
+        while (!replay->done)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+
+        state.PauseTiming();
+        if (!notifier.state().pending.empty() || notifier.state().lastError)
+            state.SkipWithError("the replay stopped before its end");
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * entries);
+}
+BENCHMARK(ReplayQueuedWrites)->Arg(1000)->Arg(10000)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);   // the client and the server run on its event loop
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

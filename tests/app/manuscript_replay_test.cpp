@@ -1,0 +1,209 @@
+// tests/app/manuscript_replay_test.cpp: manuscript writes made offline reach the local server
+// when the connection returns: under the server's ids, in order, once each.
+#include "app/local/operation_replay.h"
+#include "app/state/project_actions.h"
+#include "tests/app/device_fixture.h"
+
+namespace brevadine::app::testing {
+namespace {
+
+// The id of a node found in a tree that may be gone after the statement.
+template<typename T>
+Uuid idOf(const T *node)
+{
+    return node ? node->id : Uuid();
+}
+
+const QString kText = QStringLiteral(R"([{"insert":"It was a cold morning.\n"}])");
+
+class ManuscriptReplay : public DeviceFixture {};
+
+TEST_F(ManuscriptReplay, OfflineChapterAndSceneArriveUnderServerIds)
+{
+    setOnline(false);
+    finish(ProjectActions::createChapter(*container, NewChapterRequest{.draftId = draftId, .title = QStringLiteral("Offline Chapter")}));
+    const Uuid chapterTemp = idOf(chapterTitled(cachedTree(), QStringLiteral("Offline Chapter")));
+    const std::optional<Scene> scene =
+        finish(ProjectActions::createScene(*container, NewSceneRequest{.chapterId = chapterTemp, .name = QStringLiteral("Draft scene")}));
+    ASSERT_TRUE(scene);
+    finish(ProjectActions::renameScene(*container, scene->id, QStringLiteral("Arrival")));
+    finish(ProjectActions::saveSceneContent(*container, scene->id, kText, 5, 5, 22));
+
+    EXPECT_EQ(queue().count(), 4u);
+    EXPECT_EQ(idOf(sceneTitled(cachedTree(), QStringLiteral("Arrival"))), scene->id);   // visible at once
+    EXPECT_EQ(serverTree()->books->front().drafts->front().chapters->size(), 1u);      // nothing sent yet
+
+    setOnline(true);
+    ASSERT_TRUE(replayEnded());
+    EXPECT_FALSE(queue().lastError);
+    EXPECT_TRUE(queue().pending.empty());
+    EXPECT_TRUE(writeQueue().queue().load().empty());
+
+    const Project onServer = *serverTree();
+    const Chapter *chapter = chapterTitled(onServer, QStringLiteral("Offline Chapter"));
+    const Scene *arrived = sceneTitled(onServer, QStringLiteral("Arrival"));
+    ASSERT_TRUE(chapter && arrived);
+    EXPECT_NE(chapter->id, chapterTemp);
+    EXPECT_NE(arrived->id, scene->id);
+    EXPECT_EQ(arrived->chapterId, chapter->id);
+    EXPECT_EQ(finish(author->client->projects.getSceneContent(arrived->id)), kText);
+
+    for (const Uuid &temporary : {chapterTemp, scene->id})
+        EXPECT_EQ(cacheFilesHolding(temporary.toString()), QStringList()) << temporary.toString().toStdString();
+    EXPECT_EQ(store->get(CK::sceneContent(arrived->id)), kText);   // the text moved to the server's key
+    EXPECT_FALSE(store->get(CK::queueProgress(author->profile.authUserId)));
+}
+
+TEST_F(ManuscriptReplay, EntriesQueuedDuringAReplayAreReplayedByIt)
+{
+    setOnline(false);
+    finish(ProjectActions::createChapter(*container, NewChapterRequest{.draftId = draftId, .title = QStringLiteral("First")}));
+    setOnline(true);
+    // Queued after the replay loaded its list, before it ended.
+    writeQueue().queue().enqueue(OperationEntry{writeQueue().queue().newEntryId(QStringLiteral("create_chapter")), OpType::createChapter,
+                                                Json{{"tempId", Uuid::random().toString().toStdString()},
+                                                     {"draftId", draftId.toString().toStdString()}, {"title", "Second"}},
+                                                0});
+    ASSERT_TRUE(replayEnded());
+    EXPECT_TRUE(queue().pending.empty());
+    EXPECT_TRUE(writeQueue().queue().load().empty());
+    EXPECT_TRUE(chapterTitled(*serverTree(), QStringLiteral("First")));
+    EXPECT_TRUE(chapterTitled(*serverTree(), QStringLiteral("Second")));
+}
+
+TEST_F(ManuscriptReplay, AFlushWhileOneRunsSendsNothingTwice)
+{
+    setOnline(false);
+    finish(ProjectActions::createChapter(*container, NewChapterRequest{.draftId = draftId, .title = QStringLiteral("Once")}));
+    setOnline(true);   // starts a replay
+    finish(writeQueue().flush());
+    ASSERT_TRUE(replayEnded());
+    int copies = 0;
+    for (const Chapter &chapter : *serverTree()->books->front().drafts->front().chapters)
+        copies += chapter.title == u"Once";
+    EXPECT_EQ(copies, 1);
+}
+
+// The server goes away after the first two entries were performed; the app is restarted.
+TEST_F(ManuscriptReplay, AStoppedReplayResumesAtTheFailedEntryAfterARestart)
+{
+    setOnline(false);
+    finish(ProjectActions::createChapter(*container, NewChapterRequest{.draftId = draftId, .title = QStringLiteral("Kept")}));
+    const Uuid chapterTemp = idOf(chapterTitled(cachedTree(), QStringLiteral("Kept")));
+    const Uuid sceneTemp =
+        finish(ProjectActions::createScene(*container, NewSceneRequest{.chapterId = chapterTemp, .name = QStringLiteral("Old name")}))->id;
+    finish(ProjectActions::renameScene(*container, sceneTemp, QStringLiteral("New name")));
+    finish(ProjectActions::saveSceneContent(*container, sceneTemp, kText, 5, 5, 22));
+    finish(ProjectActions::renameChapter(*container, chapterTemp, QStringLiteral("Kept and renamed")));
+    const std::vector<OperationEntry> queued = writeQueue().queue().load();
+    ASSERT_EQ(queued.size(), 5u);
+
+    store->setBeforeRenameHook([&] {
+        // The first create is on record: this write records the second one.
+        if (server && writeQueue().storedProgress().idMap.size() == 1)
+            stopServer();
+    });
+    setOnline(true);
+    ASSERT_TRUE(replayEnded());
+    store->setBeforeRenameHook({});
+    ASSERT_TRUE(queue().lastError);
+    ASSERT_EQ(queue().count(), 3u);
+    EXPECT_EQ(queue().pending.front().id, queued[2].id);
+    EXPECT_EQ(writeQueue().storedProgress().idMap.size(), 2u);
+    EXPECT_EQ(cacheFilesHolding(chapterTemp.toString()), QStringList());   // the cache already names the server's ids
+
+    restartServer();
+    startApp();   // the replay starts by itself: entries are queued and the flag is not offline
+    ASSERT_TRUE(replayEnded());
+    EXPECT_FALSE(queue().lastError);
+    EXPECT_TRUE(writeQueue().queue().load().empty());
+
+    const Project onServer = *serverTree();
+    const Chapter *chapter = chapterTitled(onServer, QStringLiteral("Kept and renamed"));
+    ASSERT_TRUE(chapter);
+    EXPECT_FALSE(chapterTitled(onServer, QStringLiteral("Kept")));   // created once, not again
+    const Scene *scene = sceneTitled(onServer, QStringLiteral("New name"));
+    ASSERT_TRUE(scene);
+    EXPECT_EQ(finish(author->client->projects.getSceneContent(scene->id)), kText);
+    EXPECT_EQ(cacheFilesHolding(sceneTemp.toString()), QStringList());
+}
+
+// The app died after the server took the create and its progress was written, before the
+// queue file was trimmed: the next start must neither send it again nor lose what follows.
+TEST_F(ManuscriptReplay, APerformedEntryLeftInTheFileAfterACrashIsNotSentAgain)
+{
+    setOnline(false);
+    finish(ProjectActions::createChapter(*container, NewChapterRequest{.draftId = draftId, .title = QStringLiteral("Made")}));
+    const Uuid chapterTemp = idOf(chapterTitled(cachedTree(), QStringLiteral("Made")));
+    finish(ProjectActions::renameChapter(*container, chapterTemp, QStringLiteral("Made and renamed")));
+    const std::vector<OperationEntry> queued = writeQueue().queue().load();
+    ASSERT_EQ(queued.size(), 2u);
+    const Chapter made = finish(author->client->projects.createChapter(NewChapterRequest{.draftId = draftId, .title = QStringLiteral("Made")}));
+    store->put(CK::queueProgress(author->profile.authUserId), QString::fromStdString(common::writeJson(
+        Json{{"idMap", Json::array({Json::array({chapterTemp.toString().toStdString(), made.id.toString().toStdString()})})},
+             {"doneThrough", queued[0].id.toStdString()}})));
+
+    startApp();
+    EXPECT_EQ(queue().count(), 1u);   // what is left to send, not what the file still holds
+    setOnline(true);
+    ASSERT_TRUE(replayEnded());
+    EXPECT_FALSE(queue().lastError);
+    const Project onServer = *serverTree();
+    EXPECT_FALSE(chapterTitled(onServer, QStringLiteral("Made")));
+    EXPECT_EQ(idOf(chapterTitled(onServer, QStringLiteral("Made and renamed"))), made.id);
+    EXPECT_TRUE(writeQueue().queue().load().empty());
+}
+
+// Two clients on one scene: the one that was offline finds the server's copy newer.
+struct ConflictCase
+{
+    const char *name;
+    bool keepMine;
+    QString expected;
+};
+
+class SceneConflict : public DeviceFixture, public ::testing::WithParamInterface<ConflictCase> {};
+
+TEST_P(SceneConflict, ReplayStopsAndTheAuthorsChoiceStands)
+{
+    const QString mine = QStringLiteral(R"([{"insert":"Mine.\n"}])");
+    const QString theirs = QStringLiteral(R"([{"insert":"Theirs.\n"}])");
+    const Scene scene = *finish(ProjectActions::createScene(*container, NewSceneRequest{
+        .chapterId = serverTree()->books->front().drafts->front().chapters->front().id, .name = QStringLiteral("Shared")}));
+    finish(ProjectActions::saveSceneContent(*container, scene.id, kText, 5, 5, 22));
+    const auto &stamp = sceneLastUpdatedProvider(std::optional<Uuid>(scene.id));
+    ASSERT_TRUE(finish(futureOf(*container, stamp)));
+
+    setOnline(false);
+    finish(ProjectActions::saveSceneContent(*container, scene.id, mine, 1, -4, 6));
+    clock.advance(std::chrono::seconds(2));
+    const auto second = logIn(author->email);
+    finish(second->client->projects.saveSceneContent(scene.id, theirs, 1, -4, 8));
+    // The editor refreshes the stamp after a save; the newer stamp must not become the baseline.
+    container->invalidate(stamp);
+    finish(futureOf(*container, stamp));
+    finish(ProjectActions::saveSceneContent(*container, scene.id, mine, 1, 0, 6));
+
+    setOnline(true);
+    ASSERT_TRUE(replayEnded());
+    ASSERT_TRUE(queue().pendingConflict);
+    EXPECT_EQ(queue().pendingConflict->sceneId, scene.id.toString());
+    EXPECT_FALSE(queue().lastError);
+    EXPECT_EQ(finish(author->client->projects.getSceneContent(scene.id)), theirs);
+    finish(writeQueue().flush());   // waits for the author
+    EXPECT_TRUE(queue().pendingConflict);
+
+    finish(writeQueue().resolveConflict(GetParam().keepMine));
+    ASSERT_TRUE(replayEnded());
+    EXPECT_FALSE(queue().pendingConflict);
+    EXPECT_TRUE(writeQueue().queue().load().empty());
+    EXPECT_EQ(finish(author->client->projects.getSceneContent(scene.id)), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, SceneConflict, ::testing::Values(
+    ConflictCase{"keep_mine", true, QStringLiteral(R"([{"insert":"Mine.\n"}])")},
+    ConflictCase{"take_server", false, QStringLiteral(R"([{"insert":"Theirs.\n"}])")}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace brevadine::app::testing
