@@ -5,21 +5,12 @@
 namespace brevadine::protocol::testing {
 namespace {
 
-struct RoundTripCase
-{
-    const char *name;
-    std::string (*roundTrip)(std::string_view);
-    const char *json;
-    const char *written;   // null: written back exactly as read
-};
-void PrintTo(const RoundTripCase &c, std::ostream *out) { *out << c.name; }
 
 class AiRoundTripTest : public ::testing::TestWithParam<RoundTripCase> {};
 
 TEST_P(AiRoundTripTest, WritesBackInTableOrder)
 {
-    const RoundTripCase &c = GetParam();
-    EXPECT_EQ(c.roundTrip(c.json), c.written ? c.written : c.json);
+    expectWrittenBack(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Ai, AiRoundTripTest, ::testing::Values(
@@ -29,23 +20,23 @@ INSTANTIATE_TEST_SUITE_P(Ai, AiRoundTripTest, ::testing::Values(
         R"({"__className__":"UserApiKeyStatus","platform":"openAi","isConfigured":true,"isEnabled":false,"serverReachable":false})"},
     RoundTripCase{"FullKeyStatus", &roundTrip<UserApiKeyStatus>,
         R"({"__className__":"UserApiKeyStatus","platform":"lmStudio","isConfigured":true,"isEnabled":true,"isValid":false,"keyHint":"x9Qa","baseUrl":"http://127.0.0.1:1234","model":"qwen2.5-7b-instruct","serverReachable":true,"lastVerifiedAt":"2024-01-02T03:04:05.000Z","lastError":"connection refused"})",
-        nullptr},
+        std::nullopt},
     RoundTripCase{"MinimalKey", &roundTrip<UserApiKey>,
         R"({"platform":"anthropic","authorId":"33333333-3333-4333-a333-333333333333","id":"18181818-1818-4818-b818-181818181818"})",
         R"({"__className__":"UserApiKey","id":"18181818-1818-4818-b818-181818181818","authorId":"33333333-3333-4333-a333-333333333333","platform":"anthropic","serverReachable":false,"isEnabled":true})"},
     RoundTripCase{"FullKey", &roundTrip<UserApiKey>,
         R"({"__className__":"UserApiKey","id":"18181818-1818-4818-b818-181818181818","authorId":"33333333-3333-4333-a333-333333333333","platform":"ollama","encryptedKey":"v1:Zm9vYmFy","keyHint":"ar42","baseUrl":"http://127.0.0.1:11434","model":"llama3","serverReachable":true,"isEnabled":false,"isValid":true,"lastVerifiedAt":"2024-01-02T03:04:05.000Z","lastError":"","createdAt":"2024-02-03T04:05:06.123Z","updatedAt":"2024-03-04T05:06:07.123456Z"})",
-        nullptr},
+        std::nullopt},
     RoundTripCase{"MinimalToolChoice", &roundTrip<ToolPlatformPreference>,
         R"({"platform":"googleGemini","toolKey":"cover_art","authorId":"33333333-3333-4333-a333-333333333333","id":"19191919-1919-4919-8919-191919191919"})",
         R"({"__className__":"ToolPlatformPreference","id":"19191919-1919-4919-8919-191919191919","authorId":"33333333-3333-4333-a333-333333333333","toolKey":"cover_art","platform":"googleGemini"})"},
     RoundTripCase{"FullToolChoice", &roundTrip<ToolPlatformPreference>,
         R"({"__className__":"ToolPlatformPreference","id":"19191919-1919-4919-8919-191919191919","authorId":"33333333-3333-4333-a333-333333333333","toolKey":"ai_chat","platform":"anthropic","updatedAt":"2024-01-02T03:04:05.000Z"})",
-        nullptr},
+        std::nullopt},
     RoundTripCase{"ChatMessage", &roundTrip<AiChatMessage>, R"({"content":"Why is act two slow?","role":"user"})",
         R"({"__className__":"AiChatMessage","role":"user","content":"Why is act two slow?"})"},
     RoundTripCase{"DisabledException", &roundTrip<AiDisabledException>,
-        R"({"__className__":"AiDisabledException","feature":"ai_chat"})", nullptr}),
+        R"({"__className__":"AiDisabledException","feature":"ai_chat"})", std::nullopt}),
     [](const auto &info) { return std::string(info.param.name); });
 
 enum class Fails { Type, Argument, TypeNotFound };

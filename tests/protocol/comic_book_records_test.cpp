@@ -104,35 +104,25 @@ TEST(ComicBookDocument, MissingIdIsDrawnAnewOnEachRead)
     EXPECT_NE(first.id, second.id);
 }
 
-struct MinimalCase
-{
-    const char *name;
-    std::string (*roundTrip)(std::string_view);
-    std::string input;
-    std::string written;
-};
-
-void PrintTo(const MinimalCase &row, std::ostream *out) { *out << row.name; }
-
-class ComicBookMinimal : public ::testing::TestWithParam<MinimalCase> {};
+class ComicBookMinimal : public ::testing::TestWithParam<RoundTripCase> {};
 
 TEST_P(ComicBookMinimal, WritesRequiredAndDefaultedKeysOnly)
 {
-    EXPECT_EQ(GetParam().roundTrip(GetParam().input), GetParam().written);
+    expectWrittenBack(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, ComicBookMinimal, ::testing::Values(
-    MinimalCase{"Spread", &roundTrip<ComicBookSpread>,
+    RoundTripCase{"Spread", &roundTrip<ComicBookSpread>,
                 R"({"id":"00000000-0000-4000-8000-000000000002","documentId":"00000000-0000-4000-8000-000000000001",)"
                 R"("sortOrder":0,"createdAt":"2024-03-01T10:00:00.000Z"})",
                 kMinimalSpread},
-    MinimalCase{"Page", &roundTrip<ComicBookPage>,
+    RoundTripCase{"Page", &roundTrip<ComicBookPage>,
                 R"({"id":"00000000-0000-4000-8000-000000000003","spreadId":"00000000-0000-4000-8000-000000000002",)"
                 R"("sortOrder":0,"backgroundColor":null,"createdAt":"2024-03-01T10:00:00.000Z"})",
                 kMinimalPage},
-    MinimalCase{"Panel", &roundTrip<ComicPanel>, kMinimalPanel, kMinimalPanel},
-    MinimalCase{"ElementOutsidePanels", &roundTrip<ComicElement>, kLooseElement, kLooseElement},
-    MinimalCase{"ElementInPanelWithParentCopies", &roundTrip<ComicElement>, kPanelledElement, kPanelledElement}),
+    RoundTripCase{"Panel", &roundTrip<ComicPanel>, kMinimalPanel, kMinimalPanel},
+    RoundTripCase{"ElementOutsidePanels", &roundTrip<ComicElement>, kLooseElement, kLooseElement},
+    RoundTripCase{"ElementInPanelWithParentCopies", &roundTrip<ComicElement>, kPanelledElement, kPanelledElement}),
     [](const auto &info) { return std::string(info.param.name); });
 
 struct FailureCase

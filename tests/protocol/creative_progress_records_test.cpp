@@ -31,21 +31,11 @@ const std::string kFullSnapshot = R"({"__className__":"CreativeProgressSnapshot"
                                   R"("documentId":"00000000-0000-4000-8000-000000000072","wordCount":3050,"wordTarget":4000,)"
                                   R"("unitCount":87,"unitTarget":0,"unitKind":"panels"})";
 
-struct RoundTripCase
-{
-    const char *name;
-    std::string (*roundTrip)(std::string_view);
-    std::string input;
-    std::string written;
-};
-
-void PrintTo(const RoundTripCase &row, std::ostream *out) { *out << row.name; }
-
 class CreativeProgressRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
 
 TEST_P(CreativeProgressRoundTrip, WritesTheExpectedText)
 {
-    EXPECT_EQ(GetParam().roundTrip(GetParam().input), GetParam().written);
+    expectWrittenBack(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, CreativeProgressRoundTrip, ::testing::Values(

@@ -72,21 +72,11 @@ const std::string kMinimalRevisionRecord = R"({"__className__":"CreativeRevision
                                            R"("title":"t","payload":"p","digest":"d","authorProfileId":"00000000-0000-4000-8000-0000000000f1",)"
                                            R"("kind":"automatic","createdAt":"2024-03-01T10:00:00.000Z"})";
 
-struct RoundTripCase
-{
-    const char *name;
-    std::string (*roundTrip)(std::string_view);
-    std::string input;
-    std::string written;
-};
-
-void PrintTo(const RoundTripCase &row, std::ostream *out) { *out << row.name; }
-
 class CreativeReviewRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
 
 TEST_P(CreativeReviewRoundTrip, WritesTheExpectedText)
 {
-    EXPECT_EQ(GetParam().roundTrip(GetParam().input), GetParam().written);
+    expectWrittenBack(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, CreativeReviewRoundTrip, ::testing::Values(

@@ -67,21 +67,11 @@ TEST(IllustrationAsset, MissingIdIsDrawnAnewOnEachRead)
     EXPECT_NE(first.id, decode<IllustrationAsset>(input).id);
 }
 
-struct RoundTripCase
-{
-    const char *name;
-    std::string (*roundTrip)(std::string_view);
-    std::string input;
-    std::string written;
-};
-
-void PrintTo(const RoundTripCase &row, std::ostream *out) { *out << row.name; }
-
 class IllustrationRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
 
 TEST_P(IllustrationRoundTrip, WritesTheExpectedText)
 {
-    EXPECT_EQ(GetParam().roundTrip(GetParam().input), GetParam().written);
+    expectWrittenBack(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, IllustrationRoundTrip, ::testing::Values(

@@ -88,36 +88,26 @@ TEST(PictureBookDocument, EmptySpreadsStayEmptyAndAbsentSpreadsStayAbsent)
     EXPECT_FALSE(decode<PictureBookDocument>(kMinimalDocument).spreads.has_value());
 }
 
-struct MinimalCase
-{
-    const char *name;
-    std::string (*roundTrip)(std::string_view);
-    std::string input;
-    std::string written;
-};
-
-void PrintTo(const MinimalCase &row, std::ostream *out) { *out << row.name; }
-
-class PictureBookMinimal : public ::testing::TestWithParam<MinimalCase> {};
+class PictureBookMinimal : public ::testing::TestWithParam<RoundTripCase> {};
 
 TEST_P(PictureBookMinimal, WritesRequiredAndDefaultedKeysOnly)
 {
-    EXPECT_EQ(GetParam().roundTrip(GetParam().input), GetParam().written);
+    expectWrittenBack(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, PictureBookMinimal, ::testing::Values(
-    MinimalCase{"SpreadWithoutLayout", &roundTrip<PictureBookSpread>,
+    RoundTripCase{"SpreadWithoutLayout", &roundTrip<PictureBookSpread>,
                 R"({"id":"00000000-0000-4000-8000-000000000012","documentId":"00000000-0000-4000-8000-000000000011",)"
                 R"("sortOrder":0,"createdAt":"2024-03-01T10:00:00.000Z"})",
                 kMinimalSpread},
-    MinimalCase{"PageWithoutBackground", &roundTrip<PictureBookPage>,
+    RoundTripCase{"PageWithoutBackground", &roundTrip<PictureBookPage>,
                 R"({"id":"00000000-0000-4000-8000-000000000013","spreadId":"00000000-0000-4000-8000-000000000012",)"
                 R"("sortOrder":0,"createdAt":"2024-03-01T10:00:00.000Z"})",
                 kMinimalPage},
-    MinimalCase{"Element", &roundTrip<PictureBookPageElement>, kMinimalElement, kMinimalElement},
-    MinimalCase{"ElementWithParentCopy", &roundTrip<PictureBookPageElement>, kFullElement, kFullElement},
+    RoundTripCase{"Element", &roundTrip<PictureBookPageElement>, kMinimalElement, kMinimalElement},
+    RoundTripCase{"ElementWithParentCopy", &roundTrip<PictureBookPageElement>, kFullElement, kFullElement},
     // Unknown element types are the studio's business; the record keeps them.
-    MinimalCase{"UnknownElementType", &roundTrip<PictureBookPageElement>,
+    RoundTripCase{"UnknownElementType", &roundTrip<PictureBookPageElement>,
                 R"({"id":"00000000-0000-4000-8000-000000000014","pageId":"00000000-0000-4000-8000-000000000013",)"
                 R"("type":"shape","sortOrder":0,"geometryJson":"{}","payloadJson":"{}","createdAt":"2024-03-01T10:00:00.000Z"})",
                 R"({"__className__":"PictureBookPageElement","id":"00000000-0000-4000-8000-000000000014",)"

@@ -19,12 +19,6 @@ inline const std::string kProjectText =
 
 std::string expand(std::string_view text);
 
-template<typename Case>
-std::string rowName(const ::testing::TestParamInfo<Case> &info)
-{
-    return info.param.name;
-}
-
 template<typename T>
 bool holds(const std::any &value)
 {
@@ -61,18 +55,7 @@ RecordCase recordCase(std::string_view minimal, std::string_view minimalWritten,
 class PlanningRecordShape : public ::testing::TestWithParam<RecordCase> {};
 
 // Inputs that decode, and exactly what they write back.
-struct ReadCase
-{
-    const char *name;
-    std::string (*roundTrip)(std::string_view);
-    std::string input;
-    std::string written;
-};
-
-inline void PrintTo(const ReadCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
+using ReadCase = RoundTripCase;
 
 class PlanningReading : public ::testing::TestWithParam<ReadCase> {};
 

@@ -80,7 +80,7 @@ TEST_P(PlanningRecordShape, RegistryKnowsTheClassNameBothWays)
 
 TEST_P(PlanningReading, WritesBackTheNormalForm)
 {
-    EXPECT_EQ(GetParam().roundTrip(expand(GetParam().input)), expand(GetParam().written));
+    EXPECT_EQ(GetParam().roundTrip(expand(GetParam().input)), expand(GetParam().written.value_or(GetParam().input)));
 }
 
 TEST_P(PlanningRefusal, FailsWithItsErrorKind)

@@ -4,21 +4,12 @@
 namespace brevadine::protocol::testing {
 namespace {
 
-struct RoundTripCase
-{
-    const char *name;
-    std::string (*roundTrip)(std::string_view);
-    const char *json;
-    const char *written;   // null: written back exactly as read
-};
-void PrintTo(const RoundTripCase &c, std::ostream *out) { *out << c.name; }
 
 class PresenceRoundTripTest : public ::testing::TestWithParam<RoundTripCase> {};
 
 TEST_P(PresenceRoundTripTest, WritesBackInTableOrder)
 {
-    const RoundTripCase &c = GetParam();
-    EXPECT_EQ(c.roundTrip(c.json), c.written ? c.written : c.json);
+    expectWrittenBack(GetParam());
 }
 
 // Neither record has an id, so nothing is drawn and every written text is fixed.
@@ -26,13 +17,13 @@ INSTANTIATE_TEST_SUITE_P(Presence, PresenceRoundTripTest, ::testing::Values(
     RoundTripCase{"MinimalMessage", &roundTrip<PresenceMessage>, R"({"status":"ping","platform":null})",
         R"({"__className__":"PresenceMessage","status":"ping"})"},
     RoundTripCase{"FullMessage", &roundTrip<PresenceMessage>,
-        R"({"__className__":"PresenceMessage","status":"active","platform":"windows"})", nullptr},
+        R"({"__className__":"PresenceMessage","status":"active","platform":"windows"})", std::nullopt},
     RoundTripCase{"MinimalPresence", &roundTrip<AuthorPresence>,
         R"({"updatedAt":"2024-01-02T03:04:05Z","status":"idle","authorId":"33333333-3333-4333-a333-333333333333"})",
         R"({"__className__":"AuthorPresence","authorId":"33333333-3333-4333-a333-333333333333","status":"idle","updatedAt":"2024-01-02T03:04:05.000Z"})"},
     RoundTripCase{"FullPresence", &roundTrip<AuthorPresence>,
         R"({"__className__":"AuthorPresence","authorId":"33333333-3333-4333-a333-333333333333","status":"offline","penName":"M. Reed","platform":"macos","updatedAt":"2024-01-02T03:04:05.000Z"})",
-        nullptr}),
+        std::nullopt}),
     [](const auto &info) { return std::string(info.param.name); });
 
 struct FailureCase

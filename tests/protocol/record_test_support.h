@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +46,32 @@ std::vector<std::string> keysOf(const T &record)
 inline std::string text(const Json &json)
 {
     return common::writeJson(json);
+}
+
+template<typename Case>
+std::string rowName(const ::testing::TestParamInfo<Case> &info)
+{
+    return info.param.name;
+}
+
+// A table row: a JSON text, the reader that takes it and writes it back, and the text it must
+// write (none: the input itself).
+struct RoundTripCase
+{
+    const char *name;
+    std::string (*roundTrip)(std::string_view);
+    std::string input;
+    std::optional<std::string> written = std::nullopt;
+};
+
+inline void PrintTo(const RoundTripCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+inline void expectWrittenBack(const RoundTripCase &row)
+{
+    EXPECT_EQ(row.roundTrip(row.input), row.written.value_or(row.input));
 }
 
 } // namespace brevadine::protocol::testing

@@ -40,21 +40,11 @@ const std::string kFullBible = R"({"__className__":"StyleBible","id":"00000000-0
                                R"("promptFragments":"[\"thick textured brushwork\"]","createdAt":"2024-03-01T10:00:00.000Z",)"
                                R"("updatedAt":"2024-03-02T11:30:00.000Z"})";
 
-struct RoundTripCase
-{
-    const char *name;
-    std::string (*roundTrip)(std::string_view);
-    std::string input;
-    std::string written;
-};
-
-void PrintTo(const RoundTripCase &row, std::ostream *out) { *out << row.name; }
-
 class VisualReferenceRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
 
 TEST_P(VisualReferenceRoundTrip, WritesTheExpectedText)
 {
-    EXPECT_EQ(GetParam().roundTrip(GetParam().input), GetParam().written);
+    expectWrittenBack(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, VisualReferenceRoundTrip, ::testing::Values(
