@@ -39,52 +39,34 @@ INSTANTIATE_TEST_SUITE_P(Ai, AiRoundTripTest, ::testing::Values(
         R"({"__className__":"AiDisabledException","feature":"ai_chat"})", std::nullopt}),
     [](const auto &info) { return std::string(info.param.name); });
 
-enum class Fails { Type, Argument, TypeNotFound };
-
-struct FailureCase
-{
-    const char *name;
-    void (*read)(std::string_view);
-    const char *json;
-    Fails kind;
-};
-void PrintTo(const FailureCase &c, std::ostream *out) { *out << c.name; }
-
-template<typename T> void read(std::string_view text) { (void)decode<T>(text); }
-
-class AiFailureTest : public ::testing::TestWithParam<FailureCase> {};
+class AiFailureTest : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(AiFailureTest, RefusesTheObject)
 {
-    const FailureCase &c = GetParam();
-    switch (c.kind) {
-    case Fails::Type: EXPECT_THROW(c.read(c.json), TypeError); break;
-    case Fails::Argument: EXPECT_THROW(c.read(c.json), ArgumentError); break;
-    case Fails::TypeNotFound: EXPECT_THROW(c.read(c.json), TypeNotFoundError); break;
-    }
+    expectRefused(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Ai, AiFailureTest, ::testing::Values(
     // The two status flags have no default; a missing bool fails as type-not-found.
-    FailureCase{"StatusWithoutIsConfigured", &read<UserApiKeyStatus>, R"({"platform":"openAi","isEnabled":true})",
+    RefusalCase{"StatusWithoutIsConfigured", &decodeOnly<UserApiKeyStatus>, R"({"platform":"openAi","isEnabled":true})",
         Fails::TypeNotFound},
-    FailureCase{"StatusIsEnabledNull", &read<UserApiKeyStatus>,
+    RefusalCase{"StatusIsEnabledNull", &decodeOnly<UserApiKeyStatus>,
         R"({"platform":"openAi","isConfigured":true,"isEnabled":null})", Fails::TypeNotFound},
-    FailureCase{"StatusWithoutPlatform", &read<UserApiKeyStatus>, R"({"isConfigured":true,"isEnabled":true})",
+    RefusalCase{"StatusWithoutPlatform", &decodeOnly<UserApiKeyStatus>, R"({"isConfigured":true,"isEnabled":true})",
         Fails::Type},
-    FailureCase{"PlatformFromLabel", &read<UserApiKeyStatus>,
+    RefusalCase{"PlatformFromLabel", &decodeOnly<UserApiKeyStatus>,
         R"({"platform":"OpenAI","isConfigured":true,"isEnabled":true})", Fails::Argument},
-    FailureCase{"KeyWithoutAuthorId", &read<UserApiKey>, R"({"platform":"openAi"})", Fails::Type},
-    FailureCase{"KeyWithoutPlatform", &read<UserApiKey>, R"({"authorId":"33333333-3333-4333-a333-333333333333"})",
+    RefusalCase{"KeyWithoutAuthorId", &decodeOnly<UserApiKey>, R"({"platform":"openAi"})", Fails::Type},
+    RefusalCase{"KeyWithoutPlatform", &decodeOnly<UserApiKey>, R"({"authorId":"33333333-3333-4333-a333-333333333333"})",
         Fails::Type},
-    FailureCase{"ToolChoiceWithoutToolKey", &read<ToolPlatformPreference>,
+    RefusalCase{"ToolChoiceWithoutToolKey", &decodeOnly<ToolPlatformPreference>,
         R"({"authorId":"33333333-3333-4333-a333-333333333333","platform":"openAi"})", Fails::Type},
-    FailureCase{"ToolChoicePlatformUnknown", &read<ToolPlatformPreference>,
+    RefusalCase{"ToolChoicePlatformUnknown", &decodeOnly<ToolPlatformPreference>,
         R"({"authorId":"33333333-3333-4333-a333-333333333333","toolKey":"ai_chat","platform":"mistral"})",
         Fails::Argument},
-    FailureCase{"ChatMessageWithoutRole", &read<AiChatMessage>, R"({"content":"Hi"})", Fails::Type},
-    FailureCase{"ChatMessageWithoutContent", &read<AiChatMessage>, R"({"role":"assistant"})", Fails::Type},
-    FailureCase{"ExceptionWithoutFeature", &read<AiDisabledException>, R"({})", Fails::Type}),
+    RefusalCase{"ChatMessageWithoutRole", &decodeOnly<AiChatMessage>, R"({"content":"Hi"})", Fails::Type},
+    RefusalCase{"ChatMessageWithoutContent", &decodeOnly<AiChatMessage>, R"({"role":"assistant"})", Fails::Type},
+    RefusalCase{"ExceptionWithoutFeature", &decodeOnly<AiDisabledException>, R"({})", Fails::Type}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // Errors are shown by their text form, which is not their JSON.

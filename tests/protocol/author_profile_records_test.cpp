@@ -79,48 +79,31 @@ TEST(AuthorProfile, CopySharesNoNestedRecordOrList)
     EXPECT_EQ(cleared.questLevel, 7);
 }
 
-enum class Fails { Type, TypeNotFound };
-
-struct FailureCase
-{
-    const char *name;
-    void (*read)(std::string_view);
-    const char *json;
-    Fails kind;
-};
-void PrintTo(const FailureCase &c, std::ostream *out) { *out << c.name; }
-
-template<typename T> void read(std::string_view text) { (void)decode<T>(text); }
-
-class AuthorProfileFailureTest : public ::testing::TestWithParam<FailureCase> {};
+class AuthorProfileFailureTest : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(AuthorProfileFailureTest, RefusesTheObject)
 {
-    const FailureCase &c = GetParam();
-    if (c.kind == Fails::Type)
-        EXPECT_THROW(c.read(c.json), TypeError);
-    else
-        EXPECT_THROW(c.read(c.json), TypeNotFoundError);
+    expectRefused(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(AuthorProfile, AuthorProfileFailureTest, ::testing::Values(
-    FailureCase{"WithoutAuthUserId", &read<AuthorProfile>, R"({"penName":"M"})", Fails::Type},
-    FailureCase{"AuthUserIdNull", &read<AuthorProfile>, R"({"authUserId":null})", Fails::Type},
-    FailureCase{"DailyGoalFractional", &read<AuthorProfile>,
+    RefusalCase{"WithoutAuthUserId", &decodeOnly<AuthorProfile>, R"({"penName":"M"})", Fails::Type},
+    RefusalCase{"AuthUserIdNull", &decodeOnly<AuthorProfile>, R"({"authUserId":null})", Fails::Type},
+    RefusalCase{"DailyGoalFractional", &decodeOnly<AuthorProfile>,
         R"({"authUserId":"13131313-1313-4313-9313-131313131313","dailyWordGoal":1500.5})", Fails::Type},
-    FailureCase{"AccentColorFractional", &read<AuthorProfile>,
+    RefusalCase{"AccentColorFractional", &decodeOnly<AuthorProfile>,
         R"({"authUserId":"13131313-1313-4313-9313-131313131313","accentColor":4.5})", Fails::Type},
-    FailureCase{"CounterAsText", &read<AuthorProfile>,
+    RefusalCase{"CounterAsText", &decodeOnly<AuthorProfile>,
         R"({"authUserId":"13131313-1313-4313-9313-131313131313","questPoints":"10"})", Fails::Type},
-    FailureCase{"FlagAsText", &read<AuthorProfile>,
+    RefusalCase{"FlagAsText", &decodeOnly<AuthorProfile>,
         R"({"authUserId":"13131313-1313-4313-9313-131313131313","isModerator":"true"})", Fails::TypeNotFound},
-    FailureCase{"ProjectsElementBroken", &read<AuthorProfile>,
+    RefusalCase{"ProjectsElementBroken", &decodeOnly<AuthorProfile>,
         R"({"authUserId":"13131313-1313-4313-9313-131313131313","projects":[{"name":"Saga"}]})", Fails::Type},
-    FailureCase{"AuthUserWithoutScopes", &read<AuthorProfile>,
+    RefusalCase{"AuthUserWithoutScopes", &decodeOnly<AuthorProfile>,
         R"({"authUserId":"13131313-1313-4313-9313-131313131313","authUser":{"__className__":"auth_core.AuthUser"}})",
         Fails::Type},
-    FailureCase{"AuthUserScopeNotText", &read<AuthUser>, R"({"scopeNames":[1]})", Fails::Type},
-    FailureCase{"AuthUserBlockedFromTwo", &read<AuthUser>, R"({"scopeNames":[],"blocked":2})", Fails::TypeNotFound}),
+    RefusalCase{"AuthUserScopeNotText", &decodeOnly<AuthUser>, R"({"scopeNames":[1]})", Fails::Type},
+    RefusalCase{"AuthUserBlockedFromTwo", &decodeOnly<AuthUser>, R"({"scopeNames":[],"blocked":2})", Fails::TypeNotFound}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // The shared keysOf ranges over items() of a temporary, which dangles before C++23.

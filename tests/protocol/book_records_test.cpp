@@ -77,75 +77,56 @@ INSTANTIATE_TEST_SUITE_P(Book, BookRoundTripTest, ::testing::Values(
         std::nullopt}),
     [](const auto &info) { return std::string(info.param.name); });
 
-enum class Fails { Type, Format, Argument, TypeNotFound };
-
-struct FailureCase
-{
-    const char *name;
-    void (*read)(std::string_view);
-    const char *json;
-    Fails kind;
-};
-void PrintTo(const FailureCase &c, std::ostream *out) { *out << c.name; }
-
-template<typename T> void read(std::string_view text) { (void)decode<T>(text); }
-
-class BookFailureTest : public ::testing::TestWithParam<FailureCase> {};
+class BookFailureTest : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(BookFailureTest, RefusesTheObject)
 {
-    const FailureCase &c = GetParam();
-    switch (c.kind) {
-    case Fails::Type: EXPECT_THROW(c.read(c.json), TypeError); break;
-    case Fails::Format: EXPECT_THROW(c.read(c.json), FormatError); break;
-    case Fails::Argument: EXPECT_THROW(c.read(c.json), ArgumentError); break;
-    case Fails::TypeNotFound: EXPECT_THROW(c.read(c.json), TypeNotFoundError); break;
-    }
+    expectRefused(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Book, BookFailureTest, ::testing::Values(
-    FailureCase{"BookWithoutStatus", &read<Book>,
+    RefusalCase{"BookWithoutStatus", &decodeOnly<Book>,
         R"({"projectId":"22222222-2222-4222-9222-222222222222","title":"B","sortOrder":0,"createdAt":"2024-01-02T03:04:05Z"})",
         Fails::Type},
-    FailureCase{"BookSortOrderFractional", &read<Book>,
+    RefusalCase{"BookSortOrderFractional", &decodeOnly<Book>,
         R"({"projectId":"22222222-2222-4222-9222-222222222222","title":"B","status":"Draft","sortOrder":1.0,"createdAt":"2024-01-02T03:04:05Z"})",
         Fails::Type},
-    FailureCase{"BookYearAsText", &read<Book>,
+    RefusalCase{"BookYearAsText", &decodeOnly<Book>,
         R"({"projectId":"22222222-2222-4222-9222-222222222222","title":"B","status":"Draft","sortOrder":0,"yearPublished":"2023","createdAt":"2024-01-02T03:04:05Z"})",
         Fails::Type},
-    FailureCase{"BookProjectIdNotUuid", &read<Book>,
+    RefusalCase{"BookProjectIdNotUuid", &decodeOnly<Book>,
         R"({"projectId":"project-1","title":"B","status":"Draft","sortOrder":0,"createdAt":"2024-01-02T03:04:05Z"})",
         Fails::Format},
-    FailureCase{"BookNestedProjectWithoutName", &read<Book>,
+    RefusalCase{"BookNestedProjectWithoutName", &decodeOnly<Book>,
         R"({"projectId":"22222222-2222-4222-9222-222222222222","project":{"createdAt":"2024-01-02T03:04:05Z","authorId":"33333333-3333-4333-a333-333333333333"},"title":"B","status":"Draft","sortOrder":0,"createdAt":"2024-01-02T03:04:05Z"})",
         Fails::Type},
     // Unlike a project's isPinned, a draft's flags have no default.
-    FailureCase{"DraftWithoutIsActive", &read<Draft>,
+    RefusalCase{"DraftWithoutIsActive", &decodeOnly<Draft>,
         R"({"bookId":"44444444-4444-4444-b444-444444444444","name":"D","version":1,"status":"open","isLocked":false,"wordCount":0,"createdAt":"2024-01-02T03:04:05Z"})",
         Fails::TypeNotFound},
-    FailureCase{"DraftIsLockedNull", &read<Draft>,
+    RefusalCase{"DraftIsLockedNull", &decodeOnly<Draft>,
         R"({"bookId":"44444444-4444-4444-b444-444444444444","name":"D","version":1,"status":"open","isActive":true,"isLocked":null,"wordCount":0,"createdAt":"2024-01-02T03:04:05Z"})",
         Fails::TypeNotFound},
-    FailureCase{"DraftCreatedAtNotATime", &read<Draft>,
+    RefusalCase{"DraftCreatedAtNotATime", &decodeOnly<Draft>,
         R"({"bookId":"44444444-4444-4444-b444-444444444444","name":"D","version":1,"status":"open","isActive":true,"isLocked":false,"wordCount":0,"createdAt":"yesterday"})",
         Fails::Format},
-    FailureCase{"DraftRevisionWithoutLabel", &read<DraftRevision>,
+    RefusalCase{"DraftRevisionWithoutLabel", &decodeOnly<DraftRevision>,
         R"({"draftId":"55555555-5555-4555-8555-555555555555","wordCount":1,"createdAt":"2024-01-02T03:04:05Z"})",
         Fails::Type},
-    FailureCase{"BookPartWithoutSortOrder", &read<BookPart>,
+    RefusalCase{"BookPartWithoutSortOrder", &decodeOnly<BookPart>,
         R"({"draftId":"55555555-5555-4555-8555-555555555555","title":"P","createdAt":"2024-01-02T03:04:05Z"})",
         Fails::Type},
-    FailureCase{"ChapterWithoutChapterNumber", &read<Chapter>,
+    RefusalCase{"ChapterWithoutChapterNumber", &decodeOnly<Chapter>,
         R"({"draftId":"55555555-5555-4555-8555-555555555555","title":"C","sortOrder":1,"wordCount":0,"createdAt":"2024-01-02T03:04:05Z"})",
         Fails::Type},
-    FailureCase{"ChapterScenesWithNull", &read<Chapter>,
+    RefusalCase{"ChapterScenesWithNull", &decodeOnly<Chapter>,
         R"({"draftId":"55555555-5555-4555-8555-555555555555","title":"C","chapterNumber":1,"sortOrder":1,"wordCount":0,"createdAt":"2024-01-02T03:04:05Z","scenes":[null]})",
         Fails::Type},
-    FailureCase{"ChapterScenesNotAList", &read<Chapter>,
+    RefusalCase{"ChapterScenesNotAList", &decodeOnly<Chapter>,
         R"({"draftId":"55555555-5555-4555-8555-555555555555","title":"C","chapterNumber":1,"sortOrder":1,"wordCount":0,"createdAt":"2024-01-02T03:04:05Z","scenes":{}})",
         Fails::Type},
-    FailureCase{"PlacementInOtherCase", &read<BookMatterPlacement>, R"("Front")", Fails::Argument},
-    FailureCase{"PlacementUnknown", &read<BookMatterPlacement>, R"("middle")", Fails::Argument}),
+    RefusalCase{"PlacementInOtherCase", &decodeOnly<BookMatterPlacement>, R"("Front")", Fails::Argument},
+    RefusalCase{"PlacementUnknown", &decodeOnly<BookMatterPlacement>, R"("middle")", Fails::Argument}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(BookMatterPlacement, TravelsByName)

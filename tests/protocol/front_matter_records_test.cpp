@@ -40,51 +40,28 @@ INSTANTIATE_TEST_SUITE_P(FrontMatterPage, FrontMatterRoundTripTest, ::testing::V
         nullptr}),
     [](const auto &info) { return std::string(info.param.name); });
 
-enum class Fails { Type, Argument, TypeNotFound };
-
-struct FailureCase
-{
-    const char *name;
-    const char *json;
-    Fails kind;
-};
-void PrintTo(const FailureCase &c, std::ostream *out) { *out << c.name; }
-
-class FrontMatterFailureTest : public ::testing::TestWithParam<FailureCase> {};
+class FrontMatterFailureTest : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(FrontMatterFailureTest, RefusesTheObject)
 {
-    const FailureCase &c = GetParam();
-    switch (c.kind) {
-    case Fails::Type: EXPECT_THROW(decode<FrontMatterPage>(c.json), TypeError); break;
-    case Fails::Argument: EXPECT_THROW(decode<FrontMatterPage>(c.json), ArgumentError); break;
-    case Fails::TypeNotFound: EXPECT_THROW(decode<FrontMatterPage>(c.json), TypeNotFoundError); break;
-    }
+    expectRefused(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(FrontMatterPage, FrontMatterFailureTest, ::testing::Values(
-    FailureCase{"EnabledFromTwo",
-        R"({"bookId":"44444444-4444-4444-b444-444444444444","pageType":"blank","sortOrder":0,"isEnabled":2,"createdAt":"2024-01-02T03:04:05Z"})",
+    RefusalCase{"EnabledFromTwo", &decodeOnly<FrontMatterPage>, R"({"bookId":"44444444-4444-4444-b444-444444444444","pageType":"blank","sortOrder":0,"isEnabled":2,"createdAt":"2024-01-02T03:04:05Z"})",
         Fails::TypeNotFound},
-    FailureCase{"EnabledFromText",
-        R"({"bookId":"44444444-4444-4444-b444-444444444444","pageType":"blank","sortOrder":0,"isEnabled":"true","createdAt":"2024-01-02T03:04:05Z"})",
+    RefusalCase{"EnabledFromText", &decodeOnly<FrontMatterPage>, R"({"bookId":"44444444-4444-4444-b444-444444444444","pageType":"blank","sortOrder":0,"isEnabled":"true","createdAt":"2024-01-02T03:04:05Z"})",
         Fails::TypeNotFound},
-    FailureCase{"PageTypeFromLabel",
-        R"({"bookId":"44444444-4444-4444-b444-444444444444","pageType":"Title Page","sortOrder":0,"createdAt":"2024-01-02T03:04:05Z"})",
+    RefusalCase{"PageTypeFromLabel", &decodeOnly<FrontMatterPage>, R"({"bookId":"44444444-4444-4444-b444-444444444444","pageType":"Title Page","sortOrder":0,"createdAt":"2024-01-02T03:04:05Z"})",
         Fails::Argument},
-    FailureCase{"PlacementInOtherCase",
-        R"({"bookId":"44444444-4444-4444-b444-444444444444","placement":"Back","pageType":"blank","sortOrder":0,"createdAt":"2024-01-02T03:04:05Z"})",
+    RefusalCase{"PlacementInOtherCase", &decodeOnly<FrontMatterPage>, R"({"bookId":"44444444-4444-4444-b444-444444444444","placement":"Back","pageType":"blank","sortOrder":0,"createdAt":"2024-01-02T03:04:05Z"})",
         Fails::Argument},
-    FailureCase{"WithoutPageType",
-        R"({"bookId":"44444444-4444-4444-b444-444444444444","sortOrder":0,"createdAt":"2024-01-02T03:04:05Z"})",
+    RefusalCase{"WithoutPageType", &decodeOnly<FrontMatterPage>, R"({"bookId":"44444444-4444-4444-b444-444444444444","sortOrder":0,"createdAt":"2024-01-02T03:04:05Z"})",
         Fails::Type},
-    FailureCase{"WithoutBookId",
-        R"({"pageType":"blank","sortOrder":0,"createdAt":"2024-01-02T03:04:05Z"})", Fails::Type},
-    FailureCase{"WithoutSortOrder",
-        R"({"bookId":"44444444-4444-4444-b444-444444444444","pageType":"blank","createdAt":"2024-01-02T03:04:05Z"})",
+    RefusalCase{"WithoutBookId", &decodeOnly<FrontMatterPage>, R"({"pageType":"blank","sortOrder":0,"createdAt":"2024-01-02T03:04:05Z"})", Fails::Type},
+    RefusalCase{"WithoutSortOrder", &decodeOnly<FrontMatterPage>, R"({"bookId":"44444444-4444-4444-b444-444444444444","pageType":"blank","createdAt":"2024-01-02T03:04:05Z"})",
         Fails::Type},
-    FailureCase{"WithoutCreatedAt",
-        R"({"bookId":"44444444-4444-4444-b444-444444444444","pageType":"blank","sortOrder":0})", Fails::Type}),
+    RefusalCase{"WithoutCreatedAt", &decodeOnly<FrontMatterPage>, R"({"bookId":"44444444-4444-4444-b444-444444444444","pageType":"blank","sortOrder":0})", Fails::Type}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(FrontMatterPageType, TravelsByName)

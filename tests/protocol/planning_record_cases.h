@@ -59,26 +59,7 @@ using ReadCase = RoundTripCase;
 
 class PlanningReading : public ::testing::TestWithParam<ReadCase> {};
 
-enum class Fails { Type, Format, Argument, Range, TypeNotFound };
-
-struct FailureCase
-{
-    const char *name;
-    void (*decode)(std::string_view);
-    std::string json;
-    Fails error;
-};
-
-inline void PrintTo(const FailureCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
-
-template<typename T>
-void decodeOnly(std::string_view json)
-{
-    (void)decode<T>(json);
-}
+using FailureCase = RefusalCase;
 
 class PlanningRefusal : public ::testing::TestWithParam<FailureCase> {};
 

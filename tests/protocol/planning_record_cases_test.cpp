@@ -85,15 +85,7 @@ TEST_P(PlanningReading, WritesBackTheNormalForm)
 
 TEST_P(PlanningRefusal, FailsWithItsErrorKind)
 {
-    const std::string json = expand(GetParam().json);
-    const auto run = GetParam().decode;
-    switch (GetParam().error) {
-    case Fails::Type: EXPECT_THROW(run(json), TypeError); break;
-    case Fails::Format: EXPECT_THROW(run(json), FormatError); break;
-    case Fails::Argument: EXPECT_THROW(run(json), ArgumentError); break;
-    case Fails::Range: EXPECT_THROW(run(json), RangeError); break;
-    case Fails::TypeNotFound: EXPECT_THROW(run(json), TypeNotFoundError); break;
-    }
+    expectRefused(GetParam().read, expand(GetParam().json), GetParam().kind);
 }
 
 TEST_P(PlanningEnums, EveryNameReadsAsItsValueInOrderAndWritesBack)

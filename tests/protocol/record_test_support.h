@@ -74,4 +74,43 @@ inline void expectWrittenBack(const RoundTripCase &row)
     EXPECT_EQ(row.roundTrip(row.input), row.written.value_or(row.input));
 }
 
+// The kinds of error a reader raises for a text it refuses.
+enum class Fails { Type, Format, Argument, Range, TypeNotFound };
+
+template<typename T>
+void decodeOnly(std::string_view json)
+{
+    (void)decode<T>(json);
+}
+
+inline void expectRefused(void (*read)(std::string_view), const std::string &json, Fails kind)
+{
+    switch (kind) {
+    case Fails::Type: EXPECT_THROW(read(json), TypeError); break;
+    case Fails::Format: EXPECT_THROW(read(json), FormatError); break;
+    case Fails::Argument: EXPECT_THROW(read(json), ArgumentError); break;
+    case Fails::Range: EXPECT_THROW(read(json), RangeError); break;
+    case Fails::TypeNotFound: EXPECT_THROW(read(json), TypeNotFoundError); break;
+    }
+}
+
+// A table row: a text the reader must refuse, and the kind of error it raises.
+struct RefusalCase
+{
+    const char *name;
+    void (*read)(std::string_view);
+    std::string json;
+    Fails kind;
+};
+
+inline void PrintTo(const RefusalCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+inline void expectRefused(const RefusalCase &row)
+{
+    expectRefused(row.read, row.json, row.kind);
+}
+
 } // namespace brevadine::protocol::testing

@@ -53,68 +53,51 @@ INSTANTIATE_TEST_SUITE_P(Scene, SceneRoundTripTest, ::testing::Values(
         std::nullopt}),
     [](const auto &info) { return std::string(info.param.name); });
 
-enum class Fails { Type, Format };
-
-struct FailureCase
-{
-    const char *name;
-    void (*read)(std::string_view);
-    const char *json;
-    Fails kind;
-};
-void PrintTo(const FailureCase &c, std::ostream *out) { *out << c.name; }
-
-template<typename T> void read(std::string_view text) { (void)decode<T>(text); }
-
-class SceneFailureTest : public ::testing::TestWithParam<FailureCase> {};
+class SceneFailureTest : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(SceneFailureTest, RefusesTheObject)
 {
-    const FailureCase &c = GetParam();
-    switch (c.kind) {
-    case Fails::Type: EXPECT_THROW(c.read(c.json), TypeError); break;
-    case Fails::Format: EXPECT_THROW(c.read(c.json), FormatError); break;
-    }
+    expectRefused(GetParam());
 }
 
 // One case per required key of a scene, each the minimal scene with that key left out or null.
 INSTANTIATE_TEST_SUITE_P(Scene, SceneFailureTest, ::testing::Values(
-    FailureCase{"SceneWithoutChapterId", &read<Scene>,
+    RefusalCase{"SceneWithoutChapterId", &decodeOnly<Scene>,
         R"({"contentId":"aaaaaaaa-aaaa-4aaa-9aaa-aaaaaaaaaaaa","title":"Dawn","sceneNumber":1,"sortOrder":1,"status":"draft","wordCount":0,"createdAt":"2024-01-02T03:04:05Z"})",
         Fails::Type},
-    FailureCase{"SceneWithoutContentId", &read<Scene>,
+    RefusalCase{"SceneWithoutContentId", &decodeOnly<Scene>,
         R"({"chapterId":"77777777-7777-4777-a777-777777777777","title":"Dawn","sceneNumber":1,"sortOrder":1,"status":"draft","wordCount":0,"createdAt":"2024-01-02T03:04:05Z"})",
         Fails::Type},
-    FailureCase{"SceneTitleNull", &read<Scene>,
+    RefusalCase{"SceneTitleNull", &decodeOnly<Scene>,
         R"({"chapterId":"77777777-7777-4777-a777-777777777777","contentId":"aaaaaaaa-aaaa-4aaa-9aaa-aaaaaaaaaaaa","title":null,"sceneNumber":1,"sortOrder":1,"status":"draft","wordCount":0,"createdAt":"2024-01-02T03:04:05Z"})",
         Fails::Type},
-    FailureCase{"SceneWithoutSceneNumber", &read<Scene>,
+    RefusalCase{"SceneWithoutSceneNumber", &decodeOnly<Scene>,
         R"({"chapterId":"77777777-7777-4777-a777-777777777777","contentId":"aaaaaaaa-aaaa-4aaa-9aaa-aaaaaaaaaaaa","title":"Dawn","sortOrder":1,"status":"draft","wordCount":0,"createdAt":"2024-01-02T03:04:05Z"})",
         Fails::Type},
-    FailureCase{"SceneWithoutSortOrder", &read<Scene>,
+    RefusalCase{"SceneWithoutSortOrder", &decodeOnly<Scene>,
         R"({"chapterId":"77777777-7777-4777-a777-777777777777","contentId":"aaaaaaaa-aaaa-4aaa-9aaa-aaaaaaaaaaaa","title":"Dawn","sceneNumber":1,"status":"draft","wordCount":0,"createdAt":"2024-01-02T03:04:05Z"})",
         Fails::Type},
-    FailureCase{"SceneWithoutStatus", &read<Scene>,
+    RefusalCase{"SceneWithoutStatus", &decodeOnly<Scene>,
         R"({"chapterId":"77777777-7777-4777-a777-777777777777","contentId":"aaaaaaaa-aaaa-4aaa-9aaa-aaaaaaaaaaaa","title":"Dawn","sceneNumber":1,"sortOrder":1,"wordCount":0,"createdAt":"2024-01-02T03:04:05Z"})",
         Fails::Type},
-    FailureCase{"SceneWithoutWordCount", &read<Scene>,
+    RefusalCase{"SceneWithoutWordCount", &decodeOnly<Scene>,
         R"({"chapterId":"77777777-7777-4777-a777-777777777777","contentId":"aaaaaaaa-aaaa-4aaa-9aaa-aaaaaaaaaaaa","title":"Dawn","sceneNumber":1,"sortOrder":1,"status":"draft","createdAt":"2024-01-02T03:04:05Z"})",
         Fails::Type},
-    FailureCase{"SceneWithoutCreatedAt", &read<Scene>,
+    RefusalCase{"SceneWithoutCreatedAt", &decodeOnly<Scene>,
         R"({"chapterId":"77777777-7777-4777-a777-777777777777","contentId":"aaaaaaaa-aaaa-4aaa-9aaa-aaaaaaaaaaaa","title":"Dawn","sceneNumber":1,"sortOrder":1,"status":"draft","wordCount":0})",
         Fails::Type},
-    FailureCase{"SceneStatusNotText", &read<Scene>,
+    RefusalCase{"SceneStatusNotText", &decodeOnly<Scene>,
         R"({"chapterId":"77777777-7777-4777-a777-777777777777","contentId":"aaaaaaaa-aaaa-4aaa-9aaa-aaaaaaaaaaaa","title":"Dawn","sceneNumber":1,"sortOrder":1,"status":3,"wordCount":0,"createdAt":"2024-01-02T03:04:05Z"})",
         Fails::Type},
-    FailureCase{"SceneNestedContentBroken", &read<Scene>,
+    RefusalCase{"SceneNestedContentBroken", &decodeOnly<Scene>,
         R"({"chapterId":"77777777-7777-4777-a777-777777777777","contentId":"aaaaaaaa-aaaa-4aaa-9aaa-aaaaaaaaaaaa","content":{"id":"not-a-uuid","createdAt":"2024-01-02T03:04:05Z"},"title":"Dawn","sceneNumber":1,"sortOrder":1,"status":"draft","wordCount":0,"createdAt":"2024-01-02T03:04:05Z"})",
         Fails::Format},
-    FailureCase{"SceneTagLinkElementBroken", &read<Scene>,
+    RefusalCase{"SceneTagLinkElementBroken", &decodeOnly<Scene>,
         R"({"chapterId":"77777777-7777-4777-a777-777777777777","contentId":"aaaaaaaa-aaaa-4aaa-9aaa-aaaaaaaaaaaa","title":"Dawn","sceneNumber":1,"sortOrder":1,"status":"draft","wordCount":0,"createdAt":"2024-01-02T03:04:05Z","tagLinks":[{"sceneId":"99999999-9999-4999-8999-999999999999"}]})",
         Fails::Type},
-    FailureCase{"SceneContentWithoutCreatedAt", &read<SceneContent>,
+    RefusalCase{"SceneContentWithoutCreatedAt", &decodeOnly<SceneContent>,
         R"({"id":"aaaaaaaa-aaaa-4aaa-9aaa-aaaaaaaaaaaa","content":"[]"})", Fails::Type},
-    FailureCase{"SceneContentTextNotAString", &read<SceneContent>,
+    RefusalCase{"SceneContentTextNotAString", &decodeOnly<SceneContent>,
         R"({"content":[{"insert":"x"}],"createdAt":"2024-01-02T03:04:05Z"})", Fails::Type}),
     [](const auto &info) { return std::string(info.param.name); });
 

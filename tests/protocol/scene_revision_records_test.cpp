@@ -37,47 +37,26 @@ INSTANTIATE_TEST_SUITE_P(SceneRevision, SceneRevisionRoundTripTest, ::testing::V
         nullptr}),
     [](const auto &info) { return std::string(info.param.name); });
 
-enum class Fails { Type, Argument };
-
-struct FailureCase
-{
-    const char *name;
-    const char *json;
-    Fails kind;
-};
-void PrintTo(const FailureCase &c, std::ostream *out) { *out << c.name; }
-
-class SceneRevisionFailureTest : public ::testing::TestWithParam<FailureCase> {};
+class SceneRevisionFailureTest : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(SceneRevisionFailureTest, RefusesTheObject)
 {
-    const FailureCase &c = GetParam();
-    if (c.kind == Fails::Type)
-        EXPECT_THROW(decode<SceneRevision>(c.json), TypeError);
-    else
-        EXPECT_THROW(decode<SceneRevision>(c.json), ArgumentError);
+    expectRefused(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(SceneRevision, SceneRevisionFailureTest, ::testing::Values(
-    FailureCase{"KindInOtherCase",
-        R"({"sceneId":"99999999-9999-4999-8999-999999999999","title":"T","wordCount":1,"createdAt":"2024-01-02T03:04:05Z","kind":"Manual"})",
+    RefusalCase{"KindInOtherCase", &decodeOnly<SceneRevision>, R"({"sceneId":"99999999-9999-4999-8999-999999999999","title":"T","wordCount":1,"createdAt":"2024-01-02T03:04:05Z","kind":"Manual"})",
         Fails::Argument},
-    FailureCase{"KindUnknown",
-        R"({"sceneId":"99999999-9999-4999-8999-999999999999","title":"T","wordCount":1,"createdAt":"2024-01-02T03:04:05Z","kind":"restore"})",
+    RefusalCase{"KindUnknown", &decodeOnly<SceneRevision>, R"({"sceneId":"99999999-9999-4999-8999-999999999999","title":"T","wordCount":1,"createdAt":"2024-01-02T03:04:05Z","kind":"restore"})",
         Fails::Argument},
-    FailureCase{"KindNotText",
-        R"({"sceneId":"99999999-9999-4999-8999-999999999999","title":"T","wordCount":1,"createdAt":"2024-01-02T03:04:05Z","kind":0})",
+    RefusalCase{"KindNotText", &decodeOnly<SceneRevision>, R"({"sceneId":"99999999-9999-4999-8999-999999999999","title":"T","wordCount":1,"createdAt":"2024-01-02T03:04:05Z","kind":0})",
         Fails::Type},
-    FailureCase{"WithoutSceneId",
-        R"({"title":"T","wordCount":1,"createdAt":"2024-01-02T03:04:05Z"})", Fails::Type},
-    FailureCase{"WithoutTitle",
-        R"({"sceneId":"99999999-9999-4999-8999-999999999999","wordCount":1,"createdAt":"2024-01-02T03:04:05Z"})",
+    RefusalCase{"WithoutSceneId", &decodeOnly<SceneRevision>, R"({"title":"T","wordCount":1,"createdAt":"2024-01-02T03:04:05Z"})", Fails::Type},
+    RefusalCase{"WithoutTitle", &decodeOnly<SceneRevision>, R"({"sceneId":"99999999-9999-4999-8999-999999999999","wordCount":1,"createdAt":"2024-01-02T03:04:05Z"})",
         Fails::Type},
-    FailureCase{"WithoutWordCount",
-        R"({"sceneId":"99999999-9999-4999-8999-999999999999","title":"T","createdAt":"2024-01-02T03:04:05Z"})",
+    RefusalCase{"WithoutWordCount", &decodeOnly<SceneRevision>, R"({"sceneId":"99999999-9999-4999-8999-999999999999","title":"T","createdAt":"2024-01-02T03:04:05Z"})",
         Fails::Type},
-    FailureCase{"WithoutCreatedAt",
-        R"({"sceneId":"99999999-9999-4999-8999-999999999999","title":"T","wordCount":1})", Fails::Type}),
+    RefusalCase{"WithoutCreatedAt", &decodeOnly<SceneRevision>, R"({"sceneId":"99999999-9999-4999-8999-999999999999","title":"T","wordCount":1})", Fails::Type}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(SceneRevisionKind, ReadsExactNamesAndKeepsItsDefaultThroughCopies)
