@@ -38,6 +38,16 @@ void collectInserts(const Json &json, QString &out)
     }
 }
 
+// The children of parentId, each with its own tree filled in.
+template<typename Child>
+RecordList<Child> childTrees(const RecordStore &records, const Uuid &parentId)
+{
+    RecordList<Child> trees;
+    for (Child &child : records.children<Child>(parentId))
+        trees.push_back(withTree(records, std::move(child)));
+    return trees;
+}
+
 } // namespace
 
 QString plainTextOf(const QString &storedContent)
@@ -139,30 +149,21 @@ Chapter withTree(const RecordStore &records, Chapter chapter)
 
 Draft withTree(const RecordStore &records, Draft draft)
 {
-    RecordList<Chapter> chapters;
-    for (Chapter &chapter : records.children<Chapter>(draft.id))
-        chapters.push_back(withTree(records, std::move(chapter)));
-    draft.chapters = std::move(chapters);
+    draft.chapters = childTrees<Chapter>(records, draft.id);
     draft.parts = RecordList<BookPart>(records.children<BookPart>(draft.id));
     return draft;
 }
 
 Book withTree(const RecordStore &records, Book book)
 {
-    RecordList<Draft> drafts;
-    for (Draft &draft : records.children<Draft>(book.id))
-        drafts.push_back(withTree(records, std::move(draft)));
-    book.drafts = std::move(drafts);
+    book.drafts = childTrees<Draft>(records, book.id);
     book.frontMatterPages = RecordList<FrontMatterPage>(records.children<FrontMatterPage>(book.id));
     return book;
 }
 
 Project withTree(const RecordStore &records, Project project)
 {
-    RecordList<Book> books;
-    for (Book &book : records.children<Book>(project.id))
-        books.push_back(withTree(records, std::move(book)));
-    project.books = std::move(books);
+    project.books = childTrees<Book>(records, project.id);
     project.sceneTags = RecordList<SceneTag>(records.children<SceneTag>(project.id));
     return project;
 }
