@@ -76,8 +76,6 @@ struct RejectedCase
 
 void PrintTo(const RejectedCase &row, std::ostream *out) { *out << row.name; }
 
-template<typename T> void readAs(std::string_view text) { (void)decode<T>(text); }
-
 std::string with(const std::string &input, const char *key, const Json &value)
 {
     Json object = parse(input);
@@ -109,26 +107,26 @@ TEST_P(CreativeProgressRejects, WithTheProtocolsError)
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, CreativeProgressRejects, ::testing::Values(
-    RejectedCase{"ManuscriptHasNoTargets", &readAs<CreativeProgress>, with(kMinimalProgress, "documentType", "manuscript"),
+    RejectedCase{"ManuscriptHasNoTargets", &decodeOnly<CreativeProgress>, with(kMinimalProgress, "documentType", "manuscript"),
                  Failure::Argument, R"(Value "manuscript" cannot be converted to "CreativeDocumentType")"},
-    RejectedCase{"UnitKindInWrongCase", &readAs<CreativeProgress>, with(kMinimalProgress, "unitKind", "Pages"),
+    RejectedCase{"UnitKindInWrongCase", &decodeOnly<CreativeProgress>, with(kMinimalProgress, "unitKind", "Pages"),
                  Failure::Argument, R"(Value "Pages" cannot be converted to "CreativeUnitKind")"},
-    RejectedCase{"SnapshotDocumentType", &readAs<CreativeProgressSnapshot>, with(kMinimalSnapshot, "documentType", "book"),
+    RejectedCase{"SnapshotDocumentType", &decodeOnly<CreativeProgressSnapshot>, with(kMinimalSnapshot, "documentType", "book"),
                  Failure::Argument, R"(Value "book" cannot be converted to "CreativeDocumentType")"},
     // The stored targets default their unit kind; the server's snapshot must name it.
-    RejectedCase{"SnapshotWithoutUnitKind", &readAs<CreativeProgressSnapshot>, without(kMinimalSnapshot, "unitKind"),
+    RejectedCase{"SnapshotWithoutUnitKind", &decodeOnly<CreativeProgressSnapshot>, without(kMinimalSnapshot, "unitKind"),
                  Failure::Type, ""},
-    RejectedCase{"SnapshotWithoutWordCount", &readAs<CreativeProgressSnapshot>, without(kMinimalSnapshot, "wordCount"),
+    RejectedCase{"SnapshotWithoutWordCount", &decodeOnly<CreativeProgressSnapshot>, without(kMinimalSnapshot, "wordCount"),
                  Failure::Type, ""},
-    RejectedCase{"SnapshotCountWithDecimalPoint", &readAs<CreativeProgressSnapshot>,
+    RejectedCase{"SnapshotCountWithDecimalPoint", &decodeOnly<CreativeProgressSnapshot>,
                  with(kMinimalSnapshot, "unitCount", 24.0), Failure::Type, ""},
-    RejectedCase{"SnapshotTargetAsText", &readAs<CreativeProgressSnapshot>, with(kMinimalSnapshot, "wordTarget", "4000"),
+    RejectedCase{"SnapshotTargetAsText", &decodeOnly<CreativeProgressSnapshot>, with(kMinimalSnapshot, "wordTarget", "4000"),
                  Failure::Type, ""},
-    RejectedCase{"ProgressTargetFraction", &readAs<CreativeProgress>, with(kMinimalProgress, "unitTarget", 1.5),
+    RejectedCase{"ProgressTargetFraction", &decodeOnly<CreativeProgress>, with(kMinimalProgress, "unitTarget", 1.5),
                  Failure::Type, ""},
-    RejectedCase{"ProgressWithoutDocumentType", &readAs<CreativeProgress>, without(kMinimalProgress, "documentType"),
+    RejectedCase{"ProgressWithoutDocumentType", &decodeOnly<CreativeProgress>, without(kMinimalProgress, "documentType"),
                  Failure::Type, ""},
-    RejectedCase{"ProgressWithoutCreatedAt", &readAs<CreativeProgress>, without(kMinimalProgress, "createdAt"),
+    RejectedCase{"ProgressWithoutCreatedAt", &decodeOnly<CreativeProgress>, without(kMinimalProgress, "createdAt"),
                  Failure::Type, ""}),
     [](const auto &info) { return std::string(info.param.name); });
 

@@ -165,8 +165,6 @@ struct RejectedCase
 
 void PrintTo(const RejectedCase &row, std::ostream *out) { *out << row.name; }
 
-template<typename T> void readAs(std::string_view text) { (void)decode<T>(text); }
-
 std::string replaced(std::string text, const std::string &from, const std::string &to)
 {
     return text.replace(text.find(from), from.size(), to);
@@ -196,31 +194,31 @@ TEST_P(CreativeReviewRejects, WithTheProtocolsError)
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, CreativeReviewRejects, ::testing::Values(
-    RejectedCase{"NodeTypeInWrongCase", &readAs<CreativeTarget>,
+    RejectedCase{"NodeTypeInWrongCase", &decodeOnly<CreativeTarget>,
                  replaced(kBlockTarget, R"("block")", R"("Block")"), Failure::Argument,
                  R"(Value "Block" cannot be converted to "CreativeNodeType")"},
-    RejectedCase{"UnknownAssetType", &readAs<CreativeTarget>,
+    RejectedCase{"UnknownAssetType", &decodeOnly<CreativeTarget>,
                  replaced(kDocumentTarget, R"("screenplay")", R"("novel")"), Failure::Argument,
                  R"(Value "novel" cannot be converted to "CreativeAssetType")"},
-    RejectedCase{"UnknownRevisionKind", &readAs<CreativeRevision>,
+    RejectedCase{"UnknownRevisionKind", &decodeOnly<CreativeRevision>,
                  replaced(kMinimalRevision, R"("manual")", R"("Manual")"), Failure::Argument,
                  R"(Value "Manual" cannot be converted to "CreativeRevisionKind")"},
-    RejectedCase{"FlatRecordNodeType", &readAs<CreativeReviewThreadRecord>,
+    RejectedCase{"FlatRecordNodeType", &decodeOnly<CreativeReviewThreadRecord>,
                  replaced(kMinimalThreadRecord, R"("panel")", R"("chapter")"), Failure::Argument,
                  R"(Value "chapter" cannot be converted to "CreativeNodeType")"},
-    RejectedCase{"NestedTargetWithBadNodeType", &readAs<CreativeReviewThread>,
+    RejectedCase{"NestedTargetWithBadNodeType", &decodeOnly<CreativeReviewThread>,
                  replaced(kFullThread, R"("block")", R"("BLOCK")"), Failure::Argument,
                  R"(Value "BLOCK" cannot be converted to "CreativeNodeType")"},
-    RejectedCase{"TargetWithoutAssetId", &readAs<CreativeTarget>, without(kDocumentTarget, "assetId"), Failure::Type, ""},
-    RejectedCase{"NodeTypeAsNumber", &readAs<CreativeTarget>,
+    RejectedCase{"TargetWithoutAssetId", &decodeOnly<CreativeTarget>, without(kDocumentTarget, "assetId"), Failure::Type, ""},
+    RejectedCase{"NodeTypeAsNumber", &decodeOnly<CreativeTarget>,
                  replaced(kDocumentTarget, R"("document")", "3"), Failure::Type, ""},
-    RejectedCase{"ThreadWithoutTarget", &readAs<CreativeReviewThread>, without(kMinimalThread, "target"), Failure::Type, ""},
-    RejectedCase{"ThreadWithBrokenTarget", &readAs<CreativeReviewThread>,
+    RejectedCase{"ThreadWithoutTarget", &decodeOnly<CreativeReviewThread>, without(kMinimalThread, "target"), Failure::Type, ""},
+    RejectedCase{"ThreadWithBrokenTarget", &decodeOnly<CreativeReviewThread>,
                  replaced(kMinimalThread, R"("nodeType":"document")", R"("nodeType":null)"), Failure::Type, ""},
-    RejectedCase{"ThreadWithoutBody", &readAs<CreativeReviewThread>, without(kMinimalThread, "body"), Failure::Type, ""},
-    RejectedCase{"RevisionWithoutDigest", &readAs<CreativeRevision>, without(kMinimalRevision, "digest"), Failure::Type, ""},
-    RejectedCase{"RevisionWithoutKind", &readAs<CreativeRevision>, without(kMinimalRevision, "kind"), Failure::Type, ""},
-    RejectedCase{"FlatRecordWithoutTargetAssetId", &readAs<CreativeRevisionRecord>,
+    RejectedCase{"ThreadWithoutBody", &decodeOnly<CreativeReviewThread>, without(kMinimalThread, "body"), Failure::Type, ""},
+    RejectedCase{"RevisionWithoutDigest", &decodeOnly<CreativeRevision>, without(kMinimalRevision, "digest"), Failure::Type, ""},
+    RejectedCase{"RevisionWithoutKind", &decodeOnly<CreativeRevision>, without(kMinimalRevision, "kind"), Failure::Type, ""},
+    RejectedCase{"FlatRecordWithoutTargetAssetId", &decodeOnly<CreativeRevisionRecord>,
                  without(kMinimalRevisionRecord, "targetAssetId"), Failure::Type, ""}),
     [](const auto &info) { return std::string(info.param.name); });
 

@@ -106,8 +106,6 @@ struct RejectedCase
 
 void PrintTo(const RejectedCase &row, std::ostream *out) { *out << row.name; }
 
-template<typename T> void readAs(std::string_view text) { (void)decode<T>(text); }
-
 std::string assetWith(const char *pixelWidth)
 {
     return R"({"projectId":"00000000-0000-4000-8000-0000000000f0","storagePath":"s","originalFileName":"f",)"
@@ -127,33 +125,33 @@ TEST_P(IllustrationRejects, WithTheProtocolsError)
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, IllustrationRejects, ::testing::Values(
-    RejectedCase{"PixelWidthFraction", &readAs<IllustrationAsset>, assetWith("3.5"), Failure::Type},
-    RejectedCase{"PixelWidthWithDecimalPoint", &readAs<IllustrationAsset>, assetWith("3.0"), Failure::Type},
-    RejectedCase{"PixelWidthAsText", &readAs<IllustrationAsset>, assetWith(R"("3")"), Failure::Type},
-    RejectedCase{"AssetWithoutStoragePath", &readAs<IllustrationAsset>,
+    RejectedCase{"PixelWidthFraction", &decodeOnly<IllustrationAsset>, assetWith("3.5"), Failure::Type},
+    RejectedCase{"PixelWidthWithDecimalPoint", &decodeOnly<IllustrationAsset>, assetWith("3.0"), Failure::Type},
+    RejectedCase{"PixelWidthAsText", &decodeOnly<IllustrationAsset>, assetWith(R"("3")"), Failure::Type},
+    RejectedCase{"AssetWithoutStoragePath", &decodeOnly<IllustrationAsset>,
                  R"({"projectId":"00000000-0000-4000-8000-0000000000f0","originalFileName":"f","mimeType":"m",)"
                  R"("byteSize":1,"pixelWidth":1,"pixelHeight":1,"createdAt":"2024-03-01T10:00:00Z"})",
                  Failure::Type},
-    RejectedCase{"AssetWithBadProjectId", &readAs<IllustrationAsset>,
+    RejectedCase{"AssetWithBadProjectId", &decodeOnly<IllustrationAsset>,
                  R"({"projectId":"not-a-uuid","storagePath":"s","originalFileName":"f","mimeType":"m",)"
                  R"("byteSize":1,"pixelWidth":1,"pixelHeight":1,"createdAt":"2024-03-01T10:00:00Z"})",
                  Failure::Format},
-    RejectedCase{"ProvenanceSeedAsDouble", &readAs<IllustrationProvenance>,
+    RejectedCase{"ProvenanceSeedAsDouble", &decodeOnly<IllustrationProvenance>,
                  R"({"assetId":"00000000-0000-4000-8000-0000000000a2","provider":"p","model":"m","prompt":"x",)"
                  R"("sizeKind":"s","seed":1.5,"moderationVerdict":"v","createdAt":"2024-03-01T10:00:00Z"})",
                  Failure::Type},
-    RejectedCase{"HistoryWithoutRequestedCount", &readAs<IllustrationGenerationHistory>,
+    RejectedCase{"HistoryWithoutRequestedCount", &decodeOnly<IllustrationGenerationHistory>,
                  R"({"projectId":"00000000-0000-4000-8000-0000000000f0","authorId":"00000000-0000-4000-8000-0000000000f1",)"
                  R"("prompt":"p","aspectRatio":"square","provider":"p","model":"m","createdAt":"2024-03-01T10:00:00Z"})",
                  Failure::Type},
-    RejectedCase{"ResultWithoutAssets", &readAs<IllustrationGenerationResult>,
+    RejectedCase{"ResultWithoutAssets", &decodeOnly<IllustrationGenerationResult>,
                  R"({"generationId":"00000000-0000-4000-8000-0000000000d1","totalCostEstimateUsd":0,"basesCredited":true})",
                  Failure::Type},
     // A missing bool fails the way the protocol's boolean reading fails on null.
-    RejectedCase{"ResultWithoutBasesCredited", &readAs<IllustrationGenerationResult>,
+    RejectedCase{"ResultWithoutBasesCredited", &decodeOnly<IllustrationGenerationResult>,
                  R"({"generationId":"00000000-0000-4000-8000-0000000000d1","assets":[],"totalCostEstimateUsd":0})",
                  Failure::TypeNotFound},
-    RejectedCase{"ResultWithBrokenAsset", &readAs<IllustrationGenerationResult>,
+    RejectedCase{"ResultWithBrokenAsset", &decodeOnly<IllustrationGenerationResult>,
                  R"({"generationId":"00000000-0000-4000-8000-0000000000d1","assets":[{"storagePath":"s"}],)"
                  R"("totalCostEstimateUsd":0,"basesCredited":true})",
                  Failure::Type}),

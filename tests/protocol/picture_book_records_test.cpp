@@ -115,39 +115,28 @@ INSTANTIATE_TEST_SUITE_P(Records, PictureBookMinimal, ::testing::Values(
                 R"("geometryJson":"{}","payloadJson":"{}","createdAt":"2024-03-01T10:00:00.000Z"})"}),
     [](const auto &info) { return std::string(info.param.name); });
 
-struct FailureCase
-{
-    const char *name;
-    void (*read)(std::string_view);
-    std::string input;
-};
-
-void PrintTo(const FailureCase &row, std::ostream *out) { *out << row.name; }
-
-template<typename T> void readAs(std::string_view text) { (void)decode<T>(text); }
-
-class PictureBookRejects : public ::testing::TestWithParam<FailureCase> {};
+class PictureBookRejects : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(PictureBookRejects, WithATypeError)
 {
-    EXPECT_THROW(GetParam().read(GetParam().input), TypeError);
+    expectRefused(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, PictureBookRejects, ::testing::Values(
-    FailureCase{"SortOrderWithDecimalPoint", &readAs<PictureBookPage>,
+    RefusalCase{"SortOrderWithDecimalPoint", &decodeOnly<PictureBookPage>,
                 R"({"spreadId":"00000000-0000-4000-8000-000000000012","sortOrder":0.0,"createdAt":"2024-03-01T10:00:00Z"})"},
-    FailureCase{"SortOrderText", &readAs<PictureBookSpread>,
+    RefusalCase{"SortOrderText", &decodeOnly<PictureBookSpread>,
                 R"({"documentId":"00000000-0000-4000-8000-000000000011","sortOrder":"0","createdAt":"2024-03-01T10:00:00Z"})"},
-    FailureCase{"TitleAsNumber", &readAs<PictureBookDocument>,
+    RefusalCase{"TitleAsNumber", &decodeOnly<PictureBookDocument>,
                 R"({"projectId":"00000000-0000-4000-8000-0000000000f0","title":7,"trimWidthPt":1,"trimHeightPt":1,)"
                 R"("createdAt":"2024-03-01T10:00:00Z"})"},
-    FailureCase{"TypeMissing", &readAs<PictureBookPageElement>,
+    RefusalCase{"TypeMissing", &decodeOnly<PictureBookPageElement>,
                 R"({"pageId":"00000000-0000-4000-8000-000000000013","sortOrder":0,"geometryJson":"{}","payloadJson":"{}",)"
                 R"("createdAt":"2024-03-01T10:00:00Z"})"},
-    FailureCase{"PayloadAsObject", &readAs<PictureBookPageElement>,
+    RefusalCase{"PayloadAsObject", &decodeOnly<PictureBookPageElement>,
                 R"({"pageId":"00000000-0000-4000-8000-000000000013","type":"text","sortOrder":0,"geometryJson":"{}",)"
                 R"("payloadJson":{"delta":[]},"createdAt":"2024-03-01T10:00:00Z"})"},
-    FailureCase{"TrimHeightMissing", &readAs<PictureBookDocument>,
+    RefusalCase{"TrimHeightMissing", &decodeOnly<PictureBookDocument>,
                 R"({"projectId":"00000000-0000-4000-8000-0000000000f0","title":"T","trimWidthPt":1,)"
                 R"("createdAt":"2024-03-01T10:00:00Z"})"}),
     [](const auto &info) { return std::string(info.param.name); });

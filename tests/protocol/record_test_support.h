@@ -100,7 +100,7 @@ struct RefusalCase
     const char *name;
     void (*read)(std::string_view);
     std::string json;
-    Fails kind;
+    Fails kind = Fails::Type;   // the usual refusal: a key missing or of the wrong JSON type
 };
 
 inline void PrintTo(const RefusalCase &row, std::ostream *out)

@@ -70,45 +70,34 @@ TEST(CharacterSheet, PaletteTextIsKeptAsWritten)
     EXPECT_EQ(sheet.paletteColors, uR"([ "#7FB6C4", "#E0A030" ])");
 }
 
-struct RejectedCase
-{
-    const char *name;
-    void (*read)(std::string_view);
-    std::string input;
-};
-
-void PrintTo(const RejectedCase &row, std::ostream *out) { *out << row.name; }
-
-template<typename T> void readAs(std::string_view text) { (void)decode<T>(text); }
-
-class VisualReferenceRejects : public ::testing::TestWithParam<RejectedCase> {};
+class VisualReferenceRejects : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(VisualReferenceRejects, WithATypeError)
 {
-    EXPECT_THROW(GetParam().read(GetParam().input), TypeError);
+    expectRefused(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, VisualReferenceRejects, ::testing::Values(
-    RejectedCase{"SheetWithoutName", &readAs<CharacterSheet>,
+    RefusalCase{"SheetWithoutName", &decodeOnly<CharacterSheet>,
                  R"({"projectId":"00000000-0000-4000-8000-0000000000f0","createdAt":"2024-03-01T10:00:00Z"})"},
-    RejectedCase{"SheetWithoutCreatedAt", &readAs<CharacterSheet>,
+    RefusalCase{"SheetWithoutCreatedAt", &decodeOnly<CharacterSheet>,
                  R"({"projectId":"00000000-0000-4000-8000-0000000000f0","name":"Milo"})"},
-    RejectedCase{"PaletteAsArray", &readAs<CharacterSheet>,
+    RefusalCase{"PaletteAsArray", &decodeOnly<CharacterSheet>,
                  R"({"projectId":"00000000-0000-4000-8000-0000000000f0","name":"Milo","paletteColors":["#7FB6C4"],)"
                  R"("createdAt":"2024-03-01T10:00:00Z"})"},
-    RejectedCase{"SheetWithBrokenTrait", &readAs<CharacterSheet>,
+    RefusalCase{"SheetWithBrokenTrait", &decodeOnly<CharacterSheet>,
                  R"({"projectId":"00000000-0000-4000-8000-0000000000f0","name":"Milo","traits":[{"kind":"hair"}],)"
                  R"("createdAt":"2024-03-01T10:00:00Z"})"},
-    RejectedCase{"TraitWithoutKey", &readAs<VisualTrait>,
+    RefusalCase{"TraitWithoutKey", &decodeOnly<VisualTrait>,
                  R"({"characterSheetId":"00000000-0000-4000-8000-000000000031","kind":"hair","value":"red",)"
                  R"("createdAt":"2024-03-01T10:00:00Z"})"},
-    RejectedCase{"TraitValueAsNumber", &readAs<VisualTrait>,
+    RefusalCase{"TraitValueAsNumber", &decodeOnly<VisualTrait>,
                  R"({"characterSheetId":"00000000-0000-4000-8000-000000000031","kind":"height","key":"","value":3,)"
                  R"("createdAt":"2024-03-01T10:00:00Z"})"},
-    RejectedCase{"BibleFragmentsAsArray", &readAs<StyleBible>,
+    RefusalCase{"BibleFragmentsAsArray", &decodeOnly<StyleBible>,
                  R"({"projectId":"00000000-0000-4000-8000-0000000000f0","name":"W","promptFragments":["x"],)"
                  R"("createdAt":"2024-03-01T10:00:00Z"})"},
-    RejectedCase{"BibleWithoutProjectId", &readAs<StyleBible>,
+    RefusalCase{"BibleWithoutProjectId", &decodeOnly<StyleBible>,
                  R"({"name":"W","createdAt":"2024-03-01T10:00:00Z"})"}),
     [](const auto &info) { return std::string(info.param.name); });
 
