@@ -21,33 +21,22 @@ namespace {
     R"(,"activities":[],"notifications":[],"collaborations":[],"ownedTeams":[],"teamMemberships":[],"colorSchemes":[)" SCHEME_JSON \
     R"(],"bookFormats":[],"questsEnabled":false,"questLevel":7,"questPoints":3250,"accentColor":4284704497,"themePalette":"15151515-1515-4515-8515-151515151515","autoSaveDelaySeconds":10,"aiEnabled":false,"setupStep":2,"lastSeen":"2024-02-03T04:05:06.123Z","marketingOptOut":true,"unsubscribeToken":"unsub-5f2a","createdAt":"2024-01-02T03:04:05.000Z","updatedAt":"2024-03-04T05:06:07.123456Z"})"
 
-struct RoundTripCase
-{
-    const char *name;
-    const char *json;
-    const char *written;   // null: written back exactly as read
-};
-void PrintTo(const RoundTripCase &c, std::ostream *out) { *out << c.name; }
 
 class AuthorProfileRoundTripTest : public ::testing::TestWithParam<RoundTripCase> {};
 
 TEST_P(AuthorProfileRoundTripTest, WritesBackInTableOrder)
 {
-    const RoundTripCase &c = GetParam();
-    EXPECT_EQ(roundTrip<AuthorProfile>(c.json), c.written ? c.written : c.json);
+    expectWrittenBack(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(AuthorProfile, AuthorProfileRoundTripTest, ::testing::Values(
     // Twelve fields are never unset: the id, seven flags and four counters.
-    RoundTripCase{"Minimal",
-        R"({"authUserId":"13131313-1313-4313-9313-131313131313","id":"33333333-3333-4333-a333-333333333333"})",
+    RoundTripCase{"Minimal", &roundTrip<AuthorProfile>, R"({"authUserId":"13131313-1313-4313-9313-131313131313","id":"33333333-3333-4333-a333-333333333333"})",
         MINIMAL_PROFILE_JSON},
-    RoundTripCase{"DefaultsNullAndUnknownKeys",
-        R"({"id":"33333333-3333-4333-a333-333333333333","authUserId":"13131313-1313-4313-9313-131313131313","nickname":"M","penName":null,"isPublic":null,"questsEnabled":null,"questLevel":null,"accentColor":null,"themePalette":null,"aiEnabled":null,"setupStep":null,"marketingOptOut":null})",
+    RoundTripCase{"DefaultsNullAndUnknownKeys", &roundTrip<AuthorProfile>, R"({"id":"33333333-3333-4333-a333-333333333333","authUserId":"13131313-1313-4313-9313-131313131313","nickname":"M","penName":null,"isPublic":null,"questsEnabled":null,"questLevel":null,"accentColor":null,"themePalette":null,"aiEnabled":null,"setupStep":null,"marketingOptOut":null})",
         MINIMAL_PROFILE_JSON},
     // A core-module user given under its bare name reads all the same.
-    RoundTripCase{"AuthUserUnderBareName",
-        R"({"id":"33333333-3333-4333-a333-333333333333","authUserId":"13131313-1313-4313-9313-131313131313","authUser":{"__className__":"AuthUser","createdAt":"2024-01-02T03:04:05Z","scopeNames":[]}})",
+    RoundTripCase{"AuthUserUnderBareName", &roundTrip<AuthorProfile>, R"({"id":"33333333-3333-4333-a333-333333333333","authUserId":"13131313-1313-4313-9313-131313131313","authUser":{"__className__":"AuthUser","createdAt":"2024-01-02T03:04:05Z","scopeNames":[]}})",
         R"({"__className__":"AuthorProfile","id":"33333333-3333-4333-a333-333333333333","authUserId":"13131313-1313-4313-9313-131313131313","authUser":{"__className__":"auth_core.AuthUser","createdAt":"2024-01-02T03:04:05.000Z","scopeNames":[],"blocked":false},"isPublic":false,"isModerator":false,"isSupportStaff":false,"mustChangePassword":false,"questsEnabled":true,"questLevel":1,"questPoints":0,"autoSaveDelaySeconds":2,"aiEnabled":true,"setupStep":4,"marketingOptOut":false})"}),
     [](const auto &info) { return std::string(info.param.name); });
 
