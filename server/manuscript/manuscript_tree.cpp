@@ -48,6 +48,28 @@ RecordList<Child> childTrees(const RecordStore &records, const Uuid &parentId)
     return trees;
 }
 
+// Sets a stored record's word and character counts to the sums over its children and stores it
+// again; none when the record or its place is gone.
+template<typename Parent, typename Child>
+std::optional<Parent> storeSummedCounts(RecordStore &records, const Uuid &parentId, Timestamp now)
+{
+    std::optional<Parent> parent = records.find<Parent>(parentId);
+    const std::optional<RecordPlace> place = records.placeOf(parentId);
+    if (!parent || !place)
+        return std::nullopt;
+    qint64 words = 0;
+    qint64 characters = 0;
+    for (const Child &child : records.children<Child>(parentId)) {
+        words += child.wordCount;
+        characters += child.characterCount.value_or(0);
+    }
+    parent->wordCount = words;
+    parent->characterCount = characters;
+    parent->updatedAt = now;
+    records.put(*parent, *place);
+    return parent;
+}
+
 } // namespace
 
 QString plainTextOf(const QString &storedContent)
@@ -253,39 +275,13 @@ void copyDraftContent(RecordStore &records, const Draft &source, const Draft &ta
 
 void recountDraft(RecordStore &records, const Uuid &draftId, Timestamp now)
 {
-    std::optional<Draft> draft = records.find<Draft>(draftId);
-    const std::optional<RecordPlace> place = records.placeOf(draftId);
-    if (!draft || !place)
-        return;
-    qint64 words = 0;
-    qint64 characters = 0;
-    for (const Chapter &chapter : records.children<Chapter>(draftId)) {
-        words += chapter.wordCount;
-        characters += chapter.characterCount.value_or(0);
-    }
-    draft->wordCount = words;
-    draft->characterCount = characters;
-    draft->updatedAt = now;
-    records.put(*draft, *place);
+    (void)storeSummedCounts<Draft, Chapter>(records, draftId, now);
 }
 
 void recountChapter(RecordStore &records, const Uuid &chapterId, Timestamp now)
 {
-    std::optional<Chapter> chapter = records.find<Chapter>(chapterId);
-    const std::optional<RecordPlace> place = records.placeOf(chapterId);
-    if (!chapter || !place)
-        return;
-    qint64 words = 0;
-    qint64 characters = 0;
-    for (const Scene &scene : records.children<Scene>(chapterId)) {
-        words += scene.wordCount;
-        characters += scene.characterCount.value_or(0);
-    }
-    chapter->wordCount = words;
-    chapter->characterCount = characters;
-    chapter->updatedAt = now;
-    records.put(*chapter, *place);
-    recountDraft(records, chapter->draftId, now);
+    if (const std::optional<Chapter> chapter = storeSummedCounts<Chapter, Scene>(records, chapterId, now))
+        recountDraft(records, chapter->draftId, now);
 }
 
 void renumberScenes(RecordStore &records, const Uuid &chapterId)
