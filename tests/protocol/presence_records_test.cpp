@@ -26,31 +26,21 @@ INSTANTIATE_TEST_SUITE_P(Presence, PresenceRoundTripTest, ::testing::Values(
         std::nullopt}),
     [](const auto &info) { return std::string(info.param.name); });
 
-struct FailureCase
-{
-    const char *name;
-    void (*read)(std::string_view);
-    const char *json;
-};
-void PrintTo(const FailureCase &c, std::ostream *out) { *out << c.name; }
-
-template<typename T> void read(std::string_view text) { (void)decode<T>(text); }
-
-class PresenceFailureTest : public ::testing::TestWithParam<FailureCase> {};
+class PresenceFailureTest : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(PresenceFailureTest, RefusesWithTypeError)
 {
-    EXPECT_THROW(GetParam().read(GetParam().json), TypeError);
+    expectRefused(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Presence, PresenceFailureTest, ::testing::Values(
-    FailureCase{"MessageWithoutStatus", &read<PresenceMessage>, R"({"platform":"windows"})"},
-    FailureCase{"MessageStatusNotText", &read<PresenceMessage>, R"({"status":1})"},
-    FailureCase{"PresenceWithoutAuthorId", &read<AuthorPresence>,
+    RefusalCase{"MessageWithoutStatus", &decodeOnly<PresenceMessage>, R"({"platform":"windows"})"},
+    RefusalCase{"MessageStatusNotText", &decodeOnly<PresenceMessage>, R"({"status":1})"},
+    RefusalCase{"PresenceWithoutAuthorId", &decodeOnly<AuthorPresence>,
         R"({"status":"idle","updatedAt":"2024-01-02T03:04:05Z"})"},
-    FailureCase{"PresenceWithoutStatus", &read<AuthorPresence>,
+    RefusalCase{"PresenceWithoutStatus", &decodeOnly<AuthorPresence>,
         R"({"authorId":"33333333-3333-4333-a333-333333333333","updatedAt":"2024-01-02T03:04:05Z"})"},
-    FailureCase{"PresenceWithoutUpdatedAt", &read<AuthorPresence>,
+    RefusalCase{"PresenceWithoutUpdatedAt", &decodeOnly<AuthorPresence>,
         R"({"authorId":"33333333-3333-4333-a333-333333333333","status":"idle"})"}),
     [](const auto &info) { return std::string(info.param.name); });
 

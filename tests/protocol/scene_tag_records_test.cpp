@@ -38,36 +38,26 @@ INSTANTIATE_TEST_SUITE_P(SceneTag, SceneTagRoundTripTest, ::testing::Values(
         std::nullopt}),
     [](const auto &info) { return std::string(info.param.name); });
 
-struct FailureCase
-{
-    const char *name;
-    void (*read)(std::string_view);
-    const char *json;
-};
-void PrintTo(const FailureCase &c, std::ostream *out) { *out << c.name; }
-
-template<typename T> void read(std::string_view text) { (void)decode<T>(text); }
-
-class SceneTagFailureTest : public ::testing::TestWithParam<FailureCase> {};
+class SceneTagFailureTest : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(SceneTagFailureTest, RefusesWithTypeError)
 {
-    EXPECT_THROW(GetParam().read(GetParam().json), TypeError);
+    expectRefused(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(SceneTag, SceneTagFailureTest, ::testing::Values(
-    FailureCase{"TagWithoutProjectId", &read<SceneTag>, R"({"name":"N","createdAt":"2024-01-02T03:04:05Z"})"},
-    FailureCase{"TagWithoutName", &read<SceneTag>,
+    RefusalCase{"TagWithoutProjectId", &decodeOnly<SceneTag>, R"({"name":"N","createdAt":"2024-01-02T03:04:05Z"})"},
+    RefusalCase{"TagWithoutName", &decodeOnly<SceneTag>,
         R"({"projectId":"22222222-2222-4222-9222-222222222222","createdAt":"2024-01-02T03:04:05Z"})"},
-    FailureCase{"TagWithoutCreatedAt", &read<SceneTag>,
+    RefusalCase{"TagWithoutCreatedAt", &decodeOnly<SceneTag>,
         R"({"projectId":"22222222-2222-4222-9222-222222222222","name":"N"})"},
-    FailureCase{"TagLinksWithNull", &read<SceneTag>,
+    RefusalCase{"TagLinksWithNull", &decodeOnly<SceneTag>,
         R"({"projectId":"22222222-2222-4222-9222-222222222222","name":"N","createdAt":"2024-01-02T03:04:05Z","sceneLinks":[null]})"},
-    FailureCase{"LinkWithoutSceneId", &read<SceneTagLink>,
+    RefusalCase{"LinkWithoutSceneId", &decodeOnly<SceneTagLink>,
         R"({"tagId":"dddddddd-dddd-4ddd-9ddd-dddddddddddd","createdAt":"2024-01-02T03:04:05Z"})"},
-    FailureCase{"LinkWithoutTagId", &read<SceneTagLink>,
+    RefusalCase{"LinkWithoutTagId", &decodeOnly<SceneTagLink>,
         R"({"sceneId":"99999999-9999-4999-8999-999999999999","createdAt":"2024-01-02T03:04:05Z"})"},
-    FailureCase{"LinkTagNotAnObject", &read<SceneTagLink>,
+    RefusalCase{"LinkTagNotAnObject", &decodeOnly<SceneTagLink>,
         R"({"sceneId":"99999999-9999-4999-8999-999999999999","tagId":"dddddddd-dddd-4ddd-9ddd-dddddddddddd","tag":"Flashback","createdAt":"2024-01-02T03:04:05Z"})"}),
     [](const auto &info) { return std::string(info.param.name); });
 
