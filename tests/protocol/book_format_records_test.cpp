@@ -157,12 +157,7 @@ TEST(BookFormatCopy, CopyWithoutArgumentsCopiesTheAuthor)
 
 TEST(BookFormatRegistry, ResolvesTheClassNameBothWays)
 {
-    EXPECT_EQ(Protocol::getClassNameForType<BookFormat>(), u"BookFormat");
-    Json envelope = Json::object();
-    envelope["className"] = "BookFormat";
-    envelope["data"] = parse(kMinimalInput);
-    const std::any decoded = Protocol::instance().deserializeByClassName(envelope);
-    EXPECT_NE(std::any_cast<BookFormat>(&decoded), nullptr);
+    expectRegistryResolvesBothWays<BookFormat>("BookFormat", kMinimalInput);
 }
 
 } // namespace

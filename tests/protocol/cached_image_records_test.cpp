@@ -84,12 +84,7 @@ INSTANTIATE_TEST_SUITE_P(Fields, CachedImageRejects, ::testing::Values(
 
 TEST(CachedImageRegistry, ResolvesTheClassNameBothWays)
 {
-    EXPECT_EQ(Protocol::getClassNameForType<CachedImage>(), u"CachedImage");
-    Json envelope = Json::object();
-    envelope["className"] = "CachedImage";
-    envelope["data"] = parse(kImage);
-    const std::any decoded = Protocol::instance().deserializeByClassName(envelope);
-    EXPECT_NE(std::any_cast<CachedImage>(&decoded), nullptr);
+    expectRegistryResolvesBothWays<CachedImage>("CachedImage", kImage);
 }
 
 } // namespace

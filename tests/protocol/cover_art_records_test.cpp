@@ -109,12 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Fields, CoverArtRejects, ::testing::Values(
 
 TEST(CoverArtGeneratorHistoryRegistry, ResolvesTheClassNameBothWays)
 {
-    EXPECT_EQ(Protocol::getClassNameForType<CoverArtGeneratorHistory>(), u"CoverArtGeneratorHistory");
-    Json envelope = Json::object();
-    envelope["className"] = "CoverArtGeneratorHistory";
-    envelope["data"] = parse(kMinimal);
-    const std::any decoded = Protocol::instance().deserializeByClassName(envelope);
-    EXPECT_NE(std::any_cast<CoverArtGeneratorHistory>(&decoded), nullptr);
+    expectRegistryResolvesBothWays<CoverArtGeneratorHistory>("CoverArtGeneratorHistory", kMinimal);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <any>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -46,6 +47,18 @@ std::vector<std::string> keysOf(const T &record)
 inline std::string text(const Json &json)
 {
     return common::writeJson(json);
+}
+
+// The registry names T className, and reads data sent under that name back as a T.
+template<typename T>
+void expectRegistryResolvesBothWays(const char *className, std::string_view data)
+{
+    EXPECT_EQ(Protocol::getClassNameForType<T>(), QString::fromUtf8(className));
+    Json envelope = Json::object();
+    envelope["className"] = className;
+    envelope["data"] = parse(data);
+    const std::any decoded = Protocol::instance().deserializeByClassName(envelope);
+    EXPECT_NE(std::any_cast<T>(&decoded), nullptr);
 }
 
 template<typename Case>
