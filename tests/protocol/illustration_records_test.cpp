@@ -10,10 +10,6 @@ namespace {
 
 using namespace registry_cases;
 
-const std::string kProject = R"({"__className__":"Project","id":"00000000-0000-4000-8000-0000000000f0","name":"Milo",)"
-                             R"("type":"fiction","isPinned":false,"createdAt":"2024-03-01T10:00:00.000Z",)"
-                             R"("authorId":"00000000-0000-4000-8000-0000000000f1"})";
-
 const std::string kMinimalAsset = R"({"__className__":"IllustrationAsset","id":"00000000-0000-4000-8000-0000000000a1",)"
                                   R"("projectId":"00000000-0000-4000-8000-0000000000f0","storagePath":"https://files.example/a.png",)"
                                   R"("originalFileName":"a.png","mimeType":"image/png","byteSize":2048,"pixelWidth":1024,)"
@@ -31,7 +27,7 @@ const std::string kFullProvenance = R"({"__className__":"IllustrationProvenance"
                                     R"("referenceAssetIds":"[\"00000000-0000-4000-8000-0000000000a1\"]",)"
                                     R"("createdAt":"2024-03-01T10:00:00.000Z"})";
 const std::string kFullAsset = R"({"__className__":"IllustrationAsset","id":"00000000-0000-4000-8000-0000000000a2",)"
-                               R"("projectId":"00000000-0000-4000-8000-0000000000f0","project":)" + kProject +
+                               R"("projectId":"00000000-0000-4000-8000-0000000000f0","project":)" + kMiloProject +
                                R"(,"storagePath":"https://files.example/b.png?sig=1&x=2","originalFileName":"fox (2).png",)"
                                R"("mimeType":"image/png","byteSize":9007199254740993,"pixelWidth":1024,"pixelHeight":1024,)"
                                R"("altText":"A fox in a mustard scarf","status":"draft","createdAt":"2024-03-01T10:00:00.000Z",)"
@@ -41,7 +37,7 @@ const std::string kMinimalHistory = R"({"__className__":"IllustrationGenerationH
                                     R"("prompt":"a fox","aspectRatio":"square","requestedCount":2,"provider":"openai",)"
                                     R"("model":"img-2","createdAt":"2024-03-01T10:00:00.000Z"})";
 const std::string kFullHistory = R"({"__className__":"IllustrationGenerationHistory","id":"00000000-0000-4000-8000-0000000000c1",)"
-                                 R"("projectId":"00000000-0000-4000-8000-0000000000f0","project":)" + kProject +
+                                 R"("projectId":"00000000-0000-4000-8000-0000000000f0","project":)" + kMiloProject +
                                  R"(,"authorId":"00000000-0000-4000-8000-0000000000f1","prompt":"a fox","aspectRatio":"landscape",)"
                                  R"("requestedCount":4,"provider":"gemini","model":"imagen","totalCostEstimateUsd":0.16,)"
                                  R"("createdAt":"2024-03-01T10:00:00.000Z"})";

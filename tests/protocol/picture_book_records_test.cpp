@@ -9,9 +9,6 @@ namespace {
 
 using namespace registry_cases;
 
-const std::string kProject = R"({"__className__":"Project","id":"00000000-0000-4000-8000-0000000000f0","name":"Milo",)"
-                             R"("type":"fiction","isPinned":false,"createdAt":"2024-03-01T10:00:00.000Z",)"
-                             R"("authorId":"00000000-0000-4000-8000-0000000000f1"})";
 const std::string kAsset = R"({"__className__":"IllustrationAsset","id":"00000000-0000-4000-8000-0000000000a1",)"
                            R"("projectId":"00000000-0000-4000-8000-0000000000f0","storagePath":"https://files.example/m.png",)"
                            R"("originalFileName":"m.png","mimeType":"image/png","byteSize":4096,"pixelWidth":2550,)"
@@ -46,7 +43,7 @@ const std::string kFullSpread = R"({"__className__":"PictureBookSpread","id":"00
                                 R"(,"sortOrder":0,"layout":"facing","createdAt":"2024-03-01T10:00:00.000Z",)"
                                 R"("updatedAt":"2024-03-02T11:30:00.000Z","pages":[)" + kFullPage + "]}";
 const std::string kFullDocument = R"({"__className__":"PictureBookDocument","id":"00000000-0000-4000-8000-000000000011",)"
-                                  R"("projectId":"00000000-0000-4000-8000-0000000000f0","project":)" + kProject +
+                                  R"("projectId":"00000000-0000-4000-8000-0000000000f0","project":)" + kMiloProject +
                                   R"(,"title":"Milo Finds a Hat","creator":"Jo Park","language":"en-GB","publisher":"Acorn",)"
                                   R"("isbn":"978-0-00-000000-2","publicationDate":"2024-09-01T00:00:00.000Z",)"
                                   R"("coverAssetId":"00000000-0000-4000-8000-0000000000a1","coverAsset":)" + kAsset +

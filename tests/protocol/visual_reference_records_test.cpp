@@ -9,10 +9,6 @@ namespace {
 
 using namespace registry_cases;
 
-const std::string kProject = R"({"__className__":"Project","id":"00000000-0000-4000-8000-0000000000f0","name":"Milo",)"
-                             R"("type":"fiction","isPinned":false,"createdAt":"2024-03-01T10:00:00.000Z",)"
-                             R"("authorId":"00000000-0000-4000-8000-0000000000f1"})";
-
 const std::string kMinimalSheet = R"({"__className__":"CharacterSheet","id":"00000000-0000-4000-8000-000000000031",)"
                                   R"("projectId":"00000000-0000-4000-8000-0000000000f0","name":"Milo",)"
                                   R"("createdAt":"2024-03-01T10:00:00.000Z"})";
@@ -25,7 +21,7 @@ const std::string kFullTrait = R"({"__className__":"VisualTrait","id":"00000000-
                                R"("updatedAt":"2024-03-02T11:30:00.000Z"})";
 // The array texts keep their spaces: the record must not re-encode them.
 const std::string kFullSheet = R"({"__className__":"CharacterSheet","id":"00000000-0000-4000-8000-000000000031",)"
-                               R"("projectId":"00000000-0000-4000-8000-0000000000f0","project":)" + kProject +
+                               R"("projectId":"00000000-0000-4000-8000-0000000000f0","project":)" + kMiloProject +
                                R"(,"name":"Milo","notes":"A curious fox cub","traits":[)" + kMinimalTrait + "," + kFullTrait +
                                R"(],"paletteColors":"[ \"#7FB6C4\", \"#E0A030\" ]","referenceAssetIds":"a1,a2",)"
                                R"("promptFragments":"[\"wears a mustard scarf\",\"bushy tail\"]",)"
@@ -34,7 +30,7 @@ const std::string kMinimalBible = R"({"__className__":"StyleBible","id":"0000000
                                   R"("projectId":"00000000-0000-4000-8000-0000000000f0","name":"Watercolor Storybook",)"
                                   R"("createdAt":"2024-03-01T10:00:00.000Z"})";
 const std::string kFullBible = R"({"__className__":"StyleBible","id":"00000000-0000-4000-8000-000000000034",)"
-                               R"("projectId":"00000000-0000-4000-8000-0000000000f0","project":)" + kProject +
+                               R"("projectId":"00000000-0000-4000-8000-0000000000f0","project":)" + kMiloProject +
                                R"(,"name":"Watercolor Storybook","notes":"Keep edges soft","artStyle":"soft watercolor storybook",)"
                                R"("mood":"warm and gentle","paletteColors":"[\"#F4E9D8\"]","referenceAssetIds":"[]",)"
                                R"("promptFragments":"[\"thick textured brushwork\"]","createdAt":"2024-03-01T10:00:00.000Z",)"
