@@ -114,6 +114,7 @@ struct RefusalCase
     void (*read)(std::string_view);
     std::string json;
     Fails kind = Fails::Type;   // the usual refusal: a key missing or of the wrong JSON type
+    const char *message = nullptr;   // for argument errors: the exact text, where it matters
 };
 
 inline void PrintTo(const RefusalCase &row, std::ostream *out)
@@ -123,7 +124,24 @@ inline void PrintTo(const RefusalCase &row, std::ostream *out)
 
 inline void expectRefused(const RefusalCase &row)
 {
-    expectRefused(row.read, row.json, row.kind);
+    if (row.kind != Fails::Argument || !row.message) {
+        expectRefused(row.read, row.json, row.kind);
+        return;
+    }
+    try {
+        row.read(row.json);
+        ADD_FAILURE() << "no error";
+    } catch (const ArgumentError &error) {
+        EXPECT_EQ(error.message(), QString::fromUtf8(row.message));
+    }
+}
+
+// input with key left out.
+inline std::string without(const std::string &input, const char *key)
+{
+    Json object = parse(input);
+    object.erase(key);
+    return text(object);
 }
 
 } // namespace brevadine::protocol::testing
