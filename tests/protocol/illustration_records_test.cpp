@@ -90,18 +90,6 @@ TEST(IllustrationGenerationResult, EmptyAssetsReadAsAnEmptyList)
     EXPECT_TRUE(result.assets.empty());
 }
 
-enum class Failure { Type, TypeNotFound, Format };
-
-struct RejectedCase
-{
-    const char *name;
-    void (*read)(std::string_view);
-    std::string input;
-    Failure failure;
-};
-
-void PrintTo(const RejectedCase &row, std::ostream *out) { *out << row.name; }
-
 std::string assetWith(const char *pixelWidth)
 {
     return R"({"projectId":"00000000-0000-4000-8000-0000000000f0","storagePath":"s","originalFileName":"f",)"
@@ -109,48 +97,44 @@ std::string assetWith(const char *pixelWidth)
            R"(,"pixelHeight":1,"createdAt":"2024-03-01T10:00:00Z"})";
 }
 
-class IllustrationRejects : public ::testing::TestWithParam<RejectedCase> {};
+class IllustrationRejects : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(IllustrationRejects, WithTheProtocolsError)
 {
-    switch (GetParam().failure) {
-    case Failure::Type: EXPECT_THROW(GetParam().read(GetParam().input), TypeError); break;
-    case Failure::TypeNotFound: EXPECT_THROW(GetParam().read(GetParam().input), TypeNotFoundError); break;
-    case Failure::Format: EXPECT_THROW(GetParam().read(GetParam().input), FormatError); break;
-    }
+    expectRefused(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, IllustrationRejects, ::testing::Values(
-    RejectedCase{"PixelWidthFraction", &decodeOnly<IllustrationAsset>, assetWith("3.5"), Failure::Type},
-    RejectedCase{"PixelWidthWithDecimalPoint", &decodeOnly<IllustrationAsset>, assetWith("3.0"), Failure::Type},
-    RejectedCase{"PixelWidthAsText", &decodeOnly<IllustrationAsset>, assetWith(R"("3")"), Failure::Type},
-    RejectedCase{"AssetWithoutStoragePath", &decodeOnly<IllustrationAsset>,
-                 R"({"projectId":"00000000-0000-4000-8000-0000000000f0","originalFileName":"f","mimeType":"m",)"
-                 R"("byteSize":1,"pixelWidth":1,"pixelHeight":1,"createdAt":"2024-03-01T10:00:00Z"})",
-                 Failure::Type},
-    RejectedCase{"AssetWithBadProjectId", &decodeOnly<IllustrationAsset>,
-                 R"({"projectId":"not-a-uuid","storagePath":"s","originalFileName":"f","mimeType":"m",)"
-                 R"("byteSize":1,"pixelWidth":1,"pixelHeight":1,"createdAt":"2024-03-01T10:00:00Z"})",
-                 Failure::Format},
-    RejectedCase{"ProvenanceSeedAsDouble", &decodeOnly<IllustrationProvenance>,
-                 R"({"assetId":"00000000-0000-4000-8000-0000000000a2","provider":"p","model":"m","prompt":"x",)"
-                 R"("sizeKind":"s","seed":1.5,"moderationVerdict":"v","createdAt":"2024-03-01T10:00:00Z"})",
-                 Failure::Type},
-    RejectedCase{"HistoryWithoutRequestedCount", &decodeOnly<IllustrationGenerationHistory>,
-                 R"({"projectId":"00000000-0000-4000-8000-0000000000f0","authorId":"00000000-0000-4000-8000-0000000000f1",)"
-                 R"("prompt":"p","aspectRatio":"square","provider":"p","model":"m","createdAt":"2024-03-01T10:00:00Z"})",
-                 Failure::Type},
-    RejectedCase{"ResultWithoutAssets", &decodeOnly<IllustrationGenerationResult>,
-                 R"({"generationId":"00000000-0000-4000-8000-0000000000d1","totalCostEstimateUsd":0,"basesCredited":true})",
-                 Failure::Type},
+    RefusalCase{"PixelWidthFraction", &decodeOnly<IllustrationAsset>, assetWith("3.5"), Fails::Type},
+    RefusalCase{"PixelWidthWithDecimalPoint", &decodeOnly<IllustrationAsset>, assetWith("3.0"), Fails::Type},
+    RefusalCase{"PixelWidthAsText", &decodeOnly<IllustrationAsset>, assetWith(R"("3")"), Fails::Type},
+    RefusalCase{"AssetWithoutStoragePath", &decodeOnly<IllustrationAsset>,
+                R"({"projectId":"00000000-0000-4000-8000-0000000000f0","originalFileName":"f","mimeType":"m",)"
+                R"("byteSize":1,"pixelWidth":1,"pixelHeight":1,"createdAt":"2024-03-01T10:00:00Z"})",
+                 Fails::Type},
+    RefusalCase{"AssetWithBadProjectId", &decodeOnly<IllustrationAsset>,
+                R"({"projectId":"not-a-uuid","storagePath":"s","originalFileName":"f","mimeType":"m",)"
+                R"("byteSize":1,"pixelWidth":1,"pixelHeight":1,"createdAt":"2024-03-01T10:00:00Z"})",
+                 Fails::Format},
+    RefusalCase{"ProvenanceSeedAsDouble", &decodeOnly<IllustrationProvenance>,
+                R"({"assetId":"00000000-0000-4000-8000-0000000000a2","provider":"p","model":"m","prompt":"x",)"
+                R"("sizeKind":"s","seed":1.5,"moderationVerdict":"v","createdAt":"2024-03-01T10:00:00Z"})",
+                 Fails::Type},
+    RefusalCase{"HistoryWithoutRequestedCount", &decodeOnly<IllustrationGenerationHistory>,
+                R"({"projectId":"00000000-0000-4000-8000-0000000000f0","authorId":"00000000-0000-4000-8000-0000000000f1",)"
+                R"("prompt":"p","aspectRatio":"square","provider":"p","model":"m","createdAt":"2024-03-01T10:00:00Z"})",
+                 Fails::Type},
+    RefusalCase{"ResultWithoutAssets", &decodeOnly<IllustrationGenerationResult>,
+                R"({"generationId":"00000000-0000-4000-8000-0000000000d1","totalCostEstimateUsd":0,"basesCredited":true})",
+                 Fails::Type},
     // A missing bool fails the way the protocol's boolean reading fails on null.
-    RejectedCase{"ResultWithoutBasesCredited", &decodeOnly<IllustrationGenerationResult>,
-                 R"({"generationId":"00000000-0000-4000-8000-0000000000d1","assets":[],"totalCostEstimateUsd":0})",
-                 Failure::TypeNotFound},
-    RejectedCase{"ResultWithBrokenAsset", &decodeOnly<IllustrationGenerationResult>,
-                 R"({"generationId":"00000000-0000-4000-8000-0000000000d1","assets":[{"storagePath":"s"}],)"
-                 R"("totalCostEstimateUsd":0,"basesCredited":true})",
-                 Failure::Type}),
+    RefusalCase{"ResultWithoutBasesCredited", &decodeOnly<IllustrationGenerationResult>,
+                R"({"generationId":"00000000-0000-4000-8000-0000000000d1","assets":[],"totalCostEstimateUsd":0})",
+                 Fails::TypeNotFound},
+    RefusalCase{"ResultWithBrokenAsset", &decodeOnly<IllustrationGenerationResult>,
+                R"({"generationId":"00000000-0000-4000-8000-0000000000d1","assets":[{"storagePath":"s"}],)"
+                R"("totalCostEstimateUsd":0,"basesCredited":true})",
+                 Fails::Type}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(IllustrationAssetCopy, AltTextIsClearedOnlyByAnExplicitNull)
