@@ -38,6 +38,38 @@ void collectInserts(const Json &json, QString &out)
     }
 }
 
+// The children of parentId, each with its own tree filled in.
+template<typename Child>
+RecordList<Child> childTrees(const RecordStore &records, const Uuid &parentId)
+{
+    RecordList<Child> trees;
+    for (Child &child : records.children<Child>(parentId))
+        trees.push_back(withTree(records, std::move(child)));
+    return trees;
+}
+
+// Sets a stored record's word and character counts to the sums over its children and stores it
+// again; none when the record or its place is gone.
+template<typename Parent, typename Child>
+std::optional<Parent> storeSummedCounts(RecordStore &records, const Uuid &parentId, Timestamp now)
+{
+    std::optional<Parent> parent = records.find<Parent>(parentId);
+    const std::optional<RecordPlace> place = records.placeOf(parentId);
+    if (!parent || !place)
+        return std::nullopt;
+    qint64 words = 0;
+    qint64 characters = 0;
+    for (const Child &child : records.children<Child>(parentId)) {
+        words += child.wordCount;
+        characters += child.characterCount.value_or(0);
+    }
+    parent->wordCount = words;
+    parent->characterCount = characters;
+    parent->updatedAt = now;
+    records.put(*parent, *place);
+    return parent;
+}
+
 } // namespace
 
 QString plainTextOf(const QString &storedContent)
@@ -139,30 +171,21 @@ Chapter withTree(const RecordStore &records, Chapter chapter)
 
 Draft withTree(const RecordStore &records, Draft draft)
 {
-    RecordList<Chapter> chapters;
-    for (Chapter &chapter : records.children<Chapter>(draft.id))
-        chapters.push_back(withTree(records, std::move(chapter)));
-    draft.chapters = std::move(chapters);
+    draft.chapters = childTrees<Chapter>(records, draft.id);
     draft.parts = RecordList<BookPart>(records.children<BookPart>(draft.id));
     return draft;
 }
 
 Book withTree(const RecordStore &records, Book book)
 {
-    RecordList<Draft> drafts;
-    for (Draft &draft : records.children<Draft>(book.id))
-        drafts.push_back(withTree(records, std::move(draft)));
-    book.drafts = std::move(drafts);
+    book.drafts = childTrees<Draft>(records, book.id);
     book.frontMatterPages = RecordList<FrontMatterPage>(records.children<FrontMatterPage>(book.id));
     return book;
 }
 
 Project withTree(const RecordStore &records, Project project)
 {
-    RecordList<Book> books;
-    for (Book &book : records.children<Book>(project.id))
-        books.push_back(withTree(records, std::move(book)));
-    project.books = std::move(books);
+    project.books = childTrees<Book>(records, project.id);
     project.sceneTags = RecordList<SceneTag>(records.children<SceneTag>(project.id));
     return project;
 }
@@ -252,39 +275,13 @@ void copyDraftContent(RecordStore &records, const Draft &source, const Draft &ta
 
 void recountDraft(RecordStore &records, const Uuid &draftId, Timestamp now)
 {
-    std::optional<Draft> draft = records.find<Draft>(draftId);
-    const std::optional<RecordPlace> place = records.placeOf(draftId);
-    if (!draft || !place)
-        return;
-    qint64 words = 0;
-    qint64 characters = 0;
-    for (const Chapter &chapter : records.children<Chapter>(draftId)) {
-        words += chapter.wordCount;
-        characters += chapter.characterCount.value_or(0);
-    }
-    draft->wordCount = words;
-    draft->characterCount = characters;
-    draft->updatedAt = now;
-    records.put(*draft, *place);
+    (void)storeSummedCounts<Draft, Chapter>(records, draftId, now);
 }
 
 void recountChapter(RecordStore &records, const Uuid &chapterId, Timestamp now)
 {
-    std::optional<Chapter> chapter = records.find<Chapter>(chapterId);
-    const std::optional<RecordPlace> place = records.placeOf(chapterId);
-    if (!chapter || !place)
-        return;
-    qint64 words = 0;
-    qint64 characters = 0;
-    for (const Scene &scene : records.children<Scene>(chapterId)) {
-        words += scene.wordCount;
-        characters += scene.characterCount.value_or(0);
-    }
-    chapter->wordCount = words;
-    chapter->characterCount = characters;
-    chapter->updatedAt = now;
-    records.put(*chapter, *place);
-    recountDraft(records, chapter->draftId, now);
+    if (const std::optional<Chapter> chapter = storeSummedCounts<Chapter, Scene>(records, chapterId, now))
+        recountDraft(records, chapter->draftId, now);
 }
 
 void renumberScenes(RecordStore &records, const Uuid &chapterId)

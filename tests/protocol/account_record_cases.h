@@ -5,6 +5,7 @@
 #include "tests/protocol/record_test_support.h"
 
 #include <string>
+#include <utility>
 #include <string_view>
 
 namespace brevadine::protocol::testing::account_cases {
@@ -49,6 +50,25 @@ std::string throws(std::string_view text)
         },
         E);
     return message;
+}
+
+// The nested profile belongs to another family: whatever it writes for this text is what the
+// records that nest it must carry through unchanged.
+inline constexpr std::string_view kAuthor =
+    R"({"__className__":"AuthorProfile","id":"00000000-0000-4000-8000-0000000000a1","authUserId":"00000000-0000-4000-8000-0000000000a2","penName":"Ann Vale"})";
+
+// Puts json in place of every marker in text.
+inline std::string replaceMarker(std::string text, const std::string &marker, const std::string &json)
+{
+    for (size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + json.size()))
+        text.replace(at, marker.size(), json);
+    return text;
+}
+
+// Puts the written profile in place of every "@AUTHOR@".
+inline std::string withAuthor(std::string text)
+{
+    return replaceMarker(std::move(text), "@AUTHOR@", roundTrip<AuthorProfile>(kAuthor));
 }
 
 struct ReadCase

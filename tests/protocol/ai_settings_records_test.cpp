@@ -5,21 +5,12 @@
 namespace brevadine::protocol::testing {
 namespace {
 
-struct RoundTripCase
-{
-    const char *name;
-    std::string (*roundTrip)(std::string_view);
-    const char *json;
-    const char *written;   // null: written back exactly as read
-};
-void PrintTo(const RoundTripCase &c, std::ostream *out) { *out << c.name; }
 
 class AiRoundTripTest : public ::testing::TestWithParam<RoundTripCase> {};
 
 TEST_P(AiRoundTripTest, WritesBackInTableOrder)
 {
-    const RoundTripCase &c = GetParam();
-    EXPECT_EQ(c.roundTrip(c.json), c.written ? c.written : c.json);
+    expectWrittenBack(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Ai, AiRoundTripTest, ::testing::Values(
@@ -29,71 +20,53 @@ INSTANTIATE_TEST_SUITE_P(Ai, AiRoundTripTest, ::testing::Values(
         R"({"__className__":"UserApiKeyStatus","platform":"openAi","isConfigured":true,"isEnabled":false,"serverReachable":false})"},
     RoundTripCase{"FullKeyStatus", &roundTrip<UserApiKeyStatus>,
         R"({"__className__":"UserApiKeyStatus","platform":"lmStudio","isConfigured":true,"isEnabled":true,"isValid":false,"keyHint":"x9Qa","baseUrl":"http://127.0.0.1:1234","model":"qwen2.5-7b-instruct","serverReachable":true,"lastVerifiedAt":"2024-01-02T03:04:05.000Z","lastError":"connection refused"})",
-        nullptr},
+        std::nullopt},
     RoundTripCase{"MinimalKey", &roundTrip<UserApiKey>,
         R"({"platform":"anthropic","authorId":"33333333-3333-4333-a333-333333333333","id":"18181818-1818-4818-b818-181818181818"})",
         R"({"__className__":"UserApiKey","id":"18181818-1818-4818-b818-181818181818","authorId":"33333333-3333-4333-a333-333333333333","platform":"anthropic","serverReachable":false,"isEnabled":true})"},
     RoundTripCase{"FullKey", &roundTrip<UserApiKey>,
         R"({"__className__":"UserApiKey","id":"18181818-1818-4818-b818-181818181818","authorId":"33333333-3333-4333-a333-333333333333","platform":"ollama","encryptedKey":"v1:Zm9vYmFy","keyHint":"ar42","baseUrl":"http://127.0.0.1:11434","model":"llama3","serverReachable":true,"isEnabled":false,"isValid":true,"lastVerifiedAt":"2024-01-02T03:04:05.000Z","lastError":"","createdAt":"2024-02-03T04:05:06.123Z","updatedAt":"2024-03-04T05:06:07.123456Z"})",
-        nullptr},
+        std::nullopt},
     RoundTripCase{"MinimalToolChoice", &roundTrip<ToolPlatformPreference>,
         R"({"platform":"googleGemini","toolKey":"cover_art","authorId":"33333333-3333-4333-a333-333333333333","id":"19191919-1919-4919-8919-191919191919"})",
         R"({"__className__":"ToolPlatformPreference","id":"19191919-1919-4919-8919-191919191919","authorId":"33333333-3333-4333-a333-333333333333","toolKey":"cover_art","platform":"googleGemini"})"},
     RoundTripCase{"FullToolChoice", &roundTrip<ToolPlatformPreference>,
         R"({"__className__":"ToolPlatformPreference","id":"19191919-1919-4919-8919-191919191919","authorId":"33333333-3333-4333-a333-333333333333","toolKey":"ai_chat","platform":"anthropic","updatedAt":"2024-01-02T03:04:05.000Z"})",
-        nullptr},
+        std::nullopt},
     RoundTripCase{"ChatMessage", &roundTrip<AiChatMessage>, R"({"content":"Why is act two slow?","role":"user"})",
         R"({"__className__":"AiChatMessage","role":"user","content":"Why is act two slow?"})"},
     RoundTripCase{"DisabledException", &roundTrip<AiDisabledException>,
-        R"({"__className__":"AiDisabledException","feature":"ai_chat"})", nullptr}),
+        R"({"__className__":"AiDisabledException","feature":"ai_chat"})", std::nullopt}),
     [](const auto &info) { return std::string(info.param.name); });
 
-enum class Fails { Type, Argument, TypeNotFound };
-
-struct FailureCase
-{
-    const char *name;
-    void (*read)(std::string_view);
-    const char *json;
-    Fails kind;
-};
-void PrintTo(const FailureCase &c, std::ostream *out) { *out << c.name; }
-
-template<typename T> void read(std::string_view text) { (void)decode<T>(text); }
-
-class AiFailureTest : public ::testing::TestWithParam<FailureCase> {};
+class AiFailureTest : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(AiFailureTest, RefusesTheObject)
 {
-    const FailureCase &c = GetParam();
-    switch (c.kind) {
-    case Fails::Type: EXPECT_THROW(c.read(c.json), TypeError); break;
-    case Fails::Argument: EXPECT_THROW(c.read(c.json), ArgumentError); break;
-    case Fails::TypeNotFound: EXPECT_THROW(c.read(c.json), TypeNotFoundError); break;
-    }
+    expectRefused(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Ai, AiFailureTest, ::testing::Values(
     // The two status flags have no default; a missing bool fails as type-not-found.
-    FailureCase{"StatusWithoutIsConfigured", &read<UserApiKeyStatus>, R"({"platform":"openAi","isEnabled":true})",
+    RefusalCase{"StatusWithoutIsConfigured", &decodeOnly<UserApiKeyStatus>, R"({"platform":"openAi","isEnabled":true})",
         Fails::TypeNotFound},
-    FailureCase{"StatusIsEnabledNull", &read<UserApiKeyStatus>,
+    RefusalCase{"StatusIsEnabledNull", &decodeOnly<UserApiKeyStatus>,
         R"({"platform":"openAi","isConfigured":true,"isEnabled":null})", Fails::TypeNotFound},
-    FailureCase{"StatusWithoutPlatform", &read<UserApiKeyStatus>, R"({"isConfigured":true,"isEnabled":true})",
+    RefusalCase{"StatusWithoutPlatform", &decodeOnly<UserApiKeyStatus>, R"({"isConfigured":true,"isEnabled":true})",
         Fails::Type},
-    FailureCase{"PlatformFromLabel", &read<UserApiKeyStatus>,
+    RefusalCase{"PlatformFromLabel", &decodeOnly<UserApiKeyStatus>,
         R"({"platform":"OpenAI","isConfigured":true,"isEnabled":true})", Fails::Argument},
-    FailureCase{"KeyWithoutAuthorId", &read<UserApiKey>, R"({"platform":"openAi"})", Fails::Type},
-    FailureCase{"KeyWithoutPlatform", &read<UserApiKey>, R"({"authorId":"33333333-3333-4333-a333-333333333333"})",
+    RefusalCase{"KeyWithoutAuthorId", &decodeOnly<UserApiKey>, R"({"platform":"openAi"})", Fails::Type},
+    RefusalCase{"KeyWithoutPlatform", &decodeOnly<UserApiKey>, R"({"authorId":"33333333-3333-4333-a333-333333333333"})",
         Fails::Type},
-    FailureCase{"ToolChoiceWithoutToolKey", &read<ToolPlatformPreference>,
+    RefusalCase{"ToolChoiceWithoutToolKey", &decodeOnly<ToolPlatformPreference>,
         R"({"authorId":"33333333-3333-4333-a333-333333333333","platform":"openAi"})", Fails::Type},
-    FailureCase{"ToolChoicePlatformUnknown", &read<ToolPlatformPreference>,
+    RefusalCase{"ToolChoicePlatformUnknown", &decodeOnly<ToolPlatformPreference>,
         R"({"authorId":"33333333-3333-4333-a333-333333333333","toolKey":"ai_chat","platform":"mistral"})",
         Fails::Argument},
-    FailureCase{"ChatMessageWithoutRole", &read<AiChatMessage>, R"({"content":"Hi"})", Fails::Type},
-    FailureCase{"ChatMessageWithoutContent", &read<AiChatMessage>, R"({"role":"assistant"})", Fails::Type},
-    FailureCase{"ExceptionWithoutFeature", &read<AiDisabledException>, R"({})", Fails::Type}),
+    RefusalCase{"ChatMessageWithoutRole", &decodeOnly<AiChatMessage>, R"({"content":"Hi"})", Fails::Type},
+    RefusalCase{"ChatMessageWithoutContent", &decodeOnly<AiChatMessage>, R"({"role":"assistant"})", Fails::Type},
+    RefusalCase{"ExceptionWithoutFeature", &decodeOnly<AiDisabledException>, R"({})", Fails::Type}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // Errors are shown by their text form, which is not their JSON.

@@ -21,33 +21,22 @@ namespace {
     R"(,"activities":[],"notifications":[],"collaborations":[],"ownedTeams":[],"teamMemberships":[],"colorSchemes":[)" SCHEME_JSON \
     R"(],"bookFormats":[],"questsEnabled":false,"questLevel":7,"questPoints":3250,"accentColor":4284704497,"themePalette":"15151515-1515-4515-8515-151515151515","autoSaveDelaySeconds":10,"aiEnabled":false,"setupStep":2,"lastSeen":"2024-02-03T04:05:06.123Z","marketingOptOut":true,"unsubscribeToken":"unsub-5f2a","createdAt":"2024-01-02T03:04:05.000Z","updatedAt":"2024-03-04T05:06:07.123456Z"})"
 
-struct RoundTripCase
-{
-    const char *name;
-    const char *json;
-    const char *written;   // null: written back exactly as read
-};
-void PrintTo(const RoundTripCase &c, std::ostream *out) { *out << c.name; }
 
 class AuthorProfileRoundTripTest : public ::testing::TestWithParam<RoundTripCase> {};
 
 TEST_P(AuthorProfileRoundTripTest, WritesBackInTableOrder)
 {
-    const RoundTripCase &c = GetParam();
-    EXPECT_EQ(roundTrip<AuthorProfile>(c.json), c.written ? c.written : c.json);
+    expectWrittenBack(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(AuthorProfile, AuthorProfileRoundTripTest, ::testing::Values(
     // Twelve fields are never unset: the id, seven flags and four counters.
-    RoundTripCase{"Minimal",
-        R"({"authUserId":"13131313-1313-4313-9313-131313131313","id":"33333333-3333-4333-a333-333333333333"})",
+    RoundTripCase{"Minimal", &roundTrip<AuthorProfile>, R"({"authUserId":"13131313-1313-4313-9313-131313131313","id":"33333333-3333-4333-a333-333333333333"})",
         MINIMAL_PROFILE_JSON},
-    RoundTripCase{"DefaultsNullAndUnknownKeys",
-        R"({"id":"33333333-3333-4333-a333-333333333333","authUserId":"13131313-1313-4313-9313-131313131313","nickname":"M","penName":null,"isPublic":null,"questsEnabled":null,"questLevel":null,"accentColor":null,"themePalette":null,"aiEnabled":null,"setupStep":null,"marketingOptOut":null})",
+    RoundTripCase{"DefaultsNullAndUnknownKeys", &roundTrip<AuthorProfile>, R"({"id":"33333333-3333-4333-a333-333333333333","authUserId":"13131313-1313-4313-9313-131313131313","nickname":"M","penName":null,"isPublic":null,"questsEnabled":null,"questLevel":null,"accentColor":null,"themePalette":null,"aiEnabled":null,"setupStep":null,"marketingOptOut":null})",
         MINIMAL_PROFILE_JSON},
     // A core-module user given under its bare name reads all the same.
-    RoundTripCase{"AuthUserUnderBareName",
-        R"({"id":"33333333-3333-4333-a333-333333333333","authUserId":"13131313-1313-4313-9313-131313131313","authUser":{"__className__":"AuthUser","createdAt":"2024-01-02T03:04:05Z","scopeNames":[]}})",
+    RoundTripCase{"AuthUserUnderBareName", &roundTrip<AuthorProfile>, R"({"id":"33333333-3333-4333-a333-333333333333","authUserId":"13131313-1313-4313-9313-131313131313","authUser":{"__className__":"AuthUser","createdAt":"2024-01-02T03:04:05Z","scopeNames":[]}})",
         R"({"__className__":"AuthorProfile","id":"33333333-3333-4333-a333-333333333333","authUserId":"13131313-1313-4313-9313-131313131313","authUser":{"__className__":"auth_core.AuthUser","createdAt":"2024-01-02T03:04:05.000Z","scopeNames":[],"blocked":false},"isPublic":false,"isModerator":false,"isSupportStaff":false,"mustChangePassword":false,"questsEnabled":true,"questLevel":1,"questPoints":0,"autoSaveDelaySeconds":2,"aiEnabled":true,"setupStep":4,"marketingOptOut":false})"}),
     [](const auto &info) { return std::string(info.param.name); });
 
@@ -79,48 +68,31 @@ TEST(AuthorProfile, CopySharesNoNestedRecordOrList)
     EXPECT_EQ(cleared.questLevel, 7);
 }
 
-enum class Fails { Type, TypeNotFound };
-
-struct FailureCase
-{
-    const char *name;
-    void (*read)(std::string_view);
-    const char *json;
-    Fails kind;
-};
-void PrintTo(const FailureCase &c, std::ostream *out) { *out << c.name; }
-
-template<typename T> void read(std::string_view text) { (void)decode<T>(text); }
-
-class AuthorProfileFailureTest : public ::testing::TestWithParam<FailureCase> {};
+class AuthorProfileFailureTest : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(AuthorProfileFailureTest, RefusesTheObject)
 {
-    const FailureCase &c = GetParam();
-    if (c.kind == Fails::Type)
-        EXPECT_THROW(c.read(c.json), TypeError);
-    else
-        EXPECT_THROW(c.read(c.json), TypeNotFoundError);
+    expectRefused(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(AuthorProfile, AuthorProfileFailureTest, ::testing::Values(
-    FailureCase{"WithoutAuthUserId", &read<AuthorProfile>, R"({"penName":"M"})", Fails::Type},
-    FailureCase{"AuthUserIdNull", &read<AuthorProfile>, R"({"authUserId":null})", Fails::Type},
-    FailureCase{"DailyGoalFractional", &read<AuthorProfile>,
+    RefusalCase{"WithoutAuthUserId", &decodeOnly<AuthorProfile>, R"({"penName":"M"})", Fails::Type},
+    RefusalCase{"AuthUserIdNull", &decodeOnly<AuthorProfile>, R"({"authUserId":null})", Fails::Type},
+    RefusalCase{"DailyGoalFractional", &decodeOnly<AuthorProfile>,
         R"({"authUserId":"13131313-1313-4313-9313-131313131313","dailyWordGoal":1500.5})", Fails::Type},
-    FailureCase{"AccentColorFractional", &read<AuthorProfile>,
+    RefusalCase{"AccentColorFractional", &decodeOnly<AuthorProfile>,
         R"({"authUserId":"13131313-1313-4313-9313-131313131313","accentColor":4.5})", Fails::Type},
-    FailureCase{"CounterAsText", &read<AuthorProfile>,
+    RefusalCase{"CounterAsText", &decodeOnly<AuthorProfile>,
         R"({"authUserId":"13131313-1313-4313-9313-131313131313","questPoints":"10"})", Fails::Type},
-    FailureCase{"FlagAsText", &read<AuthorProfile>,
+    RefusalCase{"FlagAsText", &decodeOnly<AuthorProfile>,
         R"({"authUserId":"13131313-1313-4313-9313-131313131313","isModerator":"true"})", Fails::TypeNotFound},
-    FailureCase{"ProjectsElementBroken", &read<AuthorProfile>,
+    RefusalCase{"ProjectsElementBroken", &decodeOnly<AuthorProfile>,
         R"({"authUserId":"13131313-1313-4313-9313-131313131313","projects":[{"name":"Saga"}]})", Fails::Type},
-    FailureCase{"AuthUserWithoutScopes", &read<AuthorProfile>,
+    RefusalCase{"AuthUserWithoutScopes", &decodeOnly<AuthorProfile>,
         R"({"authUserId":"13131313-1313-4313-9313-131313131313","authUser":{"__className__":"auth_core.AuthUser"}})",
         Fails::Type},
-    FailureCase{"AuthUserScopeNotText", &read<AuthUser>, R"({"scopeNames":[1]})", Fails::Type},
-    FailureCase{"AuthUserBlockedFromTwo", &read<AuthUser>, R"({"scopeNames":[],"blocked":2})", Fails::TypeNotFound}),
+    RefusalCase{"AuthUserScopeNotText", &decodeOnly<AuthUser>, R"({"scopeNames":[1]})", Fails::Type},
+    RefusalCase{"AuthUserBlockedFromTwo", &decodeOnly<AuthUser>, R"({"scopeNames":[],"blocked":2})", Fails::TypeNotFound}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // The shared keysOf ranges over items() of a temporary, which dangles before C++23.

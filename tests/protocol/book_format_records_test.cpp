@@ -100,41 +100,27 @@ INSTANTIATE_TEST_SUITE_P(Fields, BookFormatAccepts, ::testing::Values(
     AcceptedCase{"UnknownAlignment", "textAlign", R"("centre")", R"("centre")"}),
     [](const auto &info) { return std::string(info.param.name); });
 
-enum class Failure { Type, TypeNotFound };
-
-struct RejectedCase
-{
-    const char *name;
-    const char *input;
-    Failure failure;
-};
-
-void PrintTo(const RejectedCase &row, std::ostream *out) { *out << row.name; }
-
-class BookFormatRejects : public ::testing::TestWithParam<RejectedCase> {};
+class BookFormatRejects : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(BookFormatRejects, WithTheProtocolsError)
 {
-    if (GetParam().failure == Failure::Type)
-        EXPECT_THROW(decode<BookFormat>(GetParam().input), TypeError);
-    else
-        EXPECT_THROW(decode<BookFormat>(GetParam().input), TypeNotFoundError);
+    expectRefused(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, BookFormatRejects, ::testing::Values(
-    RejectedCase{"NoAuthorId", R"({"name":"N"})", Failure::Type},
-    RejectedCase{"NoName", R"({"authorId":"00000000-0000-4000-8000-0000000000f1"})", Failure::Type},
-    RejectedCase{"DropCapLinesWithDecimalPoint",
-                 R"({"authorId":"00000000-0000-4000-8000-0000000000f1","name":"N","dropCapLines":3.0})", Failure::Type},
-    RejectedCase{"UsageCountAsText",
-                 R"({"authorId":"00000000-0000-4000-8000-0000000000f1","name":"N","usageCount":"5"})", Failure::Type},
-    RejectedCase{"FontSizeAsText",
-                 R"({"authorId":"00000000-0000-4000-8000-0000000000f1","name":"N","baseFontSizePt":"12"})", Failure::Type},
+    RefusalCase{"NoAuthorId", &decodeOnly<BookFormat>, R"({"name":"N"})", Fails::Type},
+    RefusalCase{"NoName", &decodeOnly<BookFormat>, R"({"authorId":"00000000-0000-4000-8000-0000000000f1"})", Fails::Type},
+    RefusalCase{"DropCapLinesWithDecimalPoint", &decodeOnly<BookFormat>,
+                R"({"authorId":"00000000-0000-4000-8000-0000000000f1","name":"N","dropCapLines":3.0})", Fails::Type},
+    RefusalCase{"UsageCountAsText", &decodeOnly<BookFormat>,
+                R"({"authorId":"00000000-0000-4000-8000-0000000000f1","name":"N","usageCount":"5"})", Fails::Type},
+    RefusalCase{"FontSizeAsText", &decodeOnly<BookFormat>,
+                R"({"authorId":"00000000-0000-4000-8000-0000000000f1","name":"N","baseFontSizePt":"12"})", Fails::Type},
     // Booleans fail as the protocol's boolean reading does, for any value but true, false, 0 and 1.
-    RejectedCase{"PublicAsTwo",
-                 R"({"authorId":"00000000-0000-4000-8000-0000000000f1","name":"N","isPublic":2})", Failure::TypeNotFound},
-    RejectedCase{"PublicAsText",
-                 R"({"authorId":"00000000-0000-4000-8000-0000000000f1","name":"N","isPublic":"true"})", Failure::TypeNotFound}),
+    RefusalCase{"PublicAsTwo", &decodeOnly<BookFormat>,
+                R"({"authorId":"00000000-0000-4000-8000-0000000000f1","name":"N","isPublic":2})", Fails::TypeNotFound},
+    RefusalCase{"PublicAsText", &decodeOnly<BookFormat>,
+                R"({"authorId":"00000000-0000-4000-8000-0000000000f1","name":"N","isPublic":"true"})", Fails::TypeNotFound}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(BookFormatCopy, ExplicitNullClearsAnOptionalFieldOnly)
@@ -157,12 +143,7 @@ TEST(BookFormatCopy, CopyWithoutArgumentsCopiesTheAuthor)
 
 TEST(BookFormatRegistry, ResolvesTheClassNameBothWays)
 {
-    EXPECT_EQ(Protocol::getClassNameForType<BookFormat>(), u"BookFormat");
-    Json envelope = Json::object();
-    envelope["className"] = "BookFormat";
-    envelope["data"] = parse(kMinimalInput);
-    const std::any decoded = Protocol::instance().deserializeByClassName(envelope);
-    EXPECT_NE(std::any_cast<BookFormat>(&decoded), nullptr);
+    expectRegistryResolvesBothWays<BookFormat>("BookFormat", kMinimalInput);
 }
 
 } // namespace

@@ -14,21 +14,12 @@ namespace {
 #define SCENE_JSON R"({"__className__":"Scene","id":"99999999-9999-4999-8999-999999999999","chapterId":"77777777-7777-4777-a777-777777777777","contentId":"aaaaaaaa-aaaa-4aaa-9aaa-aaaaaaaaaaaa","title":"Dawn","sceneNumber":1,"sortOrder":1,"status":"draft","wordCount":0,"createdAt":"2024-01-02T03:04:05.000Z"})"
 #define MATTER_JSON R"({"__className__":"FrontMatterPage","id":"bbbbbbbb-bbbb-4bbb-abbb-bbbbbbbbbbbb","bookId":"44444444-4444-4444-b444-444444444444","placement":"front","pageType":"dedication","sortOrder":0,"isEnabled":true,"createdAt":"2024-01-02T03:04:05.000Z"})"
 
-struct RoundTripCase
-{
-    const char *name;
-    std::string (*roundTrip)(std::string_view);
-    const char *json;
-    const char *written;   // null: written back exactly as read
-};
-void PrintTo(const RoundTripCase &c, std::ostream *out) { *out << c.name; }
 
 class BookRoundTripTest : public ::testing::TestWithParam<RoundTripCase> {};
 
 TEST_P(BookRoundTripTest, WritesBackInTableOrder)
 {
-    const RoundTripCase &c = GetParam();
-    EXPECT_EQ(c.roundTrip(c.json), c.written ? c.written : c.json);
+    expectWrittenBack(GetParam());
 }
 
 // Minimal objects are given with their keys shuffled: the writer, not the input, sets the order.
@@ -41,7 +32,7 @@ INSTANTIATE_TEST_SUITE_P(Book, BookRoundTripTest, ::testing::Values(
         R"({"__className__":"Book","id":"44444444-4444-4444-b444-444444444444","projectId":"22222222-2222-4222-9222-222222222222","project":)" PROJECT_JSON
         R"(,"title":"The Long Road","subtitle":"A Novel","description":"About roads","genre":"Fantasy","isbn":"978-3-16-148410-0","yearPublished":2023,"frontCoverPath":"https://covers.example/front.png","backCoverPath":"back.png","printCoverJson":"{\"spine\":12,\"title\":\"The Long Road\"}","status":"Published","sortOrder":3,"targetWordCount":90000,"formatId":"cccccccc-cccc-4ccc-8ccc-cccccccccccc","createdAt":"2024-01-02T03:04:05.000Z","updatedAt":"2024-02-03T04:05:06.123Z","drafts":[)" DRAFT_JSON
         R"(],"plots":[],"frontMatterPages":[)" MATTER_JSON R"(],"collaborators":[]})",
-        nullptr},
+        std::nullopt},
     RoundTripCase{"MinimalDraft", &roundTrip<Draft>,
         R"({"isLocked":false,"isActive":true,"createdAt":"2024-01-02T03:04:05.000Z","wordCount":0,"status":"open","version":1,"name":"First Draft","bookId":"44444444-4444-4444-b444-444444444444","id":"55555555-5555-4555-8555-555555555555"})",
         DRAFT_JSON},
@@ -50,21 +41,21 @@ INSTANTIATE_TEST_SUITE_P(Book, BookRoundTripTest, ::testing::Values(
         R"(,"baseDraftId":"55555555-5555-4555-8555-555555555555","baseDraft":)" DRAFT_JSON
         R"(,"name":"Second Draft","version":2,"status":"locked","isActive":false,"isLocked":true,"wordCount":81234,"targetWordCount":90000,"characterCount":456789,"notes":"Tighten act two","createdAt":"2024-01-02T03:04:05.000Z","updatedAt":"2024-02-03T04:05:06.123Z","lockedAt":"2024-03-04T05:06:07.123456Z","publishedAt":"2024-04-05T06:07:08.000Z","chapters":[)" CHAPTER_JSON
         R"(],"parts":[)" PART_JSON R"(],"childDrafts":[)" DRAFT_JSON R"(],"revisions":[)" REVISION_JSON R"(]})",
-        nullptr},
+        std::nullopt},
     RoundTripCase{"MinimalDraftRevision", &roundTrip<DraftRevision>,
         R"({"wordCount":1200,"label":"Before edits","createdAt":"2024-01-02T03:04:05.000Z","draftId":"55555555-5555-4555-8555-555555555555","id":"88888888-8888-4888-b888-888888888888"})",
         REVISION_JSON},
     RoundTripCase{"FullDraftRevision", &roundTrip<DraftRevision>,
         R"({"__className__":"DraftRevision","id":"88888888-8888-4888-b888-888888888888","draftId":"55555555-5555-4555-8555-555555555555","draft":)" DRAFT_JSON
         R"(,"label":"Before edits","description":"Kept for the editor","wordCount":1200,"createdAt":"2024-01-02T03:04:05.000Z"})",
-        nullptr},
+        std::nullopt},
     RoundTripCase{"MinimalBookPart", &roundTrip<BookPart>,
         R"({"sortOrder":1,"title":"Part One","createdAt":"2024-01-02T03:04:05.000Z","draftId":"55555555-5555-4555-8555-555555555555","id":"66666666-6666-4666-9666-666666666666"})",
         PART_JSON},
     RoundTripCase{"FullBookPart", &roundTrip<BookPart>,
         R"({"__className__":"BookPart","id":"66666666-6666-4666-9666-666666666666","draftId":"55555555-5555-4555-8555-555555555555","draft":)" DRAFT_JSON
         R"(,"title":"Part One","subtitle":"The Road Out","sortOrder":999999,"createdAt":"2024-01-02T03:04:05.000Z","updatedAt":"2024-02-03T04:05:06.123Z"})",
-        nullptr},
+        std::nullopt},
     RoundTripCase{"MinimalChapter", &roundTrip<Chapter>,
         R"({"wordCount":0,"sortOrder":1,"chapterNumber":1,"title":"Arrival","createdAt":"2024-01-02T03:04:05.000Z","draftId":"55555555-5555-4555-8555-555555555555","id":"77777777-7777-4777-a777-777777777777"})",
         CHAPTER_JSON},
@@ -72,89 +63,70 @@ INSTANTIATE_TEST_SUITE_P(Book, BookRoundTripTest, ::testing::Values(
         R"({"__className__":"Chapter","id":"77777777-7777-4777-a777-777777777777","draftId":"55555555-5555-4555-8555-555555555555","draft":)" DRAFT_JSON
         R"(,"title":"Arrival","summary":"They reach the city","chapterNumber":4,"sortOrder":5,"partId":"66666666-6666-4666-9666-666666666666","wordCount":3100,"targetWordCount":4000,"characterCount":17000,"notes":"Check the map","createdAt":"2024-01-02T03:04:05.000Z","updatedAt":"2024-02-03T04:05:06.123Z","scenes":[)" SCENE_JSON
         R"(]})",
-        nullptr},
+        std::nullopt},
     // An empty list is kept as a list, an absent one stays absent (MinimalChapter).
     RoundTripCase{"ChapterWithEmptyScenes", &roundTrip<Chapter>,
         R"({"__className__":"Chapter","id":"77777777-7777-4777-a777-777777777777","draftId":"55555555-5555-4555-8555-555555555555","title":"Arrival","chapterNumber":1,"sortOrder":1,"wordCount":0,"createdAt":"2024-01-02T03:04:05.000Z","scenes":[]})",
-        nullptr},
+        std::nullopt},
     RoundTripCase{"BookWithNullOptionals", &roundTrip<Book>,
         R"({"__className__":"Book","id":"44444444-4444-4444-b444-444444444444","projectId":"22222222-2222-4222-9222-222222222222","title":"Book One","yearPublished":null,"status":"Draft","sortOrder":0,"targetWordCount":null,"formatId":null,"createdAt":"2024-01-02T03:04:05.000Z"})",
         BOOK_JSON},
     // A chapter's partId is carried as sent, even when the draft has no such part.
     RoundTripCase{"ChapterPartIdsWithoutParts", &roundTrip<Draft>,
         R"({"__className__":"Draft","id":"55555555-5555-4555-8555-555555555555","bookId":"44444444-4444-4444-b444-444444444444","name":"First Draft","version":1,"status":"open","isActive":true,"isLocked":false,"wordCount":0,"createdAt":"2024-01-02T03:04:05.000Z","chapters":[{"__className__":"Chapter","id":"77777777-7777-4777-a777-777777777777","draftId":"55555555-5555-4555-8555-555555555555","title":"Arrival","chapterNumber":1,"sortOrder":1,"partId":"eeeeeeee-eeee-4eee-aeee-eeeeeeeeeeee","wordCount":0,"createdAt":"2024-01-02T03:04:05.000Z"}],"parts":[]})",
-        nullptr}),
+        std::nullopt}),
     [](const auto &info) { return std::string(info.param.name); });
 
-enum class Fails { Type, Format, Argument, TypeNotFound };
-
-struct FailureCase
-{
-    const char *name;
-    void (*read)(std::string_view);
-    const char *json;
-    Fails kind;
-};
-void PrintTo(const FailureCase &c, std::ostream *out) { *out << c.name; }
-
-template<typename T> void read(std::string_view text) { (void)decode<T>(text); }
-
-class BookFailureTest : public ::testing::TestWithParam<FailureCase> {};
+class BookFailureTest : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(BookFailureTest, RefusesTheObject)
 {
-    const FailureCase &c = GetParam();
-    switch (c.kind) {
-    case Fails::Type: EXPECT_THROW(c.read(c.json), TypeError); break;
-    case Fails::Format: EXPECT_THROW(c.read(c.json), FormatError); break;
-    case Fails::Argument: EXPECT_THROW(c.read(c.json), ArgumentError); break;
-    case Fails::TypeNotFound: EXPECT_THROW(c.read(c.json), TypeNotFoundError); break;
-    }
+    expectRefused(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Book, BookFailureTest, ::testing::Values(
-    FailureCase{"BookWithoutStatus", &read<Book>,
+    RefusalCase{"BookWithoutStatus", &decodeOnly<Book>,
         R"({"projectId":"22222222-2222-4222-9222-222222222222","title":"B","sortOrder":0,"createdAt":"2024-01-02T03:04:05Z"})",
         Fails::Type},
-    FailureCase{"BookSortOrderFractional", &read<Book>,
+    RefusalCase{"BookSortOrderFractional", &decodeOnly<Book>,
         R"({"projectId":"22222222-2222-4222-9222-222222222222","title":"B","status":"Draft","sortOrder":1.0,"createdAt":"2024-01-02T03:04:05Z"})",
         Fails::Type},
-    FailureCase{"BookYearAsText", &read<Book>,
+    RefusalCase{"BookYearAsText", &decodeOnly<Book>,
         R"({"projectId":"22222222-2222-4222-9222-222222222222","title":"B","status":"Draft","sortOrder":0,"yearPublished":"2023","createdAt":"2024-01-02T03:04:05Z"})",
         Fails::Type},
-    FailureCase{"BookProjectIdNotUuid", &read<Book>,
+    RefusalCase{"BookProjectIdNotUuid", &decodeOnly<Book>,
         R"({"projectId":"project-1","title":"B","status":"Draft","sortOrder":0,"createdAt":"2024-01-02T03:04:05Z"})",
         Fails::Format},
-    FailureCase{"BookNestedProjectWithoutName", &read<Book>,
+    RefusalCase{"BookNestedProjectWithoutName", &decodeOnly<Book>,
         R"({"projectId":"22222222-2222-4222-9222-222222222222","project":{"createdAt":"2024-01-02T03:04:05Z","authorId":"33333333-3333-4333-a333-333333333333"},"title":"B","status":"Draft","sortOrder":0,"createdAt":"2024-01-02T03:04:05Z"})",
         Fails::Type},
     // Unlike a project's isPinned, a draft's flags have no default.
-    FailureCase{"DraftWithoutIsActive", &read<Draft>,
+    RefusalCase{"DraftWithoutIsActive", &decodeOnly<Draft>,
         R"({"bookId":"44444444-4444-4444-b444-444444444444","name":"D","version":1,"status":"open","isLocked":false,"wordCount":0,"createdAt":"2024-01-02T03:04:05Z"})",
         Fails::TypeNotFound},
-    FailureCase{"DraftIsLockedNull", &read<Draft>,
+    RefusalCase{"DraftIsLockedNull", &decodeOnly<Draft>,
         R"({"bookId":"44444444-4444-4444-b444-444444444444","name":"D","version":1,"status":"open","isActive":true,"isLocked":null,"wordCount":0,"createdAt":"2024-01-02T03:04:05Z"})",
         Fails::TypeNotFound},
-    FailureCase{"DraftCreatedAtNotATime", &read<Draft>,
+    RefusalCase{"DraftCreatedAtNotATime", &decodeOnly<Draft>,
         R"({"bookId":"44444444-4444-4444-b444-444444444444","name":"D","version":1,"status":"open","isActive":true,"isLocked":false,"wordCount":0,"createdAt":"yesterday"})",
         Fails::Format},
-    FailureCase{"DraftRevisionWithoutLabel", &read<DraftRevision>,
+    RefusalCase{"DraftRevisionWithoutLabel", &decodeOnly<DraftRevision>,
         R"({"draftId":"55555555-5555-4555-8555-555555555555","wordCount":1,"createdAt":"2024-01-02T03:04:05Z"})",
         Fails::Type},
-    FailureCase{"BookPartWithoutSortOrder", &read<BookPart>,
+    RefusalCase{"BookPartWithoutSortOrder", &decodeOnly<BookPart>,
         R"({"draftId":"55555555-5555-4555-8555-555555555555","title":"P","createdAt":"2024-01-02T03:04:05Z"})",
         Fails::Type},
-    FailureCase{"ChapterWithoutChapterNumber", &read<Chapter>,
+    RefusalCase{"ChapterWithoutChapterNumber", &decodeOnly<Chapter>,
         R"({"draftId":"55555555-5555-4555-8555-555555555555","title":"C","sortOrder":1,"wordCount":0,"createdAt":"2024-01-02T03:04:05Z"})",
         Fails::Type},
-    FailureCase{"ChapterScenesWithNull", &read<Chapter>,
+    RefusalCase{"ChapterScenesWithNull", &decodeOnly<Chapter>,
         R"({"draftId":"55555555-5555-4555-8555-555555555555","title":"C","chapterNumber":1,"sortOrder":1,"wordCount":0,"createdAt":"2024-01-02T03:04:05Z","scenes":[null]})",
         Fails::Type},
-    FailureCase{"ChapterScenesNotAList", &read<Chapter>,
+    RefusalCase{"ChapterScenesNotAList", &decodeOnly<Chapter>,
         R"({"draftId":"55555555-5555-4555-8555-555555555555","title":"C","chapterNumber":1,"sortOrder":1,"wordCount":0,"createdAt":"2024-01-02T03:04:05Z","scenes":{}})",
         Fails::Type},
-    FailureCase{"PlacementInOtherCase", &read<BookMatterPlacement>, R"("Front")", Fails::Argument},
-    FailureCase{"PlacementUnknown", &read<BookMatterPlacement>, R"("middle")", Fails::Argument}),
+    RefusalCase{"PlacementInOtherCase", &decodeOnly<BookMatterPlacement>, R"("Front")", Fails::Argument},
+    RefusalCase{"PlacementUnknown", &decodeOnly<BookMatterPlacement>, R"("middle")", Fails::Argument}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(BookMatterPlacement, TravelsByName)

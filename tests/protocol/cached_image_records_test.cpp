@@ -45,51 +45,31 @@ TEST(CachedImage, MissingIdIsDrawnOnReading)
                                                "fetchedAt"}));
 }
 
-enum class Failure { Type, Format, Range };
-
-struct RejectedCase
-{
-    const char *name;
-    std::string input;
-    Failure failure;
-};
-
-void PrintTo(const RejectedCase &row, std::ostream *out) { *out << row.name; }
-
-class CachedImageRejects : public ::testing::TestWithParam<RejectedCase> {};
+class CachedImageRejects : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(CachedImageRejects, WithTheProtocolsError)
 {
-    switch (GetParam().failure) {
-    case Failure::Type: EXPECT_THROW(decode<CachedImage>(GetParam().input), TypeError); break;
-    case Failure::Format: EXPECT_THROW(decode<CachedImage>(GetParam().input), FormatError); break;
-    case Failure::Range: EXPECT_THROW(decode<CachedImage>(GetParam().input), RangeError); break;
-    }
+    expectRefused(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, CachedImageRejects, ::testing::Values(
-    RejectedCase{"NoUrlHash", imageWithout("urlHash"), Failure::Type},
-    RejectedCase{"NoSourceUrl", imageWithout("sourceUrl"), Failure::Type},
-    RejectedCase{"NoMimeType", imageWithout("mimeType"), Failure::Type},
-    RejectedCase{"NoData", imageWithout("data"), Failure::Type},
-    RejectedCase{"NoFetchedAt", imageWithout("fetchedAt"), Failure::Type},
-    RejectedCase{"DataNotBase64", imageWithData("decode('**not**', 'base64')"), Failure::Format},
-    RejectedCase{"DataTooShortForItsWrapper", imageWithData("AAEC"), Failure::Range},
-    RejectedCase{"FetchedAtNotATime", [] {
+    RefusalCase{"NoUrlHash", &decodeOnly<CachedImage>, imageWithout("urlHash"), Fails::Type},
+    RefusalCase{"NoSourceUrl", &decodeOnly<CachedImage>, imageWithout("sourceUrl"), Fails::Type},
+    RefusalCase{"NoMimeType", &decodeOnly<CachedImage>, imageWithout("mimeType"), Fails::Type},
+    RefusalCase{"NoData", &decodeOnly<CachedImage>, imageWithout("data"), Fails::Type},
+    RefusalCase{"NoFetchedAt", &decodeOnly<CachedImage>, imageWithout("fetchedAt"), Fails::Type},
+    RefusalCase{"DataNotBase64", &decodeOnly<CachedImage>, imageWithData("decode('**not**', 'base64')"), Fails::Format},
+    RefusalCase{"DataTooShortForItsWrapper", &decodeOnly<CachedImage>, imageWithData("AAEC"), Fails::Range},
+    RefusalCase{"FetchedAtNotATime", &decodeOnly<CachedImage>, [] {
                      Json object = parse(kImage);
                      object["fetchedAt"] = "yesterday";
                      return text(object);
-                 }(), Failure::Format}),
+                 }(), Fails::Format}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(CachedImageRegistry, ResolvesTheClassNameBothWays)
 {
-    EXPECT_EQ(Protocol::getClassNameForType<CachedImage>(), u"CachedImage");
-    Json envelope = Json::object();
-    envelope["className"] = "CachedImage";
-    envelope["data"] = parse(kImage);
-    const std::any decoded = Protocol::instance().deserializeByClassName(envelope);
-    EXPECT_NE(std::any_cast<CachedImage>(&decoded), nullptr);
+    expectRegistryResolvesBothWays<CachedImage>("CachedImage", kImage);
 }
 
 } // namespace

@@ -104,79 +104,58 @@ TEST(ComicBookDocument, MissingIdIsDrawnAnewOnEachRead)
     EXPECT_NE(first.id, second.id);
 }
 
-struct MinimalCase
-{
-    const char *name;
-    std::string (*roundTrip)(std::string_view);
-    std::string input;
-    std::string written;
-};
-
-void PrintTo(const MinimalCase &row, std::ostream *out) { *out << row.name; }
-
-class ComicBookMinimal : public ::testing::TestWithParam<MinimalCase> {};
+class ComicBookMinimal : public ::testing::TestWithParam<RoundTripCase> {};
 
 TEST_P(ComicBookMinimal, WritesRequiredAndDefaultedKeysOnly)
 {
-    EXPECT_EQ(GetParam().roundTrip(GetParam().input), GetParam().written);
+    expectWrittenBack(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, ComicBookMinimal, ::testing::Values(
-    MinimalCase{"Spread", &roundTrip<ComicBookSpread>,
+    RoundTripCase{"Spread", &roundTrip<ComicBookSpread>,
                 R"({"id":"00000000-0000-4000-8000-000000000002","documentId":"00000000-0000-4000-8000-000000000001",)"
                 R"("sortOrder":0,"createdAt":"2024-03-01T10:00:00.000Z"})",
                 kMinimalSpread},
-    MinimalCase{"Page", &roundTrip<ComicBookPage>,
+    RoundTripCase{"Page", &roundTrip<ComicBookPage>,
                 R"({"id":"00000000-0000-4000-8000-000000000003","spreadId":"00000000-0000-4000-8000-000000000002",)"
                 R"("sortOrder":0,"backgroundColor":null,"createdAt":"2024-03-01T10:00:00.000Z"})",
                 kMinimalPage},
-    MinimalCase{"Panel", &roundTrip<ComicPanel>, kMinimalPanel, kMinimalPanel},
-    MinimalCase{"ElementOutsidePanels", &roundTrip<ComicElement>, kLooseElement, kLooseElement},
-    MinimalCase{"ElementInPanelWithParentCopies", &roundTrip<ComicElement>, kPanelledElement, kPanelledElement}),
+    RoundTripCase{"Panel", &roundTrip<ComicPanel>, kMinimalPanel, kMinimalPanel},
+    RoundTripCase{"ElementOutsidePanels", &roundTrip<ComicElement>, kLooseElement, kLooseElement},
+    RoundTripCase{"ElementInPanelWithParentCopies", &roundTrip<ComicElement>, kPanelledElement, kPanelledElement}),
     [](const auto &info) { return std::string(info.param.name); });
 
-struct FailureCase
-{
-    const char *name;
-    void (*read)(std::string_view);
-    std::string input;
-};
-
-void PrintTo(const FailureCase &row, std::ostream *out) { *out << row.name; }
-
-template<typename T> void readAs(std::string_view text) { (void)decode<T>(text); }
-
-class ComicBookRejects : public ::testing::TestWithParam<FailureCase> {};
+class ComicBookRejects : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(ComicBookRejects, WithATypeError)
 {
-    EXPECT_THROW(GetParam().read(GetParam().input), TypeError);
+    expectRefused(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, ComicBookRejects, ::testing::Values(
-    FailureCase{"SortOrderWithDecimalPoint", &readAs<ComicBookSpread>,
+    RefusalCase{"SortOrderWithDecimalPoint", &decodeOnly<ComicBookSpread>,
                 R"({"documentId":"00000000-0000-4000-8000-000000000001","sortOrder":1.0,"createdAt":"2024-03-01T10:00:00Z"})"},
-    FailureCase{"SortOrderFraction", &readAs<ComicBookSpread>,
+    RefusalCase{"SortOrderFraction", &decodeOnly<ComicBookSpread>,
                 R"({"documentId":"00000000-0000-4000-8000-000000000001","sortOrder":1.5,"createdAt":"2024-03-01T10:00:00Z"})"},
-    FailureCase{"SortOrderText", &readAs<ComicBookPage>,
+    RefusalCase{"SortOrderText", &decodeOnly<ComicBookPage>,
                 R"({"spreadId":"00000000-0000-4000-8000-000000000002","sortOrder":"1","createdAt":"2024-03-01T10:00:00Z"})"},
-    FailureCase{"PanelWithoutGeometry", &readAs<ComicPanel>,
+    RefusalCase{"PanelWithoutGeometry", &decodeOnly<ComicPanel>,
                 R"({"pageId":"00000000-0000-4000-8000-000000000003","sortOrder":0,"readingOrder":0,"styleJson":"{}",)"
                 R"("createdAt":"2024-03-01T10:00:00Z"})"},
-    FailureCase{"GeometryAsObject", &readAs<ComicElement>,
+    RefusalCase{"GeometryAsObject", &decodeOnly<ComicElement>,
                 R"({"pageId":"00000000-0000-4000-8000-000000000003","type":"text","sortOrder":0,"readingOrder":0,)"
                 R"("geometryJson":{"x":0},"payloadJson":"{}","createdAt":"2024-03-01T10:00:00Z"})"},
-    FailureCase{"DocumentWithoutTitle", &readAs<ComicBookDocument>,
+    RefusalCase{"DocumentWithoutTitle", &decodeOnly<ComicBookDocument>,
                 R"({"projectId":"00000000-0000-4000-8000-0000000000f0","trimWidthPt":1,"trimHeightPt":1,)"
                 R"("createdAt":"2024-03-01T10:00:00Z"})"},
-    FailureCase{"TrimWidthAsText", &readAs<ComicBookDocument>,
+    RefusalCase{"TrimWidthAsText", &decodeOnly<ComicBookDocument>,
                 R"({"projectId":"00000000-0000-4000-8000-0000000000f0","title":"T","trimWidthPt":"612","trimHeightPt":1,)"
                 R"("createdAt":"2024-03-01T10:00:00Z"})"},
-    FailureCase{"RevisionWithDecimalPoint", &readAs<ComicBookDocument>,
+    RefusalCase{"RevisionWithDecimalPoint", &decodeOnly<ComicBookDocument>,
                 R"({"projectId":"00000000-0000-4000-8000-0000000000f0","title":"T","trimWidthPt":1,"trimHeightPt":1,)"
                 R"("revision":2.0,"createdAt":"2024-03-01T10:00:00Z"})"},
     // A spread's broken page fails the whole document, not just the page.
-    FailureCase{"BrokenNestedPage", &readAs<ComicBookDocument>,
+    RefusalCase{"BrokenNestedPage", &decodeOnly<ComicBookDocument>,
                 R"({"projectId":"00000000-0000-4000-8000-0000000000f0","title":"T","trimWidthPt":1,"trimHeightPt":1,)"
                 R"("createdAt":"2024-03-01T10:00:00Z","spreads":[{"documentId":"00000000-0000-4000-8000-000000000001",)"
                 R"("sortOrder":0,"createdAt":"2024-03-01T10:00:00Z","pages":[{"sortOrder":0}]}]})"}),

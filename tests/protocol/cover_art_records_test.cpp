@@ -65,17 +65,6 @@ INSTANTIATE_TEST_SUITE_P(Fields, CoverArtBackCover, ::testing::Values(
     BackCoverCase{"False", "false", false}),
     [](const auto &info) { return std::string(info.param.name); });
 
-enum class Failure { Type, TypeNotFound };
-
-struct RejectedCase
-{
-    const char *name;
-    std::string input;
-    Failure failure;
-};
-
-void PrintTo(const RejectedCase &row, std::ostream *out) { *out << row.name; }
-
 std::string historyWithout(const char *key)
 {
     Json object = parse(kMinimal);
@@ -83,38 +72,30 @@ std::string historyWithout(const char *key)
     return text(object);
 }
 
-class CoverArtRejects : public ::testing::TestWithParam<RejectedCase> {};
+class CoverArtRejects : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(CoverArtRejects, WithTheProtocolsError)
 {
-    if (GetParam().failure == Failure::Type)
-        EXPECT_THROW(decode<CoverArtGeneratorHistory>(GetParam().input), TypeError);
-    else
-        EXPECT_THROW(decode<CoverArtGeneratorHistory>(GetParam().input), TypeNotFoundError);
+    expectRefused(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, CoverArtRejects, ::testing::Values(
-    RejectedCase{"NoAuthorId", historyWithout("authorId"), Failure::Type},
-    RejectedCase{"NoGenre", historyWithout("genre"), Failure::Type},
-    RejectedCase{"NoMood", historyWithout("mood"), Failure::Type},
-    RejectedCase{"NoArtStyle", historyWithout("artStyle"), Failure::Type},
-    RejectedCase{"NoColorPalette", historyWithout("colorPalette"), Failure::Type},
-    RejectedCase{"NoImageSize", historyWithout("imageSize"), Failure::Type},
-    RejectedCase{"NoPrompt", historyWithout("prompt"), Failure::Type},
-    RejectedCase{"NoImage", historyWithout("imageBase64"), Failure::Type},
-    RejectedCase{"GenreAsNumber", historyWith("").replace(historyWith("").find(R"("Fantasy")"), 9, "3"), Failure::Type},
-    RejectedCase{"BackCoverAsTwo", historyWith(R"(,"isBackCover":2)"), Failure::TypeNotFound},
-    RejectedCase{"BackCoverAsText", historyWith(R"(,"isBackCover":"yes")"), Failure::TypeNotFound}),
+    RefusalCase{"NoAuthorId", &decodeOnly<CoverArtGeneratorHistory>, historyWithout("authorId"), Fails::Type},
+    RefusalCase{"NoGenre", &decodeOnly<CoverArtGeneratorHistory>, historyWithout("genre"), Fails::Type},
+    RefusalCase{"NoMood", &decodeOnly<CoverArtGeneratorHistory>, historyWithout("mood"), Fails::Type},
+    RefusalCase{"NoArtStyle", &decodeOnly<CoverArtGeneratorHistory>, historyWithout("artStyle"), Fails::Type},
+    RefusalCase{"NoColorPalette", &decodeOnly<CoverArtGeneratorHistory>, historyWithout("colorPalette"), Fails::Type},
+    RefusalCase{"NoImageSize", &decodeOnly<CoverArtGeneratorHistory>, historyWithout("imageSize"), Fails::Type},
+    RefusalCase{"NoPrompt", &decodeOnly<CoverArtGeneratorHistory>, historyWithout("prompt"), Fails::Type},
+    RefusalCase{"NoImage", &decodeOnly<CoverArtGeneratorHistory>, historyWithout("imageBase64"), Fails::Type},
+    RefusalCase{"GenreAsNumber", &decodeOnly<CoverArtGeneratorHistory>, historyWith("").replace(historyWith("").find(R"("Fantasy")"), 9, "3"), Fails::Type},
+    RefusalCase{"BackCoverAsTwo", &decodeOnly<CoverArtGeneratorHistory>, historyWith(R"(,"isBackCover":2)"), Fails::TypeNotFound},
+    RefusalCase{"BackCoverAsText", &decodeOnly<CoverArtGeneratorHistory>, historyWith(R"(,"isBackCover":"yes")"), Fails::TypeNotFound}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(CoverArtGeneratorHistoryRegistry, ResolvesTheClassNameBothWays)
 {
-    EXPECT_EQ(Protocol::getClassNameForType<CoverArtGeneratorHistory>(), u"CoverArtGeneratorHistory");
-    Json envelope = Json::object();
-    envelope["className"] = "CoverArtGeneratorHistory";
-    envelope["data"] = parse(kMinimal);
-    const std::any decoded = Protocol::instance().deserializeByClassName(envelope);
-    EXPECT_NE(std::any_cast<CoverArtGeneratorHistory>(&decoded), nullptr);
+    expectRegistryResolvesBothWays<CoverArtGeneratorHistory>("CoverArtGeneratorHistory", kMinimal);
 }
 
 } // namespace

@@ -31,21 +31,11 @@ const std::string kFullSnapshot = R"({"__className__":"CreativeProgressSnapshot"
                                   R"("documentId":"00000000-0000-4000-8000-000000000072","wordCount":3050,"wordTarget":4000,)"
                                   R"("unitCount":87,"unitTarget":0,"unitKind":"panels"})";
 
-struct RoundTripCase
-{
-    const char *name;
-    std::string (*roundTrip)(std::string_view);
-    std::string input;
-    std::string written;
-};
-
-void PrintTo(const RoundTripCase &row, std::ostream *out) { *out << row.name; }
-
 class CreativeProgressRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
 
 TEST_P(CreativeProgressRoundTrip, WritesTheExpectedText)
 {
-    EXPECT_EQ(GetParam().roundTrip(GetParam().input), GetParam().written);
+    expectWrittenBack(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, CreativeProgressRoundTrip, ::testing::Values(
@@ -73,21 +63,6 @@ TEST(CreativeProgressSnapshot, AbsentTargetsReadAsAbsent)
     EXPECT_EQ(decode<CreativeProgressSnapshot>(kFullSnapshot).unitTarget, 0);
 }
 
-enum class Failure { Type, Argument };
-
-struct RejectedCase
-{
-    const char *name;
-    void (*read)(std::string_view);
-    std::string input;
-    Failure failure;
-    const char *message;   // for argument errors: the exact text
-};
-
-void PrintTo(const RejectedCase &row, std::ostream *out) { *out << row.name; }
-
-template<typename T> void readAs(std::string_view text) { (void)decode<T>(text); }
-
 std::string with(const std::string &input, const char *key, const Json &value)
 {
     Json object = parse(input);
@@ -95,51 +70,35 @@ std::string with(const std::string &input, const char *key, const Json &value)
     return text(object);
 }
 
-std::string without(const std::string &input, const char *key)
-{
-    Json object = parse(input);
-    object.erase(key);
-    return text(object);
-}
-
-class CreativeProgressRejects : public ::testing::TestWithParam<RejectedCase> {};
+class CreativeProgressRejects : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(CreativeProgressRejects, WithTheProtocolsError)
 {
-    if (GetParam().failure == Failure::Type) {
-        EXPECT_THROW(GetParam().read(GetParam().input), TypeError);
-        return;
-    }
-    try {
-        GetParam().read(GetParam().input);
-        ADD_FAILURE() << "no error";
-    } catch (const ArgumentError &error) {
-        EXPECT_EQ(error.message(), QString::fromUtf8(GetParam().message));
-    }
+    expectRefused(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, CreativeProgressRejects, ::testing::Values(
-    RejectedCase{"ManuscriptHasNoTargets", &readAs<CreativeProgress>, with(kMinimalProgress, "documentType", "manuscript"),
-                 Failure::Argument, R"(Value "manuscript" cannot be converted to "CreativeDocumentType")"},
-    RejectedCase{"UnitKindInWrongCase", &readAs<CreativeProgress>, with(kMinimalProgress, "unitKind", "Pages"),
-                 Failure::Argument, R"(Value "Pages" cannot be converted to "CreativeUnitKind")"},
-    RejectedCase{"SnapshotDocumentType", &readAs<CreativeProgressSnapshot>, with(kMinimalSnapshot, "documentType", "book"),
-                 Failure::Argument, R"(Value "book" cannot be converted to "CreativeDocumentType")"},
+    RefusalCase{"ManuscriptHasNoTargets", &decodeOnly<CreativeProgress>, with(kMinimalProgress, "documentType", "manuscript"),
+                 Fails::Argument, R"(Value "manuscript" cannot be converted to "CreativeDocumentType")"},
+    RefusalCase{"UnitKindInWrongCase", &decodeOnly<CreativeProgress>, with(kMinimalProgress, "unitKind", "Pages"),
+                 Fails::Argument, R"(Value "Pages" cannot be converted to "CreativeUnitKind")"},
+    RefusalCase{"SnapshotDocumentType", &decodeOnly<CreativeProgressSnapshot>, with(kMinimalSnapshot, "documentType", "book"),
+                 Fails::Argument, R"(Value "book" cannot be converted to "CreativeDocumentType")"},
     // The stored targets default their unit kind; the server's snapshot must name it.
-    RejectedCase{"SnapshotWithoutUnitKind", &readAs<CreativeProgressSnapshot>, without(kMinimalSnapshot, "unitKind"),
-                 Failure::Type, ""},
-    RejectedCase{"SnapshotWithoutWordCount", &readAs<CreativeProgressSnapshot>, without(kMinimalSnapshot, "wordCount"),
-                 Failure::Type, ""},
-    RejectedCase{"SnapshotCountWithDecimalPoint", &readAs<CreativeProgressSnapshot>,
-                 with(kMinimalSnapshot, "unitCount", 24.0), Failure::Type, ""},
-    RejectedCase{"SnapshotTargetAsText", &readAs<CreativeProgressSnapshot>, with(kMinimalSnapshot, "wordTarget", "4000"),
-                 Failure::Type, ""},
-    RejectedCase{"ProgressTargetFraction", &readAs<CreativeProgress>, with(kMinimalProgress, "unitTarget", 1.5),
-                 Failure::Type, ""},
-    RejectedCase{"ProgressWithoutDocumentType", &readAs<CreativeProgress>, without(kMinimalProgress, "documentType"),
-                 Failure::Type, ""},
-    RejectedCase{"ProgressWithoutCreatedAt", &readAs<CreativeProgress>, without(kMinimalProgress, "createdAt"),
-                 Failure::Type, ""}),
+    RefusalCase{"SnapshotWithoutUnitKind", &decodeOnly<CreativeProgressSnapshot>, without(kMinimalSnapshot, "unitKind"),
+                 Fails::Type, ""},
+    RefusalCase{"SnapshotWithoutWordCount", &decodeOnly<CreativeProgressSnapshot>, without(kMinimalSnapshot, "wordCount"),
+                 Fails::Type, ""},
+    RefusalCase{"SnapshotCountWithDecimalPoint", &decodeOnly<CreativeProgressSnapshot>,
+                 with(kMinimalSnapshot, "unitCount", 24.0), Fails::Type, ""},
+    RefusalCase{"SnapshotTargetAsText", &decodeOnly<CreativeProgressSnapshot>, with(kMinimalSnapshot, "wordTarget", "4000"),
+                 Fails::Type, ""},
+    RefusalCase{"ProgressTargetFraction", &decodeOnly<CreativeProgress>, with(kMinimalProgress, "unitTarget", 1.5),
+                 Fails::Type, ""},
+    RefusalCase{"ProgressWithoutDocumentType", &decodeOnly<CreativeProgress>, without(kMinimalProgress, "documentType"),
+                 Fails::Type, ""},
+    RefusalCase{"ProgressWithoutCreatedAt", &decodeOnly<CreativeProgress>, without(kMinimalProgress, "createdAt"),
+                 Fails::Type, ""}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(CreativeProgressCopy, ClearsATargetAndCopiesTheProject)

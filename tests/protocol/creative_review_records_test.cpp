@@ -72,21 +72,11 @@ const std::string kMinimalRevisionRecord = R"({"__className__":"CreativeRevision
                                            R"("title":"t","payload":"p","digest":"d","authorProfileId":"00000000-0000-4000-8000-0000000000f1",)"
                                            R"("kind":"automatic","createdAt":"2024-03-01T10:00:00.000Z"})";
 
-struct RoundTripCase
-{
-    const char *name;
-    std::string (*roundTrip)(std::string_view);
-    std::string input;
-    std::string written;
-};
-
-void PrintTo(const RoundTripCase &row, std::ostream *out) { *out << row.name; }
-
 class CreativeReviewRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
 
 TEST_P(CreativeReviewRoundTrip, WritesTheExpectedText)
 {
-    EXPECT_EQ(GetParam().roundTrip(GetParam().input), GetParam().written);
+    expectWrittenBack(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, CreativeReviewRoundTrip, ::testing::Values(
@@ -162,76 +152,45 @@ TEST(CreativeTarget, EqualTargetsCompareAndHashAlike)
     EXPECT_FALSE(a == a.copyWith({.assetId = Uuid::random()}));
 }
 
-enum class Failure { Type, Argument };
-
-struct RejectedCase
-{
-    const char *name;
-    void (*read)(std::string_view);
-    std::string input;
-    Failure failure;
-    const char *message;   // for argument errors: the exact text
-};
-
-void PrintTo(const RejectedCase &row, std::ostream *out) { *out << row.name; }
-
-template<typename T> void readAs(std::string_view text) { (void)decode<T>(text); }
-
 std::string replaced(std::string text, const std::string &from, const std::string &to)
 {
     return text.replace(text.find(from), from.size(), to);
 }
 
-std::string without(const std::string &input, const char *key)
-{
-    Json object = parse(input);
-    object.erase(key);
-    return text(object);
-}
-
-class CreativeReviewRejects : public ::testing::TestWithParam<RejectedCase> {};
+class CreativeReviewRejects : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(CreativeReviewRejects, WithTheProtocolsError)
 {
-    if (GetParam().failure == Failure::Type) {
-        EXPECT_THROW(GetParam().read(GetParam().input), TypeError);
-        return;
-    }
-    try {
-        GetParam().read(GetParam().input);
-        ADD_FAILURE() << "no error";
-    } catch (const ArgumentError &error) {
-        EXPECT_EQ(error.message(), QString::fromUtf8(GetParam().message));
-    }
+    expectRefused(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, CreativeReviewRejects, ::testing::Values(
-    RejectedCase{"NodeTypeInWrongCase", &readAs<CreativeTarget>,
-                 replaced(kBlockTarget, R"("block")", R"("Block")"), Failure::Argument,
+    RefusalCase{"NodeTypeInWrongCase", &decodeOnly<CreativeTarget>,
+                 replaced(kBlockTarget, R"("block")", R"("Block")"), Fails::Argument,
                  R"(Value "Block" cannot be converted to "CreativeNodeType")"},
-    RejectedCase{"UnknownAssetType", &readAs<CreativeTarget>,
-                 replaced(kDocumentTarget, R"("screenplay")", R"("novel")"), Failure::Argument,
+    RefusalCase{"UnknownAssetType", &decodeOnly<CreativeTarget>,
+                 replaced(kDocumentTarget, R"("screenplay")", R"("novel")"), Fails::Argument,
                  R"(Value "novel" cannot be converted to "CreativeAssetType")"},
-    RejectedCase{"UnknownRevisionKind", &readAs<CreativeRevision>,
-                 replaced(kMinimalRevision, R"("manual")", R"("Manual")"), Failure::Argument,
+    RefusalCase{"UnknownRevisionKind", &decodeOnly<CreativeRevision>,
+                 replaced(kMinimalRevision, R"("manual")", R"("Manual")"), Fails::Argument,
                  R"(Value "Manual" cannot be converted to "CreativeRevisionKind")"},
-    RejectedCase{"FlatRecordNodeType", &readAs<CreativeReviewThreadRecord>,
-                 replaced(kMinimalThreadRecord, R"("panel")", R"("chapter")"), Failure::Argument,
+    RefusalCase{"FlatRecordNodeType", &decodeOnly<CreativeReviewThreadRecord>,
+                 replaced(kMinimalThreadRecord, R"("panel")", R"("chapter")"), Fails::Argument,
                  R"(Value "chapter" cannot be converted to "CreativeNodeType")"},
-    RejectedCase{"NestedTargetWithBadNodeType", &readAs<CreativeReviewThread>,
-                 replaced(kFullThread, R"("block")", R"("BLOCK")"), Failure::Argument,
+    RefusalCase{"NestedTargetWithBadNodeType", &decodeOnly<CreativeReviewThread>,
+                 replaced(kFullThread, R"("block")", R"("BLOCK")"), Fails::Argument,
                  R"(Value "BLOCK" cannot be converted to "CreativeNodeType")"},
-    RejectedCase{"TargetWithoutAssetId", &readAs<CreativeTarget>, without(kDocumentTarget, "assetId"), Failure::Type, ""},
-    RejectedCase{"NodeTypeAsNumber", &readAs<CreativeTarget>,
-                 replaced(kDocumentTarget, R"("document")", "3"), Failure::Type, ""},
-    RejectedCase{"ThreadWithoutTarget", &readAs<CreativeReviewThread>, without(kMinimalThread, "target"), Failure::Type, ""},
-    RejectedCase{"ThreadWithBrokenTarget", &readAs<CreativeReviewThread>,
-                 replaced(kMinimalThread, R"("nodeType":"document")", R"("nodeType":null)"), Failure::Type, ""},
-    RejectedCase{"ThreadWithoutBody", &readAs<CreativeReviewThread>, without(kMinimalThread, "body"), Failure::Type, ""},
-    RejectedCase{"RevisionWithoutDigest", &readAs<CreativeRevision>, without(kMinimalRevision, "digest"), Failure::Type, ""},
-    RejectedCase{"RevisionWithoutKind", &readAs<CreativeRevision>, without(kMinimalRevision, "kind"), Failure::Type, ""},
-    RejectedCase{"FlatRecordWithoutTargetAssetId", &readAs<CreativeRevisionRecord>,
-                 without(kMinimalRevisionRecord, "targetAssetId"), Failure::Type, ""}),
+    RefusalCase{"TargetWithoutAssetId", &decodeOnly<CreativeTarget>, without(kDocumentTarget, "assetId"), Fails::Type, ""},
+    RefusalCase{"NodeTypeAsNumber", &decodeOnly<CreativeTarget>,
+                 replaced(kDocumentTarget, R"("document")", "3"), Fails::Type, ""},
+    RefusalCase{"ThreadWithoutTarget", &decodeOnly<CreativeReviewThread>, without(kMinimalThread, "target"), Fails::Type, ""},
+    RefusalCase{"ThreadWithBrokenTarget", &decodeOnly<CreativeReviewThread>,
+                 replaced(kMinimalThread, R"("nodeType":"document")", R"("nodeType":null)"), Fails::Type, ""},
+    RefusalCase{"ThreadWithoutBody", &decodeOnly<CreativeReviewThread>, without(kMinimalThread, "body"), Fails::Type, ""},
+    RefusalCase{"RevisionWithoutDigest", &decodeOnly<CreativeRevision>, without(kMinimalRevision, "digest"), Fails::Type, ""},
+    RefusalCase{"RevisionWithoutKind", &decodeOnly<CreativeRevision>, without(kMinimalRevision, "kind"), Fails::Type, ""},
+    RefusalCase{"FlatRecordWithoutTargetAssetId", &decodeOnly<CreativeRevisionRecord>,
+                 without(kMinimalRevisionRecord, "targetAssetId"), Fails::Type, ""}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // Each enumeration's value names, in their order: a misspelt or reordered value breaks the wire form.

@@ -9,25 +9,11 @@ namespace {
 
 using namespace account_cases;
 
-// The nested profile belongs to another family: whatever it writes for this text is what these
-// records must carry through unchanged.
-constexpr std::string_view kAuthor =
-    R"({"__className__":"AuthorProfile","id":"00000000-0000-4000-8000-0000000000a1","authUserId":"00000000-0000-4000-8000-0000000000a2","penName":"Ann Vale"})";
-
-std::string expand(std::string text)
-{
-    const std::string marker = "@AUTHOR@";
-    const std::string json = roundTrip<AuthorProfile>(kAuthor);
-    for (size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + json.size()))
-        text.replace(at, marker.size(), json);
-    return text;
-}
-
 class DiscussionReadTest : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(DiscussionReadTest, WritesBackTheExpectedKeys)
 {
-    expectWritten(GetParam().read(expand(GetParam().input)), expand(GetParam().expected));
+    expectWritten(GetParam().read(withAuthor(GetParam().input)), withAuthor(GetParam().expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(Discussion, DiscussionReadTest, ::testing::Values(
@@ -49,7 +35,7 @@ class DiscussionFullTest : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(DiscussionFullTest, WritesBackByteForByte)
 {
-    const std::string full = expand(GetParam().input);
+    const std::string full = withAuthor(GetParam().input);
     EXPECT_EQ(GetParam().read(full), full);
 }
 

@@ -7,84 +7,49 @@ namespace {
 #define BOOK_JSON R"({"__className__":"Book","id":"44444444-4444-4444-b444-444444444444","projectId":"22222222-2222-4222-9222-222222222222","title":"Book One","status":"Draft","sortOrder":0,"createdAt":"2024-01-02T03:04:05.000Z"})"
 #define MINIMAL_PAGE_JSON R"({"__className__":"FrontMatterPage","id":"bbbbbbbb-bbbb-4bbb-abbb-bbbbbbbbbbbb","bookId":"44444444-4444-4444-b444-444444444444","placement":"front","pageType":"dedication","sortOrder":0,"isEnabled":true,"createdAt":"2024-01-02T03:04:05.000Z"})"
 
-struct RoundTripCase
-{
-    const char *name;
-    const char *json;
-    const char *written;   // null: written back exactly as read
-};
-void PrintTo(const RoundTripCase &c, std::ostream *out) { *out << c.name; }
 
 class FrontMatterRoundTripTest : public ::testing::TestWithParam<RoundTripCase> {};
 
 TEST_P(FrontMatterRoundTripTest, WritesBackInTableOrder)
 {
-    const RoundTripCase &c = GetParam();
-    EXPECT_EQ(roundTrip<FrontMatterPage>(c.json), c.written ? c.written : c.json);
+    expectWrittenBack(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(FrontMatterPage, FrontMatterRoundTripTest, ::testing::Values(
     // Without placement and isEnabled a page is an enabled front page, and is written so.
-    RoundTripCase{"Minimal",
-        R"({"createdAt":"2024-01-02T03:04:05.000Z","sortOrder":0,"pageType":"dedication","bookId":"44444444-4444-4444-b444-444444444444","id":"bbbbbbbb-bbbb-4bbb-abbb-bbbbbbbbbbbb"})",
+    RoundTripCase{"Minimal", &roundTrip<FrontMatterPage>, R"({"createdAt":"2024-01-02T03:04:05.000Z","sortOrder":0,"pageType":"dedication","bookId":"44444444-4444-4444-b444-444444444444","id":"bbbbbbbb-bbbb-4bbb-abbb-bbbbbbbbbbbb"})",
         MINIMAL_PAGE_JSON},
-    RoundTripCase{"DefaultsNull",
-        R"({"id":"bbbbbbbb-bbbb-4bbb-abbb-bbbbbbbbbbbb","bookId":"44444444-4444-4444-b444-444444444444","placement":null,"pageType":"dedication","sortOrder":0,"isEnabled":null,"createdAt":"2024-01-02T03:04:05.000Z"})",
+    RoundTripCase{"DefaultsNull", &roundTrip<FrontMatterPage>, R"({"id":"bbbbbbbb-bbbb-4bbb-abbb-bbbbbbbbbbbb","bookId":"44444444-4444-4444-b444-444444444444","placement":null,"pageType":"dedication","sortOrder":0,"isEnabled":null,"createdAt":"2024-01-02T03:04:05.000Z"})",
         MINIMAL_PAGE_JSON},
-    RoundTripCase{"EnabledFromZero",
-        R"({"id":"bbbbbbbb-bbbb-4bbb-abbb-bbbbbbbbbbbb","bookId":"44444444-4444-4444-b444-444444444444","pageType":"epilogue","placement":"back","sortOrder":2,"isEnabled":0,"createdAt":"2024-01-02T03:04:05.000Z"})",
+    RoundTripCase{"EnabledFromZero", &roundTrip<FrontMatterPage>, R"({"id":"bbbbbbbb-bbbb-4bbb-abbb-bbbbbbbbbbbb","bookId":"44444444-4444-4444-b444-444444444444","pageType":"epilogue","placement":"back","sortOrder":2,"isEnabled":0,"createdAt":"2024-01-02T03:04:05.000Z"})",
         R"({"__className__":"FrontMatterPage","id":"bbbbbbbb-bbbb-4bbb-abbb-bbbbbbbbbbbb","bookId":"44444444-4444-4444-b444-444444444444","placement":"back","pageType":"epilogue","sortOrder":2,"isEnabled":false,"createdAt":"2024-01-02T03:04:05.000Z"})"},
-    RoundTripCase{"Full",
-        R"({"__className__":"FrontMatterPage","id":"bbbbbbbb-bbbb-4bbb-abbb-bbbbbbbbbbbb","bookId":"44444444-4444-4444-b444-444444444444","book":)" BOOK_JSON
+    RoundTripCase{"Full", &roundTrip<FrontMatterPage>, R"({"__className__":"FrontMatterPage","id":"bbbbbbbb-bbbb-4bbb-abbb-bbbbbbbbbbbb","bookId":"44444444-4444-4444-b444-444444444444","book":)" BOOK_JSON
         R"(,"placement":"back","pageType":"aboutAuthor","title":"About the Author","content":"[{\"insert\":\"She lives by the sea.\\n\"}]","sortOrder":1,"isEnabled":false,"createdAt":"2024-01-02T03:04:05.000Z","updatedAt":"2024-02-03T04:05:06.123Z"})",
-        nullptr}),
+        std::nullopt}),
     [](const auto &info) { return std::string(info.param.name); });
 
-enum class Fails { Type, Argument, TypeNotFound };
-
-struct FailureCase
-{
-    const char *name;
-    const char *json;
-    Fails kind;
-};
-void PrintTo(const FailureCase &c, std::ostream *out) { *out << c.name; }
-
-class FrontMatterFailureTest : public ::testing::TestWithParam<FailureCase> {};
+class FrontMatterFailureTest : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(FrontMatterFailureTest, RefusesTheObject)
 {
-    const FailureCase &c = GetParam();
-    switch (c.kind) {
-    case Fails::Type: EXPECT_THROW(decode<FrontMatterPage>(c.json), TypeError); break;
-    case Fails::Argument: EXPECT_THROW(decode<FrontMatterPage>(c.json), ArgumentError); break;
-    case Fails::TypeNotFound: EXPECT_THROW(decode<FrontMatterPage>(c.json), TypeNotFoundError); break;
-    }
+    expectRefused(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(FrontMatterPage, FrontMatterFailureTest, ::testing::Values(
-    FailureCase{"EnabledFromTwo",
-        R"({"bookId":"44444444-4444-4444-b444-444444444444","pageType":"blank","sortOrder":0,"isEnabled":2,"createdAt":"2024-01-02T03:04:05Z"})",
+    RefusalCase{"EnabledFromTwo", &decodeOnly<FrontMatterPage>, R"({"bookId":"44444444-4444-4444-b444-444444444444","pageType":"blank","sortOrder":0,"isEnabled":2,"createdAt":"2024-01-02T03:04:05Z"})",
         Fails::TypeNotFound},
-    FailureCase{"EnabledFromText",
-        R"({"bookId":"44444444-4444-4444-b444-444444444444","pageType":"blank","sortOrder":0,"isEnabled":"true","createdAt":"2024-01-02T03:04:05Z"})",
+    RefusalCase{"EnabledFromText", &decodeOnly<FrontMatterPage>, R"({"bookId":"44444444-4444-4444-b444-444444444444","pageType":"blank","sortOrder":0,"isEnabled":"true","createdAt":"2024-01-02T03:04:05Z"})",
         Fails::TypeNotFound},
-    FailureCase{"PageTypeFromLabel",
-        R"({"bookId":"44444444-4444-4444-b444-444444444444","pageType":"Title Page","sortOrder":0,"createdAt":"2024-01-02T03:04:05Z"})",
+    RefusalCase{"PageTypeFromLabel", &decodeOnly<FrontMatterPage>, R"({"bookId":"44444444-4444-4444-b444-444444444444","pageType":"Title Page","sortOrder":0,"createdAt":"2024-01-02T03:04:05Z"})",
         Fails::Argument},
-    FailureCase{"PlacementInOtherCase",
-        R"({"bookId":"44444444-4444-4444-b444-444444444444","placement":"Back","pageType":"blank","sortOrder":0,"createdAt":"2024-01-02T03:04:05Z"})",
+    RefusalCase{"PlacementInOtherCase", &decodeOnly<FrontMatterPage>, R"({"bookId":"44444444-4444-4444-b444-444444444444","placement":"Back","pageType":"blank","sortOrder":0,"createdAt":"2024-01-02T03:04:05Z"})",
         Fails::Argument},
-    FailureCase{"WithoutPageType",
-        R"({"bookId":"44444444-4444-4444-b444-444444444444","sortOrder":0,"createdAt":"2024-01-02T03:04:05Z"})",
+    RefusalCase{"WithoutPageType", &decodeOnly<FrontMatterPage>, R"({"bookId":"44444444-4444-4444-b444-444444444444","sortOrder":0,"createdAt":"2024-01-02T03:04:05Z"})",
         Fails::Type},
-    FailureCase{"WithoutBookId",
-        R"({"pageType":"blank","sortOrder":0,"createdAt":"2024-01-02T03:04:05Z"})", Fails::Type},
-    FailureCase{"WithoutSortOrder",
-        R"({"bookId":"44444444-4444-4444-b444-444444444444","pageType":"blank","createdAt":"2024-01-02T03:04:05Z"})",
+    RefusalCase{"WithoutBookId", &decodeOnly<FrontMatterPage>, R"({"pageType":"blank","sortOrder":0,"createdAt":"2024-01-02T03:04:05Z"})", Fails::Type},
+    RefusalCase{"WithoutSortOrder", &decodeOnly<FrontMatterPage>, R"({"bookId":"44444444-4444-4444-b444-444444444444","pageType":"blank","createdAt":"2024-01-02T03:04:05Z"})",
         Fails::Type},
-    FailureCase{"WithoutCreatedAt",
-        R"({"bookId":"44444444-4444-4444-b444-444444444444","pageType":"blank","sortOrder":0})", Fails::Type}),
+    RefusalCase{"WithoutCreatedAt", &decodeOnly<FrontMatterPage>, R"({"bookId":"44444444-4444-4444-b444-444444444444","pageType":"blank","sortOrder":0})", Fails::Type}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(FrontMatterPageType, TravelsByName)

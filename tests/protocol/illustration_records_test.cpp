@@ -10,10 +10,6 @@ namespace {
 
 using namespace registry_cases;
 
-const std::string kProject = R"({"__className__":"Project","id":"00000000-0000-4000-8000-0000000000f0","name":"Milo",)"
-                             R"("type":"fiction","isPinned":false,"createdAt":"2024-03-01T10:00:00.000Z",)"
-                             R"("authorId":"00000000-0000-4000-8000-0000000000f1"})";
-
 const std::string kMinimalAsset = R"({"__className__":"IllustrationAsset","id":"00000000-0000-4000-8000-0000000000a1",)"
                                   R"("projectId":"00000000-0000-4000-8000-0000000000f0","storagePath":"https://files.example/a.png",)"
                                   R"("originalFileName":"a.png","mimeType":"image/png","byteSize":2048,"pixelWidth":1024,)"
@@ -31,7 +27,7 @@ const std::string kFullProvenance = R"({"__className__":"IllustrationProvenance"
                                     R"("referenceAssetIds":"[\"00000000-0000-4000-8000-0000000000a1\"]",)"
                                     R"("createdAt":"2024-03-01T10:00:00.000Z"})";
 const std::string kFullAsset = R"({"__className__":"IllustrationAsset","id":"00000000-0000-4000-8000-0000000000a2",)"
-                               R"("projectId":"00000000-0000-4000-8000-0000000000f0","project":)" + kProject +
+                               R"("projectId":"00000000-0000-4000-8000-0000000000f0","project":)" + kMiloProject +
                                R"(,"storagePath":"https://files.example/b.png?sig=1&x=2","originalFileName":"fox (2).png",)"
                                R"("mimeType":"image/png","byteSize":9007199254740993,"pixelWidth":1024,"pixelHeight":1024,)"
                                R"("altText":"A fox in a mustard scarf","status":"draft","createdAt":"2024-03-01T10:00:00.000Z",)"
@@ -41,7 +37,7 @@ const std::string kMinimalHistory = R"({"__className__":"IllustrationGenerationH
                                     R"("prompt":"a fox","aspectRatio":"square","requestedCount":2,"provider":"openai",)"
                                     R"("model":"img-2","createdAt":"2024-03-01T10:00:00.000Z"})";
 const std::string kFullHistory = R"({"__className__":"IllustrationGenerationHistory","id":"00000000-0000-4000-8000-0000000000c1",)"
-                                 R"("projectId":"00000000-0000-4000-8000-0000000000f0","project":)" + kProject +
+                                 R"("projectId":"00000000-0000-4000-8000-0000000000f0","project":)" + kMiloProject +
                                  R"(,"authorId":"00000000-0000-4000-8000-0000000000f1","prompt":"a fox","aspectRatio":"landscape",)"
                                  R"("requestedCount":4,"provider":"gemini","model":"imagen","totalCostEstimateUsd":0.16,)"
                                  R"("createdAt":"2024-03-01T10:00:00.000Z"})";
@@ -67,21 +63,11 @@ TEST(IllustrationAsset, MissingIdIsDrawnAnewOnEachRead)
     EXPECT_NE(first.id, decode<IllustrationAsset>(input).id);
 }
 
-struct RoundTripCase
-{
-    const char *name;
-    std::string (*roundTrip)(std::string_view);
-    std::string input;
-    std::string written;
-};
-
-void PrintTo(const RoundTripCase &row, std::ostream *out) { *out << row.name; }
-
 class IllustrationRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
 
 TEST_P(IllustrationRoundTrip, WritesTheExpectedText)
 {
-    EXPECT_EQ(GetParam().roundTrip(GetParam().input), GetParam().written);
+    expectWrittenBack(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, IllustrationRoundTrip, ::testing::Values(
@@ -104,20 +90,6 @@ TEST(IllustrationGenerationResult, EmptyAssetsReadAsAnEmptyList)
     EXPECT_TRUE(result.assets.empty());
 }
 
-enum class Failure { Type, TypeNotFound, Format };
-
-struct RejectedCase
-{
-    const char *name;
-    void (*read)(std::string_view);
-    std::string input;
-    Failure failure;
-};
-
-void PrintTo(const RejectedCase &row, std::ostream *out) { *out << row.name; }
-
-template<typename T> void readAs(std::string_view text) { (void)decode<T>(text); }
-
 std::string assetWith(const char *pixelWidth)
 {
     return R"({"projectId":"00000000-0000-4000-8000-0000000000f0","storagePath":"s","originalFileName":"f",)"
@@ -125,48 +97,44 @@ std::string assetWith(const char *pixelWidth)
            R"(,"pixelHeight":1,"createdAt":"2024-03-01T10:00:00Z"})";
 }
 
-class IllustrationRejects : public ::testing::TestWithParam<RejectedCase> {};
+class IllustrationRejects : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(IllustrationRejects, WithTheProtocolsError)
 {
-    switch (GetParam().failure) {
-    case Failure::Type: EXPECT_THROW(GetParam().read(GetParam().input), TypeError); break;
-    case Failure::TypeNotFound: EXPECT_THROW(GetParam().read(GetParam().input), TypeNotFoundError); break;
-    case Failure::Format: EXPECT_THROW(GetParam().read(GetParam().input), FormatError); break;
-    }
+    expectRefused(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, IllustrationRejects, ::testing::Values(
-    RejectedCase{"PixelWidthFraction", &readAs<IllustrationAsset>, assetWith("3.5"), Failure::Type},
-    RejectedCase{"PixelWidthWithDecimalPoint", &readAs<IllustrationAsset>, assetWith("3.0"), Failure::Type},
-    RejectedCase{"PixelWidthAsText", &readAs<IllustrationAsset>, assetWith(R"("3")"), Failure::Type},
-    RejectedCase{"AssetWithoutStoragePath", &readAs<IllustrationAsset>,
-                 R"({"projectId":"00000000-0000-4000-8000-0000000000f0","originalFileName":"f","mimeType":"m",)"
-                 R"("byteSize":1,"pixelWidth":1,"pixelHeight":1,"createdAt":"2024-03-01T10:00:00Z"})",
-                 Failure::Type},
-    RejectedCase{"AssetWithBadProjectId", &readAs<IllustrationAsset>,
-                 R"({"projectId":"not-a-uuid","storagePath":"s","originalFileName":"f","mimeType":"m",)"
-                 R"("byteSize":1,"pixelWidth":1,"pixelHeight":1,"createdAt":"2024-03-01T10:00:00Z"})",
-                 Failure::Format},
-    RejectedCase{"ProvenanceSeedAsDouble", &readAs<IllustrationProvenance>,
-                 R"({"assetId":"00000000-0000-4000-8000-0000000000a2","provider":"p","model":"m","prompt":"x",)"
-                 R"("sizeKind":"s","seed":1.5,"moderationVerdict":"v","createdAt":"2024-03-01T10:00:00Z"})",
-                 Failure::Type},
-    RejectedCase{"HistoryWithoutRequestedCount", &readAs<IllustrationGenerationHistory>,
-                 R"({"projectId":"00000000-0000-4000-8000-0000000000f0","authorId":"00000000-0000-4000-8000-0000000000f1",)"
-                 R"("prompt":"p","aspectRatio":"square","provider":"p","model":"m","createdAt":"2024-03-01T10:00:00Z"})",
-                 Failure::Type},
-    RejectedCase{"ResultWithoutAssets", &readAs<IllustrationGenerationResult>,
-                 R"({"generationId":"00000000-0000-4000-8000-0000000000d1","totalCostEstimateUsd":0,"basesCredited":true})",
-                 Failure::Type},
+    RefusalCase{"PixelWidthFraction", &decodeOnly<IllustrationAsset>, assetWith("3.5"), Fails::Type},
+    RefusalCase{"PixelWidthWithDecimalPoint", &decodeOnly<IllustrationAsset>, assetWith("3.0"), Fails::Type},
+    RefusalCase{"PixelWidthAsText", &decodeOnly<IllustrationAsset>, assetWith(R"("3")"), Fails::Type},
+    RefusalCase{"AssetWithoutStoragePath", &decodeOnly<IllustrationAsset>,
+                R"({"projectId":"00000000-0000-4000-8000-0000000000f0","originalFileName":"f","mimeType":"m",)"
+                R"("byteSize":1,"pixelWidth":1,"pixelHeight":1,"createdAt":"2024-03-01T10:00:00Z"})",
+                 Fails::Type},
+    RefusalCase{"AssetWithBadProjectId", &decodeOnly<IllustrationAsset>,
+                R"({"projectId":"not-a-uuid","storagePath":"s","originalFileName":"f","mimeType":"m",)"
+                R"("byteSize":1,"pixelWidth":1,"pixelHeight":1,"createdAt":"2024-03-01T10:00:00Z"})",
+                 Fails::Format},
+    RefusalCase{"ProvenanceSeedAsDouble", &decodeOnly<IllustrationProvenance>,
+                R"({"assetId":"00000000-0000-4000-8000-0000000000a2","provider":"p","model":"m","prompt":"x",)"
+                R"("sizeKind":"s","seed":1.5,"moderationVerdict":"v","createdAt":"2024-03-01T10:00:00Z"})",
+                 Fails::Type},
+    RefusalCase{"HistoryWithoutRequestedCount", &decodeOnly<IllustrationGenerationHistory>,
+                R"({"projectId":"00000000-0000-4000-8000-0000000000f0","authorId":"00000000-0000-4000-8000-0000000000f1",)"
+                R"("prompt":"p","aspectRatio":"square","provider":"p","model":"m","createdAt":"2024-03-01T10:00:00Z"})",
+                 Fails::Type},
+    RefusalCase{"ResultWithoutAssets", &decodeOnly<IllustrationGenerationResult>,
+                R"({"generationId":"00000000-0000-4000-8000-0000000000d1","totalCostEstimateUsd":0,"basesCredited":true})",
+                 Fails::Type},
     // A missing bool fails the way the protocol's boolean reading fails on null.
-    RejectedCase{"ResultWithoutBasesCredited", &readAs<IllustrationGenerationResult>,
-                 R"({"generationId":"00000000-0000-4000-8000-0000000000d1","assets":[],"totalCostEstimateUsd":0})",
-                 Failure::TypeNotFound},
-    RejectedCase{"ResultWithBrokenAsset", &readAs<IllustrationGenerationResult>,
-                 R"({"generationId":"00000000-0000-4000-8000-0000000000d1","assets":[{"storagePath":"s"}],)"
-                 R"("totalCostEstimateUsd":0,"basesCredited":true})",
-                 Failure::Type}),
+    RefusalCase{"ResultWithoutBasesCredited", &decodeOnly<IllustrationGenerationResult>,
+                R"({"generationId":"00000000-0000-4000-8000-0000000000d1","assets":[],"totalCostEstimateUsd":0})",
+                 Fails::TypeNotFound},
+    RefusalCase{"ResultWithBrokenAsset", &decodeOnly<IllustrationGenerationResult>,
+                R"({"generationId":"00000000-0000-4000-8000-0000000000d1","assets":[{"storagePath":"s"}],)"
+                R"("totalCostEstimateUsd":0,"basesCredited":true})",
+                 Fails::Type}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(IllustrationAssetCopy, AltTextIsClearedOnlyByAnExplicitNull)

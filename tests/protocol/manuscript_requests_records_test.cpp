@@ -8,21 +8,12 @@ namespace {
 #define AUTHOR_JSON R"({"__className__":"AuthorProfile","id":"33333333-3333-4333-a333-333333333333","authUserId":"13131313-1313-4313-9313-131313131313","isPublic":false,"isModerator":false,"isSupportStaff":false,"mustChangePassword":false,"questsEnabled":true,"questLevel":1,"questPoints":0,"autoSaveDelaySeconds":2,"aiEnabled":true,"setupStep":4,"marketingOptOut":false})"
 #define PROJECT_JSON R"({"__className__":"Project","id":"22222222-2222-4222-9222-222222222222","name":"Saga","type":"fiction","isPinned":false,"createdAt":"2024-01-02T03:04:05.000Z","authorId":"33333333-3333-4333-a333-333333333333"})"
 
-struct RoundTripCase
-{
-    const char *name;
-    std::string (*roundTrip)(std::string_view);
-    const char *json;
-    const char *written;   // null: written back exactly as read
-};
-void PrintTo(const RoundTripCase &c, std::ostream *out) { *out << c.name; }
 
 class RequestRoundTripTest : public ::testing::TestWithParam<RoundTripCase> {};
 
 TEST_P(RequestRoundTripTest, WritesBackInTableOrder)
 {
-    const RoundTripCase &c = GetParam();
-    EXPECT_EQ(c.roundTrip(c.json), c.written ? c.written : c.json);
+    expectWrittenBack(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Requests, RequestRoundTripTest, ::testing::Values(
@@ -32,14 +23,14 @@ INSTANTIATE_TEST_SUITE_P(Requests, RequestRoundTripTest, ::testing::Values(
         R"({"__className__":"NewProjectRequest","authorProfile":)" AUTHOR_JSON R"(,"name":"Saga","type":"fiction"})"},
     RoundTripCase{"FullNewProject", &roundTrip<NewProjectRequest>,
         R"({"__className__":"NewProjectRequest","authorProfile":)" AUTHOR_JSON R"(,"name":"Saga","type":"screenplay"})",
-        nullptr},
+        std::nullopt},
     // An update's type has no default: left out it stays out.
     RoundTripCase{"MinimalUpdateProject", &roundTrip<UpdateProjectRequest>,
         R"({"name":"Saga II","projectId":"22222222-2222-4222-9222-222222222222","type":null})",
         R"({"__className__":"UpdateProjectRequest","projectId":"22222222-2222-4222-9222-222222222222","name":"Saga II"})"},
     RoundTripCase{"FullUpdateProject", &roundTrip<UpdateProjectRequest>,
         R"({"__className__":"UpdateProjectRequest","projectId":"22222222-2222-4222-9222-222222222222","name":"Saga II","type":"nonFiction"})",
-        nullptr},
+        std::nullopt},
     RoundTripCase{"MinimalNewBook", &roundTrip<NewBookRequest>,
         R"({"title":"Book One","project":)" PROJECT_JSON R"(})",
         R"({"__className__":"NewBookRequest","project":)" PROJECT_JSON R"(,"title":"Book One"})"},
@@ -47,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(Requests, RequestRoundTripTest, ::testing::Values(
     RoundTripCase{"FullNewBook", &roundTrip<NewBookRequest>,
         R"({"__className__":"NewBookRequest","project":)" PROJECT_JSON
         R"(,"title":"Book One","subtitle":"A Novel","genre":"Fantasy","skipInitialDraft":false})",
-        nullptr},
+        std::nullopt},
     RoundTripCase{"NewBookSkipFromOne", &roundTrip<NewBookRequest>,
         R"({"project":)" PROJECT_JSON R"(,"title":"Book One","skipInitialDraft":1})",
         R"({"__className__":"NewBookRequest","project":)" PROJECT_JSON R"(,"title":"Book One","skipInitialDraft":true})"},
@@ -56,19 +47,19 @@ INSTANTIATE_TEST_SUITE_P(Requests, RequestRoundTripTest, ::testing::Values(
         R"({"__className__":"NewDraftRequest","name":"Second Draft","bookId":"44444444-4444-4444-b444-444444444444"})"},
     RoundTripCase{"FullNewDraft", &roundTrip<NewDraftRequest>,
         R"({"__className__":"NewDraftRequest","name":"Second Draft","bookId":"44444444-4444-4444-b444-444444444444","sourceDraftId":"55555555-5555-4555-8555-555555555555","skipInitialContent":true})",
-        nullptr},
+        std::nullopt},
     RoundTripCase{"MinimalNewChapter", &roundTrip<NewChapterRequest>,
         R"({"title":"Arrival","draftId":"55555555-5555-4555-8555-555555555555"})",
         R"({"__className__":"NewChapterRequest","draftId":"55555555-5555-4555-8555-555555555555","title":"Arrival"})"},
     RoundTripCase{"FullNewChapter", &roundTrip<NewChapterRequest>,
         R"({"__className__":"NewChapterRequest","draftId":"55555555-5555-4555-8555-555555555555","title":"Arrival","skipInitialScene":true,"partId":"66666666-6666-4666-9666-666666666666"})",
-        nullptr},
+        std::nullopt},
     RoundTripCase{"MinimalNewScene", &roundTrip<NewSceneRequest>,
         R"({"name":"Dawn","chapterId":"77777777-7777-4777-a777-777777777777"})",
         R"({"__className__":"NewSceneRequest","chapterId":"77777777-7777-4777-a777-777777777777","name":"Dawn"})"},
     RoundTripCase{"FullNewScene", &roundTrip<NewSceneRequest>,
         R"({"__className__":"NewSceneRequest","chapterId":"77777777-7777-4777-a777-777777777777","name":"Dawn","notes":"From the plot"})",
-        nullptr},
+        std::nullopt},
     RoundTripCase{"EmptyReorder", &roundTrip<ReorderRequest>, R"({"ids":[]})",
         R"({"__className__":"ReorderRequest","ids":[]})"},
     RoundTripCase{"FullReorder", &roundTrip<ReorderRequest>,
@@ -76,57 +67,38 @@ INSTANTIATE_TEST_SUITE_P(Requests, RequestRoundTripTest, ::testing::Values(
         R"({"__className__":"ReorderRequest","ids":["77777777-7777-4777-a777-777777777777","66666666-6666-4666-9666-666666666666"]})"}),
     [](const auto &info) { return std::string(info.param.name); });
 
-enum class Fails { Type, Format, Argument, TypeNotFound };
-
-struct FailureCase
-{
-    const char *name;
-    void (*read)(std::string_view);
-    const char *json;
-    Fails kind;
-};
-void PrintTo(const FailureCase &c, std::ostream *out) { *out << c.name; }
-
-template<typename T> void read(std::string_view text) { (void)decode<T>(text); }
-
-class RequestFailureTest : public ::testing::TestWithParam<FailureCase> {};
+class RequestFailureTest : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(RequestFailureTest, RefusesTheObject)
 {
-    const FailureCase &c = GetParam();
-    switch (c.kind) {
-    case Fails::Type: EXPECT_THROW(c.read(c.json), TypeError); break;
-    case Fails::Format: EXPECT_THROW(c.read(c.json), FormatError); break;
-    case Fails::Argument: EXPECT_THROW(c.read(c.json), ArgumentError); break;
-    case Fails::TypeNotFound: EXPECT_THROW(c.read(c.json), TypeNotFoundError); break;
-    }
+    expectRefused(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Requests, RequestFailureTest, ::testing::Values(
-    FailureCase{"NewProjectWithoutAuthor", &read<NewProjectRequest>, R"({"name":"Saga"})", Fails::Type},
-    FailureCase{"NewProjectAuthorWithoutAuthUser", &read<NewProjectRequest>,
+    RefusalCase{"NewProjectWithoutAuthor", &decodeOnly<NewProjectRequest>, R"({"name":"Saga"})", Fails::Type},
+    RefusalCase{"NewProjectAuthorWithoutAuthUser", &decodeOnly<NewProjectRequest>,
         R"({"authorProfile":{"id":"33333333-3333-4333-a333-333333333333"},"name":"Saga"})", Fails::Type},
-    FailureCase{"NewProjectTypeInOtherCase", &read<NewProjectRequest>,
+    RefusalCase{"NewProjectTypeInOtherCase", &decodeOnly<NewProjectRequest>,
         R"({"authorProfile":)" AUTHOR_JSON R"(,"name":"Saga","type":"Fiction"})", Fails::Argument},
-    FailureCase{"UpdateProjectTypeUnknown", &read<UpdateProjectRequest>,
+    RefusalCase{"UpdateProjectTypeUnknown", &decodeOnly<UpdateProjectRequest>,
         R"({"projectId":"22222222-2222-4222-9222-222222222222","name":"S","type":"novel"})", Fails::Argument},
-    FailureCase{"UpdateProjectWithoutProjectId", &read<UpdateProjectRequest>, R"({"name":"S"})", Fails::Type},
-    FailureCase{"NewBookWithoutProject", &read<NewBookRequest>, R"({"title":"Book One"})", Fails::Type},
-    FailureCase{"NewBookProjectBroken", &read<NewBookRequest>,
+    RefusalCase{"UpdateProjectWithoutProjectId", &decodeOnly<UpdateProjectRequest>, R"({"name":"S"})", Fails::Type},
+    RefusalCase{"NewBookWithoutProject", &decodeOnly<NewBookRequest>, R"({"title":"Book One"})", Fails::Type},
+    RefusalCase{"NewBookProjectBroken", &decodeOnly<NewBookRequest>,
         R"({"project":{"name":"Saga","createdAt":"2024-01-02T03:04:05Z"},"title":"Book One"})", Fails::Type},
-    FailureCase{"NewBookSkipFromTwo", &read<NewBookRequest>,
+    RefusalCase{"NewBookSkipFromTwo", &decodeOnly<NewBookRequest>,
         R"({"project":)" PROJECT_JSON R"(,"title":"Book One","skipInitialDraft":2})", Fails::TypeNotFound},
-    FailureCase{"NewDraftWithoutBookId", &read<NewDraftRequest>, R"({"name":"D"})", Fails::Type},
-    FailureCase{"NewDraftSourceNotUuid", &read<NewDraftRequest>,
+    RefusalCase{"NewDraftWithoutBookId", &decodeOnly<NewDraftRequest>, R"({"name":"D"})", Fails::Type},
+    RefusalCase{"NewDraftSourceNotUuid", &decodeOnly<NewDraftRequest>,
         R"({"name":"D","bookId":"44444444-4444-4444-b444-444444444444","sourceDraftId":"draft-1"})", Fails::Format},
-    FailureCase{"NewChapterWithoutTitle", &read<NewChapterRequest>,
+    RefusalCase{"NewChapterWithoutTitle", &decodeOnly<NewChapterRequest>,
         R"({"draftId":"55555555-5555-4555-8555-555555555555"})", Fails::Type},
-    FailureCase{"NewSceneWithoutName", &read<NewSceneRequest>,
+    RefusalCase{"NewSceneWithoutName", &decodeOnly<NewSceneRequest>,
         R"({"chapterId":"77777777-7777-4777-a777-777777777777"})", Fails::Type},
-    FailureCase{"ReorderWithoutIds", &read<ReorderRequest>, R"({})", Fails::Type},
-    FailureCase{"ReorderIdsWithNull", &read<ReorderRequest>,
+    RefusalCase{"ReorderWithoutIds", &decodeOnly<ReorderRequest>, R"({})", Fails::Type},
+    RefusalCase{"ReorderIdsWithNull", &decodeOnly<ReorderRequest>,
         R"({"ids":["77777777-7777-4777-a777-777777777777",null]})", Fails::Type},
-    FailureCase{"ReorderIdNotUuid", &read<ReorderRequest>, R"({"ids":["first"]})", Fails::Format}),
+    RefusalCase{"ReorderIdNotUuid", &decodeOnly<ReorderRequest>, R"({"ids":["first"]})", Fails::Format}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -15,37 +15,20 @@ TEST(UserNotificationPreference, MinimalAndFullPreferencesRoundTrip)
     EXPECT_EQ(roundTrip<UserNotificationPreference>(full), full);
 }
 
-enum class Fails { Type, Argument };
-
-struct FailureCase
-{
-    const char *name;
-    const char *json;
-    Fails kind;
-};
-void PrintTo(const FailureCase &c, std::ostream *out) { *out << c.name; }
-
-class NotificationPreferenceFailureTest : public ::testing::TestWithParam<FailureCase> {};
+class NotificationPreferenceFailureTest : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(NotificationPreferenceFailureTest, RefusesTheObject)
 {
-    const FailureCase &c = GetParam();
-    if (c.kind == Fails::Type)
-        EXPECT_THROW(decode<UserNotificationPreference>(c.json), TypeError);
-    else
-        EXPECT_THROW(decode<UserNotificationPreference>(c.json), ArgumentError);
+    expectRefused(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(UserNotificationPreference, NotificationPreferenceFailureTest, ::testing::Values(
-    FailureCase{"ChannelFromLabel",
-        R"({"authorId":"33333333-3333-4333-a333-333333333333","eventGroup":"backup","channel":"Off"})", Fails::Argument},
-    FailureCase{"EventGroupUnknown",
-        R"({"authorId":"33333333-3333-4333-a333-333333333333","eventGroup":"quests","channel":"both"})", Fails::Argument},
-    FailureCase{"WithoutAuthorId", R"({"eventGroup":"backup","channel":"both"})", Fails::Type},
-    FailureCase{"WithoutEventGroup", R"({"authorId":"33333333-3333-4333-a333-333333333333","channel":"both"})",
+    RefusalCase{"ChannelFromLabel", &decodeOnly<UserNotificationPreference>, R"({"authorId":"33333333-3333-4333-a333-333333333333","eventGroup":"backup","channel":"Off"})", Fails::Argument},
+    RefusalCase{"EventGroupUnknown", &decodeOnly<UserNotificationPreference>, R"({"authorId":"33333333-3333-4333-a333-333333333333","eventGroup":"quests","channel":"both"})", Fails::Argument},
+    RefusalCase{"WithoutAuthorId", &decodeOnly<UserNotificationPreference>, R"({"eventGroup":"backup","channel":"both"})", Fails::Type},
+    RefusalCase{"WithoutEventGroup", &decodeOnly<UserNotificationPreference>, R"({"authorId":"33333333-3333-4333-a333-333333333333","channel":"both"})",
         Fails::Type},
-    FailureCase{"ChannelNull",
-        R"({"authorId":"33333333-3333-4333-a333-333333333333","eventGroup":"backup","channel":null})", Fails::Type}),
+    RefusalCase{"ChannelNull", &decodeOnly<UserNotificationPreference>, R"({"authorId":"33333333-3333-4333-a333-333333333333","eventGroup":"backup","channel":null})", Fails::Type}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(NotificationEnums, TravelByName)

@@ -9,9 +9,6 @@ namespace {
 
 using namespace registry_cases;
 
-const std::string kProject = R"({"__className__":"Project","id":"00000000-0000-4000-8000-0000000000f0","name":"Milo",)"
-                             R"("type":"fiction","isPinned":false,"createdAt":"2024-03-01T10:00:00.000Z",)"
-                             R"("authorId":"00000000-0000-4000-8000-0000000000f1"})";
 const std::string kAsset = R"({"__className__":"IllustrationAsset","id":"00000000-0000-4000-8000-0000000000a1",)"
                            R"("projectId":"00000000-0000-4000-8000-0000000000f0","storagePath":"https://files.example/m.png",)"
                            R"("originalFileName":"m.png","mimeType":"image/png","byteSize":4096,"pixelWidth":2550,)"
@@ -46,7 +43,7 @@ const std::string kFullSpread = R"({"__className__":"PictureBookSpread","id":"00
                                 R"(,"sortOrder":0,"layout":"facing","createdAt":"2024-03-01T10:00:00.000Z",)"
                                 R"("updatedAt":"2024-03-02T11:30:00.000Z","pages":[)" + kFullPage + "]}";
 const std::string kFullDocument = R"({"__className__":"PictureBookDocument","id":"00000000-0000-4000-8000-000000000011",)"
-                                  R"("projectId":"00000000-0000-4000-8000-0000000000f0","project":)" + kProject +
+                                  R"("projectId":"00000000-0000-4000-8000-0000000000f0","project":)" + kMiloProject +
                                   R"(,"title":"Milo Finds a Hat","creator":"Jo Park","language":"en-GB","publisher":"Acorn",)"
                                   R"("isbn":"978-0-00-000000-2","publicationDate":"2024-09-01T00:00:00.000Z",)"
                                   R"("coverAssetId":"00000000-0000-4000-8000-0000000000a1","coverAsset":)" + kAsset +
@@ -88,36 +85,26 @@ TEST(PictureBookDocument, EmptySpreadsStayEmptyAndAbsentSpreadsStayAbsent)
     EXPECT_FALSE(decode<PictureBookDocument>(kMinimalDocument).spreads.has_value());
 }
 
-struct MinimalCase
-{
-    const char *name;
-    std::string (*roundTrip)(std::string_view);
-    std::string input;
-    std::string written;
-};
-
-void PrintTo(const MinimalCase &row, std::ostream *out) { *out << row.name; }
-
-class PictureBookMinimal : public ::testing::TestWithParam<MinimalCase> {};
+class PictureBookMinimal : public ::testing::TestWithParam<RoundTripCase> {};
 
 TEST_P(PictureBookMinimal, WritesRequiredAndDefaultedKeysOnly)
 {
-    EXPECT_EQ(GetParam().roundTrip(GetParam().input), GetParam().written);
+    expectWrittenBack(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, PictureBookMinimal, ::testing::Values(
-    MinimalCase{"SpreadWithoutLayout", &roundTrip<PictureBookSpread>,
+    RoundTripCase{"SpreadWithoutLayout", &roundTrip<PictureBookSpread>,
                 R"({"id":"00000000-0000-4000-8000-000000000012","documentId":"00000000-0000-4000-8000-000000000011",)"
                 R"("sortOrder":0,"createdAt":"2024-03-01T10:00:00.000Z"})",
                 kMinimalSpread},
-    MinimalCase{"PageWithoutBackground", &roundTrip<PictureBookPage>,
+    RoundTripCase{"PageWithoutBackground", &roundTrip<PictureBookPage>,
                 R"({"id":"00000000-0000-4000-8000-000000000013","spreadId":"00000000-0000-4000-8000-000000000012",)"
                 R"("sortOrder":0,"createdAt":"2024-03-01T10:00:00.000Z"})",
                 kMinimalPage},
-    MinimalCase{"Element", &roundTrip<PictureBookPageElement>, kMinimalElement, kMinimalElement},
-    MinimalCase{"ElementWithParentCopy", &roundTrip<PictureBookPageElement>, kFullElement, kFullElement},
+    RoundTripCase{"Element", &roundTrip<PictureBookPageElement>, kMinimalElement, kMinimalElement},
+    RoundTripCase{"ElementWithParentCopy", &roundTrip<PictureBookPageElement>, kFullElement, kFullElement},
     // Unknown element types are the studio's business; the record keeps them.
-    MinimalCase{"UnknownElementType", &roundTrip<PictureBookPageElement>,
+    RoundTripCase{"UnknownElementType", &roundTrip<PictureBookPageElement>,
                 R"({"id":"00000000-0000-4000-8000-000000000014","pageId":"00000000-0000-4000-8000-000000000013",)"
                 R"("type":"shape","sortOrder":0,"geometryJson":"{}","payloadJson":"{}","createdAt":"2024-03-01T10:00:00.000Z"})",
                 R"({"__className__":"PictureBookPageElement","id":"00000000-0000-4000-8000-000000000014",)"
@@ -125,39 +112,28 @@ INSTANTIATE_TEST_SUITE_P(Records, PictureBookMinimal, ::testing::Values(
                 R"("geometryJson":"{}","payloadJson":"{}","createdAt":"2024-03-01T10:00:00.000Z"})"}),
     [](const auto &info) { return std::string(info.param.name); });
 
-struct FailureCase
-{
-    const char *name;
-    void (*read)(std::string_view);
-    std::string input;
-};
-
-void PrintTo(const FailureCase &row, std::ostream *out) { *out << row.name; }
-
-template<typename T> void readAs(std::string_view text) { (void)decode<T>(text); }
-
-class PictureBookRejects : public ::testing::TestWithParam<FailureCase> {};
+class PictureBookRejects : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(PictureBookRejects, WithATypeError)
 {
-    EXPECT_THROW(GetParam().read(GetParam().input), TypeError);
+    expectRefused(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, PictureBookRejects, ::testing::Values(
-    FailureCase{"SortOrderWithDecimalPoint", &readAs<PictureBookPage>,
+    RefusalCase{"SortOrderWithDecimalPoint", &decodeOnly<PictureBookPage>,
                 R"({"spreadId":"00000000-0000-4000-8000-000000000012","sortOrder":0.0,"createdAt":"2024-03-01T10:00:00Z"})"},
-    FailureCase{"SortOrderText", &readAs<PictureBookSpread>,
+    RefusalCase{"SortOrderText", &decodeOnly<PictureBookSpread>,
                 R"({"documentId":"00000000-0000-4000-8000-000000000011","sortOrder":"0","createdAt":"2024-03-01T10:00:00Z"})"},
-    FailureCase{"TitleAsNumber", &readAs<PictureBookDocument>,
+    RefusalCase{"TitleAsNumber", &decodeOnly<PictureBookDocument>,
                 R"({"projectId":"00000000-0000-4000-8000-0000000000f0","title":7,"trimWidthPt":1,"trimHeightPt":1,)"
                 R"("createdAt":"2024-03-01T10:00:00Z"})"},
-    FailureCase{"TypeMissing", &readAs<PictureBookPageElement>,
+    RefusalCase{"TypeMissing", &decodeOnly<PictureBookPageElement>,
                 R"({"pageId":"00000000-0000-4000-8000-000000000013","sortOrder":0,"geometryJson":"{}","payloadJson":"{}",)"
                 R"("createdAt":"2024-03-01T10:00:00Z"})"},
-    FailureCase{"PayloadAsObject", &readAs<PictureBookPageElement>,
+    RefusalCase{"PayloadAsObject", &decodeOnly<PictureBookPageElement>,
                 R"({"pageId":"00000000-0000-4000-8000-000000000013","type":"text","sortOrder":0,"geometryJson":"{}",)"
                 R"("payloadJson":{"delta":[]},"createdAt":"2024-03-01T10:00:00Z"})"},
-    FailureCase{"TrimHeightMissing", &readAs<PictureBookDocument>,
+    RefusalCase{"TrimHeightMissing", &decodeOnly<PictureBookDocument>,
                 R"({"projectId":"00000000-0000-4000-8000-0000000000f0","title":"T","trimWidthPt":1,)"
                 R"("createdAt":"2024-03-01T10:00:00Z"})"}),
     [](const auto &info) { return std::string(info.param.name); });

@@ -19,12 +19,6 @@ inline const std::string kProjectText =
 
 std::string expand(std::string_view text);
 
-template<typename Case>
-std::string rowName(const ::testing::TestParamInfo<Case> &info)
-{
-    return info.param.name;
-}
-
 template<typename T>
 bool holds(const std::any &value)
 {
@@ -61,41 +55,11 @@ RecordCase recordCase(std::string_view minimal, std::string_view minimalWritten,
 class PlanningRecordShape : public ::testing::TestWithParam<RecordCase> {};
 
 // Inputs that decode, and exactly what they write back.
-struct ReadCase
-{
-    const char *name;
-    std::string (*roundTrip)(std::string_view);
-    std::string input;
-    std::string written;
-};
-
-inline void PrintTo(const ReadCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
+using ReadCase = RoundTripCase;
 
 class PlanningReading : public ::testing::TestWithParam<ReadCase> {};
 
-enum class Fails { Type, Format, Argument, Range, TypeNotFound };
-
-struct FailureCase
-{
-    const char *name;
-    void (*decode)(std::string_view);
-    std::string json;
-    Fails error;
-};
-
-inline void PrintTo(const FailureCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
-
-template<typename T>
-void decodeOnly(std::string_view json)
-{
-    (void)decode<T>(json);
-}
+using FailureCase = RefusalCase;
 
 class PlanningRefusal : public ::testing::TestWithParam<FailureCase> {};
 

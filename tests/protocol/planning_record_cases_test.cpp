@@ -80,20 +80,12 @@ TEST_P(PlanningRecordShape, RegistryKnowsTheClassNameBothWays)
 
 TEST_P(PlanningReading, WritesBackTheNormalForm)
 {
-    EXPECT_EQ(GetParam().roundTrip(expand(GetParam().input)), expand(GetParam().written));
+    EXPECT_EQ(GetParam().roundTrip(expand(GetParam().input)), expand(GetParam().written.value_or(GetParam().input)));
 }
 
 TEST_P(PlanningRefusal, FailsWithItsErrorKind)
 {
-    const std::string json = expand(GetParam().json);
-    const auto run = GetParam().decode;
-    switch (GetParam().error) {
-    case Fails::Type: EXPECT_THROW(run(json), TypeError); break;
-    case Fails::Format: EXPECT_THROW(run(json), FormatError); break;
-    case Fails::Argument: EXPECT_THROW(run(json), ArgumentError); break;
-    case Fails::Range: EXPECT_THROW(run(json), RangeError); break;
-    case Fails::TypeNotFound: EXPECT_THROW(run(json), TypeNotFoundError); break;
-    }
+    expectRefused(GetParam().read, expand(GetParam().json), GetParam().kind);
 }
 
 TEST_P(PlanningEnums, EveryNameReadsAsItsValueInOrderAndWritesBack)

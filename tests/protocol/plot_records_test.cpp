@@ -1,126 +1,14 @@
 // tests/protocol/plot_records_test.cpp: plot outlines, plot threads and the plot create requests.
-#include "tests/protocol/record_test_support.h"
+#include "tests/protocol/planning_record_cases.h"
 
-#include <any>
-#include <cctype>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace brevadine::protocol::testing {
 namespace {
 
-// Fixture texts use short tokens: %1..%9 and %a..%f are ids, %T and %U the creation and change
-// times, %P, %B and %S a nested project, book and scene.
-const std::string kProjectText =
-    R"({"__className__":"Project","id":"%e","name":"Saga","type":"fiction","isPinned":false,"createdAt":"%T","authorId":"%f"})";
-
-std::string expand(std::string_view text)
-{
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '%' || i + 1 == text.size()) {
-            out += text[i];
-            continue;
-        }
-        const char token = text[++i];
-        if (std::isxdigit(static_cast<unsigned char>(token)) && !std::isupper(static_cast<unsigned char>(token)))
-            out += std::string("00000000-0000-4000-8000-00000000000") + token;
-        else if (token == 'T')
-            out += "2024-01-02T03:04:05.000Z";
-        else if (token == 'U')
-            out += "2024-02-03T04:05:06.000Z";
-        else if (token == 'P')
-            out += expand(kProjectText);
-        else if (token == 'B')
-            out += common::writeJson(Book{.id = Uuid::parse(QString::fromStdString(expand("%b")))}.toJson());
-        else if (token == 'S')
-            out += common::writeJson(Scene{.id = Uuid::parse(QString::fromStdString(expand("%c")))}.toJson());
-        else
-            ADD_FAILURE() << "unknown fixture token %" << token;
-    }
-    return out;
-}
-
-template<typename Case>
-std::string rowName(const ::testing::TestParamInfo<Case> &info)
-{
-    return info.param.name;
-}
-
-template<typename T>
-bool holds(const std::any &value)
-{
-    return std::any_cast<T>(&value) != nullptr;
-}
-
-// One record type: its smallest JSON (with an id where it has one, so the output is fixed), what
-// that writes back, and a JSON with every field set that must come back byte for byte.
-struct RecordCase
-{
-    std::string name;
-    std::string minimal;
-    std::string minimalWritten;
-    std::string full;
-    bool makesId;
-    std::string (*roundTrip)(std::string_view);
-    std::optional<QString> (*classNameForType)();
-    bool (*holds)(const std::any &);
-};
-
-void PrintTo(const RecordCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
-
-template<typename T>
-RecordCase recordCase(std::string_view minimal, std::string_view minimalWritten, std::string_view full,
-                      bool makesId = true)
-{
-    return {std::string(T::kClassName), expand(minimal), expand(minimalWritten), expand(full), makesId,
-            &roundTrip<T>, &Protocol::getClassNameForType<T>, &holds<T>};
-}
-
-class PlotRecordShape : public ::testing::TestWithParam<RecordCase> {};
-
-TEST_P(PlotRecordShape, MinimalObjectWritesRequiredAndDefaultedKeysInOrder)
-{
-    EXPECT_EQ(GetParam().roundTrip(GetParam().minimal), GetParam().minimalWritten);
-}
-
-TEST_P(PlotRecordShape, FullObjectWritesBackByteForByte)
-{
-    EXPECT_EQ(GetParam().roundTrip(GetParam().full), GetParam().full);
-}
-
-TEST_P(PlotRecordShape, AbsentOrNullIdIsMadeFreshOnEveryReadOrNeverMade)
-{
-    Json absent = parse(GetParam().minimal);
-    absent.erase("id");
-    Json null = parse(GetParam().minimal);
-    null["id"] = nullptr;
-    for (const Json &input : {absent, null}) {
-        const Json first = parse(GetParam().roundTrip(text(input)));
-        const Json second = parse(GetParam().roundTrip(text(input)));
-        if (!GetParam().makesId) {
-            EXPECT_FALSE(first.contains("id"));
-            continue;
-        }
-        const std::string id = first.at("id").get<std::string>();
-        EXPECT_NE(id, second.at("id").get<std::string>());
-        ASSERT_EQ(id.size(), 36u);
-        EXPECT_EQ(id[14], '4') << "version 4";
-        EXPECT_NE(std::string("89ab").find(id[19]), std::string::npos) << "RFC 4122 variant: " << id;
-    }
-}
-
-TEST_P(PlotRecordShape, RegistryKnowsTheClassNameBothWays)
-{
-    EXPECT_EQ(GetParam().classNameForType(), QString::fromStdString(GetParam().name));
-    Json envelope = Json::object();
-    envelope["className"] = GetParam().name;
-    envelope["data"] = parse(GetParam().minimal);
-    EXPECT_TRUE(GetParam().holds(Protocol::instance().deserializeByClassName(envelope)));
-}
+using namespace planning_cases;
 
 const std::string kPlotMinimal = R"({"__className__":"Plot","id":"%1","projectId":"%2","name":"Outline","isArchived":false,"createdAt":"%T"})";
 const std::string kChapterMinimal = R"({"__className__":"PlotChapter","id":"%5","plotId":"%1","title":"Arrival","chapterNumber":1,"sortOrder":0,"createdAt":"%T"})";
@@ -137,7 +25,7 @@ const std::string kBookFull = R"({"__className__":"PlotBook","id":"%3","plotId":
 const std::string kPartFull = R"({"__className__":"PlotPart","id":"%4","plotId":"%1","plot":)" + kPlotMinimal
     + R"(,"plotBookId":"%3","title":"Part One","subtitle":"Before","sortOrder":0,"createdAt":"%T","updatedAt":"%U"})";
 
-INSTANTIATE_TEST_SUITE_P(Plots, PlotRecordShape, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(Plots, PlanningRecordShape, ::testing::Values(
     recordCase<Plot>(
         R"({"id":"%1","projectId":"%2","name":"Outline","createdAt":"%T"})", kPlotMinimal,
         R"({"__className__":"Plot","id":"%1","projectId":"%2","project":%P,"bookId":"%b","book":%B,"folderId":"%9","name":"Outline","description":"A heist","thumbnailPath":"thumbs/plot.png","structureTemplate":"saveTheCat","color":"#8E6DAD","isArchived":true,"createdAt":"%T","updatedAt":"%U","chapters":[)"
@@ -192,28 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Plots, PlotRecordShape, ::testing::Values(
         false)),
     rowName<RecordCase>);
 
-// Inputs that decode, and exactly what they write back.
-struct ReadCase
-{
-    const char *name;
-    std::string (*roundTrip)(std::string_view);
-    std::string input;
-    std::string written;
-};
-
-void PrintTo(const ReadCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
-
-class PlotReading : public ::testing::TestWithParam<ReadCase> {};
-
-TEST_P(PlotReading, WritesBackTheNormalForm)
-{
-    EXPECT_EQ(GetParam().roundTrip(expand(GetParam().input)), expand(GetParam().written));
-}
-
-INSTANTIATE_TEST_SUITE_P(Plots, PlotReading, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(Plots, PlanningReading, ::testing::Values(
     ReadCase{"NullOptionalsReadAsAbsent", &roundTrip<Plot>,
              R"({"id":"%1","projectId":"%2","project":null,"bookId":null,"name":"Outline","description":null,"isArchived":null,"createdAt":"%T","updatedAt":null,"chapters":null})",
              kPlotMinimal},
@@ -246,43 +113,7 @@ INSTANTIATE_TEST_SUITE_P(Plots, PlotReading, ::testing::Values(
              R"({"__className__":"NewPlotRequest","projectId":"%2","name":"Outline"})"}),
     rowName<ReadCase>);
 
-enum class Fails { Type, Format, Argument, Range, TypeNotFound };
-
-struct FailureCase
-{
-    const char *name;
-    void (*decode)(std::string_view);
-    std::string json;
-    Fails error;
-};
-
-template<typename T>
-void decodeOnly(std::string_view json)
-{
-    (void)decode<T>(json);
-}
-
-void PrintTo(const FailureCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
-
-class PlotRefusal : public ::testing::TestWithParam<FailureCase> {};
-
-TEST_P(PlotRefusal, FailsWithItsErrorKind)
-{
-    const std::string json = expand(GetParam().json);
-    const auto run = GetParam().decode;
-    switch (GetParam().error) {
-    case Fails::Type: EXPECT_THROW(run(json), TypeError); break;
-    case Fails::Format: EXPECT_THROW(run(json), FormatError); break;
-    case Fails::Argument: EXPECT_THROW(run(json), ArgumentError); break;
-    case Fails::Range: EXPECT_THROW(run(json), RangeError); break;
-    case Fails::TypeNotFound: EXPECT_THROW(run(json), TypeNotFoundError); break;
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Plots, PlotRefusal, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(Plots, PlanningRefusal, ::testing::Values(
     FailureCase{"PlotWithoutName", &decodeOnly<Plot>, R"({"projectId":"%2","createdAt":"%T"})", Fails::Type},
     FailureCase{"PlotWithNullProjectId", &decodeOnly<Plot>, R"({"projectId":null,"name":"A","createdAt":"%T"})", Fails::Type},
     FailureCase{"PlotWithMalformedId", &decodeOnly<Plot>, R"({"id":"1234","projectId":"%2","name":"A","createdAt":"%T"})", Fails::Format},

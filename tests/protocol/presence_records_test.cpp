@@ -4,21 +4,12 @@
 namespace brevadine::protocol::testing {
 namespace {
 
-struct RoundTripCase
-{
-    const char *name;
-    std::string (*roundTrip)(std::string_view);
-    const char *json;
-    const char *written;   // null: written back exactly as read
-};
-void PrintTo(const RoundTripCase &c, std::ostream *out) { *out << c.name; }
 
 class PresenceRoundTripTest : public ::testing::TestWithParam<RoundTripCase> {};
 
 TEST_P(PresenceRoundTripTest, WritesBackInTableOrder)
 {
-    const RoundTripCase &c = GetParam();
-    EXPECT_EQ(c.roundTrip(c.json), c.written ? c.written : c.json);
+    expectWrittenBack(GetParam());
 }
 
 // Neither record has an id, so nothing is drawn and every written text is fixed.
@@ -26,40 +17,30 @@ INSTANTIATE_TEST_SUITE_P(Presence, PresenceRoundTripTest, ::testing::Values(
     RoundTripCase{"MinimalMessage", &roundTrip<PresenceMessage>, R"({"status":"ping","platform":null})",
         R"({"__className__":"PresenceMessage","status":"ping"})"},
     RoundTripCase{"FullMessage", &roundTrip<PresenceMessage>,
-        R"({"__className__":"PresenceMessage","status":"active","platform":"windows"})", nullptr},
+        R"({"__className__":"PresenceMessage","status":"active","platform":"windows"})", std::nullopt},
     RoundTripCase{"MinimalPresence", &roundTrip<AuthorPresence>,
         R"({"updatedAt":"2024-01-02T03:04:05Z","status":"idle","authorId":"33333333-3333-4333-a333-333333333333"})",
         R"({"__className__":"AuthorPresence","authorId":"33333333-3333-4333-a333-333333333333","status":"idle","updatedAt":"2024-01-02T03:04:05.000Z"})"},
     RoundTripCase{"FullPresence", &roundTrip<AuthorPresence>,
         R"({"__className__":"AuthorPresence","authorId":"33333333-3333-4333-a333-333333333333","status":"offline","penName":"M. Reed","platform":"macos","updatedAt":"2024-01-02T03:04:05.000Z"})",
-        nullptr}),
+        std::nullopt}),
     [](const auto &info) { return std::string(info.param.name); });
 
-struct FailureCase
-{
-    const char *name;
-    void (*read)(std::string_view);
-    const char *json;
-};
-void PrintTo(const FailureCase &c, std::ostream *out) { *out << c.name; }
-
-template<typename T> void read(std::string_view text) { (void)decode<T>(text); }
-
-class PresenceFailureTest : public ::testing::TestWithParam<FailureCase> {};
+class PresenceFailureTest : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(PresenceFailureTest, RefusesWithTypeError)
 {
-    EXPECT_THROW(GetParam().read(GetParam().json), TypeError);
+    expectRefused(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Presence, PresenceFailureTest, ::testing::Values(
-    FailureCase{"MessageWithoutStatus", &read<PresenceMessage>, R"({"platform":"windows"})"},
-    FailureCase{"MessageStatusNotText", &read<PresenceMessage>, R"({"status":1})"},
-    FailureCase{"PresenceWithoutAuthorId", &read<AuthorPresence>,
+    RefusalCase{"MessageWithoutStatus", &decodeOnly<PresenceMessage>, R"({"platform":"windows"})"},
+    RefusalCase{"MessageStatusNotText", &decodeOnly<PresenceMessage>, R"({"status":1})"},
+    RefusalCase{"PresenceWithoutAuthorId", &decodeOnly<AuthorPresence>,
         R"({"status":"idle","updatedAt":"2024-01-02T03:04:05Z"})"},
-    FailureCase{"PresenceWithoutStatus", &read<AuthorPresence>,
+    RefusalCase{"PresenceWithoutStatus", &decodeOnly<AuthorPresence>,
         R"({"authorId":"33333333-3333-4333-a333-333333333333","updatedAt":"2024-01-02T03:04:05Z"})"},
-    FailureCase{"PresenceWithoutUpdatedAt", &read<AuthorPresence>,
+    RefusalCase{"PresenceWithoutUpdatedAt", &decodeOnly<AuthorPresence>,
         R"({"authorId":"33333333-3333-4333-a333-333333333333","status":"idle"})"}),
     [](const auto &info) { return std::string(info.param.name); });
 

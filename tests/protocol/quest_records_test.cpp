@@ -9,20 +9,6 @@ namespace {
 
 using namespace account_cases;
 
-// The nested profile belongs to another family: whatever it writes for this text is what these
-// records must carry through unchanged.
-constexpr std::string_view kAuthor =
-    R"({"__className__":"AuthorProfile","id":"00000000-0000-4000-8000-0000000000a1","authUserId":"00000000-0000-4000-8000-0000000000a2","penName":"Ann Vale"})";
-
-std::string expand(std::string text)
-{
-    const std::string marker = "@AUTHOR@";
-    const std::string json = roundTrip<AuthorProfile>(kAuthor);
-    for (size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + json.size()))
-        text.replace(at, marker.size(), json);
-    return text;
-}
-
 constexpr const char *kQuest =
     R"({"__className__":"Quest","id":"00000000-0000-4000-8000-000000000001","name":"Daily words","cadence":"daily","goalType":"wordsWritten","goalAmount":500,"pointsReward":10,"repeatable":1,"active":true,"requiredLevel":1,"sortOrder":0})";
 
@@ -30,7 +16,7 @@ class QuestReadTest : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(QuestReadTest, WritesBackTheExpectedKeys)
 {
-    expectWritten(GetParam().read(expand(GetParam().input)), expand(GetParam().expected));
+    expectWritten(GetParam().read(withAuthor(GetParam().input)), withAuthor(GetParam().expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(Quest, QuestReadTest, ::testing::Values(
@@ -55,7 +41,7 @@ class QuestFullTest : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(QuestFullTest, WritesBackByteForByte)
 {
-    std::string full = expand(GetParam().input);
+    std::string full = withAuthor(GetParam().input);
     for (size_t at = full.find("@QUEST@"); at != std::string::npos; at = full.find("@QUEST@"))
         full.replace(at, 7, kQuest);
     EXPECT_EQ(GetParam().read(full), full);

@@ -10,6 +10,12 @@
 
 namespace brevadine::protocol::testing::registry_cases {
 
+// The project the picture-book, illustration and visual-reference records nest.
+inline const std::string kMiloProject =
+    R"({"__className__":"Project","id":"00000000-0000-4000-8000-0000000000f0","name":"Milo",)"
+    R"("type":"fiction","isPinned":false,"createdAt":"2024-03-01T10:00:00.000Z",)"
+    R"("authorId":"00000000-0000-4000-8000-0000000000f1"})";
+
 struct RegistryCase
 {
     const char *name;

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <any>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +47,101 @@ std::vector<std::string> keysOf(const T &record)
 inline std::string text(const Json &json)
 {
     return common::writeJson(json);
+}
+
+// The registry names T className, and reads data sent under that name back as a T.
+template<typename T>
+void expectRegistryResolvesBothWays(const char *className, std::string_view data)
+{
+    EXPECT_EQ(Protocol::getClassNameForType<T>(), QString::fromUtf8(className));
+    Json envelope = Json::object();
+    envelope["className"] = className;
+    envelope["data"] = parse(data);
+    const std::any decoded = Protocol::instance().deserializeByClassName(envelope);
+    EXPECT_NE(std::any_cast<T>(&decoded), nullptr);
+}
+
+template<typename Case>
+std::string rowName(const ::testing::TestParamInfo<Case> &info)
+{
+    return info.param.name;
+}
+
+// A table row: a JSON text, the reader that takes it and writes it back, and the text it must
+// write (none: the input itself).
+struct RoundTripCase
+{
+    const char *name;
+    std::string (*roundTrip)(std::string_view);
+    std::string input;
+    std::optional<std::string> written = std::nullopt;
+};
+
+inline void PrintTo(const RoundTripCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+inline void expectWrittenBack(const RoundTripCase &row)
+{
+    EXPECT_EQ(row.roundTrip(row.input), row.written.value_or(row.input));
+}
+
+// The kinds of error a reader raises for a text it refuses.
+enum class Fails { Type, Format, Argument, Range, TypeNotFound };
+
+template<typename T>
+void decodeOnly(std::string_view json)
+{
+    (void)decode<T>(json);
+}
+
+inline void expectRefused(void (*read)(std::string_view), const std::string &json, Fails kind)
+{
+    switch (kind) {
+    case Fails::Type: EXPECT_THROW(read(json), TypeError); break;
+    case Fails::Format: EXPECT_THROW(read(json), FormatError); break;
+    case Fails::Argument: EXPECT_THROW(read(json), ArgumentError); break;
+    case Fails::Range: EXPECT_THROW(read(json), RangeError); break;
+    case Fails::TypeNotFound: EXPECT_THROW(read(json), TypeNotFoundError); break;
+    }
+}
+
+// A table row: a text the reader must refuse, and the kind of error it raises.
+struct RefusalCase
+{
+    const char *name;
+    void (*read)(std::string_view);
+    std::string json;
+    Fails kind = Fails::Type;   // the usual refusal: a key missing or of the wrong JSON type
+    const char *message = nullptr;   // for argument errors: the exact text, where it matters
+};
+
+inline void PrintTo(const RefusalCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+inline void expectRefused(const RefusalCase &row)
+{
+    if (row.kind != Fails::Argument || !row.message) {
+        expectRefused(row.read, row.json, row.kind);
+        return;
+    }
+    try {
+        row.read(row.json);
+        ADD_FAILURE() << "no error";
+    } catch (const ArgumentError &error) {
+        EXPECT_EQ(error.message(), QString::fromUtf8(row.message));
+    }
+}
+
+// input with key left out.
+inline std::string without(const std::string &input, const char *key)
+{
+    Json object = parse(input);
+    object.erase(key);
+    return text(object);
 }
 
 } // namespace brevadine::protocol::testing

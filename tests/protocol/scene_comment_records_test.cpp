@@ -6,34 +6,23 @@ namespace {
 
 #define SCENE_JSON R"({"__className__":"Scene","id":"99999999-9999-4999-8999-999999999999","chapterId":"77777777-7777-4777-a777-777777777777","contentId":"aaaaaaaa-aaaa-4aaa-9aaa-aaaaaaaaaaaa","title":"Dawn","sceneNumber":1,"sortOrder":1,"status":"draft","wordCount":0,"createdAt":"2024-01-02T03:04:05.000Z"})"
 
-struct RoundTripCase
-{
-    const char *name;
-    const char *json;
-    const char *written;   // null: written back exactly as read
-};
-void PrintTo(const RoundTripCase &c, std::ostream *out) { *out << c.name; }
 
 class SceneCommentRoundTripTest : public ::testing::TestWithParam<RoundTripCase> {};
 
 TEST_P(SceneCommentRoundTripTest, WritesBackInTableOrder)
 {
-    const RoundTripCase &c = GetParam();
-    EXPECT_EQ(roundTrip<SceneComment>(c.json), c.written ? c.written : c.json);
+    expectWrittenBack(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(SceneComment, SceneCommentRoundTripTest, ::testing::Values(
     // An open comment has no resolvedAt and writes none, not a null.
-    RoundTripCase{"Minimal",
-        R"({"createdAt":"2024-01-02T03:04:05.000Z","body":"Too slow","authorProfileId":"33333333-3333-4333-a333-333333333333","sceneId":"99999999-9999-4999-8999-999999999999","id":"ffffffff-ffff-4fff-bfff-ffffffffffff","resolvedAt":null})",
+    RoundTripCase{"Minimal", &roundTrip<SceneComment>, R"({"createdAt":"2024-01-02T03:04:05.000Z","body":"Too slow","authorProfileId":"33333333-3333-4333-a333-333333333333","sceneId":"99999999-9999-4999-8999-999999999999","id":"ffffffff-ffff-4fff-bfff-ffffffffffff","resolvedAt":null})",
         R"({"__className__":"SceneComment","id":"ffffffff-ffff-4fff-bfff-ffffffffffff","sceneId":"99999999-9999-4999-8999-999999999999","authorProfileId":"33333333-3333-4333-a333-333333333333","body":"Too slow","createdAt":"2024-01-02T03:04:05.000Z"})"},
-    RoundTripCase{"Full",
-        R"({"__className__":"SceneComment","id":"ffffffff-ffff-4fff-bfff-ffffffffffff","sceneId":"99999999-9999-4999-8999-999999999999","scene":)" SCENE_JSON
+    RoundTripCase{"Full", &roundTrip<SceneComment>, R"({"__className__":"SceneComment","id":"ffffffff-ffff-4fff-bfff-ffffffffffff","sceneId":"99999999-9999-4999-8999-999999999999","scene":)" SCENE_JSON
         R"(,"authorProfileId":"33333333-3333-4333-a333-333333333333","authorPenName":"M. Reed","parentId":"12121212-1212-4212-8212-121212121212","body":"Too slow","anchorIndex":140,"anchorLength":22,"anchorQuote":"the gate swung open","resolvedAt":"2024-02-03T04:05:06.123Z","createdAt":"2024-01-02T03:04:05.000Z","updatedAt":"2024-03-04T05:06:07.123456Z"})",
-        nullptr},
-    RoundTripCase{"AnchorIndexWithoutLength",
-        R"({"__className__":"SceneComment","id":"ffffffff-ffff-4fff-bfff-ffffffffffff","sceneId":"99999999-9999-4999-8999-999999999999","authorProfileId":"33333333-3333-4333-a333-333333333333","body":"Here","anchorIndex":0,"createdAt":"2024-01-02T03:04:05.000Z"})",
-        nullptr}),
+        std::nullopt},
+    RoundTripCase{"AnchorIndexWithoutLength", &roundTrip<SceneComment>, R"({"__className__":"SceneComment","id":"ffffffff-ffff-4fff-bfff-ffffffffffff","sceneId":"99999999-9999-4999-8999-999999999999","authorProfileId":"33333333-3333-4333-a333-333333333333","body":"Here","anchorIndex":0,"createdAt":"2024-01-02T03:04:05.000Z"})",
+        std::nullopt}),
     [](const auto &info) { return std::string(info.param.name); });
 
 struct FailureCase

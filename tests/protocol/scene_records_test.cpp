@@ -11,21 +11,12 @@ namespace {
 #define REVISION_JSON R"({"__className__":"SceneRevision","id":"eeeeeeee-eeee-4eee-aeee-eeeeeeeeeeee","sceneId":"99999999-9999-4999-8999-999999999999","title":"Before cuts","wordCount":12,"createdAt":"2024-01-02T03:04:05.000Z","kind":"manual"})"
 #define COMMENT_JSON R"({"__className__":"SceneComment","id":"ffffffff-ffff-4fff-bfff-ffffffffffff","sceneId":"99999999-9999-4999-8999-999999999999","authorProfileId":"33333333-3333-4333-a333-333333333333","body":"Too slow","createdAt":"2024-01-02T03:04:05.000Z"})"
 
-struct RoundTripCase
-{
-    const char *name;
-    std::string (*roundTrip)(std::string_view);
-    const char *json;
-    const char *written;   // null: written back exactly as read
-};
-void PrintTo(const RoundTripCase &c, std::ostream *out) { *out << c.name; }
 
 class SceneRoundTripTest : public ::testing::TestWithParam<RoundTripCase> {};
 
 TEST_P(SceneRoundTripTest, WritesBackInTableOrder)
 {
-    const RoundTripCase &c = GetParam();
-    EXPECT_EQ(c.roundTrip(c.json), c.written ? c.written : c.json);
+    expectWrittenBack(GetParam());
 }
 
 // Placeholder-typed lists stay empty so the cases hold once those families declare their fields.
@@ -38,92 +29,75 @@ INSTANTIATE_TEST_SUITE_P(Scene, SceneRoundTripTest, ::testing::Values(
         R"(,"contentId":"aaaaaaaa-aaaa-4aaa-9aaa-aaaaaaaaaaaa","content":)" CONTENT_JSON
         R"(,"title":"Dawn","summary":"The gate opens","sceneNumber":2,"sortOrder":3,"povCharacter":"Mara","location":"North gate","timelineLabel":"Day 1","status":"revised","sceneType":"action","wordCount":1534,"targetWordCount":2000,"characterCount":8800,"notes":"Needs a smell","createdAt":"2024-01-02T03:04:05.000Z","updatedAt":"2024-02-03T04:05:06.123Z","completedAt":"2024-03-04T05:06:07.123456Z","tagLinks":[)" TAG_LINK_JSON
         R"(],"worldNodeLinks":[],"timelineEventLinks":[],"revisions":[)" REVISION_JSON R"(],"comments":[)" COMMENT_JSON R"(]})",
-        nullptr},
+        std::nullopt},
     // The status is free text: an empty or unknown one survives.
     RoundTripCase{"SceneWithEmptyStatus", &roundTrip<Scene>,
         R"({"__className__":"Scene","id":"99999999-9999-4999-8999-999999999999","chapterId":"77777777-7777-4777-a777-777777777777","contentId":"aaaaaaaa-aaaa-4aaa-9aaa-aaaaaaaaaaaa","title":"Dawn","sceneNumber":1,"sortOrder":1,"status":"","wordCount":0,"createdAt":"2024-01-02T03:04:05.000Z"})",
-        nullptr},
+        std::nullopt},
     RoundTripCase{"SceneWithUnknownStatus", &roundTrip<Scene>,
         R"({"__className__":"Scene","id":"99999999-9999-4999-8999-999999999999","chapterId":"77777777-7777-4777-a777-777777777777","contentId":"aaaaaaaa-aaaa-4aaa-9aaa-aaaaaaaaaaaa","title":"Dawn","sceneNumber":1,"sortOrder":1,"status":"Polished","wordCount":0,"createdAt":"2024-01-02T03:04:05.000Z"})",
-        nullptr},
+        std::nullopt},
     RoundTripCase{"SceneWithEmptyTagLinks", &roundTrip<Scene>,
         R"({"__className__":"Scene","id":"99999999-9999-4999-8999-999999999999","chapterId":"77777777-7777-4777-a777-777777777777","contentId":"aaaaaaaa-aaaa-4aaa-9aaa-aaaaaaaaaaaa","title":"Dawn","sceneNumber":1,"sortOrder":1,"status":"draft","wordCount":0,"createdAt":"2024-01-02T03:04:05.000Z","tagLinks":[]})",
-        nullptr},
+        std::nullopt},
     RoundTripCase{"SceneCountsNull", &roundTrip<Scene>,
         R"({"__className__":"Scene","id":"99999999-9999-4999-8999-999999999999","chapterId":"77777777-7777-4777-a777-777777777777","contentId":"aaaaaaaa-aaaa-4aaa-9aaa-aaaaaaaaaaaa","title":"Dawn","sceneNumber":1,"sortOrder":1,"status":"draft","wordCount":0,"targetWordCount":null,"characterCount":null,"createdAt":"2024-01-02T03:04:05.000Z"})",
         SCENE_JSON},
     RoundTripCase{"MinimalSceneContent", &roundTrip<SceneContent>,
         R"({"createdAt":"2024-01-02T03:04:05.000Z","id":"aaaaaaaa-aaaa-4aaa-9aaa-aaaaaaaaaaaa"})",
         R"({"__className__":"SceneContent","id":"aaaaaaaa-aaaa-4aaa-9aaa-aaaaaaaaaaaa","createdAt":"2024-01-02T03:04:05.000Z"})"},
-    RoundTripCase{"FullSceneContent", &roundTrip<SceneContent>, CONTENT_JSON, nullptr},
+    RoundTripCase{"FullSceneContent", &roundTrip<SceneContent>, CONTENT_JSON, std::nullopt},
     // The text is opaque here: what is not rich-text JSON is carried all the same.
     RoundTripCase{"SceneContentNotRichText", &roundTrip<SceneContent>,
         R"({"__className__":"SceneContent","id":"aaaaaaaa-aaaa-4aaa-9aaa-aaaaaaaaaaaa","content":"[{\"insert\": broken","createdAt":"2024-01-02T03:04:05.000Z"})",
-        nullptr}),
+        std::nullopt}),
     [](const auto &info) { return std::string(info.param.name); });
 
-enum class Fails { Type, Format };
-
-struct FailureCase
-{
-    const char *name;
-    void (*read)(std::string_view);
-    const char *json;
-    Fails kind;
-};
-void PrintTo(const FailureCase &c, std::ostream *out) { *out << c.name; }
-
-template<typename T> void read(std::string_view text) { (void)decode<T>(text); }
-
-class SceneFailureTest : public ::testing::TestWithParam<FailureCase> {};
+class SceneFailureTest : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(SceneFailureTest, RefusesTheObject)
 {
-    const FailureCase &c = GetParam();
-    switch (c.kind) {
-    case Fails::Type: EXPECT_THROW(c.read(c.json), TypeError); break;
-    case Fails::Format: EXPECT_THROW(c.read(c.json), FormatError); break;
-    }
+    expectRefused(GetParam());
 }
 
 // One case per required key of a scene, each the minimal scene with that key left out or null.
 INSTANTIATE_TEST_SUITE_P(Scene, SceneFailureTest, ::testing::Values(
-    FailureCase{"SceneWithoutChapterId", &read<Scene>,
+    RefusalCase{"SceneWithoutChapterId", &decodeOnly<Scene>,
         R"({"contentId":"aaaaaaaa-aaaa-4aaa-9aaa-aaaaaaaaaaaa","title":"Dawn","sceneNumber":1,"sortOrder":1,"status":"draft","wordCount":0,"createdAt":"2024-01-02T03:04:05Z"})",
         Fails::Type},
-    FailureCase{"SceneWithoutContentId", &read<Scene>,
+    RefusalCase{"SceneWithoutContentId", &decodeOnly<Scene>,
         R"({"chapterId":"77777777-7777-4777-a777-777777777777","title":"Dawn","sceneNumber":1,"sortOrder":1,"status":"draft","wordCount":0,"createdAt":"2024-01-02T03:04:05Z"})",
         Fails::Type},
-    FailureCase{"SceneTitleNull", &read<Scene>,
+    RefusalCase{"SceneTitleNull", &decodeOnly<Scene>,
         R"({"chapterId":"77777777-7777-4777-a777-777777777777","contentId":"aaaaaaaa-aaaa-4aaa-9aaa-aaaaaaaaaaaa","title":null,"sceneNumber":1,"sortOrder":1,"status":"draft","wordCount":0,"createdAt":"2024-01-02T03:04:05Z"})",
         Fails::Type},
-    FailureCase{"SceneWithoutSceneNumber", &read<Scene>,
+    RefusalCase{"SceneWithoutSceneNumber", &decodeOnly<Scene>,
         R"({"chapterId":"77777777-7777-4777-a777-777777777777","contentId":"aaaaaaaa-aaaa-4aaa-9aaa-aaaaaaaaaaaa","title":"Dawn","sortOrder":1,"status":"draft","wordCount":0,"createdAt":"2024-01-02T03:04:05Z"})",
         Fails::Type},
-    FailureCase{"SceneWithoutSortOrder", &read<Scene>,
+    RefusalCase{"SceneWithoutSortOrder", &decodeOnly<Scene>,
         R"({"chapterId":"77777777-7777-4777-a777-777777777777","contentId":"aaaaaaaa-aaaa-4aaa-9aaa-aaaaaaaaaaaa","title":"Dawn","sceneNumber":1,"status":"draft","wordCount":0,"createdAt":"2024-01-02T03:04:05Z"})",
         Fails::Type},
-    FailureCase{"SceneWithoutStatus", &read<Scene>,
+    RefusalCase{"SceneWithoutStatus", &decodeOnly<Scene>,
         R"({"chapterId":"77777777-7777-4777-a777-777777777777","contentId":"aaaaaaaa-aaaa-4aaa-9aaa-aaaaaaaaaaaa","title":"Dawn","sceneNumber":1,"sortOrder":1,"wordCount":0,"createdAt":"2024-01-02T03:04:05Z"})",
         Fails::Type},
-    FailureCase{"SceneWithoutWordCount", &read<Scene>,
+    RefusalCase{"SceneWithoutWordCount", &decodeOnly<Scene>,
         R"({"chapterId":"77777777-7777-4777-a777-777777777777","contentId":"aaaaaaaa-aaaa-4aaa-9aaa-aaaaaaaaaaaa","title":"Dawn","sceneNumber":1,"sortOrder":1,"status":"draft","createdAt":"2024-01-02T03:04:05Z"})",
         Fails::Type},
-    FailureCase{"SceneWithoutCreatedAt", &read<Scene>,
+    RefusalCase{"SceneWithoutCreatedAt", &decodeOnly<Scene>,
         R"({"chapterId":"77777777-7777-4777-a777-777777777777","contentId":"aaaaaaaa-aaaa-4aaa-9aaa-aaaaaaaaaaaa","title":"Dawn","sceneNumber":1,"sortOrder":1,"status":"draft","wordCount":0})",
         Fails::Type},
-    FailureCase{"SceneStatusNotText", &read<Scene>,
+    RefusalCase{"SceneStatusNotText", &decodeOnly<Scene>,
         R"({"chapterId":"77777777-7777-4777-a777-777777777777","contentId":"aaaaaaaa-aaaa-4aaa-9aaa-aaaaaaaaaaaa","title":"Dawn","sceneNumber":1,"sortOrder":1,"status":3,"wordCount":0,"createdAt":"2024-01-02T03:04:05Z"})",
         Fails::Type},
-    FailureCase{"SceneNestedContentBroken", &read<Scene>,
+    RefusalCase{"SceneNestedContentBroken", &decodeOnly<Scene>,
         R"({"chapterId":"77777777-7777-4777-a777-777777777777","contentId":"aaaaaaaa-aaaa-4aaa-9aaa-aaaaaaaaaaaa","content":{"id":"not-a-uuid","createdAt":"2024-01-02T03:04:05Z"},"title":"Dawn","sceneNumber":1,"sortOrder":1,"status":"draft","wordCount":0,"createdAt":"2024-01-02T03:04:05Z"})",
         Fails::Format},
-    FailureCase{"SceneTagLinkElementBroken", &read<Scene>,
+    RefusalCase{"SceneTagLinkElementBroken", &decodeOnly<Scene>,
         R"({"chapterId":"77777777-7777-4777-a777-777777777777","contentId":"aaaaaaaa-aaaa-4aaa-9aaa-aaaaaaaaaaaa","title":"Dawn","sceneNumber":1,"sortOrder":1,"status":"draft","wordCount":0,"createdAt":"2024-01-02T03:04:05Z","tagLinks":[{"sceneId":"99999999-9999-4999-8999-999999999999"}]})",
         Fails::Type},
-    FailureCase{"SceneContentWithoutCreatedAt", &read<SceneContent>,
+    RefusalCase{"SceneContentWithoutCreatedAt", &decodeOnly<SceneContent>,
         R"({"id":"aaaaaaaa-aaaa-4aaa-9aaa-aaaaaaaaaaaa","content":"[]"})", Fails::Type},
-    FailureCase{"SceneContentTextNotAString", &read<SceneContent>,
+    RefusalCase{"SceneContentTextNotAString", &decodeOnly<SceneContent>,
         R"({"content":[{"insert":"x"}],"createdAt":"2024-01-02T03:04:05Z"})", Fails::Type}),
     [](const auto &info) { return std::string(info.param.name); });
 

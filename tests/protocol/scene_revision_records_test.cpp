@@ -7,77 +7,45 @@ namespace {
 #define SCENE_JSON R"({"__className__":"Scene","id":"99999999-9999-4999-8999-999999999999","chapterId":"77777777-7777-4777-a777-777777777777","contentId":"aaaaaaaa-aaaa-4aaa-9aaa-aaaaaaaaaaaa","title":"Dawn","sceneNumber":1,"sortOrder":1,"status":"draft","wordCount":0,"createdAt":"2024-01-02T03:04:05.000Z"})"
 #define MINIMAL_REVISION_JSON R"({"__className__":"SceneRevision","id":"eeeeeeee-eeee-4eee-aeee-eeeeeeeeeeee","sceneId":"99999999-9999-4999-8999-999999999999","title":"Before cuts","wordCount":12,"createdAt":"2024-01-02T03:04:05.000Z","kind":"manual"})"
 
-struct RoundTripCase
-{
-    const char *name;
-    const char *json;
-    const char *written;   // null: written back exactly as read
-};
-void PrintTo(const RoundTripCase &c, std::ostream *out) { *out << c.name; }
 
 class SceneRevisionRoundTripTest : public ::testing::TestWithParam<RoundTripCase> {};
 
 TEST_P(SceneRevisionRoundTripTest, WritesBackInTableOrder)
 {
-    const RoundTripCase &c = GetParam();
-    EXPECT_EQ(roundTrip<SceneRevision>(c.json), c.written ? c.written : c.json);
+    expectWrittenBack(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(SceneRevision, SceneRevisionRoundTripTest, ::testing::Values(
     // Without "kind" a snapshot is a manual one, and says so when written.
-    RoundTripCase{"Minimal",
-        R"({"createdAt":"2024-01-02T03:04:05.000Z","wordCount":12,"title":"Before cuts","sceneId":"99999999-9999-4999-8999-999999999999","id":"eeeeeeee-eeee-4eee-aeee-eeeeeeeeeeee"})",
+    RoundTripCase{"Minimal", &roundTrip<SceneRevision>, R"({"createdAt":"2024-01-02T03:04:05.000Z","wordCount":12,"title":"Before cuts","sceneId":"99999999-9999-4999-8999-999999999999","id":"eeeeeeee-eeee-4eee-aeee-eeeeeeeeeeee"})",
         MINIMAL_REVISION_JSON},
-    RoundTripCase{"KindNull",
-        R"({"__className__":"SceneRevision","id":"eeeeeeee-eeee-4eee-aeee-eeeeeeeeeeee","sceneId":"99999999-9999-4999-8999-999999999999","title":"Before cuts","wordCount":12,"createdAt":"2024-01-02T03:04:05.000Z","kind":null})",
+    RoundTripCase{"KindNull", &roundTrip<SceneRevision>, R"({"__className__":"SceneRevision","id":"eeeeeeee-eeee-4eee-aeee-eeeeeeeeeeee","sceneId":"99999999-9999-4999-8999-999999999999","title":"Before cuts","wordCount":12,"createdAt":"2024-01-02T03:04:05.000Z","kind":null})",
         MINIMAL_REVISION_JSON},
-    RoundTripCase{"Full",
-        R"({"__className__":"SceneRevision","id":"eeeeeeee-eeee-4eee-aeee-eeeeeeeeeeee","sceneId":"99999999-9999-4999-8999-999999999999","scene":)" SCENE_JSON
+    RoundTripCase{"Full", &roundTrip<SceneRevision>, R"({"__className__":"SceneRevision","id":"eeeeeeee-eeee-4eee-aeee-eeeeeeeeeeee","sceneId":"99999999-9999-4999-8999-999999999999","scene":)" SCENE_JSON
         R"(,"title":"Before cuts","summary":"The long version","content":"[{\"insert\":\"It was dawn.\\n\"}]","wordCount":3,"createdAt":"2024-01-02T03:04:05.000Z","notes":"Keep","kind":"automatic","source":"autosave","correlationId":"batch-17"})",
-        nullptr}),
+        std::nullopt}),
     [](const auto &info) { return std::string(info.param.name); });
 
-enum class Fails { Type, Argument };
-
-struct FailureCase
-{
-    const char *name;
-    const char *json;
-    Fails kind;
-};
-void PrintTo(const FailureCase &c, std::ostream *out) { *out << c.name; }
-
-class SceneRevisionFailureTest : public ::testing::TestWithParam<FailureCase> {};
+class SceneRevisionFailureTest : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(SceneRevisionFailureTest, RefusesTheObject)
 {
-    const FailureCase &c = GetParam();
-    if (c.kind == Fails::Type)
-        EXPECT_THROW(decode<SceneRevision>(c.json), TypeError);
-    else
-        EXPECT_THROW(decode<SceneRevision>(c.json), ArgumentError);
+    expectRefused(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(SceneRevision, SceneRevisionFailureTest, ::testing::Values(
-    FailureCase{"KindInOtherCase",
-        R"({"sceneId":"99999999-9999-4999-8999-999999999999","title":"T","wordCount":1,"createdAt":"2024-01-02T03:04:05Z","kind":"Manual"})",
+    RefusalCase{"KindInOtherCase", &decodeOnly<SceneRevision>, R"({"sceneId":"99999999-9999-4999-8999-999999999999","title":"T","wordCount":1,"createdAt":"2024-01-02T03:04:05Z","kind":"Manual"})",
         Fails::Argument},
-    FailureCase{"KindUnknown",
-        R"({"sceneId":"99999999-9999-4999-8999-999999999999","title":"T","wordCount":1,"createdAt":"2024-01-02T03:04:05Z","kind":"restore"})",
+    RefusalCase{"KindUnknown", &decodeOnly<SceneRevision>, R"({"sceneId":"99999999-9999-4999-8999-999999999999","title":"T","wordCount":1,"createdAt":"2024-01-02T03:04:05Z","kind":"restore"})",
         Fails::Argument},
-    FailureCase{"KindNotText",
-        R"({"sceneId":"99999999-9999-4999-8999-999999999999","title":"T","wordCount":1,"createdAt":"2024-01-02T03:04:05Z","kind":0})",
+    RefusalCase{"KindNotText", &decodeOnly<SceneRevision>, R"({"sceneId":"99999999-9999-4999-8999-999999999999","title":"T","wordCount":1,"createdAt":"2024-01-02T03:04:05Z","kind":0})",
         Fails::Type},
-    FailureCase{"WithoutSceneId",
-        R"({"title":"T","wordCount":1,"createdAt":"2024-01-02T03:04:05Z"})", Fails::Type},
-    FailureCase{"WithoutTitle",
-        R"({"sceneId":"99999999-9999-4999-8999-999999999999","wordCount":1,"createdAt":"2024-01-02T03:04:05Z"})",
+    RefusalCase{"WithoutSceneId", &decodeOnly<SceneRevision>, R"({"title":"T","wordCount":1,"createdAt":"2024-01-02T03:04:05Z"})", Fails::Type},
+    RefusalCase{"WithoutTitle", &decodeOnly<SceneRevision>, R"({"sceneId":"99999999-9999-4999-8999-999999999999","wordCount":1,"createdAt":"2024-01-02T03:04:05Z"})",
         Fails::Type},
-    FailureCase{"WithoutWordCount",
-        R"({"sceneId":"99999999-9999-4999-8999-999999999999","title":"T","createdAt":"2024-01-02T03:04:05Z"})",
+    RefusalCase{"WithoutWordCount", &decodeOnly<SceneRevision>, R"({"sceneId":"99999999-9999-4999-8999-999999999999","title":"T","createdAt":"2024-01-02T03:04:05Z"})",
         Fails::Type},
-    FailureCase{"WithoutCreatedAt",
-        R"({"sceneId":"99999999-9999-4999-8999-999999999999","title":"T","wordCount":1})", Fails::Type}),
+    RefusalCase{"WithoutCreatedAt", &decodeOnly<SceneRevision>, R"({"sceneId":"99999999-9999-4999-8999-999999999999","title":"T","wordCount":1})", Fails::Type}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(SceneRevisionKind, ReadsExactNamesAndKeepsItsDefaultThroughCopies)

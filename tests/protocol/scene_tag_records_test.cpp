@@ -9,21 +9,12 @@ namespace {
 #define TAG_JSON R"({"__className__":"SceneTag","id":"dddddddd-dddd-4ddd-9ddd-dddddddddddd","projectId":"22222222-2222-4222-9222-222222222222","name":"Flashback","createdAt":"2024-01-02T03:04:05.000Z"})"
 #define LINK_JSON R"({"__className__":"SceneTagLink","id":"cccccccc-cccc-4ccc-8ccc-cccccccccccc","sceneId":"99999999-9999-4999-8999-999999999999","tagId":"dddddddd-dddd-4ddd-9ddd-dddddddddddd","createdAt":"2024-01-02T03:04:05.000Z"})"
 
-struct RoundTripCase
-{
-    const char *name;
-    std::string (*roundTrip)(std::string_view);
-    const char *json;
-    const char *written;   // null: written back exactly as read
-};
-void PrintTo(const RoundTripCase &c, std::ostream *out) { *out << c.name; }
 
 class SceneTagRoundTripTest : public ::testing::TestWithParam<RoundTripCase> {};
 
 TEST_P(SceneTagRoundTripTest, WritesBackInTableOrder)
 {
-    const RoundTripCase &c = GetParam();
-    EXPECT_EQ(c.roundTrip(c.json), c.written ? c.written : c.json);
+    expectWrittenBack(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(SceneTag, SceneTagRoundTripTest, ::testing::Values(
@@ -35,7 +26,7 @@ INSTANTIATE_TEST_SUITE_P(SceneTag, SceneTagRoundTripTest, ::testing::Values(
         R"({"__className__":"SceneTag","id":"dddddddd-dddd-4ddd-9ddd-dddddddddddd","projectId":"22222222-2222-4222-9222-222222222222","project":)" PROJECT_JSON
         R"(,"name":"Flashback","colorHex":"#FF8800","description":"Scenes set in the past","createdAt":"2024-01-02T03:04:05.000Z","updatedAt":"2024-02-03T04:05:06.123Z","sceneLinks":[)" LINK_JSON
         R"(]})",
-        nullptr},
+        std::nullopt},
     RoundTripCase{"MinimalLink", &roundTrip<SceneTagLink>,
         R"({"createdAt":"2024-01-02T03:04:05.000Z","tagId":"dddddddd-dddd-4ddd-9ddd-dddddddddddd","sceneId":"99999999-9999-4999-8999-999999999999","id":"cccccccc-cccc-4ccc-8ccc-cccccccccccc"})",
         LINK_JSON},
@@ -44,39 +35,29 @@ INSTANTIATE_TEST_SUITE_P(SceneTag, SceneTagRoundTripTest, ::testing::Values(
         R"({"__className__":"SceneTagLink","id":"cccccccc-cccc-4ccc-8ccc-cccccccccccc","sceneId":"99999999-9999-4999-8999-999999999999","scene":)" SCENE_JSON
         R"(,"tagId":"dddddddd-dddd-4ddd-9ddd-dddddddddddd","tag":{"__className__":"SceneTag","id":"dddddddd-dddd-4ddd-9ddd-dddddddddddd","projectId":"22222222-2222-4222-9222-222222222222","name":"Flashback","createdAt":"2024-01-02T03:04:05.000Z","sceneLinks":[)" LINK_JSON
         R"(]},"createdAt":"2024-01-02T03:04:05.000Z"})",
-        nullptr}),
+        std::nullopt}),
     [](const auto &info) { return std::string(info.param.name); });
 
-struct FailureCase
-{
-    const char *name;
-    void (*read)(std::string_view);
-    const char *json;
-};
-void PrintTo(const FailureCase &c, std::ostream *out) { *out << c.name; }
-
-template<typename T> void read(std::string_view text) { (void)decode<T>(text); }
-
-class SceneTagFailureTest : public ::testing::TestWithParam<FailureCase> {};
+class SceneTagFailureTest : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(SceneTagFailureTest, RefusesWithTypeError)
 {
-    EXPECT_THROW(GetParam().read(GetParam().json), TypeError);
+    expectRefused(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(SceneTag, SceneTagFailureTest, ::testing::Values(
-    FailureCase{"TagWithoutProjectId", &read<SceneTag>, R"({"name":"N","createdAt":"2024-01-02T03:04:05Z"})"},
-    FailureCase{"TagWithoutName", &read<SceneTag>,
+    RefusalCase{"TagWithoutProjectId", &decodeOnly<SceneTag>, R"({"name":"N","createdAt":"2024-01-02T03:04:05Z"})"},
+    RefusalCase{"TagWithoutName", &decodeOnly<SceneTag>,
         R"({"projectId":"22222222-2222-4222-9222-222222222222","createdAt":"2024-01-02T03:04:05Z"})"},
-    FailureCase{"TagWithoutCreatedAt", &read<SceneTag>,
+    RefusalCase{"TagWithoutCreatedAt", &decodeOnly<SceneTag>,
         R"({"projectId":"22222222-2222-4222-9222-222222222222","name":"N"})"},
-    FailureCase{"TagLinksWithNull", &read<SceneTag>,
+    RefusalCase{"TagLinksWithNull", &decodeOnly<SceneTag>,
         R"({"projectId":"22222222-2222-4222-9222-222222222222","name":"N","createdAt":"2024-01-02T03:04:05Z","sceneLinks":[null]})"},
-    FailureCase{"LinkWithoutSceneId", &read<SceneTagLink>,
+    RefusalCase{"LinkWithoutSceneId", &decodeOnly<SceneTagLink>,
         R"({"tagId":"dddddddd-dddd-4ddd-9ddd-dddddddddddd","createdAt":"2024-01-02T03:04:05Z"})"},
-    FailureCase{"LinkWithoutTagId", &read<SceneTagLink>,
+    RefusalCase{"LinkWithoutTagId", &decodeOnly<SceneTagLink>,
         R"({"sceneId":"99999999-9999-4999-8999-999999999999","createdAt":"2024-01-02T03:04:05Z"})"},
-    FailureCase{"LinkTagNotAnObject", &read<SceneTagLink>,
+    RefusalCase{"LinkTagNotAnObject", &decodeOnly<SceneTagLink>,
         R"({"sceneId":"99999999-9999-4999-8999-999999999999","tagId":"dddddddd-dddd-4ddd-9ddd-dddddddddddd","tag":"Flashback","createdAt":"2024-01-02T03:04:05Z"})"}),
     [](const auto &info) { return std::string(info.param.name); });
 

@@ -3,30 +3,21 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace brevadine::protocol::testing {
 namespace {
 
 using namespace account_cases;
 
-// The nested profile and book belong to other families: whatever they write for these texts is
-// what a team record must carry through unchanged.
-constexpr std::string_view kAuthor =
-    R"({"__className__":"AuthorProfile","id":"00000000-0000-4000-8000-0000000000a1","authUserId":"00000000-0000-4000-8000-0000000000a2","penName":"Ann Vale"})";
+// The nested book belongs to another family: whatever it writes for this text is what a team
+// record must carry through unchanged.
 constexpr std::string_view kBook =
     R"({"__className__":"Book","id":"00000000-0000-4000-8000-0000000000b1","projectId":"00000000-0000-4000-8000-0000000000b2","title":"Salt Roads","status":"Draft","sortOrder":0,"createdAt":"2024-01-01T00:00:00.000Z"})";
 
 std::string expand(std::string text)
 {
-    const std::pair<std::string, std::string> nested[] = {
-        {"@AUTHOR@", roundTrip<AuthorProfile>(kAuthor)},
-        {"@BOOK@", roundTrip<Book>(kBook)},
-    };
-    for (const auto &[marker, json] : nested) {
-        for (size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + json.size()))
-            text.replace(at, marker.size(), json);
-    }
-    return text;
+    return replaceMarker(withAuthor(std::move(text)), "@BOOK@", roundTrip<Book>(kBook));
 }
 
 

@@ -9,10 +9,6 @@ namespace {
 
 using namespace registry_cases;
 
-const std::string kProject = R"({"__className__":"Project","id":"00000000-0000-4000-8000-0000000000f0","name":"Milo",)"
-                             R"("type":"fiction","isPinned":false,"createdAt":"2024-03-01T10:00:00.000Z",)"
-                             R"("authorId":"00000000-0000-4000-8000-0000000000f1"})";
-
 const std::string kMinimalSheet = R"({"__className__":"CharacterSheet","id":"00000000-0000-4000-8000-000000000031",)"
                                   R"("projectId":"00000000-0000-4000-8000-0000000000f0","name":"Milo",)"
                                   R"("createdAt":"2024-03-01T10:00:00.000Z"})";
@@ -25,7 +21,7 @@ const std::string kFullTrait = R"({"__className__":"VisualTrait","id":"00000000-
                                R"("updatedAt":"2024-03-02T11:30:00.000Z"})";
 // The array texts keep their spaces: the record must not re-encode them.
 const std::string kFullSheet = R"({"__className__":"CharacterSheet","id":"00000000-0000-4000-8000-000000000031",)"
-                               R"("projectId":"00000000-0000-4000-8000-0000000000f0","project":)" + kProject +
+                               R"("projectId":"00000000-0000-4000-8000-0000000000f0","project":)" + kMiloProject +
                                R"(,"name":"Milo","notes":"A curious fox cub","traits":[)" + kMinimalTrait + "," + kFullTrait +
                                R"(],"paletteColors":"[ \"#7FB6C4\", \"#E0A030\" ]","referenceAssetIds":"a1,a2",)"
                                R"("promptFragments":"[\"wears a mustard scarf\",\"bushy tail\"]",)"
@@ -34,27 +30,17 @@ const std::string kMinimalBible = R"({"__className__":"StyleBible","id":"0000000
                                   R"("projectId":"00000000-0000-4000-8000-0000000000f0","name":"Watercolor Storybook",)"
                                   R"("createdAt":"2024-03-01T10:00:00.000Z"})";
 const std::string kFullBible = R"({"__className__":"StyleBible","id":"00000000-0000-4000-8000-000000000034",)"
-                               R"("projectId":"00000000-0000-4000-8000-0000000000f0","project":)" + kProject +
+                               R"("projectId":"00000000-0000-4000-8000-0000000000f0","project":)" + kMiloProject +
                                R"(,"name":"Watercolor Storybook","notes":"Keep edges soft","artStyle":"soft watercolor storybook",)"
                                R"("mood":"warm and gentle","paletteColors":"[\"#F4E9D8\"]","referenceAssetIds":"[]",)"
                                R"("promptFragments":"[\"thick textured brushwork\"]","createdAt":"2024-03-01T10:00:00.000Z",)"
                                R"("updatedAt":"2024-03-02T11:30:00.000Z"})";
 
-struct RoundTripCase
-{
-    const char *name;
-    std::string (*roundTrip)(std::string_view);
-    std::string input;
-    std::string written;
-};
-
-void PrintTo(const RoundTripCase &row, std::ostream *out) { *out << row.name; }
-
 class VisualReferenceRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
 
 TEST_P(VisualReferenceRoundTrip, WritesTheExpectedText)
 {
-    EXPECT_EQ(GetParam().roundTrip(GetParam().input), GetParam().written);
+    expectWrittenBack(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, VisualReferenceRoundTrip, ::testing::Values(
@@ -80,45 +66,34 @@ TEST(CharacterSheet, PaletteTextIsKeptAsWritten)
     EXPECT_EQ(sheet.paletteColors, uR"([ "#7FB6C4", "#E0A030" ])");
 }
 
-struct RejectedCase
-{
-    const char *name;
-    void (*read)(std::string_view);
-    std::string input;
-};
-
-void PrintTo(const RejectedCase &row, std::ostream *out) { *out << row.name; }
-
-template<typename T> void readAs(std::string_view text) { (void)decode<T>(text); }
-
-class VisualReferenceRejects : public ::testing::TestWithParam<RejectedCase> {};
+class VisualReferenceRejects : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(VisualReferenceRejects, WithATypeError)
 {
-    EXPECT_THROW(GetParam().read(GetParam().input), TypeError);
+    expectRefused(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, VisualReferenceRejects, ::testing::Values(
-    RejectedCase{"SheetWithoutName", &readAs<CharacterSheet>,
+    RefusalCase{"SheetWithoutName", &decodeOnly<CharacterSheet>,
                  R"({"projectId":"00000000-0000-4000-8000-0000000000f0","createdAt":"2024-03-01T10:00:00Z"})"},
-    RejectedCase{"SheetWithoutCreatedAt", &readAs<CharacterSheet>,
+    RefusalCase{"SheetWithoutCreatedAt", &decodeOnly<CharacterSheet>,
                  R"({"projectId":"00000000-0000-4000-8000-0000000000f0","name":"Milo"})"},
-    RejectedCase{"PaletteAsArray", &readAs<CharacterSheet>,
+    RefusalCase{"PaletteAsArray", &decodeOnly<CharacterSheet>,
                  R"({"projectId":"00000000-0000-4000-8000-0000000000f0","name":"Milo","paletteColors":["#7FB6C4"],)"
                  R"("createdAt":"2024-03-01T10:00:00Z"})"},
-    RejectedCase{"SheetWithBrokenTrait", &readAs<CharacterSheet>,
+    RefusalCase{"SheetWithBrokenTrait", &decodeOnly<CharacterSheet>,
                  R"({"projectId":"00000000-0000-4000-8000-0000000000f0","name":"Milo","traits":[{"kind":"hair"}],)"
                  R"("createdAt":"2024-03-01T10:00:00Z"})"},
-    RejectedCase{"TraitWithoutKey", &readAs<VisualTrait>,
+    RefusalCase{"TraitWithoutKey", &decodeOnly<VisualTrait>,
                  R"({"characterSheetId":"00000000-0000-4000-8000-000000000031","kind":"hair","value":"red",)"
                  R"("createdAt":"2024-03-01T10:00:00Z"})"},
-    RejectedCase{"TraitValueAsNumber", &readAs<VisualTrait>,
+    RefusalCase{"TraitValueAsNumber", &decodeOnly<VisualTrait>,
                  R"({"characterSheetId":"00000000-0000-4000-8000-000000000031","kind":"height","key":"","value":3,)"
                  R"("createdAt":"2024-03-01T10:00:00Z"})"},
-    RejectedCase{"BibleFragmentsAsArray", &readAs<StyleBible>,
+    RefusalCase{"BibleFragmentsAsArray", &decodeOnly<StyleBible>,
                  R"({"projectId":"00000000-0000-4000-8000-0000000000f0","name":"W","promptFragments":["x"],)"
                  R"("createdAt":"2024-03-01T10:00:00Z"})"},
-    RejectedCase{"BibleWithoutProjectId", &readAs<StyleBible>,
+    RefusalCase{"BibleWithoutProjectId", &decodeOnly<StyleBible>,
                  R"({"name":"W","createdAt":"2024-03-01T10:00:00Z"})"}),
     [](const auto &info) { return std::string(info.param.name); });
 
