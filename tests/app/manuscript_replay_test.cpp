@@ -84,6 +84,29 @@ TEST_F(ManuscriptReplay, AFlushWhileOneRunsSendsNothingTwice)
     EXPECT_EQ(copies, 1);
 }
 
+// Another account signing in on this device finds none of the first author's queued writes,
+// and they wait in the first author's own file until that author signs in again.
+TEST_F(ManuscriptReplay, QueuedWritesAreTheSignedInUsersOwn)
+{
+    setOnline(false);
+    finish(ProjectActions::createChapter(*container, NewChapterRequest{.draftId = draftId, .title = QStringLiteral("Mine")}));
+    ASSERT_EQ(queue().count(), 1u);
+    EXPECT_TRUE(store->get(CK::opQueue(author->profile.authUserId)));
+
+    ProviderContainer other;   // the same device, another account
+    other.overrideWithValue(cacheStoreProvider, store);
+    other.overrideWithValue(clockProvider, &protocol::Clock::system());
+    other.overrideWithValue(writeQueueOwnerProvider, Uuid::random());
+    other.overrideWithValue(connectivitySourceProvider, std::shared_ptr<ConnectivitySource>(connectivity));
+    EXPECT_EQ(writeQueueProvider.notifier(other).state().count(), 0u);
+    finish(writeQueueProvider.notifier(other).flush());
+    EXPECT_TRUE(store->get(CK::opQueue(author->profile.authUserId)));
+
+    setOnline(false);
+    startApp();   // the first author again
+    EXPECT_EQ(queue().count(), 1u);
+}
+
 // The server goes away after the first two entries were performed; the app is restarted.
 TEST_F(ManuscriptReplay, AStoppedReplayResumesAtTheFailedEntryAfterARestart)
 {
