@@ -53,7 +53,8 @@ WriteQueueState WriteQueueNotifier::build()
 {
     m_store = ref().read(cacheStoreProvider);
     m_owner = ref().read(writeQueueOwnerProvider);
-    m_queue = std::make_unique<OperationQueue>(m_store, m_owner, *ref().read(clockProvider));
+    m_queue = std::make_unique<OperationQueue>(m_store, m_owner, *ref().read(clockProvider),
+                                               [this](const QString &text) { m_notice = text; });
     m_connectivity = ref().container().listen(connectivityProvider,
         [this](const AsyncValue<bool> *previous, const AsyncValue<bool> &next) { onConnectivity(previous, next); });
     // Closed while the container still stands: on its teardown the listener's map may be gone.
@@ -61,6 +62,7 @@ WriteQueueState WriteQueueNotifier::build()
 
     WriteQueueState initial;
     initial.pending = queuedEntries();
+    initial.notice = m_notice;
     if (!initial.pending.empty() && isOnline(ref().read(connectivityProvider))) {
         // After the build: a replay publishes states the build must not swallow.
         QTimer::singleShot(0, [this, alive = std::weak_ptr<int>(m_alive)] {
@@ -80,7 +82,7 @@ void WriteQueueNotifier::onConnectivity(const AsyncValue<bool> *previous, const 
 void WriteQueueNotifier::publish(std::vector<OperationEntry> pending, bool syncing, std::optional<QString> error,
                                  std::optional<ConflictEntry> conflict)
 {
-    setState(WriteQueueState{std::move(pending), syncing, std::move(error), std::move(conflict)});
+    setState(WriteQueueState{std::move(pending), syncing, std::move(error), std::move(conflict), m_notice});
 }
 
 QCoro::Task<> WriteQueueNotifier::enqueue(OperationEntry entry)
@@ -88,6 +90,7 @@ QCoro::Task<> WriteQueueNotifier::enqueue(OperationEntry entry)
     m_queue->enqueue(entry);
     WriteQueueState next = state();
     next.pending = queuedEntries();
+    next.notice = m_notice;
     setState(std::move(next));
     co_return;
 }

@@ -29,6 +29,8 @@ struct WriteQueueState
     bool syncing = false;
     std::optional<QString> lastError;
     std::optional<ConflictEntry> pendingConflict;
+    // A text for the author about the queue itself, such as an unreadable queue file set aside.
+    std::optional<QString> notice;
 
     [[nodiscard]] size_t count() const { return pending.size(); }
 };
@@ -80,6 +82,7 @@ private:
     protocol::Uuid m_owner;
     std::unique_ptr<OperationQueue> m_queue;
     std::optional<Subscription> m_connectivity;
+    std::optional<QString> m_notice;
     bool m_running = false;
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };

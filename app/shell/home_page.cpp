@@ -1,7 +1,9 @@
 // app/shell/home_page.cpp
 #include "app/shell/home_page.h"
 
+#include "app/components/snack_bar.h"
 #include "app/components/window_controls.h"
+#include "app/local/write_queue.h"
 #include "app/screens/startup_screens.h"
 #include "app/shell/my_app.h"
 #include "app/shell/shell_window.h"
@@ -132,6 +134,15 @@ MyHomePage::MyHomePage(ProviderContainer &container, QWidget *parent)
     // The page keeps the background jobs running while it is shown; presence, the notification
     // and release streams and the cache warming join the live reload as they arrive.
     m_liveReloadWatch = container.listen(liveReloadProvider, [](const auto *, const auto &) {});
+    // Holding the write queue replays what was queued offline as soon as the author is in, and
+    // tells the author when a queue file could not be read and was set aside.
+    m_writeQueueWatch = container.listen(
+        writeQueueProvider,
+        [this](const WriteQueueState *previous, const WriteQueueState &queue) {
+            if (queue.notice && (!previous || previous->notice != queue.notice))
+                SnackBar::show(this, *queue.notice);
+        },
+        true);
     m_distractionWatch = container.listen(distractionFreeModeProvider, [this](const bool *, const bool &on) {
         m_windowBar->setVisible(!on);
     });

@@ -59,6 +59,7 @@ private:
     Subscription m_requestWatch;
     Subscription m_distractionWatch;
     Subscription m_liveReloadWatch;
+    Subscription m_writeQueueWatch;
 };
 
 } // namespace brevadine::app

@@ -107,6 +107,16 @@ TEST_F(ManuscriptReplay, QueuedWritesAreTheSignedInUsersOwn)
     EXPECT_EQ(queue().count(), 1u);
 }
 
+TEST_F(ManuscriptReplay, AnUnreadableQueueFileIsSetAsideAndTheAuthorTold)
+{
+    store->put(CK::opQueue(author->profile.authUserId), QStringLiteral("[{\"id\": 3"));
+    startApp();
+    ASSERT_TRUE(queue().notice);
+    EXPECT_TRUE(queue().notice->startsWith(QStringLiteral("Your offline changes could not be read."))) << queue().notice->toStdString();
+    EXPECT_EQ(queue().count(), 0u);
+    EXPECT_FALSE(store->get(CK::opQueue(author->profile.authUserId)));
+}
+
 // The server goes away after the first two entries were performed; the app is restarted.
 TEST_F(ManuscriptReplay, AStoppedReplayResumesAtTheFailedEntryAfterARestart)
 {
