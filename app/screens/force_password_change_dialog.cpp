@@ -1,6 +1,7 @@
 // app/screens/force_password_change_dialog.cpp
 #include "app/screens/force_password_change_dialog.h"
 
+#include "app/screens/password_field.h"
 #include "app/screens/password_rules.h"
 #include "app/theme/brevadine_colors.h"
 #include "protocol/auth/session_manager.h"
@@ -31,14 +32,7 @@ QLineEdit *passwordField(const QString &label, const QString &name, QWidget *par
     QObject::connect(reveal, &QAction::toggled, edit, [edit](bool shown) {
         edit->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
     });
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &typed) {
-        const QString kept = passwordInput(typed);
-        if (kept != typed) {
-            const int cursor = edit->cursorPosition() - int(typed.size() - kept.size());
-            edit->setText(kept);
-            edit->setCursorPosition(std::max(0, cursor));
-        }
-    });
+    keepToPasswordCharacters(edit);
     return edit;
 }
 

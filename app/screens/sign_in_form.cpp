@@ -1,6 +1,7 @@
 // app/screens/sign_in_form.cpp
 #include "app/screens/sign_in_form.h"
 
+#include "app/screens/password_field.h"
 #include "app/screens/password_rules.h"
 #include "protocol/auth/session_manager.h"
 #include "protocol/client/client.h"
@@ -44,14 +45,7 @@ QLineEdit *passwordField(const QString &placeholder, const QString &name, QWidge
 {
     QLineEdit *edit = field(placeholder, name, parent);
     edit->setEchoMode(QLineEdit::Password);
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &typed) {
-        const QString kept = passwordInput(typed);
-        if (kept != typed) {
-            const int cursor = edit->cursorPosition() - int(typed.size() - kept.size());
-            edit->setText(kept);
-            edit->setCursorPosition(std::max(0, cursor));
-        }
-    });
+    keepToPasswordCharacters(edit);
     return edit;
 }
 
