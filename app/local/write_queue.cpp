@@ -10,6 +10,8 @@
 #include "protocol/client/call_errors.h"
 
 #include <QDebug>
+#include <QScopeGuard>
+#include <QSet>
 #include <QTimer>
 
 namespace brevadine::app {
@@ -45,6 +47,15 @@ std::vector<OperationEntry> compactQueueFile(const OperationQueue &queue)
     if (compacted.size() != loaded.size())
         queue.save(compacted);
     return compacted;
+}
+
+// The queues whose replay runs now, by owner. A notifier rebuilt while its replay waits on the
+// server (a sign-in resets the author data) must not start a second replay of the same file,
+// which would send the entry in flight again.
+QSet<QString> &runningReplays()
+{
+    static QSet<QString> running;
+    return running;
 }
 
 } // namespace
@@ -125,10 +136,10 @@ WriteQueueNotifier::Progress WriteQueueNotifier::storedProgress() const
     return progress;
 }
 
-void WriteQueueNotifier::storeProgress(const Progress &progress) const
+void WriteQueueNotifier::storeProgress(CacheStore &store, const protocol::Uuid &owner, const Progress &progress)
 {
     if (progress.idMap.empty() && !progress.doneThrough) {
-        m_store->remove(CK::queueProgress(m_owner));
+        store.remove(CK::queueProgress(owner));
         return;
     }
     Json pairs = Json::array();
@@ -137,7 +148,7 @@ void WriteQueueNotifier::storeProgress(const Progress &progress) const
     Json json{{"idMap", std::move(pairs)}};
     if (progress.doneThrough)
         json["doneThrough"] = progress.doneThrough->toStdString();
-    m_store->put(CK::queueProgress(m_owner), QString::fromStdString(common::writeJson(json)));
+    store.put(CK::queueProgress(owner), QString::fromStdString(common::writeJson(json)));
 }
 
 void WriteQueueNotifier::trimPerformed(Progress &progress) const
@@ -197,10 +208,15 @@ void WriteQueueNotifier::stop(Progress progress, std::optional<QString> error, s
 
 QCoro::Task<> WriteQueueNotifier::flush()
 {
-    if (m_running || state().syncing || state().pendingConflict)
+    if (m_running || state().syncing || state().pendingConflict || runningReplays().contains(m_owner.toString()))
         co_return;
     m_running = true;
     const std::weak_ptr<int> alive = m_alive;
+    // Copies: the entry in flight is recorded as done even if this notifier is gone meanwhile.
+    const std::shared_ptr<CacheStore> store = m_store;
+    const protocol::Uuid owner = m_owner;
+    runningReplays().insert(owner.toString());
+    const auto released = qScopeGuard([owner] { runningReplays().remove(owner.toString()); });
     ProviderContainer &container = ref().container();
     Progress progress;
     bool wordCountsChanged = false;
@@ -225,8 +241,15 @@ QCoro::Task<> WriteQueueNotifier::flush()
                 } catch (...) {
                     failure = std::current_exception();
                 }
-                if (alive.expired())
+                if (alive.expired()) {
+                    if (!conflictScene && !failure) {
+                        if (const std::optional<QString> tempId = tempIdOf(substituted); tempId && result)
+                            progress.idMap.emplace_back(*tempId, *result);
+                        progress.doneThrough = entry.id;
+                        storeProgress(*store, owner, progress);
+                    }
                     co_return;
+                }
                 if (conflictScene) {
                     m_running = false;
                     stop(std::move(progress), std::nullopt, ConflictEntry{entry.id, *conflictScene});
@@ -271,14 +294,16 @@ QCoro::Task<> WriteQueueNotifier::resolveConflict(bool keep)
     if (!conflict)
         co_return;
     if (keep) {
-        const std::vector<OperationEntry> entries = m_queue->load();
+        // The author's text wins: the saves of that scene lose their baseline where they stand,
+        // so a save the author made while the question waited stays the one that is sent last.
+        std::vector<OperationEntry> entries = m_queue->load();
         const auto it = std::ranges::find(entries, conflict->entryId, &OperationEntry::id);
         if (it != entries.end()) {
-            OperationEntry resolved = *it;
-            resolved.payload.erase("baseline");
-            resolved.id = m_queue->newEntryId(QStringLiteral("resolved"));
-            m_queue->remove(conflict->entryId);
-            m_queue->enqueue(resolved);
+            const std::string sceneId = it->payload.value("sceneId", std::string());
+            for (auto later = it; later != entries.end(); ++later)
+                if (later->type == OpType::saveSceneContent && later->payload.value("sceneId", std::string()) == sceneId)
+                    later->payload.erase("baseline");
+            m_queue->save(entries);
         }
     } else {
         m_queue->remove(conflict->entryId);

@@ -70,7 +70,8 @@ public:
 private:
     void publish(std::vector<OperationEntry> pending, bool syncing, std::optional<QString> error,
                  std::optional<ConflictEntry> conflict);
-    void storeProgress(const Progress &progress) const;
+    void storeProgress(const Progress &progress) const { storeProgress(*m_store, m_owner, progress); }
+    static void storeProgress(CacheStore &store, const protocol::Uuid &owner, const Progress &progress);
     // Drops the performed entries from the queue file and the mark with them.
     void trimPerformed(Progress &progress) const;
     void reconcileCache(const IdMap &idMap) const;

@@ -8,7 +8,10 @@
 #include "app/state/live_reload.h"
 #include "app/state/project_actions.h"
 #include "app/state/project_state.h"
+#include "protocol/client/call_errors.h"
 #include "protocol/client/client.h"
+
+#include <algorithm>
 
 namespace brevadine::app {
 
@@ -36,6 +39,28 @@ std::optional<QString> baselineFor(ProviderContainer &container, const Uuid &sce
     return value.hasData() ? value.value() : std::nullopt;
 }
 
+bool hasQueuedSave(ProviderContainer &container, const Uuid &sceneId)
+{
+    const std::string id = idText(sceneId);
+    return std::ranges::any_of(writeQueueProvider.notifier(container).queuedEntries(), [&](const OperationEntry &entry) {
+        return entry.type == OpType::saveSceneContent && entry.payload.value("sceneId", std::string()) == id;
+    });
+}
+
+// The server was not reached (or did not answer in time): nothing refused the text.
+bool unreachable(const std::exception_ptr &failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const protocol::ServerCallException &error) {
+        return error.statusCode() == protocol::ServerCallException::kSocketFailure;
+    } catch (const protocol::CallTimeoutError &) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 } // namespace
 
 QCoro::Task<std::optional<Timestamp>> ProjectActions::saveSceneContent(ProviderContainer &container, Uuid sceneId,
@@ -46,13 +71,27 @@ QCoro::Task<std::optional<Timestamp>> ProjectActions::saveSceneContent(ProviderC
     sceneWordCountOverridesProvider.notifier(container).set(sceneId, wordCount);
     const std::shared_ptr<CacheStore> store = container.read(cacheStoreProvider);
 
-    if (readIsOnline(container)) {
-        const std::optional<Timestamp> saved = co_await serverClient(container).projects.saveSceneContent(
-            sceneId, content, wordCount, wordCountDiff, characterCount);
-        writeThrough(*store, CK::sceneContent(sceneId), content, QStringLiteral("ProjectActions.saveSceneContent"));
-        if (wordCountDiff != 0)
-            container.invalidate(authorWordGoalHistoryProvider);
-        co_return saved;
+    // An older save of this scene still queued would be sent after this one and overwrite it:
+    // while one waits, the save queues behind it and compaction keeps the newest.
+    const bool queuedBefore = hasQueuedSave(container, sceneId);
+    if (readIsOnline(container) && !queuedBefore) {
+        std::optional<Timestamp> saved;
+        std::exception_ptr failure;
+        try {
+            saved = co_await serverClient(container).projects.saveSceneContent(
+                sceneId, content, wordCount, wordCountDiff, characterCount);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!failure) {
+            writeThrough(*store, CK::sceneContent(sceneId), content, QStringLiteral("ProjectActions.saveSceneContent"));
+            if (wordCountDiff != 0)
+                container.invalidate(authorWordGoalHistoryProvider);
+            co_return saved;
+        }
+        if (!unreachable(failure))
+            std::rethrow_exception(failure);
+        // Online by the network's word only: the words go the offline way rather than be lost.
     }
 
     // Offline the cache is the only copy the editor reads back: a failed write must be told.
@@ -65,6 +104,8 @@ QCoro::Task<std::optional<Timestamp>> ProjectActions::saveSceneContent(ProviderC
     if (const std::optional<QString> baseline = baselineFor(container, sceneId))
         payload["baseline"] = baseline->toStdString();
     co_await queueWrite(container, sceneId.toString(), OpType::saveSceneContent, std::move(payload));
+    if (queuedBefore && readIsOnline(container))
+        writeQueueProvider.notifier(container).flush();   // returns at once while a replay runs
     co_return actionTime(container);
 }
 

@@ -187,12 +187,30 @@ TEST_F(ManuscriptReplay, APerformedEntryLeftInTheFileAfterACrashIsNotSentAgain)
     EXPECT_TRUE(writeQueue().queue().load().empty());
 }
 
+// The network is up but the server does not answer: the save is kept and queued, not lost.
+TEST_F(ManuscriptReplay, ASaveTheServerNeverReceivedIsQueued)
+{
+    const Uuid sceneId = serverTree()->books->front().drafts->front().chapters->front().scenes->front().id;
+    stopServer();
+    finish(ProjectActions::saveSceneContent(*container, sceneId, kText, 5, 5, 22));
+    EXPECT_EQ(store->get(CK::sceneContent(sceneId)), kText);
+    ASSERT_EQ(queue().count(), 1u);
+
+    restartServer();
+    finish(writeQueue().flush());
+    ASSERT_TRUE(replayEnded());
+    EXPECT_EQ(queue().count(), 0u);
+    EXPECT_EQ(finish(author->client->projects.getSceneContent(sceneId)), kText);
+}
+
 // Two clients on one scene: the one that was offline finds the server's copy newer.
 struct ConflictCase
 {
     const char *name;
     bool keepMine;
     QString expected;
+    // Typed on while the question waits, online: queued behind the waiting save, sent last.
+    std::optional<QString> savedWhileAsked = std::nullopt;
 };
 
 class SceneConflict : public DeviceFixture, public ::testing::WithParamInterface<ConflictCase> {};
@@ -225,6 +243,10 @@ TEST_P(SceneConflict, ReplayStopsAndTheAuthorsChoiceStands)
     EXPECT_EQ(finish(author->client->projects.getSceneContent(scene.id)), theirs);
     finish(writeQueue().flush());   // waits for the author
     EXPECT_TRUE(queue().pendingConflict);
+    if (GetParam().savedWhileAsked) {
+        finish(ProjectActions::saveSceneContent(*container, scene.id, *GetParam().savedWhileAsked, 2, 1, 12));
+        EXPECT_EQ(finish(author->client->projects.getSceneContent(scene.id)), theirs) << "nothing is sent before the author chose";
+    }
 
     finish(writeQueue().resolveConflict(GetParam().keepMine));
     ASSERT_TRUE(replayEnded());
@@ -235,7 +257,9 @@ TEST_P(SceneConflict, ReplayStopsAndTheAuthorsChoiceStands)
 
 INSTANTIATE_TEST_SUITE_P(Choices, SceneConflict, ::testing::Values(
     ConflictCase{"keep_mine", true, QStringLiteral(R"([{"insert":"Mine.\n"}])")},
-    ConflictCase{"take_server", false, QStringLiteral(R"([{"insert":"Theirs.\n"}])")}),
+    ConflictCase{"take_server", false, QStringLiteral(R"([{"insert":"Theirs.\n"}])")},
+    ConflictCase{"keep_mine_typed_on_meanwhile", true, QStringLiteral(R"([{"insert":"Mine, later.\n"}])"),
+                 QStringLiteral(R"([{"insert":"Mine, later.\n"}])")}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
