@@ -155,8 +155,10 @@ protocol::AuthSuccess Accounts::login(const QString &email, const QString &passw
                                             "FROM accounts WHERE email = ?"),
                              {normal});
     if (!row.next()) {
-        // Spend the same time as for a known address.
-        (void)verifyPassword(password, hashPassword(QString(), m_options.passwordIterations));
+        // Spend the same time as for a known address: one hash, made once beforehand.
+        if (!m_unknownAccountHash)
+            m_unknownAccountHash = hashPassword(QString(), m_options.passwordIterations);
+        (void)verifyPassword(password, *m_unknownAccountHash);
         throw CallFailure::unauthorized();
     }
     const Uuid accountId = Uuid::parse(row.value(0).toString());

@@ -3,7 +3,10 @@
 #pragma once
 
 #include "protocol/records.h"
+#include "server/auth/password_hash.h"
 #include "server/server_options.h"
+
+#include <optional>
 
 namespace brevadine::server {
 
@@ -59,6 +62,8 @@ private:
     Sessions &m_sessions;
     ServerLog &m_log;
     const ServerOptions &m_options;
+    // Checked against for an unknown address, so that a login costs one hash either way.
+    std::optional<PasswordHash> m_unknownAccountHash;
 };
 
 // Trimmed and lower-cased; a CallFailure (400) when it is no e-mail address.

@@ -10,6 +10,7 @@
 #include "server/storage/record_store.h"
 
 #include <set>
+#include <vector>
 
 namespace brevadine::server {
 
@@ -362,14 +363,19 @@ void StreamHub::sweep()
 {
     const std::chrono::milliseconds now = m_clock.elapsed();
     std::set<Uuid> ended;
+    // Closed after the walk: closing emits the disconnect at once, which erases the connection.
+    std::vector<QPointer<QWebSocket>> idle;
     for (auto &[socket, connection] : m_connections) {
         if (connection.socket && now - connection.lastFrame > kIdleLimit)
-            connection.socket->close(QWebSocketProtocol::CloseCodeGoingAway, QStringLiteral("Idle"));
+            idle.emplace_back(connection.socket);
         for (const auto &[key, stream] : connection.streams) {
             if (!m_sessions.isLive(stream.identity.sessionId))
                 ended.insert(stream.identity.sessionId);
         }
     }
+    for (const QPointer<QWebSocket> &socket : idle)
+        if (socket)
+            socket->close(QWebSocketProtocol::CloseCodeGoingAway, QStringLiteral("Idle"));
     for (const Uuid &session : ended)
         endSession(session);
 }

@@ -49,6 +49,10 @@ public:
     [[nodiscard]] int openStreams() const;
     [[nodiscard]] int connections() const { return int(m_connections.size()); }
 
+    // Every 30 s: closes silent connections and the streams of sessions that ended meanwhile
+    // (signed out on another path, or by a password reset). Public so that tests can run it now.
+    void sweep();
+
 signals:
     void streamOpened(const QString &endpoint);
 
@@ -78,9 +82,6 @@ private:
     void reject(QWebSocket *socket, const QString &raw);
     void sendTo(const QString &endpoint, const std::function<bool(const OpenStream &)> &wanted, const Json &envelope,
                 const QWebSocket *except = nullptr);
-    // Every 30 s: closes silent connections and the streams of sessions that ended meanwhile
-    // (signed out on another path, or by a password reset).
-    void sweep();
     // The answer to an opening: "success" or the reason it is refused.
     QString admit(const QString &endpoint, const QString &method, const Json &arguments,
                   const std::optional<Identity> &identity, std::optional<Uuid> &subject) const;

@@ -106,5 +106,22 @@ TEST_F(StreamWire, OnlyTheStreamPathTakesAWebSocket)
     EXPECT_EQ(server->streams().connections(), 0);
 }
 
+// Closing a connection erases it from the hub at once: the sweep must not walk on past it.
+TEST_F(StreamWire, SilentConnectionsAreClosedAfterTheIdleLimit)
+{
+    std::vector<std::unique_ptr<QWebSocket>> silent;
+    for (int i = 0; i < 3; ++i) {
+        silent.push_back(std::make_unique<QWebSocket>());
+        silent.back()->open(QUrl(QStringLiteral("ws://127.0.0.1:%1/v1/websocket").arg(server->port())));
+    }
+    ASSERT_TRUE(spinUntil([&] { return server->streams().connections() == 3; }));
+    clock.advance(StreamHub::kIdleLimit + std::chrono::seconds(1));
+    server->streams().sweep();
+    EXPECT_EQ(server->streams().connections(), 0);
+    EXPECT_TRUE(spinUntil([&] {
+        return std::ranges::all_of(silent, [](const auto &socket) { return socket->state() == QAbstractSocket::UnconnectedState; });
+    }));
+}
+
 } // namespace
 } // namespace brevadine::server::testing
