@@ -63,6 +63,23 @@ Uuid Accounts::startRequest(const QString &purpose, const QString &email, bool s
     // from it which addresses are registered; only the log tells the difference.
     const Uuid id = Uuid::random();
     const QString code = randomDigits(kCodeDigits);
+    bool tooMany = false;
+    if (sendCode) {
+        QSqlQuery recent = m_db.run(QStringLiteral("SELECT COUNT(*) FROM auth_requests WHERE purpose = ? AND email = ? "
+                                                   "AND expires_at > ?"),
+                                    {purpose, email, now.millisecondsSinceEpoch()});
+        tooMany = recent.next() && recent.value(0).toInt() >= kRequestsPerLifetime;
+        recent.finish();
+        // Only the newest code of an address works.
+        m_db.run(QStringLiteral("UPDATE auth_requests SET used = 1 WHERE purpose = ? AND email = ? AND used = 0 "
+                                "AND code_hash <> ''"),
+                 {purpose, email});
+    }
+    if (tooMany) {
+        sendCode = false;
+        m_log.info(QStringLiteral("No %1 code for %2: too many requests, the next is possible when an earlier code expires")
+                       .arg(purpose, email));
+    }
     m_db.run(QStringLiteral("INSERT INTO auth_requests (id, purpose, email, code_hash, attempts, expires_at, "
                             "token_hash, used) VALUES (?, ?, ?, ?, 0, ?, NULL, ?)"),
              {id.toString(), purpose, email, secretDigest(code), expiry(now, m_options.verificationLifetime),
@@ -70,7 +87,7 @@ Uuid Accounts::startRequest(const QString &purpose, const QString &email, bool s
     if (sendCode)
         m_log.info(QStringLiteral("No mail is sent: %1 verification code for %2 is %3 (request %4)")
                        .arg(purpose, email, code, id.toString()));
-    else
+    else if (!tooMany)
         m_log.info(QStringLiteral("No %1 code for %2: %3").arg(purpose, email,
                                                               purpose == kRegistration
                                                                   ? QStringLiteral("the address is registered already")

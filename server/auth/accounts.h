@@ -23,6 +23,9 @@ class Accounts
 public:
     static constexpr int kCodeDigits = 6;
     static constexpr int kCodeAttempts = 5;   // then the request is spent
+    // Codes sent to one address for one purpose within a code's lifetime; later requests get
+    // none. With the attempts per code this bounds the guesses anyone can make at a code.
+    static constexpr int kRequestsPerLifetime = 3;
     static constexpr qsizetype kMinPasswordLength = 8;
 
     Accounts(Database &database, RecordStore &records, Sessions &sessions, ServerLog &log, const ServerOptions &options)

@@ -131,5 +131,33 @@ TEST_F(BadInput, AWrongCodeCountsAgainstItsRequestUntilItIsSpent)
     EXPECT_EQ(verify(code.toUtf8()).status, 400);   // five misses spend the request
 }
 
+// New requests would otherwise give a fresh five guesses each, without end.
+TEST_F(BadInput, CodesForOneAddressAreFewAndOnlyTheNewestWorks)
+{
+    const QString email = QStringLiteral("dan@example.com");
+    auto start = [&] {
+        const RawAnswer started = post(QStringLiteral("/emailIdp"),
+                                       QStringLiteral(R"({"email":"%1","method":"startRegistration"})").arg(email).toUtf8(),
+                                       std::nullopt);
+        EXPECT_EQ(started.status, 200);
+        return std::pair(started.body, codeFromLog(email));
+    };
+    auto verify = [&](const QByteArray &request, const QString &code) {
+        return post(QStringLiteral("/emailIdp"),
+                    QByteArray(R"({"accountRequestId":)") + request + R"(,"verificationCode":")" + code.toUtf8()
+                        + R"(","method":"verifyRegistrationCode"})",
+                    std::nullopt).status;
+    };
+    const auto [first, firstCode] = start();
+    const auto [second, secondCode] = start();
+    EXPECT_EQ(verify(first, firstCode), 400) << "an older code is spent by a newer request";
+    start();
+    const auto [fourth, lastLoggedCode] = start();   // the limit: no code is made for it
+    EXPECT_EQ(verify(fourth, lastLoggedCode), 400);
+    clock.advance(std::chrono::minutes(16));
+    const auto [fifth, fifthCode] = start();
+    EXPECT_EQ(verify(fifth, fifthCode), 200);
+}
+
 } // namespace
 } // namespace brevadine::server::testing
