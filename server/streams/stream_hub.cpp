@@ -176,6 +176,10 @@ QString StreamHub::admit(const QString &endpoint, const QString &method, const J
         return QStringLiteral("endpointNotFound");
     if (!identity)
         return QStringLiteral("authenticationFailed");
+    // While the password must be changed nothing is followed, as no call is answered.
+    if (const std::optional<protocol::AuthorProfile> profile = m_records.find<protocol::AuthorProfile>(identity->profileId);
+        profile && profile->mustChangePassword)
+        return QStringLiteral("authorizationDeclined");
     if (const std::optional<const char *> key = subjectKey(endpoint)) {
         const auto it = arguments.find(*key);
         if (it == arguments.end() || !it->is_string() || !protocol::Uuid::isValidText(protocol::toQString(*it)))

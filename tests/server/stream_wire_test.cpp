@@ -1,6 +1,7 @@
 // tests/server/stream_wire_test.cpp: the method-stream WebSocket frame by frame, as a client that
 // is not ours might write them: ping and pong, openings the server refuses and why, and frames it
 // cannot read, which end the connection.
+#include "server/storage/record_store.h"
 #include "server/streams/stream_hub.h"
 #include "tests/server/server_fixture.h"
 
@@ -16,6 +17,7 @@ struct WireCase
     QString replyType;
     QString openResult;     // the "res" of an "omsr" reply
     bool closes;
+    bool passwordChangeRequired = false;   // the author is marked to set a new password first
 };
 
 class StreamWire : public ServerFixture, public ::testing::WithParamInterface<WireCase>
@@ -57,6 +59,11 @@ TEST_P(StreamWire, AnswersEachFrameInItsForm)
     const auto ann = registerAuthor(QStringLiteral("ann@example.com"));
     const Project project = finish(ann->client->projects.createProject(
         NewProjectRequest{.authorProfile = ann->profile, .name = QStringLiteral("P")}));
+    if (GetParam().passwordChangeRequired) {
+        AuthorProfile marked = ann->profile;
+        marked.mustChangePassword = true;
+        server->records().put(marked, RecordPlace{.ownerId = marked.id});
+    }
     connectTo(QStringLiteral("/v1/websocket"));
     ASSERT_TRUE(connected());
 
@@ -84,6 +91,8 @@ INSTANTIATE_TEST_SUITE_P(Frames, StreamWire, ::testing::Values(
     WireCase{"ping", QStringLiteral(R"({"type":"ping"})"), QStringLiteral("pong"), {}, false},
     WireCase{"opens", openFrame(QStringLiteral("projectUpdates"), kProjectArgs, kValidAuth), QStringLiteral("omsr"),
              QStringLiteral("success"), false},
+    WireCase{"password_change_required", openFrame(QStringLiteral("projectUpdates"), kProjectArgs, kValidAuth),
+             QStringLiteral("omsr"), QStringLiteral("authorizationDeclined"), false, true},
     WireCase{"unknown_stream", openFrame(QStringLiteral("weather"), QStringLiteral("{}"), kValidAuth),
              QStringLiteral("omsr"), QStringLiteral("endpointNotFound"), false},
     WireCase{"no_token", openFrame(QStringLiteral("releaseUpdates"), QStringLiteral("{}"), {}), QStringLiteral("omsr"),
