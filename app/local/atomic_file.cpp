@@ -7,7 +7,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 namespace brevadine::app {
 
@@ -37,6 +40,13 @@ void writeFileAtomically(const QString &path, const QByteArray &bytes, const std
         const QString why = QString::fromLocal8Bit(std::strerror(errno));
         QFile::remove(temporary);
         throw FileWriteError("cannot replace " + path.toStdString() + ": " + why.toStdString());
+    }
+    // The rename itself is durable only once the folder is: after a power cut the folder could
+    // otherwise still name the old file. Best effort: some file systems cannot sync a folder.
+    const QByteArray folder = QFile::encodeName(path.left(std::max<qsizetype>(path.lastIndexOf(u'/'), 1)));
+    if (const int descriptor = ::open(folder.constData(), O_RDONLY | O_DIRECTORY); descriptor >= 0) {
+        ::fsync(descriptor);
+        ::close(descriptor);
     }
 }
 

@@ -17,6 +17,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A file that is there but cannot be read: not the same as no file, which reads as nothing.
+class FileReadError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // Temporary files carry this ending; listings of a folder skip them, and opening removes strays.
 inline constexpr QStringView kTemporaryFileSuffix = u".partial";
 

@@ -84,12 +84,18 @@ QString CacheStore::pathFor(const QString &key) const
 
 std::optional<QString> CacheStore::get(const QString &key) const
 {
-    QFile file(pathFor(key));
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
+    // Only a missing file reads as nothing: an unreadable queue taken for an empty one would
+    // be overwritten by the next write.
+    const QString path = pathFor(key);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (!QFileInfo::exists(path))
+            return std::nullopt;
+        throw FileReadError("cannot read " + path.toStdString() + ": " + file.errorString().toStdString());
+    }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
+        throw FileReadError("cannot read " + path.toStdString() + ": " + file.errorString().toStdString());
     return QString::fromUtf8(bytes);
 }
 
@@ -134,6 +140,7 @@ void CacheStore::replaceAllContent(const QString &from, const QString &to) const
 {
     if (from == to)
         return;
+    std::optional<FileWriteError> failure;
     for (const QString &name : cacheFileNames()) {
         if (isQueueFile(name))
             continue;
@@ -147,10 +154,15 @@ void CacheStore::replaceAllContent(const QString &from, const QString &to) const
             continue;
         try {
             writeFileAtomically(path, QString(text).replace(from, to).toUtf8(), m_beforeRename);
-        } catch (const FileWriteError &) {
-            // One file that cannot be written must not stop the others; it keeps its old id.
+        } catch (const FileWriteError &error) {
+            // One file that cannot be written must not stop the others; the failure is told
+            // afterwards, so that the caller keeps the ids it still needs.
+            if (!failure)
+                failure = error;
         }
     }
+    if (failure)
+        throw *failure;
 }
 
 qint64 CacheStore::cacheSize() const

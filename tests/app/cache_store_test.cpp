@@ -2,6 +2,8 @@
 // ids, and the two ways a write could lose data: a crash before the rename, a shared file.
 #include "app/local/cache_keys.h"
 #include "app/local/cache_store.h"
+#include "app/local/operation_queue.h"
+#include "tests/protocol/client/manual_clock.h"
 #include "tests/support/qt_printers.h"
 
 #include <QDir>
@@ -57,6 +59,21 @@ TEST(CacheKeys, BuildersJoinThePrefixAndTheCanonicalId)
     EXPECT_EQ(CK::currentProject(kId), "current_project_0f8fad5b-d9cb-469f-a165-70867728950e");
     EXPECT_EQ(CK::worldNodeTemplates(kId), "world_node_templates_0f8fad5b-d9cb-469f-a165-70867728950e");
     EXPECT_EQ(CK::screenplayDocument(kId), "screenplay_document_0f8fad5b-d9cb-469f-a165-70867728950e");
+}
+
+// A queue file that is there but cannot be read must not pass for an empty queue.
+TEST_F(CacheStoreTest, AFileThatCannotBeReadIsAnErrorNotNothing)
+{
+    const protocol::Uuid owner = protocol::Uuid::random();
+    const QString path = m_store->folder() + u'/' + CacheStore::fileNameFor(CK::opQueue(owner));
+    ASSERT_TRUE(QDir().mkpath(path));   // there, and unreadable as a file
+    EXPECT_THROW((void)m_store->get(CK::opQueue(owner)), FileReadError);
+    protocol::testing::ManualClock clock;
+    const OperationQueue queue(m_store, owner, clock);
+    EXPECT_THROW((void)queue.load(), FileReadError);
+    EXPECT_ANY_THROW(queue.enqueue(OperationEntry{queue.newEntryId(QStringLiteral("s")), OpType::deleteScene,
+                                                  common::Json{{"id", kId.toString().toStdString()}}, 0}));
+    EXPECT_TRUE(QFileInfo(path).isDir()) << "nothing was written over it";
 }
 
 TEST_F(CacheStoreTest, OpensItsFolderWithParentsAndReadsBackWhatItWrote)

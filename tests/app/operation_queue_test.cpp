@@ -171,9 +171,10 @@ TEST_F(OperationQueueTest, EachSignedInUserHasAQueueOfTheirOwn)
 
 TEST_F(OperationQueueTest, AnEntryThatCannotBeWrittenIsReportedToTheWriter)
 {
-    // Nothing can be renamed over a folder: the write fails and the writer must hear of it.
+    // A folder where the queue file belongs can be neither read nor renamed over: the writer
+    // must hear of it (the read fails first now).
     ASSERT_TRUE(QDir(m_store->folder()).mkdir(CacheStore::fileNameFor(CK::opQueue(m_owner))));
-    EXPECT_THROW(m_queue.enqueue(entry("1_a", OpType::deleteScene, ofId("a"))), FileWriteError);
+    EXPECT_THROW(m_queue.enqueue(entry("1_a", OpType::deleteScene, ofId("a"))), FileReadError);
     EXPECT_EQ(QDir(m_store->folder()).entryList(QDir::Files), QStringList{});   // no temporary file left
 }
 
