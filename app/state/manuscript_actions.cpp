@@ -248,16 +248,7 @@ QCoro::Task<> ProjectActions::deleteDraft(ProviderContainer &container, Uuid dra
         container.invalidate(draftChaptersAndScenesProvider(std::optional<Uuid>(draftId)));
     };
     if (readIsOnline(container)) {
-        std::exception_ptr failure;
-        try {
-            co_await reportingFailure("Error deleting draft: ", serverClient(container).projects.deleteDraft(draftId));
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (failure) {
-            refresh();
-            std::rethrow_exception(failure);
-        }
+        co_await invalidatingOnFailure(refresh, "Error deleting draft: ", serverClient(container).projects.deleteDraft(draftId));
         fire<DraftDeletedEvent>(container, name);
     } else {
         co_await deleteOffline(container, draftId, OpType::deleteDraft);
@@ -272,16 +263,7 @@ QCoro::Task<> ProjectActions::deleteChapter(ProviderContainer &container, Uuid c
         container.invalidate(draftChaptersAndScenesProvider);
     };
     if (readIsOnline(container)) {
-        std::exception_ptr failure;
-        try {
-            co_await reportingFailure("Error deleting chapter: ", serverClient(container).projects.deleteChapter(chapterId));
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (failure) {
-            refresh();
-            std::rethrow_exception(failure);
-        }
+        co_await invalidatingOnFailure(refresh, "Error deleting chapter: ", serverClient(container).projects.deleteChapter(chapterId));
         fire<ChapterDeletedEvent>(container, title);
     } else {
         co_await deleteOffline(container, chapterId, OpType::deleteChapter);
