@@ -34,6 +34,11 @@ Json OperationEntry::toJson() const
     return json;
 }
 
+bool OperationEntry::savesScene(const std::string &sceneId) const
+{
+    return type == OpType::saveSceneContent && payload.value("sceneId", std::string()) == sceneId;
+}
+
 OperationEntry OperationEntry::fromJson(const Json &json)
 {
     if (!json.is_object())

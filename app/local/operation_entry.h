@@ -24,6 +24,8 @@ struct OperationEntry
     qint64 createdAt = 0;            // milliseconds since the epoch
 
     [[nodiscard]] Json toJson() const;
+    // Whether this is a save of the text of the scene with this id text.
+    [[nodiscard]] bool savesScene(const std::string &sceneId) const;
     // Throws protocol::TypeError or protocol::ArgumentError for anything but the exact form.
     static OperationEntry fromJson(const Json &json);
 

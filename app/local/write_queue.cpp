@@ -208,15 +208,18 @@ void WriteQueueNotifier::stop(Progress progress, std::optional<QString> error, s
 
 QCoro::Task<> WriteQueueNotifier::flush()
 {
-    if (m_running || state().syncing || state().pendingConflict || runningReplays().contains(m_owner.toString()))
+    const QString running = m_owner.toString();
+    if (state().syncing || state().pendingConflict || runningReplays().contains(running))
         co_return;
-    m_running = true;
     const std::weak_ptr<int> alive = m_alive;
     // Copies: the entry in flight is recorded as done even if this notifier is gone meanwhile.
     const std::shared_ptr<CacheStore> store = m_store;
     const protocol::Uuid owner = m_owner;
-    runningReplays().insert(owner.toString());
-    const auto released = qScopeGuard([owner] { runningReplays().remove(owner.toString()); });
+    runningReplays().insert(running);
+    // Released before a stop publishes, so that a listener may start the next replay; and on
+    // every other way out.
+    const auto release = [running] { runningReplays().remove(running); };
+    const auto released = qScopeGuard(release);
     ProviderContainer &container = ref().container();
     Progress progress;
     bool wordCountsChanged = false;
@@ -241,30 +244,25 @@ QCoro::Task<> WriteQueueNotifier::flush()
                 } catch (...) {
                     failure = std::current_exception();
                 }
-                if (alive.expired()) {
-                    if (!conflictScene && !failure) {
-                        if (const std::optional<QString> tempId = tempIdOf(substituted); tempId && result)
-                            progress.idMap.emplace_back(*tempId, *result);
-                        progress.doneThrough = entry.id;
-                        storeProgress(*store, owner, progress);
-                    }
-                    co_return;
+                if (!conflictScene && !failure) {
+                    if (const std::optional<QString> tempId = tempIdOf(substituted); tempId && result)
+                        progress.idMap.emplace_back(*tempId, *result);
+                    progress.doneThrough = entry.id;
+                    storeProgress(*store, owner, progress);
                 }
+                if (alive.expired())
+                    co_return;
                 if (conflictScene) {
-                    m_running = false;
+                    release();
                     stop(std::move(progress), std::nullopt, ConflictEntry{entry.id, *conflictScene});
                     co_return;
                 }
                 if (failure) {
-                    m_running = false;
+                    release();
                     stop(std::move(progress), protocol::errorText(failure), std::nullopt);
                     co_return;
                 }
                 wordCountsChanged = wordCountsChanged || changesWordCounts(substituted);
-                if (const std::optional<QString> tempId = tempIdOf(substituted); tempId && result)
-                    progress.idMap.emplace_back(*tempId, *result);
-                progress.doneThrough = entry.id;
-                storeProgress(progress);
             }
             trimPerformed(progress);
             batch = compactQueueFile(*m_queue);
@@ -278,11 +276,11 @@ QCoro::Task<> WriteQueueNotifier::flush()
         // The queue file or the cache could not be written: stop, keeping what is left.
         if (alive.expired())
             co_return;
-        m_running = false;
+        release();
         stop(std::move(progress), QString::fromUtf8(error.what()), std::nullopt);
         co_return;
     }
-    m_running = false;
+    release();
     if (wordCountsChanged)
         ref().invalidate(authorWordGoalHistoryProvider);
     publish(queuedEntries(), false, std::nullopt, std::nullopt);
@@ -301,7 +299,7 @@ QCoro::Task<> WriteQueueNotifier::resolveConflict(bool keep)
         if (it != entries.end()) {
             const std::string sceneId = it->payload.value("sceneId", std::string());
             for (auto later = it; later != entries.end(); ++later)
-                if (later->type == OpType::saveSceneContent && later->payload.value("sceneId", std::string()) == sceneId)
+                if (later->savesScene(sceneId))
                     later->payload.erase("baseline");
             m_queue->save(entries);
         }

@@ -84,7 +84,6 @@ private:
     std::unique_ptr<OperationQueue> m_queue;
     std::optional<Subscription> m_connectivity;
     std::optional<QString> m_notice;
-    bool m_running = false;
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };
 

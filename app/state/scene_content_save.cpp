@@ -23,11 +23,12 @@ namespace {
 // The stamp the first offline save since the last replay started from. A later save must not
 // carry a newer one, or none: compaction keeps only the last save, and the conflict check
 // would then compare with a stamp taken after the author's first offline change.
-std::optional<QString> baselineFor(ProviderContainer &container, const Uuid &sceneId)
+std::optional<QString> baselineFor(ProviderContainer &container, const std::vector<OperationEntry> &queued,
+                                   const Uuid &sceneId)
 {
     const std::string id = idText(sceneId);
-    for (const OperationEntry &entry : writeQueueProvider.notifier(container).queuedEntries()) {
-        if (entry.type != OpType::saveSceneContent || entry.payload.value("sceneId", std::string()) != id)
+    for (const OperationEntry &entry : queued) {
+        if (!entry.savesScene(id))
             continue;
         if (const auto it = entry.payload.find("baseline"); it != entry.payload.end() && it->is_string())
             return QString::fromStdString(it->get<std::string>());
@@ -37,14 +38,6 @@ std::optional<QString> baselineFor(ProviderContainer &container, const Uuid &sce
         return std::nullopt;   // never loaded: reading it now would only start a server call
     const AsyncValue<std::optional<QString>> value = container.read(stamp);
     return value.hasData() ? value.value() : std::nullopt;
-}
-
-bool hasQueuedSave(ProviderContainer &container, const Uuid &sceneId)
-{
-    const std::string id = idText(sceneId);
-    return std::ranges::any_of(writeQueueProvider.notifier(container).queuedEntries(), [&](const OperationEntry &entry) {
-        return entry.type == OpType::saveSceneContent && entry.payload.value("sceneId", std::string()) == id;
-    });
 }
 
 // The server was not reached (or did not answer in time): nothing refused the text.
@@ -73,7 +66,11 @@ QCoro::Task<std::optional<Timestamp>> ProjectActions::saveSceneContent(ProviderC
 
     // An older save of this scene still queued would be sent after this one and overwrite it:
     // while one waits, the save queues behind it and compaction keeps the newest.
-    const bool queuedBefore = hasQueuedSave(container, sceneId);
+    // The notifier is looked up after every wait: a sign-in may rebuild it meanwhile.
+    std::vector<OperationEntry> queued = writeQueueProvider.notifier(container).queuedEntries();
+    const bool queuedBefore = std::ranges::any_of(queued, [id = idText(sceneId)](const OperationEntry &entry) {
+        return entry.savesScene(id);
+    });
     if (readIsOnline(container) && !queuedBefore) {
         std::optional<Timestamp> saved;
         std::exception_ptr failure;
@@ -92,6 +89,7 @@ QCoro::Task<std::optional<Timestamp>> ProjectActions::saveSceneContent(ProviderC
         if (!unreachable(failure))
             std::rethrow_exception(failure);
         // Online by the network's word only: the words go the offline way rather than be lost.
+        queued = writeQueueProvider.notifier(container).queuedEntries();   // a replay may have moved on meanwhile
     }
 
     // Offline the cache is the only copy the editor reads back: a failed write must be told.
@@ -101,7 +99,7 @@ QCoro::Task<std::optional<Timestamp>> ProjectActions::saveSceneContent(ProviderC
                          {"wordCount", wordCount},
                          {"wordCountDiff", wordCountDiff},
                          {"characterCount", characterCount}};
-    if (const std::optional<QString> baseline = baselineFor(container, sceneId))
+    if (const std::optional<QString> baseline = baselineFor(container, queued, sceneId))
         payload["baseline"] = baseline->toStdString();
     co_await queueWrite(container, sceneId.toString(), OpType::saveSceneContent, std::move(payload));
     if (queuedBefore && readIsOnline(container))
