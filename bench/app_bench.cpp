@@ -79,10 +79,9 @@ void EnqueueIntoLongQueue(benchmark::State &state)
     const auto store = app::CacheStore::open(folder.path());
     const app::OperationQueue queue(store, protocol::Uuid::random(), protocol::Clock::system());
     const auto entry = [&](int i) {
-        return app::OperationEntry{queue.newEntryId(QStringLiteral("create_note")), app::OpType::updateNote,
-                                   Json{{"id", protocol::Uuid::random().toString().toStdString()},
-                                        {"noteJson", std::string(400, 'x') + std::to_string(i)}},
-                                   queue.nowMilliseconds()};
+        const app::NotePayload payload{.id = protocol::Uuid::random(), .noteJson = QString(400, u'x') + QString::number(i)};
+        return app::OperationEntry::of<app::OpType::updateNote>(queue.newEntryId(QStringLiteral("create_note")), payload,
+                                                                queue.nowMilliseconds());
     };
     std::vector<app::OperationEntry> waiting;
     for (int i = 0; i < 500; ++i)

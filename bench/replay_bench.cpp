@@ -89,11 +89,11 @@ void ReplayQueuedWrites(benchmark::State &state)
         const std::shared_ptr<CacheStore> store = CacheStore::open(device.path());
         const OperationQueue queue(store, peer.profile.authUserId, protocol::Clock::system());
         std::vector<OperationEntry> queued;
-        for (int i = 0; i < entries; ++i)   // renames are never compacted: every one is sent
-            queued.push_back(OperationEntry{queue.newEntryId(peer.sceneId.toString()), OpType::renameScene,
-                                            common::Json{{"id", peer.sceneId.toString().toStdString()},
-                                                         {"name", "Take " + std::to_string(i)}},
-                                            queue.nowMilliseconds()});
+        for (int i = 0; i < entries; ++i) {   // renames are never compacted: every one is sent
+            const RenamePayload rename{.id = peer.sceneId, .name = QStringLiteral("Take %1").arg(i)};
+            queued.push_back(OperationEntry::of<OpType::renameScene>(queue.newEntryId(peer.sceneId.toString()), rename,
+                                                                     queue.nowMilliseconds()));
+        }
         queue.save(queued);
         ProviderContainer container;
         container.overrideWithValue(cacheStoreProvider, store);

@@ -23,6 +23,15 @@ private:
 
 // A JSON value of the wrong JSON kind, or null where a value is required.
 class TypeError : public DecodeError { using DecodeError::DecodeError; };
+// A required field of a record absent or null; names the field's key.
+class MissingFieldError : public TypeError
+{
+public:
+    MissingFieldError(QString message, QString key) : TypeError(std::move(message)), m_key(std::move(key)) {}
+    [[nodiscard]] const QString &key() const { return m_key; }
+private:
+    QString m_key;
+};
 // A text without the required form: a UUID, a timestamp, Base64, an unknown class name.
 class FormatError : public DecodeError { using DecodeError::DecodeError; };
 // An enumeration text that names no value; a value that cannot be wrapped.

@@ -35,9 +35,10 @@ const Json *FieldReader::find(std::string_view key)
 
 void FieldReader::throwMissing(std::string_view key) const
 {
-    throw TypeError(QStringLiteral("Missing required field \"%1\" of %2")
-                        .arg(QString::fromUtf8(key.data(), qsizetype(key.size())),
-                             QString::fromUtf8(m_className.data(), qsizetype(m_className.size()))));
+    const QString name = QString::fromUtf8(key.data(), qsizetype(key.size()));
+    throw MissingFieldError(QStringLiteral("Missing required field \"%1\" of %2")
+                                .arg(name, QString::fromUtf8(m_className.data(), qsizetype(m_className.size()))),
+                            name);
 }
 
 FieldWriter::FieldWriter(std::string_view modulePrefix, std::string_view className, size_t fieldCount)
@@ -47,6 +48,11 @@ FieldWriter::FieldWriter(std::string_view modulePrefix, std::string_view classNa
     std::string name(modulePrefix);
     name += className;
     m_object->emplace_back("__className__", std::move(name));
+}
+
+FieldWriter::FieldWriter(size_t fieldCount) : m_json(Json::object()), m_object(m_json.get_ptr<Json::object_t *>())
+{
+    m_object->reserve(fieldCount);
 }
 
 QString recordText(const Json &json)

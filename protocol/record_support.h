@@ -75,6 +75,8 @@ class FieldWriter
 {
 public:
     FieldWriter(std::string_view modulePrefix, std::string_view className, size_t fieldCount);
+    // A bare record: the fields only, for JSON that never travels to the server.
+    explicit FieldWriter(size_t fieldCount);
 
     template<typename T> void write(std::string_view key, const T &value)
     {
@@ -89,6 +91,15 @@ public:
     {
         if (value)
             write(key, *value);
+    }
+    // Written as null when unset, for formats that hold the key either way.
+    template<typename T> void writeNullable(std::string_view key, const std::optional<T> &value)
+    {
+        m_object->emplace_back(std::string(key), value ? Codec<T>::write(*value) : Json());
+    }
+    template<typename T> void writeNullable(std::string_view key, const Indirect<T> &value)
+    {
+        m_object->emplace_back(std::string(key), value ? Codec<T>::write(*value) : Json());
     }
     template<typename T> void writeRecord(std::string_view key, const Indirect<T> &value)
     {

@@ -2,6 +2,7 @@
 #include "app/local/operation_entry.h"
 
 #include "protocol/errors.h"
+#include "protocol/record_support.h"
 #include "protocol/records.h"
 
 #include <algorithm>
@@ -12,14 +13,6 @@ namespace {
 QString textOf(const Json &json)
 {
     return QString::fromStdString(json.get<std::string>());
-}
-
-Json idTexts(const std::vector<protocol::Uuid> &ids)
-{
-    Json list = Json::array();
-    for (const protocol::Uuid &id : ids)
-        list.push_back(id.toString().toStdString());
-    return list;
 }
 
 } // namespace
@@ -36,7 +29,7 @@ Json OperationEntry::toJson() const
 
 bool OperationEntry::savesScene(const std::string &sceneId) const
 {
-    return type == OpType::saveSceneContent && payload.value("sceneId", std::string()) == sceneId;
+    return type == OpType::saveSceneContent && payload.value(SceneSavePayload::kKeys.sceneId, std::string()) == sceneId;
 }
 
 OperationEntry OperationEntry::fromJson(const Json &json)
@@ -67,13 +60,13 @@ OperationEntry OperationEntry::timelineEvent(QString id, OpType type, const prot
 {
     if (type != OpType::createTimelineEvent && type != OpType::updateTimelineEvent)
         throw protocol::ArgumentError(QStringLiteral("type: Must be a timeline event write"));
-    Json payload = Json::object();
+    TimelineEventPayload payload;
     if (type == OpType::createTimelineEvent)
-        payload["tempId"] = event.id.toString().toStdString();
-    payload["eventJson"] = common::writeJson(event.toJson());
-    payload["sceneIds"] = idTexts(sceneIds);
-    payload["worldNodeIds"] = idTexts(worldNodeIds);
-    return OperationEntry{std::move(id), type, std::move(payload), createdAt};
+        payload.tempId = event.id;
+    payload.eventJson = protocol::recordText(event.toJson());
+    payload.sceneIds = sceneIds;
+    payload.worldNodeIds = worldNodeIds;
+    return OperationEntry{std::move(id), type, payload.toJson(), createdAt};
 }
 
 std::vector<protocol::Uuid> timelineEventSceneIds(const protocol::TimelineEvent &event)

@@ -20,8 +20,17 @@ struct OperationEntry
 {
     QString id;          // microseconds since the epoch, "_" and a suffix; compared whole, never parsed
     OpType type = OpType::saveSceneContent;
-    Json payload = Json::object();   // JSON values only: id texts, record texts under "...Json" keys, numbers
+    // The JSON form of the kind's payload record, kept as read: an entry whose payload does not
+    // decode still loads, and fails only when it is replayed.
+    Json payload = Json::object();
     qint64 createdAt = 0;            // milliseconds since the epoch
+
+    // An entry of the kind, with the payload record the schema gives that kind.
+    template<OpType Kind>
+    static OperationEntry of(QString id, const OpTypeRecordOf<Kind> &payload, qint64 createdAt)
+    {
+        return OperationEntry{std::move(id), Kind, payload.toJson(), createdAt};
+    }
 
     [[nodiscard]] Json toJson() const;
     // Whether this is a save of the text of the scene with this id text.
@@ -29,8 +38,8 @@ struct OperationEntry
     // Throws protocol::TypeError or protocol::ArgumentError for anything but the exact form.
     static OperationEntry fromJson(const Json &json);
 
-    // The payload of a timeline-event create or update: "tempId" (create only), "eventJson",
-    // "sceneIds", "worldNodeIds". Any other kind is an ArgumentError.
+    // A timeline-event create (with the event's id as its "tempId") or update. Any other kind is
+    // an ArgumentError.
     static OperationEntry timelineEvent(QString id, OpType type, const protocol::TimelineEvent &event,
                                         const std::vector<protocol::Uuid> &sceneIds,
                                         const std::vector<protocol::Uuid> &worldNodeIds, qint64 createdAt);

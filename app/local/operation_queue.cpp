@@ -2,6 +2,7 @@
 #include "app/local/operation_queue.h"
 
 #include "app/local/cache_keys.h"
+#include "app/local/operation_replay.h"
 #include "protocol/errors.h"
 
 #include <QHash>
@@ -15,14 +16,14 @@ namespace {
 // Shared by every queue of the process: ids stay unique across queues on one store.
 std::atomic<qint64> g_lastIdMicroseconds{0};
 
+// The kind's name, ":" and the item its row names; read from the JSON as it stands, so that an
+// entry whose payload would not decode is compacted all the same.
 QString compactionKey(const OperationEntry &entry)
 {
     QString key = QString::fromLatin1(opTypeName(entry.type).data(), qsizetype(opTypeName(entry.type).size())) + u':';
-    for (const char *field : {"id", "sceneId"}) {
-        const auto it = entry.payload.find(field);
-        if (it != entry.payload.end() && !it->is_null())
-            return key + QString::fromStdString(it->is_string() ? it->get<std::string>() : common::writeJson(*it));
-    }
+    const auto it = entry.payload.find(opKind(entry.type).compactedBy);
+    if (it != entry.payload.end() && !it->is_null())
+        return key + QString::fromStdString(it->is_string() ? it->get<std::string>() : common::writeJson(*it));
     return key;
 }
 

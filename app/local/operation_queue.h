@@ -49,8 +49,8 @@ public:
     [[nodiscard]] QString newEntryId(const QString &suffix) const;
     [[nodiscard]] qint64 nowMilliseconds() const { return m_clock.currentTime().millisecondsSinceEpoch(); }
 
-    // Of each group of compacted entries for one entity only the last stays, at its place;
-    // everything else keeps its place and order. Pure.
+    // Of each group of entries of a compacted kind for one item only the last stays, at its
+    // place; everything else keeps its place and order. Pure.
     [[nodiscard]] static std::vector<OperationEntry> compact(const std::vector<OperationEntry> &entries);
 
     static const QString kSetAsideText;

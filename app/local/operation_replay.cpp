@@ -1,4 +1,5 @@
-// app/local/operation_replay.cpp
+// app/local/operation_replay.cpp: the replays that take more than one call or read more than
+// the payload, then the row of every kind.
 #include "app/local/operation_replay.h"
 
 #include "app/local/cache_keys.h"
@@ -7,7 +8,7 @@
 #include "app/state/session_state.h"
 #include "protocol/client/client.h"
 
-#include <QDateTime>
+#include <array>
 
 namespace brevadine::app {
 
@@ -15,81 +16,44 @@ using namespace protocol;
 
 namespace {
 
-// Read access to a payload; a key that is missing or of the wrong type fails the entry.
-class Payload
+// The kind's record from the payload as stored; a missing key fails the entry with its name.
+template<typename Payload>
+Payload decoded(const Json &payload)
 {
-public:
-    explicit Payload(const Json &json) : m_json(json) {}
+    try {
+        return Payload::fromJson(payload);
+    } catch (const MissingFieldError &missing) {
+        throw ReplayError("the payload lacks \"" + missing.key().toStdString() + "\"");
+    }
+}
 
-    [[nodiscard]] bool has(const char *key) const { return m_json.contains(key); }
-    [[nodiscard]] bool isNull(const char *key) const { return !has(key) || m_json.at(key).is_null(); }
-
-    [[nodiscard]] QString text(const char *key) const
-    {
-        const Json &value = at(key);
-        if (!value.is_string())
-            throw ReplayError(std::string("\"") + key + "\" is not a text");
-        return QString::fromStdString(value.get<std::string>());
-    }
-    [[nodiscard]] std::optional<QString> optionalText(const char *key) const
-    {
-        return isNull(key) ? std::nullopt : std::optional<QString>(text(key));
-    }
-    // Id texts are lower-cased, not checked further: the replay sends what the action queued.
-    [[nodiscard]] Uuid id(const char *key) const { return Uuid::parse(text(key).toLower()); }
-    [[nodiscard]] std::optional<Uuid> optionalId(const char *key) const
-    {
-        return isNull(key) ? std::nullopt : std::optional<Uuid>(id(key));
-    }
-    [[nodiscard]] qint64 integer(const char *key) const
-    {
-        const Json &value = at(key);
-        if (!value.is_number_integer())
-            throw ReplayError(std::string("\"") + key + "\" is not an integer");
-        return value.get<qint64>();
-    }
-    [[nodiscard]] bool truth(const char *key) const
-    {
-        const Json &value = at(key);
-        if (!value.is_boolean())
-            throw ReplayError(std::string("\"") + key + "\" is not a truth value");
-        return value.get<bool>();
-    }
-    // Null for null or absent; otherwise every element an id text.
-    [[nodiscard]] std::optional<std::vector<Uuid>> idList(const char *key) const
-    {
-        if (isNull(key))
-            return std::nullopt;
-        const Json &value = at(key);
-        if (!value.is_array())
-            throw ReplayError(std::string("\"") + key + "\" is not a list");
-        std::vector<Uuid> ids;
-        for (const Json &element : value) {
-            if (!element.is_string())
-                throw ReplayError(std::string("\"") + key + "\" holds something other than ids");
-            ids.push_back(Uuid::parse(QString::fromStdString(element.get<std::string>()).toLower()));
-        }
-        return ids;
-    }
-    // A record nested as the JSON text of its wire form.
-    template<typename T>
-    [[nodiscard]] T record(const char *key) const
-    {
-        return T::fromJson(common::parseJson(text(key).toStdString()));
-    }
-
-private:
-    [[nodiscard]] const Json &at(const char *key) const
-    {
-        const auto it = m_json.find(key);
-        if (it == m_json.end())
-            throw ReplayError(std::string("the payload lacks \"") + key + "\"");
-        return *it;
-    }
-    const Json &m_json;
-};
+// A record nested in a payload as the JSON text of its wire form.
+template<typename T>
+T recordIn(const QString &text)
+{
+    return T::fromJson(common::parseJson(text.toStdString()));
+}
 
 QString idText(const Uuid &id) { return id.toString(); }
+
+// A create: the id of the record the server answered (none when it answered none).
+template<typename T>
+ReplayTask idOf(QCoro::Task<T> call)
+{
+    const T record = co_await std::move(call);
+    if constexpr (IsOptional<T>::value)
+        co_return record ? std::optional<QString>(idText(record->id)) : std::nullopt;
+    else
+        co_return idText(record.id);
+}
+
+// Any other write: the answer is not used.
+template<typename T>
+ReplayTask sent(QCoro::Task<T> call)
+{
+    co_await std::move(call);
+    co_return std::nullopt;
+}
 
 TimelineEvent eventWithFreshId(const TimelineEvent &event)
 {
@@ -104,16 +68,6 @@ std::vector<Uuid> worldNodeIdsOf(const TimelineEvent &event)
     for (const TimelineEventWorldNodeLink &link : event.worldNodeLinks.value_or(RecordList<TimelineEventWorldNodeLink>{}))
         ids.push_back(link.worldNodeId);
     return ids;
-}
-
-QCoro::Task<> checkSceneBaseline(Client &client, const Payload &payload)
-{
-    if (!payload.has("baseline"))
-        co_return;
-    const Uuid sceneId = payload.id("sceneId");
-    const std::optional<QString> stamp = co_await client.projects.getSceneLastUpdated(sceneId);
-    if (stamp && *stamp != payload.text("baseline"))
-        throw SceneConflictError(idText(sceneId));
 }
 
 // The project the book was queued for: the cached tree when it is that project, else the
@@ -139,191 +93,271 @@ Project projectForBook(ProviderContainer &container, const Uuid &projectId)
     throw ReplayError("No cached project for createBook");
 }
 
-QCoro::Task<std::optional<QString>> replayTimeline(Client &client, const Payload &payload)
+QCoro::Task<TimelineEvent> replayTimelineEvent(Client &client, bool create, TimelineEventPayload payload)
 {
-    const Timeline timeline = payload.record<Timeline>("timelineJson");
-    const Timeline created = co_await client.timeline.createTimeline(timeline);
+    const TimelineEvent event = recordIn<TimelineEvent>(payload.eventJson);
+    if (create)
+        co_return co_await client.timeline.createTimelineEvent(eventWithFreshId(event), payload.sceneIds, payload.worldNodeIds);
+    co_return co_await client.timeline.updateTimelineEvent(event, payload.sceneIds, payload.worldNodeIds);
+}
+
+// ---- the replays of more than one call, and those that read more than the payload
+
+// Requests are named before the co_await: g++ 12 mishandles aggregate temporaries across one.
+
+constexpr auto replaySceneSave = [](ReplayContext &r, SceneSavePayload p) -> ReplayTask {
+    if (p.baseline) {
+        const std::optional<QString> stamp = co_await r.client.projects.getSceneLastUpdated(p.sceneId);
+        if (stamp && *stamp != *p.baseline)
+            throw SceneConflictError(idText(p.sceneId));
+    }
+    co_await r.client.projects.saveSceneContent(p.sceneId, p.content, p.wordCount, p.wordCountDiff, p.characterCount);
+    co_return std::nullopt;
+};
+
+constexpr auto replayBookCreate = [](ReplayContext &r, NewBookPayload p) -> ReplayTask {
+    const NewBookRequest request{.project = projectForBook(r.container, p.projectId),
+                                 .title = p.title,
+                                 .subtitle = p.subtitle,
+                                 .genre = p.genre};
+    co_return co_await idOf(r.client.projects.createBook(request));
+};
+
+constexpr auto replayTimelineCreate = [](ReplayContext &r, NewTimelinePayload p) -> ReplayTask {
+    const Timeline timeline = recordIn<Timeline>(p.timelineJson);
+    const Timeline created = co_await r.client.timeline.createTimeline(timeline);
     // The events name their lanes by id: the lanes go first, under the new timeline.
     for (TimelineLane lane : timeline.lanes.value_or(RecordList<TimelineLane>{})) {
         lane.timelineId = created.id;
-        co_await client.timeline.createTimelineLane(lane);
+        co_await r.client.timeline.createTimelineLane(lane);
     }
     for (TimelineEvent event : timeline.events.value_or(RecordList<TimelineEvent>{})) {
         event.timelineId = created.id;
-        co_await client.timeline.createTimelineEvent(event, timelineEventSceneIds(event), worldNodeIdsOf(event));
+        co_await r.client.timeline.createTimelineEvent(event, timelineEventSceneIds(event), worldNodeIdsOf(event));
     }
     co_return idText(created.id);
-}
+};
 
-QCoro::Task<> replayScreenplay(ProviderContainer &container, Client &client, const Payload &payload)
-{
-    const Uuid documentId = payload.id("documentId");
-    const Json blocksJson = common::parseJson(payload.text("blocksJson").toStdString());
+constexpr auto replayScreenplaySave = [](ReplayContext &r, ScreenplaySavePayload p) -> ReplayTask {
+    const Json blocksJson = common::parseJson(p.blocksJson.toStdString());
     if (!blocksJson.is_array())
         throw ReplayError("\"blocksJson\" is not a list");
     RecordList<ScreenplayBlock> blocks;
     for (const Json &element : blocksJson)
         blocks.push_back(ScreenplayBlock::fromJson(element));
-    const Timestamp now = payload.isNull("now") ? Timestamp::now() : Timestamp::parse(payload.text("now"));
     // The token the offline save started from goes along, so the server refuses to overwrite
     // blocks that someone else saved since.
-    co_await client.screenplay.saveBlocks(documentId, blocks, now, payload.optionalText("expectedRevisionToken"));
-    container.invalidate(screenplayDocumentProvider(std::optional<Uuid>(documentId)));
+    co_await r.client.screenplay.saveBlocks(p.documentId, blocks, p.now.value_or(Timestamp::now()), p.expectedRevisionToken);
+    r.container.invalidate(screenplayDocumentProvider(std::optional<Uuid>(p.documentId)));
+    co_return std::nullopt;
+};
+
+// ---- rows
+
+template<OpType Kind, typename Replay>
+ReplayTask decodeAndReplay(ReplayContext &context, const Json &payload)
+{
+    using Payload = OpTypeRecordOf<Kind>;
+    // Called as a plain function: a coroutine lambda's closure object would be gone before it ends.
+    constexpr ReplayTask (*replay)(ReplayContext &, Payload) = Replay{};
+    return replay(context, decoded<Payload>(payload));
 }
 
-template<typename T>
-QCoro::Task<std::optional<QString>> idOf(QCoro::Task<T> call)
+template<typename Payload>
+std::optional<QString> temporaryIdIn(const Json &payload)
 {
-    const T record = co_await std::move(call);
-    co_return idText(record.id);
+    if constexpr (requires { Payload::kKeys.tempId; }) {
+        const auto it = payload.find(Payload::kKeys.tempId);
+        if (it != payload.end() && it->is_string())
+            return QString::fromStdString(it->template get<std::string>());
+    }
+    return std::nullopt;
 }
+
+// A kind whose every entry is sent. The replay takes the kind's record, by value.
+template<OpType Kind, typename Replay>
+constexpr OpKind kind(Replay)
+{
+    return OpKind{Kind, {}, &decodeAndReplay<Kind, Replay>, &temporaryIdIn<OpTypeRecordOf<Kind>>};
+}
+
+// A compacted kind: of the entries for one item, named by the record's field `item`, only the
+// last is sent.
+template<OpType Kind, typename Replay>
+constexpr OpKind compacted(std::string_view OpTypeRecordOf<Kind>::Keys::*item, Replay)
+{
+    return OpKind{Kind, OpTypeRecordOf<Kind>::kKeys.*item, &decodeAndReplay<Kind, Replay>,
+                  &temporaryIdIn<OpTypeRecordOf<Kind>>};
+}
+
+// One row per kind, in the kinds' order; a new kind is a line in queued_writes.schema and a row
+// here. Renames and updatePlotBook are never dropped: a rename may matter between other writes.
+// A row's call may take the payload's fields by reference: the endpoints encode their arguments
+// before they return.
+constexpr std::array kOpKinds{
+    // ---- manuscript
+    compacted<OpType::saveSceneContent>(&SceneSavePayload::Keys::sceneId, replaySceneSave),
+    kind<OpType::renameScene>([](ReplayContext &r, RenamePayload p) { return sent(r.client.projects.renameScene(p.id, p.name)); }),
+    kind<OpType::renameChapter>([](ReplayContext &r, RenamePayload p) { return sent(r.client.projects.renameChapter(p.id, p.name)); }),
+    kind<OpType::renameDraft>([](ReplayContext &r, RenamePayload p) { return sent(r.client.projects.renameDraft(p.id, p.name)); }),
+    kind<OpType::renameBook>([](ReplayContext &r, RenamePayload p) { return sent(r.client.projects.renameBook(p.id, p.name)); }),
+    kind<OpType::deleteScene>([](ReplayContext &r, ItemPayload p) { return sent(r.client.projects.deleteScene(p.id)); }),
+    kind<OpType::deleteChapter>([](ReplayContext &r, ItemPayload p) { return sent(r.client.projects.deleteChapter(p.id)); }),
+    kind<OpType::deleteDraft>([](ReplayContext &r, ItemPayload p) { return sent(r.client.projects.deleteDraft(p.id)); }),
+    kind<OpType::deleteBook>([](ReplayContext &r, ItemPayload p) { return sent(r.client.projects.deleteBook(p.id)); }),
+    kind<OpType::createScene>([](ReplayContext &r, NewScenePayload p) {
+        return idOf(r.client.projects.createScene(NewSceneRequest{.chapterId = p.chapterId, .name = p.name}));
+    }),
+    kind<OpType::createChapter>([](ReplayContext &r, NewChapterPayload p) {
+        return idOf(r.client.projects.createChapter(NewChapterRequest{.draftId = p.draftId, .title = p.title, .partId = p.partId}));
+    }),
+    kind<OpType::createDraft>([](ReplayContext &r, NewDraftPayload p) {
+        return idOf(r.client.projects.createDraft(NewDraftRequest{.name = p.name, .bookId = p.bookId}));
+    }),
+    kind<OpType::createBook>(replayBookCreate),
+    kind<OpType::reorderScene>([](ReplayContext &r, SceneMovePayload p) { return sent(r.client.projects.reorderScene(p.sceneId, p.moveUp)); }),
+    kind<OpType::createPart>([](ReplayContext &r, NewPartPayload p) { return idOf(r.client.bookPart.createPart(p.draftId, p.title)); }),
+    kind<OpType::renamePart>([](ReplayContext &r, PartRenamePayload p) {
+        return sent(r.client.bookPart.renamePart(p.id, p.title, p.subtitle.value_or(QString())));
+    }),
+    kind<OpType::deletePart>([](ReplayContext &r, ItemPayload p) { return sent(r.client.bookPart.deletePart(p.id)); }),
+    kind<OpType::assignChapterToPart>([](ReplayContext &r, ChapterPartPayload p) {
+        return sent(r.client.bookPart.assignChapterToPart(p.chapterId, p.partId));
+    }),
+    kind<OpType::reorderParts>([](ReplayContext &r, PartOrderPayload p) { return sent(r.client.bookPart.reorderParts(p.orderedIds)); }),
+
+    // ---- world building
+    kind<OpType::createWorldNode>([](ReplayContext &r, NewWorldNodePayload p) { return idOf(r.client.world.createNode(recordIn<WorldNode>(p.nodeJson))); }),
+    compacted<OpType::updateWorldNode>(&WorldNodePayload::Keys::id, [](ReplayContext &r, WorldNodePayload p) {
+        return sent(r.client.world.updateNode(recordIn<WorldNode>(p.nodeJson)));
+    }),
+    kind<OpType::deleteWorldNode>([](ReplayContext &r, ItemPayload p) { return sent(r.client.world.deleteNode(p.id)); }),
+    kind<OpType::moveWorldNode>([](ReplayContext &r, WorldNodeMovePayload p) {
+        return sent(r.client.world.moveNode(p.id, p.newParentId, p.newSortOrder));
+    }),
+
+    // ---- mind maps and research boards
+    kind<OpType::createMindMap>([](ReplayContext &r, NewMindMapPayload p) {
+        return idOf(r.client.mindMap.createMindMap(recordIn<MindMap>(p.mindMapJson)));
+    }),
+    compacted<OpType::updateMindMap>(&MindMapPayload::Keys::id, [](ReplayContext &r, MindMapPayload p) {
+        return sent(r.client.mindMap.updateMindMap(recordIn<MindMap>(p.mindMapJson)));
+    }),
+    kind<OpType::deleteMindMap>([](ReplayContext &r, ItemPayload p) { return sent(r.client.mindMap.deleteMindMap(p.id)); }),
+    kind<OpType::createResearchBoard>([](ReplayContext &r, NewResearchBoardPayload p) {
+        return idOf(r.client.researchBoard.createResearchBoard(recordIn<ResearchBoard>(p.boardJson)));
+    }),
+    compacted<OpType::updateResearchBoard>(&ResearchBoardPayload::Keys::id, [](ReplayContext &r, ResearchBoardPayload p) {
+        return sent(r.client.researchBoard.updateResearchBoard(recordIn<ResearchBoard>(p.boardJson)));
+    }),
+    kind<OpType::deleteResearchBoard>([](ReplayContext &r, ItemPayload p) { return sent(r.client.researchBoard.deleteResearchBoard(p.id)); }),
+
+    // ---- plots
+    kind<OpType::createPlot>([](ReplayContext &r, PlotRequestPayload p) {
+        return idOf(r.client.plot.createPlotFromRequest(recordIn<NewPlotRequest>(p.requestJson)));
+    }),
+    compacted<OpType::updatePlot>(&PlotPayload::Keys::id, [](ReplayContext &r, PlotPayload p) {
+        return sent(r.client.plot.updatePlot(recordIn<Plot>(p.plotJson)));
+    }),
+    kind<OpType::archivePlot>([](ReplayContext &r, ItemPayload p) { return sent(r.client.plot.archivePlot(p.id)); }),
+    kind<OpType::deletePlot>([](ReplayContext &r, ItemPayload p) { return sent(r.client.plot.deletePlot(p.id)); }),
+    kind<OpType::createPlotBook>([](ReplayContext &r, PlotRequestPayload p) {
+        return idOf(r.client.plot.createPlotBookFromRequest(recordIn<NewPlotBookRequest>(p.requestJson)));
+    }),
+    kind<OpType::updatePlotBook>([](ReplayContext &r, PlotBookPayload p) { return sent(r.client.plot.updatePlotBook(recordIn<PlotBook>(p.bookJson))); }),
+    kind<OpType::deletePlotBook>([](ReplayContext &r, ItemPayload p) { return sent(r.client.plot.deletePlotBook(p.id)); }),
+    kind<OpType::createPlotChapter>([](ReplayContext &r, PlotRequestPayload p) {
+        return idOf(r.client.plot.createPlotChapterFromRequest(recordIn<NewPlotChapterRequest>(p.requestJson)));
+    }),
+    compacted<OpType::updatePlotChapter>(&PlotChapterPayload::Keys::id, [](ReplayContext &r, PlotChapterPayload p) {
+        return sent(r.client.plot.updatePlotChapter(recordIn<PlotChapter>(p.chapterJson)));
+    }),
+    kind<OpType::deletePlotChapter>([](ReplayContext &r, ItemPayload p) { return sent(r.client.plot.deletePlotChapter(p.id)); }),
+    kind<OpType::createPlotScene>([](ReplayContext &r, PlotRequestPayload p) {
+        return idOf(r.client.plot.createPlotSceneFromRequest(recordIn<NewPlotSceneRequest>(p.requestJson)));
+    }),
+    compacted<OpType::updatePlotScene>(&PlotScenePayload::Keys::id, [](ReplayContext &r, PlotScenePayload p) {
+        return sent(r.client.plot.updatePlotScene(recordIn<PlotScene>(p.sceneJson)));
+    }),
+    kind<OpType::deletePlotScene>([](ReplayContext &r, ItemPayload p) { return sent(r.client.plot.deletePlotScene(p.id)); }),
+    kind<OpType::createPlotPart>([](ReplayContext &r, PlotRequestPayload p) {
+        return idOf(r.client.plot.createPlotPartFromRequest(recordIn<NewPlotPartRequest>(p.requestJson)));
+    }),
+    compacted<OpType::updatePlotPart>(&PlotPartPayload::Keys::id, [](ReplayContext &r, PlotPartPayload p) {
+        return sent(r.client.plot.updatePlotPart(recordIn<PlotPart>(p.partJson)));
+    }),
+    kind<OpType::deletePlotPart>([](ReplayContext &r, ItemPayload p) { return sent(r.client.plot.deletePlotPart(p.id)); }),
+    kind<OpType::assignPlotChapterToPart>([](ReplayContext &r, ChapterPartPayload p) {
+        return sent(r.client.plot.assignChapterToPart(p.chapterId, p.partId));
+    }),
+
+    // ---- timelines
+    kind<OpType::createTimeline>(replayTimelineCreate),
+    compacted<OpType::updateTimeline>(&TimelinePayload::Keys::id, [](ReplayContext &r, TimelinePayload p) {
+        return sent(r.client.timeline.updateTimeline(recordIn<Timeline>(p.timelineJson)));
+    }),
+    kind<OpType::deleteTimeline>([](ReplayContext &r, ItemPayload p) { return sent(r.client.timeline.deleteTimeline(p.id)); }),
+    kind<OpType::createTimelineEvent>([](ReplayContext &r, TimelineEventPayload p) { return idOf(replayTimelineEvent(r.client, true, std::move(p))); }),
+    kind<OpType::updateTimelineEvent>([](ReplayContext &r, TimelineEventPayload p) { return sent(replayTimelineEvent(r.client, false, std::move(p))); }),
+    kind<OpType::deleteTimelineEvent>([](ReplayContext &r, ItemPayload p) { return sent(r.client.timeline.deleteTimelineEvent(p.id)); }),
+    kind<OpType::createTimelineLane>([](ReplayContext &r, TimelineLanePayload p) {
+        return sent(r.client.timeline.createTimelineLane(recordIn<TimelineLane>(p.laneJson)));
+    }),
+    kind<OpType::updateTimelineLane>([](ReplayContext &r, TimelineLanePayload p) {
+        return sent(r.client.timeline.updateTimelineLane(recordIn<TimelineLane>(p.laneJson)));
+    }),
+    kind<OpType::deleteTimelineLane>([](ReplayContext &r, ItemPayload p) { return sent(r.client.timeline.deleteTimelineLane(p.id)); }),
+
+    // ---- notes, planning folders, tasks, screenplays
+    kind<OpType::createNote>([](ReplayContext &r, NewNotePayload p) { return idOf(r.client.note.createNote(recordIn<Note>(p.noteJson))); }),
+    compacted<OpType::updateNote>(&NotePayload::Keys::id, [](ReplayContext &r, NotePayload p) {
+        return sent(r.client.note.updateNote(recordIn<Note>(p.noteJson)));
+    }),
+    kind<OpType::deleteNote>([](ReplayContext &r, ItemPayload p) { return sent(r.client.note.deleteNote(p.id)); }),
+    kind<OpType::createPlanningFolder>([](ReplayContext &r, NewPlanningFolderPayload p) {
+        return idOf(r.client.planningFolder.createFolder(recordIn<PlanningFolder>(p.folderJson)));
+    }),
+    compacted<OpType::updatePlanningFolder>(&PlanningFolderPayload::Keys::id, [](ReplayContext &r, PlanningFolderPayload p) {
+        return sent(r.client.planningFolder.updateFolder(recordIn<PlanningFolder>(p.folderJson)));
+    }),
+    kind<OpType::deletePlanningFolder>([](ReplayContext &r, ItemPayload p) { return sent(r.client.planningFolder.deleteFolder(p.id)); }),
+    kind<OpType::createTask>([](ReplayContext &r, NewTaskPayload p) {
+        return idOf(r.client.task.createTask(recordIn<protocol::Task>(p.taskJson), p.profileId));
+    }),
+    compacted<OpType::updateTask>(&TaskPayload::Keys::id, [](ReplayContext &r, TaskPayload p) {
+        return sent(r.client.task.updateTask(recordIn<protocol::Task>(p.taskJson)));
+    }),
+    kind<OpType::saveScreenplayBlocks>(replayScreenplaySave),
+};
+
+constexpr bool rowsFollowTheKinds()
+{
+    for (size_t i = 0; i < kOpKinds.size(); ++i)
+        if (kOpKinds[i].type != OpType(i))
+            return false;
+    return kOpKinds.size() == kOpTypeNames.size();
+}
+static_assert(rowsFollowTheKinds(), "one row per kind, in the order of queued_writes.schema");
 
 } // namespace
+
+const OpKind &opKind(OpType type)
+{
+    return kOpKinds[static_cast<size_t>(type)];
+}
 
 QCoro::Task<TimelineEvent> replayTimelineEventOperation(Client &client, OperationEntry entry)
 {
     if (entry.type != OpType::createTimelineEvent && entry.type != OpType::updateTimelineEvent)
         throw ArgumentError(QStringLiteral("entry.type: Must be a timeline event write"));
-    const Payload payload(entry.payload);
-    const TimelineEvent event = payload.record<TimelineEvent>("eventJson");
-    const std::vector<Uuid> sceneIds = payload.idList("sceneIds").value_or(std::vector<Uuid>{});
-    const std::vector<Uuid> worldNodeIds = payload.idList("worldNodeIds").value_or(std::vector<Uuid>{});
-    if (entry.type == OpType::updateTimelineEvent)
-        co_return co_await client.timeline.updateTimelineEvent(event, sceneIds, worldNodeIds);
-    co_return co_await client.timeline.createTimelineEvent(eventWithFreshId(event), sceneIds, worldNodeIds);
+    co_return co_await replayTimelineEvent(client, entry.type == OpType::createTimelineEvent,
+                                           decoded<TimelineEventPayload>(entry.payload));
 }
 
 QCoro::Task<std::optional<QString>> replayOperation(ProviderContainer &container, OperationEntry entry)
 {
-    Client &client = *container.read(clientProvider);
-    const Payload p(entry.payload);
-    using std::nullopt;
-
-    switch (entry.type) {
-    // ---- manuscript
-    case OpType::saveSceneContent:
-        co_await checkSceneBaseline(client, p);
-        co_await client.projects.saveSceneContent(p.id("sceneId"), p.text("content"), p.integer("wordCount"),
-                                                  p.integer("wordCountDiff"), p.integer("characterCount"));
-        co_return nullopt;
-    case OpType::renameScene: co_await client.projects.renameScene(p.id("id"), p.text("name")); co_return nullopt;
-    case OpType::renameChapter: co_await client.projects.renameChapter(p.id("id"), p.text("name")); co_return nullopt;
-    case OpType::renameDraft: co_await client.projects.renameDraft(p.id("id"), p.text("name")); co_return nullopt;
-    case OpType::renameBook: co_await client.projects.renameBook(p.id("id"), p.text("name")); co_return nullopt;
-    case OpType::deleteScene: co_await client.projects.deleteScene(p.id("id")); co_return nullopt;
-    case OpType::deleteChapter: co_await client.projects.deleteChapter(p.id("id")); co_return nullopt;
-    case OpType::deleteDraft: co_await client.projects.deleteDraft(p.id("id")); co_return nullopt;
-    case OpType::deleteBook: co_await client.projects.deleteBook(p.id("id")); co_return nullopt;
-    // Requests are named before the co_await: g++ 12 mishandles aggregate temporaries across one.
-    case OpType::createScene: {
-        const NewSceneRequest request{.chapterId = p.id("chapterId"), .name = p.text("name")};
-        const std::optional<Scene> scene = co_await client.projects.createScene(request);
-        co_return scene ? std::optional<QString>(idText(scene->id)) : nullopt;
-    }
-    case OpType::createChapter: {
-        const NewChapterRequest request{.draftId = p.id("draftId"), .title = p.text("title"), .partId = p.optionalId("partId")};
-        co_return co_await idOf(client.projects.createChapter(request));
-    }
-    case OpType::createDraft: {
-        const NewDraftRequest request{.name = p.text("name"), .bookId = p.id("bookId")};
-        co_return co_await idOf(client.projects.createDraft(request));
-    }
-    case OpType::createBook: {
-        const NewBookRequest request{.project = projectForBook(container, p.id("projectId")),
-                                     .title = p.text("title"),
-                                     .subtitle = p.optionalText("subtitle"),
-                                     .genre = p.optionalText("genre")};
-        co_return co_await idOf(client.projects.createBook(request));
-    }
-    case OpType::reorderScene: co_await client.projects.reorderScene(p.id("sceneId"), p.truth("moveUp")); co_return nullopt;
-    case OpType::createPart: co_return co_await idOf(client.bookPart.createPart(p.id("draftId"), p.text("title")));
-    case OpType::renamePart:
-        co_await client.bookPart.renamePart(p.id("id"), p.text("title"), p.optionalText("subtitle").value_or(QString()));
-        co_return nullopt;
-    case OpType::deletePart: co_await client.bookPart.deletePart(p.id("id")); co_return nullopt;
-    case OpType::assignChapterToPart:
-        co_await client.bookPart.assignChapterToPart(p.id("chapterId"), p.optionalId("partId"));
-        co_return nullopt;
-    case OpType::reorderParts: {
-        const std::vector<Uuid> ordered = p.idList("orderedIds").value_or(std::vector<Uuid>());
-        co_await client.bookPart.reorderParts(ordered);
-        co_return nullopt;
-    }
-
-    // ---- world building
-    case OpType::createWorldNode: co_return co_await idOf(client.world.createNode(p.record<WorldNode>("nodeJson")));
-    case OpType::updateWorldNode: co_await client.world.updateNode(p.record<WorldNode>("nodeJson")); co_return nullopt;
-    case OpType::deleteWorldNode: co_await client.world.deleteNode(p.id("id")); co_return nullopt;
-    case OpType::moveWorldNode:
-        co_await client.world.moveNode(p.id("id"), p.optionalId("newParentId"), p.integer("newSortOrder"));
-        co_return nullopt;
-
-    // ---- mind maps and research boards
-    case OpType::createMindMap: co_return co_await idOf(client.mindMap.createMindMap(p.record<MindMap>("mindMapJson")));
-    case OpType::updateMindMap: co_await client.mindMap.updateMindMap(p.record<MindMap>("mindMapJson")); co_return nullopt;
-    case OpType::deleteMindMap: co_await client.mindMap.deleteMindMap(p.id("id")); co_return nullopt;
-    case OpType::createResearchBoard:
-        co_return co_await idOf(client.researchBoard.createResearchBoard(p.record<ResearchBoard>("boardJson")));
-    case OpType::updateResearchBoard:
-        co_await client.researchBoard.updateResearchBoard(p.record<ResearchBoard>("boardJson"));
-        co_return nullopt;
-    case OpType::deleteResearchBoard: co_await client.researchBoard.deleteResearchBoard(p.id("id")); co_return nullopt;
-
-    // ---- plots
-    case OpType::createPlot: co_return co_await idOf(client.plot.createPlotFromRequest(p.record<NewPlotRequest>("requestJson")));
-    case OpType::updatePlot: co_await client.plot.updatePlot(p.record<Plot>("plotJson")); co_return nullopt;
-    case OpType::archivePlot: co_await client.plot.archivePlot(p.id("id")); co_return nullopt;
-    case OpType::deletePlot: co_await client.plot.deletePlot(p.id("id")); co_return nullopt;
-    case OpType::createPlotBook:
-        co_return co_await idOf(client.plot.createPlotBookFromRequest(p.record<NewPlotBookRequest>("requestJson")));
-    case OpType::updatePlotBook: co_await client.plot.updatePlotBook(p.record<PlotBook>("bookJson")); co_return nullopt;
-    case OpType::deletePlotBook: co_await client.plot.deletePlotBook(p.id("id")); co_return nullopt;
-    case OpType::createPlotChapter:
-        co_return co_await idOf(client.plot.createPlotChapterFromRequest(p.record<NewPlotChapterRequest>("requestJson")));
-    case OpType::updatePlotChapter: co_await client.plot.updatePlotChapter(p.record<PlotChapter>("chapterJson")); co_return nullopt;
-    case OpType::deletePlotChapter: co_await client.plot.deletePlotChapter(p.id("id")); co_return nullopt;
-    case OpType::createPlotScene:
-        co_return co_await idOf(client.plot.createPlotSceneFromRequest(p.record<NewPlotSceneRequest>("requestJson")));
-    case OpType::updatePlotScene: co_await client.plot.updatePlotScene(p.record<PlotScene>("sceneJson")); co_return nullopt;
-    case OpType::deletePlotScene: co_await client.plot.deletePlotScene(p.id("id")); co_return nullopt;
-    case OpType::createPlotPart:
-        co_return co_await idOf(client.plot.createPlotPartFromRequest(p.record<NewPlotPartRequest>("requestJson")));
-    case OpType::updatePlotPart: co_await client.plot.updatePlotPart(p.record<PlotPart>("partJson")); co_return nullopt;
-    case OpType::deletePlotPart: co_await client.plot.deletePlotPart(p.id("id")); co_return nullopt;
-    case OpType::assignPlotChapterToPart:
-        co_await client.plot.assignChapterToPart(p.id("chapterId"), p.optionalId("partId"));
-        co_return nullopt;
-
-    // ---- timelines
-    case OpType::createTimeline: co_return co_await replayTimeline(client, p);
-    case OpType::updateTimeline: co_await client.timeline.updateTimeline(p.record<Timeline>("timelineJson")); co_return nullopt;
-    case OpType::deleteTimeline: co_await client.timeline.deleteTimeline(p.id("id")); co_return nullopt;
-    case OpType::createTimelineEvent: {
-        const TimelineEvent created = co_await replayTimelineEventOperation(client, entry);
-        co_return idText(created.id);
-    }
-    case OpType::updateTimelineEvent: co_await replayTimelineEventOperation(client, entry); co_return nullopt;
-    case OpType::deleteTimelineEvent: co_await client.timeline.deleteTimelineEvent(p.id("id")); co_return nullopt;
-    case OpType::createTimelineLane: co_await client.timeline.createTimelineLane(p.record<TimelineLane>("laneJson")); co_return nullopt;
-    case OpType::updateTimelineLane: co_await client.timeline.updateTimelineLane(p.record<TimelineLane>("laneJson")); co_return nullopt;
-    case OpType::deleteTimelineLane: co_await client.timeline.deleteTimelineLane(p.id("id")); co_return nullopt;
-
-    // ---- notes, planning folders, tasks, screenplays
-    case OpType::createNote: co_return co_await idOf(client.note.createNote(p.record<Note>("noteJson")));
-    case OpType::updateNote: co_await client.note.updateNote(p.record<Note>("noteJson")); co_return nullopt;
-    case OpType::deleteNote: co_await client.note.deleteNote(p.id("id")); co_return nullopt;
-    case OpType::createPlanningFolder:
-        co_return co_await idOf(client.planningFolder.createFolder(p.record<PlanningFolder>("folderJson")));
-    case OpType::updatePlanningFolder:
-        co_await client.planningFolder.updateFolder(p.record<PlanningFolder>("folderJson"));
-        co_return nullopt;
-    case OpType::deletePlanningFolder: co_await client.planningFolder.deleteFolder(p.id("id")); co_return nullopt;
-    case OpType::createTask:
-        co_return co_await idOf(client.task.createTask(p.record<protocol::Task>("taskJson"), p.id("profileId")));
-    case OpType::updateTask: co_await client.task.updateTask(p.record<protocol::Task>("taskJson")); co_return nullopt;
-    case OpType::saveScreenplayBlocks: co_await replayScreenplay(container, client, p); co_return nullopt;
-    }
-    throw ReplayError("an operation of no known kind");
+    ReplayContext context{container, *container.read(clientProvider)};
+    co_return co_await opKind(entry.type).replay(context, entry.payload);
 }
 
 } // namespace brevadine::app

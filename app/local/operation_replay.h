@@ -1,6 +1,7 @@
-// app/local/operation_replay.h: what the write queue sends to the server for each kind of queued
-// write: the server call, or calls, made from the entry's payload. A create answers the id the
-// server gave the item, so the queue can put it in place of the temporary one.
+// app/local/operation_replay.h: each kind of queued write, once: whether a later entry for the
+// same item supersedes it, and its replay, the server call or calls made from its payload. A
+// create answers the id the server gave the item, so the queue can put it in place of the
+// temporary one. The kinds and their payload records are declared in queued_writes.schema.
 #pragma once
 
 #include "app/local/operation_entry.h"
@@ -10,6 +11,7 @@
 
 #include <optional>
 #include <stdexcept>
+#include <string_view>
 
 namespace brevadine::protocol { class Client; }
 
@@ -29,13 +31,40 @@ private:
     QString m_sceneId;
 };
 
-// A payload that the replay cannot perform (a key missing or of the wrong type), or a book
-// replay without the project it belongs to.
+// A payload that lacks a key its record requires, or a book replay without the project it
+// belongs to. A value of the wrong type fails with the decoder's own error.
 class ReplayError : public std::runtime_error
 {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// What a replay reaches the server and the application's state through.
+struct ReplayContext
+{
+    ProviderContainer &container;
+    protocol::Client &client;
+};
+
+// The id text the server gave a created item, for the creates that have one.
+using ReplayTask = QCoro::Task<std::optional<QString>>;
+
+// The row of one kind (operation_replay.cpp holds them all).
+struct OpKind
+{
+    OpType type;
+    // A compacted kind: the payload key of the item of which only the last entry is sent.
+    // Empty: every entry is sent.
+    std::string_view compactedBy;
+    // Decodes the payload as the kind's record (ReplayError for a key missing), then replays it.
+    ReplayTask (*replay)(ReplayContext &context, const Json &payload);
+    // The "tempId" under which the item of a create stands in the cache; none for other kinds.
+    std::optional<QString> (*temporaryId)(const Json &payload);
+};
+
+[[nodiscard]] const OpKind &opKind(OpType type);
+// The kinds whose later entry for one item supersedes the earlier ones.
+[[nodiscard]] inline bool isCompactedKind(OpType type) { return !opKind(type).compactedBy.empty(); }
 
 // Performs one entry through the container's client; the new id text for the creates that have
 // one, else none. Throws the server call's failure, SceneConflictError or ReplayError.

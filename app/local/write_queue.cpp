@@ -27,16 +27,8 @@ bool changesWordCounts(const OperationEntry &entry)
 {
     if (entry.type != OpType::saveSceneContent)
         return false;
-    const auto it = entry.payload.find("wordCountDiff");
+    const auto it = entry.payload.find(SceneSavePayload::kKeys.wordCountDiff);
     return it != entry.payload.end() && it->is_number_integer() && it->get<qint64>() != 0;
-}
-
-std::optional<QString> tempIdOf(const OperationEntry &entry)
-{
-    const auto it = entry.payload.find("tempId");
-    if (it == entry.payload.end() || !it->is_string())
-        return std::nullopt;
-    return QString::fromStdString(it->get<std::string>());
 }
 
 // The replay's view of the queue: superseded entries dropped from the file before any call.
@@ -47,6 +39,96 @@ std::vector<OperationEntry> compactQueueFile(const OperationQueue &queue)
     if (compacted.size() != loaded.size())
         queue.save(compacted);
     return compacted;
+}
+
+using Progress = WriteQueueNotifier::Progress;
+
+void writeProgress(CacheStore &store, const protocol::Uuid &owner, const Progress &progress)
+{
+    if (progress.idMap.empty() && !progress.doneThrough) {
+        store.remove(CK::queueProgress(owner));
+        return;
+    }
+    Json pairs = Json::array();
+    for (const auto &[temporary, server] : progress.idMap)
+        pairs.push_back(Json::array({temporary.toStdString(), server.toStdString()}));
+    Json json{{"idMap", std::move(pairs)}};
+    if (progress.doneThrough)
+        json["doneThrough"] = progress.doneThrough->toStdString();
+    store.put(CK::queueProgress(owner), QString::fromStdString(common::writeJson(json)));
+}
+
+// One replay's own state. It outlives the notifier, which a sign-in may rebuild while an entry
+// is in flight: that entry is still recorded as done, in the file of its own owner.
+struct ReplayRun
+{
+    std::shared_ptr<CacheStore> store;
+    protocol::Uuid owner;
+    ProviderContainer &container;
+    Progress progress;
+    bool wordCountsChanged = false;
+};
+
+// How one entry's replay ended: performed, or stopped by a conflict or a failure.
+struct EntryOutcome
+{
+    std::optional<QString> conflictScene;
+    std::exception_ptr failure;
+};
+
+// Why a replay stopped before the end of the file; nothing when the notifier is gone.
+struct ReplayStop
+{
+    std::optional<QString> error;
+    std::optional<ConflictEntry> conflict;
+};
+
+// Sends one entry; once the server took it, it is recorded as done at once, with the id the
+// server gave its item: a restart neither sends it again nor loses that id.
+QCoro::Task<EntryOutcome> performEntry(ReplayRun &run, QString entryId, OperationEntry substituted)
+{
+    EntryOutcome outcome;
+    std::optional<QString> created;
+    try {
+        created = co_await replayOperation(run.container, substituted);
+    } catch (const SceneConflictError &conflict) {
+        outcome.conflictScene = conflict.sceneId();
+    } catch (...) {
+        outcome.failure = std::current_exception();
+    }
+    if (outcome.conflictScene || outcome.failure)
+        co_return outcome;
+    const std::optional<QString> tempId = opKind(substituted.type).temporaryId(substituted.payload);
+    if (tempId && created)
+        run.progress.idMap.emplace_back(*tempId, *created);
+    run.progress.doneThrough = entryId;
+    writeProgress(*run.store, run.owner, run.progress);
+    co_return outcome;
+}
+
+// The entries of one batch in order, under the server's ids learned so far, up to the first
+// that stops the replay.
+QCoro::Task<std::optional<ReplayStop>> replayBatch(ReplayRun &run, std::vector<OperationEntry> batch,
+                                                   std::weak_ptr<int> alive)
+{
+    for (const OperationEntry &entry : batch) {
+        const OperationEntry substituted = WriteQueueNotifier::substituteIds(entry, run.progress.idMap);
+        const EntryOutcome outcome = co_await performEntry(run, entry.id, substituted);
+        if (alive.expired()) {
+            const ReplayStop gone;
+            co_return gone;
+        }
+        if (outcome.conflictScene) {
+            const ReplayStop conflict{std::nullopt, ConflictEntry{entry.id, *outcome.conflictScene}};
+            co_return conflict;
+        }
+        if (outcome.failure) {
+            const ReplayStop failed{protocol::errorText(outcome.failure), std::nullopt};
+            co_return failed;
+        }
+        run.wordCountsChanged = run.wordCountsChanged || changesWordCounts(substituted);
+    }
+    co_return std::nullopt;
 }
 
 // The queues whose replay runs now, by owner. A notifier rebuilt while its replay waits on the
@@ -136,19 +218,9 @@ WriteQueueNotifier::Progress WriteQueueNotifier::storedProgress() const
     return progress;
 }
 
-void WriteQueueNotifier::storeProgress(CacheStore &store, const protocol::Uuid &owner, const Progress &progress)
+void WriteQueueNotifier::storeProgress(const Progress &progress) const
 {
-    if (progress.idMap.empty() && !progress.doneThrough) {
-        store.remove(CK::queueProgress(owner));
-        return;
-    }
-    Json pairs = Json::array();
-    for (const auto &[temporary, server] : progress.idMap)
-        pairs.push_back(Json::array({temporary.toStdString(), server.toStdString()}));
-    Json json{{"idMap", std::move(pairs)}};
-    if (progress.doneThrough)
-        json["doneThrough"] = progress.doneThrough->toStdString();
-    store.put(CK::queueProgress(owner), QString::fromStdString(common::writeJson(json)));
+    writeProgress(*m_store, m_owner, progress);
 }
 
 void WriteQueueNotifier::trimPerformed(Progress &progress) const
@@ -206,82 +278,67 @@ void WriteQueueNotifier::stop(Progress progress, std::optional<QString> error, s
     publish(queuedEntries(), false, std::move(error), std::move(conflict));
 }
 
+std::vector<OperationEntry> WriteQueueNotifier::resumeReplay(Progress &progress)
+{
+    progress = storedProgress();
+    trimPerformed(progress);   // a replay that ended in a crash
+    std::vector<OperationEntry> batch = compactQueueFile(*m_queue);
+    if (batch.empty())
+        m_queue->clear();
+    publish(batch, !batch.empty(), std::nullopt, std::nullopt);
+    return batch;
+}
+
+std::vector<OperationEntry> WriteQueueNotifier::nextBatch(Progress &progress) const
+{
+    trimPerformed(progress);
+    return compactQueueFile(*m_queue);
+}
+
+void WriteQueueNotifier::completeReplay(const Progress &progress)
+{
+    if (!progress.idMap.empty()) {
+        reconcileCache(progress.idMap);
+        ref().invalidate(initialLoadProvider);
+    }
+    storeProgress({});
+}
+
 QCoro::Task<> WriteQueueNotifier::flush()
 {
     const QString running = m_owner.toString();
     if (state().syncing || state().pendingConflict || runningReplays().contains(running))
         co_return;
     const std::weak_ptr<int> alive = m_alive;
-    // Copies: the entry in flight is recorded as done even if this notifier is gone meanwhile.
-    const std::shared_ptr<CacheStore> store = m_store;
-    const protocol::Uuid owner = m_owner;
     runningReplays().insert(running);
     // Released before a stop publishes, so that a listener may start the next replay; and on
     // every other way out.
     const auto release = [running] { runningReplays().remove(running); };
     const auto released = qScopeGuard(release);
-    ProviderContainer &container = ref().container();
-    Progress progress;
-    bool wordCountsChanged = false;
+    ReplayRun run{m_store, m_owner, ref().container()};
+    std::optional<ReplayStop> stopped;
     try {
-        progress = storedProgress();
-        trimPerformed(progress);   // a replay that ended in a crash
-        std::vector<OperationEntry> batch = compactQueueFile(*m_queue);
-        if (batch.empty())
-            m_queue->clear();
-        publish(batch, !batch.empty(), std::nullopt, std::nullopt);
+        std::vector<OperationEntry> batch = resumeReplay(run.progress);
         // Entries queued while the replay runs are replayed by it too: it ends on an empty file.
-        while (!batch.empty()) {
-            for (const OperationEntry &entry : batch) {
-                const OperationEntry substituted = substituteIds(entry, progress.idMap);
-                std::optional<QString> result;
-                std::exception_ptr failure;
-                std::optional<QString> conflictScene;
-                try {
-                    result = co_await replayOperation(container, substituted);
-                } catch (const SceneConflictError &conflict) {
-                    conflictScene = conflict.sceneId();
-                } catch (...) {
-                    failure = std::current_exception();
-                }
-                if (!conflictScene && !failure) {
-                    if (const std::optional<QString> tempId = tempIdOf(substituted); tempId && result)
-                        progress.idMap.emplace_back(*tempId, *result);
-                    progress.doneThrough = entry.id;
-                    storeProgress(*store, owner, progress);
-                }
-                if (alive.expired())
-                    co_return;
-                if (conflictScene) {
-                    release();
-                    stop(std::move(progress), std::nullopt, ConflictEntry{entry.id, *conflictScene});
-                    co_return;
-                }
-                if (failure) {
-                    release();
-                    stop(std::move(progress), protocol::errorText(failure), std::nullopt);
-                    co_return;
-                }
-                wordCountsChanged = wordCountsChanged || changesWordCounts(substituted);
-            }
-            trimPerformed(progress);
-            batch = compactQueueFile(*m_queue);
+        while (!batch.empty() && !stopped) {
+            stopped = co_await replayBatch(run, std::move(batch), alive);
+            if (!stopped)
+                batch = nextBatch(run.progress);
         }
-        if (!progress.idMap.empty()) {
-            reconcileCache(progress.idMap);
-            ref().invalidate(initialLoadProvider);
-        }
-        storeProgress({});
+        if (!stopped)
+            completeReplay(run.progress);
     } catch (const std::exception &error) {
         // The queue file or the cache could not be written: stop, keeping what is left.
-        if (alive.expired())
-            co_return;
-        release();
-        stop(std::move(progress), QString::fromUtf8(error.what()), std::nullopt);
+        stopped = ReplayStop{QString::fromUtf8(error.what()), std::nullopt};
+    }
+    if (alive.expired())
+        co_return;
+    release();
+    if (stopped) {
+        stop(std::move(run.progress), std::move(stopped->error), std::move(stopped->conflict));
         co_return;
     }
-    release();
-    if (wordCountsChanged)
+    if (run.wordCountsChanged)
         ref().invalidate(authorWordGoalHistoryProvider);
     publish(queuedEntries(), false, std::nullopt, std::nullopt);
 }
@@ -297,10 +354,10 @@ QCoro::Task<> WriteQueueNotifier::resolveConflict(bool keep)
         std::vector<OperationEntry> entries = m_queue->load();
         const auto it = std::ranges::find(entries, conflict->entryId, &OperationEntry::id);
         if (it != entries.end()) {
-            const std::string sceneId = it->payload.value("sceneId", std::string());
+            const std::string sceneId = it->payload.value(SceneSavePayload::kKeys.sceneId, std::string());
             for (auto later = it; later != entries.end(); ++later)
                 if (later->savesScene(sceneId))
-                    later->payload.erase("baseline");
+                    later->payload.erase(SceneSavePayload::kKeys.baseline);
             m_queue->save(entries);
         }
     } else {

@@ -70,10 +70,15 @@ public:
 private:
     void publish(std::vector<OperationEntry> pending, bool syncing, std::optional<QString> error,
                  std::optional<ConflictEntry> conflict);
-    void storeProgress(const Progress &progress) const { storeProgress(*m_store, m_owner, progress); }
-    static void storeProgress(CacheStore &store, const protocol::Uuid &owner, const Progress &progress);
+    void storeProgress(const Progress &progress) const;
     // Drops the performed entries from the queue file and the mark with them.
     void trimPerformed(Progress &progress) const;
+
+    // The steps of a replay (flush): the first batch, after what a replay that ended in a crash
+    // left; the next batch, the performed entries dropped; the end, on an empty file.
+    std::vector<OperationEntry> resumeReplay(Progress &progress);
+    [[nodiscard]] std::vector<OperationEntry> nextBatch(Progress &progress) const;
+    void completeReplay(const Progress &progress);
     void reconcileCache(const IdMap &idMap) const;
     // A stopped replay: the cache names the server's ids already, the map stays for the rest.
     void stop(Progress progress, std::optional<QString> error, std::optional<ConflictEntry> conflict);

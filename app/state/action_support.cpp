@@ -20,7 +20,7 @@ protocol::Timestamp actionTime(ProviderContainer &container)
     return container.read(clockProvider)->currentTime();
 }
 
-QCoro::Task<> queueWrite(ProviderContainer &container, QString suffix, OpType type, common::Json payload)
+QCoro::Task<> queueEntry(ProviderContainer &container, QString suffix, OpType type, common::Json payload)
 {
     WriteQueueNotifier &queue = writeQueueProvider.notifier(container);
     // Made before the co_await: g++ 12 mishandles temporaries alive across one.

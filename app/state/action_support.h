@@ -24,8 +24,16 @@ class AppEvent;
 [[nodiscard]] protocol::Timestamp actionTime(ProviderContainer &container);
 [[nodiscard]] inline std::string idText(const protocol::Uuid &id) { return id.toString().toStdString(); }
 
-// Appends an entry whose id is the current time in microseconds, "_" and the suffix.
-QCoro::Task<> queueWrite(ProviderContainer &container, QString suffix, OpType type, common::Json payload);
+// Appends an entry whose id is the current time in microseconds, "_" and the suffix. Called
+// through queueWrite, which takes the payload as the kind's record.
+QCoro::Task<> queueEntry(ProviderContainer &container, QString suffix, OpType type, common::Json payload);
+
+// Queues a write of the kind with the payload record the schema gives it.
+template<OpType Kind>
+QCoro::Task<> queueWrite(ProviderContainer &container, QString suffix, const OpTypeRecordOf<Kind> &payload)
+{
+    return queueEntry(container, std::move(suffix), Kind, payload.toJson());   // the record is read before this returns
+}
 
 // "<prefix><error>" on the debug output; the caller passes the error on.
 void reportActionFailure(const char *prefix, const std::exception_ptr &error);

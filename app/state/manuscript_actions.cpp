@@ -16,11 +16,6 @@ using common::Json;
 
 namespace {
 
-Json orNull(const std::optional<QString> &text)
-{
-    return text ? Json(text->toStdString()) : Json(nullptr);
-}
-
 template<typename E, typename... Args>
 void fire(ProviderContainer &container, Args &&...args)
 {
@@ -39,20 +34,23 @@ QCoro::Task<> renameOnline(ProviderContainer &container, const char *prefix, QCo
     container.invalidate(initialLoadProvider);
 }
 
-QCoro::Task<> renameOffline(ProviderContainer &container, const Uuid &id, const char *key, const QString &name, OpType type)
+// `key` is the cached record's own; the payload names the new text "name" for every kind.
+template<OpType Kind>
+QCoro::Task<> renameOffline(ProviderContainer &container, Uuid id, const char *key, QString name)
 {
     patchNameInCache(container, id, key, name);
-    Json payload{{"id", idText(id)}, {"name", name.toStdString()}};
-    co_await queueWrite(container, id.toString(), type, std::move(payload));
+    const RenamePayload payload{.id = id, .name = name};
+    co_await queueWrite<Kind>(container, id.toString(), payload);
     container.invalidate(initialLoadProvider);
 }
 
 // Deleting offline fires nothing: the activity logger would turn the event into a server call.
-QCoro::Task<> deleteOffline(ProviderContainer &container, const Uuid &id, OpType type)
+template<OpType Kind>
+QCoro::Task<> deleteOffline(ProviderContainer &container, Uuid id)
 {
     removeFromCache(container, id);
-    Json payload{{"id", idText(id)}};
-    co_await queueWrite(container, id.toString(), type, std::move(payload));
+    const ItemPayload payload{.id = id};
+    co_await queueWrite<Kind>(container, id.toString(), payload);
 }
 
 } // namespace
@@ -71,12 +69,9 @@ QCoro::Task<Book> ProjectActions::createBook(ProviderContainer &container, NewBo
     const Uuid tempId = Uuid::random();
     const Json record = offlineBookJson(tempId, projectId, request.title, request.subtitle, request.genre, actionTime(container));
     insertEntityIntoCache(container, projectId, "books", record);
-    Json payload{{"tempId", idText(tempId)},
-                 {"projectId", idText(projectId)},
-                 {"title", request.title.toStdString()},
-                 {"subtitle", orNull(request.subtitle)},
-                 {"genre", orNull(request.genre)}};
-    co_await queueWrite(container, QStringLiteral("create_book"), OpType::createBook, std::move(payload));
+    const NewBookPayload payload{
+        .tempId = tempId, .projectId = projectId, .title = request.title, .subtitle = request.subtitle, .genre = request.genre};
+    co_await queueWrite<OpType::createBook>(container, QStringLiteral("create_book"), payload);
     invalidateAll(container, projectListProvider, projectFullListProvider, initialLoadProvider);
     co_return Book::fromJson(record);
 }
@@ -93,8 +88,8 @@ QCoro::Task<Draft> ProjectActions::createDraft(ProviderContainer &container, New
     const Uuid tempId = Uuid::random();
     const Json record = offlineDraftJson(tempId, request.bookId, request.name, actionTime(container));
     insertEntityIntoCache(container, request.bookId, "drafts", record);
-    Json payload{{"tempId", idText(tempId)}, {"bookId", idText(request.bookId)}, {"name", request.name.toStdString()}};
-    co_await queueWrite(container, QStringLiteral("create_draft"), OpType::createDraft, std::move(payload));
+    const NewDraftPayload payload{.tempId = tempId, .bookId = request.bookId, .name = request.name};
+    co_await queueWrite<OpType::createDraft>(container, QStringLiteral("create_draft"), payload);
     container.invalidate(initialLoadProvider);
     co_return Draft::fromJson(record);
 }
@@ -108,8 +103,8 @@ QCoro::Task<> ProjectActions::createPart(ProviderContainer &container, Uuid draf
     }
     const Uuid tempId = Uuid::random();
     insertEntityIntoCache(container, draftId, "parts", offlinePartJson(tempId, draftId, title, actionTime(container)));
-    Json payload{{"tempId", idText(tempId)}, {"draftId", idText(draftId)}, {"title", title.toStdString()}};
-    co_await queueWrite(container, QStringLiteral("create_part"), OpType::createPart, std::move(payload));
+    const NewPartPayload payload{.tempId = tempId, .draftId = draftId, .title = title};
+    co_await queueWrite<OpType::createPart>(container, QStringLiteral("create_part"), payload);
     container.invalidate(initialLoadProvider);
 }
 
@@ -124,8 +119,8 @@ QCoro::Task<> ProjectActions::createChapter(ProviderContainer &container, NewCha
     const Uuid tempId = Uuid::random();
     insertEntityIntoCache(container, request.draftId, "chapters",
                           offlineChapterJson(tempId, request.draftId, request.title, std::nullopt, actionTime(container)));
-    Json payload{{"tempId", idText(tempId)}, {"draftId", idText(request.draftId)}, {"title", request.title.toStdString()}};
-    co_await queueWrite(container, QStringLiteral("create_chapter"), OpType::createChapter, std::move(payload));
+    const NewChapterPayload payload{.tempId = tempId, .draftId = request.draftId, .title = request.title};
+    co_await queueWrite<OpType::createChapter>(container, QStringLiteral("create_chapter"), payload);
     container.invalidate(initialLoadProvider);
 }
 
@@ -142,11 +137,8 @@ QCoro::Task<> ProjectActions::createChapterInPart(ProviderContainer &container, 
     }
     const Uuid tempId = Uuid::random();
     insertEntityIntoCache(container, draftId, "chapters", offlineChapterJson(tempId, draftId, title, partId, actionTime(container)));
-    Json payload{{"tempId", idText(tempId)},
-                 {"draftId", idText(draftId)},
-                 {"title", title.toStdString()},
-                 {"partId", idText(partId)}};
-    co_await queueWrite(container, QStringLiteral("create_chapter"), OpType::createChapter, std::move(payload));
+    const NewChapterPayload payload{.tempId = tempId, .draftId = draftId, .title = title, .partId = partId};
+    co_await queueWrite<OpType::createChapter>(container, QStringLiteral("create_chapter"), payload);
     container.invalidate(initialLoadProvider);
 }
 
@@ -163,8 +155,8 @@ QCoro::Task<std::optional<Scene>> ProjectActions::createScene(ProviderContainer 
     const Uuid tempId = Uuid::random();
     const Json record = offlineSceneJson(tempId, request.chapterId, request.name, actionTime(container));
     insertEntityIntoCache(container, request.chapterId, "scenes", record);
-    Json payload{{"tempId", idText(tempId)}, {"chapterId", idText(request.chapterId)}, {"name", request.name.toStdString()}};
-    co_await queueWrite(container, QStringLiteral("create_scene"), OpType::createScene, std::move(payload));
+    const NewScenePayload payload{.tempId = tempId, .chapterId = request.chapterId, .name = request.name};
+    co_await queueWrite<OpType::createScene>(container, QStringLiteral("create_scene"), payload);
     container.invalidate(initialLoadProvider);
     co_return Scene::fromJson(record);
 }
@@ -176,7 +168,7 @@ QCoro::Task<> ProjectActions::renameBook(ProviderContainer &container, Uuid book
     if (readIsOnline(container))
         co_await renameOnline<BookEditedEvent>(container, "Error renaming book: ", serverClient(container).projects.renameBook(bookId, title));
     else
-        co_await renameOffline(container, bookId, "title", title, OpType::renameBook);
+        co_await renameOffline<OpType::renameBook>(container, bookId, "title", title);
 }
 
 QCoro::Task<> ProjectActions::renameDraft(ProviderContainer &container, Uuid draftId, QString name)
@@ -184,7 +176,7 @@ QCoro::Task<> ProjectActions::renameDraft(ProviderContainer &container, Uuid dra
     if (readIsOnline(container))
         co_await renameOnline<DraftRenamedEvent>(container, "Error renaming draft: ", serverClient(container).projects.renameDraft(draftId, name));
     else
-        co_await renameOffline(container, draftId, "name", name, OpType::renameDraft);
+        co_await renameOffline<OpType::renameDraft>(container, draftId, "name", name);
 }
 
 QCoro::Task<> ProjectActions::renameChapter(ProviderContainer &container, Uuid chapterId, QString title)
@@ -193,7 +185,7 @@ QCoro::Task<> ProjectActions::renameChapter(ProviderContainer &container, Uuid c
         co_await renameOnline<ChapterRenamedEvent>(container, "Error renaming chapter: ",
                                                    serverClient(container).projects.renameChapter(chapterId, title));
     else
-        co_await renameOffline(container, chapterId, "title", title, OpType::renameChapter);
+        co_await renameOffline<OpType::renameChapter>(container, chapterId, "title", title);
 }
 
 QCoro::Task<> ProjectActions::renameScene(ProviderContainer &container, Uuid sceneId, QString name)
@@ -201,7 +193,7 @@ QCoro::Task<> ProjectActions::renameScene(ProviderContainer &container, Uuid sce
     if (readIsOnline(container))
         co_await renameOnline<SceneRenamedEvent>(container, "Error renaming scene: ", serverClient(container).projects.renameScene(sceneId, name));
     else
-        co_await renameOffline(container, sceneId, "title", name, OpType::renameScene);
+        co_await renameOffline<OpType::renameScene>(container, sceneId, "title", name);
 }
 
 QCoro::Task<> ProjectActions::renamePart(ProviderContainer &container, Uuid partId, QString title, std::optional<QString> subtitle)
@@ -213,8 +205,8 @@ QCoro::Task<> ProjectActions::renamePart(ProviderContainer &container, Uuid part
         co_return;
     }
     patchNameInCache(container, partId, "title", title);   // the subtitle waits for the next server read
-    Json payload{{"id", idText(partId)}, {"title", title.toStdString()}, {"subtitle", orNull(subtitle)}};
-    co_await queueWrite(container, partId.toString(), OpType::renamePart, std::move(payload));
+    const PartRenamePayload payload{.id = partId, .title = title, .subtitle = subtitle};
+    co_await queueWrite<OpType::renamePart>(container, partId.toString(), payload);
     container.invalidate(initialLoadProvider);
 }
 
@@ -228,7 +220,7 @@ QCoro::Task<> ProjectActions::deleteBook(ProviderContainer &container, Uuid book
         co_await reportingFailure("Error deleting book: ", serverClient(container).projects.deleteBook(bookId));
         fire<BookDeletedEvent>(container, title, projectName);
     } else {
-        co_await deleteOffline(container, bookId, OpType::deleteBook);
+        co_await deleteOffline<OpType::deleteBook>(container, bookId);
     }
     invalidateAll(container, initialLoadProvider, projectListProvider, projectFullListProvider,
                   bookDraftsProvider(std::optional<Uuid>(bookId)), draftChaptersAndScenesProvider);
@@ -251,7 +243,7 @@ QCoro::Task<> ProjectActions::deleteDraft(ProviderContainer &container, Uuid dra
         co_await invalidatingOnFailure(refresh, "Error deleting draft: ", serverClient(container).projects.deleteDraft(draftId));
         fire<DraftDeletedEvent>(container, name);
     } else {
-        co_await deleteOffline(container, draftId, OpType::deleteDraft);
+        co_await deleteOffline<OpType::deleteDraft>(container, draftId);
     }
     refresh();
 }
@@ -266,7 +258,7 @@ QCoro::Task<> ProjectActions::deleteChapter(ProviderContainer &container, Uuid c
         co_await invalidatingOnFailure(refresh, "Error deleting chapter: ", serverClient(container).projects.deleteChapter(chapterId));
         fire<ChapterDeletedEvent>(container, title);
     } else {
-        co_await deleteOffline(container, chapterId, OpType::deleteChapter);
+        co_await deleteOffline<OpType::deleteChapter>(container, chapterId);
     }
     refresh();
 }
@@ -278,7 +270,7 @@ QCoro::Task<> ProjectActions::deleteScene(ProviderContainer &container, Uuid sce
                                        serverClient(container).projects.deleteScene(sceneId));
         fire<SceneDeletedEvent>(container, title);
     } else {
-        co_await deleteOffline(container, sceneId, OpType::deleteScene);
+        co_await deleteOffline<OpType::deleteScene>(container, sceneId);
     }
     container.invalidate(initialLoadProvider);
 }
@@ -288,7 +280,7 @@ QCoro::Task<> ProjectActions::deletePart(ProviderContainer &container, Uuid part
     if (readIsOnline(container))
         co_await invalidatingOnFailure(refreshTree(container), nullptr, serverClient(container).bookPart.deletePart(partId));
     else
-        co_await deleteOffline(container, partId, OpType::deletePart);
+        co_await deleteOffline<OpType::deletePart>(container, partId);
     container.invalidate(initialLoadProvider);
 }
 
@@ -300,11 +292,8 @@ QCoro::Task<> ProjectActions::reorderParts(ProviderContainer &container, std::ve
         co_await invalidatingOnFailure(refreshTree(container), nullptr, serverClient(container).bookPart.reorderParts(orderedIds));
     } else {
         reorderPartsInCache(container, orderedIds);
-        Json ids = Json::array();
-        for (const Uuid &id : orderedIds)
-            ids.push_back(idText(id));
-        Json payload{{"orderedIds", std::move(ids)}};
-        co_await queueWrite(container, QStringLiteral("reorder_parts"), OpType::reorderParts, std::move(payload));
+        const PartOrderPayload payload{.orderedIds = orderedIds};
+        co_await queueWrite<OpType::reorderParts>(container, QStringLiteral("reorder_parts"), payload);
     }
     container.invalidate(initialLoadProvider);
 }
@@ -316,8 +305,8 @@ QCoro::Task<> ProjectActions::moveChapterToPart(ProviderContainer &container, Uu
                                        serverClient(container).bookPart.assignChapterToPart(chapterId, partId));
     } else {
         patchPartInCache(container, chapterId, partId);
-        Json payload{{"chapterId", idText(chapterId)}, {"partId", partId ? Json(idText(*partId)) : Json(nullptr)}};
-        co_await queueWrite(container, chapterId.toString(), OpType::assignChapterToPart, std::move(payload));
+        const ChapterPartPayload payload{.chapterId = chapterId, .partId = partId};
+        co_await queueWrite<OpType::assignChapterToPart>(container, chapterId.toString(), payload);
     }
     container.invalidate(initialLoadProvider);
 }

@@ -30,7 +30,7 @@ std::optional<QString> baselineFor(ProviderContainer &container, const std::vect
     for (const OperationEntry &entry : queued) {
         if (!entry.savesScene(id))
             continue;
-        if (const auto it = entry.payload.find("baseline"); it != entry.payload.end() && it->is_string())
+        if (const auto it = entry.payload.find(SceneSavePayload::kKeys.baseline); it != entry.payload.end() && it->is_string())
             return QString::fromStdString(it->get<std::string>());
     }
     const auto &stamp = sceneLastUpdatedProvider(std::optional<Uuid>(sceneId));
@@ -94,14 +94,13 @@ QCoro::Task<std::optional<Timestamp>> ProjectActions::saveSceneContent(ProviderC
 
     // Offline the cache is the only copy the editor reads back: a failed write must be told.
     store->put(CK::sceneContent(sceneId), content);
-    common::Json payload{{"sceneId", idText(sceneId)},
-                         {"content", content.toStdString()},
-                         {"wordCount", wordCount},
-                         {"wordCountDiff", wordCountDiff},
-                         {"characterCount", characterCount}};
-    if (const std::optional<QString> baseline = baselineFor(container, queued, sceneId))
-        payload["baseline"] = baseline->toStdString();
-    co_await queueWrite(container, sceneId.toString(), OpType::saveSceneContent, std::move(payload));
+    const SceneSavePayload payload{.sceneId = sceneId,
+                                   .content = content,
+                                   .wordCount = wordCount,
+                                   .wordCountDiff = wordCountDiff,
+                                   .characterCount = characterCount,
+                                   .baseline = baselineFor(container, queued, sceneId)};
+    co_await queueWrite<OpType::saveSceneContent>(container, sceneId.toString(), payload);
     if (queuedBefore && readIsOnline(container))
         writeQueueProvider.notifier(container).flush();   // returns at once while a replay runs
     co_return actionTime(container);

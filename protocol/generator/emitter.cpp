@@ -94,9 +94,15 @@ std::string namespaceClose(const EmitOptions &options) { return "} // namespace 
 
 std::string enumsHeader(const std::vector<SchemaFile> &files, const EmitOptions &options)
 {
+    const std::string support = options.supportPrefix();
+    const bool unions = std::any_of(files.begin(), files.end(), [](const SchemaFile &file) {
+        return std::any_of(file.enums.begin(), file.enums.end(), [](const Enumeration &e) { return !e.carried.empty(); });
+    });
     std::ostringstream out;
-    out << banner("the " + options.setName + " schemas") << "#pragma once\n\n"
-        << "#include \"protocol/codec.h\"\n\n#include <array>\n#include <span>\n#include <string_view>\n\n"
+    out << banner("the " + options.setName + " schemas") << "#pragma once\n\n";
+    if (unions)   // the records a union's values carry
+        out << "#include \"" << options.includePrefix << "/" << options.setName << "_fwd.h\"\n";
+    out << "#include \"protocol/codec.h\"\n\n#include <array>\n#include <span>\n#include <string_view>\n\n"
         << namespaceOpen(options);
     for (const SchemaFile &file : files) {
         for (const Enumeration &enumeration : file.enums) {
@@ -115,7 +121,17 @@ std::string enumsHeader(const std::vector<SchemaFile> &files, const EmitOptions 
             out << "constexpr std::span<const std::string_view> protocolEnumNames(" << name << ") { return k" << name
                 << "Names; }\n";
             out << "constexpr std::string_view protocolClassName(" << name << ") { return " << quote(name) << "; }\n";
-            out << "inline QString toString(" << name << " value) { return enumText(value); }\n\n";
+            out << "inline QString toString(" << name << " value) { return " << support << "enumText(value); }\n";
+            if (!enumeration.carried.empty()) {
+                out << "// The record each value of " << name << " carries.\n"
+                    << "template<" << name << "> struct " << name << "Record;\n";
+                for (size_t i = 0; i < enumeration.values.size(); ++i)
+                    out << "template<> struct " << name << "Record<" << name << "::" << cppName(enumeration.values[i])
+                        << "> { using type = " << enumeration.carried[i] << "; };\n";
+                out << "template<" << name << " value> using " << name << "RecordOf = typename " << name
+                    << "Record<value>::type;\n";
+            }
+            out << "\n";
         }
     }
     out << namespaceClose(options);
@@ -137,6 +153,7 @@ std::string forwardHeader(const std::vector<SchemaFile> &files, const EmitOption
 std::string familyHeader(const SchemaFile &file, const Types &types, const SetIndex &index,
                          const EmitOptions &options)
 {
+    const std::string &support = types.support();
     std::ostringstream out;
     out << banner(file.stem + ".schema") << "#pragma once\n\n"
         << "#include \"" << options.includePrefix << "/" << options.setName << "_enums.h\"\n"
@@ -147,8 +164,16 @@ std::string familyHeader(const SchemaFile &file, const Types &types, const SetIn
     for (const Record &record : file.records) {
         out << "struct " << record.name << "Patch\n{\n";
         for (const Field &field : record.fields)
-            out << "    Patch<" << types.valueType(field.type) << "> " << cppName(field.name) << ";\n";
+            out << "    " << support << "Patch<" << types.valueType(field.type) << "> " << cppName(field.name) << ";\n";
         out << "};\n\n";
+        if (record.bare) {
+            // For code that reads the JSON form itself, where the record may not decode; a pointer
+            // to a member names a field of this record and no other.
+            out << "struct " << record.name << "Keys\n{\n";
+            for (const Field &field : record.fields)
+                out << "    std::string_view " << cppName(field.name) << " = " << quote(field.name) << ";\n";
+            out << "};\n\n";
+        }
         if (!record.comment.empty())
             out << "// " << record.comment << "\n";
         const std::string prefix = record.module.empty() ? "" : index.modulePrefixes.at(record.module);
@@ -167,14 +192,16 @@ std::string familyHeader(const SchemaFile &file, const Types &types, const SetIn
         }
         if (!record.fields.empty())
             out << "\n";
-        out << "    static " << record.name << " fromJson(const Json &json);\n"
-            << "    [[nodiscard]] Json toJson() const;\n"
+        if (record.bare)
+            out << "    using Keys = " << record.name << "Keys;\n    static constexpr Keys kKeys{};\n\n";
+        out << "    static " << record.name << " fromJson(const " << support << "Json &json);\n"
+            << "    [[nodiscard]] " << support << "Json toJson() const;\n"
             << "    [[nodiscard]] " << record.name << " copyWith(const " << record.name << "Patch &patch = {}) const;\n"
             << "    [[nodiscard]] QString toString() const;\n";
         if (record.value) {
             out << "\n    friend bool operator==(const " << record.name << " &, const " << record.name << " &) = default;\n"
                 << "    friend size_t qHash(const " << record.name << " &record, size_t seed = 0)\n    {\n"
-                << "        return hashFields(seed";
+                << "        return " << support << "hashFields(seed";
             for (const Field &field : record.fields)
                 out << ", record." << cppName(field.name);
             out << ");\n    }\n";
@@ -206,6 +233,7 @@ std::string readExpression(const Field &field, const Types &types)
 
 std::string familySource(const SchemaFile &file, const Types &types, const EmitOptions &options)
 {
+    const std::string &support = types.support();
     std::ostringstream out;
     out << banner(file.stem + ".schema")
         << "#include \"" << options.includePrefix << "/definitions/" << file.stem << ".h\"\n\n"
@@ -213,8 +241,8 @@ std::string familySource(const SchemaFile &file, const Types &types, const EmitO
         << namespaceOpen(options);
     for (const Record &record : file.records) {
         const std::string &name = record.name;
-        out << name << " " << name << "::fromJson(const Json &json)\n{\n"
-            << "    FieldReader in(json, kClassName);\n";
+        out << name << " " << name << "::fromJson(const " << support << "Json &json)\n{\n"
+            << "    " << support << "FieldReader in(json, kClassName);\n";
         if (record.fields.empty()) {
             out << "    return " << name << "{};\n";
         } else {
@@ -225,11 +253,16 @@ std::string familySource(const SchemaFile &file, const Types &types, const EmitO
         }
         out << "}\n\n";
 
-        out << "Json " << name << "::toJson() const\n{\n"
-            << "    FieldWriter out(kModulePrefix, kClassName, " << record.fields.size() << ");\n";
+        out << support << "Json " << name << "::toJson() const\n{\n"
+            << "    " << support << "FieldWriter out(";
+        if (record.bare)
+            out << record.fields.size() << ");\n";
+        else
+            out << "kModulePrefix, kClassName, " << record.fields.size() << ");\n";
         for (const Field &field : record.fields) {
             const std::string member = cppName(field.name);
-            const char *call = field.presence == Presence::Optional ? "writeOptional"
+            const char *call = field.writesNull                     ? "writeNullable"
+                : field.presence == Presence::Optional              ? "writeOptional"
                 : types.isRecord(field.type)                        ? "writeRecord"
                                                                     : "write";
             out << "    out." << call << "(" << quote(field.name) << ", " << member << ");\n";
@@ -240,7 +273,7 @@ std::string familySource(const SchemaFile &file, const Types &types, const EmitO
             << "    " << name << " copy = *this;\n";
         for (const Field &field : record.fields) {
             const std::string member = cppName(field.name);
-            out << "    " << (field.presence == Presence::Optional ? "applyOptionalPatch" : "applyPatch") << "(copy."
+            out << "    " << support << (field.presence == Presence::Optional ? "applyOptionalPatch" : "applyPatch") << "(copy."
                 << member << ", patch." << member << ");\n";
         }
         if (record.fields.empty())
@@ -252,13 +285,13 @@ std::string familySource(const SchemaFile &file, const Types &types, const EmitO
             const std::vector<std::string> parts = textFormParts(*record.textForm);
             out << "    return QStringLiteral(" << quote(parts[0]) << ")";
             for (size_t i = 1; i + 1 < parts.size(); i += 2) {
-                out << " + valueText(" << cppName(parts[i]) << ")";
+                out << " + " << support << "valueText(" << cppName(parts[i]) << ")";
                 if (!parts[i + 1].empty())
                     out << " + QStringLiteral(" << quote(parts[i + 1]) << ")";
             }
             out << ";\n";
         } else {
-            out << "    return recordText(toJson());\n";
+            out << "    return " << support << "recordText(toJson());\n";
         }
         out << "}\n\n";
     }
@@ -274,14 +307,15 @@ std::string familySource(const SchemaFile &file, const Types &types, const EmitO
 
 std::string umbrellaHeader(const std::vector<SchemaFile> &files, const EmitOptions &options)
 {
+    const std::string support = options.supportPrefix();
     std::ostringstream out;
     out << banner("the " + options.setName + " schemas") << "#pragma once\n\n";
     for (const SchemaFile &file : files)
         out << "#include \"" << options.includePrefix << "/definitions/" << file.stem << ".h\"\n";
     out << "\n#include \"protocol/registry.h\"\n\n" << namespaceOpen(options);
-    out << "ClassTable " << camelCase(options.setName) << "ClassTable();\n";
+    out << support << "ClassTable " << camelCase(options.setName) << "ClassTable();\n";
     out << "// The authentication modules of this set, in the order the registry asks them.\n";
-    out << "std::vector<ModuleRegistry> " << camelCase(options.setName) << "Modules();\n";
+    out << "std::vector<" << support << "ModuleRegistry> " << camelCase(options.setName) << "Modules();\n";
     out << "\n" << namespaceClose(options);
     return out.str();
 }
@@ -303,18 +337,19 @@ std::string tableSource(const std::vector<SchemaFile> &files, const SetIndex &in
         for (const Enumeration &enumeration : file.enums)
             tables[module][enumeration.name] = Row{};
     }
+    const std::string support = options.supportPrefix();
     std::ostringstream out;
     out << banner("the " + options.setName + " schemas")
         << "#include \"" << options.includePrefix << "/" << options.setName << ".h\"\n\n#include <array>\n\n"
         << namespaceOpen(options) << "namespace {\n\n"
-        << "template<typename T>\nstd::any decodeAs(const Json &data)\n{\n"
-        << "    return std::any(Protocol::instance().deserialize<T>(data));\n}\n\n"
+        << "template<typename T>\nstd::any decodeAs(const " << support << "Json &data)\n{\n"
+        << "    return std::any(" << support << "Protocol::instance().deserialize<T>(data));\n}\n\n"
         << "template<typename T>\nQString textOf(const std::any &value)\n{\n"
         << "    return std::any_cast<const T &>(value).toString();\n}\n\n";
     for (const auto &[module, names] : tables) {
         const std::string variable = module.empty() ? "kOwnClasses" : "k" + camelCase("_" + module) + "Classes";
         out << "// Sorted by name: the registry looks names up by binary search.\n"
-            << "const std::array<ClassEntry, " << names.size() << "> " << variable << "{{\n";
+            << "const std::array<" << support << "ClassEntry, " << names.size() << "> " << variable << "{{\n";
         for (const auto &[name, row] : names) {
             out << "    {" << quote(name) << ", &decodeAs<" << name << ">, &typeid(" << name << "), "
                 << (row.exception ? "true" : "false") << ", "
@@ -323,8 +358,8 @@ std::string tableSource(const std::vector<SchemaFile> &files, const SetIndex &in
         out << "}};\n\n";
     }
     out << "} // namespace\n\n";
-    out << "ClassTable " << camelCase(options.setName) << "ClassTable()\n{\n    return kOwnClasses;\n}\n\n";
-    out << "std::vector<ModuleRegistry> " << camelCase(options.setName) << "Modules()\n{\n    return {\n";
+    out << support << "ClassTable " << camelCase(options.setName) << "ClassTable()\n{\n    return kOwnClasses;\n}\n\n";
+    out << "std::vector<" << support << "ModuleRegistry> " << camelCase(options.setName) << "Modules()\n{\n    return {\n";
     for (const Module &module : index.modules) {
         out << "        {" << quote(module.name) << ", " << quote(module.prefix) << ", k" << camelCase("_" + module.name)
             << "Classes},\n";
@@ -358,6 +393,13 @@ void checkSchemaSet(const std::vector<SchemaFile> &files)
     }
     const SetIndex index = indexOf(files);
     for (const SchemaFile &file : files) {
+        for (const Enumeration &enumeration : file.enums) {
+            for (const std::string &carried : enumeration.carried) {
+                if (!index.records.count(carried))
+                    throw std::runtime_error(file.path + ":" + std::to_string(enumeration.line) + ": '" + carried
+                                             + "' carried by '" + enumeration.name + "' is no record");
+            }
+        }
         for (const Record &record : file.records) {
             std::set<std::string> fields;
             for (const Field &field : record.fields) {
@@ -392,7 +434,7 @@ void checkSchemaSet(const std::vector<SchemaFile> &files)
 void emitSchemaSet(const std::vector<SchemaFile> &files, const EmitOptions &options)
 {
     const SetIndex index = indexOf(files);
-    const Types types(index);
+    const Types types(index, options.supportPrefix());
     const std::filesystem::path root = std::filesystem::path(options.outputDir) / options.includePrefix;
     writeIfChanged(root / (options.setName + "_enums.h"), enumsHeader(files, options));
     writeIfChanged(root / (options.setName + "_fwd.h"), forwardHeader(files, options));

@@ -14,6 +14,13 @@ struct EmitOptions
     std::string cppNamespace;   // "brevadine::protocol"
     std::string includePrefix;  // "protocol": headers are included as "protocol/definitions/x.h"
     std::string outputDir;      // the build folder that the include path points at
+
+    // How generated code names the protocol's value and support types: plainly inside the
+    // protocol's namespace, fully qualified from any other (a set of the application's own).
+    std::string supportPrefix() const
+    {
+        return cppNamespace.starts_with("brevadine::protocol") ? "" : "::brevadine::protocol::";
+    }
 };
 
 // Checks names and types across the whole set; throws std::runtime_error with file and line.

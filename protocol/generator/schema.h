@@ -21,6 +21,7 @@ struct Field
     TypeRef type;
     Presence presence = Presence::Required;
     std::optional<std::string> defaultValue;   // as written: random, now, true, 12, "text", an enum value, []
+    bool writesNull = false;          // optional, "= null": written as null when unset, not left out
     std::string comment;
     int line = 0;
 };
@@ -35,6 +36,7 @@ struct Record
     bool stub = false;                     // a placeholder type: no entry in the class-name table
     bool exception = false;                // the server sends it instead of a result, as an error
     bool value = false;                    // compared and hashed by its fields (records have no equality otherwise)
+    bool bare = false;                     // its JSON carries no class name: a file of our own, not the wire
     int line = 0;
 };
 
@@ -42,6 +44,7 @@ struct Enumeration
 {
     std::string name;
     std::vector<std::string> values;
+    std::vector<std::string> carried;      // a union: the record each value carries, in value order
     std::string comment;
     int line = 0;
 };
@@ -60,6 +63,7 @@ struct SchemaFile
     std::optional<Module> module;
     std::vector<Enumeration> enums;
     std::vector<Record> records;
+    bool bare = false;                     // every record of the file is bare
 };
 
 SchemaFile parseSchemaFile(const std::string &path);

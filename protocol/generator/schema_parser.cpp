@@ -2,13 +2,17 @@
 //
 //   module NAME prefix "PREFIX." rank N (first, optional: every record of the file is the module's;
 //                                        the registry asks modules in rank order)
+//   bare                                 (first, optional: the file's records carry no class name)
 //   enum Name                            # comment
 //     valueA valueB valueC               (one or more indented lines of value names)
+//   union Name                           # comment: an enumeration whose values each carry a record
+//     valueA  RecordA                    (one indented line per value, in order)
 //   record Name [text "Form {field}"] [stub] [exception] [value]   # comment
 //     field  type[?] [= default]         # comment
 //
 // Types: string int double bool uuid timestamp bytes map pair list<T> set<string>, or a record or
-// enumeration name. "?" makes a field optional, "= default" makes it defaulted.
+// enumeration name. "?" makes a field optional, "= default" makes it defaulted; "? = null" makes
+// it optional but written as null when unset.
 #include "cursor.h"
 #include "schema.h"
 
@@ -29,6 +33,7 @@ SchemaFile parseSchemaFile(const std::string &path)
     SchemaFile schema{path, stemOf(path), {}, {}, {}};
     Record *record = nullptr;
     Enumeration *enumeration = nullptr;
+    bool isUnion = false;            // the enumeration being read is a union
     std::string line;
     int number = 0;
     while (std::getline(file, line)) {
@@ -52,15 +57,21 @@ SchemaFile parseSchemaFile(const std::string &path)
                 if (module.name.empty() || module.prefix.empty() || module.prefix.back() != '.')
                     fail(path, number, "a module needs a name and a prefix ending in '.'");
                 schema.module = module;
-            } else if (keyword == "enum") {
+            } else if (keyword == "bare") {
+                if (!schema.records.empty())
+                    fail(path, number, "bare stands before the records");
+                schema.bare = true;
+            } else if (keyword == "enum" || keyword == "union") {
                 enumeration = &schema.enums.emplace_back();
                 enumeration->name = in.word();
                 enumeration->line = number;
                 enumeration->comment = in.comment();
+                isUnion = keyword == "union";
             } else if (keyword == "record") {
                 record = &schema.records.emplace_back();
                 record->name = in.word();
                 record->module = schema.module ? schema.module->name : "";
+                record->bare = schema.bare;
                 record->line = number;
                 while (!in.atEnd()) {
                     const std::string option = in.word();
@@ -81,6 +92,13 @@ SchemaFile parseSchemaFile(const std::string &path)
             }
             continue;
         }
+        if (enumeration && isUnion) {
+            enumeration->values.push_back(in.word());
+            enumeration->carried.push_back(in.word());
+            if (enumeration->carried.back().empty() || !in.atEnd())
+                fail(path, number, "a union line is one value and the record it carries");
+            continue;
+        }
         if (enumeration) {
             while (!in.atEnd())
                 enumeration->values.push_back(in.word());
@@ -93,9 +111,11 @@ SchemaFile parseSchemaFile(const std::string &path)
         field.name = in.word();
         field.type = parseType(in, path, number);
         field.presence = in.take('?') ? Presence::Optional : Presence::Required;
-        if (in.take('=')) {
-            if (field.presence == Presence::Optional)
-                fail(path, number, "an optional field has no default");
+        if (field.presence == Presence::Optional && in.take('=')) {
+            if (in.word() != "null")
+                fail(path, number, "an optional field has no default but null");
+            field.writesNull = true;
+        } else if (in.take('=')) {
             in.skipSpace();
             if (in.pos < line.size() && line[in.pos] == '"') {
                 field.defaultValue = "\"" + in.quoted() + "\"";

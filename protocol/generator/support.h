@@ -29,7 +29,10 @@ SetIndex indexOf(const std::vector<SchemaFile> &files);
 class Types
 {
 public:
-    explicit Types(const SetIndex &index) : m_index(index) {}
+    // `support`: how the code names the protocol's value and support types (see supportPrefix).
+    explicit Types(const SetIndex &index, std::string support = {}) : m_index(index), m_support(std::move(support)) {}
+
+    const std::string &support() const { return m_support; }
 
     bool isRecord(const TypeRef &type) const { return m_index.records.count(type.name) > 0; }
     bool isEnum(const TypeRef &type) const { return m_index.enums.count(type.name) > 0; }
@@ -40,20 +43,24 @@ public:
     {
         if (isList(type)) {
             const TypeRef &element = type.arguments.at(0);
-            return (isRecord(element) ? "RecordList<" : "std::vector<") + valueType(element) + ">";
+            return (isRecord(element) ? m_support + "RecordList<" : "std::vector<") + valueType(element) + ">";
         }
-        static const std::map<std::string, std::string> scalars{
-            {"string", "QString"}, {"int", "qint64"}, {"double", "double"}, {"bool", "bool"}, {"uuid", "Uuid"},
-            {"timestamp", "Timestamp"}, {"bytes", "QByteArray"}, {"map", "StringMap"}, {"pair", "IntPair"}};
-        const auto scalar = scalars.find(type.name);
-        return scalar != scalars.end() ? scalar->second : type.name;
+        static const std::map<std::string, std::string> plain{
+            {"string", "QString"}, {"int", "qint64"}, {"double", "double"}, {"bool", "bool"}, {"bytes", "QByteArray"}};
+        static const std::map<std::string, std::string> ours{
+            {"uuid", "Uuid"}, {"timestamp", "Timestamp"}, {"map", "StringMap"}, {"pair", "IntPair"}};
+        if (const auto scalar = plain.find(type.name); scalar != plain.end())
+            return scalar->second;
+        if (const auto scalar = ours.find(type.name); scalar != ours.end())
+            return m_support + scalar->second;
+        return type.name;
     }
 
     // The member type: nested records live behind Indirect, unset values in std::optional.
     std::string memberType(const Field &field) const
     {
         if (isRecord(field.type))
-            return "Indirect<" + field.type.name + ">";
+            return m_support + "Indirect<" + field.type.name + ">";
         if (field.presence == Presence::Optional)
             return "std::optional<" + valueType(field.type) + ">";
         return valueType(field.type);
@@ -63,9 +70,9 @@ public:
     {
         const std::string &value = *field.defaultValue;
         if (value == "random")
-            return "Uuid::random()";
+            return m_support + "Uuid::random()";
         if (value == "now")
-            return "Timestamp::now()";
+            return m_support + "Timestamp::now()";
         if (value == "[]")
             return valueType(field.type) + "{}";
         if (value.front() == '"')
@@ -98,6 +105,7 @@ public:
 
 private:
     const SetIndex &m_index;
+    std::string m_support;
 };
 
 // Throws std::runtime_error naming `where` when the type is not known to the set.

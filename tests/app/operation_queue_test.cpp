@@ -2,6 +2,7 @@
 // would lose queued work: an unreadable file, two entries with one id.
 #include "app/local/cache_keys.h"
 #include "app/local/operation_queue.h"
+#include "app/local/operation_replay.h"
 #include "protocol/errors.h"
 #include "protocol/records.h"
 #include "tests/protocol/client/manual_clock.h"

@@ -1,0 +1,139 @@
+// tests/app/queue_file_format_test.cpp: the queue file as authors' machines hold it. The offline
+// actions write exactly this form, and a file of this form, written by hand here, replays.
+#include "app/state/project_actions.h"
+#include "tests/app/device_fixture.h"
+
+#include <QRegularExpression>
+
+namespace brevadine::app::testing {
+namespace {
+
+// Ids, entry times and creation times vary from run to run; the rest of the text must not.
+QString normalised(QString text)
+{
+    static const QRegularExpression uuid(QStringLiteral("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}"));
+    static const QRegularExpression entryTime(QStringLiteral(R"("id":"\d+_)"));
+    static const QRegularExpression createdAt(QStringLiteral(R"("createdAt":\d+)"));
+    text.replace(uuid, QStringLiteral("<id>"));
+    text.replace(entryTime, QStringLiteral(R"("id":"<t>_)"));
+    text.replace(createdAt, QStringLiteral(R"("createdAt":<t>)"));
+    return text;
+}
+
+class QueueFileFormat : public DeviceFixture
+{
+protected:
+    QStringList queuedEntryTexts()
+    {
+        QStringList texts;
+        for (const Json &entry : common::parseJson(store->get(CK::opQueue(author->profile.authUserId))->toStdString()))
+            texts << normalised(QString::fromStdString(common::writeJson(entry)));
+        return texts;
+    }
+};
+
+TEST_F(QueueFileFormat, TheOfflineActionsWriteTheEntriesInTheirStoredForm)
+{
+    const Project tree = cachedTree();
+    const Uuid bookId = tree.books->front().id;
+    const Chapter chapter = tree.books->front().drafts->front().chapters->front();
+    const Scene scene = chapter.scenes->front();
+    setOnline(false);
+    finish(ProjectActions::createBook(*container, NewBookRequest{.project = tree, .title = QStringLiteral("B"), .genre = QStringLiteral("Saga")}, tree.id));
+    finish(ProjectActions::createDraft(*container, NewDraftRequest{.name = QStringLiteral("D"), .bookId = bookId}));
+    finish(ProjectActions::createPart(*container, draftId, QStringLiteral("P")));
+    const Uuid partId = cachedTree().books->front().drafts->front().parts->back().id;
+    finish(ProjectActions::createChapter(*container, NewChapterRequest{.draftId = draftId, .title = QStringLiteral("C")}));
+    finish(ProjectActions::createChapterInPart(*container, draftId, partId));
+    finish(ProjectActions::createScene(*container, NewSceneRequest{.chapterId = chapter.id, .name = QStringLiteral("S")}));
+    finish(ProjectActions::renameBook(*container, bookId, QStringLiteral("B2")));
+    finish(ProjectActions::renameDraft(*container, draftId, QStringLiteral("D2")));
+    finish(ProjectActions::renameChapter(*container, chapter.id, QStringLiteral("C2")));
+    finish(ProjectActions::renameScene(*container, scene.id, QStringLiteral("S2")));
+    finish(ProjectActions::renamePart(*container, partId, QStringLiteral("P2"), std::nullopt));
+    finish(ProjectActions::renamePart(*container, partId, QStringLiteral("P3"), QStringLiteral("Sub")));
+    finish(ProjectActions::reorderParts(*container, {partId, partId}));
+    finish(ProjectActions::moveChapterToPart(*container, chapter.id, partId));
+    finish(ProjectActions::moveChapterToPart(*container, chapter.id, std::nullopt));
+    finish(ProjectActions::saveSceneContent(*container, scene.id, QStringLiteral("[]"), 5, -2, 22));
+    finish(ProjectActions::deleteScene(*container, scene.id, scene.title));
+    finish(ProjectActions::deleteChapter(*container, chapter.id, chapter.title));
+    finish(ProjectActions::deletePart(*container, partId));
+    finish(ProjectActions::deleteDraft(*container, draftId, QStringLiteral("D2")));
+    finish(ProjectActions::deleteBook(*container, bookId, QStringLiteral("B2"), tree.name, tree.id));
+
+    const QStringList expected{
+        R"({"id":"<t>_create_book","type":"createBook","payload":{"tempId":"<id>","projectId":"<id>","title":"B","subtitle":null,"genre":"Saga"},"createdAt":<t>})",
+        R"({"id":"<t>_create_draft","type":"createDraft","payload":{"tempId":"<id>","bookId":"<id>","name":"D"},"createdAt":<t>})",
+        R"({"id":"<t>_create_part","type":"createPart","payload":{"tempId":"<id>","draftId":"<id>","title":"P"},"createdAt":<t>})",
+        R"({"id":"<t>_create_chapter","type":"createChapter","payload":{"tempId":"<id>","draftId":"<id>","title":"C"},"createdAt":<t>})",
+        R"({"id":"<t>_create_chapter","type":"createChapter","payload":{"tempId":"<id>","draftId":"<id>","title":"New Chapter","partId":"<id>"},"createdAt":<t>})",
+        R"({"id":"<t>_create_scene","type":"createScene","payload":{"tempId":"<id>","chapterId":"<id>","name":"S"},"createdAt":<t>})",
+        R"({"id":"<t>_<id>","type":"renameBook","payload":{"id":"<id>","name":"B2"},"createdAt":<t>})",
+        R"({"id":"<t>_<id>","type":"renameDraft","payload":{"id":"<id>","name":"D2"},"createdAt":<t>})",
+        R"({"id":"<t>_<id>","type":"renameChapter","payload":{"id":"<id>","name":"C2"},"createdAt":<t>})",
+        R"({"id":"<t>_<id>","type":"renameScene","payload":{"id":"<id>","name":"S2"},"createdAt":<t>})",
+        R"({"id":"<t>_<id>","type":"renamePart","payload":{"id":"<id>","title":"P2","subtitle":null},"createdAt":<t>})",
+        R"({"id":"<t>_<id>","type":"renamePart","payload":{"id":"<id>","title":"P3","subtitle":"Sub"},"createdAt":<t>})",
+        R"({"id":"<t>_reorder_parts","type":"reorderParts","payload":{"orderedIds":["<id>","<id>"]},"createdAt":<t>})",
+        R"({"id":"<t>_<id>","type":"assignChapterToPart","payload":{"chapterId":"<id>","partId":"<id>"},"createdAt":<t>})",
+        R"({"id":"<t>_<id>","type":"assignChapterToPart","payload":{"chapterId":"<id>","partId":null},"createdAt":<t>})",
+        R"({"id":"<t>_<id>","type":"saveSceneContent","payload":{"sceneId":"<id>","content":"[]","wordCount":5,"wordCountDiff":-2,"characterCount":22},"createdAt":<t>})",
+        R"({"id":"<t>_<id>","type":"deleteScene","payload":{"id":"<id>"},"createdAt":<t>})",
+        R"({"id":"<t>_<id>","type":"deleteChapter","payload":{"id":"<id>"},"createdAt":<t>})",
+        R"({"id":"<t>_<id>","type":"deletePart","payload":{"id":"<id>"},"createdAt":<t>})",
+        R"({"id":"<t>_<id>","type":"deleteDraft","payload":{"id":"<id>"},"createdAt":<t>})",
+        R"({"id":"<t>_<id>","type":"deleteBook","payload":{"id":"<id>"},"createdAt":<t>})"};
+    const QStringList written = queuedEntryTexts();
+    ASSERT_EQ(written.size(), expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(written[i], expected[i]);
+}
+
+TEST_F(QueueFileFormat, ASceneSaveCarriesTheStampItStartedFrom)
+{
+    const Uuid sceneId = cachedTree().books->front().drafts->front().chapters->front().scenes->front().id;
+    finish(ProjectActions::saveSceneContent(*container, sceneId, QStringLiteral("[]"), 1, 1, 2));   // online: the server stamps it
+    ASSERT_TRUE(finish(futureOf(*container, sceneLastUpdatedProvider(std::optional<Uuid>(sceneId)))));
+    setOnline(false);
+    finish(ProjectActions::saveSceneContent(*container, sceneId, QStringLiteral("[]"), 1, 1, 2));
+    const QStringList written = queuedEntryTexts();
+    ASSERT_EQ(written.size(), 1);
+    EXPECT_TRUE(written[0].contains(QStringLiteral(R"("characterCount":2,"baseline":")"))) << written[0].toStdString();
+}
+
+// Written by hand as the file stands on disk: ids in lower case, records and nulls as the
+// actions leave them, a key the replay does not read ("projectId") kept along.
+TEST_F(QueueFileFormat, AFileInTheStoredFormReplays)
+{
+    const Project tree = cachedTree();
+    const QString chapterTemp = Uuid::random().toString();
+    const QString sceneTemp = Uuid::random().toString();
+    const QString file = QStringLiteral(
+        R"([{"id":"1700000000000001_create_chapter","type":"createChapter","payload":{"tempId":"%1","draftId":"%3","title":"By hand"},"createdAt":1700000000000},)"
+        R"({"id":"1700000000000002_create_scene","type":"createScene","payload":{"tempId":"%2","chapterId":"%1","name":"Old"},"createdAt":1700000000000},)"
+        R"({"id":"1700000000000003_%2","type":"renameScene","payload":{"id":"%2","name":"Arrival"},"createdAt":1700000000000},)"
+        R"({"id":"1700000000000004_%2","type":"saveSceneContent","payload":{"sceneId":"%2","content":"[{\"insert\":\"Hand.\\n\"}]","wordCount":1,"wordCountDiff":1,"characterCount":5},"createdAt":1700000000000},)"
+        R"({"id":"1700000000000005_create_book","type":"createBook","payload":{"tempId":"%5","projectId":"%4","title":"Second","subtitle":null,"genre":null},"createdAt":1700000000000},)"
+        R"({"id":"1700000000000006_%1","type":"assignChapterToPart","payload":{"chapterId":"%1","partId":null},"createdAt":1700000000000}])")
+        .arg(chapterTemp, sceneTemp, draftId.toString(), tree.id.toString(), Uuid::random().toString());
+    store->put(CK::opQueue(author->profile.authUserId), file);
+
+    finish(writeQueue().flush());
+    ASSERT_TRUE(replayEnded());
+    EXPECT_FALSE(queue().lastError) << queue().lastError->toStdString();
+    EXPECT_TRUE(writeQueue().queue().load().empty());
+    const Project onServer = *serverTree();
+    const Chapter *chapter = chapterTitled(onServer, QStringLiteral("By hand"));
+    const Scene *scene = sceneTitled(onServer, QStringLiteral("Arrival"));
+    ASSERT_TRUE(chapter && scene);
+    EXPECT_EQ(scene->chapterId, chapter->id);
+    EXPECT_FALSE(chapter->partId);
+    EXPECT_EQ(finish(author->client->projects.getSceneContent(scene->id)), QStringLiteral(R"([{"insert":"Hand.\n"}])"));
+    const auto second = std::ranges::find(*onServer.books, QStringLiteral("Second"), &Book::title);
+    ASSERT_NE(second, onServer.books->end());
+    EXPECT_FALSE(second->subtitle);
+}
+
+} // namespace
+} // namespace brevadine::app::testing
