@@ -3,7 +3,7 @@
 // controllers of the streams handed to callers.
 #pragma once
 
-#include "protocol/client/clock.h"
+#include "protocol/clock.h"
 #include "protocol/client/key_provider.h"
 #include "protocol/client/one_shot.h"
 #include "protocol/client/stream.h"
