@@ -1,3 +1,12 @@
+# Adds what protogen wrote below `out` to the target, its include path included.
+function(brevadine_add_generated target out)
+    target_sources(${target} PRIVATE ${ARGN})
+    set_source_files_properties(${ARGN} PROPERTIES SKIP_AUTOMOC ON)
+    # moc reads headers that include the generated ones: let it wait for them.
+    set_property(TARGET ${target} APPEND PROPERTY AUTOGEN_TARGET_DEPENDS ${ARGN})
+    target_include_directories(${target} PUBLIC ${out})
+endfunction()
+
 # brevadine_generate_records(TARGET t SET name NAMESPACE ns INCLUDE_PREFIX dir SCHEMAS files...
 #                            [ENDPOINTS files...])
 # Runs protogen over a set of schemas and adds the generated sources to the target. The generated
@@ -35,11 +44,7 @@ function(brevadine_generate_records)
         DEPENDS protogen ${inputs} ${ARG_ENDPOINTS}
         COMMENT "Generating ${ARG_SET} from ${CMAKE_CURRENT_SOURCE_DIR}"
         VERBATIM)
-    target_sources(${ARG_TARGET} PRIVATE ${outputs})
-    set_source_files_properties(${outputs} PROPERTIES SKIP_AUTOMOC ON)
-    # moc reads headers that include the generated ones: let it wait for them.
-    set_property(TARGET ${ARG_TARGET} APPEND PROPERTY AUTOGEN_TARGET_DEPENDS ${outputs})
-    target_include_directories(${ARG_TARGET} PUBLIC ${out})
+    brevadine_add_generated(${ARG_TARGET} ${out} ${outputs})
 endfunction()
 
 # brevadine_generate_events(TARGET t NAMESPACE ns INCLUDE_PREFIX dir DECLARATIONS files...)
@@ -63,8 +68,5 @@ function(brevadine_generate_events)
         DEPENDS protogen ${inputs}
         COMMENT "Generating app events from ${CMAKE_CURRENT_SOURCE_DIR}"
         VERBATIM)
-    target_sources(${ARG_TARGET} PRIVATE ${outputs})
-    set_source_files_properties(${outputs} PROPERTIES SKIP_AUTOMOC ON)
-    set_property(TARGET ${ARG_TARGET} APPEND PROPERTY AUTOGEN_TARGET_DEPENDS ${outputs})
-    target_include_directories(${ARG_TARGET} PUBLIC ${out})
+    brevadine_add_generated(${ARG_TARGET} ${out} ${outputs})
 endfunction()
