@@ -21,7 +21,7 @@ EmailSignIn::EmailSignIn(Client &client, SessionManager &sessions)
 
 QCoro::Task<> EmailSignIn::login(QString email, QString password)
 {
-    const std::weak_ptr<int> alive = m_alive;
+    const common::LifetimeToken alive = m_alive.token();
     AuthSuccess session = co_await m_endpoint.login(email, password);
     if (alive.expired() || !m_sessions)
         throwGone();
@@ -41,7 +41,7 @@ QCoro::Task<> EmailSignIn::verifyRegistrationCode(QString code)
 QCoro::Task<> EmailSignIn::finishRegistration(QString password)
 {
     const QString token = verifiedToken(Flow::Registration);
-    const std::weak_ptr<int> alive = m_alive;
+    const common::LifetimeToken alive = m_alive.token();
     AuthSuccess session = co_await m_endpoint.finishRegistration(token, password);
     if (alive.expired() || !m_sessions)
         throwGone();
@@ -62,7 +62,7 @@ QCoro::Task<> EmailSignIn::verifyPasswordResetCode(QString code)
 QCoro::Task<> EmailSignIn::finishPasswordReset(QString newPassword)
 {
     const QString token = verifiedToken(Flow::PasswordReset);
-    const std::weak_ptr<int> alive = m_alive;
+    const common::LifetimeToken alive = m_alive.token();
     co_await m_endpoint.finishPasswordReset(token, newPassword);
     if (alive.expired())
         throwGone();
@@ -86,7 +86,7 @@ const EmailSignIn::FlowSteps &EmailSignIn::stepsOf(Flow flow)
 
 QCoro::Task<> EmailSignIn::startFlow(Flow flow, QString email)
 {
-    const std::weak_ptr<int> alive = m_alive;
+    const common::LifetimeToken alive = m_alive.token();
     const Uuid request = co_await (m_endpoint.*stepsOf(flow).start)(email);
     if (alive.expired())
         throwGone();
@@ -100,7 +100,7 @@ QCoro::Task<> EmailSignIn::verifyCode(Flow flow, QString code)
 {
     if (m_flow != flow || !m_requestId)
         throw SignInStepError(QString::fromLatin1(stepsOf(flow).codeTooEarly));
-    const std::weak_ptr<int> alive = m_alive;
+    const common::LifetimeToken alive = m_alive.token();
     const QString token = co_await (m_endpoint.*stepsOf(flow).verify)(*m_requestId, code.trimmed());
     if (alive.expired())
         throwGone();
