@@ -109,7 +109,7 @@ QCoro::Task<EntryOutcome> performEntry(ReplayRun &run, QString entryId, Operatio
 // The entries of one batch in order, under the server's ids learned so far, up to the first
 // that stops the replay.
 QCoro::Task<std::optional<ReplayStop>> replayBatch(ReplayRun &run, std::vector<OperationEntry> batch,
-                                                   std::weak_ptr<int> alive)
+                                                   common::LifetimeToken alive)
 {
     for (const OperationEntry &entry : batch) {
         const OperationEntry substituted = WriteQueueNotifier::substituteIds(entry, run.progress.idMap);
@@ -158,7 +158,7 @@ WriteQueueState WriteQueueNotifier::build()
     initial.notice = m_notice;
     if (!initial.pending.empty() && isOnline(ref().read(connectivityProvider))) {
         // After the build: a replay publishes states the build must not swallow.
-        QTimer::singleShot(0, [this, alive = std::weak_ptr<int>(m_alive)] {
+        QTimer::singleShot(0, [this, alive = m_alive.token()] {
             if (!alive.expired())
                 flush();
         });
@@ -309,7 +309,7 @@ QCoro::Task<> WriteQueueNotifier::flush()
     const QString running = m_owner.toString();
     if (state().syncing || state().pendingConflict || runningReplays().contains(running))
         co_return;
-    const std::weak_ptr<int> alive = m_alive;
+    const common::LifetimeToken alive = m_alive.token();
     runningReplays().insert(running);
     // Released before a stop publishes, so that a listener may start the next replay; and on
     // every other way out.
