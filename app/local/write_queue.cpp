@@ -76,7 +76,7 @@ struct EntryOutcome
     std::exception_ptr failure;
 };
 
-// Why a replay stopped before the end of the file; nothing when the notifier is gone.
+// Why a replay stopped before the end of the file; empty when the notifier is gone.
 struct ReplayStop
 {
     std::optional<QString> error;
