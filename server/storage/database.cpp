@@ -196,6 +196,13 @@ QSqlQuery Database::run(const QString &sql, const QVariantList &values)
 {
     QSqlQuery query(m_db);
     query.setForwardOnly(true);
+    // Without parameters the statement runs as it is: PostgreSQL's driver prepares a statement
+    // as PREPARE ... AS, which takes no schema statement.
+    if (values.isEmpty()) {
+        if (!query.exec(sql))
+            throw StorageError(QStringLiteral("A statement failed on %1: %2").arg(m_description, errorText(query.lastError())));
+        return query;
+    }
     if (!query.prepare(sql))
         throw StorageError(QStringLiteral("Cannot prepare a statement on %1: %2")
                                .arg(m_description, errorText(query.lastError())));
