@@ -29,9 +29,7 @@ QString normalizedEmail(const QString &email)
 {
     const QString normal = email.trimmed().toLower();
     const qsizetype at = normal.indexOf(u'@');
-    const bool control = std::any_of(normal.begin(), normal.end(), [](QChar c) {
-        return c.category() == QChar::Other_Control || c.category() == QChar::Other_Format;
-    });
+    const bool control = std::any_of(normal.begin(), normal.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
     if (normal.size() > 320 || at <= 0 || at != normal.lastIndexOf(u'@') || at == normal.size() - 1
         || normal.contains(u' ') || control)
         throw CallFailure::badRequest(QStringLiteral("Not an e-mail address"));

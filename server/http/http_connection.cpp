@@ -3,11 +3,18 @@
 
 #include "server/http/http_front.h"
 
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
+
 namespace brevadine::server {
 
 namespace {
 
 constexpr std::chrono::seconds kDrainLimit{2};
+// Bodies above this are read on a worker: reading a few megabytes of JSON would hold every
+// other client for as long.
+constexpr qsizetype kReadOnWorkerAbove = 64 * 1024;
 constexpr qint64 kMaxDrainedBytes = 64 * 1024 * 1024;
 
 QByteArray reasonPhrase(int status)
@@ -134,7 +141,17 @@ QCoro::Task<> HttpConnection::serve(HttpRequest request)
 {
     QPointer self(this);
     const QHostAddress peer = m_socket->peerAddress();
-    std::variant<CallRequest, CallAnswer> call = m_front.callOf(request, peer);
+    std::variant<CallRequest, CallAnswer> call;
+    if (request.body.size() > kReadOnWorkerAbove) {
+        const int depth = m_front.maxJsonDepth();
+        QFuture<std::variant<CallRequest, CallAnswer>> read =
+            QtConcurrent::run([request, peer, depth] { return HttpFront::callOf(request, peer, depth); });
+        call = co_await read;
+        if (!self || !m_socket)
+            co_return;
+    } else {
+        call = HttpFront::callOf(request, peer, m_front.maxJsonDepth());
+    }
     CallAnswer answer;
     if (CallAnswer *refused = std::get_if<CallAnswer>(&call)) {
         answer = std::move(*refused);

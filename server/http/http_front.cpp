@@ -3,6 +3,7 @@
 
 #include "common/json_text.h"
 #include "server/http/http_connection.h"
+#include "server/http/web_socket_relay.h"
 
 #include <QTcpSocket>
 #include <QWebSocket>
@@ -73,9 +74,12 @@ void HttpFront::onNewConnection()
 
 void HttpFront::handOver(QTcpSocket *socket)
 {
-    m_webSockets.handleConnection(socket);
-    // The handshake is in the socket's buffer already; no new bytes may come to announce it.
-    emit socket->readyRead();
+    if (QTcpSocket *inner = WebSocketRelay::start(socket, this)) {
+        m_webSockets.handleConnection(inner);
+        return;
+    }
+    socket->abort();
+    socket->deleteLater();
 }
 
 std::unique_ptr<QWebSocket> HttpFront::nextPendingWebSocketConnection()
@@ -105,7 +109,8 @@ std::optional<CallAnswer> HttpFront::refusal(const HttpRequest &head) const
     return std::nullopt;
 }
 
-std::variant<CallRequest, CallAnswer> HttpFront::callOf(const HttpRequest &request, const QHostAddress &peer) const
+std::variant<CallRequest, CallAnswer> HttpFront::callOf(const HttpRequest &request, const QHostAddress &peer,
+                                                        int maxJsonDepth)
 {
     const QByteArray &body = request.body;
     // No JSON text holds a raw NUL; a reader that stops at one would ignore what follows it.
@@ -113,7 +118,7 @@ std::variant<CallRequest, CallAnswer> HttpFront::callOf(const HttpRequest &reque
         return CallAnswer{400, "The body is not readable JSON: it holds a NUL byte"};
     protocol::Json arguments;
     try {
-        arguments = common::parseJson(body, m_maxJsonDepth);
+        arguments = common::parseJson(body, maxJsonDepth);
     } catch (const common::JsonTextError &error) {
         return CallAnswer{400, QByteArray("The body is not readable JSON: ") + error.what()};
     }

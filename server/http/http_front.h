@@ -49,8 +49,11 @@ public:
     // What is refused once the head is read, before any of the body: a wrong path, verb, media
     // type or a browser's cross-origin request. None when the body is to be read.
     [[nodiscard]] std::optional<CallAnswer> refusal(const HttpRequest &head) const;
-    // The call a complete request makes, or the answer that refuses it (unreadable body).
-    [[nodiscard]] std::variant<CallRequest, CallAnswer> callOf(const HttpRequest &request, const QHostAddress &peer) const;
+    // The call a complete request makes, or the answer that refuses it (unreadable body). Static:
+    // big bodies are read on a worker, which must not reach into the front.
+    [[nodiscard]] static std::variant<CallRequest, CallAnswer> callOf(const HttpRequest &request,
+                                                                     const QHostAddress &peer, int maxJsonDepth);
+    [[nodiscard]] int maxJsonDepth() const { return m_maxJsonDepth; }
 
     [[nodiscard]] bool hasPendingWebSocketConnections() const { return m_webSockets.hasPendingConnections(); }
     [[nodiscard]] std::unique_ptr<QWebSocket> nextPendingWebSocketConnection();

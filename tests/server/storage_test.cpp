@@ -158,6 +158,44 @@ TEST(ServerStorage, AFailedTransactionLeavesNoRecord)
     EXPECT_EQ(countRows(database, QStringLiteral("records")), 0);
 }
 
+// A value built from a project's rows is reused until the project changes; a write that was
+// rolled back leaves the value of before, and what was built inside it is not served after.
+TEST(ServerStorage, AValueBuiltFromAProjectLastsUntilTheProjectChanges)
+{
+    QTemporaryDir dir;
+    Database database(dir.path(), {});
+    RecordStore records(database);
+    const protocol::Uuid owner = protocol::Uuid::random();
+    protocol::Project project{.name = QStringLiteral("First"), .authorId = owner};
+    const RecordPlace place{.ownerId = owner, .projectId = project.id};
+    records.put(project, place);
+    int builds = 0;
+    const auto name = [&] {
+        return records.cached<QString>(project.id, project.id, [&] {
+            ++builds;
+            return records.find<protocol::Project>(project.id)->name;
+        });
+    };
+    EXPECT_EQ(name(), u"First");
+    EXPECT_EQ(name(), u"First");
+    EXPECT_EQ(builds, 1);
+
+    project.name = QStringLiteral("Second");
+    records.put(project, place);
+    EXPECT_EQ(name(), u"Second");
+    EXPECT_EQ(builds, 2);
+
+    EXPECT_THROW(database.transaction([&] {
+        project.name = QStringLiteral("Never");
+        records.put(project, place);
+        EXPECT_EQ(name(), u"Never");
+        throw std::runtime_error("the call failed after its write");
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(name(), u"Second");
+    EXPECT_EQ(builds, 4);
+}
+
 TEST(ServerStorage, RemovingARecordRemovesEverythingBelowIt)
 {
     QTemporaryDir dir;
