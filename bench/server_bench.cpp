@@ -2,13 +2,15 @@
 // - SceneSave/N: saving a 10,000-word scene in a draft of N chapters (4 scenes each); "ratio" is
 //   the time per save over that in a draft of 5 chapters, measured in the same run: flat means
 //   a save's cost does not grow with the draft.
-// - DraftTreeRead/N: reading that draft's chapters and scenes; "ratio" as above.
+// - DraftTreeRead/N: reading that draft's chapters and scenes again and again; "ratio" as above,
+//   "first_read_ms" the first read, which builds the tree the others reuse.
 // - SmallCallDuringWrongSignIns: 20 wrong sign-ins sent at once with the real iteration count,
 //   and meanwhile small calls one after another: "worst_small_call_ms" is the slowest of those.
 // - SmallCallDuringManyKeyBody/N: a call whose body is an object of N keys, and small calls
 //   meanwhile: "many_key_call_ms" and "worst_small_call_ms".
 // - UploadMemory: a 400 MB chunked upload and a 400 MB declared one, sent in pieces as a client
-//   would; "rss_growth_mb" is how far the process's resident memory rose above where it started.
+//   would; "..._rss_growth_mb" is how far the process's resident memory rose above where it
+//   started (the server is in the process; the client side holds at most 1 MB).
 #include "common/json_text.h"
 #include "server/dispatch/dispatcher.h"
 #include "server/local_server.h"
@@ -147,6 +149,9 @@ void DraftTreeRead(benchmark::State &state)
     Manuscript anchor(5);
     const double anchorSeconds = secondsPerRead(anchor, 50);
     Manuscript manuscript(int(state.range(0)));
+    const auto built = std::chrono::steady_clock::now();
+    (void)manuscript.call(QStringLiteral("projects"), QStringLiteral("getChaptersAndScenesForDraft"), treeRead(manuscript.draftId));
+    state.counters["first_read_ms"] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - built).count();
     int reads = 0;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
@@ -279,6 +284,8 @@ qint64 peakKbWhileUploading(const Loopback &loopback, const QByteArray &head, qi
 {
     QTcpSocket socket;
     socket.connectToHost(QStringLiteral("127.0.0.1"), loopback.server->port());
+    while (socket.state() != QAbstractSocket::ConnectedState && socket.state() != QAbstractSocket::UnconnectedState)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     socket.write(head);
     const QByteArray piece(64 * 1024, ' ');
     const QByteArray chunkHead = QByteArray::number(piece.size(), 16) + "\r\n";
@@ -311,7 +318,8 @@ void UploadMemory(benchmark::State &state)
             "POST /projects HTTP/1.1\r\nContent-Type: application/json\r\nContent-Length: " + QByteArray::number(kTotal)
                 + "\r\n\r\n",
             kTotal, false);
-        state.counters["rss_growth_mb"] = double(std::max(chunkedPeak, declaredPeak) - before) / 1024.0;
+        state.counters["chunked_rss_growth_mb"] = double(chunkedPeak - before) / 1024.0;
+        state.counters["declared_rss_growth_mb"] = double(declaredPeak - before) / 1024.0;
     }
 }
 BENCHMARK(UploadMemory)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
