@@ -1,3 +1,12 @@
+# Adds what protogen wrote below `out` to the target, its include path included.
+function(brevadine_add_generated target out)
+    target_sources(${target} PRIVATE ${ARGN})
+    set_source_files_properties(${ARGN} PROPERTIES SKIP_AUTOMOC ON)
+    # moc reads headers that include the generated ones: let it wait for them.
+    set_property(TARGET ${target} APPEND PROPERTY AUTOGEN_TARGET_DEPENDS ${ARGN})
+    target_include_directories(${target} PUBLIC ${out})
+endfunction()
+
 # brevadine_generate_records(TARGET t SET name NAMESPACE ns INCLUDE_PREFIX dir SCHEMAS files...
 #                            [ENDPOINTS files...])
 # Runs protogen over a set of schemas and adds the generated sources to the target. The generated
@@ -35,9 +44,29 @@ function(brevadine_generate_records)
         DEPENDS protogen ${inputs} ${ARG_ENDPOINTS}
         COMMENT "Generating ${ARG_SET} from ${CMAKE_CURRENT_SOURCE_DIR}"
         VERBATIM)
-    target_sources(${ARG_TARGET} PRIVATE ${outputs})
-    set_source_files_properties(${outputs} PROPERTIES SKIP_AUTOMOC ON)
-    # moc reads headers that include the generated ones: let it wait for them.
-    set_property(TARGET ${ARG_TARGET} APPEND PROPERTY AUTOGEN_TARGET_DEPENDS ${outputs})
-    target_include_directories(${ARG_TARGET} PUBLIC ${out})
+    brevadine_add_generated(${ARG_TARGET} ${out} ${outputs})
+endfunction()
+
+# brevadine_generate_events(TARGET t NAMESPACE ns INCLUDE_PREFIX dir DECLARATIONS files...)
+# Runs protogen over app event declarations and adds the generated sources to the target: each
+# file.events gives "<dir>/<file>.h" with its event classes and a source with their texts.
+function(brevadine_generate_events)
+    cmake_parse_arguments(ARG "" "TARGET;NAMESPACE;INCLUDE_PREFIX" "DECLARATIONS" ${ARGN})
+    set(out ${CMAKE_CURRENT_BINARY_DIR}/generated)
+    set(inputs)
+    set(outputs)
+    foreach(declaration IN LISTS ARG_DECLARATIONS)
+        get_filename_component(stem ${declaration} NAME_WE)
+        get_filename_component(path ${declaration} ABSOLUTE)
+        list(APPEND inputs ${path})
+        list(APPEND outputs ${out}/${ARG_INCLUDE_PREFIX}/${stem}.h ${out}/${ARG_INCLUDE_PREFIX}/${stem}.cpp)
+    endforeach()
+    add_custom_command(
+        OUTPUT ${outputs}
+        COMMAND protogen --events --namespace ${ARG_NAMESPACE} --include-prefix ${ARG_INCLUDE_PREFIX}
+                --output ${out} ${inputs}
+        DEPENDS protogen ${inputs}
+        COMMENT "Generating app events from ${CMAKE_CURRENT_SOURCE_DIR}"
+        VERBATIM)
+    brevadine_add_generated(${ARG_TARGET} ${out} ${outputs})
 endfunction()

@@ -21,7 +21,7 @@ EmailSignIn::EmailSignIn(Client &client, SessionManager &sessions)
 
 QCoro::Task<> EmailSignIn::login(QString email, QString password)
 {
-    const std::weak_ptr<int> alive = m_alive;
+    const common::LifetimeToken alive = m_alive.token();
     AuthSuccess session = co_await m_endpoint.login(email, password);
     if (alive.expired() || !m_sessions)
         throwGone();
@@ -30,7 +30,7 @@ QCoro::Task<> EmailSignIn::login(QString email, QString password)
 
 QCoro::Task<> EmailSignIn::startRegistration(QString email)
 {
-    const std::weak_ptr<int> alive = m_alive;
+    const common::LifetimeToken alive = m_alive.token();
     const Uuid request = co_await m_endpoint.startRegistration(email);
     if (alive.expired())
         throwGone();
@@ -44,7 +44,7 @@ QCoro::Task<> EmailSignIn::verifyRegistrationCode(QString code)
 {
     if (m_flow != Flow::Registration || !m_requestId)
         throw SignInStepError(QStringLiteral("Start the registration before entering its code"));
-    const std::weak_ptr<int> alive = m_alive;
+    const common::LifetimeToken alive = m_alive.token();
     const QString token = co_await m_endpoint.verifyRegistrationCode(*m_requestId, code.trimmed());
     if (alive.expired())
         throwGone();
@@ -55,7 +55,7 @@ QCoro::Task<> EmailSignIn::finishRegistration(QString password)
 {
     if (m_flow != Flow::Registration || !m_token)
         throw SignInStepError(QStringLiteral("Enter the code from the e-mail before choosing a password"));
-    const std::weak_ptr<int> alive = m_alive;
+    const common::LifetimeToken alive = m_alive.token();
     AuthSuccess session = co_await m_endpoint.finishRegistration(*m_token, password);
     if (alive.expired() || !m_sessions)
         throwGone();
@@ -67,7 +67,7 @@ QCoro::Task<> EmailSignIn::finishRegistration(QString password)
 
 QCoro::Task<> EmailSignIn::startPasswordReset(QString email)
 {
-    const std::weak_ptr<int> alive = m_alive;
+    const common::LifetimeToken alive = m_alive.token();
     const Uuid request = co_await m_endpoint.startPasswordReset(email);
     if (alive.expired())
         throwGone();
@@ -81,7 +81,7 @@ QCoro::Task<> EmailSignIn::verifyPasswordResetCode(QString code)
 {
     if (m_flow != Flow::PasswordReset || !m_requestId)
         throw SignInStepError(QStringLiteral("Start the password reset before entering its code"));
-    const std::weak_ptr<int> alive = m_alive;
+    const common::LifetimeToken alive = m_alive.token();
     const QString token = co_await m_endpoint.verifyPasswordResetCode(*m_requestId, code.trimmed());
     if (alive.expired())
         throwGone();
@@ -92,7 +92,7 @@ QCoro::Task<> EmailSignIn::finishPasswordReset(QString newPassword)
 {
     if (m_flow != Flow::PasswordReset || !m_token)
         throw SignInStepError(QStringLiteral("Enter the code from the e-mail before choosing a new password"));
-    const std::weak_ptr<int> alive = m_alive;
+    const common::LifetimeToken alive = m_alive.token();
     co_await m_endpoint.finishPasswordReset(*m_token, newPassword);
     if (alive.expired())
         throwGone();

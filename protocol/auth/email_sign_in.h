@@ -3,6 +3,7 @@
 // gives it to the session manager.
 #pragma once
 
+#include "common/lifetime_guard.h"
 #include "protocol/auth/auth_endpoints.h"
 #include "protocol/client/call_errors.h"
 
@@ -49,7 +50,7 @@ private:
     QString m_email;
     std::optional<Uuid> m_requestId;   // the account or reset request of the running flow
     std::optional<QString> m_token;    // what the verified code gave
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    common::LifetimeGuard m_alive;
 };
 
 } // namespace brevadine::protocol

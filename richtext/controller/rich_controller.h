@@ -4,6 +4,7 @@
 // each change and tells its listeners once per operation. Used on the UI thread only.
 #pragma once
 
+#include "common/lifetime_guard.h"
 #include "richtext/controller/replace_data.h"
 #include "richtext/controller/text_selection.h"
 #include "richtext/document/document.h"
@@ -117,7 +118,7 @@ private:
     bool m_disposed = false;
     // Paste waits on the clipboard and a worker; a task checks this after each wait, since the
     // controller may be gone by then.
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    common::LifetimeGuard m_alive;
 };
 
 } // namespace brevadine::richtext

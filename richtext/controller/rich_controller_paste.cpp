@@ -24,7 +24,7 @@ QCoro::Task<bool> RichController::clipboardPaste()
 {
     if (m_readOnly || m_selection.start() < 0 || m_selection.end() < 0)
         co_return true;
-    const std::weak_ptr<int> alive = m_alive;
+    const common::LifetimeToken alive = m_alive.token();
     // Tasks and futures are named before they are awaited: temporaries inside an awaited
     // expression are not reliably kept alive by g++ 12.
     QCoro::Task<bool> html = pasteHTML();
@@ -60,7 +60,7 @@ QCoro::Task<bool> RichController::pasteHTML()
     if (!html)
         co_return false;
     checkPasteSize(*html);   // here, not on the worker: its exceptions do not reach us as ours
-    const std::weak_ptr<int> alive = m_alive;
+    const common::LifetimeToken alive = m_alive.token();
     QFuture<Delta> converted = QtConcurrent::run([source = *html] { return deltaFromPastedHtml(source); });
     const Delta delta = co_await converted;
     if (alive.expired())
@@ -76,7 +76,7 @@ QCoro::Task<bool> RichController::pasteMarkdown()
     if (!markdown)
         co_return false;
     checkPasteSize(*markdown);
-    const std::weak_ptr<int> alive = m_alive;
+    const common::LifetimeToken alive = m_alive.token();
     QFuture<Delta> converted = QtConcurrent::run([source = *markdown] { return deltaFromMarkdown(source); });
     const Delta delta = co_await converted;
     if (alive.expired())
@@ -92,7 +92,7 @@ QCoro::Task<> RichController::pasteDelta(Delta delta)
     // while it was converted.
     const qsizetype start = m_selection.start();
     const qsizetype end = m_selection.end();
-    const std::weak_ptr<int> alive = m_alive;
+    const common::LifetimeToken alive = m_alive.token();
     QCoro::Task<Delta> adjusting = getDeltaToPaste(std::move(delta));
     const Delta adjusted = co_await adjusting;
     if (alive.expired())
