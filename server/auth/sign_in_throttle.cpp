@@ -15,27 +15,26 @@ constexpr std::size_t kSweepAbove = 10'000;
 
 SignInThrottle::Attempt::~Attempt()
 {
-    if (!m_settled)
-        if (const auto throttle = m_throttle.lock())
-            (*throttle)->end(*this, false, false);
+    settle(false, false);
 }
 
 void SignInThrottle::Attempt::fail()
 {
-    if (m_settled)
-        return;
-    m_settled = true;
-    if (const auto throttle = m_throttle.lock())
-        (*throttle)->end(*this, true, false);
+    settle(true, false);
 }
 
 void SignInThrottle::Attempt::succeeded()
 {
+    settle(false, true);
+}
+
+void SignInThrottle::Attempt::settle(bool failed, bool succeeded)
+{
     if (m_settled)
         return;
     m_settled = true;
-    if (const auto throttle = m_throttle.lock())
-        (*throttle)->end(*this, false, true);
+    if (!m_alive.expired())
+        m_throttle->end(*this, failed, succeeded);
 }
 
 std::chrono::milliseconds SignInThrottle::now() const
@@ -66,7 +65,7 @@ std::shared_ptr<SignInThrottle::Attempt> SignInThrottle::begin(Kind kind, const 
                                                    : QByteArrayLiteral("Too many failed password resets; try again later"));
     ++byAddress.running;
     ++byAccount.running;
-    return std::shared_ptr<Attempt>(new Attempt(m_self, kind, address, account));
+    return std::shared_ptr<Attempt>(new Attempt(*this, kind, address, account));
 }
 
 void SignInThrottle::end(const Attempt &attempt, bool failed, bool succeeded)

@@ -4,6 +4,7 @@
 // many sent at once are held to the same limit. Kept in memory: a restart forgets the counts.
 #pragma once
 
+#include "common/lifetime_guard.h"
 #include "protocol/client/clock.h"
 
 #include <QHostAddress>
@@ -37,11 +38,15 @@ public:
 
     private:
         friend class SignInThrottle;
-        Attempt(std::weak_ptr<SignInThrottle *> throttle, Kind kind, QString address, QString account)
-            : m_throttle(std::move(throttle)), m_kind(kind), m_address(std::move(address)), m_account(std::move(account))
+        Attempt(SignInThrottle &throttle, Kind kind, QString address, QString account)
+            : m_throttle(&throttle), m_alive(throttle.m_alive.token()), m_kind(kind), m_address(std::move(address)),
+              m_account(std::move(account))
         {
         }
-        std::weak_ptr<SignInThrottle *> m_throttle;
+        void settle(bool failed, bool succeeded);
+
+        SignInThrottle *m_throttle;
+        common::LifetimeToken m_alive;   // an attempt may end after the throttle
         Kind m_kind;
         QString m_address;
         QString m_account;
@@ -69,7 +74,7 @@ private:
     protocol::Clock &m_clock;
     std::map<Key, Count> m_byAddress;
     std::map<Key, Count> m_byAccount;
-    std::shared_ptr<SignInThrottle *> m_self = std::make_shared<SignInThrottle *>(this);
+    common::LifetimeGuard m_alive;
 };
 
 } // namespace brevadine::server

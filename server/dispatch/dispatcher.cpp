@@ -42,7 +42,7 @@ QCoro::Task<CallAnswer> Dispatcher::run(QString endpoint, QString method, Json a
 
     std::any prepared;
     if (entry->prepare) {
-        const std::weak_ptr<bool> alive = m_alive;
+        const common::LifetimeToken alive = m_alive.token();
         std::exception_ptr failed;
         try {
             prepared = co_await entry->prepare(arguments, peer);

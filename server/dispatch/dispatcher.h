@@ -6,6 +6,7 @@
 #include "server/dispatch/call_context.h"
 #include "server/dispatch/call_failure.h"
 
+#include "common/lifetime_guard.h"
 #include "protocol/codec.h"
 
 #include <QByteArray>
@@ -94,7 +95,7 @@ private:
     std::map<std::pair<QString, QString>, Entry> m_entries;
     std::function<void(const CallContext &)> m_committed;
     SessionGate m_gate;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);   // a preparation may outlive the dispatcher
+    common::LifetimeGuard m_alive;   // a preparation may outlive the dispatcher
 };
 
 template<typename M, typename F>
