@@ -4,6 +4,7 @@
 #include "protocol/methods.h"
 #include "server/auth/accounts.h"
 #include "server/auth/auth_methods.h"
+#include "server/auth/server_key.h"
 #include "server/auth/sessions.h"
 #include "server/dispatch/dispatcher.h"
 #include "server/http/http_front.h"
@@ -52,7 +53,8 @@ quint16 LocalServer::start()
     m_database = std::make_unique<Database>(m_options.dataDir, m_options.databaseUrl);
     m_records = std::make_unique<RecordStore>(*m_database);
     m_sessions = std::make_unique<Sessions>(*m_database, *m_log, m_options);
-    m_accounts = std::make_unique<Accounts>(*m_database, *m_records, *m_sessions, *m_log, m_options);
+    m_accounts = std::make_unique<Accounts>(*m_database, *m_records, *m_sessions, *m_log, m_options,
+                                            loadServerKey(m_options.dataDir));
     m_dispatcher = std::make_unique<Dispatcher>(*m_database, *m_log);
     m_streams = std::make_unique<StreamHub>(*m_database, *m_records, *m_sessions, *m_log, m_clock,
                                             m_options.maxJsonDepth);
