@@ -62,16 +62,16 @@ private:
 SectionPlaceholder::SectionPlaceholder(const QString &title, QWidget *parent) : QWidget(parent), m_title(title)
 {
     setObjectName(QStringLiteral("sectionPlaceholder"));
+    QFont titleFont = font();   // the widget's own, so that the text scale reaches the painted title
+    titleFont.setPointSize(20);
+    titleFont.setWeight(QFont::DemiBold);
+    setFont(titleFont);
 }
 
 void SectionPlaceholder::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), QColor::fromRgba(0xFFEDEEF8));
-    QFont font = painter.font();
-    font.setPointSize(20);
-    font.setWeight(QFont::DemiBold);
-    painter.setFont(font);
     painter.setPen(slot(BrevadineColors::ink));
     painter.drawText(rect().adjusted(0, 0, 0, -rect().height() / 3), Qt::AlignCenter, m_title);
 }

@@ -3,6 +3,7 @@
 
 #include "app/screens/sign_in_screen.h"
 #include "app/shell/home_page.h"
+#include "app/shell/text_scaler.h"
 #include "app/theme/appearance_state.h"
 #include "app/theme/brevadine_colors.h"
 #include "app/theme/brevadine_theme.h"
@@ -23,7 +24,7 @@ double uiScaleFactor()
 
 MyApp::MyApp(ProviderContainer &container, protocol::Client &client, protocol::SessionManager &sessions, bool registerInApp,
              QWidget *parent)
-    : QWidget(parent), m_container(container),
+    : QWidget(parent), m_container(container), m_textScaler(new TextScaler(this)),
       m_signIn(new SignInScreen(container, client, sessions, registerInApp,
                                 [&container](QWidget *parentView) { return new MyHomePage(container, parentView); }, this))
 {
@@ -34,6 +35,7 @@ MyApp::MyApp(ProviderContainer &container, protocol::Client &client, protocol::S
 
     applyPalette(container.read(themePaletteProvider));
     g_uiScaleFactor = app::uiScaleFactor(container.read(uiScaleProvider));
+    m_textScaler->setFactor(g_uiScaleFactor);
     applyTheme();
     m_paletteWatch = container.listen(themePaletteProvider, [this](const BrevadinePalette *, const BrevadinePalette &palette) {
         applyPalette(palette);
@@ -43,6 +45,7 @@ MyApp::MyApp(ProviderContainer &container, protocol::Client &client, protocol::S
         if (previous && *previous == scale)
             return;
         g_uiScaleFactor = app::uiScaleFactor(scale);
+        m_textScaler->setFactor(g_uiScaleFactor);
         rebuildAll();
     });
 }

@@ -18,6 +18,7 @@ class SessionManager;
 namespace brevadine::app {
 
 class SignInScreen;
+class TextScaler;
 
 class MyApp : public QWidget
 {
@@ -27,6 +28,7 @@ public:
           QWidget *parent = nullptr);
 
     [[nodiscard]] SignInScreen *signInScreen() const { return m_signIn; }
+    [[nodiscard]] TextScaler *textScaler() const { return m_textScaler; }
     // How many times the slots were copied from a palette: a palette equal in id and colours
     // to the last one copies nothing.
     [[nodiscard]] int colorRebuilds() const { return m_colorRebuilds; }
@@ -37,6 +39,7 @@ private:
     void rebuildAll();
 
     ProviderContainer &m_container;
+    TextScaler *m_textScaler;   // before the views: it scales them as they are polished
     SignInScreen *m_signIn;
     std::optional<BrevadinePalette> m_palette;
     int m_colorRebuilds = 0;
