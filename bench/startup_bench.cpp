@@ -88,19 +88,29 @@ bool showsMainWindow(MainApp &app)
     return home && home->isVisible() && !home->showsSplash();
 }
 
-void report(benchmark::State &state, double seconds)
+// The launch's own time, and its mean over the run as a share of the target.
+struct Launches
+{
+    double seconds = 0;
+    int count = 0;
+};
+
+void report(benchmark::State &state, double seconds, Launches &launches)
 {
     state.SetIterationTime(seconds);
-    state.counters["of_target"] = benchmark::Counter(seconds / kTargetSeconds, benchmark::Counter::kAvgIterations);
+    launches.seconds += seconds;
+    ++launches.count;
+    state.counters["of_target"] = launches.seconds / launches.count / kTargetSeconds;
 }
 
 void FreshProfileToSignIn(benchmark::State &state)
 {
+    Launches launches;
     for (auto _ : state) {   // the time is the launch's own: report() sets it
         const QTemporaryDir profile;
         setAppConfig(AppConfig{QStringLiteral("http://127.0.0.1:%1/").arg(freePort()), std::nullopt});
         protocol::testing::MemorySessionStore store;
-        report(state, launch(profile.path(), store, showsSignIn));
+        report(state, launch(profile.path(), store, showsSignIn), launches);
     }
 }
 BENCHMARK(FreshProfileToSignIn)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
@@ -119,6 +129,7 @@ void KeptSessionToMainWindow(benchmark::State &state)
         options.shell.embeddedServer.logToStderr = false;
         options.shell.embeddedServer.passwordIterations = 1000;
         MainApp app(std::move(options));
+        app.window().show();
         if (!spinUntil([&] { return showsSignIn(app); }))
             throw std::runtime_error("no sign-in screen");
         server::LocalServer &server = *app.bootstrap().embeddedServer().server();
@@ -136,8 +147,9 @@ void KeptSessionToMainWindow(benchmark::State &state)
         finish(flow.verifyRegistrationCode(code));
         finish(flow.finishRegistration(QStringLiteral("WinterBook2027!")));
     }
+    Launches launches;
     for (auto _ : state)
-        report(state, launch(profile.path(), store, showsMainWindow));
+        report(state, launch(profile.path(), store, showsMainWindow), launches);
     if (!store.text)
         state.SkipWithError("the session was not kept");
 }
