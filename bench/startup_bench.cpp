@@ -58,12 +58,14 @@ private:
 };
 
 // One launch in a profile folder: the time from the start to `ready`, the window shown meanwhile.
-double launch(const QString &profile, protocol::testing::MemorySessionStore &store, const std::function<bool(MainApp &)> &ready)
+double launch(const AppConfig &config, const QString &profile, protocol::testing::MemorySessionStore &store,
+              const std::function<bool(MainApp &)> &ready)
 {
     QFontDatabase::removeAllApplicationFonts();   // as in a new process
     QElapsedTimer clock;
     clock.start();
     StartOptions options;
+    options.config = config;
     options.applicationSupportFolder = profile;
     options.preferences = PreferenceStore::settingsFile(profile + QStringLiteral("/preferences.ini"));
     options.shell.sessionStore = [&store] { return std::make_unique<SharedStore>(store); };
@@ -108,9 +110,9 @@ void FreshProfileToSignIn(benchmark::State &state)
     Launches launches;
     for (auto _ : state) {   // the time is the launch's own: report() sets it
         const QTemporaryDir profile;
-        setAppConfig(AppConfig{QStringLiteral("http://127.0.0.1:%1/").arg(freePort()), std::nullopt});
+        const AppConfig config{QStringLiteral("http://127.0.0.1:%1/").arg(freePort()), std::nullopt};
         protocol::testing::MemorySessionStore store;
-        report(state, launch(profile.path(), store, showsSignIn), launches);
+        report(state, launch(config, profile.path(), store, showsSignIn), launches);
     }
 }
 BENCHMARK(FreshProfileToSignIn)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
@@ -119,10 +121,11 @@ BENCHMARK(FreshProfileToSignIn)->Unit(benchmark::kMillisecond)->UseManualTime()-
 void KeptSessionToMainWindow(benchmark::State &state)
 {
     const QTemporaryDir profile;
-    setAppConfig(AppConfig{QStringLiteral("http://127.0.0.1:%1/").arg(freePort()), std::nullopt});
+    const AppConfig config{QStringLiteral("http://127.0.0.1:%1/").arg(freePort()), std::nullopt};
     protocol::testing::MemorySessionStore store;
     {
         StartOptions options;
+        options.config = config;
         options.applicationSupportFolder = profile.path();
         options.preferences = PreferenceStore::settingsFile(profile.filePath(QStringLiteral("preferences.ini")));
         options.shell.sessionStore = [&store] { return std::make_unique<SharedStore>(store); };
@@ -149,7 +152,7 @@ void KeptSessionToMainWindow(benchmark::State &state)
     }
     Launches launches;
     for (auto _ : state)
-        report(state, launch(profile.path(), store, showsMainWindow), launches);
+        report(state, launch(config, profile.path(), store, showsMainWindow), launches);
     if (!store.text)
         state.SkipWithError("the session was not kept");
 }

@@ -15,6 +15,7 @@ namespace brevadine::app {
 MainApp::MainApp(StartOptions options) : m_container(std::make_unique<ProviderContainer>())
 {
     loadThemeFonts(assetPath(QStringLiteral("fonts")));   // before the first text is laid out in them
+    m_container->overrideWithValue(appConfigProvider, options.config);
     m_container->overrideWithValue(cacheStoreProvider, CacheStore::open(options.applicationSupportFolder));
     if (options.preferences)
         m_container->overrideWithValue(preferenceStoreProvider, options.preferences);

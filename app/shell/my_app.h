@@ -1,6 +1,5 @@
 // app/shell/my_app.h: the application root: applies the active palette, the accent colour and
-// the interface scale to the colour slots and the theme, and repaints the whole tree when one
-// of them changes. Its content is the sign-in screen with the home page behind it.
+// the interface scale to the theme, and repaints the whole tree when one of them changes. Its content is the sign-in screen with the home page behind it.
 #pragma once
 
 #include "app/providers/provider_container.h"
@@ -29,8 +28,8 @@ public:
 
     [[nodiscard]] SignInScreen *signInScreen() const { return m_signIn; }
     [[nodiscard]] TextScaler *textScaler() const { return m_textScaler; }
-    // How many times the slots were copied from a palette: a palette equal in id and colours
-    // to the last one copies nothing.
+    // How many times a palette was applied: a palette equal in id and colours to the last one
+    // applies nothing.
     [[nodiscard]] int colorRebuilds() const { return m_colorRebuilds; }
 
 private:
@@ -47,8 +46,5 @@ private:
     Subscription m_accentWatch;
     Subscription m_scaleWatch;
 };
-
-// The text-scale factor of the current interface scale; start-up sets it from the scale state.
-double uiScaleFactor();
 
 } // namespace brevadine::app

@@ -1,7 +1,6 @@
 // app/theme/brevadine_theme.cpp
 #include "app/theme/brevadine_theme.h"
 
-#include "app/theme/brevadine_colors.h"
 #include "app/theme/theme_fonts.h"
 
 namespace brevadine::app {
@@ -20,11 +19,11 @@ QString css(const QColor &color)
 
 } // namespace
 
-BrevadineTheme BrevadineTheme::lightEditorial(Argb accent)
+BrevadineTheme BrevadineTheme::lightEditorial(Argb accent, const BrevadineColors &colors)
 {
     const QColor accentColor = QColor::fromRgba(accent);
-    const QColor ink = QColor::fromRgba(BrevadineColors::ink);
-    const QColor softInk = QColor::fromRgba(BrevadineColors::softInk);
+    const QColor ink = QColor::fromRgba(colors.ink);
+    const QColor softInk = QColor::fromRgba(colors.softInk);
     BrevadineTheme theme;
     theme.primary = accentColor;
     theme.onPrimary = Qt::white;

@@ -95,11 +95,10 @@ inline void type(QLineEdit *edit, const QString &text)
 class ShellRun : public ::testing::Test
 {
 protected:
-    ShellRun() { setAppConfig(AppConfig{QStringLiteral("http://127.0.0.1:%1/").arg(port), std::nullopt}); }
-
     std::unique_ptr<MainApp> start(std::chrono::milliseconds limit = ShellSettings::kBootstrapLimit)
     {
         StartOptions options;
+        options.config = AppConfig{QStringLiteral("http://127.0.0.1:%1/").arg(port), std::nullopt};
         options.applicationSupportFolder = dir.path();
         options.preferences = preferences;
         options.shell.sessionStore = sessionStore ? sessionStore : [this] { return std::make_unique<SharedSessionStore>(sessions); };
