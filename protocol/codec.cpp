@@ -164,7 +164,7 @@ Json Codec<StringMap>::write(const StringMap &map)
     auto &entries = object.get_ref<Json::object_t &>();
     entries.reserve(size_t(map.size()));
     for (const auto &[key, value] : map)
-        entries.emplace_back(key.toStdString(), toJsonString(value));
+        entries.append(key.toStdString(), toJsonString(value));
     return object;
 }
 
