@@ -2,7 +2,7 @@
 // Run: build/bench/protocol_bench. The *RoundTrip benchmarks read a text into records and write
 // them back (parseJson, decode, encode, writeJson) and print "ratio": their time over a bare
 // nlohmann::ordered_json parse and dump of the same bytes, timed side by side in each iteration.
-// The other benchmarks split that time into its steps.
+// The other benchmarks split that time into its steps; ReadManyKeys reads one object of many keys.
 #include "protocol/records.h"
 
 #include <benchmark/benchmark.h>
@@ -134,6 +134,25 @@ void SceneListRoundTrip(benchmark::State &state)
     roundTripAgainstBare<brevadine::protocol::RecordList<brevadine::protocol::Scene>>(state, sceneListText());
 }
 BENCHMARK(SceneListRoundTrip)->Unit(benchmark::kMillisecond);
+
+// One object of N keys, as anyone may send it: read, then decoded as a scene, which finds none
+// of its fields among them. Both stay linear in N (the server's side: server_bench).
+void ReadManyKeys(benchmark::State &state)
+{
+    std::string text = "{";
+    for (int key = 0; key < state.range(0); ++key)
+        text += "\"k" + std::to_string(key) + "\":" + std::to_string(key) + ',';
+    text += R"("title":"Scene"})";
+    for (auto _ : state) {
+        const Json json = brevadine::common::parseJson(text);
+        try {
+            benchmark::DoNotOptimize(Protocol::instance().deserialize<brevadine::protocol::Scene>(json));
+        } catch (const brevadine::protocol::TypeError &) {
+        }
+    }
+    state.SetBytesProcessed(qint64(state.iterations()) * qint64(text.size()));
+}
+BENCHMARK(ReadManyKeys)->Arg(60'000)->Arg(300'000)->Unit(benchmark::kMillisecond);
 
 void ParseProjectTreeJson(benchmark::State &state)
 {
