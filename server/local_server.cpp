@@ -5,6 +5,7 @@
 #include "server/auth/accounts.h"
 #include "server/auth/auth_methods.h"
 #include "server/auth/password_worker.h"
+#include "server/auth/server_key.h"
 #include "server/auth/sign_in_throttle.h"
 #include "server/auth/sessions.h"
 #include "server/dispatch/dispatcher.h"
@@ -58,7 +59,8 @@ quint16 LocalServer::start()
     m_database = std::make_unique<Database>(m_options.dataDir, m_options.databaseUrl);
     m_records = std::make_unique<RecordStore>(*m_database);
     m_sessions = std::make_unique<Sessions>(*m_database, *m_log, m_options);
-    m_accounts = std::make_unique<Accounts>(*m_database, *m_records, *m_sessions, *m_log, m_options);
+    m_accounts = std::make_unique<Accounts>(*m_database, *m_records, *m_sessions, *m_log, m_options,
+                                            loadServerKey(m_options.dataDir));
     m_throttle = std::make_unique<SignInThrottle>(m_clock);
     m_passwords = std::make_unique<PasswordWorker>();
     m_dispatcher = std::make_unique<Dispatcher>(*m_database, *m_log);

@@ -37,9 +37,9 @@ QString normalizedEmail(const QString &email)
 }
 
 Accounts::Accounts(Database &database, RecordStore &records, Sessions &sessions, ServerLog &log,
-                   const ServerOptions &options)
+                   const ServerOptions &options, QByteArray serverKey)
     : m_db(database), m_records(records), m_sessions(sessions), m_log(log), m_options(options),
-      m_unknownAccountHash{randomBytes(32).toBase64(), randomBytes(16).toBase64(), options.passwordIterations}
+      m_serverKey(std::move(serverKey)), m_unknownAccountHash{randomBytes(32).toBase64(), randomBytes(16).toBase64(), options.passwordIterations}
 {
 }
 
@@ -47,6 +47,11 @@ void Accounts::checkPassword(const QString &password)
 {
     if (password.size() < kMinPasswordLength)
         throw CallFailure::badRequest(QStringLiteral("The password needs at least %1 characters").arg(kMinPasswordLength));
+}
+
+QString Accounts::codeDigest(const QString &purpose, const Uuid &requestId, const QString &code) const
+{
+    return keyedDigest(m_serverKey, purpose + u':' + requestId.toString() + u':' + code);
 }
 
 std::optional<Accounts::Account> Accounts::accountByEmail(const QString &email) const
@@ -70,7 +75,7 @@ Uuid Accounts::startRequest(const QString &purpose, const QString &email, bool s
     // The answer is the same whether or not the address has an account, so that nobody learns
     // from it which addresses are registered; only the log tells the difference.
     const Uuid id = Uuid::random();
-    const QString code = randomDigits(kCodeDigits);
+    const QString code = randomCode(kCodeLength);
     bool tooMany = false;
     if (sendCode) {
         QSqlQuery recent = m_db.run(QStringLiteral("SELECT COUNT(*) FROM auth_requests WHERE purpose = ? AND email = ? "
@@ -90,7 +95,7 @@ Uuid Accounts::startRequest(const QString &purpose, const QString &email, bool s
     }
     m_db.run(QStringLiteral("INSERT INTO auth_requests (id, purpose, email, code_hash, attempts, expires_at, "
                             "token_hash, used) VALUES (?, ?, ?, ?, 0, ?, NULL, ?)"),
-             {id.toString(), purpose, email, secretDigest(code), expiry(now, m_options.verificationLifetime),
+             {id.toString(), purpose, email, codeDigest(purpose, id, code), expiry(now, m_options.verificationLifetime),
               sendCode ? 0 : 1});
     if (sendCode)
         m_log.info(QStringLiteral("No mail is sent: %1 verification code for %2 is %3 (request %4)")
@@ -118,7 +123,7 @@ QString Accounts::verifyCode(const QString &purpose, const Uuid &requestId, cons
     row.finish();
     if (spent)
         throw refused;
-    if (!constantTimeEquals(secretDigest(code.trimmed()).toLatin1(), codeHash.toLatin1())) {
+    if (!constantTimeEquals(codeDigest(purpose, requestId, code.trimmed().toLower()).toLatin1(), codeHash.toLatin1())) {
         m_db.run(QStringLiteral("UPDATE auth_requests SET attempts = ? WHERE id = ?"), {attempts + 1, requestId.toString()});
         throw refused.keepingWrites();
     }

@@ -21,14 +21,16 @@ using protocol::Uuid;
 class Accounts
 {
 public:
-    static constexpr int kCodeDigits = 6;
+    static constexpr int kCodeLength = 8;
     static constexpr int kCodeAttempts = 5;   // then the request is spent
     // Codes sent to one address for one purpose within a code's lifetime; later requests get
     // none. With the attempts per code this bounds the guesses anyone can make at a code.
     static constexpr int kRequestsPerLifetime = 3;
     static constexpr qsizetype kMinPasswordLength = 8;
 
-    Accounts(Database &database, RecordStore &records, Sessions &sessions, ServerLog &log, const ServerOptions &options);
+    // `serverKey`: the key that pending codes are stored under (loadServerKey).
+    Accounts(Database &database, RecordStore &records, Sessions &sessions, ServerLog &log, const ServerOptions &options,
+             QByteArray serverKey);
 
     // What a sign-in checks the password against, read before the check runs on a worker. An
     // unknown address gets a stand-in of the same cost, so that the time taken tells nothing.
@@ -72,12 +74,16 @@ private:
     QString verifyCode(const QString &purpose, const Uuid &requestId, const QString &code, Timestamp now);
     // The e-mail address of an unspent, verified request with this token; the request is spent.
     QString redeemToken(const QString &purpose, const QString &token, Timestamp now);
+    // What is stored of a code: keyed, and bound to its request, so that a stored value neither
+    // gives the code away nor fits another request.
+    [[nodiscard]] QString codeDigest(const QString &purpose, const Uuid &requestId, const QString &code) const;
 
     Database &m_db;
     RecordStore &m_records;
     Sessions &m_sessions;
     ServerLog &m_log;
     const ServerOptions &m_options;
+    QByteArray m_serverKey;
     // Checked against for an unknown address, so that a login costs one derivation either way.
     PasswordHash m_unknownAccountHash;
 };

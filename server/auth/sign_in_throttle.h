@@ -5,7 +5,7 @@
 #pragma once
 
 #include "common/lifetime_guard.h"
-#include "protocol/client/clock.h"
+#include "protocol/clock.h"
 
 #include <QHostAddress>
 #include <QString>

@@ -241,7 +241,7 @@ TEST_F(BadInput, AWrongCodeCountsAgainstItsRequestUntilItIsSpent)
                                    std::nullopt);
     ASSERT_EQ(started.status, 200);
     const QString code = codeFromLog(email);
-    const QByteArray wrong = code == u"000000" ? "111111" : "000000";
+    const QByteArray wrong = code == u"00000000" ? "11111111" : "00000000";
     auto verify = [&](const QByteArray &value) {
         return post(QStringLiteral("/emailIdp"),
                     QByteArray(R"({"accountRequestId":)") + started.body + R"(,"verificationCode":")" + value
