@@ -20,6 +20,7 @@
 namespace brevadine::richtext {
 
 class RichEditorConfig;   // the editor view's; the controller only keeps it for the view
+struct SharedClipboard;
 
 struct PlainTextEditingValue
 {
@@ -33,7 +34,8 @@ public:
     using Listener = std::function<void()>;
     using ListenerId = quint64;
 
-    explicit RichController(std::shared_ptr<Document> document, bool readOnly = false);
+    // `clipboard` is what this controller shares with the other editors of the application.
+    RichController(std::shared_ptr<Document> document, std::shared_ptr<SharedClipboard> clipboard, bool readOnly = false);
     RichController(const RichController &) = delete;
     RichController &operator=(const RichController &) = delete;
     ~RichController();
@@ -109,6 +111,7 @@ private:
     void notifyListeners();
 
     std::shared_ptr<Document> m_document;
+    std::shared_ptr<SharedClipboard> m_clipboard;
     std::shared_ptr<const RichEditorConfig> m_editorConfig;
     bool m_readOnly;
     TextSelection m_selection;

@@ -1,9 +1,7 @@
 // richtext/controller/rich_controller_paste.cpp: paste into a controller, in the clipboard's order of
 // preference, and text from the text-input path that carries embed placeholders.
-#include "richtext/controller/clipboard.h"
-#include "richtext/controller/clipboard_service.h"
-#include "richtext/controller/paste_cache.h"
 #include "richtext/controller/rich_controller.h"
+#include "richtext/controller/shared_clipboard.h"
 #include "richtext/markdown/markdown_to_delta.h"
 #include "richtext/paste/html_to_delta.h"
 #include "richtext/paste/paste_limits.h"
@@ -39,7 +37,7 @@ QCoro::Task<bool> RichController::clipboardPaste()
         co_return true;
     if (alive.expired())
         co_return false;
-    const std::optional<QString> text = RichNativeProvider::instance().plainText();
+    const std::optional<QString> text = m_clipboard->native.instance().plainText();
     if (!text)
         co_return false;
     checkPasteSize(*text);
@@ -47,13 +45,13 @@ QCoro::Task<bool> RichController::clipboardPaste()
     const QString adjusted = co_await adjusting;
     if (alive.expired())
         co_return false;
-    const PasteCache &cache = sharedPasteCache();
+    const PasteCache &cache = m_clipboard->pasteCache;
     co_return pastePlainTextOrDelta(adjusted, cache.delta, cache.plainText);
 }
 
 QCoro::Task<bool> RichController::pasteHTML()
 {
-    const ClipboardService &service = ClipboardServiceProvider::instance();
+    const ClipboardService &service = m_clipboard->services.instance();
     std::optional<QString> html = service.getHtmlText();
     if (!html)
         html = service.getHtmlFile();
@@ -72,7 +70,7 @@ QCoro::Task<bool> RichController::pasteHTML()
 
 QCoro::Task<bool> RichController::pasteMarkdown()
 {
-    const std::optional<QString> markdown = ClipboardServiceProvider::instance().getMarkdownFile();
+    const std::optional<QString> markdown = m_clipboard->services.instance().getMarkdownFile();
     if (!markdown)
         co_return false;
     checkPasteSize(*markdown);
@@ -132,7 +130,7 @@ void RichController::replaceTextWithEmbeds(qsizetype index, qsizetype length, co
     cleaned.remove(kObjectReplacement);
     replaceText(index, length, cleaned, selection);
 
-    const PasteCache &cache = sharedPasteCache();
+    const PasteCache &cache = m_clipboard->pasteCache;
     if (!hadPlaceholders && (cache.plainText.isEmpty() || cleaned != cache.plainText))
         return;
     // In document order: an embed goes in before the later records are placed.
