@@ -2,6 +2,7 @@
 // laying the whole document out once, and a keystroke in its middle, after which only the line it
 // touched is laid out again (the "relayouts" counter says how many were).
 #include "richtext/controller/rich_controller.h"
+#include "richtext/controller/shared_clipboard.h"
 #include "richtext/editor/widgets/text/line_stack.h"
 
 #include <QCoreApplication>
@@ -68,7 +69,7 @@ BENCHMARK(BM_LayOutDocument)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_KeystrokeRelaysItsLine(benchmark::State &state)
 {
-    RichController controller(manuscript());
+    RichController controller(manuscript(), std::make_shared<SharedClipboard>());
     LineStack stack(controller.document(), shared());
     stack.layout(kWidth);
     int changes = 0;

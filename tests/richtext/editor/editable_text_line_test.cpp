@@ -115,6 +115,12 @@ TEST(EditableTextLineTest, InsetsPlaceTheBodyAndTheCaret)
     EXPECT_EQ(laid.editable->getOffsetForCaret({0}), QPointF(24, 6));
     EXPECT_NEAR(laid.editable->distanceToBaseline(), 6 + laid.body().distanceToBaseline(), 0.001);
 
+    // The editor's baseline is that of one paragraph row at the top, whatever padding is above it.
+    RenderBaselineProxy baseline;
+    baseline.setTextStyle(defaultStyles()->paragraph->style);
+    baseline.setPadding(QMarginsF(0, 30, 0, 0));
+    EXPECT_NEAR(baseline.distanceToBaseline(), laid.body().distanceToBaseline(), 0.001);
+
     laid.editable->setTextDirection(Qt::RightToLeft);
     laid.editable->layout(400);
     EXPECT_EQ(laid.editable->bodyPosition(), QPointF(0, 6));   // the start inset is on the right now
@@ -142,6 +148,24 @@ TEST(EditableTextLineTest, SelectionEndPointsAndTheEmptyLineMark)
     empty.editable->paint(painter, {});
     ASSERT_EQ(empty.editable->selectionBoxes().size(), 1);
     EXPECT_EQ(empty.editable->selectionBoxes().front().rect, QRectF(0, 0, 3, kParagraphLine));
+}
+
+TEST(EditableTextLineTest, WordsAndRightToLeftSelections)
+{
+    LaidOutLine words(R"([{"insert":"hello wide world"},{"insert":"\n"}])");
+    EXPECT_EQ(words.editable->getWordBoundary({2}), (TextRange{0, 5}));
+    EXPECT_EQ(words.editable->getWordBoundary({5}), (TextRange{5, 6}));
+    EXPECT_EQ(words.editable->getWordBoundary({16}), (TextRange{11, 16}));
+
+    LaidOutLine rtl(R"([{"insert":"שלום עולם"},{"insert":"\n","attributes":{"direction":"rtl"}}])", 400, 0,
+                    [](TextLineConfig &config) { config.textDirection = Qt::RightToLeft; });
+    const QList<TextBox> boxes = rtl.body().getBoxesForSelection(TextSelection(0, 4));
+    ASSERT_FALSE(boxes.isEmpty());
+    EXPECT_EQ(boxes.front().direction, Qt::RightToLeft);
+    const TextSelectionPoint base = rtl.editable->getBaseEndpointForSelection(TextSelection(0, 4));
+    EXPECT_NEAR(base.point.x(), boxes.front().rect.right(), 0.01);   // the start of right-to-left text is its right edge
+    EXPECT_NEAR(base.point.x(), rtl.editable->getOffsetForCaret({0}).x(), 0.5);
+    EXPECT_GT(rtl.editable->getOffsetForCaret({0}).x(), 300);
 }
 
 TEST(EditableTextLineTest, TheCaretBelongsToTheLineOfItsNewline)

@@ -3,6 +3,7 @@
 #include "editor_test_support.h"
 
 #include "richtext/controller/rich_controller.h"
+#include "richtext/controller/shared_clipboard.h"
 #include "richtext/editor/widgets/text/line_stack.h"
 
 #include <QDir>
@@ -23,7 +24,7 @@ QString paragraphs(int count)
 struct StackFixture
 {
     explicit StackFixture(const QString &text)
-        : controller(std::make_shared<Document>())
+        : controller(std::make_shared<Document>(), std::make_shared<SharedClipboard>())
     {
         controller.replaceText(0, 0, text, std::nullopt);
         LineStack::Shared shared;

@@ -3,6 +3,7 @@
 #include "editor_test_support.h"
 
 #include "richtext/controller/rich_controller.h"
+#include "richtext/controller/shared_clipboard.h"
 #include "richtext/editor/widgets/link.h"
 #include "richtext/editor/widgets/text/text_selection.h"
 
@@ -11,7 +12,7 @@ namespace {
 
 std::unique_ptr<RichController> controllerOf(const char *delta, TextSelection selection)
 {
-    auto controller = std::make_unique<RichController>(std::make_shared<Document>(documentOf(delta)));
+    auto controller = std::make_unique<RichController>(std::make_shared<Document>(documentOf(delta)), std::make_shared<SharedClipboard>());
     controller->updateSelection(selection);
     return controller;
 }

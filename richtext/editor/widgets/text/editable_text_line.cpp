@@ -293,7 +293,7 @@ void RenderEditableTextLine::paint(QPainter &painter, QPointF offset)
                              m_decoration->leftBorderColor);
     }
     const QPointF bodyOffset = offset + bodyPosition();
-    for (const Node *node = m_line->first(); node; node = node->next()) {
+    for (const Node *node = m_line->first(); node && m_inlineCodeStyle.backgroundColor.isValid(); node = node->next()) {
         if (node->type() != NodeType::Text || !node->style().containsKey(keys::inlineCode))
             continue;
         const qsizetype start = node->offset();
