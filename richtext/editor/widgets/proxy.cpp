@@ -28,15 +28,18 @@ namespace {
 
 QTextOption::WrapMode wrap() { return QTextOption::WrapAtWordBoundaryOrAnywhere; }
 
-Qt::Alignment qtAlignment(TextAlign align)
+// Start and end follow the direction; Qt is told the side itself, since a bare layout does not
+// mirror its alignment for right-to-left text.
+Qt::Alignment qtAlignment(TextAlign align, Qt::LayoutDirection direction)
 {
+    const bool rtl = direction == Qt::RightToLeft;
     switch (align) {
-    case TextAlign::Start: return Qt::AlignLeading;
+    case TextAlign::Start: return Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft);
     case TextAlign::Center: return Qt::AlignHCenter;
-    case TextAlign::End: return Qt::AlignTrailing;
+    case TextAlign::End: return Qt::AlignAbsolute | (rtl ? Qt::AlignLeft : Qt::AlignRight);
     case TextAlign::Justify: return Qt::AlignJustify;
     }
-    return Qt::AlignLeading;
+    return Qt::AlignLeft;
 }
 
 } // namespace
@@ -123,7 +126,7 @@ void RenderParagraphProxy::relayout(double maxWidth)
     m_layout.clearLayout();
     m_layout.setText(m_text);
     m_layout.setFont(m_content.lineStyle.font());
-    QTextOption option(qtAlignment(m_content.align));
+    QTextOption option(qtAlignment(m_content.align, m_content.direction));
     option.setTextDirection(m_content.direction);
     option.setWrapMode(wrap());
     m_layout.setTextOption(option);

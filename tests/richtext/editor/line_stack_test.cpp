@@ -101,7 +101,7 @@ TEST(StyledParagraphScreenshot, PaintsEveryStyleOfALine)
         {"insert":"2","attributes":{"script":"sub"}},{"insert":"O, "},
         {"insert":"highlighted","attributes":{"background":"yellow"}},{"insert":" and a bad colour "},
         {"insert":"drawn plain","attributes":{"color":"nonsense","bold":true}},{"insert":".\n"},
-        {"insert":"שלום עולם, a right-to-left line"},{"insert":"\n","attributes":{"direction":"rtl","align":"right"}},
+        {"insert":"שלום עולם, a right-to-left line"},{"insert":"\n","attributes":{"direction":"rtl"}},
         {"insert":"A quoted line"},{"insert":"\n","attributes":{"blockquote":true}}])");
     CursorCont cursor(true, CursorStyle{.color = QColor(0x1565C0)});
     LineStack::Shared shared;
@@ -112,7 +112,6 @@ TEST(StyledParagraphScreenshot, PaintsEveryStyleOfALine)
     shared.editable.selectionColor = QColor(0x42, 0x85, 0xf4, 0x50);
     shared.editable.inlineCodeStyle = *shared.text.styles->inlineCode;
     LineStack stack(document, shared);
-    stack.lineAt(2).setTextDirection(Qt::RightToLeft);
     stack.lineAt(3).setDecoration(shared.text.styles->blockquote->decoration);
     stack.lineAt(3).setPadding({12, 0}, {6, 2});
     stack.layout(440);
@@ -127,6 +126,7 @@ TEST(StyledParagraphScreenshot, PaintsEveryStyleOfALine)
     ASSERT_TRUE(dir.mkpath(QStringLiteral(".")));
     ASSERT_TRUE(image.save(dir.filePath(QStringLiteral("editor_styled_paragraph.png"))));
     EXPECT_GT(stack.lineAt(1).body().rowCount(), 2);
+    EXPECT_GT(stack.lineAt(2).getOffsetForCaret({0}).x(), 300);   // right to left: it starts at the right
 }
 
 } // namespace

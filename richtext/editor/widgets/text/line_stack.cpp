@@ -47,6 +47,13 @@ ChangedRange changedRange(const Delta &change)
     return range;
 }
 
+// A line marked right-to-left reads and is laid out from the right.
+Qt::LayoutDirection directionOf(const Line &line)
+{
+    const Attribute *direction = line.style().attribute(keys::direction);
+    return direction && direction->value() == Json("rtl") ? Qt::RightToLeft : Qt::LeftToRight;
+}
+
 } // namespace
 
 LineStack::LineStack(const Document &document, Shared shared) : m_document(document), m_shared(std::move(shared))
@@ -68,9 +75,11 @@ LineStack::Entry LineStack::makeEntry(const Line *line, qsizetype start)
     entry.length = line->length();
     EditableTextLineConfig editable = m_shared.editable;
     editable.line = line;
+    editable.textDirection = directionOf(*line);
     entry.render = std::make_unique<RenderEditableTextLine>(editable);
     TextLineConfig text = m_shared.text;
     text.line = line;
+    text.textDirection = directionOf(*line);
     // A modifier going down or up changes the links' taps, not the text: the paragraph stays.
     entry.text = std::make_unique<TextLine>(text, m_shared.pressedKeys,
                                             [render = entry.render.get()](TextLine &line) { render->setBody(line.build()); });
@@ -80,6 +89,13 @@ LineStack::Entry LineStack::makeEntry(const Line *line, qsizetype start)
 
 void LineStack::rebuild(Entry &entry)
 {
+    const Qt::LayoutDirection direction = directionOf(*entry.line);
+    if (direction != entry.text->config().textDirection) {
+        TextLineConfig config = entry.text->config();
+        config.textDirection = direction;
+        entry.text->setConfig(config);
+        entry.render->setTextDirection(direction);
+    }
     entry.render->setBody(entry.text->build());
 }
 
