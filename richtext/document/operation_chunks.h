@@ -1,13 +1,13 @@
 // richtext/document/operation_chunks.h: a document's operation list, held in short chunks.
 // A keystroke changes one short stretch of a long document: composing rebuilds only the chunks
-// around that stretch and shares the others with the list it came from, so each version of the
-// list costs little to keep (a change's "before") and to make. Holds inserts only, in the normal
-// form that building a Delta by push gives.
+// around that stretch and shares the others with the list it came from (chunk_tree.h), so each
+// version of the list costs little to keep (a change's "before") and to make, whatever the
+// document's length. Holds inserts only, in the normal form that building a Delta by push gives.
 #pragma once
 
+#include "richtext/document/chunk_tree.h"
 #include "richtext/document/delta.h"
 
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -21,7 +21,7 @@ public:
 
     [[nodiscard]] Delta toDelta() const;   // the whole list, copied
     [[nodiscard]] qsizetype length() const { return m_length; }
-    [[nodiscard]] bool isEmpty() const { return m_chunks.empty(); }
+    [[nodiscard]] bool isEmpty() const { return m_chunks.isEmpty(); }
 
     // The list after change, which must stay inside it; only the touched stretch is composed.
     [[nodiscard]] OperationChunks composed(const Delta &change) const;
@@ -30,7 +30,6 @@ public:
 
 private:
     friend class OperationIterator;
-    using Chunk = std::vector<Operation>;
 
     // The chunks around the stretch a change touches, one more on each side so that what the change
     // leaves at the stretch's ends can merge with its neighbours.
@@ -43,11 +42,10 @@ private:
         Delta change;          // the change with its leading retain counted from start
     };
     [[nodiscard]] Stretch stretchOf(const Delta &change) const;
-    void append(std::shared_ptr<const Chunk> chunk, qsizetype length);
-    void appendSplit(const Delta &operations);
+    // The index of the chunk that holds offset; the last one at or past the end.
+    [[nodiscard]] size_t chunkHolding(qsizetype offset) const;
 
-    std::vector<std::shared_ptr<const Chunk>> m_chunks;   // none empty
-    std::vector<qsizetype> m_lengths;                      // each chunk's length
+    ChunkTree m_chunks;   // none empty
     qsizetype m_length = 0;
 };
 
@@ -56,7 +54,7 @@ private:
 class OperationIterator
 {
 public:
-    explicit OperationIterator(const OperationChunks &chunks) : m_list(&chunks) {}
+    explicit OperationIterator(const OperationChunks &chunks) : m_list(&chunks), m_chunk(chunks.m_chunks.at(0)) {}
 
     [[nodiscard]] bool hasNext() const { return current() != nullptr; }
     [[nodiscard]] qsizetype peekLength() const;
@@ -69,9 +67,9 @@ private:
     void nextOperation();
 
     const OperationChunks *m_list;
-    size_t m_chunk = 0;
-    size_t m_index = 0;
-    qsizetype m_offset = 0;
+    ChunkTree::Located m_chunk;   // the chunk being read; none past the end
+    size_t m_index = 0;           // in the chunk
+    qsizetype m_offset = 0;       // in the operation
 };
 
 } // namespace brevadine::richtext

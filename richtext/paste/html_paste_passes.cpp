@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 
 namespace brevadine::richtext {
@@ -13,6 +14,15 @@ namespace {
 bool isBlank(const QString &text)
 {
     return text.trimmed().isEmpty();
+}
+
+// The same as isBlank(node.textContent()) without building the text: stops at the first text that
+// is not white space.
+bool hasNoText(const HtmlNode &node)
+{
+    if (node.isText())
+        return isBlank(node.text());
+    return std::ranges::all_of(node.children(), [](const auto &child) { return hasNoText(*child); });
 }
 
 bool hasLineBreak(const QString &text)
@@ -63,14 +73,13 @@ bool isIndented(const HtmlNode &paragraph)
 constexpr std::array<QStringView, 13> kBlockSiblings{u"div", u"li", u"ul", u"ol", u"blockquote", u"pre", u"code",
                                     u"h1", u"h2", u"h3", u"h4", u"h5", u"h6"};
 
-const HtmlNode *nextContentSibling(const HtmlNode &node)
+// The first sibling after children[index] that is an element or text that is not white space.
+// A paragraph's search stops at the next element at the latest, so the searches of one parent's
+// paragraphs never cover the same siblings twice.
+const HtmlNode *nextContentSibling(const std::vector<std::unique_ptr<HtmlNode>> &children, size_t index)
 {
-    const HtmlNode *parent = node.parent();
-    if (!parent)
-        return nullptr;
-    const auto &siblings = parent->children();
-    for (size_t i = size_t(parent->indexOf(&node)) + 1; i < siblings.size(); ++i) {
-        const HtmlNode &sibling = *siblings[i];
+    for (size_t i = index + 1; i < children.size(); ++i) {
+        const HtmlNode &sibling = *children[i];
         if (sibling.isElement() || !isBlank(sibling.text()))
             return &sibling;
     }
@@ -85,6 +94,32 @@ bool keepsItsOwnLayout(const HtmlNode &paragraph)
         || paragraph.attribute(u"dir").toLower() == u"rtl" || rtlDirection.match(style).hasMatch();
 }
 
+void separateParagraph(HtmlNode &paragraph, const HtmlNode *next)
+{
+    if (!next || hasNoText(paragraph))
+        return;
+    if (next->isElement() && std::ranges::find(kBlockSiblings, next->tag().toLower()) != kBlockSiblings.end())
+        return;
+    if (keepsItsOwnLayout(paragraph))
+        return;
+    const auto &children = paragraph.children();
+    if (!children.empty() && children.back()->isElement(u"br"))
+        return;
+    paragraph.append(HtmlNode::element(QStringLiteral("br")));
+}
+
+// Paragraphs in document order, each with its parent's children at hand for the sibling search.
+void separateParagraphsBelow(HtmlNode &node)
+{
+    const auto &children = node.children();
+    for (size_t i = 0; i < children.size(); ++i) {
+        HtmlNode &child = *children[i];
+        if (child.isElement(u"p"))
+            separateParagraph(child, nextContentSibling(children, i));
+        separateParagraphsBelow(child);
+    }
+}
+
 } // namespace
 
 void promoteLineBreaks(HtmlNode &node)
@@ -95,55 +130,43 @@ void promoteLineBreaks(HtmlNode &node)
             return;
     }
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
-    for (qsizetype i = 0; i < qsizetype(node.children().size()); ++i) {
-        HtmlNode &child = *node.children()[size_t(i)];
-        if (!child.isText()) {
-            promoteLineBreaks(child);
+    // The children are taken out and put back with the split texts in one pass: inserting in place
+    // would move every later sibling once per split text.
+    std::vector<std::unique_ptr<HtmlNode>> children = node.takeChildren();
+    for (std::unique_ptr<HtmlNode> &child : children) {
+        if (!child->isText()) {
+            promoteLineBreaks(*child);
+            node.append(std::move(child));
             continue;
         }
-        if (!hasLineBreak(child.text()) || isBlank(child.text()))
+        if (!hasLineBreak(child->text()) || isBlank(child->text())) {
+            node.append(std::move(child));
             continue;
-        QStringList lines = child.text().split(lineBreak);
+        }
+        QStringList lines = child->text().split(lineBreak);
         while (!lines.isEmpty() && lines.first().isEmpty())
             lines.removeFirst();
         while (!lines.isEmpty() && lines.last().isEmpty())
             lines.removeLast();
-        node.take(i);
-        qsizetype at = i;
         for (qsizetype p = 0; p < lines.size(); ++p) {
             if (p > 0)
-                node.insert(at++, HtmlNode::element(QStringLiteral("br")));
+                node.append(HtmlNode::element(QStringLiteral("br")));
             if (!lines[p].isEmpty())
-                node.insert(at++, HtmlNode::text(lines[p]));
+                node.append(HtmlNode::text(lines[p]));
         }
-        i = at - 1;   // the new nodes are done
     }
 }
 
 void indentParagraphs(HtmlNode &body)
 {
     for (HtmlNode *paragraph : elementsByTag(body, u"p"))
-        if (isIndented(*paragraph) && !isBlank(paragraph->textContent()))
+        if (isIndented(*paragraph) && !hasNoText(*paragraph))
             paragraph->insert(0, HtmlNode::text(QStringLiteral("    ")));
 }
 
 void separateParagraphs(HtmlNode &body)
 {
-    for (HtmlNode *paragraph : elementsByTag(body, u"p")) {
-        if (isBlank(paragraph->textContent()))
-            continue;
-        const HtmlNode *next = nextContentSibling(*paragraph);
-        if (!next)
-            continue;
-        if (next->isElement() && std::ranges::find(kBlockSiblings, next->tag().toLower()) != kBlockSiblings.end())
-            continue;
-        if (keepsItsOwnLayout(*paragraph))
-            continue;
-        const auto &children = paragraph->children();
-        if (!children.empty() && children.back()->isElement(u"br"))
-            continue;
-        paragraph->append(HtmlNode::element(QStringLiteral("br")));
-    }
+    separateParagraphsBelow(body);
 }
 
 void preparePastedHtml(HtmlNode &body)

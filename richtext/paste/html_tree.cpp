@@ -209,18 +209,12 @@ HtmlNode *HtmlNode::insert(qsizetype index, std::unique_ptr<HtmlNode> child)
     return m_children.insert(m_children.begin() + index, std::move(child))->get();
 }
 
-std::unique_ptr<HtmlNode> HtmlNode::take(qsizetype index)
+std::vector<std::unique_ptr<HtmlNode>> HtmlNode::takeChildren()
 {
-    std::unique_ptr<HtmlNode> child = std::move(m_children.at(size_t(index)));
-    m_children.erase(m_children.begin() + index);
-    child->m_parent = nullptr;
-    return child;
-}
-
-qsizetype HtmlNode::indexOf(const HtmlNode *child) const
-{
-    const auto it = std::ranges::find(m_children, child, &std::unique_ptr<HtmlNode>::get);
-    return it == m_children.end() ? -1 : qsizetype(it - m_children.begin());
+    std::vector<std::unique_ptr<HtmlNode>> children = std::exchange(m_children, {});
+    for (const auto &child : children)
+        child->m_parent = nullptr;
+    return children;
 }
 
 QString HtmlNode::textContent() const
