@@ -165,6 +165,7 @@ BENCHMARK(pasteHtmlAgainstSetHtml)
     ->Arg(kHalfMegabyte)
     ->Arg(kMegabyte)
     ->Arg(4 * kMegabyte)
+    ->Iterations(5)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

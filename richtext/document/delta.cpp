@@ -181,7 +181,9 @@ qsizetype Delta::length() const
 
 Delta Delta::concat(const Delta &other) const
 {
-    Delta result = *this;
+    Delta result;
+    result.m_operations.reserve(m_operations.size() + other.m_operations.size());
+    result.m_operations = m_operations;
     for (const Operation &operation : other.m_operations)
         result.push(operation);
     return result;

@@ -7,6 +7,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace brevadine::richtext {
 
 namespace {
@@ -196,9 +198,11 @@ bool Document::lineBreakAt(qsizetype offset) const
     return spanIsLineBreak(it.next(1));
 }
 
-Delta Document::withVideoLines(const Delta &delta) const
+Delta Document::withVideoLines(Delta delta) const
 {
     const std::vector<Operation> &operations = delta.operations();
+    if (std::ranges::none_of(operations, isVideo))
+        return delta;   // nothing to add: a long paste is not copied once more
     Delta result;
     qsizetype position = 0;   // in the document before the change
     for (size_t i = 0; i < operations.size(); ++i) {
@@ -234,7 +238,7 @@ bool Document::followedByLineBreak(const std::vector<Operation> &operations, siz
 Delta Document::compose(Delta delta, ChangeSource source)
 {
     delta.trim();
-    return composeChange(withVideoLines(delta), source);
+    return composeChange(withVideoLines(std::move(delta)), source);
 }
 
 Delta Document::composeChange(Delta change, ChangeSource source)
@@ -329,9 +333,7 @@ Delta Document::replace(qsizetype index, qsizetype length, const Delta &data)
 {
     Delta delta;
     delta.retain(index).remove(length);
-    for (const Operation &operation : data.operations())
-        delta.push(operation);
-    return compose(delta, ChangeSource::Local);
+    return compose(delta.concat(data), ChangeSource::Local);
 }
 
 HistoryChanged Document::undo()

@@ -11,11 +11,13 @@ namespace {
 // chunks of a long document stays small.
 constexpr size_t kChunkOperations = 16;
 
+// The inserts of operations in chunks, past the retain a stretch's operations start with.
 ChunkTree splitIntoChunks(const Delta &operations)
 {
     ChunkTree chunks;
     const std::vector<Operation> &all = operations.operations();
-    for (size_t start = 0; start < all.size(); start += kChunkOperations) {
+    const size_t first = !all.empty() && all.front().isRetain() ? 1 : 0;
+    for (size_t start = first; start < all.size(); start += kChunkOperations) {
         const size_t end = std::min(all.size(), start + kChunkOperations);
         chunks.append(ChunkTree::Chunk(all.begin() + qsizetype(start), all.begin() + qsizetype(end)));
     }
@@ -67,13 +69,10 @@ OperationChunks::Stretch OperationChunks::stretchOf(const Delta &change) const
     for (size_t i = stretch.firstChunk; i < stretch.endChunk; ++i) {
         const ChunkTree::Located located = m_chunks.at(i);
         if (i == stretch.firstChunk)
-            stretch.start = located.start;
+            stretch.operations.retain(located.start);
         for (const Operation &operation : *located.chunk)
             stretch.operations.push(operation);
     }
-    stretch.change.retain(kept - stretch.start);
-    for (size_t i = first; i < operations.size(); ++i)
-        stretch.change.push(operations[i]);
     return stretch;
 }
 
@@ -83,21 +82,15 @@ OperationChunks OperationChunks::composed(const Delta &change) const
         return *this;
     const Stretch stretch = stretchOf(change);
     OperationChunks result;
-    result.m_chunks = m_chunks.replaced(stretch.firstChunk, stretch.endChunk, splitIntoChunks(stretch.operations.compose(stretch.change)));
+    result.m_chunks = m_chunks.replaced(stretch.firstChunk, stretch.endChunk, splitIntoChunks(stretch.operations.compose(change)));
     result.m_length = result.m_chunks.length();
     return result;
 }
 
 Delta OperationChunks::invert(const Delta &change) const
 {
-    const Stretch stretch = stretchOf(change);
-    Delta inverted;
-    inverted.retain(stretch.start);
-    const Delta local = stretch.change.invert(stretch.operations);
-    for (const Operation &operation : local.operations())
-        inverted.push(operation);
-    inverted.trim();
-    return inverted;
+    // The change reads nothing before the stretch: the retain standing for it is never sliced.
+    return change.invert(stretchOf(change).operations);
 }
 
 const Operation *OperationIterator::current() const

@@ -32,14 +32,13 @@ private:
     friend class OperationIterator;
 
     // The chunks around the stretch a change touches, one more on each side so that what the change
-    // leaves at the stretch's ends can merge with its neighbours.
+    // leaves at the stretch's ends can merge with its neighbours. The change is read as it is: the
+    // stretch's operations follow a retain over everything before them.
     struct Stretch
     {
         size_t firstChunk = 0;
         size_t endChunk = 0;
-        qsizetype start = 0;   // offset of the first chunk
-        Delta operations;
-        Delta change;          // the change with its leading retain counted from start
+        Delta operations;   // retain(offset of the first chunk), then the chunks' inserts
     };
     [[nodiscard]] Stretch stretchOf(const Delta &change) const;
     // The index of the chunk that holds offset; the last one at or past the end.

@@ -39,13 +39,21 @@ QString styleValue(const QString &style, const QRegularExpression &property)
 
 bool hasPositiveIndent(const QString &style)
 {
-    // Compiled once: a long pasted chapter asks this of every paragraph.
-    static const std::array<QRegularExpression, 2> properties{
-        QRegularExpression(QStringLiteral("(?:^|;)\\s*text-indent\\s*:\\s*([^;]+)")),
-        QRegularExpression(QStringLiteral("(?:^|;)\\s*margin-left\\s*:\\s*([^;]+)"))};
+    // Compiled once: a long pasted chapter asks this of every paragraph. Each pattern runs only on
+    // a style that names its property.
+    struct Property
+    {
+        QLatin1String name;
+        QRegularExpression pattern;
+    };
+    static const std::array<Property, 2> properties{
+        Property{QLatin1String("text-indent"), QRegularExpression(QStringLiteral("(?:^|;)\\s*text-indent\\s*:\\s*([^;]+)"))},
+        Property{QLatin1String("margin-left"), QRegularExpression(QStringLiteral("(?:^|;)\\s*margin-left\\s*:\\s*([^;]+)"))}};
     static const QRegularExpression notNumber(QStringLiteral("[^\\d.\\-]"));
-    for (const QRegularExpression &property : properties) {
-        QString value = styleValue(style, property);
+    for (const Property &property : properties) {
+        if (!style.contains(property.name))
+            continue;
+        QString value = styleValue(style, property.pattern);
         if (value.isEmpty())
             continue;
         value.remove(notNumber);
@@ -61,11 +69,8 @@ bool isIndented(const HtmlNode &paragraph)
 {
     if (hasPositiveIndent(paragraph.attribute(u"style").toLower()))
         return true;
-    if (!paragraph.hasAttribute(u"class"))
-        return false;
-    static const QRegularExpression whiteSpace(QStringLiteral("\\s+"));
-    const QStringList classes = paragraph.attribute(u"class").toLower().split(whiteSpace);
-    return std::ranges::any_of(classes, [](const QString &name) { return name.contains(u"indent"); });
+    // A class name holds "indent" exactly when the list of names does: the word has no white space.
+    return paragraph.attribute(u"class").toLower().contains(u"indent");
 }
 
 // Content that a following paragraph break would separate from; what starts a block of its own
@@ -91,7 +96,7 @@ bool keepsItsOwnLayout(const HtmlNode &paragraph)
     static const QRegularExpression rtlDirection(QStringLiteral("direction\\s*:\\s*rtl"));
     const QString style = paragraph.attribute(u"style").toLower();
     return paragraph.hasAttribute(u"align") || style.contains(u"text-align")
-        || paragraph.attribute(u"dir").toLower() == u"rtl" || rtlDirection.match(style).hasMatch();
+        || paragraph.attribute(u"dir").toLower() == u"rtl" || (style.contains(u"rtl") && rtlDirection.match(style).hasMatch());
 }
 
 void separateParagraph(HtmlNode &paragraph, const HtmlNode *next)
