@@ -52,6 +52,8 @@ TEST_P(HtmlPastePasses, PrepareTheBody)
 
 INSTANTIATE_TEST_SUITE_P(Paragraphs, HtmlPastePasses, testing::Values(
     PassCase{"paragraphs_in_a_row_get_a_break", "<p>a</p><p>b</p>", "<p>a<br></p><p>b</p>"},
+    PassCase{"each_of_many_siblings_looks_past_blanks", "<p>a</p>\n<p>b</p> <p>c</p>\n<ul><li>d</li></ul><p>e</p>",
+             "<p>a<br></p>\n<p>b<br></p> <p>c</p>\n<ul><li>d</li></ul><p>e</p>"},
     PassCase{"text_after_a_paragraph_counts", "<p>a</p>tail", "<p>a<br></p>tail"},
     PassCase{"white_space_is_no_next_content", "<div><p>a</p> \n </div>", "<div><p>a</p> \n </div>"},
     PassCase{"before_a_list_none", "<p>a</p><ul><li>b</li></ul>", "<p>a</p><ul><li>b</li></ul>"},
@@ -66,11 +68,13 @@ INSTANTIATE_TEST_SUITE_P(Paragraphs, HtmlPastePasses, testing::Values(
     PassCase{"left_margin_indents", "<p style='margin-left:36pt'>a</p>", "<p>    a</p>"},
     PassCase{"text_indent_indents", "<p style='text-indent: 1.5em'>a</p>", "<p>    a</p>"},
     PassCase{"indent_class_in_any_case", "<p class='Body FirstIndent'>a</p>", "<p>    a</p>"},
+    PassCase{"indent_split_over_two_classes_no", "<p class='in dent'>a</p>", "<p>a</p>"},
     PassCase{"negative_text_indent_alone_no", "<p style='text-indent:-18pt'>a</p>", "<p>a</p>"},
     PassCase{"zero_margin_no", "<p style='margin-left:0cm'>a</p>", "<p>a</p>"},
     PassCase{"indented_but_empty_no", "<p style='margin-left:36pt'> </p>", "<p> </p>"},
     PassCase{"line_break_in_a_span", "<span>one\ntwo</span>", "<span>one<br>two</span>"},
     PassCase{"blank_lines_give_breaks_in_a_row", "<span>\none\n\ntwo\n</span>", "<span>one<br><br>two</span>"},
+    PassCase{"line_breaks_among_siblings", "<b>x</b>one\ntwo<i>y</i>three\r\nfour", "<b>x</b>one<br>two<i>y</i>three<br>four"},
     PassCase{"white_space_between_elements_stays", "<b>a</b>\n  \n<i>b</i>", "<b>a</b>\n  \n<i>b</i>"},
     PassCase{"script_and_style_untouched", "<div><script>x\ny</script><style>p\n{}</style></div>",
              "<div><script>x\ny</script><style>p\n{}</style></div>"}),
