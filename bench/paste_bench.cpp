@@ -3,8 +3,8 @@
 // Run: build/bench/paste_bench. pasteHtmlAgainstSetHtml pastes 0.5 to 4 MB of HTML and gives the
 // same text to QTextDocument::setHtml in the same run: ratio is ours to it (medians), for the whole
 // paste (converted and put into a document) and, convert_ratio, for the conversion alone.
-#include "richtext/controller/paste_cache.h"
 #include "richtext/controller/rich_controller.h"
+#include "richtext/controller/shared_clipboard.h"
 #include "richtext/markdown/markdown_to_delta.h"
 #include "richtext/paste/html_paste_passes.h"
 #include "richtext/paste/html_to_delta.h"
@@ -70,14 +70,16 @@ BENCHMARK(convertMarkdown)->Unit(benchmark::kMillisecond);
 // The chapter copied in one controller and pasted whole into another, the internal Delta path.
 void pasteInternalCopy(benchmark::State &state)
 {
-    RichController source(std::make_shared<Document>(Document::fromDelta(deltaFromPastedHtml(chapterHtml()))));
+    const auto clipboard = std::make_shared<SharedClipboard>();
+    RichController source(std::make_shared<Document>(Document::fromDelta(deltaFromPastedHtml(chapterHtml()))), clipboard);
     source.updateSelection(TextSelection(0, source.document().length() - 1));
     for (auto _ : state) {
         state.PauseTiming();
-        RichController target(std::make_shared<Document>());
+        RichController target(std::make_shared<Document>(), clipboard);
         state.ResumeTiming();
         source.clipboardSelection(true);
-        target.pastePlainTextOrDelta(sharedPasteCache().plainText, sharedPasteCache().delta, sharedPasteCache().plainText);
+        const PasteCache &cache = clipboard->pasteCache;
+        target.pastePlainTextOrDelta(cache.plainText, cache.delta, cache.plainText);
         benchmark::DoNotOptimize(target.document().length());
     }
 }
@@ -87,7 +89,8 @@ BENCHMARK(pasteInternalCopy)->Unit(benchmark::kMillisecond);
 // sends it: rules, document, position shift and selection update.
 void typeThroughController(benchmark::State &state)
 {
-    RichController controller(std::make_shared<Document>(Document::fromDelta(deltaFromPastedHtml(chapterHtml()))));
+    RichController controller(std::make_shared<Document>(Document::fromDelta(deltaFromPastedHtml(chapterHtml()))),
+                              std::make_shared<SharedClipboard>());
     qsizetype caret = controller.document().length() / 2;
     controller.updateSelection(TextSelection::collapsed(caret));
     for (auto _ : state) {

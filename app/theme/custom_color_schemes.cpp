@@ -14,7 +14,7 @@ QCoro::Task<> CustomColorSchemesNotifier::load()
     const std::optional<protocol::AuthorProfile> profile = appContext().authorProfile;
     if (!profile)
         co_return;
-    const std::weak_ptr<int> alive = m_alive;
+    const common::LifetimeToken alive = m_alive.token();
     Ref ref = this->ref();
     try {
         protocol::RecordList<protocol::CustomColorScheme> schemes =
@@ -37,7 +37,7 @@ QCoro::Task<std::optional<protocol::CustomColorScheme>> CustomColorSchemesNotifi
     const std::optional<protocol::AuthorProfile> profile = appContext().authorProfile;
     if (!profile)
         co_return std::nullopt;
-    const std::weak_ptr<int> alive = m_alive;
+    const common::LifetimeToken alive = m_alive.token();
     Ref ref = this->ref();
     const protocol::CustomColorScheme stored = co_await ref.read(clientProvider)->colorScheme.saveScheme(
         profile->id, customFromPalette(palette, profile->id, id, isPublic, name));
@@ -55,7 +55,7 @@ QCoro::Task<std::optional<protocol::CustomColorScheme>> CustomColorSchemesNotifi
     const std::optional<protocol::AuthorProfile> profile = appContext().authorProfile;
     if (!profile)
         co_return std::nullopt;
-    const std::weak_ptr<int> alive = m_alive;
+    const common::LifetimeToken alive = m_alive.token();
     const protocol::CustomColorScheme copy =
         co_await ref().read(clientProvider)->colorScheme.saveCopy(profile->id, sourceSchemeId);
     if (!alive.expired())
@@ -68,7 +68,7 @@ QCoro::Task<> CustomColorSchemesNotifier::remove(protocol::Uuid schemeId)
     const std::optional<protocol::AuthorProfile> profile = appContext().authorProfile;
     if (!profile)
         co_return;
-    const std::weak_ptr<int> alive = m_alive;
+    const common::LifetimeToken alive = m_alive.token();
     co_await ref().read(clientProvider)->colorScheme.deleteScheme(profile->id, schemeId);
     if (!alive.expired())
         co_await load();   // the active palette keeps the deleted colours
