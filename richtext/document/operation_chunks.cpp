@@ -26,7 +26,7 @@ ChunkTree splitIntoChunks(const Delta &operations)
 
 } // namespace
 
-OperationChunks::OperationChunks(const Delta &delta) : m_chunks(splitIntoChunks(delta)), m_length(m_chunks.length()) {}
+OperationChunks::OperationChunks(const Delta &delta) : m_chunks(splitIntoChunks(delta)) {}
 
 Delta OperationChunks::toDelta() const
 {
@@ -83,7 +83,6 @@ OperationChunks OperationChunks::composed(const Delta &change) const
     const Stretch stretch = stretchOf(change);
     OperationChunks result;
     result.m_chunks = m_chunks.replaced(stretch.firstChunk, stretch.endChunk, splitIntoChunks(stretch.operations.compose(change)));
-    result.m_length = result.m_chunks.length();
     return result;
 }
 

@@ -20,7 +20,7 @@ public:
     explicit OperationChunks(const Delta &delta);
 
     [[nodiscard]] Delta toDelta() const;   // the whole list, copied
-    [[nodiscard]] qsizetype length() const { return m_length; }
+    [[nodiscard]] qsizetype length() const { return m_chunks.length(); }
     [[nodiscard]] bool isEmpty() const { return m_chunks.isEmpty(); }
 
     // The list after change, which must stay inside it; only the touched stretch is composed.
@@ -45,7 +45,6 @@ private:
     [[nodiscard]] size_t chunkHolding(qsizetype offset) const;
 
     ChunkTree m_chunks;   // none empty
-    qsizetype m_length = 0;
 };
 
 // Reads OperationChunks as DeltaIterator reads a Delta: spans of requested lengths, never crossing
