@@ -2,10 +2,11 @@
 #include "richtext/paste/html_paste_passes.h"
 
 #include <QRegularExpression>
-#include <QStringList>
+#include <QList>
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace brevadine::richtext {
 
@@ -30,36 +31,59 @@ bool hasLineBreak(const QString &text)
     return text.contains(u'\n') || text.contains(u'\r');
 }
 
-// The first match of a property in a lower-case style attribute; empty when absent.
-QString styleValue(const QString &style, const QRegularExpression &property)
+// What "\s" matches in a pattern without Unicode properties.
+bool isPatternSpace(QChar c)
 {
-    const QRegularExpressionMatch match = property.match(style);
-    return match.hasMatch() ? match.captured(1) : QString();
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\v' || c == u'\f' || c == u'\r';
+}
+
+// The value of the first declaration of property in a lower-case style, taken as the pattern
+// "(?:^|;)\s*property\s*:\s*([^;]+)" would take it (a long pasted chapter asks this of every
+// paragraph, and a pattern costs more than the walk); none when no declaration matches.
+std::optional<QStringView> declaredValue(QStringView style, QLatin1String property)
+{
+    const auto skipSpace = [style](qsizetype at) {
+        while (at < style.size() && isPatternSpace(style[at]))
+            ++at;
+        return at;
+    };
+    for (qsizetype start = 0;;) {
+        qsizetype at = skipSpace(start);
+        if (style.mid(at).startsWith(property)) {
+            at = skipSpace(at + property.size());
+            if (at < style.size() && style[at] == u':') {
+                const qsizetype afterColon = at + 1;
+                const qsizetype valueStart = skipSpace(afterColon);
+                qsizetype end = valueStart;
+                while (end < style.size() && style[end] != u';')
+                    ++end;
+                if (end > valueStart)
+                    return style.mid(valueStart, end - valueStart);
+                if (valueStart > afterColon)
+                    return style.mid(valueStart - 1, 1);   // the pattern's "[^;]+" takes back one space
+            }
+        }
+        const qsizetype semicolon = style.indexOf(u';', start);
+        if (semicolon < 0)
+            return std::nullopt;
+        start = semicolon + 1;
+    }
 }
 
 bool hasPositiveIndent(const QString &style)
 {
-    // Compiled once: a long pasted chapter asks this of every paragraph. Each pattern runs only on
-    // a style that names its property.
-    struct Property
-    {
-        QLatin1String name;
-        QRegularExpression pattern;
-    };
-    static const std::array<Property, 2> properties{
-        Property{QLatin1String("text-indent"), QRegularExpression(QStringLiteral("(?:^|;)\\s*text-indent\\s*:\\s*([^;]+)"))},
-        Property{QLatin1String("margin-left"), QRegularExpression(QStringLiteral("(?:^|;)\\s*margin-left\\s*:\\s*([^;]+)"))}};
-    static const QRegularExpression notNumber(QStringLiteral("[^\\d.\\-]"));
-    for (const Property &property : properties) {
-        if (!style.contains(property.name))
+    for (const QLatin1String property : {QLatin1String("text-indent"), QLatin1String("margin-left")}) {
+        const std::optional<QStringView> value = declaredValue(style, property);
+        if (!value)
             continue;
-        QString value = styleValue(style, property.pattern);
-        if (value.isEmpty())
-            continue;
-        value.remove(notNumber);
+        QString number;   // its digits, points and minus signs, as "[^\d.\-]" removed leaves them
+        for (const QChar c : *value) {
+            if ((c >= u'0' && c <= u'9') || c == u'.' || c == u'-')
+                number += c;
+        }
         bool ok = false;
-        const double number = value.toDouble(&ok);
-        if (ok && number > 0)
+        const double indent = number.toDouble(&ok);
+        if (ok && indent > 0)
             return true;
     }
     return false;
@@ -99,6 +123,30 @@ bool keepsItsOwnLayout(const HtmlNode &paragraph)
         || paragraph.attribute(u"dir").toLower() == u"rtl" || (style.contains(u"rtl") && rtlDirection.match(style).hasMatch());
 }
 
+// Text that holds line breaks and not only white space: its lines go apart.
+bool isSplitText(const HtmlNode &node)
+{
+    return node.isText() && hasLineBreak(node.text()) && !isBlank(node.text());
+}
+
+// The lines between "\r\n", "\r" and "\n", empty ones included.
+QList<QStringView> splitLines(const QString &text)
+{
+    QList<QStringView> lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c != u'\n' && c != u'\r')
+            continue;
+        lines.append(QStringView(text).mid(start, i - start));
+        if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    lines.append(QStringView(text).mid(start));
+    return lines;
+}
+
 void separateParagraph(HtmlNode &paragraph, const HtmlNode *next)
 {
     if (!next || hasNoText(paragraph))
@@ -134,21 +182,21 @@ void promoteLineBreaks(HtmlNode &node)
         if (tag == u"script" || tag == u"style")
             return;
     }
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    if (std::ranges::none_of(node.children(), [](const auto &child) { return isSplitText(*child); })) {
+        for (const auto &child : node.children())
+            promoteLineBreaks(*child);
+        return;
+    }
     // The children are taken out and put back with the split texts in one pass: inserting in place
     // would move every later sibling once per split text.
     std::vector<std::unique_ptr<HtmlNode>> children = node.takeChildren();
     for (std::unique_ptr<HtmlNode> &child : children) {
-        if (!child->isText()) {
+        if (!isSplitText(*child)) {
             promoteLineBreaks(*child);
             node.append(std::move(child));
             continue;
         }
-        if (!hasLineBreak(child->text()) || isBlank(child->text())) {
-            node.append(std::move(child));
-            continue;
-        }
-        QStringList lines = child->text().split(lineBreak);
+        QList<QStringView> lines = splitLines(child->text());
         while (!lines.isEmpty() && lines.first().isEmpty())
             lines.removeFirst();
         while (!lines.isEmpty() && lines.last().isEmpty())
@@ -157,7 +205,7 @@ void promoteLineBreaks(HtmlNode &node)
             if (p > 0)
                 node.append(HtmlNode::element(QStringLiteral("br")));
             if (!lines[p].isEmpty())
-                node.append(HtmlNode::text(lines[p]));
+                node.append(HtmlNode::text(lines[p].toString()));
         }
     }
 }
