@@ -12,12 +12,13 @@ int main(int argc, char **argv)
 {
     using namespace brevadine::app;
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Brevadine Studio"));
+    MainApp::nameApplication();
     QApplication::setApplicationVersion(QStringLiteral(BREVADINE_VERSION));
-    setNumberFormat(QLocale());
     try {
-        setAppConfig(loadAppConfig(assetPath(QStringLiteral("config.json"))));
-        MainApp app(StartOptions{MainApp::defaultApplicationSupportFolder(), nullptr, {}});
+        StartOptions options;
+        options.config = loadAppConfig(assetPath(QStringLiteral("config.json")));
+        options.applicationSupportFolder = MainApp::defaultApplicationSupportFolder();
+        MainApp app(std::move(options));
         ShellWindow &window = app.window();
         window.resize(1280, 800);
         if (const QScreen *screen = window.screen())

@@ -3,6 +3,7 @@
 
 #include "app/screens/sign_in_screen.h"
 #include "app/shell/home_page.h"
+#include "app/shell/text_scaler.h"
 #include "app/theme/appearance_state.h"
 #include "app/theme/brevadine_colors.h"
 #include "app/theme/brevadine_theme.h"
@@ -12,18 +13,10 @@
 #include <QVBoxLayout>
 
 namespace brevadine::app {
-namespace {
-double g_uiScaleFactor = 1.0;
-} // namespace
-
-double uiScaleFactor()
-{
-    return g_uiScaleFactor;
-}
 
 MyApp::MyApp(ProviderContainer &container, protocol::Client &client, protocol::SessionManager &sessions, bool registerInApp,
              QWidget *parent)
-    : QWidget(parent), m_container(container),
+    : QWidget(parent), m_container(container), m_textScaler(new TextScaler(this)),
       m_signIn(new SignInScreen(container, client, sessions, registerInApp,
                                 [&container](QWidget *parentView) { return new MyHomePage(container, parentView); }, this))
 {
@@ -33,7 +26,7 @@ MyApp::MyApp(ProviderContainer &container, protocol::Client &client, protocol::S
     layout->addWidget(m_signIn);
 
     applyPalette(container.read(themePaletteProvider));
-    g_uiScaleFactor = app::uiScaleFactor(container.read(uiScaleProvider));
+    m_textScaler->setFactor(uiScaleFactor(container.read(uiScaleProvider)));
     applyTheme();
     m_paletteWatch = container.listen(themePaletteProvider, [this](const BrevadinePalette *, const BrevadinePalette &palette) {
         applyPalette(palette);
@@ -42,7 +35,7 @@ MyApp::MyApp(ProviderContainer &container, protocol::Client &client, protocol::S
     m_scaleWatch = container.listen(uiScaleProvider, [this](const UiScale *previous, const UiScale &scale) {
         if (previous && *previous == scale)
             return;
-        g_uiScaleFactor = app::uiScaleFactor(scale);
+        m_textScaler->setFactor(uiScaleFactor(scale));
         rebuildAll();
     });
 }
@@ -52,21 +45,21 @@ void MyApp::applyPalette(const BrevadinePalette &palette)
     if (m_palette && m_palette->id == palette.id && m_palette->sameColorsAs(palette))
         return;
     m_palette = palette;
-    BrevadineColors::fill(palette);
     ++m_colorRebuilds;
     applyTheme();
 }
 
 void MyApp::applyTheme()
 {
-    const BrevadineTheme theme = BrevadineTheme::lightEditorial(m_container.read(accentColorProvider));
+    const BrevadineTheme theme =
+        BrevadineTheme::lightEditorial(m_container.read(accentColorProvider), m_container.read(brevadineColorsProvider));
     QApplication::setPalette(theme.palette());
     rebuildAll();
 }
 
 void MyApp::rebuildAll()
 {
-    // Views paint from the slots, which no state tracks: after this frame, every view repaints.
+    // Views read the slots when they paint, and watch none: after this frame, every view repaints.
     QTimer::singleShot(0, this, [this] {
         for (QWidget *view : findChildren<QWidget *>())
             view->update();

@@ -17,7 +17,7 @@ std::shared_ptr<PreferenceStore> preferences(Ref &ref) { return ref.read(prefere
 template<typename Call>
 QCoro::Task<> tellServer(Ref ref, Call call)
 {
-    const std::optional<protocol::AuthorProfile> profile = appContext().authorProfile;
+    const std::optional<protocol::AuthorProfile> profile = appContext(ref.container()).authorProfile;
     if (!profile)
         co_return;
     try {

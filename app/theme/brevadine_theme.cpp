@@ -1,7 +1,7 @@
 // app/theme/brevadine_theme.cpp
 #include "app/theme/brevadine_theme.h"
 
-#include "app/theme/brevadine_colors.h"
+#include "app/theme/theme_fonts.h"
 
 namespace brevadine::app {
 namespace {
@@ -17,15 +17,13 @@ QString css(const QColor &color)
     return QStringLiteral("rgba(%1, %2, %3, %4)").arg(color.red()).arg(color.green()).arg(color.blue()).arg(color.alpha());
 }
 
-const QString kDisplayFamily = QStringLiteral("Plus Jakarta Sans");
-
 } // namespace
 
-BrevadineTheme BrevadineTheme::lightEditorial(Argb accent)
+BrevadineTheme BrevadineTheme::lightEditorial(Argb accent, const BrevadineColors &colors)
 {
     const QColor accentColor = QColor::fromRgba(accent);
-    const QColor ink = QColor::fromRgba(BrevadineColors::ink);
-    const QColor softInk = QColor::fromRgba(BrevadineColors::softInk);
+    const QColor ink = QColor::fromRgba(colors.ink);
+    const QColor softInk = QColor::fromRgba(colors.softInk);
     BrevadineTheme theme;
     theme.primary = accentColor;
     theme.onPrimary = Qt::white;

@@ -11,7 +11,7 @@ namespace brevadine::app {
 
 QCoro::Task<> CustomColorSchemesNotifier::load()
 {
-    const std::optional<protocol::AuthorProfile> profile = appContext().authorProfile;
+    const std::optional<protocol::AuthorProfile> profile = appContext(ref().container()).authorProfile;
     if (!profile)
         co_return;
     const common::LifetimeToken alive = m_alive.token();
@@ -34,7 +34,7 @@ QCoro::Task<> CustomColorSchemesNotifier::load()
 QCoro::Task<std::optional<protocol::CustomColorScheme>> CustomColorSchemesNotifier::save(
     BrevadinePalette palette, std::optional<protocol::Uuid> id, bool isPublic, QString name)
 {
-    const std::optional<protocol::AuthorProfile> profile = appContext().authorProfile;
+    const std::optional<protocol::AuthorProfile> profile = appContext(ref().container()).authorProfile;
     if (!profile)
         co_return std::nullopt;
     const common::LifetimeToken alive = m_alive.token();
@@ -52,7 +52,7 @@ QCoro::Task<std::optional<protocol::CustomColorScheme>> CustomColorSchemesNotifi
 
 QCoro::Task<std::optional<protocol::CustomColorScheme>> CustomColorSchemesNotifier::saveCopy(protocol::Uuid sourceSchemeId)
 {
-    const std::optional<protocol::AuthorProfile> profile = appContext().authorProfile;
+    const std::optional<protocol::AuthorProfile> profile = appContext(ref().container()).authorProfile;
     if (!profile)
         co_return std::nullopt;
     const common::LifetimeToken alive = m_alive.token();
@@ -65,7 +65,7 @@ QCoro::Task<std::optional<protocol::CustomColorScheme>> CustomColorSchemesNotifi
 
 QCoro::Task<> CustomColorSchemesNotifier::remove(protocol::Uuid schemeId)
 {
-    const std::optional<protocol::AuthorProfile> profile = appContext().authorProfile;
+    const std::optional<protocol::AuthorProfile> profile = appContext(ref().container()).authorProfile;
     if (!profile)
         co_return;
     const common::LifetimeToken alive = m_alive.token();

@@ -37,6 +37,8 @@ public:
     // Runs body in one transaction: committed when it returns, rolled back when it throws.
     void transaction(const std::function<void()> &body);
     [[nodiscard]] bool inTransaction() const { return m_inTransaction; }
+    // Changes with every transaction begun: what was noted during one is known to be of it.
+    [[nodiscard]] quint64 transactionSerial() const { return m_transactionSerial; }
 
     // One prepared statement with positional "?" parameters, executed; StorageError on failure.
     QSqlQuery run(const QString &sql, std::initializer_list<QVariant> values = {});
@@ -47,11 +49,15 @@ public:
 private:
     void openSqlite(const QString &path);
     void openPostgres(const QString &url);
+    // Refuses a version table that does not hold exactly one version, or a newer version.
+    void checkSchemaVersion() const;
+    void useWriteAheadLog();
 
     QString m_connectionName;
     QString m_description;
     QSqlDatabase m_db;
     bool m_inTransaction = false;
+    quint64 m_transactionSerial = 0;
 };
 
 } // namespace brevadine::server
