@@ -95,11 +95,11 @@ public:
     // Written as null when unset, for formats that hold the key either way.
     template<typename T> void writeNullable(std::string_view key, const std::optional<T> &value)
     {
-        m_object->emplace_back(std::string(key), value ? Codec<T>::write(*value) : Json());
+        m_object->append(std::string(key), value ? Codec<T>::write(*value) : Json());
     }
     template<typename T> void writeNullable(std::string_view key, const Indirect<T> &value)
     {
-        m_object->emplace_back(std::string(key), value ? Codec<T>::write(*value) : Json());
+        m_object->append(std::string(key), value ? Codec<T>::write(*value) : Json());
     }
     template<typename T> void writeRecord(std::string_view key, const Indirect<T> &value)
     {
