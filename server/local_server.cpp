@@ -72,6 +72,14 @@ quint16 LocalServer::start()
         if (!request.authorization.isEmpty())
             identity = m_sessions->identify(request.authorization, now);
         return m_dispatcher->run(request.endpoint, request.method, request.arguments, std::move(identity), now);
+    }, [this](const std::function<void()> &calls) {
+        try {
+            m_database->group(calls);
+            return true;
+        } catch (const StorageError &error) {
+            m_log->error(QStringLiteral("A group of calls failed: %1").arg(QString::fromUtf8(error.what())));
+            return false;
+        }
     });
     connect(m_http.get(), &HttpFront::newWebSocketConnection, this, [this] {
         while (m_http->hasPendingWebSocketConnections())

@@ -66,8 +66,8 @@ CallAnswer Dispatcher::run(const QString &endpoint, const QString &method, const
     }
     if (committedFailure)
         return {committedFailure->status(), committedFailure->body()};
-    if (m_committed)
-        m_committed(context);
+    if (m_committed)   // within a group of calls, once the group is on disk
+        m_database.afterCommit([this, context = std::move(context)] { m_committed(context); });
     return {200, QByteArray::fromStdString(common::writeJson(result))};
 }
 

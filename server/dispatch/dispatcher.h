@@ -60,7 +60,7 @@ public:
     using SessionGate = std::function<std::optional<CallAnswer>(const Identity &who, const QString &endpoint, const QString &method)>;
     void setSessionGate(SessionGate gate) { m_gate = std::move(gate); }
 
-    // After a call's transaction committed: its project changes go to the streams.
+    // After a call's transaction is on disk: its project changes go to the streams.
     void setCommittedListener(std::function<void(const CallContext &)> listener) { m_committed = std::move(listener); }
 
     // Runs one call: 404 for an unknown method, 401 without the session it needs, 400 for

@@ -130,6 +130,63 @@ TEST(ServerStorage, AFailedTransactionLeavesNoRecord)
     EXPECT_EQ(countRows(database, QStringLiteral("records")), 0);
 }
 
+TEST(ServerStorage, AGroupCommitsItsCallsAtOnceAndAFailedCallInItWritesNothing)
+{
+    QTemporaryDir dir;
+    Database database(dir.path(), {});
+    RecordStore records(database);
+    Database reader(dir.path(), {});   // a second connection sees only what is committed
+    std::vector<protocol::AuthorProfile> made;
+    for (int i = 0; i < 3; ++i)
+        made.push_back(protocol::AuthorProfile{.authUserId = protocol::Uuid::random()});
+    std::vector<int> announced;
+    const auto call = [&](int i, bool fails) {
+        database.transaction([&] {
+            records.put(made[i], RecordPlace{.ownerId = made[i].id});
+            database.afterCommit([&announced, i] { announced.push_back(i); });
+            if (fails)
+                throw std::runtime_error("the call failed after its write");
+        });
+    };
+
+    database.group([&] {
+        call(0, false);
+        EXPECT_THROW(call(1, true), std::runtime_error);
+        call(2, false);
+        EXPECT_TRUE(announced.empty());   // nothing is on disk before the group commits
+        EXPECT_EQ(countRows(reader, QStringLiteral("records")), 0);
+    });
+    EXPECT_EQ(announced, (std::vector<int>{0, 2}));
+    EXPECT_EQ(countRows(reader, QStringLiteral("records")), 2);
+    EXPECT_TRUE(records.find<protocol::AuthorProfile>(made[0].id));
+    EXPECT_FALSE(records.find<protocol::AuthorProfile>(made[1].id));
+    EXPECT_TRUE(records.find<protocol::AuthorProfile>(made[2].id));
+}
+
+TEST(ServerStorage, AGroupThatCannotCommitWritesNothingOfItAndTheDatabaseGoesOn)
+{
+    QTemporaryDir dir;
+    Database database(dir.path(), {});
+    RecordStore records(database);
+    const protocol::AuthorProfile kept{.authUserId = protocol::Uuid::random()};
+    const protocol::AuthorProfile later{.authUserId = protocol::Uuid::random()};
+    bool announced = false;
+    EXPECT_THROW(database.group([&] {
+        database.transaction([&] {
+            records.put(kept, RecordPlace{.ownerId = kept.id});
+            database.afterCommit([&announced] { announced = true; });
+        });
+        // As SQLite does by itself on a full disk: the whole transaction is gone, savepoints too.
+        database.transaction([&] { database.run(QStringLiteral("ROLLBACK")); });
+    }),
+                 StorageError);
+    EXPECT_FALSE(announced);
+    EXPECT_EQ(countRows(database, QStringLiteral("records")), 0);
+
+    database.group([&] { database.transaction([&] { records.put(later, RecordPlace{.ownerId = later.id}); }); });
+    EXPECT_TRUE(records.find<protocol::AuthorProfile>(later.id));
+}
+
 TEST(ServerStorage, RemovingARecordRemovesEverythingBelowIt)
 {
     QTemporaryDir dir;
