@@ -14,10 +14,11 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brevadine Studio"));
     QApplication::setApplicationVersion(QStringLiteral(BREVADINE_VERSION));
-    setNumberFormat(QLocale());
     try {
-        setAppConfig(loadAppConfig(assetPath(QStringLiteral("config.json"))));
-        MainApp app(StartOptions{MainApp::defaultApplicationSupportFolder(), nullptr, {}});
+        StartOptions options;
+        options.config = loadAppConfig(assetPath(QStringLiteral("config.json")));
+        options.applicationSupportFolder = MainApp::defaultApplicationSupportFolder();
+        MainApp app(std::move(options));
         ShellWindow &window = app.window();
         window.resize(1280, 800);
         if (const QScreen *screen = window.screen())

@@ -1,7 +1,7 @@
 // bench/paste_bench.cpp: what an author waits for when pasting a long chapter (HTML from a word
 // processor, a Markdown file, the last internal copy) and a keystroke through the controller.
-#include "richtext/controller/paste_cache.h"
 #include "richtext/controller/rich_controller.h"
+#include "richtext/controller/shared_clipboard.h"
 #include "richtext/markdown/markdown_to_delta.h"
 #include "richtext/paste/html_to_delta.h"
 
@@ -60,14 +60,16 @@ BENCHMARK(convertMarkdown)->Unit(benchmark::kMillisecond);
 // The chapter copied in one controller and pasted whole into another, the internal Delta path.
 void pasteInternalCopy(benchmark::State &state)
 {
-    RichController source(std::make_shared<Document>(Document::fromDelta(deltaFromPastedHtml(chapterHtml()))));
+    const auto clipboard = std::make_shared<SharedClipboard>();
+    RichController source(std::make_shared<Document>(Document::fromDelta(deltaFromPastedHtml(chapterHtml()))), clipboard);
     source.updateSelection(TextSelection(0, source.document().length() - 1));
     for (auto _ : state) {
         state.PauseTiming();
-        RichController target(std::make_shared<Document>());
+        RichController target(std::make_shared<Document>(), clipboard);
         state.ResumeTiming();
         source.clipboardSelection(true);
-        target.pastePlainTextOrDelta(sharedPasteCache().plainText, sharedPasteCache().delta, sharedPasteCache().plainText);
+        const PasteCache &cache = clipboard->pasteCache;
+        target.pastePlainTextOrDelta(cache.plainText, cache.delta, cache.plainText);
         benchmark::DoNotOptimize(target.document().length());
     }
 }
@@ -77,7 +79,8 @@ BENCHMARK(pasteInternalCopy)->Unit(benchmark::kMillisecond);
 // sends it: rules, document, position shift and selection update.
 void typeThroughController(benchmark::State &state)
 {
-    RichController controller(std::make_shared<Document>(Document::fromDelta(deltaFromPastedHtml(chapterHtml()))));
+    RichController controller(std::make_shared<Document>(Document::fromDelta(deltaFromPastedHtml(chapterHtml()))),
+                              std::make_shared<SharedClipboard>());
     qsizetype caret = controller.document().length() / 2;
     controller.updateSelection(TextSelection::collapsed(caret));
     for (auto _ : state) {

@@ -13,7 +13,7 @@
 #include "protocol/auth/session_manager.h"
 #include "protocol/client/client.h"
 #include "server/local_server.h"
-#include "tests/protocol/client/async_support.h"
+#include "tests/protocol/client/task_runner.h"
 #include "tests/protocol/client/memory_session_store.h"
 
 #include <QCoreApplication>

@@ -3,7 +3,7 @@
 // it on port 0, and brevadine-server runs it on its own.
 #pragma once
 
-#include "protocol/client/clock.h"
+#include "protocol/clock.h"
 #include "protocol/records.h"
 #include "server/server_options.h"
 

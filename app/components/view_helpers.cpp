@@ -4,36 +4,22 @@
 #include <cmath>
 
 namespace brevadine::app {
-namespace {
-QString &base()
-{
-    static QString value = kDefaultCoverImageBase;
-    return value;
-}
-} // namespace
+
+const Provider<QString> coverImageBaseProvider(QStringLiteral("coverImageBaseProvider"),
+                                               [](Ref &) { return kDefaultCoverImageBase; });
 
 bool isMobileScreen(double windowWidth)
 {
     return !std::isnan(windowWidth) && windowWidth < kMobileWidthLimit;
 }
 
-void setCoverImageBase(QString value)
-{
-    base() = std::move(value);
-}
-
-const QString &coverImageBase()
-{
-    return base();
-}
-
-std::optional<QString> coverImageUrl(const std::optional<QString> &value)
+std::optional<QString> coverImageUrl(const std::optional<QString> &value, const QString &base)
 {
     if (!value || value->isEmpty())
         return std::nullopt;
     if (value->startsWith(QLatin1String("http")))
         return *value;
-    return base() + *value;
+    return base + *value;
 }
 
 QString capitalize(const QString &text)

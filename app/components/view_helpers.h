@@ -1,6 +1,8 @@
 // app/components/view_helpers.h: small functions views all over the application share.
 #pragma once
 
+#include "app/providers/providers.h"
+
 #include <QString>
 
 #include <optional>
@@ -14,12 +16,13 @@ inline constexpr double kMobileWidthLimit = 600;   // logical pixels
 
 // The default serves uploads from an HTTP server on this machine.
 inline const QString kDefaultCoverImageBase = QStringLiteral("http://localhost:8082/images/uploads/covers/");
-void setCoverImageBase(QString base);   // start-up, from the configuration
-[[nodiscard]] const QString &coverImageBase();
+// The base address of the cover-upload folder, a setting of the application; start-up may
+// override it.
+extern const Provider<QString> coverImageBaseProvider;
 
-// An absolute web address stays; anything else is a path under the cover image base. "HTTP..."
-// counts as relative: servers return their addresses in lower case.
-[[nodiscard]] std::optional<QString> coverImageUrl(const std::optional<QString> &value);
+// An absolute web address stays; anything else is a path under the base (coverImageBaseProvider).
+// "HTTP..." counts as relative: servers return their addresses in lower case.
+[[nodiscard]] std::optional<QString> coverImageUrl(const std::optional<QString> &value, const QString &base);
 
 // First character upper case, the rest lower case; marks stay where they are.
 [[nodiscard]] QString capitalize(const QString &text);

@@ -47,7 +47,7 @@ void ActivityLogger::listen(ProviderContainer &container)
     if (m_subscription)
         return;
     m_subscription = appEventBus().listen([this](const std::shared_ptr<const AppEvent> &event) {
-        if (std::optional<protocol::ActivityLog> entry = createActivityLog(*event, appContext().authorProfile))
+        if (std::optional<protocol::ActivityLog> entry = createActivityLog(*event, appContext(*m_container).authorProfile))
             store(m_container, std::move(*entry));   // runs on by itself and catches inside
     });
 }

@@ -1,5 +1,6 @@
 // app/events/app_event.h: the announcements of completed writes. An event carries what its
-// texts need; the activity logger and the quest tracker listen on the one app event bus.
+// texts need; the activity logger and the quest tracker listen on the one app event bus. The
+// events themselves are declared in state_events.events and shell_events.events.
 #pragma once
 
 #include "protocol/records_enums.h"
@@ -10,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace brevadine::app {
@@ -26,11 +28,19 @@ public:
     [[nodiscard]] protocol::Timestamp timestamp() const { return m_timestamp; }   // when it was made, UTC
     // The activity text.
     [[nodiscard]] virtual QString toString() const = 0;
-    // A second line; the empty text when there is none.
+    // A second line; the null text when there is none.
     [[nodiscard]] virtual QString subDescription() const { return {}; }
+    // The goal this event counts towards, once; none for most events.
+    [[nodiscard]] virtual std::optional<protocol::QuestGoalType> questGoalType() const { return std::nullopt; }
 
     // Publishes on the app event bus, then hands the event to the global hook when one is set.
     static void fire(ProviderContainer &container, std::shared_ptr<const AppEvent> event);
+    // Builds an event of class E from its fields and fires it.
+    template<typename E, typename... Fields>
+    static void fire(ProviderContainer &container, Fields &&...fields)
+    {
+        fire(container, std::make_shared<const E>(std::forward<Fields>(fields)...));
+    }
 
 private:
     protocol::EventComponent m_component;

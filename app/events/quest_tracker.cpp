@@ -1,8 +1,6 @@
 // app/events/quest_tracker.cpp
 #include "app/events/quest_tracker.h"
 
-#include "app/events/shell_events.h"
-#include "app/events/state_events.h"
 #include "app/state/session_state.h"
 #include "protocol/client/client.h"
 
@@ -12,14 +10,6 @@ namespace brevadine::app {
 namespace {
 
 Q_LOGGING_CATEGORY(lcQuest, "brevadine.quest")
-
-using protocol::QuestGoalType;
-
-template<typename E>
-bool is(const AppEvent &event)
-{
-    return dynamic_cast<const E *>(&event) != nullptr;
-}
 
 void announce(const protocol::RecordList<protocol::QuestCompletion> &completions)
 {
@@ -40,30 +30,8 @@ QCoro::Task<> record(ProviderContainer *container, QuestGoal goal)
 
 std::optional<QuestGoal> QuestTracker::goalTypeFor(const AppEvent &event)
 {
-    // Sprints, accepted drafts, snapshots and exports join this list with their events.
-    std::optional<QuestGoalType> type;
-    if (is<PlotCreatedEvent>(event))
-        type = QuestGoalType::plotsCreated;
-    else if (is<TimelineCreatedEvent>(event))
-        type = QuestGoalType::timelinesCreated;
-    else if (is<DiscussionPostCreatedEvent>(event))
-        type = QuestGoalType::discussionPosts;
-    else if (is<SceneCommentCreatedEvent>(event))
-        type = QuestGoalType::commentsCreated;
-    else if (is<WorldNodeCreatedEvent>(event))
-        type = QuestGoalType::worldNodesCreated;
-    else if (is<ResearchBoardCreatedEvent>(event))
-        type = QuestGoalType::researchBoardsCreated;
-    else if (is<MindMapCreatedEvent>(event))
-        type = QuestGoalType::mindMapsCreated;
-    else if (const auto *updated = dynamic_cast<const TaskUpdatedEvent *>(&event); updated && updated->task.status == QLatin1String("completed"))
-        type = QuestGoalType::tasksCompleted;
-    else if (is<SceneCreatedEvent>(event))
-        type = QuestGoalType::scenesCreated;
-    else if (is<DraftCreatedEvent>(event))
-        type = QuestGoalType::draftsCreated;
-    else if (is<ChapterCreatedEvent>(event))
-        type = QuestGoalType::chaptersCreated;
+    // Each event's declaration names the goal it counts towards (a `quest` line).
+    const std::optional<protocol::QuestGoalType> type = event.questGoalType();
     if (!type)
         return std::nullopt;
     return QuestGoal{*type, 1};

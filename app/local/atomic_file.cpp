@@ -43,11 +43,19 @@ void writeFileAtomically(const QString &path, const QByteArray &bytes, const std
     }
     // The rename itself is durable only once the folder is: after a power cut the folder could
     // otherwise still name the old file. Best effort: some file systems cannot sync a folder.
-    const QByteArray folder = QFile::encodeName(path.left(std::max<qsizetype>(path.lastIndexOf(u'/'), 1)));
+    const QByteArray folder = QFile::encodeName(folderOfFile(path));
     if (const int descriptor = ::open(folder.constData(), O_RDONLY | O_DIRECTORY); descriptor >= 0) {
         ::fsync(descriptor);
         ::close(descriptor);
     }
+}
+
+QString folderOfFile(const QString &path)
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    if (slash < 0)
+        return QStringLiteral(".");
+    return path.left(std::max<qsizetype>(slash, 1));
 }
 
 } // namespace brevadine::app

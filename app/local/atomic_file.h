@@ -32,4 +32,8 @@ inline constexpr QStringView kTemporaryFileSuffix = u".partial";
 void writeFileAtomically(const QString &path, const QByteArray &bytes,
                          const std::function<void()> &beforeRename = {});
 
+// The folder a file's name is in, as the rename's sync needs it: "." for a bare name, "/" for a
+// file at the root.
+[[nodiscard]] QString folderOfFile(const QString &path);
+
 } // namespace brevadine::app

@@ -36,7 +36,8 @@ public:
 
     [[nodiscard]] const QString &folder() const { return m_folder; }
 
-    // The whole text, or nothing when the file is missing or unreadable.
+    // The whole text, or nothing when the file is missing; FileReadError when it is there but
+    // cannot be read (an unreadable queue must not pass for an empty one).
     [[nodiscard]] std::optional<QString> get(const QString &key) const;
     [[nodiscard]] bool contains(const QString &key) const;
     // Replaces the file atomically; throws FileWriteError: a lost write is never silent.
@@ -47,7 +48,8 @@ public:
     void rename(const QString &fromKey, const QString &toKey) const;
 
     // Replaces a text in every cached file but the queue files (temporary ids becoming server
-    // ids). A file that fails is skipped.
+    // ids). A file that cannot be read is skipped; one that cannot be written does not stop the
+    // others, and the first such FileWriteError is thrown once they are done.
     void replaceAllContent(const QString &from, const QString &to) const;
     // Bytes of every file in the folder, queue files included.
     [[nodiscard]] qint64 cacheSize() const;

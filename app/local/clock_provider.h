@@ -2,7 +2,7 @@
 #pragma once
 
 #include "app/providers/providers.h"
-#include "protocol/client/clock.h"
+#include "protocol/clock.h"
 
 namespace brevadine::app {
 

@@ -6,7 +6,7 @@
 
 #include "app/local/cache_store.h"
 #include "app/local/operation_entry.h"
-#include "protocol/client/clock.h"
+#include "protocol/clock.h"
 
 #include <QString>
 

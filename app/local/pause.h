@@ -2,7 +2,7 @@
 // clock's timers, so tests move time by hand instead of sleeping.
 #pragma once
 
-#include "protocol/client/clock.h"
+#include "protocol/clock.h"
 
 #include <chrono>
 #include <coroutine>

@@ -76,7 +76,7 @@ WriteQueueState WriteQueueNotifier::build()
     initial.notice = m_notice;
     if (!initial.pending.empty() && isOnline(ref().read(connectivityProvider))) {
         // After the build: a replay publishes states the build must not swallow.
-        QTimer::singleShot(0, [this, alive = std::weak_ptr<int>(m_alive)] {
+        QTimer::singleShot(0, [this, alive = m_alive.token()] {
             if (!alive.expired())
                 flush();
         });
@@ -211,7 +211,7 @@ QCoro::Task<> WriteQueueNotifier::flush()
     const QString running = m_owner.toString();
     if (state().syncing || state().pendingConflict || runningReplays().contains(running))
         co_return;
-    const std::weak_ptr<int> alive = m_alive;
+    const common::LifetimeToken alive = m_alive.token();
     // Copies: the entry in flight is recorded as done even if this notifier is gone meanwhile.
     const std::shared_ptr<CacheStore> store = m_store;
     const protocol::Uuid owner = m_owner;

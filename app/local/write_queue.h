@@ -5,6 +5,7 @@
 
 #include "app/local/operation_queue.h"
 #include "app/providers/providers.h"
+#include "common/lifetime_guard.h"
 
 #include <QString>
 
@@ -84,7 +85,7 @@ private:
     std::unique_ptr<OperationQueue> m_queue;
     std::optional<Subscription> m_connectivity;
     std::optional<QString> m_notice;
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    common::LifetimeGuard m_alive;
 };
 
 // The signed-in user whose queue it is: one author's writes never replay under another's

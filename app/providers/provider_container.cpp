@@ -9,10 +9,10 @@ void Ref::invalidate(const ProviderBase &provider) const { m_container->invalida
 void Ref::invalidate(const ProviderGroup &group) const { m_container->invalidate(group); }
 void Ref::invalidateSelf() const { m_element->invalidate(); }
 void Ref::onDispose(std::function<void()> callback) const { m_element->addDisposer(std::move(callback)); }
-std::weak_ptr<void> Ref::alive() const { return m_element->alive(); }
+common::LifetimeToken Ref::alive() const { return m_element->alive(); }
 
 Element::Element(ProviderContainer &container, const ProviderBase &provider)
-    : m_container(container), m_provider(provider), m_alive(std::make_shared<int>(0))
+    : m_container(container), m_provider(provider)
 {
 }
 
@@ -29,7 +29,7 @@ void Element::ensureBuilt()
         return;
     m_building = true;
     m_built = true;
-    m_alive = std::make_shared<int>(0);
+    m_alive.renew();
     Ref ref(m_container, *this);
     try {
         build(ref);
@@ -103,7 +103,7 @@ void Element::addDependency(Element &dependency)
 
 void Element::tearDown(bool touchDependencies)
 {
-    m_alive.reset();
+    m_alive.end();
     auto disposers = std::move(m_disposers);
     m_disposers.clear();
     for (auto &disposer : disposers)

@@ -4,6 +4,8 @@
 // Everything runs on the UI thread; nothing here locks.
 #pragma once
 
+#include "common/lifetime_guard.h"
+
 #include <QString>
 
 #include <functional>
@@ -66,7 +68,7 @@ public:
     void onDispose(std::function<void()> callback) const;
     // Expires when the value it was handed to is rebuilt or disposed: async work checks it
     // after every co_await before it publishes anything.
-    [[nodiscard]] std::weak_ptr<void> alive() const;
+    [[nodiscard]] common::LifetimeToken alive() const;
 
 private:
     ProviderContainer *m_container;
@@ -95,7 +97,7 @@ public:
     void removeDependent(Element &dependent);
     void addDependency(Element &dependency);
     void addDisposer(std::function<void()> callback) { m_disposers.push_back(std::move(callback)); }
-    [[nodiscard]] std::weak_ptr<void> alive() const { return m_alive; }
+    [[nodiscard]] common::LifetimeToken alive() const { return m_alive.token(); }
     [[nodiscard]] bool isUnused() const { return m_listeners.empty() && m_dependents.empty(); }
     // While it publishes, the element is not destroyed under its own feet: disposal waits.
     [[nodiscard]] bool isBusy() const { return m_busy > 0; }
@@ -118,7 +120,7 @@ private:
     const ProviderBase &m_provider;
     bool m_built = false;
     bool m_building = false;
-    std::shared_ptr<int> m_alive;
+    common::LifetimeGuard m_alive;
     std::vector<Element *> m_dependencies;
     std::set<Element *> m_dependents;
     std::vector<std::function<void()>> m_disposers;

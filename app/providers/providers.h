@@ -162,7 +162,7 @@ protected:
     }
 
 private:
-    QCoro::Task<> run(QCoro::Task<T> task, std::weak_ptr<void> alive)
+    QCoro::Task<> run(QCoro::Task<T> task, common::LifetimeToken alive)
     {
         std::optional<AsyncValue<T>> outcome;
         try {
@@ -205,7 +205,7 @@ template<typename T>
 class Emitter
 {
 public:
-    Emitter(TypedElement<AsyncValue<T>> &element, std::weak_ptr<void> alive) : m_element(&element), m_alive(std::move(alive)) {}
+    Emitter(TypedElement<AsyncValue<T>> &element, common::LifetimeToken alive) : m_element(&element), m_alive(std::move(alive)) {}
     void send(T value) const
     {
         if (!m_alive.expired())
@@ -221,7 +221,7 @@ public:
     }
 private:
     TypedElement<AsyncValue<T>> *m_element;
-    std::weak_ptr<void> m_alive;
+    common::LifetimeToken m_alive;
 };
 
 template<typename T>

@@ -38,7 +38,8 @@ QLineEdit *passwordField(const QString &label, const QString &name, QWidget *par
 
 } // namespace
 
-ForcePasswordChangeDialog::ForcePasswordChangeDialog(protocol::Client &client, protocol::SessionManager &sessions, QWidget *parent)
+ForcePasswordChangeDialog::ForcePasswordChangeDialog(protocol::Client &client, protocol::SessionManager &sessions,
+                                                     const BrevadineColors &colors, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_client(client), m_sessions(sessions),
       m_password(passwordField(tr("New password"), QStringLiteral("newPassword"), this)),
       m_confirmation(passwordField(tr("Confirm password"), QStringLiteral("confirmPassword"), this)),
@@ -87,7 +88,7 @@ ForcePasswordChangeDialog::ForcePasswordChangeDialog(protocol::Client &client, p
                                  "QPushButton#setPassword { background: #6366F1; color: white; border: none; border-radius: 8px; }"
                                  "QPushButton#setPassword:disabled { background: rgba(99, 102, 241, 89); }"
                                  "QPushButton#signOutInstead { background: transparent; color: %2; border: none; }")
-                      .arg(hex(BrevadineColors::interfaceBlue), hex(BrevadineColors::mist)));
+                      .arg(hex(colors.interfaceBlue), hex(colors.mist)));
     connect(m_password, &QLineEdit::textChanged, this, &ForcePasswordChangeDialog::refresh);
     connect(m_confirmation, &QLineEdit::textChanged, this, &ForcePasswordChangeDialog::refresh);
     connect(m_submit, &QPushButton::clicked, this, [this] { submit(); });

@@ -3,6 +3,8 @@
 // closes it.
 #pragma once
 
+#include "app/theme/brevadine_colors.h"
+
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,7 +25,8 @@ class ForcePasswordChangeDialog : public QDialog
 public:
     // Ends with closedWith(true) when the password was set, closedWith(false) when the author
     // signed out instead; it then deletes itself.
-    ForcePasswordChangeDialog(protocol::Client &client, protocol::SessionManager &sessions, QWidget *parent = nullptr);
+    ForcePasswordChangeDialog(protocol::Client &client, protocol::SessionManager &sessions, const BrevadineColors &colors,
+                              QWidget *parent = nullptr);
 
     // The new password meets every rule and equals the confirmation.
     [[nodiscard]] bool isValid() const;

@@ -12,6 +12,7 @@
 #include "app/shell/app_config.h"
 #include "app/shell/shell_window.h"
 #include "app/state/author_profile_state.h"
+#include "app/theme/brevadine_colors.h"
 #include "protocol/auth/session_manager.h"
 #include "protocol/client/client.h"
 
@@ -70,8 +71,8 @@ SignInScreen::SignInScreen(ProviderContainer &container, protocol::Client &clien
     addWidget(m_checkingView);
 
     connect(m_form, &SignInForm::failed, this, [this](const QString &text) { showSnack(tr("Authentication failed: ") + text); });
-    connect(m_form, &SignInForm::signUpRequested, this, [] {
-        if (const std::optional<QString> site = appConfig().webUrl)
+    connect(m_form, &SignInForm::signUpRequested, this, [this] {
+        if (const std::optional<QString> site = m_container.read(appConfigProvider).webUrl)
             QDesktopServices::openUrl(QUrl(*site));
     });
     connect(&sessions, &protocol::SessionManager::sessionChanged, this, &SignInScreen::onAuthChanged);
@@ -140,7 +141,7 @@ QCoro::Task<bool> SignInScreen::checkMustChangePassword()
         co_return false;
     m_checking = false;
     refresh();
-    auto *dialog = new ForcePasswordChangeDialog(m_client, m_sessions, this);
+    auto *dialog = new ForcePasswordChangeDialog(m_client, m_sessions, m_container.read(brevadineColorsProvider), this);
     dialog->open();
     const bool passwordSet = co_await qCoro(dialog, &ForcePasswordChangeDialog::closedWith);
     co_return self && passwordSet;

@@ -19,17 +19,32 @@
 namespace brevadine::app {
 namespace {
 
-// The client and the session manager of the attempt that succeeded, for the view tree.
-QPointer<protocol::Client> g_client;
-QPointer<protocol::SessionManager> g_sessions;
+// The client and the session manager of the attempt that succeeded, for the view tree; none
+// before. Guarded: the bootstrap that owns them may go before the container.
+struct SucceededAttempt
+{
+    QPointer<protocol::Client> client;
+    QPointer<protocol::SessionManager> sessions;
+};
 
-const Provider<protocol::Client *> currentClient(QStringLiteral("currentClient"),
-                                                 [](Ref &) -> protocol::Client * { return g_client.data(); });
+class SucceededAttemptNotifier final : public Notifier<SucceededAttempt>
+{
+public:
+    SucceededAttempt build() override { return {}; }
+};
+
+const NotifierProvider<SucceededAttemptNotifier> succeededAttempt(QStringLiteral("succeededAttempt"));
+
+const Provider<protocol::Client *> currentClient(QStringLiteral("currentClient"), [](Ref &ref) -> protocol::Client * {
+    return ref.watch(succeededAttempt).client.data();
+});
 const Provider<protocol::SessionManager *> currentSessions(QStringLiteral("currentSessions"),
-                                                           [](Ref &) -> protocol::SessionManager * { return g_sessions.data(); });
+                                                           [](Ref &ref) -> protocol::SessionManager * {
+    return ref.watch(succeededAttempt).sessions.data();
+});
 // The queue is the session's user's from the start, before the profile has loaded.
-const Provider<protocol::Uuid> sessionQueueOwner(QStringLiteral("sessionQueueOwner"), [](Ref &) {
-    const protocol::SessionManager *sessions = g_sessions.data();
+const Provider<protocol::Uuid> sessionQueueOwner(QStringLiteral("sessionQueueOwner"), [](Ref &ref) {
+    const protocol::SessionManager *sessions = ref.read(succeededAttempt).sessions.data();
     return sessions && sessions->session() ? sessions->session()->authUserId : protocol::Uuid();
 });
 
@@ -134,12 +149,13 @@ QCoro::Task<> AppBootstrap::bootstrap()
     m_errorText.clear();
     show(Phase::Splash, new SplashScreen(this));
     try {
-        co_await m_embedded.ensureRunning(appConfig().apiUrl);
+        const AppConfig config = m_container.read(appConfigProvider);
+        co_await m_embedded.ensureRunning(config.apiUrl);
         if (!self || generation != m_generation)
             co_return;
         auto attempt = std::make_unique<Attempt>();
         attempt->store = m_settings.sessionStore();
-        attempt->client = std::make_unique<protocol::Client>(appConfig().apiUrl);
+        attempt->client = std::make_unique<protocol::Client>(config.apiUrl);
         attempt->sessions = std::make_unique<protocol::SessionManager>(*attempt->store);
         attempt->sessions->attach(*attempt->client);
         Attempt &current = *attempt;
@@ -160,14 +176,11 @@ QCoro::Task<> AppBootstrap::bootstrap()
             co_return;
 
         m_succeeded = &current;
-        g_client = current.client.get();
-        g_sessions = current.sessions.get();
-        m_container.invalidate(currentClient);
-        m_container.invalidate(currentSessions);
-        resetAppContext();
+        succeededAttempt.notifier(m_container).setState({current.client.get(), current.sessions.get()});
+        m_container.invalidate(appContextProvider);
         logger().listen(m_container);
         questTracker().listen(m_container);
-        const std::optional<QString> site = appConfig().webUrl;
+        const std::optional<QString> site = config.webUrl;
         // This machine's own server has no web site to register on.
         const bool registerInApp = !site || EmbeddedServer::isLoopback(QUrl(*site));
         show(Phase::Root, new MyApp(m_container, *current.client, *current.sessions, registerInApp, this));

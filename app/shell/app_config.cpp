@@ -6,12 +6,12 @@
 #include <QFile>
 
 namespace brevadine::app {
-namespace {
 
-std::optional<AppConfig> g_appConfig;
-std::optional<QLocale> g_numberFormat;
+const Provider<AppConfig> appConfigProvider(QStringLiteral("appConfigProvider"), [](Ref &) -> AppConfig {
+    throw std::logic_error("appConfigProvider must be overridden");
+});
 
-} // namespace
+const Provider<QLocale> numberFormat(QStringLiteral("numberFormat"), [](Ref &) { return groupedNumberFormat(QLocale()); });
 
 AppConfig parseAppConfig(const QByteArray &text)
 {
@@ -40,29 +40,10 @@ AppConfig loadAppConfig(const QString &path)
     return parseAppConfig(file.readAll());
 }
 
-const AppConfig &appConfig()
-{
-    if (!g_appConfig)
-        throw std::logic_error("appConfig read before start-up set it");
-    return *g_appConfig;
-}
-
-void setAppConfig(AppConfig config)
-{
-    g_appConfig = std::move(config);
-}
-
-const QLocale &numberFormat()
-{
-    if (!g_numberFormat)
-        throw std::logic_error("numberFormat read before start-up set it");
-    return *g_numberFormat;
-}
-
-void setNumberFormat(QLocale locale)
+QLocale groupedNumberFormat(QLocale locale)
 {
     locale.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
-    g_numberFormat = std::move(locale);
+    return locale;
 }
 
 } // namespace brevadine::app

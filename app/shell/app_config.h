@@ -1,6 +1,8 @@
 // app/shell/app_config.h: the start-up configuration read from "assets/config.json", and the
-// process-wide values start-up sets before any view reads them.
+// app-wide values views read from the container: the configuration and the number format.
 #pragma once
+
+#include "app/providers/providers.h"
 
 #include <QLocale>
 #include <QString>
@@ -26,11 +28,10 @@ public:
 [[nodiscard]] AppConfig loadAppConfig(const QString &path);
 [[nodiscard]] AppConfig parseAppConfig(const QByteArray &text);
 
-// Reading one of these before start-up set it is a programming error (std::logic_error).
-const AppConfig &appConfig();
-void setAppConfig(AppConfig config);
-// The decimal format of the default locale, digits grouped.
-const QLocale &numberFormat();
-void setNumberFormat(QLocale locale);
+// The configuration start-up read; MainApp overrides it (reading it before is a std::logic_error).
+extern const Provider<AppConfig> appConfigProvider;
+// The app-wide decimal number format: the default locale's, digits grouped (12,345).
+extern const Provider<QLocale> numberFormat;
+[[nodiscard]] QLocale groupedNumberFormat(QLocale locale);
 
 } // namespace brevadine::app

@@ -12,6 +12,7 @@
 #include "app/state/navigation_state.h"
 #include "app/state/project_state.h"
 #include "app/state/session_state.h"
+#include "app/theme/appearance_state.h"
 #include "app/theme/brevadine_colors.h"
 
 #include <QHBoxLayout>
@@ -37,7 +38,7 @@ class TasksPane : public SectionPlaceholder
 {
 public:
     TasksPane(ProviderContainer &container, QWidget *parent)
-        : SectionPlaceholder(sectionLabel(BrevadineSection::tasks), parent), m_hint(new QLabel(this))
+        : SectionPlaceholder(container, sectionLabel(BrevadineSection::tasks), parent), m_hint(new QLabel(this))
     {
         m_hint->setObjectName(QStringLiteral("tasksHint"));
         m_hint->setAlignment(Qt::AlignCenter);
@@ -59,7 +60,8 @@ private:
 
 } // namespace
 
-SectionPlaceholder::SectionPlaceholder(const QString &title, QWidget *parent) : QWidget(parent), m_title(title)
+SectionPlaceholder::SectionPlaceholder(ProviderContainer &container, const QString &title, QWidget *parent)
+    : QWidget(parent), m_container(container), m_title(title)
 {
     setObjectName(QStringLiteral("sectionPlaceholder"));
 }
@@ -72,7 +74,7 @@ void SectionPlaceholder::paintEvent(QPaintEvent *)
     font.setPointSize(20);
     font.setWeight(QFont::DemiBold);
     painter.setFont(font);
-    painter.setPen(slot(BrevadineColors::ink));
+    painter.setPen(slot(m_container.read(brevadineColorsProvider).ink));
     painter.drawText(rect().adjusted(0, 0, 0, -rect().height() / 3), Qt::AlignCenter, m_title);
 }
 
@@ -83,7 +85,7 @@ MainContentFrame::MainContentFrame(ProviderContainer &container, QWidget *parent
     for (BrevadineSection section : kBrevadineSections) {
         const QString title = section == BrevadineSection::activityLog ? tr("Activity Log") : sectionLabel(section);
         QWidget *pane = section == BrevadineSection::tasks ? static_cast<QWidget *>(new TasksPane(container, this))
-                                                           : new SectionPlaceholder(title, this);
+                                                           : new SectionPlaceholder(container, title, this);
         pane->setProperty("section", sectionName(section));
         panes[size_t(sectionPaneIndex(section))] = pane;
     }
@@ -101,7 +103,7 @@ MyHomePage::MyHomePage(ProviderContainer &container, QWidget *parent)
     column->setSpacing(0);
 
     m_windowBar->setObjectName(QStringLiteral("windowBar"));
-    m_windowBar->setFixedHeight(int(40 * uiScaleFactor()));
+    m_windowBar->setFixedHeight(int(40 * uiScaleFactor(container.read(uiScaleProvider))));
     m_windowBar->setAutoFillBackground(true);
     ShellWindow::markDragArea(m_windowBar);
     auto *bar = new QHBoxLayout(m_windowBar);
@@ -158,7 +160,7 @@ bool MyHomePage::showsSplash() const
 void MyHomePage::refresh()
 {
     QPalette bar = m_windowBar->palette();
-    bar.setColor(QPalette::Window, slot(BrevadineColors::inkBlack));
+    bar.setColor(QPalette::Window, slot(m_container.read(brevadineColorsProvider).inkBlack));
     m_windowBar->setPalette(bar);
     const bool impersonating = m_container.read(impersonatedProfileProvider).has_value();
     setCurrentWidget(!m_profileLoaded && !impersonating ? m_splash : m_page);

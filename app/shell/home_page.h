@@ -26,10 +26,11 @@ class SectionPlaceholder : public QWidget
 {
     Q_OBJECT
 public:
-    SectionPlaceholder(const QString &title, QWidget *parent = nullptr);
+    SectionPlaceholder(ProviderContainer &container, const QString &title, QWidget *parent = nullptr);
 protected:
     void paintEvent(QPaintEvent *event) override;
 private:
+    ProviderContainer &m_container;
     QString m_title;
 };
 

@@ -11,6 +11,7 @@ namespace brevadine::app {
 
 MainApp::MainApp(StartOptions options) : m_container(std::make_unique<ProviderContainer>())
 {
+    m_container->overrideWithValue(appConfigProvider, options.config);
     m_container->overrideWithValue(cacheStoreProvider, CacheStore::open(options.applicationSupportFolder));
     if (options.preferences)
         m_container->overrideWithValue(preferenceStoreProvider, options.preferences);

@@ -15,6 +15,7 @@ class PreferenceStore;
 
 struct StartOptions
 {
+    AppConfig config;                              // read from "assets/config.json"
     QString applicationSupportFolder;              // the cache and the embedded server's data
     std::shared_ptr<PreferenceStore> preferences;  // the application's QSettings unless given
     ShellSettings shell;
@@ -23,8 +24,8 @@ struct StartOptions
 class MainApp
 {
 public:
-    // Expects appConfig() set. Opens the cache (FileWriteError when it cannot), then shows the
-    // window with the first bootstrap attempt running.
+    // Puts the configuration into the container, opens the cache (FileWriteError when it
+    // cannot), then shows the window with the first bootstrap attempt running.
     explicit MainApp(StartOptions options);
     ~MainApp();
 

@@ -12,14 +12,6 @@
 #include <QVBoxLayout>
 
 namespace brevadine::app {
-namespace {
-double g_uiScaleFactor = 1.0;
-} // namespace
-
-double uiScaleFactor()
-{
-    return g_uiScaleFactor;
-}
 
 MyApp::MyApp(ProviderContainer &container, protocol::Client &client, protocol::SessionManager &sessions, bool registerInApp,
              QWidget *parent)
@@ -33,7 +25,6 @@ MyApp::MyApp(ProviderContainer &container, protocol::Client &client, protocol::S
     layout->addWidget(m_signIn);
 
     applyPalette(container.read(themePaletteProvider));
-    g_uiScaleFactor = app::uiScaleFactor(container.read(uiScaleProvider));
     applyTheme();
     m_paletteWatch = container.listen(themePaletteProvider, [this](const BrevadinePalette *, const BrevadinePalette &palette) {
         applyPalette(palette);
@@ -42,7 +33,6 @@ MyApp::MyApp(ProviderContainer &container, protocol::Client &client, protocol::S
     m_scaleWatch = container.listen(uiScaleProvider, [this](const UiScale *previous, const UiScale &scale) {
         if (previous && *previous == scale)
             return;
-        g_uiScaleFactor = app::uiScaleFactor(scale);
         rebuildAll();
     });
 }
@@ -52,21 +42,21 @@ void MyApp::applyPalette(const BrevadinePalette &palette)
     if (m_palette && m_palette->id == palette.id && m_palette->sameColorsAs(palette))
         return;
     m_palette = palette;
-    BrevadineColors::fill(palette);
     ++m_colorRebuilds;
     applyTheme();
 }
 
 void MyApp::applyTheme()
 {
-    const BrevadineTheme theme = BrevadineTheme::lightEditorial(m_container.read(accentColorProvider));
+    const BrevadineTheme theme =
+        BrevadineTheme::lightEditorial(m_container.read(accentColorProvider), m_container.read(brevadineColorsProvider));
     QApplication::setPalette(theme.palette());
     rebuildAll();
 }
 
 void MyApp::rebuildAll()
 {
-    // Views paint from the slots, which no state tracks: after this frame, every view repaints.
+    // Views read the slots when they paint, and watch none: after this frame, every view repaints.
     QTimer::singleShot(0, this, [this] {
         for (QWidget *view : findChildren<QWidget *>())
             view->update();

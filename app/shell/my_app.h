@@ -1,6 +1,5 @@
 // app/shell/my_app.h: the application root: applies the active palette, the accent colour and
-// the interface scale to the colour slots and the theme, and repaints the whole tree when one
-// of them changes. Its content is the sign-in screen with the home page behind it.
+// the interface scale to the theme, and repaints the whole tree when one of them changes. Its content is the sign-in screen with the home page behind it.
 #pragma once
 
 #include "app/providers/provider_container.h"
@@ -27,8 +26,8 @@ public:
           QWidget *parent = nullptr);
 
     [[nodiscard]] SignInScreen *signInScreen() const { return m_signIn; }
-    // How many times the slots were copied from a palette: a palette equal in id and colours
-    // to the last one copies nothing.
+    // How many times a palette was applied: a palette equal in id and colours to the last one
+    // applies nothing.
     [[nodiscard]] int colorRebuilds() const { return m_colorRebuilds; }
 
 private:
@@ -44,8 +43,5 @@ private:
     Subscription m_accentWatch;
     Subscription m_scaleWatch;
 };
-
-// The text-scale factor of the current interface scale; start-up sets it from the scale state.
-double uiScaleFactor();
 
 } // namespace brevadine::app

@@ -2,16 +2,14 @@
 #include "app/state/app_context.h"
 
 namespace brevadine::app {
-namespace {
-AppContext &instance()
+
+const Provider<std::shared_ptr<AppContext>> appContextProvider(QStringLiteral("appContextProvider"),
+                                                               [](Ref &) { return std::make_shared<AppContext>(); });
+
+AppContext &appContext(ProviderContainer &container)
 {
-    static AppContext context;
-    return context;
+    // The element holds the pointer until the provider is invalidated.
+    return *container.read(appContextProvider);
 }
-} // namespace
-
-AppContext &appContext() { return instance(); }
-
-void resetAppContext() { instance() = AppContext{}; }
 
 } // namespace brevadine::app

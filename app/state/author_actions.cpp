@@ -18,7 +18,7 @@ QCoro::Task<> AuthorActions::setActiveProject(ProviderContainer &container, Proj
         co_return;
     co_await invalidatingOnFailure(refreshing(container, authorProfileProvider, initialLoadProvider), "Error setting current project: ",
                                    serverClient(container).projects.setAuthorCurrentProject(*profile, project.id));
-    AppEvent::fire(container, std::make_shared<const CurrentProjectChangedEvent>(*profile, project));
+    AppEvent::fire<CurrentProjectChangedEvent>(container, *profile, project);
     invalidateAll(container, authorProfileProvider, initialLoadProvider);
 }
 

@@ -46,7 +46,7 @@ const NotifierProvider<ImpersonatedProfileNotifier> impersonatedProfileProvider(
 QCoro::Task<std::optional<AuthorProfile>> loadAuthorProfile(Ref ref)
 {
     if (std::optional<AuthorProfile> impersonated = ref.watch(impersonatedProfileProvider)) {
-        appContext().authorProfile = impersonated;
+        appContext(ref.container()).authorProfile = impersonated;
         co_return impersonated;
     }
     protocol::SessionManager *sessions = ref.read(sessionManagerProvider);
@@ -63,7 +63,7 @@ QCoro::Task<std::optional<AuthorProfile>> loadAuthorProfile(Ref ref)
         std::optional<AuthorProfile> fetched = co_await client->author.getAuthorProfile(authUserId);
         // A user the server keeps no profile for still needs one to work with.
         AuthorProfile profile = fetched ? std::move(*fetched) : AuthorProfile{.authUserId = authUserId};
-        appContext().authorProfile = profile;
+        appContext(container).authorProfile = profile;
         cache->put(key, QString::fromStdString(common::writeJson(profile.toJson())));
         pushPreferences(container, profile);
         co_return profile;
@@ -75,7 +75,7 @@ QCoro::Task<std::optional<AuthorProfile>> loadAuthorProfile(Ref ref)
     if (!cached)
         std::rethrow_exception(serverFailure);
     AuthorProfile profile = AuthorProfile::fromJson(common::parseJson(cached->toUtf8()));
-    appContext().authorProfile = profile;
+    appContext(container).authorProfile = profile;
     pushPreferences(container, profile);
     co_return profile;
 }

@@ -15,7 +15,7 @@ bool CanvasAutoSaveNotifier::build()
     return true;
 }
 
-QCoro::Task<> CanvasAutoSaveNotifier::loadFromPrefs(std::weak_ptr<void> alive)
+QCoro::Task<> CanvasAutoSaveNotifier::loadFromPrefs(common::LifetimeToken alive)
 {
     const std::shared_ptr<PreferenceStore> store = ref().read(preferenceStoreProvider);
     try {

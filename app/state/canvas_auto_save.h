@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/providers/providers.h"
+#include "common/lifetime_guard.h"
 
 #include <QString>
 
@@ -17,7 +18,7 @@ public:
     QCoro::Task<> setEnabled(bool enabled);
 
 private:
-    QCoro::Task<> loadFromPrefs(std::weak_ptr<void> alive);
+    QCoro::Task<> loadFromPrefs(common::LifetimeToken alive);
     QString m_key;
 };
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "app/providers/providers.h"
-#include "protocol/client/clock.h"
+#include "protocol/clock.h"
 #include "protocol/values/uuid.h"
 
 #include <QHash>

@@ -21,12 +21,6 @@ Json orNull(const std::optional<QString> &text)
     return text ? Json(text->toStdString()) : Json(nullptr);
 }
 
-template<typename E, typename... Args>
-void fire(ProviderContainer &container, Args &&...args)
-{
-    AppEvent::fire(container, std::make_shared<const E>(std::forward<Args>(args)...));
-}
-
 Refresh refreshTree(ProviderContainer &container) { return refreshing(container, initialLoadProvider); }
 
 // A rename: the server's answer names the event; the tree is refreshed either way.
@@ -35,7 +29,7 @@ QCoro::Task<> renameOnline(ProviderContainer &container, const char *prefix, QCo
 {
     const std::optional<Record> renamed = co_await invalidatingOnFailure(refreshTree(container), prefix, std::move(call));
     if (renamed)
-        fire<Event>(container, *renamed);
+        AppEvent::fire<Event>(container, *renamed);
     container.invalidate(initialLoadProvider);
 }
 
@@ -63,7 +57,7 @@ QCoro::Task<Book> ProjectActions::createBook(ProviderContainer &container, NewBo
 {
     if (readIsOnline(container)) {
         const Book book = co_await reportingFailure("Error creating book: ", serverClient(container).projects.createBook(request));
-        fire<BookCreatedEvent>(container, book);
+        AppEvent::fire<BookCreatedEvent>(container, book);
         invalidateAll(container, projectListProvider, projectFullListProvider,
                       projectBooksProvider(std::optional<Uuid>(projectId)), initialLoadProvider);
         co_return book;
@@ -86,7 +80,7 @@ QCoro::Task<Draft> ProjectActions::createDraft(ProviderContainer &container, New
     if (readIsOnline(container)) {
         const Draft draft = co_await invalidatingOnFailure(refreshTree(container), "Error creating draft: ",
                                                            serverClient(container).projects.createDraft(request));
-        fire<DraftCreatedEvent>(container, draft);
+        AppEvent::fire<DraftCreatedEvent>(container, draft);
         container.invalidate(initialLoadProvider);
         co_return draft;
     }
@@ -117,7 +111,7 @@ QCoro::Task<> ProjectActions::createChapter(ProviderContainer &container, NewCha
 {
     if (readIsOnline(container)) {
         const Chapter chapter = co_await reportingFailure("Error creating chapter: ", serverClient(container).projects.createChapter(request));
-        fire<ChapterCreatedEvent>(container, chapter);
+        AppEvent::fire<ChapterCreatedEvent>(container, chapter);
         container.invalidate(initialLoadProvider);
         co_return;
     }
@@ -136,7 +130,7 @@ QCoro::Task<> ProjectActions::createChapterInPart(ProviderContainer &container, 
         const NewChapterRequest request{.draftId = draftId, .title = title, .partId = partId};
         const Chapter chapter = co_await invalidatingOnFailure(refreshTree(container), nullptr,
                                                                serverClient(container).projects.createChapter(request));
-        fire<ChapterCreatedEvent>(container, chapter);
+        AppEvent::fire<ChapterCreatedEvent>(container, chapter);
         container.invalidate(initialLoadProvider);
         co_return;
     }
@@ -156,7 +150,7 @@ QCoro::Task<std::optional<Scene>> ProjectActions::createScene(ProviderContainer 
         const std::optional<Scene> scene = co_await invalidatingOnFailure(
             refreshTree(container), "Error creating scene: ", serverClient(container).projects.createScene(request));
         if (scene)
-            fire<SceneCreatedEvent>(container, *scene);
+            AppEvent::fire<SceneCreatedEvent>(container, *scene);
         container.invalidate(initialLoadProvider);
         co_return scene;
     }
@@ -226,7 +220,7 @@ QCoro::Task<> ProjectActions::deleteBook(ProviderContainer &container, Uuid book
     const bool online = readIsOnline(container);
     if (online) {
         co_await reportingFailure("Error deleting book: ", serverClient(container).projects.deleteBook(bookId));
-        fire<BookDeletedEvent>(container, title, projectName);
+        AppEvent::fire<BookDeletedEvent>(container, title, projectName);
     } else {
         co_await deleteOffline(container, bookId, OpType::deleteBook);
     }
@@ -249,7 +243,7 @@ QCoro::Task<> ProjectActions::deleteDraft(ProviderContainer &container, Uuid dra
     };
     if (readIsOnline(container)) {
         co_await invalidatingOnFailure(refresh, "Error deleting draft: ", serverClient(container).projects.deleteDraft(draftId));
-        fire<DraftDeletedEvent>(container, name);
+        AppEvent::fire<DraftDeletedEvent>(container, name);
     } else {
         co_await deleteOffline(container, draftId, OpType::deleteDraft);
     }
@@ -264,7 +258,7 @@ QCoro::Task<> ProjectActions::deleteChapter(ProviderContainer &container, Uuid c
     };
     if (readIsOnline(container)) {
         co_await invalidatingOnFailure(refresh, "Error deleting chapter: ", serverClient(container).projects.deleteChapter(chapterId));
-        fire<ChapterDeletedEvent>(container, title);
+        AppEvent::fire<ChapterDeletedEvent>(container, title);
     } else {
         co_await deleteOffline(container, chapterId, OpType::deleteChapter);
     }
@@ -276,7 +270,7 @@ QCoro::Task<> ProjectActions::deleteScene(ProviderContainer &container, Uuid sce
     if (readIsOnline(container)) {
         co_await invalidatingOnFailure(refreshTree(container), "Error deleting scene: ",
                                        serverClient(container).projects.deleteScene(sceneId));
-        fire<SceneDeletedEvent>(container, title);
+        AppEvent::fire<SceneDeletedEvent>(container, title);
     } else {
         co_await deleteOffline(container, sceneId, OpType::deleteScene);
     }

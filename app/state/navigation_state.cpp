@@ -14,7 +14,7 @@ bool StoredToggleNotifier::build()
 
 QCoro::Task<> StoredToggleNotifier::restore()
 {
-    const std::weak_ptr<int> alive = m_alive;
+    const common::LifetimeToken alive = m_alive.token();
     const auto preferences = ref().read(preferenceStoreProvider);
     const std::optional<bool> stored = co_await preferences->readBool(m_key);
     if (!alive.expired())
@@ -29,7 +29,7 @@ void StoredToggleNotifier::toggle()
 
 QCoro::Task<> StoredToggleNotifier::store()
 {
-    const std::weak_ptr<int> alive = m_alive;
+    const common::LifetimeToken alive = m_alive.token();
     const auto preferences = ref().read(preferenceStoreProvider);
     if (alive.expired())
         co_return;

@@ -6,6 +6,7 @@
 
 #include "app/providers/providers.h"
 #include "app/state/sections.h"
+#include "common/lifetime_guard.h"
 #include "protocol/records.h"
 
 #include <QCoroTask>
@@ -30,7 +31,7 @@ private:
     QCoro::Task<> store();
     QString m_key;
     bool m_initial;
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    common::LifetimeGuard m_alive;
 };
 
 class ShowSceneNamesNotifier final : public StoredToggleNotifier

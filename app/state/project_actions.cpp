@@ -16,12 +16,6 @@ using namespace protocol;
 
 namespace {
 
-template<typename E, typename... Args>
-void fire(ProviderContainer &container, Args &&...args)
-{
-    AppEvent::fire(container, std::make_shared<const E>(std::forward<Args>(args)...));
-}
-
 class NullAnswerError : public std::runtime_error
 {
 public:
@@ -35,7 +29,7 @@ QCoro::Task<Project> ProjectActions::createProject(ProviderContainer &container,
     const Project project = co_await invalidatingOnFailure(refreshing(container, projectListProvider, projectFullListProvider),
                                                            "Error creating project: ",
                                                            serverClient(container).projects.createProject(request));
-    fire<ProjectCreatedEvent>(container, project);
+    AppEvent::fire<ProjectCreatedEvent>(container, project);
     std::exception_ptr failure;
     try {
         co_await AuthorActions::setActiveProject(container, project);
@@ -60,7 +54,7 @@ QCoro::Task<Project> ProjectActions::updateProject(ProviderContainer &container,
         reportActionFailure("Error updating project: ", failure);
         std::rethrow_exception(failure);
     }
-    fire<ProjectEditedEvent>(container, *updated);
+    AppEvent::fire<ProjectEditedEvent>(container, *updated);
     co_return *updated;
 }
 
@@ -68,7 +62,7 @@ QCoro::Task<> ProjectActions::deleteProject(ProviderContainer &container, Projec
 {
     co_await invalidatingOnFailure(refreshing(container, projectListProvider, projectFullListProvider, initialLoadProvider),
                                    "Error deleting project: ", serverClient(container).projects.deleteProject(project.id));
-    fire<ProjectDeletedEvent>(container, project);
+    AppEvent::fire<ProjectDeletedEvent>(container, project);
     invalidateAll(container, projectListProvider, projectFullListProvider, initialLoadProvider);
 }
 
@@ -92,7 +86,7 @@ QCoro::Task<> ProjectActions::updateBook(ProviderContainer &container, Book book
         reportActionFailure("Error updating book: ", failure);
         std::rethrow_exception(failure);
     }
-    fire<BookEditedEvent>(container, *updated);
+    AppEvent::fire<BookEditedEvent>(container, *updated);
 }
 
 QCoro::Task<QString> ProjectActions::uploadBookCover(ProviderContainer &container, PickedFile file, Book book)
@@ -108,7 +102,7 @@ QCoro::Task<QString> ProjectActions::uploadBookCover(ProviderContainer &containe
     const QByteArray bytes = input.readAll();
     const QString stored = co_await reportingFailure("Error uploading book cover: ",
                                                      serverClient(container).fileUpload.uploadCover(bytes, file.name));
-    fire<CoverUploadedEvent>(container, book);
+    AppEvent::fire<CoverUploadedEvent>(container, book);
     invalidateAll(container, projectFullListProvider, projectBooksProvider, initialLoadProvider);
     co_return stored;
 }
@@ -125,7 +119,7 @@ QCoro::Task<> ProjectActions::setDraftActive(ProviderContainer &container, Uuid 
     const std::optional<Draft> draft = co_await invalidatingOnFailure(
         refreshing(container, initialLoadProvider), "Error setting draft active: ", serverClient(container).projects.setDraftActive(draftId));
     if (draft)
-        fire<DraftActivatedEvent>(container, *draft);
+        AppEvent::fire<DraftActivatedEvent>(container, *draft);
     container.invalidate(initialLoadProvider);
 }
 

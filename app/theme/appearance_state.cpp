@@ -17,7 +17,7 @@ std::shared_ptr<PreferenceStore> preferences(Ref &ref) { return ref.read(prefere
 template<typename Call>
 QCoro::Task<> tellServer(Ref ref, Call call)
 {
-    const std::optional<protocol::AuthorProfile> profile = appContext().authorProfile;
+    const std::optional<protocol::AuthorProfile> profile = appContext(ref.container()).authorProfile;
     if (!profile)
         co_return;
     try {
@@ -39,7 +39,7 @@ BrevadinePalette ThemePaletteNotifier::build()
 
 QCoro::Task<> ThemePaletteNotifier::restore()
 {
-    const std::weak_ptr<int> alive = m_alive;
+    const common::LifetimeToken alive = m_alive.token();
     const auto store = preferences(ref());
     const std::optional<QString> id = co_await store->readText(AppearanceKeys::kPaletteId);
     if (alive.expired() || !id)
@@ -71,7 +71,7 @@ QCoro::Task<std::optional<BrevadinePalette>> ThemePaletteNotifier::cachedCustom(
 
 QCoro::Task<> ThemePaletteNotifier::setPalette(BrevadinePalette palette)
 {
-    const std::weak_ptr<int> alive = m_alive;
+    const common::LifetimeToken alive = m_alive.token();
     Ref ref = this->ref();
     setState(palette);
     const auto store = preferences(ref);
@@ -91,7 +91,7 @@ QCoro::Task<> ThemePaletteNotifier::setPalette(BrevadinePalette palette)
 
 QCoro::Task<> ThemePaletteNotifier::syncFromProfile(std::optional<QString> paletteId)
 {
-    const std::weak_ptr<int> alive = m_alive;
+    const common::LifetimeToken alive = m_alive.token();
     const auto store = preferences(ref());
     if (paletteId && !BrevadinePalette::isBuiltInId(*paletteId)) {
         co_await store->writeText(AppearanceKeys::kPaletteId, *paletteId);
@@ -133,7 +133,7 @@ Argb AccentColorNotifier::build()
 
 QCoro::Task<> AccentColorNotifier::restore()
 {
-    const std::weak_ptr<int> alive = m_alive;
+    const common::LifetimeToken alive = m_alive.token();
     const auto store = preferences(ref());
     const std::optional<qint64> stored = co_await store->readInt(AppearanceKeys::kAccentColor);
     if (!alive.expired() && stored)
@@ -166,7 +166,7 @@ UiScale UiScaleNotifier::build()
 
 QCoro::Task<> UiScaleNotifier::restore()
 {
-    const std::weak_ptr<int> alive = m_alive;
+    const common::LifetimeToken alive = m_alive.token();
     const auto store = preferences(ref());
     const std::optional<QString> stored = co_await store->readText(AppearanceKeys::kUiScale);
     if (!alive.expired() && stored)

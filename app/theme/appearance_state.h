@@ -8,6 +8,7 @@
 #include "app/providers/providers.h"
 #include "app/theme/brevadine_palette.h"
 #include "app/theme/ui_scale.h"
+#include "common/lifetime_guard.h"
 
 #include <QCoroTask>
 
@@ -42,7 +43,7 @@ private:
     QCoro::Task<std::optional<BrevadinePalette>> cachedCustom(QString id);
 
     std::map<QString, BrevadinePalette> m_custom;
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    common::LifetimeGuard m_alive;
 };
 
 class AccentColorNotifier final : public Notifier<Argb>
@@ -53,7 +54,7 @@ public:
     QCoro::Task<> syncFromProfile(Argb color);   // without telling the server
 private:
     QCoro::Task<> restore();
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    common::LifetimeGuard m_alive;
 };
 
 class UiScaleNotifier final : public Notifier<UiScale>
@@ -63,7 +64,7 @@ public:
     QCoro::Task<> setScale(UiScale scale);
 private:
     QCoro::Task<> restore();
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    common::LifetimeGuard m_alive;
 };
 
 extern const NotifierProvider<ThemePaletteNotifier> themePaletteProvider;

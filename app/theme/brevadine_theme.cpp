@@ -1,8 +1,6 @@
 // app/theme/brevadine_theme.cpp
 #include "app/theme/brevadine_theme.h"
 
-#include "app/theme/brevadine_colors.h"
-
 namespace brevadine::app {
 namespace {
 
@@ -21,11 +19,11 @@ const QString kDisplayFamily = QStringLiteral("Plus Jakarta Sans");
 
 } // namespace
 
-BrevadineTheme BrevadineTheme::lightEditorial(Argb accent)
+BrevadineTheme BrevadineTheme::lightEditorial(Argb accent, const BrevadineColors &colors)
 {
     const QColor accentColor = QColor::fromRgba(accent);
-    const QColor ink = QColor::fromRgba(BrevadineColors::ink);
-    const QColor softInk = QColor::fromRgba(BrevadineColors::softInk);
+    const QColor ink = QColor::fromRgba(colors.ink);
+    const QColor softInk = QColor::fromRgba(colors.softInk);
     BrevadineTheme theme;
     theme.primary = accentColor;
     theme.onPrimary = Qt::white;

@@ -3,7 +3,7 @@
 // The dark frame paints itself from the colour slots and does not use it.
 #pragma once
 
-#include "app/theme/brevadine_palette.h"
+#include "app/theme/brevadine_colors.h"
 
 #include <QColor>
 #include <QPalette>
@@ -33,9 +33,9 @@ struct BrevadineTheme
     QColor dialogBackground, dialogBorder;
     QColor fieldFill, fieldBorder, fieldFocusedBorder, fieldLabel, fieldHint;
 
-    // Reads BrevadineColors::ink and ::softInk now: a palette change reaches the theme only
+    // Takes the ink and soft-ink slots as they are now: a palette change reaches the theme only
     // through the rebuild of the root that follows it.
-    static BrevadineTheme lightEditorial(Argb accent);
+    static BrevadineTheme lightEditorial(Argb accent, const BrevadineColors &colors);
 
     [[nodiscard]] QPalette palette() const;
     [[nodiscard]] QString styleSheet() const;   // the standard controls' shapes and borders

@@ -11,10 +11,10 @@ namespace brevadine::app {
 
 QCoro::Task<> CustomColorSchemesNotifier::load()
 {
-    const std::optional<protocol::AuthorProfile> profile = appContext().authorProfile;
+    const std::optional<protocol::AuthorProfile> profile = appContext(ref().container()).authorProfile;
     if (!profile)
         co_return;
-    const std::weak_ptr<int> alive = m_alive;
+    const common::LifetimeToken alive = m_alive.token();
     Ref ref = this->ref();
     try {
         protocol::RecordList<protocol::CustomColorScheme> schemes =
@@ -34,10 +34,10 @@ QCoro::Task<> CustomColorSchemesNotifier::load()
 QCoro::Task<std::optional<protocol::CustomColorScheme>> CustomColorSchemesNotifier::save(
     BrevadinePalette palette, std::optional<protocol::Uuid> id, bool isPublic, QString name)
 {
-    const std::optional<protocol::AuthorProfile> profile = appContext().authorProfile;
+    const std::optional<protocol::AuthorProfile> profile = appContext(ref().container()).authorProfile;
     if (!profile)
         co_return std::nullopt;
-    const std::weak_ptr<int> alive = m_alive;
+    const common::LifetimeToken alive = m_alive.token();
     Ref ref = this->ref();
     const protocol::CustomColorScheme stored = co_await ref.read(clientProvider)->colorScheme.saveScheme(
         profile->id, customFromPalette(palette, profile->id, id, isPublic, name));
@@ -52,10 +52,10 @@ QCoro::Task<std::optional<protocol::CustomColorScheme>> CustomColorSchemesNotifi
 
 QCoro::Task<std::optional<protocol::CustomColorScheme>> CustomColorSchemesNotifier::saveCopy(protocol::Uuid sourceSchemeId)
 {
-    const std::optional<protocol::AuthorProfile> profile = appContext().authorProfile;
+    const std::optional<protocol::AuthorProfile> profile = appContext(ref().container()).authorProfile;
     if (!profile)
         co_return std::nullopt;
-    const std::weak_ptr<int> alive = m_alive;
+    const common::LifetimeToken alive = m_alive.token();
     const protocol::CustomColorScheme copy =
         co_await ref().read(clientProvider)->colorScheme.saveCopy(profile->id, sourceSchemeId);
     if (!alive.expired())
@@ -65,10 +65,10 @@ QCoro::Task<std::optional<protocol::CustomColorScheme>> CustomColorSchemesNotifi
 
 QCoro::Task<> CustomColorSchemesNotifier::remove(protocol::Uuid schemeId)
 {
-    const std::optional<protocol::AuthorProfile> profile = appContext().authorProfile;
+    const std::optional<protocol::AuthorProfile> profile = appContext(ref().container()).authorProfile;
     if (!profile)
         co_return;
-    const std::weak_ptr<int> alive = m_alive;
+    const common::LifetimeToken alive = m_alive.token();
     co_await ref().read(clientProvider)->colorScheme.deleteScheme(profile->id, schemeId);
     if (!alive.expired())
         co_await load();   // the active palette keeps the deleted colours

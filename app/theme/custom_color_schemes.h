@@ -6,6 +6,7 @@
 
 #include "app/providers/providers.h"
 #include "app/theme/brevadine_palette.h"
+#include "common/lifetime_guard.h"
 #include "protocol/records.h"
 
 #include <QCoroTask>
@@ -26,7 +27,7 @@ public:
     QCoro::Task<std::optional<protocol::CustomColorScheme>> saveCopy(protocol::Uuid sourceSchemeId);
     QCoro::Task<> remove(protocol::Uuid schemeId);   // `delete` is a keyword
 private:
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    common::LifetimeGuard m_alive;
 };
 
 extern const NotifierProvider<CustomColorSchemesNotifier> customColorSchemesProvider;

@@ -21,7 +21,7 @@ EmailSignIn::EmailSignIn(Client &client, SessionManager &sessions)
 
 QCoro::Task<> EmailSignIn::login(QString email, QString password)
 {
-    const std::weak_ptr<int> alive = m_alive;
+    const common::LifetimeToken alive = m_alive.token();
     AuthSuccess session = co_await m_endpoint.login(email, password);
     if (alive.expired() || !m_sessions)
         throwGone();
@@ -30,77 +30,95 @@ QCoro::Task<> EmailSignIn::login(QString email, QString password)
 
 QCoro::Task<> EmailSignIn::startRegistration(QString email)
 {
-    const std::weak_ptr<int> alive = m_alive;
-    const Uuid request = co_await m_endpoint.startRegistration(email);
-    if (alive.expired())
-        throwGone();
-    m_flow = Flow::Registration;
-    m_email = email;
-    m_requestId = request;
-    m_token.reset();
+    return startFlow(Flow::Registration, std::move(email));
 }
 
 QCoro::Task<> EmailSignIn::verifyRegistrationCode(QString code)
 {
-    if (m_flow != Flow::Registration || !m_requestId)
-        throw SignInStepError(QStringLiteral("Start the registration before entering its code"));
-    const std::weak_ptr<int> alive = m_alive;
-    const QString token = co_await m_endpoint.verifyRegistrationCode(*m_requestId, code.trimmed());
-    if (alive.expired())
-        throwGone();
-    m_token = token;
+    return verifyCode(Flow::Registration, std::move(code));
 }
 
 QCoro::Task<> EmailSignIn::finishRegistration(QString password)
 {
-    if (m_flow != Flow::Registration || !m_token)
-        throw SignInStepError(QStringLiteral("Enter the code from the e-mail before choosing a password"));
-    const std::weak_ptr<int> alive = m_alive;
-    AuthSuccess session = co_await m_endpoint.finishRegistration(*m_token, password);
+    const QString token = verifiedToken(Flow::Registration);
+    const common::LifetimeToken alive = m_alive.token();
+    AuthSuccess session = co_await m_endpoint.finishRegistration(token, password);
     if (alive.expired() || !m_sessions)
         throwGone();
-    m_flow = Flow::None;
-    m_requestId.reset();
-    m_token.reset();
+    endFlow();
     co_await m_sessions->startSession(std::move(session));
 }
 
 QCoro::Task<> EmailSignIn::startPasswordReset(QString email)
 {
-    const std::weak_ptr<int> alive = m_alive;
-    const Uuid request = co_await m_endpoint.startPasswordReset(email);
+    return startFlow(Flow::PasswordReset, std::move(email));
+}
+
+QCoro::Task<> EmailSignIn::verifyPasswordResetCode(QString code)
+{
+    return verifyCode(Flow::PasswordReset, std::move(code));
+}
+
+QCoro::Task<> EmailSignIn::finishPasswordReset(QString newPassword)
+{
+    const QString token = verifiedToken(Flow::PasswordReset);
+    const common::LifetimeToken alive = m_alive.token();
+    co_await m_endpoint.finishPasswordReset(token, newPassword);
     if (alive.expired())
         throwGone();
-    m_flow = Flow::PasswordReset;
+    endFlow();
+    const QString email = m_email;
+    co_await login(email, newPassword);
+}
+
+const EmailSignIn::FlowSteps &EmailSignIn::stepsOf(Flow flow)
+{
+    static const FlowSteps registration{&EmailIdpEndpointBase::startRegistration,
+                                        &EmailIdpEndpointBase::verifyRegistrationCode,
+                                        "Start the registration before entering its code",
+                                        "Enter the code from the e-mail before choosing a password"};
+    static const FlowSteps passwordReset{&EmailIdpEndpointBase::startPasswordReset,
+                                         &EmailIdpEndpointBase::verifyPasswordResetCode,
+                                         "Start the password reset before entering its code",
+                                         "Enter the code from the e-mail before choosing a new password"};
+    return flow == Flow::Registration ? registration : passwordReset;
+}
+
+QCoro::Task<> EmailSignIn::startFlow(Flow flow, QString email)
+{
+    const common::LifetimeToken alive = m_alive.token();
+    const Uuid request = co_await (m_endpoint.*stepsOf(flow).start)(email);
+    if (alive.expired())
+        throwGone();
+    m_flow = flow;
     m_email = email;
     m_requestId = request;
     m_token.reset();
 }
 
-QCoro::Task<> EmailSignIn::verifyPasswordResetCode(QString code)
+QCoro::Task<> EmailSignIn::verifyCode(Flow flow, QString code)
 {
-    if (m_flow != Flow::PasswordReset || !m_requestId)
-        throw SignInStepError(QStringLiteral("Start the password reset before entering its code"));
-    const std::weak_ptr<int> alive = m_alive;
-    const QString token = co_await m_endpoint.verifyPasswordResetCode(*m_requestId, code.trimmed());
+    if (m_flow != flow || !m_requestId)
+        throw SignInStepError(QString::fromLatin1(stepsOf(flow).codeTooEarly));
+    const common::LifetimeToken alive = m_alive.token();
+    const QString token = co_await (m_endpoint.*stepsOf(flow).verify)(*m_requestId, code.trimmed());
     if (alive.expired())
         throwGone();
     m_token = token;
 }
 
-QCoro::Task<> EmailSignIn::finishPasswordReset(QString newPassword)
+QString EmailSignIn::verifiedToken(Flow flow) const
 {
-    if (m_flow != Flow::PasswordReset || !m_token)
-        throw SignInStepError(QStringLiteral("Enter the code from the e-mail before choosing a new password"));
-    const std::weak_ptr<int> alive = m_alive;
-    co_await m_endpoint.finishPasswordReset(*m_token, newPassword);
-    if (alive.expired())
-        throwGone();
+    if (m_flow != flow || !m_token)
+        throw SignInStepError(QString::fromLatin1(stepsOf(flow).passwordTooEarly));
+    return *m_token;
+}
+
+void EmailSignIn::endFlow()
+{
     m_flow = Flow::None;
     m_requestId.reset();
     m_token.reset();
-    const QString email = m_email;
-    co_await login(email, newPassword);
 }
 
 } // namespace brevadine::protocol

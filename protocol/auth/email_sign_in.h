@@ -3,6 +3,7 @@
 // gives it to the session manager.
 #pragma once
 
+#include "common/lifetime_guard.h"
 #include "protocol/auth/auth_endpoints.h"
 #include "protocol/client/call_errors.h"
 
@@ -42,14 +43,29 @@ public:
     QCoro::Task<> finishPasswordReset(QString newPassword); // then signs in with the new password
 
 private:
+    // Registration and password reset are one flow: an e-mail starts a request, its code gives a
+    // token, the token and a password end it. The two differ in their calls and texts only.
+    enum class Flow { None, Registration, PasswordReset };
+    struct FlowSteps
+    {
+        QCoro::Task<Uuid> (EmailIdpEndpointBase::*start)(QString email) const;
+        QCoro::Task<QString> (EmailIdpEndpointBase::*verify)(Uuid requestId, QString code) const;
+        const char *codeTooEarly;       // the texts of a step taken before the one it needs
+        const char *passwordTooEarly;
+    };
+    static const FlowSteps &stepsOf(Flow flow);
+    QCoro::Task<> startFlow(Flow flow, QString email);
+    QCoro::Task<> verifyCode(Flow flow, QString code);
+    [[nodiscard]] QString verifiedToken(Flow flow) const;   // throws unless the flow's code was verified
+    void endFlow();
+
     const EmailIdpEndpointBase &m_endpoint;
     QPointer<SessionManager> m_sessions;
-    enum class Flow { None, Registration, PasswordReset };
     Flow m_flow = Flow::None;
     QString m_email;
     std::optional<Uuid> m_requestId;   // the account or reset request of the running flow
     std::optional<QString> m_token;    // what the verified code gave
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    common::LifetimeGuard m_alive;
 };
 
 } // namespace brevadine::protocol

@@ -6,7 +6,7 @@
 #include "protocol/auth/auth_endpoints.h"
 #include "protocol/auth/modules.h"
 #include "protocol/auth/session_store.h"
-#include "protocol/client/clock.h"
+#include "protocol/clock.h"
 #include "protocol/client/key_provider.h"
 #include "protocol/client/one_shot.h"
 

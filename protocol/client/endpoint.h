@@ -2,7 +2,7 @@
 // packs its arguments and hands endpoint name, method name and arguments to the one client.
 #pragma once
 
-#include "protocol/client/arguments.h"
+#include "protocol/arguments.h"
 #include "protocol/client/key_provider.h"
 #include "protocol/client/method_stream_connection.h"
 #include "protocol/client/stream.h"

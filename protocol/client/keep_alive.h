@@ -3,7 +3,7 @@
 // that stay silent; each streaming endpoint names its item (keepAliveItem()).
 #pragma once
 
-#include "protocol/client/clock.h"
+#include "protocol/clock.h"
 #include "protocol/client/stream.h"
 
 #include <chrono>

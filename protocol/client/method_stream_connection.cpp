@@ -170,6 +170,8 @@ void MethodStreamConnection::open(OpenRequest request, std::shared_ptr<StreamCor
     runOpening(std::move(request), std::move(stream));   // runs on by itself; it catches inside
 }
 
+// One opening: connect, register the stream, send the open command with the session's key, and
+// act on the answer; a refused key is renewed (forced) and the opening tried once more.
 QCoro::Task<> MethodStreamConnection::runOpening(OpenRequest request, std::shared_ptr<StreamCore> stream)
 {
     QPointer self(this);
@@ -182,19 +184,8 @@ QCoro::Task<> MethodStreamConnection::runOpening(OpenRequest request, std::share
 
             const QString cid = Uuid::random().toString();
             const QString id = streamIdOf(cid, request.endpoint, request.method);
-            OneShot<OpenAnswer> answer;
-            Inbound &inbound = m_inbound[id];
-            inbound.stream = stream;
-            inbound.endpoint = request.endpoint;
-            inbound.method = request.method;
-            inbound.connectionId = cid;
-            inbound.inputs = request.inputs;
-            inbound.itemType = request.itemType;
-            inbound.openAnswer = answer;
-            stream->setCancelAction([self, id] {
-                if (self)
-                    self->settleOpening(id, {OpenAnswer::Kind::Cancelled, {}});
-            });
+            const OneShot<OpenAnswer> answer;
+            registerOpening(id, cid, request, stream, answer);
             scope.leave();   // registered: the stream itself keeps the WebSocket now
 
             std::optional<QString> header;
@@ -207,57 +198,13 @@ QCoro::Task<> MethodStreamConnection::runOpening(OpenRequest request, std::share
                 closeIfUnused();
                 co_return;
             }
-
-            Json data = streamKeys(request.endpoint, request.method, cid);
-            data["args"] = common::writeJson(request.arguments);
-            Json names = Json::array();
-            for (const InputStream &input : request.inputs)
-                names.push_back(toJsonString(input.name));
-            data["is"] = std::move(names);
-            if (header) {
-                data["auth"] = toJsonString(*header);
-                m_sentSecrets.append(*header);
-                if (m_sentSecrets.size() > 4)
-                    m_sentSecrets.removeFirst();
-            }
-            send(frame("omsc", std::move(data)));
-            m_inbound[id].openLimit = m_clock.startTimer(kOpenResponseLimit, [this, id] {
-                settleOpening(id, {OpenAnswer::Kind::TimedOut, {}});
-            });
+            sendOpenCommand(id, cid, request, header);
 
             const OpenAnswer result = co_await answer.wait();
-            if (!self)
+            if (!self || !settleAnswer(id, cid, request, stream, result))
                 co_return;
-            const auto it = m_inbound.find(id);
-            if (it == m_inbound.end() || result.kind == OpenAnswer::Kind::Closed)
-                co_return;   // closed by the server or the connection; the stream has been told
-            it->second.openAnswer.reset();
-            it->second.openLimit.reset();
 
-            if (result.kind == OpenAnswer::Kind::Response && result.result == u"success") {
-                if (stream->isClosed()) {
-                    cancelOpenStream(id);   // cancelled between the answer and now
-                    co_return;
-                }
-                stream->setCancelAction([self, id] {
-                    if (self)
-                        self->cancelOpenStream(id);
-                });
-                startOutbound(id);
-                co_return;
-            }
-            if (result.kind == OpenAnswer::Kind::Cancelled) {
-                cancelOpenStream(id);
-                co_return;
-            }
-            if (result.kind == OpenAnswer::Kind::TimedOut) {
-                // A late "success" would leave the server holding a stream nobody reads.
-                sendQuietly(closeCommand(request.endpoint, request.method, cid, std::nullopt, "error"));
-                failInbound(id, streamError(StreamError::Kind::OpenTimeout));
-                closeIfUnused();
-                co_return;
-            }
-
+            // Refused. Only a refused key is worth a second try, and only once.
             KeyProvider *provider = m_keyProvider();
             const bool mayRetry =
                 result.result == u"authenticationFailed" && attempt == 0 && provider && provider->canRefresh();
@@ -279,18 +226,99 @@ QCoro::Task<> MethodStreamConnection::runOpening(OpenRequest request, std::share
         }
     } catch (...) {
         stream->fail(std::current_exception());
-        if (self) {
-            // Forget a stream registered before the failure (a frame that could not be sent).
-            QStringList registered;
-            for (const auto &[id, inbound] : m_inbound) {
-                if (inbound.stream == stream)
-                    registered.append(id);
-            }
-            for (const QString &id : registered)
-                takeInbound(id);
-            closeIfUnused();
-        }
+        if (self)
+            forgetOpening(stream);
     }
+}
+
+void MethodStreamConnection::registerOpening(const QString &id, const QString &cid, const OpenRequest &request,
+                                             const std::shared_ptr<StreamCore> &stream, const OneShot<OpenAnswer> &answer)
+{
+    Inbound &inbound = m_inbound[id];
+    inbound.stream = stream;
+    inbound.endpoint = request.endpoint;
+    inbound.method = request.method;
+    inbound.connectionId = cid;
+    inbound.inputs = request.inputs;
+    inbound.itemType = request.itemType;
+    inbound.openAnswer = answer;
+    QPointer self(this);
+    stream->setCancelAction([self, id] {
+        if (self)
+            self->settleOpening(id, {OpenAnswer::Kind::Cancelled, {}});
+    });
+}
+
+void MethodStreamConnection::sendOpenCommand(const QString &id, const QString &cid, const OpenRequest &request,
+                                             const std::optional<QString> &header)
+{
+    Json data = streamKeys(request.endpoint, request.method, cid);
+    data["args"] = common::writeJson(request.arguments);
+    Json names = Json::array();
+    for (const InputStream &input : request.inputs)
+        names.push_back(toJsonString(input.name));
+    data["is"] = std::move(names);
+    if (header) {
+        data["auth"] = toJsonString(*header);
+        m_sentSecrets.append(*header);
+        if (m_sentSecrets.size() > 4)
+            m_sentSecrets.removeFirst();
+    }
+    send(frame("omsc", std::move(data)));
+    m_inbound[id].openLimit = m_clock.startTimer(kOpenResponseLimit, [this, id] {
+        settleOpening(id, {OpenAnswer::Kind::TimedOut, {}});
+    });
+}
+
+bool MethodStreamConnection::settleAnswer(const QString &id, const QString &cid, const OpenRequest &request,
+                                          const std::shared_ptr<StreamCore> &stream, const OpenAnswer &answer)
+{
+    const auto it = m_inbound.find(id);
+    if (it == m_inbound.end() || answer.kind == OpenAnswer::Kind::Closed)
+        return false;   // closed by the server or the connection; the stream has been told
+    it->second.openAnswer.reset();
+    it->second.openLimit.reset();
+
+    switch (answer.kind) {
+    case OpenAnswer::Kind::Response:
+        if (answer.result != u"success")
+            return true;
+        if (stream->isClosed()) {
+            cancelOpenStream(id);   // cancelled between the answer and now
+            return false;
+        }
+        stream->setCancelAction([self = QPointer(this), id] {
+            if (self)
+                self->cancelOpenStream(id);
+        });
+        startOutbound(id);
+        return false;
+    case OpenAnswer::Kind::Cancelled:
+        cancelOpenStream(id);
+        return false;
+    case OpenAnswer::Kind::TimedOut:
+        // A late "success" would leave the server holding a stream nobody reads.
+        sendQuietly(closeCommand(request.endpoint, request.method, cid, std::nullopt, "error"));
+        failInbound(id, streamError(StreamError::Kind::OpenTimeout));
+        closeIfUnused();
+        return false;
+    case OpenAnswer::Kind::Closed:
+        break;
+    }
+    return false;
+}
+
+void MethodStreamConnection::forgetOpening(const std::shared_ptr<StreamCore> &stream)
+{
+    // A stream registered before the failure (a frame that could not be sent).
+    QStringList registered;
+    for (const auto &[id, inbound] : m_inbound) {
+        if (inbound.stream == stream)
+            registered.append(id);
+    }
+    for (const QString &id : registered)
+        takeInbound(id);
+    closeIfUnused();
 }
 
 QCoro::Task<> MethodStreamConnection::ensureConnected()

@@ -3,7 +3,7 @@
 // controllers of the streams handed to callers.
 #pragma once
 
-#include "protocol/client/clock.h"
+#include "protocol/clock.h"
 #include "protocol/client/key_provider.h"
 #include "protocol/client/one_shot.h"
 #include "protocol/client/stream.h"
@@ -81,7 +81,16 @@ private:
     };
     class OpeningScope;
 
+    // The steps of an opening.
     QCoro::Task<> runOpening(OpenRequest request, std::shared_ptr<StreamCore> stream);
+    void registerOpening(const QString &id, const QString &cid, const OpenRequest &request,
+                         const std::shared_ptr<StreamCore> &stream, const OneShot<OpenAnswer> &answer);
+    void sendOpenCommand(const QString &id, const QString &cid, const OpenRequest &request,
+                         const std::optional<QString> &header);
+    // Acts on the server's answer to the open command; true when the opening was refused.
+    bool settleAnswer(const QString &id, const QString &cid, const OpenRequest &request,
+                      const std::shared_ptr<StreamCore> &stream, const OpenAnswer &answer);
+    void forgetOpening(const std::shared_ptr<StreamCore> &stream);
     QCoro::Task<> ensureConnected();
     void startConnecting();
     void failAttempt(std::exception_ptr error);

@@ -2,8 +2,8 @@
 // goes through: one HTTP POST per server call, one shared WebSocket for all method streams.
 #pragma once
 
-#include "protocol/client/arguments.h"
-#include "protocol/client/clock.h"
+#include "protocol/arguments.h"
+#include "protocol/clock.h"
 #include "protocol/client/endpoint.h"
 #include "protocol/client/http_transport.h"
 #include "protocol/client/key_provider.h"

@@ -69,6 +69,20 @@ struct Cursor
     }
 };
 
+// True for a line with nothing to read: a comment line at the start of a line adds to the
+// description of the declaration that follows, and a blank line ends that description.
+inline bool isDescriptionLine(const std::string &line, std::string &description)
+{
+    Cursor in{line};
+    if (!in.atEnd())
+        return false;
+    if (!line.empty() && line[0] == '#')
+        description += (description.empty() ? "" : " ") + in.comment();
+    else
+        description.clear();
+    return true;
+}
+
 [[noreturn]] inline void fail(const std::string &path, int line, const std::string &message)
 {
     throw std::runtime_error(path + ":" + std::to_string(line) + ": " + message);

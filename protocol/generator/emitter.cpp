@@ -69,23 +69,6 @@ void checkDefault(const Field &field, const SetIndex &index, const std::string &
     }
 }
 
-std::vector<std::string> textFormParts(const std::string &form)
-{
-    // Alternating literal text and field names: "A(b: {b})" -> "A(b: ", "b", ")".
-    std::vector<std::string> parts{""};
-    for (size_t i = 0; i < form.size(); ++i) {
-        if (form[i] == '{') {
-            const size_t close = form.find('}', i);
-            parts.push_back(form.substr(i + 1, close - i - 1));
-            parts.emplace_back();
-            i = close;
-        } else {
-            parts.back() += form[i];
-        }
-    }
-    return parts;
-}
-
 // ---- writing files ----
 
 

@@ -207,7 +207,7 @@ std::string clientSource(const EndpointFile &file, const EndpointTypes &types, c
 std::string methodsHeader(const EndpointFile &file, const EndpointTypes &types, const EmitOptions &options)
 {
     std::ostringstream out;
-    out << banner(file.path) << "#pragma once\n\n#include \"protocol/client/arguments.h\"\n#include \""
+    out << banner(file.path) << "#pragma once\n\n#include \"protocol/arguments.h\"\n#include \""
         << options.includePrefix << "/" << options.setName << ".h\"\n\n#include <string_view>\n\n";
     for (const Endpoint &endpoint : file.endpoints) {
         const std::string inner = "::methods::" + cppName(endpoint.name);

@@ -124,14 +124,9 @@ EndpointFile parseEndpointFile(const std::string &path)
     int number = 0;
     while (std::getline(file, line)) {
         ++number;
-        Cursor in{line};
-        if (in.atEnd()) {
-            if (!line.empty() && line[0] == '#')
-                comment += (comment.empty() ? "" : " ") + in.comment();
-            else
-                comment.clear();   // a blank line ends a description
+        if (isDescriptionLine(line, comment))
             continue;
-        }
+        Cursor in{line};
         if (!std::isspace(static_cast<unsigned char>(line[0]))) {
             if (in.word() != "endpoint")
                 fail(path, number, "expected: endpoint NAME [custom]");

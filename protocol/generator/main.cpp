@@ -1,9 +1,11 @@
-// protocol/generator/main.cpp: protogen, which turns record schemas and endpoint declarations
-// into C++ at build time.
+// protocol/generator/main.cpp: protogen, which turns record schemas, endpoint declarations and
+// app event declarations into C++ at build time.
 //
 //   protogen --set NAME --namespace NS --include-prefix DIR --output OUT [--endpoints F]... file.schema...
+//   protogen --events --namespace NS --include-prefix DIR --output OUT file.events...
 #include "emitter.h"
 #include "endpoint_emitter.h"
+#include "event_emitter.h"
 
 #include <cstring>
 #include <iostream>
@@ -13,6 +15,7 @@ int main(int argc, char **argv)
     protogen::EmitOptions options;
     std::vector<std::string> inputs;
     std::vector<std::string> endpointInputs;
+    bool events = false;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         auto value = [&]() -> std::string {
@@ -32,15 +35,25 @@ int main(int argc, char **argv)
             options.outputDir = value();
         else if (argument == "--endpoints")
             endpointInputs.push_back(value());
+        else if (argument == "--events")
+            events = true;
         else
             inputs.push_back(argument);
     }
-    if (options.setName.empty() || options.cppNamespace.empty() || options.includePrefix.empty()
+    if ((options.setName.empty() && !events) || options.cppNamespace.empty() || options.includePrefix.empty()
         || options.outputDir.empty() || inputs.empty()) {
-        std::cerr << "usage: protogen --set NAME --namespace NS --include-prefix DIR --output OUT [--endpoints F]... file.schema...\n";
+        std::cerr << "usage: protogen --set NAME --namespace NS --include-prefix DIR --output OUT [--endpoints F]... file.schema...\n"
+                     "       protogen --events --namespace NS --include-prefix DIR --output OUT file.events...\n";
         return 2;
     }
     try {
+        if (events) {
+            std::vector<protogen::EventFile> files;
+            for (const std::string &input : inputs)
+                files.push_back(protogen::parseEventFile(input));
+            protogen::emitEvents(files, options);
+            return 0;
+        }
         std::vector<protogen::SchemaFile> files;
         for (const std::string &input : inputs)
             files.push_back(protogen::parseSchemaFile(input));

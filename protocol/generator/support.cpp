@@ -44,6 +44,23 @@ std::string quote(const std::string &text)
     return out + "\"";
 }
 
+std::vector<std::string> textFormParts(const std::string &form)
+{
+    // Alternating literal text and what the braces hold: "A(b: {b})" -> "A(b: ", "b", ")".
+    std::vector<std::string> parts{""};
+    for (size_t i = 0; i < form.size(); ++i) {
+        if (form[i] == '{') {
+            const size_t close = form.find('}', i);
+            parts.push_back(form.substr(i + 1, close - i - 1));
+            parts.emplace_back();
+            i = close;
+        } else {
+            parts.back() += form[i];
+        }
+    }
+    return parts;
+}
+
 SetIndex indexOf(const std::vector<SchemaFile> &files)
 {
     SetIndex index;

@@ -15,6 +15,8 @@ namespace protogen {
 std::string cppName(const std::string &name);
 // A C++ string literal of the text.
 std::string quote(const std::string &text);
+// A text template split into literal pieces (even places) and the names in braces (odd places).
+std::vector<std::string> textFormParts(const std::string &form);
 
 struct SetIndex
 {

@@ -5,26 +5,11 @@
 
 namespace brevadine::richtext {
 
-namespace {
-
-std::shared_ptr<Clipboard> &bridge()
+Clipboard &RichNativeProvider::instance() const
 {
-    static std::shared_ptr<Clipboard> clipboard;
-    return clipboard;
-}
-
-} // namespace
-
-Clipboard &RichNativeProvider::instance()
-{
-    if (!bridge())
-        bridge() = std::make_shared<SystemClipboard>();
-    return *bridge();
-}
-
-void RichNativeProvider::setInstance(std::shared_ptr<Clipboard> clipboard)
-{
-    bridge() = std::move(clipboard);
+    if (!m_clipboard)
+        m_clipboard = std::make_shared<SystemClipboard>();
+    return *m_clipboard;
 }
 
 } // namespace brevadine::richtext

@@ -1,6 +1,6 @@
 // richtext/controller/clipboard.h: the system clipboard as the controller sees it (the native
-// clipboard bridge). The application uses the system's (system_clipboard.h); tests put a fake in
-// its place, so they need no display.
+// clipboard bridge). The application uses the system's (system_clipboard.h); tests give a fake
+// instead, so they need no display.
 #pragma once
 
 #include <QString>
@@ -24,11 +24,15 @@ public:
     [[nodiscard]] virtual QStringList filePaths() const = 0;
 };
 
-// The process's bridge, made on first use (the system's); a test replaces it with its fake.
-struct RichNativeProvider
+// The holder of the bridge: the one it was given, or the system's, made on first use.
+class RichNativeProvider
 {
-    [[nodiscard]] static Clipboard &instance();
-    static void setInstance(std::shared_ptr<Clipboard> clipboard);   // none: the system's again
+public:
+    explicit RichNativeProvider(std::shared_ptr<Clipboard> clipboard = nullptr) : m_clipboard(std::move(clipboard)) {}
+    [[nodiscard]] Clipboard &instance() const;
+
+private:
+    mutable std::shared_ptr<Clipboard> m_clipboard;
 };
 
 } // namespace brevadine::richtext

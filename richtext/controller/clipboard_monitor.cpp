@@ -1,11 +1,11 @@
 // richtext/controller/clipboard_monitor.cpp
 #include "richtext/controller/clipboard_monitor.h"
 
-#include "richtext/controller/clipboard_service.h"
+#include "richtext/controller/shared_clipboard.h"
 
 namespace brevadine::richtext {
 
-ClipboardMonitor::ClipboardMonitor()
+ClipboardMonitor::ClipboardMonitor(std::shared_ptr<const SharedClipboard> clipboard) : m_clipboard(std::move(clipboard))
 {
     m_timer.setInterval(1000);
     QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] { update(); });
@@ -26,7 +26,7 @@ void ClipboardMonitor::update()
     if (m_busy)
         return;
     m_busy = true;
-    if (ClipboardServiceProvider::instance().hasClipboardContent() && m_callback)
+    if (m_clipboard->services.instance().hasClipboardContent() && m_callback)
         m_callback();
     m_busy = false;
 }

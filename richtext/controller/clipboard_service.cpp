@@ -11,17 +11,17 @@ namespace brevadine::richtext {
 
 bool ClipboardService::hasClipboardContent() const
 {
-    return RichNativeProvider::instance().plainText().has_value();
+    return native().plainText().has_value();
 }
 
 std::optional<QString> DefaultClipboardService::getHtmlText() const
 {
-    return RichNativeProvider::instance().html();
+    return native().html();
 }
 
-std::optional<QString> DefaultClipboardService::copiedFile(QStringView suffix)
+std::optional<QString> DefaultClipboardService::copiedFile(QStringView suffix) const
 {
-    for (const QString &path : RichNativeProvider::instance().filePaths()) {
+    for (const QString &path : native().filePaths()) {
         if (!path.endsWith(suffix))
             continue;
         if (QFileInfo(path).size() > kMaxPasteBytes)
@@ -34,10 +34,11 @@ std::optional<QString> DefaultClipboardService::copiedFile(QStringView suffix)
     return std::nullopt;
 }
 
-ClipboardService &ClipboardServiceProvider::instance()
+const ClipboardService &ClipboardServiceProvider::instance() const
 {
-    static DefaultClipboardService service;
-    return service;
+    if (!m_service)
+        m_service = std::make_unique<DefaultClipboardService>(m_native);
+    return *m_service;
 }
 
 } // namespace brevadine::richtext

@@ -1,5 +1,5 @@
-// richtext/controller/paste_cache.h: the last copy or cut made in any editor of the process, so that
-// pasting it elsewhere keeps its styles and embeds.
+// richtext/controller/paste_cache.h: the last copy or cut made in any editor that shares the
+// clipboard (shared_clipboard.h), so that pasting it elsewhere keeps its styles and embeds.
 #pragma once
 
 #include "richtext/document/delta.h"
@@ -16,8 +16,5 @@ struct PasteCache
     Delta delta;                          // the copied range's operations
     QList<OffsetValue> stylesAndEmbeds;   // offsets from the copied range's start
 };
-
-// One for the process; every copy or cut replaces it.
-[[nodiscard]] PasteCache &sharedPasteCache();
 
 } // namespace brevadine::richtext

@@ -2,8 +2,7 @@
 // Paste is in rich_controller_paste.cpp.
 #include "richtext/controller/rich_controller.h"
 
-#include "richtext/controller/clipboard.h"
-#include "richtext/controller/paste_cache.h"
+#include "richtext/controller/shared_clipboard.h"
 #include "richtext/controller/text_diff.h"
 #include "richtext/document/leaf.h"
 
@@ -34,8 +33,8 @@ bool isNewLine(const ReplaceData &data)
 
 } // namespace
 
-RichController::RichController(std::shared_ptr<Document> document, bool readOnly)
-    : m_document(std::move(document)), m_readOnly(readOnly)
+RichController::RichController(std::shared_ptr<Document> document, std::shared_ptr<SharedClipboard> clipboard, bool readOnly)
+    : m_document(std::move(document)), m_clipboard(std::move(clipboard)), m_readOnly(readOnly)
 {
 }
 
@@ -196,11 +195,11 @@ bool RichController::clipboardSelection(bool copy)
         return false;
     const qsizetype start = m_selection.start();
     const qsizetype length = m_selection.end() - start;
-    PasteCache &cache = sharedPasteCache();
+    PasteCache &cache = m_clipboard->pasteCache;
     cache.plainText = m_document->getPlainText(start, length);
     cache.stylesAndEmbeds = getAllIndividualSelectionStylesAndEmbed();
     cache.delta = m_document->toDelta().slice(start, m_selection.end());
-    RichNativeProvider::instance().setPlainText(cache.plainText);
+    m_clipboard->native.instance().setPlainText(cache.plainText);
     if (copy)
         return true;
     if (m_readOnly)

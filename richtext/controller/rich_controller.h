@@ -4,6 +4,7 @@
 // each change and tells its listeners once per operation. Used on the UI thread only.
 #pragma once
 
+#include "common/lifetime_guard.h"
 #include "richtext/controller/replace_data.h"
 #include "richtext/controller/text_selection.h"
 #include "richtext/document/document.h"
@@ -19,6 +20,7 @@
 namespace brevadine::richtext {
 
 class RichEditorConfig;   // the editor view's; the controller only keeps it for the view
+struct SharedClipboard;
 
 struct PlainTextEditingValue
 {
@@ -32,7 +34,8 @@ public:
     using Listener = std::function<void()>;
     using ListenerId = quint64;
 
-    explicit RichController(std::shared_ptr<Document> document, bool readOnly = false);
+    // `clipboard` is what this controller shares with the other editors of the application.
+    RichController(std::shared_ptr<Document> document, std::shared_ptr<SharedClipboard> clipboard, bool readOnly = false);
     RichController(const RichController &) = delete;
     RichController &operator=(const RichController &) = delete;
     ~RichController();
@@ -108,6 +111,7 @@ private:
     void notifyListeners();
 
     std::shared_ptr<Document> m_document;
+    std::shared_ptr<SharedClipboard> m_clipboard;
     std::shared_ptr<const RichEditorConfig> m_editorConfig;
     bool m_readOnly;
     TextSelection m_selection;
@@ -117,7 +121,7 @@ private:
     bool m_disposed = false;
     // Paste waits on the clipboard and a worker; a task checks this after each wait, since the
     // controller may be gone by then.
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    common::LifetimeGuard m_alive;
 };
 
 } // namespace brevadine::richtext

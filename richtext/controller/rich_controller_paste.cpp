@@ -1,9 +1,7 @@
 // richtext/controller/rich_controller_paste.cpp: paste into a controller, in the clipboard's order of
 // preference, and text from the text-input path that carries embed placeholders.
-#include "richtext/controller/clipboard.h"
-#include "richtext/controller/clipboard_service.h"
-#include "richtext/controller/paste_cache.h"
 #include "richtext/controller/rich_controller.h"
+#include "richtext/controller/shared_clipboard.h"
 #include "richtext/markdown/markdown_to_delta.h"
 #include "richtext/paste/html_to_delta.h"
 #include "richtext/paste/paste_limits.h"
@@ -24,7 +22,7 @@ QCoro::Task<bool> RichController::clipboardPaste()
 {
     if (m_readOnly || m_selection.start() < 0 || m_selection.end() < 0)
         co_return true;
-    const std::weak_ptr<int> alive = m_alive;
+    const common::LifetimeToken alive = m_alive.token();
     // Tasks and futures are named before they are awaited: temporaries inside an awaited
     // expression are not reliably kept alive by g++ 12.
     QCoro::Task<bool> html = pasteHTML();
@@ -39,7 +37,7 @@ QCoro::Task<bool> RichController::clipboardPaste()
         co_return true;
     if (alive.expired())
         co_return false;
-    const std::optional<QString> text = RichNativeProvider::instance().plainText();
+    const std::optional<QString> text = m_clipboard->native.instance().plainText();
     if (!text)
         co_return false;
     checkPasteSize(*text);
@@ -47,20 +45,20 @@ QCoro::Task<bool> RichController::clipboardPaste()
     const QString adjusted = co_await adjusting;
     if (alive.expired())
         co_return false;
-    const PasteCache &cache = sharedPasteCache();
+    const PasteCache &cache = m_clipboard->pasteCache;
     co_return pastePlainTextOrDelta(adjusted, cache.delta, cache.plainText);
 }
 
 QCoro::Task<bool> RichController::pasteHTML()
 {
-    const ClipboardService &service = ClipboardServiceProvider::instance();
+    const ClipboardService &service = m_clipboard->services.instance();
     std::optional<QString> html = service.getHtmlText();
     if (!html)
         html = service.getHtmlFile();
     if (!html)
         co_return false;
     checkPasteSize(*html);   // here, not on the worker: its exceptions do not reach us as ours
-    const std::weak_ptr<int> alive = m_alive;
+    const common::LifetimeToken alive = m_alive.token();
     QFuture<Delta> converted = QtConcurrent::run([source = *html] { return deltaFromPastedHtml(source); });
     const Delta delta = co_await converted;
     if (alive.expired())
@@ -72,11 +70,11 @@ QCoro::Task<bool> RichController::pasteHTML()
 
 QCoro::Task<bool> RichController::pasteMarkdown()
 {
-    const std::optional<QString> markdown = ClipboardServiceProvider::instance().getMarkdownFile();
+    const std::optional<QString> markdown = m_clipboard->services.instance().getMarkdownFile();
     if (!markdown)
         co_return false;
     checkPasteSize(*markdown);
-    const std::weak_ptr<int> alive = m_alive;
+    const common::LifetimeToken alive = m_alive.token();
     QFuture<Delta> converted = QtConcurrent::run([source = *markdown] { return deltaFromMarkdown(source); });
     const Delta delta = co_await converted;
     if (alive.expired())
@@ -92,7 +90,7 @@ QCoro::Task<> RichController::pasteDelta(Delta delta)
     // while it was converted.
     const qsizetype start = m_selection.start();
     const qsizetype end = m_selection.end();
-    const std::weak_ptr<int> alive = m_alive;
+    const common::LifetimeToken alive = m_alive.token();
     QCoro::Task<Delta> adjusting = getDeltaToPaste(std::move(delta));
     const Delta adjusted = co_await adjusting;
     if (alive.expired())
@@ -132,7 +130,7 @@ void RichController::replaceTextWithEmbeds(qsizetype index, qsizetype length, co
     cleaned.remove(kObjectReplacement);
     replaceText(index, length, cleaned, selection);
 
-    const PasteCache &cache = sharedPasteCache();
+    const PasteCache &cache = m_clipboard->pasteCache;
     if (!hadPlaceholders && (cache.plainText.isEmpty() || cleaned != cache.plainText))
         return;
     // In document order: an embed goes in before the later records are placed.

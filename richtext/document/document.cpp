@@ -20,11 +20,6 @@ Delta emptyDocument()
     return delta;
 }
 
-bool isVideo(const Operation &operation)
-{
-    return operation.isEmbedInsert() && operation.embed()->type() == embed_types::video;
-}
-
 bool spanIsLineBreak(const Operation &span)
 {
     return span.isTextInsert() && span.text().startsWith(QLatin1Char('\n'));
@@ -199,21 +194,9 @@ bool Document::lineBreakAt(qsizetype offset) const
 Delta Document::withVideoLines(const Delta &delta) const
 {
     const std::vector<Operation> &operations = delta.operations();
-    Delta result;
-    qsizetype position = 0;   // in the document before the change
-    for (size_t i = 0; i < operations.size(); ++i) {
-        const Operation &operation = operations[i];
-        result.push(operation);
-        const Operation *next = i + 1 < operations.size() ? &operations[i + 1] : nullptr;
-        if (next != nullptr && isVideo(*next) && operation.isTextInsert() && !operation.text().isEmpty()
-            && !operation.text().endsWith(QLatin1Char('\n')))
-            result.insert(kNewLine);
-        if (isVideo(operation) && !followedByLineBreak(operations, i + 1, position))
-            result.insert(kNewLine);
-        if (!operation.isInsert())
-            position += operation.length();
-    }
-    return result;
+    return applyVideoRule(operations, [&](size_t next, qsizetype position) {
+        return followedByLineBreak(operations, next, position);
+    });
 }
 
 bool Document::followedByLineBreak(const std::vector<Operation> &operations, size_t from, qsizetype position) const
@@ -256,7 +239,7 @@ Delta Document::composeChange(Delta change, ChangeSource source)
         position = end;
     }
     OperationChunks before = m_operations;
-    applyToTree(change);
+    applyToTree(*m_root, change);
     m_operations = m_operations.composed(change);
     m_plainText.reset();
     DocChange docChange(std::move(before), change, source);
@@ -265,7 +248,7 @@ Delta Document::composeChange(Delta change, ChangeSource source)
     return change;
 }
 
-void Document::applyToTree(const Delta &change)
+void applyToTree(Root &root, const Delta &change)
 {
     qsizetype offset = 0;
     for (const Operation &operation : change.operations()) {
@@ -274,15 +257,15 @@ void Document::applyToTree(const Delta &change)
             style = Style::fromJson(operation.attributes());
         if (operation.isInsert()) {
             if (operation.isEmbedInsert())
-                m_root->insert(offset, *operation.embed(), style);
+                root.insert(offset, *operation.embed(), style);
             else
-                m_root->insert(offset, operation.text(), style);
+                root.insert(offset, operation.text(), style);
             offset += operation.length();
         } else if (operation.isDelete()) {
-            m_root->deleteAt(offset, operation.length());
+            root.deleteAt(offset, operation.length());
         } else {
             if (style)
-                m_root->retain(offset, operation.length(), style);
+                root.retain(offset, operation.length(), style);
             offset += operation.length();
         }
     }

@@ -33,6 +33,10 @@ struct SegmentQuery
     const Leaf *leaf = nullptr;   // none at a line's newline
 };
 
+// Walks a change through a tree: each insert, delete and format reaches the tree at its offset.
+// The document composes every change this way; the tree's own tests drive it directly.
+void applyToTree(Root &root, const Delta &change);
+
 class Document
 {
 public:
@@ -110,7 +114,6 @@ private:
     [[nodiscard]] bool lineBreakAt(qsizetype offset) const;
     // Composes a change as it is: the history's steps restore an earlier content exactly.
     Delta composeChange(Delta change, ChangeSource source);
-    void applyToTree(const Delta &change);
 
     std::unique_ptr<Root> m_root;
     // Never changed in place: each change makes a new version sharing most chunks with the old

@@ -131,9 +131,16 @@ std::string writeStoredDelta(const Delta &delta)
     return common::writeJson(deltaToJson(delta));
 }
 
-Delta applyVideoRule(std::span<const Operation> operations)
+Delta applyVideoRule(std::span<const Operation> operations, const LineBreakFollows &lineBreakFollows)
 {
+    // Only a missing line end is added. Adding one also when the video's own line end closes the
+    // document would add another empty line on every load and save.
+    const auto nextInsertBreaks = [&](size_t next, qsizetype) {
+        return next < operations.size() && operations[next].isTextInsert()
+               && operations[next].text().startsWith(QLatin1Char('\n'));
+    };
     Delta result;
+    qsizetype position = 0;
     for (size_t i = 0; i < operations.size(); ++i) {
         const Operation &operation = operations[i];
         result.push(operation);
@@ -141,10 +148,10 @@ Delta applyVideoRule(std::span<const Operation> operations)
         if (next != nullptr && isVideo(*next) && operation.isTextInsert() && !operation.text().isEmpty()
             && !operation.text().endsWith(QLatin1Char('\n')))
             result.insert(QStringLiteral("\n"));
-        // Only a missing line end is added. Adding one also when the video's own line end closes the
-        // document would add another empty line on every load and save.
-        if (isVideo(operation) && (next == nullptr || !next->isTextInsert() || !next->text().startsWith(QLatin1Char('\n'))))
+        if (isVideo(operation) && !(lineBreakFollows ? lineBreakFollows(i + 1, position) : nextInsertBreaks(i + 1, position)))
             result.insert(QStringLiteral("\n"));
+        if (!operation.isInsert())
+            position += operation.length();
     }
     return result;
 }

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -34,7 +35,11 @@ inline constexpr qsizetype kMaxOperationLength = std::numeric_limits<qint32>::ma
 [[nodiscard]] std::string writeStoredDelta(const Delta &delta);   // compact JSON, no indentation
 
 // A video embed stands on a line of its own: a line break goes before it when the text before
-// does not end one, and after it unless the next insert starts with one.
-[[nodiscard]] Delta applyVideoRule(std::span<const Operation> operations);
+// does not end one, and after it unless what follows starts with one. What follows is told by
+// `lineBreakFollows(next, position)`: `next` the index of the operation after the video,
+// `position` the offset its retains and deletes start at in the content the operations change.
+// Without it, what follows is the next insert, as in a stored document.
+using LineBreakFollows = std::function<bool(size_t next, qsizetype position)>;
+[[nodiscard]] Delta applyVideoRule(std::span<const Operation> operations, const LineBreakFollows &lineBreakFollows = {});
 
 } // namespace brevadine::richtext

@@ -4,7 +4,7 @@
 // presence reports "offline" when a client's stream or socket goes away.
 #pragma once
 
-#include "protocol/client/clock.h"
+#include "protocol/clock.h"
 #include "protocol/records.h"
 #include "server/dispatch/call_context.h"
 #include "server/streams/stream_frames.h"

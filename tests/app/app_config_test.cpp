@@ -1,4 +1,5 @@
-// tests/app/app_config_test.cpp: the start-up configuration and what is refused.
+// tests/app/app_config_test.cpp: the start-up configuration and what is refused, and the number
+// format.
 #include "app/shell/app_config.h"
 #include "tests/support/qt_printers.h"
 
@@ -26,6 +27,12 @@ TEST(AppConfig, TheShippedFilePointsAtThisMachine)
 {
     const AppConfig shipped = loadAppConfig(QStringLiteral(BREVADINE_SOURCE_DIR "/assets/config.json"));
     EXPECT_TRUE(shipped.apiUrl.startsWith(QLatin1String("http://127.0.0.1:")));
+}
+
+TEST(NumberFormat, GroupsThousandsEvenWhereTheLocaleLeavesThemOut)
+{
+    EXPECT_EQ(QLocale::c().toString(12345), QStringLiteral("12345"));
+    EXPECT_EQ(groupedNumberFormat(QLocale::c()).toString(12345), QStringLiteral("12,345"));
 }
 
 } // namespace

@@ -40,15 +40,14 @@ TEST(Palettes, SameColorsComparesAllSeventeenAndIgnoresTheName)
 TEST(ColorSlots, TakeTheFourteenSameNamedColoursOfThePalette)
 {
     const BrevadinePalette &plum = BrevadinePalette::byId(QStringLiteral("plumDusk"));
-    BrevadineColors::fill(plum);
-    EXPECT_EQ(BrevadineColors::inkBlack, plum.inkBlack);
-    EXPECT_EQ(BrevadineColors::editorBackground, plum.editorBackground);
-    EXPECT_EQ(BrevadineColors::interfaceSecondary, plum.interfaceSecondary);
-    EXPECT_EQ(BrevadineColors::softInk, plum.softInk);
-    EXPECT_EQ(BrevadineColors::info, plum.info);
-    // The light theme reads the ink slots at the moment it is built.
-    EXPECT_EQ(BrevadineTheme::lightEditorial(0xFF112233).primary.rgba(), 0xFF112233u);
-    BrevadineColors::fill(BrevadinePalette::classic());
+    const BrevadineColors colors = BrevadineColors::of(plum);
+    EXPECT_EQ(colors.inkBlack, plum.inkBlack);
+    EXPECT_EQ(colors.editorBackground, plum.editorBackground);
+    EXPECT_EQ(colors.interfaceSecondary, plum.interfaceSecondary);
+    EXPECT_EQ(colors.softInk, plum.softInk);
+    EXPECT_EQ(colors.info, plum.info);
+    // The light theme takes the ink slots it is built with.
+    EXPECT_EQ(BrevadineTheme::lightEditorial(0xFF112233, colors).primary.rgba(), 0xFF112233u);
 }
 
 TEST(PaletteJson, RoundTripsEveryColourAndReadsSignedWriters)

@@ -1,5 +1,7 @@
 // tests/app/state_events_test.cpp: the activity texts and second lines of the state layer's
-// events, where they differ from the common "Created x \"name\"" form, and the bus.
+// events, where they differ from the common "Created x \"name\"" form, what counts towards
+// quests, and the bus.
+#include "app/events/quest_tracker.h"
 #include "app/events/state_events.h"
 #include "app/providers/provider_container.h"
 #include "tests/support/qt_printers.h"
@@ -83,6 +85,41 @@ INSTANTIATE_TEST_SUITE_P(Events, EventTexts, testing::Values(
     TextCase{"team_member", make<TeamMemberInvitedEvent>(QStringLiteral("ana@example.org"), QString()),
              "Invited \"ana@example.org\" to team \"\"", "", EventComponent::collaboration},
     TextCase{"template", make<WorldNodeTemplateDeletedEvent>(QStringLiteral("Hero")), "Deleted world node template \"Hero\"", "", EventComponent::worldNode}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+struct QuestCase
+{
+    const char *name;
+    std::function<std::shared_ptr<const AppEvent>()> make;
+    std::optional<protocol::QuestGoalType> goal;
+};
+class EventQuests : public testing::TestWithParam<QuestCase> {};
+
+TEST_P(EventQuests, CountOnceTowardsTheirGoal)
+{
+    const std::optional<QuestGoal> goal = QuestTracker::goalTypeFor(*GetParam().make());
+    if (!GetParam().goal)
+        EXPECT_EQ(goal, std::nullopt);
+    else
+        EXPECT_EQ(goal, (QuestGoal{*GetParam().goal, 1}));
+}
+
+using protocol::QuestGoalType;
+INSTANTIATE_TEST_SUITE_P(Events, EventQuests, testing::Values(
+    QuestCase{"plot", make<PlotCreatedEvent>(protocol::Plot{}), QuestGoalType::plotsCreated},
+    QuestCase{"timeline", make<TimelineCreatedEvent>(protocol::Timeline{}), QuestGoalType::timelinesCreated},
+    QuestCase{"comment", make<SceneCommentCreatedEvent>(), QuestGoalType::commentsCreated},
+    QuestCase{"world_node", make<WorldNodeCreatedEvent>(protocol::WorldNode{}), QuestGoalType::worldNodesCreated},
+    QuestCase{"research_board", make<ResearchBoardCreatedEvent>(protocol::ResearchBoard{}), QuestGoalType::researchBoardsCreated},
+    QuestCase{"mind_map", make<MindMapCreatedEvent>(protocol::MindMap{}), QuestGoalType::mindMapsCreated},
+    QuestCase{"scene", make<SceneCreatedEvent>(protocol::Scene{}), QuestGoalType::scenesCreated},
+    QuestCase{"draft", make<DraftCreatedEvent>(protocol::Draft{}), QuestGoalType::draftsCreated},
+    QuestCase{"chapter", make<ChapterCreatedEvent>(protocol::Chapter{}), QuestGoalType::chaptersCreated},
+    QuestCase{"task_created", make<TaskCreatedEvent>(protocol::Task{}), std::nullopt},
+    QuestCase{"plot_chapter", make<PlotChapterCreatedEvent>(protocol::PlotChapter{}), std::nullopt},
+    QuestCase{"book", make<BookCreatedEvent>(protocol::Book{}), std::nullopt},
+    QuestCase{"team", make<TeamCreatedEvent>(protocol::Team{}), std::nullopt},
+    QuestCase{"comment_resolved", make<SceneCommentResolvedEvent>(), std::nullopt}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(AppEventBus, DeliversToCurrentListenersEachTimeAndThenTheHook)

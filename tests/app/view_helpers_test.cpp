@@ -21,7 +21,7 @@ class CoverImageUrl : public testing::TestWithParam<CoverCase> {};
 
 TEST_P(CoverImageUrl, KeepsWebAddressesAndPutsPathsUnderTheBase)
 {
-    EXPECT_EQ(coverImageUrl(GetParam().value), GetParam().expected);
+    EXPECT_EQ(coverImageUrl(GetParam().value, kDefaultCoverImageBase), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, CoverImageUrl, testing::Values(

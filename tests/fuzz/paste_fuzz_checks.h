@@ -4,6 +4,7 @@
 #pragma once
 
 #include "richtext/controller/rich_controller.h"
+#include "richtext/controller/shared_clipboard.h"
 #include "richtext/document/errors.h"
 #include "richtext/document/node.h"
 #include "richtext/document/stored_format.h"
@@ -40,7 +41,7 @@ inline void checkPasted(const brevadine::richtext::Delta &delta)
     // As the controller pastes it: over "bc" of "abcd".
     Delta seed;
     seed.insert(QStringLiteral("abcd\n"));
-    RichController controller(std::make_shared<Document>(Document::fromDelta(seed)));
+    RichController controller(std::make_shared<Document>(Document::fromDelta(seed)), std::make_shared<SharedClipboard>());
     controller.updateSelection(TextSelection(1, 3));
     controller.replaceText(1, 2, delta, TextSelection::collapsed(1 + delta.length()));
     const Document &document = controller.document();

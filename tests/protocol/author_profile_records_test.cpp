@@ -7,9 +7,7 @@
 namespace brevadine::protocol::testing {
 namespace {
 
-#define MINIMAL_PROFILE_JSON R"({"__className__":"AuthorProfile","id":"33333333-3333-4333-a333-333333333333","authUserId":"13131313-1313-4313-9313-131313131313","isPublic":false,"isModerator":false,"isSupportStaff":false,"mustChangePassword":false,"questsEnabled":true,"questLevel":1,"questPoints":0,"autoSaveDelaySeconds":2,"aiEnabled":true,"setupStep":4,"marketingOptOut":false})"
 #define AUTH_USER_JSON R"({"__className__":"auth_core.AuthUser","id":"13131313-1313-4313-9313-131313131313","createdAt":"2024-01-02T03:04:05.000Z","scopeNames":["write","admin"],"blocked":false})"
-#define PROJECT_JSON R"({"__className__":"Project","id":"22222222-2222-4222-9222-222222222222","name":"Saga","type":"fiction","isPinned":false,"createdAt":"2024-01-02T03:04:05.000Z","authorId":"33333333-3333-4333-a333-333333333333"})"
 #define GOAL_JSON R"({"__className__":"AuthorWordGoal","id":"14141414-1414-4414-a414-141414141414","authorId":"33333333-3333-4333-a333-333333333333"})"
 #define SCHEME_JSON R"({"__className__":"CustomColorScheme","id":"15151515-1515-4515-8515-151515151515","authorId":"33333333-3333-4333-a333-333333333333","name":"Dusk","isPublic":false,"inkBlack":4278190080,"deepInk":4279308561,"surface1":4294967295,"surface2":4294046193,"surface3":4293125091,"editorBackground":4294638330,"editorAlt":4293980400,"midnight":4279837036,"interfaceBlue":4284704497,"interfaceSecondary":4287137928,"storm":4285887861,"deepSlate":4281348144,"mist":4292927712,"ink":4280361249,"softInk":4284900966,"info":4282557941,"gunmetal":4283256141,"usageCount":0})"
 
@@ -32,9 +30,9 @@ TEST_P(AuthorProfileRoundTripTest, WritesBackInTableOrder)
 INSTANTIATE_TEST_SUITE_P(AuthorProfile, AuthorProfileRoundTripTest, ::testing::Values(
     // Twelve fields are never unset: the id, seven flags and four counters.
     RoundTripCase{"Minimal", &roundTrip<AuthorProfile>, R"({"authUserId":"13131313-1313-4313-9313-131313131313","id":"33333333-3333-4333-a333-333333333333"})",
-        MINIMAL_PROFILE_JSON},
+        AUTHOR_JSON},
     RoundTripCase{"DefaultsNullAndUnknownKeys", &roundTrip<AuthorProfile>, R"({"id":"33333333-3333-4333-a333-333333333333","authUserId":"13131313-1313-4313-9313-131313131313","nickname":"M","penName":null,"isPublic":null,"questsEnabled":null,"questLevel":null,"accentColor":null,"themePalette":null,"aiEnabled":null,"setupStep":null,"marketingOptOut":null})",
-        MINIMAL_PROFILE_JSON},
+        AUTHOR_JSON},
     // A core-module user given under its bare name reads all the same.
     RoundTripCase{"AuthUserUnderBareName", &roundTrip<AuthorProfile>, R"({"id":"33333333-3333-4333-a333-333333333333","authUserId":"13131313-1313-4313-9313-131313131313","authUser":{"__className__":"AuthUser","createdAt":"2024-01-02T03:04:05Z","scopeNames":[]}})",
         R"({"__className__":"AuthorProfile","id":"33333333-3333-4333-a333-333333333333","authUserId":"13131313-1313-4313-9313-131313131313","authUser":{"__className__":"auth_core.AuthUser","createdAt":"2024-01-02T03:04:05.000Z","scopeNames":[],"blocked":false},"isPublic":false,"isModerator":false,"isSupportStaff":false,"mustChangePassword":false,"questsEnabled":true,"questLevel":1,"questPoints":0,"autoSaveDelaySeconds":2,"aiEnabled":true,"setupStep":4,"marketingOptOut":false})"}),

@@ -5,13 +5,9 @@ namespace brevadine::protocol::testing {
 namespace {
 
 // Nested parents and children, each in its shortest valid form.
-#define PROJECT_JSON R"({"__className__":"Project","id":"22222222-2222-4222-9222-222222222222","name":"Saga","type":"fiction","isPinned":false,"createdAt":"2024-01-02T03:04:05.000Z","authorId":"33333333-3333-4333-a333-333333333333"})"
-#define BOOK_JSON R"({"__className__":"Book","id":"44444444-4444-4444-b444-444444444444","projectId":"22222222-2222-4222-9222-222222222222","title":"Book One","status":"Draft","sortOrder":0,"createdAt":"2024-01-02T03:04:05.000Z"})"
 #define DRAFT_JSON R"({"__className__":"Draft","id":"55555555-5555-4555-8555-555555555555","bookId":"44444444-4444-4444-b444-444444444444","name":"First Draft","version":1,"status":"open","isActive":true,"isLocked":false,"wordCount":0,"createdAt":"2024-01-02T03:04:05.000Z"})"
 #define PART_JSON R"({"__className__":"BookPart","id":"66666666-6666-4666-9666-666666666666","draftId":"55555555-5555-4555-8555-555555555555","title":"Part One","sortOrder":1,"createdAt":"2024-01-02T03:04:05.000Z"})"
-#define CHAPTER_JSON R"({"__className__":"Chapter","id":"77777777-7777-4777-a777-777777777777","draftId":"55555555-5555-4555-8555-555555555555","title":"Arrival","chapterNumber":1,"sortOrder":1,"wordCount":0,"createdAt":"2024-01-02T03:04:05.000Z"})"
 #define REVISION_JSON R"({"__className__":"DraftRevision","id":"88888888-8888-4888-b888-888888888888","draftId":"55555555-5555-4555-8555-555555555555","label":"Before edits","wordCount":1200,"createdAt":"2024-01-02T03:04:05.000Z"})"
-#define SCENE_JSON R"({"__className__":"Scene","id":"99999999-9999-4999-8999-999999999999","chapterId":"77777777-7777-4777-a777-777777777777","contentId":"aaaaaaaa-aaaa-4aaa-9aaa-aaaaaaaaaaaa","title":"Dawn","sceneNumber":1,"sortOrder":1,"status":"draft","wordCount":0,"createdAt":"2024-01-02T03:04:05.000Z"})"
 #define MATTER_JSON R"({"__className__":"FrontMatterPage","id":"bbbbbbbb-bbbb-4bbb-abbb-bbbbbbbbbbbb","bookId":"44444444-4444-4444-b444-444444444444","placement":"front","pageType":"dedication","sortOrder":0,"isEnabled":true,"createdAt":"2024-01-02T03:04:05.000Z"})"
 
 

@@ -7,7 +7,7 @@ namespace brevadine::protocol::testing {
 namespace {
 
 #define COLOURS_JSON R"("inkBlack":4278190080,"deepInk":4279308561,"surface1":4294967295,"surface2":4294046193,"surface3":4293125091,"editorBackground":4294638330,"editorAlt":4293980400,"midnight":4279837036,"interfaceBlue":4284704497,"interfaceSecondary":4287137928,"storm":4285887861,"deepSlate":4281348144,"mist":4292927712,"ink":4280361249,"softInk":4284900966,"info":4282557941,"gunmetal":4283256141)"
-#define AUTHOR_JSON R"({"__className__":"AuthorProfile","id":"33333333-3333-4333-a333-333333333333","authUserId":"13131313-1313-4313-9313-131313131313","penName":"M. Reed","isPublic":false,"isModerator":false,"isSupportStaff":false,"mustChangePassword":false,"questsEnabled":true,"questLevel":1,"questPoints":0,"autoSaveDelaySeconds":2,"aiEnabled":true,"setupStep":4,"marketingOptOut":false})"
+#define PEN_NAMED_AUTHOR_JSON R"({"__className__":"AuthorProfile","id":"33333333-3333-4333-a333-333333333333","authUserId":"13131313-1313-4313-9313-131313131313","penName":"M. Reed","isPublic":false,"isModerator":false,"isSupportStaff":false,"mustChangePassword":false,"questsEnabled":true,"questLevel":1,"questPoints":0,"autoSaveDelaySeconds":2,"aiEnabled":true,"setupStep":4,"marketingOptOut":false})"
 
 TEST(CustomColorScheme, MinimalSchemeIsPrivateAndUnused)
 {
@@ -20,7 +20,7 @@ TEST(CustomColorScheme, MinimalSchemeIsPrivateAndUnused)
 TEST(CustomColorScheme, FullSchemeRoundTrips)
 {
     constexpr const char *full =
-        R"({"__className__":"CustomColorScheme","id":"15151515-1515-4515-8515-151515151515","author":)" AUTHOR_JSON
+        R"({"__className__":"CustomColorScheme","id":"15151515-1515-4515-8515-151515151515","author":)" PEN_NAMED_AUTHOR_JSON
         R"(,"authorId":"33333333-3333-4333-a333-333333333333","name":"Dusk","isPublic":true,)" COLOURS_JSON
         R"(,"usageCount":42,"createdAt":"2024-01-02T03:04:05.000Z","updatedAt":"2024-02-03T04:05:06.123Z"})";
     EXPECT_EQ(roundTrip<CustomColorScheme>(full), full);
@@ -42,7 +42,7 @@ TEST(CustomColorScheme, OpaqueColourStaysNonNegative)
 TEST(CustomColorScheme, CopyHoldsItsOwnAuthor)
 {
     const CustomColorScheme scheme = decode<CustomColorScheme>(
-        R"({"author":)" AUTHOR_JSON R"(,"authorId":"33333333-3333-4333-a333-333333333333","name":"Dusk",)" COLOURS_JSON R"(})");
+        R"({"author":)" PEN_NAMED_AUTHOR_JSON R"(,"authorId":"33333333-3333-4333-a333-333333333333","name":"Dusk",)" COLOURS_JSON R"(})");
     CustomColorScheme copy = scheme.copyWith();
     copy.author->penName = QStringLiteral("Other");
     EXPECT_EQ(scheme.author->penName, QStringLiteral("M. Reed"));

@@ -4,7 +4,6 @@
 namespace brevadine::protocol::testing {
 namespace {
 
-#define BOOK_JSON R"({"__className__":"Book","id":"44444444-4444-4444-b444-444444444444","projectId":"22222222-2222-4222-9222-222222222222","title":"Book One","status":"Draft","sortOrder":0,"createdAt":"2024-01-02T03:04:05.000Z"})"
 #define MINIMAL_PAGE_JSON R"({"__className__":"FrontMatterPage","id":"bbbbbbbb-bbbb-4bbb-abbb-bbbbbbbbbbbb","bookId":"44444444-4444-4444-b444-444444444444","placement":"front","pageType":"dedication","sortOrder":0,"isEnabled":true,"createdAt":"2024-01-02T03:04:05.000Z"})"
 
 

@@ -5,8 +5,6 @@
 namespace brevadine::protocol::testing {
 namespace {
 
-#define AUTHOR_JSON R"({"__className__":"AuthorProfile","id":"33333333-3333-4333-a333-333333333333","authUserId":"13131313-1313-4313-9313-131313131313","isPublic":false,"isModerator":false,"isSupportStaff":false,"mustChangePassword":false,"questsEnabled":true,"questLevel":1,"questPoints":0,"autoSaveDelaySeconds":2,"aiEnabled":true,"setupStep":4,"marketingOptOut":false})"
-#define PROJECT_JSON R"({"__className__":"Project","id":"22222222-2222-4222-9222-222222222222","name":"Saga","type":"fiction","isPinned":false,"createdAt":"2024-01-02T03:04:05.000Z","authorId":"33333333-3333-4333-a333-333333333333"})"
 
 
 class RequestRoundTripTest : public ::testing::TestWithParam<RoundTripCase> {};

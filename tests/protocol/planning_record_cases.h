@@ -19,6 +19,17 @@ inline const std::string kProjectText =
 
 std::string expand(std::string_view text);
 
+// The creation time %T stands for, and the id a digit token stands for, for records built in code.
+inline Timestamp created()
+{
+    return Timestamp::parse(u"2024-01-02T03:04:05Z");
+}
+
+inline Uuid id(char digit)
+{
+    return Uuid::parse(QString::fromStdString(expand(std::string("%") + digit)));
+}
+
 template<typename T>
 bool holds(const std::any &value)
 {

@@ -216,16 +216,6 @@ INSTANTIATE_TEST_SUITE_P(Planning, PlanningJsonText, ::testing::Combine(
         return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
     });
 
-Timestamp created()
-{
-    return Timestamp::parse(u"2024-01-02T03:04:05Z");
-}
-
-Uuid id(char digit)
-{
-    return Uuid::parse(QString::fromStdString(expand(std::string("%") + digit)));
-}
-
 TEST(PlanningHistory, ResultsTextHoldsTheNamesInOrder)
 {
     const auto history = decode<NameGeneratorHistory>(expand(

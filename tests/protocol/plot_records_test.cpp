@@ -153,16 +153,6 @@ std::vector<std::string> keysOfJson(const Json &json)
     return keys;
 }
 
-Timestamp created()
-{
-    return Timestamp::parse(u"2024-01-02T03:04:05Z");
-}
-
-Uuid id(char digit)
-{
-    return Uuid::parse(QString::fromStdString(expand(std::string("%") + digit)));
-}
-
 // A chapter of a part with one scene card and its nested plot.
 PlotChapter chapterInPart()
 {

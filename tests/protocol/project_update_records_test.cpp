@@ -18,31 +18,19 @@ TEST(ProjectEntityUpdate, CarriesUnknownEntityTypes)
     EXPECT_EQ(roundTrip<ProjectEntityUpdate>(json), json);
 }
 
-struct FailureCase
-{
-    const char *name;
-    const char *json;
-};
-void PrintTo(const FailureCase &c, std::ostream *out) { *out << c.name; }
-
-class ProjectEntityUpdateFailureTest : public ::testing::TestWithParam<FailureCase> {};
+class ProjectEntityUpdateFailureTest : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(ProjectEntityUpdateFailureTest, RefusesWithTypeError)
 {
-    EXPECT_THROW(decode<ProjectEntityUpdate>(GetParam().json), TypeError);
+    expectRefused(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(ProjectEntityUpdate, ProjectEntityUpdateFailureTest, ::testing::Values(
-    FailureCase{"WithoutEntityType",
-        R"({"entityId":"99999999-9999-4999-8999-999999999999","projectId":"22222222-2222-4222-9222-222222222222","updatedAt":"2024-01-02T03:04:05Z"})"},
-    FailureCase{"WithoutEntityId",
-        R"({"entityType":"scene","projectId":"22222222-2222-4222-9222-222222222222","updatedAt":"2024-01-02T03:04:05Z"})"},
-    FailureCase{"WithoutProjectId",
-        R"({"entityType":"scene","entityId":"99999999-9999-4999-8999-999999999999","updatedAt":"2024-01-02T03:04:05Z"})"},
-    FailureCase{"WithoutUpdatedAt",
-        R"({"entityType":"scene","entityId":"99999999-9999-4999-8999-999999999999","projectId":"22222222-2222-4222-9222-222222222222"})"},
-    FailureCase{"UpdatedAtNull",
-        R"({"entityType":"scene","entityId":"99999999-9999-4999-8999-999999999999","projectId":"22222222-2222-4222-9222-222222222222","updatedAt":null})"}),
+    RefusalCase{"WithoutEntityType", &decodeOnly<ProjectEntityUpdate>, R"({"entityId":"99999999-9999-4999-8999-999999999999","projectId":"22222222-2222-4222-9222-222222222222","updatedAt":"2024-01-02T03:04:05Z"})"},
+    RefusalCase{"WithoutEntityId", &decodeOnly<ProjectEntityUpdate>, R"({"entityType":"scene","projectId":"22222222-2222-4222-9222-222222222222","updatedAt":"2024-01-02T03:04:05Z"})"},
+    RefusalCase{"WithoutProjectId", &decodeOnly<ProjectEntityUpdate>, R"({"entityType":"scene","entityId":"99999999-9999-4999-8999-999999999999","updatedAt":"2024-01-02T03:04:05Z"})"},
+    RefusalCase{"WithoutUpdatedAt", &decodeOnly<ProjectEntityUpdate>, R"({"entityType":"scene","entityId":"99999999-9999-4999-8999-999999999999","projectId":"22222222-2222-4222-9222-222222222222"})"},
+    RefusalCase{"UpdatedAtNull", &decodeOnly<ProjectEntityUpdate>, R"({"entityType":"scene","entityId":"99999999-9999-4999-8999-999999999999","projectId":"22222222-2222-4222-9222-222222222222","updatedAt":null})"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

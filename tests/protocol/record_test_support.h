@@ -13,6 +13,13 @@
 #include <string_view>
 #include <vector>
 
+// Records other records' tests carry as fields, in the form the records write them.
+#define AUTHOR_JSON R"({"__className__":"AuthorProfile","id":"33333333-3333-4333-a333-333333333333","authUserId":"13131313-1313-4313-9313-131313131313","isPublic":false,"isModerator":false,"isSupportStaff":false,"mustChangePassword":false,"questsEnabled":true,"questLevel":1,"questPoints":0,"autoSaveDelaySeconds":2,"aiEnabled":true,"setupStep":4,"marketingOptOut":false})"
+#define PROJECT_JSON R"({"__className__":"Project","id":"22222222-2222-4222-9222-222222222222","name":"Saga","type":"fiction","isPinned":false,"createdAt":"2024-01-02T03:04:05.000Z","authorId":"33333333-3333-4333-a333-333333333333"})"
+#define BOOK_JSON R"({"__className__":"Book","id":"44444444-4444-4444-b444-444444444444","projectId":"22222222-2222-4222-9222-222222222222","title":"Book One","status":"Draft","sortOrder":0,"createdAt":"2024-01-02T03:04:05.000Z"})"
+#define CHAPTER_JSON R"({"__className__":"Chapter","id":"77777777-7777-4777-a777-777777777777","draftId":"55555555-5555-4555-8555-555555555555","title":"Arrival","chapterNumber":1,"sortOrder":1,"wordCount":0,"createdAt":"2024-01-02T03:04:05.000Z"})"
+#define SCENE_JSON R"({"__className__":"Scene","id":"99999999-9999-4999-8999-999999999999","chapterId":"77777777-7777-4777-a777-777777777777","contentId":"aaaaaaaa-aaaa-4aaa-9aaa-aaaaaaaaaaaa","title":"Dawn","sceneNumber":1,"sortOrder":1,"status":"draft","wordCount":0,"createdAt":"2024-01-02T03:04:05.000Z"})"
+
 namespace brevadine::protocol::testing {
 
 inline Json parse(std::string_view text)

@@ -4,7 +4,6 @@
 namespace brevadine::protocol::testing {
 namespace {
 
-#define SCENE_JSON R"({"__className__":"Scene","id":"99999999-9999-4999-8999-999999999999","chapterId":"77777777-7777-4777-a777-777777777777","contentId":"aaaaaaaa-aaaa-4aaa-9aaa-aaaaaaaaaaaa","title":"Dawn","sceneNumber":1,"sortOrder":1,"status":"draft","wordCount":0,"createdAt":"2024-01-02T03:04:05.000Z"})"
 
 
 class SceneCommentRoundTripTest : public ::testing::TestWithParam<RoundTripCase> {};
@@ -25,31 +24,19 @@ INSTANTIATE_TEST_SUITE_P(SceneComment, SceneCommentRoundTripTest, ::testing::Val
         std::nullopt}),
     [](const auto &info) { return std::string(info.param.name); });
 
-struct FailureCase
-{
-    const char *name;
-    const char *json;
-};
-void PrintTo(const FailureCase &c, std::ostream *out) { *out << c.name; }
-
-class SceneCommentFailureTest : public ::testing::TestWithParam<FailureCase> {};
+class SceneCommentFailureTest : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(SceneCommentFailureTest, RefusesWithTypeError)
 {
-    EXPECT_THROW(decode<SceneComment>(GetParam().json), TypeError);
+    expectRefused(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(SceneComment, SceneCommentFailureTest, ::testing::Values(
-    FailureCase{"WithoutSceneId",
-        R"({"authorProfileId":"33333333-3333-4333-a333-333333333333","body":"B","createdAt":"2024-01-02T03:04:05Z"})"},
-    FailureCase{"WithoutAuthorProfileId",
-        R"({"sceneId":"99999999-9999-4999-8999-999999999999","body":"B","createdAt":"2024-01-02T03:04:05Z"})"},
-    FailureCase{"WithoutBody",
-        R"({"sceneId":"99999999-9999-4999-8999-999999999999","authorProfileId":"33333333-3333-4333-a333-333333333333","createdAt":"2024-01-02T03:04:05Z"})"},
-    FailureCase{"WithoutCreatedAt",
-        R"({"sceneId":"99999999-9999-4999-8999-999999999999","authorProfileId":"33333333-3333-4333-a333-333333333333","body":"B"})"},
-    FailureCase{"AnchorIndexFractional",
-        R"({"sceneId":"99999999-9999-4999-8999-999999999999","authorProfileId":"33333333-3333-4333-a333-333333333333","body":"B","anchorIndex":1.5,"createdAt":"2024-01-02T03:04:05Z"})"}),
+    RefusalCase{"WithoutSceneId", &decodeOnly<SceneComment>, R"({"authorProfileId":"33333333-3333-4333-a333-333333333333","body":"B","createdAt":"2024-01-02T03:04:05Z"})"},
+    RefusalCase{"WithoutAuthorProfileId", &decodeOnly<SceneComment>, R"({"sceneId":"99999999-9999-4999-8999-999999999999","body":"B","createdAt":"2024-01-02T03:04:05Z"})"},
+    RefusalCase{"WithoutBody", &decodeOnly<SceneComment>, R"({"sceneId":"99999999-9999-4999-8999-999999999999","authorProfileId":"33333333-3333-4333-a333-333333333333","createdAt":"2024-01-02T03:04:05Z"})"},
+    RefusalCase{"WithoutCreatedAt", &decodeOnly<SceneComment>, R"({"sceneId":"99999999-9999-4999-8999-999999999999","authorProfileId":"33333333-3333-4333-a333-333333333333","body":"B"})"},
+    RefusalCase{"AnchorIndexFractional", &decodeOnly<SceneComment>, R"({"sceneId":"99999999-9999-4999-8999-999999999999","authorProfileId":"33333333-3333-4333-a333-333333333333","body":"B","anchorIndex":1.5,"createdAt":"2024-01-02T03:04:05Z"})"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -4,9 +4,7 @@
 namespace brevadine::protocol::testing {
 namespace {
 
-#define CHAPTER_JSON R"({"__className__":"Chapter","id":"77777777-7777-4777-a777-777777777777","draftId":"55555555-5555-4555-8555-555555555555","title":"Arrival","chapterNumber":1,"sortOrder":1,"wordCount":0,"createdAt":"2024-01-02T03:04:05.000Z"})"
 #define CONTENT_JSON R"({"__className__":"SceneContent","id":"aaaaaaaa-aaaa-4aaa-9aaa-aaaaaaaaaaaa","content":"[{\"insert\":\"It was dawn.\\n\"}]","createdAt":"2024-01-02T03:04:05.000Z","updatedAt":"2024-02-03T04:05:06.123Z"})"
-#define SCENE_JSON R"({"__className__":"Scene","id":"99999999-9999-4999-8999-999999999999","chapterId":"77777777-7777-4777-a777-777777777777","contentId":"aaaaaaaa-aaaa-4aaa-9aaa-aaaaaaaaaaaa","title":"Dawn","sceneNumber":1,"sortOrder":1,"status":"draft","wordCount":0,"createdAt":"2024-01-02T03:04:05.000Z"})"
 #define TAG_LINK_JSON R"({"__className__":"SceneTagLink","id":"cccccccc-cccc-4ccc-8ccc-cccccccccccc","sceneId":"99999999-9999-4999-8999-999999999999","tagId":"dddddddd-dddd-4ddd-9ddd-dddddddddddd","createdAt":"2024-01-02T03:04:05.000Z"})"
 #define REVISION_JSON R"({"__className__":"SceneRevision","id":"eeeeeeee-eeee-4eee-aeee-eeeeeeeeeeee","sceneId":"99999999-9999-4999-8999-999999999999","title":"Before cuts","wordCount":12,"createdAt":"2024-01-02T03:04:05.000Z","kind":"manual"})"
 #define COMMENT_JSON R"({"__className__":"SceneComment","id":"ffffffff-ffff-4fff-bfff-ffffffffffff","sceneId":"99999999-9999-4999-8999-999999999999","authorProfileId":"33333333-3333-4333-a333-333333333333","body":"Too slow","createdAt":"2024-01-02T03:04:05.000Z"})"

@@ -4,7 +4,6 @@
 namespace brevadine::protocol::testing {
 namespace {
 
-#define SCENE_JSON R"({"__className__":"Scene","id":"99999999-9999-4999-8999-999999999999","chapterId":"77777777-7777-4777-a777-777777777777","contentId":"aaaaaaaa-aaaa-4aaa-9aaa-aaaaaaaaaaaa","title":"Dawn","sceneNumber":1,"sortOrder":1,"status":"draft","wordCount":0,"createdAt":"2024-01-02T03:04:05.000Z"})"
 #define MINIMAL_REVISION_JSON R"({"__className__":"SceneRevision","id":"eeeeeeee-eeee-4eee-aeee-eeeeeeeeeeee","sceneId":"99999999-9999-4999-8999-999999999999","title":"Before cuts","wordCount":12,"createdAt":"2024-01-02T03:04:05.000Z","kind":"manual"})"
 
 

@@ -4,8 +4,6 @@
 namespace brevadine::protocol::testing {
 namespace {
 
-#define PROJECT_JSON R"({"__className__":"Project","id":"22222222-2222-4222-9222-222222222222","name":"Saga","type":"fiction","isPinned":false,"createdAt":"2024-01-02T03:04:05.000Z","authorId":"33333333-3333-4333-a333-333333333333"})"
-#define SCENE_JSON R"({"__className__":"Scene","id":"99999999-9999-4999-8999-999999999999","chapterId":"77777777-7777-4777-a777-777777777777","contentId":"aaaaaaaa-aaaa-4aaa-9aaa-aaaaaaaaaaaa","title":"Dawn","sceneNumber":1,"sortOrder":1,"status":"draft","wordCount":0,"createdAt":"2024-01-02T03:04:05.000Z"})"
 #define TAG_JSON R"({"__className__":"SceneTag","id":"dddddddd-dddd-4ddd-9ddd-dddddddddddd","projectId":"22222222-2222-4222-9222-222222222222","name":"Flashback","createdAt":"2024-01-02T03:04:05.000Z"})"
 #define LINK_JSON R"({"__className__":"SceneTagLink","id":"cccccccc-cccc-4ccc-8ccc-cccccccccccc","sceneId":"99999999-9999-4999-8999-999999999999","tagId":"dddddddd-dddd-4ddd-9ddd-dddddddddddd","createdAt":"2024-01-02T03:04:05.000Z"})"
 

@@ -91,16 +91,6 @@ INSTANTIATE_TEST_SUITE_P(Screenplays, PlanningRefusal, ::testing::Values(
                 Fails::Format}),
     rowName<FailureCase>);
 
-Timestamp created()
-{
-    return Timestamp::parse(u"2024-01-02T03:04:05Z");
-}
-
-Uuid id(char digit)
-{
-    return Uuid::parse(QString::fromStdString(expand(std::string("%") + digit)));
-}
-
 TEST(ScreenplayBuilding, DefaultsApplyWhenBuiltAndAreNotRestoredByCopying)
 {
     const ScreenplayDocument script{.projectId = id('2'), .createdAt = created()};

@@ -21,30 +21,20 @@ TEST(SearchResult, FullHitAndUnlistedTypesRoundTrip)
     }
 }
 
-struct FailureCase
-{
-    const char *name;
-    const char *json;
-};
-void PrintTo(const FailureCase &c, std::ostream *out) { *out << c.name; }
-
-class SearchResultFailureTest : public ::testing::TestWithParam<FailureCase> {};
+class SearchResultFailureTest : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(SearchResultFailureTest, RefusesWithTypeError)
 {
-    EXPECT_THROW(decode<SearchResult>(GetParam().json), TypeError);
+    expectRefused(GetParam());
 }
 
 // The id names the item found, so unlike most records it is never drawn.
 INSTANTIATE_TEST_SUITE_P(SearchResult, SearchResultFailureTest, ::testing::Values(
-    FailureCase{"WithoutId", R"({"resultType":"book","title":"T","sectionHint":"manuscript"})"},
-    FailureCase{"IdNull", R"({"id":null,"resultType":"book","title":"T","sectionHint":"manuscript"})"},
-    FailureCase{"WithoutResultType",
-        R"({"id":"77777777-7777-4777-a777-777777777777","title":"T","sectionHint":"manuscript"})"},
-    FailureCase{"WithoutTitle",
-        R"({"id":"77777777-7777-4777-a777-777777777777","resultType":"book","sectionHint":"manuscript"})"},
-    FailureCase{"WithoutSectionHint",
-        R"({"id":"77777777-7777-4777-a777-777777777777","resultType":"book","title":"T"})"}),
+    RefusalCase{"WithoutId", &decodeOnly<SearchResult>, R"({"resultType":"book","title":"T","sectionHint":"manuscript"})"},
+    RefusalCase{"IdNull", &decodeOnly<SearchResult>, R"({"id":null,"resultType":"book","title":"T","sectionHint":"manuscript"})"},
+    RefusalCase{"WithoutResultType", &decodeOnly<SearchResult>, R"({"id":"77777777-7777-4777-a777-777777777777","title":"T","sectionHint":"manuscript"})"},
+    RefusalCase{"WithoutTitle", &decodeOnly<SearchResult>, R"({"id":"77777777-7777-4777-a777-777777777777","resultType":"book","sectionHint":"manuscript"})"},
+    RefusalCase{"WithoutSectionHint", &decodeOnly<SearchResult>, R"({"id":"77777777-7777-4777-a777-777777777777","resultType":"book","title":"T"})"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -97,16 +97,6 @@ INSTANTIATE_TEST_SUITE_P(Timelines, PlanningEnums, ::testing::Values(
     enumCase<TimelineCoordinateMode>({"timestamp", "numeric"})),
     rowName<EnumCase>);
 
-Timestamp created()
-{
-    return Timestamp::parse(u"2024-01-02T03:04:05Z");
-}
-
-Uuid id(char digit)
-{
-    return Uuid::parse(QString::fromStdString(expand(std::string("%") + digit)));
-}
-
 TEST(TimelineBuilding, NewTimelineIsOnATimestampAxisWithNoDelineations)
 {
     const Timeline timeline{.projectId = id('2'), .name = "Years", .createdAt = created()};

@@ -4,7 +4,6 @@
 namespace brevadine::protocol::testing {
 namespace {
 
-#define AUTHOR_JSON R"({"__className__":"AuthorProfile","id":"33333333-3333-4333-a333-333333333333","authUserId":"13131313-1313-4313-9313-131313131313","isPublic":false,"isModerator":false,"isSupportStaff":false,"mustChangePassword":false,"questsEnabled":true,"questLevel":1,"questPoints":0,"autoSaveDelaySeconds":2,"aiEnabled":true,"setupStep":4,"marketingOptOut":false})"
 
 
 class WordGoalRoundTripTest : public ::testing::TestWithParam<RoundTripCase> {};
@@ -23,25 +22,18 @@ INSTANTIATE_TEST_SUITE_P(AuthorWordGoal, WordGoalRoundTripTest, ::testing::Value
         std::nullopt}),
     [](const auto &info) { return std::string(info.param.name); });
 
-struct FailureCase
-{
-    const char *name;
-    const char *json;
-};
-void PrintTo(const FailureCase &c, std::ostream *out) { *out << c.name; }
-
-class WordGoalFailureTest : public ::testing::TestWithParam<FailureCase> {};
+class WordGoalFailureTest : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(WordGoalFailureTest, RefusesWithTypeError)
 {
-    EXPECT_THROW(decode<AuthorWordGoal>(GetParam().json), TypeError);
+    expectRefused(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(AuthorWordGoal, WordGoalFailureTest, ::testing::Values(
-    FailureCase{"WithoutAuthorId", R"({"currentWordCount":10})"},
-    FailureCase{"AuthorIdNull", R"({"authorId":null})"},
-    FailureCase{"CountFractional", R"({"authorId":"33333333-3333-4333-a333-333333333333","currentWordCount":10.5})"},
-    FailureCase{"AuthorNotAnObject", R"({"authorId":"33333333-3333-4333-a333-333333333333","author":[]})"}),
+    RefusalCase{"WithoutAuthorId", &decodeOnly<AuthorWordGoal>, R"({"currentWordCount":10})"},
+    RefusalCase{"AuthorIdNull", &decodeOnly<AuthorWordGoal>, R"({"authorId":null})"},
+    RefusalCase{"CountFractional", &decodeOnly<AuthorWordGoal>, R"({"authorId":"33333333-3333-4333-a333-333333333333","currentWordCount":10.5})"},
+    RefusalCase{"AuthorNotAnObject", &decodeOnly<AuthorWordGoal>, R"({"authorId":"33333333-3333-4333-a333-333333333333","author":[]})"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

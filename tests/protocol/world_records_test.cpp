@@ -112,16 +112,6 @@ INSTANTIATE_TEST_SUITE_P(World, PlanningEnums, ::testing::Values(
                              "commerce", "war", "government", "flora", "fauna", "culture", "sport"})),
     rowName<EnumCase>);
 
-Timestamp created()
-{
-    return Timestamp::parse(u"2024-01-02T03:04:05Z");
-}
-
-Uuid id(char digit)
-{
-    return Uuid::parse(QString::fromStdString(expand(std::string("%") + digit)));
-}
-
 TEST(WorldTemplates, NewTemplateHasNoIdAndCopyingNeverMakesOne)
 {
     const WorldNodeTemplate blank{.name = "Hero sheet", .type = WorldNodeType::character,

@@ -4,9 +4,8 @@
 
 #include "richtext_test_support.h"
 
-#include "richtext/controller/clipboard.h"
-#include "richtext/controller/paste_cache.h"
 #include "richtext/controller/rich_controller.h"
+#include "richtext/controller/shared_clipboard.h"
 #include "richtext/document/errors.h"
 
 #include <QCoreApplication>
@@ -43,7 +42,7 @@ public:
     [[nodiscard]] QStringList filePaths() const override { return files; }
 };
 
-// A fresh fake clipboard and an empty paste cache for each test.
+// A fresh fake clipboard and an empty paste cache for each test; the controllers of a test share them.
 class ControllerTest : public testing::Test
 {
 protected:
@@ -53,17 +52,14 @@ protected:
         static char name[] = "richtext_tests";
         static char *argv[] = {name, nullptr};
         static QCoreApplication application(argc, argv);   // paste waits on the event loop
-        m_clipboard = std::make_shared<FakeClipboard>();
-        RichNativeProvider::setInstance(m_clipboard);
-        sharedPasteCache() = PasteCache();
     }
-    void TearDown() override { RichNativeProvider::setInstance(nullptr); }
 
     FakeClipboard &clipboard() { return *m_clipboard; }
+    PasteCache &pasteCache() { return m_shared->pasteCache; }
 
-    static std::unique_ptr<RichController> controller(const char *storedJson, bool readOnly = false)
+    std::unique_ptr<RichController> controller(const char *storedJson, bool readOnly = false)
     {
-        return std::make_unique<RichController>(std::make_shared<Document>(document(storedJson)), readOnly);
+        return std::make_unique<RichController>(std::make_shared<Document>(document(storedJson)), m_shared, readOnly);
     }
 
     static bool paste(RichController &controller) { return QCoro::waitFor(controller.clipboardPaste()); }
@@ -83,7 +79,8 @@ protected:
     }
 
 private:
-    std::shared_ptr<FakeClipboard> m_clipboard;
+    std::shared_ptr<FakeClipboard> m_clipboard = std::make_shared<FakeClipboard>();
+    std::shared_ptr<SharedClipboard> m_shared = std::make_shared<SharedClipboard>(m_clipboard);
 };
 
 } // namespace richtext_test

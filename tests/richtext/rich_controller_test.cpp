@@ -173,8 +173,8 @@ TEST_F(RichControllerTest, CopyPutsPlainTextOnTheClipboardAndFillsTheCache)
     c->updateSelection(TextSelection(0, 5));
     EXPECT_TRUE(c->clipboardSelection(true));
     EXPECT_EQ(clipboard().text, QString::fromUtf16(u"ab\uFFFCcd"));
-    EXPECT_EQ(sharedPasteCache().plainText, QString::fromUtf16(u"ab\uFFFCcd"));
-    EXPECT_EQ(json(sharedPasteCache().delta), R"([{"insert":"ab"},{"insert":{"image":"p.png"}},{"insert":"cd","attributes":{"bold":true}}])");
+    EXPECT_EQ(pasteCache().plainText, QString::fromUtf16(u"ab\uFFFCcd"));
+    EXPECT_EQ(json(pasteCache().delta), R"([{"insert":"ab"},{"insert":{"image":"p.png"}},{"insert":"cd","attributes":{"bold":true}}])");
     EXPECT_EQ(c->document().length(), 6);   // a copy changes nothing
 }
 
@@ -182,12 +182,12 @@ TEST_F(RichControllerTest, CopyOrCutWithNothingSelectedLeavesTheClipboardAlone)
 {
     auto c = controller(R"([{"insert":"ab\n"}])");
     clipboard().text = QStringLiteral("from elsewhere");
-    sharedPasteCache().plainText = QStringLiteral("earlier copy");
+    pasteCache().plainText = QStringLiteral("earlier copy");
     for (const bool copy : {true, false}) {
         EXPECT_FALSE(c->clipboardSelection(copy));
         EXPECT_EQ(clipboard().writes, 0);
         EXPECT_EQ(clipboard().text, QStringLiteral("from elsewhere"));
-        EXPECT_EQ(sharedPasteCache().plainText, QStringLiteral("earlier copy"));
+        EXPECT_EQ(pasteCache().plainText, QStringLiteral("earlier copy"));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "richtext_test_support.h"
 #include "seeded_random.h"
 
+#include "richtext/document/document.h"
 #include "richtext/document/errors.h"
 #include "richtext/document/line.h"
 
@@ -215,29 +216,6 @@ Delta randomChange(Random &random, const QString &text)
         }
     }
     return change.trim();
-}
-
-void applyToTree(Root &root, const Delta &change)
-{
-    qsizetype offset = 0;
-    for (const Operation &operation : change.operations()) {
-        std::optional<Style> style;
-        if (operation.hasAttributes())
-            style = Style::fromJson(operation.attributes());
-        if (operation.isInsert()) {
-            if (operation.isEmbedInsert())
-                root.insert(offset, *operation.embed(), style);
-            else
-                root.insert(offset, operation.text(), style);
-            offset += operation.length();
-        } else if (operation.isDelete()) {
-            root.deleteAt(offset, operation.length());
-        } else {
-            if (style)
-                root.retain(offset, operation.length(), style);
-            offset += operation.length();
-        }
-    }
 }
 
 // The tree's own invariants: lengths and offsets agree with the content, no empty block, no two

@@ -42,7 +42,6 @@ protected:
         m_container.overrideWithValue(cacheStoreProvider, m_cache);
         m_container.overrideWithValue(preferenceStoreProvider, PreferenceStore::settingsFile(m_dir.filePath(QStringLiteral("p.ini"))));
         installAuthorProfileLoad(m_container);
-        resetAppContext();
     }
     void signIn()
     {
@@ -73,15 +72,15 @@ TEST_F(OfflineProfile, TheCachedProfileStandsInAndBecomesTheProfileInUse)
     ASSERT_TRUE(profile);
     EXPECT_EQ(profile->id, cached.id);
     EXPECT_EQ(profile->penName, QStringLiteral("Ann Vale"));
-    ASSERT_TRUE(appContext().authorProfile);
-    EXPECT_EQ(appContext().authorProfile->id, cached.id);
+    ASSERT_TRUE(appContext(m_container).authorProfile);
+    EXPECT_EQ(appContext(m_container).authorProfile->id, cached.id);
 }
 
 TEST_F(OfflineProfile, WithoutACachedCopyTheServersFailureIsTheProfiles)
 {
     signIn();
     EXPECT_ANY_THROW(load());
-    EXPECT_FALSE(appContext().authorProfile);
+    EXPECT_FALSE(appContext(m_container).authorProfile);
 }
 
 TEST_F(OfflineProfile, WithoutASessionThereIsNoProfileToLoad)
@@ -102,7 +101,7 @@ TEST_F(OfflineProfile, AnImpersonatedProfileIsUsedWithoutTheServerOrTheCache)
     const std::optional<protocol::AuthorProfile> profile = load();
     ASSERT_TRUE(profile);
     EXPECT_EQ(profile->id, other.id);
-    EXPECT_EQ(appContext().authorProfile->id, other.id);
+    EXPECT_EQ(appContext(m_container).authorProfile->id, other.id);
     EXPECT_EQ(m_cache->get(CK::profile(m_userId)), std::nullopt);
 }
 

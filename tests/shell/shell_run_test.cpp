@@ -107,11 +107,10 @@ void type(QLineEdit *edit, const QString &text)
 class ShellRun : public ::testing::Test
 {
 protected:
-    ShellRun() { setAppConfig(AppConfig{QStringLiteral("http://127.0.0.1:%1/").arg(port), std::nullopt}); }
-
     std::unique_ptr<MainApp> start(std::chrono::milliseconds limit = ShellSettings::kBootstrapLimit)
     {
         StartOptions options;
+        options.config = AppConfig{QStringLiteral("http://127.0.0.1:%1/").arg(port), std::nullopt};
         options.applicationSupportFolder = dir.path();
         options.preferences = preferences;
         options.shell.sessionStore = [this] { return std::make_unique<SharedSessionStore>(sessions); };
@@ -226,8 +225,9 @@ TEST_F(ShellRun, RegistersSignsInShowsTheMainWindowAndStaysSignedInAcrossARestar
     constexpr Argb kAccent = 0xFFE4572E;
     protocol::testing::start(themePaletteProvider.notifier(app->container()).setPalette(forest));
     protocol::testing::start(accentColorProvider.notifier(app->container()).setColor(kAccent));
-    ASSERT_TRUE(spinUntil([&] { return BrevadineColors::surface1 == forest.surface1; }));
-    EXPECT_EQ(BrevadineColors::midnight, forest.midnight);
+    const auto colors = [&] { return app->container().read(brevadineColorsProvider); };
+    ASSERT_TRUE(spinUntil([&] { return colors().surface1 == forest.surface1; }));
+    EXPECT_EQ(colors().midnight, forest.midnight);
     EXPECT_EQ(QApplication::palette().color(QPalette::Button).rgba(), kAccent);
     screenshot(window, QStringLiteral("07-forest-ink-palette"));
     // The same palette again (same id, same colours) rebuilds nothing.
@@ -239,7 +239,7 @@ TEST_F(ShellRun, RegistersSignsInShowsTheMainWindowAndStaysSignedInAcrossARestar
     QApplication::processEvents();
     EXPECT_EQ(root->colorRebuilds(), rebuilds);
     // The profile carries the choice too, and the next start reads it from there as well.
-    const protocol::Uuid authorId = appContext().authorProfile->id;
+    const protocol::Uuid authorId = appContext(app->container()).authorProfile->id;
     server::RecordStore &records = app->bootstrap().embeddedServer().server()->records();
     ASSERT_TRUE(spinUntil([&] {
         const std::optional<protocol::AuthorProfile> stored = records.find<protocol::AuthorProfile>(authorId);
@@ -247,13 +247,12 @@ TEST_F(ShellRun, RegistersSignsInShowsTheMainWindowAndStaysSignedInAcrossARestar
     }));
 
     app.reset();
-    BrevadineColors::fill(BrevadinePalette::classic());   // what a new process starts from
     app = start();
     ASSERT_TRUE(spinUntil([&] { return app->bootstrap().phase() == AppBootstrap::Phase::Root; }));
     EXPECT_TRUE(signInScreen(*app)->isSignedIn()) << "the stored session is restored without a form";
     ASSERT_TRUE(spinUntil([&] { return showsMainWindow(*app); }));
-    ASSERT_TRUE(spinUntil([&] { return BrevadineColors::surface1 == forest.surface1; }));
-    EXPECT_EQ(BrevadineColors::info, forest.info);
+    ASSERT_TRUE(spinUntil([&] { return colors().surface1 == forest.surface1; }));
+    EXPECT_EQ(colors().info, forest.info);
     ASSERT_TRUE(spinUntil([&] { return QApplication::palette().color(QPalette::Button).rgba() == kAccent; }));
     screenshot(app->window(), QStringLiteral("08-restarted-signed-in"));
 }

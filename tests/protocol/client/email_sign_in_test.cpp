@@ -17,9 +17,7 @@ const QByteArray kRequestId = "\"0f0e0d0c-0b0a-4908-8706-050403020100\"";
 
 class EmailFlows : public ::testing::Test
 {
-protected:
-    void SetUp() override { sessions.attach(client); }
-
+public:
     static QByteArray sessionBody(const char *token)
     {
         return AuthSuccess{.authStrategy = QStringLiteral("jwt"), .token = QString::fromLatin1(token),
@@ -27,6 +25,10 @@ protected:
             .toString()
             .toUtf8();
     }
+
+protected:
+    void SetUp() override { sessions.attach(client); }
+
     std::vector<std::string> bodies() const
     {
         std::vector<std::string> found;
@@ -43,37 +45,56 @@ protected:
     EmailSignIn flow{client, sessions};
 };
 
-TEST_F(EmailFlows, RegistrationHandsEachStepWhatThePreviousReturned)
+// Registration and password reset are one flow of three steps; a reset then signs in.
+struct FlowCase
 {
-    server.script(kEmailPath, std::deque<Answer>{Answer{200, kRequestId}, Answer{200, "\"registration-token\""},
-                                                 Answer{200, sessionBody("token-1")}});
-    finish(flow.startRegistration(QStringLiteral("ann@example.com")));
-    finish(flow.verifyRegistrationCode(QStringLiteral("  482913 \n")));
-    finish(flow.finishRegistration(QStringLiteral("correct horse")));
-    EXPECT_EQ(bodies(), (std::vector<std::string>{
-        R"({"email":"ann@example.com","method":"startRegistration"})",
-        R"({"accountRequestId":"0f0e0d0c-0b0a-4908-8706-050403020100","verificationCode":"482913","method":"verifyRegistrationCode"})",
-        R"({"registrationToken":"registration-token","password":"correct horse","method":"finishRegistration"})"}));
+    const char *name;
+    std::deque<Answer> answers;
+    QCoro::Task<> (EmailSignIn::*start)(QString email);
+    QCoro::Task<> (EmailSignIn::*verify)(QString code);
+    QCoro::Task<> (EmailSignIn::*finish)(QString password);
+    QString code;
+    QString password;
+    std::vector<std::string> bodies;
+    const char *token;
+};
+void PrintTo(const FlowCase &row, std::ostream *out) { *out << row.name; }
+
+class EmailFlowSteps : public EmailFlows, public ::testing::WithParamInterface<FlowCase> {};
+
+TEST_P(EmailFlowSteps, HandEachStepWhatThePreviousReturnedAndEndInASession)
+{
+    const FlowCase &row = GetParam();
+    server.script(kEmailPath, row.answers);
+    finish((flow.*row.start)(QStringLiteral("ann@example.com")));
+    finish((flow.*row.verify)(row.code));
+    finish((flow.*row.finish)(row.password));
+    EXPECT_EQ(bodies(), row.bodies);
     ASSERT_TRUE(sessions.session());
-    EXPECT_EQ(sessions.session()->token, u"token-1");
+    EXPECT_EQ(sessions.session()->token, QString::fromLatin1(row.token));
     EXPECT_TRUE(store.text);
 }
 
-TEST_F(EmailFlows, APasswordResetEndsBySigningInWithTheNewPassword)
-{
-    server.script(kEmailPath, std::deque<Answer>{Answer{200, kRequestId}, Answer{200, "\"reset-token\""}, Answer{200, {}},
-                                                 Answer{200, sessionBody("token-2")}});
-    finish(flow.startPasswordReset(QStringLiteral("ann@example.com")));
-    finish(flow.verifyPasswordResetCode(QStringLiteral(" 111222 ")));
-    finish(flow.finishPasswordReset(QStringLiteral("new secret")));
-    EXPECT_EQ(bodies(), (std::vector<std::string>{
-        R"({"email":"ann@example.com","method":"startPasswordReset"})",
-        R"({"passwordResetRequestId":"0f0e0d0c-0b0a-4908-8706-050403020100","verificationCode":"111222","method":"verifyPasswordResetCode"})",
-        R"({"finishPasswordResetToken":"reset-token","newPassword":"new secret","method":"finishPasswordReset"})",
-        R"({"email":"ann@example.com","password":"new secret","method":"login"})"}));
-    ASSERT_TRUE(sessions.session());
-    EXPECT_EQ(sessions.session()->token, u"token-2");
-}
+INSTANTIATE_TEST_SUITE_P(Flows, EmailFlowSteps, ::testing::Values(
+    FlowCase{"Registration",
+             {Answer{200, kRequestId}, Answer{200, "\"registration-token\""}, Answer{200, EmailFlows::sessionBody("token-1")}},
+             &EmailSignIn::startRegistration, &EmailSignIn::verifyRegistrationCode, &EmailSignIn::finishRegistration,
+             QStringLiteral("  482913 \n"), QStringLiteral("correct horse"),
+             {R"({"email":"ann@example.com","method":"startRegistration"})",
+              R"({"accountRequestId":"0f0e0d0c-0b0a-4908-8706-050403020100","verificationCode":"482913","method":"verifyRegistrationCode"})",
+              R"({"registrationToken":"registration-token","password":"correct horse","method":"finishRegistration"})"},
+             "token-1"},
+    // A reset ends by signing in with the new password.
+    FlowCase{"PasswordReset",
+             {Answer{200, kRequestId}, Answer{200, "\"reset-token\""}, Answer{200, {}}, Answer{200, EmailFlows::sessionBody("token-2")}},
+             &EmailSignIn::startPasswordReset, &EmailSignIn::verifyPasswordResetCode, &EmailSignIn::finishPasswordReset,
+             QStringLiteral(" 111222 "), QStringLiteral("new secret"),
+             {R"({"email":"ann@example.com","method":"startPasswordReset"})",
+              R"({"passwordResetRequestId":"0f0e0d0c-0b0a-4908-8706-050403020100","verificationCode":"111222","method":"verifyPasswordResetCode"})",
+              R"({"finishPasswordResetToken":"reset-token","newPassword":"new secret","method":"finishPasswordReset"})",
+              R"({"email":"ann@example.com","password":"new secret","method":"login"})"},
+             "token-2"}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(EmailFlows, StepsTakenTooEarlyOrInTheOtherFlowSendNothing)
 {

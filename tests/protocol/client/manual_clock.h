@@ -2,7 +2,7 @@
 // fire in order of their deadlines, on the test's stack.
 #pragma once
 
-#include "protocol/client/clock.h"
+#include "protocol/clock.h"
 
 #include <algorithm>
 #include <list>

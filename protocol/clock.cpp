@@ -1,5 +1,5 @@
-// protocol/client/clock.cpp
-#include "protocol/client/clock.h"
+// protocol/clock.cpp
+#include "protocol/clock.h"
 
 #include <QElapsedTimer>
 #include <QTimer>

@@ -1,4 +1,4 @@
-// protocol/client/arguments.h: the argument map of a server call or method stream, in the
+// protocol/arguments.h: the argument map of a server call or method stream, in the
 // order the endpoint method lists its parameters, and its reading on the server side.
 #pragma once
 

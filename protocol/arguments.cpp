@@ -1,5 +1,5 @@
-// protocol/client/arguments.cpp
-#include "protocol/client/arguments.h"
+// protocol/arguments.cpp
+#include "protocol/arguments.h"
 
 namespace brevadine::protocol {
 

@@ -1,4 +1,4 @@
-// protocol/client/clock.h: time and one-shot timers behind every time limit of calls, streams
+// protocol/clock.h: time and one-shot timers behind every time limit of calls, streams
 // and sessions, so that tests drive them by hand instead of waiting.
 #pragma once
 
