@@ -281,29 +281,26 @@ void HttpTransport::scheduleDispatch()
 void HttpTransport::dispatch()
 {
     m_dispatchQueued = false;
-    for (auto it = m_waiting.begin(); it != m_waiting.end();) {
-        HttpReply *reply = *it;
-        if (!reply || reply->m_finished) {
-            it = m_waiting.erase(it);
+    // Taken out first: starting a call may finish others at once, and their owners may post.
+    for (const QPointer<HttpReply> &reply : std::exchange(m_waiting, {})) {
+        if (!reply || reply->m_finished)
             continue;
-        }
-        const auto idle = std::ranges::find_if(m_connections, [reply](const Connection *connection) {
+        const auto idle = std::ranges::find_if(m_connections, [&reply](const Connection *connection) {
             return connection->isIdle() && connection->serves(reply->m_url);
         });
         Connection *connection = idle == m_connections.end() ? nullptr : *idle;
         if (!connection) {
-            const auto open = std::ranges::count_if(m_connections, [reply](const Connection *candidate) {
+            const auto open = std::ranges::count_if(m_connections, [&reply](const Connection *candidate) {
                 return candidate->serves(reply->m_url);
             });
             if (open >= kConnectionsPerServer) {
-                ++it;
+                m_waiting.push_back(reply);
                 continue;
             }
             connection = new Connection(this, reply->m_url);
             m_connections.push_back(connection);
         }
-        it = m_waiting.erase(it);
-        connection->start(reply);   // may fail at once, which changes m_connections but not m_waiting
+        connection->start(reply);
     }
 }
 

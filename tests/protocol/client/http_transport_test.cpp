@@ -7,13 +7,18 @@
 #include "tests/protocol/client/manual_clock.h"
 #include "tests/support/qt_printers.h"
 
+#include <QFile>
 #include <QPointer>
+#include <QSslKey>
+#include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
 
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace brevadine::protocol::testing {
@@ -28,11 +33,15 @@ class RawHttpServer
 public:
     using Script = std::function<void(QTcpSocket &socket, int request)>;
 
-    explicit RawHttpServer(Script script) : m_script(std::move(script))
+    // With a TLS configuration, connections are handed over once through the handshake.
+    explicit RawHttpServer(Script script, const std::optional<QSslConfiguration> &tls = std::nullopt)
+        : m_server(tls ? new QSslServer : new QTcpServer), m_script(std::move(script))
     {
-        m_server.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
-            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+        if (tls)
+            static_cast<QSslServer &>(*m_server).setSslConfiguration(*tls);
+        m_server->listen(QHostAddress::LocalHost, 0);
+        QObject::connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, m_server.get(), [this] {
+            while (QTcpSocket *socket = m_server->nextPendingConnection()) {
                 ++m_connections;
                 m_sockets.emplace_back(socket);
                 QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { read(*socket); });
@@ -40,7 +49,11 @@ public:
         });
     }
 
-    [[nodiscard]] QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1/").arg(m_server.serverPort()); }
+    [[nodiscard]] QString baseUrl() const
+    {
+        return QStringLiteral("%1://127.0.0.1:%2/").arg(qobject_cast<QSslServer *>(m_server.get()) ? u"https" : u"http")
+            .arg(m_server->serverPort());
+    }
     [[nodiscard]] int connections() const { return m_connections; }
     [[nodiscard]] int requests() const { return m_requests; }
 
@@ -64,7 +77,7 @@ private:
         }
     }
 
-    QTcpServer m_server;
+    std::unique_ptr<QTcpServer> m_server;
     Script m_script;
     std::vector<QPointer<QTcpSocket>> m_sockets;
     std::map<QTcpSocket *, QByteArray> m_buffers;
@@ -191,6 +204,44 @@ TEST_F(KeptConnections, AtMostSixConnectionsToTheServerAndTheOtherCallsWaitForOn
     for (const auto &call : calls)
         EXPECT_EQ(call->get(), u"hello");
     EXPECT_EQ(server.connections(), HttpTransport::kConnectionsPerServer);
+}
+
+QByteArray fixture(const char *name)
+{
+    QFile file(QStringLiteral(CLIENT_FIXTURES "/") + QString::fromLatin1(name));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+    return file.readAll();
+}
+
+// The client checks the certificate as for any https server: trusted only once the fixture's
+// certificate is among the authorities (the default configuration is put back after).
+TEST_F(KeptConnections, HttpsCallsGoOverTlsAndAnUntrustedCertificateFailsThem)
+{
+    const QSslCertificate certificate(fixture("loopback_tls_cert.pem"));
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setLocalCertificate(certificate);
+    tls.setPrivateKey(QSslKey(fixture("loopback_tls_key.pem"), QSsl::Ec));
+    tls.setPeerVerifyMode(QSslSocket::VerifyNone);   // the server asks no certificate of the client
+    RawHttpServer server([](QTcpSocket &socket, int) { socket.write(kHello); }, tls);
+
+    ServerClient untrusting(server.baseUrl(), clock);
+    const std::optional<ServerCallException> refused = failureOf<ServerCallException>(hello(untrusting));
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->statusCode(), -1);
+
+    const QSslConfiguration original = QSslConfiguration::defaultConfiguration();
+    QSslConfiguration trusting = original;
+    trusting.addCaCertificate(certificate);
+    QSslConfiguration::setDefaultConfiguration(trusting);
+    ServerClient client(server.baseUrl(), clock);
+    const auto first = start(hello(client));
+    const bool done = spinUntil([&] { return first->done; });
+    QSslConfiguration::setDefaultConfiguration(original);
+    ASSERT_TRUE(done);
+    EXPECT_EQ(first->get(), u"hello");
+    EXPECT_EQ(finish(hello(client)), u"hello");
+    EXPECT_EQ(server.requests(), 2);
+    EXPECT_EQ(server.connections(), 1);   // one kept connection; the refused handshake never came through
 }
 
 } // namespace
