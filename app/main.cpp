@@ -12,7 +12,7 @@ int main(int argc, char **argv)
 {
     using namespace brevadine::app;
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Brevadine Studio"));
+    MainApp::nameApplication();
     QApplication::setApplicationVersion(QStringLiteral(BREVADINE_VERSION));
     try {
         StartOptions options;

@@ -67,7 +67,7 @@ struct Peer
     {
         QFile log(server->logPath());
         log.open(QIODevice::ReadOnly);
-        const QRegularExpression pattern(QStringLiteral("code for %1 is (\\d+)").arg(QRegularExpression::escape(email)));
+        const QRegularExpression pattern(QStringLiteral("code for %1 is (\\w+)").arg(QRegularExpression::escape(email)));
         QString code;
         for (auto it = pattern.globalMatch(QString::fromUtf8(log.readAll())); it.hasNext();)
             code = it.next().captured(1);

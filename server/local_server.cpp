@@ -4,6 +4,9 @@
 #include "protocol/methods.h"
 #include "server/auth/accounts.h"
 #include "server/auth/auth_methods.h"
+#include "server/auth/password_worker.h"
+#include "server/auth/server_key.h"
+#include "server/auth/sign_in_throttle.h"
 #include "server/auth/sessions.h"
 #include "server/dispatch/dispatcher.h"
 #include "server/http/http_front.h"
@@ -28,6 +31,10 @@ LocalServer::~LocalServer()
 {
     m_http.reset();      // no new calls or sockets while the rest goes
     m_streams.reset();
+    m_passwords.reset();   // waits for derivations that still run
+    m_database.reset();    // closed: SQLite folds its write-ahead log into the file
+    if (m_log)
+        m_log->info(QStringLiteral("Stopped"));
 }
 
 QString LocalServer::baseUrl() const
@@ -52,7 +59,10 @@ quint16 LocalServer::start()
     m_database = std::make_unique<Database>(m_options.dataDir, m_options.databaseUrl);
     m_records = std::make_unique<RecordStore>(*m_database);
     m_sessions = std::make_unique<Sessions>(*m_database, *m_log, m_options);
-    m_accounts = std::make_unique<Accounts>(*m_database, *m_records, *m_sessions, *m_log, m_options);
+    m_accounts = std::make_unique<Accounts>(*m_database, *m_records, *m_sessions, *m_log, m_options,
+                                            loadServerKey(m_options.dataDir));
+    m_throttle = std::make_unique<SignInThrottle>(m_clock);
+    m_passwords = std::make_unique<PasswordWorker>();
     m_dispatcher = std::make_unique<Dispatcher>(*m_database, *m_log);
     m_streams = std::make_unique<StreamHub>(*m_database, *m_records, *m_sessions, *m_log, m_clock,
                                             m_options.maxJsonDepth);
@@ -66,21 +76,8 @@ quint16 LocalServer::start()
             m_streams->endSession(session);
     });
 
-    m_http = std::make_unique<HttpFront>(m_options.maxBodyBytes, m_options.maxJsonDepth, [this](const CallRequest &request) {
-        const protocol::Timestamp now = m_clock.currentTime();
-        std::optional<Identity> identity;
-        if (!request.authorization.isEmpty())
-            identity = m_sessions->identify(request.authorization, now);
-        return m_dispatcher->run(request.endpoint, request.method, request.arguments, std::move(identity), now);
-    }, [this](const std::function<void()> &calls) {
-        try {
-            m_database->group(calls);
-            return true;
-        } catch (const StorageError &error) {
-            m_log->error(QStringLiteral("A group of calls failed: %1").arg(QString::fromUtf8(error.what())));
-            return false;
-        }
-    });
+    m_http = std::make_unique<HttpFront>(m_options.maxBodyBytes, m_options.maxJsonDepth,
+                                         [this](CallRequest request) { return serveCall(std::move(request)); });
     connect(m_http.get(), &HttpFront::newWebSocketConnection, this, [this] {
         while (m_http->hasPendingWebSocketConnections())
             m_streams->accept(m_http->nextPendingWebSocketConnection());
@@ -95,9 +92,23 @@ quint16 LocalServer::start()
     return m_port;
 }
 
+QCoro::Task<CallAnswer> LocalServer::serveCall(CallRequest request)
+{
+    const protocol::Timestamp now = m_clock.currentTime();
+    std::optional<Identity> identity;
+    if (!request.authorization.isEmpty())
+        identity = m_sessions->identify(request.authorization, now);
+    // The dispatcher guards itself across its waits; nothing of this object is touched after.
+    CallAnswer answer = co_await m_dispatcher->run(std::move(request.endpoint), std::move(request.method),
+                                                   std::move(request.arguments), std::move(identity), now,
+                                                   std::move(request.peer));
+    co_return answer;
+}
+
 void LocalServer::addMethods()
 {
-    addAuthMethods(*m_dispatcher, *m_accounts, *m_sessions, *m_records);
+    addAuthMethods(*m_dispatcher, *m_accounts, *m_sessions, *m_records, *m_throttle, *m_passwords,
+                   m_options.passwordIterations);
     addManuscriptMethods(*m_dispatcher, *m_records);
 }
 

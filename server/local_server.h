@@ -10,6 +10,8 @@
 #include <QObject>
 #include <QString>
 
+#include <qcoro/qcorotask.h>
+
 #include <memory>
 #include <stdexcept>
 #include <string_view>
@@ -18,12 +20,16 @@
 namespace brevadine::server {
 
 class Accounts;
+struct CallAnswer;
+struct CallRequest;
 class Database;
 class Dispatcher;
 class HttpFront;
+class PasswordWorker;
 class RecordStore;
 class ServerLog;
 class Sessions;
+class SignInThrottle;
 class StreamHub;
 
 class ServerStartError : public std::runtime_error
@@ -69,6 +75,7 @@ public:
 
 private:
     void addMethods();
+    QCoro::Task<CallAnswer> serveCall(CallRequest request);
 
     ServerOptions m_options;
     protocol::Clock &m_clock;
@@ -77,6 +84,8 @@ private:
     std::unique_ptr<RecordStore> m_records;
     std::unique_ptr<Sessions> m_sessions;
     std::unique_ptr<Accounts> m_accounts;
+    std::unique_ptr<SignInThrottle> m_throttle;
+    std::unique_ptr<PasswordWorker> m_passwords;
     std::unique_ptr<Dispatcher> m_dispatcher;
     std::unique_ptr<StreamHub> m_streams;
     std::unique_ptr<HttpFront> m_http;

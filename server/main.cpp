@@ -3,8 +3,48 @@
 #include "server/local_server.h"
 
 #include <QCoreApplication>
+#include <QSocketNotifier>
 
+#include <csignal>
 #include <cstdio>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+// The one thing a signal handler may touch: the write end of a socket pair whose read end the
+// event loop watches, so that the stop itself runs as ordinary code.
+int g_stopPipe[2] = {-1, -1};
+
+void onStopSignal(int)
+{
+    const char byte = 1;
+    (void)!::write(g_stopPipe[1], &byte, 1);
+}
+
+// SIGTERM and SIGINT end the event loop, so that the server closes its database (SQLite then
+// folds its write-ahead log into the file and removes it) instead of dying with it.
+bool stopOnSignals(QSocketNotifier *&notifier)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_stopPipe) != 0)
+        return false;
+    struct sigaction action = {};
+    action.sa_handler = onStopSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    if (::sigaction(SIGTERM, &action, nullptr) != 0 || ::sigaction(SIGINT, &action, nullptr) != 0)
+        return false;
+    notifier = new QSocketNotifier(g_stopPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(notifier, &QSocketNotifier::activated, QCoreApplication::instance(), [] {
+        char byte = 0;
+        (void)!::read(g_stopPipe[0], &byte, 1);
+        QCoreApplication::quit();
+    });
+    return true;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -22,6 +62,9 @@ int main(int argc, char **argv)
                      serverUsage().toUtf8().constData());
         return 2;
     }
+    QSocketNotifier *stopNotifier = nullptr;
+    if (!stopOnSignals(stopNotifier))
+        std::fprintf(stderr, "brevadine-server: cannot watch for SIGTERM and SIGINT\n");
     LocalServer server(parsed.options);
     try {
         const quint16 port = server.start();

@@ -13,6 +13,7 @@ WindowButton::WindowButton(Icon icon, QString tooltip, bool isClose, QWidget *pa
 {
     setToolTip(tooltip);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);   // reached by Tab, after the content; a click leaves the focus where it was
     setFixedSize(36, 32);
     m_fade.setDuration(80);
     connect(&m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
@@ -54,6 +55,10 @@ void WindowButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), m_background);
+    if (hasFocus()) {   // the keyboard's place: a ring inside the button
+        painter.setPen(QPen(QColor::fromRgba(0xFF6366F1), 1.5));
+        painter.drawRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5));
+    }
     QColor ink = QColor::fromRgba(0xFFF7F7FC);
     if (m_hovered && m_isClose)
         ink = Qt::white;

@@ -2,72 +2,152 @@
 #include "app/screens/branding_panel.h"
 
 #include "app/screens/startup_screens.h"
+#include "app/theme/theme_fonts.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QTextDocument>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace brevadine::app {
 namespace {
 
-QFont jakarta(int points, bool bold)
+constexpr int kMaxMargin = 56;
+constexpr int kMinMargin = 20;
+constexpr double kLeastTaglineScale = 0.6;
+
+QLabel *label(const QString &text, const QFont &font, const QString &style, QWidget *parent)
 {
-    QFont font(QStringLiteral("Plus Jakarta Sans"));
-    font.setPointSize(points);
-    font.setBold(bold);
-    return font;
+    auto *shown = new QLabel(text, parent);
+    shown->setFont(font);
+    shown->setStyleSheet(style);
+    return shown;
 }
 
 } // namespace
 
+FittedText::FittedText(const QString &html, QWidget *parent) : QWidget(parent)
+{
+    m_document.setDocumentMargin(0);
+    m_document.setHtml(html);
+    m_document.setDefaultFont(font());
+    QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+double FittedText::scaleFor(int width) const
+{
+    const double ideal = m_document.idealWidth();
+    return ideal <= 0 ? 1.0 : std::min(1.0, width / ideal);
+}
+
+QSize FittedText::sizeHint() const
+{
+    return QSizeF(m_document.idealWidth(), m_document.size().height()).toSize();
+}
+
+int FittedText::heightForWidth(int width) const
+{
+    return int(std::ceil(m_document.size().height() * scaleFor(width)));
+}
+
+void FittedText::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange) {   // the text scale, or a font set after construction
+        m_document.setDefaultFont(font());
+        updateGeometry();
+    }
+    QWidget::changeEvent(event);
+}
+
+void FittedText::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const double scale = scaleFor(width());
+    painter.scale(scale, scale);
+    m_document.drawContents(&painter);
+}
+
 BrandingPanel::BrandingPanel(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("brandingPanel"));
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(56, 40, 56, 48);
+    // The form panel has its width first; this panel takes what is left, however little.
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(kMaxMargin, 40, kMaxMargin, 48);
 
     auto *logoRow = new QHBoxLayout;
     auto *logo = new QLabel(this);
     logo->setPixmap(brandLogo(44).scaled(44, 28, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     logoRow->addWidget(logo);
-    auto *word = new QLabel(QStringLiteral("Brevadine"), this);
-    word->setFont(jakarta(26, true));
-    word->setStyleSheet(QStringLiteral("color: #F7F7FC;"));
-    logoRow->addWidget(word);
-    auto *badge = new QLabel(QStringLiteral("STUDIO"), this);
-    QFont badgeFont = badge->font();
+    m_word = label(QStringLiteral("Brevadine"), displayFont(26), QStringLiteral("color: #F7F7FC;"), this);
+    m_word->setObjectName(QStringLiteral("brandWord"));
+    logoRow->addWidget(m_word);
+    QFont badgeFont = font();
     badgeFont.setPointSize(10);
     badgeFont.setLetterSpacing(QFont::AbsoluteSpacing, 2);
-    badge->setFont(badgeFont);
-    badge->setStyleSheet(QStringLiteral("color: #6366F1; border: 1px solid #6366F1; border-radius: 4px; padding: 2px 6px;"));
-    logoRow->addWidget(badge);
+    m_badge = label(QStringLiteral("STUDIO"), badgeFont,
+                    QStringLiteral("color: #6366F1; border: 1px solid #6366F1; border-radius: 4px; padding: 2px 6px;"), this);
+    logoRow->addWidget(m_badge);
     logoRow->addStretch();
-    column->addLayout(logoRow);
-    column->addStretch(1);
+    m_column->addLayout(logoRow);
+    m_column->addStretch(1);
 
-    auto *headline = new QLabel(this);
-    headline->setObjectName(QStringLiteral("headline"));
-    headline->setTextFormat(Qt::RichText);
-    headline->setFont(jakarta(52, true));
-    headline->setText(QStringLiteral("<span style='color:#F7F7FC'>Where every<br/></span><i style='color:#6366F1'>story</i>"
-                                     "<span style='color:#F7F7FC'> begins.</span>"));
-    column->addWidget(headline);
-    auto *tagline = new QLabel(tr("A professional studio for novelists,\nscreenwriters, and storytellers."), this);
-    QFont taglineFont = tagline->font();
+    // At 52 points the headline is wider than the panel at many window widths: it shrinks to
+    // fit rather than being cut.
+    m_headline = new FittedText(QStringLiteral("<span style='color:#F7F7FC'>Where every<br/></span>"
+                                               "<i style='color:#6366F1'>story</i><span style='color:#F7F7FC'> begins.</span>"),
+                                this);
+    m_headline->setObjectName(QStringLiteral("headline"));
+    m_headline->setFont(displayFont(52));
+    m_column->addWidget(m_headline);
+    m_tagline = new FittedText(QStringLiteral("<span style='color:rgba(196, 197, 218, 217)'>%1</span>")
+                                   .arg(tr("A professional studio for novelists,\nscreenwriters, and storytellers.")
+                                            .toHtmlEscaped()
+                                            .replace(u'\n', QStringLiteral("<br/>"))),
+                               this);
+    m_tagline->setObjectName(QStringLiteral("tagline"));
+    QFont taglineFont = font();
     taglineFont.setPointSize(16);
-    tagline->setFont(taglineFont);
-    tagline->setStyleSheet(QStringLiteral("color: rgba(196, 197, 218, 217);"));
-    column->addWidget(tagline);
-    column->addStretch(2);
+    m_tagline->setFont(taglineFont);
+    m_column->addWidget(m_tagline);
+    m_column->addStretch(2);
 
+    auto *quoteRow = new QHBoxLayout;
+    quoteRow->setSpacing(14);
+    auto *bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("quoteBar"));
+    bar->setFixedWidth(3);
+    bar->setStyleSheet(QStringLiteral("background: #6366F1; border-radius: 1px;"));
+    quoteRow->addWidget(bar);
     auto *quote = new QLabel(this);
+    quote->setObjectName(QStringLiteral("quote"));
     quote->setTextFormat(Qt::RichText);
     quote->setWordWrap(true);
     quote->setText(QStringLiteral("<i style='color:#F7F7FC'>The first draft is just you telling yourself the story.</i>"
                                   "<br/><span style='color:#6366F1'>A writer's saying</span>"));
-    quote->setStyleSheet(QStringLiteral("border-left: 3px solid #6366F1; padding-left: 14px;"));
-    column->addWidget(quote);
+    quoteRow->addWidget(quote, 1);
+    m_column->addLayout(quoteRow);
+}
+
+void BrandingPanel::resizeEvent(QResizeEvent *event)
+{
+    // Narrow panels keep a narrower margin, and the name and badge go before they would be cut.
+    const int margin = std::clamp(width() / 10, kMinMargin, kMaxMargin);
+    m_column->setContentsMargins(margin, 40, margin, 48);
+    const int room = width() - 2 * margin - 44 - 2 * m_column->spacing();
+    const bool nameFits = m_word->sizeHint().width() + m_badge->sizeHint().width() <= room;
+    m_word->setVisible(nameFits);
+    m_badge->setVisible(nameFits);
+    // The tagline shrinks with the headline, and goes where it would be too small to read.
+    m_tagline->setVisible(m_tagline->scaleFor(width() - 2 * margin) >= kLeastTaglineScale);
+    QWidget::resizeEvent(event);
 }
 
 void BrandingPanel::paintEvent(QPaintEvent *)

@@ -1,9 +1,11 @@
 // app/screens/force_password_change_dialog.cpp
 #include "app/screens/force_password_change_dialog.h"
 
+#include "app/components/modal_barrier.h"
 #include "app/screens/password_field.h"
 #include "app/screens/password_rules.h"
 #include "app/theme/brevadine_colors.h"
+#include "app/theme/theme_fonts.h"
 #include "protocol/auth/session_manager.h"
 #include "protocol/client/client.h"
 
@@ -26,12 +28,7 @@ QLineEdit *passwordField(const QString &label, const QString &name, QWidget *par
     edit->setPlaceholderText(label);
     edit->setEchoMode(QLineEdit::Password);
     edit->setMinimumHeight(40);
-    QAction *reveal = edit->addAction(QIcon(), QLineEdit::TrailingPosition);
-    reveal->setText(QObject::tr("Show"));
-    reveal->setCheckable(true);
-    QObject::connect(reveal, &QAction::toggled, edit, [edit](bool shown) {
-        edit->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
-    });
+    addRevealButton(edit);
     keepToPasswordCharacters(edit);
     return edit;
 }
@@ -53,10 +50,7 @@ ForcePasswordChangeDialog::ForcePasswordChangeDialog(protocol::Client &client, p
     column->setSizeConstraint(QLayout::SetFixedSize);   // the card grows with the error line
     column->setSpacing(12);
     auto *title = new QLabel(tr("Set a new password"), this);
-    QFont titleFont(QStringLiteral("Plus Jakarta Sans"));
-    titleFont.setPointSize(22);
-    titleFont.setBold(true);
-    title->setFont(titleFont);
+    title->setFont(displayFont(22));
     title->setObjectName(QStringLiteral("title"));
     column->addWidget(title);
     auto *text = new QLabel(tr("For security, you must set a new password before continuing."), this);
@@ -94,6 +88,8 @@ ForcePasswordChangeDialog::ForcePasswordChangeDialog(protocol::Client &client, p
     connect(m_submit, &QPushButton::clicked, this, [this] { submit(); });
     connect(m_signOut, &QPushButton::clicked, this, [this] { signOutInstead(); });
     m_error->hide();
+    if (parent)
+        ModalBarrier::cover(parent, this);
     refresh();
 }
 

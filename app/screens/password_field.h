@@ -1,6 +1,7 @@
 // app/screens/password_field.h: what every password field of the sign-in screens shares.
 #pragma once
 
+class QAction;
 class QLineEdit;
 
 namespace brevadine::app {
@@ -8,5 +9,9 @@ namespace brevadine::app {
 // Drops, as they are typed or pasted, the characters the password rules don't allow, keeping
 // the caret where the author was typing.
 void keepToPasswordCharacters(QLineEdit *edit);
+
+// A button at the end of the field that shows what is typed, and hides it again. The action is
+// checked while the text shows; it is named "revealPassword".
+QAction *addRevealButton(QLineEdit *edit);
 
 } // namespace brevadine::app

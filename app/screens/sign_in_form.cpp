@@ -3,6 +3,7 @@
 
 #include "app/screens/password_field.h"
 #include "app/screens/password_rules.h"
+#include "app/theme/theme_fonts.h"
 #include "protocol/auth/session_manager.h"
 #include "protocol/client/client.h"
 
@@ -17,10 +18,7 @@ QLabel *heading(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setObjectName(QStringLiteral("formHeading"));
-    QFont font(QStringLiteral("Plus Jakarta Sans"));
-    font.setPointSize(26);
-    font.setBold(true);
-    label->setFont(font);
+    label->setFont(displayFont(26));
     return label;
 }
 
@@ -56,7 +54,24 @@ QPushButton *actionButton(const QString &text, const QString &name, QWidget *par
     button->setProperty("formAction", true);
     button->setMinimumHeight(44);
     button->setCursor(Qt::PointingHandCursor);
+    // Tab reaches it, a click does not take the focus from the field the author was in: a
+    // button that turns busy would otherwise pass its focus on to the next link.
+    button->setFocusPolicy(Qt::TabFocus);
     return button;
+}
+
+QPushButton *linkButton(const QString &text, QWidget *parent)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setProperty("formLink", true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFocusPolicy(Qt::TabFocus);
+    return button;
+}
+
+bool isCompleteCode(const QString &typed)
+{
+    return typed.trimmed().size() == SignInForm::kCodeLength;
 }
 
 QString rulesText(const QString &password)
@@ -93,6 +108,8 @@ SignInForm::SignInForm(protocol::Client &client, protocol::SessionManager &sessi
             m_resendTick.stop();
         refresh();
     });
+    // Buttons draw no focus box of the style's; a focused action gets a light ring, a focused
+    // link a line under it.
     setStyleSheet(QStringLiteral(
         "QWidget#signInForm { background: transparent; color: #F7F7FC; }"
         "QLabel { color: #F7F7FC; background: transparent; }"
@@ -100,9 +117,12 @@ SignInForm::SignInForm(protocol::Client &client, protocol::SessionManager &sessi
         "QLabel[fieldError=\"true\"] { color: #CF6679; }"
         "QLineEdit { background: #1A1C29; color: #F7F7FC; border: 1px solid #2A2C3C; border-radius: 8px; padding: 0 12px; }"
         "QLineEdit:focus { border: 1px solid #6366F1; }"
+        "QPushButton { outline: none; }"
         "QPushButton[formAction=\"true\"] { background: #6366F1; color: white; border: none; border-radius: 8px; font-weight: 600; }"
+        "QPushButton[formAction=\"true\"]:focus { border: 2px solid #C7D2FE; }"
         "QPushButton[formAction=\"true\"]:disabled { background: rgba(99, 102, 241, 89); color: rgba(255, 255, 255, 160); }"
-        "QPushButton[formLink=\"true\"] { background: transparent; color: #6366F1; border: none; text-align: left; padding: 0; }"
+        "QPushButton[formLink=\"true\"] { background: transparent; color: #6366F1; border: none; text-align: left; padding: 0 0 1px 0; }"
+        "QPushButton[formLink=\"true\"]:focus { border-bottom: 1px solid #6366F1; padding-bottom: 0; }"
         "QPushButton[formLink=\"true\"]:disabled { color: #C4C5DA; }"));
     refresh();
 }
@@ -125,9 +145,7 @@ SignInForm::EmailField SignInForm::emailField(QWidget *parent)
 
 QPushButton *SignInForm::link(const QString &text, Page target)
 {
-    auto *button = new QPushButton(text, this);
-    button->setProperty("formLink", true);
-    button->setCursor(Qt::PointingHandCursor);
+    QPushButton *button = linkButton(text, this);
     connect(button, &QPushButton::clicked, this, [this, target] { showPage(target); });
     return button;
 }
@@ -137,11 +155,11 @@ QWidget *SignInForm::signUpRow()
     auto *row = new QWidget(this);
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(bodyText(tr("Don't have an account?"), row));
-    auto *signUp = new QPushButton(tr("Sign up"), row);
+    QLabel *question = bodyText(tr("Don't have an account?"), row);
+    question->setWordWrap(false);   // one short line: wrapping it only pushed "Sign up" down
+    layout->addWidget(question);
+    QPushButton *signUp = linkButton(tr("Sign up"), row);
     signUp->setObjectName(QStringLiteral("signUpLink"));
-    signUp->setProperty("formLink", true);
-    signUp->setCursor(Qt::PointingHandCursor);
     connect(signUp, &QPushButton::clicked, this, [this] {
         if (m_registerInApp)
             showPage(Page::Register);
@@ -166,12 +184,14 @@ QWidget *SignInForm::buildLogin()
     m_password = passwordField(tr("Password"), QStringLiteral("passwordField"), page);
     connect(m_password, &QLineEdit::textChanged, this, &SignInForm::refresh);
     column->addWidget(m_password);
-    column->addWidget(link(tr("Forgot password?"), Page::ResetRequest), 0, Qt::AlignRight);
+    QPushButton *forgot = link(tr("Forgot password?"), Page::ResetRequest);
+    forgot->setObjectName(QStringLiteral("forgotPasswordLink"));
+    column->addWidget(forgot, 0, Qt::AlignRight);
     m_signIn = actionButton(tr("Sign in"), QStringLiteral("signInButton"), page);
     connect(m_signIn, &QPushButton::clicked, this, [this] {
         const QString email = m_loginEmail.edit->text().trimmed();
         const QString password = m_password->text();
-        run(SignInStep::Login, [this, email, password] { return m_flow.login(email, password); }, std::nullopt);
+        run(SignInStep::Login, [this, email, password] { return m_flow.login(email, password); }, Page::Login);
     });
     column->addWidget(m_signIn);
     column->addWidget(signUpRow());
@@ -216,7 +236,7 @@ QWidget *SignInForm::buildRegister()
     m_startRegistration = actionButton(tr("Send verification code"), QStringLiteral("startRegistrationButton"), page);
     connect(m_startRegistration, &QPushButton::clicked, this, [this] {
         const QString email = m_registerEmail.edit->text().trimmed();
-        run(SignInStep::Registration, [this, email] { return m_flow.startRegistration(email); }, Page::RegisterCode);
+        run(SignInStep::RegistrationStart, [this, email] { return m_flow.startRegistration(email); }, Page::RegisterCode);
     });
     column->addWidget(m_startRegistration);
     column->addWidget(link(tr("Back to sign in"), Page::Login));
@@ -232,11 +252,16 @@ QWidget *SignInForm::buildCode(Page which)
     auto *column = new QVBoxLayout(page);
     column->setSpacing(14);
     column->addWidget(heading(reset ? tr("Verify reset code") : tr("Verify your email"), page));
-    column->addWidget(bodyText(tr("A verification email has been sent. Please check your email and enter the verification "
-                                  "code below."),
+    // The server answers a registration alike whether or not the address has an account, and
+    // sends a code only when it has none: the text must be true in both cases.
+    column->addWidget(bodyText(reset ? tr("A verification email has been sent. Please check your email and enter the "
+                                          "verification code below.")
+                                     : tr("If this address has no account yet, a verification email has been sent to it. "
+                                          "Please check your email and enter the verification code below. Already "
+                                          "registered? Go back to sign in, or reset your password."),
                                page));
     QLineEdit *code = field(tr("Verification code"), QStringLiteral("codeField"), page);
-    code->setMaxLength(kCodeLength);
+    code->setMaxLength(kCodeLength + 2);   // room for a blank pasted with the code, which is trimmed
     code->setInputMethodHints(Qt::ImhDigitsOnly);
     connect(code, &QLineEdit::textEdited, code, [code](const QString &typed) {
         if (typed != typed.toLower())
@@ -244,15 +269,14 @@ QWidget *SignInForm::buildCode(Page which)
     });
     connect(code, &QLineEdit::textChanged, this, &SignInForm::refresh);
     column->addWidget(code);
-    auto *resend = new QPushButton(page);
-    resend->setProperty("formLink", true);
+    QPushButton *resend = linkButton(QString(), page);
     resend->setObjectName(QStringLiteral("resendLink"));
     connect(resend, &QPushButton::clicked, this, [this, reset] {
         const QString email = (reset ? m_resetEmail : m_registerEmail).edit->text().trimmed();
         if (reset)
             run(SignInStep::PasswordResetStart, [this, email] { return m_flow.startPasswordReset(email); }, std::nullopt);
         else
-            run(SignInStep::Registration, [this, email] { return m_flow.startRegistration(email); }, std::nullopt);
+            run(SignInStep::RegistrationStart, [this, email] { return m_flow.startRegistration(email); }, std::nullopt);
         startResendWait();
     });
     column->addWidget(resend, 0, Qt::AlignLeft);
@@ -262,13 +286,14 @@ QWidget *SignInForm::buildCode(Page which)
         if (reset)
             run(SignInStep::PasswordResetCode, [this, text] { return m_flow.verifyPasswordResetCode(text); }, Page::NewPassword);
         else
-            run(SignInStep::Registration, [this, text] { return m_flow.verifyRegistrationCode(text); }, Page::RegisterPassword);
+            run(SignInStep::RegistrationCode, [this, text] { return m_flow.verifyRegistrationCode(text); }, Page::RegisterPassword);
     });
     column->addWidget(verify);
     column->addWidget(link(tr("Back to sign in"), Page::Login));
     column->addStretch();
     (reset ? m_resetCode : m_registerCode) = code;
     (reset ? m_resetResend : m_registerResend) = resend;
+    (reset ? m_resetVerify : m_registerVerify) = verify;
     return page;
 }
 
@@ -293,9 +318,9 @@ QWidget *SignInForm::buildNewPassword(Page which)
     connect(finish, &QPushButton::clicked, this, [this, reset, password] {
         const QString text = password->text();
         if (reset)
-            run(SignInStep::PasswordResetFinish, [this, text] { return m_flow.finishPasswordReset(text); }, std::nullopt);
+            run(SignInStep::PasswordResetFinish, [this, text] { return m_flow.finishPasswordReset(text); }, Page::Login);
         else
-            run(SignInStep::Registration, [this, text] { return m_flow.finishRegistration(text); }, std::nullopt);
+            run(SignInStep::RegistrationFinish, [this, text] { return m_flow.finishRegistration(text); }, Page::Login);
     });
     column->addWidget(finish);
     column->addWidget(link(tr("Back to sign in"), Page::Login));
@@ -319,6 +344,8 @@ void SignInForm::showPage(Page page)
     if (page == Page::ResetCode || page == Page::RegisterCode)
         startResendWait();
     refresh();
+    if (isVisible())
+        focusFirstField();
 }
 
 SignInForm::EmailField *SignInForm::visibleEmail()
@@ -333,6 +360,15 @@ SignInForm::EmailField *SignInForm::visibleEmail()
     default:
         return nullptr;
     }
+}
+
+void SignInForm::forgetPasswords()
+{
+    // Once signed in, nothing typed as a password stays in a form that shows again on sign-out.
+    for (QLineEdit *password : {m_password, m_newPassword, m_registerPassword})
+        password->clear();
+    for (QLineEdit *code : {m_resetCode, m_registerCode})
+        code->clear();
 }
 
 void SignInForm::checkEmails()
@@ -371,17 +407,62 @@ void SignInForm::refresh()
     m_startRegistration->setEnabled(!m_busy && filled(m_registerEmail));
     m_finishReset->setEnabled(!m_busy && meetsPasswordRules(m_newPassword->text()));
     m_finishRegistration->setEnabled(!m_busy && meetsPasswordRules(m_registerPassword->text()));
+    m_resetVerify->setEnabled(!m_busy && isCompleteCode(m_resetCode->text()));
+    m_registerVerify->setEnabled(!m_busy && isCompleteCode(m_registerCode->text()));
     for (QPushButton *resend : {m_resetResend, m_registerResend}) {
         resend->setText(resendText(m_resendLeft));
         resend->setEnabled(!m_busy && m_resendLeft <= 0);
     }
 }
 
+QPushButton *SignInForm::actionOf(Page page) const
+{
+    switch (page) {
+    case Page::Login: return m_signIn;
+    case Page::ResetRequest: return m_requestReset;
+    case Page::ResetCode: return m_resetVerify;
+    case Page::NewPassword: return m_finishReset;
+    case Page::Register: return m_startRegistration;
+    case Page::RegisterCode: return m_registerVerify;
+    case Page::RegisterPassword: return m_finishRegistration;
+    }
+    return nullptr;
+}
+
+QLineEdit *SignInForm::firstFieldOf(Page page) const
+{
+    switch (page) {
+    case Page::Login: return m_loginEmail.edit;
+    case Page::ResetRequest: return m_resetEmail.edit;
+    case Page::ResetCode: return m_resetCode;
+    case Page::NewPassword: return m_newPassword;
+    case Page::Register: return m_registerEmail.edit;
+    case Page::RegisterCode: return m_registerCode;
+    case Page::RegisterPassword: return m_registerPassword;
+    }
+    return nullptr;
+}
+
+void SignInForm::focusFirstField()
+{
+    if (QLineEdit *field = firstFieldOf(m_page))
+        field->setFocus(Qt::OtherFocusReason);
+}
+
 void SignInForm::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Return && m_page == Page::Login && m_signIn->isEnabled()) {
-        m_signIn->click();
-        return;
+    // Enter (the main key) takes the step the page offers, when it may be taken; on a focused
+    // link or button it is that button's click. A field passes Enter on to here.
+    if (event->key() == Qt::Key_Return) {
+        if (auto *button = qobject_cast<QPushButton *>(focusWidget()); button && isAncestorOf(button)) {
+            if (button->isEnabled())
+                button->click();
+            return;
+        }
+        if (QPushButton *action = actionOf(m_page); action && action->isEnabled()) {
+            action->click();
+            return;
+        }
     }
     QWidget::keyPressEvent(event);
 }
@@ -398,10 +479,10 @@ QCoro::Task<> SignInForm::run(SignInStep step, std::function<QCoro::Task<>()> ac
         if (!self)
             co_return;
         m_busy = false;
+        if (next == Page::Login)   // a step that ends in a session: the form waits for the next sign-in
+            forgetPasswords();
         if (next)
             showPage(*next);
-        else if (step == SignInStep::PasswordResetFinish)
-            showPage(Page::Login);
     } catch (const std::exception &error) {
         if (!self)
             co_return;

@@ -38,7 +38,12 @@ public:
 
     [[nodiscard]] Page page() const { return m_page; }
     [[nodiscard]] bool isBusy() const { return m_busy; }
+    // Shows the page and puts the focus in its first field.
     void showPage(Page page);
+    void focusFirstField();
+    // The button of the page's step, which Enter presses too.
+    [[nodiscard]] QPushButton *actionOf(Page page) const;
+    [[nodiscard]] QLineEdit *firstFieldOf(Page page) const;
 
     // "Didn't receive? Send a new code" with what remains of the wait: "(45)", "(1:00)".
     [[nodiscard]] static QString resendText(int secondsLeft);
@@ -66,9 +71,11 @@ private:
     QPushButton *link(const QString &text, Page target);
     void refresh();
     void checkEmails();
+    void forgetPasswords();
     [[nodiscard]] EmailField *visibleEmail();
     void startResendWait();
-    // Runs one step with the form busy; a failure reaches `failed` in the step's words.
+    // Runs one step with the form busy, then shows `next`; a failure reaches `failed` in the
+    // step's words. A step whose next page is the log-in ends in a session.
     QCoro::Task<> run(SignInStep step, std::function<QCoro::Task<>()> action, std::optional<Page> next);
 
     protocol::EmailSignIn m_flow;
@@ -88,6 +95,8 @@ private:
     QLineEdit *m_registerCode = nullptr;
     QPushButton *m_resetResend = nullptr;
     QPushButton *m_registerResend = nullptr;
+    QPushButton *m_resetVerify = nullptr;
+    QPushButton *m_registerVerify = nullptr;
     QLineEdit *m_newPassword = nullptr;
     QLineEdit *m_registerPassword = nullptr;
     QPushButton *m_finishReset = nullptr;

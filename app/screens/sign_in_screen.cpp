@@ -25,6 +25,8 @@
 
 #include <QCoroSignal>
 
+#include <algorithm>
+
 namespace brevadine::app {
 
 const QString SignInScreen::kSessionEndedText = QStringLiteral("Your session has expired. Please sign in again.");
@@ -33,8 +35,7 @@ SignInScreen::SignInScreen(ProviderContainer &container, protocol::Client &clien
                            bool registerInApp, ChildFactory child, QWidget *parent)
     : QStackedWidget(parent), m_container(container), m_client(client), m_sessions(sessions), m_makeChild(std::move(child)),
       m_formRow(new QWidget(this)), m_branding(new BrandingPanel(m_formRow)),
-      m_form(new SignInForm(client, sessions, registerInApp)), m_checkingView(new QWidget(this)),
-      m_controls(new WindowControls(m_formRow))
+      m_form(new SignInForm(client, sessions, registerInApp)), m_checkingView(new QWidget(this))
 {
     setObjectName(QStringLiteral("signInScreen"));
     setAutoFillBackground(true);
@@ -46,22 +47,24 @@ SignInScreen::SignInScreen(ProviderContainer &container, protocol::Client &clien
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     row->addWidget(m_branding, 1);
-    auto *panel = new QScrollArea(m_formRow);
-    panel->setObjectName(QStringLiteral("formPanel"));
-    panel->setWidgetResizable(true);
-    panel->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    panel->setMaximumWidth(460);
-    panel->setFrameShape(QFrame::NoFrame);
-    panel->setStyleSheet(QStringLiteral("QScrollArea#formPanel { background: #13141F; border-left: 1px solid rgba(255, 255, 255, 26); }"
-                                        "QScrollArea#formPanel > QWidget > QWidget { background: #13141F; }"));
+    m_panel = new QScrollArea(m_formRow);
+    m_panel->setObjectName(QStringLiteral("formPanel"));
+    m_panel->setWidgetResizable(true);
+    m_panel->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_panel->setFixedWidth(kFormPanelWidth);   // the window's width when that is less: resizeEvent
+    m_panel->setFrameShape(QFrame::NoFrame);
+    m_panel->setStyleSheet(QStringLiteral("QScrollArea#formPanel { background: #13141F; border-left: 1px solid rgba(255, 255, 255, 26); }"
+                                          "QScrollArea#formPanel > QWidget > QWidget { background: #13141F; }"));
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(44, 40, 44, 40);
     column->addStretch();
     column->addWidget(m_form);
     column->addStretch();
-    panel->setWidget(content);
-    row->addWidget(panel, 0);
+    m_panel->setWidget(content);
+    row->addWidget(m_panel, 0);
+    // Made after the form, so that Tab reaches the window buttons after the form's fields.
+    m_controls = new WindowControls(m_formRow);
     ShellWindow::markDragArea(m_formRow);
     m_branding->setProperty("brevadineDragArea", true);
 
@@ -156,6 +159,7 @@ void SignInScreen::resizeEvent(QResizeEvent *event)
 {
     QStackedWidget::resizeEvent(event);
     m_branding->setVisible(!isMobileScreen(width()));
+    m_panel->setFixedWidth(std::min(kFormPanelWidth, width()));
     m_controls->adjustSize();
     m_controls->move(m_formRow->width() - m_controls->width(), 0);
     m_controls->raise();
@@ -169,6 +173,8 @@ void SignInScreen::refresh()
         setCurrentWidget(m_checkingView);
     else
         setCurrentWidget(m_formRow);
+    if (currentWidget() == m_formRow)
+        m_form->focusFirstField();
 }
 
 } // namespace brevadine::app

@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QStackedWidget>
 
+class QScrollArea;
+
 #include <QCoroTask>
 
 #include <functional>
@@ -35,8 +37,10 @@ public:
     [[nodiscard]] bool isChecking() const { return m_checking; }
     [[nodiscard]] QWidget *child() const { return m_child; }
     [[nodiscard]] SignInForm *form() const { return m_form; }
+    [[nodiscard]] BrandingPanel *brandingPanel() const { return m_branding; }
 
     static const QString kSessionEndedText;
+    static constexpr int kFormPanelWidth = 460;   // at most; the branding panel takes the rest
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -55,8 +59,9 @@ private:
     QWidget *m_formRow;
     BrandingPanel *m_branding;
     SignInForm *m_form;
+    QScrollArea *m_panel = nullptr;
     QWidget *m_checkingView;
-    QWidget *m_controls;
+    QWidget *m_controls = nullptr;
     QPointer<QWidget> m_child;
     bool m_signedIn = false;
     bool m_checking = false;

@@ -55,9 +55,23 @@ QString signInErrorText(SignInStep step, const std::exception &error)
                 : QStringLiteral("The password does not meet the requirements. Please choose a different password.");
         return QStringLiteral("An error occurred during password reset. Please try again later. If the problem persists, "
                               "please contact support.");
-    case SignInStep::Registration:
-        if (status == 400)
-            return refused->message();
+    case SignInStep::RegistrationStart:
+    case SignInStep::RegistrationCode:
+    case SignInStep::RegistrationFinish:
+        // The password reset's words where the case is the same; the reset has none for the rest.
+        if (status == kTooManyRequests)
+            return QStringLiteral("Too many failed registration attempts. Please try again later.");
+        if (status == 400 && step == SignInStep::RegistrationStart)
+            return QStringLiteral("Invalid email address");
+        if (status == 400 && step == SignInStep::RegistrationCode)
+            return QStringLiteral("Invalid verification code. Please check and try again.");
+        if (status == 400 && step == SignInStep::RegistrationFinish) {
+            if (refused->message().contains(QLatin1String("expired")))
+                return QStringLiteral("The registration has expired. Please start again.");
+            if (refused->message().contains(QLatin1String("registered")))   // registered from elsewhere meanwhile
+                return QStringLiteral("This email address has an account already. Please sign in.");
+            return QStringLiteral("The password does not meet the requirements. Please choose a different password.");
+        }
         return QStringLiteral("An error occurred during registration. Please try again.");
     }
     return kServerError;

@@ -13,9 +13,17 @@ namespace brevadine::app {
 // (a "+"), or none. The address is trimmed first.
 [[nodiscard]] std::optional<QString> emailFieldError(const QString &typed);
 
-enum class SignInStep { Login, PasswordResetCode, PasswordResetFinish, PasswordResetStart, Registration };
+enum class SignInStep {
+    Login,
+    PasswordResetCode,
+    PasswordResetFinish,
+    PasswordResetStart,
+    RegistrationStart,   // registration: only with this machine's own server, which has no web site
+    RegistrationCode,
+    RegistrationFinish
+};
 
-// The author's text for a failed step.
+// The author's text for a failed step; never the server's own wording of a refusal.
 [[nodiscard]] QString signInErrorText(SignInStep step, const std::exception &error);
 
 } // namespace brevadine::app

@@ -105,8 +105,10 @@ StartupErrorScreen::StartupErrorScreen(const QString &errorText, QWidget *parent
     if (!errorText.isEmpty()) {
         m_detail = textLabel(QString(), 12, white(0.38), false, this);
         m_detail->setObjectName(QStringLiteral("errorDetail"));
-        m_detail->setMaximumWidth(420);
-        m_detail->setText(elideToLines(errorText, m_detail->font(), 420, 4));
+        // The lines are broken here, at the full width, so the label neither wraps them again
+        // narrower nor guesses a height that cuts them.
+        m_detail->setWordWrap(false);
+        m_detail->setText(elideToLines(errorText, m_detail->font(), kDetailWidth, 4));
         m_detail->setToolTip(errorText);
         column->addWidget(m_detail, 0, Qt::AlignHCenter);
     }
@@ -135,10 +137,15 @@ QString elideToLines(const QString &text, const QFont &font, int width, int line
     }
     const QTextLine rest = layout.createLine();
     layout.endLayout();
-    if (!rest.isValid())
-        return text;
+    if (!rest.isValid()) {
+        for (QString &line : kept)
+            line = line.trimmed();
+        return kept.join(u'\n');
+    }
     const QFontMetrics metrics(font);
-    kept.last() = metrics.elidedText(kept.last().trimmed() + QStringLiteral("…"), Qt::ElideRight, width);
+    for (QString &line : kept)
+        line = line.trimmed();
+    kept.last() = metrics.elidedText(kept.last() + QStringLiteral("…"), Qt::ElideRight, width);
     if (!kept.last().endsWith(QStringLiteral("…")))
         kept.last() += QStringLiteral("…");
     return kept.join(u'\n');

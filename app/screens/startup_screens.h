@@ -39,6 +39,7 @@ class StartupErrorScreen : public QWidget
 {
     Q_OBJECT
 public:
+    static constexpr int kDetailWidth = 420;   // the detail line's widest
     StartupErrorScreen(const QString &errorText, QWidget *parent = nullptr);
     [[nodiscard]] QLabel *detail() const { return m_detail; }   // none for an empty error text
 signals:
@@ -47,7 +48,8 @@ private:
     QLabel *m_detail = nullptr;
 };
 
-// The first four lines of the text as they wrap at the width, the last cut with an ellipsis.
+// The text broken into the lines it wraps to at the width, one "\n" between two; past the
+// given count of lines it is cut, the last line ending in an ellipsis.
 [[nodiscard]] QString elideToLines(const QString &text, const QFont &font, int width, int lines);
 
 } // namespace brevadine::app

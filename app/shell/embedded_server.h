@@ -27,7 +27,7 @@ public:
     ~EmbeddedServer();
 
     [[nodiscard]] static bool isLoopback(const QUrl &url);
-    // Whether something accepts a connection there within the limit.
+    // Whether something accepts a connection there within the limit; a refusal answers at once.
     static QCoro::Task<bool> answers(QString host, quint16 port, std::chrono::milliseconds limit);
 
     // Starts the server for this address unless it is remote, something answers there, or it

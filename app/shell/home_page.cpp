@@ -64,16 +64,16 @@ SectionPlaceholder::SectionPlaceholder(ProviderContainer &container, const QStri
     : QWidget(parent), m_container(container), m_title(title)
 {
     setObjectName(QStringLiteral("sectionPlaceholder"));
+    QFont titleFont = font();   // the widget's own, so that the text scale reaches the painted title
+    titleFont.setPointSize(20);
+    titleFont.setWeight(QFont::DemiBold);
+    setFont(titleFont);
 }
 
 void SectionPlaceholder::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), QColor::fromRgba(0xFFEDEEF8));
-    QFont font = painter.font();
-    font.setPointSize(20);
-    font.setWeight(QFont::DemiBold);
-    painter.setFont(font);
     painter.setPen(slot(m_container.read(brevadineColorsProvider).ink));
     painter.drawText(rect().adjusted(0, 0, 0, -rect().height() / 3), Qt::AlignCenter, m_title);
 }

@@ -2,8 +2,11 @@
 #include "app/shell/main_app.h"
 
 #include "app/local/cache_store.h"
+#include "app/shell/asset_paths.h"
 #include "app/state/preference_store.h"
+#include "app/theme/theme_fonts.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
 
@@ -11,6 +14,7 @@ namespace brevadine::app {
 
 MainApp::MainApp(StartOptions options) : m_container(std::make_unique<ProviderContainer>())
 {
+    loadThemeFonts(assetPath(QStringLiteral("fonts")));   // before the first text is laid out in them
     m_container->overrideWithValue(appConfigProvider, options.config);
     m_container->overrideWithValue(cacheStoreProvider, CacheStore::open(options.applicationSupportFolder));
     if (options.preferences)
@@ -26,6 +30,14 @@ MainApp::MainApp(StartOptions options) : m_container(std::make_unique<ProviderCo
 MainApp::~MainApp()
 {
     m_window.reset();   // the views go before the container they read
+}
+
+void MainApp::nameApplication()
+{
+    // QSettings and the standard folders are named after these: without an organisation the
+    // preferences land under "Unknown Organization".
+    QCoreApplication::setOrganizationName(QStringLiteral("Brevadine"));
+    QCoreApplication::setApplicationName(QStringLiteral("Brevadine Studio"));
 }
 
 QString MainApp::defaultApplicationSupportFolder()

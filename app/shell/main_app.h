@@ -33,6 +33,9 @@ public:
     [[nodiscard]] ShellWindow &window() { return *m_window; }
     [[nodiscard]] AppBootstrap &bootstrap() { return *m_bootstrap; }
 
+    // The organisation and application names that the preferences file and the standard
+    // folders take; main() sets them before anything reads either.
+    static void nameApplication();
     // The application-support folder of this platform.
     static QString defaultApplicationSupportFolder();
 

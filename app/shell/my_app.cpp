@@ -3,6 +3,7 @@
 
 #include "app/screens/sign_in_screen.h"
 #include "app/shell/home_page.h"
+#include "app/shell/text_scaler.h"
 #include "app/theme/appearance_state.h"
 #include "app/theme/brevadine_colors.h"
 #include "app/theme/brevadine_theme.h"
@@ -15,7 +16,7 @@ namespace brevadine::app {
 
 MyApp::MyApp(ProviderContainer &container, protocol::Client &client, protocol::SessionManager &sessions, bool registerInApp,
              QWidget *parent)
-    : QWidget(parent), m_container(container),
+    : QWidget(parent), m_container(container), m_textScaler(new TextScaler(this)),
       m_signIn(new SignInScreen(container, client, sessions, registerInApp,
                                 [&container](QWidget *parentView) { return new MyHomePage(container, parentView); }, this))
 {
@@ -25,6 +26,7 @@ MyApp::MyApp(ProviderContainer &container, protocol::Client &client, protocol::S
     layout->addWidget(m_signIn);
 
     applyPalette(container.read(themePaletteProvider));
+    m_textScaler->setFactor(uiScaleFactor(container.read(uiScaleProvider)));
     applyTheme();
     m_paletteWatch = container.listen(themePaletteProvider, [this](const BrevadinePalette *, const BrevadinePalette &palette) {
         applyPalette(palette);
@@ -33,6 +35,7 @@ MyApp::MyApp(ProviderContainer &container, protocol::Client &client, protocol::S
     m_scaleWatch = container.listen(uiScaleProvider, [this](const UiScale *previous, const UiScale &scale) {
         if (previous && *previous == scale)
             return;
+        m_textScaler->setFactor(uiScaleFactor(scale));
         rebuildAll();
     });
 }

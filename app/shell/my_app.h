@@ -17,6 +17,7 @@ class SessionManager;
 namespace brevadine::app {
 
 class SignInScreen;
+class TextScaler;
 
 class MyApp : public QWidget
 {
@@ -26,6 +27,7 @@ public:
           QWidget *parent = nullptr);
 
     [[nodiscard]] SignInScreen *signInScreen() const { return m_signIn; }
+    [[nodiscard]] TextScaler *textScaler() const { return m_textScaler; }
     // How many times a palette was applied: a palette equal in id and colours to the last one
     // applies nothing.
     [[nodiscard]] int colorRebuilds() const { return m_colorRebuilds; }
@@ -36,6 +38,7 @@ private:
     void rebuildAll();
 
     ProviderContainer &m_container;
+    TextScaler *m_textScaler;   // before the views: it scales them as they are polished
     SignInScreen *m_signIn;
     std::optional<BrevadinePalette> m_palette;
     int m_colorRebuilds = 0;

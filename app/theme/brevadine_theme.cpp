@@ -1,6 +1,8 @@
 // app/theme/brevadine_theme.cpp
 #include "app/theme/brevadine_theme.h"
 
+#include "app/theme/theme_fonts.h"
+
 namespace brevadine::app {
 namespace {
 
@@ -14,8 +16,6 @@ QString css(const QColor &color)
 {
     return QStringLiteral("rgba(%1, %2, %3, %4)").arg(color.red()).arg(color.green()).arg(color.blue()).arg(color.alpha());
 }
-
-const QString kDisplayFamily = QStringLiteral("Plus Jakarta Sans");
 
 } // namespace
 

@@ -1,6 +1,8 @@
 // protocol/auth/keychain_session_store.h: the session record in the operating system's keychain
 // (Secret Service, Keychain, Credential Manager) through qtkeychain. Never falls back to a
-// plain file: without a keychain the session lasts one run.
+// plain file: without a keychain the session lasts one run. A keychain service that is there but
+// never answers leaves a job pending until the bus gives up; the session manager does not wait
+// for it that long (SessionManager::kStoreLimit).
 #pragma once
 
 #include "protocol/auth/session_store.h"

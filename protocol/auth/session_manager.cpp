@@ -18,7 +18,36 @@ bool isRefreshTokenRefusal(const ServerException &exception)
         || exception.as<RefreshTokenInvalidSecretException>() || exception.as<RefreshTokenExpiredException>();
 }
 
+template<typename T>
+QCoro::Task<> settleWith(QCoro::Task<T> operation, OneShot<T> outcome)
+{
+    try {
+        if constexpr (std::is_void_v<T>) {
+            co_await std::move(operation);
+            outcome.set();
+        } else {
+            outcome.set(co_await std::move(operation));
+        }
+    } catch (...) {
+        outcome.fail(std::current_exception());
+    }
+}
+
 } // namespace
+
+template<typename T>
+QCoro::Task<T> SessionManager::withinStoreLimit(QCoro::Task<T> operation, const char *what)
+{
+    const OneShot<T> outcome;
+    const QString reason = QStringLiteral("The session store did not %1 within %2 ms")
+                               .arg(QLatin1String(what))
+                               .arg(kStoreLimit.count());
+    const std::unique_ptr<ClockTimer> timer = m_clock.startTimer(kStoreLimit, [outcome, reason] {
+        outcome.fail(std::make_exception_ptr(SessionStoreError(reason)));
+    });
+    settleWith(std::move(operation), outcome);   // runs on by itself
+    co_return co_await outcome.wait();
+}
 
 SessionManager::SessionManager(SessionStore &store, Clock &clock, QObject *parent)
     : QObject(parent), m_store(store), m_clock(clock)
@@ -133,7 +162,7 @@ QCoro::Task<> SessionManager::storeSession()
     if (!m_session)
         co_return;
     try {
-        co_await m_store.write(m_session->toString());
+        co_await withinStoreLimit(m_store.write(m_session->toString()), "keep the session");
     } catch (const std::exception &error) {
         // The session still works for this run.
         qCWarning(lcSession) << "Session not kept:" << error.what();
@@ -155,7 +184,7 @@ QCoro::Task<> SessionManager::signOutWith(std::optional<QString> header)
         emit sessionChanged();
     QPointer self(this);
     try {
-        co_await m_store.remove();
+        co_await withinStoreLimit(m_store.remove(), "remove the session");
     } catch (const std::exception &error) {
         qCWarning(lcSession) << "Stored session not removed:" << error.what();
     }
@@ -171,7 +200,7 @@ QCoro::Task<> SessionManager::signOutWith(std::optional<QString> header)
 QCoro::Task<> SessionManager::restore()
 {
     QPointer self(this);
-    const std::optional<QString> text = co_await m_store.read();
+    const std::optional<QString> text = co_await withinStoreLimit(m_store.read(), "answer a read");
     if (!self || !text)
         co_return;
     std::optional<AuthSuccess> session;
@@ -181,7 +210,7 @@ QCoro::Task<> SessionManager::restore()
         qCWarning(lcSession) << "The stored session could not be read; it is dropped";
     }
     if (!session) {
-        co_await m_store.remove();
+        co_await withinStoreLimit(m_store.remove(), "remove the session");
         co_return;
     }
     ++m_generation;
@@ -203,7 +232,8 @@ QCoro::Task<> SessionManager::runInitialization(OneShot<> done)
     try {
         co_await restore();
     } catch (const std::exception &error) {
-        qCWarning(lcSession) << "No session restored:" << error.what();
+        // Not the server's fault: start-up goes on signed out, as it does without a keychain.
+        qCWarning(lcSession) << "No session restored, going on signed out:" << error.what();
     }
     if (self && m_session) {
         const OneShot<> validated;

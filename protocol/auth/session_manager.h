@@ -28,6 +28,10 @@ class SessionManager : public QObject, public KeyProvider
 public:
     static constexpr std::chrono::milliseconds kRefreshMargin{30'000};    // renew a token expiring within this
     static constexpr std::chrono::milliseconds kValidationLimit{2'000};
+    // How long the store may take to read, write or remove the session. A desktop keychain
+    // that is installed but never answers would otherwise hold start-up until the bootstrap
+    // gives up, and blame the server for it; past the limit the device goes on signed out.
+    static constexpr std::chrono::milliseconds kStoreLimit{1'500};
 
     explicit SessionManager(SessionStore &store, Clock &clock = Clock::system(), QObject *parent = nullptr);
     ~SessionManager() override;
@@ -61,6 +65,10 @@ private:
     QCoro::Task<> signOutWith(std::optional<QString> header);
     QCoro::Task<> storeSession();
     QCoro::Task<> restore();
+    // The store's operation, or SessionStoreError once kStoreLimit has passed without an answer;
+    // the operation itself runs on and its late outcome is dropped.
+    template<typename T>
+    QCoro::Task<T> withinStoreLimit(QCoro::Task<T> operation, const char *what);
     QCoro::Task<> runInitialization(OneShot<> done);
     QCoro::Task<> validate(OneShot<> validated, std::shared_ptr<bool> late);
     [[nodiscard]] std::optional<QString> currentHeader() const;

@@ -29,16 +29,29 @@ QString normalizedEmail(const QString &email)
 {
     const QString normal = email.trimmed().toLower();
     const qsizetype at = normal.indexOf(u'@');
+    const bool control = std::any_of(normal.begin(), normal.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
     if (normal.size() > 320 || at <= 0 || at != normal.lastIndexOf(u'@') || at == normal.size() - 1
-        || normal.contains(u' '))
+        || normal.contains(u' ') || control)
         throw CallFailure::badRequest(QStringLiteral("Not an e-mail address"));
     return normal;
+}
+
+Accounts::Accounts(Database &database, RecordStore &records, Sessions &sessions, ServerLog &log,
+                   const ServerOptions &options, QByteArray serverKey)
+    : m_db(database), m_records(records), m_sessions(sessions), m_log(log), m_options(options),
+      m_serverKey(std::move(serverKey)), m_unknownAccountHash{randomBytes(32).toBase64(), randomBytes(16).toBase64(), options.passwordIterations}
+{
 }
 
 void Accounts::checkPassword(const QString &password)
 {
     if (password.size() < kMinPasswordLength)
         throw CallFailure::badRequest(QStringLiteral("The password needs at least %1 characters").arg(kMinPasswordLength));
+}
+
+QString Accounts::codeDigest(const QString &purpose, const Uuid &requestId, const QString &code) const
+{
+    return keyedDigest(m_serverKey, purpose + u':' + requestId.toString() + u':' + code);
 }
 
 std::optional<Accounts::Account> Accounts::accountByEmail(const QString &email) const
@@ -62,7 +75,7 @@ Uuid Accounts::startRequest(const QString &purpose, const QString &email, bool s
     // The answer is the same whether or not the address has an account, so that nobody learns
     // from it which addresses are registered; only the log tells the difference.
     const Uuid id = Uuid::random();
-    const QString code = randomDigits(kCodeDigits);
+    const QString code = randomCode(kCodeLength);
     bool tooMany = false;
     if (sendCode) {
         QSqlQuery recent = m_db.run(QStringLiteral("SELECT COUNT(*) FROM auth_requests WHERE purpose = ? AND email = ? "
@@ -82,7 +95,7 @@ Uuid Accounts::startRequest(const QString &purpose, const QString &email, bool s
     }
     m_db.run(QStringLiteral("INSERT INTO auth_requests (id, purpose, email, code_hash, attempts, expires_at, "
                             "token_hash, used) VALUES (?, ?, ?, ?, 0, ?, NULL, ?)"),
-             {id.toString(), purpose, email, secretDigest(code), expiry(now, m_options.verificationLifetime),
+             {id.toString(), purpose, email, codeDigest(purpose, id, code), expiry(now, m_options.verificationLifetime),
               sendCode ? 0 : 1});
     if (sendCode)
         m_log.info(QStringLiteral("No mail is sent: %1 verification code for %2 is %3 (request %4)")
@@ -110,7 +123,7 @@ QString Accounts::verifyCode(const QString &purpose, const Uuid &requestId, cons
     row.finish();
     if (spent)
         throw refused;
-    if (!constantTimeEquals(secretDigest(code.trimmed()).toLatin1(), codeHash.toLatin1())) {
+    if (!constantTimeEquals(codeDigest(purpose, requestId, code.trimmed().toLower()).toLatin1(), codeHash.toLatin1())) {
         m_db.run(QStringLiteral("UPDATE auth_requests SET attempts = ? WHERE id = ?"), {attempts + 1, requestId.toString()});
         throw refused.keepingWrites();
     }
@@ -146,16 +159,14 @@ QString Accounts::verifyRegistrationCode(const Uuid &requestId, const QString &c
     return verifyCode(kRegistration, requestId, code, now);
 }
 
-protocol::AuthSuccess Accounts::finishRegistration(const QString &registrationToken, const QString &password,
+protocol::AuthSuccess Accounts::finishRegistration(const QString &registrationToken, const PasswordHash &hash,
                                                    Timestamp now)
 {
-    checkPassword(password);
     const QString email = redeemToken(kRegistration, registrationToken, now);
     if (accountByEmail(email))
         throw CallFailure::badRequest(QStringLiteral("This e-mail address is registered already"));
     const Uuid accountId = Uuid::random();
     const protocol::AuthorProfile profile{.authUserId = accountId, .createdAt = now};
-    const PasswordHash hash = hashPassword(password, m_options.passwordIterations);
     m_db.run(QStringLiteral("INSERT INTO accounts (id, email, password_hash, password_salt, password_iterations, "
                             "profile_id, scopes, blocked, created_at) VALUES (?, ?, ?, ?, ?, ?, '', 0, ?)"),
              {accountId.toString(), email, QString::fromLatin1(hash.hash), QString::fromLatin1(hash.salt),
@@ -165,28 +176,31 @@ protocol::AuthSuccess Accounts::finishRegistration(const QString &registrationTo
     return m_sessions.start(accountId, now);
 }
 
-protocol::AuthSuccess Accounts::login(const QString &email, const QString &password, Timestamp now)
+Accounts::SignInRecord Accounts::signInRecord(const QString &normalEmail) const
 {
-    const QString normal = normalizedEmail(email);
-    QSqlQuery row = m_db.run(QStringLiteral("SELECT id, password_hash, password_salt, password_iterations, blocked "
+    QSqlQuery row = m_db.run(QStringLiteral("SELECT id, password_hash, password_salt, password_iterations "
                                             "FROM accounts WHERE email = ?"),
-                             {normal});
-    if (!row.next()) {
-        // Spend the same time as for a known address: one hash, made once beforehand.
-        if (!m_unknownAccountHash)
-            m_unknownAccountHash = hashPassword(QString(), m_options.passwordIterations);
-        (void)verifyPassword(password, *m_unknownAccountHash);
+                             {normalEmail});
+    if (!row.next())
+        return SignInRecord{std::nullopt, m_unknownAccountHash};
+    return SignInRecord{Uuid::parse(row.value(0).toString()),
+                        PasswordHash{row.value(1).toByteArray(), row.value(2).toByteArray(), row.value(3).toInt()}};
+}
+
+protocol::AuthSuccess Accounts::login(const SignInRecord &record, Timestamp now)
+{
+    if (!record.accountId)
         throw CallFailure::unauthorized();
-    }
-    const Uuid accountId = Uuid::parse(row.value(0).toString());
-    const PasswordHash stored{row.value(1).toByteArray(), row.value(2).toByteArray(), row.value(3).toInt()};
-    const bool blocked = row.value(4).toInt() != 0;
+    QSqlQuery row = m_db.run(QStringLiteral("SELECT password_hash, blocked FROM accounts WHERE id = ?"),
+                             {record.accountId->toString()});
+    // The password was checked against what was stored then; a reset since makes it stale.
+    if (!row.next() || row.value(0).toByteArray() != record.stored.hash)
+        throw CallFailure::unauthorized();
+    const bool blocked = row.value(1).toInt() != 0;
     row.finish();
-    if (!verifyPassword(password, stored))
-        throw CallFailure::unauthorized();
     if (blocked)
         throw CallFailure::forbidden();
-    return m_sessions.start(accountId, now);
+    return m_sessions.start(*record.accountId, now);
 }
 
 Uuid Accounts::startPasswordReset(const QString &email, Timestamp now)
@@ -200,14 +214,12 @@ QString Accounts::verifyPasswordResetCode(const Uuid &requestId, const QString &
     return verifyCode(kReset, requestId, code, now);
 }
 
-void Accounts::finishPasswordReset(const QString &resetToken, const QString &newPassword, Timestamp now)
+void Accounts::finishPasswordReset(const QString &resetToken, const PasswordHash &hash, Timestamp now)
 {
-    checkPassword(newPassword);
     const QString email = redeemToken(kReset, resetToken, now);
     const std::optional<Account> account = accountByEmail(email);
     if (!account)
         throw CallFailure::badRequest(QStringLiteral("The request has expired; start again"));
-    const PasswordHash hash = hashPassword(newPassword, m_options.passwordIterations);
     m_db.run(QStringLiteral("UPDATE accounts SET password_hash = ?, password_salt = ?, password_iterations = ? "
                             "WHERE id = ?"),
              {QString::fromLatin1(hash.hash), QString::fromLatin1(hash.salt), hash.iterations, account->id.toString()});
@@ -216,10 +228,8 @@ void Accounts::finishPasswordReset(const QString &resetToken, const QString &new
     m_log.info(QStringLiteral("Password reset for %1").arg(email));
 }
 
-void Accounts::setPassword(const Uuid &accountId, const Uuid &sessionId, const QString &newPassword)
+void Accounts::setPassword(const Uuid &accountId, const Uuid &sessionId, const PasswordHash &hash)
 {
-    checkPassword(newPassword);
-    const PasswordHash hash = hashPassword(newPassword, m_options.passwordIterations);
     m_db.run(QStringLiteral("UPDATE accounts SET password_hash = ?, password_salt = ?, password_iterations = ? WHERE id = ?"),
              {QString::fromLatin1(hash.hash), QString::fromLatin1(hash.salt), hash.iterations, accountId.toString()});
     if (const std::optional<Uuid> profileId = profileOf(accountId)) {
@@ -231,6 +241,13 @@ void Accounts::setPassword(const Uuid &accountId, const Uuid &sessionId, const Q
     }
     // Whoever knew the old password is signed out; the device that set the new one stays in.
     m_sessions.endAllOfExcept(accountId, sessionId);
+}
+
+std::optional<QString> Accounts::emailOfResetRequest(const Uuid &requestId) const
+{
+    QSqlQuery row = m_db.run(QStringLiteral("SELECT email FROM auth_requests WHERE id = ? AND purpose = ?"),
+                             {requestId.toString(), kReset});
+    return row.next() ? std::optional(row.value(0).toString()) : std::nullopt;
 }
 
 } // namespace brevadine::server

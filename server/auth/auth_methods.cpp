@@ -3,9 +3,13 @@
 
 #include "protocol/methods.h"
 #include "server/auth/accounts.h"
+#include "server/auth/password_worker.h"
 #include "server/auth/sessions.h"
+#include "server/auth/sign_in_throttle.h"
 #include "server/dispatch/dispatcher.h"
 #include "server/storage/record_store.h"
+
+#include <qcoro/qcorofuture.h>
 
 #include <set>
 
@@ -15,9 +19,27 @@ namespace methods = protocol::methods;
 
 const QString kPasswordChangeRequired = QStringLiteral("A new password must be set before anything else");
 
-void addAuthMethods(Dispatcher &dispatcher, Accounts &accounts, Sessions &sessions, RecordStore &records)
+namespace {
+
+// A sign-in's password, checked on the worker before the call's transaction.
+struct CheckedSignIn
+{
+    Accounts::SignInRecord record;
+    bool matches = false;
+    std::shared_ptr<SignInThrottle::Attempt> attempt;
+};
+
+} // namespace
+
+void addAuthMethods(Dispatcher &dispatcher, Accounts &accounts, Sessions &sessions, RecordStore &records,
+                    SignInThrottle &throttle, PasswordWorker &worker, int iterations)
 {
     using namespace methods::emailIdp;
+    // A new password, refused when weak and else hashed on the worker.
+    const auto hashNewPassword = [&worker, iterations](const QString &password) {
+        Accounts::checkPassword(password);
+        return worker.hash(password, iterations);
+    };
     dispatcher.on<startRegistration>(
         [&](CallContext &call, const startRegistration::Args &args) { return accounts.startRegistration(args.email, call.now()); },
         Access::Public);
@@ -26,25 +48,59 @@ void addAuthMethods(Dispatcher &dispatcher, Accounts &accounts, Sessions &sessio
             return accounts.verifyRegistrationCode(args.accountRequestId, args.verificationCode, call.now());
         },
         Access::Public);
-    dispatcher.on<finishRegistration>(
+    dispatcher.onPrepared<finishRegistration>(
+        [hashNewPassword](const finishRegistration::Args &args, const QHostAddress &) { return hashNewPassword(args.password); },
         [&](CallContext &call, const finishRegistration::Args &args) {
-            return accounts.finishRegistration(args.registrationToken, args.password, call.now());
+            return accounts.finishRegistration(args.registrationToken, call.prepared<PasswordHash>(), call.now());
         },
         Access::Public);
-    dispatcher.on<login>(
-        [&](CallContext &call, const login::Args &args) { return accounts.login(args.email, args.password, call.now()); },
+    // The throttle answers before any derivation, for known and unknown addresses alike; the
+    // derivation runs for both, against a stand-in for an unknown one.
+    dispatcher.onPrepared<login>(
+        [&](const login::Args &args, const QHostAddress &peer) -> QCoro::Task<CheckedSignIn> {
+            const QString email = normalizedEmail(args.email);
+            CheckedSignIn checked{accounts.signInRecord(email), false,
+                                  throttle.begin(SignInThrottle::Kind::Login, peer, email)};
+            checked.matches = co_await worker.verify(args.password, checked.record.stored);
+            co_return checked;
+        },
+        [&](CallContext &call, const login::Args &) {
+            const CheckedSignIn &checked = call.prepared<CheckedSignIn>();
+            if (!checked.matches || !checked.record.accountId) {
+                checked.attempt->fail();
+                throw CallFailure::unauthorized();
+            }
+            protocol::AuthSuccess success = accounts.login(checked.record, call.now());
+            checked.attempt->succeeded();
+            return success;
+        },
         Access::Public);
     dispatcher.on<startPasswordReset>(
-        [&](CallContext &call, const startPasswordReset::Args &args) { return accounts.startPasswordReset(args.email, call.now()); },
+        [&](CallContext &call, const startPasswordReset::Args &args) {
+            const auto attempt = throttle.begin(SignInThrottle::Kind::PasswordReset, call.peer(), normalizedEmail(args.email));
+            return accounts.startPasswordReset(args.email, call.now());
+        },
         Access::Public);
     dispatcher.on<verifyPasswordResetCode>(
         [&](CallContext &call, const verifyPasswordResetCode::Args &args) {
-            return accounts.verifyPasswordResetCode(args.passwordResetRequestId, args.verificationCode, call.now());
+            // An unknown request counts against the address, and against itself as the account.
+            const QString account = accounts.emailOfResetRequest(args.passwordResetRequestId)
+                                        .value_or(args.passwordResetRequestId.toString());
+            const auto attempt = throttle.begin(SignInThrottle::Kind::PasswordReset, call.peer(), account);
+            try {
+                return accounts.verifyPasswordResetCode(args.passwordResetRequestId, args.verificationCode, call.now());
+            } catch (const CallFailure &) {
+                attempt->fail();
+                throw;
+            }
         },
         Access::Public);
-    dispatcher.on<finishPasswordReset>(
+    dispatcher.onPrepared<finishPasswordReset>(
+        [hashNewPassword](const finishPasswordReset::Args &args, const QHostAddress &) {
+            return hashNewPassword(args.newPassword);
+        },
         [&](CallContext &call, const finishPasswordReset::Args &args) {
-            accounts.finishPasswordReset(args.finishPasswordResetToken, args.newPassword, call.now());
+            accounts.finishPasswordReset(args.finishPasswordResetToken, call.prepared<PasswordHash>(), call.now());
         },
         Access::Public);
 
@@ -87,9 +143,13 @@ void addAuthMethods(Dispatcher &dispatcher, Accounts &accounts, Sessions &sessio
     dispatcher.on<methods::author::setAccentColor>([changeProfile](CallContext &call, const methods::author::setAccentColor::Args &args) {
         changeProfile(call, args.authorId, [&](protocol::AuthorProfile &profile) { profile.accentColor = args.colorValue; });
     });
-    dispatcher.on<methods::author::setMyPassword>([&](CallContext &call, const methods::author::setMyPassword::Args &args) {
-        accounts.setPassword(call.identity().accountId, call.identity().sessionId, args.newPassword);
-    });
+    dispatcher.onPrepared<methods::author::setMyPassword>(
+        [hashNewPassword](const methods::author::setMyPassword::Args &args, const QHostAddress &) {
+            return hashNewPassword(args.newPassword);
+        },
+        [&](CallContext &call, const methods::author::setMyPassword::Args &) {
+            accounts.setPassword(call.identity().accountId, call.identity().sessionId, call.prepared<PasswordHash>());
+        });
 
     // An author who must change the password gets nothing done until it is changed: only
     // reading the profile, setting the password and signing out are let through.

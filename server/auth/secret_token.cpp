@@ -2,7 +2,10 @@
 #include "server/auth/secret_token.h"
 
 #include <QCryptographicHash>
+#include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
+
+#include <iterator>
 
 namespace brevadine::server {
 
@@ -19,17 +22,23 @@ QString randomToken(int bytes)
         randomBytes(bytes).toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
 }
 
-QString randomDigits(int count)
+QString randomCode(int count)
 {
-    QString digits;
+    static constexpr char16_t kAlphabet[] = u"abcdefghijklmnopqrstuvwxyz0123456789";   // what the form lower-cases to
+    QString code;
     for (int i = 0; i < count; ++i)
-        digits.append(QChar(u'0' + QRandomGenerator::system()->bounded(10)));
-    return digits;
+        code.append(QChar(kAlphabet[QRandomGenerator::system()->bounded(int(std::size(kAlphabet)) - 1)]));
+    return code;
 }
 
 QString secretDigest(const QString &secret)
 {
     return QString::fromLatin1(QCryptographicHash::hash(secret.toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+QString keyedDigest(const QByteArray &key, const QString &secret)
+{
+    return QString::fromLatin1(QMessageAuthenticationCode::hash(secret.toUtf8(), key, QCryptographicHash::Sha256).toHex());
 }
 
 bool constantTimeEquals(const QByteArray &a, const QByteArray &b)

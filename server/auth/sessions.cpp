@@ -65,21 +65,32 @@ protocol::AuthSuccess Sessions::refresh(const QString &refreshToken, Timestamp n
         throw CallFailure::exception(protocol::RefreshTokenMalformedException{
             .reason = QStringLiteral("expected a session id, \".\" and a secret")}, 401);
     const Uuid sessionId = Uuid::parse(idText);
-    QSqlQuery row = m_db.run(QStringLiteral("SELECT account_id, refresh_hash, refresh_expires_at FROM sessions WHERE id = ?"),
+    QSqlQuery row = m_db.run(QStringLiteral("SELECT account_id, refresh_hash, refresh_expires_at, replaced_refresh_hash "
+                                            "FROM sessions WHERE id = ?"),
                              {sessionId.toString()});
     if (!row.next())
         throw CallFailure::exception(protocol::RefreshTokenNotFoundException{.refreshTokenId = sessionId}, 401);
     const Uuid accountId = Uuid::parse(row.value(0).toString());
     const QString storedHash = row.value(1).toString();
     const qint64 expiresAt = row.value(2).toLongLong();
+    const QString replacedHash = row.value(3).toString();
     row.finish();
-    if (!constantTimeEquals(secretDigest(refreshToken.mid(dot + 1)).toLatin1(), storedHash.toLatin1())) {
-        // An old secret of a live session: either side may hold a stolen copy; end the session.
+    const QByteArray offered = secretDigest(refreshToken.mid(dot + 1)).toLatin1();
+    if (!constantTimeEquals(offered, storedHash.toLatin1())) {
+        const CallFailure refused =
+            CallFailure::exception(protocol::RefreshTokenInvalidSecretException{.refreshTokenId = sessionId}, 401);
+        // Whoever knows a session's id may offer any secret; only the secret this session had
+        // before its last renewal proves that a copy was taken, and only then is it ended.
+        if (replacedHash.isEmpty() || !constantTimeEquals(offered, replacedHash.toLatin1())) {
+            m_log.warning(QStringLiteral("A refresh token with a wrong secret was offered for session %1; the session "
+                                         "stays")
+                              .arg(sessionId.toString()));
+            throw refused;
+        }
         end(sessionId);
-        m_log.warning(QStringLiteral("A replaced refresh token of session %1 was used; the session is ended")
+        m_log.warning(QStringLiteral("A replaced refresh token of session %1 was used again; the session is ended")
                           .arg(sessionId.toString()));
-        throw CallFailure::exception(protocol::RefreshTokenInvalidSecretException{.refreshTokenId = sessionId}, 401)
-            .keepingWrites();
+        throw refused.keepingWrites();
     }
     if (expiresAt <= now.millisecondsSinceEpoch())
         throw CallFailure::exception(
@@ -88,9 +99,9 @@ protocol::AuthSuccess Sessions::refresh(const QString &refreshToken, Timestamp n
             401);
     const Pair pair = issue(sessionId, now);
     m_db.run(QStringLiteral("UPDATE sessions SET access_hash = ?, access_expires_at = ?, refresh_hash = ?, "
-                            "refresh_expires_at = ? WHERE id = ?"),
+                            "refresh_expires_at = ?, replaced_refresh_hash = ? WHERE id = ?"),
              {secretDigest(pair.accessToken), pair.accessExpiresAt.millisecondsSinceEpoch(),
-              secretDigest(pair.refreshToken.section(u'.', 1)), plus(now, m_options.refreshTokenLifetime),
+              secretDigest(pair.refreshToken.section(u'.', 1)), plus(now, m_options.refreshTokenLifetime), storedHash,
               sessionId.toString()});
     return success(accountId, pair);
 }

@@ -5,9 +5,11 @@
 
 #include "protocol/records.h"
 
+#include <QHostAddress>
 #include <QString>
 #include <QStringList>
 
+#include <any>
 #include <optional>
 #include <vector>
 
@@ -28,12 +30,20 @@ struct Identity
 class CallContext
 {
 public:
-    CallContext(std::optional<Identity> identity, Timestamp now) : m_identity(std::move(identity)), m_now(now) {}
+    CallContext(std::optional<Identity> identity, Timestamp now, QHostAddress peer = {}, std::any prepared = {})
+        : m_identity(std::move(identity)), m_now(now), m_peer(std::move(peer)), m_prepared(std::move(prepared))
+    {
+    }
 
     // The session's identity; a call without one fails as unauthorised.
     [[nodiscard]] const Identity &identity() const;
     [[nodiscard]] const std::optional<Identity> &optionalIdentity() const { return m_identity; }
     [[nodiscard]] Timestamp now() const { return m_now; }
+    // The address the call came from; null for calls made in-process.
+    [[nodiscard]] const QHostAddress &peer() const { return m_peer; }
+    // What the method's preparation (Dispatcher::onPrepared) made before the transaction.
+    template<typename T>
+    [[nodiscard]] const T &prepared() const { return std::any_cast<const T &>(m_prepared); }
 
     // Refuses (403) unless the session is this author's or an administrator's.
     void requireAuthor(const Uuid &profileId) const;
@@ -47,6 +57,8 @@ public:
 private:
     std::optional<Identity> m_identity;
     Timestamp m_now;
+    QHostAddress m_peer;
+    std::any m_prepared;
     std::vector<protocol::ProjectEntityUpdate> m_updates;
     std::vector<Uuid> m_endedSessions;
 };

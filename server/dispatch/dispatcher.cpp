@@ -8,9 +8,9 @@
 
 namespace brevadine::server {
 
-void Dispatcher::add(const QString &endpoint, const QString &method, Access access, Handler handler)
+void Dispatcher::add(const QString &endpoint, const QString &method, Access access, Handler handler, Preparer prepare)
 {
-    m_entries[{endpoint, method}] = Entry{access, std::move(handler)};
+    m_entries[{endpoint, method}] = Entry{access, std::move(handler), std::move(prepare)};
 }
 
 const Dispatcher::Entry *Dispatcher::find(const QString &endpoint, const QString &method) const
@@ -26,43 +26,99 @@ bool Dispatcher::implements(std::string_view endpoint, std::string_view method) 
         != nullptr;
 }
 
-CallAnswer Dispatcher::run(const QString &endpoint, const QString &method, const Json &arguments,
-                           std::optional<Identity> identity, Timestamp now)
+QCoro::Task<CallAnswer> Dispatcher::run(QString endpoint, QString method, Json arguments,
+                                        std::optional<Identity> identity, Timestamp now, QHostAddress peer)
 {
     const Entry *entry = find(endpoint, method);
     if (!entry)
-        return {404, {}};
+        co_return CallAnswer{404, {}};
     if (entry->access == Access::Public)
         identity.reset();
     else if (!identity)
-        return {401, {}};
+        co_return CallAnswer{401, {}};
     else if (m_gate)
         if (std::optional<CallAnswer> refused = m_gate(*identity, endpoint, method))
-            return *refused;
+            co_return *refused;
 
-    CallContext context(std::move(identity), now);
+    std::any prepared;
+    if (entry->prepare) {
+        const common::LifetimeToken alive = m_alive.token();
+        std::exception_ptr failed;
+        try {
+            prepared = co_await entry->prepare(arguments, peer);
+        } catch (...) {
+            failed = std::current_exception();
+        }
+        if (alive.expired())
+            co_return CallAnswer{503, "The server is stopping"};
+        if (failed) {
+            std::optional<CallAnswer> answer = failureAnswer(failed, endpoint, method, m_log);
+            co_return *answer;
+        }
+        entry = find(endpoint, method);
+    }
+    // With the other calls of this turn in one commit; the answer stands once that is on disk.
+    const common::LifetimeToken alive = m_alive.token();
+    CallAnswer answer;
+    std::exception_ptr failed;
+    try {
+        co_await m_batch.join([&] {
+            answer = runPrepared(*entry, endpoint, method, arguments, std::move(identity), now, peer, std::move(prepared));
+        });
+    } catch (...) {
+        failed = std::current_exception();
+    }
+    if (alive.expired())
+        co_return CallAnswer{503, "The server is stopping"};
+    if (failed) {
+        std::optional<CallAnswer> refused = failureAnswer(failed, endpoint, method, m_log);
+        co_return *refused;
+    }
+    co_return answer;
+}
+
+std::optional<CallAnswer> Dispatcher::failureAnswer(const std::exception_ptr &error, const QString &endpoint,
+                                                    const QString &method, ServerLog &log)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const CallFailure &failure) {
+        return CallAnswer{failure.status(), failure.body()};
+    } catch (const protocol::DecodeError &error) {
+        return CallAnswer{400, error.message().toUtf8()};
+    } catch (const StorageError &error) {
+        const QString text = QString::fromUtf8(error.what());
+        log.error(QStringLiteral("%1.%2 failed: %3").arg(endpoint, method, text));
+        // The client shows its own text for any 500; the body says what happened for whoever
+        // reads the answer, without the database's details, which stay in the log.
+        return CallAnswer{500, text.contains(QLatin1String("disk is full"), Qt::CaseInsensitive)
+                                   ? QByteArray("The server's disk is full: the call was not stored")
+                                   : QByteArray("The server could not store the call: nothing was written")};
+    } catch (const std::exception &error) {
+        log.error(QStringLiteral("%1.%2 failed: %3").arg(endpoint, method, QString::fromUtf8(error.what())));
+        return CallAnswer{500, "The server failed on this call: nothing was written"};
+    }
+}
+
+CallAnswer Dispatcher::runPrepared(const Entry &entry, const QString &endpoint, const QString &method,
+                                   const Json &arguments, std::optional<Identity> identity, Timestamp now,
+                                   const QHostAddress &peer, std::any prepared)
+{
+    CallContext context(std::move(identity), now, peer, std::move(prepared));
     Json result;
     std::optional<CallFailure> committedFailure;
     try {
         m_database.transaction([&] {
             try {
-                result = entry->handler(context, arguments);
+                result = entry.handler(context, arguments);
             } catch (const CallFailure &failure) {
                 if (!failure.keepsWrites())
                     throw;
                 committedFailure = failure;
             }
         });
-    } catch (const CallFailure &failure) {
-        return {failure.status(), failure.body()};
-    } catch (const protocol::DecodeError &error) {
-        return {400, error.message().toUtf8()};
-    } catch (const StorageError &error) {
-        m_log.error(QStringLiteral("%1.%2 failed: %3").arg(endpoint, method, QString::fromUtf8(error.what())));
-        return {500, {}};
-    } catch (const std::exception &error) {
-        m_log.error(QStringLiteral("%1.%2 failed: %3").arg(endpoint, method, QString::fromUtf8(error.what())));
-        return {500, {}};
+    } catch (...) {
+        return *failureAnswer(std::current_exception(), endpoint, method, m_log);
     }
     if (committedFailure)
         return {committedFailure->status(), committedFailure->body()};

@@ -3,15 +3,22 @@
 // in one transaction, with every failure turned into its status and body.
 #pragma once
 
+#include "server/dispatch/call_batch.h"
 #include "server/dispatch/call_context.h"
 #include "server/dispatch/call_failure.h"
 
+#include "common/lifetime_guard.h"
 #include "protocol/codec.h"
 
 #include <QByteArray>
+#include <QHostAddress>
 #include <QString>
 
+#include <qcoro/qcorotask.h>
+
+#include <any>
 #include <functional>
+#include <memory>
 #include <map>
 #include <type_traits>
 #include <utility>
@@ -38,20 +45,29 @@ class Dispatcher
 {
 public:
     using Handler = std::function<Json(CallContext &context, const Json &arguments)>;
+    // Work a call does before its transaction, where it may wait without holding the event loop
+    // or the database: a sign-in's key derivation on a worker. It may refuse the call by
+    // throwing CallFailure; what it returns reaches the handler as CallContext::prepared().
+    using Preparer = std::function<QCoro::Task<std::any>(const Json &arguments, const QHostAddress &peer)>;
     struct Entry
     {
         Access access;
         Handler handler;
+        Preparer prepare;   // may be empty
     };
 
-    Dispatcher(Database &database, ServerLog &log) : m_database(database), m_log(log) {}
+    Dispatcher(Database &database, ServerLog &log) : m_database(database), m_log(log), m_batch(database) {}
 
-    void add(const QString &endpoint, const QString &method, Access access, Handler handler);
+    void add(const QString &endpoint, const QString &method, Access access, Handler handler, Preparer prepare = {});
 
     // A handler for the method M of the generated descriptors: it gets M's decoded arguments
     // and returns M's result (nothing for a method without one).
     template<typename M, typename F>
     void on(F handler, Access access = Access::Session);
+    // The same with a preparation P: (const M::Args &, const QHostAddress &peer) -> QCoro::Task<T>,
+    // whose T the handler reads with call.prepared<T>().
+    template<typename M, typename P, typename F>
+    void onPrepared(P prepare, F handler, Access access = Access::Session);
 
     [[nodiscard]] const Entry *find(const QString &endpoint, const QString &method) const;
     [[nodiscard]] bool implements(std::string_view endpoint, std::string_view method) const;
@@ -65,15 +81,23 @@ public:
 
     // Runs one call: 404 for an unknown method, 401 without the session it needs, 400 for
     // arguments of the wrong shape, the handler's own failure, 500 for anything unforeseen.
-    CallAnswer run(const QString &endpoint, const QString &method, const Json &arguments,
-                   std::optional<Identity> identity, Timestamp now);
+    // A call completes once the batch of calls it ran in is on disk (after its preparation, if any).
+    QCoro::Task<CallAnswer> run(QString endpoint, QString method, Json arguments, std::optional<Identity> identity,
+                                Timestamp now, QHostAddress peer = {});
 
 private:
+    CallAnswer runPrepared(const Entry &entry, const QString &endpoint, const QString &method, const Json &arguments,
+                           std::optional<Identity> identity, Timestamp now, const QHostAddress &peer, std::any prepared);
+    static std::optional<CallAnswer> failureAnswer(const std::exception_ptr &error, const QString &endpoint,
+                                                   const QString &method, ServerLog &log);
+
     Database &m_database;
     ServerLog &m_log;
     std::map<std::pair<QString, QString>, Entry> m_entries;
     std::function<void(const CallContext &)> m_committed;
     SessionGate m_gate;
+    CallBatch m_batch;
+    common::LifetimeGuard m_alive;   // a preparation or a batch may outlive the dispatcher
 };
 
 template<typename M, typename F>
@@ -90,6 +114,29 @@ void Dispatcher::on(F handler, Access access)
                 return M::encodeResult(handler(context, args));
             }
         });
+}
+
+namespace detail {
+// A free coroutine with its own copies: the dispatcher's table may go while it waits.
+template<typename M, typename P>
+QCoro::Task<std::any> prepareCall(P prepare, Json arguments, QHostAddress peer)
+{
+    const typename M::Args args = M::decode(arguments);
+    auto prepared = co_await prepare(args, peer);
+    std::any result(std::move(prepared));
+    co_return result;
+}
+} // namespace detail
+
+template<typename M, typename P, typename F>
+void Dispatcher::onPrepared(P prepare, F handler, Access access)
+{
+    auto name = [](std::string_view view) { return QString::fromUtf8(view.data(), qsizetype(view.size())); };
+    on<M>(std::move(handler), access);
+    m_entries.at({name(M::kEndpoint), name(M::kMethod)}).prepare =
+        [prepare = std::move(prepare)](const Json &arguments, const QHostAddress &peer) {
+            return detail::prepareCall<M>(prepare, arguments, peer);
+        };
 }
 
 } // namespace brevadine::server

@@ -2,57 +2,123 @@
 #include "server/http/http_front.h"
 
 #include "common/json_text.h"
+#include "server/http/http_connection.h"
+#include "server/http/web_socket_relay.h"
 
-#include <QHttpServerRequest>
-#include <QHttpServerResponder>
-#include <QMetaObject>
-
-#include <utility>
+#include <QTcpSocket>
+#include <QWebSocket>
 
 namespace brevadine::server {
 
 namespace {
 
-QByteArray headerValue(const QHttpServerRequest &request, const QByteArray &name)
+const QByteArray kStreamPath = "/v1/websocket";
+
+QByteArray pathOf(const HttpRequest &head)
 {
-    for (const auto &[key, value] : request.headers()) {
-        if (key.compare(name, Qt::CaseInsensitive) == 0)
-            return value;
+    const qsizetype query = head.target.indexOf('?');
+    return query < 0 ? head.target : head.target.left(query);
+}
+
+// Only the client's own media type: a browser sends a cross-site text/plain or form POST without
+// asking first, and such a body must never become a call.
+bool isJsonMediaType(const QByteArray &value)
+{
+    const QList<QByteArray> parts = value.split(';');
+    if (parts.first().trimmed().toLower() != "application/json")
+        return false;
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        const QByteArray parameter = parts[i].trimmed().toLower();
+        if (parameter.startsWith("charset=") && parameter != "charset=utf-8" && parameter != "charset=\"utf-8\"")
+            return false;
     }
-    return {};
+    return true;
+}
+
+// The client and the application never send these; a browser sends them on every request a page
+// makes. The server serves no page, so no browser request is its own.
+bool isBrowserRequest(const HttpRequest &head)
+{
+    if (head.hasHeader("origin"))
+        return true;
+    const QByteArray site = head.header("sec-fetch-site").toLower();
+    return !site.isEmpty() && site != "none";
 }
 
 } // namespace
 
-HttpFront::HttpFront(qsizetype maxBodyBytes, int maxJsonDepth, CallHandler handler, BatchRunner batch, QObject *parent)
-    : QAbstractHttpServer(parent), m_maxBodyBytes(maxBodyBytes), m_maxJsonDepth(maxJsonDepth),
-      m_handler(std::move(handler)), m_batch(std::move(batch))
+HttpFront::HttpFront(qsizetype maxBodyBytes, int maxJsonDepth, CallHandler handler, QObject *parent)
+    : QObject(parent), m_maxBodyBytes(maxBodyBytes), m_maxJsonDepth(maxJsonDepth), m_handler(std::move(handler)),
+      m_webSockets(QStringLiteral("brevadine-server"), QWebSocketServer::NonSecureMode)
 {
+    connect(&m_listener, &QTcpServer::newConnection, this, &HttpFront::onNewConnection);
+    connect(&m_webSockets, &QWebSocketServer::newConnection, this, &HttpFront::newWebSocketConnection);
 }
 
-CallAnswer HttpFront::answer(const QHttpServerRequest &request) const
+HttpFront::~HttpFront()
 {
-    std::variant<CallRequest, CallAnswer> call = check(request);
-    if (const CallRequest *checked = std::get_if<CallRequest>(&call))
-        return m_handler(*checked);
-    return std::get<CallAnswer>(std::move(call));
+    // Before the listener takes its sockets with it.
+    qDeleteAll(findChildren<HttpConnection *>(Qt::FindDirectChildrenOnly));
 }
 
-std::variant<CallRequest, CallAnswer> HttpFront::check(const QHttpServerRequest &request) const
+quint16 HttpFront::listen(const QHostAddress &address, quint16 port)
 {
-    const QString path = request.url().path();
-    const QString endpoint = path.mid(1);
-    if (!path.startsWith(u'/') || endpoint.isEmpty() || endpoint.contains(u'/'))
+    return m_listener.listen(address, port) ? m_listener.serverPort() : 0;
+}
+
+void HttpFront::onNewConnection()
+{
+    while (QTcpSocket *socket = m_listener.nextPendingConnection())
+        new HttpConnection(socket, *this);
+}
+
+void HttpFront::handOver(QTcpSocket *socket)
+{
+    if (QTcpSocket *inner = WebSocketRelay::start(socket, this)) {
+        m_webSockets.handleConnection(inner);
+        return;
+    }
+    socket->abort();
+    socket->deleteLater();
+}
+
+std::unique_ptr<QWebSocket> HttpFront::nextPendingWebSocketConnection()
+{
+    return std::unique_ptr<QWebSocket>(m_webSockets.nextPendingConnection());
+}
+
+std::optional<CallAnswer> HttpFront::refusal(const HttpRequest &head) const
+{
+    const QByteArray path = pathOf(head);
+    if (head.header("upgrade").compare("websocket", Qt::CaseInsensitive) == 0) {
+        if (path != kStreamPath)
+            return CallAnswer{404, {}};
+        if (isBrowserRequest(head))
+            return CallAnswer{403, "Requests from web pages are not served"};
+        return std::nullopt;
+    }
+    const QByteArray endpoint = path.mid(1);
+    if (endpoint.isEmpty() || endpoint.contains('/'))
         return CallAnswer{404, {}};
-    if (request.method() != QHttpServerRequest::Method::Post)
+    if (head.method != "POST")
         return CallAnswer{405, {}};
-    const QByteArray &body = request.body();
-    if (body.size() > m_maxBodyBytes || headerValue(request, "content-length").toLongLong() > m_maxBodyBytes)
-        return CallAnswer{413, QStringLiteral("The request body is larger than %1 bytes").arg(m_maxBodyBytes).toUtf8()};
+    if (isBrowserRequest(head))
+        return CallAnswer{403, "Requests from web pages are not served"};
+    if (!isJsonMediaType(head.header("content-type")))
+        return CallAnswer{415, "A call's body must be sent as application/json"};
+    return std::nullopt;
+}
 
+std::variant<CallRequest, CallAnswer> HttpFront::callOf(const HttpRequest &request, const QHostAddress &peer,
+                                                        int maxJsonDepth)
+{
+    const QByteArray &body = request.body;
+    // No JSON text holds a raw NUL; a reader that stops at one would ignore what follows it.
+    if (body.contains('\0'))
+        return CallAnswer{400, "The body is not readable JSON: it holds a NUL byte"};
     protocol::Json arguments;
     try {
-        arguments = common::parseJson(body, m_maxJsonDepth);
+        arguments = common::parseJson(body, maxJsonDepth);
     } catch (const common::JsonTextError &error) {
         return CallAnswer{400, QByteArray("The body is not readable JSON: ") + error.what()};
     }
@@ -61,47 +127,9 @@ std::variant<CallRequest, CallAnswer> HttpFront::check(const QHttpServerRequest 
     const auto method = arguments.find("method");
     if (method == arguments.end() || !method->is_string())
         return CallAnswer{400, "The body must name its \"method\""};
+    const QString endpoint = QString::fromUtf8(pathOf(request).mid(1));
     return CallRequest{endpoint, protocol::toQString(*method), std::move(arguments),
-                       QString::fromUtf8(headerValue(request, "authorization"))};
-}
-
-bool HttpFront::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
-{
-    // Qt hands an upgrade over to the WebSocket side only when this answers true and writes
-    // nothing; false makes it drop the connection. Only the stream path is upgraded.
-    if (headerValue(request, "upgrade").compare("websocket", Qt::CaseInsensitive) == 0)
-        return request.url().path() == u"/v1/websocket";
-    // The batch ends when the event loop has handed over every request that had come: the
-    // calls then share one commit, and each is answered only once it is on disk.
-    m_waiting.push_back(Waiting{makeResponder(request, socket), check(request)});
-    if (m_waiting.size() == 1)
-        QMetaObject::invokeMethod(this, &HttpFront::answerBatch, Qt::QueuedConnection);
-    return true;
-}
-
-void HttpFront::answerBatch()
-{
-    std::vector<Waiting> batch = std::exchange(m_waiting, {});
-    std::vector<CallAnswer> answers;
-    answers.reserve(batch.size());
-    const bool committed = m_batch([&] {
-        for (Waiting &waiting : batch) {
-            CallRequest *call = std::get_if<CallRequest>(&waiting.call);
-            answers.push_back(call ? m_handler(*call) : std::get<CallAnswer>(waiting.call));
-        }
-    });
-    for (size_t i = 0; i < batch.size(); ++i) {
-        const CallAnswer result = committed ? answers[i] : CallAnswer{500, {}};
-        // 200 carries JSON; a failure's body is a reason text or an exception's envelope.
-        const QByteArray type = result.status == 200 || result.body.startsWith('{') ? "application/json"
-                                                                                     : "text/plain; charset=utf-8";
-        batch[i].responder.write(result.body, type, static_cast<QHttpServerResponder::StatusCode>(result.status));
-    }
-}
-
-void HttpFront::missingHandler(const QHttpServerRequest &request, QTcpSocket *socket)
-{
-    makeResponder(request, socket).write(QHttpServerResponder::StatusCode::NotFound);
+                       QString::fromUtf8(request.header("authorization")), peer};
 }
 
 } // namespace brevadine::server

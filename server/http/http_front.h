@@ -1,19 +1,26 @@
 // server/http/http_front.h: the HTTP side of the one port. A call is a POST of a JSON object to
 // "/<endpoint>" whose "method" names the method; the front checks the request's shape and limits
-// and hands endpoint, method, arguments and the authorisation header to the call handler.
-// WebSocket upgrades are handed over by the base class (newWebSocketConnection). Calls are
-// answered in batches, once what they wrote is on disk.
+// and hands endpoint, method, arguments, the authorisation header and the peer's address to the
+// call handler, whose answer may come later (a sign-in waits for its key derivation on a worker).
+// WebSocket upgrades at "/v1/websocket" are handed to the WebSocket side (newWebSocketConnection).
+//
+// Our own reader on the socket rather than Qt HttpServer: that one reads the whole body into
+// memory before any check can run, so a limit could only be checked after the upload.
 #pragma once
 
 #include "protocol/codec.h"
 #include "server/dispatch/dispatcher.h"
+#include "server/http/http_request_reader.h"
 
-#include <QAbstractHttpServer>
-#include <QHttpServerResponder>
+#include <QHostAddress>
+#include <QObject>
+#include <QTcpServer>
+#include <QWebSocketServer>
+
+#include <qcorotask.h>
 
 #include <functional>
-#include <variant>
-#include <vector>
+#include <memory>
 
 namespace brevadine::server {
 
@@ -23,43 +30,48 @@ struct CallRequest
     QString method;
     protocol::Json arguments;   // the body's object, "method" included
     QString authorization;      // empty when the request had none
+    QHostAddress peer;          // whom failed sign-ins are counted against
 };
 
-class HttpFront : public QAbstractHttpServer
+class HttpFront : public QObject
 {
     Q_OBJECT
 public:
-    using CallHandler = std::function<CallAnswer(const CallRequest &request)>;
-    // Runs the calls of one batch, the requests that came in one turn of the event loop; false
-    // when they could not be committed, and then every one of them fails with 500.
-    using BatchRunner = std::function<bool(const std::function<void()> &calls)>;
+    using CallHandler = std::function<QCoro::Task<CallAnswer>(CallRequest request)>;
+    static constexpr std::chrono::seconds kIdleLimit{60};   // a connection with no request in flight
 
-    HttpFront(qsizetype maxBodyBytes, int maxJsonDepth, CallHandler handler, BatchRunner batch,
-              QObject *parent = nullptr);
+    HttpFront(qsizetype maxBodyBytes, int maxJsonDepth, CallHandler handler, QObject *parent = nullptr);
+    ~HttpFront() override;
 
-    // The checks of one request before any handler runs; public so that tests can drive it.
-    [[nodiscard]] CallAnswer answer(const QHttpServerRequest &request) const;
+    // The port listened on; 0 when the address cannot be had.
+    quint16 listen(const QHostAddress &address, quint16 port);
 
-protected:
-    bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;
-    void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override;
+    // What is refused once the head is read, before any of the body: a wrong path, verb, media
+    // type or a browser's cross-origin request. None when the body is to be read.
+    [[nodiscard]] std::optional<CallAnswer> refusal(const HttpRequest &head) const;
+    // The call a complete request makes, or the answer that refuses it (unreadable body). Static:
+    // big bodies are read on a worker, which must not reach into the front.
+    [[nodiscard]] static std::variant<CallRequest, CallAnswer> callOf(const HttpRequest &request,
+                                                                     const QHostAddress &peer, int maxJsonDepth);
+    [[nodiscard]] int maxJsonDepth() const { return m_maxJsonDepth; }
+
+    [[nodiscard]] bool hasPendingWebSocketConnections() const { return m_webSockets.hasPendingConnections(); }
+    [[nodiscard]] std::unique_ptr<QWebSocket> nextPendingWebSocketConnection();
+    [[nodiscard]] qsizetype maxBodyBytes() const { return m_maxBodyBytes; }
+    [[nodiscard]] const CallHandler &handler() const { return m_handler; }
+    void handOver(QTcpSocket *socket);   // an upgrade request, still unread, to the WebSocket side
+
+signals:
+    void newWebSocketConnection();
 
 private:
-    // A request waiting for the end of its batch: the checked call, or the answer of the checks.
-    struct Waiting
-    {
-        QHttpServerResponder responder;
-        std::variant<CallRequest, CallAnswer> call;
-    };
-
-    [[nodiscard]] std::variant<CallRequest, CallAnswer> check(const QHttpServerRequest &request) const;
-    void answerBatch();
+    void onNewConnection();
 
     qsizetype m_maxBodyBytes;
     int m_maxJsonDepth;
     CallHandler m_handler;
-    BatchRunner m_batch;
-    std::vector<Waiting> m_waiting;
+    QTcpServer m_listener;
+    QWebSocketServer m_webSockets;
 };
 
 } // namespace brevadine::server

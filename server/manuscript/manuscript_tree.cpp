@@ -5,6 +5,7 @@
 #include "server/dispatch/call_failure.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace brevadine::server {
 
@@ -169,25 +170,38 @@ Chapter withTree(const RecordStore &records, Chapter chapter)
     return chapter;
 }
 
+// The record as stored is part of what is cached: a caller's copy may be older than the row.
 Draft withTree(const RecordStore &records, Draft draft)
 {
-    draft.chapters = childTrees<Chapter>(records, draft.id);
-    draft.parts = RecordList<BookPart>(records.children<BookPart>(draft.id));
-    return draft;
+    const std::optional<RecordPlace> place = records.placeOf(draft.id);
+    if (!place || !place->projectId)
+        return draft;
+    return records.cached<Draft>(draft.id, *place->projectId, [&] {
+        Draft tree = records.find<Draft>(draft.id).value_or(draft);
+        tree.chapters = childTrees<Chapter>(records, draft.id);
+        tree.parts = RecordList<BookPart>(records.children<BookPart>(draft.id));
+        return tree;
+    });
 }
 
 Book withTree(const RecordStore &records, Book book)
 {
-    book.drafts = childTrees<Draft>(records, book.id);
-    book.frontMatterPages = RecordList<FrontMatterPage>(records.children<FrontMatterPage>(book.id));
-    return book;
+    return records.cached<Book>(book.id, book.projectId, [&] {
+        Book tree = records.find<Book>(book.id).value_or(book);
+        tree.drafts = childTrees<Draft>(records, book.id);
+        tree.frontMatterPages = RecordList<FrontMatterPage>(records.children<FrontMatterPage>(book.id));
+        return tree;
+    });
 }
 
 Project withTree(const RecordStore &records, Project project)
 {
-    project.books = childTrees<Book>(records, project.id);
-    project.sceneTags = RecordList<SceneTag>(records.children<SceneTag>(project.id));
-    return project;
+    return records.cached<Project>(project.id, project.id, [&] {
+        Project tree = records.find<Project>(project.id).value_or(project);
+        tree.books = childTrees<Book>(records, project.id);
+        tree.sceneTags = RecordList<SceneTag>(records.children<SceneTag>(project.id));
+        return tree;
+    });
 }
 
 Scene createSceneIn(RecordStore &records, const Chapter &chapter, const RecordPlace &chapterPlace, const QString &title,
@@ -271,6 +285,35 @@ void copyDraftContent(RecordStore &records, const Draft &source, const Draft &ta
         }
     }
     recountDraft(records, target.id, now);
+}
+
+void checkCount(qint64 count, const char *what)
+{
+    if (count < 0 || count > kMaxCount)
+        throw CallFailure::badRequest(QStringLiteral("A %1 count must be between 0 and %2").arg(QLatin1String(what)).arg(kMaxCount));
+}
+
+void addToCounts(RecordStore &records, const Uuid &chapterId, qint64 words, qint64 characters, Timestamp now)
+{
+    // Never below nothing: sums stored before a bound existed may be off.
+    const auto add = [&](auto &record) {
+        record.wordCount = std::clamp<qint64>(record.wordCount + words, 0, std::numeric_limits<qint64>::max() / 2);
+        record.characterCount = std::clamp<qint64>(record.characterCount.value_or(0) + characters, 0,
+                                                   std::numeric_limits<qint64>::max() / 2);
+        record.updatedAt = now;
+    };
+    std::optional<Chapter> chapter = records.find<Chapter>(chapterId);
+    const std::optional<RecordPlace> chapterPlace = records.placeOf(chapterId);
+    if (!chapter || !chapterPlace)
+        return;
+    add(*chapter);
+    records.put(*chapter, *chapterPlace);
+    std::optional<Draft> draft = records.find<Draft>(chapter->draftId);
+    const std::optional<RecordPlace> draftPlace = records.placeOf(chapter->draftId);
+    if (!draft || !draftPlace)
+        return;
+    add(*draft);
+    records.put(*draft, *draftPlace);
 }
 
 void recountDraft(RecordStore &records, const Uuid &draftId, Timestamp now)

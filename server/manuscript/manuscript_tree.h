@@ -26,7 +26,8 @@ void storeChapter(RecordStore &records, protocol::Chapter chapter, const RecordP
 void storeScene(RecordStore &records, protocol::Scene scene, const RecordPlace &chapterPlace);
 void storeSceneContent(RecordStore &records, const protocol::SceneContent &content, const RecordPlace &scenePlace);
 
-// The records with their lists filled in, as the client reads the tree.
+// The records with their lists filled in, as the client reads the tree; a project's, book's or
+// draft's tree is built once and reused until the project changes.
 [[nodiscard]] protocol::Project withTree(const RecordStore &records, protocol::Project project);
 [[nodiscard]] protocol::Book withTree(const RecordStore &records, protocol::Book book);
 [[nodiscard]] protocol::Draft withTree(const RecordStore &records, protocol::Draft draft);
@@ -43,6 +44,15 @@ protocol::Scene createSceneIn(RecordStore &records, const protocol::Chapter &cha
 void copyDraftContent(RecordStore &records, const protocol::Draft &source, const protocol::Draft &target,
                       const RecordPlace &targetPlace, Timestamp now);
 
+// The most words or characters a scene, a chapter or a draft may count: far above any book, and
+// far enough below 2^63 that no sum of them overflows.
+constexpr qint64 kMaxCount = 1'000'000'000;
+// A CallFailure (400) unless 0 <= count <= kMaxCount.
+void checkCount(qint64 count, const char *what);
+
+// Adds a change of a scene's counts to its chapter and that chapter's draft, by difference:
+// a scene's save costs the same however large the draft is.
+void addToCounts(RecordStore &records, const Uuid &chapterId, qint64 words, qint64 characters, Timestamp now);
 // Sums the scenes into their chapter and the chapters into their draft.
 void recountChapter(RecordStore &records, const Uuid &chapterId, Timestamp now);
 void recountDraft(RecordStore &records, const Uuid &draftId, Timestamp now);

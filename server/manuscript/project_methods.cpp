@@ -218,6 +218,8 @@ void addChanges(Dispatcher &dispatcher, RecordStore &records)
         book.backCoverPath = sent.backCoverPath;
         book.printCoverJson = sent.printCoverJson;
         book.status = sent.status;
+        if (sent.targetWordCount)
+            checkCount(*sent.targetWordCount, "target word");
         book.targetWordCount = sent.targetWordCount;
         book.formatId = sent.formatId;
         book.updatedAt = call.now();

@@ -40,8 +40,12 @@ void addSceneContentMethods(Dispatcher &dispatcher, RecordStore &records)
 
     dispatcher.on<projects::saveSceneContent>([&](CallContext &call, const projects::saveSceneContent::Args &args) {
         Scene scene = requireRecord<Scene>(records, call, args.sceneId);
-        if (args.wordCount < 0 || args.characterCount < 0)
-            throw CallFailure::badRequest(QStringLiteral("Counts cannot be negative"));
+        checkCount(args.wordCount, "word");
+        checkCount(args.characterCount, "character");
+        if (args.wordCountDiff < -kMaxCount || args.wordCountDiff > kMaxCount)
+            throw CallFailure::badRequest(QStringLiteral("A word count's change must be between -%1 and %1").arg(kMaxCount));
+        const qint64 wordsBefore = scene.wordCount;
+        const qint64 charactersBefore = scene.characterCount.value_or(0);
         const RecordPlace place = *records.placeOf(scene.id);
         SceneContent content = contentOf(records, scene).value_or(SceneContent{.id = scene.contentId, .createdAt = call.now()});
         content.content = args.content;
@@ -52,7 +56,8 @@ void addSceneContentMethods(Dispatcher &dispatcher, RecordStore &records)
         scene.characterCount = args.characterCount;
         scene.updatedAt = call.now();
         storeScene(records, scene, place);
-        recountChapter(records, scene.chapterId, call.now());
+        addToCounts(records, scene.chapterId, args.wordCount - wordsBefore, args.characterCount - charactersBefore,
+                    call.now());
         addWordsToday(records, place.ownerId, args.wordCountDiff, call.now());
         if (place.projectId)
             call.projectChanged(*place.projectId, QStringLiteral("sceneContent"), scene.id);

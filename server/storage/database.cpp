@@ -22,6 +22,14 @@ QString errorText(const QSqlError &error)
     return text.isEmpty() ? QStringLiteral("unknown database error") : text;
 }
 
+// "the database file X" at the start of a sentence.
+QString sentenceStart(QString text)
+{
+    if (!text.isEmpty())
+        text[0] = text[0].toUpper();
+    return text;
+}
+
 } // namespace
 
 QString Database::sqliteFileIn(const QString &dataDir)
@@ -37,18 +45,53 @@ Database::Database(const QString &dataDir, const QString &url)
     else
         openPostgres(url);
 
+    // Every refusal comes before the first write, the journal mode included: a refused file is
+    // left byte for byte as it was.
     const QStringList tables = m_db.tables();
-    if (!tables.contains(QStringLiteral("schema_version"))) {
-        if (!tables.isEmpty())
-            throw StorageError(QStringLiteral("%1 holds tables but no schema version: it is not a Brevadine server "
-                                              "database. It was not changed.")
-                                   .arg(m_description));
+    const bool ours = tables.contains(QStringLiteral("schema_version"));
+    if (!ours && !tables.isEmpty())
+        throw StorageError(QStringLiteral("%1 holds tables but no schema version: it is not a Brevadine server "
+                                          "database. It was not changed.")
+                               .arg(sentenceStart(m_description)));
+    if (ours)
+        checkSchemaVersion();
+    if (url.isEmpty())
+        useWriteAheadLog();
+    if (!ours) {
         transaction([this] {
             run(QStringLiteral("CREATE TABLE schema_version (version INTEGER NOT NULL)"));
             run(QStringLiteral("INSERT INTO schema_version (version) VALUES (0)"));
         });
     }
     migrate(*this);
+}
+
+void Database::checkSchemaVersion() const
+{
+    QSqlQuery query(m_db);
+    if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM schema_version")) || !query.next())
+        throw StorageError(QStringLiteral("Cannot read the schema version of %1: %2. It was not changed.")
+                               .arg(m_description, errorText(query.lastError())));
+    if (query.value(0).toInt() != 1)
+        throw StorageError(QStringLiteral("%1 has %2 rows in its schema version table instead of one: it is not a "
+                                          "usable Brevadine server database. It was not changed.")
+                               .arg(sentenceStart(m_description))
+                               .arg(query.value(0).toInt()));
+    const int found = schemaVersion();
+    if (found > currentSchemaVersion())
+        throw StorageError(QStringLiteral("%1 has schema version %2, newer than this server's %3; use a newer "
+                                          "server. It was not changed.")
+                               .arg(sentenceStart(m_description))
+                               .arg(found)
+                               .arg(currentSchemaVersion()));
+}
+
+void Database::useWriteAheadLog()
+{
+    // A write-ahead log syncs once per commit instead of for the journal and the file both.
+    QSqlQuery journal(m_db);
+    if (!journal.exec(QStringLiteral("PRAGMA journal_mode = WAL")))
+        throw StorageError(QStringLiteral("Cannot use %1: %2").arg(m_description, errorText(journal.lastError())));
 }
 
 Database::~Database()
@@ -67,6 +110,10 @@ void Database::openSqlite(const QString &path)
     const bool existed = info.exists();
     if (existed && (!info.isFile() || !info.isReadable() || !info.isWritable()))
         throw StorageError(QStringLiteral("Cannot open %1: it is not a readable and writable file").arg(m_description));
+    // SQLite takes an empty file for a new database; ours never is one, so something else made it.
+    if (existed && info.size() == 0)
+        throw StorageError(QStringLiteral("%1 is empty: it is not a Brevadine server database. It was not changed.")
+                               .arg(sentenceStart(m_description)));
 
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     m_db.setDatabaseName(path);
@@ -83,12 +130,8 @@ void Database::openSqlite(const QString &path)
                                .arg(m_description, errorText(check.lastError())));
     if (!check.next() || check.value(0).toString() != u"ok")
         throw StorageError(QStringLiteral("%1 is damaged (%2). It was not changed.")
-                               .arg(m_description, check.value(0).toString()));
+                               .arg(sentenceStart(m_description), check.value(0).toString()));
     check.finish();
-    // A write-ahead log syncs once per commit instead of for the journal and the file both.
-    QSqlQuery journal(m_db);
-    if (!journal.exec(QStringLiteral("PRAGMA journal_mode = WAL")))
-        throw StorageError(QStringLiteral("Cannot use %1: %2").arg(m_description, errorText(journal.lastError())));
 }
 
 void Database::openPostgres(const QString &url)
@@ -134,6 +177,7 @@ void Database::transaction(const std::function<void()> &body)
         throw StorageError(QStringLiteral("Cannot start a transaction on %1: %2")
                                .arg(m_description, errorText(m_db.lastError())));
     m_inTransaction = true;
+    ++m_transactionSerial;
     try {
         body();
     } catch (...) {
@@ -199,6 +243,7 @@ void Database::savepoint(const std::function<void()> &body)
         throw StorageError(QStringLiteral("Cannot start a transaction on %1: %2").arg(m_description, *error));
     }
     m_inTransaction = true;
+    ++m_transactionSerial;   // each call of a group is a transaction of its own to what notes changes
     const size_t callbacks = m_afterCommit.size();
     try {
         body();
@@ -251,6 +296,13 @@ QSqlQuery Database::run(const QString &sql, const QVariantList &values)
 {
     QSqlQuery query(m_db);
     query.setForwardOnly(true);
+    // Without parameters the statement runs as it is: PostgreSQL's driver prepares a statement
+    // as PREPARE ... AS, which takes no schema statement.
+    if (values.isEmpty()) {
+        if (!query.exec(sql))
+            throw StorageError(QStringLiteral("A statement failed on %1: %2").arg(m_description, errorText(query.lastError())));
+        return query;
+    }
     if (!query.prepare(sql))
         throw StorageError(QStringLiteral("Cannot prepare a statement on %1: %2")
                                .arg(m_description, errorText(query.lastError())));

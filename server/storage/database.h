@@ -41,6 +41,8 @@ public:
     // once the group has committed.
     void transaction(const std::function<void()> &body);
     [[nodiscard]] bool inTransaction() const { return m_inTransaction; }
+    // Changes with every transaction begun: what was noted during one is known to be of it.
+    [[nodiscard]] quint64 transactionSerial() const { return m_transactionSerial; }
 
     // Runs body as one transaction with one commit, in which each transaction() still keeps or
     // undoes its own writes: calls that arrive together share one sync to disk. StorageError
@@ -59,6 +61,9 @@ public:
 private:
     void openSqlite(const QString &path);
     void openPostgres(const QString &url);
+    // Refuses a version table that does not hold exactly one version, or a newer version.
+    void checkSchemaVersion() const;
+    void useWriteAheadLog();
     void savepoint(const std::function<void()> &body);
     std::optional<QString> execute(const QString &sql);   // the error, none when it ran
     void dropGroup();
@@ -71,6 +76,7 @@ private:
     bool m_inGroup = false;
     bool m_groupBroken = false;   // a savepoint could not be undone: the group must not commit
     std::vector<std::function<void()>> m_afterCommit;
+    quint64 m_transactionSerial = 0;
 };
 
 } // namespace brevadine::server

@@ -31,6 +31,13 @@ const std::vector<Migration> &migrations()
           QStringLiteral("CREATE INDEX records_by_parent ON records (class_name, parent_id)"),
           QStringLiteral("CREATE INDEX records_by_owner ON records (class_name, owner_id)"),
           QStringLiteral("CREATE INDEX records_by_project ON records (project_id)")}},
+        // The secret a renewal replaced: only its return is a replay that ends the session. And a
+        // version per project that changes with every write, so that a built tree is reused
+        // until the project changes, by this server or another on the same database.
+        {2,
+         {QStringLiteral("ALTER TABLE sessions ADD COLUMN replaced_refresh_hash VARCHAR(64)"),
+          QStringLiteral("CREATE TABLE project_versions (project_id VARCHAR(36) PRIMARY KEY, "
+                         "version VARCHAR(36) NOT NULL)")}},
     };
     return steps;
 }
@@ -44,9 +51,9 @@ void migrate(Database &database)
 {
     const int found = database.schemaVersion();
     if (found > currentSchemaVersion())
-        throw StorageError(QStringLiteral("The database %1 has schema version %2, newer than this server's %3; "
-                                          "use a newer server. The database was not changed.")
-                               .arg(database.describe())
+        throw StorageError(QStringLiteral("%1 has schema version %2, newer than this server's %3; "
+                                          "use a newer server. It was not changed.")
+                               .arg(database.describe().replace(0, 1, database.describe().left(1).toUpper()))
                                .arg(found)
                                .arg(currentSchemaVersion()));
     for (const Migration &step : migrations()) {

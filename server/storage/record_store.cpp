@@ -34,15 +34,64 @@ Json readBody(const QVariant &value)
 
 } // namespace
 
+QString RecordStore::projectVersion(const Uuid &projectId) const
+{
+    QSqlQuery query = m_db.run(QStringLiteral("SELECT version FROM project_versions WHERE project_id = ?"),
+                               {projectId.toString()});
+    return query.next() ? query.value(0).toString() : QString();
+}
+
+void RecordStore::projectChanged(const std::optional<Uuid> &projectId)
+{
+    if (!projectId)
+        return;
+    if (m_changedSerial != m_db.transactionSerial() || !m_db.inTransaction()) {
+        m_changedSerial = m_db.transactionSerial();
+        m_changedInTransaction.clear();
+    }
+    if (m_db.inTransaction() && !m_changedInTransaction.insert(*projectId).second)
+        return;
+    // A new random version, never a counter: a version a rolled-back write made must never
+    // come back for other rows.
+    const QString version = Uuid::random().toString();
+    QSqlQuery update = m_db.run(QStringLiteral("UPDATE project_versions SET version = ? WHERE project_id = ?"),
+                                {version, projectId->toString()});
+    if (update.numRowsAffected() == 0)
+        m_db.run(QStringLiteral("INSERT INTO project_versions (project_id, version) VALUES (?, ?)"),
+                 {projectId->toString(), version});
+}
+
+const std::any *RecordStore::findCached(const Uuid &key, const QString &version) const
+{
+    const auto it = m_cache.find(key);
+    return it != m_cache.end() && it->second.version == version ? &it->second.value : nullptr;
+}
+
+void RecordStore::keepCached(const Uuid &key, const QString &version, std::any value) const
+{
+    if (!m_cache.contains(key))
+        m_cacheOrder.push_back(key);
+    m_cache[key] = CachedTree{version, std::move(value)};
+    while (m_cache.size() > kCachedTrees) {
+        m_cache.erase(m_cacheOrder.front());
+        m_cacheOrder.pop_front();
+    }
+}
+
 void RecordStore::putJson(std::string_view className, const Uuid &id, const RecordPlace &place, const Json &body)
 {
+    projectChanged(place.projectId);
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     const QString bodyText = QString::fromStdString(common::writeJson(body));
-    QSqlQuery existing = m_db.run(QStringLiteral("SELECT class_name FROM records WHERE id = ?"), {id.toString()});
+    QSqlQuery existing = m_db.run(QStringLiteral("SELECT class_name, project_id FROM records WHERE id = ?"),
+                                  {id.toString()});
     if (existing.next()) {
         if (existing.value(0).toString() != text(className))
             throw StorageError(QStringLiteral("The id %1 belongs to another kind of record").arg(id.toString()));
+        const std::optional<Uuid> formerProject = idOrNone(existing.value(1));
         existing.finish();
+        if (formerProject != place.projectId)
+            projectChanged(formerProject);
         m_db.run(QStringLiteral("UPDATE records SET owner_id = ?, parent_id = ?, project_id = ?, sort_order = ?, "
                                 "search_text = ?, body = ?, updated_at = ? WHERE id = ?"),
                  {place.ownerId.toString(), optionalId(place.parentId), optionalId(place.projectId), place.sortOrder,
@@ -103,6 +152,8 @@ std::optional<QString> RecordStore::classOf(const Uuid &id) const
 
 void RecordStore::removeTree(const Uuid &id)
 {
+    if (const std::optional<RecordPlace> place = placeOf(id))
+        projectChanged(place->projectId);
     // Breadth first over parent links; the caller's transaction makes it all or nothing.
     std::vector<QString> pending{id.toString()};
     while (!pending.empty()) {

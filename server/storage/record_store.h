@@ -7,7 +7,12 @@
 #include "protocol/registry.h"
 #include "server/storage/database.h"
 
+#include <any>
+#include <deque>
+#include <functional>
+#include <map>
 #include <optional>
+#include <set>
 #include <string_view>
 #include <vector>
 
@@ -76,6 +81,20 @@ public:
     };
     [[nodiscard]] std::vector<SearchRow> searchRows(const Uuid &ownerId) const;
 
+    // A value built from the rows of one project (a record with its tree), kept until any record
+    // of the project changes. The project's version lives in the database and changes in the
+    // writing transaction, so a rolled-back write or another server's write is seen as well.
+    template<typename T>
+    [[nodiscard]] T cached(const Uuid &key, const Uuid &projectId, const std::function<T()> &build) const
+    {
+        const QString version = projectVersion(projectId);
+        if (const std::any *hit = findCached(key, version); hit && hit->type() == typeid(T))
+            return std::any_cast<const T &>(*hit);
+        T value = build();
+        keepCached(key, version, value);
+        return value;
+    }
+
     void putJson(std::string_view className, const Uuid &id, const RecordPlace &place, const Json &body);
     [[nodiscard]] std::optional<Json> findJson(std::string_view className, const Uuid &id) const;
     [[nodiscard]] std::vector<Json> listJson(std::string_view className, Key key, const Uuid &value) const;
@@ -91,7 +110,24 @@ private:
         return records;
     }
 
+    [[nodiscard]] QString projectVersion(const Uuid &projectId) const;
+    void projectChanged(const std::optional<Uuid> &projectId);
+    [[nodiscard]] const std::any *findCached(const Uuid &key, const QString &version) const;
+    void keepCached(const Uuid &key, const QString &version, std::any value) const;
+
+    static constexpr std::size_t kCachedTrees = 64;
+    struct CachedTree
+    {
+        QString version;
+        std::any value;
+    };
+
     Database &m_db;
+    mutable std::map<Uuid, CachedTree> m_cache;
+    mutable std::deque<Uuid> m_cacheOrder;   // oldest first, for eviction
+    // Projects whose version this transaction has changed already: one change per transaction.
+    quint64 m_changedSerial = 0;
+    std::set<Uuid> m_changedInTransaction;
 };
 
 } // namespace brevadine::server

@@ -70,7 +70,13 @@ INSTANTIATE_TEST_SUITE_P(Steps, SignInFailure, testing::Values(
     FailureCase{"server_fault", SignInStep::Login, 500,
                 "An error occurred while processing your request. Please try again later. If the problem persists, please contact support."},
     FailureCase{"no_connection", SignInStep::PasswordResetStart, protocol::ServerCallException::kSocketFailure,
-                "A connection error occurred. Please check your internet connection and try again."}),
+                "A connection error occurred. Please check your internet connection and try again."},
+    // Registration never shows the server's own "Bad request: ..." wording.
+    FailureCase{"wrong_registration_code", SignInStep::RegistrationCode, 400, "Invalid verification code. Please check and try again."},
+    FailureCase{"expired_registration", SignInStep::RegistrationFinish, 400, "The registration has expired. Please start again."},
+    FailureCase{"malformed_address", SignInStep::RegistrationStart, 400, "Invalid email address"},
+    FailureCase{"too_many_registrations", SignInStep::RegistrationStart, 429,
+                "Too many failed registration attempts. Please try again later."}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

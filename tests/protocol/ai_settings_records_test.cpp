@@ -6,14 +6,7 @@ namespace brevadine::protocol::testing {
 namespace {
 
 
-class AiRoundTripTest : public ::testing::TestWithParam<RoundTripCase> {};
-
-TEST_P(AiRoundTripTest, WritesBackInTableOrder)
-{
-    expectWrittenBack(GetParam());
-}
-
-INSTANTIATE_TEST_SUITE_P(Ai, AiRoundTripTest, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(AiRoundTripTest, RecordWritesBack, ::testing::Values(
     // Not verified: no isValid key; a status without serverReachable reads it as false.
     RoundTripCase{"MinimalKeyStatus", &roundTrip<UserApiKeyStatus>,
         R"({"isEnabled":false,"isConfigured":true,"platform":"openAi"})",
@@ -39,14 +32,7 @@ INSTANTIATE_TEST_SUITE_P(Ai, AiRoundTripTest, ::testing::Values(
         R"({"__className__":"AiDisabledException","feature":"ai_chat"})", std::nullopt}),
     [](const auto &info) { return std::string(info.param.name); });
 
-class AiFailureTest : public ::testing::TestWithParam<RefusalCase> {};
-
-TEST_P(AiFailureTest, RefusesTheObject)
-{
-    expectRefused(GetParam());
-}
-
-INSTANTIATE_TEST_SUITE_P(Ai, AiFailureTest, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(AiFailureTest, RecordRefuses, ::testing::Values(
     // The two status flags have no default; a missing bool fails as type-not-found.
     RefusalCase{"StatusWithoutIsConfigured", &decodeOnly<UserApiKeyStatus>, R"({"platform":"openAi","isEnabled":true})",
         Fails::TypeNotFound},

@@ -20,14 +20,7 @@ namespace {
     R"(],"bookFormats":[],"questsEnabled":false,"questLevel":7,"questPoints":3250,"accentColor":4284704497,"themePalette":"15151515-1515-4515-8515-151515151515","autoSaveDelaySeconds":10,"aiEnabled":false,"setupStep":2,"lastSeen":"2024-02-03T04:05:06.123Z","marketingOptOut":true,"unsubscribeToken":"unsub-5f2a","createdAt":"2024-01-02T03:04:05.000Z","updatedAt":"2024-03-04T05:06:07.123456Z"})"
 
 
-class AuthorProfileRoundTripTest : public ::testing::TestWithParam<RoundTripCase> {};
-
-TEST_P(AuthorProfileRoundTripTest, WritesBackInTableOrder)
-{
-    expectWrittenBack(GetParam());
-}
-
-INSTANTIATE_TEST_SUITE_P(AuthorProfile, AuthorProfileRoundTripTest, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(AuthorProfileRoundTripTest, RecordWritesBack, ::testing::Values(
     // Twelve fields are never unset: the id, seven flags and four counters.
     RoundTripCase{"Minimal", &roundTrip<AuthorProfile>, R"({"authUserId":"13131313-1313-4313-9313-131313131313","id":"33333333-3333-4333-a333-333333333333"})",
         AUTHOR_JSON},
@@ -66,14 +59,7 @@ TEST(AuthorProfile, CopySharesNoNestedRecordOrList)
     EXPECT_EQ(cleared.questLevel, 7);
 }
 
-class AuthorProfileFailureTest : public ::testing::TestWithParam<RefusalCase> {};
-
-TEST_P(AuthorProfileFailureTest, RefusesTheObject)
-{
-    expectRefused(GetParam());
-}
-
-INSTANTIATE_TEST_SUITE_P(AuthorProfile, AuthorProfileFailureTest, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(AuthorProfileFailureTest, RecordRefuses, ::testing::Values(
     RefusalCase{"WithoutAuthUserId", &decodeOnly<AuthorProfile>, R"({"penName":"M"})", Fails::Type},
     RefusalCase{"AuthUserIdNull", &decodeOnly<AuthorProfile>, R"({"authUserId":null})", Fails::Type},
     RefusalCase{"DailyGoalFractional", &decodeOnly<AuthorProfile>,

@@ -100,14 +100,7 @@ INSTANTIATE_TEST_SUITE_P(Fields, BookFormatAccepts, ::testing::Values(
     AcceptedCase{"UnknownAlignment", "textAlign", R"("centre")", R"("centre")"}),
     [](const auto &info) { return std::string(info.param.name); });
 
-class BookFormatRejects : public ::testing::TestWithParam<RefusalCase> {};
-
-TEST_P(BookFormatRejects, WithTheProtocolsError)
-{
-    expectRefused(GetParam());
-}
-
-INSTANTIATE_TEST_SUITE_P(Fields, BookFormatRejects, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(BookFormatRejects, RecordRefuses, ::testing::Values(
     RefusalCase{"NoAuthorId", &decodeOnly<BookFormat>, R"({"name":"N"})", Fails::Type},
     RefusalCase{"NoName", &decodeOnly<BookFormat>, R"({"authorId":"00000000-0000-4000-8000-0000000000f1"})", Fails::Type},
     RefusalCase{"DropCapLinesWithDecimalPoint", &decodeOnly<BookFormat>,

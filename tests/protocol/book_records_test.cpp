@@ -11,16 +11,9 @@ namespace {
 #define MATTER_JSON R"({"__className__":"FrontMatterPage","id":"bbbbbbbb-bbbb-4bbb-abbb-bbbbbbbbbbbb","bookId":"44444444-4444-4444-b444-444444444444","placement":"front","pageType":"dedication","sortOrder":0,"isEnabled":true,"createdAt":"2024-01-02T03:04:05.000Z"})"
 
 
-class BookRoundTripTest : public ::testing::TestWithParam<RoundTripCase> {};
-
-TEST_P(BookRoundTripTest, WritesBackInTableOrder)
-{
-    expectWrittenBack(GetParam());
-}
-
 // Minimal objects are given with their keys shuffled: the writer, not the input, sets the order.
 // Placeholder-typed lists stay empty so the cases hold once those families declare their fields.
-INSTANTIATE_TEST_SUITE_P(Book, BookRoundTripTest, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(BookRoundTripTest, RecordWritesBack, ::testing::Values(
     RoundTripCase{"MinimalBook", &roundTrip<Book>,
         R"({"createdAt":"2024-01-02T03:04:05Z","sortOrder":0,"status":"Draft","title":"Book One","projectId":"22222222-2222-4222-9222-222222222222","id":"44444444-4444-4444-B444-444444444444"})",
         BOOK_JSON},
@@ -73,14 +66,7 @@ INSTANTIATE_TEST_SUITE_P(Book, BookRoundTripTest, ::testing::Values(
         std::nullopt}),
     [](const auto &info) { return std::string(info.param.name); });
 
-class BookFailureTest : public ::testing::TestWithParam<RefusalCase> {};
-
-TEST_P(BookFailureTest, RefusesTheObject)
-{
-    expectRefused(GetParam());
-}
-
-INSTANTIATE_TEST_SUITE_P(Book, BookFailureTest, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(BookFailureTest, RecordRefuses, ::testing::Values(
     RefusalCase{"BookWithoutStatus", &decodeOnly<Book>,
         R"({"projectId":"22222222-2222-4222-9222-222222222222","title":"B","sortOrder":0,"createdAt":"2024-01-02T03:04:05Z"})",
         Fails::Type},

@@ -45,14 +45,7 @@ TEST(CachedImage, MissingIdIsDrawnOnReading)
                                                "fetchedAt"}));
 }
 
-class CachedImageRejects : public ::testing::TestWithParam<RefusalCase> {};
-
-TEST_P(CachedImageRejects, WithTheProtocolsError)
-{
-    expectRefused(GetParam());
-}
-
-INSTANTIATE_TEST_SUITE_P(Fields, CachedImageRejects, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(CachedImageRejects, RecordRefuses, ::testing::Values(
     RefusalCase{"NoUrlHash", &decodeOnly<CachedImage>, imageWithout("urlHash"), Fails::Type},
     RefusalCase{"NoSourceUrl", &decodeOnly<CachedImage>, imageWithout("sourceUrl"), Fails::Type},
     RefusalCase{"NoMimeType", &decodeOnly<CachedImage>, imageWithout("mimeType"), Fails::Type},

@@ -104,14 +104,7 @@ TEST(ComicBookDocument, MissingIdIsDrawnAnewOnEachRead)
     EXPECT_NE(first.id, second.id);
 }
 
-class ComicBookMinimal : public ::testing::TestWithParam<RoundTripCase> {};
-
-TEST_P(ComicBookMinimal, WritesRequiredAndDefaultedKeysOnly)
-{
-    expectWrittenBack(GetParam());
-}
-
-INSTANTIATE_TEST_SUITE_P(Records, ComicBookMinimal, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(ComicBookMinimal, RecordWritesBack, ::testing::Values(
     RoundTripCase{"Spread", &roundTrip<ComicBookSpread>,
                 R"({"id":"00000000-0000-4000-8000-000000000002","documentId":"00000000-0000-4000-8000-000000000001",)"
                 R"("sortOrder":0,"createdAt":"2024-03-01T10:00:00.000Z"})",
@@ -125,14 +118,7 @@ INSTANTIATE_TEST_SUITE_P(Records, ComicBookMinimal, ::testing::Values(
     RoundTripCase{"ElementInPanelWithParentCopies", &roundTrip<ComicElement>, kPanelledElement, kPanelledElement}),
     [](const auto &info) { return std::string(info.param.name); });
 
-class ComicBookRejects : public ::testing::TestWithParam<RefusalCase> {};
-
-TEST_P(ComicBookRejects, WithATypeError)
-{
-    expectRefused(GetParam());
-}
-
-INSTANTIATE_TEST_SUITE_P(Records, ComicBookRejects, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(ComicBookRejects, RecordRefuses, ::testing::Values(
     RefusalCase{"SortOrderWithDecimalPoint", &decodeOnly<ComicBookSpread>,
                 R"({"documentId":"00000000-0000-4000-8000-000000000001","sortOrder":1.0,"createdAt":"2024-03-01T10:00:00Z"})"},
     RefusalCase{"SortOrderFraction", &decodeOnly<ComicBookSpread>,

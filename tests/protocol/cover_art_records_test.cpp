@@ -72,14 +72,7 @@ std::string historyWithout(const char *key)
     return text(object);
 }
 
-class CoverArtRejects : public ::testing::TestWithParam<RefusalCase> {};
-
-TEST_P(CoverArtRejects, WithTheProtocolsError)
-{
-    expectRefused(GetParam());
-}
-
-INSTANTIATE_TEST_SUITE_P(Fields, CoverArtRejects, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(CoverArtRejects, RecordRefuses, ::testing::Values(
     RefusalCase{"NoAuthorId", &decodeOnly<CoverArtGeneratorHistory>, historyWithout("authorId"), Fails::Type},
     RefusalCase{"NoGenre", &decodeOnly<CoverArtGeneratorHistory>, historyWithout("genre"), Fails::Type},
     RefusalCase{"NoMood", &decodeOnly<CoverArtGeneratorHistory>, historyWithout("mood"), Fails::Type},

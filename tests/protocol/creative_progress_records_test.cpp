@@ -31,14 +31,7 @@ const std::string kFullSnapshot = R"({"__className__":"CreativeProgressSnapshot"
                                   R"("documentId":"00000000-0000-4000-8000-000000000072","wordCount":3050,"wordTarget":4000,)"
                                   R"("unitCount":87,"unitTarget":0,"unitKind":"panels"})";
 
-class CreativeProgressRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
-
-TEST_P(CreativeProgressRoundTrip, WritesTheExpectedText)
-{
-    expectWrittenBack(GetParam());
-}
-
-INSTANTIATE_TEST_SUITE_P(Records, CreativeProgressRoundTrip, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(CreativeProgressRoundTrip, RecordWritesBack, ::testing::Values(
     RoundTripCase{"ProgressWithoutUnitKind", &roundTrip<CreativeProgress>,
                   R"({"id":"00000000-0000-4000-8000-000000000071","projectId":"00000000-0000-4000-8000-0000000000f0",)"
                   R"("documentType":"screenplay","documentId":"00000000-0000-4000-8000-000000000072",)"
@@ -70,14 +63,7 @@ std::string with(const std::string &input, const char *key, const Json &value)
     return text(object);
 }
 
-class CreativeProgressRejects : public ::testing::TestWithParam<RefusalCase> {};
-
-TEST_P(CreativeProgressRejects, WithTheProtocolsError)
-{
-    expectRefused(GetParam());
-}
-
-INSTANTIATE_TEST_SUITE_P(Records, CreativeProgressRejects, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(CreativeProgressRejects, RecordRefuses, ::testing::Values(
     RefusalCase{"ManuscriptHasNoTargets", &decodeOnly<CreativeProgress>, with(kMinimalProgress, "documentType", "manuscript"),
                  Fails::Argument, R"(Value "manuscript" cannot be converted to "CreativeDocumentType")"},
     RefusalCase{"UnitKindInWrongCase", &decodeOnly<CreativeProgress>, with(kMinimalProgress, "unitKind", "Pages"),

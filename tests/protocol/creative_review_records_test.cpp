@@ -72,14 +72,7 @@ const std::string kMinimalRevisionRecord = R"({"__className__":"CreativeRevision
                                            R"("title":"t","payload":"p","digest":"d","authorProfileId":"00000000-0000-4000-8000-0000000000f1",)"
                                            R"("kind":"automatic","createdAt":"2024-03-01T10:00:00.000Z"})";
 
-class CreativeReviewRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
-
-TEST_P(CreativeReviewRoundTrip, WritesTheExpectedText)
-{
-    expectWrittenBack(GetParam());
-}
-
-INSTANTIATE_TEST_SUITE_P(Records, CreativeReviewRoundTrip, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(CreativeReviewRoundTrip, RecordWritesBack, ::testing::Values(
     RoundTripCase{"WholeDocumentTarget", &roundTrip<CreativeTarget>,
                   R"({"projectId":"00000000-0000-4000-8000-0000000000f0","assetType":"screenplay",)"
                   R"("assetId":"00000000-0000-4000-8000-000000000061","nodeType":"document","nodeId":null})",
@@ -157,14 +150,7 @@ std::string replaced(std::string text, const std::string &from, const std::strin
     return text.replace(text.find(from), from.size(), to);
 }
 
-class CreativeReviewRejects : public ::testing::TestWithParam<RefusalCase> {};
-
-TEST_P(CreativeReviewRejects, WithTheProtocolsError)
-{
-    expectRefused(GetParam());
-}
-
-INSTANTIATE_TEST_SUITE_P(Records, CreativeReviewRejects, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(CreativeReviewRejects, RecordRefuses, ::testing::Values(
     RefusalCase{"NodeTypeInWrongCase", &decodeOnly<CreativeTarget>,
                  replaced(kBlockTarget, R"("block")", R"("Block")"), Fails::Argument,
                  R"(Value "Block" cannot be converted to "CreativeNodeType")"},

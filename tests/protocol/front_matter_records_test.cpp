@@ -7,14 +7,7 @@ namespace {
 #define MINIMAL_PAGE_JSON R"({"__className__":"FrontMatterPage","id":"bbbbbbbb-bbbb-4bbb-abbb-bbbbbbbbbbbb","bookId":"44444444-4444-4444-b444-444444444444","placement":"front","pageType":"dedication","sortOrder":0,"isEnabled":true,"createdAt":"2024-01-02T03:04:05.000Z"})"
 
 
-class FrontMatterRoundTripTest : public ::testing::TestWithParam<RoundTripCase> {};
-
-TEST_P(FrontMatterRoundTripTest, WritesBackInTableOrder)
-{
-    expectWrittenBack(GetParam());
-}
-
-INSTANTIATE_TEST_SUITE_P(FrontMatterPage, FrontMatterRoundTripTest, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(FrontMatterRoundTripTest, RecordWritesBack, ::testing::Values(
     // Without placement and isEnabled a page is an enabled front page, and is written so.
     RoundTripCase{"Minimal", &roundTrip<FrontMatterPage>, R"({"createdAt":"2024-01-02T03:04:05.000Z","sortOrder":0,"pageType":"dedication","bookId":"44444444-4444-4444-b444-444444444444","id":"bbbbbbbb-bbbb-4bbb-abbb-bbbbbbbbbbbb"})",
         MINIMAL_PAGE_JSON},
@@ -27,14 +20,7 @@ INSTANTIATE_TEST_SUITE_P(FrontMatterPage, FrontMatterRoundTripTest, ::testing::V
         std::nullopt}),
     [](const auto &info) { return std::string(info.param.name); });
 
-class FrontMatterFailureTest : public ::testing::TestWithParam<RefusalCase> {};
-
-TEST_P(FrontMatterFailureTest, RefusesTheObject)
-{
-    expectRefused(GetParam());
-}
-
-INSTANTIATE_TEST_SUITE_P(FrontMatterPage, FrontMatterFailureTest, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(FrontMatterFailureTest, RecordRefuses, ::testing::Values(
     RefusalCase{"EnabledFromTwo", &decodeOnly<FrontMatterPage>, R"({"bookId":"44444444-4444-4444-b444-444444444444","pageType":"blank","sortOrder":0,"isEnabled":2,"createdAt":"2024-01-02T03:04:05Z"})",
         Fails::TypeNotFound},
     RefusalCase{"EnabledFromText", &decodeOnly<FrontMatterPage>, R"({"bookId":"44444444-4444-4444-b444-444444444444","pageType":"blank","sortOrder":0,"isEnabled":"true","createdAt":"2024-01-02T03:04:05Z"})",

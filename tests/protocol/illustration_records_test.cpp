@@ -63,14 +63,7 @@ TEST(IllustrationAsset, MissingIdIsDrawnAnewOnEachRead)
     EXPECT_NE(first.id, decode<IllustrationAsset>(input).id);
 }
 
-class IllustrationRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
-
-TEST_P(IllustrationRoundTrip, WritesTheExpectedText)
-{
-    expectWrittenBack(GetParam());
-}
-
-INSTANTIATE_TEST_SUITE_P(Records, IllustrationRoundTrip, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(IllustrationRoundTrip, RecordWritesBack, ::testing::Values(
     RoundTripCase{"FullAssetWithProvenance", &roundTrip<IllustrationAsset>, kFullAsset, kFullAsset},
     RoundTripCase{"MinimalProvenance", &roundTrip<IllustrationProvenance>, kMinimalProvenance, kMinimalProvenance},
     RoundTripCase{"MinimalHistory", &roundTrip<IllustrationGenerationHistory>, kMinimalHistory, kMinimalHistory},
@@ -97,14 +90,7 @@ std::string assetWith(const char *pixelWidth)
            R"(,"pixelHeight":1,"createdAt":"2024-03-01T10:00:00Z"})";
 }
 
-class IllustrationRejects : public ::testing::TestWithParam<RefusalCase> {};
-
-TEST_P(IllustrationRejects, WithTheProtocolsError)
-{
-    expectRefused(GetParam());
-}
-
-INSTANTIATE_TEST_SUITE_P(Records, IllustrationRejects, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(IllustrationRejects, RecordRefuses, ::testing::Values(
     RefusalCase{"PixelWidthFraction", &decodeOnly<IllustrationAsset>, assetWith("3.5"), Fails::Type},
     RefusalCase{"PixelWidthWithDecimalPoint", &decodeOnly<IllustrationAsset>, assetWith("3.0"), Fails::Type},
     RefusalCase{"PixelWidthAsText", &decodeOnly<IllustrationAsset>, assetWith(R"("3")"), Fails::Type},

@@ -7,14 +7,7 @@ namespace {
 
 
 
-class RequestRoundTripTest : public ::testing::TestWithParam<RoundTripCase> {};
-
-TEST_P(RequestRoundTripTest, WritesBackInTableOrder)
-{
-    expectWrittenBack(GetParam());
-}
-
-INSTANTIATE_TEST_SUITE_P(Requests, RequestRoundTripTest, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(RequestRoundTripTest, RecordWritesBack, ::testing::Values(
     // A new project without a type is fiction and says so; none of the requests has an id.
     RoundTripCase{"MinimalNewProject", &roundTrip<NewProjectRequest>,
         R"({"name":"Saga","authorProfile":)" AUTHOR_JSON R"(})",
@@ -65,14 +58,7 @@ INSTANTIATE_TEST_SUITE_P(Requests, RequestRoundTripTest, ::testing::Values(
         R"({"__className__":"ReorderRequest","ids":["77777777-7777-4777-a777-777777777777","66666666-6666-4666-9666-666666666666"]})"}),
     [](const auto &info) { return std::string(info.param.name); });
 
-class RequestFailureTest : public ::testing::TestWithParam<RefusalCase> {};
-
-TEST_P(RequestFailureTest, RefusesTheObject)
-{
-    expectRefused(GetParam());
-}
-
-INSTANTIATE_TEST_SUITE_P(Requests, RequestFailureTest, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(RequestFailureTest, RecordRefuses, ::testing::Values(
     RefusalCase{"NewProjectWithoutAuthor", &decodeOnly<NewProjectRequest>, R"({"name":"Saga"})", Fails::Type},
     RefusalCase{"NewProjectAuthorWithoutAuthUser", &decodeOnly<NewProjectRequest>,
         R"({"authorProfile":{"id":"33333333-3333-4333-a333-333333333333"},"name":"Saga"})", Fails::Type},

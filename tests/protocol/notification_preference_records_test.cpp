@@ -15,14 +15,7 @@ TEST(UserNotificationPreference, MinimalAndFullPreferencesRoundTrip)
     EXPECT_EQ(roundTrip<UserNotificationPreference>(full), full);
 }
 
-class NotificationPreferenceFailureTest : public ::testing::TestWithParam<RefusalCase> {};
-
-TEST_P(NotificationPreferenceFailureTest, RefusesTheObject)
-{
-    expectRefused(GetParam());
-}
-
-INSTANTIATE_TEST_SUITE_P(UserNotificationPreference, NotificationPreferenceFailureTest, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(NotificationPreferenceFailureTest, RecordRefuses, ::testing::Values(
     RefusalCase{"ChannelFromLabel", &decodeOnly<UserNotificationPreference>, R"({"authorId":"33333333-3333-4333-a333-333333333333","eventGroup":"backup","channel":"Off"})", Fails::Argument},
     RefusalCase{"EventGroupUnknown", &decodeOnly<UserNotificationPreference>, R"({"authorId":"33333333-3333-4333-a333-333333333333","eventGroup":"quests","channel":"both"})", Fails::Argument},
     RefusalCase{"WithoutAuthorId", &decodeOnly<UserNotificationPreference>, R"({"eventGroup":"backup","channel":"both"})", Fails::Type},

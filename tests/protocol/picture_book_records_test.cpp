@@ -85,14 +85,7 @@ TEST(PictureBookDocument, EmptySpreadsStayEmptyAndAbsentSpreadsStayAbsent)
     EXPECT_FALSE(decode<PictureBookDocument>(kMinimalDocument).spreads.has_value());
 }
 
-class PictureBookMinimal : public ::testing::TestWithParam<RoundTripCase> {};
-
-TEST_P(PictureBookMinimal, WritesRequiredAndDefaultedKeysOnly)
-{
-    expectWrittenBack(GetParam());
-}
-
-INSTANTIATE_TEST_SUITE_P(Records, PictureBookMinimal, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(PictureBookMinimal, RecordWritesBack, ::testing::Values(
     RoundTripCase{"SpreadWithoutLayout", &roundTrip<PictureBookSpread>,
                 R"({"id":"00000000-0000-4000-8000-000000000012","documentId":"00000000-0000-4000-8000-000000000011",)"
                 R"("sortOrder":0,"createdAt":"2024-03-01T10:00:00.000Z"})",
@@ -112,14 +105,7 @@ INSTANTIATE_TEST_SUITE_P(Records, PictureBookMinimal, ::testing::Values(
                 R"("geometryJson":"{}","payloadJson":"{}","createdAt":"2024-03-01T10:00:00.000Z"})"}),
     [](const auto &info) { return std::string(info.param.name); });
 
-class PictureBookRejects : public ::testing::TestWithParam<RefusalCase> {};
-
-TEST_P(PictureBookRejects, WithATypeError)
-{
-    expectRefused(GetParam());
-}
-
-INSTANTIATE_TEST_SUITE_P(Records, PictureBookRejects, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(PictureBookRejects, RecordRefuses, ::testing::Values(
     RefusalCase{"SortOrderWithDecimalPoint", &decodeOnly<PictureBookPage>,
                 R"({"spreadId":"00000000-0000-4000-8000-000000000012","sortOrder":0.0,"createdAt":"2024-03-01T10:00:00Z"})"},
     RefusalCase{"SortOrderText", &decodeOnly<PictureBookSpread>,

@@ -5,15 +5,8 @@ namespace brevadine::protocol::testing {
 namespace {
 
 
-class PresenceRoundTripTest : public ::testing::TestWithParam<RoundTripCase> {};
-
-TEST_P(PresenceRoundTripTest, WritesBackInTableOrder)
-{
-    expectWrittenBack(GetParam());
-}
-
 // Neither record has an id, so nothing is drawn and every written text is fixed.
-INSTANTIATE_TEST_SUITE_P(Presence, PresenceRoundTripTest, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(PresenceRoundTripTest, RecordWritesBack, ::testing::Values(
     RoundTripCase{"MinimalMessage", &roundTrip<PresenceMessage>, R"({"status":"ping","platform":null})",
         R"({"__className__":"PresenceMessage","status":"ping"})"},
     RoundTripCase{"FullMessage", &roundTrip<PresenceMessage>,
@@ -26,14 +19,7 @@ INSTANTIATE_TEST_SUITE_P(Presence, PresenceRoundTripTest, ::testing::Values(
         std::nullopt}),
     [](const auto &info) { return std::string(info.param.name); });
 
-class PresenceFailureTest : public ::testing::TestWithParam<RefusalCase> {};
-
-TEST_P(PresenceFailureTest, RefusesWithTypeError)
-{
-    expectRefused(GetParam());
-}
-
-INSTANTIATE_TEST_SUITE_P(Presence, PresenceFailureTest, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(PresenceFailureTest, RecordRefuses, ::testing::Values(
     RefusalCase{"MessageWithoutStatus", &decodeOnly<PresenceMessage>, R"({"platform":"windows"})"},
     RefusalCase{"MessageStatusNotText", &decodeOnly<PresenceMessage>, R"({"status":1})"},
     RefusalCase{"PresenceWithoutAuthorId", &decodeOnly<AuthorPresence>,

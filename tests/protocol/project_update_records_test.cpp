@@ -18,14 +18,7 @@ TEST(ProjectEntityUpdate, CarriesUnknownEntityTypes)
     EXPECT_EQ(roundTrip<ProjectEntityUpdate>(json), json);
 }
 
-class ProjectEntityUpdateFailureTest : public ::testing::TestWithParam<RefusalCase> {};
-
-TEST_P(ProjectEntityUpdateFailureTest, RefusesWithTypeError)
-{
-    expectRefused(GetParam());
-}
-
-INSTANTIATE_TEST_SUITE_P(ProjectEntityUpdate, ProjectEntityUpdateFailureTest, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(ProjectEntityUpdateFailureTest, RecordRefuses, ::testing::Values(
     RefusalCase{"WithoutEntityType", &decodeOnly<ProjectEntityUpdate>, R"({"entityId":"99999999-9999-4999-8999-999999999999","projectId":"22222222-2222-4222-9222-222222222222","updatedAt":"2024-01-02T03:04:05Z"})"},
     RefusalCase{"WithoutEntityId", &decodeOnly<ProjectEntityUpdate>, R"({"entityType":"scene","projectId":"22222222-2222-4222-9222-222222222222","updatedAt":"2024-01-02T03:04:05Z"})"},
     RefusalCase{"WithoutProjectId", &decodeOnly<ProjectEntityUpdate>, R"({"entityType":"scene","entityId":"99999999-9999-4999-8999-999999999999","updatedAt":"2024-01-02T03:04:05Z"})"},

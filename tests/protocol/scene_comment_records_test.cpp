@@ -6,14 +6,7 @@ namespace {
 
 
 
-class SceneCommentRoundTripTest : public ::testing::TestWithParam<RoundTripCase> {};
-
-TEST_P(SceneCommentRoundTripTest, WritesBackInTableOrder)
-{
-    expectWrittenBack(GetParam());
-}
-
-INSTANTIATE_TEST_SUITE_P(SceneComment, SceneCommentRoundTripTest, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(SceneCommentRoundTripTest, RecordWritesBack, ::testing::Values(
     // An open comment has no resolvedAt and writes none, not a null.
     RoundTripCase{"Minimal", &roundTrip<SceneComment>, R"({"createdAt":"2024-01-02T03:04:05.000Z","body":"Too slow","authorProfileId":"33333333-3333-4333-a333-333333333333","sceneId":"99999999-9999-4999-8999-999999999999","id":"ffffffff-ffff-4fff-bfff-ffffffffffff","resolvedAt":null})",
         R"({"__className__":"SceneComment","id":"ffffffff-ffff-4fff-bfff-ffffffffffff","sceneId":"99999999-9999-4999-8999-999999999999","authorProfileId":"33333333-3333-4333-a333-333333333333","body":"Too slow","createdAt":"2024-01-02T03:04:05.000Z"})"},
@@ -24,14 +17,7 @@ INSTANTIATE_TEST_SUITE_P(SceneComment, SceneCommentRoundTripTest, ::testing::Val
         std::nullopt}),
     [](const auto &info) { return std::string(info.param.name); });
 
-class SceneCommentFailureTest : public ::testing::TestWithParam<RefusalCase> {};
-
-TEST_P(SceneCommentFailureTest, RefusesWithTypeError)
-{
-    expectRefused(GetParam());
-}
-
-INSTANTIATE_TEST_SUITE_P(SceneComment, SceneCommentFailureTest, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(SceneCommentFailureTest, RecordRefuses, ::testing::Values(
     RefusalCase{"WithoutSceneId", &decodeOnly<SceneComment>, R"({"authorProfileId":"33333333-3333-4333-a333-333333333333","body":"B","createdAt":"2024-01-02T03:04:05Z"})"},
     RefusalCase{"WithoutAuthorProfileId", &decodeOnly<SceneComment>, R"({"sceneId":"99999999-9999-4999-8999-999999999999","body":"B","createdAt":"2024-01-02T03:04:05Z"})"},
     RefusalCase{"WithoutBody", &decodeOnly<SceneComment>, R"({"sceneId":"99999999-9999-4999-8999-999999999999","authorProfileId":"33333333-3333-4333-a333-333333333333","createdAt":"2024-01-02T03:04:05Z"})"},

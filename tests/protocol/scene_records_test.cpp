@@ -10,15 +10,8 @@ namespace {
 #define COMMENT_JSON R"({"__className__":"SceneComment","id":"ffffffff-ffff-4fff-bfff-ffffffffffff","sceneId":"99999999-9999-4999-8999-999999999999","authorProfileId":"33333333-3333-4333-a333-333333333333","body":"Too slow","createdAt":"2024-01-02T03:04:05.000Z"})"
 
 
-class SceneRoundTripTest : public ::testing::TestWithParam<RoundTripCase> {};
-
-TEST_P(SceneRoundTripTest, WritesBackInTableOrder)
-{
-    expectWrittenBack(GetParam());
-}
-
 // Placeholder-typed lists stay empty so the cases hold once those families declare their fields.
-INSTANTIATE_TEST_SUITE_P(Scene, SceneRoundTripTest, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(SceneRoundTripTest, RecordWritesBack, ::testing::Values(
     RoundTripCase{"MinimalScene", &roundTrip<Scene>,
         R"({"createdAt":"2024-01-02T03:04:05.000Z","wordCount":0,"status":"draft","sortOrder":1,"sceneNumber":1,"title":"Dawn","contentId":"aaaaaaaa-aaaa-4aaa-9aaa-aaaaaaaaaaaa","chapterId":"77777777-7777-4777-a777-777777777777","id":"99999999-9999-4999-8999-999999999999"})",
         SCENE_JSON},
@@ -51,15 +44,8 @@ INSTANTIATE_TEST_SUITE_P(Scene, SceneRoundTripTest, ::testing::Values(
         std::nullopt}),
     [](const auto &info) { return std::string(info.param.name); });
 
-class SceneFailureTest : public ::testing::TestWithParam<RefusalCase> {};
-
-TEST_P(SceneFailureTest, RefusesTheObject)
-{
-    expectRefused(GetParam());
-}
-
 // One case per required key of a scene, each the minimal scene with that key left out or null.
-INSTANTIATE_TEST_SUITE_P(Scene, SceneFailureTest, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(SceneFailureTest, RecordRefuses, ::testing::Values(
     RefusalCase{"SceneWithoutChapterId", &decodeOnly<Scene>,
         R"({"contentId":"aaaaaaaa-aaaa-4aaa-9aaa-aaaaaaaaaaaa","title":"Dawn","sceneNumber":1,"sortOrder":1,"status":"draft","wordCount":0,"createdAt":"2024-01-02T03:04:05Z"})",
         Fails::Type},

@@ -7,14 +7,7 @@ namespace {
 #define MINIMAL_REVISION_JSON R"({"__className__":"SceneRevision","id":"eeeeeeee-eeee-4eee-aeee-eeeeeeeeeeee","sceneId":"99999999-9999-4999-8999-999999999999","title":"Before cuts","wordCount":12,"createdAt":"2024-01-02T03:04:05.000Z","kind":"manual"})"
 
 
-class SceneRevisionRoundTripTest : public ::testing::TestWithParam<RoundTripCase> {};
-
-TEST_P(SceneRevisionRoundTripTest, WritesBackInTableOrder)
-{
-    expectWrittenBack(GetParam());
-}
-
-INSTANTIATE_TEST_SUITE_P(SceneRevision, SceneRevisionRoundTripTest, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(SceneRevisionRoundTripTest, RecordWritesBack, ::testing::Values(
     // Without "kind" a snapshot is a manual one, and says so when written.
     RoundTripCase{"Minimal", &roundTrip<SceneRevision>, R"({"createdAt":"2024-01-02T03:04:05.000Z","wordCount":12,"title":"Before cuts","sceneId":"99999999-9999-4999-8999-999999999999","id":"eeeeeeee-eeee-4eee-aeee-eeeeeeeeeeee"})",
         MINIMAL_REVISION_JSON},
@@ -25,14 +18,7 @@ INSTANTIATE_TEST_SUITE_P(SceneRevision, SceneRevisionRoundTripTest, ::testing::V
         std::nullopt}),
     [](const auto &info) { return std::string(info.param.name); });
 
-class SceneRevisionFailureTest : public ::testing::TestWithParam<RefusalCase> {};
-
-TEST_P(SceneRevisionFailureTest, RefusesTheObject)
-{
-    expectRefused(GetParam());
-}
-
-INSTANTIATE_TEST_SUITE_P(SceneRevision, SceneRevisionFailureTest, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(SceneRevisionFailureTest, RecordRefuses, ::testing::Values(
     RefusalCase{"KindInOtherCase", &decodeOnly<SceneRevision>, R"({"sceneId":"99999999-9999-4999-8999-999999999999","title":"T","wordCount":1,"createdAt":"2024-01-02T03:04:05Z","kind":"Manual"})",
         Fails::Argument},
     RefusalCase{"KindUnknown", &decodeOnly<SceneRevision>, R"({"sceneId":"99999999-9999-4999-8999-999999999999","title":"T","wordCount":1,"createdAt":"2024-01-02T03:04:05Z","kind":"restore"})",

@@ -8,14 +8,7 @@ namespace {
 #define LINK_JSON R"({"__className__":"SceneTagLink","id":"cccccccc-cccc-4ccc-8ccc-cccccccccccc","sceneId":"99999999-9999-4999-8999-999999999999","tagId":"dddddddd-dddd-4ddd-9ddd-dddddddddddd","createdAt":"2024-01-02T03:04:05.000Z"})"
 
 
-class SceneTagRoundTripTest : public ::testing::TestWithParam<RoundTripCase> {};
-
-TEST_P(SceneTagRoundTripTest, WritesBackInTableOrder)
-{
-    expectWrittenBack(GetParam());
-}
-
-INSTANTIATE_TEST_SUITE_P(SceneTag, SceneTagRoundTripTest, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(SceneTagRoundTripTest, RecordWritesBack, ::testing::Values(
     // No sceneLinks reads as no list, not an empty one, and writes no key.
     RoundTripCase{"MinimalTag", &roundTrip<SceneTag>,
         R"({"createdAt":"2024-01-02T03:04:05.000Z","name":"Flashback","projectId":"22222222-2222-4222-9222-222222222222","id":"dddddddd-dddd-4ddd-9ddd-dddddddddddd"})",
@@ -36,14 +29,7 @@ INSTANTIATE_TEST_SUITE_P(SceneTag, SceneTagRoundTripTest, ::testing::Values(
         std::nullopt}),
     [](const auto &info) { return std::string(info.param.name); });
 
-class SceneTagFailureTest : public ::testing::TestWithParam<RefusalCase> {};
-
-TEST_P(SceneTagFailureTest, RefusesWithTypeError)
-{
-    expectRefused(GetParam());
-}
-
-INSTANTIATE_TEST_SUITE_P(SceneTag, SceneTagFailureTest, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(SceneTagFailureTest, RecordRefuses, ::testing::Values(
     RefusalCase{"TagWithoutProjectId", &decodeOnly<SceneTag>, R"({"name":"N","createdAt":"2024-01-02T03:04:05Z"})"},
     RefusalCase{"TagWithoutName", &decodeOnly<SceneTag>,
         R"({"projectId":"22222222-2222-4222-9222-222222222222","createdAt":"2024-01-02T03:04:05Z"})"},

@@ -21,15 +21,8 @@ TEST(SearchResult, FullHitAndUnlistedTypesRoundTrip)
     }
 }
 
-class SearchResultFailureTest : public ::testing::TestWithParam<RefusalCase> {};
-
-TEST_P(SearchResultFailureTest, RefusesWithTypeError)
-{
-    expectRefused(GetParam());
-}
-
 // The id names the item found, so unlike most records it is never drawn.
-INSTANTIATE_TEST_SUITE_P(SearchResult, SearchResultFailureTest, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(SearchResultFailureTest, RecordRefuses, ::testing::Values(
     RefusalCase{"WithoutId", &decodeOnly<SearchResult>, R"({"resultType":"book","title":"T","sectionHint":"manuscript"})"},
     RefusalCase{"IdNull", &decodeOnly<SearchResult>, R"({"id":null,"resultType":"book","title":"T","sectionHint":"manuscript"})"},
     RefusalCase{"WithoutResultType", &decodeOnly<SearchResult>, R"({"id":"77777777-7777-4777-a777-777777777777","title":"T","sectionHint":"manuscript"})"},

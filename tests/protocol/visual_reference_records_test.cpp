@@ -36,14 +36,7 @@ const std::string kFullBible = R"({"__className__":"StyleBible","id":"00000000-0
                                R"("promptFragments":"[\"thick textured brushwork\"]","createdAt":"2024-03-01T10:00:00.000Z",)"
                                R"("updatedAt":"2024-03-02T11:30:00.000Z"})";
 
-class VisualReferenceRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
-
-TEST_P(VisualReferenceRoundTrip, WritesTheExpectedText)
-{
-    expectWrittenBack(GetParam());
-}
-
-INSTANTIATE_TEST_SUITE_P(Records, VisualReferenceRoundTrip, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(VisualReferenceRoundTrip, RecordWritesBack, ::testing::Values(
     RoundTripCase{"MinimalSheet", &roundTrip<CharacterSheet>,
                   R"({"id":"00000000-0000-4000-8000-000000000031","projectId":"00000000-0000-4000-8000-0000000000f0",)"
                   R"("name":"Milo","traits":null,"paletteColors":null,"createdAt":"2024-03-01T10:00:00.000Z"})",
@@ -66,14 +59,7 @@ TEST(CharacterSheet, PaletteTextIsKeptAsWritten)
     EXPECT_EQ(sheet.paletteColors, uR"([ "#7FB6C4", "#E0A030" ])");
 }
 
-class VisualReferenceRejects : public ::testing::TestWithParam<RefusalCase> {};
-
-TEST_P(VisualReferenceRejects, WithATypeError)
-{
-    expectRefused(GetParam());
-}
-
-INSTANTIATE_TEST_SUITE_P(Records, VisualReferenceRejects, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(VisualReferenceRejects, RecordRefuses, ::testing::Values(
     RefusalCase{"SheetWithoutName", &decodeOnly<CharacterSheet>,
                  R"({"projectId":"00000000-0000-4000-8000-0000000000f0","createdAt":"2024-03-01T10:00:00Z"})"},
     RefusalCase{"SheetWithoutCreatedAt", &decodeOnly<CharacterSheet>,

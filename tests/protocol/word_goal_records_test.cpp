@@ -6,14 +6,7 @@ namespace {
 
 
 
-class WordGoalRoundTripTest : public ::testing::TestWithParam<RoundTripCase> {};
-
-TEST_P(WordGoalRoundTripTest, WritesBackInTableOrder)
-{
-    expectWrittenBack(GetParam());
-}
-
-INSTANTIATE_TEST_SUITE_P(AuthorWordGoal, WordGoalRoundTripTest, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(WordGoalRoundTripTest, RecordWritesBack, ::testing::Values(
     // Only the author is required; a goal without createdAt stays without it.
     RoundTripCase{"Minimal", &roundTrip<AuthorWordGoal>, R"({"authorId":"33333333-3333-4333-a333-333333333333","id":"14141414-1414-4414-a414-141414141414","createdAt":null})",
         R"({"__className__":"AuthorWordGoal","id":"14141414-1414-4414-a414-141414141414","authorId":"33333333-3333-4333-a333-333333333333"})"},
@@ -22,14 +15,7 @@ INSTANTIATE_TEST_SUITE_P(AuthorWordGoal, WordGoalRoundTripTest, ::testing::Value
         std::nullopt}),
     [](const auto &info) { return std::string(info.param.name); });
 
-class WordGoalFailureTest : public ::testing::TestWithParam<RefusalCase> {};
-
-TEST_P(WordGoalFailureTest, RefusesWithTypeError)
-{
-    expectRefused(GetParam());
-}
-
-INSTANTIATE_TEST_SUITE_P(AuthorWordGoal, WordGoalFailureTest, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(WordGoalFailureTest, RecordRefuses, ::testing::Values(
     RefusalCase{"WithoutAuthorId", &decodeOnly<AuthorWordGoal>, R"({"currentWordCount":10})"},
     RefusalCase{"AuthorIdNull", &decodeOnly<AuthorWordGoal>, R"({"authorId":null})"},
     RefusalCase{"CountFractional", &decodeOnly<AuthorWordGoal>, R"({"authorId":"33333333-3333-4333-a333-333333333333","currentWordCount":10.5})"},

@@ -6,6 +6,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTcpSocket>
 
 namespace brevadine::server::testing {
 namespace {
@@ -106,6 +107,114 @@ INSTANTIATE_TEST_SUITE_P(Calls, BadInput, ::testing::Values(
             BadCall::Token::None, 401, R"({"className":"auth_core.RefreshTokenMalformedException")"}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// What a client other than ours sends, byte for byte: the status line that comes back.
+QByteArray statusLineOf(quint16 port, const QByteArray &request)
+{
+    QTcpSocket socket;
+    socket.connectToHost(QStringLiteral("127.0.0.1"), port);
+    EXPECT_TRUE(spinUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; }));
+    socket.write(request);
+    QByteArray answer;
+    EXPECT_TRUE(spinUntil([&] {
+        answer += socket.readAll();
+        return answer.contains("\r\n") || socket.state() != QAbstractSocket::ConnectedState;
+    }));
+    return answer.left(answer.indexOf("\r\n"));
+}
+
+QByteArray rawCall(const QByteArray &headers, const QByteArray &body)
+{
+    return "POST /emailIdp HTTP/1.1\r\nHost: 127.0.0.1\r\n" + headers + "Content-Length: "
+        + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+}
+
+struct RawCase
+{
+    const char *name;
+    QByteArray request;
+    const char *statusLine;
+};
+
+class RawRequests : public BadInput {};
+
+// Each is refused and writes nothing; a registration would otherwise add a request row.
+TEST_F(RawRequests, AreRefusedBeforeTheyBecomeCalls)
+{
+    const QByteArray registration = R"({"email":"eve@example.com","method":"startRegistration"})";
+    const std::vector<RawCase> cases{
+        {"the client's own form is served", rawCall("Content-Type: application/json\r\n", R"({"method":"nothing"})"),
+         "HTTP/1.1 404 Not Found"},
+        {"a text/plain body, as a page's form sends", rawCall("Content-Type: text/plain\r\n", registration),
+         "HTTP/1.1 415 Unsupported Media Type"},
+        {"no media type", rawCall({}, registration), "HTTP/1.1 415 Unsupported Media Type"},
+        {"a browser's cross-origin request",
+         rawCall("Content-Type: application/json\r\nOrigin: http://evil.example\r\n", registration),
+         "HTTP/1.1 403 Forbidden"},
+        {"a browser's request without an origin",
+         rawCall("Content-Type: application/json\r\nSec-Fetch-Site: cross-site\r\n", registration),
+         "HTTP/1.1 403 Forbidden"},
+        {"bytes after a NUL", rawCall("Content-Type: application/json\r\n", registration + QByteArray(1, '\0') + "junk"),
+         "HTTP/1.1 400 Bad Request"},
+        {"a NUL in the e-mail address",
+         rawCall("Content-Type: application/json\r\n", R"({"email":"eve\u0000@example.com","method":"startRegistration"})"),
+         "HTTP/1.1 400 Bad Request"},
+        // Answered from the head alone: the 400 MB are never sent.
+        {"a declared length above the limit",
+         "POST /emailIdp HTTP/1.1\r\nContent-Type: application/json\r\nContent-Length: 400000000\r\n\r\n{",
+         "HTTP/1.1 413 Content Too Large"},
+        {"a chunked body past the limit",
+         "POST /emailIdp HTTP/1.1\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n800000\r\n"
+             + QByteArray(0x800000, ' ') + "\r\n10\r\n",
+         "HTTP/1.1 413 Content Too Large"},
+        {"a stream upgrade from a web page",
+         "GET /v1/websocket HTTP/1.1\r\nHost: x\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+         "Sec-WebSocket-Version: 13\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nOrigin: http://evil.example\r\n\r\n",
+         "HTTP/1.1 403 Forbidden"},
+    };
+    const qint64 requestsBefore = rows("auth_requests");
+    for (const RawCase &raw : cases)
+        EXPECT_EQ(statusLineOf(server->port(), raw.request), raw.statusLine) << raw.name;
+    EXPECT_EQ(rows("auth_requests"), requestsBefore);
+}
+
+TEST_F(RawRequests, OneConnectionCarriesCallAfterCall)
+{
+    QTcpSocket socket;
+    socket.connectToHost(QStringLiteral("127.0.0.1"), server->port());
+    const QByteArray call = rawCall("Content-Type: application/json\r\n", R"({"method":"nothing"})");
+    socket.write(call + call);   // the second sent before the first is answered
+    QByteArray answers;
+    EXPECT_TRUE(spinUntil([&] {
+        answers += socket.readAll();
+        return answers.count("HTTP/1.1 404") == 2;
+    }));
+}
+
+// A write the database cannot take (here: SQLite at its page limit, as on a full disk) fails
+// the call with a reason, and the next call is served as usual.
+TEST_F(BadInput, AFailedWriteAnswersWithAReason)
+{
+    if (!store.url().isEmpty())
+        GTEST_SKIP() << "the page limit is SQLite's";
+    const auto ann = registerAuthor(QStringLiteral("ann@example.com"));
+    const Project project = finish(ann->client->projects.createProject(
+        NewProjectRequest{.authorProfile = ann->profile, .name = QStringLiteral("P")}));
+    const Book book = finish(ann->client->projects.createBook(NewBookRequest{.project = project, .title = QStringLiteral("B")}));
+    const Scene scene = book.drafts->front().chapters->front().scenes->front();
+    QSqlQuery pages = server->database().run(QStringLiteral("PRAGMA page_count"));
+    ASSERT_TRUE(pages.next());
+    server->database().run(QStringLiteral("PRAGMA max_page_count = %1").arg(pages.value(0).toLongLong()));
+
+    const QByteArray save = QStringLiteral(R"({"sceneId":"%1","content":"%2","wordCount":1,"wordCountDiff":1,)"
+                                           R"("characterCount":1,"method":"saveSceneContent"})")
+                                .arg(scene.id.toString(), QString(1024 * 1024, u'a'))
+                                .toUtf8();
+    const RawAnswer full = post(QStringLiteral("/projects"), save, QStringLiteral("Bearer ") + ann->sessions->session()->token);
+    EXPECT_EQ(full.status, 500);
+    EXPECT_EQ(full.body, "The server's disk is full: the call was not stored");
+    EXPECT_EQ(finish(ann->client->projects.getSceneContent(scene.id)), std::nullopt);
+}
+
 TEST_F(BadInput, OnlyPostIsACall)
 {
     EXPECT_EQ(post(QStringLiteral("/projects"), {}, std::nullopt, "GET").status, 405);
@@ -119,7 +228,7 @@ TEST_F(BadInput, AWrongCodeCountsAgainstItsRequestUntilItIsSpent)
                                    std::nullopt);
     ASSERT_EQ(started.status, 200);
     const QString code = codeFromLog(email);
-    const QByteArray wrong = code == u"000000" ? "111111" : "000000";
+    const QByteArray wrong = code == u"00000000" ? "11111111" : "00000000";
     auto verify = [&](const QByteArray &value) {
         return post(QStringLiteral("/emailIdp"),
                     QByteArray(R"({"accountRequestId":)") + started.body + R"(,"verificationCode":")" + value

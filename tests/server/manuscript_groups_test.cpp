@@ -11,6 +11,9 @@ class ManuscriptGroups : public ServerFixture
 protected:
     void SetUp() override
     {
+        ServerFixture::SetUp();
+        if (IsSkipped())
+            return;
         ann = registerAuthor(QStringLiteral("ann@example.com"));
         project = finish(ann->client->projects.createProject(
             NewProjectRequest{.authorProfile = ann->profile, .name = QStringLiteral("Winter")}));

@@ -10,6 +10,7 @@
 #include "tests/protocol/client/async_support.h"
 #include "tests/protocol/client/manual_clock.h"
 #include "tests/protocol/client/memory_session_store.h"
+#include "tests/server/test_store.h"
 #include "tests/support/qt_printers.h"
 
 #include <QFile>
@@ -42,12 +43,22 @@ protected:
 
     ServerFixture()
     {
+        if (store.missing())
+            return;   // SetUp skips the test
         ServerOptions options;
         options.dataDir = dir.path();
+        options.databaseUrl = store.url();
         options.passwordIterations = 1000;   // the real count only makes the tests slow
         options.logToStderr = false;         // the tests read the log file
         server = std::make_unique<LocalServer>(options, clock);
         server->start();
+    }
+
+    // A fixture that sets up more calls this first and returns when IsSkipped().
+    void SetUp() override
+    {
+        if (store.missing())
+            GTEST_SKIP() << "BREVADINE_TEST_POSTGRESQL_URL names no PostgreSQL server (scripts/test starts one)";
     }
 
     // The last code the log shows for this address.
@@ -55,7 +66,7 @@ protected:
     {
         QFile log(server->logPath());
         EXPECT_TRUE(log.open(QIODevice::ReadOnly));
-        const QRegularExpression pattern(QStringLiteral("code for %1 is (\\d+)").arg(QRegularExpression::escape(email)));
+        const QRegularExpression pattern(QStringLiteral("code for %1 is (\\w+)").arg(QRegularExpression::escape(email)));
         QString code;
         for (auto it = pattern.globalMatch(QString::fromUtf8(log.readAll())); it.hasNext();)
             code = it.next().captured(1);
@@ -108,6 +119,7 @@ protected:
         return spinUntil([&] { return server->openStreamCount() >= count; });
     }
 
+    TestStore store;   // before the server, which it outlives
     QTemporaryDir dir;
     protocol::testing::ManualClock clock;
     std::unique_ptr<LocalServer> server;

@@ -7,6 +7,8 @@
 #include <QNetworkReply>
 #include <QProcess>
 
+#include <csignal>
+
 namespace brevadine::server::testing {
 namespace {
 
@@ -26,6 +28,13 @@ protected:
     {
         m_process.start(QStringLiteral(BREVADINE_SERVER_PROGRAM),
                         {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"), m_dir.path()});
+    }
+    quint16 startedPort()
+    {
+        start();
+        EXPECT_TRUE(m_process.waitForStarted());
+        EXPECT_TRUE(spinUntil([&] { return m_process.canReadLine(); })) << m_process.readAllStandardError().toStdString();
+        return m_process.readLine().trimmed().toUShort();
     }
     int post(quint16 port, const QString &path, const QByteArray &body)
     {
@@ -56,6 +65,27 @@ TEST_F(ServerProgram, PrintsThePortItTookAndServesOnIt)
     QFile log(m_dir.filePath(QStringLiteral("server.log")));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(log.readAll().contains("code for ann@example.com is"));
+}
+
+// Stopped as a service manager or a terminal stops it: the database is closed, so SQLite folds
+// its write-ahead log into the file and removes it.
+TEST_F(ServerProgram, StopsCleanlyOnSigtermAndSigint)
+{
+    for (const int signal : {SIGTERM, SIGINT}) {
+        const quint16 port = startedPort();
+        ASSERT_NE(port, 0);
+        EXPECT_EQ(post(port, QStringLiteral("/emailIdp"), R"({"email":"ann@example.com","method":"startRegistration"})"), 200);
+        const QString wal = m_dir.filePath(QStringLiteral("brevadine.sqlite-wal"));
+        EXPECT_TRUE(QFile::exists(wal));
+        ::kill(pid_t(m_process.processId()), signal);
+        ASSERT_TRUE(m_process.waitForFinished(10000));
+        EXPECT_EQ(m_process.exitStatus(), QProcess::NormalExit) << signal;
+        EXPECT_EQ(m_process.exitCode(), 0) << signal;
+        EXPECT_FALSE(QFile::exists(wal)) << signal;
+        QFile log(m_dir.filePath(QStringLiteral("server.log")));
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(log.readAll().trimmed().endsWith("Stopped")) << signal;
+    }
 }
 
 TEST_F(ServerProgram, StopsOnADamagedDatabaseAndLeavesItAlone)

@@ -4,12 +4,17 @@
 #include "server/storage/migrations.h"
 #include "protocol/records.h"
 #include "server/storage/record_store.h"
+#include "tests/server/test_store.h"
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QSqlDatabase>
 #include <QTemporaryDir>
+#include <QUuid>
 
 #include <gtest/gtest.h>
+
+#include <cctype>
 
 namespace brevadine::server {
 namespace {
@@ -26,6 +31,34 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
+}
+
+// A database made by someone else, in SQLite's default rollback-journal mode: opening it as ours
+// must not switch it to a write-ahead log, which rewrites its header.
+void writeForeignDatabase(const QString &path)
+{
+    const QString connection = QUuid::createUuid().toString();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open());
+        QSqlQuery query(db);
+        ASSERT_TRUE(query.exec(QStringLiteral("PRAGMA journal_mode = DELETE")));
+        ASSERT_TRUE(query.exec(QStringLiteral("CREATE TABLE notes (text TEXT)")));
+        ASSERT_TRUE(query.exec(QStringLiteral("INSERT INTO notes VALUES ('kept')")));
+    }
+    QSqlDatabase::removeDatabase(connection);
+}
+
+// Ours, changed by `change` and closed again.
+void writeOwnDatabase(const QString &path, const QString &change, const QVariantList &values = {})
+{
+    QTemporaryDir other;
+    {
+        Database database(other.path(), {});
+        database.run(change, values);
+    }
+    ASSERT_TRUE(QFile::copy(Database::sqliteFileIn(other.path()), path));
 }
 
 std::string startError(const QString &dir)
@@ -77,6 +110,8 @@ TEST_P(RefusedDatabase, StopsWithAClearMessageAndLeavesTheFileAsItWas)
     const std::string error = startError(dir.path());
     EXPECT_NE(error.find(GetParam().message), std::string::npos) << error;
     EXPECT_NE(error.find("was not changed"), std::string::npos) << error;
+    EXPECT_TRUE(std::isupper(static_cast<unsigned char>(error.front()))) << error;
+    EXPECT_EQ(error.find("unknown database error"), std::string::npos) << error;
     EXPECT_EQ(digestOf(path), before);
 }
 
@@ -95,24 +130,18 @@ INSTANTIATE_TEST_SUITE_P(Files, RefusedDatabase, testing::Values(
                 "Cannot read"},
     RefusedFile{"newer_schema",
                 [](const QString &path) {
-                    QTemporaryDir other;
-                    {
-                        Database database(other.path(), {});
-                        database.run(QStringLiteral("UPDATE schema_version SET version = ?"), {currentSchemaVersion() + 1});
-                    }
-                    QFile::copy(Database::sqliteFileIn(other.path()), path);
+                    writeOwnDatabase(path, QStringLiteral("UPDATE schema_version SET version = ?"),
+                                     {currentSchemaVersion() + 1});
                 },
                 "newer than this server's"},
     RefusedFile{"foreign_database",
-                [](const QString &path) {
-                    QTemporaryDir other;
-                    {
-                        Database database(other.path(), {});
-                        database.run(QStringLiteral("DROP TABLE schema_version"));
-                    }
-                    QFile::copy(Database::sqliteFileIn(other.path()), path);
-                },
-                "not a Brevadine server database"}),
+                [](const QString &path) { writeOwnDatabase(path, QStringLiteral("DROP TABLE schema_version")); },
+                "not a Brevadine server database"},
+    RefusedFile{"foreign_database_without_write_ahead_log", writeForeignDatabase, "not a Brevadine server database"},
+    RefusedFile{"empty_file", [](const QString &path) { writeFile(path, {}); }, "is empty"},
+    RefusedFile{"empty_version_table",
+                [](const QString &path) { writeOwnDatabase(path, QStringLiteral("DELETE FROM schema_version")); },
+                "0 rows in its schema version table"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ServerStorage, AFailedTransactionLeavesNoRecord)
@@ -130,12 +159,53 @@ TEST(ServerStorage, AFailedTransactionLeavesNoRecord)
     EXPECT_EQ(countRows(database, QStringLiteral("records")), 0);
 }
 
-TEST(ServerStorage, AGroupCommitsItsCallsAtOnceAndAFailedCallInItWritesNothing)
+// A value built from a project's rows is reused until the project changes; a write that was
+// rolled back leaves the value of before, and what was built inside it is not served after.
+TEST(ServerStorage, AValueBuiltFromAProjectLastsUntilTheProjectChanges)
 {
     QTemporaryDir dir;
     Database database(dir.path(), {});
     RecordStore records(database);
-    Database reader(dir.path(), {});   // a second connection sees only what is committed
+    const protocol::Uuid owner = protocol::Uuid::random();
+    protocol::Project project{.name = QStringLiteral("First"), .authorId = owner};
+    const RecordPlace place{.ownerId = owner, .projectId = project.id};
+    records.put(project, place);
+    int builds = 0;
+    const auto name = [&] {
+        return records.cached<QString>(project.id, project.id, [&] {
+            ++builds;
+            return records.find<protocol::Project>(project.id)->name;
+        });
+    };
+    EXPECT_EQ(name(), u"First");
+    EXPECT_EQ(name(), u"First");
+    EXPECT_EQ(builds, 1);
+
+    project.name = QStringLiteral("Second");
+    records.put(project, place);
+    EXPECT_EQ(name(), u"Second");
+    EXPECT_EQ(builds, 2);
+
+    EXPECT_THROW(database.transaction([&] {
+        project.name = QStringLiteral("Never");
+        records.put(project, place);
+        EXPECT_EQ(name(), u"Never");
+        throw std::runtime_error("the call failed after its write");
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(name(), u"Second");
+    EXPECT_EQ(builds, 4);
+}
+
+TEST(ServerStorage, AGroupCommitsItsCallsAtOnceAndAFailedCallInItWritesNothing)
+{
+    const testing::TestStore store;   // savepoints and their release are standard SQL: both databases run this
+    if (store.missing())
+        GTEST_SKIP() << "no PostgreSQL server for this run";
+    QTemporaryDir dir;
+    Database database(dir.path(), store.url());
+    RecordStore records(database);
+    Database reader(dir.path(), store.url());   // a second connection sees only what is committed
     std::vector<protocol::AuthorProfile> made;
     for (int i = 0; i < 3; ++i)
         made.push_back(protocol::AuthorProfile{.authUserId = protocol::Uuid::random()});
@@ -165,8 +235,11 @@ TEST(ServerStorage, AGroupCommitsItsCallsAtOnceAndAFailedCallInItWritesNothing)
 
 TEST(ServerStorage, AGroupThatCannotCommitWritesNothingOfItAndTheDatabaseGoesOn)
 {
+    const testing::TestStore store;
+    if (store.missing())
+        GTEST_SKIP() << "no PostgreSQL server for this run";
     QTemporaryDir dir;
-    Database database(dir.path(), {});
+    Database database(dir.path(), store.url());
     RecordStore records(database);
     const protocol::AuthorProfile kept{.authUserId = protocol::Uuid::random()};
     const protocol::AuthorProfile later{.authUserId = protocol::Uuid::random()};

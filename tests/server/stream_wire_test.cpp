@@ -5,6 +5,7 @@
 #include "server/streams/stream_hub.h"
 #include "tests/server/server_fixture.h"
 
+#include <QTcpSocket>
 #include <QWebSocket>
 
 namespace brevadine::server::testing {
@@ -113,6 +114,44 @@ TEST_F(StreamWire, OnlyTheStreamPathTakesAWebSocket)
     connectTo(QStringLiteral("/projects"));
     EXPECT_TRUE(closed());
     EXPECT_EQ(server->streams().connections(), 0);
+}
+
+// A text frame as a client writes it, masked or (as no client may) not.
+QByteArray textFrame(const QByteArray &payload, bool masked)
+{
+    QByteArray frame("\x81", 1);
+    frame += char((masked ? 0x80 : 0) | payload.size());
+    if (!masked)
+        return frame + payload;
+    const QByteArray key("\x11\x22\x33\x44", 4);
+    frame += key;
+    for (qsizetype i = 0; i < payload.size(); ++i)
+        frame += char(payload[i] ^ key[i % 4]);
+    return frame;
+}
+
+TEST_F(StreamWire, AFrameWithoutAMaskEndsTheConnection)
+{
+    QTcpSocket socket;
+    socket.connectToHost(QStringLiteral("127.0.0.1"), server->port());
+    socket.write("GET /v1/websocket HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                 "Sec-WebSocket-Version: 13\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n\r\n");
+    QByteArray received;
+    const auto receivedUntil = [&](const QByteArray &part) {
+        return spinUntil([&] {
+            received += socket.readAll();
+            return received.contains(part);
+        });
+    };
+    ASSERT_TRUE(receivedUntil("\r\n\r\n"));
+    EXPECT_TRUE(received.startsWith("HTTP/1.1 101"));
+    socket.write(textFrame(R"({"type":"ping"})", true));
+    EXPECT_TRUE(receivedUntil("pong"));
+
+    socket.write(textFrame(R"({"type":"ping"})", false));
+    EXPECT_TRUE(receivedUntil(QByteArray("\x88\x02\x03\xea", 4))) << "closed as a protocol error";
+    EXPECT_TRUE(spinUntil([&] { return socket.state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_TRUE(spinUntil([&] { return server->streams().connections() == 0; }));
 }
 
 // Closing a connection erases it from the hub at once: the sweep must not walk on past it.

@@ -1,6 +1,7 @@
 // tests/shell/shell_run_test.cpp: start-up, registration and sign-in, the main window, a restart
 // that keeps the author signed in and the chosen colours, and a silent server that shows the
 // error screen until Retry finds it answering.
+#include "app/components/modal_barrier.h"
 #include "app/components/snack_bar.h"
 #include "app/screens/force_password_change_dialog.h"
 #include "app/screens/sign_in_form.h"
@@ -19,137 +20,17 @@
 #include "server/local_server.h"
 #include "server/storage/record_store.h"
 #include "app/state/app_context.h"
-#include "tests/protocol/client/async_support.h"
-#include "tests/protocol/client/memory_session_store.h"
-#include "tests/support/qt_printers.h"
+#include "tests/shell/shell_run_fixture.h"
 
-#include <QApplication>
-#include <QDir>
-#include <QFile>
+#include <QAction>
 #include <QKeyEvent>
-#include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
-#include <QRegularExpression>
-#include <QTcpServer>
 #include <QTcpSocket>
-#include <QTemporaryDir>
-
-#include <gtest/gtest.h>
 
 namespace brevadine::app {
 namespace {
 
-using protocol::testing::spinUntil;
-
-constexpr auto kEmail = "ann@example.com";
-constexpr auto kPassword = "WinterBook2027!";   // only characters the password fields keep
-
-// One store for all runs: what the keychain keeps between two starts.
-class SharedSessionStore final : public protocol::SessionStore
-{
-public:
-    explicit SharedSessionStore(std::shared_ptr<protocol::testing::MemorySessionStore> inner) : m_inner(std::move(inner)) {}
-    QCoro::Task<std::optional<QString>> read() override { return m_inner->read(); }
-    QCoro::Task<> write(QString text) override { return m_inner->write(std::move(text)); }
-    QCoro::Task<> remove() override { return m_inner->remove(); }
-private:
-    std::shared_ptr<protocol::testing::MemorySessionStore> m_inner;
-};
-
-quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-
-void screenshot(QWidget &window, const QString &name)
-{
-    QApplication::processEvents();
-    const QDir dir(QStringLiteral(BREVADINE_SCREENSHOT_DIR));
-    dir.mkpath(QStringLiteral("."));
-    EXPECT_TRUE(window.grab().save(dir.filePath(name + QStringLiteral(".png")))) << name.toStdString();
-}
-
-// A dialog is a window of its own: it is drawn over the main window's picture where it sits.
-void screenshotWithDialog(QWidget &window, QWidget &dialog, const QString &name)
-{
-    QApplication::processEvents();
-    QPixmap picture = window.grab();
-    QPainter painter(&picture);
-    const QPixmap over = dialog.grab();
-    painter.drawPixmap((picture.width() - over.width()) / 2, (picture.height() - over.height()) / 2, over);
-    painter.end();
-    const QDir dir(QStringLiteral(BREVADINE_SCREENSHOT_DIR));
-    dir.mkpath(QStringLiteral("."));
-    EXPECT_TRUE(picture.save(dir.filePath(name + QStringLiteral(".png"))));
-}
-
-template<typename W>
-W *find(QWidget &root, const QString &name)
-{
-    for (W *widget : root.findChildren<W *>(name))
-        if (widget->isVisible())
-            return widget;
-    return nullptr;
-}
-
-void type(QLineEdit *edit, const QString &text)
-{
-    ASSERT_NE(edit, nullptr);
-    edit->setFocus();
-    edit->clear();
-    edit->insert(text);   // as typing does: textEdited, then textChanged
-    emit edit->textEdited(edit->text());
-}
-
-class ShellRun : public ::testing::Test
-{
-protected:
-    std::unique_ptr<MainApp> start(std::chrono::milliseconds limit = ShellSettings::kBootstrapLimit)
-    {
-        StartOptions options;
-        options.config = AppConfig{QStringLiteral("http://127.0.0.1:%1/").arg(port), std::nullopt};
-        options.applicationSupportFolder = dir.path();
-        options.preferences = preferences;
-        options.shell.sessionStore = [this] { return std::make_unique<SharedSessionStore>(sessions); };
-        options.shell.bootstrapLimit = limit;
-        options.shell.embeddedServer.passwordIterations = 1000;   // the real count only slows the runs
-        options.shell.embeddedServer.logToStderr = false;
-        auto app = std::make_unique<MainApp>(std::move(options));
-        app->window().resize(1200, 780);
-        app->window().show();
-        return app;
-    }
-
-    static SignInScreen *signInScreen(MainApp &app)
-    {
-        return app.window().findChild<SignInScreen *>();
-    }
-
-    static QString codeFromLog(const server::LocalServer &server)
-    {
-        QFile log(server.logPath());
-        EXPECT_TRUE(log.open(QIODevice::ReadOnly));
-        const QRegularExpression pattern(QStringLiteral("code for %1 is (\\w+)").arg(QRegularExpression::escape(QString::fromLatin1(kEmail))));
-        QString code;
-        for (auto it = pattern.globalMatch(QString::fromUtf8(log.readAll())); it.hasNext();)
-            code = it.next().captured(1);
-        return code;
-    }
-
-    static bool showsMainWindow(MainApp &app)
-    {
-        auto *home = app.window().findChild<MyHomePage *>();
-        return home && home->isVisible() && !home->showsSplash();
-    }
-
-    QTemporaryDir dir;
-    quint16 port = freePort();
-    std::shared_ptr<protocol::testing::MemorySessionStore> sessions = std::make_shared<protocol::testing::MemorySessionStore>();
-    std::shared_ptr<PreferenceStore> preferences = PreferenceStore::settingsFile(dir.filePath(QStringLiteral("preferences.ini")));
-};
+using namespace shell_run;
 
 TEST_F(ShellRun, RegistersSignsInShowsTheMainWindowAndStaysSignedInAcrossARestart)
 {
@@ -319,7 +200,19 @@ TEST_F(ForcedPasswordChangeRun, TheDialogLetsInOnlyWithAPasswordThatMeetsTheRule
     EXPECT_EQ(mismatch->text(), QStringLiteral("Passwords do not match."));
     dialog->reject();   // Escape
     EXPECT_TRUE(dialog->isVisible());
+    auto *barrier = app->window().findChild<ModalBarrier *>();
+    ASSERT_NE(barrier, nullptr);
+    EXPECT_TRUE(barrier->isVisible()) << "the window behind the dialog is dimmed";
+    for (const char *name : {"newPassword", "confirmPassword"}) {
+        QLineEdit *field = find<QLineEdit>(*dialog, QString::fromLatin1(name));
+        auto *reveal = field->findChild<QAction *>(QStringLiteral("revealPassword"));
+        ASSERT_NE(reveal, nullptr) << name;
+        reveal->trigger();
+        EXPECT_EQ(field->echoMode(), QLineEdit::Normal) << name;
+    }
     screenshotWithDialog(app->window(), *dialog, QStringLiteral("11-forced-password-change"));
+    find<QLineEdit>(*dialog, QStringLiteral("newPassword"))->findChild<QAction *>(QStringLiteral("revealPassword"))->trigger();
+    EXPECT_EQ(find<QLineEdit>(*dialog, QStringLiteral("newPassword"))->echoMode(), QLineEdit::Password);
 
     type(find<QLineEdit>(*dialog, QStringLiteral("confirmPassword")), QStringLiteral("WinterBook2!x"));
     ASSERT_TRUE(set->isEnabled());
@@ -327,6 +220,7 @@ TEST_F(ForcedPasswordChangeRun, TheDialogLetsInOnlyWithAPasswordThatMeetsTheRule
     EXPECT_FALSE(set->isEnabled()) << "one request at a time";
     ASSERT_TRUE(spinUntil([&] { return !find<ForcePasswordChangeDialog>(app->window(), QString()); }));
     ASSERT_TRUE(spinUntil([&] { return showsMainWindow(*app); }));
+    EXPECT_EQ(app->window().findChild<ModalBarrier *>(), nullptr);
     EXPECT_FALSE(app->bootstrap().embeddedServer().server()->records().find<protocol::AuthorProfile>(m_profileId)->mustChangePassword);
 }
 

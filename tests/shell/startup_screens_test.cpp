@@ -1,5 +1,6 @@
 // tests/shell/startup_screens_test.cpp: the start-up error screen's detail line.
 #include "app/screens/startup_screens.h"
+#include "tests/shell/shell_run_fixture.h"
 #include "tests/support/qt_printers.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,30 @@ TEST(StartupErrorScreen, ALongErrorIsCutToFourLinesWithAnEllipsis)
     for (const QString &line : shown.split(u'\n'))
         EXPECT_LE(QFontMetrics(font).horizontalAdvance(line.trimmed()), 420);
     EXPECT_EQ(elideToLines(QStringLiteral("short"), font, 420, 4), QStringLiteral("short"));
+}
+
+// The detail uses the width it is given and shows its lines whole, tops and bottoms.
+TEST(StartupErrorScreen, TheDetailLineWrapsAtItsFullWidthAndShowsWholeLines)
+{
+    StartupErrorScreen screen(QStringLiteral("Could not reach the server at http://127.0.0.1:8080/ because the connection "
+                                             "was refused while the application was starting up; retrying may help ")
+                                  .repeated(3));
+    screen.resize(900, 640);
+    screen.show();
+    QApplication::processEvents();
+    QLabel *detail = screen.detail();
+    ASSERT_NE(detail, nullptr);
+    const QStringList lines = detail->text().split(u'\n');
+    ASSERT_EQ(lines.size(), 4);
+    const QFontMetrics metrics(detail->font());
+    int widest = 0;
+    for (const QString &line : lines)
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    EXPECT_GT(widest, StartupErrorScreen::kDetailWidth - 60) << "wrapped narrower than the width allows";
+    EXPECT_LE(widest, StartupErrorScreen::kDetailWidth);
+    EXPECT_GE(detail->width(), widest);
+    EXPECT_GE(detail->height(), metrics.lineSpacing() * 4 - metrics.leading()) << "the lines are cut";
+    shell_run::screenshot(screen, QStringLiteral("start-up-error-long-detail"));
 }
 
 } // namespace

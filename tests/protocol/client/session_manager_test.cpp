@@ -5,6 +5,7 @@
 #include "tests/protocol/client/async_support.h"
 #include "tests/protocol/client/manual_clock.h"
 #include "tests/protocol/client/memory_session_store.h"
+#include "tests/protocol/client/silent_session_store.h"
 #include "tests/protocol/client/test_http_server.h"
 #include "tests/support/qt_printers.h"
 
@@ -251,6 +252,29 @@ TEST_F(Sessions, ValidationGivesUpAfterItsLimitAndALateVerdictIsDropped)
     ASSERT_TRUE(sessions.session());
     EXPECT_EQ(sessions.session()->token, u"token-2");
     EXPECT_EQ(server.requestsTo(kStatusPath).size(), 1u);
+}
+
+// The store's limit, not the bootstrap's, decides: start-up goes on signed out without asking
+// the server anything, and a sign-in still works for the run.
+TEST_F(Sessions, AStoreThatNeverAnswersCostsOnlyItsLimit)
+{
+    SilentSessionStore silent;
+    SessionManager device{silent, clock};
+    device.attach(client);
+    const auto started = start(device.initialize(10s));
+    settle();
+    EXPECT_FALSE(started->done);
+    clock.advance(SessionManager::kStoreLimit);
+    ASSERT_TRUE(spinUntil([&] { return started->done; }));
+    EXPECT_FALSE(device.session());
+    EXPECT_TRUE(server.requests().empty());
+
+    const auto signedIn = start(device.startSession(session(QStringLiteral("token-1"), 3600)));
+    EXPECT_TRUE(device.session()) << "the session is there before the store is asked to keep it";
+    clock.advance(SessionManager::kStoreLimit);
+    ASSERT_TRUE(spinUntil([&] { return signedIn->done; }));
+    EXPECT_EQ(silent.calls, 2);
+    EXPECT_EQ(clock.pendingTimers(), 0u);
 }
 
 } // namespace

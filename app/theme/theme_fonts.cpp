@@ -1,0 +1,45 @@
+// app/theme/theme_fonts.cpp
+#include "app/theme/theme_fonts.h"
+
+#include <QDir>
+#include <QFontDatabase>
+#include <QLoggingCategory>
+
+namespace brevadine::app {
+namespace {
+
+Q_LOGGING_CATEGORY(lcFonts, "brevadine.app.fonts")
+
+QStringList knownThemeFamilies()
+{
+    const QStringList families = QFontDatabase::families();
+    QStringList known;
+    for (const QString &family : {kDisplayFamily, kInterFamily})
+        if (families.contains(family))
+            known << family;
+    return known;
+}
+
+} // namespace
+
+QStringList loadThemeFonts(const QString &folder)
+{
+    if (knownThemeFamilies().size() == 2)
+        return knownThemeFamilies();
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files, QDir::Name)) {
+        if (QFontDatabase::addApplicationFont(dir.filePath(name)) < 0)
+            qCWarning(lcFonts) << "Font file not loaded:" << dir.filePath(name);
+    }
+    return knownThemeFamilies();
+}
+
+QFont displayFont(double points, QFont::Weight weight)
+{
+    QFont font(kDisplayFamily);
+    font.setPointSizeF(points);
+    font.setWeight(weight);
+    return font;
+}
+
+} // namespace brevadine::app

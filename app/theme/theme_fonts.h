@@ -1,0 +1,22 @@
+// app/theme/theme_fonts.h: the typefaces the theme names. They are shipped under assets/fonts/
+// and added to the application's font database at start-up; until then, or where a file is
+// missing, text in them falls back to the default font.
+#pragma once
+
+#include <QFont>
+#include <QString>
+#include <QStringList>
+
+namespace brevadine::app {
+
+inline const QString kDisplayFamily = QStringLiteral("Plus Jakarta Sans");   // headings, the brand
+inline const QString kInterFamily = QStringLiteral("Inter");
+
+// Adds the font files of the folder (".ttf", ".otf") unless both families are known already, as
+// they are after a first call or where the system has them. The families known afterwards.
+QStringList loadThemeFonts(const QString &folder);
+
+// The display family at a size in points and a weight.
+[[nodiscard]] QFont displayFont(double points, QFont::Weight weight = QFont::Bold);
+
+} // namespace brevadine::app

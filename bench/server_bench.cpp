@@ -1,0 +1,336 @@
+// bench/server_bench.cpp: the local server under size and load. Run: build/bench/server_bench.
+// - SceneSave/N: saving a 10,000-word scene in a draft of N chapters (4 scenes each); "ratio" is
+//   the time per save over that in a draft of 5 chapters, measured in the same run: flat means
+//   a save's cost does not grow with the draft.
+// - DraftTreeRead/N: reading that draft's chapters and scenes again and again; "ratio" as above,
+//   "first_read_ms" the first read, which builds the tree the others reuse.
+// - SmallCallDuringWrongSignIns: 20 wrong sign-ins sent at once with the real iteration count,
+//   and meanwhile small calls one after another: "worst_small_call_ms" is the slowest of those.
+// - SmallCallDuringManyKeyBody/N: a call whose body is an object of N keys, and small calls
+//   meanwhile: "many_key_call_ms" and "worst_small_call_ms".
+// - UploadMemory: a 400 MB chunked upload and a 400 MB declared one, sent in pieces as a client
+//   would; "..._rss_growth_mb" is how far the process's resident memory rose above where it
+//   started (the server is in the process; the client side holds at most 1 MB).
+#include "common/json_text.h"
+#include "server/dispatch/dispatcher.h"
+#include "server/local_server.h"
+#include "server/manuscript/manuscript_methods.h"
+#include "server/manuscript/manuscript_tree.h"
+#include "server/server_log.h"
+#include "server/storage/database.h"
+#include "server/storage/record_store.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+
+#include <qcoro/qcorotask.h>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+namespace {
+
+using namespace brevadine;
+using namespace brevadine::server;
+using protocol::Json;
+
+constexpr int kScenesPerChapter = 4;
+
+// A draft of `chapters` chapters in a store of its own, with the dispatcher that serves it.
+struct Manuscript
+{
+    explicit Manuscript(int chapters)
+        : log(folder.filePath(QStringLiteral("server.log")), LogLevel::Error, false), database(folder.path(), {}),
+          records(database), dispatcher(database, log)
+    {
+        addManuscriptMethods(dispatcher, records);
+        const protocol::Timestamp now = protocol::Timestamp::now();
+        const protocol::AuthorProfile profile{.authUserId = protocol::Uuid::random(), .createdAt = now};
+        database.transaction([&] {
+            records.put(profile, RecordPlace{.ownerId = profile.id});
+            const protocol::Project project{.name = QStringLiteral("Bench"), .createdAt = now, .authorId = profile.id};
+            storeProject(records, project);
+            const RecordPlace projectPlace = *records.placeOf(project.id);
+            const protocol::Book book{.projectId = project.id, .title = QStringLiteral("Long"),
+                                      .status = QStringLiteral("Draft"), .createdAt = now};
+            storeBook(records, book, projectPlace);
+            const RecordPlace bookPlace = placeBelow(projectPlace, book.id, 0);
+            const protocol::Draft draft = createDraftIn(records, book, bookPlace, QStringLiteral("First"), false, now);
+            draftId = draft.id;
+            const RecordPlace draftPlace = placeBelow(bookPlace, draft.id, 0);
+            for (int c = 0; c < chapters; ++c) {
+                const protocol::Chapter chapter = createChapterIn(records, draft, draftPlace, QStringLiteral("Chapter"),
+                                                                  std::nullopt, false, now);
+                for (int s = 0; s < kScenesPerChapter; ++s) {
+                    const protocol::Scene scene = createSceneIn(records, chapter, placeBelow(draftPlace, chapter.id, 0),
+                                                                QStringLiteral("Scene"), std::nullopt, now);
+                    sceneIds.push_back(scene.id);
+                }
+            }
+        });
+        identity = Identity{protocol::Uuid::random(), profile.authUserId, profile.id, {}};
+    }
+
+    CallAnswer call(const QString &endpoint, const QString &method, const Json &arguments)
+    {
+        return QCoro::waitFor(dispatcher.run(endpoint, method, arguments, identity, protocol::Timestamp::now()));
+    }
+
+    QTemporaryDir folder;
+    ServerLog log;
+    Database database;
+    RecordStore records;
+    Dispatcher dispatcher;
+    Identity identity;
+    protocol::Uuid draftId;
+    std::vector<protocol::Uuid> sceneIds;
+};
+
+Json sceneSave(const protocol::Uuid &sceneId, int round)
+{
+    static const std::string text = [] {
+        std::string words;
+        for (int i = 0; i < 10'000; ++i)
+            words += "word ";
+        return common::writeJson(Json::array({Json{{"insert", words + "\n"}}}));
+    }();
+    return Json{{"sceneId", sceneId.toString().toStdString()}, {"content", text}, {"wordCount", 10'000 + round % 2},
+                {"wordCountDiff", round % 2 ? 1 : -1}, {"characterCount", 50'000}, {"method", "saveSceneContent"}};
+}
+
+double secondsPerSave(Manuscript &manuscript, int saves)
+{
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < saves; ++i)
+        (void)manuscript.call(QStringLiteral("projects"), QStringLiteral("saveSceneContent"),
+                              sceneSave(manuscript.sceneIds[std::size_t(i) % manuscript.sceneIds.size()], i));
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / saves;
+}
+
+Json treeRead(const protocol::Uuid &draftId)
+{
+    return Json{{"draftId", draftId.toString().toStdString()}, {"method", "getChaptersAndScenesForDraft"}};
+}
+
+double secondsPerRead(Manuscript &manuscript, int reads)
+{
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < reads; ++i)
+        (void)manuscript.call(QStringLiteral("projects"), QStringLiteral("getChaptersAndScenesForDraft"),
+                              treeRead(manuscript.draftId));
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / reads;
+}
+
+void SceneSave(benchmark::State &state)
+{
+    Manuscript anchor(5);
+    const double anchorSeconds = secondsPerSave(anchor, 50);
+    Manuscript manuscript(int(state.range(0)));
+    int round = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        const CallAnswer answer = manuscript.call(QStringLiteral("projects"), QStringLiteral("saveSceneContent"),
+                                                  sceneSave(manuscript.sceneIds[std::size_t(round) % manuscript.sceneIds.size()], round));
+        ++round;
+        if (answer.status != 200)
+            state.SkipWithError("the save failed");
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / round;
+    state.counters["ratio"] = seconds / anchorSeconds;
+}
+BENCHMARK(SceneSave)->Arg(5)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
+
+void DraftTreeRead(benchmark::State &state)
+{
+    Manuscript anchor(5);
+    const double anchorSeconds = secondsPerRead(anchor, 50);
+    Manuscript manuscript(int(state.range(0)));
+    const auto built = std::chrono::steady_clock::now();
+    (void)manuscript.call(QStringLiteral("projects"), QStringLiteral("getChaptersAndScenesForDraft"), treeRead(manuscript.draftId));
+    state.counters["first_read_ms"] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - built).count();
+    int reads = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        const CallAnswer answer = manuscript.call(QStringLiteral("projects"), QStringLiteral("getChaptersAndScenesForDraft"),
+                                                  treeRead(manuscript.draftId));
+        ++reads;
+        if (answer.status != 200)
+            state.SkipWithError("the read failed");
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / reads;
+    state.counters["ratio"] = seconds / anchorSeconds;
+}
+BENCHMARK(DraftTreeRead)->Arg(5)->Arg(500)->Unit(benchmark::kMillisecond);
+
+// A server on loopback with the real iteration count, and raw requests to it.
+struct Loopback
+{
+    Loopback()
+    {
+        ServerOptions options;
+        options.dataDir = folder.path();
+        options.logToStderr = false;
+        options.logLevel = LogLevel::Error;
+        server = std::make_unique<LocalServer>(options);
+        server->start();
+    }
+
+    std::unique_ptr<QTcpSocket> send(const QByteArray &path, const QByteArray &body) const
+    {
+        auto socket = std::make_unique<QTcpSocket>();
+        socket->connectToHost(QStringLiteral("127.0.0.1"), server->port());
+        socket->write("POST " + path + " HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\nContent-Length: "
+                      + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+        return socket;
+    }
+    static bool answered(QTcpSocket &socket, QByteArray &received)
+    {
+        received += socket.readAll();
+        return received.startsWith("HTTP/1.1 ") && received.contains("\r\n\r\n");
+    }
+    // The time a small call takes from sending to its answer's head.
+    double smallCallMs() const
+    {
+        QElapsedTimer timer;
+        timer.start();
+        auto socket = send("/auth_core.status", R"({"method":"isSignedIn"})");
+        QByteArray received;
+        while (!answered(*socket, received) && timer.elapsed() < 30'000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        return double(timer.nsecsElapsed()) / 1e6;
+    }
+    // Small calls one after another until `done`; the slowest.
+    double worstSmallCallWhile(const std::function<bool()> &done) const
+    {
+        double worst = 0;
+        while (!done())
+            worst = std::max(worst, smallCallMs());
+        return worst;
+    }
+
+    QTemporaryDir folder;
+    std::unique_ptr<LocalServer> server;
+};
+
+void SmallCallDuringWrongSignIns(benchmark::State &state)
+{
+    Loopback loopback;
+    for (auto _ : state) {
+        std::vector<std::unique_ptr<QTcpSocket>> signIns;
+        std::vector<QByteArray> received(20);
+        for (int i = 0; i < 20; ++i)
+            signIns.push_back(loopback.send("/emailIdp", QStringLiteral(R"({"email":"guess%1@example.com","password":"wrong )"
+                                                                        R"(password","method":"login"})")
+                                                             .arg(i)
+                                                             .toUtf8()));
+        QElapsedTimer all;
+        all.start();
+        const double worst = loopback.worstSmallCallWhile([&] {
+            for (std::size_t i = 0; i < signIns.size(); ++i) {
+                if (!Loopback::answered(*signIns[i], received[i]))
+                    return false;
+            }
+            return true;
+        });
+        state.counters["worst_small_call_ms"] = worst;
+        state.counters["all_sign_ins_answered_ms"] = double(all.elapsed());
+    }
+}
+BENCHMARK(SmallCallDuringWrongSignIns)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void SmallCallDuringManyKeyBody(benchmark::State &state)
+{
+    Loopback loopback;
+    QByteArray body = "{";
+    for (int64_t i = 0; i < state.range(0); ++i)
+        body += "\"k" + QByteArray::number(i) + "\":0,";
+    body += "\"method\":\"nothing\"}";
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        auto big = loopback.send("/projects", body);
+        QByteArray received;
+        double manyKeyMs = 0;
+        const double worst = loopback.worstSmallCallWhile([&] {
+            if (manyKeyMs == 0 && Loopback::answered(*big, received))
+                manyKeyMs = double(timer.elapsed());
+            return manyKeyMs != 0;
+        });
+        state.counters["many_key_call_ms"] = manyKeyMs;
+        state.counters["worst_small_call_ms"] = worst;
+    }
+}
+BENCHMARK(SmallCallDuringManyKeyBody)->Arg(60'000)->Arg(300'000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+qint64 residentKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    }
+    return 0;
+}
+
+// Sends `total` bytes of body in pieces, never more than 1 MB waiting in the client, and tracks
+// the resident memory meanwhile; the highest seen.
+qint64 peakKbWhileUploading(const Loopback &loopback, const QByteArray &head, qint64 total, bool chunked)
+{
+    QTcpSocket socket;
+    socket.connectToHost(QStringLiteral("127.0.0.1"), loopback.server->port());
+    while (socket.state() != QAbstractSocket::ConnectedState && socket.state() != QAbstractSocket::UnconnectedState)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    socket.write(head);
+    const QByteArray piece(64 * 1024, ' ');
+    const QByteArray chunkHead = QByteArray::number(piece.size(), 16) + "\r\n";
+    qint64 sent = 0;
+    qint64 peak = residentKb();
+    QElapsedTimer timer;
+    timer.start();
+    while (sent < total && socket.state() == QAbstractSocket::ConnectedState && timer.elapsed() < 60'000) {
+        if (socket.bytesToWrite() < 1024 * 1024) {
+            socket.write(chunked ? chunkHead + piece + "\r\n" : piece);
+            sent += piece.size();
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        peak = std::max(peak, residentKb());
+    }
+    return peak;
+}
+
+void UploadMemory(benchmark::State &state)
+{
+    Loopback loopback;
+    constexpr qint64 kTotal = 400'000'000;
+    for (auto _ : state) {
+        const qint64 before = residentKb();
+        const qint64 chunkedPeak = peakKbWhileUploading(
+            loopback, "POST /projects HTTP/1.1\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n",
+            kTotal, true);
+        const qint64 declaredPeak = peakKbWhileUploading(
+            loopback,
+            "POST /projects HTTP/1.1\r\nContent-Type: application/json\r\nContent-Length: " + QByteArray::number(kTotal)
+                + "\r\n\r\n",
+            kTotal, false);
+        state.counters["chunked_rss_growth_mb"] = double(chunkedPeak - before) / 1024.0;
+        state.counters["declared_rss_growth_mb"] = double(declaredPeak - before) / 1024.0;
+    }
+}
+BENCHMARK(UploadMemory)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);   // the server runs on its event loop
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,260 @@
+// tests/shell/sign_in_run_test.cpp: the sign-in screen as a new author meets it: the whole form
+// inside the window at every width, the theme's typefaces really drawn, every step taken with
+// the keyboard alone, a keychain that never answers, and the larger text scale.
+#include "app/components/modal_barrier.h"
+#include "app/components/window_controls.h"
+#include "app/screens/branding_panel.h"
+#include "app/screens/force_password_change_dialog.h"
+#include "app/screens/sign_in_form.h"
+#include "app/shell/my_app.h"
+#include "app/shell/text_scaler.h"
+#include "app/theme/appearance_state.h"
+#include "app/theme/theme_fonts.h"
+#include "protocol/auth/session_manager.h"
+#include "tests/protocol/client/silent_session_store.h"
+#include "tests/shell/shell_run_fixture.h"
+
+#include <QAction>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace brevadine::app {
+namespace {
+
+using namespace shell_run;
+
+QWidget *focused()
+{
+    return QApplication::focusWidget();
+}
+
+// A key as the keyboard gives it: to whatever has the focus.
+void press(Qt::Key key, const QString &text = {})
+{
+    QWidget *target = focused();
+    ASSERT_NE(target, nullptr) << "nothing has the focus";
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(focused() ? focused() : target, &up);
+}
+
+void typeKeys(const QString &text)
+{
+    for (const QChar c : text)
+        press(Qt::Key(c.toUpper().unicode()), QString(c));
+}
+
+// Tab until the widget has the focus; false when a whole round of the window did not reach it.
+bool tabTo(QWidget *wanted)
+{
+    for (int step = 0; step < 40 && focused() != wanted; ++step)
+        press(Qt::Key_Tab);
+    return focused() == wanted;
+}
+
+QRect inWindow(const QWidget *widget)
+{
+    return QRect(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
+}
+
+class SignInRun : public ShellRun
+{
+protected:
+    std::unique_ptr<MainApp> startToSignIn()
+    {
+        std::unique_ptr<MainApp> app = start();
+        EXPECT_TRUE(spinUntil([&] { return app->bootstrap().phase() == AppBootstrap::Phase::Root; }));
+        app->window().activateWindow();
+        EXPECT_TRUE(spinUntil([&] { return signInScreen(*app) && signInScreen(*app)->form()->isVisible(); }));
+        return app;
+    }
+    static SignInForm *form(MainApp &app) { return signInScreen(app)->form(); }
+};
+
+class SignInWidths : public SignInRun, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SignInWidths, ShowTheWholeFormWithTheBrandingPanelTakingTheRest)
+{
+    const int width = GetParam();
+    std::unique_ptr<MainApp> app = startToSignIn();
+    app->window().resize(width, 780);
+    QApplication::processEvents();
+    SignInScreen *gate = signInScreen(*app);
+    const auto *panel = gate->findChild<QScrollArea *>(QStringLiteral("formPanel"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->width(), std::min(SignInScreen::kFormPanelWidth, gate->width()));
+    const QRect window = app->window().rect();
+    EXPECT_TRUE(window.contains(inWindow(panel))) << "the panel ends at " << inWindow(panel).right();
+    for (QWidget *control : form(*app)->findChildren<QWidget *>()) {
+        if (control->isVisible() && (qobject_cast<QLineEdit *>(control) || qobject_cast<QPushButton *>(control)))
+            EXPECT_TRUE(inWindow(panel).contains(inWindow(control))) << control->objectName().toStdString();
+    }
+    // The one line of "Don't have an account?" and its link.
+    auto *signUp = find<QPushButton>(app->window(), QStringLiteral("signUpLink"));
+    ASSERT_NE(signUp, nullptr);
+    EXPECT_LE(signUp->parentWidget()->height(), signUp->sizeHint().height() + 4);
+
+    BrandingPanel *branding = gate->brandingPanel();
+    if (gate->width() < 600) {
+        EXPECT_FALSE(branding->isVisible());
+    } else {
+        EXPECT_EQ(branding->width(), gate->width() - panel->width());
+        FittedText *headline = branding->headline();
+        EXPECT_LE(inWindow(headline).right(), inWindow(branding).right()) << "the headline shrinks to fit instead";
+        EXPECT_EQ(headline->scaleFor(headline->width()) < 1, headline->sizeHint().width() > headline->width());
+    }
+    screenshot(app->window(), QStringLiteral("sign-in-%1px").arg(width));
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, SignInWidths, ::testing::Values(620, 743, 900, 1200),
+                         [](const auto &info) { return std::to_string(info.param) + "px"; });
+
+TEST_F(SignInRun, TheThemeFamiliesAreTheOnesDrawn)
+{
+    std::unique_ptr<MainApp> app = startToSignIn();
+    auto *heading = find<QLabel>(app->window(), QStringLiteral("formHeading"));
+    ASSERT_NE(heading, nullptr);
+    EXPECT_EQ(QFontInfo(heading->font()).family(), kDisplayFamily);
+    EXPECT_TRUE(QFontInfo(heading->font()).bold());
+    EXPECT_EQ(QFontInfo(signInScreen(*app)->brandingPanel()->headline()->font()).family(), kDisplayFamily);
+    EXPECT_TRUE(QFontDatabase::styles(kDisplayFamily).contains(QStringLiteral("Bold Italic")))
+        << "\"story\" is set in the shipped italic, not a slanted upright";
+    EXPECT_EQ(QFontInfo(QFont(kInterFamily)).family(), kInterFamily);
+}
+
+TEST_F(SignInRun, EveryStepGoesWithTheKeyboardAlone)
+{
+    std::unique_ptr<MainApp> app = startToSignIn();
+    ShellWindow &window = app->window();
+    SignInForm *steps = form(*app);
+    server::LocalServer &server = *app->bootstrap().embeddedServer().server();
+    const QString email = QString::fromLatin1(kEmail);
+    const QString password = QString::fromLatin1(kPassword);
+
+    // At start the e-mail field has the focus; Tab goes through the form before the window buttons.
+    ASSERT_EQ(focused(), steps->firstFieldOf(SignInForm::Page::Login));
+    press(Qt::Key_Tab);
+    EXPECT_EQ(focused(), find<QLineEdit>(window, QStringLiteral("passwordField")));
+    auto *signUp = find<QPushButton>(window, QStringLiteral("signUpLink"));
+    ASSERT_TRUE(tabTo(signUp));
+    press(Qt::Key_Tab);
+    EXPECT_NE(qobject_cast<WindowButton *>(focused()), nullptr) << "the window buttons come after the form";
+    screenshot(window, QStringLiteral("keyboard-01-window-button-focused"));
+
+    // Sign up, verification, the password: Enter takes each step.
+    ASSERT_TRUE(tabTo(signUp));
+    press(Qt::Key_Return);
+    ASSERT_EQ(steps->page(), SignInForm::Page::Register);
+    EXPECT_EQ(focused(), steps->firstFieldOf(SignInForm::Page::Register));
+    typeKeys(email);
+    press(Qt::Key_Return);
+    ASSERT_TRUE(spinUntil([&] { return steps->page() == SignInForm::Page::RegisterCode; }));
+    EXPECT_EQ(focused(), steps->firstFieldOf(SignInForm::Page::RegisterCode));
+    const QString code = codeFromLog(server);
+    typeKeys(code.left(3));
+    press(Qt::Key_Return);   // a code too short is not sent
+    EXPECT_FALSE(steps->actionOf(SignInForm::Page::RegisterCode)->isEnabled());
+    EXPECT_EQ(steps->page(), SignInForm::Page::RegisterCode);
+    typeKeys(code.mid(3).toUpper());   // the field lower-cases it
+    EXPECT_EQ(steps->firstFieldOf(SignInForm::Page::RegisterCode)->text(), code);
+    screenshot(window, QStringLiteral("keyboard-02-verification-code"));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(spinUntil([&] { return steps->page() == SignInForm::Page::RegisterPassword; }));
+    typeKeys(password);
+    press(Qt::Key_Return);
+    ASSERT_TRUE(spinUntil([&] { return showsMainWindow(*app); }));
+
+    // Sign in: the address is still there, nothing typed as a password is.
+    protocol::testing::start(app->bootstrap().sessionManager()->signOut());
+    ASSERT_TRUE(spinUntil([&] { return steps->isVisible() && focused() == steps->firstFieldOf(SignInForm::Page::Login); }));
+    EXPECT_EQ(steps->firstFieldOf(SignInForm::Page::Login)->text(), email);
+    EXPECT_TRUE(find<QLineEdit>(window, QStringLiteral("passwordField"))->text().isEmpty());
+    press(Qt::Key_Tab);
+    typeKeys(password);
+    press(Qt::Key_Return);
+    ASSERT_TRUE(spinUntil([&] { return showsMainWindow(*app); }));
+
+    // The reset request and the new password.
+    protocol::testing::start(app->bootstrap().sessionManager()->signOut());
+    ASSERT_TRUE(spinUntil([&] { return steps->isVisible() && focused() == steps->firstFieldOf(SignInForm::Page::Login); }));
+    ASSERT_TRUE(tabTo(find<QPushButton>(window, QStringLiteral("forgotPasswordLink"))));
+    press(Qt::Key_Return);
+    ASSERT_EQ(steps->page(), SignInForm::Page::ResetRequest);
+    EXPECT_EQ(steps->firstFieldOf(SignInForm::Page::ResetRequest)->text(), email) << "the address comes along";
+    press(Qt::Key_Return);
+    ASSERT_TRUE(spinUntil([&] { return steps->page() == SignInForm::Page::ResetCode; }));
+    typeKeys(codeFromLog(server));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(spinUntil([&] { return steps->page() == SignInForm::Page::NewPassword; }));
+    EXPECT_EQ(focused(), steps->firstFieldOf(SignInForm::Page::NewPassword));
+    typeKeys(QStringLiteral("SpringBook2028?"));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(spinUntil([&] { return showsMainWindow(*app); })) << "a new password signs in with it";
+
+    // Signing up again with the registered address: the text is true without telling whether
+    // the address has an account.
+    protocol::testing::start(app->bootstrap().sessionManager()->signOut());
+    ASSERT_TRUE(spinUntil([&] { return steps->isVisible(); }));
+    steps->showPage(SignInForm::Page::Register);
+    type(steps->firstFieldOf(SignInForm::Page::Register), email);
+    press(Qt::Key_Return);
+    ASSERT_TRUE(spinUntil([&] { return steps->page() == SignInForm::Page::RegisterCode; }));
+    auto *text = find<QLabel>(window, QStringLiteral("formText"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->text().startsWith(QStringLiteral("If this address has no account yet"))) << text->text().toStdString();
+    screenshot(window, QStringLiteral("keyboard-03-registered-address"));
+}
+
+TEST_F(SignInRun, AKeychainThatNeverAnswersStillReachesTheSignInScreen)
+{
+    sessionStore = [] { return std::make_unique<protocol::testing::SilentSessionStore>(); };
+    // Were the store's read not bounded on its own, this limit would end the attempt in an error.
+    std::unique_ptr<MainApp> app = start(std::chrono::milliseconds(4'000));
+    ASSERT_TRUE(spinUntil([&] { return app->bootstrap().phase() != AppBootstrap::Phase::Splash; }));
+    ASSERT_EQ(app->bootstrap().phase(), AppBootstrap::Phase::Root) << app->bootstrap().errorText().toStdString();
+    EXPECT_FALSE(signInScreen(*app)->isSignedIn());
+    EXPECT_TRUE(signInScreen(*app)->form()->isVisible());
+    screenshot(app->window(), QStringLiteral("silent-keychain-sign-in"));
+}
+
+TEST_F(SignInRun, TheLargerScaleGrowsEveryText)
+{
+    std::unique_ptr<MainApp> app = startToSignIn();
+    auto *heading = find<QLabel>(app->window(), QStringLiteral("formHeading"));   // a font of its own
+    const auto *field = find<QLineEdit>(app->window(), QStringLiteral("emailField"));   // the window's font
+    ASSERT_TRUE(heading && field);
+    const double headingPoints = QFontInfo(heading->font()).pointSizeF();
+    const double fieldPoints = QFontInfo(field->font()).pointSizeF();
+    protocol::testing::finish(uiScaleProvider.notifier(app->container()).setScale(UiScale::larger));
+    ASSERT_TRUE(spinUntil([&] { return app->window().findChild<MyApp *>()->textScaler()->factor() == 1.15; }));
+    EXPECT_NEAR(QFontInfo(heading->font()).pointSizeF(), headingPoints * 1.15, 0.5);
+    EXPECT_NEAR(QFontInfo(field->font()).pointSizeF(), fieldPoints * 1.15, 0.5);
+    // A view made after the change is scaled when it is first shown.
+    auto *later = new QLabel(QStringLiteral("later"), heading->parentWidget());
+    later->show();
+    EXPECT_NEAR(QFontInfo(later->font()).pointSizeF(), fieldPoints * 1.15, 0.5);
+    screenshot(app->window(), QStringLiteral("sign-in-larger-scale"));
+
+    protocol::testing::finish(uiScaleProvider.notifier(app->container()).setScale(UiScale::normal));
+    ASSERT_TRUE(spinUntil([&] { return app->window().findChild<MyApp *>()->textScaler()->factor() == 1.0; }));
+    EXPECT_NEAR(QFontInfo(heading->font()).pointSizeF(), headingPoints, 0.5);
+}
+
+TEST(ApplicationNames, NameThePreferencesFileAndFoldersAfterTheProduct)
+{
+    MainApp::nameApplication();
+    const QString settings = QSettings().fileName();
+    EXPECT_TRUE(settings.contains(QStringLiteral("Brevadine/Brevadine Studio"))) << settings.toStdString();
+    EXPECT_FALSE(settings.contains(QStringLiteral("Unknown Organization")));
+    EXPECT_TRUE(MainApp::defaultApplicationSupportFolder().endsWith(QStringLiteral("Brevadine/Brevadine Studio")));
+}
+
+} // namespace
+} // namespace brevadine::app
