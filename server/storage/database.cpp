@@ -206,7 +206,7 @@ void Database::group(const std::function<void()> &body)
         throw StorageError(QStringLiteral("Cannot start a transaction on %1: %2")
                                .arg(m_description, errorText(m_db.lastError())));
     m_inGroup = true;
-    m_groupBroken = false;
+    m_groupBroken.reset();
     try {
         body();
     } catch (...) {
@@ -214,8 +214,9 @@ void Database::group(const std::function<void()> &body)
         throw;
     }
     if (m_groupBroken) {
+        const QString reason = *m_groupBroken;
         dropGroup();
-        throw StorageError(QStringLiteral("Cannot undo a failed call's writes on %1").arg(m_description));
+        throw StorageError(reason);
     }
     m_inGroup = false;
     if (!m_db.commit()) {
@@ -239,8 +240,8 @@ void Database::afterCommit(std::function<void()> callback)
 void Database::savepoint(const std::function<void()> &body)
 {
     if (const std::optional<QString> error = execute(QStringLiteral("SAVEPOINT call"))) {
-        m_groupBroken = true;
-        throw StorageError(QStringLiteral("Cannot start a transaction on %1: %2").arg(m_description, *error));
+        m_groupBroken = QStringLiteral("Cannot start a transaction on %1: %2").arg(m_description, *error);
+        throw StorageError(*m_groupBroken);
     }
     m_inTransaction = true;
     ++m_transactionSerial;   // each call of a group is a transaction of its own to what notes changes
@@ -254,14 +255,22 @@ void Database::savepoint(const std::function<void()> &body)
         // the savepoint is gone, and the group fails as a whole.
         const bool undone = !execute(QStringLiteral("ROLLBACK TO SAVEPOINT call"))
                             && !execute(QStringLiteral("RELEASE SAVEPOINT call"));
-        if (!undone)
-            m_groupBroken = true;
+        if (!undone && !m_groupBroken) {
+            QString cause = QStringLiteral("the call failed");
+            try {
+                throw;
+            } catch (const std::exception &error) {
+                cause = QString::fromUtf8(error.what());
+            } catch (...) {
+            }
+            m_groupBroken = QStringLiteral("Cannot undo a failed call's writes on %1 (%2)").arg(m_description, cause);
+        }
         throw;
     }
     m_inTransaction = false;
     if (const std::optional<QString> error = execute(QStringLiteral("RELEASE SAVEPOINT call"))) {
-        m_groupBroken = true;
-        throw StorageError(QStringLiteral("Cannot commit to %1: %2").arg(m_description, *error));
+        m_groupBroken = QStringLiteral("Cannot commit to %1: %2").arg(m_description, *error);
+        throw StorageError(*m_groupBroken);
     }
 }
 

@@ -74,7 +74,7 @@ private:
     QSqlDatabase m_db;
     bool m_inTransaction = false;
     bool m_inGroup = false;
-    bool m_groupBroken = false;   // a savepoint could not be undone: the group must not commit
+    std::optional<QString> m_groupBroken;   // why the group must not commit: a savepoint could not be undone
     std::vector<std::function<void()>> m_afterCommit;
     quint64 m_transactionSerial = 0;
 };

@@ -115,7 +115,7 @@ TEST_P(RefusedDatabase, StopsWithAClearMessageAndLeavesTheFileAsItWas)
     EXPECT_EQ(digestOf(path), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, RefusedDatabase, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Files, RefusedDatabase, ::testing::Values(
     RefusedFile{"not_a_database", [](const QString &path) { writeFile(path, QByteArray(8192, 'x')); }, "Cannot read"},
     RefusedFile{"truncated_header",
                 [](const QString &path) {
