@@ -53,6 +53,7 @@ SignInScreen::SignInScreen(ProviderContainer &container, protocol::Client &clien
     m_panel->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_panel->setFixedWidth(kFormPanelWidth);   // the window's width when that is less: resizeEvent
     m_panel->setFrameShape(QFrame::NoFrame);
+    m_panel->setFocusPolicy(Qt::NoFocus);   // a click beside the fields must not take the focus from them
     m_panel->setStyleSheet(QStringLiteral("QScrollArea#formPanel { background: #13141F; border-left: 1px solid rgba(255, 255, 255, 26); }"
                                           "QScrollArea#formPanel > QWidget > QWidget { background: #13141F; }"));
     auto *content = new QWidget;

@@ -19,6 +19,8 @@
 #include <QFontInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QWindow>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSettings>
@@ -210,6 +212,29 @@ TEST_F(SignInRun, EveryStepGoesWithTheKeyboardAlone)
     ASSERT_NE(text, nullptr);
     EXPECT_TRUE(text->text().startsWith(QStringLiteral("If this address has no account yet"))) << text->text().toStdString();
     screenshot(window, QStringLiteral("keyboard-03-registered-address"));
+}
+
+// A click on a button leaves the focus in the field: neither the button (which, turning busy,
+// would hand its focus to the next link) nor the scrolling panel around the form takes it.
+TEST_F(SignInRun, AClickedActionLeavesTheFocusWhereItWas)
+{
+    std::unique_ptr<MainApp> app = startToSignIn();
+    type(find<QLineEdit>(app->window(), QStringLiteral("emailField")), QStringLiteral("nobody@example.com"));
+    QLineEdit *password = find<QLineEdit>(app->window(), QStringLiteral("passwordField"));
+    type(password, QStringLiteral("NotThePassword1!"));
+    QPushButton *signIn = find<QPushButton>(app->window(), QStringLiteral("signInButton"));
+    ASSERT_TRUE(signIn->isEnabled());
+    // Through the window, as the system delivers a click: that is where a click gives focus.
+    QWindow *window = app->window().windowHandle();
+    const QPointF at = signIn->mapTo(&app->window(), QRectF(signIn->rect()).center());
+    QMouseEvent down(QEvent::MouseButtonPress, at, window->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &down);
+    QMouseEvent up(QEvent::MouseButtonRelease, at, window->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &up);
+    EXPECT_TRUE(form(*app)->isBusy()) << "the click signed in";
+    EXPECT_EQ(focused(), password) << (focused() ? focused()->metaObject()->className() : "nothing");
+    ASSERT_TRUE(spinUntil([&] { return !form(*app)->isBusy(); }));
+    EXPECT_EQ(focused(), password);
 }
 
 TEST_F(SignInRun, AKeychainThatNeverAnswersStillReachesTheSignInScreen)
