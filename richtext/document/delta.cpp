@@ -68,17 +68,14 @@ bool canMerge(const Operation &last, const Operation &next)
     return false;
 }
 
-Operation merged(const Operation &last, const Operation &next)
-{
-    switch (last.kind()) {
-    case OperationKind::Delete: return Operation::remove(last.length() + next.length());
-    case OperationKind::Retain: return Operation::retain(last.length() + next.length(), last.attributes());
-    case OperationKind::Insert: break;
-    }
-    return Operation::insert(last.text() + next.text(), last.attributes());
-}
-
 } // namespace
+
+void Operation::absorb(const Operation &next)
+{
+    if (m_kind == OperationKind::Insert)
+        m_text += next.m_text;
+    m_length += next.m_length;
+}
 
 Operation Operation::insert(QString text, AttributeMap attributes)
 {
@@ -160,7 +157,7 @@ Delta &Delta::push(Operation operation)
     }
     Operation &last = m_operations[index - 1];
     if (canMerge(last, operation)) {
-        last = merged(last, operation);
+        last.absorb(operation);
         return *this;
     }
     m_operations.insert(m_operations.begin() + qsizetype(index), std::move(operation));
@@ -184,7 +181,9 @@ qsizetype Delta::length() const
 
 Delta Delta::concat(const Delta &other) const
 {
-    Delta result = *this;
+    Delta result;
+    result.m_operations.reserve(m_operations.size() + other.m_operations.size());
+    result.m_operations = m_operations;
     for (const Operation &operation : other.m_operations)
         result.push(operation);
     return result;

@@ -44,7 +44,11 @@ public:
     friend bool operator==(const Operation &, const Operation &) = default;
 
 private:
+    friend class Delta;
     Operation(OperationKind kind, qsizetype length) : m_kind(kind), m_length(length) {}
+    // Takes next, which canMerge() allows, into this one in place: a text grows where it is, so
+    // pushing many pieces of one style costs their length, not its square.
+    void absorb(const Operation &next);
 
     OperationKind m_kind;
     qsizetype m_length;

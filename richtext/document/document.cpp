@@ -191,9 +191,11 @@ bool Document::lineBreakAt(qsizetype offset) const
     return spanIsLineBreak(it.next(1));
 }
 
-Delta Document::withVideoLines(const Delta &delta) const
+Delta Document::withVideoLines(Delta delta) const
 {
     const std::vector<Operation> &operations = delta.operations();
+    if (!holdsVideo(operations))
+        return delta;   // nothing to add: a long paste is not copied once more
     return applyVideoRule(operations, [&](size_t next, qsizetype position) {
         return followedByLineBreak(operations, next, position);
     });
@@ -217,7 +219,7 @@ bool Document::followedByLineBreak(const std::vector<Operation> &operations, siz
 Delta Document::compose(Delta delta, ChangeSource source)
 {
     delta.trim();
-    return composeChange(withVideoLines(delta), source);
+    return composeChange(withVideoLines(std::move(delta)), source);
 }
 
 Delta Document::composeChange(Delta change, ChangeSource source)
@@ -312,9 +314,7 @@ Delta Document::replace(qsizetype index, qsizetype length, const Delta &data)
 {
     Delta delta;
     delta.retain(index).remove(length);
-    for (const Operation &operation : data.operations())
-        delta.push(operation);
-    return compose(delta, ChangeSource::Local);
+    return compose(delta.concat(data), ChangeSource::Local);
 }
 
 HistoryChanged Document::undo()

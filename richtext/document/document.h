@@ -109,7 +109,7 @@ private:
     Document(std::unique_ptr<Root> root, Delta delta, History::Clock clock);
     // A video stands on a line of its own; unlike a stored text's reading, what follows a change's
     // last operation is the document's content, not the end.
-    [[nodiscard]] Delta withVideoLines(const Delta &delta) const;
+    [[nodiscard]] Delta withVideoLines(Delta delta) const;
     [[nodiscard]] bool followedByLineBreak(const std::vector<Operation> &operations, size_t from, qsizetype position) const;
     [[nodiscard]] bool lineBreakAt(qsizetype offset) const;
     // Composes a change as it is: the history's steps restore an earlier content exactly.

@@ -28,23 +28,7 @@ Node *Node::next() const
 
 qsizetype Node::offset() const
 {
-    if (m_parent == nullptr)
-        return 0;
-    if (m_offset >= 0)
-        return m_offset;
-    // Back to the last cached sibling (or the first), then forward, caching on the way.
-    const auto begin = m_parent->m_children.begin();
-    auto it = m_position;
-    while (it != begin && (*it)->m_offset < 0)
-        --it;
-    qsizetype offset = std::max<qsizetype>((*it)->m_offset, 0);
-    (*it)->m_offset = offset;
-    while (it != m_position) {
-        offset += (*it)->length();
-        ++it;
-        (*it)->m_offset = offset;
-    }
-    return m_offset;
+    return m_parent == nullptr ? 0 : m_parent->m_index.offsetOf(this);
 }
 
 qsizetype Node::documentOffset() const
@@ -77,13 +61,12 @@ std::unique_ptr<Node> Node::unlink()
     if (m_parent == nullptr)
         throw std::logic_error("unlink on a node without a parent");
     RichContainer *parent = m_parent;
-    discardOffsetsAfter();
+    const qsizetype removed = length();
+    parent->m_index.remove(this);
     std::unique_ptr<Node> self = std::move(*m_position);
     parent->m_children.erase(m_position);
     m_parent = nullptr;
     m_position = {};
-    m_offset = -1;
-    const qsizetype removed = length();
     parent->m_childrenLength -= removed;
     parent->lengthChanged(-removed);
     return self;
@@ -99,17 +82,9 @@ std::unique_ptr<Node> Node::clone() const
 void Node::lengthChanged(qsizetype delta)
 {
     for (Node *node = this; node->m_parent != nullptr; node = node->m_parent) {
-        node->discardOffsetsAfter();
+        node->m_parent->m_index.lengthChanged(node, delta);
         node->m_parent->m_childrenLength += delta;
     }
-}
-
-void Node::discardOffsetsAfter() const
-{
-    if (m_parent == nullptr)
-        return;
-    for (auto it = std::next(m_position); it != m_parent->m_children.end() && (*it)->m_offset >= 0; ++it)
-        (*it)->m_offset = -1;
 }
 
 void RichContainer::link(Position before, std::unique_ptr<Node> node)
@@ -117,11 +92,10 @@ void RichContainer::link(Position before, std::unique_ptr<Node> node)
     if (node == nullptr || node->m_parent != nullptr)
         throw std::logic_error("only a node without a parent can be linked");
     Node *raw = node.get();
-    raw->m_parent = this;
-    raw->m_offset = -1;
-    raw->m_position = m_children.insert(before, std::move(node));
-    raw->discardOffsetsAfter();
     const qsizetype added = raw->length();
+    m_index.insertBefore(before == m_children.end() ? nullptr : before->get(), raw, added);
+    raw->m_parent = this;
+    raw->m_position = m_children.insert(before, std::move(node));
     m_childrenLength += added;
     lengthChanged(added);
 }
@@ -147,23 +121,13 @@ ChildQuery RichContainer::queryChild(qsizetype offset, bool inclusive) const
 {
     if (offset < 0 || offset > length() || m_children.empty())
         return {};
-    // Most queries land in the last child (loading, typing at the end): look there first. No
-    // earlier child can match an offset at or past the last child's start.
-    Node *lastChild = m_children.back().get();
-    const qsizetype lastStart = m_childrenLength - lastChild->length();
-    if (offset >= lastStart) {
-        const qsizetype local = offset - lastStart;
-        if (local < lastChild->length() || (inclusive && local == lastChild->length()))
-            return {lastChild, local};
-        return {};
+    if (offset == m_childrenLength) {
+        if (!inclusive)
+            return {};
+        Node *lastChild = m_children.back().get();
+        return {lastChild, lastChild->length()};
     }
-    for (const auto &child : m_children) {
-        const qsizetype childLength = child->length();
-        if (offset < childLength)
-            return {child.get(), offset};
-        offset -= childLength;
-    }
-    return {};
+    return m_index.find(offset);
 }
 
 void RichContainer::insert(qsizetype index, const LeafValue &data, const std::optional<Style> &style)

@@ -1,10 +1,11 @@
 // richtext/document/node.h: the document tree: Root, then Lines and Blocks (runs of lines that share
 // block attributes), then leaves (leaf.h); lines are in line.h.
 // Lengths count UTF-16 code units, an embed 1, each line's newline 1. Container lengths are kept
-// up to date as children change; offsets are computed on demand and cached until a sibling
-// before them changes.
+// up to date as children change, and each container indexes its children by offset
+// (child_index.h), so that locating a line costs the same in a short note and a whole manuscript.
 #pragma once
 
+#include "richtext/document/child_index.h"
 #include "richtext/document/delta.h"
 #include "richtext/document/style.h"
 
@@ -21,15 +22,6 @@ enum class NodeType { Root, Block, Line, Text, Embed };
 
 // What an insert puts into a line: text (which may hold newlines) or one embed.
 using LeafValue = std::variant<QString, Embeddable>;
-
-class Node;
-
-struct ChildQuery
-{
-    Node *node = nullptr;   // none when the offset lies outside the children
-    qsizetype offset = 0;   // inside node
-    [[nodiscard]] bool isEmpty() const { return node == nullptr; }
-};
 
 class Node
 {
@@ -78,20 +70,17 @@ protected:
     Node() = default;
     [[nodiscard]] virtual std::unique_ptr<Node> newInstance() const = 0;
     void setStyle(Style style) { m_style = std::move(style); }
-    // This node's length changed by delta: the parents' lengths and later siblings' offsets follow.
+    // This node's length changed by delta: the parents' lengths and indexes follow.
     void lengthChanged(qsizetype delta);
 
 private:
     friend class RichContainer;
+    friend class ChildIndex;
     using Position = std::list<std::unique_ptr<Node>>::iterator;
-
-    void discardOffsetsAfter() const;
 
     RichContainer *m_parent = nullptr;
     Position m_position{};
-    // -1 while not cached. The cached offsets of a container's children always form a prefix of
-    // the children, so discarding can stop at the first sibling that has none.
-    mutable qsizetype m_offset = -1;
+    ChildIndex::Entry m_indexEntry;   // the place in the parent's index
     Style m_style;
 };
 
@@ -130,7 +119,8 @@ private:
     friend class Node;
     void link(Position before, std::unique_ptr<Node> node);
 
-    std::list<std::unique_ptr<Node>> m_children;
+    std::list<std::unique_ptr<Node>> m_children;   // owns them, in order
+    ChildIndex m_index;
     qsizetype m_childrenLength = 0;
 };
 

@@ -7,45 +7,41 @@ namespace brevadine::richtext {
 
 namespace {
 
-// Small enough that copying the chunks around a keystroke is cheap, large enough that the list of
-// chunks of a long document stays short.
-constexpr size_t kChunkOperations = 64;
+// Small enough that copying the chunks around a keystroke is cheap, large enough that the tree of
+// chunks of a long document stays small.
+constexpr size_t kChunkOperations = 16;
+
+// The inserts of operations in chunks, past the retain a stretch's operations start with.
+ChunkTree splitIntoChunks(const Delta &operations)
+{
+    ChunkTree chunks;
+    const std::vector<Operation> &all = operations.operations();
+    const size_t first = !all.empty() && all.front().isRetain() ? 1 : 0;
+    for (size_t start = first; start < all.size(); start += kChunkOperations) {
+        const size_t end = std::min(all.size(), start + kChunkOperations);
+        chunks.append(ChunkTree::Chunk(all.begin() + qsizetype(start), all.begin() + qsizetype(end)));
+    }
+    return chunks;
+}
 
 } // namespace
 
-OperationChunks::OperationChunks(const Delta &delta)
-{
-    appendSplit(delta);
-}
-
-void OperationChunks::append(std::shared_ptr<const Chunk> chunk, qsizetype length)
-{
-    m_chunks.push_back(std::move(chunk));
-    m_lengths.push_back(length);
-    m_length += length;
-}
-
-void OperationChunks::appendSplit(const Delta &operations)
-{
-    const std::vector<Operation> &all = operations.operations();
-    for (size_t start = 0; start < all.size(); start += kChunkOperations) {
-        const size_t end = std::min(all.size(), start + kChunkOperations);
-        auto chunk = std::make_shared<Chunk>(all.begin() + qsizetype(start), all.begin() + qsizetype(end));
-        qsizetype length = 0;
-        for (const Operation &operation : *chunk)
-            length += operation.length();
-        append(std::move(chunk), length);
-    }
-}
+OperationChunks::OperationChunks(const Delta &delta) : m_chunks(splitIntoChunks(delta)) {}
 
 Delta OperationChunks::toDelta() const
 {
     Delta delta;
-    for (const auto &chunk : m_chunks) {
-        for (const Operation &operation : *chunk)
+    m_chunks.forEach([&delta](const ChunkTree::Chunk &chunk) {
+        for (const Operation &operation : chunk)
             delta.push(operation);
-    }
+    });
     return delta;
+}
+
+size_t OperationChunks::chunkHolding(qsizetype offset) const
+{
+    const ChunkTree::Located found = m_chunks.locate(offset);
+    return found.chunk != nullptr ? found.index : m_chunks.size() - 1;
 }
 
 OperationChunks::Stretch OperationChunks::stretchOf(const Delta &change) const
@@ -63,36 +59,20 @@ OperationChunks::Stretch OperationChunks::stretchOf(const Delta &change) const
             reach += operations[i].length();
     }
     Stretch stretch;
-    if (m_chunks.empty())
+    if (m_chunks.isEmpty())
         return stretch;
     // The chunks that hold offsets kept and reach (the last one for the very end), then one more
     // on each side.
-    size_t chunk = 0;
-    qsizetype offset = 0;
-    while (chunk + 1 < m_chunks.size() && offset + m_lengths[chunk] <= kept) {
-        offset += m_lengths[chunk];
-        ++chunk;
-    }
-    if (chunk > 0) {
-        --chunk;
-        offset -= m_lengths[chunk];
-    }
-    stretch.firstChunk = chunk;
-    stretch.start = offset;
-    size_t end = chunk;
-    qsizetype endOffset = offset;
-    while (end + 1 < m_chunks.size() && endOffset + m_lengths[end] <= reach) {
-        endOffset += m_lengths[end];
-        ++end;
-    }
-    stretch.endChunk = std::min(m_chunks.size(), end + 2);
+    const size_t chunk = chunkHolding(kept);
+    stretch.firstChunk = chunk > 0 ? chunk - 1 : 0;
+    stretch.endChunk = std::min(m_chunks.size(), chunkHolding(reach) + 2);
     for (size_t i = stretch.firstChunk; i < stretch.endChunk; ++i) {
-        for (const Operation &operation : *m_chunks[i])
+        const ChunkTree::Located located = m_chunks.at(i);
+        if (i == stretch.firstChunk)
+            stretch.operations.retain(located.start);
+        for (const Operation &operation : *located.chunk)
             stretch.operations.push(operation);
     }
-    stretch.change.retain(kept - stretch.start);
-    for (size_t i = first; i < operations.size(); ++i)
-        stretch.change.push(operations[i]);
     return stretch;
 }
 
@@ -102,41 +82,27 @@ OperationChunks OperationChunks::composed(const Delta &change) const
         return *this;
     const Stretch stretch = stretchOf(change);
     OperationChunks result;
-    result.m_chunks.reserve(m_chunks.size() + 1);
-    result.m_lengths.reserve(m_chunks.size() + 1);
-    for (size_t i = 0; i < stretch.firstChunk; ++i)
-        result.append(m_chunks[i], m_lengths[i]);
-    result.appendSplit(stretch.operations.compose(stretch.change));
-    for (size_t i = stretch.endChunk; i < m_chunks.size(); ++i)
-        result.append(m_chunks[i], m_lengths[i]);
+    result.m_chunks = m_chunks.replaced(stretch.firstChunk, stretch.endChunk, splitIntoChunks(stretch.operations.compose(change)));
     return result;
 }
 
 Delta OperationChunks::invert(const Delta &change) const
 {
-    const Stretch stretch = stretchOf(change);
-    Delta inverted;
-    inverted.retain(stretch.start);
-    const Delta local = stretch.change.invert(stretch.operations);
-    for (const Operation &operation : local.operations())
-        inverted.push(operation);
-    inverted.trim();
-    return inverted;
+    // The change reads nothing before the stretch: the retain standing for it is never sliced.
+    return change.invert(stretchOf(change).operations);
 }
 
 const Operation *OperationIterator::current() const
 {
-    if (m_chunk >= m_list->m_chunks.size())
-        return nullptr;
-    return &(*m_list->m_chunks[m_chunk])[m_index];
+    return m_chunk.chunk == nullptr ? nullptr : &(*m_chunk.chunk)[m_index];
 }
 
 void OperationIterator::nextOperation()
 {
     m_offset = 0;
-    if (++m_index >= m_list->m_chunks[m_chunk]->size()) {
+    if (++m_index >= m_chunk.chunk->size()) {
         m_index = 0;
-        ++m_chunk;
+        m_chunk = m_list->m_chunks.at(m_chunk.index + 1);
     }
 }
 
@@ -164,11 +130,13 @@ std::optional<Operation> OperationIterator::skip(qsizetype length)
 {
     if (length <= 0)
         return std::nullopt;
-    // Whole chunks first, then whole operations: only the last span is copied.
+    // Whole chunks first, in one step down the tree, then whole operations: only the last span is
+    // copied.
     while (const Operation *operation = current()) {
-        if (m_index == 0 && m_offset == 0 && m_list->m_lengths[m_chunk] < length) {
-            length -= m_list->m_lengths[m_chunk];
-            ++m_chunk;
+        if (m_index == 0 && m_offset == 0 && m_chunk.length < length) {
+            const ChunkTree::Located target = m_list->m_chunks.locate(m_chunk.start + length - 1);
+            length -= target.start - m_chunk.start;
+            m_chunk = target;
             continue;
         }
         const qsizetype remaining = operation->length() - m_offset;

@@ -1,13 +1,13 @@
 // richtext/document/operation_chunks.h: a document's operation list, held in short chunks.
 // A keystroke changes one short stretch of a long document: composing rebuilds only the chunks
-// around that stretch and shares the others with the list it came from, so each version of the
-// list costs little to keep (a change's "before") and to make. Holds inserts only, in the normal
-// form that building a Delta by push gives.
+// around that stretch and shares the others with the list it came from (chunk_tree.h), so each
+// version of the list costs little to keep (a change's "before") and to make, whatever the
+// document's length. Holds inserts only, in the normal form that building a Delta by push gives.
 #pragma once
 
+#include "richtext/document/chunk_tree.h"
 #include "richtext/document/delta.h"
 
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -20,8 +20,8 @@ public:
     explicit OperationChunks(const Delta &delta);
 
     [[nodiscard]] Delta toDelta() const;   // the whole list, copied
-    [[nodiscard]] qsizetype length() const { return m_length; }
-    [[nodiscard]] bool isEmpty() const { return m_chunks.empty(); }
+    [[nodiscard]] qsizetype length() const { return m_chunks.length(); }
+    [[nodiscard]] bool isEmpty() const { return m_chunks.isEmpty(); }
 
     // The list after change, which must stay inside it; only the touched stretch is composed.
     [[nodiscard]] OperationChunks composed(const Delta &change) const;
@@ -30,25 +30,21 @@ public:
 
 private:
     friend class OperationIterator;
-    using Chunk = std::vector<Operation>;
 
     // The chunks around the stretch a change touches, one more on each side so that what the change
-    // leaves at the stretch's ends can merge with its neighbours.
+    // leaves at the stretch's ends can merge with its neighbours. The change is read as it is: the
+    // stretch's operations follow a retain over everything before them.
     struct Stretch
     {
         size_t firstChunk = 0;
         size_t endChunk = 0;
-        qsizetype start = 0;   // offset of the first chunk
-        Delta operations;
-        Delta change;          // the change with its leading retain counted from start
+        Delta operations;   // retain(offset of the first chunk), then the chunks' inserts
     };
     [[nodiscard]] Stretch stretchOf(const Delta &change) const;
-    void append(std::shared_ptr<const Chunk> chunk, qsizetype length);
-    void appendSplit(const Delta &operations);
+    // The index of the chunk that holds offset; the last one at or past the end.
+    [[nodiscard]] size_t chunkHolding(qsizetype offset) const;
 
-    std::vector<std::shared_ptr<const Chunk>> m_chunks;   // none empty
-    std::vector<qsizetype> m_lengths;                      // each chunk's length
-    qsizetype m_length = 0;
+    ChunkTree m_chunks;   // none empty
 };
 
 // Reads OperationChunks as DeltaIterator reads a Delta: spans of requested lengths, never crossing
@@ -56,7 +52,7 @@ private:
 class OperationIterator
 {
 public:
-    explicit OperationIterator(const OperationChunks &chunks) : m_list(&chunks) {}
+    explicit OperationIterator(const OperationChunks &chunks) : m_list(&chunks), m_chunk(chunks.m_chunks.at(0)) {}
 
     [[nodiscard]] bool hasNext() const { return current() != nullptr; }
     [[nodiscard]] qsizetype peekLength() const;
@@ -69,9 +65,9 @@ private:
     void nextOperation();
 
     const OperationChunks *m_list;
-    size_t m_chunk = 0;
-    size_t m_index = 0;
-    qsizetype m_offset = 0;
+    ChunkTree::Located m_chunk;   // the chunk being read; none past the end
+    size_t m_index = 0;           // in the chunk
+    qsizetype m_offset = 0;       // in the operation
 };
 
 } // namespace brevadine::richtext

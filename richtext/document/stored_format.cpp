@@ -3,6 +3,7 @@
 
 #include "richtext/document/errors.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace brevadine::richtext {
@@ -129,6 +130,11 @@ Delta readStoredDelta(const QString &text)
 std::string writeStoredDelta(const Delta &delta)
 {
     return common::writeJson(deltaToJson(delta));
+}
+
+bool holdsVideo(std::span<const Operation> operations)
+{
+    return std::ranges::any_of(operations, isVideo);
 }
 
 Delta applyVideoRule(std::span<const Operation> operations, const LineBreakFollows &lineBreakFollows)

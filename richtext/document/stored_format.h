@@ -41,5 +41,7 @@ inline constexpr qsizetype kMaxOperationLength = std::numeric_limits<qint32>::ma
 // Without it, what follows is the next insert, as in a stored document.
 using LineBreakFollows = std::function<bool(size_t next, qsizetype position)>;
 [[nodiscard]] Delta applyVideoRule(std::span<const Operation> operations, const LineBreakFollows &lineBreakFollows = {});
+// Whether the rule has anything to look at: without a video it gives the operations back as they are.
+[[nodiscard]] bool holdsVideo(std::span<const Operation> operations);
 
 } // namespace brevadine::richtext

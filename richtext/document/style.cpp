@@ -94,6 +94,8 @@ Style Style::merge(const Attribute &attribute) const
 
 Style Style::mergeAll(const Style &other) const
 {
+    if (other.m_attributes.isEmpty())
+        return *this;   // most leaves and lines of a long paste carry no attributes
     Style result = *this;
     for (const Attribute &attribute : other.values())
         result = result.merge(attribute);

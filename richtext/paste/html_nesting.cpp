@@ -32,42 +32,56 @@ bool isNameChar(QChar c)
     return c.isLetterOrNumber() || c == u'-' || c == u':' || c == u'_';
 }
 
+// Copies nothing while nothing is dropped: the input comes back shared, and only the tags a drop
+// cuts out split it into the pieces that are kept.
 class NestingLimiter
 {
 public:
-    NestingLimiter(const QString &html, int maxDepth) : m_in(html), m_maxDepth(maxDepth) { m_out.reserve(html.size()); }
+    NestingLimiter(const QString &html, int maxDepth) : m_in(html), m_maxDepth(maxDepth) {}
 
     QString run()
     {
         while (m_at < m_in.size()) {
             if (m_in.at(m_at) != u'<') {
-                m_out += m_in.at(m_at++);
+                const qsizetype tag = m_in.indexOf(u'<', m_at);
+                m_at = tag < 0 ? m_in.size() : tag;
                 continue;
             }
             if (startsWith(u"<!--")) {
-                copyThrough(u"-->");
+                skipThrough(u"-->");
             } else if (startsWith(u"<!") || startsWith(u"<?")) {
-                copyThrough(u">");
+                skipThrough(u">");
             } else if (startsWith(u"</") && m_at + 2 < m_in.size() && m_in.at(m_at + 2).isLetter()) {
                 endTag();
             } else if (m_at + 1 < m_in.size() && m_in.at(m_at + 1).isLetter()) {
                 startTag();
             } else {
-                m_out += m_in.at(m_at++);
+                ++m_at;
             }
         }
+        if (!m_cut)
+            return m_in;
+        m_out += QStringView(m_in).mid(m_kept);
         return m_out;
     }
 
 private:
     bool startsWith(QStringView prefix) const { return QStringView(m_in).mid(m_at).startsWith(prefix); }
 
-    void copyThrough(QStringView end)
+    void skipThrough(QStringView end)
     {
         const qsizetype found = m_in.indexOf(end, m_at);
-        const qsizetype stop = found < 0 ? m_in.size() : found + end.size();
-        m_out += QStringView(m_in).mid(m_at, stop - m_at);
-        m_at = stop;
+        m_at = found < 0 ? m_in.size() : found + end.size();
+    }
+
+    // Leaves [from, to) out of the result.
+    void cut(qsizetype from, qsizetype to)
+    {
+        if (!m_cut)
+            m_out.reserve(m_in.size());
+        m_cut = true;
+        m_out += QStringView(m_in).mid(m_kept, from - m_kept);
+        m_kept = to;
     }
 
     // From m_at (at "<"), past the tag's ">" outside quoted attribute values.
@@ -102,19 +116,17 @@ private:
     {
         const QString name = nameAt(m_at + 1);
         bool selfClosed = false;
-        const qsizetype end = tagEnd(m_at + 1, &selfClosed);
-        const QStringView tag = QStringView(m_in).mid(m_at, end - m_at);
-        m_at = end;
+        const qsizetype start = m_at;
+        m_at = tagEnd(m_at + 1, &selfClosed);
         if (!m_open.empty() && ((m_open.back() == name && holds(kSelfEndingTags, name))
                                 || (m_open.back() == u"p" && holds(kParagraphEnders, name))))
             m_open.pop_back();
         const bool opens = !selfClosed && !holds(kVoidTags, name);
         if (opens && m_open.size() >= size_t(m_maxDepth)) {
             ++m_dropped[name];   // its end tag goes too
-        } else {
-            m_out += tag;
-            if (opens)
-                m_open.push_back(name);
+            cut(start, m_at);
+        } else if (opens) {
+            m_open.push_back(name);
         }
         if (opens && holds(kRawTextTags, name))
             rawText(name);
@@ -124,12 +136,12 @@ private:
     {
         const QString name = nameAt(m_at + 2);
         bool selfClosed = false;
-        const qsizetype end = tagEnd(m_at + 2, &selfClosed);
-        const QStringView tag = QStringView(m_in).mid(m_at, end - m_at);
-        m_at = end;
+        const qsizetype start = m_at;
+        m_at = tagEnd(m_at + 2, &selfClosed);
         auto dropped = m_dropped.find(name);
         if (dropped != m_dropped.end() && *dropped > 0) {
             --*dropped;
+            cut(start, m_at);
             return;
         }
         for (size_t i = m_open.size(); i > 0; --i)
@@ -137,23 +149,22 @@ private:
                 m_open.resize(i - 1);
                 break;
             }
-        m_out += tag;
     }
 
-    // Script and style content is no markup: copied up to its end tag, which is handled as one.
+    // Script and style content is no markup: passed over up to its end tag, which is handled as one.
     void rawText(const QString &name)
     {
         const QString closing = QStringLiteral("</") + name;
         const qsizetype found = m_in.indexOf(closing, m_at, Qt::CaseInsensitive);
-        const qsizetype stop = found < 0 ? m_in.size() : found;
-        m_out += QStringView(m_in).mid(m_at, stop - m_at);
-        m_at = stop;
+        m_at = found < 0 ? m_in.size() : found;
     }
 
     const QString &m_in;
     const int m_maxDepth;
     QString m_out;
     qsizetype m_at = 0;
+    qsizetype m_kept = 0;   // where the input is kept from after the last cut
+    bool m_cut = false;
     std::vector<QString> m_open;
     QHash<QString, int> m_dropped;
 };

@@ -32,7 +32,10 @@ bool holds(const std::array<QStringView, N> &tags, QStringView tag)
 QList<std::pair<QString, QString>> styleDeclarations(const HtmlNode &element)
 {
     QList<std::pair<QString, QString>> declarations;
-    for (const QString &declaration : element.attribute(u"style").toLower().split(u';')) {
+    const QString style = element.attribute(u"style");
+    if (style.isEmpty())
+        return declarations;
+    for (const QString &declaration : style.toLower().split(u';')) {
         const qsizetype colon = declaration.indexOf(u':');
         if (colon > 0)
             declarations.append({declaration.left(colon).trimmed(), declaration.mid(colon + 1).trimmed()});
@@ -193,17 +196,18 @@ private:
                 if (m_lists.size() > 1)
                     attributes.set(keys::indent.toString(), int(m_lists.size() - 1));
             }
-            m_blocks.push_back(std::move(attributes));
+            pushBlock(attributes);
         }
         if (list)
             m_lists.push_back(tag == u"ul");
         if (preformatted)
             ++m_preformatted;
-        m_inline.push_back(inlineAttributesOf(node, m_preformatted > 0));
+        pushInline(inlineAttributesOf(node, m_preformatted > 0));
 
         visitChildren(node);
 
         m_inline.pop_back();
+        m_inlineShown.pop_back();
         if (preformatted)
             --m_preformatted;
         if (list)
@@ -267,35 +271,40 @@ private:
             lineBreak();
     }
 
-    AttributeMap inlineAttributes() const
+    // Each level of the stacks holds what it and the levels around it set together, so that a text
+    // or a line break deep in the tree reads its attributes without merging the whole stack.
+    void pushInline(const AttributeMap &own)
     {
-        AttributeMap merged;
-        for (const AttributeMap &map : m_inline)
-            for (const auto &[key, value] : map)
-                merged.set(key, value);
-        AttributeMap result;
+        AttributeMap merged = m_inline.empty() ? AttributeMap() : m_inline.back();
+        for (const auto &[key, value] : own)
+            merged.set(key, value);
+        AttributeMap shown;
         for (const auto &[key, value] : merged)
             if (!value.is_null())
-                result.set(key, value);
-        return result;
+                shown.set(key, value);
+        m_inline.push_back(std::move(merged));
+        m_inlineShown.push_back(std::move(shown));
     }
 
     // Inner blocks win: a heading inside a list item is a heading; a line holds one exclusive key.
-    AttributeMap blockAttributes() const
+    void pushBlock(const AttributeMap &own)
     {
-        AttributeMap merged;
-        for (const AttributeMap &map : m_blocks)
-            for (const auto &[key, value] : map) {
-                if (Attribute::isExclusiveBlockKey(key))
-                    for (QStringView exclusive : Attribute::exclusiveBlockKeys())
-                        merged.remove(exclusive);
-                merged.set(key, value);
-            }
-        return merged;
+        AttributeMap merged = m_blocks.empty() ? AttributeMap() : m_blocks.back();
+        for (const auto &[key, value] : own) {
+            if (Attribute::isExclusiveBlockKey(key))
+                for (QStringView exclusive : Attribute::exclusiveBlockKeys())
+                    merged.remove(exclusive);
+            merged.set(key, value);
+        }
+        m_blocks.push_back(std::move(merged));
     }
 
+    AttributeMap inlineAttributes() const { return m_inlineShown.empty() ? AttributeMap() : m_inlineShown.back(); }
+    AttributeMap blockAttributes() const { return m_blocks.empty() ? AttributeMap() : m_blocks.back(); }
+
     Delta m_delta;
-    std::vector<AttributeMap> m_inline;
+    std::vector<AttributeMap> m_inline;        // null values included: they take away what outer levels set
+    std::vector<AttributeMap> m_inlineShown;   // the same without them
     std::vector<AttributeMap> m_blocks;
     std::vector<bool> m_lists;   // true for a bullet list
     int m_preformatted = 0;

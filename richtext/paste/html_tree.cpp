@@ -8,62 +8,121 @@
 
 #include <QByteArray>
 
+#include <array>
 #include <cstddef>
 #include <cstdlib>
+#include <vector>
 
 namespace brevadine::richtext {
 
 namespace {
 
 // Gumbo frees its tree recursively, which a deeply nested input turns into a stack overflow. Every
-// block it takes is recorded here and freed at once when the parse is done, so the recursive free
-// is never called.
+// block it takes is owned here and freed at once when the parse is done, so the recursive free is
+// never called. Gumbo takes and gives back many small blocks (tokens, growing buffers): those come
+// from slabs and go back to a free list of their size, which a parse reuses at once; larger blocks
+// come from malloc, linked in front of them.
 class GumboArena
 {
 public:
-    GumboArena() { m_head.prev = m_head.next = &m_head; }
+    GumboArena() { m_large.prev = m_large.next = &m_large; }
     GumboArena(const GumboArena &) = delete;
     GumboArena &operator=(const GumboArena &) = delete;
     ~GumboArena()
     {
-        for (Header *block = m_head.next; block != &m_head;) {
-            Header *next = block->next;
+        for (Links *block = m_large.next; block != &m_large;) {
+            Links *next = block->next;
             std::free(block);
             block = next;
         }
+        for (void *slab : m_slabs)
+            std::free(slab);
     }
 
-    // Each block carries its links in front of it: recording and forgetting a block costs no
-    // allocation of its own, which a set of pointers did on every one of gumbo's many small blocks.
-    static void *allocate(void *arena, size_t size)
+    static void *allocate(void *userdata, size_t size)
     {
-        auto *block = static_cast<Header *>(std::malloc(sizeof(Header) + size));
-        if (!block)
+        auto *arena = static_cast<GumboArena *>(userdata);
+        const size_t sizeClass = size == 0 ? 0 : (size - 1) / kGranule;
+        Header *header = sizeClass < kClasses ? arena->takeSmall(sizeClass) : arena->takeLarge(size);
+        if (!header)
             return nullptr;
-        Header &head = static_cast<GumboArena *>(arena)->m_head;
-        block->prev = &head;
-        block->next = head.next;
-        head.next->prev = block;
-        head.next = block;
-        return block + 1;
+        header->sizeClass = sizeClass;
+        return header + 1;
     }
-    static void deallocate(void *, void *memory)
+    static void deallocate(void *userdata, void *memory)
     {
         if (!memory)
             return;
-        Header *block = static_cast<Header *>(memory) - 1;
+        auto *arena = static_cast<GumboArena *>(userdata);
+        Header *header = static_cast<Header *>(memory) - 1;
+        if (header->sizeClass < kClasses) {
+            auto *released = static_cast<FreeBlock *>(memory);
+            released->next = arena->m_free[header->sizeClass];
+            arena->m_free[header->sizeClass] = released;
+            return;
+        }
+        Links *block = reinterpret_cast<Links *>(header) - 1;
         block->prev->next = block->next;
         block->next->prev = block->prev;
         std::free(block);
     }
 
 private:
+    static constexpr size_t kGranule = 16;
+    static constexpr size_t kClasses = 32;               // blocks up to 512 bytes are small
+    static constexpr size_t kSlabBytes = 256 * 1024;
+
     struct alignas(std::max_align_t) Header
     {
-        Header *prev;
-        Header *next;
+        size_t sizeClass;
     };
-    Header m_head;
+    struct alignas(std::max_align_t) Links
+    {
+        Links *prev;
+        Links *next;
+    };
+    struct FreeBlock
+    {
+        FreeBlock *next;
+    };
+
+    Header *takeSmall(size_t sizeClass)
+    {
+        if (FreeBlock *reused = m_free[sizeClass]) {
+            m_free[sizeClass] = reused->next;
+            return reinterpret_cast<Header *>(reused) - 1;
+        }
+        const size_t bytes = sizeof(Header) + (sizeClass + 1) * kGranule;
+        if (bytes > m_slabLeft) {
+            m_slab = static_cast<char *>(std::malloc(kSlabBytes));
+            if (!m_slab)
+                return nullptr;
+            m_slabs.push_back(m_slab);
+            m_slabLeft = kSlabBytes;
+        }
+        auto *header = reinterpret_cast<Header *>(m_slab);
+        m_slab += bytes;
+        m_slabLeft -= bytes;
+        return header;
+    }
+
+    Header *takeLarge(size_t size)
+    {
+        auto *block = static_cast<Links *>(std::malloc(sizeof(Links) + sizeof(Header) + size));
+        if (!block)
+            return nullptr;
+        block->prev = &m_large;
+        block->next = m_large.next;
+        m_large.next->prev = block;
+        m_large.next = block;
+        return reinterpret_cast<Header *>(block + 1);
+    }
+
+    Links m_large;
+    std::array<FreeBlock *, kClasses> m_free{};
+    std::vector<void *> m_slabs;
+    char *m_slab = nullptr;
+    size_t m_slabLeft = 0;
 };
 
 QString fromUtf8(const char *text, size_t length)
@@ -71,14 +130,27 @@ QString fromUtf8(const char *text, size_t length)
     return QString::fromUtf8(text, qsizetype(length));
 }
 
-QString tagName(const GumboElement &element)
+// The lower-case names of gumbo's known tags, made once per parse and shared by every element of
+// the tree: a chapter has thousands of "p" and "span".
+class TagNames
 {
-    if (element.tag != GUMBO_TAG_UNKNOWN)
-        return QString::fromLatin1(gumbo_normalized_tagname(element.tag));
-    auto original = element.original_tag;   // "<o:p ...>": the name is cut out of it
-    gumbo_tag_from_original_text(&original);
-    return fromUtf8(original.data, original.length).toLower();
-}
+public:
+    QString of(const GumboElement &element)
+    {
+        if (element.tag == GUMBO_TAG_UNKNOWN) {
+            auto original = element.original_tag;   // "<o:p ...>": the name is cut out of it
+            gumbo_tag_from_original_text(&original);
+            return fromUtf8(original.data, original.length).toLower();
+        }
+        QString &name = m_known[size_t(element.tag)];
+        if (name.isNull())
+            name = QString::fromLatin1(gumbo_normalized_tagname(element.tag));
+        return name;
+    }
+
+private:
+    std::array<QString, GUMBO_TAG_UNKNOWN> m_known;
+};
 
 // Copies the gumbo tree below source into target without recursion: gumbo has no depth limit,
 // so the copy is where nesting is bounded.
@@ -91,6 +163,7 @@ void copyChildren(const GumboNode &source, HtmlNode &target)
         int depth;
     };
     std::vector<Pending> pending;
+    TagNames tagNames;
     const auto pushChildren = [&pending](const GumboVector &children, HtmlNode *parent, int depth) {
         for (unsigned i = children.length; i > 0; --i)   // reversed: the stack hands them out in order
             pending.push_back({static_cast<const GumboNode *>(children.data[i - 1]), parent, depth});
@@ -112,7 +185,7 @@ void copyChildren(const GumboNode &source, HtmlNode &target)
                 pushChildren(element.children, item.parent, item.depth);
                 break;
             }
-            HtmlNode *copy = item.parent->append(HtmlNode::element(tagName(element)));
+            HtmlNode *copy = item.parent->append(HtmlNode::element(tagNames.of(element)));
             for (unsigned i = 0; i < element.attributes.length; ++i) {
                 const auto *attribute = static_cast<const GumboAttribute *>(element.attributes.data[i]);
                 copy->setAttribute(QString::fromUtf8(attribute->name).toLower(), QString::fromUtf8(attribute->value));
@@ -209,18 +282,12 @@ HtmlNode *HtmlNode::insert(qsizetype index, std::unique_ptr<HtmlNode> child)
     return m_children.insert(m_children.begin() + index, std::move(child))->get();
 }
 
-std::unique_ptr<HtmlNode> HtmlNode::take(qsizetype index)
+std::vector<std::unique_ptr<HtmlNode>> HtmlNode::takeChildren()
 {
-    std::unique_ptr<HtmlNode> child = std::move(m_children.at(size_t(index)));
-    m_children.erase(m_children.begin() + index);
-    child->m_parent = nullptr;
-    return child;
-}
-
-qsizetype HtmlNode::indexOf(const HtmlNode *child) const
-{
-    const auto it = std::ranges::find(m_children, child, &std::unique_ptr<HtmlNode>::get);
-    return it == m_children.end() ? -1 : qsizetype(it - m_children.begin());
+    std::vector<std::unique_ptr<HtmlNode>> children = std::exchange(m_children, {});
+    for (const auto &child : children)
+        child->m_parent = nullptr;
+    return children;
 }
 
 QString HtmlNode::textContent() const

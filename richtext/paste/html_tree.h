@@ -31,8 +31,7 @@ public:
     [[nodiscard]] HtmlNode *parent() const { return m_parent; }
     HtmlNode *append(std::unique_ptr<HtmlNode> child);
     HtmlNode *insert(qsizetype index, std::unique_ptr<HtmlNode> child);
-    std::unique_ptr<HtmlNode> take(qsizetype index);
-    [[nodiscard]] qsizetype indexOf(const HtmlNode *child) const;
+    std::vector<std::unique_ptr<HtmlNode>> takeChildren();   // all of them, in order; none is left
 
     [[nodiscard]] QString textContent() const;   // every text below, in order
 

@@ -41,6 +41,12 @@ AttributeMap headerReset()
     return reset;
 }
 
+// What "\s" matches in a pattern without Unicode properties.
+bool isAsciiSpace(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\v' || c == u'\f' || c == u'\r';
+}
+
 QString lastWord(const QString &text)
 {
     return text.split(QLatin1Char('\n')).constLast().split(QLatin1Char(' ')).constLast();
@@ -228,15 +234,27 @@ std::optional<Delta> AutoFormatMultipleLinksRule::applyRule(const Document &docu
     const LineQuery end = len == 0 ? start : document.queryChild(index + len);
     if (start.isEmpty() || end.isEmpty())
         return std::nullopt;
+    // The word before the insertion (after the last space) and the one after it (up to a space or
+    // the line's end), each without the white space at its outer end.
     const QString startLine = start.line->toPlainText();
-    const QString endLine = end.line->toPlainText();
-    QString left = startLine.left(start.offset).split(QLatin1Char(' ')).constLast();
-    static const QRegularExpression leadingSpace(QStringLiteral("^\\s+"));
-    static const QRegularExpression trailingSpace(QStringLiteral("\\s+$"));
-    left.remove(leadingSpace);
-    QString right = endLine.mid(end.offset).split(QLatin1Char('\n')).constFirst().split(QLatin1Char(' ')).constFirst();
-    right.remove(trailingSpace);
-    const QString affected = left + *text + right;
+    const QString endLine = end.line == start.line ? startLine : end.line->toPlainText();
+    const QStringView before = QStringView(startLine).left(start.offset);
+    QStringView left = before.mid(before.lastIndexOf(QLatin1Char(' ')) + 1);
+    while (!left.isEmpty() && isAsciiSpace(left.front()))
+        left = left.mid(1);
+    const QStringView after = QStringView(endLine).mid(end.offset);
+    qsizetype wordEnd = 0;
+    while (wordEnd < after.size() && after[wordEnd] != QLatin1Char(' ') && after[wordEnd] != QLatin1Char('\n'))
+        ++wordEnd;
+    QStringView right = after.left(wordEnd);
+    while (!right.isEmpty() && isAsciiSpace(right.back()))
+        right.chop(1);
+    QString affected = left.toString();
+    affected += *text;
+    affected += right;
+    // Every address the pattern finds holds "://": most keystrokes need no pattern at all.
+    if (!affected.contains(QLatin1String("://")))
+        return std::nullopt;
 
     static const QRegularExpression linkPattern(QStringLiteral(R"(https?:\/\/[\w\-]+(\.[\w\-]+)*(:\d+)?([\/\?#][^\s]*)?)"),
                                                 QRegularExpression::CaseInsensitiveOption);

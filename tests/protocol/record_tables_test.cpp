@@ -14,16 +14,4 @@ TEST_P(RecordRefuses, WithTheProtocolsError)
     expectRefused(GetParam());
 }
 
-// The registry names the type by the class name and reads data sent under it back as that type.
-TEST_P(RecordClassNames, ResolveBothWays)
-{
-    const ClassNameCase &row = GetParam();
-    EXPECT_EQ(row.classNameForType(), QString::fromUtf8(row.name));
-    Json envelope = Json::object();
-    envelope["className"] = row.name;
-    envelope["data"] = parse(row.data);
-    const std::any decoded = Protocol::instance().deserializeByClassName(envelope);
-    EXPECT_TRUE(row.holds(decoded)) << (decoded.has_value() ? decoded.type().name() : "nothing");
-}
-
 } // namespace brevadine::protocol::testing

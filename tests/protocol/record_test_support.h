@@ -143,33 +143,10 @@ inline void expectRefused(const RefusalCase &row)
     }
 }
 
-// A table row: a class name, the type the registry must know by it, and the smallest data the
-// type reads.
-struct ClassNameCase
-{
-    const char *name;   // the class name, also the row's name
-    std::optional<QString> (*classNameForType)();
-    bool (*holds)(const std::any &);
-    std::string data;
-};
-
-inline void PrintTo(const ClassNameCase &row, std::ostream *out)
-{
-    *out << row.name;
-}
-
-template<typename T>
-ClassNameCase classCase(const char *name, std::string data)
-{
-    return {name, &Protocol::getClassNameForType<T>, [](const std::any &value) { return std::any_cast<T>(&value) != nullptr; },
-            std::move(data)};
-}
-
 // The table tests every record file instantiates with its rows (record_tables_test.cpp):
 // INSTANTIATE_TEST_SUITE_P(SceneRoundTrips, RecordWritesBack, ::testing::Values(RoundTripCase{...}, ...)).
 class RecordWritesBack : public ::testing::TestWithParam<RoundTripCase> {};
 class RecordRefuses : public ::testing::TestWithParam<RefusalCase> {};
-class RecordClassNames : public ::testing::TestWithParam<ClassNameCase> {};
 
 // input with key left out.
 inline std::string without(const std::string &input, const char *key)

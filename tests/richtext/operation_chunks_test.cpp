@@ -1,6 +1,7 @@
 // tests/richtext/operation_chunks_test.cpp: a chunked operation list composes, inverts and reads
-// exactly as the flat Delta it holds, across chunk seams too. Long random lists (hundreds of
-// operations, so many chunks) from a fixed seed; BREVADINE_PROPERTY_SEED=<seed> explores others.
+// exactly as the flat Delta it holds, across chunk seams too, and every version stays as it was
+// made while later ones share its chunks. Long random lists (hundreds to thousands of operations,
+// so many chunks) from a fixed seed; BREVADINE_PROPERTY_SEED=<seed> explores others.
 #include "richtext_test_support.h"
 #include "seeded_random.h"
 
@@ -9,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace richtext_test {
 namespace {
@@ -27,10 +30,9 @@ AttributeMap randomAttributes(Random &random, bool allowNull)
 }
 
 // Alternating attributes keep neighbours from merging: a few hundred operations, many chunks.
-Delta randomDocument(Random &random)
+Delta randomDocument(Random &random, qsizetype operations)
 {
     Delta document;
-    const qsizetype operations = 100 + random.below(400);
     while (document.size() < operations) {
         if (random.percent(10))
             document.insert(block_embed::image(QStringLiteral("p.png")), randomAttributes(random, false));
@@ -64,7 +66,7 @@ TEST(OperationChunksLaws, ComposeInvertAndReadAsTheFlatList)
     int failures = 0;
     for (int i = 0; i < kCases && failures < 5; ++i) {
         Random random(seed, i);
-        const Delta flat = randomDocument(random);
+        const Delta flat = randomDocument(random, 100 + random.below(400));
         const OperationChunks chunks(flat);
         const Delta change = randomChange(random, flat.length());
         const auto report = [&](const char *law) {
@@ -102,6 +104,42 @@ TEST(OperationChunksLaws, ComposeInvertAndReadAsTheFlatList)
                 break;
             }
         }
+    }
+}
+
+// Typing through a long list: each version composes from the one before, and the versions kept
+// aside (as a change's "before" and the history keep them) still hold what they held.
+TEST(OperationChunksLaws, EveryVersionStaysWholeWhileLaterOnesShareIt)
+{
+    const std::uint64_t seed = propertySeed(kDefaultSeed);
+    for (int i = 0; i < 4; ++i) {
+        Random random(seed, kCases + i);
+        std::vector<std::pair<OperationChunks, Delta>> kept;
+        OperationChunks chunks(randomDocument(random, 3'000 + random.below(2'000)));
+        Delta flat = chunks.toDelta();
+        for (int step = 0; step < 200; ++step) {
+            const Delta change = randomChange(random, flat.length());
+            ASSERT_EQ(chunks.invert(change), change.invert(flat)) << "seed " << seed << ", case " << i << ", step " << step;
+            if (step % 20 == 0)
+                kept.emplace_back(chunks, flat);
+            chunks = chunks.composed(change);
+            flat = flat.compose(change);
+            ASSERT_EQ(chunks.length(), flat.length()) << "seed " << seed << ", case " << i << ", step " << step;
+        }
+        EXPECT_EQ(chunks.toDelta(), flat) << "seed " << seed << ", case " << i;
+        for (const auto &[version, content] : kept)
+            EXPECT_EQ(version.toDelta(), content) << "an earlier version changed, seed " << seed << ", case " << i;
+        // Skipping far into the list lands where reading it span by span does.
+        const qsizetype target = random.below(flat.length());
+        OperationIterator mine(chunks);
+        DeltaIterator theirs(flat);
+        std::optional<Operation> last;
+        for (qsizetype left = target; left > 0;) {
+            last = theirs.next(left);
+            left -= last->length();
+        }
+        EXPECT_EQ(mine.skip(target), last) << "seed " << seed << ", case " << i << ", skip to " << target;
+        EXPECT_EQ(mine.next(), theirs.next()) << "seed " << seed << ", case " << i << ", after a skip to " << target;
     }
 }
 

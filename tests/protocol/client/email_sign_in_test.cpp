@@ -4,9 +4,7 @@
 #include "protocol/auth/session_manager.h"
 #include "protocol/client/client.h"
 #include "tests/protocol/client/async_support.h"
-#include "tests/protocol/client/manual_clock.h"
-#include "tests/protocol/client/memory_session_store.h"
-#include "tests/protocol/client/test_http_server.h"
+#include "tests/protocol/client/session_fixture.h"
 #include "tests/support/qt_printers.h"
 
 namespace brevadine::protocol::testing {
@@ -15,7 +13,7 @@ namespace {
 const QString kEmailPath = QStringLiteral("/emailIdp");
 const QByteArray kRequestId = "\"0f0e0d0c-0b0a-4908-8706-050403020100\"";
 
-class EmailFlows : public ::testing::Test
+class EmailFlows : public SessionFixture
 {
 public:
     static QByteArray sessionBody(const char *token)
@@ -27,8 +25,6 @@ public:
     }
 
 protected:
-    void SetUp() override { sessions.attach(client); }
-
     std::vector<std::string> bodies() const
     {
         std::vector<std::string> found;
@@ -37,11 +33,6 @@ protected:
         return found;
     }
 
-    TestHttpServer server;
-    ManualClock clock;
-    Client client{server.baseUrl(), clock};
-    MemorySessionStore store;
-    SessionManager sessions{store, clock};
     EmailSignIn flow{client, sessions};
 };
 

@@ -3,10 +3,8 @@
 #include "protocol/auth/session_manager.h"
 #include "protocol/client/client.h"
 #include "tests/protocol/client/async_support.h"
-#include "tests/protocol/client/manual_clock.h"
-#include "tests/protocol/client/memory_session_store.h"
+#include "tests/protocol/client/session_fixture.h"
 #include "tests/protocol/client/silent_session_store.h"
-#include "tests/protocol/client/test_http_server.h"
 #include "tests/support/qt_printers.h"
 
 namespace brevadine::protocol::testing {
@@ -18,11 +16,9 @@ const QString kRefreshPath = QStringLiteral("/jwtRefresh");
 const QString kStatusPath = QStringLiteral("/auth_core.status");
 const QByteArray kRefusal = R"({"className":"auth_core.RefreshTokenExpiredException","data":{}})";
 
-class Sessions : public ::testing::Test
+class Sessions : public SessionFixture
 {
 protected:
-    void SetUp() override { sessions.attach(client); }
-
     AuthSuccess session(const QString &token, std::optional<qint64> expiresInSeconds,
                         std::optional<QString> refreshToken = QStringLiteral("refresh-1"))
     {
@@ -44,12 +40,6 @@ protected:
             found.push_back(request.path);
         return found;
     }
-
-    TestHttpServer server;
-    ManualClock clock;
-    Client client{server.baseUrl(), clock};
-    MemorySessionStore store;
-    SessionManager sessions{store, clock};
 };
 
 TEST_F(Sessions, GivesTheBearerHeaderWithoutRenewingATokenThatLasts)
