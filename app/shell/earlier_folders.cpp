@@ -17,10 +17,10 @@ Q_LOGGING_CATEGORY(logFolders, "brevadine.folders")
 
 QString earlierSupportFolder(const QString &current)
 {
-    QDir base(current);
-    if (!base.cdUp() || !base.cdUp())   // up from "Brevadine Studio", then from "Brevadine"
-        return {};
-    return base.filePath(QFileInfo(current).fileName());
+    // Up from "Brevadine Studio", then from "Brevadine"; the folders need not exist yet.
+    const QFileInfo folder(current);
+    const QString base = QFileInfo(folder.absolutePath()).absolutePath();
+    return QDir(base).filePath(folder.fileName());
 }
 
 bool adoptEarlierSupportFolder(const QString &earlier, const QString &current)
