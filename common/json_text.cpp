@@ -1,9 +1,13 @@
-// common/json_text.cpp: iterative JSON writer and a depth-checking front for nlohmann's parser.
+// common/json_text.cpp: iterative JSON writer, and a reader that checks the depth, then reads
+// with simdjson and leaves to nlohmann's parser whatever simdjson does not take.
 #include "common/json_text.h"
 
 #include "common/number_text.h"
 
+#include <simdjson.h>
+
 #include <charconv>
+#include <optional>
 #include <vector>
 
 namespace brevadine::common {
@@ -64,20 +68,31 @@ Utf8Sequence utf8SequenceAt(std::string_view text, size_t start)
 void appendString(std::string &out, std::string_view text)
 {
     out += '"';
+    // Bytes that stand as they are go out in runs, not one by one.
+    size_t runStart = 0;
     size_t i = 0;
+    const auto endRun = [&] { out.append(text.data() + runStart, i - runStart); };
     while (i < text.size())
     {
         const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c < 0x80 && c != '"' && c != '\\')
+        {
+            ++i;
+            continue;
+        }
         if (c >= 0x80)
         {
             const Utf8Sequence sequence = utf8SequenceAt(text, i);
-            if (sequence.valid)
-                out.append(text.substr(i, sequence.length));
-            else
+            if (!sequence.valid)
+            {
+                endRun();
                 out += kReplacementCharacter;
+                runStart = i + sequence.length;
+            }
             i += sequence.length;
             continue;
         }
+        endRun();
         switch (c)
         {
         case '"': out += "\\\""; break;
@@ -88,17 +103,14 @@ void appendString(std::string &out, std::string_view text)
         case '\r': out += "\\r"; break;
         case '\t': out += "\\t"; break;
         default:
-            if (c < 0x20)
-            {
-                out += "\\u00";
-                out += kHexDigits[c >> 4];
-                out += kHexDigits[c & 0xF];
-            }
-            else
-                out += static_cast<char>(c);
+            out += "\\u00";
+            out += kHexDigits[c >> 4];
+            out += kHexDigits[c & 0xF];
         }
         ++i;
+        runStart = i;
     }
+    endRun();
     out += '"';
 }
 
@@ -134,12 +146,19 @@ struct Frame
     bool first;
 };
 
+bool isNumberByte(char c)
+{
+    return (c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E';
+}
+
 // Scans bytes only: brackets inside strings do not count, and a backslash in a string hides
-// the byte after it, so an escaped quote does not end the string.
-void checkDepth(std::string_view text, int maxDepth)
+// the byte after it, so an escaped quote does not end the string. Tells whether the text holds
+// the integer -0, which nlohmann keeps signed and simdjson cannot tell from 0.
+bool checkDepthAndFindNegativeZero(std::string_view text, int maxDepth)
 {
     int depth = 0;
     bool inString = false;
+    bool negativeZero = false;
     for (size_t i = 0; i < text.size(); ++i)
     {
         const char c = text[i];
@@ -161,13 +180,72 @@ void checkDepth(std::string_view text, int maxDepth)
             break;
         case ']':
         case '}':
-            // Unbalanced closers are nlohmann's to report.
+            // Unbalanced closers are the parser's to report.
             if (depth > 0)
                 --depth;
+            break;
+        case '-':
+            if (i + 1 < text.size() && text[i + 1] == '0' && (i + 2 == text.size() || !isNumberByte(text[i + 2])))
+                negativeZero = true;
             break;
         default: break;
         }
     }
+    return negativeZero;
+}
+
+// Integers take nlohmann's kinds: unsigned when not negative, signed otherwise. A repeated key
+// keeps its first place and takes the last value, as nlohmann's reader has it. The depth was
+// checked before, so the recursion is bounded.
+Json valueOf(simdjson::dom::element element)
+{
+    using Type = simdjson::dom::element_type;
+    switch (element.type())
+    {
+    case Type::ARRAY:
+    {
+        const simdjson::dom::array items = element.get_array().value_unsafe();
+        Json array = Json::array();
+        auto &values = array.get_ref<Json::array_t &>();
+        values.reserve(items.size());
+        for (const simdjson::dom::element item : items)
+            values.push_back(valueOf(item));
+        return array;
+    }
+    case Type::OBJECT:
+    {
+        const simdjson::dom::object fields = element.get_object().value_unsafe();
+        Json object = Json::object();
+        auto &entries = object.get_ref<Json::object_t &>();
+        entries.reserve(fields.size());
+        for (const simdjson::dom::key_value_pair field : fields)
+            entries.emplace(field.key, nullptr).first->second = valueOf(field.value);
+        return object;
+    }
+    case Type::INT64:
+    {
+        const std::int64_t value = element.get_int64().value_unsafe();
+        return value >= 0 ? Json(std::uint64_t(value)) : Json(value);
+    }
+    case Type::UINT64: return Json(element.get_uint64().value_unsafe());
+    case Type::DOUBLE: return Json(element.get_double().value_unsafe());
+    case Type::STRING: return Json(std::string(element.get_string().value_unsafe()));
+    case Type::BOOL: return Json(element.get_bool().value_unsafe());
+    case Type::NULL_VALUE: break;
+    }
+    return Json();
+}
+
+// simdjson reads several times faster than nlohmann. It refuses integers beyond 64 bits, a
+// leading byte-order mark and bytes after a NUL, all of which nlohmann reads; those and every
+// error go to nlohmann, so values and error texts stay nlohmann's.
+std::optional<Json> readQuickly(std::string_view text)
+{
+    simdjson::dom::parser parser;
+    simdjson::dom::element root;
+    if (parser.parse(text.data(), text.size()).get(root) != simdjson::SUCCESS)
+        return std::nullopt;
+    return valueOf(root);
 }
 
 } // namespace
@@ -223,7 +301,11 @@ std::string writeJson(const Json &value)
 
 Json parseJson(std::string_view text, int maxDepth)
 {
-    checkDepth(text, maxDepth);
+    if (!checkDepthAndFindNegativeZero(text, maxDepth))
+    {
+        if (std::optional<Json> value = readQuickly(text))
+            return std::move(*value);
+    }
     try
     {
         return Json::parse(text.begin(), text.end());

@@ -3,6 +3,8 @@
 // realNumberText makes them, and invalid UTF-8 must never reach a file.
 #pragma once
 
+#include "common/json_object.h"
+
 #include <nlohmann/json.hpp>
 
 #include <QByteArray>
@@ -14,7 +16,8 @@
 namespace brevadine::common {
 
 // Ordered: documents keep the key order they were written in; it also tells integers from doubles.
-using Json = nlohmann::ordered_json;
+// A key written twice keeps its first place and takes its last value.
+using Json = nlohmann::basic_json<JsonObject>;
 
 // Deep enough for any document we write, shallow enough that a hostile text is refused early.
 constexpr int kMaxJsonDepth = 512;
@@ -30,8 +33,8 @@ public:
 // (binary, discarded). Iterative, so any depth that fits in memory is written.
 [[nodiscard]] std::string writeJson(const Json &value);
 
-// Refuses texts nested deeper than maxDepth before nlohmann sees them; throws JsonTextError
-// for that and for every syntax error.
+// Refuses texts nested deeper than maxDepth before any parser sees them; throws JsonTextError
+// for that and for every syntax error. Reads what nlohmann's parser reads, to the same values.
 [[nodiscard]] Json parseJson(std::string_view text, int maxDepth = kMaxJsonDepth);
 
 [[nodiscard]] inline Json parseJson(const QByteArray &text, int maxDepth = kMaxJsonDepth)

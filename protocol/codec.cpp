@@ -36,7 +36,15 @@ QString toQString(const Json &json)
 
 Json toJsonString(const QString &text)
 {
-    return Json(text.toStdString());
+    // Nearly every text on the wire is ASCII, which needs no UTF-8 encoder.
+    std::string bytes(size_t(text.size()), '\0');
+    const QChar *units = text.constData();
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (units[i].unicode() >= 0x80)
+            return Json(text.toStdString());
+        bytes[i] = char(units[i].unicode());
+    }
+    return Json(std::move(bytes));
 }
 
 QString Codec<QString>::read(const Json &json)
@@ -99,7 +107,7 @@ Uuid Codec<Uuid>::read(const Json &json)
 
 Json Codec<Uuid>::write(const Uuid &value)
 {
-    return toJsonString(value.toString());
+    return Json(value.toUtf8());
 }
 
 Timestamp Codec<Timestamp>::read(const Json &json)
@@ -116,7 +124,7 @@ Timestamp Codec<Timestamp>::read(const Json &json)
 
 Json Codec<Timestamp>::write(const Timestamp &value)
 {
-    return toJsonString(value.toIsoString());
+    return Json(value.toIsoUtf8());
 }
 
 namespace {
@@ -164,7 +172,7 @@ Json Codec<StringMap>::write(const StringMap &map)
     auto &entries = object.get_ref<Json::object_t &>();
     entries.reserve(size_t(map.size()));
     for (const auto &[key, value] : map)
-        entries.emplace_back(key.toStdString(), toJsonString(value));
+        entries.append(key.toStdString(), toJsonString(value));
     return object;
 }
 

@@ -21,16 +21,14 @@ FieldReader::FieldReader(const Json &json, std::string_view className)
 
 const Json *FieldReader::find(std::string_view key)
 {
-    const size_t count = m_object.size();
-    for (size_t step = 0; step < count; ++step) {
-        const size_t index = (m_cursor + step) % count;
-        const auto &entry = *(m_object.begin() + std::ptrdiff_t(index));
-        if (entry.first == key) {
-            m_cursor = index + 1;
-            return entry.second.is_null() ? nullptr : &entry.second;
-        }
+    auto entry = m_object.begin() + std::ptrdiff_t(m_cursor);
+    if (m_cursor >= m_object.size() || entry->first != key) {
+        entry = m_object.find(key);   // hashed in a large object, so a hostile one costs no more
+        if (entry == m_object.end())
+            return nullptr;
     }
-    return nullptr;
+    m_cursor = size_t(entry - m_object.begin()) + 1;
+    return entry->second.is_null() ? nullptr : &entry->second;
 }
 
 void FieldReader::throwMissing(std::string_view key) const
@@ -46,7 +44,7 @@ FieldWriter::FieldWriter(std::string_view modulePrefix, std::string_view classNa
     m_object->reserve(fieldCount + 1);   // entries hold const keys: a reallocation would copy them all
     std::string name(modulePrefix);
     name += className;
-    m_object->emplace_back("__className__", std::move(name));
+    m_object->append("__className__", std::move(name));
 }
 
 QString recordText(const Json &json)

@@ -78,7 +78,7 @@ public:
 
     template<typename T> void write(std::string_view key, const T &value)
     {
-        m_object->emplace_back(std::string(key), Codec<T>::write(value));
+        m_object->append(std::string(key), Codec<T>::write(value));
     }
     template<typename T> void writeOptional(std::string_view key, const std::optional<T> &value)
     {
@@ -93,7 +93,7 @@ public:
     template<typename T> void writeRecord(std::string_view key, const Indirect<T> &value)
     {
         // A required nested record that was never set is written as null rather than crash.
-        m_object->emplace_back(std::string(key), value ? Codec<T>::write(*value) : Json());
+        m_object->append(std::string(key), value ? Codec<T>::write(*value) : Json());
     }
 
     [[nodiscard]] Json take() { return std::move(m_json); }

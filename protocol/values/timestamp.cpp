@@ -70,7 +70,8 @@ static_assert(daysFromCivil(1970, 1, 1) == 0);
 static_assert(daysFromCivil(2000, 3, 1) == 11'017);
 static_assert(civilFromDays(-1).year == 1969 && civilFromDays(-1).day == 31);
 
-void appendDigits(QString &out, qint64 value, int width)
+// Right-aligned in width digits, zeros before.
+char *writeDigits(char *out, qint64 value, int width)
 {
     char digits[20];
     int count = 0;
@@ -79,12 +80,68 @@ void appendDigits(QString &out, qint64 value, int width)
         value /= 10;
     } while (value > 0);
     for (int i = count; i < width; ++i)
-        out += QLatin1Char('0');
+        *out++ = '0';
     while (count > 0)
-        out += QLatin1Char(digits[--count]);
+        *out++ = digits[--count];
+    return out;
 }
 
-// The pattern has already checked the text: ASCII digits, perhaps after a sign.
+// The longest text: a sign, six digits of year and "-MM-DDThh:mm:ss.ssssssZ".
+constexpr size_t kIsoTextCapacity = 32;
+
+// Writes the ISO text of an instant into out; returns where it ends.
+char *writeIsoText(qint64 microseconds, char *out)
+{
+    // Split by remainder: days * kMicrosecondsPerDay overflows for the earliest qint64 values.
+    qint64 days = microseconds / kMicrosecondsPerDay;
+    qint64 microsecondOfDay = microseconds % kMicrosecondsPerDay;
+    if (microsecondOfDay < 0) {
+        microsecondOfDay += kMicrosecondsPerDay;
+        --days;
+    }
+    const CivilDate date = civilFromDays(days);
+
+    const bool shortYear = date.year >= -9999 && date.year <= 9999;
+    if (date.year < 0)
+        *out++ = '-';
+    else if (!shortYear)
+        *out++ = '+';
+    out = writeDigits(out, date.year < 0 ? -date.year : date.year, shortYear ? 4 : 6);
+    *out++ = '-';
+    out = writeDigits(out, date.month, 2);
+    *out++ = '-';
+    out = writeDigits(out, date.day, 2);
+    *out++ = 'T';
+    out = writeDigits(out, microsecondOfDay / 3'600'000'000, 2);
+    *out++ = ':';
+    out = writeDigits(out, microsecondOfDay / 60'000'000 % 60, 2);
+    *out++ = ':';
+    out = writeDigits(out, microsecondOfDay / 1'000'000 % 60, 2);
+    *out++ = '.';
+    out = writeDigits(out, microsecondOfDay / 1000 % 1000, 3);
+    if (const qint64 submillisecond = microsecondOfDay % 1000; submillisecond != 0)
+        out = writeDigits(out, submillisecond, 3);
+    *out++ = 'Z';
+    return out;
+}
+
+// The fields of an accepted text, not yet checked for range.
+struct IsoFields
+{
+    qint64 year = 0;
+    int month = 0;
+    int day = 0;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    int fraction = 0;          // microseconds
+    bool hasZone = false;      // without one the text is local time
+    int zoneSign = 0;          // +1 or -1 for an offset, 0 for Z
+    int zoneHours = 0;
+    int zoneMinutes = 0;
+};
+
+// The text was checked before: ASCII digits, perhaps after a sign.
 int digitsValue(QStringView digits)
 {
     int value = 0;
@@ -93,6 +150,79 @@ int digitsValue(QStringView digits)
             value = value * 10 + (c.unicode() - u'0');
     }
     return value;
+}
+
+// Microseconds are the finest the wire holds: further digits are dropped, fewer padded.
+int fractionValue(QStringView digits)
+{
+    const QStringView kept = digits.left(6);
+    int fraction = digitsValue(kept);
+    for (qsizetype i = kept.size(); i < 6; ++i)
+        fraction *= 10;
+    return fraction;
+}
+
+// The text toIsoString writes for years 0 to 9999 ("2024-01-02T03:04:05.123Z", or six digits
+// of fraction), read without the pattern: nearly every timestamp on the wire has this form, and
+// the pattern reads it to the same fields.
+bool readWrittenForm(QStringView text, IsoFields &fields)
+{
+    if (text.size() != 24 && text.size() != 27)
+        return false;
+    const qsizetype zoneAt = text.size() - 1;
+    for (qsizetype i = 0; i < zoneAt; ++i) {
+        const char16_t c = text[i].unicode();
+        switch (i) {
+        case 4:
+        case 7: if (c != u'-') return false; break;
+        case 10: if (c != u'T') return false; break;
+        case 13:
+        case 16: if (c != u':') return false; break;
+        case 19: if (c != u'.') return false; break;
+        default: if (c < u'0' || c > u'9') return false;
+        }
+    }
+    if (text[zoneAt] != u'Z')
+        return false;
+    fields.year = digitsValue(text.mid(0, 4));
+    fields.month = digitsValue(text.mid(5, 2));
+    fields.day = digitsValue(text.mid(8, 2));
+    fields.hour = digitsValue(text.mid(11, 2));
+    fields.minute = digitsValue(text.mid(14, 2));
+    fields.second = digitsValue(text.mid(17, 2));
+    fields.fraction = fractionValue(text.mid(20, zoneAt - 20));
+    fields.hasZone = true;
+    return true;
+}
+
+// Every accepted form: basic or extended, any fraction, Z, an offset or local time.
+bool readAnyForm(QStringView text, IsoFields &fields)
+{
+    // Groups: 1 year, 2 month, 3 day, 4 hour, 5 minute, 6 second, 7 fraction,
+    // 8 zone, 9 zone sign, 10 zone hours, 11 zone minutes.
+    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(QStringLiteral(
+        "([+-]?[0-9]{4,6})-?([0-9]{2})-?([0-9]{2})"
+        "(?:[T ]([0-9]{2})(?::?([0-9]{2})(?::?([0-9]{2})(?:[.,]([0-9]+))?)?)?"
+        "( ?[zZ]| ?([+-])([0-9]{2})(?::?([0-9]{2}))?)?)?")));
+
+    const QRegularExpressionMatch match = pattern.match(text);
+    if (!match.hasMatch())
+        return false;
+    const QStringView yearText = match.capturedView(1);
+    fields.year = yearText.startsWith(u'-') ? -digitsValue(yearText) : digitsValue(yearText);
+    fields.month = digitsValue(match.capturedView(2));
+    fields.day = digitsValue(match.capturedView(3));
+    fields.hour = digitsValue(match.capturedView(4));
+    fields.minute = digitsValue(match.capturedView(5));
+    fields.second = digitsValue(match.capturedView(6));
+    fields.fraction = fractionValue(match.capturedView(7));
+    fields.hasZone = match.hasCaptured(8);
+    if (match.hasCaptured(9)) {
+        fields.zoneSign = match.capturedView(9) == u"-" ? -1 : 1;
+        fields.zoneHours = digitsValue(match.capturedView(10));
+        fields.zoneMinutes = digitsValue(match.capturedView(11));
+    }
+    return true;
 }
 
 [[noreturn]] void throwInvalid(QStringView text)
@@ -141,31 +271,12 @@ Timestamp Timestamp::now()
 
 Timestamp Timestamp::parse(QStringView text)
 {
-    // Groups: 1 year, 2 month, 3 day, 4 hour, 5 minute, 6 second, 7 fraction,
-    // 8 zone, 9 zone sign, 10 zone hours, 11 zone minutes.
-    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(QStringLiteral(
-        "([+-]?[0-9]{4,6})-?([0-9]{2})-?([0-9]{2})"
-        "(?:[T ]([0-9]{2})(?::?([0-9]{2})(?::?([0-9]{2})(?:[.,]([0-9]+))?)?)?"
-        "( ?[zZ]| ?([+-])([0-9]{2})(?::?([0-9]{2}))?)?)?")));
-
-    const QRegularExpressionMatch match = pattern.match(text);
-    if (!match.hasMatch())
+    IsoFields fields;
+    if (!readWrittenForm(text, fields) && !readAnyForm(text, fields))
         throwInvalid(text);
 
-    const QStringView yearText = match.capturedView(1);
-    const qint64 year = yearText.startsWith(u'-') ? -digitsValue(yearText) : digitsValue(yearText);
-    const int month = digitsValue(match.capturedView(2));
-    const int day = digitsValue(match.capturedView(3));
-    int hour = digitsValue(match.capturedView(4));
-    const int minute = digitsValue(match.capturedView(5));
-    const int second = digitsValue(match.capturedView(6));
-
-    // Microseconds are the finest the wire holds: further digits are dropped, fewer padded.
-    const QStringView fractionText = match.capturedView(7).left(6);
-    int fraction = digitsValue(fractionText);
-    for (qsizetype i = fractionText.size(); i < 6; ++i)
-        fraction *= 10;
-
+    const auto &[year, month, day, hourField, minute, second, fraction, hasZone, zoneSign, zoneHours, zoneMinutes] = fields;
+    int hour = hourField;
     if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month) || minute > 59
         || second > 59)
         throwInvalid(text);
@@ -181,14 +292,12 @@ Timestamp Timestamp::parse(QStringView text)
     const qint64 submillisecond = fraction % 1000;
     qint64 ms = days * kMillisecondsPerDay + millisecondOfDay;
 
-    if (match.hasCaptured(8)) {
-        if (match.hasCaptured(9)) {
-            const int zoneHours = digitsValue(match.capturedView(10));
-            const int zoneMinutes = digitsValue(match.capturedView(11));
+    if (hasZone) {
+        if (zoneSign != 0) {
             if (zoneHours > 23 || zoneMinutes > 59)
                 throwInvalid(text);
             const qint64 offset = (zoneHours * 60 + zoneMinutes) * 60'000;
-            ms += match.capturedView(9) == u"-" ? offset : -offset;
+            ms += zoneSign < 0 ? offset : -offset;
         }
     } else if (ms >= -kMaxMilliseconds - kLocalMarginMilliseconds
                && ms <= kMaxMilliseconds + kLocalMarginMilliseconds) {
@@ -213,39 +322,16 @@ QDateTime Timestamp::toDateTime() const
 
 QString Timestamp::toIsoString() const
 {
-    // Split by remainder: days * kMicrosecondsPerDay overflows for the earliest qint64 values.
-    qint64 days = m_microseconds / kMicrosecondsPerDay;
-    qint64 microsecondOfDay = m_microseconds % kMicrosecondsPerDay;
-    if (microsecondOfDay < 0) {
-        microsecondOfDay += kMicrosecondsPerDay;
-        --days;
-    }
-    const CivilDate date = civilFromDays(days);
+    char text[kIsoTextCapacity];
+    const char *end = writeIsoText(m_microseconds, text);
+    return QString::fromLatin1(text, qsizetype(end - text));
+}
 
-    QString out;
-    out.reserve(30);
-    const bool shortYear = date.year >= -9999 && date.year <= 9999;
-    if (date.year < 0)
-        out += QLatin1Char('-');
-    else if (!shortYear)
-        out += QLatin1Char('+');
-    appendDigits(out, date.year < 0 ? -date.year : date.year, shortYear ? 4 : 6);
-    out += QLatin1Char('-');
-    appendDigits(out, date.month, 2);
-    out += QLatin1Char('-');
-    appendDigits(out, date.day, 2);
-    out += QLatin1Char('T');
-    appendDigits(out, microsecondOfDay / 3'600'000'000, 2);
-    out += QLatin1Char(':');
-    appendDigits(out, microsecondOfDay / 60'000'000 % 60, 2);
-    out += QLatin1Char(':');
-    appendDigits(out, microsecondOfDay / 1'000'000 % 60, 2);
-    out += QLatin1Char('.');
-    appendDigits(out, microsecondOfDay / 1000 % 1000, 3);
-    if (const qint64 submillisecond = microsecondOfDay % 1000; submillisecond != 0)
-        appendDigits(out, submillisecond, 3);
-    out += QLatin1Char('Z');
-    return out;
+std::string Timestamp::toIsoUtf8() const
+{
+    char text[kIsoTextCapacity];
+    const char *end = writeIsoText(m_microseconds, text);
+    return std::string(text, size_t(end - text));
 }
 
 } // namespace brevadine::protocol

@@ -8,6 +8,7 @@
 #include <QStringView>
 
 #include <compare>
+#include <string>
 
 namespace brevadine::protocol {
 
@@ -30,6 +31,7 @@ public:
     [[nodiscard]] qint64 millisecondsSinceEpoch() const;    // rounds towards the past
     [[nodiscard]] QDateTime toDateTime() const;             // UTC, millisecond precision
     [[nodiscard]] QString toIsoString() const;              // YYYY-MM-DDThh:mm:ss.sss[sss]Z
+    [[nodiscard]] std::string toIsoUtf8() const;            // the same text, as JSON holds it
 
     friend constexpr auto operator<=>(const Timestamp &, const Timestamp &) = default;
 

@@ -94,6 +94,22 @@ QString Uuid::toString() const
     return m_uuid.toString(QUuid::WithoutBraces);
 }
 
+std::string Uuid::toUtf8() const
+{
+    constexpr char kHexDigits[] = "0123456789abcdef";
+    const QByteArray bytes = m_uuid.toRfc4122();
+    std::string text;
+    text.reserve(36);
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10)
+            text += '-';
+        const auto byte = uchar(bytes[i]);
+        text += kHexDigits[byte >> 4];
+        text += kHexDigits[byte & 0xF];
+    }
+    return text;
+}
+
 std::strong_ordering operator<=>(const Uuid &a, const Uuid &b)
 {
     const QByteArray left = a.m_uuid.toRfc4122();

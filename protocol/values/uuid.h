@@ -5,6 +5,7 @@
 #include <QUuid>
 
 #include <compare>
+#include <string>
 
 namespace brevadine::protocol {
 
@@ -19,6 +20,7 @@ public:
     static bool isValidText(QStringView text);
 
     [[nodiscard]] QString toString() const;            // 36 characters, lower case
+    [[nodiscard]] std::string toUtf8() const;          // the same text, as JSON holds it
     [[nodiscard]] const QUuid &toQUuid() const { return m_uuid; }
     [[nodiscard]] bool isNil() const { return m_uuid.isNull(); }
 

@@ -1,6 +1,6 @@
 // richtext/controller/text_selection.h: the selection of an editor: base (where it was started) and
-// extent (where the caret is), in document offsets. A drag selection also remembers where the drag
-// began, and a selection derived from it stays one.
+// extent (where the caret is), in document offsets. A drag selection, made while a selection handle
+// is dragged, also remembers which handle that is, and a selection derived from it stays one.
 #pragma once
 
 #include <QtGlobal>
@@ -19,10 +19,13 @@ public:
     constexpr TextSelection(qsizetype base, qsizetype extent, TextAffinity affinity = TextAffinity::Downstream, bool directional = false)
         : m_base(base), m_extent(extent), m_affinity(affinity), m_directional(directional) {}
     static constexpr TextSelection collapsed(qsizetype offset) { return TextSelection(offset, offset); }
-    static constexpr TextSelection drag(qsizetype base, qsizetype extent, qsizetype dragStart)
+    // first: true while the start handle is dragged, false for the end handle, none when unknown.
+    static constexpr TextSelection drag(qsizetype base, qsizetype extent, std::optional<bool> first,
+                                        TextAffinity affinity = TextAffinity::Downstream)
     {
-        TextSelection selection(base, extent);
-        selection.m_dragStart = dragStart;
+        TextSelection selection(base, extent, affinity);
+        selection.m_drag = true;
+        selection.m_first = first;
         return selection;
     }
 
@@ -33,14 +36,22 @@ public:
     [[nodiscard]] constexpr bool isCollapsed() const { return m_base == m_extent; }
     [[nodiscard]] constexpr TextAffinity affinity() const { return m_affinity; }
     [[nodiscard]] constexpr bool isDirectional() const { return m_directional; }
-    [[nodiscard]] constexpr std::optional<qsizetype> dragStart() const { return m_dragStart; }
+    [[nodiscard]] constexpr bool isDrag() const { return m_drag; }
+    [[nodiscard]] constexpr std::optional<bool> first() const { return m_first; }
 
-    // New offsets; affinity, direction and a drag's start stay.
+    // New offsets; affinity, direction and a drag's handle stay.
     [[nodiscard]] constexpr TextSelection withOffsets(qsizetype base, qsizetype extent) const
     {
         TextSelection selection = *this;
         selection.m_base = base;
         selection.m_extent = extent;
+        return selection;
+    }
+
+    [[nodiscard]] constexpr TextSelection copyWith(qsizetype base, qsizetype extent, TextAffinity affinity) const
+    {
+        TextSelection selection = withOffsets(base, extent);
+        selection.m_affinity = affinity;
         return selection;
     }
 
@@ -51,7 +62,8 @@ private:
     qsizetype m_extent = 0;
     TextAffinity m_affinity = TextAffinity::Downstream;
     bool m_directional = false;
-    std::optional<qsizetype> m_dragStart;
+    bool m_drag = false;
+    std::optional<bool> m_first;
 };
 
 } // namespace brevadine::richtext

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <random>
 #include <stdexcept>
@@ -379,5 +380,171 @@ INSTANTIATE_TEST_SUITE_P(
         SyntaxCase{"RawLineBreakInString", "\"a\nb\""},
         SyntaxCase{"InvalidUtf8InString", "\"\xFF\""}),
     [](const testing::TestParamInfo<SyntaxCase> &info) { return std::string(info.param.name); });
+
+// --- reader: what nlohmann's parser reads, to the same values, and its errors ---
+
+// Every value with its kind, so that 0 and 0u, or 1 and 1.0, are told apart.
+std::string described(const Json &value)
+{
+    std::string out = std::to_string(int(value.type())) + ':';
+    if (value.is_object())
+    {
+        for (const auto &[key, member] : value.items())
+            out += '"' + key + "\"=" + described(member) + ',';
+    }
+    else if (value.is_array())
+    {
+        for (const Json &member : value)
+            out += described(member) + ',';
+    }
+    else
+        out += value.dump();
+    return out + ';';
+}
+
+// The value as described, or the error's text.
+std::string outcome(const std::function<Json()> &read)
+{
+    try
+    {
+        return "value " + described(read());
+    }
+    catch (const std::exception &error)
+    {
+        return std::string("error ") + error.what();
+    }
+}
+
+std::string ours(std::string_view text, int maxDepth = kMaxJsonDepth)
+{
+    return outcome([&] { return parseJson(text, maxDepth); });
+}
+
+std::string nlohmanns(std::string_view text)
+{
+    return outcome([&] { return Json::parse(text.begin(), text.end()); });
+}
+
+struct ReadCase
+{
+    const char *name;
+    std::string text;
+};
+
+class ParseLikeNlohmannTest : public testing::TestWithParam<ReadCase>
+{
+};
+
+TEST_P(ParseLikeNlohmannTest, GivesTheSameValueOrError)
+{
+    EXPECT_EQ(ours(GetParam().text), nlohmanns(GetParam().text)) << testing::PrintToString(GetParam().text);
+}
+
+std::string manyKeysWithRepeats()
+{
+    std::string text = "{";
+    for (int i = 0; i < 40; ++i)
+        text += "\"k" + std::to_string(i % 30) + "\":" + std::to_string(i) + ',';
+    return text + "\"last\":true}";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ParseLikeNlohmannTest,
+    testing::Values(
+        ReadCase{"IntegerKinds", "[0,1,-1,9223372036854775807,9223372036854775808,-9223372036854775808,"
+                                 "18446744073709551615]"},
+        ReadCase{"NegativeZeroInteger", "[-0,0,-0.0,0.0,-0e1]"},
+        ReadCase{"NegativeZeroAlone", "-0"},
+        ReadCase{"NegativeZeroInString", R"(["-0","2024-01-02"])"},
+        ReadCase{"BeyondSixtyFourBits", "[18446744073709551616,-9223372036854775809,123456789012345678901234567890]"},
+        ReadCase{"Doubles", "[1e308,1e-400,-1e-400,2.2250738585072014e-308,4.9e-324,0.1,1E2,1e+2,1.5e-7]"},
+        ReadCase{"DoubleOverflow", "[1e400]"},
+        ReadCase{"ByteOrderMark", "\xEF\xBB\xBF{\"a\":1}"},
+        ReadCase{"BytesAfterNul", std::string("[1]\0tail", 9)},
+        ReadCase{"RepeatedKeys", R"({"a":1,"b":2,"a":{"c":3}})"},
+        ReadCase{"RepeatedKeysInALargeObject", manyKeysWithRepeats()},
+        ReadCase{"Escapes", R"(["\"\\\/\b\f\n\r\t\u0041\u00e9\u20ac\ud83d\ude00\u0000"])"},
+        ReadCase{"LoneHighSurrogate", R"(["\ud800"])"},
+        ReadCase{"LoneLowSurrogate", R"(["\udc00"])"},
+        ReadCase{"HighSurrogateThenLetter", R"(["\ud800\u0041"])"},
+        ReadCase{"BadEscape", R"(["\x41"])"},
+        ReadCase{"OverlongUtf8", "[\"\xC0\xAF\"]"},
+        ReadCase{"SurrogateInUtf8", "\"\xED\xA0\x80\""},
+        ReadCase{"ValidUtf8", "{\"caf\xC3\xA9\":\"\xF0\x9F\x98\x80\"}"},
+        ReadCase{"ControlInString", "\"a\x01\""},
+        ReadCase{"Whitespace", " \t\r\n[ 1 , { \"a\" : null } ]\r\n"},
+        ReadCase{"FormFeed", "\f[1]"},
+        ReadCase{"Literals", "[true,false,null]"},
+        ReadCase{"ShortLiteral", "tru"},
+        ReadCase{"LongLiteral", "nulll"},
+        ReadCase{"LeadingZero", "01"},
+        ReadCase{"BareDot", "[1.]"},
+        ReadCase{"PlusSign", "+1"},
+        ReadCase{"OpenExponent", "[1e+]"},
+        ReadCase{"Hex", "0x10"},
+        ReadCase{"NotANumber", "NaN"},
+        ReadCase{"TopLevelString", "\"text\""},
+        ReadCase{"OnlySpaces", "   "},
+        ReadCase{"TrailingComma", R"({"a":1,})"},
+        ReadCase{"NumberKey", "{1:2}"},
+        ReadCase{"EmptyContainers", R"({"a":{},"b":[],"c":[{}]})"}),
+    [](const testing::TestParamInfo<ReadCase> &info) { return std::string(info.param.name); });
+
+TEST(ParseLikeNlohmann, DeeperThanTheQuickReaderGoes)
+{
+    const std::string text = nestedArrays(3000);
+    EXPECT_EQ(ours(text, 5000), nlohmanns(text));
+}
+
+// Texts from JSON pieces and stray bytes: mostly broken, some valid, each read both ways.
+TEST(ParseLikeNlohmann, RandomTextsGiveTheSameValueOrError)
+{
+    const char *pieces[] = {"{", "}", "[", "]", ",", ":", "\"a\"", "\"b\"", "\"\\u00e9\"", "\"\\ud800\"", "0",
+                            "-0", "-", "1.5", "e", "E+", "7", "18446744073709551616", "true", "null", " ", "\n",
+                            "\xC3", "\xA9", "\"", "\\", "\x01"};
+    std::mt19937 generator(13);
+    for (int i = 0; i < 20000; ++i)
+    {
+        std::string text;
+        for (int length = 1 + int(generator() % 16); length > 0; --length)
+            text += pieces[generator() % std::size(pieces)];
+        ASSERT_EQ(ours(text), nlohmanns(text)) << testing::PrintToString(text);
+    }
+}
+
+TEST(ParseLikeNlohmann, RandomDocumentsReadBackAsWritten)
+{
+    std::mt19937 generator(14);
+    std::function<Json(int)> randomValue = [&](int depth) -> Json {
+        switch (generator() % (depth > 4 ? 6 : 8))
+        {
+        case 0: return Json(std::int64_t(generator()) - std::int64_t(generator()) * 4096);
+        case 1: return Json(std::uint64_t(generator()) << 32 | generator());
+        case 2: return Json(double(std::int32_t(generator())) / 64.0);
+        case 3: return Json(std::string(1 + generator() % 20, char('a' + generator() % 26)));
+        case 4: return Json(generator() % 2 == 0);
+        case 5: return Json();
+        case 6:
+        {
+            Json array = Json::array();
+            for (int n = int(generator() % 5); n > 0; --n)
+                array.push_back(randomValue(depth + 1));
+            return array;
+        }
+        default:
+        {
+            Json object = Json::object();
+            for (int n = int(generator() % 24); n > 0; --n)
+                object["key" + std::to_string(generator() % 30)] = randomValue(depth + 1);
+            return object;
+        }
+        }
+    };
+    for (int i = 0; i < 300; ++i)
+    {
+        const std::string text = writeJson(randomValue(0));
+        ASSERT_EQ(ours(text), nlohmanns(text)) << text;
+    }
+}
 
 } // namespace

@@ -124,9 +124,10 @@ TEST_F(RichControllerTest, SelectionStyleCarriesTheToggledStyle)
 TEST_F(RichControllerTest, SelectionPastTheEndIsClampedAndKeepsItsDrag)
 {
     auto c = controller(R"([{"insert":"ab\n"}])");
-    c->updateSelection(TextSelection::drag(1, 10, 1));
+    c->updateSelection(TextSelection::drag(1, 10, true));
     EXPECT_EQ(c->selection().extent(), 2);
-    EXPECT_EQ(c->selection().dragStart(), std::optional<qsizetype>(1));
+    EXPECT_TRUE(c->selection().isDrag());
+    EXPECT_EQ(c->selection().first(), std::optional<bool>(true));
 }
 
 struct IndentCase

@@ -87,6 +87,17 @@ TEST_P(BadInput, GetsItsStatusAndWritesNothing)
 const QByteArray kTooLarge = QByteArray(R"({"name":")") + QByteArray(9 * 1024 * 1024, 'a') + R"(","method":"x"})";
 const QByteArray kTooDeep = QByteArray(100, '[') + QByteArray(100, ']');
 
+// A request record of 300,000 keys, all but two unknown, and no name: read, and refused for the
+// name, in about the time of any other call.
+QByteArray manyKeysBody()
+{
+    QByteArray request = R"({"__className__":"NewProjectRequest","authorProfile":{"__className__":"AuthorProfile",)"
+                         R"("id":"00000000-0000-4000-8000-000000000000","authUserId":"00000000-0000-4000-8000-000000000000"})";
+    for (int key = 0; key < 300'000; ++key)
+        request += ",\"k" + QByteArray::number(key) + "\":" + QByteArray::number(key);
+    return R"({"req":)" + request + R"(},"method":"createProject"})";
+}
+
 INSTANTIATE_TEST_SUITE_P(Calls, BadInput, ::testing::Values(
     BadCall{"unknown_endpoint", "/nowhere", R"({"method":"createProject"})", BadCall::Token::Valid, 404, ""},
     BadCall{"unknown_method", "/projects", R"({"method":"dropEverything"})", BadCall::Token::Valid, 404, ""},
@@ -100,6 +111,8 @@ INSTANTIATE_TEST_SUITE_P(Calls, BadInput, ::testing::Values(
     BadCall{"missing_argument", "/projects", R"({"method":"renameBook"})", BadCall::Token::Valid, 400, nullptr},
     BadCall{"not_a_uuid", "/projects", R"({"sceneId":"scene-1","method":"deleteScene"})", BadCall::Token::Valid, 400, nullptr},
     BadCall{"too_large", "/projects", kTooLarge, BadCall::Token::Valid, 413, "The request body is larger"},
+    BadCall{"many_keys", "/projects", manyKeysBody(), BadCall::Token::Valid, 400,
+            "Argument req: Missing required field \"name\""},
     BadCall{"no_token", "/projects", createProjectBody(QStringLiteral("P")), BadCall::Token::None, 401, ""},
     BadCall{"forged_token", "/projects", createProjectBody(QStringLiteral("P")), BadCall::Token::Forged, 401, ""},
     BadCall{"another_authors_profile", "/projects", createProjectBody(QStringLiteral("P")), BadCall::Token::Valid, 403, ""},

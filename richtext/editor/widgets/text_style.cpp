@@ -1,0 +1,78 @@
+// richtext/editor/widgets/text_style.cpp
+#include "richtext/editor/widgets/text_style.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace brevadine::richtext {
+
+namespace {
+template <typename T>
+void take(std::optional<T> &into, const std::optional<T> &from)
+{
+    if (from)
+        into = from;
+}
+} // namespace
+
+TextStyle TextStyle::merge(const TextStyle &other) const
+{
+    TextStyle result = *this;
+    take(result.family, other.family);
+    take(result.size, other.size);
+    take(result.weight, other.weight);
+    take(result.italic, other.italic);
+    take(result.letterSpacing, other.letterSpacing);
+    take(result.height, other.height);
+    take(result.color, other.color);
+    take(result.backgroundColor, other.backgroundColor);
+    take(result.decoration, other.decoration);
+    take(result.decorationColor, other.decorationColor);
+    take(result.fontFeatures, other.fontFeatures);
+    return result;
+}
+
+double pointsForPixels(double size)
+{
+    // Without a screen (a headless tool) Qt lays text out at 96 dots per inch.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const double dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
+    return size * 72.0 / dpi;
+}
+
+QFont TextStyle::font() const
+{
+    QFont font;
+    if (family)
+        font.setFamilies({*family});
+    if (size && *size > 0)
+        font.setPointSizeF(pointsForPixels(*size));
+    if (weight)
+        font.setWeight(QFont::Weight(std::clamp(*weight, 1, 1000)));
+    if (italic)
+        font.setItalic(*italic);
+    if (letterSpacing)
+        font.setLetterSpacing(QFont::AbsoluteSpacing, *letterSpacing);
+    // Qt 6.4 has no per-font OpenType feature switch; the script runs that name features draw
+    // their glyphs scaled and shifted instead (text_line.cpp).
+    return font;
+}
+
+QTextCharFormat TextStyle::charFormat() const
+{
+    QTextCharFormat format;
+    format.setFont(font(), QTextCharFormat::FontPropertiesAll);
+    if (color)
+        format.setForeground(*color);
+    if (backgroundColor)
+        format.setBackground(*backgroundColor);
+    if (decoration) {
+        format.setFontUnderline(decoration->underline);
+        format.setFontStrikeOut(decoration->lineThrough);
+    }
+    if (decorationColor)
+        format.setUnderlineColor(*decorationColor);
+    return format;
+}
+
+} // namespace brevadine::richtext

@@ -1,0 +1,91 @@
+// tests/richtext/editor/editor_test_support.h: one document line laid out as the editor lays it out.
+#pragma once
+
+#include "richtext/document/document.h"
+#include "richtext/document/stored_format.h"
+#include "richtext/editor/widgets/text/editable_text_line.h"
+#include "richtext/editor/widgets/text/text_line.h"
+#include "tests/support/qt_printers.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+namespace editor_test {
+
+using namespace brevadine::richtext;
+
+namespace {
+template<typename Row>
+    requires requires(const Row &row) { row.name; }
+void PrintTo(const Row &row, std::ostream *out)
+{
+    *out << row.name;
+}
+} // namespace
+
+inline std::shared_ptr<const DefaultStyles> defaultStyles()
+{
+    StyleTheme theme;
+    theme.ambient.family = QStringLiteral("DejaVu Sans");
+    theme.ambient.color = Qt::black;
+    theme.primary = QColor(0x1565C0);
+    theme.secondary = QColor(0x00897B);
+    return std::make_shared<const DefaultStyles>(DefaultStyles::getInstance(theme));
+}
+
+inline Document documentOf(const char *deltaJson)
+{
+    return Document::fromDelta(deltaFromJson(brevadine::common::parseJson(deltaJson)));
+}
+
+inline const Line *lineAt(const Document &document, int index)
+{
+    const Line *line = document.queryChild(0).line;
+    for (int i = 0; i < index && line; ++i)
+        line = line->nextLine();
+    return line;
+}
+
+// A document, one of its lines as text line and editable line, laid out at a width.
+struct LaidOutLine
+{
+    explicit LaidOutLine(const char *deltaJson, double width = 400, int lineIndex = 0,
+                         std::function<void(TextLineConfig &)> configure = {})
+        : document(documentOf(deltaJson))
+    {
+        TextLineConfig config;
+        config.line = lineAt(document, lineIndex);
+        config.styles = defaultStyles();
+        if (configure)
+            configure(config);
+        text = std::make_unique<TextLine>(config, nullptr);
+        EditableTextLineConfig editableConfig;
+        editableConfig.line = config.line;
+        editableConfig.textDirection = config.textDirection;
+        editableConfig.selectionColor = QColor(0x40, 0x80, 0xff, 0x60);
+        editableConfig.inlineCodeStyle = *config.styles->inlineCode;
+        editable = std::make_unique<RenderEditableTextLine>(editableConfig);
+        editable->setBody(text->build());
+        editable->layout(width);
+    }
+    [[nodiscard]] const RenderParagraphProxy &body() const { return editable->body(); }
+
+    Document document;
+    std::unique_ptr<TextLine> text;
+    std::unique_ptr<RenderEditableTextLine> editable;
+};
+
+// Runs the event loop until done() holds or the time is up; whether it held.
+template <typename Predicate>
+bool waitFor(Predicate done, int timeoutMs = 2000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < timeoutMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return done();
+}
+
+} // namespace editor_test
