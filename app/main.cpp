@@ -1,6 +1,7 @@
 // app/main.cpp: the entry point of brevadine-studio.
 #include "app/shell/app_config.h"
 #include "app/shell/asset_paths.h"
+#include "app/shell/earlier_folders.h"
 #include "app/shell/main_app.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@ int main(int argc, char **argv)
     using namespace brevadine::app;
     QApplication application(argc, argv);
     MainApp::nameApplication();
+    adoptEarlierFolders();
     QApplication::setApplicationVersion(QStringLiteral(BREVADINE_VERSION));
     try {
         StartOptions options;

@@ -2,6 +2,8 @@
 // server on loopback. Run: build/bench/replay_bench. ReplayQueuedWrites/10000 reports the
 // entries replayed per second (items_per_second); each entry is one server call, and each
 // entry done is one small progress write, so the cost grows with the length of the queue.
+// DirectRenameCalls makes the same renames as plain calls (items_per_second: calls a second),
+// one at a time as the replay does, and several at once, whose commits the server groups.
 #include "app/local/cache_store.h"
 #include "app/local/clock_provider.h"
 #include "app/local/connectivity.h"
@@ -18,6 +20,8 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 #include <benchmark/benchmark.h>
 
@@ -117,6 +121,44 @@ void ReplayQueuedWrites(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * entries);
 }
 BENCHMARK(ReplayQueuedWrites)->Arg(1000)->Arg(10000)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+// Renames numbered first, first + step, ... below count, one after another.
+QCoro::Task<> renameInTurn(protocol::Client &client, protocol::Uuid sceneId, int first, int step, int count)
+{
+    for (int i = first; i < count; i += step)
+        co_await client.projects.renameScene(sceneId, QStringLiteral("Take %1").arg(i));
+}
+
+void DirectRenameCalls(benchmark::State &state)
+{
+    Peer peer;
+    const auto calls = static_cast<int>(state.range(0));
+    const auto inFlight = static_cast<int>(state.range(1));
+    for (auto _ : state) {
+        std::vector<std::shared_ptr<protocol::testing::Outcome<void>>> callers;
+        for (int first = 0; first < inFlight; ++first)
+            callers.push_back(protocol::testing::start(renameInTurn(*peer.client, peer.sceneId, first, inFlight, calls)));
+        const auto done = [&] { return std::ranges::all_of(callers, [](const auto &caller) { return caller->done; }); };
+        while (!done())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+
+        state.PauseTiming();
+        for (const auto &caller : callers) {
+            if (caller->error)
+                state.SkipWithError("a call failed");
+        }
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * calls);
+}
+BENCHMARK(DirectRenameCalls)
+    ->ArgNames({"calls", "in_flight"})
+    ->Args({10000, 1})
+    ->Args({10000, 6})
+    ->Args({10000, 16})
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 } // namespace
 

@@ -7,8 +7,6 @@
 #include "protocol/client/redaction.h"
 
 #include <QHostAddress>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPointer>
 #include <QStringDecoder>
 
@@ -45,12 +43,6 @@ QStringList secretsOf(const std::optional<QString> &header)
     return {*header, token};
 }
 
-// Everything below the HTTP layer: connecting, the socket, TLS, the proxy.
-bool isSocketFailure(QNetworkReply::NetworkError error)
-{
-    return error > QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied;
-}
-
 QString decodeUtf8(const QByteArray &bytes)
 {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
@@ -70,9 +62,9 @@ QString decodeUtf8(const QByteArray &bytes)
 ServerClient::ServerClient(const QString &baseUrl, Clock &clock, QObject *parent)
     : QObject(parent), m_baseUrl(baseUrl.endsWith(u'/') ? baseUrl : baseUrl + u'/'), m_clock(clock)
 {
+    // The transport follows no redirect: one would carry the authorization header to wherever
+    // the answer points.
     m_transportRefusal = transportRefusal(QUrl(m_baseUrl));
-    // A redirect would carry the authorization header to wherever the answer points.
-    m_network.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
 }
 
 ServerClient::~ServerClient() = default;
@@ -163,14 +155,12 @@ QCoro::Task<QByteArray> ServerClient::exchange(QString endpoint, QString method,
 
 QCoro::Task<ServerClient::Answer> ServerClient::post(QUrl url, QByteArray body, std::optional<QString> header)
 {
-    QNetworkRequest request(url);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-    request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
+    QList<std::pair<QByteArray, QByteArray>> headers{{QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json")}};
     if (header)
-        request.setRawHeader(QByteArrayLiteral("authorization"), header->toUtf8());
+        headers.append({QByteArrayLiteral("Authorization"), header->toUtf8()});
 
     QPointer self(this);
-    QPointer<QNetworkReply> reply = m_network.post(request, body);
+    QPointer<HttpReply> reply = m_http.post(url, headers, body);
 
     // The two limits: connecting and sending, then waiting for the answer's headers.
     struct Limit
@@ -188,13 +178,13 @@ QCoro::Task<ServerClient::Answer> ServerClient::post(QUrl url, QByteArray body, 
     };
     Clock *clock = &m_clock;
     limit->timer = clock->startTimer(kConnectLimit, onLimit);
-    connect(reply, &QNetworkReply::requestSent, reply, [clock, limit, onLimit] {
+    connect(reply, &HttpReply::requestSent, reply, [clock, limit, onLimit] {
         limit->phase = QStringLiteral("waiting for the answer");
         limit->timer = clock->startTimer(kAnswerLimit, onLimit);
     });
-    connect(reply, &QNetworkReply::metaDataChanged, reply, [limit] { limit->timer.reset(); });
+    connect(reply, &HttpReply::headersReceived, reply, [limit] { limit->timer.reset(); });
     const OneShot<> finished;
-    connect(reply, &QNetworkReply::finished, reply, [finished] { finished.set(); });
+    connect(reply, &HttpReply::finished, reply, [finished] { finished.set(); });
     connect(reply, &QObject::destroyed, [finished] { finished.set(); });   // the client went with its replies
 
     co_await finished.wait();
@@ -206,13 +196,11 @@ QCoro::Task<ServerClient::Answer> ServerClient::post(QUrl url, QByteArray body, 
 
     if (limit->reached)
         throw CallTimeoutError(limit->phase);
-    const QNetworkReply::NetworkError error = reply->error();
-    if (isSocketFailure(error))
+    if (reply->socketFailed())
         throw ServerCallException(redactSecrets(reply->errorString(), secretsOf(header)), ServerCallException::kSocketFailure);
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid())
+    if (!reply->status())
         throw HttpProtocolError(QStringLiteral("HTTP error: ") + redactSecrets(reply->errorString(), secretsOf(header)));
-    co_return Answer{status.toInt(), reply->readAll()};
+    co_return Answer{*reply->status(), reply->body()};
 }
 
 void ServerClient::openStreamCore(QString endpoint, QString method, Arguments arguments,

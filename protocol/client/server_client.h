@@ -5,12 +5,12 @@
 #include "protocol/arguments.h"
 #include "protocol/clock.h"
 #include "protocol/client/endpoint.h"
+#include "protocol/client/http_transport.h"
 #include "protocol/client/key_provider.h"
 #include "protocol/client/method_stream_connection.h"
 #include "protocol/client/stream.h"
 #include "protocol/registry.h"
 
-#include <QNetworkAccessManager>
 #include <QObject>
 #include <QUrl>
 
@@ -72,7 +72,7 @@ private:
     QString m_baseUrl;
     Clock &m_clock;
     std::optional<QString> m_transportRefusal;
-    QNetworkAccessManager m_network;
+    HttpTransport m_http;
     KeyProvider *m_keyProvider = nullptr;
     ConnectivityMonitor *m_connectivity = nullptr;
     MethodStreamConnection *m_streams = nullptr;   // a child, made with the first stream

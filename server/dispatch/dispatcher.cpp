@@ -57,8 +57,23 @@ QCoro::Task<CallAnswer> Dispatcher::run(QString endpoint, QString method, Json a
         }
         entry = find(endpoint, method);
     }
-    CallAnswer answer = runPrepared(*entry, endpoint, method, arguments, std::move(identity), now, peer,
-                                    std::move(prepared));
+    // With the other calls of this turn in one commit; the answer stands once that is on disk.
+    const common::LifetimeToken alive = m_alive.token();
+    CallAnswer answer;
+    std::exception_ptr failed;
+    try {
+        co_await m_batch.join([&] {
+            answer = runPrepared(*entry, endpoint, method, arguments, std::move(identity), now, peer, std::move(prepared));
+        });
+    } catch (...) {
+        failed = std::current_exception();
+    }
+    if (alive.expired())
+        co_return CallAnswer{503, "The server is stopping"};
+    if (failed) {
+        std::optional<CallAnswer> refused = failureAnswer(failed, endpoint, method, m_log);
+        co_return *refused;
+    }
     co_return answer;
 }
 
@@ -107,8 +122,8 @@ CallAnswer Dispatcher::runPrepared(const Entry &entry, const QString &endpoint, 
     }
     if (committedFailure)
         return {committedFailure->status(), committedFailure->body()};
-    if (m_committed)
-        m_committed(context);
+    if (m_committed)   // within a group of calls, once the group is on disk
+        m_database.afterCommit([this, context = std::move(context)] { m_committed(context); });
     return {200, QByteArray::fromStdString(common::writeJson(result))};
 }
 

@@ -3,6 +3,7 @@
 // in one transaction, with every failure turned into its status and body.
 #pragma once
 
+#include "server/dispatch/call_batch.h"
 #include "server/dispatch/call_context.h"
 #include "server/dispatch/call_failure.h"
 
@@ -55,7 +56,7 @@ public:
         Preparer prepare;   // may be empty
     };
 
-    Dispatcher(Database &database, ServerLog &log) : m_database(database), m_log(log) {}
+    Dispatcher(Database &database, ServerLog &log) : m_database(database), m_log(log), m_batch(database) {}
 
     void add(const QString &endpoint, const QString &method, Access access, Handler handler, Preparer prepare = {});
 
@@ -75,12 +76,12 @@ public:
     using SessionGate = std::function<std::optional<CallAnswer>(const Identity &who, const QString &endpoint, const QString &method)>;
     void setSessionGate(SessionGate gate) { m_gate = std::move(gate); }
 
-    // After a call's transaction committed: its project changes go to the streams.
+    // After a call's transaction is on disk: its project changes go to the streams.
     void setCommittedListener(std::function<void(const CallContext &)> listener) { m_committed = std::move(listener); }
 
     // Runs one call: 404 for an unknown method, 401 without the session it needs, 400 for
     // arguments of the wrong shape, the handler's own failure, 500 for anything unforeseen.
-    // A call with a preparation completes once that is done; the others complete at once.
+    // A call completes once the batch of calls it ran in is on disk (after its preparation, if any).
     QCoro::Task<CallAnswer> run(QString endpoint, QString method, Json arguments, std::optional<Identity> identity,
                                 Timestamp now, QHostAddress peer = {});
 
@@ -95,7 +96,8 @@ private:
     std::map<std::pair<QString, QString>, Entry> m_entries;
     std::function<void(const CallContext &)> m_committed;
     SessionGate m_gate;
-    common::LifetimeGuard m_alive;   // a preparation may outlive the dispatcher
+    CallBatch m_batch;
+    common::LifetimeGuard m_alive;   // a preparation or a batch may outlive the dispatcher
 };
 
 template<typename M, typename F>

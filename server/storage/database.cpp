@@ -10,6 +10,8 @@
 #include <QUrl>
 #include <QUuid>
 
+#include <utility>
+
 namespace brevadine::server {
 
 namespace {
@@ -167,6 +169,10 @@ void Database::transaction(const std::function<void()> &body)
         body();
         return;
     }
+    if (m_inGroup) {
+        savepoint(body);
+        return;
+    }
     if (!m_db.transaction())
         throw StorageError(QStringLiteral("Cannot start a transaction on %1: %2")
                                .arg(m_description, errorText(m_db.lastError())));
@@ -177,14 +183,117 @@ void Database::transaction(const std::function<void()> &body)
     } catch (...) {
         m_inTransaction = false;
         m_db.rollback();
+        m_afterCommit.clear();
         throw;
     }
     m_inTransaction = false;
     if (!m_db.commit()) {
         const QString text = errorText(m_db.lastError());
         m_db.rollback();
+        m_afterCommit.clear();
         throw StorageError(QStringLiteral("Cannot commit to %1: %2").arg(m_description, text));
     }
+    committed();
+}
+
+void Database::group(const std::function<void()> &body)
+{
+    if (m_inGroup || m_inTransaction) {
+        body();
+        return;
+    }
+    if (!m_db.transaction())
+        throw StorageError(QStringLiteral("Cannot start a transaction on %1: %2")
+                               .arg(m_description, errorText(m_db.lastError())));
+    m_inGroup = true;
+    m_groupBroken.reset();
+    try {
+        body();
+    } catch (...) {
+        dropGroup();
+        throw;
+    }
+    if (m_groupBroken) {
+        const QString reason = *m_groupBroken;
+        dropGroup();
+        throw StorageError(reason);
+    }
+    m_inGroup = false;
+    if (!m_db.commit()) {
+        const QString text = errorText(m_db.lastError());
+        dropGroup();
+        throw StorageError(QStringLiteral("Cannot commit to %1: %2").arg(m_description, text));
+    }
+    committed();
+}
+
+void Database::afterCommit(std::function<void()> callback)
+{
+    if (!m_inTransaction && !m_inGroup)
+        callback();
+    else
+        m_afterCommit.push_back(std::move(callback));
+}
+
+// One call's transaction inside a group. Both databases take the standard statements; they are
+// not prepared, since PostgreSQL prepares only queries and data changes.
+void Database::savepoint(const std::function<void()> &body)
+{
+    if (const std::optional<QString> error = execute(QStringLiteral("SAVEPOINT call"))) {
+        m_groupBroken = QStringLiteral("Cannot start a transaction on %1: %2").arg(m_description, *error);
+        throw StorageError(*m_groupBroken);
+    }
+    m_inTransaction = true;
+    ++m_transactionSerial;   // each call of a group is a transaction of its own to what notes changes
+    const size_t callbacks = m_afterCommit.size();
+    try {
+        body();
+    } catch (...) {
+        m_inTransaction = false;
+        m_afterCommit.resize(callbacks);
+        // SQLite may have rolled the whole transaction back by itself (a full disk, say): then
+        // the savepoint is gone, and the group fails as a whole.
+        const bool undone = !execute(QStringLiteral("ROLLBACK TO SAVEPOINT call"))
+                            && !execute(QStringLiteral("RELEASE SAVEPOINT call"));
+        if (!undone && !m_groupBroken) {
+            QString cause = QStringLiteral("the call failed");
+            try {
+                throw;
+            } catch (const std::exception &error) {
+                cause = QString::fromUtf8(error.what());
+            } catch (...) {
+            }
+            m_groupBroken = QStringLiteral("Cannot undo a failed call's writes on %1 (%2)").arg(m_description, cause);
+        }
+        throw;
+    }
+    m_inTransaction = false;
+    if (const std::optional<QString> error = execute(QStringLiteral("RELEASE SAVEPOINT call"))) {
+        m_groupBroken = QStringLiteral("Cannot commit to %1: %2").arg(m_description, *error);
+        throw StorageError(*m_groupBroken);
+    }
+}
+
+std::optional<QString> Database::execute(const QString &sql)
+{
+    QSqlQuery query(m_db);
+    if (query.exec(sql))
+        return std::nullopt;
+    return errorText(query.lastError());
+}
+
+void Database::dropGroup()
+{
+    m_inGroup = false;
+    m_inTransaction = false;
+    m_db.rollback();
+    m_afterCommit.clear();
+}
+
+void Database::committed()
+{
+    for (const std::function<void()> &callback : std::exchange(m_afterCommit, {}))
+        callback();
 }
 
 QSqlQuery Database::run(const QString &sql, std::initializer_list<QVariant> values)

@@ -9,7 +9,9 @@
 
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <stdexcept>
+#include <vector>
 
 namespace brevadine::server {
 
@@ -35,10 +37,20 @@ public:
     [[nodiscard]] int schemaVersion() const;
 
     // Runs body in one transaction: committed when it returns, rolled back when it throws.
+    // Inside group() it is a savepoint of the group's transaction instead, and it is on disk
+    // once the group has committed.
     void transaction(const std::function<void()> &body);
     [[nodiscard]] bool inTransaction() const { return m_inTransaction; }
     // Changes with every transaction begun: what was noted during one is known to be of it.
     [[nodiscard]] quint64 transactionSerial() const { return m_transactionSerial; }
+
+    // Runs body as one transaction with one commit, in which each transaction() still keeps or
+    // undoes its own writes: calls that arrive together share one sync to disk. StorageError
+    // when the group cannot be committed; then nothing of it was written.
+    void group(const std::function<void()> &body);
+    // Runs the callback once what was written so far is on disk: at once outside a transaction,
+    // never when the transaction it was given in is rolled back.
+    void afterCommit(std::function<void()> callback);
 
     // One prepared statement with positional "?" parameters, executed; StorageError on failure.
     QSqlQuery run(const QString &sql, std::initializer_list<QVariant> values = {});
@@ -52,11 +64,18 @@ private:
     // Refuses a version table that does not hold exactly one version, or a newer version.
     void checkSchemaVersion() const;
     void useWriteAheadLog();
+    void savepoint(const std::function<void()> &body);
+    std::optional<QString> execute(const QString &sql);   // the error, none when it ran
+    void dropGroup();
+    void committed();
 
     QString m_connectionName;
     QString m_description;
     QSqlDatabase m_db;
     bool m_inTransaction = false;
+    bool m_inGroup = false;
+    std::optional<QString> m_groupBroken;   // why the group must not commit: a savepoint could not be undone
+    std::vector<std::function<void()>> m_afterCommit;
     quint64 m_transactionSerial = 0;
 };
 

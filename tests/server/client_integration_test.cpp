@@ -77,6 +77,41 @@ TEST_F(ClientAgainstServer, WritesAndReadsTheManuscriptTree)
     EXPECT_EQ((*current->books)[0].title, u"Book One");
 }
 
+TEST_F(ClientAgainstServer, CallsInFlightTogetherEachGetTheirOwnOutcomeAndAFailedOneWritesNothing)
+{
+    const auto ann = registerAuthor(QStringLiteral("ann@example.com"));
+    const auto ben = registerAuthor(QStringLiteral("ben@example.com"));
+    EndpointProjects &projects = ann->client->projects;
+    const Book book = finish(projects.createBook(NewBookRequest{.project = createProject(*ann, QStringLiteral("P")),
+                                                                .title = QStringLiteral("B")}));
+    const Uuid chapterId = book.drafts->front().chapters->front().id;
+    std::vector<Scene> scenes;
+    for (const char *name : {"One", "Two", "Three"})
+        scenes.push_back(*finish(projects.createScene(NewSceneRequest{.chapterId = chapterId, .name = QString::fromLatin1(name)})));
+
+    // All sent before the server reads any of them: they reach it together.
+    std::vector<std::shared_ptr<protocol::testing::Outcome<std::optional<Scene>>>> renames;
+    for (const Scene &scene : scenes)
+        renames.push_back(protocol::testing::start(projects.renameScene(scene.id, scene.title + QStringLiteral(" renamed"))));
+    const auto intruder = protocol::testing::start(ben->client->projects.renameScene(scenes[0].id, QStringLiteral("Ben's")));
+    const auto missing = protocol::testing::start(projects.renameScene(Uuid::random(), QStringLiteral("Nowhere")));
+    ASSERT_TRUE(spinUntil([&] {
+        return intruder->done && missing->done && std::ranges::all_of(renames, [](const auto &rename) { return rename->done; });
+    }));
+
+    for (size_t i = 0; i < scenes.size(); ++i)
+        EXPECT_EQ(renames[i]->get()->title, scenes[i].title + QStringLiteral(" renamed"));
+    EXPECT_THROW(intruder->get(), ServerCallForbidden);
+    EXPECT_THROW(missing->get(), ServerCallNotFound);
+    const RecordList<Chapter> tree = finish(projects.getChaptersAndScenesForDraft(book.drafts->front().id));
+    ASSERT_EQ(tree.size(), 1u);
+    std::vector<QString> titles;
+    for (const Scene &scene : *tree[0].scenes)
+        titles.push_back(scene.title);
+    EXPECT_EQ(std::ranges::count(titles, QStringLiteral("One renamed")), 1);
+    EXPECT_EQ(std::ranges::count(titles, QStringLiteral("Ben's")), 0);
+}
+
 TEST_F(ClientAgainstServer, NewBooksStartWithADraftAChapterAndAScene)
 {
     const auto ann = registerAuthor(QStringLiteral("ann@example.com"));

@@ -4,6 +4,7 @@
 #include "server/storage/migrations.h"
 #include "protocol/records.h"
 #include "server/storage/record_store.h"
+#include "tests/server/test_store.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -114,7 +115,7 @@ TEST_P(RefusedDatabase, StopsWithAClearMessageAndLeavesTheFileAsItWas)
     EXPECT_EQ(digestOf(path), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, RefusedDatabase, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Files, RefusedDatabase, ::testing::Values(
     RefusedFile{"not_a_database", [](const QString &path) { writeFile(path, QByteArray(8192, 'x')); }, "Cannot read"},
     RefusedFile{"truncated_header",
                 [](const QString &path) {
@@ -194,6 +195,69 @@ TEST(ServerStorage, AValueBuiltFromAProjectLastsUntilTheProjectChanges)
                  std::runtime_error);
     EXPECT_EQ(name(), u"Second");
     EXPECT_EQ(builds, 4);
+}
+
+TEST(ServerStorage, AGroupCommitsItsCallsAtOnceAndAFailedCallInItWritesNothing)
+{
+    const testing::TestStore store;   // savepoints and their release are standard SQL: both databases run this
+    if (store.missing())
+        GTEST_SKIP() << "no PostgreSQL server for this run";
+    QTemporaryDir dir;
+    Database database(dir.path(), store.url());
+    RecordStore records(database);
+    Database reader(dir.path(), store.url());   // a second connection sees only what is committed
+    std::vector<protocol::AuthorProfile> made;
+    for (int i = 0; i < 3; ++i)
+        made.push_back(protocol::AuthorProfile{.authUserId = protocol::Uuid::random()});
+    std::vector<int> announced;
+    const auto call = [&](int i, bool fails) {
+        database.transaction([&] {
+            records.put(made[i], RecordPlace{.ownerId = made[i].id});
+            database.afterCommit([&announced, i] { announced.push_back(i); });
+            if (fails)
+                throw std::runtime_error("the call failed after its write");
+        });
+    };
+
+    database.group([&] {
+        call(0, false);
+        EXPECT_THROW(call(1, true), std::runtime_error);
+        call(2, false);
+        EXPECT_TRUE(announced.empty());   // nothing is on disk before the group commits
+        EXPECT_EQ(countRows(reader, QStringLiteral("records")), 0);
+    });
+    EXPECT_EQ(announced, (std::vector<int>{0, 2}));
+    EXPECT_EQ(countRows(reader, QStringLiteral("records")), 2);
+    EXPECT_TRUE(records.find<protocol::AuthorProfile>(made[0].id));
+    EXPECT_FALSE(records.find<protocol::AuthorProfile>(made[1].id));
+    EXPECT_TRUE(records.find<protocol::AuthorProfile>(made[2].id));
+}
+
+TEST(ServerStorage, AGroupThatCannotCommitWritesNothingOfItAndTheDatabaseGoesOn)
+{
+    const testing::TestStore store;
+    if (store.missing())
+        GTEST_SKIP() << "no PostgreSQL server for this run";
+    QTemporaryDir dir;
+    Database database(dir.path(), store.url());
+    RecordStore records(database);
+    const protocol::AuthorProfile kept{.authUserId = protocol::Uuid::random()};
+    const protocol::AuthorProfile later{.authUserId = protocol::Uuid::random()};
+    bool announced = false;
+    EXPECT_THROW(database.group([&] {
+        database.transaction([&] {
+            records.put(kept, RecordPlace{.ownerId = kept.id});
+            database.afterCommit([&announced] { announced = true; });
+        });
+        // As SQLite does by itself on a full disk: the whole transaction is gone, savepoints too.
+        database.transaction([&] { database.run(QStringLiteral("ROLLBACK")); });
+    }),
+                 StorageError);
+    EXPECT_FALSE(announced);
+    EXPECT_EQ(countRows(database, QStringLiteral("records")), 0);
+
+    database.group([&] { database.transaction([&] { records.put(later, RecordPlace{.ownerId = later.id}); }); });
+    EXPECT_TRUE(records.find<protocol::AuthorProfile>(later.id));
 }
 
 TEST(ServerStorage, RemovingARecordRemovesEverythingBelowIt)
