@@ -44,13 +44,6 @@ TextStyle sized(double size)
     return style;
 }
 
-template <typename T>
-void pick(std::optional<T> &into, const std::optional<T> &other)
-{
-    if (other)
-        into = other;
-}
-
 } // namespace
 
 TextStyle InlineCodeStyle::styleFor(const Style &lineStyle) const
@@ -187,36 +180,36 @@ DefaultStyles DefaultStyles::getInstance(const StyleTheme &theme)
 DefaultStyles DefaultStyles::merge(const DefaultStyles &other) const
 {
     DefaultStyles result = *this;
-    pick(result.header1, other.header1);
-    pick(result.header2, other.header2);
-    pick(result.header3, other.header3);
-    pick(result.header4, other.header4);
-    pick(result.header5, other.header5);
-    pick(result.header6, other.header6);
-    pick(result.paragraph, other.paragraph);
-    pick(result.lineHeight1_0, other.lineHeight1_0);
-    pick(result.lineHeight1_15, other.lineHeight1_15);
-    pick(result.lineHeight1_5, other.lineHeight1_5);
-    pick(result.lineHeight2_0, other.lineHeight2_0);
-    pick(result.bold, other.bold);
-    pick(result.subscript, other.subscript);
-    pick(result.superscript, other.superscript);
-    pick(result.italic, other.italic);
-    pick(result.small, other.small);
-    pick(result.underline, other.underline);
-    pick(result.strike, other.strike);
-    pick(result.inlineCode, other.inlineCode);
-    pick(result.sizeSmall, other.sizeSmall);
-    pick(result.sizeLarge, other.sizeLarge);
-    pick(result.sizeHuge, other.sizeHuge);
-    pick(result.link, other.link);
-    pick(result.placeholderLine, other.placeholderLine);
-    pick(result.list, other.list);
-    pick(result.blockquote, other.blockquote);
-    pick(result.codeBlock, other.codeBlock);
-    pick(result.indent, other.indent);
-    pick(result.align, other.align);
-    pick(result.leading, other.leading);
+    takeIfSet(result.header1, other.header1);
+    takeIfSet(result.header2, other.header2);
+    takeIfSet(result.header3, other.header3);
+    takeIfSet(result.header4, other.header4);
+    takeIfSet(result.header5, other.header5);
+    takeIfSet(result.header6, other.header6);
+    takeIfSet(result.paragraph, other.paragraph);
+    takeIfSet(result.lineHeight1_0, other.lineHeight1_0);
+    takeIfSet(result.lineHeight1_15, other.lineHeight1_15);
+    takeIfSet(result.lineHeight1_5, other.lineHeight1_5);
+    takeIfSet(result.lineHeight2_0, other.lineHeight2_0);
+    takeIfSet(result.bold, other.bold);
+    takeIfSet(result.subscript, other.subscript);
+    takeIfSet(result.superscript, other.superscript);
+    takeIfSet(result.italic, other.italic);
+    takeIfSet(result.small, other.small);
+    takeIfSet(result.underline, other.underline);
+    takeIfSet(result.strike, other.strike);
+    takeIfSet(result.inlineCode, other.inlineCode);
+    takeIfSet(result.sizeSmall, other.sizeSmall);
+    takeIfSet(result.sizeLarge, other.sizeLarge);
+    takeIfSet(result.sizeHuge, other.sizeHuge);
+    takeIfSet(result.link, other.link);
+    takeIfSet(result.placeholderLine, other.placeholderLine);
+    takeIfSet(result.list, other.list);
+    takeIfSet(result.blockquote, other.blockquote);
+    takeIfSet(result.codeBlock, other.codeBlock);
+    takeIfSet(result.indent, other.indent);
+    takeIfSet(result.align, other.align);
+    takeIfSet(result.leading, other.leading);
     return result;
 }
 

@@ -6,29 +6,20 @@
 
 namespace brevadine::richtext {
 
-namespace {
-template <typename T>
-void take(std::optional<T> &into, const std::optional<T> &from)
-{
-    if (from)
-        into = from;
-}
-} // namespace
-
 TextStyle TextStyle::merge(const TextStyle &other) const
 {
     TextStyle result = *this;
-    take(result.family, other.family);
-    take(result.size, other.size);
-    take(result.weight, other.weight);
-    take(result.italic, other.italic);
-    take(result.letterSpacing, other.letterSpacing);
-    take(result.height, other.height);
-    take(result.color, other.color);
-    take(result.backgroundColor, other.backgroundColor);
-    take(result.decoration, other.decoration);
-    take(result.decorationColor, other.decorationColor);
-    take(result.fontFeatures, other.fontFeatures);
+    takeIfSet(result.family, other.family);
+    takeIfSet(result.size, other.size);
+    takeIfSet(result.weight, other.weight);
+    takeIfSet(result.italic, other.italic);
+    takeIfSet(result.letterSpacing, other.letterSpacing);
+    takeIfSet(result.height, other.height);
+    takeIfSet(result.color, other.color);
+    takeIfSet(result.backgroundColor, other.backgroundColor);
+    takeIfSet(result.decoration, other.decoration);
+    takeIfSet(result.decorationColor, other.decorationColor);
+    takeIfSet(result.fontFeatures, other.fontFeatures);
     return result;
 }
 

@@ -12,6 +12,14 @@
 
 namespace brevadine::richtext {
 
+// The later style's field wins where it is set: the one step of every style merge.
+template <typename T>
+void takeIfSet(std::optional<T> &into, const std::optional<T> &from)
+{
+    if (from)
+        into = from;
+}
+
 // Lines drawn with the glyphs. An empty set that is present is an explicit "no decoration": it
 // hides a decoration the surrounding style would give.
 struct TextDecoration
