@@ -4,6 +4,7 @@
 #include "richtext/document/document.h"
 #include "richtext/document/node.h"
 #include "richtext/document/stored_format.h"
+#include "tests/support/case_row_printer.h"
 #include "tests/support/qt_printers.h"
 
 #include <ostream>
@@ -34,13 +35,7 @@ namespace richtext_test {
 using namespace brevadine::richtext;
 
 namespace {
-// Rows of a case table print as their name, in test listings and in failures.
-template<typename Row>
-    requires requires(const Row &row) { row.name; }
-void PrintTo(const Row &row, std::ostream *out)
-{
-    *out << row.name;
-}
+using testing_support::PrintTo;
 } // namespace
 
 // Any Delta from JSON text, changes included.

@@ -5,6 +5,7 @@
 #include "richtext/document/stored_format.h"
 #include "richtext/editor/widgets/text/editable_text_line.h"
 #include "richtext/editor/widgets/text/text_line.h"
+#include "tests/support/case_row_printer.h"
 #include "tests/support/qt_printers.h"
 
 #include <QCoreApplication>
@@ -17,12 +18,7 @@ namespace editor_test {
 using namespace brevadine::richtext;
 
 namespace {
-template<typename Row>
-    requires requires(const Row &row) { row.name; }
-void PrintTo(const Row &row, std::ostream *out)
-{
-    *out << row.name;
-}
+using testing_support::PrintTo;
 } // namespace
 
 inline std::shared_ptr<const DefaultStyles> defaultStyles()
