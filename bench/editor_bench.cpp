@@ -16,7 +16,7 @@ namespace {
 
 using namespace brevadine::richtext;
 
-constexpr qsizetype kCharacters = 500'000;
+const qsizetype kCharacters = qEnvironmentVariableIntValue("CHARS") ? qEnvironmentVariableIntValue("CHARS") : 500000;
 constexpr double kWidth = 700;
 
 // Paragraphs of about 500 characters, some words bold or italic, as a manuscript has them.
