@@ -60,7 +60,8 @@ RichRawEditor::RichRawEditor(RichController &controller, RichRawEditorConfig con
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
     viewport()->setCursor(Qt::IBeamCursor);
-    viewport()->setAutoFillBackground(false);
+    viewport()->setBackgroundRole(QPalette::Base);
+    viewport()->setAutoFillBackground(true);
     setFrameShape(QFrame::NoFrame);
     if (!m_config.scrollable) {
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
