@@ -474,17 +474,14 @@ ContextMenuAnchors RichRawEditor::contextMenuAnchors() const
     const QList<TextSelectionPoint> points = m_renderEditor->getEndpointsForSelection(selection);
     if (points.isEmpty())
         return {};
+    // The glyph height above the start: the caret's there when the shown text is the document's.
     double startHeight = m_renderEditor->preferredLineHeight({selection.base()});
-    double endHeight = startHeight;
-    if (!selection.isCollapsed() && shownDocument().toPlainText() == m_controller.document().toPlainText()) {
+    if (!selection.isCollapsed() && shownDocument().toPlainText() == m_controller.document().toPlainText())
         startHeight = m_renderEditor->getLocalRectForCaret({selection.base()}).height();
-        endHeight = m_renderEditor->getLocalRectForCaret({selection.extent()}).height();
-    }
     ContextMenuAnchors anchors;
     anchors.primaryAnchor = fromEditor(points.front().point - QPointF(0, startHeight));
     if (points.size() == 2)
         anchors.secondaryAnchor = fromEditor(points.back().point);
-    Q_UNUSED(endHeight);
     return anchors;
 }
 

@@ -323,7 +323,7 @@ TextSelection RenderEditor::selectWordAtPosition(TextPosition position) const
     return TextSelection(position.offset, position.offset, position.affinity);
 }
 
-void RenderEditor::selectWordEdge(SelectionChangedCause cause)
+void RenderEditor::selectWordEdge(SelectionChangedCause)
 {
     if (!m_lastTapDownPosition)
         return;
@@ -337,7 +337,6 @@ void RenderEditor::selectWordEdge(SelectionChangedCause cause)
         handleSelectionChange(TextSelection(word.end, word.end, TextAffinity::Upstream), SelectionChangedCause::Tap);
     else
         handleSelectionChange(TextSelection::collapsed(word.start), SelectionChangedCause::Tap);
-    Q_UNUSED(cause);
 }
 
 void RenderEditor::extendSelection(QPointF to, SelectionChangedCause cause)

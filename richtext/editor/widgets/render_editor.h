@@ -81,7 +81,7 @@ public:
     void selectWord(SelectionChangedCause cause);
     void selectWordsInRange(QPointF from, std::optional<QPointF> to, SelectionChangedCause cause);
     [[nodiscard]] TextSelection selectWordAtPosition(TextPosition position) const;
-    void selectWordEdge(SelectionChangedCause cause);
+    void selectWordEdge(SelectionChangedCause cause);   // a touch tap's: reported as a tap whatever the cause
     void extendSelection(QPointF to, SelectionChangedCause cause);
     void handleDragStart(QPointF point);
     void handleDragEnd() { m_dragging = false; }
