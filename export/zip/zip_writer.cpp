@@ -61,7 +61,7 @@ bool isSafeEntryName(const QString &name)
     if (name.size() >= 2 && name[1] == u':')   // "C:..." unpacks onto a drive on Windows
         return false;
     for (const QChar c : name) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+        if (c.unicode() < 0x20)   // a NUL ends the name early for C readers
             return false;
     }
     QStringView rest(name);
