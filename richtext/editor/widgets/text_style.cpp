@@ -19,6 +19,7 @@ TextStyle TextStyle::merge(const TextStyle &other) const
     takeIfSet(result.backgroundColor, other.backgroundColor);
     takeIfSet(result.decoration, other.decoration);
     takeIfSet(result.decorationColor, other.decorationColor);
+    takeIfSet(result.decorationStyle, other.decorationStyle);
     takeIfSet(result.fontFeatures, other.fontFeatures);
     return result;
 }
@@ -60,6 +61,8 @@ QTextCharFormat TextStyle::charFormat() const
     if (decoration) {
         format.setFontUnderline(decoration->underline);
         format.setFontStrikeOut(decoration->lineThrough);
+        if (decoration->underline && decorationStyle == TextDecorationStyle::Wavy)
+            format.setUnderlineStyle(QTextCharFormat::WaveUnderline);   // Qt draws it at the font's line width
     }
     if (decorationColor)
         format.setUnderlineColor(*decorationColor);
