@@ -145,8 +145,10 @@ QCoro::Task<QVariant> HunspellSpellHost::handle(QString method, QVariant argumen
 {
     const std::shared_ptr<Engine> engine = m_engine;
     QThreadPool *worker = m_worker.get();
-    if (method == u"isAvailable")
-        co_return QVariant(co_await QtConcurrent::run(worker, [engine] { return engine->ensure(); }));
+    if (method == u"isAvailable") {
+        QFuture<bool> loading = QtConcurrent::run(worker, [engine] { return engine->ensure(); });
+        co_return QVariant(co_await loading);
+    }
 
     using Answer = std::optional<QVariant>;   // none: Hunspell could not load its dictionary
     QFuture<Answer> answer;
@@ -177,7 +179,7 @@ QCoro::Task<QVariant> HunspellSpellHost::handle(QString method, QVariant argumen
     } else {
         throw MissingPluginError(QStringLiteral("The spell checker has no method %1").arg(method));
     }
-    const Answer result = co_await answer;
+    const Answer result = co_await answer;   // named locals only across a co_await: g++ 12 miscompiles temporaries there
     if (!result)
         throw PlatformError(QStringLiteral("unavailable"), QStringLiteral("The Hunspell dictionary could not be loaded"));
     co_return *result;

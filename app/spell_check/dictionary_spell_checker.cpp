@@ -79,7 +79,9 @@ QCoro::Task<> DictionarySpellChecker::load(std::shared_ptr<QPromise<void>> done)
     const common::LifetimeToken alive = m_alive.token();
     const QString path = m_wordListPath;
     const std::shared_ptr<PreferenceStore> preferences = m_preferences;
-    const ReadList read = co_await QtConcurrent::run([path] { return readWordList(path); });
+    // Named locals, not temporaries of the co_await: g++ 12 miscompiles those.
+    QFuture<ReadList> reading = QtConcurrent::run([path] { return readWordList(path); });
+    const ReadList read = co_await reading;
     if (alive.expired()) {
         done->finish();
         co_return;
@@ -92,8 +94,9 @@ QCoro::Task<> DictionarySpellChecker::load(std::shared_ptr<QPromise<void>> done)
     m_words = read.words;
     std::optional<QStringList> learned;
     try {
+        const QString key = QString::fromLatin1(kLearnedWordsKey);
         if (preferences)
-            learned = co_await preferences->readTextList(QString::fromLatin1(kLearnedWordsKey));
+            learned = co_await preferences->readTextList(key);
     } catch (const std::exception &) {
         learned.reset();   // unreadable preferences: start with no learned words
     }
@@ -123,9 +126,10 @@ QCoro::Task<SpellRanges> DictionarySpellChecker::check(QString text)
     judge.known = [words = m_words, learned = m_learned](const QString &word) {
         return words->words.contains(word) || learned.contains(word);
     };
-    co_return co_await QtConcurrent::run([text, judge] {
+    QFuture<SpellRanges> checking = QtConcurrent::run([text, judge] {
         return misspelledRanges(text, [&judge](const QString &word) { return judge.isCorrect(word); });
     });
+    co_return co_await checking;
 }
 
 QCoro::Task<QStringList> DictionarySpellChecker::suggestions(QString word)
@@ -137,7 +141,7 @@ QCoro::Task<QStringList> DictionarySpellChecker::suggestions(QString word)
     if (known(normalized))
         co_return QStringList{};
     const std::shared_ptr<const WordList> words = m_words;
-    co_return co_await QtConcurrent::run([normalized, words] {
+    QFuture<QStringList> searching = QtConcurrent::run([normalized, words] {
         std::vector<std::pair<int, QString>> kept;
         for (qsizetype length = normalized.size() - kSuggestionReach; length <= normalized.size() + kSuggestionReach; ++length) {
             const auto bucket = words->wordsByLength.constFind(length);
@@ -158,6 +162,7 @@ QCoro::Task<QStringList> DictionarySpellChecker::suggestions(QString word)
         }
         return best;
     });
+    co_return co_await searching;
 }
 
 QCoro::Task<> DictionarySpellChecker::learnWord(QString word)
@@ -172,8 +177,11 @@ QCoro::Task<> DictionarySpellChecker::learnWord(QString word)
     m_learnedInOrder.append(normalized);
     if (!m_preferences)
         co_return;
+    const std::shared_ptr<PreferenceStore> preferences = m_preferences;
+    const QString key = QString::fromLatin1(kLearnedWordsKey);
+    const QStringList learned = m_learnedInOrder;
     try {
-        co_await m_preferences->writeTextList(QString::fromLatin1(kLearnedWordsKey), m_learnedInOrder);
+        co_await preferences->writeTextList(key, learned);
     } catch (const std::exception &) {
         // The word stays learned until the application ends.
     }

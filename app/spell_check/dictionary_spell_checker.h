@@ -10,6 +10,7 @@
 
 #include <QCoroTask>
 #include <QFuture>
+#include <QPromise>
 #include <QHash>
 #include <QSet>
 #include <QStringList>

@@ -71,7 +71,8 @@ QCoro::Task<bool> SpellCheckService::probeNative(std::shared_ptr<QPromise<bool>>
     const MethodChannel channel = m_channel;
     bool available = false;
     try {
-        const QVariant answer = co_await channel.invokeMethod(QStringLiteral("isAvailable"));
+        const QString method = QStringLiteral("isAvailable");
+        const QVariant answer = co_await channel.invokeMethod(method);
         available = answer.metaType().id() == QMetaType::Bool && answer.toBool();
     } catch (const MissingPluginError &) {
     } catch (const PlatformError &) {
@@ -91,7 +92,9 @@ QCoro::Task<SpellRanges> SpellCheckService::check(QString text)
     const MethodChannel channel = m_channel;
     if (co_await hasNative()) {
         try {
-            const QVariant answer = co_await channel.invokeMethod(QStringLiteral("check"), argument("text", text));
+            const QString method = QStringLiteral("check");
+            const QVariant arguments = argument("text", text);
+            const QVariant answer = co_await channel.invokeMethod(method, arguments);
             co_return rangesFromAnswer(answer);
         } catch (const MissingPluginError &) {
         } catch (const PlatformError &) {
@@ -106,7 +109,9 @@ QCoro::Task<QStringList> SpellCheckService::suggestions(QString word)
     const MethodChannel channel = m_channel;
     if (co_await hasNative()) {
         try {
-            const QVariant answer = co_await channel.invokeMethod(QStringLiteral("suggestions"), argument("word", word));
+            const QString method = QStringLiteral("suggestions");
+            const QVariant arguments = argument("word", word);
+            const QVariant answer = co_await channel.invokeMethod(method, arguments);
             co_return answer.toStringList();   // a missing result counts as none
         } catch (const MissingPluginError &) {
         } catch (const PlatformError &) {
@@ -121,7 +126,9 @@ QCoro::Task<> SpellCheckService::learnWord(QString word)
     const MethodChannel channel = m_channel;
     if (co_await hasNative()) {
         try {
-            co_await channel.invokeMethod(QStringLiteral("learnWord"), argument("word", word));
+            const QString method = QStringLiteral("learnWord");
+            const QVariant arguments = argument("word", word);
+            co_await channel.invokeMethod(method, arguments);
             co_return;
         } catch (const MissingPluginError &) {
         } catch (const PlatformError &) {
@@ -136,7 +143,9 @@ QCoro::Task<> SpellCheckService::ignoreWord(QString word)
     const MethodChannel channel = m_channel;
     if (co_await hasNative()) {
         try {
-            co_await channel.invokeMethod(QStringLiteral("ignoreWord"), argument("word", word));
+            const QString method = QStringLiteral("ignoreWord");
+            const QVariant arguments = argument("word", word);
+            co_await channel.invokeMethod(method, arguments);
             co_return;
         } catch (const MissingPluginError &) {
         } catch (const PlatformError &) {

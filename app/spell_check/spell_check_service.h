@@ -8,6 +8,8 @@
 #include "app/spell_check/dictionary_spell_checker.h"
 
 #include <QCoroTask>
+#include <QFuture>
+#include <QPromise>
 
 #include <memory>
 #include <optional>

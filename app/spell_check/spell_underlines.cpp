@@ -15,7 +15,8 @@ QCoro::Task<> SpellUnderlinesNotifier::loadFromPrefs()
 {
     const common::LifetimeToken alive = m_alive.token();
     const std::shared_ptr<PreferenceStore> store = ref().read(preferenceStoreProvider);
-    const std::optional<bool> stored = co_await store->readBool(QString::fromLatin1(kSpellUnderlinesKey));
+    const QString key = QString::fromLatin1(kSpellUnderlinesKey);
+    const std::optional<bool> stored = co_await store->readBool(key);
     if (!alive.expired() && stored)
         setState(*stored);
 }
@@ -23,8 +24,9 @@ QCoro::Task<> SpellUnderlinesNotifier::loadFromPrefs()
 QCoro::Task<> SpellUnderlinesNotifier::setEnabled(bool enabled)
 {
     const std::shared_ptr<PreferenceStore> store = ref().read(preferenceStoreProvider);
+    const QString key = QString::fromLatin1(kSpellUnderlinesKey);
     setState(enabled);
-    co_await store->writeBool(QString::fromLatin1(kSpellUnderlinesKey), enabled);
+    co_await store->writeBool(key, enabled);
 }
 
 const NotifierProvider<SpellUnderlinesNotifier> spellUnderlinesProvider(QStringLiteral("spellUnderlinesProvider"));

@@ -7,7 +7,7 @@
 namespace spell_test {
 namespace {
 
-const QString kLongWord = QString(u"ab").repeated(100);   // 200 characters, no word of any list
+const QString kLongWord = u"ab"_s.repeated(100);   // 200 characters, no word of any list
 
 struct BackendCase
 {
@@ -17,8 +17,6 @@ struct BackendCase
     QString text;
     SpellRanges expected;
 };
-
-void PrintTo(const BackendCase &row, std::ostream *out) { *out << row.name; }
 
 class BothBackends : public testing::TestWithParam<std::tuple<Backend, BackendCase>>
 {
@@ -38,16 +36,16 @@ TEST_P(BothBackends, FlagTheSameRanges)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BothBackends, testing::Combine(testing::Values(Backend::Hunspell, Backend::Dictionary), testing::Values(
-    BackendCase{"typo", {}, {}, u"Teh cat"_qs, {{0, 3}}},
-    BackendCase{"possessive_after_ignore", {u"Zorg"_qs}, {}, u"Zorg's Zorg"_qs, {{0, 6}}},
-    BackendCase{"possessive_after_learn", {}, {u"Zorg"_qs}, u"Zorg's Zorg"_qs, {}},
-    BackendCase{"curly_apostrophes", {}, {}, u"don\u2019t Zorg\u2019s"_qs, {{6, 6}}},
-    BackendCase{"curly_possessive_after_learn", {}, {u"zorg"_qs}, u"Zorg\u2019s don\u2019t"_qs, {}},
-    BackendCase{"curly_ignore_matches_straight", {u"Zorg\u2019s"_qs}, {}, u"Zorg's"_qs, {}},
+    BackendCase{"typo", {}, {}, u"Teh cat"_s, {{0, 3}}},
+    BackendCase{"possessive_after_ignore", {u"Zorg"_s}, {}, u"Zorg's Zorg"_s, {{0, 6}}},
+    BackendCase{"possessive_after_learn", {}, {u"Zorg"_s}, u"Zorg's Zorg"_s, {}},
+    BackendCase{"curly_apostrophes", {}, {}, u"don\u2019t Zorg\u2019s"_s, {{6, 6}}},
+    BackendCase{"curly_possessive_after_learn", {}, {u"zorg"_s}, u"Zorg\u2019s don\u2019t"_s, {}},
+    BackendCase{"curly_ignore_matches_straight", {u"Zorg\u2019s"_s}, {}, u"Zorg's"_s, {}},
     // A decomposed accent stays inside its word: one range over all seven code units.
-    BackendCase{"combining_marks", {}, {}, u"Qwe\u0301rty cat"_qs, {{0, 7}}},
-    BackendCase{"long_word", {}, {}, kLongWord + u" cat"_qs, {{0, 200}}},
-    BackendCase{"letters_only", {}, {}, u"a x2 b-cat"_qs, {}})),
+    BackendCase{"combining_marks", {}, {}, u"Qwe\u0301rty cat"_s, {{0, 7}}},
+    BackendCase{"long_word", {}, {}, kLongWord + u" cat"_s, {{0, 200}}},
+    BackendCase{"letters_only", {}, {}, u"a x2 b-cat"_s, {}})),
     [](const auto &info) {
         return std::string(backendName(std::get<0>(info.param))) + "_" + std::get<1>(info.param).name;
     });
@@ -61,11 +59,11 @@ protected:
 TEST_P(BackendSuggestions, PutTheTranspositionFirst)
 {
     SpellRun run(GetParam(), folder.path());
-    const QStringList suggestions = run.suggestions(u"recieve"_qs);
+    const QStringList suggestions = run.suggestions(u"recieve"_s);
     ASSERT_FALSE(suggestions.isEmpty());
-    EXPECT_EQ(suggestions.first(), u"receive"_qs);
+    EXPECT_EQ(suggestions.first(), u"receive"_s);
     EXPECT_LE(suggestions.size(), 5);
-    EXPECT_EQ(run.suggestions(u"receive"_qs), QStringList());   // a known word has none
+    EXPECT_EQ(run.suggestions(u"receive"_s), QStringList());   // a known word has none
     EXPECT_EQ(run.suggestions(kLongWord), QStringList());
 }
 
@@ -74,13 +72,13 @@ TEST_P(BackendSuggestions, LearnedWordsSurviveARestart)
 {
     {
         SpellRun first(GetParam(), folder.path());
-        await(first.service->learnWord(u"Zorg"_qs));
-        await(first.service->learnWord(u"Quibblex"_qs));
-        await(first.service->ignoreWord(u"Blorf"_qs));
-        EXPECT_EQ(first.check(u"Zorg's Quibblex Blorf"_qs), SpellRanges());
+        await(first.service->learnWord(u"Zorg"_s));
+        await(first.service->learnWord(u"Quibblex"_s));
+        await(first.service->ignoreWord(u"Blorf"_s));
+        EXPECT_EQ(first.check(u"Zorg's Quibblex Blorf"_s), SpellRanges());
     }
     SpellRun second(GetParam(), folder.path());
-    EXPECT_EQ(second.check(u"Zorg's Quibblex Blorf"_qs), (SpellRanges{{16, 5}}));
+    EXPECT_EQ(second.check(u"Zorg's Quibblex Blorf"_s), (SpellRanges{{16, 5}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, BackendSuggestions, testing::Values(Backend::Hunspell, Backend::Dictionary),

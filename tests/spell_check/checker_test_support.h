@@ -46,7 +46,7 @@ public:
     }
     [[nodiscard]] static SpellRanges answerFor(const QString &text)
     {
-        static const QSet<QString> known{u"the"_qs, u"cat"_qs, u"sat"_qs, u"on"_qs, u"mat"_qs, u"yesterday"_qs, u"letter"_qs, u"receive"_qs};
+        static const QSet<QString> known{u"the"_s, u"cat"_s, u"sat"_s, u"on"_s, u"mat"_s, u"yesterday"_s, u"letter"_s, u"receive"_s, u"see"_s};
         return misspelledRanges(text, [](const QString &word) { return known.contains(word.toLower()); });
     }
 
@@ -65,7 +65,8 @@ private:
         call->done = !holdAnswers;
         call->fail = failAnswers;
         calls.push_back(call);
-        co_await Wait{call};
+        Wait wait{call};   // a named local: g++ 12 miscompiles aggregate temporaries across a co_await
+        co_await wait;
         if (call->fail)
             throw std::runtime_error("the checker failed");
         co_return answerFor(text);

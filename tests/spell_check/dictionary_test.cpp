@@ -57,52 +57,52 @@ protected:
 
 TEST_F(Dictionary, FlagsUnknownWordsOfTwoOrMoreLetters)
 {
-    const auto dictionary = dictionaryOf(u"cat\nthe\njohn\ncafé\ndon't\n  x \n"_qs);
-    EXPECT_EQ(await(dictionary->check(u"Teh cat"_qs)), (SpellRanges{{0, 3}}));
-    EXPECT_EQ(await(dictionary->check(u"John's cafe\u0301, don\u2019t"_qs)), SpellRanges());   // composed before the lookup
-    EXPECT_EQ(await(dictionary->check(u"cat' catz'"_qs)), (SpellRanges{{5, 4}}));   // a trailing apostrophe is no part of a word
+    const auto dictionary = dictionaryOf(u"cat\nthe\njohn\ncafé\ndon't\n  x \n"_s);
+    EXPECT_EQ(await(dictionary->check(u"Teh cat"_s)), (SpellRanges{{0, 3}}));
+    EXPECT_EQ(await(dictionary->check(u"John's cafe\u0301, don\u2019t"_s)), SpellRanges());   // composed before the lookup
+    EXPECT_EQ(await(dictionary->check(u"cat' catz'"_s)), (SpellRanges{{5, 4}}));   // a trailing apostrophe is no part of a word
     EXPECT_EQ(await(dictionary->check(QString())), SpellRanges());
 }
 
 TEST_F(Dictionary, SuggestsByDistanceThenCodeUnitOrderAtMostFive)
 {
-    const auto dictionary = dictionaryOf(u"reprieve\nrelieve\nreceiver\nreceive\nrecede\ndeceive\nzebra\n"_qs);
-    EXPECT_EQ(await(dictionary->suggestions(u" recieve "_qs)),
-              (QStringList{u"receive"_qs, u"relieve"_qs, u"deceive"_qs, u"recede"_qs, u"receiver"_qs}));
-    EXPECT_EQ(await(dictionary->suggestions(u"zebra"_qs)), QStringList());
+    const auto dictionary = dictionaryOf(u"reprieve\nrelieve\nreceiver\nreceive\nrecede\ndeceive\nzebra\n"_s);
+    EXPECT_EQ(await(dictionary->suggestions(u" recieve "_s)),
+              (QStringList{u"receive"_s, u"relieve"_s, u"deceive"_s, u"recede"_s, u"receiver"_s}));
+    EXPECT_EQ(await(dictionary->suggestions(u"zebra"_s)), QStringList());
 }
 
 TEST_F(Dictionary, LearnedWordsAreKnownStoredOnceAndNeverSuggested)
 {
-    const auto dictionary = dictionaryOf(u"zorb\n"_qs);
-    await(dictionary->learnWord(u" Zorg "_qs));
-    await(dictionary->learnWord(u"zorg"_qs));
+    const auto dictionary = dictionaryOf(u"zorb\n"_s);
+    await(dictionary->learnWord(u" Zorg "_s));
+    await(dictionary->learnWord(u"zorg"_s));
     EXPECT_EQ(preferences->listWrites, 1);
-    EXPECT_EQ(preferences->lists.value(QString::fromLatin1(kLearnedWordsKey)), QStringList{u"zorg"_qs});
-    EXPECT_EQ(await(dictionary->check(u"Zorg's zorg"_qs)), SpellRanges());
-    EXPECT_EQ(await(dictionary->suggestions(u"Zorg"_qs)), QStringList());
-    EXPECT_EQ(await(dictionary->suggestions(u"zorv"_qs)), QStringList{u"zorb"_qs});
+    EXPECT_EQ(preferences->lists.value(QString::fromLatin1(kLearnedWordsKey)), QStringList{u"zorg"_s});
+    EXPECT_EQ(await(dictionary->check(u"Zorg's zorg"_s)), SpellRanges());
+    EXPECT_EQ(await(dictionary->suggestions(u"Zorg"_s)), QStringList());
+    EXPECT_EQ(await(dictionary->suggestions(u"zorv"_s)), QStringList{u"zorb"_s});
 }
 
 TEST_F(Dictionary, UnreadablePreferencesStartWithNoLearnedWords)
 {
     preferences->failReads = true;
-    const auto dictionary = dictionaryOf(u"cat\n"_qs);
-    EXPECT_EQ(await(dictionary->check(u"cat zorg"_qs)), (SpellRanges{{4, 4}}));
+    const auto dictionary = dictionaryOf(u"cat\n"_s);
+    EXPECT_EQ(await(dictionary->check(u"cat zorg"_s)), (SpellRanges{{4, 4}}));
 }
 
 TEST_F(Dictionary, AMissingWordListFailsEveryOperation)
 {
     const auto dictionary = std::make_shared<DictionarySpellChecker>(folder.filePath(QStringLiteral("none.txt")), preferences);
-    EXPECT_THROW(await(dictionary->check(u"cat"_qs)), SpellCheckUnavailableError);
-    EXPECT_THROW(await(dictionary->suggestions(u"cat"_qs)), SpellCheckUnavailableError);
+    EXPECT_THROW(await(dictionary->check(u"cat"_s)), SpellCheckUnavailableError);
+    EXPECT_THROW(await(dictionary->suggestions(u"cat"_s)), SpellCheckUnavailableError);
 }
 
 TEST_F(Dictionary, OperationsWaitingTogetherShareOneLoad)
 {
-    const auto dictionary = dictionaryOf(u"cat\n"_qs);
-    QCoro::Task<SpellRanges> first = dictionary->check(u"cat dgo"_qs);
-    QCoro::Task<SpellRanges> second = dictionary->check(u"dgo cat"_qs);
+    const auto dictionary = dictionaryOf(u"cat\n"_s);
+    QCoro::Task<SpellRanges> first = dictionary->check(u"cat dgo"_s);
+    QCoro::Task<SpellRanges> second = dictionary->check(u"dgo cat"_s);
     EXPECT_EQ(await(std::move(first)), (SpellRanges{{4, 3}}));
     EXPECT_EQ(await(std::move(second)), (SpellRanges{{0, 3}}));
 }
@@ -114,8 +114,6 @@ struct WordsCase
     SpellRanges words;
 };
 
-void PrintTo(const WordsCase &row, std::ostream *out) { *out << row.name; }
-
 class Words : public testing::TestWithParam<WordsCase> {};
 
 TEST_P(Words, AreLetterRunsJoinedByApostrophes)
@@ -124,12 +122,12 @@ TEST_P(Words, AreLetterRunsJoinedByApostrophes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, Words, testing::Values(
-    WordsCase{"curly_contraction", u"don\u2019t"_qs, {{0, 5}}},
-    WordsCase{"trailing_apostrophe", u"dogs' x"_qs, {{0, 4}, {6, 1}}},
-    WordsCase{"double_apostrophe", u"a''b"_qs, {{0, 1}, {3, 1}}},
-    WordsCase{"digits_and_hyphens", u"x2 well-known"_qs, {{0, 1}, {3, 4}, {8, 5}}},
-    WordsCase{"combining_mark", u"nai\u0308ve"_qs, {{0, 6}}},
-    WordsCase{"surrogate_letters", u"\U0001D400\U0001D401 ok"_qs, {{0, 4}, {5, 2}}}),
+    WordsCase{"curly_contraction", u"don\u2019t"_s, {{0, 5}}},
+    WordsCase{"trailing_apostrophe", u"dogs' x"_s, {{0, 4}, {6, 1}}},
+    WordsCase{"double_apostrophe", u"a''b"_s, {{0, 1}, {3, 1}}},
+    WordsCase{"digits_and_hyphens", u"x2 well-known"_s, {{0, 1}, {3, 4}, {8, 5}}},
+    WordsCase{"combining_mark", u"nai\u0308ve"_s, {{0, 6}}},
+    WordsCase{"surrogate_letters", u"\U0001D400\U0001D401 ok"_s, {{0, 4}, {5, 2}}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 struct DistanceCase
@@ -140,8 +138,6 @@ struct DistanceCase
     int distance;
 };
 
-void PrintTo(const DistanceCase &row, std::ostream *out) { *out << row.name; }
-
 class Distance : public testing::TestWithParam<DistanceCase> {};
 
 TEST_P(Distance, IsBoundedAtTwo)
@@ -151,14 +147,14 @@ TEST_P(Distance, IsBoundedAtTwo)
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, Distance, testing::Values(
-    DistanceCase{"same", u"cat"_qs, u"cat"_qs, 0},
-    DistanceCase{"transposition", u"recieve"_qs, u"receive"_qs, 1},
-    DistanceCase{"substitution_and_insertion", u"recieve"_qs, u"reprieve"_qs, 2},
-    DistanceCase{"far", u"cat"_qs, u"dog"_qs, 3},
-    DistanceCase{"lengths_apart", u"a"_qs, u"abcd"_qs, 3},
-    DistanceCase{"empty", QString(), u"ab"_qs, 2},
+    DistanceCase{"same", u"cat"_s, u"cat"_s, 0},
+    DistanceCase{"transposition", u"recieve"_s, u"receive"_s, 1},
+    DistanceCase{"substitution_and_insertion", u"recieve"_s, u"reprieve"_s, 2},
+    DistanceCase{"far", u"cat"_s, u"dog"_s, 3},
+    DistanceCase{"lengths_apart", u"a"_s, u"abcd"_s, 3},
+    DistanceCase{"empty", QString(), u"ab"_s, 2},
     // Optimal string alignment edits no character twice: "ca" -> "abc" is 3, not 2.
-    DistanceCase{"no_second_edit", u"ca"_qs, u"abc"_qs, 3}),
+    DistanceCase{"no_second_edit", u"ca"_s, u"abc"_s, 3}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -14,7 +14,7 @@ struct FakeHost
 {
     HostFault fault = HostFault::None;
     bool available = true;
-    QVariant checkAnswer = QVariantList{QVariantMap{{u"start"_qs, 4}, {u"length"_qs, 3}}};
+    QVariant checkAnswer = QVariantList{QVariantMap{{u"start"_s, 4}, {u"length"_s, 3}}};
     QStringList calls;
 
     QCoro::Task<QVariant> handle(QString method, QVariant)
@@ -25,11 +25,11 @@ struct FakeHost
         if (fault == HostFault::NoMethod)
             throw MissingPluginError(method);
         if (fault == HostFault::Error)
-            throw PlatformError(u"failed"_qs, u"the checker broke"_qs);
+            throw PlatformError(u"failed"_s, u"the checker broke"_s);
         if (method == u"check")
             co_return checkAnswer;
         if (method == u"suggestions")
-            co_return QStringList{u"host"_qs};
+            co_return QStringList{u"host"_s};
         co_return QVariant();
     }
 };
@@ -39,12 +39,12 @@ class Service : public testing::Test
 protected:
     void SetUp() override
     {
-        const QString path = folder.filePath(u"en_words.txt"_qs);
+        const QString path = folder.filePath(u"en_words.txt"_s);
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("cat\nthe\nreceive\n");
         file.close();
-        dictionary = std::make_shared<DictionarySpellChecker>(path, PreferenceStore::settingsFile(folder.filePath(u"p.ini"_qs)));
+        dictionary = std::make_shared<DictionarySpellChecker>(path, PreferenceStore::settingsFile(folder.filePath(u"p.ini"_s)));
         channels->setHandler(QString::fromLatin1(kSpellCheckChannel),
                              [this](QString method, QVariant arguments) { return host.handle(std::move(method), std::move(arguments)); });
         service = std::make_shared<SpellCheckService>(MethodChannel(channels, QString::fromLatin1(kSpellCheckChannel)), dictionary);
@@ -59,10 +59,10 @@ protected:
 
 TEST_F(Service, AnswersFromTheHostWhenItServes)
 {
-    EXPECT_EQ(await(service->check(u"Teh cat zzz"_qs)), (SpellRanges{{4, 3}}));
-    EXPECT_EQ(await(service->suggestions(u"recieve"_qs)), QStringList{u"host"_qs});
+    EXPECT_EQ(await(service->check(u"Teh cat zzz"_s)), (SpellRanges{{4, 3}}));
+    EXPECT_EQ(await(service->suggestions(u"recieve"_s)), QStringList{u"host"_s});
     EXPECT_EQ(await(service->check(QString())), SpellRanges());
-    EXPECT_EQ(host.calls, (QStringList{u"isAvailable"_qs, u"check"_qs, u"suggestions"_qs}));   // asked once, and not for ""
+    EXPECT_EQ(host.calls, (QStringList{u"isAvailable"_s, u"check"_s, u"suggestions"_s}));   // asked once, and not for ""
 }
 
 // Without the method, and when the host fails, the dictionary answers: a failing host must not
@@ -72,11 +72,11 @@ class ServiceFallback : public Service, public testing::WithParamInterface<HostF
 TEST_P(ServiceFallback, GoesToTheDictionary)
 {
     host.fault = GetParam();
-    EXPECT_EQ(await(service->check(u"Teh cat"_qs)), (SpellRanges{{0, 3}}));
-    EXPECT_EQ(await(service->suggestions(u"recieve"_qs)), QStringList{u"receive"_qs});
-    await(service->learnWord(u"Zorg"_qs));
-    await(service->ignoreWord(u"Blorf"_qs));
-    EXPECT_EQ(await(dictionary->check(u"Zorg Blorf"_qs)), SpellRanges());
+    EXPECT_EQ(await(service->check(u"Teh cat"_s)), (SpellRanges{{0, 3}}));
+    EXPECT_EQ(await(service->suggestions(u"recieve"_s)), QStringList{u"receive"_s});
+    await(service->learnWord(u"Zorg"_s));
+    await(service->ignoreWord(u"Blorf"_s));
+    EXPECT_EQ(await(dictionary->check(u"Zorg Blorf"_s)), SpellRanges());
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, ServiceFallback, testing::Values(HostFault::NoMethod, HostFault::Error),
@@ -85,32 +85,32 @@ INSTANTIATE_TEST_SUITE_P(Faults, ServiceFallback, testing::Values(HostFault::NoM
 TEST_F(Service, AnUnavailableOrSilentHostLeavesItToTheDictionary)
 {
     host.available = false;
-    EXPECT_EQ(await(service->check(u"Teh cat"_qs)), (SpellRanges{{0, 3}}));
-    EXPECT_EQ(host.calls, QStringList{u"isAvailable"_qs});
+    EXPECT_EQ(await(service->check(u"Teh cat"_s)), (SpellRanges{{0, 3}}));
+    EXPECT_EQ(host.calls, QStringList{u"isAvailable"_s});
 
     channels->setHandler(QString::fromLatin1(kSpellCheckChannel), {});   // no host at all
     SpellCheckService bare(MethodChannel(channels, QString::fromLatin1(kSpellCheckChannel)), dictionary);
     EXPECT_FALSE(await(bare.hasNative()));
-    EXPECT_EQ(await(bare.check(u"Teh cat"_qs)), (SpellRanges{{0, 3}}));
+    EXPECT_EQ(await(bare.check(u"Teh cat"_s)), (SpellRanges{{0, 3}}));
 }
 
 TEST_F(Service, ReadsTheHostsRangesStrictly)
 {
     host.checkAnswer = QVariant();   // a missing result is no range
-    EXPECT_EQ(await(service->check(u"Teh"_qs)), SpellRanges());
-    host.checkAnswer = QVariantList{QVariantMap{{u"start"_qs, u"0"_qs}, {u"length"_qs, 3}}};
-    EXPECT_THROW(await(service->check(u"Teh"_qs)), SpellCheckAnswerError);
-    host.checkAnswer = QVariantList{QVariantMap{{u"start"_qs, 0}, {u"length"_qs, 1.5}}};
-    EXPECT_THROW(await(service->check(u"Teh"_qs)), SpellCheckAnswerError);
+    EXPECT_EQ(await(service->check(u"Teh"_s)), SpellRanges());
+    host.checkAnswer = QVariantList{QVariantMap{{u"start"_s, u"0"_s}, {u"length"_s, 3}}};
+    EXPECT_THROW(await(service->check(u"Teh"_s)), SpellCheckAnswerError);
+    host.checkAnswer = QVariantList{QVariantMap{{u"start"_s, 0}, {u"length"_s, 1.5}}};
+    EXPECT_THROW(await(service->check(u"Teh"_s)), SpellCheckAnswerError);
 }
 
 TEST_F(Service, ProbesTheHostOnceForOperationsThatWaitTogether)
 {
-    QCoro::Task<SpellRanges> first = service->check(u"one"_qs);
-    QCoro::Task<QStringList> second = service->suggestions(u"two"_qs);
+    QCoro::Task<SpellRanges> first = service->check(u"one"_s);
+    QCoro::Task<QStringList> second = service->suggestions(u"two"_s);
     await(std::move(first));
     await(std::move(second));
-    EXPECT_EQ(host.calls.count(u"isAvailable"_qs), 1);
+    EXPECT_EQ(host.calls.count(u"isAvailable"_s), 1);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "app/runner/hunspell_spell_host.h"
 #include "app/spell_check/spell_check_service.h"
 #include "app/state/preference_store.h"
+#include "tests/support/case_row_printer.h"
 #include "tests/support/qt_printers.h"
 
 #include <QCoroTask>
@@ -19,6 +20,7 @@
 namespace spell_test {
 
 using namespace brevadine::app;
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 using testing_support::PrintTo;

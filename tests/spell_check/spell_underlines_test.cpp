@@ -24,7 +24,11 @@ public:
             return store.values.contains(key) ? std::optional(store.values.value(key)) : std::nullopt;
         }
     };
-    QCoro::Task<std::optional<bool>> readBool(QString key) override { co_return co_await Read{*this, key}; }
+    QCoro::Task<std::optional<bool>> readBool(QString key) override
+    {
+        Read read{*this, key};   // a named local: g++ 12 miscompiles aggregate temporaries across a co_await
+        co_return co_await read;
+    }
     QCoro::Task<> writeBool(QString key, bool value) override
     {
         values[key] = value;

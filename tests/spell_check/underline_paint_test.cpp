@@ -36,7 +36,7 @@ int redPixels(const QImage &image, int top, int bottom)
     for (int y = top; y < bottom; ++y)
         for (int x = 0; x < image.width(); ++x) {
             const QColor pixel = image.pixelColor(x, y);
-            count += pixel.red() > 150 && pixel.green() < 110 && pixel.blue() < 110;
+            count += pixel.red() - std::max(pixel.green(), pixel.blue()) > 40;   // antialiased red, not grey or black
         }
     return count;
 }
@@ -45,11 +45,11 @@ TEST_F(CheckerTest, TypedMisspellingsAreUnderlinedAfterThePause)
 {
     open(R"([{"insert":"The cat sat on the "},{"insert":"mat","attributes":{"bold":true}},{"insert":".\n"}])");
     clock.advance(600ms);
-    type(0, u"Yesterday "_qs);
-    for (const QChar letter : u" Teh dgo recieved a letter."_qs)   // typed letter by letter, each a change
+    type(0, u"Yesterday "_s);
+    for (const QChar letter : u" Teh dgo recieved a letter."_s)   // typed letter by letter, each a change
         type(controller->document().length() - 1, QString(letter));
 
-    QImage image(560, 120, QImage::Format_ARGB32);
+    QImage image(560, 70, QImage::Format_ARGB32);
     image.fill(Qt::white);
     const double typing = paintLines(controller->document(), *checker, image, 10);
     clock.advance(600ms);
@@ -57,7 +57,7 @@ TEST_F(CheckerTest, TypedMisspellingsAreUnderlinedAfterThePause)
 
     EXPECT_EQ(checks.calls.size(), 2u);   // one check for the whole run of typing
     EXPECT_EQ(redPixels(image, 10, int(10 + typing)), 0);
-    EXPECT_GT(redPixels(image, int(20 + typing), int(20 + typing + paused)), 30);
+    EXPECT_GT(redPixels(image, int(20 + typing), int(20 + typing + paused)), 60);
     const QDir dir(QStringLiteral(BREVADINE_SCREENSHOT_DIR));
     ASSERT_TRUE(dir.mkpath(QStringLiteral(".")));
     ASSERT_TRUE(image.save(dir.filePath(QStringLiteral("spell_check_underlines.png"))));
