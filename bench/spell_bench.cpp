@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <optional>
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -94,6 +96,25 @@ void runCheck(benchmark::State &state, bool hunspell)
     state.counters["stall_ms"] = longestStall;
     state.counters["misspelled"] = double(checker.misspelled().size());
 }
+
+// A keystroke in the middle of the chapter with a checker watching (Arg 1) and without (Arg 0):
+// what the checker adds on the UI thread is the plain text it compares and the restart of its timer.
+void BM_KeystrokeInChapter(benchmark::State &state)
+{
+    const auto clipboard = std::make_shared<SharedClipboard>();
+    RichController controller(chapter(), clipboard);
+    std::optional<RichSpellChecker> checker;
+    if (state.range(0))
+        checker.emplace(controller, [](QString) -> QCoro::Task<SpellRanges> { co_return SpellRanges{}; },
+                        brevadine::protocol::Clock::system());
+    const qsizetype middle = controller.document().length() / 2;
+    for (auto _ : state) {
+        controller.replaceText(middle, 0, QStringLiteral("x"), TextSelection::collapsed(middle + 1));
+        controller.replaceText(middle, 1, QString(), TextSelection::collapsed(middle));
+    }
+    state.SetItemsProcessed(state.iterations() * 2);
+}
+BENCHMARK(BM_KeystrokeInChapter)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_SpellCheckChapterHunspell(benchmark::State &state) { runCheck(state, true); }
 void BM_SpellCheckChapterDictionary(benchmark::State &state) { runCheck(state, false); }
