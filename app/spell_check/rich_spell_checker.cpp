@@ -127,6 +127,7 @@ TextStyle RichSpellChecker::underlineStyle()
     style.decoration = richtext::TextDecoration{true, false};
     style.decorationColor = QColor(0xD3, 0x2F, 0x2F);
     style.decorationStyle = richtext::TextDecorationStyle::Wavy;
+    style.decorationThickness = 2.0;
     return style;
 }
 

@@ -20,6 +20,7 @@ TextStyle TextStyle::merge(const TextStyle &other) const
     takeIfSet(result.decoration, other.decoration);
     takeIfSet(result.decorationColor, other.decorationColor);
     takeIfSet(result.decorationStyle, other.decorationStyle);
+    takeIfSet(result.decorationThickness, other.decorationThickness);
     takeIfSet(result.fontFeatures, other.fontFeatures);
     return result;
 }
@@ -62,7 +63,7 @@ QTextCharFormat TextStyle::charFormat() const
         format.setFontUnderline(decoration->underline);
         format.setFontStrikeOut(decoration->lineThrough);
         if (decoration->underline && decorationStyle == TextDecorationStyle::Wavy)
-            format.setUnderlineStyle(QTextCharFormat::WaveUnderline);   // Qt draws it at the font's line width
+            format.setUnderlineStyle(QTextCharFormat::WaveUnderline);   // the paragraph draws its own (proxy.cpp)
     }
     if (decorationColor)
         format.setUnderlineColor(*decorationColor);

@@ -51,6 +51,7 @@ struct TextStyle
     std::optional<TextDecoration> decoration;
     std::optional<QColor> decorationColor;
     std::optional<TextDecorationStyle> decorationStyle;
+    std::optional<double> decorationThickness;   // of a wavy underline; 1 when unset
     std::optional<QStringList> fontFeatures;   // OpenType tags switched on ("lnum", "sups")
 
     // other's fields where it has them, this style's elsewhere.
