@@ -15,6 +15,7 @@ RichSpellChecker::RichSpellChecker(richtext::RichController &controller, CheckTe
     : m_controller(&controller), m_check(std::move(check)), m_clock(clock)
 {
     m_lastText = controller.document().toPlainText();
+    m_lastLength = m_lastText.size();
     m_controllerListener = controller.addListener([this] { onControllerChange(); });
     schedule();
 }
@@ -47,20 +48,32 @@ void RichSpellChecker::onControllerChange()
 {
     if (m_disposed)
         return;
-    QString text = m_controller->document().toPlainText();
+    const richtext::Document &document = m_controller->document();
+    if (m_pending) {
+        // Hidden and due already, so only the wait restarts, and a new length tells of a text
+        // change without building the text: typing into a long chapter stays cheap. A change that
+        // keeps the length (a format, a caret move, a replaced letter) leaves the wait as it is;
+        // the check reads the text when it runs.
+        if (document.length() != m_lastLength) {
+            m_lastLength = document.length();
+            schedule();
+        }
+        return;
+    }
+    QString text = document.toPlainText();
     if (text == m_lastText)
         return;   // a caret move or a format change
     m_lastText = std::move(text);
+    m_lastLength = m_lastText.size();
     m_rangesFitText = false;
-    if (!m_pending) {
-        m_pending = true;
-        notifyListeners();   // the underlines go at once
-    }
+    m_pending = true;
+    notifyListeners();   // the underlines go at once
     schedule();
 }
 
 void RichSpellChecker::schedule()
 {
+    m_checkDue = true;
     m_debounce = m_clock.startTimer(kDebounce, [this] { check(); });
 }
 
@@ -75,8 +88,10 @@ void RichSpellChecker::forceRecheck()
 QCoro::Task<> RichSpellChecker::check()
 {
     const common::LifetimeToken alive = m_alive.token();
+    m_checkDue = false;
     const QString text = m_controller->document().toPlainText();
     m_lastText = text;
+    m_lastLength = text.size();
     const CheckText checkText = m_check;
     std::optional<SpellRanges> found;
     try {
@@ -86,8 +101,12 @@ QCoro::Task<> RichSpellChecker::check()
     }
     if (alive.expired())
         co_return;
-    if (text != m_lastText)
-        co_return;   // the text moved on: its own check follows, and these offsets no longer fit
+    if (text != m_controller->document().toPlainText()) {
+        // The text moved on, so these offsets no longer fit: its own check follows.
+        if (!m_checkDue)
+            schedule();
+        co_return;
+    }
     if (found) {
         m_misspelled = std::move(*found);
         m_checkedText = text;

@@ -76,6 +76,8 @@ private:
     SpellRanges m_misspelled;
     QString m_checkedText;   // the text m_misspelled was found in
     QString m_lastText;
+    qsizetype m_lastLength = 0;
+    bool m_checkDue = false;   // the debounce timer runs
     bool m_rangesFitText = false;   // m_checkedText is m_lastText: kept so the span hook compares no texts
     bool m_pending = false;
     bool m_underlinesEnabled = true;

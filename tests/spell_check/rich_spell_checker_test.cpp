@@ -63,6 +63,19 @@ TEST_F(CheckerTest, AnAnswerForAnOlderTextIsDropped)
     checks.release(1);
     EXPECT_EQ(checker->misspelled(), (SpellRanges{{2, 3}}));
     EXPECT_EQ(piecesOf(3), (Pieces{{u"A "_s, false}, {u"Teh"_s, true}, {u" cat"_s, false}}));
+
+    // A change of the same length while the check runs: dropped too, and checked again later.
+    type(0, u"x"_s);
+    clock.advance(600ms);
+    controller->replaceText(0, 1, u"A"_s, std::nullopt);
+    checks.release(2);
+    EXPECT_TRUE(checker->isPending());
+    clock.advance(600ms);
+    ASSERT_EQ(checks.calls.size(), 4u);
+    EXPECT_EQ(checks.calls[3]->text, u"AA Teh cat\n"_s);
+    checks.release(3);
+    EXPECT_FALSE(checker->isPending());
+    EXPECT_EQ(checker->misspelled(), (SpellRanges{{0, 2}, {3, 3}}));
 }
 
 TEST_F(CheckerTest, AFailedCheckKeepsTheLastRangesButDrawsThemOnlyOnTheirText)
