@@ -1,8 +1,6 @@
 // export/project/export_names.cpp
 #include "export/project/export_names.h"
 
-#include <QRegularExpression>
-
 namespace brevadine::exporter {
 namespace {
 
@@ -22,10 +20,10 @@ QString withoutTrailingDotsAndBlanks(QString text)
 
 bool isDeviceName(const QString &name)
 {
-    static const QRegularExpression device(QStringLiteral("^(con|prn|aux|nul|com[1-9]|lpt[1-9])$"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    const QString base = name.section(u'.', 0, 0).trimmed();   // Windows ignores the extension
-    return device.match(base).hasMatch();
+    const QString base = name.section(u'.', 0, 0).trimmed().toUpper();   // Windows ignores the extension
+    if (base == u"CON" || base == u"PRN" || base == u"AUX" || base == u"NUL")
+        return true;
+    return base.size() == 4 && (base.startsWith(u"COM") || base.startsWith(u"LPT")) && base[3] >= u'1' && base[3] <= u'9';
 }
 
 } // namespace

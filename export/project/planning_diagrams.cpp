@@ -7,7 +7,6 @@
 #include "common/number_text.h"
 
 #include <QHash>
-#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
