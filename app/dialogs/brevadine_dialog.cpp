@@ -139,6 +139,7 @@ void BrevadineDialog::setContent(QWidget *content)
     layout->setContentsMargins(24, 8, 24, 8);
     layout->addWidget(content);
     m_body->setWidget(inset);
+    inset->installEventFilter(this);   // a message shown under a field grows the card
 }
 
 DialogButton *BrevadineDialog::addAction(const QString &label, bool isPrimary)
@@ -228,9 +229,22 @@ void BrevadineDialog::showEvent(QShowEvent *event)
 
 bool BrevadineDialog::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_body->widget() && event->type() == QEvent::LayoutRequest && !m_refitPending) {
+        m_refitPending = true;   // once the layout has settled, not while it is being changed
+        QMetaObject::invokeMethod(this, [this] {
+            m_refitPending = false;
+            refit();
+        }, Qt::QueuedConnection);
+    }
     if (watched == m_host && (event->type() == QEvent::Resize || event->type() == QEvent::Move) && isVisible())
         place();
     return QDialog::eventFilter(watched, event);
+}
+
+void BrevadineDialog::refit()
+{
+    if (isVisible())
+        place();
 }
 
 void BrevadineDialog::place()
@@ -239,8 +253,10 @@ void BrevadineDialog::place()
     const QSize screen = m_host ? m_host->size() : QSize(1280, 800);
     const int cardWidth = static_cast<int>(std::min(m_width, screen.width() - 32.0));
     m_body->setMaximumHeight(std::max(screen.height() - 300, 200));
-    if (QWidget *content = m_body->widget())
+    if (QWidget *content = m_body->widget()) {
+        content->adjustSize();
         m_body->setMinimumHeight(std::min(content->sizeHint().height(), m_body->maximumHeight()));
+    }
     setFixedWidth(cardWidth + kShadow.left() + kShadow.right());
     setMaximumHeight(screen.height() - 80 + kShadow.top() + kShadow.bottom());
     adjustSize();

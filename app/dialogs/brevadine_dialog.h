@@ -86,6 +86,8 @@ public:
     QCoro::Task<> perform(std::function<QCoro::Task<>()> write, QString errorPrefix);
 
 protected:
+    // Sizes the card to its content again, as after fields were shown or hidden.
+    void refit();
     // Disables or enables what the dialog's state says; the base keeps the flag.
     virtual void setBusy(bool busy);
     void reject() override;   // Escape and the close button: no result
@@ -125,6 +127,7 @@ private:
     std::shared_ptr<Waiter> m_waiter = std::make_shared<Waiter>();
     bool m_closed = false;
     bool m_busy = false;
+    bool m_refitPending = false;
 };
 
 // The write of a dialog that does not hand on what the action returned.

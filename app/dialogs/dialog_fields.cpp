@@ -74,8 +74,10 @@ DialogTextField::DialogTextField(const BrevadineDialog &dialog, const FieldDecor
     QVBoxLayout *column = labelledColumn(this, decoration.label);
     m_edit->setPlaceholderText(decoration.hint);
     m_edit->setAccessibleName(decoration.label);
-    if (decoration.icon)
+    if (decoration.icon) {
         m_edit->addAction(dialogIcon(*decoration.icon, iconColor(dialog)), QLineEdit::LeadingPosition);
+        m_edit->setProperty("leadingIcon", true);   // the icon takes the inner spacing's place
+    }
     column->addWidget(m_edit);
     m_message->setProperty("fieldError", true);
     m_message->setWordWrap(true);

@@ -32,6 +32,7 @@ QString dialogStyleSheet(const BrevadineTheme &theme, const BrevadineColors &col
                "QToolButton#dialogClose:hover { background: %6; }"
                "QLineEdit, QComboBox { background: %7; color: %8; border: 1px solid %9; border-radius: 8px; "
                "padding: 10px 12px; font-size: 15px; selection-background-color: %10; }"
+               "QLineEdit[leadingIcon=\"true\"] { padding-left: 4px; }"
                "QLineEdit:focus, QComboBox:focus { border: 1px solid %11; }"
                "QLineEdit[invalid=\"true\"] { border: 1px solid %5; }"
                "QLineEdit:disabled, QComboBox:disabled { color: %12; }"

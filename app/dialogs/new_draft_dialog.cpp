@@ -45,6 +45,7 @@ void NewDraftDialog::showDrafts(const AsyncValue<RecordList<Draft>> &drafts)
     box->clear();
     if (!drafts.hasData() || drafts.value().empty()) {
         m_copyFrom->hide();
+        refit();
         return;
     }
     m_copyFrom->addChoice(tr("Start empty"));
@@ -52,6 +53,7 @@ void NewDraftDialog::showDrafts(const AsyncValue<RecordList<Draft>> &drafts)
         m_copyFrom->addChoice(draft.name, draft.id.toString());
     box->setCurrentIndex(std::max(0, box->findData(chosen)));
     m_copyFrom->show();
+    refit();
 }
 
 void NewDraftDialog::setBusy(bool busy)
