@@ -98,7 +98,7 @@ bool DialogTextField::validate()
 
 QString DialogTextField::message() const
 {
-    return m_message->isVisible() ? m_message->text() : QString();
+    return m_message->isHidden() ? QString() : m_message->text();
 }
 
 DialogChoiceField::DialogChoiceField(const BrevadineDialog &dialog, const FieldDecoration &decoration, QWidget *parent)
