@@ -10,6 +10,8 @@
 
 #include <QTimer>
 
+#include <algorithm>
+
 namespace brevadine::app {
 
 using protocol::EventComponent;
@@ -52,6 +54,11 @@ void DiscussionPollService::start()
         if (!alive.expired())
             runStartupChecks();
     });
+}
+
+bool DiscussionPollService::hasCutOffs() const
+{
+    return std::ranges::all_of(m_cutOffs, &CutOff::taken);
 }
 
 void DiscussionPollService::stop()

@@ -38,6 +38,8 @@ public:
     void stop();
     [[nodiscard]] bool started() const { return m_started; }
     [[nodiscard]] bool polling() const { return m_busy; }
+    // Every check has taken its first look and holds a cut-off.
+    [[nodiscard]] bool hasCutOffs() const;
 
     // One poll, as the timer runs it (tests call it directly).
     QCoro::Task<> poll();

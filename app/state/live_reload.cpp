@@ -34,7 +34,9 @@ QCoro::Task<> settle(ProviderContainer &container, const FutureProvider<T> &prov
 
 void invalidateProject(ProviderContainer &container, const OptionalId &)
 {
-    invalidateAll(container, initialLoadProvider, projectListProvider, projectFullListProvider);
+    container.invalidate(initialLoadProvider);
+    container.invalidate(projectListProvider);
+    container.invalidate(projectFullListProvider);
     container.invalidate(projectBooksProvider);
 }
 void invalidateBook(ProviderContainer &container, const OptionalId &)

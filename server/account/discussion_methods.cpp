@@ -26,7 +26,7 @@ void newestFirst(std::vector<T> &items)
 
 bool matches(const DiscussionPost &post, const std::optional<QString> &tag, const std::optional<QString> &search)
 {
-    if (tag && !tag->isEmpty() && !post.tags.contains(*tag))
+    if (tag && !tag->isEmpty() && std::ranges::find(post.tags, *tag) == post.tags.end())
         return false;
     if (search && !search->isEmpty() && !post.title.contains(*search, Qt::CaseInsensitive)
         && !post.body.contains(*search, Qt::CaseInsensitive))
