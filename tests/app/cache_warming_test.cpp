@@ -23,13 +23,15 @@ protected:
     {
         const Chapter chapter = finish(author->client->projects.createChapter(
             NewChapterRequest{.draftId = draftId, .title = QStringLiteral("Snow"), .skipInitialScene = true}));
-        for (const char *name : {"One", "Two", "Three"}) {
-            const Scene scene = *finish(author->client->projects.createScene(
-                NewSceneRequest{.chapterId = chapter.id, .name = QString::fromLatin1(name)}));
-            finish(author->client->projects.saveSceneContent(scene.id, QStringLiteral("[{\"insert\":\"%1\\n\"}]").arg(name), 1, 1, 3));
+        for (const char *name : {"Two", "Three"})
+            finish(author->client->projects.createScene(NewSceneRequest{.chapterId = chapter.id, .name = QString::fromLatin1(name)}));
+        startApp();
+        // The book's first scene and these two, each with a text that this device has not cached.
+        for (const Scene &scene : scenesOf(*container->read(initialLoadProvider).value())) {
+            finish(author->client->projects.saveSceneContent(
+                scene.id, QStringLiteral("[{\"insert\":\"%1\\n\"}]").arg(scene.title), 1, 1, 3));
             scenes.push_back(scene.id);
         }
-        startApp();   // the tree with the three scenes, none of their texts cached
     }
     void watch(std::function<void(const WarmingState &)> also = {})
     {
@@ -57,9 +59,10 @@ TEST_F(CacheWarming, FetchesTheMissingScenesOneByOne)
 {
     watch();
     ASSERT_TRUE(finished());
+    ASSERT_EQ(scenes.size(), 3u);
     EXPECT_EQ(seen, (std::vector<Progress>{{3, 0, true}, {3, 1, true}, {3, 2, true}, {3, 3, true}, {3, 3, false}}));
     EXPECT_EQ(cached(), 3);
-    EXPECT_TRUE(store->get(CK::sceneContent(scenes[1]))->contains(u"Two"));
+    EXPECT_TRUE(store->get(CK::sceneContent(scenes.back()))->contains(u"Three"));   // the server's text
 }
 
 TEST_F(CacheWarming, AProjectWhoseScenesAreAllCachedPublishesNothing)
@@ -73,8 +76,9 @@ TEST_F(CacheWarming, AProjectWhoseScenesAreAllCachedPublishesNothing)
 
 TEST_F(CacheWarming, ARunCutShortByGoingOfflineResumesWhenTheConnectionReturns)
 {
-    watch([this](const WarmingState &state) {
-        if (state.done == 1 && state.running)
+    bool cut = false;
+    watch([this, &cut](const WarmingState &state) {
+        if (state.done == 1 && state.running && !std::exchange(cut, true))
             setOnline(false);
     });
     ASSERT_TRUE(finished());

@@ -149,7 +149,9 @@ TEST_F(DiscussionPoll, CountsWhatIsNewInEachThreadInItsOwnWords)
 
     reply(help, true, 9);
     poll();
-    EXPECT_EQ(titles().back(), u"Support replied to your ticket \"Login\"");
+    seen = titles();
+    EXPECT_EQ(seen.size(), 6u);
+    EXPECT_NE(std::ranges::find(seen, QStringLiteral("Support replied to your ticket \"Login\"")), seen.end());
 }
 
 TEST_F(DiscussionPoll, ReportsEachItemOnceAndTasksDueTodayAtEachStart)
@@ -184,7 +186,7 @@ TEST_F(DiscussionPoll, NothingIsLostToAPollSkippedOfflineOrOneThatFailed)
     connectivity->setOnline(true);
 
     post(QStringLiteral("While the server was away"), other, 20);
-    ServerOptions options = server->options();
+    server::ServerOptions options = server->options();
     options.port = server->port();
     server.reset();
     poll();   // every request fails: no cut-off moves

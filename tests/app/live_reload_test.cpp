@@ -116,7 +116,8 @@ TEST_F(LiveReload, FollowsTheCurrentProject)
 
 TEST_F(LiveReload, ASceneOpenInItsTabAndItsChaptersGivesTwoDecisionsAfterItsTextArrived)
 {
-    Editor chapterEditor{.dirty = true};
+    Editor chapterEditor;
+    chapterEditor.dirty = true;
     open(tab("scene", tree.sceneA));
     open(tab("chapter", tree.chapterId), &chapterEditor);
     push(QStringLiteral("scene"), tree.sceneA);
@@ -193,7 +194,8 @@ TEST_F(LiveReload, ASiblingReloadLeavesTheSavingTabAloneAndTellsOfAChapterWithEd
 
 TEST_F(LiveReload, AfterADroppedStreamEveryOpenTabCatchesUpOrTellsOfItsEdits)
 {
-    Editor edited{.dirty = true};
+    Editor edited;
+    edited.dirty = true;
     open(tab("scene", tree.sceneA));
     open(tab("scene", tree.sceneB), &edited);
     live();

@@ -6,6 +6,7 @@
 #include "app/state/notification_stream.h"
 #include "app/state/session_state.h"
 #include "tests/app/fake_live_streams.h"
+#include "tests/protocol/client/async_support.h"
 #include "tests/support/qt_printers.h"
 
 #include <gtest/gtest.h>
