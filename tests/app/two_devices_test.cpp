@@ -144,7 +144,9 @@ TEST_F(TwoDevices, ANotificationMadeOnOneDeviceReachesTheOthersStreamAndUnreadCo
 {
     notificationStreamProvider.notifier(laptopDevice->container);
     const auto unread = laptopDevice->container.listen(unreadNotificationCountProvider, [](const auto *, const auto &) {});
-    ASSERT_TRUE(waitForStreams(1));
+    // Each device follows its project; the laptop also its notifications. A notification
+    // published before its stream is open is not kept for it.
+    ASSERT_TRUE(waitForStreams(3));
     ASSERT_TRUE(spinUntil([&] { return laptopDevice->container.read(notificationsProvider).hasData(); }));
     EXPECT_EQ(laptopDevice->container.read(unreadNotificationCountProvider), 0);
 
