@@ -11,6 +11,7 @@
 #include "server/dispatch/dispatcher.h"
 #include "server/http/http_front.h"
 #include "server/manuscript/manuscript_methods.h"
+#include "server/planning/planning_methods.h"
 #include "server/server_log.h"
 #include "server/storage/database.h"
 #include "server/storage/record_store.h"
@@ -110,6 +111,7 @@ void LocalServer::addMethods()
     addAuthMethods(*m_dispatcher, *m_accounts, *m_sessions, *m_records, *m_throttle, *m_passwords,
                    m_options.passwordIterations);
     addManuscriptMethods(*m_dispatcher, *m_records);
+    addPlanningMethods(*m_dispatcher, *m_records);
 }
 
 void LocalServer::publishRelease(const protocol::ReleaseUpdate &release)
