@@ -129,10 +129,9 @@ QCoro::Task<std::optional<Timeline>> timelineCreatedBefore(ReplayContext &r, Tim
 {
     if (!r.memory.isServerId || !r.memory.isServerId(idText(timeline.id)))
         co_return std::nullopt;
-    for (const Timeline &stored : co_await r.client.timeline.getTimelinesForProject(timeline.projectId))
-        if (stored.id == timeline.id)
-            co_return stored;
-    co_return std::nullopt;
+    const RecordList<Timeline> stored = co_await r.client.timeline.getTimelinesForProject(timeline.projectId);
+    const auto it = std::ranges::find(stored, timeline.id, &Timeline::id);
+    co_return it != stored.end() ? std::optional(*it) : std::nullopt;
 }
 
 template<typename T>

@@ -29,8 +29,9 @@ const Family<FutureProvider<TimelineList>, Uuid> timelinesProvider = futureFamil
     QStringLiteral("timelinesProvider"), [](Ref ref, Uuid projectId) -> QCoro::Task<TimelineList> {
         Client &server = *ref.read(clientProvider);
         const std::function<QCoro::Task<std::vector<Timeline>>()> fetch = [&server, projectId]() -> QCoro::Task<std::vector<Timeline>> {
+            const RecordList<Timeline> fetched = co_await server.timeline.getTimelinesForProject(projectId);
             std::vector<Timeline> timelines;
-            for (const Timeline &timeline : co_await server.timeline.getTimelinesForProject(projectId))
+            for (const Timeline &timeline : fetched)
                 timelines.push_back(normalizeTimelineForStudio(timeline));
             co_return timelines;
         };
