@@ -8,7 +8,9 @@
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QScrollArea>
 #include <QScrollBar>
+#include <QVBoxLayout>
 
 namespace editor_test {
 namespace {
@@ -267,6 +269,38 @@ TEST(KeyboardScrolling, CtrlDownScrollsFiftyPixelsAndPageDownMovesTheCaretAPageO
     keys.press(Qt::Key_PageDown);
     keys.press(Qt::Key_PageDown);
     ASSERT_TRUE(waitFor([&] { return bar->value() > 0 && !keys.editor.caretScrollScheduled(); }));
+}
+
+TEST(KeyboardScrolling, PageDownInASceneMovesTheOuterView)
+{
+    std::string json = "[";
+    for (int i = 0; i < 120; ++i)
+        json += R"({"insert":"scene line )" + std::to_string(i) + R"(\n"},)";
+    json += R"({"insert":"end\n"}])";
+    RichController controller(std::make_shared<Document>(documentOf(json.c_str())), std::make_shared<SharedClipboard>());
+    QScrollArea area;
+    auto *column = new QWidget;
+    auto *layout = new QVBoxLayout(column);
+    RichRawEditorConfig config;
+    config.scrollable = false;
+    auto *scene = new RichRawEditor(controller, config);
+    layout->addWidget(scene);
+    area.setWidget(column);
+    area.setWidgetResizable(true);
+    area.resize(500, 300);
+    area.show();
+    scene->setFocus();
+    controller.updateSelection(TextSelection::collapsed(0));
+    QApplication::processEvents();
+    QKeyEvent pageDown(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+    for (int i = 0; i < 3; ++i) {
+        QApplication::sendEvent(scene, &pageDown);
+        QApplication::processEvents();
+    }
+    // Three pages of the outer view's height, not of the scene's.
+    const double caret = scene->renderEditor().getLocalRectForCaret({controller.selection().extent()}).top();
+    EXPECT_NEAR(caret, 3 * 0.8 * area.viewport()->height(), 60);
+    ASSERT_TRUE(waitFor([&] { return area.verticalScrollBar()->value() > 0; }));
 }
 
 } // namespace
