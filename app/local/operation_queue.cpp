@@ -16,6 +16,7 @@ namespace {
 // Shared by every queue of the process: ids stay unique across queues on one store.
 std::atomic<qint64> g_lastIdMicroseconds{0};
 
+
 // The kind's name, ":" and the item its row names; read from the JSON as it stands, so that an
 // entry whose payload would not decode is compacted all the same.
 QString compactionKey(const OperationEntry &entry)
@@ -29,6 +30,12 @@ QString compactionKey(const OperationEntry &entry)
 
 } // namespace
 
+// What the store holds of a queue file: its entries, as parsed once.
+struct OperationQueue::HeldEntries
+{
+    std::vector<OperationEntry> entries;
+};
+
 const QString OperationQueue::kSetAsideText = QStringLiteral(
     "Your offline changes could not be read. They were kept in the file \"%1\" in the cache folder, "
     "and new changes are queued afresh.");
@@ -40,6 +47,20 @@ OperationQueue::OperationQueue(std::shared_ptr<CacheStore> store, const protocol
 }
 
 std::vector<OperationEntry> OperationQueue::load() const
+{
+    return held()->entries;
+}
+
+std::shared_ptr<OperationQueue::HeldEntries> OperationQueue::held() const
+{
+    if (std::shared_ptr<HeldEntries> held = m_store->heldValue<HeldEntries>(m_key))
+        return held;
+    auto held = std::make_shared<HeldEntries>(HeldEntries{readQueueFile()});
+    m_store->holdValue(m_key, held);
+    return held;
+}
+
+std::vector<OperationEntry> OperationQueue::readQueueFile() const
 {
     const std::optional<QString> text = m_store->get(m_key);
     if (!text)
@@ -69,26 +90,45 @@ std::vector<OperationEntry> OperationQueue::load() const
 
 void OperationQueue::enqueue(const OperationEntry &entry) const
 {
-    std::vector<OperationEntry> entries = load();
-    if (std::ranges::any_of(entries, [&](const OperationEntry &e) { return e.id == entry.id; }))
+    const std::shared_ptr<HeldEntries> queue = held();
+    if (std::ranges::any_of(queue->entries, [&](const OperationEntry &e) { return e.id == entry.id; }))
         throw QueueError("the queue holds an entry " + entry.id.toStdString() + " already");
-    entries.push_back(entry);
-    save(entries);
+    m_store->changeJson(m_key, [json = entry.toJson()](std::optional<Json> &list) {
+        if (!list)
+            list = Json::array();
+        list->push_back(json);
+        return true;
+    });
+    queue->entries.push_back(entry);   // only once the write is asked for: a refused one is not kept
 }
 
 void OperationQueue::save(const std::vector<OperationEntry> &entries) const
 {
-    Json list = Json::array();
-    for (const OperationEntry &entry : entries)
-        list.push_back(entry.toJson());
-    m_store->put(m_key, QString::fromStdString(common::writeJson(list)));
+    const std::shared_ptr<HeldEntries> queue = held();
+    m_store->changeJson(m_key, [entries](std::optional<Json> &list) {
+        list = Json::array();
+        for (const OperationEntry &entry : entries)
+            list->push_back(entry.toJson());
+        return true;
+    });
+    queue->entries = entries;
 }
 
 void OperationQueue::remove(const QString &id) const
 {
-    std::vector<OperationEntry> entries = load();
-    std::erase_if(entries, [&](const OperationEntry &entry) { return entry.id == id; });
-    save(entries);
+    const std::shared_ptr<HeldEntries> queue = held();
+    m_store->changeJson(m_key, [id = id.toStdString()](std::optional<Json> &list) {
+        if (!list)
+            list = Json::array();
+        // An unchanged list is written all the same, as a rewrite of the file would be.
+        Json kept = Json::array();
+        for (Json &element : *list)
+            if (element.value("id", std::string()) != id)
+                kept.push_back(std::move(element));
+        *list = std::move(kept);
+        return true;
+    });
+    std::erase_if(queue->entries, [&](const OperationEntry &entry) { return entry.id == id; });
 }
 
 void OperationQueue::clear() const

@@ -1,7 +1,9 @@
 // app/local/operation_queue.h: the persistent queue of writes made offline, oldest first, in
-// the cache file "op_queue". Nothing is held in memory: every change reads the file, changes
-// the list and writes the whole file back, atomically. Calls are synchronous, so on the UI
-// thread two cycles never interleave and no entry is lost or brought back.
+// the cache file "op_queue". The entries are read from the file once and then held with the
+// store, shared by every queue object of the owner; a change updates them at once and hands
+// the same change to the store's writer thread, which rewrites the whole file atomically. Calls
+// are synchronous, so on the UI thread two changes never interleave and no entry is lost or
+// brought back.
 #pragma once
 
 #include "app/local/cache_store.h"
@@ -56,6 +58,11 @@ public:
     static const QString kSetAsideText;
 
 private:
+    struct HeldEntries;
+    // The entries the store holds, read from the file first when it holds none.
+    [[nodiscard]] std::shared_ptr<HeldEntries> held() const;
+    [[nodiscard]] std::vector<OperationEntry> readQueueFile() const;
+
     std::shared_ptr<CacheStore> m_store;
     QString m_key;
     protocol::Clock &m_clock;

@@ -39,6 +39,8 @@ struct WriteQueueState
 // Temporary ids of items made offline and the ids the server gave them, in the order learned.
 using IdMap = std::vector<std::pair<QString, QString>>;
 
+struct ReplayRun;
+
 class WriteQueueNotifier final : public Notifier<WriteQueueState>
 {
 public:
@@ -58,8 +60,9 @@ public:
 
     // How far a replay that has not reached its end got: the id map, which outlives a stop and
     // a restart so that no entry reaches the server with a temporary id its item no longer
-    // has, and the last entry performed. Marking an entry done costs one small write; the
-    // queue file is rewritten once per batch instead of once per entry.
+    // has, and the last entry performed. It is recorded after every few entries, after each
+    // create and before the replay stops, in one small write; the queue file is rewritten
+    // once per batch instead of once per entry.
     struct Progress
     {
         IdMap idMap;
@@ -90,6 +93,7 @@ private:
     std::unique_ptr<OperationQueue> m_queue;
     std::optional<Subscription> m_connectivity;
     std::optional<QString> m_notice;
+    std::weak_ptr<ReplayRun> m_run;   // the replay this notifier started, while it runs
     common::LifetimeGuard m_alive;
 };
 
