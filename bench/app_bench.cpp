@@ -35,6 +35,8 @@ using common::Json;
 using Clock = std::chrono::steady_clock;
 
 constexpr double kTargetMilliseconds = 2.0;
+// Fixed iterations: each waits out its write, which the benchmark's own clock does not count.
+constexpr int kWaitedIterations = 30;
 
 double millisecondsSince(Clock::time_point start)
 {
@@ -158,7 +160,7 @@ void PatchSceneInCachedTree(benchmark::State &state)
     if (!device.store->get(key)->contains(QStringLiteral("Renamed %1").arg(n)))
         state.SkipWithError("the patch did not reach the file");
 }
-BENCHMARK(PatchSceneInCachedTree)->Arg(3000)->Arg(30000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(PatchSceneInCachedTree)->Arg(3000)->Arg(30000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(kWaitedIterations);
 
 app::OperationEntry noteUpdate(const app::OperationQueue &queue, int i)
 {
@@ -192,7 +194,7 @@ void EnqueueBehindLongQueue(benchmark::State &state)
     }
     reportCallerTime(state, caller, written);
 }
-BENCHMARK(EnqueueBehindLongQueue)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(EnqueueBehindLongQueue)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(kWaitedIterations);
 
 void NotifierEnqueueBehindLongQueue(benchmark::State &state)
 {
@@ -222,7 +224,7 @@ void NotifierEnqueueBehindLongQueue(benchmark::State &state)
     if (notifier.state().count() != size_t(state.range(0) + i))
         state.SkipWithError("the notifier did not publish every entry");
 }
-BENCHMARK(NotifierEnqueueBehindLongQueue)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(NotifierEnqueueBehindLongQueue)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(kWaitedIterations);
 
 } // namespace
 

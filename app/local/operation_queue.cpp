@@ -33,7 +33,7 @@ QString compactionKey(const OperationEntry &entry)
 // What the store holds of a queue file: its entries, as parsed once.
 struct OperationQueue::HeldEntries
 {
-    std::vector<OperationEntry> entries;
+    QueuedEntries::Shared entries;
 };
 
 const QString OperationQueue::kSetAsideText = QStringLiteral(
@@ -48,7 +48,12 @@ OperationQueue::OperationQueue(std::shared_ptr<CacheStore> store, const protocol
 
 std::vector<OperationEntry> OperationQueue::load() const
 {
-    return held()->entries;
+    return entries().toVector();
+}
+
+QueuedEntries OperationQueue::entries() const
+{
+    return QueuedEntries(held()->entries);
 }
 
 std::shared_ptr<OperationQueue::HeldEntries> OperationQueue::held() const
@@ -60,7 +65,7 @@ std::shared_ptr<OperationQueue::HeldEntries> OperationQueue::held() const
     return held;
 }
 
-std::vector<OperationEntry> OperationQueue::readQueueFile() const
+QueuedEntries::Shared OperationQueue::readQueueFile() const
 {
     const std::optional<QString> text = m_store->get(m_key);
     if (!text)
@@ -69,10 +74,10 @@ std::vector<OperationEntry> OperationQueue::readQueueFile() const
         const Json list = common::parseJson(text->toStdString());
         if (!list.is_array())
             throw protocol::TypeError(QStringLiteral("the queue file holds no list"));
-        std::vector<OperationEntry> entries;
+        QueuedEntries::Shared entries;
         entries.reserve(list.size());
         for (const Json &element : list)
-            entries.push_back(OperationEntry::fromJson(element));
+            entries.push_back(std::make_shared<const OperationEntry>(OperationEntry::fromJson(element)));
         return entries;
     } catch (const std::exception &) {
         // Reading it as empty would let the next write replace entries nobody has replayed.
@@ -91,7 +96,7 @@ std::vector<OperationEntry> OperationQueue::readQueueFile() const
 void OperationQueue::enqueue(const OperationEntry &entry) const
 {
     const std::shared_ptr<HeldEntries> queue = held();
-    if (std::ranges::any_of(queue->entries, [&](const OperationEntry &e) { return e.id == entry.id; }))
+    if (std::ranges::any_of(queue->entries, [&](const auto &queued) { return queued->id == entry.id; }))
         throw QueueError("the queue holds an entry " + entry.id.toStdString() + " already");
     m_store->changeJson(m_key, [json = entry.toJson()](std::optional<Json> &list) {
         if (!list)
@@ -99,7 +104,7 @@ void OperationQueue::enqueue(const OperationEntry &entry) const
         list->push_back(json);
         return true;
     });
-    queue->entries.push_back(entry);   // only once the write is asked for: a refused one is not kept
+    queue->entries.push_back(std::make_shared<const OperationEntry>(entry));   // only once the write is asked for: a refused one is not kept
 }
 
 void OperationQueue::save(const std::vector<OperationEntry> &entries) const
@@ -111,7 +116,9 @@ void OperationQueue::save(const std::vector<OperationEntry> &entries) const
             list->push_back(entry.toJson());
         return true;
     });
-    queue->entries = entries;
+    queue->entries.clear();
+    for (const OperationEntry &entry : entries)
+        queue->entries.push_back(std::make_shared<const OperationEntry>(entry));
 }
 
 void OperationQueue::remove(const QString &id) const
@@ -128,7 +135,7 @@ void OperationQueue::remove(const QString &id) const
         *list = std::move(kept);
         return true;
     });
-    std::erase_if(queue->entries, [&](const OperationEntry &entry) { return entry.id == id; });
+    std::erase_if(queue->entries, [&](const auto &entry) { return entry->id == id; });
 }
 
 void OperationQueue::clear() const

@@ -8,6 +8,7 @@
 
 #include "app/local/cache_store.h"
 #include "app/local/operation_entry.h"
+#include "app/local/queued_entries.h"
 #include "protocol/clock.h"
 
 #include <QString>
@@ -39,6 +40,8 @@ public:
     // of an unknown kind) is moved aside under its own name and the author told; the queue then
     // reads as empty, and no later write can overwrite the unread entries.
     [[nodiscard]] std::vector<OperationEntry> load() const;
+    // The same entries, shared: no payload is copied.
+    [[nodiscard]] QueuedEntries entries() const;
     // Appends at the end. Throws QueueError for an id the queue holds already, FileWriteError
     // when the file cannot be written: the caller must not believe the write was kept.
     void enqueue(const OperationEntry &entry) const;
@@ -61,7 +64,7 @@ private:
     struct HeldEntries;
     // The entries the store holds, read from the file first when it holds none.
     [[nodiscard]] std::shared_ptr<HeldEntries> held() const;
-    [[nodiscard]] std::vector<OperationEntry> readQueueFile() const;
+    [[nodiscard]] QueuedEntries::Shared readQueueFile() const;
 
     std::shared_ptr<CacheStore> m_store;
     QString m_key;

@@ -210,7 +210,7 @@ void WriteQueueNotifier::onConnectivity(const AsyncValue<bool> *previous, const 
         flush();
 }
 
-void WriteQueueNotifier::publish(std::vector<OperationEntry> pending, bool syncing, std::optional<QString> error,
+void WriteQueueNotifier::publish(QueuedEntries pending, bool syncing, std::optional<QString> error,
                                  std::optional<ConflictEntry> conflict)
 {
     setState(WriteQueueState{std::move(pending), syncing, std::move(error), std::move(conflict), m_notice});
@@ -226,13 +226,13 @@ QCoro::Task<> WriteQueueNotifier::enqueue(OperationEntry entry)
     co_return;
 }
 
-std::vector<OperationEntry> WriteQueueNotifier::queuedEntries() const
+QueuedEntries WriteQueueNotifier::queuedEntries() const
 {
-    std::vector<OperationEntry> entries = m_queue->load();
+    QueuedEntries entries = m_queue->entries();
     if (const std::optional<QString> done = storedProgress().doneThrough) {
         const auto it = std::ranges::find(entries, *done, &OperationEntry::id);
         if (it != entries.end())
-            entries.erase(entries.begin(), it + 1);
+            entries.dropFront(size_t(it - entries.begin()) + 1);
     }
     return entries;
 }

@@ -26,7 +26,7 @@ struct ConflictEntry
 
 struct WriteQueueState
 {
-    std::vector<OperationEntry> pending;
+    QueuedEntries pending;
     bool syncing = false;
     std::optional<QString> lastError;
     std::optional<ConflictEntry> pendingConflict;
@@ -56,7 +56,7 @@ public:
 
     [[nodiscard]] const OperationQueue &queue() const { return *m_queue; }
     // What is still to be sent: the queue file without the entries a replay has performed.
-    [[nodiscard]] std::vector<OperationEntry> queuedEntries() const;
+    [[nodiscard]] QueuedEntries queuedEntries() const;
 
     // How far a replay that has not reached its end got: the id map, which outlives a stop and
     // a restart so that no entry reaches the server with a temporary id its item no longer
@@ -72,7 +72,7 @@ public:
     [[nodiscard]] static OperationEntry substituteIds(const OperationEntry &entry, const IdMap &idMap);
 
 private:
-    void publish(std::vector<OperationEntry> pending, bool syncing, std::optional<QString> error,
+    void publish(QueuedEntries pending, bool syncing, std::optional<QString> error,
                  std::optional<ConflictEntry> conflict);
     void storeProgress(const Progress &progress) const;
     // Drops the performed entries from the queue file and the mark with them.
