@@ -7,6 +7,7 @@
 #include "app/screens/startup_screens.h"
 #include "app/shell/my_app.h"
 #include "app/shell/shell_window.h"
+#include "app/spell_check/spell_check_service.h"
 #include "app/state/author_profile_state.h"
 #include "app/state/live_reload.h"
 #include "app/state/navigation_state.h"
@@ -27,6 +28,16 @@
 
 namespace brevadine::app {
 namespace {
+
+// The built-in word list, read in the background so the first check rarely waits for it. A list
+// that cannot be read fails each check later, where the editors handle it.
+QCoro::Task<> preloadDictionary(std::shared_ptr<DictionarySpellChecker> dictionary)
+{
+    try {
+        co_await dictionary->ensureLoaded();
+    } catch (const std::exception &) {
+    }
+}
 
 QColor slot(Argb color)
 {
@@ -98,6 +109,7 @@ MyHomePage::MyHomePage(ProviderContainer &container, QWidget *parent)
       m_windowBar(new QWidget(m_page)), m_content(new MainContentFrame(container, m_page))
 {
     setObjectName(QStringLiteral("homePage"));
+    preloadDictionary(container.read(dictionarySpellCheckerProvider));
     auto *column = new QVBoxLayout(m_page);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

@@ -2,6 +2,8 @@
 #include "app/shell/main_app.h"
 
 #include "app/local/cache_store.h"
+#include "app/platform/method_channel.h"
+#include "app/runner/hunspell_spell_host.h"
 #include "app/shell/asset_paths.h"
 #include "app/state/preference_store.h"
 #include "app/theme/theme_fonts.h"
@@ -21,6 +23,8 @@ MainApp::MainApp(StartOptions options)
     if (options.preferences)
         m_container->overrideWithValue(preferenceStoreProvider, options.preferences);
     installSessionProviders(*m_container);
+    HunspellSpellHost::install(*m_container->read(platformChannelsProvider),
+                               std::make_shared<HunspellSpellHost>(HunspellSpellHost::systemFiles(options.applicationSupportFolder)));
     if (options.shell.embeddedServer.dataDir.isEmpty())
         options.shell.embeddedServer.dataDir = QDir(options.applicationSupportFolder).filePath(QStringLiteral("server"));
     m_window = std::make_unique<ShellWindow>();

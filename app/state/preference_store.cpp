@@ -40,6 +40,15 @@ public:
     }
     QCoro::Task<> writeInt(QString key, qint64 value) override { write(key, value); co_return; }
 
+    QCoro::Task<std::optional<QStringList>> readTextList(QString key) override
+    {
+        const QVariant value = read(key);
+        if (!value.isValid())
+            co_return std::nullopt;
+        co_return value.toStringList();   // an INI file hands a one-word list back as text
+    }
+    QCoro::Task<> writeTextList(QString key, QStringList value) override { write(key, value); co_return; }
+
     QCoro::Task<> remove(QString key) override
     {
         const auto settings = open();

@@ -6,6 +6,7 @@
 
 #include <QCoroTask>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -23,6 +24,8 @@ public:
     virtual QCoro::Task<> writeText(QString key, QString value) = 0;
     virtual QCoro::Task<std::optional<qint64>> readInt(QString key) = 0;
     virtual QCoro::Task<> writeInt(QString key, qint64 value) = 0;
+    virtual QCoro::Task<std::optional<QStringList>> readTextList(QString key) = 0;
+    virtual QCoro::Task<> writeTextList(QString key, QStringList value) = 0;
     virtual QCoro::Task<> remove(QString key) = 0;
 
     static std::shared_ptr<PreferenceStore> settings();   // the application's QSettings

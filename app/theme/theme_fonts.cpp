@@ -27,7 +27,10 @@ QStringList loadThemeFonts(const QString &folder)
     if (knownThemeFamilies().size() == 2)
         return knownThemeFamilies();
     const QDir dir(folder);
-    for (const QString &name : dir.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files, QDir::Name)) {
+    // Only the theme's own files: the folder also holds the book fonts of the export, which the
+    // interface never shows and start-up need not read.
+    const QStringList themeFiles{QStringLiteral("PlusJakartaSans-*.ttf"), QStringLiteral("Inter-*.otf")};
+    for (const QString &name : dir.entryList(themeFiles, QDir::Files, QDir::Name)) {
         if (QFontDatabase::addApplicationFont(dir.filePath(name)) < 0)
             qCWarning(lcFonts) << "Font file not loaded:" << dir.filePath(name);
     }

@@ -12,7 +12,7 @@ namespace brevadine::app {
 inline const QString kDisplayFamily = QStringLiteral("Plus Jakarta Sans");   // headings, the brand
 inline const QString kInterFamily = QStringLiteral("Inter");
 
-// Adds the font files of the folder (".ttf", ".otf") unless both families are known already, as
+// Adds the theme's font files of the folder ("PlusJakartaSans-*.ttf", "Inter-*.otf") unless both families are known already, as
 // they are after a first call or where the system has them. The families known afterwards.
 QStringList loadThemeFonts(const QString &folder);
 

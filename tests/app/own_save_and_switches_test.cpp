@@ -77,6 +77,8 @@ public:
     QCoro::Task<> writeText(QString, QString) override { co_return; }
     QCoro::Task<std::optional<qint64>> readInt(QString) override { co_return std::nullopt; }
     QCoro::Task<> writeInt(QString, qint64) override { co_return; }
+    QCoro::Task<std::optional<QStringList>> readTextList(QString) override { co_return std::nullopt; }
+    QCoro::Task<> writeTextList(QString, QStringList) override { co_return; }
     QCoro::Task<> remove(QString) override { co_return; }
     void releaseReads()
     {

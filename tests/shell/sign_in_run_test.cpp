@@ -129,6 +129,8 @@ TEST_F(SignInRun, TheThemeFamiliesAreTheOnesDrawn)
     EXPECT_TRUE(QFontDatabase::styles(kDisplayFamily).contains(QStringLiteral("Bold Italic")))
         << "\"story\" is set in the shipped italic, not a slanted upright";
     EXPECT_EQ(QFontInfo(QFont(kInterFamily)).family(), kInterFamily);
+    EXPECT_FALSE(QFontDatabase::families().contains(QStringLiteral("Young Serif")))
+        << "the book fonts beside the theme's files are the export's, not the interface's";
 }
 
 TEST_F(SignInRun, EveryStepGoesWithTheKeyboardAlone)

@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QPainter>
+#include <QPainterPath>
 #include <QTextBoundaryFinder>
 
 #include <cmath>
@@ -40,6 +41,11 @@ Qt::Alignment qtAlignment(TextAlign align, Qt::LayoutDirection direction)
     case TextAlign::Justify: return Qt::AlignJustify;
     }
     return Qt::AlignLeft;
+}
+
+bool hasWavyUnderline(const TextStyle &style)
+{
+    return style.decoration && style.decoration->underline && style.decorationStyle == TextDecorationStyle::Wavy;
 }
 
 } // namespace
@@ -121,6 +127,8 @@ void RenderParagraphProxy::relayout(double maxWidth)
             font.setKerning(false);
             format.setFont(font, QTextCharFormat::FontPropertiesAll);
         }
+        if (hasWavyUnderline(segment.style))
+            format.setFontUnderline(false);   // drawn after the text, at the style's thickness
         formats.append({int(segment.start), int(segment.length), format});
     }
     m_layout.clearLayout();
@@ -313,10 +321,51 @@ const TextSpan *RenderParagraphProxy::spanAt(QPointF point) const
     return segment ? segment->span : nullptr;
 }
 
+// Qt draws its wave at the font's line width, too thin to mark a misspelling: the wave is drawn
+// here, along each row the segment covers.
+void RenderParagraphProxy::paintWavyUnderline(QPainter &painter, QPointF offset, const Segment &segment) const
+{
+    const double thickness = segment.style.decorationThickness.value_or(1.0);
+    const double halfWave = 2.0 * thickness;
+    const double below = QFontMetricsF(segment.style.font()).underlinePos() + thickness;
+    QPen pen(segment.style.decorationColor.value_or(segment.style.color.value_or(Qt::black)), thickness);
+    pen.setCapStyle(Qt::RoundCap);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    const qsizetype end = segment.start + segment.length;
+    for (int row = rowForOffset({segment.start, TextAffinity::Downstream}); row < m_layout.lineCount(); ++row) {
+        const QTextLine line = m_layout.lineAt(row);
+        const qsizetype from = std::max<qsizetype>(segment.start, line.textStart());
+        const qsizetype to = std::min<qsizetype>(end, line.textStart() + line.textLength());
+        if (from >= end)
+            break;
+        if (from >= to)
+            continue;
+        const double a = line.cursorToX(int(from));
+        const double b = line.cursorToX(int(to));
+        const double left = offset.x() + std::min(a, b);
+        const double right = offset.x() + std::max(a, b);
+        const double y = offset.y() + m_rows[size_t(row)].top + m_rows[size_t(row)].ascent + below;
+        QPainterPath wave(QPointF(left, y));
+        bool up = true;
+        for (double x = left; x < right; x += halfWave) {
+            const double next = std::min(x + halfWave, right);
+            wave.quadTo(QPointF((x + next) / 2, up ? y - thickness : y + thickness), QPointF(next, y));
+            up = !up;
+        }
+        painter.drawPath(wave);
+    }
+    painter.restore();
+}
+
 void RenderParagraphProxy::paint(QPainter &painter, QPointF offset) const
 {
     m_layout.draw(&painter, offset);
     for (const Segment &segment : m_segments) {
+        if (hasWavyUnderline(segment.style))
+            paintWavyUnderline(painter, offset, segment);
         if (!segment.script)
             continue;
         const int row = rowForOffset({segment.start, TextAffinity::Downstream});

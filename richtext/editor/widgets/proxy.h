@@ -102,6 +102,7 @@ private:
     void flatten(const TextSpan &span, const TextStyle &inherited);
     void relayout(double maxWidth);
     [[nodiscard]] int rowForOffset(TextPosition position) const;
+    void paintWavyUnderline(QPainter &painter, QPointF offset, const Segment &segment) const;
     [[nodiscard]] int rowAt(double y) const;
     [[nodiscard]] const Segment *segmentAt(qsizetype offset) const;
     [[nodiscard]] const Segment *caretSegment(TextPosition position) const;

@@ -19,6 +19,8 @@ TextStyle TextStyle::merge(const TextStyle &other) const
     takeIfSet(result.backgroundColor, other.backgroundColor);
     takeIfSet(result.decoration, other.decoration);
     takeIfSet(result.decorationColor, other.decorationColor);
+    takeIfSet(result.decorationStyle, other.decorationStyle);
+    takeIfSet(result.decorationThickness, other.decorationThickness);
     takeIfSet(result.fontFeatures, other.fontFeatures);
     return result;
 }
@@ -60,6 +62,8 @@ QTextCharFormat TextStyle::charFormat() const
     if (decoration) {
         format.setFontUnderline(decoration->underline);
         format.setFontStrikeOut(decoration->lineThrough);
+        if (decoration->underline && decorationStyle == TextDecorationStyle::Wavy)
+            format.setUnderlineStyle(QTextCharFormat::WaveUnderline);   // the paragraph draws its own (proxy.cpp)
     }
     if (decorationColor)
         format.setUnderlineColor(*decorationColor);

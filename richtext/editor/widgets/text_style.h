@@ -35,6 +35,9 @@ struct TextDecoration
     friend bool operator==(const TextDecoration &, const TextDecoration &) = default;
 };
 
+// How the decoration lines are drawn; a wavy underline marks a misspelled word.
+enum class TextDecorationStyle { Solid, Wavy };
+
 struct TextStyle
 {
     std::optional<QString> family;
@@ -47,6 +50,8 @@ struct TextStyle
     std::optional<QColor> backgroundColor;
     std::optional<TextDecoration> decoration;
     std::optional<QColor> decorationColor;
+    std::optional<TextDecorationStyle> decorationStyle;
+    std::optional<double> decorationThickness;   // of a wavy underline; 1 when unset
     std::optional<QStringList> fontFeatures;   // OpenType tags switched on ("lnum", "sups")
 
     // other's fields where it has them, this style's elsewhere.

@@ -1,0 +1,233 @@
+// app/spell_check/rich_spell_checker.cpp
+#include "app/spell_check/rich_spell_checker.h"
+
+#include <algorithm>
+
+namespace brevadine::app {
+
+using richtext::RichText;
+using richtext::SpanCursor;
+using richtext::TapRecognizer;
+using richtext::TextSpan;
+using richtext::TextStyle;
+
+RichSpellChecker::RichSpellChecker(richtext::RichController &controller, CheckText check, protocol::Clock &clock)
+    : m_controller(&controller), m_check(std::move(check)), m_clock(clock)
+{
+    m_lastText = controller.document().toPlainText();
+    m_lastLength = m_lastText.size();
+    m_controllerListener = controller.addListener([this] { onControllerChange(); });
+    schedule();
+}
+
+RichSpellChecker::~RichSpellChecker()
+{
+    dispose();
+}
+
+void RichSpellChecker::dispose()
+{
+    if (m_disposed)
+        return;
+    m_disposed = true;
+    m_debounce.reset();
+    m_alive.end();
+    m_controller->removeListener(m_controllerListener);
+    m_listeners.clear();
+}
+
+void RichSpellChecker::setUnderlinesEnabled(bool enabled)
+{
+    if (enabled == m_underlinesEnabled)
+        return;
+    m_underlinesEnabled = enabled;
+    notifyListeners();
+}
+
+void RichSpellChecker::onControllerChange()
+{
+    if (m_disposed)
+        return;
+    const richtext::Document &document = m_controller->document();
+    if (m_pending) {
+        // Hidden and due already, so only the wait restarts, and a new length tells of a text
+        // change without building the text: typing into a long chapter stays cheap. A change that
+        // keeps the length (a format, a caret move, a replaced letter) leaves the wait as it is;
+        // the check reads the text when it runs.
+        if (document.length() != m_lastLength) {
+            m_lastLength = document.length();
+            schedule();
+        }
+        return;
+    }
+    QString text = document.toPlainText();
+    if (text == m_lastText)
+        return;   // a caret move or a format change
+    m_lastText = std::move(text);
+    m_lastLength = m_lastText.size();
+    m_rangesFitText = false;
+    m_pending = true;
+    notifyListeners();   // the underlines go at once
+    schedule();
+}
+
+void RichSpellChecker::schedule()
+{
+    m_checkDue = true;
+    m_debounce = m_clock.startTimer(kDebounce, [this] { check(); });
+}
+
+void RichSpellChecker::forceRecheck()
+{
+    if (m_disposed)
+        return;
+    m_debounce.reset();
+    check();
+}
+
+QCoro::Task<> RichSpellChecker::check()
+{
+    const common::LifetimeToken alive = m_alive.token();
+    m_checkDue = false;
+    const QString text = m_controller->document().toPlainText();
+    m_lastText = text;
+    m_lastLength = text.size();
+    const CheckText checkText = m_check;
+    std::optional<SpellRanges> found;
+    try {
+        found = co_await checkText(text);
+    } catch (const std::exception &) {
+        found.reset();   // the last ranges stay
+    }
+    if (alive.expired())
+        co_return;
+    if (text != m_controller->document().toPlainText()) {
+        // The text moved on, so these offsets no longer fit: its own check follows.
+        if (!m_checkDue)
+            schedule();
+        co_return;
+    }
+    if (found) {
+        m_misspelled = std::move(*found);
+        m_checkedText = text;
+    }
+    m_rangesFitText = m_checkedText == text;   // after a failure, old ranges fit only an unchanged text
+    m_pending = false;
+    notifyListeners();
+}
+
+std::optional<QString> RichSpellChecker::wordFor(const SpellRange &range) const
+{
+    const QString text = m_controller->document().toPlainText();
+    if (range.start < 0 || range.length < 0 || range.end() > text.size())
+        return std::nullopt;
+    return text.mid(range.start, range.length);
+}
+
+bool RichSpellChecker::applyCorrection(const SpellRange &range, const QString &replacement)
+{
+    if (m_disposed || range.start < 0 || range.length <= 0 || range.end() > m_checkedText.size())
+        return false;
+    const std::optional<QString> now = wordFor(range);
+    if (!now || *now != QStringView(m_checkedText).mid(range.start, range.length))
+        return false;   // an edit since the check changed what stands there
+    m_controller->replaceText(range.start, range.length, replacement, std::nullopt);
+    return true;
+}
+
+bool RichSpellChecker::drawsUnderlines() const
+{
+    return !m_disposed && !m_pending && m_underlinesEnabled && !m_misspelled.isEmpty() && m_rangesFitText;
+}
+
+TextStyle RichSpellChecker::underlineStyle()
+{
+    TextStyle style;
+    style.decoration = richtext::TextDecoration{true, false};
+    style.decorationColor = QColor(0xD3, 0x2F, 0x2F);
+    style.decorationStyle = richtext::TextDecorationStyle::Wavy;
+    style.decorationThickness = 2.0;
+    return style;
+}
+
+TextSpan RichSpellChecker::buildSpan(const RichText &leaf, qsizetype pieceOffset, const QString &text,
+                                     const std::optional<TextStyle> &style,
+                                     const std::shared_ptr<TapRecognizer> &recognizer) const
+{
+    const auto piece = [&](const QString &pieceText, bool underlined) {
+        TextSpan span;
+        span.text = pieceText;
+        span.style = style;
+        if (underlined) {
+            TextStyle marked = style.value_or(TextStyle()).merge(underlineStyle());
+            if (style && style->decoration)   // a struck-out word stays struck out
+                marked.decoration = richtext::TextDecoration::combine(*style->decoration, *marked.decoration);
+            span.style = marked;
+        }
+        span.recognizer = recognizer;
+        span.cursor = recognizer ? SpanCursor::Click : SpanCursor::Defer;
+        return span;
+    };
+    if (text.isEmpty() || !drawsUnderlines())
+        return piece(text, false);
+    const qsizetype start = leaf.documentOffset() + pieceOffset;
+    const qsizetype end = start + text.size();
+    QList<qsizetype> cuts{0, text.size()};
+    bool overlaps = false;
+    for (const SpellRange &range : m_misspelled) {
+        if (range.start >= end || range.end() <= start)
+            continue;
+        overlaps = true;
+        cuts.append(std::clamp<qsizetype>(range.start - start, 0, text.size()));
+        cuts.append(std::clamp<qsizetype>(range.end() - start, 0, text.size()));
+    }
+    if (!overlaps)
+        return piece(text, false);
+    std::ranges::sort(cuts);
+    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+    QList<TextSpan> pieces;
+    for (qsizetype i = 0; i + 1 < cuts.size(); ++i) {
+        const qsizetype a = cuts[i];
+        const qsizetype b = cuts[i + 1];
+        const bool underlined = std::ranges::any_of(m_misspelled, [&](const SpellRange &range) {
+            return range.start <= start + a && range.end() >= start + b;
+        });
+        pieces.append(piece(text.mid(a, b - a), underlined));
+    }
+    if (pieces.size() == 1)
+        return pieces.first();
+    TextSpan holder;
+    holder.children = std::move(pieces);
+    return holder;
+}
+
+richtext::TextSpanBuilder RichSpellChecker::spanBuilder() const
+{
+    return [this](const RichText &leaf, qsizetype pieceOffset, const QString &text, const std::optional<TextStyle> &style,
+                  const std::shared_ptr<TapRecognizer> &recognizer) {
+        return buildSpan(leaf, pieceOffset, text, style, recognizer);
+    };
+}
+
+RichSpellChecker::ListenerId RichSpellChecker::addListener(Listener listener)
+{
+    if (m_disposed)
+        return 0;
+    const ListenerId id = m_nextListenerId++;
+    m_listeners.emplace(id, std::move(listener));
+    return id;
+}
+
+void RichSpellChecker::removeListener(ListenerId id)
+{
+    m_listeners.erase(id);
+}
+
+void RichSpellChecker::notifyListeners()
+{
+    const auto listeners = m_listeners;   // a listener may remove itself
+    for (const auto &[id, listener] : listeners)
+        listener();
+}
+
+} // namespace brevadine::app
