@@ -3,25 +3,34 @@
 
 #include "app/components/snack_bar.h"
 #include "app/components/window_controls.h"
+#include "app/events/app_event.h"
 #include "app/local/write_queue.h"
 #include "app/screens/startup_screens.h"
 #include "app/shell/my_app.h"
 #include "app/shell/shell_window.h"
 #include "app/spell_check/spell_check_service.h"
 #include "app/state/author_profile_state.h"
+#include "app/state/cache_warming.h"
+#include "app/state/discussion_poll.h"
 #include "app/state/live_reload.h"
 #include "app/state/navigation_state.h"
+#include "app/state/notification_state.h"
+#include "app/state/notification_stream.h"
+#include "app/state/presence.h"
 #include "app/state/project_state.h"
 #include "app/state/session_state.h"
 #include "app/theme/appearance_state.h"
 #include "app/theme/brevadine_colors.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <QCoroSignal>
@@ -145,9 +154,15 @@ MyHomePage::MyHomePage(ProviderContainer &container, QWidget *parent)
         requestedSectionProvider.notifier(m_container).clear();
         navigateToSection(*section);
     });
-    // The page keeps the background jobs running while it is shown; presence, the notification
-    // and release streams and the cache warming join the live reload as they arrive.
+    // The page keeps the background jobs alive while the author is in: the live updates,
+    // presence, the notification and release streams and the cache warming.
     m_liveReloadWatch = container.listen(liveReloadProvider, [](const auto *, const auto &) {});
+    m_presenceWatch = container.listen(presenceProvider, [](const auto *, const auto &) {});
+    m_notificationStreamWatch = container.listen(notificationStreamProvider, [](const auto *, const auto &) {});
+    m_releaseStreamWatch = container.listen(releaseUpdateStreamProvider, [](const auto *, const auto &) {});
+    m_cacheWarmingWatch = container.listen(cacheWarmingProvider, [](const auto *, const auto &) {});
+    qApp->installEventFilter(new ActivityDetector(container, this));
+    QTimer::singleShot(0, this, &MyHomePage::startWindowBarJobs);
     // Holding the write queue replays what was queued offline as soon as the author is in, and
     // tells the author when a queue file could not be read and was set aside.
     m_writeQueueWatch = container.listen(
@@ -162,6 +177,41 @@ MyHomePage::MyHomePage(ProviderContainer &container, QWidget *parent)
     });
     m_content->showPane(sectionPaneIndex(m_section));
     refresh();
+}
+
+MyHomePage::~MyHomePage()
+{
+    if (m_pollerStarted)
+        m_container.read(discussionPollServiceProvider)->stop();
+    setAppEventHook({});   // the hook reaches into this page's container, which may go next
+}
+
+void MyHomePage::startWindowBarJobs()
+{
+    setupNotifications(m_container);
+    m_container.read(discussionPollServiceProvider)->start();
+    m_pollerStarted = true;
+}
+
+ActivityDetector::ActivityDetector(ProviderContainer &container, QObject *parent)
+    : QObject(parent), m_container(container)
+{
+}
+
+bool ActivityDetector::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseMove:
+    case QEvent::TouchBegin:
+    case QEvent::TabletPress:
+        presenceProvider.notifier(m_container).reportActivity();
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 bool MyHomePage::showsSplash() const

@@ -55,7 +55,12 @@ void removeFromCache(ProviderContainer &container, const Uuid &id)
 
 void patchNameInCache(ProviderContainer &container, const Uuid &id, const char *key, const QString &value)
 {
-    patchTree(container, [id = idText(id), key = std::string(key), value = common::Json(value.toStdString())](common::Json &tree) {
+    patchFieldInCache(container, id, key, common::Json(value.toStdString()));
+}
+
+void patchFieldInCache(ProviderContainer &container, const Uuid &id, const char *key, const common::Json &value)
+{
+    patchTree(container, [id = idText(id), key = std::string(key), value](common::Json &tree) {
         patchEveryNode(tree, id, key.c_str(), value);
     });
 }
