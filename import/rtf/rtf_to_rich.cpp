@@ -1,0 +1,341 @@
+// import/rtf/rtf_to_rich.cpp
+#include "import/rtf/rtf_to_rich.h"
+
+#include "import/errors.h"
+#include "import/text/delta_ops.h"
+
+#include <array>
+#include <limits>
+#include <optional>
+#include <vector>
+
+namespace brevadine::importer {
+
+namespace {
+
+struct Fmt
+{
+    InlineStyle style;
+    bool ignored = false;   // a skipped destination: its text and control words produce nothing
+};
+
+constexpr std::array<const char *, 17> kSkippedDestinations = {
+    "fonttbl", "colortbl", "stylesheet", "info", "pict", "object", "listtable", "listoverridetable",
+    "rsidtbl", "generator", "expandedcolortbl", "colorschememapping", "themedata", "fldinst",
+    "mmathPr", "pgdsctbl", "revtbl"};
+
+// Code page 1252 at 128 to 159; its unassigned positions keep their codes.
+constexpr std::array<char16_t, 32> kWin1252High = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039,
+    0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+char32_t win1252(int code)
+{
+    return code >= 128 && code < 160 ? char32_t(kWin1252High[std::size_t(code - 128)]) : char32_t(code);
+}
+
+bool isLetter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+struct ControlWord
+{
+    QByteArray name;
+    std::optional<qint64> parameter;
+};
+
+class RtfParser
+{
+public:
+    explicit RtfParser(const QByteArray &bytes) : m_bytes(bytes) {}
+
+    QString parse()
+    {
+        while (m_pos < m_bytes.size() && m_bytes.at(m_pos) != '{')
+            ++m_pos;
+        if (m_pos >= m_bytes.size())
+            return emptyDeltaJson();
+        ++m_pos;
+        parseContent();
+        flushBuf();
+        while (!m_ops.empty() && m_ops.back().text == QLatin1String("\n"))
+            m_ops.pop_back();
+        m_ops.push_back({QStringLiteral("\n"), {}});
+        return deltaJson(m_ops);
+    }
+
+private:
+    [[nodiscard]] bool atEnd() const { return m_pos >= m_bytes.size(); }
+    [[nodiscard]] char peek() const { return m_bytes.at(m_pos); }
+
+    // Groups are kept on an explicit stack rather than the call stack, so deep nesting costs
+    // memory in proportion to the input and never overflows.
+    void parseContent()
+    {
+        while (!atEnd()) {
+            const char c = peek();
+            if (c == '\n' || c == '\r') {
+                ++m_pos;
+            } else if (c == '\\') {
+                parseControlWord();
+            } else if (c == '{') {
+                ++m_pos;
+                m_stack.push_back(m_current);
+                parseGroupHead();
+            } else if (c == '}') {
+                if (m_stack.empty())
+                    return;   // the outermost group ends the document
+                ++m_pos;
+                m_current = m_stack.back();
+                m_stack.pop_back();
+            } else {
+                parseText();
+            }
+        }
+    }
+
+    void parseGroupHead()
+    {
+        skipBlanks();
+        if (atEnd() || peek() != '\\')
+            return;
+        ++m_pos;
+        if (!atEnd() && peek() == '*') {
+            ++m_pos;
+            m_current.ignored = true;
+            skipBlanks();
+            if (!atEnd() && peek() == '\\') {
+                ++m_pos;
+                consumeControlWordName();
+            }
+            return;
+        }
+        if (atEnd() || !isLetter(peek())) {
+            --m_pos;
+            return;
+        }
+        const ControlWord word = readControlWord();
+        for (const char *destination : kSkippedDestinations) {
+            if (word.name == destination) {
+                m_current.ignored = true;
+                return;
+            }
+        }
+        applyControl(word);
+    }
+
+    void parseControlWord()
+    {
+        ++m_pos;
+        if (atEnd())
+            return;
+        const char c = peek();
+        if (c == '\n' || c == '\r') {
+            ++m_pos;
+            if (c == '\r' && !atEnd() && peek() == '\n')
+                ++m_pos;
+            if (!m_current.ignored) {
+                flushBuf();
+                m_ops.push_back({QStringLiteral("\n"), {}});
+            }
+        } else if (c == '\'') {
+            ++m_pos;
+            if (m_bytes.size() - m_pos < 2)
+                return;
+            const int high = hexValue(m_bytes.at(m_pos));
+            const int low = hexValue(m_bytes.at(m_pos + 1));
+            m_pos += 2;
+            if (high >= 0 && low >= 0)
+                appendChar(win1252(high * 16 + low));
+        } else if (isLetter(c)) {
+            applyControl(readControlWord());
+        } else {
+            ++m_pos;
+            if (c == '~')
+                appendChar(0x00A0);
+            else if (c == '_')
+                appendChar(0x2011);
+            else if (c == '\\' || c == '{' || c == '}')
+                appendChar(char32_t(c));
+        }
+    }
+
+    void applyControl(const ControlWord &word)
+    {
+        if (m_current.ignored)
+            return;
+        const bool on = !word.parameter || *word.parameter != 0;
+        InlineStyle &style = m_current.style;
+        if (word.name == "b") {
+            flushBuf();
+            style.bold = on;
+        } else if (word.name == "i") {
+            flushBuf();
+            style.italic = on;
+        } else if (word.name == "ul") {
+            flushBuf();
+            style.underline = on;
+        } else if (word.name == "ulnone") {
+            flushBuf();
+            style.underline = false;
+        } else if (word.name == "strike" || word.name == "striked") {
+            flushBuf();
+            style.strike = on;
+        } else if (word.name == "pard") {
+            flushBuf();
+            style = {};
+        } else if (word.name == "par" || word.name == "line") {
+            flushBuf();
+            m_ops.push_back({QStringLiteral("\n"), {}});
+        } else if (word.name == "tab") {
+            appendChar(U'\t');
+        } else if (word.name == "u" && word.parameter) {
+            const qint64 code = *word.parameter < 0 ? *word.parameter + 65536 : *word.parameter;
+            if (code < 0 || code > 0x10FFFF)
+                throw RangeError(QStringLiteral("Invalid Unicode escape in RTF: %1").arg(*word.parameter));
+            appendChar(char32_t(code));
+            skipOneFallback();
+        }
+    }
+
+    void parseText()
+    {
+        while (!atEnd()) {
+            const char c = peek();
+            if (c == '\n' || c == '\r' || c == '\\' || c == '{' || c == '}')
+                return;
+            ++m_pos;
+            if (!m_current.ignored)
+                appendChar(char32_t(static_cast<unsigned char>(c)));
+        }
+    }
+
+    void appendChar(char32_t code)
+    {
+        if (m_current.ignored)
+            return;
+        if (!m_buffer.isEmpty() && !(m_runStyle == m_current.style))
+            flushBuf();
+        if (m_buffer.isEmpty())
+            m_runStyle = m_current.style;
+        if (code >= 0x10000) {
+            m_buffer += QChar(QChar::highSurrogate(code));
+            m_buffer += QChar(QChar::lowSurrogate(code));
+        } else {
+            m_buffer += QChar(char16_t(code));
+        }
+    }
+
+    void flushBuf()
+    {
+        if (m_buffer.isEmpty())
+            return;
+        m_ops.push_back({m_buffer, m_runStyle});
+        m_buffer.clear();
+        m_runStyle = {};
+    }
+
+    // The one fallback character after a Unicode escape. A brace is never taken for it, so the
+    // grouping of what follows stays intact.
+    void skipOneFallback()
+    {
+        skipBlanks();
+        if (atEnd())
+            return;
+        const char c = peek();
+        if (c == '{' || c == '}')
+            return;
+        ++m_pos;
+        if (c != '\\')
+            return;
+        if (!atEnd() && peek() == '\'') {
+            m_pos = std::min(m_pos + 3, m_bytes.size());
+            return;
+        }
+        if (!atEnd() && isLetter(peek()))
+            readControlWord();
+    }
+
+    void skipBlanks()
+    {
+        while (!atEnd() && (peek() == ' ' || peek() == '\t'))
+            ++m_pos;
+    }
+
+    QByteArray consumeControlWordName()
+    {
+        const qsizetype start = m_pos;
+        while (!atEnd() && isLetter(peek()))
+            ++m_pos;
+        return m_bytes.mid(start, m_pos - start);
+    }
+
+    std::optional<qint64> consumeOptionalNumber()
+    {
+        const qsizetype start = m_pos;
+        const bool negative = !atEnd() && peek() == '-';
+        if (negative)
+            ++m_pos;
+        qint64 value = 0;
+        bool any = false;
+        while (!atEnd() && peek() >= '0' && peek() <= '9') {
+            const int digit = peek() - '0';
+            if (value > (std::numeric_limits<qint64>::max() - digit) / 10)
+                throw FormatError(QStringLiteral("Invalid number in RTF."));
+            value = value * 10 + digit;
+            any = true;
+            ++m_pos;
+        }
+        if (!any) {
+            m_pos = start;
+            return std::nullopt;
+        }
+        return negative ? -value : value;
+    }
+
+    void consumeOptionalSpace()
+    {
+        if (!atEnd() && peek() == ' ')
+            ++m_pos;
+    }
+
+    ControlWord readControlWord()
+    {
+        ControlWord word;
+        word.name = consumeControlWordName();
+        word.parameter = consumeOptionalNumber();
+        consumeOptionalSpace();
+        return word;
+    }
+
+    const QByteArray &m_bytes;
+    qsizetype m_pos = 0;
+    std::vector<Fmt> m_stack;
+    Fmt m_current;
+    std::vector<InsertOp> m_ops;
+    QString m_buffer;
+    InlineStyle m_runStyle;
+};
+
+} // namespace
+
+QString RtfToRich::convert(const QByteArray &bytes)
+{
+    RtfParser parser(bytes);
+    return parser.parse();
+}
+
+} // namespace brevadine::importer

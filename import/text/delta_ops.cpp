@@ -1,0 +1,78 @@
+// import/text/delta_ops.cpp
+#include "import/text/delta_ops.h"
+
+#include <QRegularExpression>
+
+#include <nlohmann/json.hpp>
+
+namespace brevadine::importer {
+
+QString deltaJson(const std::vector<InsertOp> &ops)
+{
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const InsertOp &op : ops) {
+        nlohmann::ordered_json item = nlohmann::ordered_json::object();
+        item["insert"] = op.text.toStdString();
+        if (op.style.any()) {
+            nlohmann::ordered_json attributes = nlohmann::ordered_json::object();
+            if (op.style.bold)
+                attributes["bold"] = true;
+            if (op.style.italic)
+                attributes["italic"] = true;
+            if (op.style.underline)
+                attributes["underline"] = true;
+            if (op.style.strike)
+                attributes["strike"] = true;
+            item["attributes"] = std::move(attributes);
+        }
+        list.push_back(std::move(item));
+    }
+    return QString::fromStdString(list.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+}
+
+QString emptyDeltaJson()
+{
+    return QStringLiteral(R"([{"insert":"\n"}])");
+}
+
+std::vector<QString> textInserts(const QString &json, bool *ok)
+{
+    std::vector<QString> texts;
+    const nlohmann::json list = nlohmann::json::parse(json.toStdString(), nullptr, false);
+    if (ok)
+        *ok = list.is_array();
+    if (!list.is_array())
+        return texts;
+    for (const nlohmann::json &op : list) {
+        if (!op.is_object())
+            continue;
+        const auto insert = op.find("insert");
+        if (insert != op.end() && insert->is_string())
+            texts.push_back(QString::fromStdString(insert->get<std::string>()));
+    }
+    return texts;
+}
+
+int countWords(const QString &text)
+{
+    return int(text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts).size());
+}
+
+int deltaWordCount(const QString &json)
+{
+    QString joined;
+    for (const QString &text : textInserts(json))
+        joined += QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    joined = joined.trimmed();
+    return joined.isEmpty() ? 0 : countWords(joined);
+}
+
+int deltaCharCount(const QString &json)
+{
+    int count = 0;
+    for (const QString &text : textInserts(json))
+        count += int(text.size() - text.count(QLatin1Char('\n')));
+    return count;
+}
+
+} // namespace brevadine::importer

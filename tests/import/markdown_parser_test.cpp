@@ -1,0 +1,137 @@
+// tests/import/markdown_parser_test.cpp
+#include "import/markdown/markdown_parser.h"
+
+#include "tests/support/qt_printers.h"
+
+#include <gtest/gtest.h>
+
+namespace brevadine::importer {
+namespace {
+
+struct Expected
+{
+    QString title;
+    QString text;
+    SectionKind kind;
+};
+
+struct ParseCase
+{
+    const char *name;
+    QString markdown;
+    std::vector<Expected> sections;
+};
+
+class ParseFileTest : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(ParseFileTest, GivesTheSections)
+{
+    const ParseCase &c = GetParam();
+    const std::vector<ParsedSection> sections = MarkdownParser::parseFile(c.markdown, QStringLiteral("File"));
+    ASSERT_EQ(sections.size(), c.sections.size());
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(sections[i].id, QString::number(i));
+        EXPECT_EQ(sections[i].title, c.sections[i].title);
+        EXPECT_EQ(sections[i].text, c.sections[i].text);
+        EXPECT_EQ(sections[i].kind, c.sections[i].kind);
+    }
+}
+
+const QString k60 = QString(60, QLatin1Char('a'));
+const QString k61 = QString(61, QLatin1Char('b'));
+
+INSTANTIATE_TEST_SUITE_P(MarkdownParser, ParseFileTest, ::testing::Values(
+    ParseCase{"FrontMatterClosedByDashes", "---\ntitle: x\nauthor: y\n---\n# One\nBody",
+              {{"One", "Body", SectionKind::chapter}}},
+    ParseCase{"FrontMatterClosedByDots", "---\ntitle: x\n...\nText here", {{"Text here", "Text here", SectionKind::scene}}},
+    ParseCase{"TwoRulesFirstAreKept", "---\n---\nText", {{"Text", "Text", SectionKind::scene}}},
+    ParseCase{"FrontMatterClosedOnTheLastLineStays", "---\ntitle: x\n---",
+              {{"title: x", "title: x", SectionKind::scene}}},
+    ParseCase{"ChapterThenScene", "# Chapter\n## Scene\nText\r\n",
+              {{"Chapter", "", SectionKind::chapter}, {"Scene", "Text", SectionKind::scene}}},
+    ParseCase{"DeepHeadingIsAScene", "#### Deep\nx", {{"Deep", "x", SectionKind::scene}}},
+    ParseCase{"NoSpaceIndentedOrBareMarksAreText", "#One\n # Two\n###",
+              {{"One", "#One\n # Two\n###", SectionKind::scene}}},
+    ParseCase{"TextBeforeHeadingTitledFromFirstLine", "**Intro** line\nmore\n# A\nb",
+              {{"Intro line", "**Intro** line\nmore", SectionKind::scene}, {"A", "b", SectionKind::chapter}}},
+    ParseCase{"LongFirstLineIsCut", k61, {{k61.left(57) + QChar(0x2026), k61, SectionKind::scene}}},
+    ParseCase{"SixtyCharactersStayWhole", k60, {{k60, k60, SectionKind::scene}}},
+    ParseCase{"RuleSplitsScenes", "First\n\n***\n\nSecond\n* * *\nThird",
+              {{"First", "First", SectionKind::scene}, {"Second", "Second\n* * *\nThird", SectionKind::scene}}},
+    ParseCase{"TrailingSpacesGo", "Line one  \nLine two", {{"Line one", "Line one\nLine two", SectionKind::scene}}},
+    ParseCase{"MarksOnlyFallsBackToFileTitle", "[]()", {{"File", "[]()", SectionKind::scene}}},
+    ParseCase{"BlankGivesNothing", "\n  \n\n", {}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(MarkdownParser, ParseFilesTakesKindAndTitleFromTheName)
+{
+    const std::vector<MarkdownFile> files = {
+        {"Chapter One.md", "# Kept\n\ntext\n"}, {"ch.2 start.MD", "x"}, {"Part 3.md", "y"},
+        {"notes.md", "z"}, {".md", "w"}, {"chapel.md", "v"}};
+    const std::vector<ParsedSection> sections = MarkdownParser::parseFiles(files);
+    ASSERT_EQ(sections.size(), 6u);
+    const std::vector<std::pair<QString, SectionKind>> expected = {
+        {"Chapter One", SectionKind::chapter}, {"ch.2 start", SectionKind::chapter},
+        {"Part 3", SectionKind::chapter}, {"notes", SectionKind::scene}, {"Untitled", SectionKind::scene},
+        {"chapel", SectionKind::scene}};
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(sections[i].id, QString::number(i));
+        EXPECT_EQ(sections[i].title, expected[i].first);
+        EXPECT_EQ(sections[i].kind, expected[i].second);
+    }
+    EXPECT_EQ(sections[0].text, QStringLiteral("# Kept\n\ntext"));
+}
+
+TEST(MarkdownParser, SplitOnHr)
+{
+    using Pieces = std::vector<QString>;
+    EXPECT_EQ(MarkdownParser::splitOnHr("---"), Pieces{"---"});
+    EXPECT_EQ(MarkdownParser::splitOnHr("One\n\n---\n\nTwo\nlines\n"), (Pieces{"One", "Two\nlines"}));
+    EXPECT_EQ(MarkdownParser::splitOnHr("  "), Pieces{"  "});
+    EXPECT_EQ(MarkdownParser::splitOnHr("a\n* * *\nb"), Pieces{"a\n* * *\nb"});
+}
+
+struct DeltaCase
+{
+    const char *name;
+    QString markdown;
+    QString json;
+};
+
+class ToRichDeltaTest : public ::testing::TestWithParam<DeltaCase> {};
+
+TEST_P(ToRichDeltaTest, GivesTheDelta)
+{
+    EXPECT_EQ(MarkdownParser::toRichDelta(GetParam().markdown), GetParam().json);
+}
+
+INSTANTIATE_TEST_SUITE_P(MarkdownParser, ToRichDeltaTest, ::testing::Values(
+    DeltaCase{"Empty", "", R"([{"insert":"\n"}])"},
+    DeltaCase{"Blank", " \n\n ", R"([{"insert":"\n"}])"},
+    DeltaCase{"BoldWordInTheMiddle", "a **b** c",
+              R"([{"insert":"a "},{"insert":"b","attributes":{"bold":true}},{"insert":" c"},{"insert":"\n"}])"},
+    DeltaCase{"AllEmphasis", "a ***x*** ~~y~~ _z_ __w__",
+              R"([{"insert":"a "},{"insert":"x","attributes":{"bold":true,"italic":true}},{"insert":" "},)"
+              R"({"insert":"y","attributes":{"strike":true}},{"insert":" "},{"insert":"z","attributes":{"italic":true}},)"
+              R"({"insert":" "},{"insert":"w","attributes":{"bold":true}},{"insert":"\n"}])"},
+    DeltaCase{"ParagraphsAndLines", "one\ntwo\n\n\nthree",
+              R"([{"insert":"one\ntwo"},{"insert":"\n"},{"insert":"three"},{"insert":"\n"}])"},
+    DeltaCase{"ListAndHeadingMarks", "- item\n1. first\n## Title",
+              R"([{"insert":"item\n1. first\n# Title"},{"insert":"\n"}])"},
+    DeltaCase{"DoubleAsteriskAtLineStart", "**bold** rest",
+              R"([{"insert":"bold","attributes":{"italic":true}},{"insert":"* rest"},{"insert":"\n"}])"},
+    DeltaCase{"UnderscoresInsideAWord", "snake_case_name",
+              R"([{"insert":"snake"},{"insert":"case","attributes":{"italic":true}},{"insert":"name"},{"insert":"\n"}])"},
+    DeltaCase{"CodeAndLinksStayLiteral", "`x` [a](b)", R"j([{"insert":"`x` [a](b)"},{"insert":"\n"}])j"},
+    DeltaCase{"CarriageReturnsDoNotSplit", "a\r\n\r\nb", "[{\"insert\":\"a\\r\\n\\r\\nb\"},{\"insert\":\"\\n\"}]"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(MarkdownParser, WordCountIgnoresMarks)
+{
+    EXPECT_EQ((ParsedSection{"0", "t", "**Two** words # ##", SectionKind::scene}).wordCount(), 2);
+    EXPECT_EQ((ParsedSection{"0", "t", " ** ", SectionKind::scene}).wordCount(), 0);
+}
+
+} // namespace
+} // namespace brevadine::importer

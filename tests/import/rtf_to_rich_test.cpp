@@ -1,0 +1,77 @@
+// tests/import/rtf_to_rich_test.cpp
+#include "import/rtf/rtf_to_rich.h"
+
+#include "import/errors.h"
+
+#include "tests/support/qt_printers.h"
+
+#include <gtest/gtest.h>
+
+namespace brevadine::importer {
+namespace {
+
+struct RtfCase
+{
+    const char *name;
+    QByteArray rtf;
+    QString json;
+};
+
+class RtfToRichTest : public ::testing::TestWithParam<RtfCase> {};
+
+TEST_P(RtfToRichTest, GivesTheDelta)
+{
+    EXPECT_EQ(RtfToRich::convert(GetParam().rtf), GetParam().json);
+}
+
+INSTANTIATE_TEST_SUITE_P(RtfToRich, RtfToRichTest, ::testing::Values(
+    RtfCase{"NoGroup", "plain text", R"([{"insert":"\n"}])"},
+    RtfCase{"NoText", R"({\rtf1\ansi})", R"([{"insert":"\n"}])"},
+    RtfCase{"TablesAndIgnorableDestinationsAreSkipped",
+            R"({\rtf1{\fonttbl\f0 Helvetica;}{\colortbl;\red0;}{\*\expandedcolortbl;;}Hello})",
+            R"([{"insert":"Hello"},{"insert":"\n"}])"},
+    RtfCase{"DelimiterSpaceIsDropped", R"({\b bold\b0  plain})",
+            R"([{"insert":"bold","attributes":{"bold":true}},{"insert":" plain"},{"insert":"\n"}])"},
+    RtfCase{"StyleEndsWithItsGroup", R"({{\i it}after})",
+            R"([{"insert":"it","attributes":{"italic":true}},{"insert":"after"},{"insert":"\n"}])"},
+    RtfCase{"BackslashLineEndIsABreak", "{one\\\ntwo\nthree\\par four}",
+            R"([{"insert":"one"},{"insert":"\n"},{"insert":"twothree"},{"insert":"\n"},{"insert":"four"},{"insert":"\n"}])"},
+    RtfCase{"TrailingBreaksLeaveOne", R"({x\par\par\line})", R"([{"insert":"x"},{"insert":"\n"}])"},
+    RtfCase{"UnicodeWithQuestionMarkFallback", R"({\u8217?s})", "[{\"insert\":\"\u2019s\"},{\"insert\":\"\\n\"}]"},
+    RtfCase{"UnicodeWithHexFallback", R"({\u8217\'92s})", "[{\"insert\":\"\u2019s\"},{\"insert\":\"\\n\"}]"},
+    RtfCase{"UcDoesNotChangeTheFallback", R"({\uc0\u8217?s})", "[{\"insert\":\"\u2019s\"},{\"insert\":\"\\n\"}]"},
+    RtfCase{"NegativeUnicode", R"({\u-4064?})", "[{\"insert\":\"\uF020\"},{\"insert\":\"\\n\"}]"},
+    RtfCase{"FallbackNeverTakesABrace", R"({{\b\u8217}x})",
+            "[{\"insert\":\"\u2019\",\"attributes\":{\"bold\":true}},{\"insert\":\"x\"},{\"insert\":\"\\n\"}]"},
+    RtfCase{"HexEscapes", R"({\'e9\'93\'zz!})", "[{\"insert\":\"\u00e9\u201c!\"},{\"insert\":\"\\n\"}]"},
+    RtfCase{"PardEndsBoldPlainDoesNot", R"({\b a\plain b\pard c})",
+            R"([{"insert":"ab","attributes":{"bold":true}},{"insert":"c"},{"insert":"\n"}])"},
+    RtfCase{"FieldInstructionSkippedResultKept",
+            R"({{\field{\*\fldinst HYPERLINK "x"}{\fldrslt link}}})", R"([{"insert":"link"},{"insert":"\n"}])"},
+    RtfCase{"FldinstWithoutStar", R"({{\fldinst skip}keep})", R"([{"insert":"keep"},{"insert":"\n"}])"},
+    RtfCase{"RawHighBytesAreLatin1", QByteArray("{\x93\xe9}"), "[{\"insert\":\"\u0093\u00e9\"},{\"insert\":\"\\n\"}]"},
+    RtfCase{"EscapedBracesAndBackslash", R"({\{\}\\\~\_\-x})", "[{\"insert\":\"{}\\\\\u00a0\u2011x\"},{\"insert\":\"\\n\"}]"},
+    RtfCase{"TabUnderlineStrike", R"({\ul u\ulnone\tab\strike s\strike0})",
+            R"([{"insert":"u","attributes":{"underline":true}},{"insert":"\t"},{"insert":"s","attributes":{"strike":true}},{"insert":"\n"}])"},
+    RtfCase{"StrayCloseEndsTheDocument", R"({a}b})", R"([{"insert":"a"},{"insert":"\n"}])"},
+    RtfCase{"MissingCloseIsNoError", R"({{\b a)", R"([{"insert":"a","attributes":{"bold":true}},{"insert":"\n"}])"},
+    RtfCase{"IgnoredUnicodeIsNotChecked", R"({{\*\x \u9999999999?}y})", R"([{"insert":"y"},{"insert":"\n"}])"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(RtfToRich, RefusesOverlongParametersAndOutOfRangeCodes)
+{
+    EXPECT_THROW((void)RtfToRich::convert(R"({\fs99999999999999999999 x})"), FormatError);
+    EXPECT_THROW((void)RtfToRich::convert(R"({\u1114112?})"), RangeError);
+    EXPECT_NO_THROW((void)RtfToRich::convert(R"({\u1114111?})"));
+}
+
+TEST(RtfToRich, DeepNestingAndTruncatedEscapesDoNotCrash)
+{
+    EXPECT_EQ(RtfToRich::convert("{" + QByteArray(200000, '{') + "x"), R"([{"insert":"x"},{"insert":"\n"}])");
+    for (const QByteArray &tail : {QByteArray("\\"), QByteArray("\\'"), QByteArray("\\'4"), QByteArray("\\u65"),
+                                   QByteArray("\\u65\\"), QByteArray("\\*"), QByteArray("{\\")})
+        EXPECT_NO_THROW((void)RtfToRich::convert("{a" + tail)) << tail.constData();
+}
+
+} // namespace
+} // namespace brevadine::importer
