@@ -2,6 +2,7 @@
 #include "import/markdown/markdown_parser.h"
 
 #include "import/text/delta_ops.h"
+#include "import/text/short_title.h"
 
 #include <QRegularExpression>
 
@@ -81,11 +82,6 @@ QString trimmedEnd(const QString &text)
 bool isRule(const QString &line)
 {
     return horizontalRule().match(line.trimmed()).hasMatch();
-}
-
-QString shortTitle(const QString &text)
-{
-    return text.size() <= 60 ? text : text.left(57) + QChar(0x2026);
 }
 
 QString titleFromContent(const QString &text, const QString &fileTitle)
