@@ -1,0 +1,280 @@
+// import/scrivener/scrivener_parser.cpp
+#include "import/scrivener/scrivener_parser.h"
+
+#include "import/errors.h"
+#include "import/rtf/rtf_to_rich.h"
+#include "import/text/delta_ops.h"
+#include "import/xml/xml_tree.h"
+#include "import/zip/zip_reader.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStringDecoder>
+
+#include <functional>
+
+namespace brevadine::importer {
+
+namespace {
+
+// Reads one file of the project by its path relative to the project; none when it is missing.
+using FileReader = std::function<std::optional<QByteArray>(const QString &path)>;
+
+QString titleFromPath(const QString &path)
+{
+    static const QRegularExpression extension(QStringLiteral("\\.(scrivx|scriv|zip)$"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    const QString title = QString(path).remove(extension).trimmed();
+    return title.isEmpty() ? QStringLiteral("Untitled") : title;
+}
+
+QString itemType(pugi::xml_node item)
+{
+    return attributeText(item, "Type");
+}
+
+std::optional<QString> itemTitle(pugi::xml_node item)
+{
+    const pugi::xml_node title = firstChildNamed(item, "Title");
+    if (!title)
+        return std::nullopt;
+    return textContent(title).trimmed();
+}
+
+// Ids name folders of the project: one that is no plain folder name has no document.
+bool isSafeId(const QString &id)
+{
+    return !id.isEmpty() && id != QLatin1String(".") && id != QLatin1String("..") && !id.contains(QLatin1Char('/'))
+           && !id.contains(QLatin1Char('\\'));
+}
+
+ScrivenerScene loadScene(const QString &id, const QString &title, const FileReader &read)
+{
+    ScrivenerScene scene{title, emptyDeltaJson(), std::nullopt};
+    if (!isSafeId(id))
+        return scene;
+    const QString folder = QStringLiteral("Files/Data/") + id;
+    const std::optional<QByteArray> rtf = read(folder + QStringLiteral("/content.rtf"));
+    if (rtf && !rtf->isEmpty())
+        scene.content = RtfToRich::convert(*rtf);
+    const std::optional<QByteArray> synopsis = read(folder + QStringLiteral("/synopsis.txt"));
+    if (synopsis && !synopsis->isEmpty()) {
+        const QString text = QString::fromUtf8(*synopsis).trimmed();
+        if (!text.isEmpty())
+            scene.synopsis = text;
+    }
+    return scene;
+}
+
+// The text documents below an item, depth first; folders give only what they hold. An explicit
+// stack keeps a deep binder off the call stack.
+void collectScenes(pugi::xml_node item, const FileReader &read, std::vector<ScrivenerScene> &scenes)
+{
+    std::vector<pugi::xml_node> pending;
+    const auto pushChildren = [&](pugi::xml_node parent) {
+        const pugi::xml_node children = firstChildNamed(parent, "Children");
+        std::vector<pugi::xml_node> items;
+        for (pugi::xml_node child = children.first_child(); child; child = child.next_sibling()) {
+            if (child.type() == pugi::node_element)
+                items.push_back(child);
+        }
+        pending.insert(pending.end(), items.rbegin(), items.rend());
+    };
+    pushChildren(item);
+    while (!pending.empty()) {
+        const pugi::xml_node node = pending.back();
+        pending.pop_back();
+        const QString type = itemType(node);
+        if (type == QLatin1String("Text")) {
+            scenes.push_back(loadScene(attributeText(node, "UUID"), itemTitle(node).value_or(QStringLiteral("Untitled")), read));
+            pushChildren(node);
+        } else if (type == QLatin1String("Folder")) {
+            pushChildren(node);
+        }
+    }
+}
+
+std::optional<ScrivenerProject> parseProjectXml(const QByteArray &xml, const FileReader &read, const QString &title)
+{
+    pugi::xml_document document;
+    if (!parseXml(xml, document))
+        return std::nullopt;
+    pugi::xml_node binder;
+    forEachNamed(document, "Binder", [&](pugi::xml_node node) {
+        binder = node;
+        return false;
+    });
+    if (!binder)
+        return std::nullopt;
+
+    ScrivenerProject project;
+    project.title = title;
+    pugi::xml_node draft;
+    QSet<QString> frontMatterTitles;
+    for (pugi::xml_node item = binder.first_child(); item; item = item.next_sibling()) {
+        if (item.type() != pugi::node_element)
+            continue;
+        const QString type = itemType(item);
+        if (type == QLatin1String("DraftFolder")) {
+            if (!draft)
+                draft = item;
+        } else if (type == QLatin1String("ResearchFolder")) {
+            collectScenes(item, read, project.research);
+        } else if (type == QLatin1String("Folder")
+                   && itemTitle(item).value_or(QString()).toLower() == QLatin1String("front matter")) {
+            std::vector<ScrivenerScene> pages;
+            collectScenes(item, read, pages);
+            for (ScrivenerScene &page : pages) {
+                const QString key = page.title.toLower();
+                if (!frontMatterTitles.contains(key)) {
+                    frontMatterTitles.insert(key);
+                    project.frontMatter.push_back(std::move(page));
+                }
+            }
+        }
+    }
+    if (!draft)
+        return std::nullopt;
+
+    std::vector<ScrivenerScene> looseScenes;
+    std::vector<ScrivenerChapter> folderChapters;
+    const pugi::xml_node children = firstChildNamed(draft, "Children");
+    for (pugi::xml_node item = children.first_child(); item; item = item.next_sibling()) {
+        if (item.type() != pugi::node_element)
+            continue;
+        const QString type = itemType(item);
+        const QString itemName = itemTitle(item).value_or(QStringLiteral("Untitled"));
+        if (type == QLatin1String("Folder")) {
+            ScrivenerChapter chapter{itemName, {}};
+            collectScenes(item, read, chapter.scenes);
+            if (!chapter.scenes.empty())
+                folderChapters.push_back(std::move(chapter));
+        } else if (type == QLatin1String("Text")) {
+            looseScenes.push_back(loadScene(attributeText(item, "UUID"), itemName, read));
+            collectScenes(item, read, looseScenes);
+        }
+    }
+    if (!looseScenes.empty())
+        project.chapters.push_back({QStringLiteral("Chapter 1"), std::move(looseScenes)});
+    for (ScrivenerChapter &chapter : folderChapters)
+        project.chapters.push_back(std::move(chapter));
+    if (project.chapters.empty() && project.frontMatter.empty() && project.research.empty())
+        return std::nullopt;
+    return project;
+}
+
+} // namespace
+
+QString ScrivenerScene::plainText() const
+{
+    QString text;
+    for (const QString &insert : textInserts(content))
+        text += insert;
+    return text.trimmed();
+}
+
+int ScrivenerScene::wordCount() const
+{
+    const QString text = plainText();
+    return text.isEmpty() ? 0 : countWords(text);
+}
+
+int ScrivenerScene::charCount() const
+{
+    return deltaCharCount(content);
+}
+
+int ScrivenerProject::totalScenes() const
+{
+    int count = 0;
+    for (const ScrivenerChapter &chapter : chapters)
+        count += int(chapter.scenes.size());
+    return count;
+}
+
+int ScrivenerProject::totalWords() const
+{
+    int words = 0;
+    for (const ScrivenerChapter &chapter : chapters) {
+        for (const ScrivenerScene &scene : chapter.scenes)
+            words += scene.wordCount();
+    }
+    return words;
+}
+
+std::optional<ScrivenerProject> ScrivenerParser::parse(const QByteArray &zipBytes, const std::optional<QString> &title)
+{
+    std::vector<ZipReadEntry> entries = readZip(zipBytes);
+    const ZipReadEntry *projectFile = nullptr;
+    qsizetype fewestParts = 0;
+    for (const ZipReadEntry &entry : entries) {
+        if (!entry.isFile || !entry.name.toLower().endsWith(QLatin1String(".scrivx")))
+            continue;
+        const qsizetype parts = entry.name.count(QLatin1Char('/')) + 1;
+        if (!projectFile || parts < fewestParts) {
+            projectFile = &entry;
+            fewestParts = parts;
+        }
+    }
+    if (!projectFile)
+        return std::nullopt;
+    const QString name = projectFile->name;
+    const QString prefix = name.left(name.lastIndexOf(QLatin1Char('/')) + 1);
+    const QByteArray xml = projectFile->content;
+    // Of two entries with one name the later wins.
+    QHash<QString, QByteArray> files;
+    for (ZipReadEntry &entry : entries) {
+        if (entry.isFile)
+            files.insert(entry.name, std::move(entry.content));
+    }
+    const FileReader read = [&files, &prefix](const QString &path) -> std::optional<QByteArray> {
+        const auto found = files.constFind(prefix + path);
+        return found == files.constEnd() ? std::nullopt : std::optional<QByteArray>(*found);
+    };
+    return parseProjectXml(xml, read, title ? *title : titleFromPath(name));
+}
+
+std::optional<ScrivenerProject> ScrivenerParser::parseDirectory(const QString &directory)
+{
+    const QDir root(directory);
+    if (directory.isEmpty() || !root.exists())
+        return std::nullopt;
+    // Links are not followed: the walk stays inside the chosen folder and cannot loop.
+    QDirIterator it(directory, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    QString projectPath;
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (path.toLower().endsWith(QLatin1String(".scrivx"))) {
+            projectPath = path;
+            break;
+        }
+    }
+    if (projectPath.isEmpty())
+        return std::nullopt;
+    const auto readFile = [](const QString &path) -> QByteArray {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            throw ImportError(QStringLiteral("Cannot read %1").arg(path));
+        return file.readAll();
+    };
+    const QByteArray xml = readFile(projectPath);
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    (void)QString(decoder(xml));
+    if (decoder.hasError())
+        throw ImportError(QStringLiteral("The project file is not valid UTF-8."));
+    const FileReader read = [&root, &readFile](const QString &path) -> std::optional<QByteArray> {
+        const QString full = root.filePath(path);
+        if (!QFileInfo(full).isFile())
+            return std::nullopt;
+        return readFile(full);
+    };
+    const QString folderName = QFileInfo(QDir::cleanPath(directory)).fileName();
+    return parseProjectXml(xml, read, titleFromPath(folderName));
+}
+
+} // namespace brevadine::importer

@@ -1,0 +1,56 @@
+// import/scrivener/scrivener_parser.h: a Scrivener project, a ".scriv" folder or a ZIP holding
+// one, as the chapters and scenes of its draft with its front matter and research, each text
+// already stored rich text. Pure apart from the folder reads; run on a worker.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace brevadine::importer {
+
+struct ScrivenerScene
+{
+    QString title;
+    QString content;                   // Delta JSON; the empty document when there is no text
+    std::optional<QString> synopsis;   // trimmed; none when missing or blank
+
+    // Computed from content on every call; empty values when it cannot be read.
+    [[nodiscard]] QString plainText() const;
+    [[nodiscard]] int wordCount() const;
+    [[nodiscard]] int charCount() const;
+};
+
+struct ScrivenerChapter
+{
+    QString title;
+    std::vector<ScrivenerScene> scenes;   // never empty
+};
+
+struct ScrivenerProject
+{
+    QString title;
+    std::vector<ScrivenerChapter> chapters;
+    std::vector<ScrivenerScene> frontMatter;
+    std::vector<ScrivenerScene> research;
+
+    [[nodiscard]] int totalScenes() const;
+    [[nodiscard]] int totalWords() const;
+};
+
+class ScrivenerParser
+{
+public:
+    // None when there is nothing importable (no project file, no binder, no draft, nothing in
+    // it). ImportError for a damaged archive and for RTF the converter refuses.
+    [[nodiscard]] static std::optional<ScrivenerProject> parse(const QByteArray &zipBytes,
+                                                               const std::optional<QString> &title = std::nullopt);
+
+    // The same for a project folder; ImportError also for a project file that is not UTF-8 or
+    // a file that cannot be read.
+    [[nodiscard]] static std::optional<ScrivenerProject> parseDirectory(const QString &directory);
+};
+
+} // namespace brevadine::importer

@@ -1,0 +1,163 @@
+// tests/import/scrivener_parser_test.cpp
+#include "import/scrivener/scrivener_parser.h"
+
+#include "import/errors.h"
+#include "tests/import/zip_fixture.h"
+#include "tests/support/qt_printers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace brevadine::importer {
+namespace {
+
+using testing::makeZip;
+
+QByteArray item(const QByteArray &type, const QByteArray &id, const QByteArray &title, const QByteArray &children = {})
+{
+    QByteArray xml = "<BinderItem UUID=\"" + id + "\" Type=\"" + type + "\">";
+    if (!title.isNull())
+        xml += "<Title>" + title + "</Title>";
+    if (!children.isEmpty())
+        xml += "<Children>" + children + "</Children>";
+    return xml + "</BinderItem>";
+}
+
+QByteArray project(const QByteArray &binder)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ScrivenerProject><Binder>" + binder + "</Binder></ScrivenerProject>";
+}
+
+QByteArray rtf(const QByteArray &text)
+{
+    return "{\\rtf1\\ansi{\\fonttbl\\f0 Helvetica;}" + text + "}";
+}
+
+std::vector<QString> sceneTitles(const std::vector<ScrivenerScene> &scenes)
+{
+    std::vector<QString> titles;
+    for (const ScrivenerScene &scene : scenes)
+        titles.push_back(scene.title);
+    return titles;
+}
+
+using Titles = std::vector<QString>;
+
+TEST(ScrivenerParser, WalksTheBinder)
+{
+    const QByteArray binder =
+        item("DraftFolder", "D", "Draft",
+             item("Text", "t1", "One") + item("Text", "t2", "Two", item("Text", "t2a", "Two A"))
+                 + item("Folder", "f1", "Part",
+                        item("Folder", "f2", "Sub", item("Text", "s1", "Deep")) + item("Text", "s2", "Shallow")
+                            + item("PDF", "p", "Paper", item("Text", "hidden", "Hidden")))
+                 + item("Folder", "empty", "Empty", item("Folder", "e2", "Nothing")) + item("Text", "t3", QByteArray())
+                 + item("Text", "t4", ""))
+        + item("DraftFolder", "D2", "Second", item("Text", "x", "Ignored"))
+        + item("Folder", "fm", "  Front MATTER ", item("Folder", "a", "A", item("Text", "tp1", "Title Page")))
+        + item("Folder", "fm2", "Front Matter", item("Text", "tp2", "title page") + item("Text", "ded", "Dedication"))
+        + item("Folder", "no", "Front-matter", item("Text", "n", "No"))
+        + item("ResearchFolder", "r", "Research", item("Text", "r1", "Notes") + item("Image", "i", "Pic"))
+        + item("Text", "loose", "Outside") + item("TrashFolder", "tr", "Trash", item("Text", "old", "Old"));
+    const QByteArray bytes = makeZip({{"Novel.scriv/", {}},
+                                      {"Novel.scriv/Novel.scrivx", project(binder)},
+                                      {"Novel.scriv/Files/Data/t1/content.rtf", rtf("{\\b Hello} world\\par")},
+                                      {"Novel.scriv/Files/Data/t1/synopsis.txt", "  A start.\n"},
+                                      {"Novel.scriv/Files/Data/t2/synopsis.txt", "   "},
+                                      {"Novel.scriv/Files/Data/s1/content.rtf", ""},
+                                      {"Novel.scriv/Files/Data/s1/content.rtf", rtf("Later wins")}});
+    const std::optional<ScrivenerProject> parsed = ScrivenerParser::parse(bytes);
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->title, QStringLiteral("Novel.scriv/Novel"));
+    ASSERT_EQ(parsed->chapters.size(), 2u);
+    EXPECT_EQ(parsed->chapters[0].title, QStringLiteral("Chapter 1"));
+    EXPECT_EQ(sceneTitles(parsed->chapters[0].scenes), (Titles{"One", "Two", "Two A", "Untitled", ""}));
+    EXPECT_EQ(parsed->chapters[1].title, QStringLiteral("Part"));
+    EXPECT_EQ(sceneTitles(parsed->chapters[1].scenes), (Titles{"Deep", "Shallow"}));
+    EXPECT_EQ(sceneTitles(parsed->frontMatter), (Titles{"Title Page", "Dedication"}));
+    EXPECT_EQ(sceneTitles(parsed->research), (Titles{"Notes"}));
+
+    const ScrivenerScene &first = parsed->chapters[0].scenes[0];
+    EXPECT_EQ(first.content, QStringLiteral(R"([{"insert":"Hello","attributes":{"bold":true}},{"insert":" world"},{"insert":"\n"}])"));
+    EXPECT_EQ(first.synopsis, std::optional<QString>(QStringLiteral("A start.")));
+    EXPECT_EQ(first.plainText(), QStringLiteral("Hello world"));
+    EXPECT_EQ(first.wordCount(), 2);
+    EXPECT_EQ(first.charCount(), 11);
+    EXPECT_FALSE(parsed->chapters[0].scenes[1].synopsis);
+    EXPECT_EQ(parsed->chapters[0].scenes[1].content, QStringLiteral(R"([{"insert":"\n"}])"));
+    EXPECT_EQ(parsed->chapters[1].scenes[0].plainText(), QStringLiteral("Later wins"));
+    EXPECT_EQ(parsed->totalScenes(), 7);
+    EXPECT_EQ(parsed->totalWords(), 4);
+}
+
+TEST(ScrivenerParser, TheShallowestProjectFileWins)
+{
+    const QByteArray binder = item("DraftFolder", "D", "Draft", item("Text", "a", "Scene"));
+    const QByteArray bytes = makeZip({{"Book.scriv/Backups/Old.scriv/Old.scrivx", project(binder)},
+                                      {"Book.scriv/Backups/Old.scriv/Files/Data/a/content.rtf", rtf("old")},
+                                      {"Book.scriv/Book.SCRIVX", project(binder)},
+                                      {"Book.scriv/Files/Data/a/content.rtf", rtf("new")}});
+    const std::optional<ScrivenerProject> parsed = ScrivenerParser::parse(bytes, QStringLiteral("Given"));
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->title, QStringLiteral("Given"));
+    EXPECT_EQ(parsed->chapters.at(0).scenes.at(0).plainText(), QStringLiteral("new"));
+}
+
+TEST(ScrivenerParser, NothingImportableGivesNone)
+{
+    const QByteArray noDraft = project(item("ResearchFolder", "r", "Research", item("Text", "a", "Notes")));
+    const QByteArray emptyDraft = project(item("DraftFolder", "d", "Draft", item("Folder", "f", "Empty")));
+    for (const QByteArray &bytes : {makeZip({{"a.txt", "x"}}), makeZip({{"p.scrivx", "<Binder>"}}),
+                                    makeZip({{"p.scrivx", "<Project/>"}}), makeZip({{"p.scrivx", noDraft}}),
+                                    makeZip({{"p.scrivx", emptyDraft}}), makeZip({{"p.scrivx/", {}}})})
+        EXPECT_FALSE(ScrivenerParser::parse(bytes));
+}
+
+TEST(ScrivenerParser, DamagedInputIsAnError)
+{
+    EXPECT_THROW((void)ScrivenerParser::parse("not a zip"), ImportError);
+    const QByteArray binder = project(item("DraftFolder", "d", "Draft", item("Text", "a", "A")));
+    const QByteArray badRtf = makeZip({{"p.scrivx", binder}, {"Files/Data/a/content.rtf", "{\\u99999999?}"}});
+    EXPECT_THROW((void)ScrivenerParser::parse(badRtf), RangeError);
+}
+
+TEST(ScrivenerParser, ReadsAFolderAndNeverLeavesIt)
+{
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const QDir root(temp.path());
+    ASSERT_TRUE(root.mkpath(QStringLiteral("My Book.scriv/Files/Data/a")));
+    ASSERT_TRUE(root.mkpath(QStringLiteral("Files/Data/secret")));
+    const auto write = [&](const QString &path, const QByteArray &bytes) {
+        QFile file(root.filePath(path));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    const QByteArray binder = project(item("DraftFolder", "d", "Draft",
+                                           item("Text", "a", "A") + item("Text", "../../Files/Data/secret", "Escape")));
+    write(QStringLiteral("My Book.scriv/p.scrivx"), binder);
+    write(QStringLiteral("My Book.scriv/Files/Data/a/content.rtf"), rtf("text"));
+    write(QStringLiteral("Files/Data/secret/content.rtf"), rtf("secret"));
+
+    const std::optional<ScrivenerProject> parsed = ScrivenerParser::parseDirectory(root.filePath(QStringLiteral("My Book.scriv")));
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->title, QStringLiteral("My Book"));
+    ASSERT_EQ(parsed->chapters.at(0).scenes.size(), 2u);
+    EXPECT_EQ(parsed->chapters[0].scenes[0].plainText(), QStringLiteral("text"));
+    EXPECT_EQ(parsed->chapters[0].scenes[1].plainText(), QString());
+
+    // A project file found in a sub-folder: documents are still looked up under the chosen folder.
+    const std::optional<ScrivenerProject> outer = ScrivenerParser::parseDirectory(temp.path());
+    ASSERT_TRUE(outer);
+    EXPECT_EQ(outer->chapters.at(0).scenes.at(0).plainText(), QString());
+
+    EXPECT_FALSE(ScrivenerParser::parseDirectory(root.filePath(QStringLiteral("missing"))));
+    write(QStringLiteral("My Book.scriv/p.scrivx"), "<Binder>\xff\xfe</Binder>");
+    EXPECT_THROW((void)ScrivenerParser::parseDirectory(root.filePath(QStringLiteral("My Book.scriv"))), ImportError);
+}
+
+} // namespace
+} // namespace brevadine::importer
