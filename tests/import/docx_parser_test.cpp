@@ -9,7 +9,7 @@
 namespace brevadine::importer {
 namespace {
 
-using testing::makeZip;
+using testing_zip_fixture::makeZip;
 
 const QByteArray kNamespace = R"(xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main")";
 
@@ -37,7 +37,7 @@ QByteArray styled(const QByteArray &styleId, const QByteArray &text)
 
 QByteArray docx(const QByteArray &body, const QByteArray &styles = {})
 {
-    testing::Entries entries = {{"[Content_Types].xml", "<Types/>"}, {"word/document.xml", documentXml(body)}};
+    testing_zip_fixture::Entries entries = {{"[Content_Types].xml", "<Types/>"}, {"word/document.xml", documentXml(body)}};
     if (!styles.isEmpty())
         entries.push_back({"word/styles.xml", stylesXml(styles)});
     return makeZip(entries);

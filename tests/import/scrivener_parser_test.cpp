@@ -14,7 +14,7 @@
 namespace brevadine::importer {
 namespace {
 
-using testing::makeZip;
+using testing_zip_fixture::makeZip;
 
 QByteArray item(const QByteArray &type, const QByteArray &id, const QByteArray &title, const QByteArray &children = {})
 {

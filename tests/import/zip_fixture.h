@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-namespace brevadine::importer::testing {
+namespace testing_zip_fixture {
 
 using Entries = std::vector<std::pair<QString, QByteArray>>;
 
@@ -71,4 +71,4 @@ inline QByteArray makeZip(const Entries &entries)
     return out;
 }
 
-} // namespace brevadine::importer::testing
+} // namespace testing_zip_fixture
