@@ -17,6 +17,7 @@
 #include "server/storage/database.h"
 #include "server/storage/record_store.h"
 #include "server/streams/stream_hub.h"
+#include "server/uploads/cover_uploads.h"
 
 #include <QDir>
 #include <QHostAddress>
@@ -48,6 +49,11 @@ QString LocalServer::baseUrl() const
 QString LocalServer::logPath() const
 {
     return m_log ? m_log->path() : QString();
+}
+
+QString LocalServer::coverFolder() const
+{
+    return QDir(m_options.dataDir).filePath(QStringLiteral("uploads/covers"));
 }
 
 quint16 LocalServer::start()
@@ -82,6 +88,7 @@ quint16 LocalServer::start()
 
     m_http = std::make_unique<HttpFront>(m_options.maxBodyBytes, m_options.maxJsonDepth,
                                          [this](CallRequest request) { return serveCall(std::move(request)); });
+    m_http->setCoverFolder(coverFolder());
     connect(m_http.get(), &HttpFront::newWebSocketConnection, this, [this] {
         while (m_http->hasPendingWebSocketConnections())
             m_streams->accept(m_http->nextPendingWebSocketConnection());
@@ -116,6 +123,7 @@ void LocalServer::addMethods()
     addManuscriptMethods(*m_dispatcher, *m_records);
     addAccountMethods(*m_dispatcher, *m_records);
     addTaskMethods(*m_dispatcher, *m_records);
+    addCoverUploadMethods(*m_dispatcher, coverFolder());
 }
 
 void LocalServer::publishRelease(const protocol::ReleaseUpdate &release)
