@@ -142,11 +142,13 @@ TEST_F(BookEditor, NumbersAreReadStrictlyAndABlankSubtitleStaysAnEmptyText)
         book.subtitle = QStringLiteral("Old subtitle");
         book.yearPublished = 1999;
         const DialogOutcome outcome = open(EditBookDialog::show(*container, &window, book));
-        typeInto(field("yearField"), typed);
         const bool stored = !year || *year >= 0;   // the server keeps targets from 0 up
-        typeInto(field("targetField"), stored ? typed : QString());
-        typeInto(field("subtitleField"), QString());
-        QTest::keyClick(field("subtitleField"), Qt::Key_Backspace);
+        for (const auto &[name, text] : {std::pair{"yearField", typed}, std::pair{"targetField", stored ? typed : QString()},
+                                         std::pair{"subtitleField", QString()}}) {
+            typeInto(field(name), QString());
+            QTest::keyClick(field(name), Qt::Key_Backspace);   // the selection goes
+            QTest::keyClicks(field(name), text);
+        }
         click(button(QStringLiteral("Save Changes")));
         ASSERT_EQ(resultOf(outcome), std::optional(true)) << typed.toStdString();
         const Book saved = serverBook();
@@ -267,6 +269,7 @@ TEST_F(BookEditor, ADesignedCoverShowsThePanelAndSavingKeepsTheDesignersNewerCov
     EXPECT_EQ(box("frontCover"), nullptr);
     EXPECT_NE(dialog()->findChild<QWidget *>(QStringLiteral("designerPanel")), nullptr);
     EXPECT_FALSE(field<QPushButton>("openCoverDesigner")->isEnabled());
+    QTest::qWait(50);   // the card fits itself to the panel once the layout has settled
     screenshot(QStringLiteral("edit_book_dialog_designer"));
 
     // The designer saves meanwhile (another window, another device): newer print cover and images.
