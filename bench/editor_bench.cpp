@@ -1,31 +1,38 @@
-// bench/editor_bench.cpp: the editor view's lines over a 500 000-character document, offscreen:
-// laying the whole document out once, and a keystroke in its middle, after which only the line it
-// touched is laid out again (the "relayouts" counter says how many were).
+// bench/editor_bench.cpp: the editor widget offscreen, beside QTextEdit doing the same in the same
+// run: a keystroke in the middle of a 500,000- and a 5,000,000-character manuscript, from the edit
+// to the painted frame (median and p99 in milliseconds; the goal is under 8 ms), and scrolling a
+// 100,000-word manuscript by one page. The "laid_out" counter says how many paragraph layouts a
+// step made: a keystroke lays out its own line, a page the lines that come into view.
 #include "richtext/controller/rich_controller.h"
 #include "richtext/controller/shared_clipboard.h"
-#include "richtext/editor/widgets/text/line_stack.h"
+#include "richtext/editor/raw_editor/raw_editor.h"
 
-#include <QCoreApplication>
-#include <QGuiApplication>
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 namespace {
 
 using namespace brevadine::richtext;
 
-constexpr qsizetype kCharacters = 500'000;
-constexpr double kWidth = 700;
+constexpr QSize kView(800, 900);
 
-// Paragraphs of about 500 characters, some words bold or italic, as a manuscript has them.
-std::shared_ptr<Document> manuscript()
+// Paragraphs of about 500 characters, some words bold, as a manuscript has them.
+Delta manuscriptDelta(qsizetype characters)
 {
     Delta delta;
     const QString sentence = QStringLiteral("The rain kept on against the window while she wrote and the lamp burned low. ");
     qsizetype length = 0;
-    for (int paragraph = 0; length < kCharacters; ++paragraph) {
+    while (length < characters) {
         for (int s = 0; s < 6; ++s) {
             delta.insert(sentence);
             delta.insert(QStringLiteral("She did not look up."), {{"bold", true}});
@@ -35,64 +42,181 @@ std::shared_ptr<Document> manuscript()
         delta.insert(QStringLiteral("\n"));
         ++length;
     }
-    return std::make_shared<Document>(Document::fromDelta(delta));
+    return delta;
 }
 
-std::shared_ptr<const DefaultStyles> styles()
+// The same text for QTextEdit, its bold runs as HTML.
+QString manuscriptHtml(qsizetype characters)
 {
-    StyleTheme theme;
-    theme.ambient.family = QStringLiteral("DejaVu Sans");
-    theme.ambient.color = Qt::black;
-    theme.primary = Qt::blue;
-    theme.secondary = Qt::darkCyan;
-    return std::make_shared<const DefaultStyles>(DefaultStyles::getInstance(theme));
-}
-
-LineStack::Shared shared()
-{
-    LineStack::Shared shared;
-    shared.text.styles = styles();
-    return shared;
-}
-
-void BM_LayOutDocument(benchmark::State &state)
-{
-    const std::shared_ptr<Document> document = manuscript();
-    for (auto _ : state) {
-        LineStack stack(*document, shared());
-        stack.layout(kWidth);
-        benchmark::DoNotOptimize(stack.height());
+    QString html;
+    qsizetype length = 0;
+    const QString sentence = QStringLiteral("The rain kept on against the window while she wrote and the lamp burned low. ");
+    while (length < characters) {
+        html += QStringLiteral("<p>");
+        for (int s = 0; s < 6; ++s) {
+            html += sentence + QStringLiteral("<b>She did not look up.</b> ");
+            length += sentence.size() + 21;
+        }
+        html += QStringLiteral("</p>");
+        ++length;
     }
-    state.counters["characters"] = double(document->length());
+    return html;
 }
-BENCHMARK(BM_LayOutDocument)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_KeystrokeRelaysItsLine(benchmark::State &state)
+// About 100,000 words.
+constexpr qsizetype kNovelCharacters = 600'000;
+
+struct Timings
 {
-    RichController controller(manuscript(), std::make_shared<SharedClipboard>());
-    LineStack stack(controller.document(), shared());
-    stack.layout(kWidth);
-    int changes = 0;
-    const ChangeStream::Subscription subscription = controller.changes().listen([&](const DocChange &change) {
-        stack.applyChange(change);
-        ++changes;
-    });
-    QImage frame(int(kWidth), 200, QImage::Format_ARGB32_Premultiplied);
-    const qsizetype middle = controller.document().length() / 2;
-    const int layoutsBefore = stack.layoutCount();
-    for (auto _ : state) {
-        const int before = changes;
-        controller.replaceText(middle, 0, QStringLiteral("x"), std::nullopt);
-        while (changes == before)   // the change stream delivers on the event loop
-            QCoreApplication::processEvents();
-        stack.layout(kWidth);
+    std::vector<double> ms;
+    void report(benchmark::State &state)
+    {
+        std::sort(ms.begin(), ms.end());
+        if (ms.empty())
+            return;
+        state.counters["median_ms"] = ms[ms.size() / 2];
+        state.counters["p99_ms"] = ms[std::min(ms.size() - 1, size_t(double(ms.size()) * 0.99))];
     }
-    state.counters["relayouts"] = benchmark::Counter(double(stack.layoutCount() - layoutsBefore),
-                                                     benchmark::Counter::kAvgIterations);
-    QPainter painter(&frame);
-    stack.paint(painter, {});
+};
+
+void paintFrame(QWidget &viewport, QImage &frame)
+{
+    frame.fill(Qt::white);
+    viewport.render(&frame);
 }
-BENCHMARK(BM_KeystrokeRelaysItsLine)->Unit(benchmark::kMicrosecond);
+
+struct EditorUnderTest
+{
+    explicit EditorUnderTest(qsizetype characters)
+        : controller(std::make_shared<Document>(Document::fromDelta(manuscriptDelta(characters))), std::make_shared<SharedClipboard>()),
+          editor(controller, RichRawEditorConfig{}), frame(kView, QImage::Format_ARGB32_Premultiplied)
+    {
+        editor.resize(kView);
+        editor.show();
+        editor.setFocus();
+        QApplication::processEvents();
+    }
+    RichController controller;
+    RichRawEditor editor;
+    QImage frame;
+};
+
+void BM_EditorKeystrokeToFrame(benchmark::State &state)
+{
+    EditorUnderTest test(state.range(0));
+    const qsizetype middle = test.controller.document().length() / 2;
+    test.controller.updateSelection(TextSelection::collapsed(middle));
+    QApplication::processEvents();   // the caret scrolls into view
+    paintFrame(*test.editor.viewport(), test.frame);
+    Timings timings;
+    const int before = test.editor.renderEditor().layoutCount();
+    bool typed = false;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        // Type a letter, then take it back: the paragraph stays the length it was.
+        if (typed)
+            test.controller.replaceText(middle, 1, QString(), TextSelection::collapsed(middle));
+        else
+            test.controller.replaceText(middle, 0, QStringLiteral("x"), TextSelection::collapsed(middle + 1));
+        typed = !typed;
+        paintFrame(*test.editor.viewport(), test.frame);
+        timings.ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    timings.report(state);
+    state.counters["laid_out"] = benchmark::Counter(double(test.editor.renderEditor().layoutCount() - before),
+                                                    benchmark::Counter::kAvgIterations);
+    state.counters["characters"] = double(test.controller.document().length());
+}
+BENCHMARK(BM_EditorKeystrokeToFrame)->Arg(500'000)->Arg(5'000'000)->Unit(benchmark::kMillisecond)->Iterations(400);
+
+void BM_QTextEditKeystrokeToFrame(benchmark::State &state)
+{
+    QTextEdit edit;
+    edit.setHtml(manuscriptHtml(state.range(0)));
+    edit.resize(kView);
+    edit.show();
+    QApplication::processEvents();
+    QTextCursor cursor(edit.document());
+    cursor.setPosition(edit.document()->characterCount() / 2);
+    edit.setTextCursor(cursor);
+    edit.ensureCursorVisible();
+    QImage frame(kView, QImage::Format_ARGB32_Premultiplied);
+    paintFrame(*edit.viewport(), frame);
+    Timings timings;
+    bool typed = false;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        QTextCursor caret = edit.textCursor();
+        if (typed)
+            caret.deletePreviousChar();
+        else
+            caret.insertText(QStringLiteral("x"));
+        typed = !typed;
+        paintFrame(*edit.viewport(), frame);
+        timings.ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    timings.report(state);
+}
+BENCHMARK(BM_QTextEditKeystrokeToFrame)->Arg(500'000)->Arg(5'000'000)->Unit(benchmark::kMillisecond)->Iterations(400);
+
+// Page after page from the top, each painted; after the last page it starts at the top again.
+void BM_EditorScrollOnePage(benchmark::State &state)
+{
+    EditorUnderTest test(kNovelCharacters);
+    QScrollBar *bar = test.editor.verticalScrollBar();
+    paintFrame(*test.editor.viewport(), test.frame);
+    Timings timings;
+    const int before = test.editor.renderEditor().layoutCount();
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        bar->setValue(bar->value() + bar->pageStep() >= bar->maximum() ? 0 : bar->value() + bar->pageStep());
+        paintFrame(*test.editor.viewport(), test.frame);
+        timings.ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    timings.report(state);
+    state.counters["laid_out"] = benchmark::Counter(double(test.editor.renderEditor().layoutCount() - before),
+                                                    benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_EditorScrollOnePage)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+void BM_QTextEditScrollOnePage(benchmark::State &state)
+{
+    QTextEdit edit;
+    edit.setHtml(manuscriptHtml(kNovelCharacters));
+    edit.resize(kView);
+    edit.show();
+    QApplication::processEvents();
+    QImage frame(kView, QImage::Format_ARGB32_Premultiplied);
+    QScrollBar *bar = edit.verticalScrollBar();
+    paintFrame(*edit.viewport(), frame);
+    Timings timings;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        bar->setValue(bar->value() + bar->pageStep() >= bar->maximum() ? 0 : bar->value() + bar->pageStep());
+        paintFrame(*edit.viewport(), frame);
+        timings.ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    timings.report(state);
+}
+BENCHMARK(BM_QTextEditScrollOnePage)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+// Opening a manuscript to its first painted frame.
+void BM_EditorOpenToFirstFrame(benchmark::State &state)
+{
+    const Delta delta = manuscriptDelta(state.range(0));
+    for (auto _ : state) {
+        RichController controller(std::make_shared<Document>(Document::fromDelta(delta)), std::make_shared<SharedClipboard>());
+        RichRawEditor editor(controller, RichRawEditorConfig{});
+        editor.resize(kView);
+        QImage frame(kView, QImage::Format_ARGB32_Premultiplied);
+        paintFrame(*editor.viewport(), frame);
+    }
+}
+BENCHMARK(BM_EditorOpenToFirstFrame)->Arg(500'000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
@@ -100,8 +224,10 @@ int main(int argc, char **argv)
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);   // text layout needs one; changes arrive on its loop
+    QApplication application(argc, argv);   // the editor is a widget; changes and timers run on its loop
     benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

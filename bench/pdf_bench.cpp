@@ -40,7 +40,7 @@ struct LongBook
 {
     protocol::Book book;
     std::vector<protocol::Chapter> chapters;
-    exporter::SceneContents contents;
+    exporter::PdfSceneContents contents;
 };
 
 const LongBook &longBook()
@@ -57,7 +57,7 @@ const LongBook &longBook()
             for (int s = 0; s < kScenesPerChapter; ++s) {
                 protocol::Scene scene;
                 scene.sortOrder = s;
-                made.contents.insert(scene.id, sceneText(++sceneNumber));
+                made.contents[scene.id] = sceneText(++sceneNumber);
                 scenes.push_back(scene);
             }
             chapter.scenes = scenes;

@@ -13,6 +13,8 @@ public:
     SystemTimer(std::chrono::milliseconds delay, std::function<void()> callback)
     {
         m_timer->setSingleShot(true);
+        // A coarse timer may fire up to 5% early: a 5 s limit would end a call at 4.75 s.
+        m_timer->setTimerType(Qt::PreciseTimer);
         QObject::connect(m_timer, &QTimer::timeout, m_timer, [live = m_live, callback = std::move(callback)] {
             if (*live)
                 callback();

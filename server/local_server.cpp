@@ -10,7 +10,10 @@
 #include "server/auth/sessions.h"
 #include "server/dispatch/dispatcher.h"
 #include "server/http/http_front.h"
+#include "server/account/account_methods.h"
 #include "server/manuscript/manuscript_methods.h"
+#include "server/planning/planning_methods.h"
+#include "server/planning/task_methods.h"
 #include "server/server_log.h"
 #include "server/storage/database.h"
 #include "server/storage/record_store.h"
@@ -72,6 +75,8 @@ quint16 LocalServer::start()
                                                                    : std::nullopt;
         for (const protocol::ProjectEntityUpdate &update : call.projectUpdates())
             m_streams->publishProjectUpdate(update, writer);
+        for (const protocol::AppNotification &notification : call.createdNotifications())
+            m_streams->publishNotification(notification);
         for (const Uuid &session : call.endedSessions())
             m_streams->endSession(session);
     });
@@ -110,6 +115,9 @@ void LocalServer::addMethods()
     addAuthMethods(*m_dispatcher, *m_accounts, *m_sessions, *m_records, *m_throttle, *m_passwords,
                    m_options.passwordIterations);
     addManuscriptMethods(*m_dispatcher, *m_records);
+    addPlanningMethods(*m_dispatcher, *m_records);
+    addAccountMethods(*m_dispatcher, *m_records);
+    addTaskMethods(*m_dispatcher, *m_records);
 }
 
 void LocalServer::publishRelease(const protocol::ReleaseUpdate &release)

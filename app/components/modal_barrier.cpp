@@ -2,6 +2,7 @@
 #include "app/components/modal_barrier.h"
 
 #include <QEvent>
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace brevadine::app {
@@ -31,6 +32,12 @@ bool ModalBarrier::eventFilter(QObject *watched, QEvent *event)
         raise();
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void ModalBarrier::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+    emit pressed();
 }
 
 void ModalBarrier::paintEvent(QPaintEvent *)

@@ -89,8 +89,16 @@ QCoro::Task<EntryOutcome> performEntry(ReplayRun &run, QString entryId, Operatio
 {
     EntryOutcome outcome;
     std::optional<QString> created;
+    ReplayMemory memory;
+    memory.learn = [&run](const QString &temporary, const QString &server) {
+        run.progress.idMap.emplace_back(temporary, server);
+        writeProgress(*run.store, run.owner, run.progress);
+    };
+    memory.isServerId = [&run](const QString &id) {
+        return std::ranges::any_of(run.progress.idMap, [&](const auto &pair) { return pair.second == id; });
+    };
     try {
-        created = co_await replayOperation(run.container, substituted);
+        created = co_await replayOperation(run.container, substituted, std::move(memory));
     } catch (const SceneConflictError &conflict) {
         outcome.conflictScene = conflict.sceneId();
     } catch (...) {
@@ -99,7 +107,9 @@ QCoro::Task<EntryOutcome> performEntry(ReplayRun &run, QString entryId, Operatio
     if (outcome.conflictScene || outcome.failure)
         co_return outcome;
     const std::optional<QString> tempId = opKind(substituted.type).temporaryId(substituted.payload);
-    if (tempId && created)
+    // A create that learned its id early, or that a stopped replay had made, is mapped once.
+    if (tempId && created && *tempId != *created
+        && std::ranges::find(run.progress.idMap, std::pair(*tempId, *created)) == run.progress.idMap.end())
         run.progress.idMap.emplace_back(*tempId, *created);
     run.progress.doneThrough = entryId;
     writeProgress(*run.store, run.owner, run.progress);

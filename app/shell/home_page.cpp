@@ -3,25 +3,34 @@
 
 #include "app/components/snack_bar.h"
 #include "app/components/window_controls.h"
+#include "app/events/app_event.h"
 #include "app/local/write_queue.h"
 #include "app/screens/startup_screens.h"
 #include "app/shell/my_app.h"
 #include "app/shell/shell_window.h"
 #include "app/spell_check/spell_check_service.h"
 #include "app/state/author_profile_state.h"
+#include "app/state/cache_warming.h"
+#include "app/state/discussion_poll.h"
 #include "app/state/live_reload.h"
 #include "app/state/navigation_state.h"
+#include "app/state/notification_state.h"
+#include "app/state/notification_stream.h"
+#include "app/state/presence.h"
 #include "app/state/project_state.h"
 #include "app/state/session_state.h"
 #include "app/theme/appearance_state.h"
 #include "app/theme/brevadine_colors.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <QCoroSignal>
@@ -145,9 +154,7 @@ MyHomePage::MyHomePage(ProviderContainer &container, QWidget *parent)
         requestedSectionProvider.notifier(m_container).clear();
         navigateToSection(*section);
     });
-    // The page keeps the background jobs running while it is shown; presence, the notification
-    // and release streams and the cache warming join the live reload as they arrive.
-    m_liveReloadWatch = container.listen(liveReloadProvider, [](const auto *, const auto &) {});
+    qApp->installEventFilter(new ActivityDetector(container, this));
     // Holding the write queue replays what was queued offline as soon as the author is in, and
     // tells the author when a queue file could not be read and was set aside.
     m_writeQueueWatch = container.listen(
@@ -164,6 +171,42 @@ MyHomePage::MyHomePage(ProviderContainer &container, QWidget *parent)
     refresh();
 }
 
+MyHomePage::~MyHomePage()
+{
+    if (m_pollerStarted)
+        m_container.read(discussionPollServiceProvider)->stop();
+    setAppEventHook({});   // the hook reaches into this page's container, which may go next
+}
+
+void MyHomePage::startWindowBarJobs()
+{
+    setupNotifications(m_container);
+    m_container.read(discussionPollServiceProvider)->start();
+    m_pollerStarted = true;
+}
+
+ActivityDetector::ActivityDetector(ProviderContainer &container, QObject *parent)
+    : QObject(parent), m_container(container)
+{
+}
+
+bool ActivityDetector::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseMove:
+    case QEvent::TouchBegin:
+    case QEvent::TabletPress:
+        if (m_container.holds(presenceProvider))   // before the page starts presence, nothing listens
+            presenceProvider.notifier(m_container).reportActivity();
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
 bool MyHomePage::showsSplash() const
 {
     return currentWidget() == m_splash;
@@ -176,6 +219,21 @@ void MyHomePage::refresh()
     m_windowBar->setPalette(bar);
     const bool impersonating = m_container.read(impersonatedProfileProvider).has_value();
     setCurrentWidget(!m_profileLoaded && !impersonating ? m_splash : m_page);
+    if (currentWidget() == m_page && !m_jobsStarted)
+        startBackgroundJobs();
+}
+
+void MyHomePage::startBackgroundJobs()
+{
+    // Once the splash has given way: the page keeps the live updates, presence, the
+    // notification and release streams and the cache warming alive while it is shown.
+    m_jobsStarted = true;
+    m_liveReloadWatch = m_container.listen(liveReloadProvider, [](const auto *, const auto &) {});
+    m_presenceWatch = m_container.listen(presenceProvider, [](const auto *, const auto &) {});
+    m_notificationStreamWatch = m_container.listen(notificationStreamProvider, [](const auto *, const auto &) {});
+    m_releaseStreamWatch = m_container.listen(releaseUpdateStreamProvider, [](const auto *, const auto &) {});
+    m_cacheWarmingWatch = m_container.listen(cacheWarmingProvider, [](const auto *, const auto &) {});
+    QTimer::singleShot(0, this, &MyHomePage::startWindowBarJobs);   // after the window bar's first frame
 }
 
 QCoro::Task<> MyHomePage::navigateToSection(BrevadineSection section)

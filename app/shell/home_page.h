@@ -34,11 +34,25 @@ private:
     QString m_title;
 };
 
+// Tells presence of every key press (repeats included) and pointer press or movement anywhere
+// in the application; it only restarts a timer unless the author was idle.
+class ActivityDetector : public QObject
+{
+    Q_OBJECT
+public:
+    ActivityDetector(ProviderContainer &container, QObject *parent);
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+private:
+    ProviderContainer &m_container;
+};
+
 class MyHomePage : public QStackedWidget
 {
     Q_OBJECT
 public:
     explicit MyHomePage(ProviderContainer &container, QWidget *parent = nullptr);
+    ~MyHomePage() override;
 
     [[nodiscard]] BrevadineSection currentSection() const { return m_section; }
     [[nodiscard]] MainContentFrame *content() const { return m_content; }
@@ -48,6 +62,9 @@ public:
 
 private:
     void refresh();
+    void startBackgroundJobs();
+    // The window bar's start after its first frame: the event hook and the poller.
+    void startWindowBarJobs();
 
     ProviderContainer &m_container;
     QWidget *m_splash;
@@ -60,6 +77,12 @@ private:
     Subscription m_requestWatch;
     Subscription m_distractionWatch;
     Subscription m_liveReloadWatch;
+    Subscription m_presenceWatch;
+    Subscription m_notificationStreamWatch;
+    Subscription m_releaseStreamWatch;
+    Subscription m_cacheWarmingWatch;
+    bool m_jobsStarted = false;
+    bool m_pollerStarted = false;
     Subscription m_writeQueueWatch;
 };
 

@@ -2,15 +2,197 @@
 #include "app/state/live_reload.h"
 
 #include "app/local/clock_provider.h"
+#include "app/local/live_stream_endpoints.h"
+#include "app/state/project_state.h"
+#include "app/state/screenplay_state.h"
+#include "app/state/workspace_tabs.h"
+#include "protocol/client/streaming_endpoints.h"
+
+#include <array>
+#include <string_view>
 
 namespace brevadine::app {
 
+using protocol::ProjectEntityUpdate;
+using protocol::Project;
+using protocol::Uuid;
+
+namespace {
+
+const QString kScene = QStringLiteral("scene");
+const QString kChapter = QStringLiteral("chapter");
+
+// Waits for a future provider's next value; a failure leaves what the tabs read to them.
+template<typename T>
+QCoro::Task<> settle(ProviderContainer &container, const FutureProvider<T> &provider)
+{
+    try {
+        co_await futureOf(container, provider);
+    } catch (const std::exception &) {
+    }
+}
+
+void invalidateProject(ProviderContainer &container, const OptionalId &)
+{
+    container.invalidate(initialLoadProvider);
+    container.invalidate(projectListProvider);
+    container.invalidate(projectFullListProvider);
+    container.invalidate(projectBooksProvider);
+}
+void invalidateBook(ProviderContainer &container, const OptionalId &)
+{
+    container.invalidate(initialLoadProvider);
+    container.invalidate(projectBooksProvider);
+    container.invalidate(bookDraftsProvider);
+    // The book's matter pages join here once their state exists.
+}
+void invalidateDraft(ProviderContainer &container, const OptionalId &)
+{
+    container.invalidate(initialLoadProvider);
+    container.invalidate(bookDraftsProvider);
+    container.invalidate(draftChaptersAndScenesProvider);
+}
+void invalidateChapters(ProviderContainer &container, const OptionalId &)
+{
+    container.invalidate(initialLoadProvider);
+    container.invalidate(draftChaptersAndScenesProvider);
+}
+void invalidateScene(ProviderContainer &container, const OptionalId &id)
+{
+    container.invalidate(initialLoadProvider);
+    container.invalidate(draftChaptersAndScenesProvider);
+    container.invalidate(sceneContentProvider(id));
+    container.invalidate(sceneLastUpdatedProvider(id));
+}
+void invalidateScreenplay(ProviderContainer &container, const OptionalId &id)
+{
+    container.invalidate(screenplayDocumentProvider(id));
+}
+
+QCoro::Task<> awaitTree(ProviderContainer &container, OptionalId)
+{
+    co_await settle(container, initialLoadProvider);
+}
+QCoro::Task<> awaitScene(ProviderContainer &container, OptionalId id)
+{
+    // Both reads start before either is awaited: they load side by side.
+    container.read(sceneContentProvider(id));
+    container.read(initialLoadProvider);
+    co_await settle(container, sceneContentProvider(id));
+    co_await settle(container, initialLoadProvider);
+}
+QCoro::Task<> awaitNothing(ProviderContainer &, OptionalId)
+{
+    co_return;
+}
+
+// One row per kind of entity the server reports; a kind without a row is an "Item" that
+// refreshes nothing. The planning kinds add their rows as their state joins.
+struct UpdateKind
+{
+    std::string_view entityType;
+    const char *label;
+    void (*invalidate)(ProviderContainer &, const OptionalId &);
+    QCoro::Task<> (*awaitFresh)(ProviderContainer &, OptionalId);
+};
+
+constexpr std::array kUpdateKinds{
+    UpdateKind{"project", "Project", invalidateProject, awaitTree},
+    UpdateKind{"book", "Book", invalidateBook, awaitTree},
+    UpdateKind{"draft", "Draft", invalidateDraft, awaitTree},
+    UpdateKind{"bookPart", "Part", invalidateChapters, awaitTree},
+    UpdateKind{"chapter", "Chapter", invalidateChapters, awaitTree},
+    UpdateKind{"scene", "Scene", invalidateScene, awaitScene},
+    UpdateKind{"screenplayDocument", "Item", invalidateScreenplay, awaitNothing},
+    UpdateKind{"worldNode", "World node", nullptr, nullptr},
+    UpdateKind{"planningFolder", "Planning folder", nullptr, nullptr},
+    UpdateKind{"mindMap", "Mind map", nullptr, nullptr},
+    UpdateKind{"timeline", "Timeline", nullptr, nullptr},
+    UpdateKind{"researchBoard", "Research board", nullptr, nullptr},
+    UpdateKind{"plot", "Plot", nullptr, nullptr},
+    UpdateKind{"note", "Note", nullptr, nullptr},
+    UpdateKind{"task", "Task", nullptr, nullptr},
+    UpdateKind{"plotThread", "Plot thread", nullptr, nullptr},
+};
+
+const UpdateKind *findKind(const QString &entityType)
+{
+    const std::string type = entityType.toStdString();
+    for (const UpdateKind &kind : kUpdateKinds)
+        if (kind.entityType == type)
+            return &kind;
+    return nullptr;
+}
+
+std::optional<Project> currentProject(ProviderContainer &container)
+{
+    const AsyncValue<std::optional<Project>> tree = container.read(initialLoadProvider);
+    return tree.valueOrNull() ? *tree.valueOrNull() : std::nullopt;
+}
+
+} // namespace
+
 const NotifierProvider<LiveReloadNotifier> liveReloadProvider(QStringLiteral("liveReloadProvider"));
+
+void invalidateProvidersForProjectUpdate(ProviderContainer &container, const ProjectEntityUpdate &update)
+{
+    if (const UpdateKind *kind = findKind(update.entityType); kind && kind->invalidate)
+        kind->invalidate(container, update.entityId);
+}
+
+QString liveReloadLabelFor(const QString &entityType)
+{
+    const UpdateKind *kind = findKind(entityType);
+    // A screenplay document has a row for its refresh, but no label of its own.
+    return QString::fromLatin1(kind ? kind->label : "Item");
+}
+
+std::optional<Uuid> chapterIdForScene(const Project &project, const Uuid &sceneId)
+{
+    for (const protocol::Book &book : project.books.value_or(protocol::RecordList<protocol::Book>{}))
+        for (const protocol::Draft &draft : book.drafts.value_or(protocol::RecordList<protocol::Draft>{}))
+            for (const protocol::Chapter &chapter : draft.chapters.value_or(protocol::RecordList<protocol::Chapter>{}))
+                for (const protocol::Scene &scene : chapter.scenes.value_or(protocol::RecordList<protocol::Scene>{}))
+                    if (scene.id == sceneId)
+                        return chapter.id;
+    return std::nullopt;
+}
 
 LiveReloadState LiveReloadNotifier::build()
 {
+    ProviderContainer &container = ref().container();
+    m_container = &container;
     m_clock = ref().read(clockProvider);
+    m_connection = std::make_unique<StreamConnection<QString, ProjectEntityUpdate>>(
+        *m_clock, QStringLiteral("LiveReloadNotifier"), protocol::EndpointProjectUpdates::keepAliveItem());
+    m_connection->setConnect([this, &container](protocol::Stream<QString> out) {
+        return container.read(liveStreamEndpointsProvider).projectUpdates(std::move(out), *m_key);
+    });
+    m_connection->setOnItem([this](const ProjectEntityUpdate &update) { onUpdate(update, false); });
+    m_connection->setRefuseReconnect([this] { return !m_key; });
+    m_connection->setOnReopen([this] { catchUpOpenTabs(); });
+    ref().onDispose([this] {
+        m_alive.end();
+        m_connection->dispose();
+        m_projectWatch.close();
+    });
+    m_projectWatch = container.listen(
+        initialLoadProvider,
+        [this](const auto *, const AsyncValue<std::optional<Project>> &tree) {
+            if (!tree.hasData() || !tree.value())
+                return;   // a value without a project keeps the stream of the last one
+            if (const Uuid id = tree.value()->id; id != m_key)
+                connectFor(id);
+        },
+        true);
     return {};
+}
+
+void LiveReloadNotifier::connectFor(const Uuid &projectId)
+{
+    m_key = projectId;
+    m_connection->resetAttempts();
+    m_connection->open();
 }
 
 qint64 LiveReloadNotifier::nowMicroseconds() const
@@ -18,17 +200,118 @@ qint64 LiveReloadNotifier::nowMicroseconds() const
     return m_clock->currentTime().microsecondsSinceEpoch();
 }
 
-void LiveReloadNotifier::markSelfSaved(const protocol::Uuid &id)
+void LiveReloadNotifier::markSelfSaved(const Uuid &id)
 {
     const qint64 now = nowMicroseconds();
     m_ownSaves.insert(id, now);
     m_ownSaves.removeIf([now](const auto &entry) { return now - entry.value() > kOwnSaveWindowMicroseconds; });
 }
 
-bool LiveReloadNotifier::isSavedBySelf(const protocol::Uuid &id) const
+bool LiveReloadNotifier::isSavedBySelf(const Uuid &id) const
 {
     const auto it = m_ownSaves.constFind(id);
     return it != m_ownSaves.cend() && nowMicroseconds() - it.value() <= kOwnSaveWindowMicroseconds;
+}
+
+void LiveReloadNotifier::reloadTab(const QString &tabId)
+{
+    tabReloadNonceProvider.notifier(*m_container).bump(tabId);
+}
+
+void LiveReloadNotifier::publish(QString tabId, QString label, bool conflict)
+{
+    setState(LiveReloadState{LiveReloadEvent{std::move(tabId), std::move(label), conflict}});
+}
+
+QCoro::Task<> LiveReloadNotifier::onUpdate(ProjectEntityUpdate update, bool afterDrop)
+{
+    // Only the entity this client saved is taken for its echo; any other one is news.
+    if (!afterDrop && isSavedBySelf(update.entityId))
+        co_return;
+    const common::LifetimeToken alive = m_alive.token();
+    ProviderContainer &before = *m_container;
+    const UpdateKind *kind = findKind(update.entityType);
+    ++m_inFlight;
+    invalidateProvidersForProjectUpdate(before, update);
+    if (kind && kind->awaitFresh)
+        co_await kind->awaitFresh(before, update.entityId);
+    if (alive.expired())
+        co_return;
+    --m_inFlight;
+    ProviderContainer &container = *m_container;   // the notifier is still there: so is the container
+    const std::shared_ptr<WorkspaceController> workspace = container.read(workspaceControllerProvider);
+    const QString label = liveReloadLabelFor(update.entityType);
+    for (const QString &tabId : openTabsFor(update)) {
+        const bool unsaved = workspace->hasUnsavedChanges(tabId);
+        if (!unsaved)
+            tabReloadNonceProvider.notifier(container).bump(tabId);
+        publish(tabId, label, unsaved);
+    }
+}
+
+void LiveReloadNotifier::catchUpOpenTabs()
+{
+    // What changed while the stream was down was never reported: every open tab is treated as
+    // changed, so a clean one reads anew and one with edits tells the author.
+    ProviderContainer &container = *m_container;
+    container.invalidate(sceneContentProvider);
+    container.invalidate(sceneLastUpdatedProvider);
+    for (const QString &tabId : container.read(workspaceControllerProvider)->openTabs()) {
+        const qsizetype colon = tabId.indexOf(u':');
+        if (colon < 0 || !Uuid::isValidText(QStringView(tabId).mid(colon + 1)))
+            continue;
+        ProjectEntityUpdate update;
+        update.entityType = tabId.left(colon);
+        update.entityId = Uuid::parse(QStringView(tabId).mid(colon + 1));
+        update.projectId = m_key.value_or(Uuid());
+        update.updatedAt = m_clock->currentTime();
+        onUpdate(std::move(update), true);
+    }
+}
+
+QStringList LiveReloadNotifier::openTabsFor(const ProjectEntityUpdate &update) const
+{
+    if (update.entityType == kScene)
+        return openTabsForScene(update.entityId);
+    const QString tabId = tabIdFor(update.entityType, update.entityId);
+    return m_container->read(workspaceControllerProvider)->isOpen(tabId) ? QStringList{tabId} : QStringList{};
+}
+
+QStringList LiveReloadNotifier::openTabsForScene(const Uuid &sceneId) const
+{
+    const std::shared_ptr<WorkspaceController> workspace = m_container->read(workspaceControllerProvider);
+    QStringList tabs;
+    if (const QString own = tabIdFor(kScene, sceneId); workspace->isOpen(own))
+        tabs << own;
+    const std::optional<Project> project = currentProject(*m_container);
+    if (!project)
+        return tabs;
+    if (const std::optional<Uuid> chapterId = chapterIdForScene(*project, sceneId)) {
+        if (const QString chapterTab = tabIdFor(kChapter, *chapterId); workspace->isOpen(chapterTab))
+            tabs << chapterTab;
+    }
+    return tabs;
+}
+
+QCoro::Task<> LiveReloadNotifier::reloadSiblingScene(Uuid sceneId, QString ownTabId)
+{
+    const common::LifetimeToken alive = m_alive.token();
+    ProviderContainer &container = *m_container;
+    const OptionalId id = sceneId;
+    container.invalidate(sceneContentProvider(id));
+    container.invalidate(sceneLastUpdatedProvider(id));
+    co_await settle(container, sceneContentProvider(id));
+    if (alive.expired())
+        co_return;
+    const std::shared_ptr<WorkspaceController> workspace = container.read(workspaceControllerProvider);
+    for (const QString &tabId : openTabsForScene(sceneId)) {
+        if (tabId == ownTabId)
+            continue;
+        if (workspace->hasUnsavedChanges(tabId))
+            publish(tabId, QStringLiteral("Scene"), true);
+        else
+            tabReloadNonceProvider.notifier(container).bump(tabId);
+    }
 }
 
 } // namespace brevadine::app

@@ -1,18 +1,37 @@
-// app/state/live_reload.h: the notifier that will receive the live project updates. For now it
-// holds the own-save record: which entities this client saved in the last five seconds, so
-// that the echo of its own save is not taken for a change made elsewhere.
+// app/state/live_reload.h: the live updates of the current project. The notifier keeps the
+// project's update stream open, drops the echoes of this client's own saves, refreshes the
+// state that holds a changed entity, waits for the fresh data, and then reloads the open tabs
+// that show it, or reports a conflict for a tab with unsaved edits. After a dropped stream it
+// does the same for every open tab, as changes made meanwhile were never heard of.
 #pragma once
 
+#include "app/local/stream_connection.h"
 #include "app/providers/providers.h"
+#include "common/lifetime_guard.h"
 #include "protocol/clock.h"
-#include "protocol/values/uuid.h"
+#include "protocol/records.h"
 
+#include <QCoroTask>
 #include <QHash>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
 
 namespace brevadine::app {
 
+// One reload or conflict, as the workspace shows it.
+struct LiveReloadEvent
+{
+    QString tabId;
+    QString label;       // the changed entity's kind, as the author reads it
+    bool conflict = false;   // the tab holds unsaved edits and was left alone
+};
+
+// Published anew for every event, also one equal to the one before.
 struct LiveReloadState
 {
+    std::optional<LiveReloadEvent> lastEvent;
 };
 
 class LiveReloadNotifier : public Notifier<LiveReloadState>
@@ -26,13 +45,41 @@ public:
     void markSelfSaved(const protocol::Uuid &id);
     [[nodiscard]] bool isSavedBySelf(const protocol::Uuid &id) const;
 
+    // The Reload action of a conflict notice.
+    void reloadTab(const QString &tabId);
+    // After the editor saved a scene: the other open tabs that show it catch up.
+    QCoro::Task<> reloadSiblingScene(protocol::Uuid sceneId, QString ownTabId);
+
+    [[nodiscard]] const StreamConnection<QString, protocol::ProjectEntityUpdate> &connection() const { return *m_connection; }
+    // Ends when every update handled so far has made its tab decisions (tests).
+    [[nodiscard]] int updatesInFlight() const { return m_inFlight; }
+
 private:
+    void connectFor(const protocol::Uuid &projectId);
+    QCoro::Task<> onUpdate(protocol::ProjectEntityUpdate update, bool afterDrop);
+    void catchUpOpenTabs();
+    [[nodiscard]] QStringList openTabsFor(const protocol::ProjectEntityUpdate &update) const;
+    [[nodiscard]] QStringList openTabsForScene(const protocol::Uuid &sceneId) const;
+    void publish(QString tabId, QString label, bool conflict);
     [[nodiscard]] qint64 nowMicroseconds() const;
 
+    ProviderContainer *m_container = nullptr;
     protocol::Clock *m_clock = nullptr;
     QHash<protocol::Uuid, qint64> m_ownSaves;   // id -> when marked; purged only by the next mark
+    std::unique_ptr<StreamConnection<QString, protocol::ProjectEntityUpdate>> m_connection;
+    std::optional<protocol::Uuid> m_key;        // the project the stream is open for
+    Subscription m_projectWatch;
+    common::LifetimeGuard m_alive;              // ends with the notifier's cleanup
+    int m_inFlight = 0;
 };
 
 extern const NotifierProvider<LiveReloadNotifier> liveReloadProvider;
+
+// Invalidates the state containers that hold the entity of one update.
+void invalidateProvidersForProjectUpdate(ProviderContainer &container, const protocol::ProjectEntityUpdate &update);
+// The kind of an update as the author reads it; "Item" for a kind nobody knows.
+[[nodiscard]] QString liveReloadLabelFor(const QString &entityType);
+// The chapter that holds the scene, walking the tree in stored order.
+[[nodiscard]] std::optional<protocol::Uuid> chapterIdForScene(const protocol::Project &project, const protocol::Uuid &sceneId);
 
 } // namespace brevadine::app

@@ -79,6 +79,8 @@ QCoro::Task<Draft> ProjectActions::createDraft(ProviderContainer &container, New
         container.invalidate(initialLoadProvider);
         co_return draft;
     }
+    if (request.sourceDraftId)
+        throw NeedsConnectionError("Copying a draft needs a connection. Start empty, or try again when you are online.");
     const Uuid tempId = Uuid::random();
     const Json record = offlineDraftJson(tempId, request.bookId, request.name, actionTime(container));
     insertEntityIntoCache(container, request.bookId, "drafts", record);
@@ -198,7 +200,12 @@ QCoro::Task<> ProjectActions::renamePart(ProviderContainer &container, Uuid part
         container.invalidate(initialLoadProvider);
         co_return;
     }
-    patchNameInCache(container, partId, "title", title);   // the subtitle waits for the next server read
+    patchNameInCache(container, partId, "title", title);
+    if (subtitle) {
+        // As the server keeps it: a blank subtitle is none.
+        const QString kept = subtitle->trimmed();
+        patchFieldInCache(container, partId, "subtitle", kept.isEmpty() ? Json(nullptr) : Json(kept.toStdString()));
+    }
     const PartRenamePayload payload{.id = partId, .title = title, .subtitle = subtitle};
     co_await queueWrite<OpType::renamePart>(container, partId.toString(), payload);
     container.invalidate(initialLoadProvider);

@@ -2,7 +2,8 @@
 // once whether the device is online: online it calls the server, fires its event and
 // invalidates what changed; offline the manuscript writes patch the cached tree and queue an
 // entry for the write queue, and items made offline carry a temporary id until it replays.
-// The project, book and author settings work online only. Errors reach the caller.
+// The project, book and author settings work online only, and so does a draft copied from
+// another (the copy is the server's). Errors reach the caller.
 #pragma once
 
 #include "protocol/records.h"
@@ -11,6 +12,7 @@
 #include <QString>
 
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 namespace brevadine::protocol { class Client; }
@@ -18,6 +20,13 @@ namespace brevadine::protocol { class Client; }
 namespace brevadine::app {
 
 class ProviderContainer;
+
+// A write that has no offline form, asked for while offline; its text is the author's.
+class NeedsConnectionError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // A file the author picked: where it is on disk and the name to send.
 struct PickedFile

@@ -54,7 +54,12 @@ void removeFromCache(ProviderContainer &container, const Uuid &id)
 
 void patchNameInCache(ProviderContainer &container, const Uuid &id, const char *key, const QString &value)
 {
-    patchTree(container, [&](common::Json &tree) { patchEveryNode(tree, idText(id), key, value.toStdString()); });
+    patchFieldInCache(container, id, key, common::Json(value.toStdString()));
+}
+
+void patchFieldInCache(ProviderContainer &container, const Uuid &id, const char *key, const common::Json &value)
+{
+    patchTree(container, [&](common::Json &tree) { patchEveryNode(tree, idText(id), key, value); });
 }
 
 void patchPartInCache(ProviderContainer &container, const Uuid &chapterId, const std::optional<Uuid> &partId)

@@ -20,6 +20,7 @@ void insertEntityIntoCache(ProviderContainer &container, const protocol::Uuid &p
                            const common::Json &entity);
 void removeFromCache(ProviderContainer &container, const protocol::Uuid &id);
 void patchNameInCache(ProviderContainer &container, const protocol::Uuid &id, const char *key, const QString &value);
+void patchFieldInCache(ProviderContainer &container, const protocol::Uuid &id, const char *key, const common::Json &value);
 void patchPartInCache(ProviderContainer &container, const protocol::Uuid &chapterId, const std::optional<protocol::Uuid> &partId);
 void reorderPartsInCache(ProviderContainer &container, const std::vector<protocol::Uuid> &orderedIds);
 

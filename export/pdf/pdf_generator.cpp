@@ -77,7 +77,7 @@ public:
         m_pages.fixedPage(blocks, m_bodyMargins);
     }
 
-    void chapter(const protocol::Chapter &chapter, const SceneContents &contents,
+    void chapter(const protocol::Chapter &chapter, const PdfSceneContents &contents,
                  const std::optional<QImage> &sceneBreakImage)
     {
         std::vector<PdfBlock> blocks;
@@ -97,8 +97,8 @@ public:
             options.footnotes = &notes;
             if (i == 0 && m_spec.dropCapEnabled)
                 options.dropCap = PdfDropCapOption{m_faces.dropCap, m_spec.dropCapLines};
-            const auto content = contents.constFind(scenes[i].id);
-            PdfRichText text = pdfRichText(content == contents.constEnd() ? std::nullopt : std::optional(*content),
+            const auto content = contents.find(scenes[i].id);
+            PdfRichText text = pdfRichText(content == contents.end() ? std::nullopt : content->second,
                                            m_faces.text, std::move(options));
             if (text.unreadable)
                 qCWarning(lcPdf) << "the scene" << scenes[i].id.toString() << "has stored text that cannot be read; it prints empty";
@@ -225,7 +225,7 @@ QCoro::Task<ProsePdfResult> PdfGenerator::generateResult(std::optional<QString> 
                                                          std::vector<protocol::FrontMatterPage> frontMatter,
                                                          bool includeCover, std::vector<protocol::BookPart> parts,
                                                          std::optional<QByteArray> sceneBreakImageBytes,
-                                                         SceneContents sceneContents,
+                                                         PdfSceneContents sceneContents,
                                                          std::optional<QByteArray> coverImageBytes)
 {
     PdfFaces faces;

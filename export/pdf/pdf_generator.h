@@ -5,16 +5,17 @@
 
 #include "export/format/format_spec.h"
 #include "export/pdf/pdf_font_cache.h"
-#include "export/project/project_markdown.h"
 
 #include "protocol/definitions/book.h"
 #include "protocol/definitions/front_matter.h"
+#include "protocol/definitions/scene.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <QCoroTask>
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -29,6 +30,10 @@ struct ProsePdfResult
 // The asset every PDF loads besides the theme's fonts: ornaments between scenes fall back to it.
 inline constexpr auto kPdfSymbolFontFile = "NotoSansSymbols2-Regular.ttf";
 
+// The stored rich text of each scene, as the EPUB and DOCX writers take it; a scene missing
+// here, or null, prints empty.
+using PdfSceneContents = std::map<protocol::Uuid, std::optional<QString>>;
+
 class PdfGenerator
 {
 public:
@@ -42,7 +47,7 @@ public:
                                                std::vector<protocol::FrontMatterPage> frontMatter, bool includeCover,
                                                std::vector<protocol::BookPart> parts,
                                                std::optional<QByteArray> sceneBreakImageBytes,
-                                               SceneContents sceneContents,
+                                               PdfSceneContents sceneContents,
                                                std::optional<QByteArray> coverImageBytes = std::nullopt);
 
     // Lower case, greedy from 1000 "m" down to 1 "i"; below 1 the decimal text.

@@ -18,6 +18,7 @@ QString changeSourceName(ChangeSource source)
 struct ChangeStream::Subscription::State
 {
     std::map<quint64, Listener> listeners;   // by id: ids grow, so the map's order is the order of listening
+    std::map<quint64, Listener> inStep;      // called as each change is made
     quint64 nextId = 1;
     bool closed = false;
     // Deliveries are posted to this object: when the stream goes, the ones not yet made go with it.
@@ -46,8 +47,10 @@ ChangeStream::Subscription::~Subscription()
 
 void ChangeStream::Subscription::cancel()
 {
-    if (const std::shared_ptr<State> state = m_state.lock())
+    if (const std::shared_ptr<State> state = m_state.lock()) {
         state->listeners.erase(m_id);
+        state->inStep.erase(m_id);
+    }
     m_state.reset();
     m_id = 0;
 }
@@ -63,8 +66,25 @@ ChangeStream::Subscription ChangeStream::listen(Listener listener)
     return Subscription(m_state, id);
 }
 
+ChangeStream::Subscription ChangeStream::listenInStep(Listener listener)
+{
+    const quint64 id = m_state->nextId++;
+    m_state->inStep.emplace(id, std::move(listener));
+    return Subscription(m_state, id);
+}
+
 void ChangeStream::add(DocChange change)
 {
+    if (!m_state->closed) {
+        for (quint64 id = 0;;) {   // a listener may stop listening while it is called
+            const auto it = m_state->inStep.upper_bound(id);
+            if (it == m_state->inStep.end())
+                break;
+            id = it->first;
+            const Listener listener = it->second;
+            listener(change);
+        }
+    }
     // Nobody listening now means nobody to deliver to: those who start later do not get this one.
     if (m_state->closed || m_state->listeners.empty())
         return;

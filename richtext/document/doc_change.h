@@ -69,6 +69,9 @@ public:
     ~ChangeStream();
 
     [[nodiscard]] Subscription listen(Listener listener);
+    // Called as each change is made, before the change returns: for a view whose nodes must never
+    // fall behind the tree (the editor's lines point into it). It must not change the document.
+    [[nodiscard]] Subscription listenInStep(Listener listener);
     void add(DocChange change);   // ignored once closed
     void close();
     [[nodiscard]] bool isClosed() const;

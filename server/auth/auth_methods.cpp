@@ -7,6 +7,7 @@
 #include "server/auth/sessions.h"
 #include "server/auth/sign_in_throttle.h"
 #include "server/dispatch/dispatcher.h"
+#include "server/manuscript/word_goals.h"
 #include "server/storage/record_store.h"
 
 #include <qcoro/qcorofuture.h>
@@ -143,6 +144,12 @@ void addAuthMethods(Dispatcher &dispatcher, Accounts &accounts, Sessions &sessio
     dispatcher.on<methods::author::setAccentColor>([changeProfile](CallContext &call, const methods::author::setAccentColor::Args &args) {
         changeProfile(call, args.authorId, [&](protocol::AuthorProfile &profile) { profile.accentColor = args.colorValue; });
     });
+    // The goal of the days to come, and of today, when today is already counted.
+    dispatcher.on<methods::author::updateDailyWordGoal>(
+        [&records, changeProfile](CallContext &call, const methods::author::updateDailyWordGoal::Args &args) {
+            changeProfile(call, args.authorId, [&](protocol::AuthorProfile &profile) { profile.dailyWordGoal = args.newGoal; });
+            setTodaysTarget(records, args.authorId, args.newGoal, call.now());
+        });
     dispatcher.onPrepared<methods::author::setMyPassword>(
         [hashNewPassword](const methods::author::setMyPassword::Args &args, const QHostAddress &) {
             return hashNewPassword(args.newPassword);

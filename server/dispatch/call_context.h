@@ -1,6 +1,6 @@
 // server/dispatch/call_context.h: what one call knows besides its arguments: who makes it
-// (always from the token, never from an argument), the time, and the project changes it made,
-// which go to the project-update stream once the call's transaction has committed.
+// (always from the token, never from an argument), the time, and the project changes and
+// notifications it made, which go to the streams once the call's transaction has committed.
 #pragma once
 
 #include "protocol/records.h"
@@ -50,6 +50,9 @@ public:
 
     void projectChanged(const Uuid &projectId, const QString &entityType, const Uuid &entityId);
     [[nodiscard]] const std::vector<protocol::ProjectEntityUpdate> &projectUpdates() const { return m_updates; }
+    // A notification stored by this call: it goes to its author's streams once committed.
+    void notificationCreated(const protocol::AppNotification &notification) { m_notifications.push_back(notification); }
+    [[nodiscard]] const std::vector<protocol::AppNotification> &createdNotifications() const { return m_notifications; }
     // A session signed out by this call: its streams close once the call has committed.
     void sessionEnded(const Uuid &sessionId) { m_endedSessions.push_back(sessionId); }
     [[nodiscard]] const std::vector<Uuid> &endedSessions() const { return m_endedSessions; }
@@ -60,6 +63,7 @@ private:
     QHostAddress m_peer;
     std::any m_prepared;
     std::vector<protocol::ProjectEntityUpdate> m_updates;
+    std::vector<protocol::AppNotification> m_notifications;
     std::vector<Uuid> m_endedSessions;
 };
 

@@ -19,7 +19,7 @@ namespace {
 void changed(CallContext &call, const RecordPlace &place, const Uuid &id)
 {
     if (place.projectId)
-        call.projectChanged(*place.projectId, QStringLiteral("part"), id);
+        call.projectChanged(*place.projectId, QStringLiteral("bookPart"), id);
 }
 
 } // namespace

@@ -60,7 +60,7 @@ void addSceneContentMethods(Dispatcher &dispatcher, RecordStore &records)
                     call.now());
         addWordsToday(records, place.ownerId, args.wordCountDiff, call.now());
         if (place.projectId)
-            call.projectChanged(*place.projectId, QStringLiteral("sceneContent"), scene.id);
+            call.projectChanged(*place.projectId, QStringLiteral("scene"), scene.id);
         return std::optional<Timestamp>(call.now());
     });
 

@@ -51,6 +51,17 @@ void addWordsToday(RecordStore &records, const Uuid &authorId, qint64 words, Tim
     records.put(*goal, RecordPlace{.ownerId = authorId, .sortOrder = startOf(today).millisecondsSinceEpoch()});
 }
 
+void setTodaysTarget(RecordStore &records, const Uuid &authorId, qint64 target, Timestamp now)
+{
+    const QDate today = dayOf(now);
+    std::optional<AuthorWordGoal> goal = findDay(records, authorId, today);
+    if (!goal)
+        return;
+    goal->targetWordCount = target;
+    goal->updatedAt = now;
+    records.put(*goal, RecordPlace{.ownerId = authorId, .sortOrder = startOf(today).millisecondsSinceEpoch()});
+}
+
 std::optional<AuthorWordGoal> todaysGoal(const RecordStore &records, const Uuid &authorId, Timestamp now)
 {
     return findDay(records, authorId, dayOf(now));

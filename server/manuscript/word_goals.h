@@ -8,6 +8,8 @@
 namespace brevadine::server {
 
 void addWordsToday(RecordStore &records, const Uuid &authorId, qint64 words, protocol::Timestamp now);
+// Today's entry, when there is one, takes the new target.
+void setTodaysTarget(RecordStore &records, const Uuid &authorId, qint64 target, protocol::Timestamp now);
 [[nodiscard]] std::optional<protocol::AuthorWordGoal> todaysGoal(const RecordStore &records, const Uuid &authorId,
                                                                  protocol::Timestamp now);
 // Oldest day first.

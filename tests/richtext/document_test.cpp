@@ -138,6 +138,22 @@ TEST(DocumentCompose, BroadcastsTheTrimmedChangeAfterComposeReturns)
     EXPECT_EQ(doc.toPlainText(), QStringLiteral("axbc\n"));
 }
 
+TEST(DocumentCompose, AnInStepListenerHearsEachChangeBeforeComposeReturns)
+{
+    Document doc = document(R"([{"insert":"abc\n"}])");
+    QStringList seen;   // the text as each change reached the listener
+    ChangeStream::Subscription inStep = doc.changes().listenInStep([&](const DocChange &change) {
+        seen.append(doc.toPlainText() + QString::number(change.change().operations().size()));
+    });
+    doc.insert(1, QStringLiteral("x"));
+    doc.insert(0, QStringLiteral("y"));
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("axbc\n2"), QStringLiteral("yaxbc\n1")}));   // the tree already changed
+    inStep.cancel();
+    doc.insert(0, QStringLiteral("z"));
+    deliverChanges();
+    EXPECT_EQ(seen.size(), 2);
+}
+
 TEST(DocumentCompose, ListenersSeeOnlyChangesMadeAfterTheyListen)
 {
     Document doc;

@@ -12,6 +12,7 @@
 #include "app/shell/my_app.h"
 #include "app/state/navigation_state.h"
 #include "app/state/preference_store.h"
+#include "app/state/presence.h"
 #include "app/theme/appearance_state.h"
 #include "app/theme/brevadine_colors.h"
 #include "protocol/auth/email_sign_in.h"
@@ -91,6 +92,12 @@ TEST_F(ShellRun, RegistersSignsInShowsTheMainWindowAndStaysSignedInAcrossARestar
     EXPECT_TRUE(form->isBusy());
     ASSERT_TRUE(spinUntil([&] { return showsMainWindow(*app); }));
     screenshot(window, QStringLiteral("05-main-window-signed-in"));
+    // The main window keeps the author's streams open: presence, notifications, release notices.
+    server::LocalServer &embedded = *app->bootstrap().embeddedServer().server();
+    ASSERT_TRUE(spinUntil([&] { return embedded.openStreamCount() >= 3; }));
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);   // typing counts as activity
+    QApplication::sendEvent(&window, &key);
+    EXPECT_EQ(presenceProvider.notifier(app->container()).state().ownStatus, u"active");
 
     // A section asked for by another view is shown; the others keep their panes.
     auto *home = window.findChild<MyHomePage *>();

@@ -21,12 +21,14 @@ double paintLines(const Document &document, const RichSpellChecker &checker, QIm
     shared.text.styles = editor_test::defaultStyles();
     shared.text.textSpanBuilder = checker.spanBuilder();
     shared.editable.inlineCodeStyle = *shared.text.styles->inlineCode;
-    LineStack stack(document, shared);
-    stack.layout(image.width() - 20);
+    RenderEditor editor(nullptr, document, false, {}, {}, QMarginsF(), TextSelection(), Qt::LeftToRight);
+    const LineStack stack(document, editor, shared);
+    const double width = image.width() - 20;
+    editor.layout(width, 0, image.height());
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    stack.paint(painter, QPointF(10, top));
-    return stack.height();
+    editor.paint(painter, QPointF(10, top), QRectF(0, 0, width, image.height()));
+    return editor.size().height();
 }
 
 // How many pixels of a row band are the underline's red.

@@ -13,13 +13,15 @@
 
 namespace brevadine::richtext {
 
-// A left border and a background with rounded corners, painted behind a block.
+// A left (or right) border and a background with rounded corners, painted behind a block.
 struct BoxDecoration
 {
     std::optional<QColor> color;
     double leftBorderWidth = 0.0;
     QColor leftBorderColor;
     double radius = 0.0;
+    double rightBorderWidth = 0.0;   // a right-to-left quote's bar
+    QColor rightBorderColor;
     friend bool operator==(const BoxDecoration &, const BoxDecoration &) = default;
 };
 

@@ -42,7 +42,7 @@ struct BookFixture
     std::vector<protocol::Chapter> chapters;
     std::vector<protocol::FrontMatterPage> matter;
     std::vector<protocol::BookPart> parts;
-    SceneContents contents;
+    PdfSceneContents contents;
 
     BookFixture() { book.title = QStringLiteral("Winter Orchard"); }
 
@@ -63,7 +63,7 @@ struct BookFixture
         scene.chapterId = chapter.id;
         scene.sortOrder = qint64(chapter.scenes->size());
         if (stored)
-            contents.insert(scene.id, *stored);
+            contents[scene.id] = stored;
         chapter.scenes->push_back(std::move(scene));
     }
 

@@ -1,9 +1,14 @@
-// tests/richtext/editor/editor_test_support.h: one document line laid out as the editor lays it out.
+// tests/richtext/editor/editor_test_support.h: one document line laid out as the editor lays it out,
+// and a whole document built into a render editor as the raw editor builds it.
 #pragma once
 
+#include "richtext/controller/rich_controller.h"
+#include "richtext/controller/shared_clipboard.h"
 #include "richtext/document/document.h"
 #include "richtext/document/stored_format.h"
+#include "richtext/editor/widgets/render_editor.h"
 #include "richtext/editor/widgets/text/editable_text_line.h"
+#include "richtext/editor/widgets/text/line_stack.h"
 #include "richtext/editor/widgets/text/text_line.h"
 #include "tests/support/case_row_printer.h"
 #include "tests/support/qt_printers.h"
@@ -71,6 +76,60 @@ struct LaidOutLine
     Document document;
     std::unique_ptr<TextLine> text;
     std::unique_ptr<RenderEditableTextLine> editable;
+};
+
+// A controller's document in a render editor, its views following each change as it is made.
+struct EditorFixture
+{
+    explicit EditorFixture(const char *deltaJson, double width = 500, bool readOnly = false)
+        : EditorFixture(std::make_shared<Document>(documentOf(deltaJson)), width, readOnly) {}
+    EditorFixture(std::shared_ptr<Document> document, double width, bool readOnly = false)
+        : controller(std::move(document), std::make_shared<SharedClipboard>(), readOnly),
+          cursor(true, CursorStyle{.color = QColor(0x1565C0)}),
+          editor(&cursor, controller.document(), false,
+                 [this](const TextSelection &selection, SelectionChangedCause cause) { reported.push_back({selection, cause}); },
+                 {}, QMarginsF(), TextSelection(), Qt::LeftToRight),
+          width(width)
+    {
+        editor.setShiftHeld([] { return false; });
+        LineStack::Shared shared;
+        shared.text.styles = defaultStyles();
+        shared.text.readOnly = readOnly;
+        shared.editable.cursorController = &cursor;
+        shared.editable.selectionColor = QColor(0x42, 0x85, 0xf4, 0x50);
+        shared.onCheckboxToggle = [this](qsizetype offset, bool checked) { toggles.push_back({offset, checked}); };
+        stack = std::make_unique<LineStack>(controller.document(), editor, shared);
+        subscription = controller.changes().listenInStep([this](const DocChange &change) { stack->applyChange(change); });
+        layoutAll();
+    }
+    // A fixture made with no width lays nothing out until asked.
+    void layoutAll()
+    {
+        if (width > 0)
+            editor.layout(width, 0, 1e12);
+    }
+    // The editor's child at index as a line, or the line at lineIndex of the block there.
+    [[nodiscard]] RenderEditableTextLine &line(qsizetype index, qsizetype lineIndex = -1)
+    {
+        RenderEditableBox &child = editor.childAt(index);
+        if (lineIndex < 0)
+            return dynamic_cast<RenderEditableTextLine &>(child);
+        return dynamic_cast<RenderEditableTextLine &>(dynamic_cast<RenderEditableContainerBox &>(child).childAt(lineIndex));
+    }
+
+    struct Reported
+    {
+        TextSelection selection;
+        SelectionChangedCause cause;
+    };
+    RichController controller;
+    CursorCont cursor;
+    RenderEditor editor;
+    std::unique_ptr<LineStack> stack;
+    ChangeStream::Subscription subscription;
+    double width;
+    std::vector<Reported> reported;
+    std::vector<std::pair<qsizetype, bool>> toggles;
 };
 
 // Runs the event loop until done() holds or the time is up; whether it held.

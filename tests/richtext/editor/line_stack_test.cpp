@@ -1,10 +1,6 @@
-// tests/richtext/editor/line_stack_test.cpp: a document's lines follow its changes, relaying out only
+// tests/richtext/editor/line_stack_test.cpp: a document's views follow its changes, relaying out only
 // the lines a change touched; and a styled paragraph as the editor paints it, saved for review.
 #include "editor_test_support.h"
-
-#include "richtext/controller/rich_controller.h"
-#include "richtext/controller/shared_clipboard.h"
-#include "richtext/editor/widgets/text/line_stack.h"
 
 #include <QDir>
 #include <QImage>
@@ -21,73 +17,85 @@ QString paragraphs(int count)
     return text;
 }
 
-struct StackFixture
+std::shared_ptr<Document> documentWithText(const QString &text)
 {
-    explicit StackFixture(const QString &text)
-        : controller(std::make_shared<Document>(), std::make_shared<SharedClipboard>())
-    {
-        controller.replaceText(0, 0, text, std::nullopt);
-        LineStack::Shared shared;
-        shared.text.styles = defaultStyles();
-        stack = std::make_unique<LineStack>(controller.document(), shared);
-        subscription = controller.changes().listen([this](const DocChange &change) {
-            stack->applyChange(change);
-            ++changes;
-        });
-        stack->layout(500);
-    }
-    // Applies a keystroke's change and lays the stack out again.
-    void type(qsizetype index, qsizetype length, const QString &text)
-    {
-        const int before = changes;
-        controller.replaceText(index, length, text, std::nullopt);
-        ASSERT_TRUE(waitFor([&] { return changes > before; }));
-        stack->layout(500);
-    }
-
-    RichController controller;
-    std::unique_ptr<LineStack> stack;
-    ChangeStream::Subscription subscription;
-    int changes = 0;
-};
+    auto document = std::make_shared<Document>();
+    document->insert(0, text);
+    return document;
+}
 
 TEST(LineStackTest, AKeystrokeRelaysOnlyItsLine)
 {
-    StackFixture fixture(paragraphs(200));
-    ASSERT_EQ(fixture.stack->lineCount(), 201);
-    const int initial = fixture.stack->layoutCount();
+    EditorFixture fixture(documentWithText(paragraphs(200)), 500);
+    ASSERT_EQ(fixture.editor.childCount(), 201);
+    const int initial = fixture.editor.layoutCount();
     EXPECT_EQ(initial, 201);
     const qsizetype middle = fixture.controller.document().length() / 2;
-    fixture.type(middle, 0, QStringLiteral("x"));
-    EXPECT_EQ(fixture.stack->layoutCount(), initial + 1);
+    fixture.controller.replaceText(middle, 0, QStringLiteral("x"), std::nullopt);
+    fixture.layoutAll();
+    EXPECT_EQ(fixture.editor.layoutCount(), initial + 1);
     // Formatting a word changes its line's paragraph only.
     fixture.controller.formatText(middle, 3, Attribute::bold());
-    ASSERT_TRUE(waitFor([&] { return fixture.changes == 2; }));
-    fixture.stack->layout(500);
-    EXPECT_EQ(fixture.stack->layoutCount(), initial + 2);
+    fixture.layoutAll();
+    EXPECT_EQ(fixture.editor.layoutCount(), initial + 2);
 }
 
-TEST(LineStackTest, SplittingAndJoiningLinesKeepsTheStackInStep)
+// The editor's children are the root's nodes, in order, with their lengths and heights summed.
+void expectInStep(EditorFixture &fixture)
 {
-    StackFixture fixture(paragraphs(5));
+    const Document &document = fixture.controller.document();
+    qsizetype index = 0;
+    qsizetype offset = 0;
+    double height = 0;
+    for (const Node *node = document.root().first(); node; node = node->next(), ++index) {
+        ASSERT_LT(index, fixture.editor.childCount());
+        EXPECT_EQ(fixture.editor.childAt(index).container(), node) << index;
+        EXPECT_EQ(fixture.editor.childStart(index), offset) << index;
+        offset += node->length();
+        height += fixture.editor.childAt(index).size().height();
+    }
+    EXPECT_EQ(fixture.editor.childCount(), index);
+    EXPECT_DOUBLE_EQ(fixture.editor.index().totalHeight(), height);
+}
+
+TEST(LineStackTest, SplittingJoiningAndRegroupingLinesKeepsTheStackInStep)
+{
+    EditorFixture fixture(documentWithText(paragraphs(5)), 500);
     const Document &document = fixture.controller.document();
     const qsizetype second = lineAt(document, 1)->documentOffset();
-    fixture.type(second + 4, 0, QStringLiteral("\n"));   // one line more
-    ASSERT_EQ(fixture.stack->lineCount(), 7);
-    fixture.type(second - 1, 1, QString());               // the first line joins the second
-    ASSERT_EQ(fixture.stack->lineCount(), 6);
-    for (qsizetype i = 0; i < fixture.stack->lineCount(); ++i)
-        EXPECT_EQ(fixture.stack->lineAt(i).container(), lineAt(document, int(i))) << i;
-    EXPECT_EQ(fixture.stack->lineAt(0).body().text(), lineAt(document, 0)->toPlainText().chopped(1));
-    double height = 0;
-    for (qsizetype i = 0; i < fixture.stack->lineCount(); ++i)
-        height += fixture.stack->lineAt(i).size().height();
-    EXPECT_EQ(fixture.stack->height(), height);
+    fixture.controller.replaceText(second + 4, 0, QStringLiteral("\n"), std::nullopt);   // one line more
+    fixture.layoutAll();
+    ASSERT_EQ(fixture.editor.childCount(), 7);
+    expectInStep(fixture);
+    fixture.controller.replaceText(second - 1, 1, QString(), std::nullopt);   // the first line joins the second
+    fixture.layoutAll();
+    ASSERT_EQ(fixture.editor.childCount(), 6);
+    expectInStep(fixture);
+    EXPECT_EQ(fixture.line(0).body().text(), lineAt(document, 0)->toPlainText().chopped(1));
+
+    // Two lines that become one list make one block; the third joins it, the middle one leaves it.
+    fixture.controller.formatText(lineAt(document, 1)->documentOffset(), 0, Attribute::bulletList());
+    fixture.controller.formatText(lineAt(document, 3)->documentOffset(), 0, Attribute::bulletList());
+    fixture.controller.formatText(lineAt(document, 2)->documentOffset(), 0, Attribute::bulletList());
+    fixture.layoutAll();
+    ASSERT_EQ(fixture.editor.childCount(), 4);
+    expectInStep(fixture);
+    fixture.controller.formatText(lineAt(document, 2)->documentOffset(), 0, Attribute::clone(Attribute::bulletList(), nullptr));
+    fixture.layoutAll();
+    EXPECT_EQ(fixture.editor.childCount(), 6);
+    expectInStep(fixture);
+    // Undo walks every step back, the text typed first included.
+    while (fixture.controller.hasUndo()) {
+        fixture.controller.undo();
+        fixture.layoutAll();
+        expectInStep(fixture);
+    }
+    EXPECT_EQ(fixture.editor.childCount(), 1);
 }
 
 TEST(StyledParagraphScreenshot, PaintsEveryStyleOfALine)
 {
-    const Document document = documentOf(R"([
+    EditorFixture fixture(R"([
         {"insert":"A styled paragraph"},{"insert":"\n","attributes":{"header":2}},
         {"insert":"Plain, "},{"insert":"bold","attributes":{"bold":true}},{"insert":", "},
         {"insert":"italic","attributes":{"italic":true}},{"insert":", "},
@@ -102,31 +110,21 @@ TEST(StyledParagraphScreenshot, PaintsEveryStyleOfALine)
         {"insert":"highlighted","attributes":{"background":"yellow"}},{"insert":" and a bad colour "},
         {"insert":"drawn plain","attributes":{"color":"nonsense","bold":true}},{"insert":".\n"},
         {"insert":"שלום עולם, a right-to-left line"},{"insert":"\n","attributes":{"direction":"rtl"}},
-        {"insert":"A quoted line"},{"insert":"\n","attributes":{"blockquote":true}}])");
-    CursorCont cursor(true, CursorStyle{.color = QColor(0x1565C0)});
-    LineStack::Shared shared;
-    shared.text.styles = defaultStyles();
-    shared.editable.cursorController = &cursor;
-    shared.editable.hasFocus = true;
-    shared.editable.selection = TextSelection(26, 30);
-    shared.editable.selectionColor = QColor(0x42, 0x85, 0xf4, 0x50);
-    shared.editable.inlineCodeStyle = *shared.text.styles->inlineCode;
-    LineStack stack(document, shared);
-    stack.lineAt(3).setDecoration(shared.text.styles->blockquote->decoration);
-    stack.lineAt(3).setPadding({12, 0}, {6, 2});
-    stack.layout(440);
+        {"insert":"A quoted line"},{"insert":"\n","attributes":{"blockquote":true}}])", 440);
+    fixture.editor.setHasFocus(true);
+    fixture.editor.setSelection(TextSelection(26, 30));
 
-    QImage image(460, int(stack.height()) + 20, QImage::Format_ARGB32);
+    QImage image(460, int(fixture.editor.size().height()) + 20, QImage::Format_ARGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    stack.paint(painter, QPointF(10, 10));
+    fixture.editor.paint(painter, QPointF(10, 10), QRectF(0, 0, 440, 1e6));
     painter.end();
     const QDir dir(QStringLiteral(BREVADINE_SCREENSHOT_DIR));
     ASSERT_TRUE(dir.mkpath(QStringLiteral(".")));
     ASSERT_TRUE(image.save(dir.filePath(QStringLiteral("editor_styled_paragraph.png"))));
-    EXPECT_GT(stack.lineAt(1).body().rowCount(), 2);
-    EXPECT_GT(stack.lineAt(2).getOffsetForCaret({0}).x(), 300);   // right to left: it starts at the right
+    EXPECT_GT(fixture.line(1).body().rowCount(), 2);
+    EXPECT_GT(fixture.line(2, 0).getOffsetForCaret({0}).x(), 300);   // right to left: it starts at the right
 }
 
 } // namespace

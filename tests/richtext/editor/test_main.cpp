@@ -1,5 +1,6 @@
-// tests/richtext/editor/test_main.cpp: text layout needs a QGuiApplication; timers run on its loop.
-#include <QGuiApplication>
+// tests/richtext/editor/test_main.cpp: text layout needs an application, the editor widget a
+// QApplication; timers run on its loop.
+#include <QApplication>
 
 #include <gtest/gtest.h>
 
@@ -7,7 +8,7 @@ int main(int argc, char **argv)
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
+    QApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -83,6 +83,8 @@ void RenderEditableTextLine::setTextDirection(Qt::LayoutDirection direction)
     if (direction == m_textDirection)
         return;
     m_textDirection = direction;
+    if (m_leading)
+        m_leading->setTextDirection(direction);
     m_paddingResolved = false;
     markNeedsLayout();
 }
@@ -151,9 +153,20 @@ void RenderEditableTextLine::setDecoration(const std::optional<BoxDecoration> &d
     safeMarkNeedsPaint();
 }
 
+void RenderEditableTextLine::setHasFocus(bool hasFocus)
+{
+    if (hasFocus == m_hasFocus)
+        return;
+    m_hasFocus = hasFocus;
+    if (containsCursor())
+        safeMarkNeedsPaint();
+}
+
 void RenderEditableTextLine::setLeading(std::unique_ptr<LeadingBox> leading)
 {
     m_leading = std::move(leading);
+    if (m_leading)
+        m_leading->setTextDirection(m_textDirection);
     markNeedsLayout();
 }
 
@@ -341,6 +354,11 @@ LineHit RenderEditableTextLine::hitTest(QPointF point) const
     if (m_leading && m_leading->hitTest(point - m_leadingPosition))
         return {true, nullptr};
     return {false, m_body.spanAt(point - bodyPosition())};
+}
+
+bool RenderEditableTextLine::tapLeading(QPointF point)
+{
+    return m_leading && m_leading->hitTest(point - m_leadingPosition) && m_leading->tap(point - m_leadingPosition);
 }
 
 TextPosition RenderEditableTextLine::getPositionForOffset(QPointF point) const

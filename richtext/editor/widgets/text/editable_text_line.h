@@ -29,6 +29,10 @@ public:
     virtual void paint(QPainter &painter, QPointF offset) const = 0;
     [[nodiscard]] virtual bool hitTest(QPointF local) const = 0;
     [[nodiscard]] virtual double intrinsicWidth(double height) const = 0;
+    // The end side, where marks line up, follows the line's direction.
+    virtual void setTextDirection(Qt::LayoutDirection) {}
+    // A tap the mark answers (a check box's); false when it does not.
+    virtual bool tap(QPointF) { return false; }
 };
 
 // What a point on a line reaches: its leading mark, or a span of its text (none between lines).
@@ -44,6 +48,18 @@ class RenderEditableBox
 {
 public:
     virtual ~RenderEditableBox() = default;
+    // Takes the whole width offered; lays out again only what changed.
+    virtual void layout(double maxWidth) = 0;
+    [[nodiscard]] virtual bool needsLayout() const = 0;
+    [[nodiscard]] virtual QSizeF size() const = 0;
+    virtual void paint(QPainter &painter, QPointF offset) = 0;
+    // A tap at point, in the box's coordinates, that a leading mark answers.
+    virtual bool tapLeading(QPointF point) = 0;
+    // Selection and focus reach a box only when it is seen or holds a selection end.
+    virtual void setTextSelection(const TextSelection &selection) = 0;
+    virtual void setHasFocus(bool hasFocus) = 0;
+    // The paragraph layouts the box has made so far, for the tests and benchmarks.
+    [[nodiscard]] virtual int layoutCount() const = 0;
     [[nodiscard]] virtual const Node *container() const = 0;
     [[nodiscard]] virtual TextPosition getPositionForOffset(QPointF point) const = 0;
     [[nodiscard]] virtual QPointF getOffsetForCaret(TextPosition position) const = 0;
@@ -89,9 +105,9 @@ public:
     void setLine(const Line *line);
     void setPadding(HorizontalSpacing indentWidth, VerticalSpacing verticalSpacing);
     void setTextDirection(Qt::LayoutDirection direction);
-    void setTextSelection(const TextSelection &selection);
+    void setTextSelection(const TextSelection &selection) override;
     void setColor(const QColor &selectionColor);
-    void setHasFocus(bool hasFocus) { m_hasFocus = hasFocus; }
+    void setHasFocus(bool hasFocus) override;
     void setDevicePixelRatio(double ratio);
     void setCursorCont(CursorCont *controller);
     void setInlineCodeStyle(const InlineCodeStyle &style);
@@ -106,10 +122,13 @@ public:
     [[nodiscard]] bool isAttached() const { return m_attached; }
 
     // Takes the whole width offered. Lays the paragraph out only when it or the width changed.
-    void layout(double maxWidth);
-    [[nodiscard]] bool needsLayout() const { return m_needsLayout; }
-    [[nodiscard]] QSizeF size() const { return m_size; }
-    void paint(QPainter &painter, QPointF offset);
+    void layout(double maxWidth) override;
+    [[nodiscard]] bool needsLayout() const override { return m_needsLayout; }
+    [[nodiscard]] QSizeF size() const override { return m_size; }
+    void paint(QPainter &painter, QPointF offset) override;
+    bool tapLeading(QPointF point) override;
+    [[nodiscard]] int layoutCount() const override { return m_body.layoutCount(); }
+    [[nodiscard]] const LeadingBox *leading() const { return m_leading.get(); }
     [[nodiscard]] LineHit hitTest(QPointF point) const;
     [[nodiscard]] double minIntrinsicWidth(double height) const;
     [[nodiscard]] double maxIntrinsicWidth(double height) const;

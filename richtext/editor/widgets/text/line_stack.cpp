@@ -1,16 +1,16 @@
 // richtext/editor/widgets/text/line_stack.cpp
 #include "richtext/editor/widgets/text/line_stack.h"
 
-#include <QPainter>
+#include <QFontMetricsF>
+
+#include <cmath>
+#include <unordered_map>
 
 namespace brevadine::richtext {
 
 namespace {
 
-const Line *firstLine(const Document &document)
-{
-    return document.queryChild(0).line;
-}
+constexpr double kCodeBlockPadding = 16.0;
 
 // The range a change touched, in the document before it and after it.
 struct ChangedRange
@@ -47,128 +47,257 @@ ChangedRange changedRange(const Delta &change)
     return range;
 }
 
-// A line marked right-to-left reads and is laid out from the right.
-Qt::LayoutDirection directionOf(const Line &line)
+bool isOrderedList(const Node &node)
 {
-    const Attribute *direction = line.style().attribute(keys::direction);
-    return direction && direction->value() == Json("rtl") ? Qt::RightToLeft : Qt::LeftToRight;
+    const Attribute *list = node.style().attribute(keys::list);
+    return list && list->value() == Json("ordered");
+}
+
+std::optional<int> headerLevel(const Style &style)
+{
+    const Attribute *header = style.attribute(keys::header);
+    if (!header || !header->value().is_number())
+        return std::nullopt;
+    const int level = header->value().is_number_integer() ? int(header->value().get<qint64>())
+                                                          : int(std::trunc(header->value().get<double>()));
+    return level >= 1 && level <= 6 ? std::optional(level) : std::nullopt;
+}
+
+const std::optional<DefaultTextBlockStyle> *headerStyle(const DefaultStyles &styles, const Style &style)
+{
+    const std::optional<DefaultTextBlockStyle> *headers[] = {&styles.header1, &styles.header2, &styles.header3,
+                                                             &styles.header4, &styles.header5, &styles.header6};
+    const std::optional<int> level = headerLevel(style);
+    return level && *headers[*level - 1] ? headers[*level - 1] : nullptr;
+}
+
+VerticalSpacing blockSpacing(const Style &style, const DefaultStyles &styles)
+{
+    if (style.containsKey(keys::blockQuote) && styles.blockquote)
+        return styles.blockquote->verticalSpacing;
+    if (style.containsKey(keys::codeBlock) && styles.codeBlock)
+        return styles.codeBlock->verticalSpacing;
+    if (style.containsKey(keys::indent) && styles.indent)
+        return styles.indent->verticalSpacing;
+    if (style.containsKey(keys::list) && styles.list)
+        return styles.list->verticalSpacing;
+    if (style.containsKey(keys::align) && styles.align)
+        return styles.align->verticalSpacing;
+    return {};
 }
 
 } // namespace
 
-LineStack::LineStack(const Document &document, Shared shared) : m_document(document), m_shared(std::move(shared))
+LineStack::LineStack(const Document &document, RenderEditor &editor, Shared shared)
+    : m_document(document), m_editor(editor), m_shared(std::move(shared))
 {
-    qsizetype start = 0;
-    for (const Line *line = firstLine(document); line; line = line->nextLine()) {
-        m_entries.push_back(makeEntry(line, start));
-        start += line->length();
+    const DefaultStyles &styles = *m_shared.text.styles;
+    if (styles.paragraph) {
+        const QFontMetricsF metrics(styles.paragraph->style.font());
+        m_averageCharWidth = std::max(1.0, metrics.averageCharWidth());
+        m_lineHeight = lineMetrics(styles.paragraph->style).height();
     }
+    rebuildAll();
 }
 
 LineStack::~LineStack() = default;
 
-LineStack::Entry LineStack::makeEntry(const Line *line, qsizetype start)
+Qt::LayoutDirection LineStack::directionOf(const Node &node) const
 {
-    Entry entry;
-    entry.line = line;
-    entry.start = start;
-    entry.length = line->length();
-    EditableTextLineConfig editable = m_shared.editable;
-    editable.line = line;
-    editable.textDirection = directionOf(*line);
-    entry.render = std::make_unique<RenderEditableTextLine>(editable);
-    TextLineConfig text = m_shared.text;
-    text.line = line;
-    text.textDirection = directionOf(*line);
-    // A modifier going down or up changes the links' taps, not the text: the paragraph stays.
-    entry.text = std::make_unique<TextLine>(text, m_shared.pressedKeys,
-                                            [render = entry.render.get()](TextLine &line) { render->setBody(line.build()); });
-    rebuild(entry);
-    return entry;
+    return lineDirection(node, m_shared.textDirection);
 }
 
-void LineStack::rebuild(Entry &entry)
+EditableTextLineConfig LineStack::lineConfig(const Line &line) const
 {
-    const Qt::LayoutDirection direction = directionOf(*entry.line);
-    if (direction != entry.text->config().textDirection) {
-        TextLineConfig config = entry.text->config();
-        config.textDirection = direction;
-        entry.text->setConfig(config);
-        entry.render->setTextDirection(direction);
+    const DefaultStyles &styles = *m_shared.text.styles;
+    EditableTextLineConfig config = m_shared.editable;
+    config.line = &line;
+    config.textDirection = directionOf(line);
+    config.selection = m_editor.selection();
+    config.hasFocus = m_editor.hasFocus();
+    config.indentWidth = {};
+    if (const auto *header = headerStyle(styles, line.style())) {
+        config.verticalSpacing = (*header)->verticalSpacing;
+        config.decoration = (*header)->decoration;
+    } else {
+        config.verticalSpacing = styles.paragraph ? styles.paragraph->verticalSpacing : VerticalSpacing();
+        config.decoration.reset();
     }
-    entry.render->setBody(entry.text->build());
+    if (styles.inlineCode)
+        config.inlineCodeStyle = *styles.inlineCode;
+    return config;
+}
+
+EditableTextBlockConfig LineStack::blockConfig(const Block &block) const
+{
+    EditableTextBlockConfig config;
+    config.block = &block;
+    config.textDirection = directionOf(block);
+    config.ambientDirection = m_shared.textDirection;
+    config.verticalSpacing = blockSpacing(block.style(), *m_shared.text.styles);
+    config.selection = m_editor.selection();
+    config.selectionColor = m_shared.editable.selectionColor;
+    config.hasFocus = m_editor.hasFocus();
+    if (block.style().containsKey(keys::codeBlock))
+        config.contentPadding = QMarginsF(kCodeBlockPadding, kCodeBlockPadding, kCodeBlockPadding, kCodeBlockPadding);
+    config.text = m_shared.text;
+    config.pressedKeys = m_shared.pressedKeys;
+    config.cursorController = m_shared.editable.cursorController;
+    config.devicePixelRatio = m_shared.editable.devicePixelRatio;
+    config.onCheckboxToggle = m_shared.onCheckboxToggle;
+    config.checkboxColors = m_shared.checkboxColors;
+    return config;
+}
+
+double LineStack::estimateHeight(const Node &node) const
+{
+    const double width = m_editor.width() > 0 ? m_editor.width() : 600.0;
+    const auto lineHeight = [&](const Node &line) {
+        const double rows = std::max(1.0, std::ceil(double(line.length()) * m_averageCharWidth / width));
+        return rows * m_lineHeight;
+    };
+    if (node.type() == NodeType::Line)
+        return lineHeight(node);
+    double height = node.style().containsKey(keys::codeBlock) ? 2 * kCodeBlockPadding : 0.0;
+    for (const Node *line = static_cast<const Block &>(node).first(); line; line = line->next())
+        height += lineHeight(*line);
+    return height;
+}
+
+StackIndex::Item LineStack::itemFor(const Node &node, const RenderEditableBox &box, bool fresh) const
+{
+    return {node.length(), fresh || box.size().isEmpty() ? estimateHeight(node) : box.size().height()};
+}
+
+std::unique_ptr<RenderEditableBox> LineStack::build(Entry &entry, const Node &node, const Numbering &in)
+{
+    ++m_buildCount;
+    entry.node = &node;
+    entry.in = in;
+    Numbering state = in;
+    // The restart flag rises after an ordered list ends and at a node without attributes.
+    state.restart = state.restart || (state.previousOrdered && !isOrderedList(node)) || node.style().isEmpty();
+    state.previousOrdered = isOrderedList(node);
+    std::unique_ptr<RenderEditableBox> fresh;
+    if (node.type() == NodeType::Block) {
+        const Block &block = static_cast<const Block &>(node);
+        if (!entry.block) {
+            entry.text.reset();
+            entry.line = nullptr;
+            entry.block = std::make_unique<EditableTextBlock>(blockConfig(block));
+            auto render = entry.block->createRenderObject();
+            entry.renderBlock = render.get();
+            fresh = std::move(render);
+        } else {
+            entry.block->setConfig(blockConfig(block));
+        }
+        entry.block->build(*entry.renderBlock, state.counters, state.restart);
+        state.restart = false;
+    } else {
+        const Line &line = static_cast<const Line &>(node);
+        const EditableTextLineConfig config = lineConfig(line);
+        TextLineConfig text = m_shared.text;
+        text.line = &line;
+        text.textDirection = config.textDirection;
+        if (!entry.text) {
+            entry.block.reset();
+            entry.renderBlock = nullptr;
+            auto render = std::make_unique<RenderEditableTextLine>(config);
+            entry.line = render.get();
+            // A modifier going down or up changes the links' taps, not the text: the paragraph stays.
+            entry.text = std::make_unique<TextLine>(text, m_shared.pressedKeys,
+                                                    [render = render.get()](TextLine &rebuilt) { render->setBody(rebuilt.build()); });
+            fresh = std::move(render);
+        } else {
+            entry.line->update(config);
+            entry.text->setConfig(text);
+        }
+        entry.line->setBody(entry.text->build());
+    }
+    entry.out = std::move(state);
+    return fresh;
+}
+
+void LineStack::rebuildAll()
+{
+    m_entries.clear();
+    std::vector<Entry> entries;
+    std::vector<std::unique_ptr<RenderEditableBox>> boxes;
+    std::vector<StackIndex::Item> items;
+    Numbering state;
+    for (const Node *node = m_document.root().first(); node; node = node->next()) {
+        Entry entry;
+        std::unique_ptr<RenderEditableBox> box = build(entry, *node, state);
+        state = entry.out;
+        items.push_back(itemFor(*node, *box, true));
+        boxes.push_back(std::move(box));
+        entries.push_back(std::move(entry));
+    }
+    m_editor.replaceTopLevel(0, m_editor.childCount(), std::move(boxes), items);
+    m_entries = std::move(entries);
+    m_buildCount = 0;
 }
 
 void LineStack::applyChange(const DocChange &change)
 {
+    if (m_entries.empty()) {
+        rebuildAll();
+        return;
+    }
     const ChangedRange range = changedRange(change.change());
-    // The old lines the change touched: from the one holding its start to the last one starting
-    // at or before its end.
-    const auto byStart = [](qsizetype offset, const Entry &entry) { return offset < entry.start; };
-    auto first = std::upper_bound(m_entries.begin(), m_entries.end(), range.start, byStart);
-    if (first != m_entries.begin())
-        --first;
-    const auto last = std::upper_bound(first, m_entries.end(), range.oldEnd, byStart);
-    const qsizetype firstIndex = first - m_entries.begin();
-    const qsizetype start = first->start;
-    std::vector<Entry> old;
-    std::move(first, last, std::back_inserter(old));
-    m_entries.erase(first, last);
+    const qsizetype count = childCount();
+    // The old children the change touched, and one more on each side: a line that takes or drops
+    // a block attribute can merge its neighbours' blocks with its own.
+    qsizetype first = std::min(m_editor.index().indexAtOffset(range.start), count - 1);
+    qsizetype last = std::min(m_editor.index().indexAtOffset(range.oldEnd), count - 1);
+    first = std::max<qsizetype>(0, first - 1);
+    last = std::min(count - 1, last + 1);
+    const qsizetype start = m_editor.childStart(first);
+    const qsizetype newEnd = m_editor.childStart(last + 1) + (range.newEnd - range.oldEnd);
 
-    // The lines now over the same stretch; a line that is still there keeps its state.
-    std::vector<Entry> replaced;
+    // The old entries by node: a node that is still there keeps its views (and their layouts).
+    std::vector<std::unique_ptr<RenderEditableBox>> oldBoxes = m_editor.takeChildren(first, last - first + 1);
+    std::unordered_map<const Node *, size_t> kept;
+    for (qsizetype i = first; i <= last; ++i)
+        kept.emplace(m_entries[size_t(i)].node, size_t(i - first));
+
+    Numbering state = first > 0 ? m_entries[size_t(first - 1)].out : Numbering();
+    std::vector<Entry> entries;
+    std::vector<std::unique_ptr<RenderEditableBox>> boxes;
+    std::vector<StackIndex::Item> items;
     qsizetype position = start;
-    for (const Line *line = m_document.queryChild(start).line; line && position <= range.newEnd; line = line->nextLine()) {
-        const auto kept = std::find_if(old.begin(), old.end(), [line](const Entry &entry) { return entry.line == line; });
-        if (kept == old.end()) {
-            replaced.push_back(makeEntry(line, position));
-        } else {
-            replaced.push_back(std::move(*kept));
-            Entry &entry = replaced.back();
-            entry.start = position;
-            entry.length = line->length();
-            rebuild(entry);
+    for (const Node *node = m_document.root().queryChild(start, false).node; node && position < newEnd; node = node->next()) {
+        Entry entry;
+        std::unique_ptr<RenderEditableBox> box;
+        if (const auto found = kept.find(node); found != kept.end() && oldBoxes[found->second]) {
+            Entry &old = m_entries[size_t(first) + found->second];
+            const bool sameKind = (node->type() == NodeType::Block) == bool(old.block);
+            if (sameKind) {
+                entry = std::move(old);
+                box = std::move(oldBoxes[found->second]);
+            }
         }
-        position += line->length();
+        const bool fresh = !box;
+        if (std::unique_ptr<RenderEditableBox> made = build(entry, *node, state))
+            box = std::move(made);
+        state = entry.out;
+        items.push_back(itemFor(*node, *box, fresh));
+        boxes.push_back(std::move(box));
+        entries.push_back(std::move(entry));
+        position += node->length();
     }
-    const qsizetype shift = range.newEnd - range.oldEnd;
-    const qsizetype count = qsizetype(replaced.size());
-    m_entries.insert(m_entries.begin() + firstIndex, std::make_move_iterator(replaced.begin()),
-                     std::make_move_iterator(replaced.end()));
-    for (auto it = m_entries.begin() + firstIndex + count; it != m_entries.end(); ++it)
-        it->start += shift;
-}
+    const qsizetype added = qsizetype(entries.size());
+    m_entries.erase(m_entries.begin() + first, m_entries.begin() + last + 1);
+    m_entries.insert(m_entries.begin() + first, std::make_move_iterator(entries.begin()), std::make_move_iterator(entries.end()));
+    m_editor.replaceTopLevel(first, last - first + 1, std::move(boxes), items);
 
-void LineStack::layout(double width)
-{
-    m_width = width;
-    for (Entry &entry : m_entries)
-        entry.render->layout(width);
-}
-
-void LineStack::paint(QPainter &painter, QPointF offset)
-{
-    double y = offset.y();
-    for (Entry &entry : m_entries) {
-        entry.render->paint(painter, QPointF(offset.x(), y));
-        y += entry.render->size().height();
+    // Numbering runs on through the nodes after the change until it reaches one built with the
+    // numbering it would get now.
+    for (qsizetype i = first + added; i < childCount() && !(m_entries[size_t(i)].in == state); ++i) {
+        Entry &entry = m_entries[size_t(i)];
+        build(entry, *entry.node, state);
+        state = entry.out;
     }
-}
-
-double LineStack::height() const
-{
-    double height = 0.0;
-    for (const Entry &entry : m_entries)
-        height += entry.render->size().height();
-    return height;
-}
-
-int LineStack::layoutCount() const
-{
-    int count = 0;
-    for (const Entry &entry : m_entries)
-        count += entry.render->body().layoutCount();
-    return count;
 }
 
 } // namespace brevadine::richtext

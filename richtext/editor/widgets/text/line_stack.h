@@ -1,10 +1,14 @@
-// richtext/editor/widgets/text/line_stack.h: the editable lines of a document, one per document
-// line, stacked in document order and kept in step with the document's changes: a change rebuilds
-// only the lines inside its range, and only a line whose paragraph changed is laid out again.
+// richtext/editor/widgets/text/line_stack.h: the views of a document's top-level nodes — a loose
+// line's editable line, a block's text block — built into the render editor in document order and
+// kept in step with the document's changes: a change rebuilds only the nodes inside its range (and
+// the blocks whose numbering it moves), and only a paragraph that changed is laid out again.
+// It follows changes as they are made (applyChange right after each compose), so the views never
+// point at nodes the document has dropped.
 #pragma once
 
 #include "richtext/document/document.h"
-#include "richtext/editor/widgets/text/editable_text_line.h"
+#include "richtext/editor/widgets/render_editor.h"
+#include "richtext/editor/widgets/text/text_block.h"
 #include "richtext/editor/widgets/text/text_line.h"
 
 #include <memory>
@@ -15,45 +19,71 @@ namespace brevadine::richtext {
 class LineStack
 {
 public:
-    // The values every line shares; each line adds its own Line.
+    // The values every view shares; each adds its own node, spacing and direction.
     struct Shared
     {
         TextLineConfig text;
         EditableTextLineConfig editable;
         RichPressedKeys *pressedKeys = nullptr;
+        Qt::LayoutDirection textDirection = Qt::LeftToRight;   // the surroundings' direction
+        std::function<void(qsizetype offset, bool checked)> onCheckboxToggle;
+        CheckboxColors checkboxColors;
     };
 
-    LineStack(const Document &document, Shared shared);
+    LineStack(const Document &document, RenderEditor &editor, Shared shared);
     ~LineStack();
+    LineStack(const LineStack &) = delete;
+    LineStack &operator=(const LineStack &) = delete;
 
-    // Follows one change of the document (call it with each DocChange, in order).
+    // Follows one change of the document, made just now.
     void applyChange(const DocChange &change);
-    void layout(double width);
-    void paint(QPainter &painter, QPointF offset);
+    // Builds every view anew (after a change of the shared values).
+    void rebuildAll();
+    void setShared(Shared shared) { m_shared = std::move(shared); }
+    [[nodiscard]] const Shared &shared() const { return m_shared; }
 
-    [[nodiscard]] qsizetype lineCount() const { return qsizetype(m_entries.size()); }
-    [[nodiscard]] RenderEditableTextLine &lineAt(qsizetype index) { return *m_entries[size_t(index)].render; }
-    [[nodiscard]] double height() const;
-    // The sum of every line's paragraph layouts so far.
-    [[nodiscard]] int layoutCount() const;
+    [[nodiscard]] RenderEditor &editor() { return m_editor; }
+    [[nodiscard]] qsizetype childCount() const { return qsizetype(m_entries.size()); }
+    [[nodiscard]] const Node *nodeAt(qsizetype index) const { return m_entries[size_t(index)].node; }
+    // Nodes built since the last rebuild of everything: a keystroke builds one.
+    [[nodiscard]] int buildCount() const { return m_buildCount; }
 
 private:
+    // The numbering the raw editor carries from node to node: the level counters of ordered lines,
+    // the restart flag and whether the node before was an ordered list.
+    struct Numbering
+    {
+        LevelCounters counters;
+        bool restart = false;
+        bool previousOrdered = false;
+        friend bool operator==(const Numbering &, const Numbering &) = default;
+    };
     struct Entry
     {
-        const Line *line = nullptr;
-        qsizetype start = 0;
-        qsizetype length = 0;
-        std::unique_ptr<TextLine> text;
-        std::unique_ptr<RenderEditableTextLine> render;
+        const Node *node = nullptr;
+        std::unique_ptr<TextLine> text;                // a loose line's
+        RenderEditableTextLine *line = nullptr;        // owned by the editor
+        std::unique_ptr<EditableTextBlock> block;      // a block's
+        RenderEditableTextBlock *renderBlock = nullptr;
+        Numbering in;
+        Numbering out;
     };
 
-    [[nodiscard]] Entry makeEntry(const Line *line, qsizetype start);
-    void rebuild(Entry &entry);
+    // Builds (or, with a reused entry, updates) the view of node; returns its box when it is new.
+    std::unique_ptr<RenderEditableBox> build(Entry &entry, const Node &node, const Numbering &in);
+    [[nodiscard]] EditableTextLineConfig lineConfig(const Line &line) const;
+    [[nodiscard]] EditableTextBlockConfig blockConfig(const Block &block) const;
+    [[nodiscard]] StackIndex::Item itemFor(const Node &node, const RenderEditableBox &box, bool fresh) const;
+    [[nodiscard]] double estimateHeight(const Node &node) const;
+    [[nodiscard]] Qt::LayoutDirection directionOf(const Node &node) const;
 
     const Document &m_document;
+    RenderEditor &m_editor;
     Shared m_shared;
-    std::vector<Entry> m_entries;
-    double m_width = -1.0;
+    std::vector<Entry> m_entries;   // one per child of the editor, in order
+    double m_averageCharWidth = 8.0;
+    double m_lineHeight = 20.0;
+    int m_buildCount = 0;
 };
 
 } // namespace brevadine::richtext

@@ -1,0 +1,289 @@
+// app/dialogs/brevadine_dialog.cpp
+#include "app/dialogs/brevadine_dialog.h"
+
+#include "app/components/modal_barrier.h"
+#include "app/components/snack_bar.h"
+#include "app/dialogs/dialog_icons.h"
+#include "app/dialogs/dialog_style.h"
+#include "app/providers/provider_container.h"
+#include "app/screens/startup_screens.h"
+#include "app/theme/appearance_state.h"
+#include "protocol/client/call_errors.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace brevadine::app {
+namespace {
+
+// Room around the card for its shadow (10 px down, blurred over 30).
+constexpr QMargins kShadow{24, 14, 24, 34};
+constexpr int kRadius = 16;
+
+} // namespace
+
+// ---- buttons
+
+DialogButton::DialogButton(const QString &label, bool isPrimary, QWidget *parent)
+    : QPushButton(label, parent), m_primary(isPrimary), m_label(label)
+{
+    setProperty(isPrimary ? "dialogPrimary" : "dialogSecondary", true);
+    setCursor(Qt::PointingHandCursor);
+    setAutoDefault(false);   // Enter belongs to the fields: each dialog says what it does
+}
+
+void DialogButton::setLoading(bool loading)
+{
+    m_loading = loading;
+    setEnabled(!loading);
+    if (!m_primary)
+        return;   // a secondary button keeps its label
+    if (loading) {
+        setMinimumWidth(width());   // the spinner takes the label's place, not its width
+        setText(QString());
+        if (!m_spinner)
+            m_spinner = new ProgressRing(18, 2, Qt::white, this);
+        m_spinner->move((width() - m_spinner->width()) / 2, (height() - m_spinner->height()) / 2);
+        m_spinner->show();
+    } else {
+        setText(m_label);
+        if (m_spinner)
+            m_spinner->hide();
+    }
+}
+
+void DialogButton::resizeEvent(QResizeEvent *event)
+{
+    QPushButton::resizeEvent(event);
+    if (m_spinner)
+        m_spinner->move((width() - m_spinner->width()) / 2, (height() - m_spinner->height()) / 2);
+}
+
+// ---- the frame
+
+BrevadineDialog::BrevadineDialog(ProviderContainer &container, const QString &title, double width, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_container(container),
+      m_colors(container.read(brevadineColorsProvider)),
+      m_theme(BrevadineTheme::lightEditorial(container.read(accentColorProvider), m_colors)), m_width(width),
+      m_host(parent ? parent->window() : nullptr), m_title(new QLabel(title, this)), m_close(new QToolButton(this)),
+      m_body(new QScrollArea(this)), m_actionRow(new QWidget(this)), m_actions(new QHBoxLayout(m_actionRow))
+{
+    setObjectName(QStringLiteral("brevadineDialog"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    setWindowTitle(title);
+    setStyleSheet(dialogStyleSheet(m_theme, m_colors));
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(kShadow);
+    column->setSpacing(0);
+
+    auto *titleRow = new QHBoxLayout;
+    titleRow->setContentsMargins(24, 24, 16, 8);
+    m_title->setObjectName(QStringLiteral("dialogTitle"));
+    m_title->setWordWrap(true);
+    titleRow->addWidget(m_title, 1);
+    m_close->setObjectName(QStringLiteral("dialogClose"));
+    m_close->setIcon(dialogIcon(DialogIcon::Close, withOpacity(m_theme.onSurface, 0.55)));
+    m_close->setIconSize(QSize(20, 20));
+    m_close->setToolTip(tr("Close"));
+    m_close->setCursor(Qt::PointingHandCursor);
+    m_close->setFocusPolicy(Qt::NoFocus);   // Tab stays among the fields and buttons
+    connect(m_close, &QToolButton::clicked, this, [this] { closeWith(std::nullopt); });
+    titleRow->addWidget(m_close, 0, Qt::AlignTop);
+    column->addLayout(titleRow);
+
+    m_body->setObjectName(QStringLiteral("dialogBody"));
+    m_body->setWidgetResizable(true);
+    m_body->setFrameShape(QFrame::NoFrame);
+    m_body->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_body->setFocusPolicy(Qt::NoFocus);
+    column->addWidget(m_body);
+    column->addSpacing(16);
+
+    m_actions->setContentsMargins(24, 0, 24, 24);
+    m_actions->setSpacing(12);
+    m_actions->addStretch();
+    m_actionRow->setObjectName(QStringLiteral("dialogActions"));
+    m_actionRow->hide();   // until an action is added: a frame without actions ends with the gap
+    column->addWidget(m_actionRow);
+
+    if (m_host) {
+        ModalBarrier *barrier = ModalBarrier::cover(m_host, this);
+        connect(barrier, &ModalBarrier::pressed, this, [this] { closeWith(std::nullopt); });
+        m_host->installEventFilter(this);
+    }
+}
+
+BrevadineDialog::~BrevadineDialog()
+{
+    if (!m_closed)
+        deliver(std::nullopt);
+}
+
+void BrevadineDialog::setContent(QWidget *content)
+{
+    auto *inset = new QWidget;
+    inset->setObjectName(QStringLiteral("dialogContent"));
+    auto *layout = new QVBoxLayout(inset);
+    layout->setContentsMargins(24, 8, 24, 8);
+    layout->addWidget(content);
+    m_body->setWidget(inset);
+    inset->installEventFilter(this);   // a message shown under a field grows the card
+}
+
+DialogButton *BrevadineDialog::addAction(const QString &label, bool isPrimary)
+{
+    auto *button = new DialogButton(label, isPrimary, m_actionRow);
+    m_actions->addWidget(button);
+    m_actionRow->show();
+    return button;
+}
+
+QCoro::Task<BrevadineDialog::Result> BrevadineDialog::run()
+{
+    const std::shared_ptr<Waiter> waiter = m_waiter;   // outlives the dialog
+    if (!waiter->done) {
+        show();
+        raise();
+        activateWindow();
+        if (m_firstFocus)
+            m_firstFocus->setFocus(Qt::OtherFocusReason);
+    }
+    ClosedAwaiter closed{waiter};   // a named local: g++ 12 mishandles aggregate temporaries across co_await
+    co_return co_await closed;
+}
+
+void BrevadineDialog::closeWith(Result result)
+{
+    if (m_closed)
+        return;
+    deliver(result);
+    hide();
+    deleteLater();
+}
+
+void BrevadineDialog::deliver(Result result)
+{
+    m_closed = true;
+    m_waiter->done = true;
+    m_waiter->result = result;
+    if (m_waiter->handle) {
+        // Resumed from the event loop: never inside a handler of this dialog or its destructor.
+        QMetaObject::invokeMethod(qApp, [waiter = m_waiter] { waiter->handle.resume(); }, Qt::QueuedConnection);
+    }
+}
+
+void BrevadineDialog::showNotice(const QString &text)
+{
+    SnackBar::show(m_host ? m_host : this, text);
+}
+
+void BrevadineDialog::setBusy(bool busy)
+{
+    m_busy = busy;
+}
+
+QCoro::Task<> BrevadineDialog::perform(std::function<QCoro::Task<>()> write, QString errorPrefix)
+{
+    QPointer self(this);
+    setBusy(true);
+    try {
+        co_await write();
+        if (self && self->isShown())
+            closeWith(true);
+    } catch (...) {
+        if (self && self->isShown())
+            showNotice(errorPrefix + protocol::errorText(std::current_exception()));
+    }
+    if (self && self->isShown())
+        setBusy(false);
+}
+
+void BrevadineDialog::reject()
+{
+    closeWith(std::nullopt);
+}
+
+void BrevadineDialog::closeEvent(QCloseEvent *event)
+{
+    event->ignore();
+    closeWith(std::nullopt);
+}
+
+void BrevadineDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    place();
+}
+
+bool BrevadineDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_body->widget() && event->type() == QEvent::LayoutRequest && !m_refitPending) {
+        m_refitPending = true;   // once the layout has settled, not while it is being changed
+        QMetaObject::invokeMethod(this, [this] {
+            m_refitPending = false;
+            refit();
+        }, Qt::QueuedConnection);
+    }
+    if (watched == m_host && (event->type() == QEvent::Resize || event->type() == QEvent::Move) && isVisible())
+        place();
+    return QDialog::eventFilter(watched, event);
+}
+
+void BrevadineDialog::refit()
+{
+    if (isVisible())
+        place();
+}
+
+void BrevadineDialog::place()
+{
+    // The window the dialog covers plays the part of the screen.
+    const QSize screen = m_host ? m_host->size() : QSize(1280, 800);
+    const int cardWidth = static_cast<int>(std::min(m_width, screen.width() - 32.0));
+    m_body->setMaximumHeight(std::max(screen.height() - 300, 200));
+    if (QWidget *content = m_body->widget()) {
+        content->adjustSize();
+        m_body->setMinimumHeight(std::min(content->sizeHint().height(), m_body->maximumHeight()));
+    }
+    setFixedWidth(cardWidth + kShadow.left() + kShadow.right());
+    setMaximumHeight(screen.height() - 80 + kShadow.top() + kShadow.bottom());
+    adjustSize();
+    if (m_host) {
+        const QPoint center = m_host->mapToGlobal(m_host->rect().center());
+        move(center - QPoint(width() / 2, height() / 2));
+    }
+}
+
+void BrevadineDialog::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF card = QRectF(rect()).marginsRemoved(kShadow.toMarginsF());
+    // The shadow: black at 10 % in all, spread over rings that fade outwards.
+    constexpr int kRings = 12;
+    for (int ring = kRings; ring > 0; --ring) {
+        const double spread = ring * 1.6;
+        QPainterPath path;
+        path.addRoundedRect(card.translated(0, 10).adjusted(-spread, -spread, spread, spread), kRadius + spread, kRadius + spread);
+        painter.fillPath(path, QColor(0, 0, 0, 3));
+    }
+    QPainterPath shape;
+    shape.addRoundedRect(card.adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
+    const QColor background = m_theme.dialogBackground.isValid() ? m_theme.dialogBackground : m_theme.surface;
+    painter.fillPath(shape, background);
+    painter.setPen(QPen(withOpacity(m_theme.onSurface, 0.10), 1));
+    painter.drawPath(shape);
+}
+
+} // namespace brevadine::app

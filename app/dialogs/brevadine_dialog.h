@@ -1,0 +1,140 @@
+// app/dialogs/brevadine_dialog.h: the one frame of the application's modal dialogs: a card with a
+// title row and close button, a scrolling body and a right-aligned row of action buttons, over a
+// dimmed window. A dialog closes once, with true, false or no result; run() waits for that.
+// It also carries the common pattern of the create, rename and edit dialogs: the busy flag, the
+// write awaited behind a guard, the notice of a failure.
+#pragma once
+
+#include "app/theme/brevadine_colors.h"
+#include "app/theme/brevadine_theme.h"
+
+#include <QDialog>
+#include <QPushButton>
+
+#include <QCoroTask>
+
+#include <coroutine>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QHBoxLayout;
+class QLabel;
+class QScrollArea;
+class QToolButton;
+
+namespace brevadine::app {
+
+class ModalBarrier;
+class ProgressRing;
+class ProviderContainer;
+
+// An action of the frame's row: the primary one filled, the secondary one flat.
+class DialogButton : public QPushButton
+{
+    Q_OBJECT
+public:
+    DialogButton(const QString &label, bool isPrimary, QWidget *parent = nullptr);
+    [[nodiscard]] bool isPrimary() const { return m_primary; }
+    // Ignores presses; the primary button shows a spinner in place of its label.
+    void setLoading(bool loading);
+    [[nodiscard]] bool isLoading() const { return m_loading; }
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+private:
+    bool m_primary;
+    bool m_loading = false;
+    QString m_label;
+    ProgressRing *m_spinner = nullptr;
+};
+
+class BrevadineDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    // True after a write, false when nothing was written, none when dismissed.
+    using Result = std::optional<bool>;
+    static constexpr double kSmallWidth = 450;
+
+    // Shown over `parent`'s window once run() is awaited.
+    BrevadineDialog(ProviderContainer &container, const QString &title, double width, QWidget *parent);
+    ~BrevadineDialog() override;   // a dialog destroyed with its window closes with none
+
+    void setContent(QWidget *content);
+    // Appends a button to the action row (secondary first, primary last: 12 px apart).
+    DialogButton *addAction(const QString &label, bool isPrimary);
+    // The widget that takes the focus when the dialog opens.
+    void setFirstFocus(QWidget *widget) { m_firstFocus = widget; }
+
+    // Shows the dialog and waits until it closes; the dialog deletes itself afterwards.
+    QCoro::Task<Result> run();
+    // Ends the dialog with the result; later calls change nothing.
+    void closeWith(Result result);
+    [[nodiscard]] bool isShown() const { return !m_closed; }
+
+    [[nodiscard]] bool isBusy() const { return m_busy; }
+    [[nodiscard]] ProviderContainer &container() const { return m_container; }
+    [[nodiscard]] const BrevadineTheme &theme() const { return m_theme; }
+    [[nodiscard]] const BrevadineColors &colors() const { return m_colors; }
+
+    // A short notice at the foot of the window the dialog was opened over.
+    void showNotice(const QString &text);
+
+    // The pattern's confirm: busy, the write awaited; then, only while the dialog is still shown,
+    // close with true, or show "<errorPrefix><error>" and stay open; busy is cleared either way.
+    // It runs on by itself and catches what the write throws; the caller need not await it.
+    QCoro::Task<> perform(std::function<QCoro::Task<>()> write, QString errorPrefix);
+
+protected:
+    // Sizes the card to its content again, as after fields were shown or hidden.
+    void refit();
+    // Disables or enables what the dialog's state says; the base keeps the flag.
+    virtual void setBusy(bool busy);
+    void reject() override;   // Escape and the close button: no result
+    void closeEvent(QCloseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct Waiter
+    {
+        bool done = false;
+        Result result;
+        std::coroutine_handle<> handle;
+    };
+    struct ClosedAwaiter
+    {
+        std::shared_ptr<Waiter> waiter;
+        [[nodiscard]] bool await_ready() const { return waiter->done; }
+        void await_suspend(std::coroutine_handle<> handle) { waiter->handle = handle; }
+        [[nodiscard]] Result await_resume() const { return waiter->result; }
+    };
+    void place();
+    void deliver(Result result);
+
+    ProviderContainer &m_container;
+    BrevadineColors m_colors;
+    BrevadineTheme m_theme;
+    double m_width;
+    QWidget *m_host;   // the window the dialog covers
+    QLabel *m_title;
+    QToolButton *m_close;
+    QScrollArea *m_body;
+    QWidget *m_actionRow;
+    QHBoxLayout *m_actions;
+    QWidget *m_firstFocus = nullptr;
+    std::shared_ptr<Waiter> m_waiter = std::make_shared<Waiter>();
+    bool m_closed = false;
+    bool m_busy = false;
+    bool m_refitPending = false;
+};
+
+// The write of a dialog that does not hand on what the action returned.
+template<typename T>
+QCoro::Task<> ignoringResult(QCoro::Task<T> action)
+{
+    co_await std::move(action);
+}
+
+} // namespace brevadine::app

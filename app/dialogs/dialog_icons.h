@@ -1,0 +1,28 @@
+// app/dialogs/dialog_icons.h: the small outlined icons of the dialogs' fields and frame, drawn as
+// lines in the colour given, so that they follow the palette like the text beside them.
+#pragma once
+
+#include <QColor>
+#include <QIcon>
+
+namespace brevadine::app {
+
+enum class DialogIcon {
+    Book,          // a closed book
+    OpenBook,      // two facing pages
+    AutoStories,   // an open book with pages turning
+    Bookmarks,     // two ribbons
+    Document,      // a page with a folded corner
+    Description,   // a page with lines of text
+    Category,      // a circle, a triangle and a square
+    Subtitles,     // a screen with two lines along its foot
+    Copy,          // two overlapping sheets
+    PenAndScroll,  // a sheet with a pen across it
+    EditNote,      // lines of text and a pencil
+    Close,         // ×
+};
+
+// 20 logical pixels, drawn for the screen's pixel ratio.
+[[nodiscard]] QIcon dialogIcon(DialogIcon icon, const QColor &color, int size = 20);
+
+} // namespace brevadine::app

@@ -1,0 +1,124 @@
+// app/dialogs/rename_dialogs.cpp
+#include "app/dialogs/rename_dialogs.h"
+
+#include "app/dialogs/dialog_fields.h"
+#include "app/dialogs/name_dialog.h"
+#include "app/state/project_actions.h"
+
+namespace brevadine::app {
+
+using protocol::Uuid;
+
+namespace {
+
+// The members: one row each; adding a rename is adding a row and its action.
+NameDialogTexts renameTexts(const char *title, const char *label, const char *hint, DialogIcon icon, const char *emptyMessage,
+                            const char *errorPrefix)
+{
+    return NameDialogTexts{.title = title,
+                           .intro = nullptr,
+                           .label = label,
+                           .hint = hint,
+                           .icon = icon,
+                           .confirm = "Rename",
+                           .emptyMessage = emptyMessage,
+                           .errorPrefix = errorPrefix,
+                           .cancelWhileBusy = true,
+                           .cancelResult = std::nullopt};
+}
+
+const NameDialogTexts kRenameBook = renameTexts("Rename Book", "Book Title", "e.g. The Chronicles of Arvia", DialogIcon::Book,
+                                                "Please enter a title", "Error renaming book: ");
+const NameDialogTexts kRenameDraft = renameTexts("Rename Draft", "Draft Name", "e.g., Second Draft", DialogIcon::AutoStories,
+                                                 "Please enter a name", "Error renaming draft: ");
+const NameDialogTexts kRenameChapter = renameTexts("Rename Chapter", "Chapter Name", "e.g., Chapter 1: The Beginning",
+                                                   DialogIcon::AutoStories, "Please enter a name", "Error renaming chapter: ");
+const NameDialogTexts kRenameScene = renameTexts("Rename Scene", "Scene Name", "e.g., The Turning Point", DialogIcon::Description,
+                                                 "Please enter a name", "Error renaming scene: ");
+
+// The action of a member, given the item's id.
+using RenameAction = QCoro::Task<> (*)(ProviderContainer &, Uuid, QString);
+
+QCoro::Task<BrevadineDialog::Result> showRename(ProviderContainer &container, QWidget *parent, const NameDialogTexts &texts,
+                                                Uuid id, QString current, RenameAction action)
+{
+    return NameDialog::show(container, parent, texts, std::move(current),
+                            [id, action](ProviderContainer &c, QString name) { return action(c, id, std::move(name)); });
+}
+
+} // namespace
+
+QCoro::Task<BrevadineDialog::Result> RenameBookDialog::show(ProviderContainer &container, QWidget *parent, Uuid bookId,
+                                                            QString currentTitle)
+{
+    return showRename(container, parent, kRenameBook, bookId, std::move(currentTitle), &ProjectActions::renameBook);
+}
+
+QCoro::Task<BrevadineDialog::Result> RenameDraftDialog::show(ProviderContainer &container, QWidget *parent, Uuid draftId,
+                                                             QString currentName)
+{
+    return showRename(container, parent, kRenameDraft, draftId, std::move(currentName), &ProjectActions::renameDraft);
+}
+
+QCoro::Task<BrevadineDialog::Result> RenameChapterDialog::show(ProviderContainer &container, QWidget *parent, Uuid chapterId,
+                                                               QString currentTitle)
+{
+    return showRename(container, parent, kRenameChapter, chapterId, std::move(currentTitle), &ProjectActions::renameChapter);
+}
+
+QCoro::Task<BrevadineDialog::Result> RenameSceneDialog::show(ProviderContainer &container, QWidget *parent, Uuid sceneId,
+                                                             QString currentName)
+{
+    return showRename(container, parent, kRenameScene, sceneId, std::move(currentName), &ProjectActions::renameScene);
+}
+
+// ---- the part
+
+RenamePartDialog::RenamePartDialog(ProviderContainer &container, Uuid partId, const QString &currentTitle,
+                                   const std::optional<QString> &currentSubtitle, QWidget *parent)
+    : BrevadineDialog(container, tr("Rename Part"), 420, parent), m_partId(partId),
+      m_title(new DialogTextField(*this, FieldDecoration{tr("Part title"), {}, std::nullopt})),
+      m_subtitle(new DialogTextField(*this, FieldDecoration{tr("Subtitle (optional)"), {}, std::nullopt}))
+{
+    m_title->edit()->setObjectName(QStringLiteral("titleField"));
+    m_title->edit()->setText(currentTitle);
+    m_title->setCheck([message = tr("Enter a title")](const QString &text) { return checkName(text, message); });
+    m_subtitle->edit()->setObjectName(QStringLiteral("subtitleField"));
+    m_subtitle->edit()->setText(currentSubtitle.value_or(QString()));
+    setContent(dialogForm({}, {m_title, m_subtitle}));
+    setFirstFocus(m_title->edit());
+    m_cancel = addAction(tr("Cancel"), false);
+    m_save = addAction(tr("Save"), true);
+    connect(m_cancel, &QPushButton::clicked, this, [this] { closeWith(false); });
+    connect(m_save, &QPushButton::clicked, this, [this] { save(); });
+    connect(m_title->edit(), &QLineEdit::returnPressed, this, [this] { save(); });
+    connect(m_subtitle->edit(), &QLineEdit::returnPressed, this, [this] { save(); });
+}
+
+QCoro::Task<BrevadineDialog::Result> RenamePartDialog::show(ProviderContainer &container, QWidget *parent, Uuid partId,
+                                                            QString currentTitle, std::optional<QString> currentSubtitle)
+{
+    auto *dialog = new RenamePartDialog(container, partId, currentTitle, currentSubtitle, parent);
+    co_return co_await dialog->run();
+}
+
+void RenamePartDialog::setBusy(bool busy)
+{
+    BrevadineDialog::setBusy(busy);   // the fields stay editable; the buttons take no press
+    m_cancel->setEnabled(!busy);
+    m_save->setEnabled(!busy);
+}
+
+void RenamePartDialog::save()
+{
+    // Enter in a field that stays enabled while busy must not start a second write.
+    if (isBusy() || !m_title->validate())
+        return;
+    const QString title = m_title->trimmed();
+    const QString subtitle = m_subtitle->trimmed();
+    perform([&container = container(), partId = m_partId, title, subtitle] {
+        return ProjectActions::renamePart(container, partId, title, subtitle);
+    }, tr("Error renaming part: "));
+}
+
+} // namespace brevadine::app

@@ -1,0 +1,106 @@
+// app/state/cache_warming.cpp
+#include "app/state/cache_warming.h"
+
+#include "app/local/cache_keys.h"
+#include "app/local/cache_store.h"
+#include "app/local/connectivity.h"
+#include "app/state/project_state.h"
+#include "app/state/session_state.h"
+#include "protocol/client/client.h"
+
+namespace brevadine::app {
+
+using protocol::Project;
+
+namespace {
+
+std::optional<Project> projectOf(const AsyncValue<std::optional<Project>> &tree)
+{
+    return tree.valueOrNull() ? *tree.valueOrNull() : std::nullopt;
+}
+
+bool onlineOrUnknown(const AsyncValue<bool> *flag)
+{
+    return !flag || isOnline(*flag);
+}
+
+} // namespace
+
+const NotifierProvider<CacheWarmingNotifier> cacheWarmingProvider(QStringLiteral("cacheWarmingProvider"));
+
+WarmingState CacheWarmingNotifier::build()
+{
+    ProviderContainer &container = ref().container();
+    m_treeWatch = container.listen(initialLoadProvider,
+                                   [this](const auto *, const AsyncValue<std::optional<Project>> &tree) {
+                                       if (tree.hasData())
+                                           maybeWarm(tree.value());
+                                   });
+    m_connectivityWatch = container.listen(
+        connectivityProvider, [this, &container](const AsyncValue<bool> *previous, const AsyncValue<bool> &next) {
+            if (!onlineOrUnknown(previous) && onlineOrUnknown(&next))
+                maybeWarm(projectOf(container.read(initialLoadProvider)));
+        });
+    ref().onDispose([this] {
+        m_alive.end();
+        m_treeWatch.close();
+        m_connectivityWatch.close();
+    });
+    if (const std::optional<Project> current = projectOf(container.read(initialLoadProvider)))
+        maybeWarm(current);
+    return {};
+}
+
+void CacheWarmingNotifier::maybeWarm(const std::optional<Project> &project)
+{
+    if (!project || project->id == m_warmed || !readIsOnline(ref().container()))
+        return;
+    warm(*project);   // runs on by itself and catches its own failures
+}
+
+QCoro::Task<> CacheWarmingNotifier::warm(Project project)
+{
+    if (m_busy)
+        co_return;   // a request for another project meanwhile is dropped, not queued
+    m_busy = true;
+    const common::LifetimeToken alive = m_alive.token();
+    ProviderContainer &container = ref().container();
+    const std::shared_ptr<CacheStore> store = container.read(cacheStoreProvider);
+    std::vector<protocol::Scene> missing;
+    for (const protocol::Scene &scene : scenesOf(project))
+        if (!store->get(CK::sceneContent(scene.id)))
+            missing.push_back(scene);
+    if (missing.empty()) {
+        m_warmed = project.id;
+        m_busy = false;
+        co_return;
+    }
+    const int total = int(missing.size());
+    int done = 0;
+    setState(WarmingState{total, done, true});
+    protocol::Client *server = container.read(clientProvider);
+    for (const protocol::Scene &scene : missing) {
+        if (!readIsOnline(container))
+            break;
+        try {
+            const std::optional<QString> content = co_await server->projects.getSceneContent(scene.id);
+            if (alive.expired())
+                co_return;
+            // A scene without content counts as done but stays missing for the next run.
+            if (content)
+                store->put(CK::sceneContent(scene.id), *content);
+        } catch (const std::exception &) {
+            if (alive.expired())
+                co_return;
+            break;   // nothing is told; the scenes left are fetched by a later run
+        }
+        ++done;
+        setState(WarmingState{total, done, true});
+    }
+    setState(WarmingState{total, done, false});
+    if (done == total)
+        m_warmed = project.id;   // only a run that got through ends the project's warming
+    m_busy = false;
+}
+
+} // namespace brevadine::app

@@ -1,0 +1,67 @@
+// app/state/notification_state.h: the signed-in author's notifications and notification
+// preferences, the actions on them, and the event hook that turns the author's task and
+// collaboration events into notifications. Online only: nothing is cached or queued.
+#pragma once
+
+#include "app/providers/providers.h"
+#include "protocol/records.h"
+
+#include <QCoroTask>
+
+#include <map>
+#include <memory>
+
+namespace brevadine::app {
+
+class AppEvent;
+
+using NotificationList = protocol::RecordList<protocol::AppNotification>;
+
+class NotificationsNotifier final : public Notifier<AsyncValue<NotificationList>>
+{
+public:
+    State build() override;
+    // A notification pushed on the stream goes to the top of a loaded list, once.
+    void addPushed(const protocol::AppNotification &notification);
+
+private:
+    QCoro::Task<> load(common::LifetimeToken alive);
+};
+extern const NotifierProvider<NotificationsNotifier> notificationsProvider;
+
+// What the window bar's badge shows: the unread notifications of the loaded list.
+extern const Provider<qint64> unreadNotificationCountProvider;
+
+using NotificationChannels = std::map<protocol::NotificationEventGroup, protocol::NotificationChannel>;
+
+class NotificationPreferencesNotifier final : public Notifier<AsyncValue<NotificationChannels>>
+{
+public:
+    State build() override;
+    // Shows the channel at once, then tells the server; a failure is not rolled back.
+    QCoro::Task<> setPreference(protocol::NotificationEventGroup group, protocol::NotificationChannel channel);
+
+private:
+    QCoro::Task<> load(common::LifetimeToken alive);
+};
+extern const NotifierProvider<NotificationPreferencesNotifier> notificationPreferencesProvider;
+
+// The four groups, each with the channel the server holds for it, or "both" when it holds none.
+[[nodiscard]] NotificationChannels mergePreferences(const protocol::RecordList<protocol::UserNotificationPreference> &received);
+
+// Every error of the server is dropped: the list then shows what it showed before.
+class NotificationActions
+{
+public:
+    static QCoro::Task<> remove(ProviderContainer &container, protocol::Uuid notificationId);
+    static QCoro::Task<> markAsRead(ProviderContainer &container, protocol::Uuid notificationId);
+    static QCoro::Task<> deleteAll(ProviderContainer &container);
+    static QCoro::Task<> markAllAsRead(ProviderContainer &container);
+    // Task and collaboration events become a notification for the signed-in author.
+    static QCoro::Task<> createFromEvent(ProviderContainer &container, std::shared_ptr<const AppEvent> event);
+};
+
+// Fills the global event hook; a second call replaces it. The container must outlive the hook.
+void setupNotifications(ProviderContainer &container);
+
+} // namespace brevadine::app

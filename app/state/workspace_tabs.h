@@ -1,0 +1,70 @@
+// app/state/workspace_tabs.h: what the live updates see of the workspace: which tabs are open,
+// whether the editor in a tab holds unsaved edits, and each tab's reload counter, whose rise
+// makes the tab read its data anew. Tab ids are a kind, ":" and an id ("scene:<uuid>").
+#pragma once
+
+#include "app/providers/providers.h"
+#include "protocol/values/uuid.h"
+
+#include <QHash>
+#include <QMap>
+#include <QStringList>
+#include <QString>
+
+#include <memory>
+
+namespace brevadine::app {
+
+[[nodiscard]] QString tabIdFor(const QString &kind, const protocol::Uuid &id);
+
+// An editor that can tell whether it holds edits not yet saved.
+class WorkspaceDirtyAware
+{
+public:
+    virtual ~WorkspaceDirtyAware() = default;
+    [[nodiscard]] virtual bool hasUnsavedChanges() const = 0;
+};
+
+// The open tabs and the editors registered for them. Editors register themselves while they
+// live and unregister before they go; nothing here owns them.
+class WorkspaceController
+{
+public:
+    void openTab(const QString &tabId) { m_open.insert(tabId, {}); }
+    void closeTab(const QString &tabId) { m_open.remove(tabId); }
+    [[nodiscard]] bool isOpen(const QString &tabId) const { return m_open.contains(tabId); }
+    [[nodiscard]] QStringList openTabs() const { return m_open.keys(); }
+
+    // The manuscript editor of a tab: dirty while any of its scenes is.
+    void registerEditorState(const QString &tabId, const WorkspaceDirtyAware *editor);
+    [[nodiscard]] const WorkspaceDirtyAware *editorStateFor(const QString &tabId) const;
+    // Any other editor that knows of unsaved edits.
+    void registerDirtyAware(const QString &tabId, const WorkspaceDirtyAware *editor);
+    [[nodiscard]] const WorkspaceDirtyAware *dirtyAwareFor(const QString &tabId) const;
+
+    // The manuscript editor's answer, else the other editor's, else none.
+    [[nodiscard]] bool hasUnsavedChanges(const QString &tabId) const;
+
+private:
+    struct Registered
+    {
+        const WorkspaceDirtyAware *editorState = nullptr;
+        const WorkspaceDirtyAware *dirtyAware = nullptr;
+    };
+    QMap<QString, Registered> m_open;
+};
+
+extern const Provider<std::shared_ptr<WorkspaceController>> workspaceControllerProvider;
+
+using TabReloadNonces = QHash<QString, int>;
+
+class TabReloadNonceNotifier final : public Notifier<TabReloadNonces>
+{
+public:
+    TabReloadNonces build() override { return {}; }
+    // A new map with the tab's counter one higher (from 0 when it had none).
+    void bump(const QString &tabId);
+};
+extern const NotifierProvider<TabReloadNonceNotifier> tabReloadNonceProvider;
+
+} // namespace brevadine::app

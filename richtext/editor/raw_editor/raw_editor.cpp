@@ -1,0 +1,529 @@
+// richtext/editor/raw_editor/raw_editor.cpp
+#include "richtext/editor/raw_editor/raw_editor.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QEasingCurve>
+#include <QMenu>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <cmath>
+
+namespace brevadine::richtext {
+
+namespace {
+
+constexpr int kCaretScrollMs = 100;
+
+QEasingCurve standardEasing()
+{
+    QEasingCurve curve(QEasingCurve::BezierSpline);
+    curve.addCubicBezierSegment(QPointF(0.4, 0.0), QPointF(0.2, 1.0), QPointF(1.0, 1.0));
+    return curve;
+}
+
+// The scroll view a scene editor sits in, if any.
+QScrollArea *outerScrollArea(const QWidget *widget)
+{
+    for (QWidget *parent = widget->parentWidget(); parent; parent = parent->parentWidget())
+        if (auto *area = qobject_cast<QScrollArea *>(parent))
+            return area;
+    return nullptr;
+}
+
+} // namespace
+
+std::unique_ptr<Document> placeholderDocument(const Document &empty, const QString &placeholder)
+{
+    const Node *line = empty.root().first();
+    const AttributeMap attributes = line ? line->style().toJson() : AttributeMap();
+    const QString text = (attributes.find(keys::codeBlock) ? QStringLiteral("// ") : QString()) + placeholder;
+    Delta delta;
+    AttributeMap marked;
+    marked.set(keys::placeholder.toString(), true);
+    if (!attributes.isEmpty()) {
+        delta.insert(text, marked);
+        delta.insert(QStringLiteral("\n"), attributes);
+    } else {
+        delta.insert(text + u'\n', marked);
+    }
+    return std::make_unique<Document>(Document::fromDelta(delta));
+}
+
+RichRawEditor::RichRawEditor(RichController &controller, RichRawEditorConfig config, QWidget *parent)
+    : QAbstractScrollArea(parent), m_controller(controller), m_config(std::move(config)),
+      m_cursorCont(m_config.showCursor, m_config.cursorStyle)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    viewport()->setCursor(Qt::IBeamCursor);
+    viewport()->setBackgroundRole(QPalette::Base);
+    viewport()->setAutoFillBackground(true);
+    setFrameShape(QFrame::NoFrame);
+    if (!m_config.scrollable) {
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    updateStyles();
+
+    m_renderEditor = std::make_unique<RenderEditor>(
+        &m_cursorCont, controller.document(), false,
+        [this](const TextSelection &selection, SelectionChangedCause cause) { handleSelectionChanged(selection, cause); },
+        [] {}, m_config.padding, controller.selection(), layoutDirection());
+    rebuildStack();
+
+    m_scrollAnimation.setDuration(kCaretScrollMs);
+    m_scrollAnimation.setEasingCurve(standardEasing());
+    connect(&m_scrollAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        if (QScrollBar *bar = revealScrollBar())
+            bar->setValue(int(std::lround(value.toDouble())));
+    });
+    connect(&m_cursorCont, &CursorCont::cursorColorChanged, this, &RichRawEditor::updateCaretRect);
+    m_listener = m_controller.addListener([this] { didChangeTextEditingValue(); });
+    if (m_config.autoFocus)
+        QTimer::singleShot(0, this, [this] {
+            if (!m_didAutoFocus && !QApplication::focusWidget())
+                setFocus(Qt::OtherFocusReason);
+            m_didAutoFocus = true;
+        });
+}
+
+RichRawEditor::~RichRawEditor()
+{
+    m_controller.removeListener(m_listener);
+    m_cursorCont.dispose();
+}
+
+void RichRawEditor::setConfig(RichRawEditorConfig config)
+{
+    m_config = std::move(config);
+    m_cursorCont.setShowCursor(m_config.showCursor);
+    m_cursorCont.setStyle(m_config.cursorStyle);
+    m_renderEditor->setPadding(m_config.padding);
+    updateStyles();
+    rebuildStack();
+    viewport()->update();
+}
+
+void RichRawEditor::updateStyles()
+{
+    DefaultStyles styles = DefaultStyles::getInstance(StyleTheme::fromApplication());
+    if (m_config.customStyles)
+        styles = styles.merge(*m_config.customStyles);
+    m_styles = std::make_shared<const DefaultStyles>(std::move(styles));
+}
+
+const Document &RichRawEditor::shownDocument() const
+{
+    return m_placeholderDocument ? *m_placeholderDocument : m_controller.document();
+}
+
+LineStack::Shared RichRawEditor::sharedValues()
+{
+    LineStack::Shared shared;
+    shared.text.styles = m_styles;
+    shared.text.readOnly = m_controller.readOnly();
+    shared.text.embedBuilder = m_config.embedBuilder;
+    shared.text.textSpanBuilder = m_config.textSpanBuilder;
+    shared.text.customStyleBuilder = m_config.customStyleBuilder;
+    shared.text.customRecognizerBuilder = m_config.customRecognizerBuilder;
+    QColor selection = m_config.selectionColor;
+    if (!selection.isValid()) {
+        selection = palette().color(QPalette::Highlight);
+        selection.setAlphaF(0.35f);
+    }
+    shared.editable.selectionColor = selection;
+    shared.editable.cursorController = &m_cursorCont;
+    shared.editable.devicePixelRatio = devicePixelRatioF();
+    shared.pressedKeys = &m_keyboardListener.pressedKeys();
+    shared.textDirection = layoutDirection();
+    shared.onCheckboxToggle = [this](qsizetype offset, bool value) { handleCheckboxTap(offset, value); };
+    shared.checkboxColors = CheckboxColors::fromApplication();
+    return shared;
+}
+
+void RichRawEditor::rebuildStack()
+{
+    const bool placeholder = m_config.placeholder && m_controller.document().isEmpty();
+    m_stack.reset();
+    m_changes.cancel();
+    m_placeholderDocument = placeholder ? placeholderDocument(m_controller.document(), *m_config.placeholder) : nullptr;
+    m_renderEditor->setDocument(shownDocument());
+    m_stack = std::make_unique<LineStack>(shownDocument(), *m_renderEditor, sharedValues());
+    // The lines point into the document's tree: they follow each change as it is made.
+    if (!placeholder)
+        m_changes = m_controller.document().changes().listenInStep([this](const DocChange &change) { m_stack->applyChange(change); });
+    updateGeometry();
+}
+
+void RichRawEditor::didChangeTextEditingValue()
+{
+    if (m_controller.ignoreFocusOnTextChange)
+        return;   // a check-box tap: the tap itself rebuilds, and nothing scrolls
+    showCaretOnScreen();
+    m_cursorCont.startOrStopCursorTimerIfNeeded(hasFocus(), m_controller.selection());
+    if (hasFocus()) {
+        // Solid right after every change.
+        m_cursorCont.stopCursorTimer();
+        m_cursorCont.startCursorTimer();
+    }
+    markNeedsBuild();
+}
+
+void RichRawEditor::markNeedsBuild()
+{
+    const bool wantsPlaceholder = m_config.placeholder && m_controller.document().isEmpty();
+    if (wantsPlaceholder != showsPlaceholder())
+        rebuildStack();
+    m_renderEditor->setSelection(showsPlaceholder() ? TextSelection() : m_controller.selection());
+    if (!m_config.scrollable)
+        updateGeometry();
+    viewport()->update();
+}
+
+double RichRawEditor::scrollPixels() const
+{
+    return m_config.scrollable ? verticalScrollBar()->value() : 0.0;
+}
+
+QPointF RichRawEditor::toEditor(QPointF viewportPoint) const
+{
+    return viewportPoint + QPointF(0, scrollPixels());
+}
+
+QPointF RichRawEditor::fromEditor(QPointF editorPoint) const
+{
+    return editorPoint - QPointF(0, scrollPixels());
+}
+
+QScrollBar *RichRawEditor::revealScrollBar() const
+{
+    if (m_config.scrollable)
+        return verticalScrollBar();
+    QScrollArea *outer = outerScrollArea(this);
+    return outer ? outer->verticalScrollBar() : nullptr;
+}
+
+void RichRawEditor::layoutVisible()
+{
+    const double width = viewport()->width();
+    double top = scrollPixels();
+    double height = viewport()->height();
+    if (!m_config.scrollable) {
+        // A scene lays out the part of it that the outer view shows.
+        const QRect shown = viewport()->visibleRegion().boundingRect();
+        top = shown.isEmpty() ? 0 : shown.top();
+        height = shown.isEmpty() ? 0 : shown.height();
+    }
+    RenderEditor &editor = *m_renderEditor;
+    // The line at the top stays still while estimates above or in view are corrected.
+    qsizetype anchor = -1;
+    double anchorShift = 0.0;
+    if (m_config.scrollable && editor.childCount() > 0 && editor.width() == width) {
+        anchor = std::min(editor.index().indexAtY(top - editor.padding().top()), editor.childCount() - 1);
+        anchorShift = top - editor.childOffset(anchor).y();
+    }
+    editor.layout(width, top, top + height);
+    if (anchor >= 0) {
+        const double moved = editor.childOffset(anchor).y() + anchorShift - top;
+        if (std::abs(moved) >= 0.5) {
+            QScrollBar *bar = verticalScrollBar();
+            const QSignalBlocker blocker(bar);
+            updateScrollRange();
+            bar->setValue(int(std::lround(top + moved)));
+        }
+    }
+    updateScrollRange();
+    if (!m_config.scrollable && std::ceil(editor.size().height()) != height)
+        updateGeometry();
+}
+
+void RichRawEditor::updateScrollRange()
+{
+    if (!m_config.scrollable)
+        return;
+    QScrollBar *bar = verticalScrollBar();
+    const int content = int(std::ceil(m_renderEditor->size().height()));
+    bar->setPageStep(viewport()->height());
+    bar->setSingleStep(20);
+    bar->setRange(0, std::max(0, content - viewport()->height()));
+}
+
+QSize RichRawEditor::sizeHint() const
+{
+    if (m_config.scrollable)
+        return QAbstractScrollArea::sizeHint();
+    return {QAbstractScrollArea::sizeHint().width(), int(std::ceil(std::max(1.0, m_renderEditor->size().height())))};
+}
+
+QSize RichRawEditor::minimumSizeHint() const
+{
+    return m_config.scrollable ? QAbstractScrollArea::minimumSizeHint() : QSize(0, sizeHint().height());
+}
+
+void RichRawEditor::paintEvent(QPaintEvent *)
+{
+    layoutVisible();
+    QPainter painter(viewport());
+    const double top = scrollPixels();
+    const QRectF visible(0, top, viewport()->width(), viewport()->height());
+    m_renderEditor->paint(painter, QPointF(0, -top), visible);
+    if (m_renderEditor->hasFocus() && m_renderEditor->selection().isCollapsed() && m_renderEditor->childCount() > 0) {
+        const QRectF caret = m_renderEditor->getLocalRectForCaret({m_renderEditor->selection().extent()});
+        m_caretRect = caret.translated(m_renderEditor->padding().left(), -top);
+    }
+}
+
+void RichRawEditor::updateCaretRect()
+{
+    // A blink repaints the caret's row only.
+    if (!m_caretRect) {
+        viewport()->update();
+        return;
+    }
+    const QRect row(0, int(std::floor(m_caretRect->top())) - 2, viewport()->width(), int(std::ceil(m_caretRect->height())) + 4);
+    viewport()->update(row);
+}
+
+void RichRawEditor::resizeEvent(QResizeEvent *event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollRange();
+}
+
+void RichRawEditor::scrollContentsBy(int, int)
+{
+    m_renderEditor->setScrollOffset(scrollPixels());
+    viewport()->update();
+}
+
+void RichRawEditor::showCaretOnScreen()
+{
+    if (!m_config.showCursor || m_showCaretOnScreenScheduled)
+        return;
+    m_showCaretOnScreenScheduled = true;
+    // After the frame: the reveal measures the layout just drawn.
+    QTimer::singleShot(0, this, &RichRawEditor::revealCaretNow);
+}
+
+void RichRawEditor::revealCaretNow()
+{
+    m_showCaretOnScreenScheduled = false;
+    QScrollBar *bar = revealScrollBar();
+    if (!bar || showsPlaceholder() || m_renderEditor->childCount() == 0)
+        return;
+    layoutVisible();
+    double viewportHeight = viewport()->height();
+    double offsetInViewport = 0.0;   // the editor is the top of its own scroll view
+    if (!m_config.scrollable) {
+        QScrollArea *outer = outerScrollArea(this);
+        viewportHeight = outer->viewport()->height();
+        offsetInViewport = bar->value() + mapTo(outer->viewport(), QPoint(0, 0)).y();
+    }
+    const std::optional<double> target = m_renderEditor->getOffsetToRevealCursor(viewportHeight, bar->value(), offsetInViewport);
+    if (!target)
+        return;
+    if (m_skipNextCaretScroll) {
+        m_skipNextCaretScroll = false;
+        return;
+    }
+    m_scrollAnimation.stop();
+    m_scrollAnimation.setStartValue(double(bar->value()));
+    m_scrollAnimation.setEndValue(std::min(*target, double(bar->maximum())));
+    m_scrollAnimation.start();
+}
+
+void RichRawEditor::requestKeyboard()
+{
+    if (m_controller.skipRequestKeyboard) {
+        m_controller.skipRequestKeyboard = false;
+        return;
+    }
+    if (hasFocus())
+        showCaretOnScreen();
+    else
+        setFocus(Qt::MouseFocusReason);
+}
+
+void RichRawEditor::handleSelectionChanged(const TextSelection &selection, SelectionChangedCause)
+{
+    if (showsPlaceholder()) {
+        // The placeholder is not the document: a tap on it puts the caret at the document's start.
+        m_controller.updateSelection(TextSelection::collapsed(0));
+        return;
+    }
+    m_controller.updateSelection(selection);
+}
+
+void RichRawEditor::handleCheckboxTap(qsizetype offset, bool value)
+{
+    if (m_controller.readOnly())
+        return;
+    m_skipNextCaretScroll = true;
+    const TextSelection saved = m_controller.selection();
+    const Attribute attribute = value ? Attribute::checkedList() : Attribute::uncheckedList();
+    m_controller.ignoreFocusOnTextChange = true;
+    m_controller.skipRequestKeyboard = true;
+    m_controller.formatText(offset, 0, attribute);
+    m_controller.toolbarButtonToggler = {{keys::list.toString(), attribute},
+                                         {keys::header.toString(), Attribute::clone(Attribute::header(1), nullptr)}};
+    markNeedsBuild();
+    QTimer::singleShot(0, this, [this, saved] {
+        m_controller.ignoreFocusOnTextChange = false;
+        m_controller.skipRequestKeyboard = true;
+        m_controller.updateSelection(saved);
+    });
+}
+
+void RichRawEditor::handleFocusChanged(bool focused)
+{
+    m_renderEditor->setHasFocus(focused);
+    m_cursorCont.startOrStopCursorTimerIfNeeded(focused, m_controller.selection());
+    if (focused)
+        showCaretOnScreen();
+    viewport()->update();
+}
+
+void RichRawEditor::focusInEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    handleFocusChanged(true);
+}
+
+void RichRawEditor::focusOutEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    handleFocusChanged(false);
+}
+
+void RichRawEditor::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QAbstractScrollArea::mousePressEvent(event);
+        return;
+    }
+    const QPointF point = toEditor(event->position());
+    if (m_renderEditor->childCount() == 0)
+        return;
+    if (m_renderEditor->tapChildLeading(point)) {
+        event->accept();   // a check box took the tap
+        return;
+    }
+    m_renderEditor->handleTapDown(point);
+    if (event->modifiers().testFlag(Qt::ShiftModifier))
+        m_renderEditor->extendSelection(point, SelectionChangedCause::Tap);
+    else
+        m_renderEditor->selectPosition(SelectionChangedCause::Tap);
+    m_pressPoint = point;
+    requestKeyboard();
+    event->accept();
+}
+
+void RichRawEditor::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_pressPoint || !event->buttons().testFlag(Qt::LeftButton))
+        return;
+    const QPointF point = toEditor(event->position());
+    if (!m_renderEditor->dragging()) {
+        if ((point - *m_pressPoint).manhattanLength() < QApplication::startDragDistance())
+            return;
+        m_renderEditor->handleDragStart(*m_pressPoint);
+    }
+    m_renderEditor->extendSelection(point, SelectionChangedCause::Drag);
+    event->accept();
+}
+
+void RichRawEditor::mouseReleaseEvent(QMouseEvent *event)
+{
+    m_pressPoint.reset();
+    if (m_renderEditor->dragging())
+        m_renderEditor->handleDragEnd();
+    event->accept();
+}
+
+void RichRawEditor::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || m_renderEditor->childCount() == 0)
+        return;
+    m_renderEditor->handleTapDown(toEditor(event->position()));
+    m_renderEditor->selectWord(SelectionChangedCause::DoubleTap);
+    event->accept();
+}
+
+QList<ContextMenuButtonItem> RichRawEditor::contextMenuButtonItems() const
+{
+    using Kind = ContextMenuButtonItem::Kind;
+    QList<ContextMenuButtonItem> items;
+    const bool editable = !m_controller.readOnly();
+    if (editable)
+        items.append({Kind::Cut, tr("Cut")});
+    items.append({Kind::Copy, tr("Copy")});
+    if (editable)
+        items.append({Kind::Paste, tr("Paste")});
+    items.append({Kind::SelectAll, tr("Select all")});
+    return items;
+}
+
+ContextMenuAnchors RichRawEditor::contextMenuAnchors() const
+{
+    const TextSelection &selection = m_controller.selection();
+    const QList<TextSelectionPoint> points = m_renderEditor->getEndpointsForSelection(selection);
+    if (points.isEmpty())
+        return {};
+    // The glyph height above the start: the caret's there when the shown text is the document's.
+    double startHeight = m_renderEditor->preferredLineHeight({selection.base()});
+    if (!selection.isCollapsed() && shownDocument().toPlainText() == m_controller.document().toPlainText())
+        startHeight = m_renderEditor->getLocalRectForCaret({selection.base()}).height();
+    ContextMenuAnchors anchors;
+    anchors.primaryAnchor = fromEditor(points.front().point - QPointF(0, startHeight));
+    if (points.size() == 2)
+        anchors.secondaryAnchor = fromEditor(points.back().point);
+    return anchors;
+}
+
+void RichRawEditor::runContextMenuItem(ContextMenuButtonItem::Kind kind)
+{
+    using Kind = ContextMenuButtonItem::Kind;
+    switch (kind) {
+    case Kind::Cut:
+        m_controller.clipboardSelection(false);
+        break;
+    case Kind::Copy:
+        m_controller.clipboardSelection(true);
+        break;
+    case Kind::Paste:
+        pasteText();
+        break;
+    case Kind::SelectAll:
+        m_controller.updateSelection(TextSelection(0, m_controller.document().length() - 1));
+        break;
+    }
+}
+
+QCoro::Task<> RichRawEditor::pasteText()
+{
+    QPointer self(this);
+    try {
+        co_await m_controller.clipboardPaste();
+    } catch (const std::exception &) {
+        // A paste that cannot be read leaves the document as it was.
+    }
+    if (self)
+        viewport()->update();
+}
+
+void RichRawEditor::contextMenuEvent(QContextMenuEvent *event)
+{
+    auto *menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (const ContextMenuButtonItem &item : contextMenuButtonItems())
+        menu->addAction(item.label, this, [this, kind = item.kind] { runContextMenuItem(kind); });
+    menu->popup(event->globalPos());   // no nested event loop: the editor may go while the menu shows
+    event->accept();
+}
+
+} // namespace brevadine::richtext

@@ -1,0 +1,146 @@
+// richtext/editor/raw_editor/raw_editor.h: the inner view of every rich-text editor. It shows the
+// controller's document (or the placeholder while the document is empty) through the render
+// editor, follows the controller (the caret scrolls into view, the blink restarts, the view
+// repaints), follows focus, toggles check boxes, and offers the context menu. Taps place the
+// caret, Shift-taps and drags extend the selection, a double tap selects a word.
+// It scrolls in a view of its own, or, as a scene of a chapter, grows to its content and leaves
+// caret reveal and paging to the scroll view around it.
+#pragma once
+
+#include "richtext/controller/rich_controller.h"
+#include "richtext/editor/widgets/cursor.h"
+#include "richtext/editor/widgets/keyboard_listener.h"
+#include "richtext/editor/widgets/render_editor.h"
+#include "richtext/editor/widgets/text/line_stack.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <QAbstractScrollArea>
+#include <QPointer>
+#include <QVariantAnimation>
+
+#include <memory>
+#include <optional>
+
+class QScrollArea;
+
+namespace brevadine::richtext {
+
+struct RichRawEditorConfig
+{
+    std::optional<QString> placeholder;   // shown while the document is empty
+    QMarginsF padding;
+    bool showCursor = true;               // also gates caret scrolling
+    CursorStyle cursorStyle;
+    std::optional<DefaultStyles> customStyles;   // merged over the application's styles
+    bool autoFocus = false;
+    QColor selectionColor;                // the palette's highlight, lightened, when not valid
+    EmbedBuilder embedBuilder = defaultEmbedSpan;
+    TextSpanBuilder textSpanBuilder = defaultSpanBuilder;
+    CustomStyleBuilder customStyleBuilder;
+    CustomRecognizerBuilder customRecognizerBuilder;
+    // False for a scene editor: it grows to its content inside an outer scroll view, which then
+    // reveals the caret and pages.
+    bool scrollable = true;
+};
+
+// One entry of the context menu.
+struct ContextMenuButtonItem
+{
+    enum class Kind { Cut, Copy, Paste, SelectAll };
+    Kind kind;
+    QString label;
+};
+
+// Where the context menu's toolbar hangs: above the selection's start, or below its end.
+struct ContextMenuAnchors
+{
+    QPointF primaryAnchor;
+    std::optional<QPointF> secondaryAnchor;
+};
+
+class RichRawEditor : public QAbstractScrollArea
+{
+    Q_OBJECT
+public:
+    RichRawEditor(RichController &controller, RichRawEditorConfig config, QWidget *parent = nullptr);
+    ~RichRawEditor() override;
+
+    [[nodiscard]] RichController &controller() { return m_controller; }
+    [[nodiscard]] const RichRawEditorConfig &config() const { return m_config; }
+    // A new configuration; the caret takes its look at once.
+    void setConfig(RichRawEditorConfig config);
+    [[nodiscard]] RenderEditor &renderEditor() { return *m_renderEditor; }
+    [[nodiscard]] CursorCont &cursorController() { return m_cursorCont; }
+    [[nodiscard]] const Document &shownDocument() const;
+    [[nodiscard]] bool showsPlaceholder() const { return m_placeholderDocument != nullptr; }
+    [[nodiscard]] std::shared_ptr<const DefaultStyles> styles() const { return m_styles; }
+    // The scroll bar that reveals the caret: the editor's own, or the outer view's for a scene.
+    [[nodiscard]] QScrollBar *revealScrollBar() const;
+
+    // Focus, or, with focus, the caret brought into view; a pending skip swallows one request.
+    void requestKeyboard();
+    // A check box at the document offset of its line was ticked (true) or cleared.
+    void handleCheckboxTap(qsizetype offset, bool value);
+    [[nodiscard]] QList<ContextMenuButtonItem> contextMenuButtonItems() const;
+    [[nodiscard]] ContextMenuAnchors contextMenuAnchors() const;
+    void runContextMenuItem(ContextMenuButtonItem::Kind kind);
+    // The document's point under a point of the viewport, and back.
+    [[nodiscard]] QPointF toEditor(QPointF viewportPoint) const;
+    [[nodiscard]] QPointF fromEditor(QPointF editorPoint) const;
+    [[nodiscard]] bool caretScrollScheduled() const { return m_showCaretOnScreenScheduled; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    void didChangeTextEditingValue();
+    void markNeedsBuild();
+    void rebuildStack();
+    [[nodiscard]] LineStack::Shared sharedValues();
+    void updateStyles();
+    void showCaretOnScreen();
+    void revealCaretNow();
+    // Lays out what the viewport shows, keeping the line at its top where it was.
+    void layoutVisible();
+    void updateScrollRange();
+    [[nodiscard]] double scrollPixels() const;
+    void handleSelectionChanged(const TextSelection &selection, SelectionChangedCause cause);
+    void handleFocusChanged(bool hasFocus);
+    void updateCaretRect();
+    QCoro::Task<> pasteText();
+
+    RichController &m_controller;
+    RichRawEditorConfig m_config;
+    std::shared_ptr<const DefaultStyles> m_styles;
+    CursorCont m_cursorCont;
+    RichKeyboardListener m_keyboardListener;
+    std::unique_ptr<Document> m_placeholderDocument;
+    std::unique_ptr<RenderEditor> m_renderEditor;
+    std::unique_ptr<LineStack> m_stack;
+    ChangeStream::Subscription m_changes;
+    RichController::ListenerId m_listener = 0;
+    QVariantAnimation m_scrollAnimation;
+    bool m_showCaretOnScreenScheduled = false;
+    bool m_skipNextCaretScroll = false;
+    bool m_didAutoFocus = false;
+    std::optional<QPointF> m_pressPoint;   // a drag starts once the pointer leaves it
+    std::optional<QRectF> m_caretRect;     // in the viewport, as last painted
+};
+
+// The document shown for an empty one: the placeholder text in the empty line's style.
+[[nodiscard]] std::unique_ptr<Document> placeholderDocument(const Document &empty, const QString &placeholder);
+
+} // namespace brevadine::richtext

@@ -1,0 +1,172 @@
+// tests/app/two_devices_test.cpp: one author on two devices against one local server, each
+// device with its own state container, cache and session: a scene saved on one reloads the
+// other's open tab or raises a conflict there, and a notification made on one reaches the
+// other's list over its stream.
+#include "app/events/state_events.h"
+#include "app/local/cache_store.h"
+#include "app/local/clock_provider.h"
+#include "app/local/connectivity.h"
+#include "app/state/app_context.h"
+#include "app/state/live_reload.h"
+#include "app/state/notification_state.h"
+#include "app/state/notification_stream.h"
+#include "app/state/project_actions.h"
+#include "app/state/project_state.h"
+#include "app/state/session_state.h"
+#include "app/state/workspace_tabs.h"
+#include "tests/app/switchable_connectivity.h"
+#include "tests/server/server_fixture.h"
+
+namespace brevadine::app::testing {
+namespace {
+
+using namespace protocol;
+using protocol::testing::finish;
+using protocol::testing::spinUntil;
+
+struct Editor final : WorkspaceDirtyAware
+{
+    bool dirty = false;
+    bool hasUnsavedChanges() const override { return dirty; }
+};
+
+// One device: its own cache folder and container over the author's session there.
+struct Device
+{
+    Device(server::testing::SignedInAuthor &author)
+    {
+        store = CacheStore::open(folder.path());
+        container.overrideWithValue(cacheStoreProvider, store);
+        container.overrideWithValue(clockProvider, &protocol::Clock::system());
+        container.overrideWithValue(clientProvider, author.client.get());
+        container.overrideWithValue(authorProfileProvider,
+                                    AsyncValue<std::optional<AuthorProfile>>::data(std::optional(author.profile)));
+        container.overrideWithValue(connectivitySourceProvider, std::shared_ptr<ConnectivitySource>(connectivity));
+        appContext(container).authorProfile = author.profile;
+        events = container.listen(liveReloadProvider, [this](const auto *, const LiveReloadState &state) {
+            if (state.lastEvent)
+                seen.push_back(*state.lastEvent);
+        });
+        finish(futureOf(container, initialLoadProvider));
+    }
+    int reloads(const QString &tabId) { return container.read(tabReloadNonceProvider).value(tabId, 0); }
+
+    QTemporaryDir folder;
+    std::shared_ptr<CacheStore> store;
+    std::shared_ptr<SwitchableConnectivity> connectivity = std::make_shared<SwitchableConnectivity>();
+    ProviderContainer container;
+    std::vector<LiveReloadEvent> seen;
+    Subscription events;   // after the container: closed before it goes
+};
+
+class TwoDevices : public server::testing::ServerFixture
+{
+protected:
+    void SetUp() override
+    {
+        ServerFixture::SetUp();
+        if (IsSkipped())
+            return;
+        desk = registerAuthor(QStringLiteral("ada@example.org"));
+        const Project project = finish(desk->client->projects.createProject(
+            NewProjectRequest{.authorProfile = desk->profile, .name = QStringLiteral("Winter Book")}));
+        const Book book = finish(desk->client->projects.createBook(NewBookRequest{.project = project, .title = QStringLiteral("One")}));
+        finish(desk->client->projects.setAuthorCurrentProject(desk->profile, project.id));
+        const Chapter chapter = finish(desk->client->projects.createChapter(
+            NewChapterRequest{.draftId = book.drafts->front().id, .title = QStringLiteral("Snow"), .skipInitialScene = true}));
+        sceneId = finish(desk->client->projects.createScene(NewSceneRequest{.chapterId = chapter.id, .name = QStringLiteral("Thaw")}))->id;
+        laptop = logIn(QStringLiteral("ada@example.org"));
+        loadProfile(*desk);   // the current project is part of the profile now
+        loadProfile(*laptop);
+        deskDevice = std::make_unique<Device>(*desk);
+        laptopDevice = std::make_unique<Device>(*laptop);
+    }
+    void TearDown() override
+    {
+        setAppEventHook({});
+        laptopDevice.reset();
+        deskDevice.reset();
+    }
+
+    void followUpdates()
+    {
+        liveReloadProvider.notifier(deskDevice->container);
+        liveReloadProvider.notifier(laptopDevice->container);
+        ASSERT_TRUE(waitForStreams(2));
+    }
+    void saveOnDesk(const QString &text)
+    {
+        const QString content = QStringLiteral("[{\"insert\":\"%1\\n\"}]").arg(text);
+        finish(ProjectActions::saveSceneContent(deskDevice->container, sceneId, content, 1, 1, text.size()));
+    }
+
+    std::unique_ptr<server::testing::SignedInAuthor> desk;
+    std::unique_ptr<server::testing::SignedInAuthor> laptop;
+    std::unique_ptr<Device> deskDevice;
+    std::unique_ptr<Device> laptopDevice;
+    Uuid sceneId;
+};
+
+TEST_F(TwoDevices, ASavedSceneReloadsTheOtherDevicesCleanTabAndRaisesAConflictOverEdits)
+{
+    const QString tab = tabIdFor(QStringLiteral("scene"), sceneId);
+    Editor laptopEditor;
+    for (Device *device : {deskDevice.get(), laptopDevice.get()}) {
+        WorkspaceController &workspace = *device->container.read(workspaceControllerProvider);
+        workspace.openTab(tab);
+    }
+    laptopDevice->container.read(workspaceControllerProvider)->registerDirtyAware(tab, &laptopEditor);
+    followUpdates();
+
+    saveOnDesk(QStringLiteral("Spring"));
+    ASSERT_TRUE(spinUntil([&] { return laptopDevice->reloads(tab) == 1; }));
+    // What the rebuilt tab reads is the new text.
+    const std::optional<QString> text = finish(futureOf(laptopDevice->container, sceneContentProvider(sceneId)));
+    ASSERT_TRUE(text);
+    EXPECT_TRUE(text->contains(u"Spring"));
+    ASSERT_EQ(laptopDevice->seen.size(), 1u);
+    EXPECT_FALSE(laptopDevice->seen[0].conflict);
+
+    laptopEditor.dirty = true;
+    saveOnDesk(QStringLiteral("Summer"));
+    ASSERT_TRUE(spinUntil([&] { return laptopDevice->seen.size() == 2; }));
+    EXPECT_TRUE(laptopDevice->seen[1].conflict);
+    EXPECT_EQ(laptopDevice->seen[1].label, u"Scene");
+    EXPECT_EQ(laptopDevice->reloads(tab), 1);
+
+    // The desk's own saves never came back to reload its own tab.
+    protocol::testing::settle();
+    EXPECT_EQ(deskDevice->reloads(tab), 0);
+    EXPECT_TRUE(deskDevice->seen.empty());
+}
+
+TEST_F(TwoDevices, ANotificationMadeOnOneDeviceReachesTheOthersStreamAndUnreadCount)
+{
+    notificationStreamProvider.notifier(laptopDevice->container);
+    const auto unread = laptopDevice->container.listen(unreadNotificationCountProvider, [](const auto *, const auto &) {});
+    // Each device follows its project; the laptop also its notifications. A notification
+    // published before its stream is open is not kept for it.
+    ASSERT_TRUE(waitForStreams(3));
+    ASSERT_TRUE(spinUntil([&] { return laptopDevice->container.read(notificationsProvider).hasData(); }));
+    EXPECT_EQ(laptopDevice->container.read(unreadNotificationCountProvider), 0);
+
+    setupNotifications(deskDevice->container);
+    Task task;
+    task.title = QStringLiteral("Outline act two");
+    task.authorProfileId = desk->profile.id;
+    AppEvent::fire<TaskCreatedEvent>(deskDevice->container, task);
+    ASSERT_TRUE(spinUntil([&] { return laptopDevice->container.read(unreadNotificationCountProvider) == 1; }));
+    const NotificationList list = laptopDevice->container.read(notificationsProvider).value();
+    EXPECT_EQ(list.front().title, u"Created task \"Outline act two\"");
+    EXPECT_EQ(list.front().component, EventComponent::task);
+    EXPECT_FALSE(list.front().body);
+
+    // An event of another component makes no notification.
+    AppEvent::fire<SceneCreatedEvent>(deskDevice->container, Scene{});
+    finish(NotificationActions::markAllAsRead(laptopDevice->container));
+    ASSERT_TRUE(spinUntil([&] { return laptopDevice->container.read(unreadNotificationCountProvider) == 0; }));
+    EXPECT_EQ(finish(desk->client->notifications.getNotifications(desk->profile.id)).size(), 1u);
+}
+
+} // namespace
+} // namespace brevadine::app::testing

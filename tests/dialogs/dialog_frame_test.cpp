@@ -1,0 +1,93 @@
+// tests/dialogs/dialog_frame_test.cpp: the frame's size and ways of closing, and the delete
+// confirmation.
+#include "app/dialogs/confirm_delete_dialog.h"
+#include "app/dialogs/name_dialog.h"
+#include "tests/dialogs/dialog_fixture.h"
+
+#include <QScrollArea>
+#include <QToolButton>
+
+namespace brevadine::app::testing {
+namespace {
+
+class DialogFrame : public DialogFixture
+{
+protected:
+    std::shared_ptr<Outcome<bool>> confirm()
+    {
+        return open(ConfirmDeleteDialog::show(*container, &window, QStringLiteral("Delete Book"),
+                                              QStringLiteral("Delete \"One\" and all its drafts? This cannot be undone.")));
+    }
+    int cardWidth() { return dialog()->width() - 48; }   // the shadow's room on both sides
+};
+
+TEST_F(DialogFrame, TheCardIsItsWidthOrTheWindowLessThirtyTwo)
+{
+    auto wide = confirm();
+    EXPECT_EQ(cardWidth(), 450);
+    screenshot(QStringLiteral("confirm_delete_dialog"));
+    click(button(QStringLiteral("Cancel")));
+    EXPECT_FALSE(resultOf(wide));
+
+    window.resize(400, 300);
+    QApplication::processEvents();
+    auto narrow = confirm();
+    EXPECT_EQ(cardWidth(), 400 - 32);
+    EXPECT_GE(dialog()->findChild<QScrollArea *>(QStringLiteral("dialogBody"))->maximumHeight(), 200);   // never lower
+    screenshot(QStringLiteral("confirm_delete_dialog_narrow"));
+    click(button(QStringLiteral("Delete")));
+    EXPECT_TRUE(resultOf(narrow));
+}
+
+TEST_F(DialogFrame, CloseButtonClickBesideAndEscapeAnswerNone)
+{
+    static const NameDialogTexts texts{.title = "Frame", .intro = nullptr, .label = "Name", .hint = "", .icon = DialogIcon::Book,
+                                       .confirm = "Go", .emptyMessage = "Please enter a name", .errorPrefix = "Error: ",
+                                       .cancelWhileBusy = true, .cancelResult = false};
+    const auto nothing = [](ProviderContainer &, QString) -> QCoro::Task<> { co_return; };
+    const std::vector<std::function<void()>> closings{
+        [&] { click(dialog()->findChild<QToolButton *>(QStringLiteral("dialogClose"))); },
+        [&] { clickBeside(); },
+        [&] { QTest::keyClick(dialog(), Qt::Key_Escape); }};
+    for (const auto &close : closings) {
+        const DialogOutcome outcome = open(NameDialog::show(*container, &window, texts, std::nullopt, nothing));
+        ASSERT_NE(dialog(), nullptr);
+        close();
+        EXPECT_EQ(resultOf(outcome), std::nullopt);
+        EXPECT_FALSE(window.findChild<ModalBarrier *>() && window.findChild<ModalBarrier *>()->isVisible());
+    }
+}
+
+TEST_F(DialogFrame, TheConfirmationRunsItsActionOnlyOnYes)
+{
+    int runs = 0;
+    const auto action = [&runs]() -> QCoro::Task<> {
+        ++runs;
+        co_return;
+    };
+    auto no = open(ConfirmDeleteDialog::run(*container, &window, action, QStringLiteral("Delete"), QStringLiteral("Sure?")));
+    click(dialog()->findChild<QToolButton *>(QStringLiteral("dialogClose")));
+    EXPECT_FALSE(resultOf(no));
+    auto beside = open(ConfirmDeleteDialog::run(*container, &window, action, QStringLiteral("Delete"), QStringLiteral("Sure?")));
+    clickBeside();
+    EXPECT_FALSE(resultOf(beside));
+    EXPECT_EQ(runs, 0);
+    auto yes = open(ConfirmDeleteDialog::run(*container, &window, action, QStringLiteral("Delete"), QStringLiteral("Sure?"),
+                                             QStringLiteral("Remove")));
+    click(button(QStringLiteral("Remove")));
+    EXPECT_TRUE(resultOf(yes));
+    EXPECT_EQ(runs, 1);
+}
+
+TEST_F(DialogFrame, ADialogDestroyedWithItsWindowAnswersNone)
+{
+    auto host = std::make_unique<QWidget>();
+    host->resize(800, 600);
+    host->show();
+    auto outcome = open(ConfirmDeleteDialog::show(*container, host.get(), QStringLiteral("Delete"), QStringLiteral("Sure?")));
+    host.reset();
+    EXPECT_FALSE(resultOf(outcome));
+}
+
+} // namespace
+} // namespace brevadine::app::testing

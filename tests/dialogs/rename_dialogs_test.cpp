@@ -1,0 +1,201 @@
+// tests/dialogs/rename_dialogs_test.cpp: the renames of books, drafts, chapters, scenes and parts,
+// one table of members against the local server.
+#include "app/dialogs/rename_dialogs.h"
+#include "app/state/project_actions.h"
+#include "tests/dialogs/dialog_fixture.h"
+#include "tests/support/case_row_printer.h"
+
+namespace brevadine::app::testing {
+namespace {
+
+using testing_support::PrintTo;
+
+// One member: how to open it on an item of the fixture's tree, and the name the server holds.
+struct Member
+{
+    const char *name;
+    const char *emptyMessage;
+    const char *errorPrefix;
+    std::function<QCoro::Task<BrevadineDialog::Result>(ProviderContainer &, QWidget *, const Project &, QString)> show;
+    std::function<QString(const Project &)> current;
+};
+
+const Draft &firstDraft(const Project &tree) { return tree.books->front().drafts->front(); }
+const Chapter &firstChapter(const Project &tree) { return firstDraft(tree).chapters->front(); }
+
+const Member kMembers[] = {
+    {"book", "Please enter a title", "Error renaming book: ",
+     [](ProviderContainer &c, QWidget *w, const Project &t, QString n) { return RenameBookDialog::show(c, w, t.books->front().id, n); },
+     [](const Project &t) { return t.books->front().title; }},
+    {"draft", "Please enter a name", "Error renaming draft: ",
+     [](ProviderContainer &c, QWidget *w, const Project &t, QString n) { return RenameDraftDialog::show(c, w, firstDraft(t).id, n); },
+     [](const Project &t) { return firstDraft(t).name; }},
+    {"chapter", "Please enter a name", "Error renaming chapter: ",
+     [](ProviderContainer &c, QWidget *w, const Project &t, QString n) { return RenameChapterDialog::show(c, w, firstChapter(t).id, n); },
+     [](const Project &t) { return firstChapter(t).title; }},
+    {"scene", "Please enter a name", "Error renaming scene: ",
+     [](ProviderContainer &c, QWidget *w, const Project &t, QString n) {
+         return RenameSceneDialog::show(c, w, firstChapter(t).scenes->front().id, n);
+     },
+     [](const Project &t) { return firstChapter(t).scenes->front().title; }},
+};
+
+class RenameDialogs : public DialogFixture, public ::testing::WithParamInterface<Member>
+{
+protected:
+    void SetUp() override
+    {
+        DialogFixture::SetUp();
+        if (IsSkipped())
+            return;
+        finish(ProjectActions::createChapter(*container, NewChapterRequest{.draftId = draftId, .title = QStringLiteral("Opening")}));
+    }
+    DialogOutcome openOnTree()
+    {
+        const Project tree = *serverTree();
+        return open(GetParam().show(*container, &window, tree, GetParam().current(tree)));
+    }
+    QString serverName() { return GetParam().current(*serverTree()); }
+};
+
+TEST_P(RenameDialogs, ShowTheNameAndWriteItTrimmed)
+{
+    const QString before = serverName();
+    const DialogOutcome outcome = openOnTree();
+    EXPECT_EQ(field("nameField")->text(), before);
+    EXPECT_EQ(QApplication::focusWidget(), field("nameField"));
+    typeInto(field("nameField"), QStringLiteral("  ") + before.toUpper() + QStringLiteral(" "));   // case alone renames
+    screenshot(QStringLiteral("rename_%1_dialog").arg(QString::fromLatin1(GetParam().name)));
+    pressEnter(field("nameField"));
+    EXPECT_EQ(resultOf(outcome), std::optional(true));
+    EXPECT_EQ(serverName(), before.toUpper());
+}
+
+TEST_P(RenameDialogs, AnUnchangedNameWritesNothingAndABlankOneIsRefused)
+{
+    const QString before = serverName();
+    const DialogOutcome outcome = openOnTree();
+    typeInto(field("nameField"), QStringLiteral(" \t "));
+    click(button(QStringLiteral("Rename")));
+    EXPECT_EQ(messages(), QStringList{QString::fromLatin1(GetParam().emptyMessage)});
+    EXPECT_FALSE(outcome->done);
+    typeInto(field("nameField"), QStringLiteral("  ") + before + QStringLiteral("  "));
+    stopServer();   // nothing may be sent: a call would fail and keep the dialog open
+    pressEnter(field("nameField"));
+    EXPECT_EQ(resultOf(outcome), std::optional(false));
+}
+
+TEST_P(RenameDialogs, AFailureIsToldAndTheTreeKeepsTheOldName)
+{
+    const QString before = serverName();
+    const DialogOutcome outcome = openOnTree();
+    stopServer();
+    typeInto(field("nameField"), QStringLiteral("Never Stored"));
+    pressEnter(field("nameField"));
+    ASSERT_TRUE(spinUntil([&] { return !dialog()->isBusy(); }));
+    EXPECT_TRUE(notice().startsWith(QString::fromLatin1(GetParam().errorPrefix))) << notice().toStdString();
+    EXPECT_EQ(field("nameField")->text(), QStringLiteral("Never Stored"));
+    const std::optional<Project> shown = finish(futureOf(*container, initialLoadProvider));
+    EXPECT_EQ(GetParam().current(*shown), before);   // the view is rolled back to what is stored
+    click(button(QStringLiteral("Cancel")));
+    EXPECT_EQ(resultOf(outcome), std::nullopt);
+}
+
+TEST_P(RenameDialogs, CancelWhileBusyClosesWithNoneAndTheRenameGoesOn)
+{
+    const DialogOutcome outcome = openOnTree();
+    typeInto(field("nameField"), QStringLiteral("Renamed Anyway"));
+    pressEnter(field("nameField"));
+    EXPECT_TRUE(button(QStringLiteral("Cancel"))->isEnabled());
+    click(button(QStringLiteral("Cancel")));
+    EXPECT_EQ(resultOf(outcome), std::nullopt);
+    EXPECT_TRUE(spinUntil([&] { return serverName() == u"Renamed Anyway"; }));
+    EXPECT_EQ(notice(), QString());
+}
+
+TEST_P(RenameDialogs, OfflineTheRenameIsQueuedAndCached)
+{
+    setOnline(false);
+    const DialogOutcome outcome = openOnTree();
+    typeInto(field("nameField"), QStringLiteral("Queued Name"));
+    pressEnter(field("nameField"));
+    EXPECT_EQ(resultOf(outcome), std::optional(true));
+    EXPECT_EQ(queue().pending.size(), 1u);
+    EXPECT_EQ(GetParam().current(cachedTree()), QStringLiteral("Queued Name"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Members, RenameDialogs, ::testing::ValuesIn(kMembers),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// ---- the part: two fields, always writes, keeps the subtitle
+
+class RenamePart : public DialogFixture
+{
+protected:
+    RenamePart()
+    {
+        finish(ProjectActions::createPart(*container, draftId, QStringLiteral("Part One")));
+        const BookPart made = serverDraft().parts->front();
+        finish(author->client->bookPart.renamePart(made.id, made.title, QStringLiteral("The Gathering")));
+        finish(futureOf(*container, initialLoadProvider));   // the tree cached with the subtitle
+        part = serverDraft().parts->front();
+    }
+    DialogOutcome openOnPart() { return open(RenamePartDialog::show(*container, &window, part.id, part.title, part.subtitle)); }
+    BookPart serverPart() { return serverDraft().parts->front(); }
+    BookPart part;
+};
+
+TEST_F(RenamePart, ANewTitleKeepsTheSubtitleOnline)
+{
+    const DialogOutcome outcome = openOnPart();
+    EXPECT_EQ(field("subtitleField")->text(), QStringLiteral("The Gathering"));
+    typeInto(field("titleField"), QStringLiteral(" Part I "));
+    screenshot(QStringLiteral("rename_part_dialog"));
+    pressEnter(field("titleField"));
+    EXPECT_EQ(resultOf(outcome), std::optional(true));
+    EXPECT_EQ(serverPart().title, QStringLiteral("Part I"));
+    EXPECT_EQ(serverPart().subtitle, std::optional(QStringLiteral("The Gathering")));
+}
+
+TEST_F(RenamePart, ANewTitleKeepsTheSubtitleInTheOfflineCache)
+{
+    setOnline(false);
+    const DialogOutcome outcome = openOnPart();
+    typeInto(field("titleField"), QStringLiteral("Part I"));
+    pressEnter(field("subtitleField"));   // Enter in either field saves
+    EXPECT_EQ(resultOf(outcome), std::optional(true));
+    const BookPart cached = cachedTree().books->front().drafts->front().parts->front();
+    EXPECT_EQ(cached.title, QStringLiteral("Part I"));
+    EXPECT_EQ(cached.subtitle, std::optional(QStringLiteral("The Gathering")));
+}
+
+TEST_F(RenamePart, AClearedSubtitleIsClearedInTheOfflineCacheToo)
+{
+    setOnline(false);
+    const DialogOutcome outcome = openOnPart();
+    typeInto(field("subtitleField"), QStringLiteral("  "));
+    click(button(QStringLiteral("Save")));
+    EXPECT_EQ(resultOf(outcome), std::optional(true));
+    EXPECT_FALSE(cachedTree().books->front().drafts->front().parts->front().subtitle);
+}
+
+TEST_F(RenamePart, BlankTitlesAreRefusedAndSavingUnchangedStillWrites)
+{
+    const DialogOutcome outcome = openOnPart();
+    typeInto(field("titleField"), QStringLiteral("   "));
+    pressEnter(field("titleField"));
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Enter a title")});
+    typeInto(field("titleField"), part.title);
+    stopServer();   // the write is seen by its failure
+    click(button(QStringLiteral("Save")));
+    EXPECT_FALSE(button(QStringLiteral("Cancel"))->isEnabled());
+    EXPECT_TRUE(field("subtitleField")->isEnabled());   // the fields stay editable while it saves
+    pressEnter(field("subtitleField"));                 // but a second Enter starts no second write
+    ASSERT_TRUE(spinUntil([&] { return !dialog()->isBusy(); }));
+    EXPECT_TRUE(notice().startsWith(QStringLiteral("Error renaming part: "))) << notice().toStdString();
+    click(button(QStringLiteral("Cancel")));
+    EXPECT_EQ(resultOf(outcome), std::optional(false));
+}
+
+} // namespace
+} // namespace brevadine::app::testing

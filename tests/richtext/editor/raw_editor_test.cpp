@@ -1,0 +1,283 @@
+// tests/richtext/editor/raw_editor_test.cpp: the editor widget driven offscreen as an author drives
+// it: every block kind painted and saved for review, clicks that place the caret, Shift-clicks and
+// drags that select, check boxes ticked with the mouse, the placeholder, the caret scrolled into view
+// in the editor's own view and, for a scene, in the view around it, and the context menu's items.
+#include "editor_test_support.h"
+
+#include "richtext/editor/raw_editor/raw_editor.h"
+#include "richtext/editor/widgets/default_leading_components.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace editor_test {
+namespace {
+
+void sendMouse(QWidget *target, QEvent::Type type, QPoint at, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers = {})
+{
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, QPointF(at), target->mapToGlobal(QPointF(at)), button, buttons, modifiers);
+    QApplication::sendEvent(target, &event);
+}
+
+// Lets the event loop run for a while: the caret scroll animates over 100 ms.
+void runFor(int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    waitFor([&] { return timer.elapsed() >= ms; }, ms + 100);
+}
+
+constexpr const char *kEveryBlockKind = R"json([
+    {"insert":"Every block kind"},{"insert":"\n","attributes":{"header":1}},
+    {"insert":"A paragraph with "},{"insert":"bold","attributes":{"bold":true}},{"insert":", "},
+    {"insert":"italic","attributes":{"italic":true}},{"insert":" and "},{"insert":"code","attributes":{"code":true}},
+    {"insert":" that runs on long enough to wrap over a second row of the editor.\n"},
+    {"insert":"A second heading"},{"insert":"\n","attributes":{"header":2}},
+    {"insert":"A bullet"},{"insert":"\n","attributes":{"list":"bullet"}},
+    {"insert":"Another bullet, indented"},{"insert":"\n","attributes":{"list":"bullet","indent":1}},
+    {"insert":"First"},{"insert":"\n","attributes":{"list":"ordered"}},
+    {"insert":"Level one"},{"insert":"\n","attributes":{"list":"ordered","indent":1}},
+    {"insert":"Level two"},{"insert":"\n","attributes":{"list":"ordered","indent":2}},
+    {"insert":"Second"},{"insert":"\n","attributes":{"list":"ordered"}},
+    {"insert":"Done"},{"insert":"\n","attributes":{"list":"checked"}},
+    {"insert":"To do"},{"insert":"\n","attributes":{"list":"unchecked"}},
+    {"insert":"A quotation that the author keeps."},{"insert":"\n","attributes":{"blockquote":true}},
+    {"insert":"int main()"},{"insert":"\n","attributes":{"code-block":true}},
+    {"insert":"{"},{"insert":"\n","attributes":{"code-block":true}},
+    {"insert":"    return 0;"},{"insert":"\n","attributes":{"code-block":true}},
+    {"insert":"}"},{"insert":"\n","attributes":{"code-block":true}},
+    {"insert":"Centred"},{"insert":"\n","attributes":{"align":"center"}},
+    {"insert":"Indented"},{"insert":"\n","attributes":{"indent":1}},
+    {"insert":"ציטוט מימין לשמאל"},{"insert":"\n","attributes":{"blockquote":true,"direction":"rtl"}},
+    {"insert":"The end.\n"}])json";
+
+struct EditorWidget
+{
+    explicit EditorWidget(const char *deltaJson, RichRawEditorConfig config = {}, bool readOnly = false)
+        : controller(std::make_shared<Document>(documentOf(deltaJson)), std::make_shared<SharedClipboard>(), readOnly),
+          editor(controller, std::move(config))
+    {
+        editor.resize(560, 700);
+        editor.show();
+        editor.activateWindow();
+        editor.setFocus();
+        QApplication::processEvents();
+    }
+    // The viewport point of a document offset's caret.
+    QPoint pointAt(qsizetype offset)
+    {
+        const QRectF caret = editor.renderEditor().getLocalRectForCaret({offset});
+        return editor.fromEditor({caret.left() + 1, caret.center().y()}).toPoint();
+    }
+    void click(QPoint point, Qt::KeyboardModifiers modifiers = {})
+    {
+        sendMouse(editor.viewport(), QEvent::MouseButtonPress, point, Qt::LeftButton, modifiers);
+        sendMouse(editor.viewport(), QEvent::MouseButtonRelease, point, Qt::NoButton, modifiers);
+        QApplication::processEvents();
+    }
+    // The viewport point of the check box on the document line at offset.
+    QPoint checkboxOf(qsizetype offset)
+    {
+        RenderEditor &render = editor.renderEditor();
+        const qsizetype index = render.childIndexAtPosition(offset);
+        auto &block = dynamic_cast<RenderEditableContainerBox &>(render.childAt(index));
+        const qsizetype lineIndex = block.childIndexAtPosition(offset - render.childStart(index));
+        auto &line = dynamic_cast<RenderEditableTextLine &>(block.childAt(lineIndex));
+        const auto *box = dynamic_cast<const RichCheckboxPoint *>(line.leading());
+        EXPECT_NE(box, nullptr);
+        const QPointF local = render.childOffset(index) + block.childOffset(lineIndex) + QPointF(0, line.bodyPosition().y()) +
+                              (box ? box->boxRect().center() : QPointF());
+        return editor.fromEditor(local).toPoint();
+    }
+    [[nodiscard]] QString listOf(qsizetype offset) const
+    {
+        const Attribute *list = controller.document().queryChild(offset).line->style().attribute(keys::list);
+        return list ? toQString(list->value()) : QString();
+    }
+
+    RichController controller;
+    RichRawEditor editor;
+};
+
+TEST(RawEditorScreenshot, ShowsEveryBlockKind)
+{
+    RichRawEditorConfig config;
+    config.padding = QMarginsF(16, 12, 16, 12);
+    EditorWidget widget(kEveryBlockKind, config);
+    widget.controller.updateSelection(TextSelection(2, 11));
+    QApplication::processEvents();
+    const QImage image = widget.editor.grab().toImage();
+    const QDir dir(QStringLiteral(BREVADINE_SCREENSHOT_DIR));
+    ASSERT_TRUE(dir.mkpath(QStringLiteral(".")));
+    ASSERT_TRUE(image.save(dir.filePath(QStringLiteral("editor_every_block_kind.png"))));
+    // Lists, the quote and the code block are blocks of their own.
+    int blocks = 0;
+    for (qsizetype i = 0; i < widget.editor.renderEditor().childCount(); ++i)
+        blocks += dynamic_cast<RenderEditableContainerBox *>(&widget.editor.renderEditor().childAt(i)) != nullptr;
+    EXPECT_GE(blocks, 8);
+}
+
+TEST(RawEditorMouse, AClickPlacesTheCaretAShiftClickAndADragSelect)
+{
+    EditorWidget widget(kEveryBlockKind);
+    widget.click(widget.pointAt(20));
+    EXPECT_EQ(widget.controller.selection(), TextSelection::collapsed(20));
+    EXPECT_TRUE(widget.editor.hasFocus());
+    widget.click(widget.pointAt(30), Qt::ShiftModifier);
+    EXPECT_EQ(widget.controller.selection().base(), 20);
+    EXPECT_EQ(widget.controller.selection().extent(), 30);
+
+    // A drag from a bullet into the ordered list.
+    const QPoint from = widget.pointAt(130);
+    const QPoint to = widget.pointAt(150);
+    sendMouse(widget.editor.viewport(), QEvent::MouseButtonPress, from, Qt::LeftButton);
+    sendMouse(widget.editor.viewport(), QEvent::MouseMove, to, Qt::LeftButton);
+    sendMouse(widget.editor.viewport(), QEvent::MouseButtonRelease, to, Qt::NoButton);
+    QApplication::processEvents();
+    EXPECT_EQ(widget.controller.selection().base(), 130);
+    EXPECT_EQ(widget.controller.selection().extent(), 150);
+    EXPECT_FALSE(widget.editor.renderEditor().dragging());
+
+    sendMouse(widget.editor.viewport(), QEvent::MouseButtonDblClick, widget.pointAt(19), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(widget.controller.selection(), TextSelection(19, 28));   // "paragraph"
+}
+
+TEST(RawEditorCheckbox, AClickTicksAndClearsTheBoxAndKeepsTheCaret)
+{
+    EditorWidget widget(kEveryBlockKind);
+    const qsizetype todo = widget.controller.document().toPlainText().indexOf(QStringLiteral("To do"));
+    widget.click(widget.pointAt(5));
+    const QScrollBar *bar = widget.editor.verticalScrollBar();
+    const int scrolled = bar->value();
+    widget.click(widget.checkboxOf(todo));
+    EXPECT_EQ(widget.listOf(todo), QStringLiteral("checked"));
+    ASSERT_TRUE(waitFor([&] { return !widget.controller.ignoreFocusOnTextChange; }));
+    EXPECT_EQ(widget.controller.selection(), TextSelection::collapsed(5));   // restored after the frame
+    EXPECT_EQ(bar->value(), scrolled);
+    EXPECT_TRUE(widget.controller.toolbarButtonToggler.contains(QStringLiteral("list")));
+    // The next keyboard request only clears the skip.
+    EXPECT_TRUE(widget.controller.skipRequestKeyboard);
+    widget.editor.requestKeyboard();
+    EXPECT_FALSE(widget.controller.skipRequestKeyboard);
+
+    widget.click(widget.checkboxOf(todo));
+    EXPECT_EQ(widget.listOf(todo), QStringLiteral("unchecked"));
+}
+
+TEST(RawEditorCheckbox, AReadOnlyEditorsBoxesDoNotChange)
+{
+    EditorWidget widget(kEveryBlockKind, {}, true);
+    const qsizetype done = widget.controller.document().toPlainText().indexOf(QStringLiteral("Done"));
+    widget.click(widget.checkboxOf(done));
+    EXPECT_EQ(widget.listOf(done), QStringLiteral("checked"));
+    widget.editor.handleCheckboxTap(done, false);
+    EXPECT_EQ(widget.listOf(done), QStringLiteral("checked"));
+}
+
+TEST(RawEditorPlaceholder, ShowsWhileEmptyInTheLinesStyleAndGoesOnTyping)
+{
+    RichRawEditorConfig config;
+    config.placeholder = QStringLiteral("Say \"it\" \\ here");
+    EditorWidget widget(R"([{"insert":"\n"}])", config);
+    ASSERT_TRUE(widget.editor.showsPlaceholder());
+    EXPECT_EQ(widget.editor.shownDocument().toPlainText(), QStringLiteral("Say \"it\" \\ here\n"));
+    EXPECT_TRUE(widget.editor.shownDocument().root().first()->style().containsKey(keys::placeholder));
+    widget.controller.replaceText(0, 0, QStringLiteral("H"), TextSelection::collapsed(1));
+    EXPECT_FALSE(widget.editor.showsPlaceholder());
+    EXPECT_EQ(widget.editor.renderEditor().childCount(), 1);
+    widget.controller.replaceText(0, 1, QString(), TextSelection::collapsed(0));
+    EXPECT_TRUE(widget.editor.showsPlaceholder());
+
+    EditorWidget code(R"([{"insert":"\n","attributes":{"code-block":true}}])", config);
+    EXPECT_EQ(code.editor.shownDocument().toPlainText(), QStringLiteral("// Say \"it\" \\ here\n"));
+    EXPECT_TRUE(code.editor.shownDocument().root().first()->style().containsKey(keys::codeBlock));
+}
+
+std::string longDocument(int paragraphs)
+{
+    std::string json = "[";
+    for (int i = 0; i < paragraphs; ++i)
+        json += R"({"insert":"Paragraph )" + std::to_string(i) + R"( of a long chapter that wraps over rows.\n"},)";
+    json += R"({"insert":"The end.\n"}])";
+    return json;
+}
+
+TEST(RawEditorCaret, TheCaretScrollsIntoViewAndOffScreenLinesStayUnlaidOut)
+{
+    const std::string text = longDocument(3000);
+    EditorWidget widget(text.c_str());
+    RenderEditor &render = widget.editor.renderEditor();
+    EXPECT_FALSE(render.isLaidOut(2500));
+    const qsizetype end = widget.controller.document().length() - 3;
+    widget.controller.updateSelection(TextSelection::collapsed(end));
+    ASSERT_TRUE(waitFor([&] { return widget.editor.verticalScrollBar()->value() > 0 && !widget.editor.caretScrollScheduled(); }));
+    runFor(200);   // the 100 ms scroll animation
+    widget.editor.viewport()->repaint();
+    const double caretY = widget.editor.fromEditor(render.getLocalRectForCaret({end}).topLeft()).y();
+    EXPECT_GE(caretY, 0);
+    EXPECT_LE(caretY, widget.editor.viewport()->height());
+    EXPECT_FALSE(render.isLaidOut(1500));   // nothing in between was laid out
+    // A page up lays out what comes into view, not the rest.
+    QScrollBar *bar = widget.editor.verticalScrollBar();
+    bar->setValue(bar->value() - bar->pageStep());
+    widget.editor.viewport()->repaint();
+    EXPECT_FALSE(render.isLaidOut(1500));
+}
+
+TEST(RawEditorCaret, ASceneGrowsToItsContentAndTheOuterViewRevealsTheCaret)
+{
+    const std::string text = longDocument(80);
+    RichController controller(std::make_shared<Document>(documentOf(text.c_str())), std::make_shared<SharedClipboard>());
+    QScrollArea area;
+    auto *column = new QWidget;
+    auto *layout = new QVBoxLayout(column);
+    RichRawEditorConfig config;
+    config.scrollable = false;
+    auto *scene = new RichRawEditor(controller, config);
+    layout->addWidget(scene);
+    area.setWidget(column);
+    area.setWidgetResizable(true);
+    area.resize(500, 400);
+    area.show();
+    scene->setFocus();
+    QApplication::processEvents();
+    EXPECT_GT(scene->height(), 1000);   // the whole chapter's height, not the view's
+    EXPECT_EQ(scene->revealScrollBar(), area.verticalScrollBar());
+    const qsizetype end = controller.document().length() - 3;
+    controller.updateSelection(TextSelection::collapsed(end));
+    ASSERT_TRUE(waitFor([&] { return area.verticalScrollBar()->value() > 0; }));
+    runFor(200);
+    const double caretY = scene->mapTo(area.viewport(), scene->renderEditor().getLocalRectForCaret({end}).topLeft().toPoint()).y();
+    EXPECT_GE(caretY, 0);
+    EXPECT_LE(caretY, area.viewport()->height());
+}
+
+TEST(RawEditorContextMenu, AReadOnlyEditorOffersOnlyCopyAndSelectAll)
+{
+    using Kind = ContextMenuButtonItem::Kind;
+    const auto kinds = [](const QList<ContextMenuButtonItem> &items) {
+        QList<Kind> kinds;
+        for (const ContextMenuButtonItem &item : items)
+            kinds.append(item.kind);
+        return kinds;
+    };
+    EditorWidget editable(kEveryBlockKind);
+    EXPECT_EQ(kinds(editable.editor.contextMenuButtonItems()), (QList<Kind>{Kind::Cut, Kind::Copy, Kind::Paste, Kind::SelectAll}));
+    editable.editor.runContextMenuItem(Kind::SelectAll);
+    EXPECT_EQ(editable.controller.selection(), TextSelection(0, editable.controller.document().length() - 1));
+    const ContextMenuAnchors anchors = editable.editor.contextMenuAnchors();
+    ASSERT_TRUE(anchors.secondaryAnchor);
+    EXPECT_LT(anchors.primaryAnchor.y(), anchors.secondaryAnchor->y());
+    EditorWidget readOnly(kEveryBlockKind, {}, true);
+    EXPECT_EQ(kinds(readOnly.editor.contextMenuButtonItems()), (QList<Kind>{Kind::Copy, Kind::SelectAll}));
+}
+
+} // namespace
+} // namespace editor_test
