@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDateTime>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QEasingCurve>
@@ -419,6 +420,20 @@ void RichRawEditor::mousePressEvent(QMouseEvent *event)
         event->accept();   // a check box took the tap
         return;
     }
+    const qint64 now = m_config.clock ? m_config.clock() : QDateTime::currentMSecsSinceEpoch();
+    if (m_doubleClick && now - m_doubleClick->first <= QApplication::doubleClickInterval() &&
+        (point - m_doubleClick->second).manhattanLength() < QApplication::startDragDistance()) {
+        // A third click selects the paragraph, its line break aside.
+        m_doubleClick.reset();
+        const qsizetype offset = m_renderEditor->getPositionForOffset(point).offset;
+        if (const Line *line = m_controller.document().queryChild(offset).line) {
+            const qsizetype start = line->documentOffset();
+            m_controller.updateSelection(TextSelection(start, start + line->length() - 1));
+        }
+        event->accept();
+        return;
+    }
+    m_doubleClick.reset();
     m_renderEditor->handleTapDown(point);
     if (event->modifiers().testFlag(Qt::ShiftModifier))
         m_renderEditor->extendSelection(point, SelectionChangedCause::Tap);
@@ -457,6 +472,7 @@ void RichRawEditor::mouseDoubleClickEvent(QMouseEvent *event)
         return;
     m_renderEditor->handleTapDown(toEditor(event->position()));
     m_renderEditor->selectWord(SelectionChangedCause::DoubleTap);
+    m_doubleClick = {m_config.clock ? m_config.clock() : QDateTime::currentMSecsSinceEpoch(), toEditor(event->position())};
     event->accept();
 }
 

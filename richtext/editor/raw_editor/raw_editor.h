@@ -47,6 +47,8 @@ struct RichRawEditorConfig
     // Has the first word on every key, with the line at the selection's base: a value decides the
     // key (true: handled), none lets the editor go on.
     std::function<std::optional<bool>(QKeyEvent *event, const Node *line)> onKeyPressed;
+    // Milliseconds, for telling a triple click from a new one; tests pass their own.
+    std::function<qint64()> clock;
 };
 
 // One entry of the context menu.
@@ -159,6 +161,7 @@ private:
     bool m_skipNextCaretScroll = false;
     bool m_didAutoFocus = false;
     std::optional<QPointF> m_pressPoint;   // a drag starts once the pointer leaves it
+    std::optional<std::pair<qint64, QPointF>> m_doubleClick;   // when and where, for a third click
     std::optional<QRectF> m_caretRect;     // in the viewport, as last painted
     EditorKeyboardShortcutsActionsManager m_actions{*this};
     QString m_preedit;
