@@ -619,14 +619,27 @@ void RichRawEditor::insertText(const QString &text)
                              TextSelection::collapsed(selection.start() + text.size()));
 }
 
-bool RichRawEditor::insertTabCharacter()
+bool RichRawEditor::insertTabCharacter(bool shift)
 {
     if (m_controller.readOnly())
         return false;   // the key passes on
+    if (shift)
+        return removeTabCharacter();
     const TextSelection before = m_controller.selection();
     m_controller.replaceText(before.base(), 0, QStringLiteral("\t"), std::nullopt);
     const qsizetype caret = m_controller.selection().base() + 1;
     m_controller.updateSelection(before.copyWith(caret, caret, before.affinity()));
+    return true;
+}
+
+bool RichRawEditor::removeTabCharacter()
+{
+    // Shift+Tab takes back what Tab typed: the tab just before the caret, if there is one; without
+    // one the key passes on, so focus can move back out of the editor.
+    const qsizetype caret = m_controller.selection().base();
+    if (caret <= 0 || m_controller.document().getPlainText(caret - 1, 1) != QStringLiteral("\t"))
+        return false;
+    m_controller.replaceText(caret - 1, 1, QString(), TextSelection::collapsed(caret - 1));
     return true;
 }
 
@@ -647,15 +660,15 @@ bool RichRawEditor::handleTabKey(bool shift)
         return true;   // a range outside lists swallows Tab
     }
     if (!line || !parent || parent->type() != NodeType::Block)
-        return insertTabCharacter();
+        return insertTabCharacter(shift);
     if (line->isNotEmpty() && line->first()->type() != NodeType::Text)
-        return insertTabCharacter();   // a line that starts with an embed
+        return insertTabCharacter(shift);   // a line that starts with an embed
     if (!inList)
-        return insertTabCharacter();
+        return insertTabCharacter(shift);
     if (line->isEmpty() || line->first()->length() == 0)
         return indent();
     if (selection.base() > line->documentOffset())
-        return insertTabCharacter();
+        return insertTabCharacter(shift);
     return indent();
 }
 

@@ -138,9 +138,10 @@ private:
     void handleSelectionChanged(const TextSelection &selection, SelectionChangedCause cause);
     void handleFocusChanged(bool hasFocus);
     void updateCaretRect();
-    // Tab indents at a list item's start (Shift+Tab outdents) and types a tab elsewhere.
+    // Tab indents at a list item's start and types a tab elsewhere; Shift+Tab undoes either.
     bool handleTabKey(bool shift);
-    bool insertTabCharacter();
+    bool insertTabCharacter(bool shift);
+    bool removeTabCharacter();
     void insertText(const QString &text);
 
     RichController &m_controller;
