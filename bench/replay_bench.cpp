@@ -1,7 +1,9 @@
 // bench/replay_bench.cpp: the write queue replaying what was queued offline against the local
-// server on loopback. Run: build/bench/replay_bench. ReplayQueuedWrites/10000 reports the
-// entries replayed per second (items_per_second); each entry is one server call, and each
-// entry done is one small progress write, so the cost grows with the length of the queue.
+// server on loopback. Run: build/bench/replay_bench --benchmark_repetitions=3
+// --benchmark_report_aggregates_only=true. ReplayQueuedWrites/10000 reports the entries
+// replayed per second (items_per_second) and "ratio_to_1000_per_s" against the 1,000 a second
+// it must reach; each entry is one server call, and how far the replay got is recorded once
+// every few entries.
 // DirectRenameCalls makes the same renames as plain calls (items_per_second: calls a second),
 // one at a time as the replay does, and several at once, whose commits the server groups.
 #include "app/local/cache_store.h"
@@ -99,6 +101,7 @@ void ReplayQueuedWrites(benchmark::State &state)
                                                                      queue.nowMilliseconds()));
         }
         queue.save(queued);
+        store->waitForWrites();
         ProviderContainer container;
         container.overrideWithValue(cacheStoreProvider, store);
         container.overrideWithValue(clockProvider, &protocol::Clock::system());
@@ -119,6 +122,8 @@ void ReplayQueuedWrites(benchmark::State &state)
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * entries);
+    state.counters["ratio_to_1000_per_s"] =
+        benchmark::Counter(double(state.iterations() * entries) / 1000.0, benchmark::Counter::kIsRate);
 }
 BENCHMARK(ReplayQueuedWrites)->Arg(1000)->Arg(10000)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 

@@ -12,6 +12,7 @@
 #include "server/http/http_front.h"
 #include "server/account/account_methods.h"
 #include "server/manuscript/manuscript_methods.h"
+#include "server/planning/planning_methods.h"
 #include "server/planning/task_methods.h"
 #include "server/server_log.h"
 #include "server/storage/database.h"
@@ -121,6 +122,7 @@ void LocalServer::addMethods()
     addAuthMethods(*m_dispatcher, *m_accounts, *m_sessions, *m_records, *m_throttle, *m_passwords,
                    m_options.passwordIterations);
     addManuscriptMethods(*m_dispatcher, *m_records);
+    addPlanningMethods(*m_dispatcher, *m_records);
     addAccountMethods(*m_dispatcher, *m_records);
     addTaskMethods(*m_dispatcher, *m_records);
     addCoverUploadMethods(*m_dispatcher, coverFolder());

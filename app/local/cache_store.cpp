@@ -66,6 +66,10 @@ std::shared_ptr<CacheStore> CacheStore::open(const QString &applicationSupportFo
     return std::shared_ptr<CacheStore>(new CacheStore(folder));
 }
 
+CacheStore::CacheStore(QString folder) : m_folder(std::move(folder)), m_writer(std::make_unique<CacheWriter>()) {}
+
+CacheStore::~CacheStore() = default;
+
 QString CacheStore::fileNameFor(const QString &key)
 {
     QString name = key;
@@ -87,6 +91,7 @@ std::optional<QString> CacheStore::get(const QString &key) const
     // Only a missing file reads as nothing: an unreadable queue taken for an empty one would
     // be overwritten by the next write.
     const QString path = pathFor(key);
+    m_writer->waitFor(key);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (!QFileInfo::exists(path))
@@ -101,17 +106,22 @@ std::optional<QString> CacheStore::get(const QString &key) const
 
 bool CacheStore::contains(const QString &key) const
 {
-    return QFileInfo::exists(pathFor(key));
+    const QString path = pathFor(key);
+    m_writer->waitFor(key);
+    return QFileInfo::exists(path);
 }
 
 void CacheStore::put(const QString &key, const QString &text) const
 {
-    writeFileAtomically(pathFor(key), text.toUtf8(), m_beforeRename);
+    const QString path = pathFor(key);
+    forgetKey(key);
+    writeFileAtomically(path, text.toUtf8(), m_beforeRename);
 }
 
 void CacheStore::remove(const QString &key) const
 {
     const QString path = pathFor(key);
+    forgetKey(key);
     if (QFile::exists(path) && !QFile::remove(path))
         throw FileWriteError("cannot delete " + path.toStdString());
 }
@@ -120,6 +130,8 @@ void CacheStore::rename(const QString &fromKey, const QString &toKey) const
 {
     const QString from = pathFor(fromKey);
     const QString to = pathFor(toKey);
+    forgetKey(fromKey);
+    forgetKey(toKey);
     if (QFile::exists(to) || !QFile::rename(from, to))
         throw FileWriteError("cannot move " + from.toStdString() + " to " + to.toStdString());
 }
@@ -140,6 +152,7 @@ void CacheStore::replaceAllContent(const QString &from, const QString &to) const
 {
     if (from == to)
         return;
+    forgetEveryKey();
     std::optional<FileWriteError> failure;
     for (const QString &name : cacheFileNames()) {
         if (isQueueFile(name))
@@ -167,6 +180,7 @@ void CacheStore::replaceAllContent(const QString &from, const QString &to) const
 
 qint64 CacheStore::cacheSize() const
 {
+    m_writer->waitUntilIdle();
     qint64 total = 0;
     for (const QString &name : cacheFileNames())
         total += QFileInfo(m_folder + u'/' + name).size();
@@ -175,11 +189,34 @@ qint64 CacheStore::cacheSize() const
 
 void CacheStore::clearContentCache() const
 {
+    forgetEveryKey();
     for (const QString &name : cacheFileNames()) {
         const bool kept = std::ranges::any_of(kKeptPrefixes, [&](const QString &prefix) { return name.startsWith(prefix); });
         if (!kept)
             QFile::remove(m_folder + u'/' + name);
     }
+}
+
+void CacheStore::changeJson(const QString &key, CacheWriter::Change change) const
+{
+    m_writer->post(key, pathFor(key), std::move(change));
+}
+
+void CacheStore::waitForWrites() const
+{
+    m_writer->waitUntilIdle();
+}
+
+void CacheStore::forgetKey(const QString &key) const
+{
+    m_writer->forget(key);
+    m_held.remove(key);
+}
+
+void CacheStore::forgetEveryKey() const
+{
+    m_writer->forgetAll();
+    m_held.clear();
 }
 
 } // namespace brevadine::app

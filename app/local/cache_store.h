@@ -1,14 +1,20 @@
 // app/local/cache_store.h: the local copy of what the application read and wrote offline: one
-// UTF-8 text file per key in "brevadine_cache" under the application-support folder. No content
-// is held in memory; every read goes to the file. Calls are synchronous and short, so on the
-// one UI thread no two of them interleave.
+// UTF-8 text file per key in "brevadine_cache" under the application-support folder. Calls are
+// made on the one UI thread. Most are synchronous: a read goes to the file, a write replaces it.
+// The large files changed often (the cached tree, the queues) are changed instead through
+// changeJson, on the store's writer thread, which keeps them parsed; every other call waits for
+// what that thread still has to write, so reads see every write and files change in the order
+// they were asked to.
 #pragma once
 
 #include "app/local/atomic_file.h"
+#include "app/local/cache_writer.h"
 #include "app/providers/providers.h"
 
+#include <QHash>
 #include <QString>
 
+#include <any>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -30,6 +36,7 @@ public:
     // Creates "<applicationSupport>/brevadine_cache" with missing parents; throws FileWriteError
     // when it cannot. Removes temporary files a crash left behind.
     static std::shared_ptr<CacheStore> open(const QString &applicationSupportFolder);
+    ~CacheStore();   // after the writer thread wrote what it was asked to
 
     // The file name of a key: every character outside a-z, A-Z, 0-9 becomes "_".
     static QString fileNameFor(const QString &key);
@@ -56,18 +63,46 @@ public:
     // Deletes every cached read but the queue, the profile, the current project and the list.
     void clearContentCache() const;
 
+    // Changes the key's JSON text on the writer thread and returns at once (see CacheWriter:
+    // the change runs later, on a parse kept from the last one, and takes its values by copy).
+    // Throws CacheKeyError, and FileWriteError when the key's last background write failed.
+    void changeJson(const QString &key, CacheWriter::Change change) const;
+    // Returns once every change asked for is on disk: before the application ends, in tests.
+    void waitForWrites() const;
+
+    // A value parsed from a key's file that its readers keep with the store, so that the next
+    // read needs neither the file nor a parse; every reader in the process shares it. The store
+    // drops it whenever the file changes another way than through its owner (put, remove,
+    // rename, the content-wide calls), and the owner then reads the file again.
+    template<typename T>
+    [[nodiscard]] std::shared_ptr<T> heldValue(const QString &key) const
+    {
+        const auto it = m_held.constFind(key);
+        const auto *value = it == m_held.constEnd() ? nullptr : std::any_cast<std::shared_ptr<T>>(&it.value());
+        return value ? *value : nullptr;
+    }
+    template<typename T>
+    void holdValue(const QString &key, std::shared_ptr<T> value) const { m_held.insert(key, std::move(value)); }
+
     // The path of a key's file; throws CacheKeyError for a key of no known shape.
     [[nodiscard]] QString pathFor(const QString &key) const;
 
-    // Tests stop here to play a crash between writing and renaming.
+    // Tests stop here to play a crash between writing and renaming: the synchronous writes on
+    // the calling thread, the background ones on the writer thread.
     void setBeforeRenameHook(std::function<void()> hook) { m_beforeRename = std::move(hook); }
+    void setBackgroundBeforeRenameHook(std::function<void()> hook) const { m_writer->setBeforeRenameHook(std::move(hook)); }
 
 private:
-    explicit CacheStore(QString folder) : m_folder(std::move(folder)) {}
+    explicit CacheStore(QString folder);
     [[nodiscard]] QStringList cacheFileNames() const;   // plain files, temporary ones left out
+    // Before a write made another way: what the writer has of the key is written, then dropped.
+    void forgetKey(const QString &key) const;
+    void forgetEveryKey() const;
 
     QString m_folder;
     std::function<void()> m_beforeRename;
+    std::unique_ptr<CacheWriter> m_writer;
+    mutable QHash<QString, std::any> m_held;   // each a std::shared_ptr of its owner's type
 };
 
 // The one store of the process. Start-up opens it and overrides this provider with it.

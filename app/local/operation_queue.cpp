@@ -16,6 +16,7 @@ namespace {
 // Shared by every queue of the process: ids stay unique across queues on one store.
 std::atomic<qint64> g_lastIdMicroseconds{0};
 
+
 // The kind's name, ":" and the item its row names; read from the JSON as it stands, so that an
 // entry whose payload would not decode is compacted all the same.
 QString compactionKey(const OperationEntry &entry)
@@ -29,6 +30,12 @@ QString compactionKey(const OperationEntry &entry)
 
 } // namespace
 
+// What the store holds of a queue file: its entries, as parsed once.
+struct OperationQueue::HeldEntries
+{
+    QueuedEntries::Shared entries;
+};
+
 const QString OperationQueue::kSetAsideText = QStringLiteral(
     "Your offline changes could not be read. They were kept in the file \"%1\" in the cache folder, "
     "and new changes are queued afresh.");
@@ -41,6 +48,25 @@ OperationQueue::OperationQueue(std::shared_ptr<CacheStore> store, const protocol
 
 std::vector<OperationEntry> OperationQueue::load() const
 {
+    return entries().toVector();
+}
+
+QueuedEntries OperationQueue::entries() const
+{
+    return QueuedEntries(held()->entries);
+}
+
+std::shared_ptr<OperationQueue::HeldEntries> OperationQueue::held() const
+{
+    if (std::shared_ptr<HeldEntries> held = m_store->heldValue<HeldEntries>(m_key))
+        return held;
+    auto held = std::make_shared<HeldEntries>(HeldEntries{readQueueFile()});
+    m_store->holdValue(m_key, held);
+    return held;
+}
+
+QueuedEntries::Shared OperationQueue::readQueueFile() const
+{
     const std::optional<QString> text = m_store->get(m_key);
     if (!text)
         return {};
@@ -48,10 +74,10 @@ std::vector<OperationEntry> OperationQueue::load() const
         const Json list = common::parseJson(text->toStdString());
         if (!list.is_array())
             throw protocol::TypeError(QStringLiteral("the queue file holds no list"));
-        std::vector<OperationEntry> entries;
+        QueuedEntries::Shared entries;
         entries.reserve(list.size());
         for (const Json &element : list)
-            entries.push_back(OperationEntry::fromJson(element));
+            entries.push_back(std::make_shared<const OperationEntry>(OperationEntry::fromJson(element)));
         return entries;
     } catch (const std::exception &) {
         // Reading it as empty would let the next write replace entries nobody has replayed.
@@ -69,26 +95,47 @@ std::vector<OperationEntry> OperationQueue::load() const
 
 void OperationQueue::enqueue(const OperationEntry &entry) const
 {
-    std::vector<OperationEntry> entries = load();
-    if (std::ranges::any_of(entries, [&](const OperationEntry &e) { return e.id == entry.id; }))
+    const std::shared_ptr<HeldEntries> queue = held();
+    if (std::ranges::any_of(queue->entries, [&](const auto &queued) { return queued->id == entry.id; }))
         throw QueueError("the queue holds an entry " + entry.id.toStdString() + " already");
-    entries.push_back(entry);
-    save(entries);
+    m_store->changeJson(m_key, [json = entry.toJson()](std::optional<Json> &list) {
+        if (!list)
+            list = Json::array();
+        list->push_back(json);
+        return true;
+    });
+    queue->entries.push_back(std::make_shared<const OperationEntry>(entry));   // only once the write is asked for: a refused one is not kept
 }
 
 void OperationQueue::save(const std::vector<OperationEntry> &entries) const
 {
-    Json list = Json::array();
+    const std::shared_ptr<HeldEntries> queue = held();
+    m_store->changeJson(m_key, [entries](std::optional<Json> &list) {
+        list = Json::array();
+        for (const OperationEntry &entry : entries)
+            list->push_back(entry.toJson());
+        return true;
+    });
+    queue->entries.clear();
     for (const OperationEntry &entry : entries)
-        list.push_back(entry.toJson());
-    m_store->put(m_key, QString::fromStdString(common::writeJson(list)));
+        queue->entries.push_back(std::make_shared<const OperationEntry>(entry));
 }
 
 void OperationQueue::remove(const QString &id) const
 {
-    std::vector<OperationEntry> entries = load();
-    std::erase_if(entries, [&](const OperationEntry &entry) { return entry.id == id; });
-    save(entries);
+    const std::shared_ptr<HeldEntries> queue = held();
+    m_store->changeJson(m_key, [id = id.toStdString()](std::optional<Json> &list) {
+        if (!list)
+            list = Json::array();
+        // An unchanged list is written all the same, as a rewrite of the file would be.
+        Json kept = Json::array();
+        for (Json &element : *list)
+            if (element.value("id", std::string()) != id)
+                kept.push_back(std::move(element));
+        *list = std::move(kept);
+        return true;
+    });
+    std::erase_if(queue->entries, [&](const auto &entry) { return entry->id == id; });
 }
 
 void OperationQueue::clear() const

@@ -1,11 +1,14 @@
 // app/local/operation_queue.h: the persistent queue of writes made offline, oldest first, in
-// the cache file "op_queue". Nothing is held in memory: every change reads the file, changes
-// the list and writes the whole file back, atomically. Calls are synchronous, so on the UI
-// thread two cycles never interleave and no entry is lost or brought back.
+// the cache file "op_queue". The entries are read from the file once and then held with the
+// store, shared by every queue object of the owner; a change updates them at once and hands
+// the same change to the store's writer thread, which rewrites the whole file atomically. Calls
+// are synchronous, so on the UI thread two changes never interleave and no entry is lost or
+// brought back.
 #pragma once
 
 #include "app/local/cache_store.h"
 #include "app/local/operation_entry.h"
+#include "app/local/queued_entries.h"
 #include "protocol/clock.h"
 
 #include <QString>
@@ -37,6 +40,8 @@ public:
     // of an unknown kind) is moved aside under its own name and the author told; the queue then
     // reads as empty, and no later write can overwrite the unread entries.
     [[nodiscard]] std::vector<OperationEntry> load() const;
+    // The same entries, shared: no payload is copied.
+    [[nodiscard]] QueuedEntries entries() const;
     // Appends at the end. Throws QueueError for an id the queue holds already, FileWriteError
     // when the file cannot be written: the caller must not believe the write was kept.
     void enqueue(const OperationEntry &entry) const;
@@ -56,6 +61,11 @@ public:
     static const QString kSetAsideText;
 
 private:
+    struct HeldEntries;
+    // The entries the store holds, read from the file first when it holds none.
+    [[nodiscard]] std::shared_ptr<HeldEntries> held() const;
+    [[nodiscard]] QueuedEntries::Shared readQueueFile() const;
+
     std::shared_ptr<CacheStore> m_store;
     QString m_key;
     protocol::Clock &m_clock;

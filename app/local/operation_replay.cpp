@@ -123,17 +123,49 @@ constexpr auto replayBookCreate = [](ReplayContext &r, NewBookPayload p) -> Repl
     co_return co_await idOf(r.client.projects.createBook(request));
 };
 
+// The timeline an earlier, stopped replay of this entry created: its id in the payload is the
+// server's then. None when it is not (or no longer) on the server.
+QCoro::Task<std::optional<Timeline>> timelineCreatedBefore(ReplayContext &r, Timeline timeline)
+{
+    if (!r.memory.isServerId || !r.memory.isServerId(idText(timeline.id)))
+        co_return std::nullopt;
+    const RecordList<Timeline> stored = co_await r.client.timeline.getTimelinesForProject(timeline.projectId);
+    const auto it = std::ranges::find(stored, timeline.id, &Timeline::id);
+    co_return it != stored.end() ? std::optional(*it) : std::nullopt;
+}
+
+template<typename T>
+bool holds(const std::optional<RecordList<T>> &list, const Uuid &id)
+{
+    return list && std::ranges::find(*list, id, &T::id) != list->end();
+}
+
 constexpr auto replayTimelineCreate = [](ReplayContext &r, NewTimelinePayload p) -> ReplayTask {
     const Timeline timeline = recordIn<Timeline>(p.timelineJson);
-    const Timeline created = co_await r.client.timeline.createTimeline(timeline);
-    // The events name their lanes by id: the lanes go first, under the new timeline.
+    const std::optional<Timeline> before = co_await timelineCreatedBefore(r, timeline);
+    Timeline created;
+    if (before) {
+        created = *before;
+    } else {
+        created = co_await r.client.timeline.createTimeline(timeline);
+        if (r.memory.learn)
+            r.memory.learn(idText(p.tempId), idText(created.id));
+    }
+    // The events name their lanes by id: the lanes go first, under the new timeline. Lanes and
+    // events keep their own ids on the server, so those an earlier try created are known.
     for (TimelineLane lane : timeline.lanes.value_or(RecordList<TimelineLane>{})) {
+        if (holds(created.lanes, lane.id))
+            continue;
         lane.timelineId = created.id;
         co_await r.client.timeline.createTimelineLane(lane);
     }
     for (TimelineEvent event : timeline.events.value_or(RecordList<TimelineEvent>{})) {
+        if (holds(created.events, event.id))
+            continue;
         event.timelineId = created.id;
-        co_await r.client.timeline.createTimelineEvent(event, timelineEventSceneIds(event), worldNodeIdsOf(event));
+        const std::vector<Uuid> sceneIds = timelineEventSceneIds(event);
+        const std::vector<Uuid> nodeIds = worldNodeIdsOf(event);
+        co_await r.client.timeline.createTimelineEvent(event, sceneIds, nodeIds);
     }
     co_return idText(created.id);
 };
@@ -354,9 +386,9 @@ QCoro::Task<TimelineEvent> replayTimelineEventOperation(Client &client, Operatio
                                            decoded<TimelineEventPayload>(entry.payload));
 }
 
-QCoro::Task<std::optional<QString>> replayOperation(ProviderContainer &container, OperationEntry entry)
+QCoro::Task<std::optional<QString>> replayOperation(ProviderContainer &container, OperationEntry entry, ReplayMemory memory)
 {
-    ReplayContext context{container, *container.read(clientProvider)};
+    ReplayContext context{container, *container.read(clientProvider), std::move(memory)};
     co_return co_await opKind(entry.type).replay(context, entry.payload);
 }
 

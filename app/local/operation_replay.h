@@ -9,6 +9,7 @@
 #include <QCoroTask>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
@@ -39,11 +40,23 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// What a replay of one entry learns before it completes, and what earlier replays learned: a
+// create of several calls (a timeline, then its lanes and events) records the id the server
+// gave its item at once, so that a replay stopped half-way and run again creates it once.
+struct ReplayMemory
+{
+    // Called with the temporary id and the server's as soon as the server answered.
+    std::function<void(const QString &temporary, const QString &server)> learn;
+    // Whether the id text is one the server gave an item of this queue before.
+    std::function<bool(const QString &id)> isServerId;
+};
+
 // What a replay reaches the server and the application's state through.
 struct ReplayContext
 {
     ProviderContainer &container;
     protocol::Client &client;
+    ReplayMemory memory = {};
 };
 
 // The id text the server gave a created item, for the creates that have one.
@@ -68,7 +81,8 @@ struct OpKind
 
 // Performs one entry through the container's client; the new id text for the creates that have
 // one, else none. Throws the server call's failure, SceneConflictError or ReplayError.
-QCoro::Task<std::optional<QString>> replayOperation(ProviderContainer &container, OperationEntry entry);
+QCoro::Task<std::optional<QString>> replayOperation(ProviderContainer &container, OperationEntry entry,
+                                                    ReplayMemory memory = {});
 
 // The two timeline-event kinds; the record the server sent back.
 QCoro::Task<protocol::TimelineEvent> replayTimelineEventOperation(protocol::Client &client, OperationEntry entry);

@@ -58,16 +58,37 @@ void writeProgress(CacheStore &store, const protocol::Uuid &owner, const Progres
     store.put(CK::queueProgress(owner), QString::fromStdString(common::writeJson(json)));
 }
 
+} // namespace
+
 // One replay's own state. It outlives the notifier, which a sign-in may rebuild while an entry
 // is in flight: that entry is still recorded as done, in the file of its own owner.
 struct ReplayRun
 {
+    // How far the replay got is recorded after this many entries: each record is a durable
+    // write, and one per entry would cost more than most server calls. A create is recorded at
+    // once: the entries after it need its server id, and sent twice it makes a second item.
+    static constexpr int kEntriesPerRecord = 32;
+
     std::shared_ptr<CacheStore> store;
     protocol::Uuid owner;
     ProviderContainer &container;
     Progress progress;
     bool wordCountsChanged = false;
+    int unrecorded = 0;   // entries performed since the last record
+
+    void record()
+    {
+        writeProgress(*store, owner, progress);
+        unrecorded = 0;
+    }
+    void recordIfBehind()
+    {
+        if (unrecorded > 0)
+            record();
+    }
 };
+
+namespace {
 
 // How one entry's replay ended: performed, or stopped by a conflict or a failure.
 struct EntryOutcome
@@ -83,14 +104,23 @@ struct ReplayStop
     std::optional<ConflictEntry> conflict;
 };
 
-// Sends one entry; once the server took it, it is recorded as done at once, with the id the
-// server gave its item: a restart neither sends it again nor loses that id.
+// Sends one entry; once the server took it, it counts as done, with the id the server gave
+// its item, and the run records that with the next record: a restart neither sends it again
+// nor loses that id.
 QCoro::Task<EntryOutcome> performEntry(ReplayRun &run, QString entryId, OperationEntry substituted)
 {
     EntryOutcome outcome;
     std::optional<QString> created;
+    ReplayMemory memory;
+    memory.learn = [&run](const QString &temporary, const QString &server) {
+        run.progress.idMap.emplace_back(temporary, server);
+        run.record();
+    };
+    memory.isServerId = [&run](const QString &id) {
+        return std::ranges::any_of(run.progress.idMap, [&](const auto &pair) { return pair.second == id; });
+    };
     try {
-        created = co_await replayOperation(run.container, substituted);
+        created = co_await replayOperation(run.container, substituted, std::move(memory));
     } catch (const SceneConflictError &conflict) {
         outcome.conflictScene = conflict.sceneId();
     } catch (...) {
@@ -99,21 +129,29 @@ QCoro::Task<EntryOutcome> performEntry(ReplayRun &run, QString entryId, Operatio
     if (outcome.conflictScene || outcome.failure)
         co_return outcome;
     const std::optional<QString> tempId = opKind(substituted.type).temporaryId(substituted.payload);
-    if (tempId && created)
+    // A create is recorded at once. One that learned its id early, or that a stopped replay
+    // had made, is mapped once.
+    const bool create = tempId && created;
+    if (create && *tempId != *created
+        && std::ranges::find(run.progress.idMap, std::pair(*tempId, *created)) == run.progress.idMap.end())
         run.progress.idMap.emplace_back(*tempId, *created);
     run.progress.doneThrough = entryId;
-    writeProgress(*run.store, run.owner, run.progress);
+    if (create || ++run.unrecorded >= ReplayRun::kEntriesPerRecord)
+        run.record();
     co_return outcome;
 }
 
 // The entries of one batch in order, under the server's ids learned so far, up to the first
 // that stops the replay.
-QCoro::Task<std::optional<ReplayStop>> replayBatch(ReplayRun &run, std::vector<OperationEntry> batch,
+QCoro::Task<std::optional<ReplayStop>> replayBatch(std::shared_ptr<ReplayRun> run, std::vector<OperationEntry> batch,
                                                    common::LifetimeToken alive)
 {
     for (const OperationEntry &entry : batch) {
-        const OperationEntry substituted = WriteQueueNotifier::substituteIds(entry, run.progress.idMap);
-        const EntryOutcome outcome = co_await performEntry(run, entry.id, substituted);
+        const OperationEntry substituted = WriteQueueNotifier::substituteIds(entry, run->progress.idMap);
+        const EntryOutcome outcome = co_await performEntry(*run, entry.id, substituted);
+        // Whatever stops the replay, what was performed is on record first.
+        if (alive.expired() || outcome.conflictScene || outcome.failure)
+            run->recordIfBehind();
         if (alive.expired()) {
             const ReplayStop gone;
             co_return gone;
@@ -126,7 +164,7 @@ QCoro::Task<std::optional<ReplayStop>> replayBatch(ReplayRun &run, std::vector<O
             const ReplayStop failed{protocol::errorText(outcome.failure), std::nullopt};
             co_return failed;
         }
-        run.wordCountsChanged = run.wordCountsChanged || changesWordCounts(substituted);
+        run->wordCountsChanged = run->wordCountsChanged || changesWordCounts(substituted);
     }
     co_return std::nullopt;
 }
@@ -151,7 +189,18 @@ WriteQueueState WriteQueueNotifier::build()
     m_connectivity = ref().container().listen(connectivityProvider,
         [this](const AsyncValue<bool> *previous, const AsyncValue<bool> &next) { onConnectivity(previous, next); });
     // Closed while the container still stands: on its teardown the listener's map may be gone.
-    ref().onDispose([this] { m_connectivity.reset(); });
+    // A replay that waits on the server records what it performed: the application may be
+    // ending, and nothing would record it later.
+    ref().onDispose([this] {
+        m_connectivity.reset();
+        if (const std::shared_ptr<ReplayRun> run = m_run.lock()) {
+            try {
+                run->recordIfBehind();
+            } catch (const std::exception &error) {
+                qWarning().noquote() << QStringLiteral("WriteQueueNotifier: ") + QString::fromUtf8(error.what());
+            }
+        }
+    });
 
     WriteQueueState initial;
     initial.pending = queuedEntries();
@@ -172,7 +221,7 @@ void WriteQueueNotifier::onConnectivity(const AsyncValue<bool> *previous, const 
         flush();
 }
 
-void WriteQueueNotifier::publish(std::vector<OperationEntry> pending, bool syncing, std::optional<QString> error,
+void WriteQueueNotifier::publish(QueuedEntries pending, bool syncing, std::optional<QString> error,
                                  std::optional<ConflictEntry> conflict)
 {
     setState(WriteQueueState{std::move(pending), syncing, std::move(error), std::move(conflict), m_notice});
@@ -181,20 +230,20 @@ void WriteQueueNotifier::publish(std::vector<OperationEntry> pending, bool synci
 QCoro::Task<> WriteQueueNotifier::enqueue(OperationEntry entry)
 {
     m_queue->enqueue(entry);
-    WriteQueueState next = state();
-    next.pending = queuedEntries();
-    next.notice = m_notice;
+    // Built field by field: a copy of the state would copy the whole pending list once more.
+    const WriteQueueState &current = state();
+    WriteQueueState next{queuedEntries(), current.syncing, current.lastError, current.pendingConflict, m_notice};
     setState(std::move(next));
     co_return;
 }
 
-std::vector<OperationEntry> WriteQueueNotifier::queuedEntries() const
+QueuedEntries WriteQueueNotifier::queuedEntries() const
 {
-    std::vector<OperationEntry> entries = m_queue->load();
+    QueuedEntries entries = m_queue->entries();
     if (const std::optional<QString> done = storedProgress().doneThrough) {
         const auto it = std::ranges::find(entries, *done, &OperationEntry::id);
         if (it != entries.end())
-            entries.erase(entries.begin(), it + 1);
+            entries.dropFront(size_t(it - entries.begin()) + 1);
     }
     return entries;
 }
@@ -315,18 +364,19 @@ QCoro::Task<> WriteQueueNotifier::flush()
     // every other way out.
     const auto release = [running] { runningReplays().remove(running); };
     const auto released = qScopeGuard(release);
-    ReplayRun run{m_store, m_owner, ref().container()};
+    const auto run = std::make_shared<ReplayRun>(ReplayRun{m_store, m_owner, ref().container()});
+    m_run = run;
     std::optional<ReplayStop> stopped;
     try {
-        std::vector<OperationEntry> batch = resumeReplay(run.progress);
+        std::vector<OperationEntry> batch = resumeReplay(run->progress);
         // Entries queued while the replay runs are replayed by it too: it ends on an empty file.
         while (!batch.empty() && !stopped) {
             stopped = co_await replayBatch(run, std::move(batch), alive);
             if (!stopped)
-                batch = nextBatch(run.progress);
+                batch = nextBatch(run->progress);
         }
         if (!stopped)
-            completeReplay(run.progress);
+            completeReplay(run->progress);
     } catch (const std::exception &error) {
         // The queue file or the cache could not be written: stop, keeping what is left.
         stopped = ReplayStop{QString::fromUtf8(error.what()), std::nullopt};
@@ -335,10 +385,10 @@ QCoro::Task<> WriteQueueNotifier::flush()
         co_return;
     release();
     if (stopped) {
-        stop(std::move(run.progress), std::move(stopped->error), std::move(stopped->conflict));
+        stop(std::move(run->progress), std::move(stopped->error), std::move(stopped->conflict));
         co_return;
     }
-    if (run.wordCountsChanged)
+    if (run->wordCountsChanged)
         ref().invalidate(authorWordGoalHistoryProvider);
     publish(queuedEntries(), false, std::nullopt, std::nullopt);
 }

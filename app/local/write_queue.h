@@ -26,7 +26,7 @@ struct ConflictEntry
 
 struct WriteQueueState
 {
-    std::vector<OperationEntry> pending;
+    QueuedEntries pending;
     bool syncing = false;
     std::optional<QString> lastError;
     std::optional<ConflictEntry> pendingConflict;
@@ -38,6 +38,8 @@ struct WriteQueueState
 
 // Temporary ids of items made offline and the ids the server gave them, in the order learned.
 using IdMap = std::vector<std::pair<QString, QString>>;
+
+struct ReplayRun;
 
 class WriteQueueNotifier final : public Notifier<WriteQueueState>
 {
@@ -54,12 +56,13 @@ public:
 
     [[nodiscard]] const OperationQueue &queue() const { return *m_queue; }
     // What is still to be sent: the queue file without the entries a replay has performed.
-    [[nodiscard]] std::vector<OperationEntry> queuedEntries() const;
+    [[nodiscard]] QueuedEntries queuedEntries() const;
 
     // How far a replay that has not reached its end got: the id map, which outlives a stop and
     // a restart so that no entry reaches the server with a temporary id its item no longer
-    // has, and the last entry performed. Marking an entry done costs one small write; the
-    // queue file is rewritten once per batch instead of once per entry.
+    // has, and the last entry performed. It is recorded after every few entries, after each
+    // create and before the replay stops, in one small write; the queue file is rewritten
+    // once per batch instead of once per entry.
     struct Progress
     {
         IdMap idMap;
@@ -69,7 +72,7 @@ public:
     [[nodiscard]] static OperationEntry substituteIds(const OperationEntry &entry, const IdMap &idMap);
 
 private:
-    void publish(std::vector<OperationEntry> pending, bool syncing, std::optional<QString> error,
+    void publish(QueuedEntries pending, bool syncing, std::optional<QString> error,
                  std::optional<ConflictEntry> conflict);
     void storeProgress(const Progress &progress) const;
     // Drops the performed entries from the queue file and the mark with them.
@@ -90,6 +93,7 @@ private:
     std::unique_ptr<OperationQueue> m_queue;
     std::optional<Subscription> m_connectivity;
     std::optional<QString> m_notice;
+    std::weak_ptr<ReplayRun> m_run;   // the replay this notifier started, while it runs
     common::LifetimeGuard m_alive;
 };
 

@@ -154,15 +154,7 @@ MyHomePage::MyHomePage(ProviderContainer &container, QWidget *parent)
         requestedSectionProvider.notifier(m_container).clear();
         navigateToSection(*section);
     });
-    // The page keeps the background jobs alive while the author is in: the live updates,
-    // presence, the notification and release streams and the cache warming.
-    m_liveReloadWatch = container.listen(liveReloadProvider, [](const auto *, const auto &) {});
-    m_presenceWatch = container.listen(presenceProvider, [](const auto *, const auto &) {});
-    m_notificationStreamWatch = container.listen(notificationStreamProvider, [](const auto *, const auto &) {});
-    m_releaseStreamWatch = container.listen(releaseUpdateStreamProvider, [](const auto *, const auto &) {});
-    m_cacheWarmingWatch = container.listen(cacheWarmingProvider, [](const auto *, const auto &) {});
     qApp->installEventFilter(new ActivityDetector(container, this));
-    QTimer::singleShot(0, this, &MyHomePage::startWindowBarJobs);
     // Holding the write queue replays what was queued offline as soon as the author is in, and
     // tells the author when a queue file could not be read and was set aside.
     m_writeQueueWatch = container.listen(
@@ -206,7 +198,8 @@ bool ActivityDetector::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseMove:
     case QEvent::TouchBegin:
     case QEvent::TabletPress:
-        presenceProvider.notifier(m_container).reportActivity();
+        if (m_container.holds(presenceProvider))   // before the page starts presence, nothing listens
+            presenceProvider.notifier(m_container).reportActivity();
         break;
     default:
         break;
@@ -226,6 +219,21 @@ void MyHomePage::refresh()
     m_windowBar->setPalette(bar);
     const bool impersonating = m_container.read(impersonatedProfileProvider).has_value();
     setCurrentWidget(!m_profileLoaded && !impersonating ? m_splash : m_page);
+    if (currentWidget() == m_page && !m_jobsStarted)
+        startBackgroundJobs();
+}
+
+void MyHomePage::startBackgroundJobs()
+{
+    // Once the splash has given way: the page keeps the live updates, presence, the
+    // notification and release streams and the cache warming alive while it is shown.
+    m_jobsStarted = true;
+    m_liveReloadWatch = m_container.listen(liveReloadProvider, [](const auto *, const auto &) {});
+    m_presenceWatch = m_container.listen(presenceProvider, [](const auto *, const auto &) {});
+    m_notificationStreamWatch = m_container.listen(notificationStreamProvider, [](const auto *, const auto &) {});
+    m_releaseStreamWatch = m_container.listen(releaseUpdateStreamProvider, [](const auto *, const auto &) {});
+    m_cacheWarmingWatch = m_container.listen(cacheWarmingProvider, [](const auto *, const auto &) {});
+    QTimer::singleShot(0, this, &MyHomePage::startWindowBarJobs);   // after the window bar's first frame
 }
 
 QCoro::Task<> MyHomePage::navigateToSection(BrevadineSection section)

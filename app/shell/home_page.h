@@ -62,6 +62,7 @@ public:
 
 private:
     void refresh();
+    void startBackgroundJobs();
     // The window bar's start after its first frame: the event hook and the poller.
     void startWindowBarJobs();
 
@@ -80,6 +81,7 @@ private:
     Subscription m_notificationStreamWatch;
     Subscription m_releaseStreamWatch;
     Subscription m_cacheWarmingWatch;
+    bool m_jobsStarted = false;
     bool m_pollerStarted = false;
     Subscription m_writeQueueWatch;
 };

@@ -14,11 +14,12 @@
 
 namespace brevadine::app {
 
-MainApp::MainApp(StartOptions options) : m_container(std::make_unique<ProviderContainer>())
+MainApp::MainApp(StartOptions options)
+    : m_store(CacheStore::open(options.applicationSupportFolder)), m_container(std::make_unique<ProviderContainer>())
 {
     loadThemeFonts(assetPath(QStringLiteral("fonts")));   // before the first text is laid out in them
     m_container->overrideWithValue(appConfigProvider, options.config);
-    m_container->overrideWithValue(cacheStoreProvider, CacheStore::open(options.applicationSupportFolder));
+    m_container->overrideWithValue(cacheStoreProvider, m_store);
     if (options.preferences)
         m_container->overrideWithValue(preferenceStoreProvider, options.preferences);
     installSessionProviders(*m_container);
@@ -34,6 +35,10 @@ MainApp::MainApp(StartOptions options) : m_container(std::make_unique<ProviderCo
 MainApp::~MainApp()
 {
     m_window.reset();   // the views go before the container they read
+    m_container.reset();
+    // A replay still waiting on the server keeps a share of the store, so its destructor may
+    // never run: what its writer thread was asked to write is written here.
+    m_store->waitForWrites();
 }
 
 void MainApp::nameApplication()

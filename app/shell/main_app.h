@@ -11,6 +11,7 @@
 
 namespace brevadine::app {
 
+class CacheStore;
 class PreferenceStore;
 
 struct StartOptions
@@ -40,6 +41,7 @@ public:
     static QString defaultApplicationSupportFolder();
 
 private:
+    std::shared_ptr<CacheStore> m_store;
     std::unique_ptr<ProviderContainer> m_container;
     std::unique_ptr<ShellWindow> m_window;
     AppBootstrap *m_bootstrap;

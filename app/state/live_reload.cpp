@@ -3,9 +3,12 @@
 
 #include "app/local/clock_provider.h"
 #include "app/local/live_stream_endpoints.h"
+#include "app/state/plot_state.h"
 #include "app/state/project_state.h"
 #include "app/state/screenplay_state.h"
+#include "app/state/timeline_state.h"
 #include "app/state/workspace_tabs.h"
+#include "app/state/world_state.h"
 #include "protocol/client/streaming_endpoints.h"
 
 #include <array>
@@ -69,6 +72,60 @@ void invalidateScreenplay(ProviderContainer &container, const OptionalId &id)
     container.invalidate(screenplayDocumentProvider(id));
 }
 
+void invalidateWorldNodes(ProviderContainer &container, const OptionalId &)
+{
+    container.invalidate(worldNodesProvider);
+}
+void invalidateTimelines(ProviderContainer &container, const OptionalId &)
+{
+    container.invalidate(timelinesProvider);
+}
+void invalidatePlot(ProviderContainer &container, const OptionalId &id)
+{
+    if (id)
+        container.invalidate(plotProvider(*id));
+}
+void invalidatePlotThreads(ProviderContainer &container, const OptionalId &)
+{
+    container.invalidate(plotThreadsProvider);
+    container.invalidate(plotThreadCellsProvider);
+}
+
+// The current project's id; none while no project tree is at hand, and then nothing is awaited.
+OptionalId currentProjectId(ProviderContainer &container)
+{
+    const AsyncValue<std::optional<Project>> tree = container.read(initialLoadProvider);
+    if (!tree.valueOrNull() || !*tree.valueOrNull())
+        return std::nullopt;
+    return (*tree.valueOrNull())->id;
+}
+
+QCoro::Task<> awaitWorldNodes(ProviderContainer &container, OptionalId)
+{
+    if (const OptionalId projectId = currentProjectId(container))
+        co_await settle(container, worldNodesProvider(*projectId));
+}
+QCoro::Task<> awaitTimelines(ProviderContainer &container, OptionalId)
+{
+    if (const OptionalId projectId = currentProjectId(container))
+        co_await settle(container, timelinesProvider(*projectId));
+}
+QCoro::Task<> awaitPlot(ProviderContainer &container, OptionalId id)
+{
+    if (id)
+        co_await settle(container, plotProvider(*id));
+}
+QCoro::Task<> awaitPlotThreads(ProviderContainer &container, OptionalId)
+{
+    const OptionalId projectId = currentProjectId(container);
+    if (!projectId)
+        co_return;
+    container.read(plotThreadsProvider(projectId));
+    container.read(plotThreadCellsProvider(projectId));
+    co_await settle(container, plotThreadsProvider(projectId));
+    co_await settle(container, plotThreadCellsProvider(projectId));
+}
+
 QCoro::Task<> awaitTree(ProviderContainer &container, OptionalId)
 {
     co_await settle(container, initialLoadProvider);
@@ -87,7 +144,7 @@ QCoro::Task<> awaitNothing(ProviderContainer &, OptionalId)
 }
 
 // One row per kind of entity the server reports; a kind without a row is an "Item" that
-// refreshes nothing. The planning kinds add their rows as their state joins.
+// refreshes nothing. The kinds whose state does not exist yet have their label only.
 struct UpdateKind
 {
     std::string_view entityType;
@@ -104,15 +161,15 @@ constexpr std::array kUpdateKinds{
     UpdateKind{"chapter", "Chapter", invalidateChapters, awaitTree},
     UpdateKind{"scene", "Scene", invalidateScene, awaitScene},
     UpdateKind{"screenplayDocument", "Item", invalidateScreenplay, awaitNothing},
-    UpdateKind{"worldNode", "World node", nullptr, nullptr},
+    UpdateKind{"worldNode", "World node", invalidateWorldNodes, awaitWorldNodes},
     UpdateKind{"planningFolder", "Planning folder", nullptr, nullptr},
     UpdateKind{"mindMap", "Mind map", nullptr, nullptr},
-    UpdateKind{"timeline", "Timeline", nullptr, nullptr},
+    UpdateKind{"timeline", "Timeline", invalidateTimelines, awaitTimelines},
     UpdateKind{"researchBoard", "Research board", nullptr, nullptr},
-    UpdateKind{"plot", "Plot", nullptr, nullptr},
+    UpdateKind{"plot", "Plot", invalidatePlot, awaitPlot},
     UpdateKind{"note", "Note", nullptr, nullptr},
     UpdateKind{"task", "Task", nullptr, nullptr},
-    UpdateKind{"plotThread", "Plot thread", nullptr, nullptr},
+    UpdateKind{"plotThread", "Plot thread", invalidatePlotThreads, awaitPlotThreads},
 };
 
 const UpdateKind *findKind(const QString &entityType)

@@ -18,22 +18,21 @@ namespace {
 
 std::string idText(const Uuid &id) { return id.toString().toStdString(); }
 
-void patchTree(ProviderContainer &container, const std::function<void(common::Json &)> &walk)
+// The walk runs later on the store's writer thread, on the tree it keeps parsed: it takes what
+// it needs by value.
+void patchTree(ProviderContainer &container, std::function<void(common::Json &)> walk)
 {
     const std::optional<protocol::AuthorProfile> profile = currentProfile(container.read(authorProfileProvider));
     if (!profile)
         return;
     const std::shared_ptr<CacheStore> store = container.read(cacheStoreProvider);
-    const QString key = CK::currentProject(profile->id);
-    const std::optional<QString> text = store->get(key);
-    if (!text)
-        return;
     try {
-        common::Json tree = common::parseJson(text->toStdString());
-        if (!tree.is_object())
-            return;
-        walk(tree);
-        store->put(key, QString::fromStdString(common::writeJson(tree)));
+        store->changeJson(CK::currentProject(profile->id), [walk = std::move(walk)](std::optional<common::Json> &tree) {
+            if (!tree || !tree->is_object())
+                return false;
+            walk(*tree);
+            return true;
+        });
     } catch (const std::exception &error) {
         // The queued entry carries the write; the tree catches up at the next server read.
         qDebug().noquote() << QStringLiteral("ProjectActions: ") + QString::fromUtf8(error.what());
@@ -44,12 +43,14 @@ void patchTree(ProviderContainer &container, const std::function<void(common::Js
 
 void insertEntityIntoCache(ProviderContainer &container, const Uuid &parentId, const char *listKey, const common::Json &entity)
 {
-    patchTree(container, [&](common::Json &tree) { insertIntoTree(tree, idText(parentId), listKey, entity); });
+    patchTree(container, [parent = idText(parentId), list = std::string(listKey), entity](common::Json &tree) {
+        insertIntoTree(tree, parent, list.c_str(), entity);
+    });
 }
 
 void removeFromCache(ProviderContainer &container, const Uuid &id)
 {
-    patchTree(container, [&](common::Json &tree) { removeFromTree(tree, idText(id)); });
+    patchTree(container, [id = idText(id)](common::Json &tree) { removeFromTree(tree, id); });
 }
 
 void patchNameInCache(ProviderContainer &container, const Uuid &id, const char *key, const QString &value)
@@ -59,13 +60,15 @@ void patchNameInCache(ProviderContainer &container, const Uuid &id, const char *
 
 void patchFieldInCache(ProviderContainer &container, const Uuid &id, const char *key, const common::Json &value)
 {
-    patchTree(container, [&](common::Json &tree) { patchEveryNode(tree, idText(id), key, value); });
+    patchTree(container, [id = idText(id), key = std::string(key), value](common::Json &tree) {
+        patchEveryNode(tree, id, key.c_str(), value);
+    });
 }
 
 void patchPartInCache(ProviderContainer &container, const Uuid &chapterId, const std::optional<Uuid> &partId)
 {
     const common::Json value = partId ? common::Json(idText(*partId)) : common::Json(nullptr);
-    patchTree(container, [&](common::Json &tree) { patchEveryNode(tree, idText(chapterId), "partId", value); });
+    patchTree(container, [id = idText(chapterId), value](common::Json &tree) { patchEveryNode(tree, id, "partId", value); });
 }
 
 void reorderPartsInCache(ProviderContainer &container, const std::vector<Uuid> &orderedIds)
@@ -73,7 +76,7 @@ void reorderPartsInCache(ProviderContainer &container, const std::vector<Uuid> &
     std::vector<std::string> texts;
     for (const Uuid &id : orderedIds)
         texts.push_back(idText(id));
-    patchTree(container, [&](common::Json &tree) { reorderPartsNode(tree, texts); });
+    patchTree(container, [texts = std::move(texts)](common::Json &tree) { reorderPartsNode(tree, texts); });
 }
 
 } // namespace brevadine::app

@@ -1,7 +1,8 @@
 // app/state/project_tree_cache.h: the offline writes' changes to the cached project tree (the
-// author's current project as stored under CK.currentProject). Each reads the whole tree,
-// applies one walk and writes it back; without a signed-in author or a cached tree nothing
-// happens, and a tree that cannot be read stays as it is. None of them throws.
+// author's current project as stored under CK.currentProject). Each hands one walk to the cache
+// store's writer thread, which keeps the tree parsed, applies the walks in order and writes the
+// whole tree back; without a signed-in author or a cached tree nothing happens, and a tree that
+// cannot be read stays as it is. None of them throws.
 #pragma once
 
 #include "common/json_text.h"

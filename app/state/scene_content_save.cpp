@@ -23,7 +23,7 @@ namespace {
 // The stamp the first offline save since the last replay started from. A later save must not
 // carry a newer one, or none: compaction keeps only the last save, and the conflict check
 // would then compare with a stamp taken after the author's first offline change.
-std::optional<QString> baselineFor(ProviderContainer &container, const std::vector<OperationEntry> &queued,
+std::optional<QString> baselineFor(ProviderContainer &container, const QueuedEntries &queued,
                                    const Uuid &sceneId)
 {
     const std::string id = idText(sceneId);
@@ -67,7 +67,7 @@ QCoro::Task<std::optional<Timestamp>> ProjectActions::saveSceneContent(ProviderC
     // An older save of this scene still queued would be sent after this one and overwrite it:
     // while one waits, the save queues behind it and compaction keeps the newest.
     // The notifier is looked up after every wait: a sign-in may rebuild it meanwhile.
-    std::vector<OperationEntry> queued = writeQueueProvider.notifier(container).queuedEntries();
+    QueuedEntries queued = writeQueueProvider.notifier(container).queuedEntries();
     const bool queuedBefore = std::ranges::any_of(queued, [id = idText(sceneId)](const OperationEntry &entry) {
         return entry.savesScene(id);
     });

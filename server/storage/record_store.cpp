@@ -154,11 +154,15 @@ void RecordStore::removeTree(const Uuid &id)
 {
     if (const std::optional<RecordPlace> place = placeOf(id))
         projectChanged(place->projectId);
-    // Breadth first over parent links; the caller's transaction makes it all or nothing.
+    // Over parent links, each row once even where stored links form a cycle; the caller's
+    // transaction makes it all or nothing.
     std::vector<QString> pending{id.toString()};
+    std::set<QString> visited;
     while (!pending.empty()) {
         const QString current = pending.back();
         pending.pop_back();
+        if (!visited.insert(current).second)
+            continue;
         QSqlQuery below = m_db.run(QStringLiteral("SELECT id FROM records WHERE parent_id = ?"), {current});
         while (below.next())
             pending.push_back(below.value(0).toString());

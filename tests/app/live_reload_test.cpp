@@ -2,6 +2,7 @@
 // tabs an update reloads and which get a conflict, the own-save window, the wait for fresh data
 // before a reload, the sibling reload after a save, and the catch-up after a dropped stream.
 #include "app/state/live_reload.h"
+#include "app/state/plot_state.h"
 #include "app/state/project_state.h"
 #include "app/state/workspace_tabs.h"
 #include "protocol/client/one_shot.h"
@@ -159,18 +160,34 @@ TEST_F(LiveReload, TheOwnSaveWindowIgnoresOnlyTheSavedSceneForFiveSeconds)
 
 TEST_F(LiveReload, OtherKindsReloadTheirOwnTabUnderTheirLabel)
 {
-    const Uuid plot = Uuid::random();
+    const Uuid note = Uuid::random();
     const Uuid gadget = Uuid::random();
-    open(tab("plot", plot));
+    open(tab("note", note));
     open(tab("gadget", gadget));
-    push(QStringLiteral("plot"), plot);
+    push(QStringLiteral("note"), note);
     push(QStringLiteral("gadget"), gadget);
-    push(QStringLiteral("plot"), Uuid::random());   // no tab open for it: nothing
+    push(QStringLiteral("note"), Uuid::random());   // no tab open for it: nothing
     protocol::testing::settle();
     ASSERT_EQ(events.size(), 2u);
-    EXPECT_EQ(events[0].label, u"Plot");
+    EXPECT_EQ(events[0].label, u"Note");
     EXPECT_EQ(events[1].label, u"Item");
     EXPECT_EQ(reloads(tab("gadget", gadget)), 1);
+}
+
+TEST_F(LiveReload, APlotTabReloadsOnlyOnceItsOutlineWasFetchedAnew)
+{
+    const Uuid plot = Uuid::random();
+    protocol::OneShot<std::optional<protocol::Plot>> outline;
+    const FutureProvider<std::optional<protocol::Plot>> gatedPlot(
+        QStringLiteral("gatedPlot"), [&outline](Ref) -> QCoro::Task<std::optional<protocol::Plot>> { co_return co_await outline.wait(); });
+    container.overrideWith(plotProvider(plot), gatedPlot);
+    open(tab("plot", plot));
+    push(QStringLiteral("plot"), plot);
+    protocol::testing::settle();
+    EXPECT_EQ(reloads(tab("plot", plot)), 0);
+    outline.set(std::optional<protocol::Plot>());
+    ASSERT_TRUE(protocol::testing::spinUntil([&] { return reloads(tab("plot", plot)) == 1; }));
+    EXPECT_EQ(events.back().label, u"Plot");
 }
 
 TEST_F(LiveReload, ASiblingReloadLeavesTheSavingTabAloneAndTellsOfAChapterWithEdits)

@@ -27,11 +27,13 @@ TEST_F(DeclaredMethods, ThoseNotServedYetAnswerNotFound)
         QString::fromUtf8(first.method.data(), qsizetype(first.method.size())), {})));
 }
 
-TEST_F(DeclaredMethods, EveryManuscriptMethodIsServed)
+TEST_F(DeclaredMethods, EveryManuscriptAndPlanningMethodIsServed)
 {
     for (const DeclaredMethod &method : server->unimplementedMethods()) {
         for (std::string_view endpoint : {"projects", "bookPart", "frontMatter", "sceneRevisions", "sceneTags", "comment",
-                                          "search", "emailIdp", "jwtRefresh"})
+                                          "search", "emailIdp", "jwtRefresh", "plot", "plotThread", "timeline", "world",
+                                          "worldNodeMention", "note", "mindMap",
+                                          "researchBoard"})
             EXPECT_NE(method.endpoint, endpoint) << method.method;
     }
 }

@@ -3,6 +3,9 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDateTime>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QEasingCurve>
 #include <QMenu>
 #include <QPainter>
@@ -162,6 +165,7 @@ void RichRawEditor::rebuildStack()
 
 void RichRawEditor::didChangeTextEditingValue()
 {
+    m_actions.stopCurrentVerticalRunIfSelectionChanges();
     if (m_controller.ignoreFocusOnTextChange)
         return;   // a check-box tap: the tap itself rebuilds, and nothing scrolls
     showCaretOnScreen();
@@ -331,9 +335,12 @@ void RichRawEditor::revealCaretNow()
         m_skipNextCaretScroll = false;
         return;
     }
+    const double end = std::min(*target, double(bar->maximum()));
+    if (std::lround(end) == bar->value())
+        return;   // shown already: a scroll under way goes on
     m_scrollAnimation.stop();
     m_scrollAnimation.setStartValue(double(bar->value()));
-    m_scrollAnimation.setEndValue(std::min(*target, double(bar->maximum())));
+    m_scrollAnimation.setEndValue(end);
     m_scrollAnimation.start();
 }
 
@@ -413,6 +420,20 @@ void RichRawEditor::mousePressEvent(QMouseEvent *event)
         event->accept();   // a check box took the tap
         return;
     }
+    const qint64 now = m_config.clock ? m_config.clock() : QDateTime::currentMSecsSinceEpoch();
+    if (m_doubleClick && now - m_doubleClick->first <= QApplication::doubleClickInterval() &&
+        (point - m_doubleClick->second).manhattanLength() < QApplication::startDragDistance()) {
+        // A third click selects the paragraph, its line break aside.
+        m_doubleClick.reset();
+        const qsizetype offset = m_renderEditor->getPositionForOffset(point).offset;
+        if (const Line *line = m_controller.document().queryChild(offset).line) {
+            const qsizetype start = line->documentOffset();
+            m_controller.updateSelection(TextSelection(start, start + line->length() - 1));
+        }
+        event->accept();
+        return;
+    }
+    m_doubleClick.reset();
     m_renderEditor->handleTapDown(point);
     if (event->modifiers().testFlag(Qt::ShiftModifier))
         m_renderEditor->extendSelection(point, SelectionChangedCause::Tap);
@@ -451,6 +472,7 @@ void RichRawEditor::mouseDoubleClickEvent(QMouseEvent *event)
         return;
     m_renderEditor->handleTapDown(toEditor(event->position()));
     m_renderEditor->selectWord(SelectionChangedCause::DoubleTap);
+    m_doubleClick = {m_config.clock ? m_config.clock() : QDateTime::currentMSecsSinceEpoch(), toEditor(event->position())};
     event->accept();
 }
 
@@ -514,6 +536,201 @@ QCoro::Task<> RichRawEditor::pasteText()
     }
     if (self)
         viewport()->update();
+}
+
+double RichRawEditor::revealViewportHeight() const
+{
+    if (m_config.scrollable)
+        return viewport()->height();
+    QScrollArea *outer = outerScrollArea(this);
+    return outer ? outer->viewport()->height() : height();
+}
+
+void RichRawEditor::scrollBy(double delta)
+{
+    QScrollBar *bar = revealScrollBar();
+    if (!bar)
+        return;
+    m_scrollAnimation.stop();
+    m_scrollAnimation.setEasingCurve(QEasingCurve::InOutCubic);
+    m_scrollAnimation.setStartValue(double(bar->value()));
+    m_scrollAnimation.setEndValue(std::clamp(bar->value() + delta, 0.0, double(bar->maximum())));
+    m_scrollAnimation.start();
+    connect(&m_scrollAnimation, &QVariantAnimation::finished, this, [this] { m_scrollAnimation.setEasingCurve(standardEasing()); },
+            Qt::SingleShotConnection);
+}
+
+bool RichRawEditor::event(QEvent *event)
+{
+    // Tab and the editor's shortcuts belong to the editor while it has focus, not to focus
+    // chains or window shortcuts.
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (intentForKey(*key) || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            event->accept();
+            return true;
+        }
+    }
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            keyPressEvent(key);
+            return key->isAccepted() || QAbstractScrollArea::event(event);
+        }
+    }
+    return QAbstractScrollArea::event(event);
+}
+
+void RichRawEditor::keyPressEvent(QKeyEvent *event)
+{
+    event->ignore();
+    if (m_config.onKeyPressed) {
+        const Node *line = m_controller.document().queryChild(m_controller.selection().base()).line;
+        if (const std::optional<bool> handled = m_config.onKeyPressed(event, line)) {
+            event->setAccepted(*handled);
+            return;
+        }
+    }
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    const bool control = modifiers.testFlag(Qt::ControlModifier);
+    const bool alt = modifiers.testFlag(Qt::AltModifier);
+    const bool meta = modifiers.testFlag(Qt::MetaModifier);
+    const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+    if (tab) {
+        // Ctrl+Tab, Alt+Tab and Meta+Tab belong to the window; held repeats pass on.
+        if (!control && !alt && !meta && !event->isAutoRepeat())
+            event->setAccepted(handleTabKey(modifiers.testFlag(Qt::ShiftModifier) || event->key() == Qt::Key_Backtab));
+        return;
+    }
+    const QString text = event->text();
+    const bool printable = !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); });
+    // AltGr arrives as Ctrl+Alt on some systems: what it types is text, never a shortcut.
+    const bool altGr = control && alt && printable;
+    if (!altGr) {
+        if (const std::optional<EditorIntent> intent = intentForKey(*event)) {
+            event->setAccepted(m_actions.invoke(*intent));
+            if (event->isAccepted())
+                return;
+        }
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (!control && !alt && !meta) {
+            insertText(QStringLiteral("\n"));
+            event->accept();
+        }
+        return;
+    }
+    if (printable && (altGr || (!control && !meta))) {
+        insertText(text);
+        event->accept();
+    }
+}
+
+void RichRawEditor::insertText(const QString &text)
+{
+    if (m_controller.readOnly() || showsPlaceholder() && m_controller.document().length() < 1)
+        return;
+    const TextSelection selection = m_controller.selection();
+    m_controller.replaceText(selection.start(), selection.end() - selection.start(), text,
+                             TextSelection::collapsed(selection.start() + text.size()));
+}
+
+bool RichRawEditor::insertTabCharacter(bool shift)
+{
+    if (m_controller.readOnly())
+        return false;   // the key passes on
+    if (shift)
+        return removeTabCharacter();
+    const TextSelection before = m_controller.selection();
+    m_controller.replaceText(before.base(), 0, QStringLiteral("\t"), std::nullopt);
+    const qsizetype caret = m_controller.selection().base() + 1;
+    m_controller.updateSelection(before.copyWith(caret, caret, before.affinity()));
+    return true;
+}
+
+bool RichRawEditor::removeTabCharacter()
+{
+    // Shift+Tab takes back what Tab typed: the tab just before the caret, if there is one; without
+    // one the key passes on, so focus can move back out of the editor.
+    const qsizetype caret = m_controller.selection().base();
+    if (caret <= 0 || m_controller.document().getPlainText(caret - 1, 1) != QStringLiteral("\t"))
+        return false;
+    m_controller.replaceText(caret - 1, 1, QString(), TextSelection::collapsed(caret - 1));
+    return true;
+}
+
+bool RichRawEditor::handleTabKey(bool shift)
+{
+    const TextSelection selection = m_controller.selection();
+    const Line *line = m_controller.document().queryChild(selection.base()).line;
+    const RichContainer *parent = line ? line->parent() : nullptr;
+    const bool inList = parent && parent->style().containsKey(keys::list);
+    const auto indent = [&] {
+        if (!m_controller.readOnly())
+            m_controller.indentSelection(!shift);
+        return true;
+    };
+    if (!selection.isCollapsed()) {
+        if (line && parent && inList)
+            return indent();
+        return true;   // a range outside lists swallows Tab
+    }
+    if (!line || !parent || parent->type() != NodeType::Block)
+        return insertTabCharacter(shift);
+    if (line->isNotEmpty() && line->first()->type() != NodeType::Text)
+        return insertTabCharacter(shift);   // a line that starts with an embed
+    if (!inList)
+        return insertTabCharacter(shift);
+    if (line->isEmpty() || line->first()->length() == 0)
+        return indent();
+    if (selection.base() > line->documentOffset())
+        return insertTabCharacter(shift);
+    return indent();
+}
+
+void RichRawEditor::inputMethodEvent(QInputMethodEvent *event)
+{
+    // Composition shows in place and goes into the document once, when it is committed: preedit
+    // text never reaches the document, its history, autosave or the spell check.
+    if (!event->commitString().isEmpty() && !m_controller.readOnly()) {
+        const TextSelection selection = m_controller.selection();
+        const qsizetype start = std::max<qsizetype>(0, selection.start() + event->replacementStart());
+        const qsizetype length = std::max<qsizetype>(selection.end() - selection.start(), event->replacementLength());
+        m_controller.replaceText(start, length, event->commitString(),
+                                 TextSelection::collapsed(start + event->commitString().size()));
+    }
+    m_preedit = event->preeditString();
+    viewport()->update();
+    event->accept();
+}
+
+QVariant RichRawEditor::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    const TextSelection &selection = m_controller.selection();
+    switch (query) {
+    case Qt::ImEnabled:
+        return !m_controller.readOnly();
+    case Qt::ImCursorRectangle: {
+        if (m_renderEditor->childCount() == 0)
+            return QRectF();
+        const QRectF caret = m_renderEditor->getLocalRectForCaret({selection.extent()});
+        return caret.translated(m_renderEditor->padding().left(), -scrollPixels());
+    }
+    case Qt::ImCursorPosition:
+    case Qt::ImAnchorPosition: {
+        const Line *line = m_controller.document().queryChild(selection.extent()).line;
+        const qsizetype start = line ? line->documentOffset() : 0;
+        return int((query == Qt::ImCursorPosition ? selection.extent() : selection.base()) - start);
+    }
+    case Qt::ImSurroundingText: {
+        const Line *line = m_controller.document().queryChild(selection.extent()).line;
+        return line ? line->toPlainText().chopped(1) : QString();
+    }
+    case Qt::ImCurrentSelection:
+        return m_controller.document().getPlainText(selection.start(), selection.end() - selection.start());
+    default:
+        return QAbstractScrollArea::inputMethodQuery(query);
+    }
 }
 
 void RichRawEditor::contextMenuEvent(QContextMenuEvent *event)

@@ -2,12 +2,14 @@
 // controller's document (or the placeholder while the document is empty) through the render
 // editor, follows the controller (the caret scrolls into view, the blink restarts, the view
 // repaints), follows focus, toggles check boxes, and offers the context menu. Taps place the
-// caret, Shift-taps and drags extend the selection, a double tap selects a word.
+// caret, Shift-taps and drags extend the selection, a double tap selects a word; keys go through
+// the shortcut tables to the editor's actions, typed and composed text goes in at the selection.
 // It scrolls in a view of its own, or, as a scene of a chapter, grows to its content and leaves
 // caret reveal and paging to the scroll view around it.
 #pragma once
 
 #include "richtext/controller/rich_controller.h"
+#include "richtext/editor/raw_editor/editor_actions.h"
 #include "richtext/editor/widgets/cursor.h"
 #include "richtext/editor/widgets/keyboard_listener.h"
 #include "richtext/editor/widgets/render_editor.h"
@@ -42,6 +44,11 @@ struct RichRawEditorConfig
     // False for a scene editor: it grows to its content inside an outer scroll view, which then
     // reveals the caret and pages.
     bool scrollable = true;
+    // Has the first word on every key, with the line at the selection's base: a value decides the
+    // key (true: handled), none lets the editor go on.
+    std::function<std::optional<bool>(QKeyEvent *event, const Node *line)> onKeyPressed;
+    // Milliseconds, for telling a triple click from a new one; tests pass their own.
+    std::function<qint64()> clock;
 };
 
 // One entry of the context menu.
@@ -89,6 +96,15 @@ public:
     [[nodiscard]] QPointF toEditor(QPointF viewportPoint) const;
     [[nodiscard]] QPointF fromEditor(QPointF editorPoint) const;
     [[nodiscard]] bool caretScrollScheduled() const { return m_showCaretOnScreenScheduled; }
+    // The height of the view that scrolls the editor (its own, or a scene's outer one), and a
+    // 100 ms scroll of it.
+    [[nodiscard]] double revealViewportHeight() const;
+    void scrollBy(double delta);
+    // From the clipboard at the selection; nothing in a read-only editor.
+    QCoro::Task<> pasteText();
+    [[nodiscard]] EditorKeyboardShortcutsActionsManager &actions() { return m_actions; }
+    // What the text-input service is composing, shown in place and never in the document.
+    [[nodiscard]] const QString &preeditText() const { return m_preedit; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -104,6 +120,10 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
 private:
     void didChangeTextEditingValue();
@@ -120,7 +140,11 @@ private:
     void handleSelectionChanged(const TextSelection &selection, SelectionChangedCause cause);
     void handleFocusChanged(bool hasFocus);
     void updateCaretRect();
-    QCoro::Task<> pasteText();
+    // Tab indents at a list item's start and types a tab elsewhere; Shift+Tab undoes either.
+    bool handleTabKey(bool shift);
+    bool insertTabCharacter(bool shift);
+    bool removeTabCharacter();
+    void insertText(const QString &text);
 
     RichController &m_controller;
     RichRawEditorConfig m_config;
@@ -137,7 +161,10 @@ private:
     bool m_skipNextCaretScroll = false;
     bool m_didAutoFocus = false;
     std::optional<QPointF> m_pressPoint;   // a drag starts once the pointer leaves it
+    std::optional<std::pair<qint64, QPointF>> m_doubleClick;   // when and where, for a third click
     std::optional<QRectF> m_caretRect;     // in the viewport, as last painted
+    EditorKeyboardShortcutsActionsManager m_actions{*this};
+    QString m_preedit;
 };
 
 // The document shown for an empty one: the placeholder text in the empty line's style.

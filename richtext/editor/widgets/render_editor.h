@@ -9,6 +9,7 @@
 
 #include "richtext/document/document.h"
 #include "richtext/editor/widgets/render_editable_container_box.h"
+#include "richtext/editor/widgets/vertical_caret_movement_run.h"
 
 #include <functional>
 #include <optional>
@@ -66,6 +67,7 @@ public:
     [[nodiscard]] TextPosition getTextPositionAbove(TextPosition position) const;
     [[nodiscard]] TextPosition getTextPositionBelow(TextPosition position) const;
     [[nodiscard]] TextPosition getTextPositionMoveVertical(TextPosition position, double distance) const;
+    [[nodiscard]] RichVerticalCaretMovementRun startVerticalCaretMovement(TextPosition position) const { return {*this, position}; }
     [[nodiscard]] TextRange getWordBoundary(TextPosition position) const;
     [[nodiscard]] TextSelection getLineAtOffset(TextPosition position) const;
     // The scroll offset that shows the caret's line with 8 pixels to spare, never below 0; none

@@ -1,0 +1,147 @@
+// app/local/cache_writer.cpp
+#include "app/local/cache_writer.h"
+
+#include "app/local/atomic_file.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+
+namespace brevadine::app {
+
+CacheWriter::~CacheWriter()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_changed.notify_all();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void CacheWriter::post(const QString &key, const QString &path, Change change)
+{
+    {
+        std::unique_lock lock(m_mutex);
+        if (const auto failed = m_failures.find(key); failed != m_failures.end()) {
+            const std::string why = failed->second;
+            m_failures.erase(failed);
+            throw FileWriteError(why);
+        }
+        m_jobs.push_back(Job{key, path, std::move(change)});
+        ++m_waiting[key];
+        if (!m_thread.joinable())
+            m_thread = std::thread([this] { run(); });
+    }
+    m_changed.notify_all();
+}
+
+void CacheWriter::waitFor(const QString &key)
+{
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [&] { return !m_waiting.contains(key); });
+}
+
+void CacheWriter::waitUntilIdle()
+{
+    std::unique_lock lock(m_mutex);
+    waitUntilIdle(lock);
+}
+
+void CacheWriter::waitUntilIdle(std::unique_lock<std::mutex> &lock)
+{
+    m_changed.wait(lock, [&] { return m_jobs.empty() && !m_busy; });
+}
+
+void CacheWriter::forget(const QString &key)
+{
+    std::unique_lock lock(m_mutex);
+    waitUntilIdle(lock);
+    m_documents.erase(key);   // the thread is idle: nothing else touches the documents now
+    m_failures.erase(key);
+}
+
+void CacheWriter::forgetAll()
+{
+    std::unique_lock lock(m_mutex);
+    waitUntilIdle(lock);
+    m_documents.clear();
+    m_failures.clear();
+}
+
+void CacheWriter::setBeforeRenameHook(std::function<void()> hook)
+{
+    const std::lock_guard lock(m_mutex);
+    m_beforeRename = std::move(hook);
+}
+
+void CacheWriter::run()
+{
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_changed.wait(lock, [&] { return m_stopping || !m_jobs.empty(); });
+        if (m_jobs.empty())
+            return;   // stopping, and everything asked for is written
+        Job job = std::move(m_jobs.front());
+        m_jobs.pop_front();
+        // Consecutive changes of one file are written once, after the last of them.
+        const bool sameFileNext = !m_jobs.empty() && m_jobs.front().key == job.key;
+        const std::function<void()> beforeRename = m_beforeRename;
+        m_busy = true;
+        lock.unlock();
+        const std::optional<std::string> failure = apply(job, sameFileNext, beforeRename);
+        lock.lock();
+        m_busy = false;
+        if (failure) {
+            m_failures[job.key] = *failure;
+        } else if (const auto held = m_documents.find(job.key); held == m_documents.end() || !held->second.dirty) {
+            m_failures.erase(job.key);   // a later complete write carried what the failed one lost
+        }
+        if (--m_waiting[job.key] == 0)
+            m_waiting.erase(job.key);
+        m_changed.notify_all();
+    }
+}
+
+std::optional<std::string> CacheWriter::apply(Job &job, bool sameFileNext, const std::function<void()> &beforeRename)
+{
+    Document &document = m_documents[job.key];
+    try {
+        if (!document.loaded) {
+            QFile file(job.path);
+            if (file.open(QIODevice::ReadOnly)) {
+                const QByteArray bytes = file.readAll();
+                if (file.error() != QFileDevice::NoError)
+                    throw FileReadError("cannot read " + job.path.toStdString() + ": " + file.errorString().toStdString());
+                document.json = common::parseJson(bytes);
+            } else if (QFileInfo::exists(job.path)) {
+                throw FileReadError("cannot read " + job.path.toStdString() + ": " + file.errorString().toStdString());
+            } else {
+                document.json.reset();
+            }
+            document.loaded = true;
+        }
+        if (job.change(document.json))
+            document.dirty = true;
+        if (!document.dirty || sameFileNext || !document.json)
+            return std::nullopt;
+        writeFileAtomically(job.path, QByteArray::fromStdString(common::writeJson(*document.json)), beforeRename);
+        document.dirty = false;
+        return std::nullopt;
+    } catch (const FileWriteError &error) {
+        // Still dirty: the next change of the file writes it all again.
+        qWarning().noquote() << QStringLiteral("CacheWriter: ") + QString::fromUtf8(error.what());
+        return std::string(error.what());
+    } catch (const std::exception &error) {
+        // A file that cannot be read or parsed is left as it is: writing over it would lose
+        // what it holds. The change is dropped; the file is read again next time.
+        if (!document.dirty)
+            m_documents.erase(job.key);
+        qWarning().noquote() << QStringLiteral("CacheWriter: ") + job.key + QStringLiteral(" kept as it is: ")
+                                    + QString::fromUtf8(error.what());
+        return std::nullopt;
+    }
+}
+
+} // namespace brevadine::app

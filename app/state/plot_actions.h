@@ -1,0 +1,79 @@
+// app/state/plot_actions.h: every write to a plot outline and to the plot-thread grid. The
+// outline's writes decide once whether the device is online: online they call the server and
+// invalidate the plot list and the plot; offline they patch the cached plots
+// (plot_tree_cache.h) and queue an entry, and items made offline carry a temporary id until the
+// queue replays. Plot threads are written online only. Errors reach the caller.
+#pragma once
+
+#include "protocol/records.h"
+
+#include <QCoroTask>
+#include <QString>
+
+#include <optional>
+
+namespace brevadine::app {
+
+class ProviderContainer;
+
+class PlotActions
+{
+public:
+    static QCoro::Task<protocol::Plot> createPlot(ProviderContainer &container, protocol::NewPlotRequest request);
+    static QCoro::Task<protocol::Plot> updatePlot(ProviderContainer &container, protocol::Uuid projectId, protocol::Plot plot);
+    static QCoro::Task<> deletePlot(ProviderContainer &container, protocol::Uuid projectId, protocol::Uuid plotId);
+
+    static QCoro::Task<protocol::PlotChapter> createChapter(ProviderContainer &container, protocol::Uuid projectId,
+                                                            protocol::NewPlotChapterRequest request);
+    // Offline, a chapter inside a book level is reached through its own plotBookId.
+    static QCoro::Task<protocol::PlotChapter> updateChapter(ProviderContainer &container, protocol::Uuid projectId,
+                                                            protocol::Uuid plotId, protocol::PlotChapter chapter);
+    static QCoro::Task<> deleteChapter(ProviderContainer &container, protocol::Uuid projectId, protocol::Uuid plotId,
+                                       protocol::Uuid chapterId);
+
+    static QCoro::Task<protocol::PlotScene> createScene(ProviderContainer &container, protocol::Uuid projectId,
+                                                        protocol::Uuid plotId, protocol::NewPlotSceneRequest request);
+    static QCoro::Task<protocol::PlotScene> updateScene(ProviderContainer &container, protocol::Uuid projectId,
+                                                        protocol::Uuid plotId, protocol::PlotScene scene);
+    static QCoro::Task<> deleteScene(ProviderContainer &container, protocol::Uuid projectId, protocol::Uuid plotId,
+                                     protocol::Uuid sceneId);
+};
+
+class PlotPartActions
+{
+public:
+    static QCoro::Task<protocol::PlotPart> createPart(ProviderContainer &container, protocol::Uuid projectId,
+                                                      protocol::NewPlotPartRequest request);
+    static QCoro::Task<protocol::PlotPart> updatePart(ProviderContainer &container, protocol::Uuid projectId,
+                                                      protocol::Uuid plotId, protocol::PlotPart part);
+    // Offline its chapters stay where they are, in no part.
+    static QCoro::Task<> deletePart(ProviderContainer &container, protocol::Uuid projectId, protocol::Uuid plotId,
+                                    protocol::Uuid partId);
+    static QCoro::Task<> assignChapterToPart(ProviderContainer &container, protocol::Uuid projectId, protocol::Uuid plotId,
+                                             protocol::Uuid chapterId, std::optional<protocol::Uuid> partId);
+};
+
+class PlotBookActions
+{
+public:
+    static QCoro::Task<protocol::PlotBook> createBook(ProviderContainer &container, protocol::Uuid projectId,
+                                                      protocol::NewPlotBookRequest request);
+    static QCoro::Task<protocol::PlotBook> updateBook(ProviderContainer &container, protocol::Uuid projectId,
+                                                      protocol::Uuid plotId, protocol::PlotBook book);
+    // Offline the level's chapters and their cards go with it; parts that named it stay.
+    static QCoro::Task<> deleteBook(ProviderContainer &container, protocol::Uuid projectId, protocol::Uuid plotId,
+                                    protocol::Uuid bookId);
+};
+
+// Online only: no cache, no queue, no event. A failure leaves everything unrefreshed.
+class PlotThreadActions
+{
+public:
+    static QCoro::Task<> create(ProviderContainer &container, protocol::Uuid projectId, QString name, QString color);
+    static QCoro::Task<> update(ProviderContainer &container, protocol::Uuid projectId, protocol::PlotThread thread);
+    static QCoro::Task<> remove(ProviderContainer &container, protocol::Uuid projectId, protocol::Uuid threadId);
+    static QCoro::Task<> setCell(ProviderContainer &container, protocol::Uuid projectId, protocol::Uuid threadId,
+                                 protocol::Uuid sceneId, QString note);
+};
+
+} // namespace brevadine::app

@@ -1,0 +1,188 @@
+// app/state/plot_part_actions.cpp: the grouping levels of a plot outline (parts and book
+// levels), online and offline, and the plot-thread grid, online only.
+#include "app/state/plot_actions.h"
+
+#include "app/local/connectivity.h"
+#include "app/state/action_support.h"
+#include "app/state/live_reload.h"
+#include "app/state/plot_state.h"
+#include "app/state/plot_tree_cache.h"
+#include "protocol/client/client.h"
+
+namespace brevadine::app {
+
+using namespace protocol;
+
+namespace {
+
+Refresh refreshPlot(ProviderContainer &container, const Uuid &projectId, const Uuid &plotId)
+{
+    return [&container, projectId, plotId] {
+        container.invalidate(plotsProvider(projectId));
+        container.invalidate(plotProvider(plotId));
+    };
+}
+
+QString jsonText(const Json &json) { return QString::fromStdString(common::writeJson(json)); }
+
+} // namespace
+
+// ---- parts
+
+QCoro::Task<PlotPart> PlotPartActions::createPart(ProviderContainer &container, Uuid projectId, NewPlotPartRequest request)
+{
+    const Refresh refresh = refreshPlot(container, projectId, request.plotId);
+    if (readIsOnline(container)) {
+        const PlotPart part = co_await invalidatingOnFailure(refresh, nullptr, serverClient(container).plot.createPlotPartFromRequest(request));
+        refresh();
+        co_return part;
+    }
+    const PlotPart local{.id = Uuid::random(), .plotId = request.plotId, .plotBookId = request.plotBookId,
+                         .title = request.title, .subtitle = request.subtitle, .createdAt = actionTime(container)};
+    const ListEdit<PlotPart> edit{.add = local};
+    patchPlotPartList(container, projectId, request.plotId, edit);
+    const PlotRequestPayload payload{.tempId = local.id, .plotId = request.plotId, .projectId = projectId,
+                                     .requestJson = jsonText(request.toJson())};
+    co_await queueWrite<OpType::createPlotPart>(container, QStringLiteral("create_plot_part"), payload);
+    refresh();
+    co_return local;
+}
+
+QCoro::Task<PlotPart> PlotPartActions::updatePart(ProviderContainer &container, Uuid projectId, Uuid plotId, PlotPart part)
+{
+    liveReloadProvider.notifier(container).markSelfSaved(plotId);
+    const Refresh refresh = refreshPlot(container, projectId, plotId);
+    if (readIsOnline(container)) {
+        const PlotPart saved = co_await invalidatingOnFailure(refresh, nullptr, serverClient(container).plot.updatePlotPart(part));
+        refresh();
+        co_return saved;
+    }
+    const ListEdit<PlotPart> edit{.update = part};
+    patchPlotPartList(container, projectId, plotId, edit);
+    const PlotPartPayload payload{.id = part.id, .plotId = plotId, .projectId = projectId, .partJson = jsonText(part.toJson())};
+    co_await queueWrite<OpType::updatePlotPart>(container, QStringLiteral("update_plot_part"), payload);
+    refresh();
+    co_return part;
+}
+
+QCoro::Task<> PlotPartActions::deletePart(ProviderContainer &container, Uuid projectId, Uuid plotId, Uuid partId)
+{
+    const Refresh refresh = refreshPlot(container, projectId, plotId);
+    if (readIsOnline(container)) {
+        co_await invalidatingOnFailure(refresh, nullptr, serverClient(container).plot.deletePlotPart(partId));
+        refresh();
+        co_return;
+    }
+    clearPartFromChapters(container, projectId, plotId, partId);
+    const ListEdit<PlotPart> edit{.removeId = partId};
+    patchPlotPartList(container, projectId, plotId, edit);
+    const ItemPayload payload{.id = partId, .plotId = plotId, .projectId = projectId};
+    co_await queueWrite<OpType::deletePlotPart>(container, QStringLiteral("delete_plot_part"), payload);
+    refresh();
+}
+
+QCoro::Task<> PlotPartActions::assignChapterToPart(ProviderContainer &container, Uuid projectId, Uuid plotId, Uuid chapterId,
+                                                   std::optional<Uuid> partId)
+{
+    liveReloadProvider.notifier(container).markSelfSaved(plotId);
+    const Refresh refresh = refreshPlot(container, projectId, plotId);
+    if (readIsOnline(container)) {
+        co_await invalidatingOnFailure(refresh, nullptr, serverClient(container).plot.assignChapterToPart(chapterId, partId));
+        refresh();
+        co_return;
+    }
+    patchChapterPart(container, projectId, plotId, chapterId, partId);
+    const ChapterPartPayload payload{.chapterId = chapterId, .partId = partId, .plotId = plotId, .projectId = projectId};
+    co_await queueWrite<OpType::assignPlotChapterToPart>(container, QStringLiteral("assign_plot_part"), payload);
+    refresh();
+}
+
+// ---- book levels
+
+QCoro::Task<PlotBook> PlotBookActions::createBook(ProviderContainer &container, Uuid projectId, NewPlotBookRequest request)
+{
+    const Refresh refresh = refreshPlot(container, projectId, request.plotId);
+    if (readIsOnline(container)) {
+        const PlotBook book = co_await invalidatingOnFailure(refresh, nullptr, serverClient(container).plot.createPlotBookFromRequest(request));
+        refresh();
+        co_return book;
+    }
+    const PlotBook local{.id = Uuid::random(), .plotId = request.plotId, .title = request.title,
+                         .bookNumber = request.bookNumber.value_or(1), .createdAt = actionTime(container)};
+    const ListEdit<PlotBook> edit{.add = local};
+    patchPlotBookList(container, projectId, request.plotId, edit);
+    const PlotRequestPayload payload{.tempId = local.id, .plotId = request.plotId, .projectId = projectId,
+                                     .requestJson = jsonText(request.toJson())};
+    co_await queueWrite<OpType::createPlotBook>(container, QStringLiteral("create_plot_book"), payload);
+    refresh();
+    co_return local;
+}
+
+QCoro::Task<PlotBook> PlotBookActions::updateBook(ProviderContainer &container, Uuid projectId, Uuid plotId, PlotBook book)
+{
+    const Refresh refresh = refreshPlot(container, projectId, plotId);
+    if (readIsOnline(container)) {
+        const PlotBook saved = co_await invalidatingOnFailure(refresh, nullptr, serverClient(container).plot.updatePlotBook(book));
+        refresh();
+        co_return saved;
+    }
+    const ListEdit<PlotBook> edit{.update = book};
+    patchPlotBookList(container, projectId, plotId, edit);
+    const PlotBookPayload payload{.id = book.id, .plotId = plotId, .projectId = projectId, .bookJson = jsonText(book.toJson())};
+    co_await queueWrite<OpType::updatePlotBook>(container, QStringLiteral("update_plot_book"), payload);
+    refresh();
+    co_return book;
+}
+
+QCoro::Task<> PlotBookActions::deleteBook(ProviderContainer &container, Uuid projectId, Uuid plotId, Uuid bookId)
+{
+    const Refresh refresh = refreshPlot(container, projectId, plotId);
+    if (readIsOnline(container)) {
+        co_await invalidatingOnFailure(refresh, nullptr, serverClient(container).plot.deletePlotBook(bookId));
+        refresh();
+        co_return;
+    }
+    const ListEdit<PlotBook> edit{.removeId = bookId};
+    patchPlotBookList(container, projectId, plotId, edit);
+    const ItemPayload payload{.id = bookId, .plotId = plotId, .projectId = projectId};
+    co_await queueWrite<OpType::deletePlotBook>(container, QStringLiteral("delete_plot_book"), payload);
+    refresh();
+}
+
+// ---- plot threads
+
+namespace {
+
+void refreshThreads(ProviderContainer &container, const Uuid &projectId)
+{
+    container.invalidate(plotThreadsProvider(std::optional(projectId)));
+    container.invalidate(plotThreadCellsProvider(std::optional(projectId)));
+}
+
+} // namespace
+
+QCoro::Task<> PlotThreadActions::create(ProviderContainer &container, Uuid projectId, QString name, QString color)
+{
+    co_await serverClient(container).plotThread.createThread(projectId, name, color);
+    refreshThreads(container, projectId);
+}
+
+QCoro::Task<> PlotThreadActions::update(ProviderContainer &container, Uuid projectId, PlotThread thread)
+{
+    co_await serverClient(container).plotThread.updateThread(thread);
+    refreshThreads(container, projectId);
+}
+
+QCoro::Task<> PlotThreadActions::remove(ProviderContainer &container, Uuid projectId, Uuid threadId)
+{
+    co_await serverClient(container).plotThread.deleteThread(threadId);
+    refreshThreads(container, projectId);
+}
+
+QCoro::Task<> PlotThreadActions::setCell(ProviderContainer &container, Uuid projectId, Uuid threadId, Uuid sceneId, QString note)
+{
+    co_await serverClient(container).plotThread.setCell(threadId, sceneId, note);
+    container.invalidate(plotThreadCellsProvider(std::optional(projectId)));
+}
+
+} // namespace brevadine::app

@@ -1,0 +1,150 @@
+// richtext/editor/widgets/text_boundaries.cpp
+#include "richtext/editor/widgets/text_boundaries.h"
+
+#include <QTextBoundaryFinder>
+
+namespace brevadine::richtext {
+
+TextRange RichEditorTextBoundary::getTextBoundaryAt(TextPosition position) const
+{
+    return {getLeadingTextBoundaryAt(position).offset, getTrailingTextBoundaryAt(position).offset};
+}
+
+// --- grapheme clusters ---
+
+TextRange RichEditorCharacterBoundary::getTextBoundaryAt(TextPosition position) const
+{
+    const QString &text = m_value->text;
+    const qsizetype length = text.size();
+    const qsizetype p = std::clamp<qsizetype>(position.offset, 0, length);
+    if (p >= length)
+        return {length, length};
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    finder.setPosition(p);
+    const qsizetype start = finder.isAtBoundary() ? p : finder.toPreviousBoundary();
+    finder.setPosition(p);
+    const qsizetype end = finder.toNextBoundary();
+    return {std::max<qsizetype>(0, start), end < 0 ? length : end};
+}
+
+TextPosition RichEditorCharacterBoundary::getLeadingTextBoundaryAt(TextPosition position) const
+{
+    return {getTextBoundaryAt(position).start};
+}
+
+TextPosition RichEditorCharacterBoundary::getTrailingTextBoundaryAt(TextPosition position) const
+{
+    return {getTextBoundaryAt(position).end};
+}
+
+// --- white space ---
+
+bool RichEditorWhitespaceBoundary::isWhitespace(char16_t unit)
+{
+    return (unit >= 0x0009 && unit <= 0x000D) || (unit >= 0x001C && unit <= 0x0020) || unit == 0x00A0 || unit == 0x1680 ||
+           (unit >= 0x2000 && unit <= 0x200A) || unit == 0x202F || unit == 0x205F || unit == 0x3000;
+}
+
+TextPosition RichEditorWhitespaceBoundary::getLeadingTextBoundaryAt(TextPosition position) const
+{
+    const QString &text = m_value->text;
+    for (qsizetype i = std::min(position.offset, text.size() - 1); i >= 0; --i)
+        if (!isWhitespace(text.at(i).unicode()))
+            return {i};
+    return {0};
+}
+
+TextPosition RichEditorWhitespaceBoundary::getTrailingTextBoundaryAt(TextPosition position) const
+{
+    const QString &text = m_value->text;
+    for (qsizetype i = std::max<qsizetype>(0, position.offset); i < text.size(); ++i)
+        if (!isWhitespace(text.at(i).unicode()))
+            return {i + 1};
+    return {text.size()};
+}
+
+// --- words, rows, the document ---
+
+TextPosition RichEditorWordBoundary::getLeadingTextBoundaryAt(TextPosition position) const
+{
+    return {m_editor.getWordBoundary(position).start};
+}
+
+TextPosition RichEditorWordBoundary::getTrailingTextBoundaryAt(TextPosition position) const
+{
+    return {m_editor.getWordBoundary(position).end};
+}
+
+TextPosition RichEditorLineBreak::getLeadingTextBoundaryAt(TextPosition position) const
+{
+    return {m_editor.getLineAtOffset(position).start()};
+}
+
+TextPosition RichEditorLineBreak::getTrailingTextBoundaryAt(TextPosition position) const
+{
+    return {m_editor.getLineAtOffset(position).end(), TextAffinity::Upstream};
+}
+
+TextPosition RichEditorDocumentBoundary::getTrailingTextBoundaryAt(TextPosition) const
+{
+    return {m_value->text.size(), TextAffinity::Upstream};
+}
+
+// --- combinators ---
+
+TextPosition RichEditorExpandedTextBoundary::getLeadingTextBoundaryAt(TextPosition position) const
+{
+    return m_outer->getLeadingTextBoundaryAt(m_inner->getLeadingTextBoundaryAt(position));
+}
+
+TextPosition RichEditorExpandedTextBoundary::getTrailingTextBoundaryAt(TextPosition position) const
+{
+    return m_outer->getTrailingTextBoundaryAt(m_inner->getTrailingTextBoundaryAt(position));
+}
+
+TextPosition RichEditorCollapsedSelectionBoundary::getLeadingTextBoundaryAt(TextPosition position) const
+{
+    if (m_forward)
+        return m_inner->getLeadingTextBoundaryAt(position);
+    return position.offset <= 0 ? TextPosition{0} : m_inner->getLeadingTextBoundaryAt({position.offset - 1});
+}
+
+TextPosition RichEditorCollapsedSelectionBoundary::getTrailingTextBoundaryAt(TextPosition position) const
+{
+    if (m_forward)
+        return m_inner->getTrailingTextBoundaryAt(position);
+    return position.offset <= 0 ? TextPosition{0} : m_inner->getTrailingTextBoundaryAt({position.offset - 1});
+}
+
+// --- the actions' boundaries ---
+
+BoundaryRef characterBoundary(const EditingValueRef &value, bool forward)
+{
+    return std::make_unique<RichEditorCollapsedSelectionBoundary>(std::make_unique<RichEditorCharacterBoundary>(value), forward);
+}
+
+BoundaryRef nextWordBoundary(const RenderEditor &editor, const EditingValueRef &value, bool forward)
+{
+    auto expanded = std::make_unique<RichEditorExpandedTextBoundary>(std::make_unique<RichEditorWhitespaceBoundary>(value),
+                                                                     std::make_unique<RichEditorWordBoundary>(editor, value));
+    auto character = std::make_unique<RichEditorCharacterBoundary>(value);
+    BoundaryRef mixed = forward ? BoundaryRef(std::make_unique<RichEditorMixedBoundary>(std::move(character), std::move(expanded)))
+                                : BoundaryRef(std::make_unique<RichEditorMixedBoundary>(std::move(expanded), std::move(character)));
+    return std::make_unique<RichEditorCollapsedSelectionBoundary>(std::move(mixed), forward);
+}
+
+BoundaryRef linebreakBoundary(const RenderEditor &editor, const EditingValueRef &value, bool forward)
+{
+    auto row = std::make_unique<RichEditorLineBreak>(editor, value);
+    auto character = characterBoundary(value, forward);
+    if (forward)
+        return std::make_unique<RichEditorMixedBoundary>(std::move(character), std::move(row));
+    return std::make_unique<RichEditorMixedBoundary>(std::move(row), std::move(character));
+}
+
+BoundaryRef documentBoundary(const EditingValueRef &value)
+{
+    return std::make_unique<RichEditorDocumentBoundary>(value);
+}
+
+} // namespace brevadine::richtext

@@ -1,0 +1,37 @@
+// server/planning/planning_access.h: the checks every planning method shares. A planning record
+// lives in one project and belongs to that project's author, as the manuscript does; a record
+// that names another record (a chapter its book level, an event its scenes) may name only one
+// of the same plot, timeline or project.
+#pragma once
+
+#include "server/manuscript/access.h"
+
+namespace brevadine::server {
+
+// The project, checked against the session, and the place of a record directly below it.
+struct ProjectRow
+{
+    protocol::Project project;
+    RecordPlace place;
+};
+[[nodiscard]] ProjectRow requireProject(const RecordStore &records, const CallContext &call, const Uuid &projectId);
+
+// A name as stored: trimmed; empty is a bad request (`what` names it in the answer).
+[[nodiscard]] QString requiredName(const QString &name, const char *what);
+
+// The record, checked against the session, when `holds(record)` says it belongs where the
+// caller's record does; a bad request otherwise (`what` names it in the answer).
+template<protocol::ProtocolRecord T, typename Holds>
+T requireRelated(const RecordStore &records, const CallContext &call, const Uuid &id, Holds holds, const char *what)
+{
+    T record = requireRecord<T>(records, call, id);
+    if (!holds(record))
+        throw CallFailure::badRequest(QStringLiteral("The %1 belongs elsewhere").arg(QString::fromLatin1(what)));
+    return record;
+}
+
+// A client-chosen id that no record has yet: the lanes and events of a timeline keep theirs, as
+// the records that name them were made offline with them. Otherwise a new id.
+[[nodiscard]] Uuid freeIdOr(const RecordStore &records, const Uuid &wanted);
+
+} // namespace brevadine::server

@@ -1,0 +1,145 @@
+// tests/app/cache_writer_test.cpp: the files the store changes on its writer thread: reads and
+// other writes see those changes, a crash in the middle of a write leaves the last complete
+// file, a failed write is told and not lost, and what another writer put is not overwritten.
+#include "app/local/cache_keys.h"
+#include "app/local/cache_store.h"
+#include "tests/support/qt_printers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace brevadine::app {
+namespace {
+
+using common::Json;
+
+const protocol::Uuid kAuthor = protocol::Uuid::parse(u"0f8fad5b-d9cb-469f-a165-70867728950e");
+
+// Sets "title" of the tree's root, as an offline rename sets a node's.
+CacheWriter::Change titled(std::string title)
+{
+    return [title = std::move(title)](std::optional<Json> &tree) {
+        if (!tree)
+            return false;
+        (*tree)["title"] = title;
+        return true;
+    };
+}
+
+class CacheWriterTest : public testing::Test
+{
+protected:
+    QTemporaryDir m_support;
+    std::shared_ptr<CacheStore> m_store = CacheStore::open(m_support.path());
+    const QString m_tree = CK::currentProject(kAuthor);
+
+    [[nodiscard]] QString onDisk(const QString &key) const
+    {
+        QFile file(m_store->pathFor(key));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+    [[nodiscard]] QStringList files() const { return QDir(m_store->folder()).entryList(QDir::Files, QDir::Name); }
+};
+
+TEST_F(CacheWriterTest, ReadsAndOtherWritesSeeTheChangesAskedForBefore)
+{
+    m_store->put(m_tree, QStringLiteral(R"({"id":"p","title":"Old"})"));
+    for (int i = 1; i <= 50; ++i)
+        m_store->changeJson(m_tree, titled("Take " + std::to_string(i)));
+    EXPECT_EQ(m_store->get(m_tree), QStringLiteral(R"({"id":"p","title":"Take 50"})"));
+
+    // A write of another file waits too: the files change in the order they were asked to.
+    const QString list = CK::projectList(kAuthor);
+    m_store->changeJson(m_tree, titled("Before the list"));
+    QString treeWhenTheListWasWritten;
+    m_store->setBeforeRenameHook([&] { treeWhenTheListWasWritten = onDisk(m_tree); });
+    m_store->put(list, QStringLiteral("[]"));
+    EXPECT_EQ(treeWhenTheListWasWritten, QStringLiteral(R"({"id":"p","title":"Before the list"})"));
+}
+
+TEST_F(CacheWriterTest, AFileWrittenAnotherWayIsReadAgainBeforeTheNextChange)
+{
+    m_store->put(m_tree, QStringLiteral(R"({"id":"p","title":"Old","books":[]})"));
+    m_store->changeJson(m_tree, titled("Offline"));
+    m_store->put(m_tree, QStringLiteral(R"({"id":"p","title":"From the server","books":[{"id":"b"}]})"));
+    m_store->changeJson(m_tree, titled("Offline again"));
+    EXPECT_EQ(m_store->get(m_tree), QStringLiteral(R"({"id":"p","title":"Offline again","books":[{"id":"b"}]})"));
+
+    m_store->remove(m_tree);
+    m_store->changeJson(m_tree, titled("Nothing to change"));   // a missing file stays missing
+    EXPECT_EQ(m_store->get(m_tree), std::nullopt);
+}
+
+TEST_F(CacheWriterTest, AFileThatDoesNotParseIsLeftAsItIs)
+{
+    m_store->put(m_tree, QStringLiteral("{\"id\":"));
+    m_store->changeJson(m_tree, titled("Lost"));
+    m_store->waitForWrites();
+    EXPECT_EQ(onDisk(m_tree), QStringLiteral("{\"id\":"));
+}
+
+// The background write fails (a folder stands where the file goes): the next change is told,
+// the changes stay in memory, and the first write that can happen carries them all.
+TEST_F(CacheWriterTest, AFailedWriteIsToldToTheNextChangeAndNotLost)
+{
+    m_store->put(m_tree, QStringLiteral(R"({"id":"p","title":"Old"})"));
+    m_store->changeJson(m_tree, titled("Kept in memory"));
+    m_store->waitForWrites();
+    const QString path = m_store->pathFor(m_tree);
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QDir().mkdir(path));
+    m_store->changeJson(m_tree, [](std::optional<Json> &tree) {
+        (*tree)["subtitle"] = "Written later";
+        return true;
+    });
+    m_store->waitForWrites();
+    EXPECT_THROW(m_store->changeJson(m_tree, titled("Refused")), FileWriteError);
+    EXPECT_EQ(files(), QStringList{});   // no temporary file left behind
+
+    ASSERT_TRUE(QDir().rmdir(path));
+    m_store->changeJson(m_tree, titled("Written"));
+    EXPECT_EQ(m_store->get(m_tree), QStringLiteral(R"({"id":"p","title":"Written","subtitle":"Written later"})"));
+}
+
+TEST_F(CacheWriterTest, ACrashInTheMiddleOfABackgroundWriteLeavesTheLastCompleteFile)
+{
+    m_store->put(m_tree, QStringLiteral(R"({"id":"p","title":"Complete"})"));
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        // A store of the child's own: the parent's writer thread does not exist in the child.
+        const std::shared_ptr<CacheStore> store = CacheStore::open(m_support.path());
+        store->setBackgroundBeforeRenameHook([] { _exit(0); });
+        store->changeJson(m_tree, titled(std::string(100'000, 'n')));
+        store->waitForWrites();
+        _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child did not stop between write and rename";
+
+    EXPECT_EQ(m_store->get(m_tree), QStringLiteral(R"({"id":"p","title":"Complete"})"));
+    EXPECT_EQ(files().size(), 2);   // the file and the dead child's temporary one
+    const auto reopened = CacheStore::open(m_support.path());
+    EXPECT_EQ(files(), QStringList{CacheStore::fileNameFor(m_tree)});
+    reopened->changeJson(m_tree, titled("After the restart"));
+    EXPECT_EQ(reopened->get(m_tree), QStringLiteral(R"({"id":"p","title":"After the restart"})"));
+}
+
+TEST_F(CacheWriterTest, WhatIsAskedForIsWrittenBeforeTheStoreGoes)
+{
+    m_store->put(m_tree, QStringLiteral(R"({"id":"p","title":"Old"})"));
+    m_store->changeJson(m_tree, titled("Last words"));
+    m_store.reset();
+    EXPECT_EQ(QFile(m_support.path() + QStringLiteral("/brevadine_cache/") + CacheStore::fileNameFor(m_tree)).size(),
+              qint64(QByteArray(R"({"id":"p","title":"Last words"})").size()));
+}
+
+} // namespace
+} // namespace brevadine::app

@@ -1,0 +1,253 @@
+// tests/app/planning_replay_test.cpp: plots, timelines and world-building entries written
+// offline reach the local server when the connection returns, under the server's ids and once
+// each, and what is written online reads back through the state.
+#include "app/state/plot_actions.h"
+#include "app/state/plot_state.h"
+#include "app/state/timeline_actions.h"
+#include "app/state/timeline_state.h"
+#include "app/state/world_actions.h"
+#include "app/state/world_state.h"
+#include "app/events/state_events.h"
+#include "tests/app/device_fixture.h"
+
+namespace brevadine::app::testing {
+namespace {
+
+class PlanningReplay : public DeviceFixture
+{
+protected:
+    PlanningReplay() : projectId(serverTree()->id) {}
+
+    // Offline for real: the server is gone, so reads fall back to what the cache holds.
+    void goOffline()
+    {
+        setOnline(false);
+        stopServer();
+    }
+    bool replayedCleanly()
+    {
+        if (!server)
+            restartServer();
+        setOnline(true);
+        return replayEnded() && !queue().lastError && queue().pending.empty() && writeQueue().queue().load().empty();
+    }
+    Uuid firstSceneId() { return cachedTree().books->front().drafts->front().chapters->front().scenes->front().id; }
+
+    Uuid projectId;
+};
+
+std::vector<QString> keysOf(const Json &object)
+{
+    std::vector<QString> keys;
+    for (auto it = object.begin(); it != object.end(); ++it)
+        keys.push_back(QString::fromStdString(it.key()));
+    return keys;
+}
+
+TEST_F(PlanningReplay, APlotOutlineMadeOfflineArrivesUnderServerIds)
+{
+    goOffline();
+    Plot plot = finish(PlotActions::createPlot(*container, NewPlotRequest{.projectId = projectId, .name = QStringLiteral("Heist")}));
+    EXPECT_EQ(keysOf(queue().pending.back().payload), (std::vector<QString>{"tempId", "projectId", "requestJson"}));
+    EXPECT_TRUE(store->get(CK::plot(plot.id)));
+    const PlotChapter chapter = finish(PlotActions::createChapter(
+        *container, projectId, NewPlotChapterRequest{.plotId = plot.id, .title = QStringLiteral("Setup")}));
+    PlotScene card = finish(PlotActions::createScene(*container, projectId, plot.id,
+                                                     NewPlotSceneRequest{.plotChapterId = chapter.id, .title = QStringLiteral("Crew")}));
+    card.title = QStringLiteral("The crew");
+    finish(PlotActions::updateScene(*container, projectId, plot.id, card));
+    const PlotPart part = finish(PlotPartActions::createPart(*container, projectId, NewPlotPartRequest{.plotId = plot.id, .title = QStringLiteral("Act I")}));
+    finish(PlotPartActions::assignChapterToPart(*container, projectId, plot.id, chapter.id, part.id));
+    const PlotBook level = finish(PlotBookActions::createBook(*container, projectId, NewPlotBookRequest{.plotId = plot.id, .title = QStringLiteral("Vol")}));
+    finish(PlotBookActions::deleteBook(*container, projectId, plot.id, level.id));
+    const std::optional<Plot> patched = finish(futureOf(*container, plotProvider(plot.id)));   // the patched outline
+    ASSERT_TRUE(patched && patched->chapters && patched->chapters->front().scenes);
+    plot = *patched;
+    EXPECT_EQ(plot.chapters->front().scenes->front().title, QStringLiteral("The crew"));
+    EXPECT_EQ(plot.chapters->front().plotPartId, part.id);
+    plot.name = QStringLiteral("The Heist");
+    finish(PlotActions::updatePlot(*container, projectId, plot));
+    EXPECT_EQ(queue().count(), 9u);
+
+    ASSERT_TRUE(replayedCleanly()) << queue().lastError.value_or(QString()).toStdString();
+    const RecordList<Plot> onServer = finish(author->client->plot.getPlotsForProject(projectId));
+    ASSERT_EQ(onServer.size(), 1u);
+    const Plot &arrived = onServer.front();
+    EXPECT_EQ(arrived.name, QStringLiteral("The Heist"));
+    EXPECT_NE(arrived.id, plot.id);
+    ASSERT_EQ(arrived.chapters->size(), 1u);
+    ASSERT_EQ(arrived.parts->size(), 1u);
+    EXPECT_EQ(arrived.chapters->front().plotPartId, arrived.parts->front().id);
+    EXPECT_EQ(arrived.chapters->front().scenes->front().title, QStringLiteral("The crew"));
+    EXPECT_TRUE(arrived.books->empty());
+    for (const Uuid &temporary : {plot.id, chapter.id, card.id, part.id})
+        EXPECT_EQ(cacheFilesHolding(temporary.toString()), QStringList()) << temporary.toString().toStdString();
+
+    // Deleted offline, gone after the replay; the plot list reads back what the server holds.
+    finish(futureOf(*container, plotProvider(arrived.id)));   // cached while online
+    goOffline();
+    finish(PlotActions::deletePlot(*container, projectId, arrived.id));
+    EXPECT_FALSE(store->get(CK::plot(arrived.id)));
+    container->invalidate(plotProvider(arrived.id));
+    EXPECT_FALSE(finish(futureOf(*container, plotProvider(arrived.id))));
+    ASSERT_TRUE(replayedCleanly());
+    EXPECT_TRUE(finish(author->client->plot.getPlotsForProject(projectId)).empty());
+    EXPECT_TRUE(finish(futureOf(*container, plotsProvider(projectId))).empty());
+}
+
+TEST_F(PlanningReplay, PlotWritesOnlineReadBackAndAnnounceThemselves)
+{
+    std::vector<QString> fired;
+    const auto listening = appEventBus().listen([&](const std::shared_ptr<const AppEvent> &event) { fired.push_back(event->toString()); });
+    const Plot plot = finish(PlotActions::createPlot(*container, NewPlotRequest{.projectId = projectId, .name = QStringLiteral("Online")}));
+    const PlotChapter chapter = finish(PlotActions::createChapter(*container, projectId, NewPlotChapterRequest{.plotId = plot.id, .title = QStringLiteral("One")}));
+    finish(PlotActions::createScene(*container, projectId, plot.id, NewPlotSceneRequest{.plotChapterId = chapter.id, .title = QStringLiteral("Card")}));
+    const PlotList plots = finish(futureOf(*container, plotsProvider(projectId)));
+    ASSERT_EQ(plots.size(), 1u);
+    EXPECT_EQ(plots.front().chapters->front().scenes->front().title, QStringLiteral("Card"));
+    EXPECT_TRUE(store->get(CK::plots(projectId)));   // written through
+
+    finish(PlotActions::deleteChapter(*container, projectId, plot.id, chapter.id));
+    EXPECT_TRUE(finish(futureOf(*container, plotProvider(plot.id)))->chapters->empty());
+    ASSERT_GE(fired.size(), 4u);
+    EXPECT_EQ(fired.back(), QStringLiteral("Deleted plot chapter \"One\""));   // the title from the list read before
+
+    // Threads are online only and refresh what they changed.
+    finish(PlotThreadActions::create(*container, projectId, QStringLiteral("Romance"), QStringLiteral("#8E6DAD")));
+    const RecordList<PlotThread> threads = finish(futureOf(*container, plotThreadsProvider(std::optional(projectId))));
+    ASSERT_EQ(threads.size(), 1u);
+    finish(PlotThreadActions::setCell(*container, projectId, threads.front().id, firstSceneId(), QStringLiteral("Meet")));
+    EXPECT_EQ(finish(futureOf(*container, plotThreadCellsProvider(std::optional(projectId)))).front().note, QStringLiteral("Meet"));
+    EXPECT_TRUE(finish(futureOf(*container, plotThreadsProvider(std::nullopt))).empty());
+}
+
+Timeline timelineWithLaneAndEvent(const Uuid &projectId, const Uuid &laneId, std::vector<Uuid> worldNodeIds = {})
+{
+    Timeline timeline{.projectId = projectId, .name = QStringLiteral("Ages")};
+    timeline.lanes = RecordList<TimelineLane>{TimelineLane{.id = laneId, .timelineId = timeline.id, .name = QStringLiteral("Main"),
+                                                           .color = QStringLiteral("#112233")}};
+    TimelineEvent event{.timelineId = timeline.id, .laneId = laneId, .title = QStringLiteral("Founding")};
+    RecordList<TimelineEventWorldNodeLink> links;
+    for (const Uuid &nodeId : worldNodeIds)
+        links.push_back(TimelineEventWorldNodeLink{.eventId = event.id, .worldNodeId = nodeId});
+    event.worldNodeLinks = links;
+    timeline.events = RecordList<TimelineEvent>{event};
+    return timeline;
+}
+
+TEST_F(PlanningReplay, ATimelineMadeOfflineArrivesWithItsLanesAndEvents)
+{
+    finish(futureOf(*container, timelinesProvider(projectId)));   // cached while online
+    goOffline();
+    const Uuid laneId = Uuid::random();
+    const Timeline local = finish(TimelineActions::addTimeline(*container, projectId, timelineWithLaneAndEvent(projectId, laneId)));
+    const TimelineLane second = finish(TimelineActions::addLane(*container, projectId, local.id,
+                                                                TimelineLane{.name = QStringLiteral("Second"), .color = QStringLiteral("#445566")}));
+    TimelineEvent battle = finish(TimelineActions::addEvent(*container, projectId, local.id,
+                                                            TimelineEvent{.laneId = second.id, .title = QStringLiteral("Battle")}, {firstSceneId()}, {}));
+    EXPECT_EQ(battle.sceneLinks->size(), 1u);
+    battle.title = QStringLiteral("The battle");
+    finish(TimelineActions::updateEvent(*container, projectId, battle, {firstSceneId()}, {}));
+    finish(TimelineActions::deleteEvent(*container, projectId, local.id, local.events->front().id));
+    container->invalidate(timelinesProvider(projectId));
+    const TimelineList cached = finish(futureOf(*container, timelinesProvider(projectId)));
+    ASSERT_EQ(cached.size(), 1u);
+    EXPECT_EQ(cached.front().lanes->size(), 2u);
+    ASSERT_EQ(cached.front().events->size(), 1u);
+    EXPECT_EQ(cached.front().events->front().title, QStringLiteral("The battle"));
+
+    ASSERT_TRUE(replayedCleanly()) << queue().lastError.value_or(QString()).toStdString();
+    const RecordList<Timeline> onServer = finish(author->client->timeline.getTimelinesForProject(projectId));
+    ASSERT_EQ(onServer.size(), 1u);
+    EXPECT_NE(onServer.front().id, local.id);
+    ASSERT_EQ(onServer.front().lanes->size(), 2u);
+    ASSERT_EQ(onServer.front().events->size(), 1u);
+    const TimelineEvent &arrived = onServer.front().events->front();
+    EXPECT_EQ(arrived.title, QStringLiteral("The battle"));
+    EXPECT_EQ(arrived.laneId, second.id);
+    ASSERT_EQ(arrived.sceneLinks->size(), 1u);
+    EXPECT_EQ(arrived.sceneLinks->front().sceneId, firstSceneId());
+    EXPECT_EQ(cacheFilesHolding(local.id.toString()), QStringList());
+
+    // The scene's panel lists the event; deleted offline, the timeline is gone after a replay.
+    container->invalidate(timelinesProvider(projectId));
+    finish(futureOf(*container, timelinesProvider(projectId)));
+    finish(futureOf(*container, initialLoadProvider));   // the replay refreshed the current project
+    const std::vector<SceneTimelineEvent> pairs = container->read(sceneTimelineEventsProvider(std::optional(firstSceneId())));
+    ASSERT_EQ(pairs.size(), 1u);
+    EXPECT_EQ(pairs.front().event.title, QStringLiteral("The battle"));
+    goOffline();
+    finish(TimelineActions::deleteTimeline(*container, projectId, onServer.front().id));
+    ASSERT_TRUE(replayedCleanly());
+    EXPECT_TRUE(finish(author->client->timeline.getTimelinesForProject(projectId)).empty());
+}
+
+// A replay stopped after the server made the timeline and its lane: the next replay makes only
+// what is missing.
+TEST_F(PlanningReplay, AQueuedTimelineReplayedTwiceIsCreatedOnce)
+{
+    setOnline(false);
+    const Uuid laneId = Uuid::random();
+    finish(TimelineActions::addTimeline(*container, projectId, timelineWithLaneAndEvent(projectId, laneId, {Uuid::random()})));
+    setOnline(true);
+    ASSERT_TRUE(replayEnded());
+    ASSERT_TRUE(queue().lastError);   // the event names an entry the server does not know
+    RecordList<Timeline> onServer = finish(author->client->timeline.getTimelinesForProject(projectId));
+    ASSERT_EQ(onServer.size(), 1u);
+    EXPECT_EQ(onServer.front().lanes->size(), 1u);
+    EXPECT_TRUE(onServer.front().events->empty());
+
+    // The author removes the unknown link; the entry runs again.
+    std::vector<OperationEntry> entries = writeQueue().queue().load();
+    ASSERT_EQ(entries.size(), 1u);
+    Json timelineJson = common::parseJson(entries.front().payload.at("timelineJson").get<std::string>());
+    timelineJson["events"][0].erase("worldNodeLinks");
+    entries.front().payload["timelineJson"] = common::writeJson(timelineJson);
+    writeQueue().queue().save(entries);
+    finish(writeQueue().flush());
+    ASSERT_TRUE(replayEnded());
+    EXPECT_FALSE(queue().lastError);
+    EXPECT_TRUE(queue().pending.empty());
+
+    onServer = finish(author->client->timeline.getTimelinesForProject(projectId));
+    ASSERT_EQ(onServer.size(), 1u);
+    EXPECT_EQ(onServer.front().lanes->size(), 1u);
+    ASSERT_EQ(onServer.front().events->size(), 1u);
+    EXPECT_EQ(onServer.front().events->front().laneId, laneId);
+}
+
+TEST_F(PlanningReplay, WorldEntriesMadeOfflineArriveInTheirFolder)
+{
+    const WorldNode doomed = finish(WorldBuilderActions::createNode(
+        *container, WorldNode{.projectId = projectId, .name = QStringLiteral("Doomed"), .type = WorldNodeType::location}));
+    EXPECT_EQ(finish(futureOf(*container, locationNodesProvider(projectId))).size(), 1u);   // online, read back
+
+    std::vector<QString> fired;
+    const auto listening = appEventBus().listen([&](const std::shared_ptr<const AppEvent> &event) { fired.push_back(event->toString()); });
+    goOffline();
+    const WorldNode folder = finish(WorldBuilderActions::createNode(
+        *container, WorldNode{.projectId = projectId, .name = QStringLiteral("People"), .type = WorldNodeType::folder}));
+    EXPECT_EQ(fired, std::vector<QString>{QStringLiteral("Created world node \"People\"")});
+    EXPECT_FALSE(common::parseJson(queue().pending.back().payload.at("nodeJson").get<std::string>()).contains("id"));
+    WorldNode hero = finish(WorldBuilderActions::createNode(
+        *container, WorldNode{.projectId = projectId, .parentId = folder.id, .name = QStringLiteral("Hero"), .type = WorldNodeType::character}));
+    hero.name = QStringLiteral("Aragorn");
+    finish(WorldBuilderActions::updateNode(*container, hero));
+    EXPECT_TRUE(finish(WorldBuilderActions::deleteNode(*container, doomed)));
+    const WorldNodeSearchKey search{projectId, WorldNodeType::character, QStringLiteral("AR")};
+    EXPECT_EQ(finish(futureOf(*container, searchWorldNodesProvider(search))).size(), 1u);   // the cached list, patched
+
+    ASSERT_TRUE(replayedCleanly()) << queue().lastError.value_or(QString()).toStdString();
+    const RecordList<WorldNode> onServer = finish(author->client->world.getAllNodes(projectId));
+    ASSERT_EQ(onServer.size(), 2u);
+    const auto folderOnServer = std::ranges::find(onServer, WorldNodeType::folder, &WorldNode::type);
+    const auto heroOnServer = std::ranges::find(onServer, WorldNodeType::character, &WorldNode::type);
+    ASSERT_TRUE(folderOnServer != onServer.end() && heroOnServer != onServer.end());
+    EXPECT_NE(folderOnServer->id, folder.id);
+    EXPECT_EQ(heroOnServer->parentId, folderOnServer->id);
+    EXPECT_EQ(heroOnServer->name, QStringLiteral("Aragorn"));
+    EXPECT_EQ(cacheFilesHolding(folder.id.toString()), QStringList());
+}
+
+} // namespace
+} // namespace brevadine::app::testing

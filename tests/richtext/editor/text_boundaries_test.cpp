@@ -1,0 +1,116 @@
+// tests/richtext/editor/text_boundaries_test.cpp: where caret moves and deletions land, by grapheme
+// cluster, word, visual row and document, over a document laid out by the render editor; and the
+// vertical runs over its rows.
+#include "editor_test_support.h"
+
+#include "richtext/editor/widgets/text_boundaries.h"
+
+namespace editor_test {
+namespace {
+
+// The document of one line of text, laid out, and its editing value.
+struct BoundaryFixture
+{
+    explicit BoundaryFixture(const QString &text, double width = 500)
+        : fixture(documentWith(text), width),
+          value(std::make_shared<const PlainTextEditingValue>(fixture.controller.plainTextEditingValue()))
+    {
+    }
+    static std::shared_ptr<Document> documentWith(const QString &text)
+    {
+        auto document = std::make_shared<Document>();
+        document->insert(0, text);
+        return document;
+    }
+    EditorFixture fixture;
+    EditingValueRef value;
+};
+
+const QString kFamily = QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467");   // one cluster, eight code units
+
+struct MoveCase
+{
+    const char *name;
+    QString text;
+    qsizetype caret;
+    enum Kind { Character, Word } kind;
+    bool forward;
+    qsizetype target;           // where the caret goes
+    TextRange deleted;          // what deleting that way removes
+};
+class TextBoundaryMoves : public testing::TestWithParam<MoveCase> {};
+TEST_P(TextBoundaryMoves, LandOnTheNearestBoundaryAndDeleteUpToIt)
+{
+    const MoveCase &c = GetParam();
+    BoundaryFixture test(c.text);
+    const BoundaryRef boundary = c.kind == MoveCase::Character ? characterBoundary(test.value, c.forward)
+                                                               : nextWordBoundary(test.fixture.editor, test.value, c.forward);
+    const TextPosition at{c.caret};
+    const TextPosition target = c.forward ? boundary->getTrailingTextBoundaryAt(at) : boundary->getLeadingTextBoundaryAt(at);
+    EXPECT_EQ(target.offset, c.target);
+    EXPECT_EQ(boundary->getTextBoundaryAt(at), c.deleted);
+}
+INSTANTIATE_TEST_SUITE_P(Cases, TextBoundaryMoves, testing::Values(
+    MoveCase{"back_over_an_emoji", QStringLiteral("a") + kFamily + QStringLiteral("b"), 9, MoveCase::Character, false, 1, {1, 9}},
+    MoveCase{"delete_before_an_emoji", QStringLiteral("a") + kFamily + QStringLiteral("b"), 1, MoveCase::Character, true, 9, {1, 9}},
+    MoveCase{"back_at_the_start", QStringLiteral("abc"), 0, MoveCase::Character, false, 0, {0, 0}},
+    MoveCase{"back_over_an_embed", QStringLiteral("a\uFFFCb"), 2, MoveCase::Character, false, 1, {1, 2}},
+    MoveCase{"back_over_spaces_and_a_word", QStringLiteral("one word   "), 11, MoveCase::Word, false, 4, {4, 11}},
+    MoveCase{"forward_over_spaces_and_a_word", QStringLiteral("   word two"), 0, MoveCase::Word, true, 7, {0, 7}},
+    MoveCase{"word_back_at_the_start", QStringLiteral("word"), 0, MoveCase::Word, false, 0, {0, 0}},
+    MoveCase{"no_break_spaces_are_skipped", QStringLiteral("one word\u00A0\u3000"), 10, MoveCase::Word, false, 4, {4, 10}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(TextBoundaryWhitespace, IsExactlyTheListedCodeUnits)
+{
+    for (const char16_t unit : {u'\t', u'\r', u' ', u'\u001C', u'\u00A0', u'\u1680', u'\u2000', u'\u200A', u'\u202F', u'\u205F', u'\u3000'})
+        EXPECT_TRUE(RichEditorWhitespaceBoundary::isWhitespace(unit)) << int(unit);
+    for (const char16_t unit : {u'a', u'\u0085', u'\u2028', u'\u2029', u'\uFEFF', u'\u200B'})
+        EXPECT_FALSE(RichEditorWhitespaceBoundary::isWhitespace(unit)) << int(unit);
+}
+
+TEST(TextBoundaryLineBreak, StopsAtTheRowsEndsInAWrappedParagraph)
+{
+    QString text;
+    for (int i = 0; i < 30; ++i)
+        text += QStringLiteral("word ");
+    BoundaryFixture test(text, 200);
+    const RenderEditor &editor = test.fixture.editor;
+    const TextSelection row = editor.getLineAtOffset({2});
+    ASSERT_GT(row.end(), 5);
+    ASSERT_LT(row.end(), text.size() - 5);   // the paragraph wraps
+    const BoundaryRef forward = linebreakBoundary(editor, test.value, true);
+    const TextPosition end = forward->getTrailingTextBoundaryAt({2});
+    EXPECT_EQ(end.offset, row.end());
+    EXPECT_EQ(end.affinity, TextAffinity::Upstream);
+    EXPECT_EQ(forward->getTextBoundaryAt({2}), (TextRange{2, row.end()}));
+    const qsizetype second = row.end() + 3;
+    const BoundaryRef backward = linebreakBoundary(editor, test.value, false);
+    EXPECT_EQ(backward->getLeadingTextBoundaryAt({second}).offset, editor.getLineAtOffset({second}).start());
+    EXPECT_EQ(documentBoundary(test.value)->getTrailingTextBoundaryAt({3}).offset, test.value->text.size());
+    EXPECT_EQ(documentBoundary(test.value)->getLeadingTextBoundaryAt({3}).offset, 0);
+}
+
+TEST(TextBoundaryVerticalRun, WalksRowsFromTheCurrentCaretToTheDocumentsEnds)
+{
+    BoundaryFixture test(QStringLiteral("first line\nsecond line\nthird\n"));
+    const qsizetype length = test.fixture.controller.document().length();
+    RichVerticalCaretMovementRun run = test.fixture.editor.startVerticalCaretMovement({3});
+    // The caret keeps its x, which in proportional type is about the same column.
+    EXPECT_TRUE(run.moveNext());
+    EXPECT_NEAR(run.current().offset, 14, 1);
+    run.moveNext();
+    EXPECT_NEAR(run.current().offset, 26, 1);
+    run.moveNext();
+    run.moveNext();
+    EXPECT_EQ(run.current().offset, length - 1);
+    RichVerticalCaretMovementRun up(test.fixture.editor, {3});
+    EXPECT_TRUE(up.movePrevious());
+    EXPECT_EQ(up.current().offset, 0);
+    RichVerticalCaretMovementRun page(test.fixture.editor, {3});
+    page.moveVertical(test.fixture.editor.preferredLineHeight({3}) * 1.2);
+    EXPECT_NEAR(page.current().offset, 14, 1);
+}
+
+} // namespace
+} // namespace editor_test
