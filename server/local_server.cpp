@@ -18,6 +18,7 @@
 #include "server/storage/database.h"
 #include "server/storage/record_store.h"
 #include "server/streams/stream_hub.h"
+#include "server/uploads/cover_uploads.h"
 
 #include <QDir>
 #include <QHostAddress>
@@ -49,6 +50,11 @@ QString LocalServer::baseUrl() const
 QString LocalServer::logPath() const
 {
     return m_log ? m_log->path() : QString();
+}
+
+QString LocalServer::coverFolder() const
+{
+    return QDir(m_options.dataDir).filePath(QStringLiteral("uploads/covers"));
 }
 
 quint16 LocalServer::start()
@@ -83,6 +89,7 @@ quint16 LocalServer::start()
 
     m_http = std::make_unique<HttpFront>(m_options.maxBodyBytes, m_options.maxJsonDepth,
                                          [this](CallRequest request) { return serveCall(std::move(request)); });
+    m_http->setCoverFolder(coverFolder());
     connect(m_http.get(), &HttpFront::newWebSocketConnection, this, [this] {
         while (m_http->hasPendingWebSocketConnections())
             m_streams->accept(m_http->nextPendingWebSocketConnection());
@@ -118,6 +125,7 @@ void LocalServer::addMethods()
     addPlanningMethods(*m_dispatcher, *m_records);
     addAccountMethods(*m_dispatcher, *m_records);
     addTaskMethods(*m_dispatcher, *m_records);
+    addCoverUploadMethods(*m_dispatcher, coverFolder());
 }
 
 void LocalServer::publishRelease(const protocol::ReleaseUpdate &release)

@@ -149,6 +149,13 @@ DialogButton *BrevadineDialog::addAction(const QString &label, bool isPrimary)
     return button;
 }
 
+void BrevadineDialog::addLeadingAction(QWidget *widget)
+{
+    widget->setParent(m_actionRow);
+    m_actions->insertWidget(0, widget);
+    m_actionRow->show();
+}
+
 QCoro::Task<BrevadineDialog::Result> BrevadineDialog::run()
 {
     const std::shared_ptr<Waiter> waiter = m_waiter;   // outlives the dialog

@@ -63,6 +63,8 @@ public:
     void setContent(QWidget *content);
     // Appends a button to the action row (secondary first, primary last: 12 px apart).
     DialogButton *addAction(const QString &label, bool isPrimary);
+    // Puts a widget at the start of the action row, the other actions pushed to the right.
+    void addLeadingAction(QWidget *widget);
     // The widget that takes the focus when the dialog opens.
     void setFirstFocus(QWidget *widget) { m_firstFocus = widget; }
 

@@ -97,6 +97,75 @@ void drawIcon(QPainter &p, DialogIcon icon)
         p.drawLine(QPointF(6, 6), QPointF(18, 18));
         p.drawLine(QPointF(18, 6), QPointF(6, 18));
         break;
+    case DialogIcon::Flag:
+        p.drawLine(QPointF(5, 3), QPointF(5, 21));
+        p.drawPolygon(QPolygonF({QPointF(5, 4), QPointF(19, 4), QPointF(16, 8.5), QPointF(19, 13), QPointF(5, 13)}));
+        break;
+    case DialogIcon::TextFields:
+        p.drawLine(QPointF(3, 5), QPointF(13, 5));
+        p.drawLine(QPointF(8, 5), QPointF(8, 19));
+        p.drawLine(QPointF(14, 11), QPointF(21, 11));
+        p.drawLine(QPointF(17.5, 11), QPointF(17.5, 19));
+        break;
+    case DialogIcon::Calendar:
+        p.drawRoundedRect(QRectF(4, 5, 16, 16), 2, 2);
+        p.drawLine(QPointF(4, 10), QPointF(20, 10));
+        p.drawLine(QPointF(8, 3), QPointF(8, 7));
+        p.drawLine(QPointF(16, 3), QPointF(16, 7));
+        break;
+    case DialogIcon::Barcode:
+        for (const qreal x : {4.0, 7.0, 11.0, 13.5, 17.0, 20.0})
+            p.drawLine(QPointF(x, 5), QPointF(x, 19));
+        break;
+    case DialogIcon::Notes:
+        p.drawLine(QPointF(4, 7), QPointF(20, 7));
+        p.drawLine(QPointF(4, 12), QPointF(20, 12));
+        p.drawLine(QPointF(4, 17), QPointF(14, 17));
+        break;
+    case DialogIcon::Delete:
+        p.drawLine(QPointF(4, 6), QPointF(20, 6));
+        p.drawPolyline(QPolygonF({QPointF(9, 6), QPointF(9, 3.5), QPointF(15, 3.5), QPointF(15, 6)}));
+        p.drawPolygon(QPolygonF({QPointF(6, 6), QPointF(18, 6), QPointF(17, 21), QPointF(7, 21)}));
+        break;
+    case DialogIcon::Palette: {
+        QPainterPath palette;
+        palette.moveTo(12, 3);
+        palette.cubicTo(6, 3, 3, 7.5, 3, 12);
+        palette.cubicTo(3, 17, 7, 21, 12, 21);
+        palette.cubicTo(14, 21, 14, 18, 13, 17);
+        palette.cubicTo(12, 15.5, 13, 14, 15, 14);
+        palette.cubicTo(19, 14, 21, 13, 21, 10.5);
+        palette.cubicTo(21, 6, 17, 3, 12, 3);
+        p.drawPath(palette);
+        p.drawEllipse(QPointF(8, 10), 1, 1);
+        p.drawEllipse(QPointF(12, 7), 1, 1);
+        p.drawEllipse(QPointF(16, 9), 1, 1);
+        break;
+    }
+    case DialogIcon::OpenInNew:
+        p.drawPolyline(QPolygonF({QPointF(11, 4), QPointF(4, 4), QPointF(4, 20), QPointF(20, 20), QPointF(20, 13)}));
+        p.drawLine(QPointF(11, 13), QPointF(20, 4));
+        p.drawPolyline(QPolygonF({QPointF(14, 4), QPointF(20, 4), QPointF(20, 10)}));
+        break;
+    case DialogIcon::AddPhoto:
+        p.drawPolyline(QPolygonF({QPointF(14, 4), QPointF(3, 4), QPointF(3, 20), QPointF(19, 20), QPointF(19, 11)}));
+        p.drawPolyline(QPolygonF({QPointF(5, 17), QPointF(9, 12), QPointF(12, 15.5), QPointF(14, 13.5), QPointF(17, 17)}));
+        p.drawLine(QPointF(19, 2), QPointF(19, 8));
+        p.drawLine(QPointF(16, 5), QPointF(22, 5));
+        break;
+    case DialogIcon::Edit:
+        p.drawPolygon(QPolygonF({QPointF(16, 4), QPointF(20, 8), QPointF(8, 20), QPointF(4, 20), QPointF(4, 16)}));
+        p.drawLine(QPointF(13.5, 6.5), QPointF(17.5, 10.5));
+        break;
+    case DialogIcon::Add:
+        p.drawLine(QPointF(12, 5), QPointF(12, 19));
+        p.drawLine(QPointF(5, 12), QPointF(19, 12));
+        break;
+    case DialogIcon::Stack:
+        p.drawRoundedRect(QRectF(4, 11, 16, 9), 1.5, 1.5);
+        p.drawLine(QPointF(6, 7.5), QPointF(18, 7.5));
+        p.drawLine(QPointF(8, 4), QPointF(16, 4));
+        break;
     }
 }
 

@@ -20,6 +20,18 @@ enum class DialogIcon {
     PenAndScroll,  // a sheet with a pen across it
     EditNote,      // lines of text and a pencil
     Close,         // ×
+    Flag,          // a pennant on a pole
+    TextFields,    // a T beside a short bar
+    Calendar,      // a month sheet with two rings
+    Barcode,       // upright bars of two widths
+    Notes,         // three lines of falling length
+    Delete,        // a bin with its lid
+    Palette,       // a painter's palette
+    OpenInNew,     // a box with an arrow leaving it
+    AddPhoto,      // a frame with a hill and a plus
+    Edit,          // a pencil
+    Add,           // +
+    Stack,         // three stacked sheets (chapters)
 };
 
 // 20 logical pixels, drawn for the screen's pixel ratio.

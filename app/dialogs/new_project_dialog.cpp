@@ -14,15 +14,6 @@ using protocol::ProjectType;
 
 namespace {
 
-struct TypeChoice
-{
-    const char *label;
-    ProjectType type;
-};
-constexpr std::array kTypes{TypeChoice{"Fiction", ProjectType::fiction}, TypeChoice{"Non-Fiction", ProjectType::nonFiction},
-                            TypeChoice{"Screenplay", ProjectType::screenplay}, TypeChoice{"Poetry", ProjectType::poetry},
-                            TypeChoice{"Other", ProjectType::other}};
-
 // Parameters by value: they live in the coroutine's frame while the dialog may close.
 QCoro::Task<> createProject(ProviderContainer &container, QString name, ProjectType type)
 {
@@ -46,7 +37,7 @@ NewProjectDialog::NewProjectDialog(ProviderContainer &container, QWidget *parent
     m_name->edit()->setObjectName(QStringLiteral("nameField"));
     m_name->setCheck([](const QString &text) { return checkName(text); });
     m_type->box()->setObjectName(QStringLiteral("typeField"));
-    for (const TypeChoice &choice : kTypes)
+    for (const ProjectTypeChoice &choice : kProjectTypes)
         m_type->addChoice(tr(choice.label), static_cast<int>(choice.type));
     m_type->box()->setCurrentIndex(0);
     setContent(dialogForm(tr("Give your new creative project a name. You can add books and drafts later."), {m_name, m_type}));

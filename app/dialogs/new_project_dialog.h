@@ -3,8 +3,22 @@
 #pragma once
 
 #include "app/dialogs/brevadine_dialog.h"
+#include "protocol/records.h"
+
+#include <array>
 
 namespace brevadine::app {
+
+// The kinds of project in the order of the drop-downs, with their labels.
+struct ProjectTypeChoice
+{
+    const char *label;
+    protocol::ProjectType type;
+};
+inline constexpr std::array kProjectTypes{
+    ProjectTypeChoice{"Fiction", protocol::ProjectType::fiction}, ProjectTypeChoice{"Non-Fiction", protocol::ProjectType::nonFiction},
+    ProjectTypeChoice{"Screenplay", protocol::ProjectType::screenplay}, ProjectTypeChoice{"Poetry", protocol::ProjectType::poetry},
+    ProjectTypeChoice{"Other", protocol::ProjectType::other}};
 
 class DialogChoiceField;
 class DialogTextField;

@@ -79,8 +79,8 @@ QCoro::Task<> ProjectActions::updateBook(ProviderContainer &container, Book book
     const std::optional<Book> updated = co_await reportingFailure("Error updating book: ",
                                                                   serverClient(container).projects.updateBook(book));
     invalidateAll(container, initialLoadProvider, projectListProvider, projectFullListProvider);
-    if (project)
-        container.invalidate(projectBooksProvider(std::optional<Uuid>(project->id)));
+    // The book names its project even when it comes without the project's record.
+    container.invalidate(projectBooksProvider(std::optional<Uuid>(project ? project->id : book.projectId)));
     if (!updated) {
         const auto failure = std::make_exception_ptr(NullAnswerError("The server sent no book back"));
         reportActionFailure("Error updating book: ", failure);

@@ -82,10 +82,15 @@ QString documentRels(bool ornament, bool footnotes)
     return rels + QLatin1String("</Relationships>");
 }
 
-QString wrapDocument(const QString &body)
+// Straight to UTF-8, and the body given up on the way: it is the one large text of a book.
+QByteArray wrapDocument(QString &&body)
 {
-    return kXmlDeclaration + QLatin1String("<w:document ") + kMainNamespace + u' ' + kRelationshipsNamespace + QLatin1String("><w:body>")
-        + body + QLatin1String("</w:body></w:document>");
+    QByteArray document = QString(kXmlDeclaration + QLatin1String("<w:document ") + kMainNamespace + u' ' + kRelationshipsNamespace
+                                  + QLatin1String("><w:body>"))
+                              .toUtf8();
+    document += body.toUtf8();
+    body = QString();
+    return document + "</w:body></w:document>";
 }
 
 QString styles(const QString &font)
@@ -279,7 +284,7 @@ QByteArray DocxGenerator::generate(const ProseBookInput &input)
     add("[Content_Types].xml", contentTypes(ornament, footnotes).toUtf8());
     add("_rels/.rels", rootRels().toUtf8());
     add("word/_rels/document.xml.rels", documentRels(ornament, footnotes).toUtf8());
-    add("word/document.xml", wrapDocument(body).toUtf8());
+    add("word/document.xml", wrapDocument(std::move(body)));
     add("word/styles.xml", styles(font).toUtf8());
     add("word/settings.xml", settings().toUtf8());
     add("word/fontTable.xml", fontTable(font).toUtf8());

@@ -192,32 +192,61 @@ QString attribute(const char *name, const QString &value)
 
 } // namespace
 
+namespace {
+
+// The hot path of a whole book: one string grown in place rather than a temporary per piece.
+void appendTextElement(QString &out, const QString &text)
+{
+    if (text.isEmpty()) {
+        out += QLatin1String("<w:t/>");
+        return;
+    }
+    const bool preserve = text.startsWith(u' ') || text.endsWith(u' ');
+    out += preserve ? QLatin1String(R"(<w:t xml:space="preserve">)") : QLatin1String("<w:t>");
+    out += escapeXml(text, XmlQuotes::keep);
+    out += QLatin1String("</w:t>");
+}
+
+} // namespace
+
 QString textElement(const QString &text)
 {
-    if (text.isEmpty())
-        return QStringLiteral("<w:t/>");
-    const bool preserve = text.startsWith(u' ') || text.endsWith(u' ');
-    return (preserve ? QLatin1String(R"(<w:t xml:space="preserve">)") : QLatin1String("<w:t>")) + escapeXml(text, XmlQuotes::keep)
-        + QLatin1String("</w:t>");
+    QString element;
+    appendTextElement(element, text);
+    return element;
 }
 
 QString run(const QString &text, const QString &font, const RunFormat &format)
 {
     const QString size = QString::number(format.size);
-    QString properties = QLatin1String("<w:rFonts") + attribute("w:ascii", font) + attribute("w:hAnsi", font) + attribute("w:cs", font)
-        + QLatin1String("/>");
+    QString out;
+    out.reserve(160 + 3 * font.size() + text.size());
+    out += QLatin1String(R"(<w:r><w:rPr><w:rFonts w:ascii=")");
+    out += font;
+    out += QLatin1String(R"(" w:hAnsi=")");
+    out += font;
+    out += QLatin1String(R"(" w:cs=")");
+    out += font;
+    out += QLatin1String("\"/>");
     if (format.bold)
-        properties += QLatin1String("<w:b/>");
+        out += QLatin1String("<w:b/>");
     if (format.italic)
-        properties += QLatin1String("<w:i/>");
+        out += QLatin1String("<w:i/>");
     if (format.strike)
-        properties += QLatin1String("<w:strike/>");
+        out += QLatin1String("<w:strike/>");
     if (format.smallCaps)
-        properties += QLatin1String("<w:smallCaps/>");
-    properties += QLatin1String("<w:sz w:val=\"") + size + QLatin1String("\"/><w:szCs w:val=\"") + size + QLatin1String("\"/>");
+        out += QLatin1String("<w:smallCaps/>");
+    out += QLatin1String("<w:sz w:val=\"");
+    out += size;
+    out += QLatin1String("\"/><w:szCs w:val=\"");
+    out += size;
+    out += QLatin1String("\"/>");
     if (format.underline)
-        properties += QLatin1String(R"(<w:u w:val="single"/>)");
-    return QLatin1String("<w:r><w:rPr>") + properties + QLatin1String("</w:rPr>") + textElement(text) + QLatin1String("</w:r>");
+        out += QLatin1String(R"(<w:u w:val="single"/>)");
+    out += QLatin1String("</w:rPr>");
+    appendTextElement(out, text);
+    out += QLatin1String("</w:r>");
+    return out;
 }
 
 QString spacing(int after, std::optional<int> before, int line)

@@ -39,6 +39,7 @@ struct CallAnswer
 {
     int status = 200;
     QByteArray body;
+    QByteArray contentType;   // empty: JSON for 200, else a reason text or an envelope
 };
 
 class Dispatcher

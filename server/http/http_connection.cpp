@@ -100,6 +100,10 @@ void HttpConnection::process()
         }
         if (state == HttpRequestReader::State::Head && before == HttpRequestReader::State::Reading) {
             const HttpRequest &head = m_reader.request();
+            if (std::optional<CallAnswer> file = m_front.fileAnswer(head)) {
+                respond(*file, true);
+                return;
+            }
             if (std::optional<CallAnswer> refused = m_front.refusal(head)) {
                 respond(*refused, true);
                 return;
@@ -176,8 +180,9 @@ QCoro::Task<> HttpConnection::serve(HttpRequest request)
 void HttpConnection::respond(const CallAnswer &answer, bool closing)
 {
     // 200 carries JSON; a failure's body is a reason text or an exception's envelope.
-    const QByteArray type = answer.status == 200 || answer.body.startsWith('{') ? "application/json"
-                                                                                 : "text/plain; charset=utf-8";
+    QByteArray type = answer.contentType;
+    if (type.isEmpty())
+        type = answer.status == 200 || answer.body.startsWith('{') ? "application/json" : "text/plain; charset=utf-8";
     QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + reasonPhrase(answer.status) + "\r\n"
         + "Content-Type: " + type + "\r\nContent-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
     if (closing)

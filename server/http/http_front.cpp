@@ -4,6 +4,7 @@
 #include "common/json_text.h"
 #include "server/http/http_connection.h"
 #include "server/http/web_socket_relay.h"
+#include "server/uploads/cover_uploads.h"
 
 #include <QTcpSocket>
 #include <QWebSocket>
@@ -85,6 +86,13 @@ void HttpFront::handOver(QTcpSocket *socket)
 std::unique_ptr<QWebSocket> HttpFront::nextPendingWebSocketConnection()
 {
     return std::unique_ptr<QWebSocket>(m_webSockets.nextPendingConnection());
+}
+
+std::optional<CallAnswer> HttpFront::fileAnswer(const HttpRequest &head) const
+{
+    if (m_coverFolder.isEmpty() || (head.method != "GET" && head.method != "HEAD"))
+        return std::nullopt;
+    return coverFileAnswer(m_coverFolder, pathOf(head));
 }
 
 std::optional<CallAnswer> HttpFront::refusal(const HttpRequest &head) const

@@ -46,6 +46,11 @@ public:
     // The port listened on; 0 when the address cannot be had.
     quint16 listen(const QHostAddress &address, quint16 port);
 
+    // Uploaded files are served from this folder by GET (see uploads/cover_uploads.h).
+    void setCoverFolder(QString folder) { m_coverFolder = std::move(folder); }
+    // The answer to a GET of an uploaded file; none for any other request.
+    [[nodiscard]] std::optional<CallAnswer> fileAnswer(const HttpRequest &head) const;
+
     // What is refused once the head is read, before any of the body: a wrong path, verb, media
     // type or a browser's cross-origin request. None when the body is to be read.
     [[nodiscard]] std::optional<CallAnswer> refusal(const HttpRequest &head) const;
@@ -69,6 +74,7 @@ private:
 
     qsizetype m_maxBodyBytes;
     int m_maxJsonDepth;
+    QString m_coverFolder;
     CallHandler m_handler;
     QTcpServer m_listener;
     QWebSocketServer m_webSockets;

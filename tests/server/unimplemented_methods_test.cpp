@@ -32,7 +32,8 @@ TEST_F(DeclaredMethods, EveryManuscriptAndPlanningMethodIsServed)
     for (const DeclaredMethod &method : server->unimplementedMethods()) {
         for (std::string_view endpoint : {"projects", "bookPart", "frontMatter", "sceneRevisions", "sceneTags", "comment",
                                           "search", "emailIdp", "jwtRefresh", "plot", "plotThread", "timeline", "world",
-                                          "worldNodeMention"})
+                                          "worldNodeMention", "note", "mindMap",
+                                          "researchBoard"})
             EXPECT_NE(method.endpoint, endpoint) << method.method;
     }
 }

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDateTime>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QEasingCurve>
@@ -419,6 +420,20 @@ void RichRawEditor::mousePressEvent(QMouseEvent *event)
         event->accept();   // a check box took the tap
         return;
     }
+    const qint64 now = m_config.clock ? m_config.clock() : QDateTime::currentMSecsSinceEpoch();
+    if (m_doubleClick && now - m_doubleClick->first <= QApplication::doubleClickInterval() &&
+        (point - m_doubleClick->second).manhattanLength() < QApplication::startDragDistance()) {
+        // A third click selects the paragraph, its line break aside.
+        m_doubleClick.reset();
+        const qsizetype offset = m_renderEditor->getPositionForOffset(point).offset;
+        if (const Line *line = m_controller.document().queryChild(offset).line) {
+            const qsizetype start = line->documentOffset();
+            m_controller.updateSelection(TextSelection(start, start + line->length() - 1));
+        }
+        event->accept();
+        return;
+    }
+    m_doubleClick.reset();
     m_renderEditor->handleTapDown(point);
     if (event->modifiers().testFlag(Qt::ShiftModifier))
         m_renderEditor->extendSelection(point, SelectionChangedCause::Tap);
@@ -457,6 +472,7 @@ void RichRawEditor::mouseDoubleClickEvent(QMouseEvent *event)
         return;
     m_renderEditor->handleTapDown(toEditor(event->position()));
     m_renderEditor->selectWord(SelectionChangedCause::DoubleTap);
+    m_doubleClick = {m_config.clock ? m_config.clock() : QDateTime::currentMSecsSinceEpoch(), toEditor(event->position())};
     event->accept();
 }
 
@@ -619,14 +635,27 @@ void RichRawEditor::insertText(const QString &text)
                              TextSelection::collapsed(selection.start() + text.size()));
 }
 
-bool RichRawEditor::insertTabCharacter()
+bool RichRawEditor::insertTabCharacter(bool shift)
 {
     if (m_controller.readOnly())
         return false;   // the key passes on
+    if (shift)
+        return removeTabCharacter();
     const TextSelection before = m_controller.selection();
     m_controller.replaceText(before.base(), 0, QStringLiteral("\t"), std::nullopt);
     const qsizetype caret = m_controller.selection().base() + 1;
     m_controller.updateSelection(before.copyWith(caret, caret, before.affinity()));
+    return true;
+}
+
+bool RichRawEditor::removeTabCharacter()
+{
+    // Shift+Tab takes back what Tab typed: the tab just before the caret, if there is one; without
+    // one the key passes on, so focus can move back out of the editor.
+    const qsizetype caret = m_controller.selection().base();
+    if (caret <= 0 || m_controller.document().getPlainText(caret - 1, 1) != QStringLiteral("\t"))
+        return false;
+    m_controller.replaceText(caret - 1, 1, QString(), TextSelection::collapsed(caret - 1));
     return true;
 }
 
@@ -647,15 +676,15 @@ bool RichRawEditor::handleTabKey(bool shift)
         return true;   // a range outside lists swallows Tab
     }
     if (!line || !parent || parent->type() != NodeType::Block)
-        return insertTabCharacter();
+        return insertTabCharacter(shift);
     if (line->isNotEmpty() && line->first()->type() != NodeType::Text)
-        return insertTabCharacter();   // a line that starts with an embed
+        return insertTabCharacter(shift);   // a line that starts with an embed
     if (!inList)
-        return insertTabCharacter();
+        return insertTabCharacter(shift);
     if (line->isEmpty() || line->first()->length() == 0)
         return indent();
     if (selection.base() > line->documentOffset())
-        return insertTabCharacter();
+        return insertTabCharacter(shift);
     return indent();
 }
 

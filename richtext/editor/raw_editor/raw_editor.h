@@ -47,6 +47,8 @@ struct RichRawEditorConfig
     // Has the first word on every key, with the line at the selection's base: a value decides the
     // key (true: handled), none lets the editor go on.
     std::function<std::optional<bool>(QKeyEvent *event, const Node *line)> onKeyPressed;
+    // Milliseconds, for telling a triple click from a new one; tests pass their own.
+    std::function<qint64()> clock;
 };
 
 // One entry of the context menu.
@@ -138,9 +140,10 @@ private:
     void handleSelectionChanged(const TextSelection &selection, SelectionChangedCause cause);
     void handleFocusChanged(bool hasFocus);
     void updateCaretRect();
-    // Tab indents at a list item's start (Shift+Tab outdents) and types a tab elsewhere.
+    // Tab indents at a list item's start and types a tab elsewhere; Shift+Tab undoes either.
     bool handleTabKey(bool shift);
-    bool insertTabCharacter();
+    bool insertTabCharacter(bool shift);
+    bool removeTabCharacter();
     void insertText(const QString &text);
 
     RichController &m_controller;
@@ -158,6 +161,7 @@ private:
     bool m_skipNextCaretScroll = false;
     bool m_didAutoFocus = false;
     std::optional<QPointF> m_pressPoint;   // a drag starts once the pointer leaves it
+    std::optional<std::pair<qint64, QPointF>> m_doubleClick;   // when and where, for a third click
     std::optional<QRectF> m_caretRect;     // in the viewport, as last painted
     EditorKeyboardShortcutsActionsManager m_actions{*this};
     QString m_preedit;

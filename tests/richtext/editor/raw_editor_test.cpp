@@ -149,6 +149,24 @@ TEST(RawEditorMouse, AClickPlacesTheCaretAShiftClickAndADragSelect)
     EXPECT_EQ(widget.controller.selection(), TextSelection(19, 28));   // "paragraph"
 }
 
+TEST(RawEditorMouse, AThirdClickInTimeSelectsTheParagraphALateOnePlacesTheCaret)
+{
+    qint64 now = 1000;
+    RichRawEditorConfig config;
+    config.clock = [&now] { return now; };
+    EditorWidget widget(kEveryBlockKind, config);
+    const QPoint word = widget.pointAt(21);
+    widget.click(word);
+    sendMouse(widget.editor.viewport(), QEvent::MouseButtonDblClick, word, Qt::LeftButton);
+    now += 100;
+    widget.click(word);
+    EXPECT_EQ(widget.controller.selection(), TextSelection(17, 121));   // the paragraph, without its line break
+    sendMouse(widget.editor.viewport(), QEvent::MouseButtonDblClick, word, Qt::LeftButton);
+    now += QApplication::doubleClickInterval() + 1;
+    widget.click(word);
+    EXPECT_TRUE(widget.controller.selection().isCollapsed());
+}
+
 TEST(RawEditorCheckbox, AClickTicksAndClearsTheBoxAndKeepsTheCaret)
 {
     EditorWidget widget(kEveryBlockKind);

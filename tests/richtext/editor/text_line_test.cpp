@@ -192,6 +192,22 @@ TEST(LinkTapTest, AReadOnlyLineOpensLinksAndAClickOnTheRunReachesTheTap)
     EXPECT_EQ(laid.body().layoutCount(), layouts + 1);
 }
 
+TEST(LinkTapTest, OnlyWebAndMailLinksOpen)
+{
+    QList<QUrl> opened;
+    LaidOutLine laid(R"([{"insert":"a","attributes":{"link":"file:///etc/passwd"}},{"insert":"b","attributes":{"link":"tel:123"}},
+        {"insert":"c","attributes":{"link":"skype:someone"}},{"insert":"d","attributes":{"link":"javascript:void"}},
+        {"insert":"e","attributes":{"link":"HTTP://example.org"}},{"insert":"f","attributes":{"link":"mailto:a@b.c"}},{"insert":"g","attributes":{"link":"example.com:8080"}},{"insert":"\n"}])",
+                     400, 0, [&](TextLineConfig &config) {
+                         config.readOnly = true;
+                         config.launchUrl = [&](const QUrl &url) { opened.append(url); };
+                     });
+    for (const TextSpan *leaf : leavesOf(laid.text->build().span))
+        if (leaf->recognizer)
+            leaf->recognizer->onTap();
+    EXPECT_EQ(opened, (QList<QUrl>{QUrl("HTTP://example.org"), QUrl("mailto:a@b.c"), QUrl("https://example.com:8080")}));
+}
+
 TEST(LinkTapTest, TheAppsRecognisersWinOverLinks)
 {
     QList<QString> tapped;

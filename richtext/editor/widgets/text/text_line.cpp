@@ -438,9 +438,22 @@ void TextLine::tapLink(const std::optional<QString> &link) const
     if (!link)
         return;
     QString address = link->trimmed();
-    if (!LinkValidator::validate(address))
+    // Only web and mail addresses open: a stored link must never start a file or another program.
+    // An address without a scheme ("example.com") is taken as a web one.
+    const auto opens = [](const QUrl &url) {
+        const QString scheme = url.scheme().toLower();
+        return scheme == u"http" || scheme == u"https" || scheme == u"mailto";
+    };
+    // ("example.com:8080" reads as the scheme "example.com": a dotted one is a host).
+    const QString given = QUrl(address).scheme();
+    const bool hasScheme = !given.isEmpty() && !given.contains(u'.');
+    if (hasScheme && !opens(QUrl(address)))
+        return;
+    if (!hasScheme && !LinkValidator::validate(address))
         address.prepend(QStringLiteral("https://"));
     const QUrl url(address);
+    if (!opens(url))
+        return;
     if (m_config.launchUrl)
         m_config.launchUrl(url);
     else

@@ -1,0 +1,73 @@
+// app/state/planning_items.h: a project's planning notes, mind maps and research boards, each
+// kind a flat list read through the cache so that it stays readable offline, and the actions
+// that create, save and delete them online and offline. The three kinds are one family: what
+// differs between them is one row each (planning_items.cpp).
+#pragma once
+
+#include "app/providers/providers.h"
+#include "app/state/cached_lists.h"
+#include "protocol/records.h"
+
+#include <QCoroTask>
+
+namespace brevadine::app {
+
+class ProviderContainer;
+
+// Empty without a project, without a call.
+extern const Family<FutureProvider<protocol::RecordList<protocol::Note>>, std::optional<protocol::Uuid>> notesProvider;
+extern const Family<FutureProvider<protocol::RecordList<protocol::MindMap>>, std::optional<protocol::Uuid>> mindMapsProvider;
+extern const Family<FutureProvider<protocol::RecordList<protocol::ResearchBoard>>, std::optional<protocol::Uuid>> researchBoardsProvider;
+
+// Each kind's writes. Create: the server's record, or offline the local copy under a temporary
+// id. Update: the server's record, or offline the caller's. Errors reach the caller.
+template<typename Record>
+class PlanningItemActions
+{
+public:
+    static QCoro::Task<Record> create(ProviderContainer &container, Record item);
+    static QCoro::Task<Record> update(ProviderContainer &container, Record item);
+    static QCoro::Task<> remove(ProviderContainer &container, Record item);
+    // Always writes: an absent entry becomes a list.
+    static void patchList(ProviderContainer &container, const protocol::Uuid &projectId, const ListEdit<Record> &edit);
+};
+
+extern template class PlanningItemActions<protocol::Note>;
+extern template class PlanningItemActions<protocol::MindMap>;
+extern template class PlanningItemActions<protocol::ResearchBoard>;
+
+// The family under each kind's own names.
+class NoteActions
+{
+public:
+    using Item = PlanningItemActions<protocol::Note>;
+    static QCoro::Task<protocol::Note> createNote(ProviderContainer &c, protocol::Note note) { return Item::create(c, std::move(note)); }
+    static QCoro::Task<protocol::Note> updateNote(ProviderContainer &c, protocol::Note note) { return Item::update(c, std::move(note)); }
+    static QCoro::Task<> deleteNote(ProviderContainer &c, protocol::Note note) { return Item::remove(c, std::move(note)); }
+};
+
+class MindMapActions
+{
+public:
+    using Item = PlanningItemActions<protocol::MindMap>;
+    static QCoro::Task<protocol::MindMap> createMindMap(ProviderContainer &c, protocol::MindMap map) { return Item::create(c, std::move(map)); }
+    static QCoro::Task<protocol::MindMap> updateMindMap(ProviderContainer &c, protocol::MindMap map) { return Item::update(c, std::move(map)); }
+    static QCoro::Task<> deleteMindMap(ProviderContainer &c, protocol::MindMap map) { return Item::remove(c, std::move(map)); }
+};
+
+class ResearchBoardActions
+{
+public:
+    using Item = PlanningItemActions<protocol::ResearchBoard>;
+    static QCoro::Task<protocol::ResearchBoard> createResearchBoard(ProviderContainer &c, protocol::ResearchBoard board)
+    {
+        return Item::create(c, std::move(board));
+    }
+    static QCoro::Task<protocol::ResearchBoard> updateResearchBoard(ProviderContainer &c, protocol::ResearchBoard board)
+    {
+        return Item::update(c, std::move(board));
+    }
+    static QCoro::Task<> deleteResearchBoard(ProviderContainer &c, protocol::ResearchBoard board) { return Item::remove(c, std::move(board)); }
+};
+
+} // namespace brevadine::app

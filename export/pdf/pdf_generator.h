@@ -1,0 +1,61 @@
+// export/pdf/pdf_generator.h: one draft of a prose book as a PDF: an optional cover, the title
+// page, the front matter, the chapters with their part pages, the back matter. Used for the
+// manuscript PDF, the interior PDF of the print package and the cover's automatic page count.
+#pragma once
+
+#include "export/format/format_spec.h"
+#include "export/pdf/pdf_font_cache.h"
+
+#include "protocol/definitions/book.h"
+#include "protocol/definitions/front_matter.h"
+#include "protocol/definitions/scene.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <QCoroTask>
+
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace brevadine::exporter {
+
+struct ProsePdfResult
+{
+    QByteArray bytes;
+    int automaticPageCount = 0;   // every page of the document: cover, title, matter, part, chapter
+};
+
+// The asset every PDF loads besides the theme's fonts: ornaments between scenes fall back to it.
+inline constexpr auto kPdfSymbolFontFile = "NotoSansSymbols2-Regular.ttf";
+
+// The stored rich text of each scene, as the EPUB and DOCX writers take it; a scene missing
+// here, or null, prints empty.
+using PdfSceneContents = std::map<protocol::Uuid, std::optional<QString>>;
+
+class PdfGenerator
+{
+public:
+    // Both outlive every call; the cache is shared by all PDFs the owner makes.
+    PdfGenerator(FontLoader &loader, PdfFontCache &fonts) : m_loader(loader), m_fonts(fonts) {}
+
+    // ExportError naming the font when one cannot be loaded; no partial PDF. Stored text that
+    // cannot be read prints as nothing, with a logged warning naming the scene or page.
+    QCoro::Task<ProsePdfResult> generateResult(std::optional<QString> authorName, protocol::Book book,
+                                               std::vector<protocol::Chapter> chapters, FormatSpec spec,
+                                               std::vector<protocol::FrontMatterPage> frontMatter, bool includeCover,
+                                               std::vector<protocol::BookPart> parts,
+                                               std::optional<QByteArray> sceneBreakImageBytes,
+                                               PdfSceneContents sceneContents,
+                                               std::optional<QByteArray> coverImageBytes = std::nullopt);
+
+    // Lower case, greedy from 1000 "m" down to 1 "i"; below 1 the decimal text.
+    static QString romanize(int number);
+
+private:
+    FontLoader &m_loader;
+    PdfFontCache &m_fonts;
+};
+
+} // namespace brevadine::exporter

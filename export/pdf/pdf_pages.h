@@ -1,0 +1,74 @@
+// export/pdf/pdf_pages.h: our page layer over QPdfWriter, QPainter and QTextLayout. Blocks flow
+// over as many pages as they need between a header and a footer slot, or stand centred on one
+// fixed page. All lengths are points: the writer runs at 72 dots per inch.
+#pragma once
+
+#include "export/format/trim_size.h"
+#include "export/pdf/pdf_blocks.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+
+namespace brevadine::exporter {
+
+struct PdfMargins
+{
+    double left = 72;
+    double top = 72;
+    double right = 72;
+    double bottom = 72;
+};
+
+// The slots of a flowing section's pages. documentPage counts every page of the document from
+// 1; sectionStart is true on the section's first page. A slot sits inside the margins and the
+// text flows between the two.
+struct PdfPageSlots
+{
+    std::function<std::optional<PdfParagraph>(int documentPage, bool sectionStart)> header;
+    std::function<std::optional<PdfParagraph>(int documentPage)> footer;
+};
+
+struct PdfDocumentInfo
+{
+    QString title;
+    QByteArray xmpMetadata;   // the author lives here: QPdfWriter has no author field
+};
+
+class PdfPages
+{
+public:
+    PdfPages(const PageFormat &format, const PdfDocumentInfo &info);
+    ~PdfPages();
+    PdfPages(const PdfPages &) = delete;
+    PdfPages &operator=(const PdfPages &) = delete;
+
+    void coverPage(const QImage &image);   // the whole page, no margins
+    void fixedPage(std::span<const PdfBlock> blocks, const PdfMargins &margins);   // centred vertically
+    void flow(std::span<const PdfBlock> blocks, const PdfMargins &margins, const PdfPageSlots &pageSlots);
+
+    [[nodiscard]] int pageCount() const { return m_pageCount; }
+    // Ends the document and returns the file; nothing may be added after it.
+    QByteArray finish();
+
+private:
+    struct Area;
+    void startPage();
+    void flowParagraph(const PdfParagraph &paragraph, Area &area, const std::function<void()> &breakPage);
+    double drawFixed(const PdfParagraph &paragraph, double left, double width, double top);
+
+    PageFormat m_format;
+    QByteArray m_bytes;
+    QBuffer m_buffer;
+    std::unique_ptr<QPdfWriter> m_writer;
+    QPainter m_painter;
+    int m_pageCount = 0;
+};
+
+} // namespace brevadine::exporter

@@ -1,0 +1,82 @@
+// server/uploads/cover_uploads.cpp
+#include "server/uploads/cover_uploads.h"
+
+#include "protocol/methods.h"
+#include "server/dispatch/call_failure.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QUuid>
+
+namespace brevadine::server {
+
+namespace fileUpload = protocol::methods::fileUpload;
+
+namespace {
+
+QString extensionOf(const QByteArray &type)
+{
+    if (type == "image/png")
+        return QStringLiteral(".png");
+    if (type == "image/jpeg")
+        return QStringLiteral(".jpg");
+    return QStringLiteral(".webp");
+}
+
+// Only names of the form the server hands out; nothing else is looked up on disk.
+bool isStoredName(const QString &name)
+{
+    static const QRegularExpression form(QStringLiteral("^[0-9a-f]{8}(-[0-9a-f]{4}){3}-[0-9a-f]{12}\\.(png|jpg|webp)$"));
+    return form.match(name).hasMatch();
+}
+
+} // namespace
+
+QByteArray imageTypeOf(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\x89PNG\r\n\x1a\n"))
+        return "image/png";
+    if (bytes.startsWith("\xFF\xD8\xFF"))
+        return "image/jpeg";
+    if (bytes.size() >= 12 && bytes.startsWith("RIFF") && bytes.mid(8, 4) == "WEBP")
+        return "image/webp";
+    return {};
+}
+
+void addCoverUploadMethods(Dispatcher &dispatcher, QString folder)
+{
+    dispatcher.on<fileUpload::uploadCover>([folder](CallContext &call, const fileUpload::uploadCover::Args &args) {
+        (void)call.identity();   // signed-in authors only
+        if (args.fileBytes.size() > kMaxCoverBytes)
+            throw CallFailure::tooLarge(QStringLiteral("A cover may be at most %1 MB").arg(kMaxCoverBytes / (1024 * 1024)));
+        const QByteArray type = imageTypeOf(args.fileBytes);
+        if (type.isEmpty())
+            throw CallFailure::badRequest(QStringLiteral("A cover must be a PNG, JPEG or WebP image"));
+        if (!QDir().mkpath(folder))
+            throw CallFailure::internal();
+        const QString name = QUuid::createUuid().toString(QUuid::WithoutBraces) + extensionOf(type);
+        QSaveFile file(QDir(folder).filePath(name));
+        if (!file.open(QIODevice::WriteOnly) || file.write(args.fileBytes) != args.fileBytes.size() || !file.commit())
+            throw CallFailure::internal();
+        return name;
+    });
+}
+
+std::optional<CallAnswer> coverFileAnswer(const QString &folder, const QByteArray &path)
+{
+    if (!path.startsWith(kCoverUrlPath))
+        return std::nullopt;
+    const QString name = QString::fromUtf8(path.mid(qsizetype(sizeof kCoverUrlPath) - 1));
+    if (!isStoredName(name))
+        return CallAnswer{404, {}};
+    QFile file(QDir(folder).filePath(name));
+    if (!file.open(QIODevice::ReadOnly))
+        return CallAnswer{404, {}};
+    QByteArray bytes = file.readAll();
+    QByteArray type = imageTypeOf(bytes);
+    return CallAnswer{200, std::move(bytes), std::move(type)};
+}
+
+} // namespace brevadine::server
