@@ -6,7 +6,9 @@
 #include "richtext/paste/paste_limits.h"
 
 #include <QFile>
+#include <QSemaphore>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -78,11 +80,21 @@ TEST_F(ControllerPaste, InternalCopyKeepsLineStyles)
 
 TEST_F(ControllerPaste, AClosedEditorTakesNoLateHtml)
 {
+    // The worker pool is held busy until the editor has closed: otherwise a quick conversion can
+    // finish before the paste awaits it, and the paste then lands while the editor is still open.
+    QThreadPool *pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    pool->setMaxThreadCount(1);
+    QSemaphore held;
+    pool->start([&held] { held.acquire(); });
+
     clipboard().htmlText = QStringLiteral("<p>late</p>");
     auto c = controller(R"([{"insert":"\n"}])");
     QCoro::Task<bool> pasting = c->clipboardPaste();
     c.reset();   // the editor closes while the worker converts
+    held.release();
     EXPECT_FALSE(QCoro::waitFor(pasting));
+    pool->setMaxThreadCount(threads);
 }
 
 TEST_F(ControllerPaste, OutsideTextAfterAnInternalCopyIsPlainText)
