@@ -1,6 +1,8 @@
 // export/docx/docx_paragraphs.cpp
 #include "export/docx/docx_paragraphs.h"
 
+#include "export/errors.h"
+#include "export/text/delta_elements.h"
 #include "export/text/xml_text.h"
 
 #include "common/json_text.h"
@@ -13,55 +15,25 @@ namespace {
 
 using common::Json;
 
-struct MalformedDelta {};
-
 struct PendingRun
 {
     const Json *attributes = nullptr;   // into the parsed document, which outlives the line
     QString text;
 };
 
-bool isTrue(const Json *attributes, const char *name)
-{
-    if (!attributes)
-        return false;
-    const auto it = attributes->find(name);
-    return it != attributes->end() && it->is_boolean() && it->get<bool>();
-}
-
-QString textAttribute(const Json *attributes, const char *name)
-{
-    if (!attributes)
-        return {};
-    const auto it = attributes->find(name);
-    return it != attributes->end() && it->is_string() ? QString::fromStdString(it->get_ref<const std::string &>()) : QString();
-}
-
 std::optional<qint64> headerLevel(const Json *attributes)
 {
-    if (!attributes)
+    const Json *header = attributeOf(attributes, "header");
+    if (!header)
         return std::nullopt;
-    const auto it = attributes->find("header");
-    if (it == attributes->end() || it->is_null())
-        return std::nullopt;
-    if (it->is_number_integer())
-        return it->get<qint64>();
-    if (it->is_number_float()) {
-        const double level = it->get<double>();
+    if (header->is_number_integer())
+        return header->get<qint64>();
+    if (header->is_number_float()) {
+        const double level = header->get<double>();
         if (level == double(qint64(level)))
             return qint64(level);
     }
-    throw MalformedDelta{};
-}
-
-const Json *attributesOf(const Json &element)
-{
-    const auto it = element.find("attributes");
-    if (it == element.end() || it->is_null())
-        return nullptr;
-    if (!it->is_object())
-        throw MalformedDelta{};
-    return &*it;
+    throw TypeError(QStringLiteral("A Delta header must be a whole number."));
 }
 
 QString alignmentOf(const Json *attributes)
@@ -320,27 +292,12 @@ void writeDelta(QString &body, const QString &storedText, int line, const QStrin
         return;
     DeltaWriter writer(body, line, font, footnotes, dropCap, runInWords);
     try {
-        for (const Json &element : document) {
-            if (!element.is_object())
-                continue;
-            const auto insert = element.find("insert");
-            if (insert == element.end() || !insert->is_string())
-                continue;   // embeds leave no trace
-            const Json *attributes = attributesOf(element);
-            const QString text = QString::fromStdString(insert->get_ref<const std::string &>());
-            qsizetype start = 0;
-            for (qsizetype at = text.indexOf(u'\n'); at >= 0; at = text.indexOf(u'\n', start)) {
-                if (at > start)
-                    writer.stretch(text.mid(start, at - start), attributes);
-                writer.closeLine(attributes);
-                start = at + 1;
-            }
-            if (start < text.size())
-                writer.stretch(text.mid(start), attributes);
-        }
+        forEachTextLine(
+            document, [&](const QString &text, const Json *attributes) { writer.stretch(text, attributes); },
+            [&](const Json *attributes) { writer.closeLine(attributes); });
         if (writer.lineOpen())
             writer.closeLine(nullptr);
-    } catch (const MalformedDelta &) {
+    } catch (const TypeError &) {
         // what was written stays; the rest of this text is dropped
     }
 }

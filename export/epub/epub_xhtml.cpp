@@ -1,6 +1,8 @@
 // export/epub/epub_xhtml.cpp
 #include "export/epub/epub_xhtml.h"
 
+#include "export/errors.h"
+#include "export/text/delta_elements.h"
 #include "export/text/xml_text.h"
 
 #include "common/json_text.h"
@@ -12,42 +14,12 @@ namespace {
 
 using common::Json;
 
-struct MalformedDelta {};
-
-bool isTrue(const Json *attributes, const char *name)
-{
-    if (!attributes)
-        return false;
-    const auto it = attributes->find(name);
-    return it != attributes->end() && it->is_boolean() && it->get<bool>();
-}
-
-QString textAttribute(const Json *attributes, const char *name)
-{
-    if (!attributes)
-        return {};
-    const auto it = attributes->find(name);
-    return it != attributes->end() && it->is_string() ? QString::fromStdString(it->get_ref<const std::string &>()) : QString();
-}
-
 std::optional<qint64> headerLevel(const Json *attributes)
 {
-    if (!attributes)
+    const Json *header = attributeOf(attributes, "header");
+    if (!header || !header->is_number_integer())
         return std::nullopt;
-    const auto it = attributes->find("header");
-    if (it == attributes->end() || !it->is_number_integer())
-        return std::nullopt;
-    return it->get<qint64>();
-}
-
-const Json *attributesOf(const Json &element)
-{
-    const auto it = element.find("attributes");
-    if (it == element.end() || it->is_null())
-        return nullptr;
-    if (!it->is_object())
-        throw MalformedDelta{};
-    return &*it;
+    return header->get<qint64>();
 }
 
 // bold innermost, strike outermost
@@ -132,25 +104,10 @@ QString epubDeltaToXhtml(const QString &storedText, QStringList *footnotes)
     const qsizetype notesBefore = footnotes ? footnotes->size() : 0;
     XhtmlWriter writer(footnotes);
     try {
-        for (const Json &element : document) {
-            if (!element.is_object())
-                continue;
-            const auto insert = element.find("insert");
-            if (insert == element.end() || !insert->is_string())
-                continue;   // embeds leave no trace
-            const Json *attributes = attributesOf(element);
-            const QString text = QString::fromStdString(insert->get_ref<const std::string &>());
-            qsizetype start = 0;
-            for (qsizetype at = text.indexOf(u'\n'); at >= 0; at = text.indexOf(u'\n', start)) {
-                if (at > start)
-                    writer.stretch(text.mid(start, at - start), attributes);
-                writer.closeLine(attributes);
-                start = at + 1;
-            }
-            if (start < text.size())
-                writer.stretch(text.mid(start), attributes);
-        }
-    } catch (const MalformedDelta &) {
+        forEachTextLine(
+            document, [&](const QString &text, const Json *attributes) { writer.stretch(text, attributes); },
+            [&](const Json *attributes) { writer.closeLine(attributes); });
+    } catch (const TypeError &) {
         if (footnotes)
             footnotes->resize(notesBefore);
         return {};

@@ -2,6 +2,7 @@
 #include "export/pdf/pdf_rich_text.h"
 
 #include "export/errors.h"
+#include "export/text/delta_elements.h"
 
 #include "common/json_text.h"
 
@@ -16,35 +17,6 @@ struct Run
     const Json *attributes = nullptr;   // into the parsed document, which outlives the lines
 };
 
-const Json *attributesOf(const Json &item)
-{
-    const auto it = item.find("attributes");
-    if (it == item.end() || it->is_null())
-        return nullptr;
-    if (!it->is_object())
-        throw TypeError(QStringLiteral("Delta attributes must be a map."));
-    return &*it;
-}
-
-const Json *member(const Json *attributes, const char *key)
-{
-    if (!attributes)
-        return nullptr;
-    const auto it = attributes->find(key);
-    return it == attributes->end() || it->is_null() ? nullptr : &*it;
-}
-
-bool isTrue(const Json *attributes, const char *key)
-{
-    const Json *value = member(attributes, key);
-    return value && value->is_boolean() && value->get<bool>();
-}
-
-QString textOf(const Json *value)
-{
-    return value && value->is_string() ? QString::fromStdString(value->get_ref<const std::string &>()) : QString();
-}
-
 class Converter
 {
 public:
@@ -53,7 +25,7 @@ public:
     void line(std::vector<Run> runs, const Json *attributes)
     {
         const Qt::Alignment alignment = alignmentOf(attributes);
-        if (const Json *header = member(attributes, "header")) {
+        if (const Json *header = attributeOf(attributes, "header")) {
             if (!header->is_number_integer())
                 throw TypeError(QStringLiteral("Delta header must be a whole number."));
             heading(runs, header->is_number_unsigned() ? qint64(std::min<quint64>(header->get<quint64>(), 99))
@@ -70,7 +42,7 @@ public:
 private:
     Qt::Alignment alignmentOf(const Json *attributes) const
     {
-        const QString align = textOf(member(attributes, "align"));
+        const QString align = textAttribute(attributes, "align");
         if (align == u"center")
             return Qt::AlignHCenter;
         if (align == u"right")
@@ -112,7 +84,7 @@ private:
         for (const Run &run : runs) {
             if (!run.text.isEmpty())
                 block.runs.push_back(span(run));
-            const QString note = textOf(member(run.attributes, "footnote"));
+            const QString note = textAttribute(run.attributes, "footnote");
             if (m_options.footnotes && !note.isEmpty()) {
                 m_options.footnotes->push_back(note);
                 PdfRun marker;
@@ -153,25 +125,12 @@ std::vector<PdfBlock> convert(const Json &document, const PdfTextStyles &styles,
         throw TypeError(QStringLiteral("Stored rich text must be a list."));
     Converter converter(styles, std::move(options));
     std::vector<Run> queued;
-    for (const Json &item : document) {
-        if (!item.is_object())
-            continue;
-        const auto insert = item.find("insert");
-        if (insert == item.end() || !insert->is_string())
-            continue;   // embeds, retains and deletes leave no trace
-        const Json *attributes = attributesOf(item);
-        const QString text = QString::fromStdString(insert->get_ref<const std::string &>());
-        qsizetype start = 0;
-        for (qsizetype at = text.indexOf(u'\n'); at >= 0; at = text.indexOf(u'\n', start)) {
-            if (at > start)
-                queued.push_back({text.mid(start, at - start), attributes});
+    forEachTextLine(
+        document, [&](QString text, const Json *attributes) { queued.push_back({std::move(text), attributes}); },
+        [&](const Json *attributes) {
             converter.line(std::move(queued), attributes);
             queued = {};
-            start = at + 1;
-        }
-        if (start < text.size())
-            queued.push_back({text.mid(start), attributes});
-    }
+        });
     if (!queued.empty())
         converter.line(std::move(queued), nullptr);
     return converter.take();

@@ -2,6 +2,7 @@
 #include "export/text/delta_convert.h"
 
 #include "export/errors.h"
+#include "export/text/delta_elements.h"
 
 #include "common/json_text.h"
 
@@ -26,40 +27,17 @@ struct Line
     const Json *attributes = nullptr;   // of the element whose line break ended it
 };
 
-const Json *attributesOf(const Json &element)
-{
-    const auto it = element.find("attributes");
-    if (it == element.end() || it->is_null())
-        return nullptr;
-    if (!it->is_object())
-        throw TypeError(QStringLiteral("Delta attributes must be a map."));
-    return &*it;
-}
-
 std::vector<Line> splitLines(const Json &document)
 {
     std::vector<Line> lines;
     Line current;
-    for (const Json &element : document) {
-        if (!element.is_object())
-            continue;
-        const auto insert = element.find("insert");
-        if (insert == element.end() || !insert->is_string())
-            continue;   // embeds leave no trace
-        const Json *attributes = attributesOf(element);
-        const QString text = QString::fromStdString(insert->get_ref<const std::string &>());
-        qsizetype start = 0;
-        for (qsizetype at = text.indexOf(u'\n'); at >= 0; at = text.indexOf(u'\n', start)) {
-            if (at > start)
-                current.segments.push_back({text.mid(start, at - start), attributes});
+    forEachTextLine(
+        document, [&](QString text, const Json *attributes) { current.segments.push_back({std::move(text), attributes}); },
+        [&](const Json *attributes) {
             current.attributes = attributes;
             lines.push_back(std::move(current));
             current = {};
-            start = at + 1;
-        }
-        if (start < text.size())
-            current.segments.push_back({text.mid(start), attributes});
-    }
+        });
     if (!current.segments.empty())
         lines.push_back(std::move(current));
     return lines;
@@ -79,24 +57,10 @@ std::vector<Line> linesOf(const QString &storedText, std::optional<Json> &docume
     return splitLines(*document);
 }
 
-const Json *member(const Json *attributes, const char *key)
-{
-    if (!attributes)
-        return nullptr;
-    const auto it = attributes->find(key);
-    return it == attributes->end() || it->is_null() ? nullptr : &*it;
-}
-
-bool isTrue(const Json *attributes, const char *key)
-{
-    const Json *value = member(attributes, key);
-    return value && value->is_boolean() && value->get<bool>();
-}
-
 // Limited to 1..6, the levels HTML and Markdown have.
 std::optional<int> headerLevel(const Json *attributes)
 {
-    const Json *value = member(attributes, "header");
+    const Json *value = attributeOf(attributes, "header");
     if (!value)
         return std::nullopt;
     if (!value->is_number_integer())
@@ -108,7 +72,7 @@ std::optional<int> headerLevel(const Json *attributes)
 
 std::optional<QString> listKind(const Json *attributes)
 {
-    const Json *value = member(attributes, "list");
+    const Json *value = attributeOf(attributes, "list");
     if (!value)
         return std::nullopt;
     if (!value->is_string())
@@ -118,7 +82,7 @@ std::optional<QString> listKind(const Json *attributes)
 
 QString linkOf(const Json *attributes)
 {
-    const Json *value = member(attributes, "link");
+    const Json *value = attributeOf(attributes, "link");
     if (!value || !value->is_string())
         return {};
     return QString::fromStdString(value->get_ref<const std::string &>());
