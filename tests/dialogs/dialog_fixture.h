@@ -12,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLayout>
 #include <QDir>
 #include <QPainter>
 #include <QTest>
@@ -99,6 +100,10 @@ protected:
         QApplication::processEvents();
         QWidget *shown = dialog();
         ASSERT_NE(shown, nullptr);
+        // A field that just appeared or took focus may still have a resize of the card pending.
+        if (shown->layout())
+            shown->layout()->activate();
+        QApplication::processEvents();
         QPixmap picture = window.grab();
         QPainter painter(&picture);
         painter.drawPixmap(window.mapFromGlobal(shown->pos()), shown->grab());
