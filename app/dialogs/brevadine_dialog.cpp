@@ -200,7 +200,7 @@ void BrevadineDialog::setBusy(bool busy)
     m_busy = busy;
 }
 
-QCoro::Task<> BrevadineDialog::perform(std::function<QCoro::Task<>()> write, QString errorPrefix)
+QCoro::Task<> BrevadineDialog::perform(std::function<QCoro::Task<>()> write, QString errorPrefix, std::function<void()> undo)
 {
     QPointer self(this);
     setBusy(true);
@@ -209,8 +209,11 @@ QCoro::Task<> BrevadineDialog::perform(std::function<QCoro::Task<>()> write, QSt
         if (self && self->isShown())
             closeWith(true);
     } catch (...) {
-        if (self && self->isShown())
+        if (self && self->isShown()) {
+            if (undo)
+                undo();
             showNotice(errorPrefix + protocol::errorText(std::current_exception()));
+        }
     }
     if (self && self->isShown())
         setBusy(false);

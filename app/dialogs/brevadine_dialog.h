@@ -83,9 +83,10 @@ public:
     void showNotice(const QString &text);
 
     // The pattern's confirm: busy, the write awaited; then, only while the dialog is still shown,
-    // close with true, or show "<errorPrefix><error>" and stay open; busy is cleared either way.
-    // It runs on by itself and catches what the write throws; the caller need not await it.
-    QCoro::Task<> perform(std::function<QCoro::Task<>()> write, QString errorPrefix);
+    // close with true, or run `undo` (when given), show "<errorPrefix><error>" and stay open; busy is
+    // cleared either way. It runs on by itself and catches what the write throws; the caller need
+    // not await it.
+    QCoro::Task<> perform(std::function<QCoro::Task<>()> write, QString errorPrefix, std::function<void()> undo = {});
 
 protected:
     // Sizes the card to its content again, as after fields were shown or hidden.

@@ -166,6 +166,39 @@ void drawIcon(QPainter &p, DialogIcon icon)
         p.drawLine(QPointF(6, 7.5), QPointF(18, 7.5));
         p.drawLine(QPointF(8, 4), QPointF(16, 4));
         break;
+    case DialogIcon::Schema:
+        p.drawRect(QRectF(3, 3, 7, 5));
+        p.drawRect(QRectF(14, 10, 7, 5));
+        p.drawRect(QRectF(14, 17, 7, 4.5));
+        p.drawPolyline(QPolygonF({QPointF(6.5, 8), QPointF(6.5, 19), QPointF(14, 19)}));
+        p.drawLine(QPointF(6.5, 12.5), QPointF(14, 12.5));
+        break;
+    case DialogIcon::StickyNote: {
+        QPainterPath note;
+        note.moveTo(4, 4);
+        note.lineTo(20, 4);
+        note.lineTo(20, 14);
+        note.lineTo(14, 20);
+        note.lineTo(4, 20);
+        note.closeSubpath();
+        p.drawPath(note);
+        p.drawPolyline(QPolygonF({QPointF(20, 14), QPointF(14, 14), QPointF(14, 20)}));
+        break;
+    }
+    case DialogIcon::Hub:
+        p.drawEllipse(QPointF(12, 12), 2.5, 2.5);
+        for (const QPointF &end : {QPointF(12, 3.5), QPointF(12, 20.5), QPointF(4.6, 7.75), QPointF(19.4, 7.75),
+                                   QPointF(4.6, 16.25), QPointF(19.4, 16.25)}) {
+            p.drawLine(QPointF(12, 12) + (end - QPointF(12, 12)) * 0.3, QPointF(12, 12) + (end - QPointF(12, 12)) * 0.82);
+            p.drawEllipse(end, 1.4, 1.4);
+        }
+        break;
+    case DialogIcon::GridView:
+        p.drawRect(QRectF(4, 4, 6.5, 6.5));
+        p.drawRect(QRectF(13.5, 4, 6.5, 6.5));
+        p.drawRect(QRectF(4, 13.5, 6.5, 6.5));
+        p.drawRect(QRectF(13.5, 13.5, 6.5, 6.5));
+        break;
     }
 }
 

@@ -32,6 +32,10 @@ enum class DialogIcon {
     Edit,          // a pencil
     Add,           // +
     Stack,         // three stacked sheets (chapters)
+    Schema,        // three boxes joined by lines (a plot)
+    StickyNote,    // a square note with its corner turned up
+    Hub,           // a centre joined to six points (a mind map)
+    GridView,      // four squares (a board)
 };
 
 // 20 logical pixels, drawn for the screen's pixel ratio.

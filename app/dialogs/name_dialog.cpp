@@ -6,9 +6,9 @@
 namespace brevadine::app {
 
 NameDialog::NameDialog(ProviderContainer &container, const NameDialogTexts &texts, std::optional<QString> currentName,
-                       Write write, QWidget *parent)
+                       Write write, QWidget *parent, NameRecord nameRecord)
     : BrevadineDialog(container, tr(texts.title), kSmallWidth, parent), m_texts(texts), m_current(std::move(currentName)),
-      m_write(std::move(write)),
+      m_write(std::move(write)), m_nameRecord(std::move(nameRecord)),
       m_field(new DialogTextField(*this, FieldDecoration{tr(texts.label), tr(texts.hint), texts.icon}))
 {
     m_field->edit()->setObjectName(QStringLiteral("nameField"));
@@ -25,9 +25,9 @@ NameDialog::NameDialog(ProviderContainer &container, const NameDialogTexts &text
 }
 
 QCoro::Task<BrevadineDialog::Result> NameDialog::show(ProviderContainer &container, QWidget *parent, const NameDialogTexts &texts,
-                                                      std::optional<QString> currentName, Write write)
+                                                      std::optional<QString> currentName, Write write, NameRecord nameRecord)
 {
-    auto *dialog = new NameDialog(container, texts, std::move(currentName), std::move(write), parent);
+    auto *dialog = new NameDialog(container, texts, std::move(currentName), std::move(write), parent, std::move(nameRecord));
     co_return co_await dialog->run();
 }
 
@@ -49,8 +49,13 @@ void NameDialog::confirm()
         closeWith(false);
         return;
     }
+    std::function<void()> undo;
+    if (m_nameRecord && m_current) {
+        m_nameRecord(name);
+        undo = [this] { m_nameRecord(*m_current); };   // perform runs it only while this dialog is shown
+    }
     perform([write = m_write, &container = container(), name] { return write(container, name); },
-                     tr(m_texts.errorPrefix));
+                     tr(m_texts.errorPrefix), std::move(undo));
 }
 
 } // namespace brevadine::app

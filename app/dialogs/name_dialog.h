@@ -33,13 +33,16 @@ class NameDialog : public BrevadineDialog
 public:
     // Writes the trimmed name; must not capture the dialog, which may close while it runs.
     using Write = std::function<QCoro::Task<>(ProviderContainer &, QString)>;
+    // Names the caller's own record: with the new name as the write starts, back with the current
+    // one when it fails. Called only while the dialog is shown, so while the caller waits for it.
+    using NameRecord = std::function<void(const QString &)>;
 
     // With a current name (a rename), confirming it unchanged closes with false and writes nothing.
     NameDialog(ProviderContainer &container, const NameDialogTexts &texts, std::optional<QString> currentName, Write write,
-               QWidget *parent);
+               QWidget *parent, NameRecord nameRecord = {});
 
     static QCoro::Task<Result> show(ProviderContainer &container, QWidget *parent, const NameDialogTexts &texts,
-                                    std::optional<QString> currentName, Write write);
+                                    std::optional<QString> currentName, Write write, NameRecord nameRecord = {});
 
     [[nodiscard]] DialogTextField *field() const { return m_field; }
 
@@ -52,6 +55,7 @@ private:
     const NameDialogTexts &m_texts;
     std::optional<QString> m_current;
     Write m_write;
+    NameRecord m_nameRecord;
     DialogTextField *m_field;
     DialogButton *m_cancel;
     DialogButton *m_confirm;

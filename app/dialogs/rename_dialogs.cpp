@@ -3,6 +3,8 @@
 
 #include "app/dialogs/dialog_fields.h"
 #include "app/dialogs/name_dialog.h"
+#include "app/state/planning_items.h"
+#include "app/state/plot_actions.h"
 #include "app/state/project_actions.h"
 
 namespace brevadine::app {
@@ -27,6 +29,16 @@ NameDialogTexts renameTexts(const char *title, const char *label, const char *hi
                            .cancelResult = std::nullopt};
 }
 
+// The planning items' Cancel answers false and waits while the write runs.
+NameDialogTexts planningRenameTexts(const char *title, const char *label, const char *hint, DialogIcon icon,
+                                    const char *errorPrefix)
+{
+    NameDialogTexts texts = renameTexts(title, label, hint, icon, "Please enter a name", errorPrefix);
+    texts.cancelWhileBusy = false;
+    texts.cancelResult = false;
+    return texts;
+}
+
 const NameDialogTexts kRenameBook = renameTexts("Rename Book", "Book Title", "e.g. The Chronicles of Arvia", DialogIcon::Book,
                                                 "Please enter a title", "Error renaming book: ");
 const NameDialogTexts kRenameDraft = renameTexts("Rename Draft", "Draft Name", "e.g., Second Draft", DialogIcon::AutoStories,
@@ -35,6 +47,34 @@ const NameDialogTexts kRenameChapter = renameTexts("Rename Chapter", "Chapter Na
                                                    DialogIcon::AutoStories, "Please enter a name", "Error renaming chapter: ");
 const NameDialogTexts kRenameScene = renameTexts("Rename Scene", "Scene Name", "e.g., The Turning Point", DialogIcon::Description,
                                                  "Please enter a name", "Error renaming scene: ");
+
+const NameDialogTexts kRenamePlot =
+    planningRenameTexts("Rename Plot", "Plot Name", "e.g., Main Story Arc", DialogIcon::Schema, "Error renaming plot: ");
+const NameDialogTexts kRenameNote =
+    planningRenameTexts("Rename Note", "Note Name", "e.g., Research Snippets", DialogIcon::StickyNote, "Error renaming note: ");
+const NameDialogTexts kRenameMindMap = planningRenameTexts("Rename Mind Map", "Mind Map Name", "e.g., Plot Connections",
+                                                           DialogIcon::Hub, "Error renaming mind map: ");
+const NameDialogTexts kRenameResearchBoard = planningRenameTexts("Rename Research Board", "Board Name", "e.g., Character Inspiration",
+                                                                 DialogIcon::GridView, "Error renaming board: ");
+
+// The saves answer the saved record, which the dialogs do not need.
+template<typename Saved>
+QCoro::Task<> discardResult(QCoro::Task<Saved> saving)
+{
+    co_await std::move(saving);
+}
+
+// A planning item renamed in the caller's record; `save` writes a copy of it.
+template<typename Record, QCoro::Task<Record> (*save)(ProviderContainer &, Record)>
+QCoro::Task<BrevadineDialog::Result> showRecordRename(ProviderContainer &container, QWidget *parent, const NameDialogTexts &texts,
+                                                      Record &record)
+{
+    Record *held = &record;
+    return NameDialog::show(
+        container, parent, texts, record.name,
+        [held](ProviderContainer &c, QString) { return discardResult(save(c, *held)); },   // already named
+        [held](const QString &name) { held->name = name; });
+}
 
 // The action of a member, given the item's id.
 using RenameAction = QCoro::Task<> (*)(ProviderContainer &, Uuid, QString);
@@ -70,6 +110,33 @@ QCoro::Task<BrevadineDialog::Result> RenameSceneDialog::show(ProviderContainer &
                                                              QString currentName)
 {
     return showRename(container, parent, kRenameScene, sceneId, std::move(currentName), &ProjectActions::renameScene);
+}
+
+QCoro::Task<BrevadineDialog::Result> RenamePlotDialog::show(ProviderContainer &container, QWidget *parent, const protocol::Plot &plot,
+                                                            Uuid projectId)
+{
+    return NameDialog::show(container, parent, kRenamePlot, plot.name, [plot, projectId](ProviderContainer &c, QString name) {
+        protocol::Plot renamed = plot;
+        renamed.name = std::move(name);
+        return discardResult(PlotActions::updatePlot(c, projectId, std::move(renamed)));
+    });
+}
+
+QCoro::Task<BrevadineDialog::Result> RenameNoteDialog::show(ProviderContainer &container, QWidget *parent, protocol::Note &note)
+{
+    return showRecordRename<protocol::Note, &NoteActions::updateNote>(container, parent, kRenameNote, note);
+}
+
+QCoro::Task<BrevadineDialog::Result> RenameMindMapDialog::show(ProviderContainer &container, QWidget *parent, protocol::MindMap &map)
+{
+    return showRecordRename<protocol::MindMap, &MindMapActions::updateMindMap>(container, parent, kRenameMindMap, map);
+}
+
+QCoro::Task<BrevadineDialog::Result> RenameResearchBoardDialog::show(ProviderContainer &container, QWidget *parent,
+                                                                     protocol::ResearchBoard &board)
+{
+    return showRecordRename<protocol::ResearchBoard, &ResearchBoardActions::updateResearchBoard>(container, parent,
+                                                                                                 kRenameResearchBoard, board);
 }
 
 // ---- the part

@@ -1,9 +1,11 @@
-// app/dialogs/rename_dialogs.h: the renames of the manuscript's items. Each shows the current
-// name, writes the trimmed new one through its action and answers true when written (online or
-// queued offline), false when the name is unchanged, none when cancelled or dismissed.
+// app/dialogs/rename_dialogs.h: the renames of the manuscript's items and of the planning items.
+// Each shows the current name, writes the trimmed new one through its action and answers true
+// when written (online or queued offline), false when the name is unchanged, none when dismissed.
+// Cancel answers none for the manuscript's items and false for the planning items.
 #pragma once
 
 #include "app/dialogs/brevadine_dialog.h"
+#include "protocol/records.h"
 #include "protocol/values/uuid.h"
 
 #include <optional>
@@ -31,6 +33,28 @@ struct RenameSceneDialog
 {
     static QCoro::Task<BrevadineDialog::Result> show(ProviderContainer &container, QWidget *parent, protocol::Uuid sceneId,
                                                      QString currentName);
+};
+
+// Saves a renamed copy; the plot given is left as it is.
+struct RenamePlotDialog
+{
+    static QCoro::Task<BrevadineDialog::Result> show(ProviderContainer &container, QWidget *parent, const protocol::Plot &plot,
+                                                     protocol::Uuid projectId);
+};
+// These name the caller's own record as the save starts, so a view holding it shows the new name
+// at once, and name it back if the save fails. The record must outlive the dialog.
+struct RenameNoteDialog
+{
+    static QCoro::Task<BrevadineDialog::Result> show(ProviderContainer &container, QWidget *parent, protocol::Note &note);
+};
+struct RenameMindMapDialog
+{
+    static QCoro::Task<BrevadineDialog::Result> show(ProviderContainer &container, QWidget *parent, protocol::MindMap &map);
+};
+struct RenameResearchBoardDialog
+{
+    static QCoro::Task<BrevadineDialog::Result> show(ProviderContainer &container, QWidget *parent,
+                                                     protocol::ResearchBoard &board);
 };
 
 // A part's title and subtitle. Saving always writes; the subtitle field starts with the part's

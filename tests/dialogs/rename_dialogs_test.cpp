@@ -1,6 +1,9 @@
 // tests/dialogs/rename_dialogs_test.cpp: the renames of books, drafts, chapters, scenes and parts,
-// one table of members against the local server.
+// one table of members against the local server, and those of plots, notes, mind maps and
+// research boards.
 #include "app/dialogs/rename_dialogs.h"
+#include "app/state/planning_items.h"
+#include "app/state/plot_actions.h"
 #include "app/state/project_actions.h"
 #include "tests/dialogs/dialog_fixture.h"
 #include "tests/support/case_row_printer.h"
@@ -195,6 +198,111 @@ TEST_F(RenamePart, BlankTitlesAreRefusedAndSavingUnchangedStillWrites)
     EXPECT_TRUE(notice().startsWith(QStringLiteral("Error renaming part: "))) << notice().toStdString();
     click(button(QStringLiteral("Cancel")));
     EXPECT_EQ(resultOf(outcome), std::optional(false));
+}
+
+// ---- the planning items: named in the caller's record, Cancel answers false
+
+template<typename Record>
+struct PlanningMember;
+template<>
+struct PlanningMember<Note>
+{
+    static constexpr const char *name = "note";
+    static constexpr const char *errorPrefix = "Error renaming note: ";
+    static QCoro::Task<BrevadineDialog::Result> show(ProviderContainer &c, QWidget *w, Note &note) { return RenameNoteDialog::show(c, w, note); }
+    static QCoro::Task<RecordList<Note>> onServer(Client &c, Uuid projectId) { return c.note.getNotesForProject(projectId); }
+};
+template<>
+struct PlanningMember<MindMap>
+{
+    static constexpr const char *name = "mind_map";
+    static constexpr const char *errorPrefix = "Error renaming mind map: ";
+    static QCoro::Task<BrevadineDialog::Result> show(ProviderContainer &c, QWidget *w, MindMap &map) { return RenameMindMapDialog::show(c, w, map); }
+    static QCoro::Task<RecordList<MindMap>> onServer(Client &c, Uuid projectId) { return c.mindMap.getMindMapsForProject(projectId); }
+};
+template<>
+struct PlanningMember<ResearchBoard>
+{
+    static constexpr const char *name = "research_board";
+    static constexpr const char *errorPrefix = "Error renaming board: ";
+    static QCoro::Task<BrevadineDialog::Result> show(ProviderContainer &c, QWidget *w, ResearchBoard &board)
+    {
+        return RenameResearchBoardDialog::show(c, w, board);
+    }
+    static QCoro::Task<RecordList<ResearchBoard>> onServer(Client &c, Uuid projectId)
+    {
+        return c.researchBoard.getResearchBoardsForProject(projectId);
+    }
+};
+
+template<typename Record>
+class RenamePlanningItem : public DialogFixture
+{
+protected:
+    using Member = PlanningMember<Record>;
+    RenamePlanningItem() : projectId(serverTree()->id)
+    {
+        record = finish(PlanningItemActions<Record>::create(*container, Record{.projectId = projectId, .name = QStringLiteral("Ideas")}));
+    }
+    QString serverName() { return finish(Member::onServer(*author->client, projectId)).front().name; }
+
+    Uuid projectId;
+    Record record;   // the caller's own record, which the dialog names
+};
+
+using PlanningKinds = ::testing::Types<Note, MindMap, ResearchBoard>;
+TYPED_TEST_SUITE(RenamePlanningItem, PlanningKinds);
+
+TYPED_TEST(RenamePlanningItem, TheCallersRecordAndTheServerTakeTheTrimmedName)
+{
+    const DialogOutcome outcome = this->open(TestFixture::Member::show(*this->container, &this->window, this->record));
+    EXPECT_EQ(this->field("nameField")->text(), QStringLiteral("Ideas"));
+    this->typeInto(this->field("nameField"), QStringLiteral("  Loose Threads "));
+    this->screenshot(QStringLiteral("rename_%1_dialog").arg(QString::fromLatin1(TestFixture::Member::name)));
+    this->pressEnter(this->field("nameField"));
+    EXPECT_EQ(this->resultOf(outcome), std::optional(true));
+    EXPECT_EQ(this->record.name, QStringLiteral("Loose Threads"));
+    EXPECT_EQ(this->serverName(), QStringLiteral("Loose Threads"));
+}
+
+TYPED_TEST(RenamePlanningItem, AFailureNamesTheRecordBackAndCancelAnswersFalse)
+{
+    const DialogOutcome outcome = this->open(TestFixture::Member::show(*this->container, &this->window, this->record));
+    this->stopServer();
+    this->typeInto(this->field("nameField"), QStringLiteral("Never Stored"));
+    this->pressEnter(this->field("nameField"));
+    EXPECT_FALSE(this->button(QStringLiteral("Cancel"))->isEnabled());   // one write, waited for
+    ASSERT_TRUE(spinUntil([&] { return !this->dialog()->isBusy(); }));
+    EXPECT_TRUE(this->notice().startsWith(QString::fromLatin1(TestFixture::Member::errorPrefix))) << this->notice().toStdString();
+    EXPECT_EQ(this->record.name, QStringLiteral("Ideas"));
+    EXPECT_EQ(this->field("nameField")->text(), QStringLiteral("Never Stored"));
+    this->click(this->button(QStringLiteral("Cancel")));
+    EXPECT_EQ(this->resultOf(outcome), std::optional(false));
+}
+
+TYPED_TEST(RenamePlanningItem, AnUnchangedNameWritesNothing)
+{
+    const DialogOutcome outcome = this->open(TestFixture::Member::show(*this->container, &this->window, this->record));
+    this->typeInto(this->field("nameField"), QStringLiteral(" Ideas "));
+    this->stopServer();   // a call would fail and keep the dialog open
+    this->pressEnter(this->field("nameField"));
+    EXPECT_EQ(this->resultOf(outcome), std::optional(false));
+}
+
+class RenamePlot : public DialogFixture {};
+
+TEST_F(RenamePlot, ItIsSavedAsARenamedCopyAndTheGivenOneIsLeftAlone)
+{
+    const Uuid projectId = serverTree()->id;
+    const Plot plot = finish(PlotActions::createPlot(*container, NewPlotRequest{.projectId = projectId, .name = QStringLiteral("Heist")}));
+    const DialogOutcome outcome = open(RenamePlotDialog::show(*container, &window, plot, projectId));
+    EXPECT_EQ(field("nameField")->text(), QStringLiteral("Heist"));
+    typeInto(field("nameField"), QStringLiteral("The Long Con"));
+    screenshot(QStringLiteral("rename_plot_dialog"));
+    click(button(QStringLiteral("Rename")));
+    EXPECT_EQ(resultOf(outcome), std::optional(true));
+    EXPECT_EQ(plot.name, QStringLiteral("Heist"));
+    EXPECT_EQ(finish(author->client->plot.getPlotsForProject(projectId)).front().name, QStringLiteral("The Long Con"));
 }
 
 } // namespace
