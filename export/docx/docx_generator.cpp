@@ -259,7 +259,7 @@ QByteArray DocxGenerator::generate(const ProseBookInput &input)
             }
         }
         const QString title = format.chapterHeadingStyle == ChapterHeadingStyle::plain ? chapter.title : chapter.title.toUpper();
-        body += centeredParagraph(title, font, chapterTitle, 240, std::nullopt, 480);
+        body += chapterTitleParagraph(title, font, chapterTitle);
         const std::vector<const protocol::Scene *> scenes = scenesInOrder(chapter);
         for (size_t k = 0; k < scenes.size(); ++k) {
             if (k > 0)

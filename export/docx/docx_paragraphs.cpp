@@ -244,6 +244,12 @@ QString centeredParagraph(const QString &text, const QString &font, const RunFor
         + run(text, font, format) + QLatin1String("</w:p>");
 }
 
+QString chapterTitleParagraph(const QString &text, const QString &font, const RunFormat &format)
+{
+    return QLatin1String("<w:p><w:pPr>") + spacing(480, std::nullopt, 240)
+        + QLatin1String(R"(<w:jc w:val="center"/><w:outlineLvl w:val="0"/></w:pPr>)") + run(text, font, format) + QLatin1String("</w:p>");
+}
+
 QString pageBreak()
 {
     return QStringLiteral(R"(<w:p><w:r><w:br w:type="page"/></w:r></w:p>)");

@@ -29,6 +29,9 @@ struct RunFormat
 [[nodiscard]] QString paragraph(const QString &alignment, int line, const QString &runs, int spaceAfter = 0);
 [[nodiscard]] QString centeredParagraph(const QString &text, const QString &font, const RunFormat &format, int line = 240,
                                         std::optional<int> spaceBefore = std::nullopt, int spaceAfter = 0);
+// A chapter's title: centred, and marked as a top-level heading so that Word's navigation and our
+// own import find the chapter.
+[[nodiscard]] QString chapterTitleParagraph(const QString &text, const QString &font, const RunFormat &format);
 [[nodiscard]] QString pageBreak();
 [[nodiscard]] QString dropCapParagraph(const QString &letter, const QString &font, int lines);
 // The scene-break image, relationship "rId6", 274320 EMU high.

@@ -71,6 +71,14 @@ std::optional<int> paragraphLevel(pugi::xml_node paragraph, const HeadingStyles 
     return value + 1;
 }
 
+// Word sets a drop cap apart as a framed paragraph of its own, before the rest of its paragraph.
+bool isDropCap(pugi::xml_node paragraph)
+{
+    const pugi::xml_node frame = firstChild(firstChild(paragraph, "pPr"), "framePr");
+    const QString kind = frame ? attributeText(frame, "w:dropCap") : QString();
+    return kind == QLatin1String("drop") || kind == QLatin1String("margin");
+}
+
 bool isOn(pugi::xml_node runProperties, const char *name)
 {
     const pugi::xml_node toggle = runProperties ? firstChild(runProperties, name) : pugi::xml_node();
@@ -171,12 +179,19 @@ std::vector<DocxSection> parseDocument(const QByteArray &documentPart, const Hea
         pendingOps.clear();
     };
 
+    std::vector<InsertOp> dropCap;   // a drop cap's letter, held for the paragraph it opens
     for (pugi::xml_node child = body.first_child(); child; child = child.next_sibling()) {
         if (child.type() != pugi::node_element || localName(child) != QLatin1String("p"))
             continue;
         const std::optional<int> level = paragraphLevel(child, styles);
         if (!level || *level < 1) {
             std::vector<InsertOp> ops = paragraphOps(child);
+            if (isDropCap(child)) {
+                dropCap.insert(dropCap.end(), ops.begin(), ops.end());
+                continue;
+            }
+            ops.insert(ops.begin(), dropCap.begin(), dropCap.end());
+            dropCap.clear();
             if (!ops.empty()) {
                 pendingOps.insert(pendingOps.end(), ops.begin(), ops.end());
                 pendingOps.push_back({QStringLiteral("\n"), {}});

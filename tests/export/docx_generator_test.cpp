@@ -4,12 +4,15 @@
 // and the ornament drawing.
 #include "export/docx/docx_generator.h"
 #include "export/docx/docx_paragraphs.h"
+#include "import/docx/docx_parser.h"
 
 #include "tests/export/prose_book_fixture.h"
 #include "tests/export/xml_reading.h"
 #include "tests/export/zip_reading.h"
 #include "tests/support/case_row_printer.h"
 #include "tests/support/qt_printers.h"
+
+#include "common/json_text.h"
 
 #include <QDir>
 #include <QFile>
@@ -380,6 +383,33 @@ TEST(DocxGenerator, ChapterTitlesInCapitalsUnlessPlain)
     const QString body = Document(DocxGenerator::generate(input)).text("word/document.xml");
     EXPECT_TRUE(body.contains(u"<w:t>THE END</w:t>"));
     EXPECT_FALSE(body.contains(u"smallCaps"));
+}
+
+// Our own import reads the file back with the book's chapters in order, each with its scenes'
+// text, the drop cap's letter back on its word.
+TEST(DocxGenerator, OurImportReadsBackTheChaptersAndTheirText)
+{
+    ProseBookInput input = fixtureBook();
+    input.format.dropCapEnabled = true;
+    std::vector<QString> titles;
+    std::vector<QString> texts;
+    for (const importer::DocxSection &section : importer::DocxParser::parse(DocxGenerator::generate(input))) {
+        if (section.kind != importer::SectionKind::chapter)
+            continue;
+        titles.push_back(section.title);
+        QString text;
+        for (const common::Json &op : common::parseJson(section.deltaJson.toUtf8()))
+            text += QString::fromStdString(op.at("insert").get<std::string>());
+        texts.push_back(text);
+    }
+    EXPECT_EQ(titles, (std::vector<QString>{QStringLiteral("Arrival"), QStringLiteral("Between"), QStringLiteral("Coda"),
+                                            QStringLiteral("Dénouement")}));
+    ASSERT_EQ(texts.size(), 4u);
+    for (const QString &scene : {QStringLiteral("It was a dark night & cold wind\nA heading\n"), QStringLiteral("Second scene.\n"),
+                                 QStringLiteral("Third scene.\n")})
+        EXPECT_TRUE(texts[0].contains(scene)) << texts[0].toStdString();
+    EXPECT_TRUE(texts[1].startsWith(QStringLiteral("Between\n"))) << texts[1].toStdString();
+    EXPECT_TRUE(texts[3].startsWith(QStringLiteral("The end.\n"))) << texts[3].toStdString();
 }
 
 // LibreOffice, where it is installed, opens the file and keeps the footnotes.
