@@ -57,13 +57,6 @@ const NameDialogTexts kRenameMindMap = planningRenameTexts("Rename Mind Map", "M
 const NameDialogTexts kRenameResearchBoard = planningRenameTexts("Rename Research Board", "Board Name", "e.g., Character Inspiration",
                                                                  DialogIcon::GridView, "Error renaming board: ");
 
-// The saves answer the saved record, which the dialogs do not need.
-template<typename Saved>
-QCoro::Task<> discardResult(QCoro::Task<Saved> saving)
-{
-    co_await std::move(saving);
-}
-
 // A planning item renamed in the caller's record; `save` writes a copy of it.
 template<typename Record, QCoro::Task<Record> (*save)(ProviderContainer &, Record)>
 QCoro::Task<BrevadineDialog::Result> showRecordRename(ProviderContainer &container, QWidget *parent, const NameDialogTexts &texts,
@@ -72,7 +65,11 @@ QCoro::Task<BrevadineDialog::Result> showRecordRename(ProviderContainer &contain
     Record *held = &record;
     return NameDialog::show(
         container, parent, texts, record.name,
-        [held](ProviderContainer &c, QString) { return discardResult(save(c, *held)); },   // already named
+        [held](ProviderContainer &c, QString name) {
+            Record renamed = *held;
+            renamed.name = std::move(name);
+            return ignoringResult(save(c, std::move(renamed)));
+        },
         [held](const QString &name) { held->name = name; });
 }
 
@@ -118,7 +115,7 @@ QCoro::Task<BrevadineDialog::Result> RenamePlotDialog::show(ProviderContainer &c
     return NameDialog::show(container, parent, kRenamePlot, plot.name, [plot, projectId](ProviderContainer &c, QString name) {
         protocol::Plot renamed = plot;
         renamed.name = std::move(name);
-        return discardResult(PlotActions::updatePlot(c, projectId, std::move(renamed)));
+        return ignoringResult(PlotActions::updatePlot(c, projectId, std::move(renamed)));
     });
 }
 

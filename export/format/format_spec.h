@@ -14,8 +14,9 @@
 
 namespace brevadine::exporter {
 
-// One row per field, in the spec's order: type, name, value in the classic spec (which equals a
-// new saved format's defaults). The struct, its patch and copyWith are made from this table.
+// One row per field, in the order the formatting theme lists them: type, name, and the value of
+// the classic theme (which equals a new saved format's defaults). The struct, its patch and
+// copyWith are made from this table.
 #define BREVADINE_FORMAT_SPEC_FIELDS(X)                                                   \
     X(BookFont, bodyFont, FontLibrary::defaultFont())                                     \
     X(BookFont, headingFont, FontLibrary::defaultFont())                                  \
