@@ -14,6 +14,7 @@
 #include "server/manuscript/manuscript_methods.h"
 #include "server/planning/planning_methods.h"
 #include "server/planning/task_methods.h"
+#include "server/screenplay/screenplay_methods.h"
 #include "server/server_log.h"
 #include "server/storage/database.h"
 #include "server/storage/record_store.h"
@@ -125,6 +126,7 @@ void LocalServer::addMethods()
     addPlanningMethods(*m_dispatcher, *m_records);
     addAccountMethods(*m_dispatcher, *m_records);
     addTaskMethods(*m_dispatcher, *m_records);
+    addScreenplayMethods(*m_dispatcher, *m_records);
     addCoverUploadMethods(*m_dispatcher, coverFolder());
 }
 
