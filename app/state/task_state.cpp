@@ -56,7 +56,7 @@ QCoro::Task<> TasksNotifier::load(Uuid profileId, common::LifetimeToken alive)
     State outcome;
     std::optional<TaskList> fetched;
     try {
-        fetched = co_await server.task.getTasks(std::nullopt, profileId);
+        fetched = co_await server.task.getTasks(profileId);
     } catch (...) {
     }
     if (alive.expired())

@@ -12,10 +12,10 @@
 namespace brevadine::app::testing {
 namespace {
 
-class PlanningFolders : public DeviceFixture
+class PlanningFolderState : public DeviceFixture
 {
 protected:
-    PlanningFolders() : projectId(serverTree()->id) {}
+    PlanningFolderState() : projectId(serverTree()->id) {}
 
     PlanningFolder onServer(const char *name, std::optional<Uuid> parentId = std::nullopt)
     {
@@ -45,7 +45,7 @@ protected:
     Uuid projectId;
 };
 
-TEST_F(PlanningFolders, OfflineWritesArriveUnderTheServersIdsWithWhatIsFiledInThem)
+TEST_F(PlanningFolderState, OfflineWritesArriveUnderTheServersIdsWithWhatIsFiledInThem)
 {
     const PlanningFolder doomed = onServer("Doomed");
     readAllLists();
@@ -58,7 +58,8 @@ TEST_F(PlanningFolders, OfflineWritesArriveUnderTheServersIdsWithWhatIsFiledInTh
     EXPECT_EQ(finish(PlanningFolderActions::updateFolder(*container, ideas)).name, QStringLiteral("Renamed"));
     EXPECT_TRUE(finish(PlanningFolderActions::deleteFolder(*container, doomed)));
     EXPECT_EQ(namesIn(CK::planningFolders(projectId)), std::vector<QString>{"Renamed"});
-    EXPECT_EQ(queue().pending.back().payload, Json({{"id", idText(doomed.id)}}));
+    EXPECT_EQ(queue().pending.back().payload.size(), 1u);   // {"id"} of the folder only
+    EXPECT_EQ(queue().pending.back().payload.at("id"), doomed.id.toString().toStdString());
 
     setOnline(true);
     ASSERT_TRUE(replayEnded());
@@ -74,7 +75,7 @@ TEST_F(PlanningFolders, OfflineWritesArriveUnderTheServersIdsWithWhatIsFiledInTh
     EXPECT_EQ(cacheFilesHolding(ideas.id.toString()), QStringList());
 }
 
-TEST_F(PlanningFolders, AnOfflineDeletePurgesTheSubtreeAsTheServerDoes)
+TEST_F(PlanningFolderState, AnOfflineDeletePurgesTheSubtreeAsTheServerDoes)
 {
     const PlanningFolder top = onServer("Top");
     const PlanningFolder middle = onServer("Middle", top.id);
@@ -94,6 +95,7 @@ TEST_F(PlanningFolders, AnOfflineDeletePurgesTheSubtreeAsTheServerDoes)
     readAllLists();
 
     setOnline(false);
+    stopServer();   // offline for real: the lists read again come from the cache
     EXPECT_TRUE(finish(PlanningFolderActions::deleteFolder(*container, top)));
     EXPECT_EQ(namesIn(CK::planningFolders(projectId)), std::vector<QString>{"Other"});
     EXPECT_EQ(namesIn(CK::notes(projectId)), (std::vector<QString>{"elsewhere", "loose"}));
@@ -105,19 +107,25 @@ TEST_F(PlanningFolders, AnOfflineDeletePurgesTheSubtreeAsTheServerDoes)
     // The lists read again show the purge.
     EXPECT_EQ(finish(futureOf(*container, notesProvider(std::optional(projectId)))).size(), 2u);
 
+    restartServer();
     setOnline(true);
     ASSERT_TRUE(replayEnded());
     EXPECT_FALSE(queue().lastError);
-    readAllLists();
-    EXPECT_EQ(namesIn(CK::planningFolders(projectId)), std::vector<QString>{"Other"});
-    EXPECT_EQ(namesIn(CK::notes(projectId)), (std::vector<QString>{"elsewhere", "loose"}));
-    EXPECT_EQ(namesIn(CK::mindMaps(projectId)), std::vector<QString>{"free map"});
-    EXPECT_TRUE(namesIn(CK::plots(projectId)).empty());
+    // The server holds what the cache showed.
+    EXPECT_EQ(finish(c.planningFolder.getFoldersForProject(projectId)).size(), 1u);
+    std::vector<QString> notes;
+    for (const Note &note : finish(c.note.getNotesForProject(projectId)))
+        notes.push_back(note.name);
+    EXPECT_EQ(notes, (std::vector<QString>{"elsewhere", "loose"}));
+    EXPECT_EQ(finish(c.mindMap.getMindMapsForProject(projectId)).size(), 1u);
+    EXPECT_TRUE(finish(c.researchBoard.getResearchBoardsForProject(projectId)).empty());
+    EXPECT_TRUE(finish(c.timeline.getTimelinesForProject(projectId)).empty());
+    EXPECT_TRUE(finish(c.plot.getPlotsForProject(projectId)).empty());
 }
 
 // Folder lists no server would hold: a cycle two offline moves could leave, and no list at all.
 // An item's folder id in capitals still names its folder. Nothing here is replayed.
-TEST_F(PlanningFolders, ACycleIsWalkedOnceAndAnUncachedFolderPurgesOnlyItsOwnItems)
+TEST_F(PlanningFolderState, ACycleIsWalkedOnceAndAnUncachedFolderPurgesOnlyItsOwnItems)
 {
     const QString a = QStringLiteral("0a000000-0000-4000-8000-000000000001"), b = QStringLiteral("0a000000-0000-4000-8000-000000000002"),
                   c = QStringLiteral("0a000000-0000-4000-8000-000000000003"), d = QStringLiteral("0a000000-0000-4000-8000-000000000004");
@@ -127,11 +135,9 @@ TEST_F(PlanningFolders, ACycleIsWalkedOnceAndAnUncachedFolderPurgesOnlyItsOwnIte
     };
     const Json folders = Json::array({folderJson(a, b), folderJson(b, a), folderJson(c, b), folderJson(d, d)});
     store->put(CK::planningFolders(projectId), QString::fromStdString(common::writeJson(folders)));
-    const std::string notes = common::writeJson(Json::array({{{"name", "in a"}, {"folderId", a.toUpper().toStdString()}},
-                                                             {{"name", "in c"}, {"folderId", c.toStdString()}},
-                                                             {{"name", "in d"}, {"folderId", d.toStdString()}},
-                                                             {{"name", "loose"}, {"folderId", nullptr}}}));
-    store->put(CK::notes(projectId), QString::fromStdString(notes));
+    store->put(CK::notes(projectId), QStringLiteral(R"([{"name":"in a","folderId":"%1"},{"name":"in c","folderId":"%2"},)"
+                                                    R"({"name":"in d","folderId":"%3"},{"name":"loose","folderId":null}])")
+                                         .arg(a.toUpper(), c, d));
     setOnline(false);
 
     EXPECT_EQ(PlanningFolderActions::subtreeIds(*container, projectId, Uuid::parse(a)), (std::set<QString>{a, b, c}));
@@ -139,7 +145,8 @@ TEST_F(PlanningFolders, ACycleIsWalkedOnceAndAnUncachedFolderPurgesOnlyItsOwnIte
     EXPECT_EQ(namesIn(CK::planningFolders(projectId)), std::vector<QString>{"4"});
     EXPECT_EQ(namesIn(CK::notes(projectId)), (std::vector<QString>{"in d", "loose"}));
     ASSERT_EQ(queue().pending.size(), 1u);
-    EXPECT_EQ(queue().pending.back().payload, Json({{"id", a.toStdString()}}));
+    EXPECT_EQ(queue().pending.back().payload.size(), 1u);
+    EXPECT_EQ(queue().pending.back().payload.at("id"), a.toStdString());
 
     // With no folders cached, the folder is its own subtree.
     store->remove(CK::planningFolders(projectId));
@@ -148,7 +155,7 @@ TEST_F(PlanningFolders, ACycleIsWalkedOnceAndAnUncachedFolderPurgesOnlyItsOwnIte
     EXPECT_EQ(namesIn(CK::planningFolders(projectId)), std::vector<QString>{});
 }
 
-TEST_F(PlanningFolders, OnlineTheServerAnswersAndAFailedReadFallsBackToTheCache)
+TEST_F(PlanningFolderState, OnlineTheServerAnswersAndAFailedReadFallsBackToTheCache)
 {
     const PlanningFolder kept = onServer("Kept");
     const PlanningFolder gone = onServer("Gone");

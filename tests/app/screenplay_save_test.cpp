@@ -3,6 +3,7 @@
 // another client saved raises a conflict on replay instead of overwriting, and the author's
 // choice settles it; offline saves chain their tokens and replay cleanly. The series actions
 // write through the server and refresh the lists.
+#include "app/state/cached_lists.h"
 #include "app/state/screenplay_actions.h"
 #include "app/state/screenplay_state.h"
 #include "protocol/client/call_errors.h"

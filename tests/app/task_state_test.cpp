@@ -3,6 +3,7 @@
 // status change shows loading and then the changed list, and a team's task refreshes the
 // team's list; the task events reach the bus.
 #include "app/events/state_events.h"
+#include "app/state/cached_lists.h"
 #include "app/state/task_state.h"
 #include "server/storage/record_store.h"
 #include "tests/app/device_fixture.h"
@@ -37,7 +38,7 @@ protected:
     }
 
     std::vector<QString> fired;
-    Subscription listening;
+    std::shared_ptr<void> listening;
     Subscription tasks;
 };
 
@@ -47,7 +48,7 @@ TEST_F(TaskState, AnOfflineTaskReachesTheServerWithItsLastStatus)
     setOnline(false);
     stopServer();   // offline for real: the list read again comes from the cache
     const Task local = finish(TaskActions::createTask(*container, newTask("Outline")));
-    EXPECT_EQ(queue().pending.back().payload.at("tempId"), idText(local.id));
+    EXPECT_EQ(queue().pending.back().payload.at("tempId"), local.id.toString().toStdString());
     ASSERT_EQ(loaded().size(), 1u);
     finish(tasksProvider.notifier(*container).updateTaskStatus(local, QStringLiteral("in_progress")));
     ASSERT_EQ(state().value().size(), 1u);
@@ -68,7 +69,7 @@ TEST_F(TaskState, AnOfflineTaskReachesTheServerWithItsLastStatus)
     ASSERT_TRUE(replayEnded());
     EXPECT_FALSE(queue().lastError);
     EXPECT_TRUE(queue().pending.empty());
-    const TaskList onServer = finish(author->client->task.getTasks(std::nullopt, author->profile.id));
+    const TaskList onServer = finish(author->client->task.getTasks(author->profile.id));
     ASSERT_EQ(onServer.size(), 1u);
     EXPECT_NE(onServer.front().id, local.id);
     EXPECT_EQ(onServer.front().title, QStringLiteral("Outline"));

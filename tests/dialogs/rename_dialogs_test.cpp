@@ -320,17 +320,20 @@ TYPED_TEST(RenamePlanningItem, AnUnchangedNameWritesNothing)
 
 class RenamePlanningFolder : public RenamePlanningItem<PlanningFolder> {};
 
-TEST_F(RenamePlanningFolder, OfflineTheRenameIsQueuedAndASecondEnterWritesNothingMore)
+TEST_F(RenamePlanningFolder, OfflineTheRenameIsQueuedOnceAndBlankNamesAreRefused)
 {
     const DialogOutcome outcome = open(RenamePlanningFolderDialog::show(*container, &window, record));
     EXPECT_EQ(button(QStringLiteral("Rename"))->text(), QStringLiteral("Rename"));
-    typeInto(field("nameField"), QString());
+    typeInto(field("nameField"), QStringLiteral("   "));
     pressEnter(field("nameField"));
     EXPECT_EQ(messages(), QStringList{QStringLiteral("Please enter a name")});
     setOnline(false);
     typeInto(field("nameField"), QStringLiteral(" Act One "));
-    pressEnter(field("nameField"));
-    pressEnter(field("nameField"));
+    QLineEdit *name = field("nameField");
+    const QPointer<QLineEdit> held(name);
+    pressEnter(name);
+    if (held)   // still shown while the write is queued: a second Enter writes nothing more
+        pressEnter(name);
     EXPECT_EQ(resultOf(outcome), std::optional(true));
     EXPECT_EQ(record.name, QStringLiteral("Act One"));
     ASSERT_EQ(queue().pending.size(), 1u);

@@ -128,7 +128,7 @@ TEST_F(FoldersAndTasks, TasksAreTheirAuthorsAndTheirTeams)
     shared.title = QStringLiteral("Revise");
     shared.teamId = team.id;
     shared = finish(ann->client->task.createTask(shared, ann->profile.id));
-    ASSERT_EQ(finish(ann->client->task.getTasks(std::nullopt, ann->profile.id)).size(), 2u);
+    ASSERT_EQ(finish(ann->client->task.getTasks(ann->profile.id)).size(), 2u);
 
     const RecordList<Task> teamTasks = finish(bob->client->task.getTeamTasks(team.id));
     ASSERT_EQ(teamTasks.size(), 1u);
@@ -143,7 +143,7 @@ TEST_F(FoldersAndTasks, TasksAreTheirAuthorsAndTheirTeams)
 
     // Bob's team membership reaches no task of Ann's own, and a stranger reaches none.
     EXPECT_TRUE(failureOf<ServerCallForbidden>(bob->client->task.updateTask(mine)));
-    EXPECT_TRUE(failureOf<ServerCallForbidden>(bob->client->task.getTasks(std::nullopt, ann->profile.id)));
+    EXPECT_TRUE(failureOf<ServerCallForbidden>(bob->client->task.getTasks(ann->profile.id)));
     const auto carl = registerAuthor(QStringLiteral("carl@example.com"));
     EXPECT_TRUE(failureOf<ServerCallForbidden>(carl->client->task.getTeamTasks(team.id)));
     EXPECT_TRUE(failureOf<ServerCallForbidden>(carl->client->task.updateTask(done)));
