@@ -70,6 +70,24 @@ QString folderIdText(const Json &value)
     }
 }
 
+// The payloads are made outside the coroutines, whose frames g++ 12 gets wrong for aggregates
+// built in them.
+NewPlanningFolderPayload newFolderPayload(const Uuid &tempId, const Uuid &projectId, const Json &json)
+{
+    return NewPlanningFolderPayload{.tempId = tempId, .projectId = projectId, .folderJson = QString::fromStdString(common::writeJson(json))};
+}
+
+PlanningFolderPayload folderPayload(const PlanningFolder &folder)
+{
+    return PlanningFolderPayload{.id = folder.id, .projectId = folder.projectId,
+                                 .folderJson = QString::fromStdString(common::writeJson(folder.toJson()))};
+}
+
+ItemPayload deletePayload(const PlanningFolder &folder)
+{
+    return ItemPayload{.id = folder.id};
+}
+
 } // namespace
 
 const Family<FutureProvider<RecordList<PlanningFolder>>, Uuid> planningFoldersProvider =
@@ -106,8 +124,7 @@ QCoro::Task<PlanningFolder> PlanningFolderActions::createFolder(ProviderContaine
     change.edit.add = local;
     patchFolderList(container, projectId, change);
     json.erase("id");   // the server gives the folder its id
-    const NewPlanningFolderPayload payload{.tempId = tempId, .projectId = projectId,
-                                           .folderJson = QString::fromStdString(common::writeJson(json))};
+    const NewPlanningFolderPayload payload = newFolderPayload(tempId, projectId, json);
     co_await queueWrite<OpType::createPlanningFolder>(container, QStringLiteral("create_planning_folder"), payload);
     container.invalidate(planningFoldersProvider(projectId));
     co_return local;
@@ -126,8 +143,7 @@ QCoro::Task<PlanningFolder> PlanningFolderActions::updateFolder(ProviderContaine
     FolderListEdit change;
     change.edit.update = folder;
     patchFolderList(container, projectId, change);
-    const PlanningFolderPayload payload{.id = folder.id, .projectId = projectId,
-                                        .folderJson = QString::fromStdString(common::writeJson(folder.toJson()))};
+    const PlanningFolderPayload payload = folderPayload(folder);
     co_await queueWrite<OpType::updatePlanningFolder>(container, QStringLiteral("update_planning_folder"), payload);
     container.invalidate(planningFoldersProvider(projectId));
     co_return folder;
@@ -151,7 +167,7 @@ QCoro::Task<bool> PlanningFolderActions::deleteFolder(ProviderContainer &contain
     change.removeIds = subtree;
     patchFolderList(container, projectId, change);
     purgeItemsInFolders(container, projectId, subtree);
-    const ItemPayload payload{.id = folder.id};
+    const ItemPayload payload = deletePayload(folder);
     co_await queueWrite<OpType::deletePlanningFolder>(container, QStringLiteral("delete_planning_folder"), payload);
     invalidatePlanningLists(container, projectId);
     co_return true;

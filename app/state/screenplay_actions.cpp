@@ -51,6 +51,38 @@ QCoro::Task<ScreenplayDocument> saveOnline(ProviderContainer &container, RecordL
     co_return saved;
 }
 
+// What an offline save caches and queues; made outside the coroutine, whose frame g++ 12 gets
+// wrong for aggregates built in it.
+struct OfflineSave
+{
+    ScreenplayDocument copy;
+    ScreenplaySavePayload payload;
+};
+
+OfflineSave offlineSave(ProviderContainer &container, const RecordList<ScreenplayBlock> &blocks, const Uuid &documentId, Timestamp now)
+{
+    const std::optional<ScreenplayDocument> cached = cachedDocument(container, documentId);
+    OfflineSave save;
+    if (cached) {
+        save.copy = *cached;
+    } else {
+        save.copy.id = documentId;
+        save.copy.projectId = Uuid();   // the nil id: the project is not known here
+        save.copy.createdAt = now;
+    }
+    save.copy.blocks = blocks;
+    common::Json blocksJson = common::Json::array();
+    for (const ScreenplayBlock &block : blocks)
+        blocksJson.push_back(block.toJson());
+    save.payload.documentId = documentId;
+    save.payload.blocksJson = QString::fromStdString(common::writeJson(blocksJson));
+    save.payload.now = now;
+    // Each offline save names the blocks it was made over, so the queued saves form a chain
+    // from the last version the server sent.
+    save.payload.expectedRevisionToken = expectedToken(cached);
+    return save;
+}
+
 void refreshSeries(ProviderContainer &container, const Uuid &projectId)
 {
     container.invalidate(screenplaySeasonsProvider(std::optional(projectId)));
@@ -72,22 +104,10 @@ QCoro::Task<ScreenplayDocument> ScreenplayActions::saveBlocks(ProviderContainer 
     if (readIsOnline(container))
         co_return co_await reportingFailure("Error saving screenplay blocks: ", saveOnline(container, std::move(blocks), documentId, now));
 
-    const std::optional<ScreenplayDocument> cached = cachedDocument(container, documentId);
-    ScreenplayDocument copy = cached ? *cached
-                                     : ScreenplayDocument{.id = documentId, .projectId = Uuid(), .createdAt = now};
-    copy.blocks = blocks;
-    cacheDocument(container, copy);
-    common::Json blocksJson = common::Json::array();
-    for (const ScreenplayBlock &block : blocks)
-        blocksJson.push_back(block.toJson());
-    // Each offline save names the blocks it was made over, so the queued saves form a chain
-    // from the last version the server sent.
-    const ScreenplaySavePayload payload{.documentId = documentId,
-                                        .blocksJson = QString::fromStdString(common::writeJson(blocksJson)),
-                                        .now = now,
-                                        .expectedRevisionToken = expectedToken(cached)};
-    co_await queueWrite<OpType::saveScreenplayBlocks>(container, QStringLiteral("save_screenplay"), payload);
-    co_return copy;
+    const OfflineSave save = offlineSave(container, blocks, documentId, now);
+    cacheDocument(container, save.copy);
+    co_await queueWrite<OpType::saveScreenplayBlocks>(container, QStringLiteral("save_screenplay"), save.payload);
+    co_return save.copy;
 }
 
 QCoro::Task<ScreenplayDocument> ScreenplayActions::createDocument(ProviderContainer &container, Uuid projectId, QString title)

@@ -25,6 +25,24 @@ std::optional<TaskList> cachedTasks(const CacheStore &store, const Uuid &profile
     return TaskList(decodedList<Task>(*text, &Task::fromJson, kLabel));
 }
 
+// The payloads and list edits are made outside the coroutines, whose frames g++ 12 gets wrong
+// for aggregates built in them.
+TaskPayload taskPayload(const Task &task)
+{
+    return TaskPayload{.id = task.id, .profileId = task.authorProfileId, .taskJson = QString::fromStdString(common::writeJson(task.toJson()))};
+}
+
+NewTaskPayload newTaskPayload(const Uuid &tempId, const Task &task, const Json &json)
+{
+    return NewTaskPayload{.tempId = tempId, .profileId = task.authorProfileId, .taskJson = QString::fromStdString(common::writeJson(json))};
+}
+
+void addToCachedList(const CacheStore &store, const Task &local)
+{
+    const ListEdit<Task> edit{.add = local};
+    store.put(CK::tasks(local.authorProfileId), encodedList<Task>(editedList(cachedTasks(store, local.authorProfileId), edit)));
+}
+
 TaskList withTask(TaskList list, const Task &changed)
 {
     for (Task &each : list)
@@ -85,8 +103,7 @@ QCoro::Task<> TasksNotifier::updateTaskStatus(Task task, QString status)
     if (!readIsOnline(container)) {
         setState(State::data(withTask(before, changed)));
         patchTaskCache(changed);
-        const TaskPayload payload{.id = changed.id, .profileId = changed.authorProfileId,
-                                  .taskJson = QString::fromStdString(common::writeJson(changed.toJson()))};
+        const TaskPayload payload = taskPayload(changed);
         co_await queueWrite<OpType::updateTask>(container, QStringLiteral("update_task"), payload);
         co_return;
     }
@@ -138,12 +155,9 @@ QCoro::Task<Task> TaskActions::createTask(ProviderContainer &container, Task tas
     Json json = task.toJson();
     json["id"] = idText(tempId);
     const Task local = Task::fromJson(json);
-    const std::shared_ptr<CacheStore> store = container.read(cacheStoreProvider);
-    const ListEdit<Task> edit{.add = local};
-    store->put(CK::tasks(task.authorProfileId), encodedList<Task>(editedList(cachedTasks(*store, task.authorProfileId), edit)));
+    addToCachedList(*container.read(cacheStoreProvider), local);
     json.erase("id");   // the server gives the task its id
-    const NewTaskPayload payload{.tempId = tempId, .profileId = task.authorProfileId,
-                                 .taskJson = QString::fromStdString(common::writeJson(json))};
+    const NewTaskPayload payload = newTaskPayload(tempId, task, json);
     co_await queueWrite<OpType::createTask>(container, QStringLiteral("create_task"), payload);
     container.invalidate(tasksProvider);
     if (task.teamId)

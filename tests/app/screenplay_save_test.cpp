@@ -32,8 +32,9 @@ protected:
     }
     std::vector<QString> serverTexts()
     {
+        const ScreenplayDocument held = finish(author->client->screenplay.getDocument(document.id));
         std::vector<QString> texts;
-        for (const ScreenplayBlock &each : *finish(author->client->screenplay.getDocument(document.id)).blocks)
+        for (const ScreenplayBlock &each : *held.blocks)
             texts.push_back(each.text);
         return texts;
     }
