@@ -102,6 +102,7 @@ RichRawEditorConfig RichEditor::rawConfig(const RichEditorConfig &config, const 
     raw.textSpanBuilder = config.textSpanBuilder;
     raw.customStyleBuilder = config.customStyleBuilder;
     raw.customRecognizerBuilder = config.customRecognizerBuilder;
+    raw.customLinkPrefixes = config.customLinkPrefixes;
     raw.scrollable = config.scrollable;
     raw.onKeyPressed = config.onKeyPressed;
     return raw;

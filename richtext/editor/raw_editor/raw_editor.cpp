@@ -133,6 +133,7 @@ LineStack::Shared RichRawEditor::sharedValues()
     shared.text.textSpanBuilder = m_config.textSpanBuilder;
     shared.text.customStyleBuilder = m_config.customStyleBuilder;
     shared.text.customRecognizerBuilder = m_config.customRecognizerBuilder;
+    shared.text.customLinkPrefixes = m_config.customLinkPrefixes;
     QColor selection = m_config.selectionColor;
     if (!selection.isValid()) {
         selection = palette().color(QPalette::Highlight);

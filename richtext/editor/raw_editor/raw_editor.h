@@ -43,6 +43,7 @@ struct RichRawEditorConfig
     TextSpanBuilder textSpanBuilder = defaultSpanBuilder;
     CustomStyleBuilder customStyleBuilder;
     CustomRecognizerBuilder customRecognizerBuilder;
+    QStringList customLinkPrefixes;       // schemes the lines take for links besides the usual ones
     // False for a scene editor: it grows to its content inside an outer scroll view, which then
     // reveals the caret and pages.
     bool scrollable = true;

@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointingDevice>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -439,6 +440,32 @@ TEST(RichEditorView, TheLastEditorBuiltForAControllerGivesItsConfigurationAndEac
         EXPECT_TRUE(error.message().startsWith(QStringLiteral("The EditorState is null, ensure the [GlobalKey#")));
         EXPECT_TRUE(error.message().endsWith(QStringLiteral(" is associated correctly with RichRawEditor.")));
     }
+}
+
+TEST(RichEditorView, AsASceneItGrowsWithItsTextInsideTheOuterView)
+{
+    RichController controller(std::make_shared<Document>(documentOf(kStory)), std::make_shared<SharedClipboard>());
+    QScrollArea area;
+    auto *column = new QWidget;
+    auto *layout = new QVBoxLayout(column);
+    RichEditorConfig config;
+    config.scrollable = false;
+    auto *scene = new RichEditor(controller, config);
+    layout->addWidget(scene);
+    layout->addStretch(1);
+    area.setWidget(column);
+    area.setWidgetResizable(true);
+    area.resize(480, 300);
+    area.show();
+    QApplication::processEvents();
+    const int before = scene->height();
+    EXPECT_GT(before, 60);
+    EXPECT_EQ(scene->rawEditor().verticalScrollBar()->maximum(), 0);   // the outer view scrolls, not the scene
+    Delta more;
+    more.retain(controller.document().length() - 1);
+    more.insert(QStringLiteral("\nAnother line.\nAnd one more.\nAnd the last."));
+    controller.compose(more, ChangeSource::Local);
+    ASSERT_TRUE(waitFor([&] { return scene->height() > before; }));
 }
 
 TEST(RichEditorView, ThePlatformDecidesTheCaretAndSelectionLook)
