@@ -104,7 +104,8 @@ public:
     QCoro::Task<> pasteText();
     [[nodiscard]] EditorKeyboardShortcutsActionsManager &actions() { return m_actions; }
     // What the text-input service is composing, shown in place and never in the document.
-    [[nodiscard]] const QString &preeditText() const { return m_preedit; }
+    [[nodiscard]] const QString &preeditText() const { return m_preedit.text; }
+    [[nodiscard]] const Preedit &preedit() const { return m_preedit; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -145,6 +146,10 @@ private:
     bool insertTabCharacter(bool shift);
     bool removeTabCharacter();
     void insertText(const QString &text);
+    void setPreedit(Preedit preedit);
+    void updateInputMethod(Qt::InputMethodQueries queries);
+    // The caret's line, its break aside: the surrounding text the input method sees.
+    [[nodiscard]] std::pair<qsizetype, qsizetype> caretLineBounds() const;
 
     RichController &m_controller;
     RichRawEditorConfig m_config;
@@ -164,7 +169,7 @@ private:
     std::optional<std::pair<qint64, QPointF>> m_doubleClick;   // when and where, for a third click
     std::optional<QRectF> m_caretRect;     // in the viewport, as last painted
     EditorKeyboardShortcutsActionsManager m_actions{*this};
-    QString m_preedit;
+    Preedit m_preedit;
 };
 
 // The document shown for an empty one: the placeholder text in the empty line's style.
