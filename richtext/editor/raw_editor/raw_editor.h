@@ -97,6 +97,8 @@ public:
     [[nodiscard]] static QWidget *defaultContextMenuBuilder(QWidget *parent, RichRawEditor &state);
     // A check box under a point of the viewport takes the tap; whether one did.
     bool tapLeadingAt(QPointF viewportPoint);
+    // A click ends the composition where it stands.
+    void commitPreedit();
     // The document's point under a point of the viewport, and back.
     [[nodiscard]] QPointF toEditor(QPointF viewportPoint) const;
     [[nodiscard]] QPointF fromEditor(QPointF editorPoint) const;
@@ -125,7 +127,8 @@ public:
     [[nodiscard]] EditorTextSelectionOverlay *selectionOverlay() const { return m_selectionOverlay.get(); }
     [[nodiscard]] EditorKeyboardShortcutsActionsManager &actions() { return m_actions; }
     // What the text-input service is composing, shown in place and never in the document.
-    [[nodiscard]] const QString &preeditText() const { return m_preedit; }
+    [[nodiscard]] const QString &preeditText() const { return m_preedit.text; }
+    [[nodiscard]] const Preedit &preedit() const { return m_preedit; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -167,6 +170,10 @@ private:
     bool insertTabCharacter(bool shift);
     bool removeTabCharacter();
     void insertText(const QString &text);
+    void setPreedit(Preedit preedit);
+    void updateInputMethod(Qt::InputMethodQueries queries);
+    // The caret's line, its break aside: the surrounding text the input method sees.
+    [[nodiscard]] std::pair<qsizetype, qsizetype> caretLineBounds() const;
 
     RichController &m_controller;
     RichRawEditorConfig m_config;
@@ -185,7 +192,7 @@ private:
     std::unique_ptr<EditorTextSelectionOverlay> m_selectionOverlay;
     std::optional<QRectF> m_caretRect;     // in the viewport, as last painted
     EditorKeyboardShortcutsActionsManager m_actions{*this};
-    QString m_preedit;
+    Preedit m_preedit;
 };
 
 // The document shown for an empty one: the placeholder text in the empty line's style.

@@ -169,6 +169,7 @@ bool EditorTextSelectionGestureDetector::handlePress(QMouseEvent &event)
 {
     const GestureDetails details = detailsOf(event);
     if (event.button() == Qt::LeftButton) {
+        m_child->commitPreedit();
         if (m_child->tapLeadingAt(details.localPosition)) {
             m_press = Press::None;   // a check box took the tap
             return true;
