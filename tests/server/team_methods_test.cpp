@@ -79,6 +79,7 @@ struct TeamWrite
     const char *name;
     Role least;   // the lowest role that may make it
     std::function<QCoro::Task<>(TeamRoles &, SignedInAuthor &)> call;
+    friend void PrintTo(const TeamWrite &write, std::ostream *out) { *out << write.name; }
 };
 
 class TeamWrites : public TeamRoles, public ::testing::WithParamInterface<TeamWrite> {};
