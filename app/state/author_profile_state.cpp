@@ -7,6 +7,7 @@
 #include "app/state/action_support.h"
 #include "app/state/app_context.h"
 #include "app/state/auto_save_delay.h"
+#include "app/state/book_formats.h"
 #include "app/state/community_state.h"
 #include "app/state/discussion_state.h"
 #include "app/state/project_state.h"
@@ -37,7 +38,6 @@ void pushPreferences(ProviderContainer &container, const AuthorProfile &profile)
     themePaletteProvider.notifier(container).syncFromProfile(profile.themePalette);
     customColorSchemesProvider.notifier(container).load();
     autoSaveDelayProvider.notifier(container).syncFromProfile(profile.autoSaveDelaySeconds);
-    // The book formats join here once the settings hold them.
 }
 
 const FutureProvider<std::optional<AuthorProfile>> authorProfileLoad(QStringLiteral("authorProfileLoad"), loadAuthorProfile);
@@ -73,6 +73,7 @@ QCoro::Task<std::optional<AuthorProfile>> loadAuthorProfile(Ref ref)
         appContext(container).authorProfile = profile;
         cache->put(key, QString::fromStdString(common::writeJson(profile.toJson())));
         pushPreferences(container, profile);
+        bookFormatsProvider.notifier(container).load();   // the server's profile only: a cached one is offline
         co_return profile;
     } catch (const std::exception &error) {
         qCInfo(lcProfile) << "Profile not loaded from the server:" << error.what();
@@ -135,6 +136,7 @@ void invalidateAllProviders(ProviderContainer &container)
     invalidateAll(container, discussionFeedProvider, myVotesProvider, myPostsProvider, pendingPostsProvider,
                   pendingCommentsProvider, publicAuthorsProvider, myFavoritesProvider, myBlogProvider);
     invalidateAll(container, questBoardProvider, questLeaderboardProvider, questHistoryProvider);
+    container.invalidate(bookFormatsProvider);   // empty again until the next author's profile loads
 }
 
 } // namespace brevadine::app
