@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -175,6 +176,9 @@ TEST(DropdownButtons, LabelsFollowTheSelectionAndChoicesFormatIt)
         headings.controller.updateSelection(TextSelection::collapsed(row.caret));
         EXPECT_EQ(header.label(), QString::fromLatin1(row.label));
     }
+    // A button made on a heading line reads its level at once, not "Normal" until a change.
+    RichToolbarSelectHeaderStyleDropdownButton late(&headings.controller, {}, headings.context);
+    EXPECT_EQ(late.label(), QStringLiteral("Heading 5"));
     headings.controller.updateSelection(TextSelection::collapsed(7));
     header.menu().actions().last()->trigger();   // Normal
     EXPECT_EQ(header.label(), QStringLiteral("Normal"));
@@ -205,6 +209,52 @@ TEST(DropdownButtons, LabelsFollowTheSelectionAndChoicesFormatIt)
     size.menu().actions().last()->trigger();   // Clear
     EXPECT_FALSE(sizes.controller.getSelectionStyle().containsKey(keys::size));
     EXPECT_EQ(size.label(), QStringLiteral("Font size"));
+}
+
+TEST(ToolbarKeyboard, TabReachesTheButtonsSpacePressesThemAndTheMenusTakeArrowsAndEnter)
+{
+    Controlled fixture(R"([{"insert":"Title\nbody\n"}])");
+    fixture.controller.updateSelection(TextSelection::collapsed(2));
+    RichSimpleToolbarConfig config = toolbarConfig(ToolbarPreset::BlogPost, {}, Qt::white);
+    QWidget window;
+    auto *column = new QVBoxLayout(&window);
+    auto *toolbar = new RichSimpleToolbar(&fixture.controller, config, &window);
+    column->addWidget(toolbar);
+    window.resize(560, 120);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    // Keys go where the application sends them: to an open menu, else to the focus.
+    const auto press = [](int key, const QString &text = {}) {
+        QWidget *target = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : QApplication::focusWidget();
+        ASSERT_NE(target, nullptr);
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(target, &down);
+        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
+        QApplication::sendEvent(target, &up);
+        QApplication::processEvents();
+    };
+    toolbar->items().first()->setFocus();   // bold
+    QApplication::processEvents();
+    press(Qt::Key_Space, QStringLiteral(" "));
+    EXPECT_TRUE(fixture.controller.getSelectionStyle().containsKey(keys::bold));   // into the toggled style
+    press(Qt::Key_Tab);   // italic
+    press(Qt::Key_Space, QStringLiteral(" "));
+    EXPECT_TRUE(fixture.controller.getSelectionStyle().containsKey(keys::italic));
+    auto *header = qobject_cast<RichToolbarSelectHeaderStyleDropdownButton *>(toolbar->item(QStringLiteral("headerStyle")));
+    ASSERT_NE(header, nullptr);
+    header->setFocus();
+    QApplication::processEvents();
+    press(Qt::Key_Space, QStringLiteral(" "));
+    ASSERT_TRUE(waitFor([&] { return header->menu().isVisible(); }));
+    saveScreenshot(window, QStringLiteral("toolbar_header_menu"));
+    saveScreenshot(header->menu(), QStringLiteral("toolbar_header_menu_items"));
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);   // Heading 2
+    press(Qt::Key_Return);
+    EXPECT_FALSE(header->menu().isVisible());
+    EXPECT_EQ(header->label(), QStringLiteral("Heading 2"));
+    EXPECT_EQ(fixture.controller.document().queryChild(2).line->style().attribute(keys::header)->value(), 2);
+    toolbar->setController(nullptr);
 }
 
 TEST(ColorButton, TintsWithTheSelectionsColourAndWritesEightDigits)
