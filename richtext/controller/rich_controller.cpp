@@ -83,6 +83,7 @@ void RichController::applySelection(const TextSelection &selection, bool afterNe
 void RichController::replaceText(qsizetype index, qsizetype length, const ReplaceData &data, std::optional<TextSelection> selection)
 {
     const QString *text = std::get_if<QString>(&data);
+    const OperationChunks before = m_document->operations();   // shares its chunks: no copy of the text
     Delta change;
     const bool changes = length > 0 || !text || !text->isEmpty();
     if (changes) {
@@ -109,32 +110,53 @@ void RichController::replaceText(qsizetype index, qsizetype length, const Replac
         if (reapply) {
             Delta format;
             format.retain(index).retain(replaceDataLength(data), style.toJson());
-            m_document->compose(format, ChangeSource::Local);
+            change = change.compose(m_document->compose(format, ChangeSource::Local));
         }
     }
+    const Delta followUp = change.isEmpty() ? Delta() : followChange(before, change);
 
-    if (selection) {
-        if (change.isEmpty()) {
-            applySelection(*selection, false);
-        } else {
-            const qsizetype shift = getPositionDelta(index, length, data, change);
-            applySelection(selection->withOffsets(selection->base() + shift, selection->extent() + shift), isNewLine(data));
-        }
+    std::optional<TextSelection> target = selection;
+    if (selection && !change.isEmpty()) {
+        const qsizetype shift = getPositionDelta(index, length, data, change);
+        target = selection->withOffsets(selection->base() + shift, selection->extent() + shift);
     }
+    if (!followUp.isEmpty()) {
+        // The caret stays before what the follow-up puts back at it (a struck deletion).
+        const TextSelection from = target.value_or(m_selection);
+        target = from.withOffsets(followUp.transformPosition(from.base(), true), followUp.transformPosition(from.extent(), true));
+    }
+    if (target)
+        applySelection(*target, !change.isEmpty() && isNewLine(data));
     notifyListeners();
     ignoreFocusOnTextChange = false;
 }
 
 void RichController::compose(const Delta &delta, ChangeSource source)
 {
-    if (!delta.isEmpty())
-        m_document->compose(delta, source);
+    Delta moves = delta;
+    if (!delta.isEmpty()) {
+        const OperationChunks before = m_document->operations();
+        const Delta change = m_document->compose(delta, source);
+        if (source == ChangeSource::Local)
+            moves = moves.compose(followChange(before, change));
+    }
     // A caret exactly where the change inserts stays before the inserted content.
-    const TextSelection moved = m_selection.withOffsets(delta.transformPosition(m_selection.base(), true),
-                                                        delta.transformPosition(m_selection.extent(), true));
+    const TextSelection moved = m_selection.withOffsets(moves.transformPosition(m_selection.base(), true),
+                                                        moves.transformPosition(m_selection.extent(), true));
     if (moved != m_selection)
         applySelection(moved, false);
     notifyListeners();
+}
+
+Delta RichController::followChange(const OperationChunks &before, const Delta &change)
+{
+    if (!m_changeTracker)
+        return {};
+    std::optional<Delta> followUp = m_changeTracker(before, change);
+    if (!followUp || followUp->isEmpty())
+        return {};
+    m_document->compose(*followUp, ChangeSource::Silent);
+    return *followUp;
 }
 
 void RichController::formatText(qsizetype index, qsizetype length, const Attribute &attribute)

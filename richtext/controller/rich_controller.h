@@ -65,6 +65,13 @@ public:
     void updateSelection(const TextSelection &selection);
     [[nodiscard]] const Style &toggledStyle() const { return m_toggledStyle; }
 
+    // Follows every local edit of this controller within the same call, before its listeners hear
+    // of it: given the content before the edit and the edit, the edit to compose silently right
+    // after it (change tracking's marks), or nothing. Undo and redo are not followed: a step undoes
+    // the edit and its follow-up together.
+    using ChangeTracker = std::function<std::optional<Delta>(const OperationChunks &before, const Delta &change)>;
+    void setChangeTracker(ChangeTracker tracker) { m_changeTracker = std::move(tracker); }
+
     // Editing; each tells the listeners when done.
     void replaceText(qsizetype index, qsizetype length, const ReplaceData &data, std::optional<TextSelection> selection);
     void compose(const Delta &delta, ChangeSource source);
@@ -111,6 +118,8 @@ private:
     void applySelection(const TextSelection &selection, bool afterNewLine);
     QCoro::Task<> pasteDelta(Delta delta);
     void notifyListeners();
+    // The tracker's follow-up of a local change, composed silently; empty when there is none.
+    Delta followChange(const OperationChunks &before, const Delta &change);
 
     std::shared_ptr<Document> m_document;
     std::shared_ptr<SharedClipboard> m_clipboard;
@@ -120,6 +129,7 @@ private:
     Style m_toggledStyle;
     std::map<ListenerId, Listener> m_listeners;
     ListenerId m_nextListenerId = 1;
+    ChangeTracker m_changeTracker;
     bool m_disposed = false;
     // Paste waits on the clipboard and a worker; a task checks this after each wait, since the
     // controller may be gone by then.
