@@ -24,7 +24,7 @@ protected:
         const Book book = finish(author->client->projects.createBook(NewBookRequest{.project = project, .title = u"One"_s}));
         const Chapter chapter = finish(author->client->projects.createChapter(
             NewChapterRequest{.draftId = book.drafts->front().id, .title = u"Snow"_s, .skipInitialScene = true}));
-        scene = finish(author->client->projects.createScene(NewSceneRequest{.chapterId = chapter.id, .name = u"Ice"_s}));
+        scene = *finish(author->client->projects.createScene(NewSceneRequest{.chapterId = chapter.id, .name = u"Ice"_s}));
         WorldNode node;
         node.projectId = project.id;
         node.name = u"Mira Vale"_s;

@@ -102,7 +102,7 @@ TEST(WorldNodeMarks, MarkMatchesClearTheRestAndLeaveLineBreaks)
     const auto markAt = [&](qsizetype offset) {
         const Style style = scene.collectStyle(offset, 1);
         const auto attribute = std::ranges::find(style.attributes(), u"worldNode"_s, &Attribute::key);
-        return attribute == style.attributes().end() ? QString() : toQString(attribute->value());
+        return attribute == style.attributes().end() ? QString() : brevadine::richtext::toQString(attribute->value());
     };
     EXPECT_EQ(markAt(0), QString());   // the stale mark is gone
     EXPECT_EQ(worldNodeIds(markAt(4)), QList<QUuid>{nodes[1].id.toQUuid()});
