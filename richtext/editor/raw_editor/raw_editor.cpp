@@ -5,11 +5,9 @@
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QContextMenuEvent>
-#include <QDateTime>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QEasingCurve>
-#include <QMenu>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -99,6 +97,7 @@ RichRawEditor::RichRawEditor(RichController &controller, RichRawEditorConfig con
 
 RichRawEditor::~RichRawEditor()
 {
+    m_selectionOverlay.reset();
     m_controller.removeListener(m_listener);
     m_cursorCont.dispose();
 }
@@ -136,6 +135,7 @@ LineStack::Shared RichRawEditor::sharedValues()
     shared.text.textSpanBuilder = m_config.textSpanBuilder;
     shared.text.customStyleBuilder = m_config.customStyleBuilder;
     shared.text.customRecognizerBuilder = m_config.customRecognizerBuilder;
+    shared.text.customLinkPrefixes = m_config.customLinkPrefixes;
     QColor selection = m_config.selectionColor;
     if (!selection.isValid()) {
         selection = palette().color(QPalette::Highlight);
@@ -184,6 +184,7 @@ void RichRawEditor::didChangeTextEditingValue()
         m_cursorCont.startCursorTimer();
     }
     markNeedsBuild();
+    QTimer::singleShot(0, this, &RichRawEditor::updateOrDisposeSelectionOverlayIfNeeded);
 }
 
 void RichRawEditor::markNeedsBuild()
@@ -310,6 +311,8 @@ void RichRawEditor::resizeEvent(QResizeEvent *event)
 void RichRawEditor::scrollContentsBy(int, int)
 {
     m_renderEditor->setScrollOffset(scrollPixels());
+    if (m_selectionOverlay)
+        m_selectionOverlay->markNeedsBuild();
     viewport()->update();
     updateInputMethod(Qt::ImCursorRectangle);
 }
@@ -401,6 +404,7 @@ void RichRawEditor::handleFocusChanged(bool focused)
     m_cursorCont.startOrStopCursorTimerIfNeeded(focused, m_controller.selection());
     if (focused)
         showCaretOnScreen();
+    updateOrDisposeSelectionOverlayIfNeeded();
     viewport()->update();
 }
 
@@ -417,75 +421,26 @@ void RichRawEditor::focusOutEvent(QFocusEvent *event)
     handleFocusChanged(false);
 }
 
+bool RichRawEditor::tapLeadingAt(QPointF viewportPoint)
+{
+    return m_renderEditor->childCount() > 0 && m_renderEditor->tapChildLeading(toEditor(viewportPoint));
+}
+
+void RichRawEditor::commitPreedit()
+{
+    if (m_preedit.isActive())
+        QGuiApplication::inputMethod()->commit();
+}
+
 void RichRawEditor::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton) {
-        QAbstractScrollArea::mousePressEvent(event);
-        return;
-    }
-    if (m_preedit.isActive())
-        QGuiApplication::inputMethod()->commit();   // a click ends the composition where it stands
-    const QPointF point = toEditor(event->position());
-    if (m_renderEditor->childCount() == 0)
-        return;
-    if (m_renderEditor->tapChildLeading(point)) {
-        event->accept();   // a check box took the tap
-        return;
-    }
-    const qint64 now = m_config.clock ? m_config.clock() : QDateTime::currentMSecsSinceEpoch();
-    if (m_doubleClick && now - m_doubleClick->first <= QApplication::doubleClickInterval() &&
-        (point - m_doubleClick->second).manhattanLength() < QApplication::startDragDistance()) {
-        // A third click selects the paragraph, its line break aside.
-        m_doubleClick.reset();
-        const qsizetype offset = m_renderEditor->getPositionForOffset(point).offset;
-        if (const Line *line = m_controller.document().queryChild(offset).line) {
-            const qsizetype start = line->documentOffset();
-            m_controller.updateSelection(TextSelection(start, start + line->length() - 1));
-        }
+    // Taps, drags and double clicks are the gesture detector's; a check box takes its own click.
+    if (event->button() == Qt::LeftButton)
+        commitPreedit();
+    if (event->button() == Qt::LeftButton && tapLeadingAt(event->position()))
         event->accept();
-        return;
-    }
-    m_doubleClick.reset();
-    m_renderEditor->handleTapDown(point);
-    if (event->modifiers().testFlag(Qt::ShiftModifier))
-        m_renderEditor->extendSelection(point, SelectionChangedCause::Tap);
     else
-        m_renderEditor->selectPosition(SelectionChangedCause::Tap);
-    m_pressPoint = point;
-    requestKeyboard();
-    event->accept();
-}
-
-void RichRawEditor::mouseMoveEvent(QMouseEvent *event)
-{
-    if (!m_pressPoint || !event->buttons().testFlag(Qt::LeftButton))
-        return;
-    const QPointF point = toEditor(event->position());
-    if (!m_renderEditor->dragging()) {
-        if ((point - *m_pressPoint).manhattanLength() < QApplication::startDragDistance())
-            return;
-        m_renderEditor->handleDragStart(*m_pressPoint);
-    }
-    m_renderEditor->extendSelection(point, SelectionChangedCause::Drag);
-    event->accept();
-}
-
-void RichRawEditor::mouseReleaseEvent(QMouseEvent *event)
-{
-    m_pressPoint.reset();
-    if (m_renderEditor->dragging())
-        m_renderEditor->handleDragEnd();
-    event->accept();
-}
-
-void RichRawEditor::mouseDoubleClickEvent(QMouseEvent *event)
-{
-    if (event->button() != Qt::LeftButton || m_renderEditor->childCount() == 0)
-        return;
-    m_renderEditor->handleTapDown(toEditor(event->position()));
-    m_renderEditor->selectWord(SelectionChangedCause::DoubleTap);
-    m_doubleClick = {m_config.clock ? m_config.clock() : QDateTime::currentMSecsSinceEpoch(), toEditor(event->position())};
-    event->accept();
+        QAbstractScrollArea::mousePressEvent(event);
 }
 
 QList<ContextMenuButtonItem> RichRawEditor::contextMenuButtonItems() const
@@ -524,30 +479,18 @@ void RichRawEditor::runContextMenuItem(ContextMenuButtonItem::Kind kind)
     using Kind = ContextMenuButtonItem::Kind;
     switch (kind) {
     case Kind::Cut:
-        m_controller.clipboardSelection(false);
+        cutSelection(SelectionChangedCause::Toolbar);
         break;
     case Kind::Copy:
-        m_controller.clipboardSelection(true);
+        copySelection(SelectionChangedCause::Toolbar);
         break;
     case Kind::Paste:
         pasteText();
         break;
     case Kind::SelectAll:
-        m_controller.updateSelection(TextSelection(0, m_controller.document().length() - 1));
+        selectAll(SelectionChangedCause::Toolbar);
         break;
     }
-}
-
-QCoro::Task<> RichRawEditor::pasteText()
-{
-    QPointer self(this);
-    try {
-        co_await m_controller.clipboardPaste();
-    } catch (const std::exception &) {
-        // A paste that cannot be read leaves the document as it was.
-    }
-    if (self)
-        viewport()->update();
 }
 
 double RichRawEditor::revealViewportHeight() const
@@ -829,11 +772,8 @@ QVariant RichRawEditor::inputMethodQuery(Qt::InputMethodQuery query) const
 
 void RichRawEditor::contextMenuEvent(QContextMenuEvent *event)
 {
-    auto *menu = new QMenu(this);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    for (const ContextMenuButtonItem &item : contextMenuButtonItems())
-        menu->addAction(item.label, this, [this, kind = item.kind] { runContextMenuItem(kind); });
-    menu->popup(event->globalPos());   // no nested event loop: the editor may go while the menu shows
+    // The menu key; a secondary click reaches the toolbar through the gesture detector.
+    showToolbar();
     event->accept();
 }
 
