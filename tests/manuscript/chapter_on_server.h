@@ -5,6 +5,7 @@
 
 #include "app/components/manuscript/document_editor_state.h"
 #include "app/local/pause.h"
+#include "app/state/auto_save_delay.h"
 #include "app/state/preference_store.h"
 #include "app/state/project_actions.h"
 #include "tests/app/device_fixture.h"
@@ -38,6 +39,20 @@ protected:
         container->overrideWithValue(preferenceStoreProvider,
                                      PreferenceStore::settingsFile(prefsFolder.filePath(QStringLiteral("prefs.ini"))));
         chapter = *chapterTitled(cachedTree(), QStringLiteral("Snow"));
+    }
+
+    // A save's refresh of the scene's text may still be on its way: a read that fails once the
+    // client is gone would retry on the system clock after the test, on a client that no longer is.
+    ~ChapterOnServer() override
+    {
+        for (const Uuid &id : scenes) {
+            try {
+                finish(futureOf(*container, sceneContentProvider(OptionalId(id))));
+            } catch (const std::exception &) {
+                // A failed read has ended too.
+            }
+        }
+        protocol::testing::settle();
     }
 
     std::unique_ptr<DocumentEditorState> openEditor(std::optional<Uuid> sceneId = std::nullopt)

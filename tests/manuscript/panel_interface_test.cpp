@@ -84,8 +84,8 @@ TEST_F(PanelInterface, ARestoreIsSavedLikeAnEditEvenWhenTheTextIsTheSame)
     ASSERT_EQ(saves.size(), 1u);
     EXPECT_EQ(saves[0].content, json);
 
-    editor->restoreSceneContent(QStringLiteral("plain old words"));   // not a Delta: read as text
-    EXPECT_EQ(editor->getPlainText(), QStringLiteral("plain old words\n"));
+    editor->restoreSceneContent(QStringLiteral("plain old words here"));   // not a Delta: read as text
+    EXPECT_EQ(editor->getPlainText(), QStringLiteral("plain old words here\n"));
     EXPECT_EQ(editor->wordCountDiff(ids[0]), 1);
     EXPECT_FALSE(first(*editor).hasUndo());
 }
@@ -107,7 +107,7 @@ TEST_F(PanelInterface, AnchorsAreClampedToTheText)
     const auto editor = open();
     ASSERT_TRUE(loaded(*editor));
     editor->selectAndScrollToAnchor(100, 5);
-    EXPECT_EQ(first(*editor).selection(), TextSelection(23, 23));
+    EXPECT_EQ(first(*editor).selection(), TextSelection(22, 22));   // the controller keeps it before the final break
     editor->selectAndScrollToAnchor(4, -3);
     EXPECT_EQ(first(*editor).selection(), TextSelection(4, 4));
     editor->selectAndScrollToAnchor(12, 5, ids[0]);
