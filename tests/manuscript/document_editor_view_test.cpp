@@ -79,6 +79,7 @@ TEST_F(DocumentEditorView, TypingInTwoScenesReachesTheServerWithTheirCounts)
     ASSERT_TRUE(spinUntil([&] { return statusText("saveState") == QStringLiteral("All changes saved"); }));
     EXPECT_EQ(serverText(scenes[1]), deltaOf(QStringLiteral("Wind came at noon. Snow fell hard.")));
     EXPECT_EQ(serverScene(scenes[1]).wordCount, 7);
+    EXPECT_EQ(serverScene(scenes[1]).characterCount, 28);
     EXPECT_TRUE(statusText("lastSaved").startsWith(QStringLiteral("Last Saved: ")));
 
     // The third scene, saved at once with Ctrl+S, its bar following the focus.

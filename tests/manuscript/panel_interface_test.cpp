@@ -122,6 +122,9 @@ TEST_F(PanelInterface, APendingHighlightIsSelectedWhenItsSceneLoads)
     editor->setPendingHighlight(ids[0], 12, 5);
     EXPECT_EQ(editor->getPlainText(), QStringLiteral("\n"));   // not loaded yet: an empty document
     EXPECT_EQ(editor->getSceneContentJson(), QStringLiteral(R"([{"insert":"\n"}])"));
+    EXPECT_FALSE(editor->insertGeneratedText(QStringLiteral("lost"), false));   // the stored text would replace it
+    editor->restoreSceneContent(QStringLiteral("lost too"));
+    EXPECT_FALSE(editor->isDirty(ids[0]));
     ASSERT_TRUE(loaded(*editor));
     ASSERT_TRUE(spinUntil([&] { return !scrolledTo.empty(); }));
     EXPECT_EQ(first(*editor).selection(), TextSelection(12, 17));

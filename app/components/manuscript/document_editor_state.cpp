@@ -566,8 +566,8 @@ bool DocumentEditorState::insertGeneratedText(const QString &text, bool replaceS
 {
     const std::optional<Uuid> focused = focusedSceneId();
     RichController *focusedController = focused ? controller(*focused) : nullptr;
-    if (!focusedController || m_inputs.readOnly)
-        return false;
+    if (!focusedController || m_inputs.readOnly || !isLoaded(*focused))
+        return false;   // a scene's stored text, arriving later, would replace what went in
     const TextSelection selection = focusedController->selection();
     qsizetype position = 0;
     qsizetype replaced = 0;
@@ -588,7 +588,7 @@ bool DocumentEditorState::insertGeneratedText(const QString &text, bool replaceS
 void DocumentEditorState::restoreSceneContent(const QString &json)
 {
     const std::optional<Uuid> focused = focusedSceneId();
-    if (!focused || !controller(*focused) || m_inputs.readOnly)
+    if (!focused || !controller(*focused) || m_inputs.readOnly || !isLoaded(*focused))
         return;
     Scene &scene = sceneSlot(*focused);
     scene.controller->setDocument(std::make_shared<Document>(parseRichDocument(json)));

@@ -114,7 +114,8 @@ public:
     // dirty. A scene whose save fails is tried once per call; it stays dirty and retries later.
     QCoro::Task<bool> saveAll();
 
-    // The writing panels' operations, all on the focused scene.
+    // The writing panels' operations, all on the focused scene; the two that write change nothing
+    // in a read-only editor or a scene whose text has not arrived yet.
     [[nodiscard]] std::optional<QString> getSceneContentJson() const;
     [[nodiscard]] std::optional<QString> getPlainText() const;
     [[nodiscard]] SceneSelection getCurrentSelection() const;
