@@ -8,39 +8,58 @@
 namespace brevadine::app {
 
 namespace {
-int clampedDelay(qint64 seconds)
+
+const QString kPreference = QStringLiteral("auto_save_delay_seconds");
+
+qint64 clamped(qint64 seconds)
 {
-    return int(std::clamp<qint64>(seconds, AutoSaveDelayNotifier::kMinSeconds, AutoSaveDelayNotifier::kMaxSeconds));
+    return std::clamp<qint64>(seconds, 1, 60);
 }
+
 } // namespace
 
-int AutoSaveDelayNotifier::build()
+const NotifierProvider<AutoSaveDelayNotifier> autoSaveDelayProvider(QStringLiteral("autoSaveDelayProvider"));
+
+qint64 AutoSaveDelayNotifier::build()
 {
-    loadFromPrefs();   // runs on by itself; the delay reads the default until it ends
-    return kDefaultSeconds;
+    loadFromPrefs(ref().alive());   // runs on by itself
+    return kDefault;
 }
 
-QCoro::Task<> AutoSaveDelayNotifier::loadFromPrefs()
+QCoro::Task<> AutoSaveDelayNotifier::loadFromPrefs(common::LifetimeToken alive)
 {
-    const common::LifetimeToken alive = m_alive.token();
     const std::shared_ptr<PreferenceStore> store = ref().read(preferenceStoreProvider);
     try {
-        const std::optional<qint64> stored = co_await store->readInt(QString::fromLatin1(kAutoSaveDelayKey));
-        if (!alive.expired() && stored)
-            setState(clampedDelay(*stored));   // a hand-edited value out of range still gives a sane delay
+        const std::optional<qint64> stored = co_await store->readInt(kPreference);
+        if (!alive.expired() && stored && !m_synced)
+            setState(clamped(*stored));
     } catch (const std::exception &) {
         // An unreadable preference leaves the default.
     }
 }
 
-QCoro::Task<> AutoSaveDelayNotifier::setDelay(int seconds)
+void AutoSaveDelayNotifier::syncFromProfile(qint64 seconds)
 {
-    const int delay = clampedDelay(seconds);
-    const std::shared_ptr<PreferenceStore> store = ref().read(preferenceStoreProvider);
+    m_synced = true;
+    const qint64 delay = clamped(seconds);
     setState(delay);
-    co_await store->writeInt(QString::fromLatin1(kAutoSaveDelayKey), delay);
+    const std::shared_ptr<PreferenceStore> store = ref().read(preferenceStoreProvider);
+    [](std::shared_ptr<PreferenceStore> store, qint64 delay) -> QCoro::Task<> {
+        try {
+            co_await store->writeInt(kPreference, delay);
+        } catch (const std::exception &) {
+            // The profile brings it again on the next load.
+        }
+    }(store, delay);
 }
 
-const NotifierProvider<AutoSaveDelayNotifier> autoSaveDelayProvider(QStringLiteral("autoSaveDelayProvider"));
+QCoro::Task<> AutoSaveDelayNotifier::setDelay(qint64 seconds)
+{
+    m_synced = true;
+    const qint64 delay = clamped(seconds);
+    setState(delay);
+    const std::shared_ptr<PreferenceStore> store = ref().read(preferenceStoreProvider);
+    co_await store->writeInt(kPreference, delay);
+}
 
 } // namespace brevadine::app

@@ -1,6 +1,6 @@
-// app/state/auto_save_delay.h: how long the text editors wait after the author's last edit before
-// they save, in whole seconds, kept in the preference "auto_save_delay_seconds". 2 until the
-// stored value has been read.
+// app/state/auto_save_delay.h: how long the editors wait after an edit before they save, in
+// whole seconds (1 to 60). It follows the author profile on every load and is kept in the
+// device preferences so that it holds before the profile has loaded; 2 until either is read.
 #pragma once
 
 #include "app/providers/providers.h"
@@ -10,24 +10,21 @@
 
 namespace brevadine::app {
 
-inline constexpr auto kAutoSaveDelayKey = "auto_save_delay_seconds";
-
-class AutoSaveDelayNotifier final : public Notifier<int>
+class AutoSaveDelayNotifier final : public Notifier<qint64>
 {
 public:
-    static constexpr int kDefaultSeconds = 2;
-    static constexpr int kMinSeconds = 1;
-    static constexpr int kMaxSeconds = 60;
+    static constexpr qint64 kDefault = 2;
 
-    int build() override;
-    // Clamped to 1..60; visible at once, completes when the preference is written.
-    QCoro::Task<> setDelay(int seconds);
+    qint64 build() override;
+    // The profile's delay: shown at once and kept in the preferences.
+    void syncFromProfile(qint64 seconds);
+    // The author's choice, clamped to 1..60; completes when the preference is written.
+    QCoro::Task<> setDelay(qint64 seconds);
 
 private:
-    QCoro::Task<> loadFromPrefs();
-    common::LifetimeGuard m_alive;
+    QCoro::Task<> loadFromPrefs(common::LifetimeToken alive);
+    bool m_synced = false;   // the profile has spoken: a late preference read changes nothing
 };
-
 extern const NotifierProvider<AutoSaveDelayNotifier> autoSaveDelayProvider;
 
 } // namespace brevadine::app
