@@ -224,6 +224,7 @@ void MyHomePage::openDrawer()
         return;
     m_drawer = new BrevadineNavigationDrawer(m_container, m_section,
                                              [this](BrevadineSection section) { navigateToSection(section); }, m_page);
+    connect(m_drawer, &BrevadineNavigationDrawer::closed, this, [this] { m_drawer = nullptr; });   // gone for the page at once
 }
 
 bool MyHomePage::showsSplash() const

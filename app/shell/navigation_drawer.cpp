@@ -109,6 +109,8 @@ BrevadineNavigationDrawer::BrevadineNavigationDrawer(ProviderContainer &containe
     }
     items->addStretch(1);
     scroll->setWidget(list);
+    list->setAutoFillBackground(false);   // setWidget fills it: the drawer's gradient shows through
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     column->addWidget(scroll, 1);
     m_version = new VersionLabel(container, m_panel);
     column->addWidget(m_version);

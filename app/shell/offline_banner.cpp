@@ -233,7 +233,9 @@ QCoro::Task<> OfflineBanner::showConflictDialog(ConflictEntry conflict)
 void OfflineBanner::refresh()
 {
     const WriteQueueState &queue = m_container.read(writeQueueProvider);
-    m_line = offlineBannerLine(readIsOnline(m_container), queue, m_backOnline);
+    const OfflineBannerLine line = offlineBannerLine(readIsOnline(m_container), queue, m_backOnline);
+    const bool changed = line != m_line;
+    m_line = line;
     static_cast<BannerIcon *>(m_icon)->present(m_line.kind);
     m_text->setText(m_line.text);
     m_retry->setVisible(m_line.kind == OfflineBannerLine::Kind::failed);
@@ -247,6 +249,8 @@ void OfflineBanner::refresh()
         }
     }
     update();
+    if (changed)
+        emit lineChanged(m_line);
 }
 
 void OfflineBanner::paintEvent(QPaintEvent *)

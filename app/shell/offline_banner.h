@@ -61,6 +61,9 @@ public:
     [[nodiscard]] std::optional<QString> findSceneName(const QString &sceneId) const;
     [[nodiscard]] QSize sizeHint() const override;
 
+signals:
+    void lineChanged(const OfflineBannerLine &line);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 
