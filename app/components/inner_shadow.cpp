@@ -75,7 +75,10 @@ void InnerShadowPainter::paint(QPainter &painter, QSize size)
         const double grow = 2 * m_values.blur + offsetLength + 2;
         QPainterPath frame;
         frame.addRect(box.adjusted(-grow, -grow, grow, grow));
-        QImage picture((QSizeF(size) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        // The frame outside the box is drawn too, with a margin, so that the blur carries it in.
+        const double margin = std::ceil(3 * m_values.blur) + 2;
+        QImage picture((QSizeF(size.width() + 2 * margin, size.height() + 2 * margin) * ratio).toSize(),
+                       QImage::Format_ARGB32_Premultiplied);
         picture.setDevicePixelRatio(ratio);
         picture.fill(Qt::transparent);
         {
@@ -83,6 +86,7 @@ void InnerShadowPainter::paint(QPainter &painter, QSize size)
             shade.setRenderHint(QPainter::Antialiasing);
             shade.setPen(Qt::NoPen);
             shade.setBrush(m_values.color);
+            shade.translate(margin, margin);
             shade.drawPath(frame.subtracted(rounded.translated(m_values.offset)));
         }
         blurImage(picture, m_values.blur * ratio);
@@ -94,7 +98,7 @@ void InnerShadowPainter::paint(QPainter &painter, QSize size)
             QPainter cut(&clipped);
             cut.setRenderHint(QPainter::Antialiasing);
             cut.setClipPath(rounded);
-            cut.drawImage(QPointF(0, 0), picture);
+            cut.drawImage(QPointF(-margin, -margin), picture);
         }
         m_cache = clipped;
         m_cachedValues = m_values;

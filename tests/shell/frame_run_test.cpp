@@ -19,6 +19,7 @@
 #include "protocol/auth/email_sign_in.h"
 #include "protocol/auth/session_manager.h"
 #include "protocol/client/client.h"
+#include "server/storage/record_store.h"
 #include "tests/app/switchable_connectivity.h"
 #include "tests/shell/shell_run_fixture.h"
 
@@ -436,6 +437,36 @@ TEST_F(FrameRun, AReleasePublishedOnTheLocalServerShowsTheBannerAndARequiredOneH
     ASSERT_TRUE(spinUntil([&] { return !opened.empty(); }));
     EXPECT_EQ(opened.front(), QUrl(QStringLiteral("https://example.com/brevadine-setup.exe")));
     EXPECT_TRUE(banner->downloadButton()->isVisible()) << "after Download the banner stays";
+    app.reset();
+}
+
+TEST_F(FrameRun, TheSetupWizardIsOfferedOnceAtTheProfilesStepAndFinishingItOpensTheWorkspace)
+{
+    std::unique_ptr<MainApp> app = start();
+    auto steps = std::make_shared<std::vector<int>>();
+    app->container().overrideWithValue(setupWizardProvider, SetupWizard([steps](QWidget *, int step) -> QCoro::Task<bool> {
+        steps->push_back(step);
+        co_return true;
+    }));
+    enter(*app);
+    settle(200);
+    EXPECT_TRUE(steps->empty()) << "a profile at step 4 has finished the setup";
+
+    // The profile reloads at step 3: the wizard opens there, once, and leads to the Workspace.
+    server::RecordStore &records = app->bootstrap().embeddedServer().server()->records();
+    const protocol::Uuid profileId = currentProfile(app->container().read(authorProfileProvider))->id;
+    protocol::AuthorProfile stored = *records.find<protocol::AuthorProfile>(profileId);
+    stored.setupStep = 3;
+    records.put(stored, *records.placeOf(profileId));
+    app->container().invalidate(authorProfileProvider);
+    ASSERT_TRUE(spinUntil([&] { return steps->size() == 1; }));
+    EXPECT_EQ(steps->front(), 3);
+    ASSERT_TRUE(spinUntil([&] { return home(*app)->currentSection() == BrevadineSection::workspace; }));
+    EXPECT_TRUE(itemFor(home(*app)->rail()->items(), BrevadineSection::workspace)->isSelected());
+    app->container().invalidate(authorProfileProvider);
+    ASSERT_TRUE(spinUntil([&] { return currentProfile(app->container().read(authorProfileProvider)).has_value(); }));
+    settle(200);
+    EXPECT_EQ(steps->size(), 1u) << "offered once per page";
     app.reset();
 }
 
