@@ -9,6 +9,7 @@
 #include "server/auth/sign_in_throttle.h"
 #include "server/auth/sessions.h"
 #include "server/dispatch/dispatcher.h"
+#include "server/formats/book_formats.h"
 #include "server/http/http_front.h"
 #include "server/account/account_methods.h"
 #include "server/manuscript/manuscript_methods.h"
@@ -126,6 +127,7 @@ void LocalServer::addMethods()
     addPlanningMethods(*m_dispatcher, *m_records);
     addAccountMethods(*m_dispatcher, *m_records);
     addTaskMethods(*m_dispatcher, *m_records);
+    addBookFormatMethods(*m_dispatcher, *m_records);
     addCoverUploadMethods(*m_dispatcher, coverFolder());
     addReleaseMethods(*m_dispatcher, *m_records);
 }

@@ -2,6 +2,7 @@
 #include "app/dialogs/edit_book_dialog.h"
 
 #include "app/components/view_helpers.h"
+#include "app/dialogs/book_format_dialog.h"
 #include "app/dialogs/confirm_delete_dialog.h"
 #include "app/dialogs/cover_upload_box.h"
 #include "app/dialogs/dialog_fields.h"
@@ -58,6 +59,10 @@ const QString kDangerText = QStringLiteral(
     "QPushButton { color: #8A4A4A; background: transparent; border: none; border-radius: 8px; padding: 14px 16px; "
     "font-weight: 600; } QPushButton:hover, QPushButton:focus { background: rgba(138, 74, 74, 0.08); } "
     "QPushButton:disabled { color: rgba(138, 74, 74, 0.4); }");
+const QString kPlainText = QStringLiteral(
+    "QPushButton { color: #4A5078; background: transparent; border: none; border-radius: 8px; padding: 14px 16px; "
+    "font-weight: 600; } QPushButton:hover, QPushButton:focus { background: rgba(74, 80, 120, 0.08); } "
+    "QPushButton:disabled { color: rgba(74, 80, 120, 0.4); }");
 
 } // namespace
 
@@ -132,10 +137,17 @@ EditBookDialog::EditBookDialog(ProviderContainer &container, Book book, QWidget 
     m_delete->setObjectName(QStringLiteral("deleteBook"));
     m_delete->setStyleSheet(kDangerText);
     m_delete->setCursor(Qt::PointingHandCursor);
-    addLeadingAction(m_delete);
+    m_theme = new QPushButton(dialogIcon(DialogIcon::OpenBook, QColor(0xFF4A5078), m_narrow ? 16 : 20),
+                              m_narrow ? tr("Theme…") : tr("Formatting Theme…"));
+    m_theme->setObjectName(QStringLiteral("formattingTheme"));
+    m_theme->setStyleSheet(kPlainText);
+    m_theme->setCursor(Qt::PointingHandCursor);
+    addLeadingAction(m_theme);
+    addLeadingAction(m_delete);   // leading actions stack from the start: the delete comes first
     m_cancel = addAction(tr("Cancel"), false);
     m_save = addAction(m_narrow ? tr("Save") : tr("Save Changes"), true);
     connect(m_delete, &QPushButton::clicked, this, [this] { deleteBook(); });
+    connect(m_theme, &QPushButton::clicked, this, [this] { chooseTheme(); });
     connect(m_cancel, &QPushButton::clicked, this, [this] { closeWith(std::nullopt); });
     connect(m_save, &QPushButton::clicked, this, [this] { save(); });
     // Next moves on through the one-line fields; Enter in the description saves.
@@ -224,6 +236,7 @@ void EditBookDialog::setBusy(bool busy)
     m_genre->box()->setEnabled(!busy);
     m_status->box()->setEnabled(!busy);
     m_delete->setEnabled(!busy);
+    m_theme->setEnabled(!busy);
     m_cancel->setEnabled(!busy);
     m_save->setLoading(busy);
     m_save->setEnabled(!busy);
@@ -286,6 +299,7 @@ void EditBookDialog::save()
             throw std::runtime_error("The book is no longer in its project");
         Book saved = book;
         saved.printCoverJson = stored->printCoverJson;
+        saved.formatId = stored->formatId;   // the theme dialog may have changed it since this one opened
         if (isDesignerManaged(*stored)) {
             saved.frontCoverPath = stored->frontCoverPath;
             saved.backCoverPath = stored->backCoverPath;
@@ -314,6 +328,27 @@ QCoro::Task<> EditBookDialog::deleteBook()
     };
     const QString prefix = tr("Error deleting book: ");
     perform(std::move(write), prefix);
+}
+
+QCoro::Task<> EditBookDialog::chooseTheme()
+{
+    if (isBusy())
+        co_return;
+    QPointer self(this);
+    ProviderContainer &container = this->container();
+    QWidget *host = parentWidget();
+    Book book = m_book;
+    try {
+        // The theme as the server has it now: an earlier visit to the theme dialog may have changed it.
+        const protocol::RecordList<Book> current = co_await serverClient(container).projects.getBooksForProject(book.projectId);
+        if (const auto stored = std::ranges::find(current, book.id, &Book::id); stored != current.end())
+            book.formatId = stored->formatId;
+    } catch (...) {
+        // Offline or not answered: the theme the editor was opened with.
+    }
+    if (!self || !isShown())
+        co_return;
+    co_await BookFormatDialog::show(container, host, book);
 }
 
 } // namespace brevadine::app

@@ -1,6 +1,6 @@
 // app/dialogs/edit_book_dialog.h: a book's details (title, subtitle, genre, status, target, year,
-// ISBN, description), its front and back covers, and its deletion. Answers true after a save or
-// a delete, none when dismissed.
+// ISBN, description), its front and back covers, and its deletion; its formatting theme opens
+// from here. Answers true after a save or a delete, none when dismissed.
 #pragma once
 
 #include "app/dialogs/brevadine_dialog.h"
@@ -54,6 +54,7 @@ private:
     void refreshCovers();
     void save();
     QCoro::Task<> deleteBook();
+    QCoro::Task<> chooseTheme();
     [[nodiscard]] protocol::Book edited() const;
 
     protocol::Book m_book;
@@ -75,6 +76,7 @@ private:
     CoverUploadBox *m_backBox = nullptr;
     QPushButton *m_designer = nullptr;
     QPushButton *m_delete;
+    QPushButton *m_theme;
     DialogButton *m_cancel;
     DialogButton *m_save;
 };

@@ -5,6 +5,7 @@
 #include "app/local/cache_store.h"
 #include "app/local/write_queue.h"
 #include "app/state/app_context.h"
+#include "app/state/book_formats.h"
 #include "app/state/planning_items.h"
 #include "app/state/plot_state.h"
 #include "app/state/project_state.h"
@@ -34,7 +35,7 @@ void pushPreferences(ProviderContainer &container, const AuthorProfile &profile)
         accentColorProvider.notifier(container).syncFromProfile(Argb(quint32(*profile.accentColor)));
     themePaletteProvider.notifier(container).syncFromProfile(profile.themePalette);
     customColorSchemesProvider.notifier(container).load();
-    // The book formats and the auto-save delay join here once the settings hold them.
+    // The auto-save delay joins here once the settings hold it.
 }
 
 const FutureProvider<std::optional<AuthorProfile>> authorProfileLoad(QStringLiteral("authorProfileLoad"), loadAuthorProfile);
@@ -70,6 +71,7 @@ QCoro::Task<std::optional<AuthorProfile>> loadAuthorProfile(Ref ref)
         appContext(container).authorProfile = profile;
         cache->put(key, QString::fromStdString(common::writeJson(profile.toJson())));
         pushPreferences(container, profile);
+        bookFormatsProvider.notifier(container).load();   // the server's profile only: a cached one is offline
         co_return profile;
     } catch (const std::exception &error) {
         qCInfo(lcProfile) << "Profile not loaded from the server:" << error.what();
@@ -141,6 +143,7 @@ void invalidateAllProviders(ProviderContainer &container)
     container.invalidate(plotProvider);
     container.invalidate(timelinesProvider);
     container.invalidate(sceneTimelineEventsProvider);
+    container.invalidate(bookFormatsProvider);   // empty again until the next author's profile loads
 }
 
 } // namespace brevadine::app

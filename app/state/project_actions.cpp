@@ -3,6 +3,7 @@
 #include "app/state/project_actions.h"
 
 #include "app/events/state_events.h"
+#include "app/local/connectivity.h"
 #include "app/state/action_support.h"
 #include "app/state/author_actions.h"
 #include "app/state/project_state.h"
@@ -109,6 +110,8 @@ QCoro::Task<QString> ProjectActions::uploadBookCover(ProviderContainer &containe
 
 QCoro::Task<> ProjectActions::assignBookFormat(ProviderContainer &container, Uuid bookId, std::optional<Uuid> formatId)
 {
+    if (!readIsOnline(container))
+        throw NeedsConnectionError("Assigning a formatting theme needs a connection. Try again when you are online.");
     co_await invalidatingOnFailure(refreshing(container, initialLoadProvider), nullptr,
                                    serverClient(container).bookFormat.assignFormatToBook(bookId, formatId));
     container.invalidate(initialLoadProvider);

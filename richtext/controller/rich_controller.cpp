@@ -44,7 +44,13 @@ void RichController::setDocument(std::shared_ptr<Document> document)
 {
     m_document = std::move(document);
     m_selection = TextSelection::collapsed(0);
+    setDocumentSearchProperties();
     notifyListeners();
+}
+
+void RichController::setDocumentSearchProperties()
+{
+    m_document->setSearchConfig(m_editorConfig ? std::optional(RichSearchConfig{}) : std::nullopt);
 }
 
 PlainTextEditingValue RichController::plainTextEditingValue() const

@@ -48,6 +48,8 @@ public:
     [[nodiscard]] PlainTextEditingValue plainTextEditingValue() const;
     [[nodiscard]] const std::shared_ptr<const RichEditorConfig> &editorConfig() const { return m_editorConfig; }
     void setEditorConfig(std::shared_ptr<const RichEditorConfig> config) { m_editorConfig = std::move(config); }
+    // The document searches as an editor's does once an editor was built for this controller.
+    void setDocumentSearchProperties();
     // A new line always continues the inline style before the break (see the selection update).
     [[nodiscard]] static constexpr bool keepStyleOnNewLine() { return true; }
 

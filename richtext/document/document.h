@@ -9,6 +9,7 @@
 
 #include "richtext/document/doc_change.h"
 #include "richtext/document/history.h"
+#include "richtext/document/search_config.h"
 #include "richtext/document/line.h"
 
 #include <QList>
@@ -77,6 +78,9 @@ public:
     // Document offsets of every match in document order, overlapping ones included. The text is
     // taken literally; whole words are told by ASCII letters, digits and the underscore.
     [[nodiscard]] QList<qsizetype> search(const QString &text, bool caseSensitive, bool wholeWord) const;
+    // Set by the editor built for the document last; none outside an editor.
+    [[nodiscard]] const std::optional<RichSearchConfig> &searchConfig() const { return m_searchConfig; }
+    void setSearchConfig(std::optional<RichSearchConfig> config) { m_searchConfig = config; }
 
     // Changing. Every change is composed, recorded and broadcast; each returns the change made.
     // compose applies any Delta that stays inside the document and keeps its final newline;
@@ -120,6 +124,7 @@ private:
     // one, which is handed out as the change's "before".
     OperationChunks m_operations;
     History m_history;
+    std::optional<RichSearchConfig> m_searchConfig;
     ChangeStream m_changes;
     mutable std::optional<QString> m_plainText;   // cleared by every change
 };

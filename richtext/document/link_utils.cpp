@@ -1,6 +1,9 @@
 // richtext/document/link_utils.cpp
 #include "richtext/document/link_utils.h"
 
+#include <QGuiApplication>
+#include <QWindow>
+
 #include <algorithm>
 
 namespace brevadine::richtext {
@@ -27,6 +30,23 @@ bool isHttpBasedUrl(const QUrl &uri)
 {
     const QString scheme = uri.scheme();
     return scheme.compare(u"http", Qt::CaseInsensitive) == 0 || scheme.compare(u"https", Qt::CaseInsensitive) == 0;
+}
+
+std::optional<quint64> getViewId(const QWindow *window)
+{
+    return getViewId(window, qGuiApp ? QGuiApplication::topLevelWindows() : QWindowList());
+}
+
+std::optional<quint64> getViewId(const QWindow *window, const QList<QWindow *> &topLevelWindows)
+{
+    while (window && window->parent())
+        window = window->parent();
+    if (window && window->handle())
+        return quint64(window->winId());
+    for (const QWindow *topLevel : topLevelWindows)
+        if (topLevel && topLevel->handle())
+            return quint64(topLevel->winId());
+    return std::nullopt;
 }
 
 TargetPlatform currentTargetPlatform()

@@ -33,7 +33,7 @@ TEST_F(DeclaredMethods, EveryManuscriptAndPlanningMethodIsServed)
         for (std::string_view endpoint : {"projects", "bookPart", "frontMatter", "sceneRevisions", "sceneTags", "comment",
                                           "search", "emailIdp", "jwtRefresh", "plot", "plotThread", "timeline", "world",
                                           "worldNodeMention", "note", "mindMap",
-                                          "researchBoard", "releases", "downloadAccess"})
+                                          "researchBoard", "releases", "downloadAccess", "bookFormat"})
             EXPECT_NE(method.endpoint, endpoint) << method.method;
     }
 }

@@ -70,7 +70,10 @@ bool EditorKeyboardShortcutsActionsManager::invoke(const EditorIntent &intent)
     case Kind::CopySelection:
         if (!isValid(controller.selection()) || controller.selection().isCollapsed())
             return false;
-        controller.clipboardSelection(!intent.cut);
+        if (intent.cut)
+            m_editor.cutSelection(SelectionChangedCause::Keyboard);
+        else
+            m_editor.copySelection(SelectionChangedCause::Keyboard);
         return true;
     case Kind::Paste:
         m_editor.pasteText();
@@ -84,7 +87,8 @@ bool EditorKeyboardShortcutsActionsManager::invoke(const EditorIntent &intent)
             controller.redo();
         return true;
     case Kind::HideSelectionToolbar:
-        return true;   // the editor shows no selection toolbar of its own
+        m_editor.hideToolbar();
+        return true;
     case Kind::ToggleTextStyle:
         return toggleTextStyle(*intent.attribute);
     case Kind::IndentSelection:

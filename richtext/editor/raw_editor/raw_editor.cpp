@@ -2,12 +2,12 @@
 #include "richtext/editor/raw_editor/raw_editor.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QContextMenuEvent>
-#include <QDateTime>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QEasingCurve>
-#include <QMenu>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -97,6 +97,7 @@ RichRawEditor::RichRawEditor(RichController &controller, RichRawEditorConfig con
 
 RichRawEditor::~RichRawEditor()
 {
+    m_selectionOverlay.reset();
     m_controller.removeListener(m_listener);
     m_cursorCont.dispose();
 }
@@ -134,6 +135,7 @@ LineStack::Shared RichRawEditor::sharedValues()
     shared.text.textSpanBuilder = m_config.textSpanBuilder;
     shared.text.customStyleBuilder = m_config.customStyleBuilder;
     shared.text.customRecognizerBuilder = m_config.customRecognizerBuilder;
+    shared.text.customLinkPrefixes = m_config.customLinkPrefixes;
     QColor selection = m_config.selectionColor;
     if (!selection.isValid()) {
         selection = palette().color(QPalette::Highlight);
@@ -151,7 +153,7 @@ LineStack::Shared RichRawEditor::sharedValues()
 
 void RichRawEditor::rebuildStack()
 {
-    const bool placeholder = m_config.placeholder && m_controller.document().isEmpty();
+    const bool placeholder = m_config.placeholder && m_controller.document().isEmpty() && !m_preedit.isActive();
     m_stack.reset();
     m_changes.cancel();
     m_placeholderDocument = placeholder ? placeholderDocument(m_controller.document(), *m_config.placeholder) : nullptr;
@@ -166,6 +168,12 @@ void RichRawEditor::rebuildStack()
 void RichRawEditor::didChangeTextEditingValue()
 {
     m_actions.stopCurrentVerticalRunIfSelectionChanges();
+    if (m_preedit.isActive() && m_preedit.offset != m_controller.selection().extent()) {
+        // Composition goes on at the caret wherever it moved.
+        m_preedit.offset = m_controller.selection().extent();
+        m_renderEditor->setPreedit(m_preedit);
+    }
+    updateInputMethod(Qt::ImQueryInput);
     if (m_controller.ignoreFocusOnTextChange)
         return;   // a check-box tap: the tap itself rebuilds, and nothing scrolls
     showCaretOnScreen();
@@ -176,11 +184,12 @@ void RichRawEditor::didChangeTextEditingValue()
         m_cursorCont.startCursorTimer();
     }
     markNeedsBuild();
+    QTimer::singleShot(0, this, &RichRawEditor::updateOrDisposeSelectionOverlayIfNeeded);
 }
 
 void RichRawEditor::markNeedsBuild()
 {
-    const bool wantsPlaceholder = m_config.placeholder && m_controller.document().isEmpty();
+    const bool wantsPlaceholder = m_config.placeholder && m_controller.document().isEmpty() && !m_preedit.isActive();
     if (wantsPlaceholder != showsPlaceholder())
         rebuildStack();
     m_renderEditor->setSelection(showsPlaceholder() ? TextSelection() : m_controller.selection());
@@ -302,7 +311,10 @@ void RichRawEditor::resizeEvent(QResizeEvent *event)
 void RichRawEditor::scrollContentsBy(int, int)
 {
     m_renderEditor->setScrollOffset(scrollPixels());
+    if (m_selectionOverlay)
+        m_selectionOverlay->markNeedsBuild();
     viewport()->update();
+    updateInputMethod(Qt::ImCursorRectangle);
 }
 
 void RichRawEditor::showCaretOnScreen()
@@ -392,6 +404,7 @@ void RichRawEditor::handleFocusChanged(bool focused)
     m_cursorCont.startOrStopCursorTimerIfNeeded(focused, m_controller.selection());
     if (focused)
         showCaretOnScreen();
+    updateOrDisposeSelectionOverlayIfNeeded();
     viewport()->update();
 }
 
@@ -404,76 +417,30 @@ void RichRawEditor::focusInEvent(QFocusEvent *event)
 void RichRawEditor::focusOutEvent(QFocusEvent *event)
 {
     QAbstractScrollArea::focusOutEvent(event);
+    setPreedit({});   // the input method drops its composition with the focus
     handleFocusChanged(false);
+}
+
+bool RichRawEditor::tapLeadingAt(QPointF viewportPoint)
+{
+    return m_renderEditor->childCount() > 0 && m_renderEditor->tapChildLeading(toEditor(viewportPoint));
+}
+
+void RichRawEditor::commitPreedit()
+{
+    if (m_preedit.isActive())
+        QGuiApplication::inputMethod()->commit();
 }
 
 void RichRawEditor::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton) {
-        QAbstractScrollArea::mousePressEvent(event);
-        return;
-    }
-    const QPointF point = toEditor(event->position());
-    if (m_renderEditor->childCount() == 0)
-        return;
-    if (m_renderEditor->tapChildLeading(point)) {
-        event->accept();   // a check box took the tap
-        return;
-    }
-    const qint64 now = m_config.clock ? m_config.clock() : QDateTime::currentMSecsSinceEpoch();
-    if (m_doubleClick && now - m_doubleClick->first <= QApplication::doubleClickInterval() &&
-        (point - m_doubleClick->second).manhattanLength() < QApplication::startDragDistance()) {
-        // A third click selects the paragraph, its line break aside.
-        m_doubleClick.reset();
-        const qsizetype offset = m_renderEditor->getPositionForOffset(point).offset;
-        if (const Line *line = m_controller.document().queryChild(offset).line) {
-            const qsizetype start = line->documentOffset();
-            m_controller.updateSelection(TextSelection(start, start + line->length() - 1));
-        }
+    // Taps, drags and double clicks are the gesture detector's; a check box takes its own click.
+    if (event->button() == Qt::LeftButton)
+        commitPreedit();
+    if (event->button() == Qt::LeftButton && tapLeadingAt(event->position()))
         event->accept();
-        return;
-    }
-    m_doubleClick.reset();
-    m_renderEditor->handleTapDown(point);
-    if (event->modifiers().testFlag(Qt::ShiftModifier))
-        m_renderEditor->extendSelection(point, SelectionChangedCause::Tap);
     else
-        m_renderEditor->selectPosition(SelectionChangedCause::Tap);
-    m_pressPoint = point;
-    requestKeyboard();
-    event->accept();
-}
-
-void RichRawEditor::mouseMoveEvent(QMouseEvent *event)
-{
-    if (!m_pressPoint || !event->buttons().testFlag(Qt::LeftButton))
-        return;
-    const QPointF point = toEditor(event->position());
-    if (!m_renderEditor->dragging()) {
-        if ((point - *m_pressPoint).manhattanLength() < QApplication::startDragDistance())
-            return;
-        m_renderEditor->handleDragStart(*m_pressPoint);
-    }
-    m_renderEditor->extendSelection(point, SelectionChangedCause::Drag);
-    event->accept();
-}
-
-void RichRawEditor::mouseReleaseEvent(QMouseEvent *event)
-{
-    m_pressPoint.reset();
-    if (m_renderEditor->dragging())
-        m_renderEditor->handleDragEnd();
-    event->accept();
-}
-
-void RichRawEditor::mouseDoubleClickEvent(QMouseEvent *event)
-{
-    if (event->button() != Qt::LeftButton || m_renderEditor->childCount() == 0)
-        return;
-    m_renderEditor->handleTapDown(toEditor(event->position()));
-    m_renderEditor->selectWord(SelectionChangedCause::DoubleTap);
-    m_doubleClick = {m_config.clock ? m_config.clock() : QDateTime::currentMSecsSinceEpoch(), toEditor(event->position())};
-    event->accept();
+        QAbstractScrollArea::mousePressEvent(event);
 }
 
 QList<ContextMenuButtonItem> RichRawEditor::contextMenuButtonItems() const
@@ -512,30 +479,18 @@ void RichRawEditor::runContextMenuItem(ContextMenuButtonItem::Kind kind)
     using Kind = ContextMenuButtonItem::Kind;
     switch (kind) {
     case Kind::Cut:
-        m_controller.clipboardSelection(false);
+        cutSelection(SelectionChangedCause::Toolbar);
         break;
     case Kind::Copy:
-        m_controller.clipboardSelection(true);
+        copySelection(SelectionChangedCause::Toolbar);
         break;
     case Kind::Paste:
         pasteText();
         break;
     case Kind::SelectAll:
-        m_controller.updateSelection(TextSelection(0, m_controller.document().length() - 1));
+        selectAll(SelectionChangedCause::Toolbar);
         break;
     }
-}
-
-QCoro::Task<> RichRawEditor::pasteText()
-{
-    QPointer self(this);
-    try {
-        co_await m_controller.clipboardPaste();
-    } catch (const std::exception &) {
-        // A paste that cannot be read leaves the document as it was.
-    }
-    if (self)
-        viewport()->update();
 }
 
 double RichRawEditor::revealViewportHeight() const
@@ -688,46 +643,128 @@ bool RichRawEditor::handleTabKey(bool shift)
     return indent();
 }
 
+std::pair<qsizetype, qsizetype> RichRawEditor::caretLineBounds() const
+{
+    const Line *line = m_controller.document().queryChild(m_controller.selection().extent()).line;
+    if (!line)
+        return {0, 0};
+    const qsizetype start = line->documentOffset();
+    return {start, start + line->length() - 1};   // the break is no part of the surrounding text
+}
+
 void RichRawEditor::inputMethodEvent(QInputMethodEvent *event)
 {
+    event->accept();
+    if (m_controller.readOnly()) {
+        setPreedit({});
+        return;
+    }
     // Composition shows in place and goes into the document once, when it is committed: preedit
     // text never reaches the document, its history, autosave or the spell check.
-    if (!event->commitString().isEmpty() && !m_controller.readOnly()) {
-        const TextSelection selection = m_controller.selection();
-        const qsizetype start = std::max<qsizetype>(0, selection.start() + event->replacementStart());
-        const qsizetype length = std::max<qsizetype>(selection.end() - selection.start(), event->replacementLength());
-        m_controller.replaceText(start, length, event->commitString(),
-                                 TextSelection::collapsed(start + event->commitString().size()));
+    const TextSelection selection = m_controller.selection();
+    const QString &commit = event->commitString();
+    const bool replaces = !commit.isEmpty() || event->replacementLength() > 0;
+    const bool composes = !event->preeditString().isEmpty() && event->preeditString() != m_preedit.text;
+    if (!selection.isCollapsed() && (replaces || composes)) {
+        // What is committed or composed takes the selection's place, as a typed key does.
+        m_controller.replaceText(selection.start(), selection.end() - selection.start(), commit,
+                                 TextSelection::collapsed(selection.start() + commit.size()));
+    } else if (replaces) {
+        // The replacement counts from the caret and stays inside the surrounding text, the
+        // caret's line, which is all the input method was told of.
+        const auto [lineStart, lineEnd] = caretLineBounds();
+        const qsizetype start = std::clamp<qsizetype>(selection.extent() + event->replacementStart(), lineStart, lineEnd);
+        const qsizetype length = std::clamp<qsizetype>(event->replacementLength(), 0, lineEnd - start);
+        m_controller.replaceText(start, length, commit, TextSelection::collapsed(start + commit.size()));
     }
-    m_preedit = event->preeditString();
+    Preedit preedit;
+    preedit.text = event->preeditString();
+    preedit.cursor = int(preedit.text.size());
+    for (const QInputMethodEvent::Attribute &attribute : event->attributes()) {
+        if (attribute.type == QInputMethodEvent::Cursor) {
+            preedit.cursor = std::clamp(attribute.start, 0, int(preedit.text.size()));
+        } else if (attribute.type == QInputMethodEvent::TextFormat) {
+            const QTextCharFormat format = attribute.value.value<QTextFormat>().toCharFormat();
+            if (format.isValid())
+                preedit.formats.append({attribute.start, attribute.length, format});
+        } else if (attribute.type == QInputMethodEvent::Selection) {
+            // Counted in the surrounding text, like the positions the editor reports.
+            const auto [lineStart, lineEnd] = caretLineBounds();
+            const qsizetype base = std::clamp<qsizetype>(lineStart + attribute.start, lineStart, lineEnd);
+            const qsizetype extent = std::clamp<qsizetype>(base + attribute.length, lineStart, lineEnd);
+            m_controller.updateSelection(TextSelection(base, extent));
+        }
+    }
+    preedit.offset = m_controller.selection().extent();
+    setPreedit(std::move(preedit));
+}
+
+void RichRawEditor::setPreedit(Preedit preedit)
+{
+    if (!preedit.isActive())
+        preedit = Preedit();
+    if (preedit == m_preedit)
+        return;
+    m_preedit = std::move(preedit);
+    markNeedsBuild();   // the placeholder steps aside while something is composed
+    m_renderEditor->setPreedit(showsPlaceholder() ? Preedit() : m_preedit);
     viewport()->update();
-    event->accept();
+    updateInputMethod(Qt::ImQueryInput);
+}
+
+void RichRawEditor::updateInputMethod(Qt::InputMethodQueries queries)
+{
+    if (hasFocus())
+        QGuiApplication::inputMethod()->update(queries);
 }
 
 QVariant RichRawEditor::inputMethodQuery(Qt::InputMethodQuery query) const
 {
     const TextSelection &selection = m_controller.selection();
+    const auto [lineStart, lineEnd] = caretLineBounds();
+    const auto inLine = [&](qsizetype offset) { return int(std::clamp(offset, lineStart, lineEnd) - lineStart); };
+    const auto lineText = [&] { return m_controller.document().getPlainText(lineStart, lineEnd - lineStart); };
     switch (query) {
     case Qt::ImEnabled:
         return !m_controller.readOnly();
+    case Qt::ImReadOnly:
+        return m_controller.readOnly();
+    case Qt::ImHints:
+        // Several lines; sentence capitals and suggestions stay the input method's to offer.
+        return int(Qt::ImhMultiLine);
+    case Qt::ImEnterKeyType:
+        return int(Qt::EnterKeyReturn);
     case Qt::ImCursorRectangle: {
         if (m_renderEditor->childCount() == 0)
             return QRectF();
+        // The caret as drawn: inside the preedit while one is composed.
         const QRectF caret = m_renderEditor->getLocalRectForCaret({selection.extent()});
-        return caret.translated(m_renderEditor->padding().left(), -scrollPixels());
+        return caret.translated(m_renderEditor->padding().left(), -scrollPixels()).translated(viewport()->pos());
     }
+    case Qt::ImAnchorRectangle: {
+        if (m_renderEditor->childCount() == 0)
+            return QRectF();
+        const QRectF anchor = m_renderEditor->getLocalRectForCaret({selection.base()});
+        return anchor.translated(m_renderEditor->padding().left(), -scrollPixels()).translated(viewport()->pos());
+    }
+    case Qt::ImInputItemClipRectangle:
+        return QRectF(viewport()->geometry());
     case Qt::ImCursorPosition:
-    case Qt::ImAnchorPosition: {
-        const Line *line = m_controller.document().queryChild(selection.extent()).line;
-        const qsizetype start = line ? line->documentOffset() : 0;
-        return int((query == Qt::ImCursorPosition ? selection.extent() : selection.base()) - start);
-    }
-    case Qt::ImSurroundingText: {
-        const Line *line = m_controller.document().queryChild(selection.extent()).line;
-        return line ? line->toPlainText().chopped(1) : QString();
-    }
+        return inLine(selection.extent());
+    case Qt::ImAnchorPosition:
+        return inLine(selection.base());
+    case Qt::ImAbsolutePosition:
+        return int(selection.extent());
+    case Qt::ImSurroundingText:
+        return lineText();
+    case Qt::ImTextBeforeCursor:
+        return lineText().left(inLine(selection.extent()));
+    case Qt::ImTextAfterCursor:
+        return lineText().mid(inLine(selection.extent()));
     case Qt::ImCurrentSelection:
         return m_controller.document().getPlainText(selection.start(), selection.end() - selection.start());
+    case Qt::ImMaximumTextLength:
+        return QVariant();   // no limit
     default:
         return QAbstractScrollArea::inputMethodQuery(query);
     }
@@ -735,11 +772,8 @@ QVariant RichRawEditor::inputMethodQuery(Qt::InputMethodQuery query) const
 
 void RichRawEditor::contextMenuEvent(QContextMenuEvent *event)
 {
-    auto *menu = new QMenu(this);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    for (const ContextMenuButtonItem &item : contextMenuButtonItems())
-        menu->addAction(item.label, this, [this, kind = item.kind] { runContextMenuItem(kind); });
-    menu->popup(event->globalPos());   // no nested event loop: the editor may go while the menu shows
+    // The menu key; a secondary click reaches the toolbar through the gesture detector.
+    showToolbar();
     event->accept();
 }
 

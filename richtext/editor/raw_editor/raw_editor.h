@@ -1,9 +1,10 @@
 // richtext/editor/raw_editor/raw_editor.h: the inner view of every rich-text editor. It shows the
 // controller's document (or the placeholder while the document is empty) through the render
 // editor, follows the controller (the caret scrolls into view, the blink restarts, the view
-// repaints), follows focus, toggles check boxes, and offers the context menu. Taps place the
-// caret, Shift-taps and drags extend the selection, a double tap selects a word; keys go through
-// the shortcut tables to the editor's actions, typed and composed text goes in at the selection.
+// repaints), follows focus, toggles check boxes, and offers the context menu as the selection
+// overlay's toolbar. Pointer gestures reach it through the editor view's gesture detector (only a
+// check box takes a click by itself); keys go through the shortcut tables to the editor's actions,
+// typed and composed text goes in at the selection.
 // It scrolls in a view of its own, or, as a scene of a chapter, grows to its content and leaves
 // caret reveal and paging to the scroll view around it.
 #pragma once
@@ -14,6 +15,7 @@
 #include "richtext/editor/widgets/keyboard_listener.h"
 #include "richtext/editor/widgets/render_editor.h"
 #include "richtext/editor/widgets/text/line_stack.h"
+#include "richtext/editor/widgets/text/text_selection_overlay.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -41,14 +43,13 @@ struct RichRawEditorConfig
     TextSpanBuilder textSpanBuilder = defaultSpanBuilder;
     CustomStyleBuilder customStyleBuilder;
     CustomRecognizerBuilder customRecognizerBuilder;
+    QStringList customLinkPrefixes;       // schemes the lines take for links besides the usual ones
     // False for a scene editor: it grows to its content inside an outer scroll view, which then
     // reveals the caret and pages.
     bool scrollable = true;
     // Has the first word on every key, with the line at the selection's base: a value decides the
     // key (true: handled), none lets the editor go on.
     std::function<std::optional<bool>(QKeyEvent *event, const Node *line)> onKeyPressed;
-    // Milliseconds, for telling a triple click from a new one; tests pass their own.
-    std::function<qint64()> clock;
 };
 
 // One entry of the context menu.
@@ -92,6 +93,12 @@ public:
     [[nodiscard]] QList<ContextMenuButtonItem> contextMenuButtonItems() const;
     [[nodiscard]] ContextMenuAnchors contextMenuAnchors() const;
     void runContextMenuItem(ContextMenuButtonItem::Kind kind);
+    // The toolbar of the selection overlay: the context menu's items as buttons that take no focus.
+    [[nodiscard]] static QWidget *defaultContextMenuBuilder(QWidget *parent, RichRawEditor &state);
+    // A check box under a point of the viewport takes the tap; whether one did.
+    bool tapLeadingAt(QPointF viewportPoint);
+    // A click ends the composition where it stands.
+    void commitPreedit();
     // The document's point under a point of the viewport, and back.
     [[nodiscard]] QPointF toEditor(QPointF viewportPoint) const;
     [[nodiscard]] QPointF fromEditor(QPointF editorPoint) const;
@@ -100,11 +107,28 @@ public:
     // 100 ms scroll of it.
     [[nodiscard]] double revealViewportHeight() const;
     void scrollBy(double delta);
+
+    // The selection delegate: the one road by which the overlay, the actions, the context menu and
+    // the gestures read and write the editing value, reveal a position and use the clipboard.
+    [[nodiscard]] PlainTextEditingValue textEditingValue() const { return m_controller.plainTextEditingValue(); }
+    // The difference from the document's text goes in as one edit; none changes only the selection.
+    void setTextEditingValue(const PlainTextEditingValue &value, SelectionChangedCause cause);
+    // Scrolls at once until the caret rectangle at position shows; does nothing before layout.
+    void bringIntoView(TextPosition position);
+    void copySelection(SelectionChangedCause cause);
+    void cutSelection(SelectionChangedCause cause);
     // From the clipboard at the selection; nothing in a read-only editor.
     QCoro::Task<> pasteText();
+    void selectAll(SelectionChangedCause cause);
+    [[nodiscard]] bool cutEnabled() const { return !m_controller.readOnly(); }
+    // Whether a toolbar was shown now: false without focus or with one shown already.
+    bool showToolbar();
+    void hideToolbar();   // the whole overlay goes with the toolbar; handles alone stay
+    [[nodiscard]] EditorTextSelectionOverlay *selectionOverlay() const { return m_selectionOverlay.get(); }
     [[nodiscard]] EditorKeyboardShortcutsActionsManager &actions() { return m_actions; }
     // What the text-input service is composing, shown in place and never in the document.
-    [[nodiscard]] const QString &preeditText() const { return m_preedit; }
+    [[nodiscard]] const QString &preeditText() const { return m_preedit.text; }
+    [[nodiscard]] const Preedit &preedit() const { return m_preedit; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -114,9 +138,6 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
     void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
@@ -139,12 +160,20 @@ private:
     [[nodiscard]] double scrollPixels() const;
     void handleSelectionChanged(const TextSelection &selection, SelectionChangedCause cause);
     void handleFocusChanged(bool hasFocus);
+    // Kept while focused with a range selected; dropped on a caret or when focus goes.
+    void updateOrDisposeSelectionOverlayIfNeeded();
+    // Scrolls the view that scrolls the editor, at once, so that rect (the editor's) shows.
+    void showOnScreen(const QRectF &rect);
     void updateCaretRect();
     // Tab indents at a list item's start and types a tab elsewhere; Shift+Tab undoes either.
     bool handleTabKey(bool shift);
     bool insertTabCharacter(bool shift);
     bool removeTabCharacter();
     void insertText(const QString &text);
+    void setPreedit(Preedit preedit);
+    void updateInputMethod(Qt::InputMethodQueries queries);
+    // The caret's line, its break aside: the surrounding text the input method sees.
+    [[nodiscard]] std::pair<qsizetype, qsizetype> caretLineBounds() const;
 
     RichController &m_controller;
     RichRawEditorConfig m_config;
@@ -160,11 +189,10 @@ private:
     bool m_showCaretOnScreenScheduled = false;
     bool m_skipNextCaretScroll = false;
     bool m_didAutoFocus = false;
-    std::optional<QPointF> m_pressPoint;   // a drag starts once the pointer leaves it
-    std::optional<std::pair<qint64, QPointF>> m_doubleClick;   // when and where, for a third click
+    std::unique_ptr<EditorTextSelectionOverlay> m_selectionOverlay;
     std::optional<QRectF> m_caretRect;     // in the viewport, as last painted
     EditorKeyboardShortcutsActionsManager m_actions{*this};
-    QString m_preedit;
+    Preedit m_preedit;
 };
 
 // The document shown for an empty one: the placeholder text in the empty line's style.

@@ -65,6 +65,84 @@ bool RenderParagraphProxy::setContent(ParagraphContent content)
     return true;
 }
 
+bool RenderParagraphProxy::setPreedit(Preedit preedit)
+{
+    if (!preedit.isActive())
+        preedit = Preedit();
+    if (preedit == m_preedit)
+        return false;
+    m_preedit = std::move(preedit);
+    m_dirty = true;
+    m_segments.clear();
+    m_rows.clear();
+    return true;
+}
+
+void RenderParagraphProxy::insertPreedit()
+{
+    m_preeditStart = -1;
+    if (!m_preedit.isActive())
+        return;
+    const qsizetype at = std::clamp<qsizetype>(m_preedit.offset, 0, m_text.size());
+    const qsizetype length = m_preedit.text.size();
+    // The run the preedit falls inside is cut in two around it.
+    for (size_t i = 0; i < m_segments.size(); ++i) {
+        Segment &segment = m_segments[i];
+        if (segment.script || segment.start >= at || segment.start + segment.length <= at)
+            continue;
+        Segment rest;
+        rest.start = at;
+        rest.length = segment.start + segment.length - at;
+        rest.span = segment.span;
+        rest.style = segment.style;
+        rest.metrics = segment.metrics;
+        segment.length = at - segment.start;
+        m_segments.insert(m_segments.begin() + qsizetype(i) + 1, std::move(rest));
+        break;
+    }
+    // It takes the style of the text before it, where the committed text will go.
+    const Segment *before = segmentAt(at - 1);
+    const Segment *after = segmentAt(at);
+    const Segment *neighbour = before && !before->script ? before : after && !after->script ? after : nullptr;
+    Segment preedit;
+    preedit.start = at;
+    preedit.length = length;
+    preedit.style = neighbour ? neighbour->style : m_content.lineStyle;
+    preedit.metrics = lineMetrics(preedit.style);
+    for (Segment &segment : m_segments)
+        if (segment.start >= at)
+            segment.start += length;
+    const auto place = std::find_if(m_segments.begin(), m_segments.end(), [at](const Segment &segment) { return segment.start > at; });
+    m_segments.insert(place, std::move(preedit));
+    m_text.insert(at, m_preedit.text);
+    m_preeditStart = at;
+}
+
+qsizetype RenderParagraphProxy::caretToLayout(qsizetype offset) const
+{
+    if (m_preeditStart < 0 || offset < m_preeditStart)
+        return offset;
+    return offset == m_preeditStart ? offset + std::clamp<qsizetype>(m_preedit.cursor, 0, m_preedit.text.size())
+                                    : offset + m_preedit.text.size();
+}
+
+qsizetype RenderParagraphProxy::rangeStartToLayout(qsizetype offset) const
+{
+    return m_preeditStart < 0 || offset < m_preeditStart ? offset : offset + m_preedit.text.size();
+}
+
+qsizetype RenderParagraphProxy::rangeEndToLayout(qsizetype offset) const
+{
+    return m_preeditStart < 0 || offset <= m_preeditStart ? offset : offset + m_preedit.text.size();
+}
+
+qsizetype RenderParagraphProxy::fromLayout(qsizetype position) const
+{
+    if (m_preeditStart < 0 || position <= m_preeditStart)
+        return position;
+    return std::max(m_preeditStart, position - m_preedit.text.size());
+}
+
 void RenderParagraphProxy::flatten(const TextSpan &span, const TextStyle &inherited)
 {
     const TextStyle style = span.style ? inherited.merge(*span.style) : inherited;
@@ -111,6 +189,7 @@ void RenderParagraphProxy::relayout(double maxWidth)
     m_text.clear();
     m_segments.clear();
     flatten(m_content.span, TextStyle());
+    insertPreedit();
     m_prototype = lineMetrics(m_content.lineStyle);
 
     QList<QTextLayout::FormatRange> formats;
@@ -129,6 +208,21 @@ void RenderParagraphProxy::relayout(double maxWidth)
         }
         if (hasWavyUnderline(segment.style))
             format.setFontUnderline(false);   // drawn after the text, at the style's thickness
+        if (segment.start == m_preeditStart && !segment.span) {
+            // The input method's own marks (the clause being converted) over the run's look.
+            if (m_preedit.formats.isEmpty())
+                format.setFontUnderline(true);
+            formats.append({int(segment.start), int(segment.length), format});
+            for (const QTextLayout::FormatRange &range : m_preedit.formats) {
+                QTextCharFormat marked = format;
+                marked.merge(range.format);
+                const int from = std::clamp(range.start, 0, int(segment.length));
+                const int to = std::clamp(range.start + range.length, from, int(segment.length));
+                if (to > from)
+                    formats.append({int(segment.start) + from, to - from, marked});
+            }
+            continue;
+        }
         formats.append({int(segment.start), int(segment.length), format});
     }
     m_layout.clearLayout();
@@ -214,6 +308,7 @@ QPointF RenderParagraphProxy::getOffsetForCaret(TextPosition position, const QRe
 {
     if (m_rows.empty())
         return {};
+    position.offset = caretToLayout(position.offset);
     const int row = rowForOffset(position);
     const QTextLine line = m_layout.lineAt(row);
     const double x = line.cursorToX(int(std::clamp<qsizetype>(position.offset, 0, m_text.size())));
@@ -227,6 +322,7 @@ double RenderParagraphProxy::getFullHeightForCaret(TextPosition position) const
 {
     if (m_rows.empty())
         return m_prototype.height();
+    position.offset = caretToLayout(position.offset);
     const Segment *segment = caretSegment(position);
     if (!segment || segment->script)
         return m_rows[size_t(rowForOffset(position))].height;
@@ -234,6 +330,13 @@ double RenderParagraphProxy::getFullHeightForCaret(TextPosition position) const
 }
 
 TextPosition RenderParagraphProxy::getPositionForOffset(QPointF point) const
+{
+    TextPosition position = layoutPositionAt(point);
+    position.offset = fromLayout(position.offset);
+    return position;
+}
+
+TextPosition RenderParagraphProxy::layoutPositionAt(QPointF point) const
 {
     if (m_rows.empty())
         return {};
@@ -248,7 +351,7 @@ TextPosition RenderParagraphProxy::getPositionForOffset(QPointF point) const
 
 TextRange RenderParagraphProxy::getWordBoundary(TextPosition position) const
 {
-    const qsizetype offset = std::clamp<qsizetype>(position.offset, 0, m_text.size());
+    const qsizetype offset = std::clamp<qsizetype>(caretToLayout(position.offset), 0, m_text.size());
     QTextBoundaryFinder finder(QTextBoundaryFinder::Word, m_text);
     finder.setPosition(offset);
     qsizetype start = offset;
@@ -258,14 +361,14 @@ TextRange RenderParagraphProxy::getWordBoundary(TextPosition position) const
     qsizetype end = offset == m_text.size() ? offset : finder.toNextBoundary();
     if (end < 0)
         end = m_text.size();
-    return {start, end};
+    return {fromLayout(start), fromLayout(end)};
 }
 
 QList<TextBox> RenderParagraphProxy::getBoxesForSelection(const TextSelection &selection) const
 {
     QList<TextBox> boxes;
-    const qsizetype start = std::max<qsizetype>(0, selection.start());
-    const qsizetype end = std::min(selection.end(), m_text.size());
+    const qsizetype start = std::max<qsizetype>(0, rangeStartToLayout(selection.start()));
+    const qsizetype end = std::min(rangeEndToLayout(selection.end()), m_text.size());
     for (int i = 0; i < m_layout.lineCount() && start < end; ++i) {
         const QTextLine line = m_layout.lineAt(i);
         const qsizetype from = std::max<qsizetype>(start, line.textStart());
@@ -315,7 +418,7 @@ const TextSpan *RenderParagraphProxy::spanAt(QPointF point) const
 {
     if (m_rows.empty() || point.y() < 0 || point.y() >= m_size.height())
         return nullptr;
-    const TextPosition position = getPositionForOffset(point);
+    const TextPosition position = layoutPositionAt(point);
     const qsizetype offset = position.affinity == TextAffinity::Upstream ? position.offset - 1 : position.offset;
     const Segment *segment = segmentAt(offset);
     return segment ? segment->span : nullptr;

@@ -31,6 +31,19 @@ struct ParagraphContent
     friend bool operator==(const ParagraphContent &, const ParagraphContent &) = default;
 };
 
+// What the input method is composing: shown inside the paragraph at an offset, underlined, with
+// the caret inside it, and never part of the document. Offsets count like the receiver's
+// positions (the document's for the editor, the line's for a paragraph).
+struct Preedit
+{
+    qsizetype offset = -1;   // negative: nothing is composed
+    QString text;
+    int cursor = 0;          // the caret, inside text
+    QList<QTextLayout::FormatRange> formats;   // the input method's, relative to text; none: underlined
+    [[nodiscard]] bool isActive() const { return offset >= 0 && !text.isEmpty(); }
+    friend bool operator==(const Preedit &, const Preedit &) = default;
+};
+
 // The space a style's line takes above and below its baseline: the font's ascent and descent, or,
 // with a height, that multiple of the size shared out in the same proportion.
 struct LineMetrics
@@ -53,7 +66,13 @@ public:
     // True when the content differs from the current one; the next layout then lays it out anew.
     bool setContent(ParagraphContent content);
     [[nodiscard]] const ParagraphContent &content() const { return m_content; }
+    // The text as laid out: the content's, with the preedit inside it.
     [[nodiscard]] const QString &text() const { return m_text; }
+    // Shown from the next layout on; true when it differs from the current one. Every position
+    // the paragraph takes or gives stays a position of the content: the caret at the preedit's
+    // offset stands at the preedit's own caret, a point on the preedit answers its offset.
+    bool setPreedit(Preedit preedit);
+    [[nodiscard]] const Preedit &preedit() const { return m_preedit; }
 
     // Takes the whole width offered (the text wraps inside it). Lays out only after a change of
     // content or width.
@@ -100,6 +119,13 @@ private:
     };
 
     void flatten(const TextSpan &span, const TextStyle &inherited);
+    void insertPreedit();
+    // Content positions to positions of the laid-out text, and back.
+    [[nodiscard]] qsizetype caretToLayout(qsizetype offset) const;
+    [[nodiscard]] qsizetype rangeStartToLayout(qsizetype offset) const;
+    [[nodiscard]] qsizetype rangeEndToLayout(qsizetype offset) const;
+    [[nodiscard]] qsizetype fromLayout(qsizetype position) const;
+    [[nodiscard]] TextPosition layoutPositionAt(QPointF point) const;
     void relayout(double maxWidth);
     [[nodiscard]] int rowForOffset(TextPosition position) const;
     void paintWavyUnderline(QPainter &painter, QPointF offset, const Segment &segment) const;
@@ -108,6 +134,8 @@ private:
     [[nodiscard]] const Segment *caretSegment(TextPosition position) const;
 
     ParagraphContent m_content;
+    Preedit m_preedit;
+    qsizetype m_preeditStart = -1;   // where the laid-out text holds it; negative: it holds none
     QString m_text;
     std::vector<Segment> m_segments;
     LineMetrics m_prototype;

@@ -126,6 +126,12 @@ void RenderEditableContainerBox::setChildrenFocus(bool hasFocus)
         child->setHasFocus(hasFocus);
 }
 
+void RenderEditableContainerBox::setChildrenPreedit(const Preedit &preedit)
+{
+    for (const auto &child : m_children)
+        child->setPreedit(preedit);
+}
+
 int RenderEditableContainerBox::childrenLayoutCount() const
 {
     int count = 0;

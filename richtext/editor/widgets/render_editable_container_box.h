@@ -62,6 +62,7 @@ public:
     bool tapChildLeading(QPointF point);
     void setChildrenSelection(const TextSelection &selection);
     void setChildrenFocus(bool hasFocus);
+    void setChildrenPreedit(const Preedit &preedit);
     [[nodiscard]] int childrenLayoutCount() const;
 
 protected:

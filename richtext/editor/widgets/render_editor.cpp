@@ -57,6 +57,23 @@ void RenderEditor::setSelection(const TextSelection &selection)
         m_selectionAnchor = selection;
 }
 
+void RenderEditor::setPreedit(Preedit preedit)
+{
+    if (!preedit.isActive())
+        preedit = Preedit();
+    if (preedit == m_preedit)
+        return;
+    // Only the lines holding the old and the new preedit change.
+    const qsizetype old = m_preedit.offset;
+    m_preedit = std::move(preedit);
+    if (childCount() == 0)
+        return;
+    if (old >= 0)
+        childAt(childIndexAtPosition(old)).setPreedit(m_preedit);
+    if (m_preedit.isActive())
+        childAt(childIndexAtPosition(m_preedit.offset)).setPreedit(m_preedit);
+}
+
 void RenderEditor::replaceTopLevel(qsizetype first, qsizetype removeCount, std::vector<std::unique_ptr<RenderEditableBox>> boxes,
                                    const std::vector<StackIndex::Item> &items)
 {
@@ -64,6 +81,9 @@ void RenderEditor::replaceTopLevel(qsizetype first, qsizetype removeCount, std::
     m_measured.erase(at, at + removeCount);
     m_measured.insert(m_measured.begin() + first, boxes.size(), 0);
     replaceChildren(first, removeCount, std::move(boxes), items);
+    // New boxes are built without it.
+    if (m_preedit.isActive() && childCount() > 0)
+        childAt(childIndexAtPosition(m_preedit.offset)).setPreedit(m_preedit);
 }
 
 bool RenderEditor::isLaidOut(qsizetype index) const

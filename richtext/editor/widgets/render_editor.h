@@ -35,6 +35,9 @@ public:
     // is held or a drag runs.
     void setSelection(const TextSelection &selection);
     [[nodiscard]] const TextSelection &selectionAnchor() const { return m_selectionAnchor; }
+    // What the input method composes, at a document offset; an inactive one shows nothing.
+    void setPreedit(Preedit preedit);
+    [[nodiscard]] const Preedit &preedit() const { return m_preedit; }
     [[nodiscard]] bool hasFocus() const { return m_hasFocus; }
     void setHasFocus(bool hasFocus) { m_hasFocus = hasFocus; }
     void setPadding(const QMarginsF &padding) { setContainerPadding(padding); }
@@ -115,6 +118,7 @@ private:
     const Document *m_document;
     TextSelection m_selection;
     TextSelection m_selectionAnchor;
+    Preedit m_preedit;
     bool m_hasFocus;
     SelectionChanged m_onSelectionChanged;
     std::function<void()> m_onSelectionCompleted;

@@ -9,6 +9,7 @@
 #include "richtext/editor/widgets/render_editor.h"
 #include "richtext/editor/widgets/text/editable_text_line.h"
 #include "richtext/editor/widgets/text/line_stack.h"
+#include "richtext/editor/widgets/text/gesture_clock.h"
 #include "richtext/editor/widgets/text/text_line.h"
 #include "tests/support/case_row_printer.h"
 #include "tests/support/qt_printers.h"
@@ -130,6 +131,47 @@ struct EditorFixture
     double width;
     std::vector<Reported> reported;
     std::vector<std::pair<qsizetype, bool>> toggles;
+};
+
+// A gesture clock that moves only when told: advance fires the timers that fall due, in order.
+class ManualGestureClock final : public GestureClock
+{
+public:
+    [[nodiscard]] qint64 now() const override { return m_now; }
+    TimerId startTimer(int ms, std::function<void()> fire) override
+    {
+        const TimerId id = m_nextId++;
+        m_timers.emplace(id, Timer{m_now + ms, std::move(fire)});
+        return id;
+    }
+    void cancelTimer(TimerId id) override { m_timers.erase(id); }
+    void advance(qint64 ms)
+    {
+        const qint64 until = m_now + ms;
+        for (;;) {
+            auto due = m_timers.end();
+            for (auto it = m_timers.begin(); it != m_timers.end(); ++it)
+                if (it->second.at <= until && (due == m_timers.end() || it->second.at < due->second.at))
+                    due = it;
+            if (due == m_timers.end())
+                break;
+            m_now = due->second.at;
+            const std::function<void()> fire = std::move(due->second.fire);
+            m_timers.erase(due);
+            fire();
+        }
+        m_now = until;
+    }
+
+private:
+    struct Timer
+    {
+        qint64 at;
+        std::function<void()> fire;
+    };
+    qint64 m_now = 1000;
+    TimerId m_nextId = 1;
+    std::map<TimerId, Timer> m_timers;
 };
 
 // Runs the event loop until done() holds or the time is up; whether it held.

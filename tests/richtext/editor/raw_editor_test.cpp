@@ -1,7 +1,8 @@
 // tests/richtext/editor/raw_editor_test.cpp: the editor widget driven offscreen as an author drives
-// it: every block kind painted and saved for review, clicks that place the caret, Shift-clicks and
-// drags that select, check boxes ticked with the mouse, the placeholder, the caret scrolled into view
-// in the editor's own view and, for a scene, in the view around it, and the context menu's items.
+// it: every block kind painted and saved for review, check boxes ticked with the mouse (the one
+// click the raw editor takes by itself; the rest are the editor view's, rich_editor_test.cpp), the
+// placeholder, the caret scrolled into view in the editor's own view and, for a scene, in the view
+// around it, and the context menu's items.
 #include "editor_test_support.h"
 
 #include "richtext/editor/raw_editor/raw_editor.h"
@@ -69,12 +70,6 @@ struct EditorWidget
         editor.setFocus();
         QApplication::processEvents();
     }
-    // The viewport point of a document offset's caret.
-    QPoint pointAt(qsizetype offset)
-    {
-        const QRectF caret = editor.renderEditor().getLocalRectForCaret({offset});
-        return editor.fromEditor({caret.left() + 1, caret.center().y()}).toPoint();
-    }
     void click(QPoint point, Qt::KeyboardModifiers modifiers = {})
     {
         sendMouse(editor.viewport(), QEvent::MouseButtonPress, point, Qt::LeftButton, modifiers);
@@ -123,55 +118,11 @@ TEST(RawEditorScreenshot, ShowsEveryBlockKind)
     EXPECT_GE(blocks, 8);
 }
 
-TEST(RawEditorMouse, AClickPlacesTheCaretAShiftClickAndADragSelect)
-{
-    EditorWidget widget(kEveryBlockKind);
-    widget.click(widget.pointAt(20));
-    EXPECT_EQ(widget.controller.selection(), TextSelection::collapsed(20));
-    EXPECT_TRUE(widget.editor.hasFocus());
-    widget.click(widget.pointAt(30), Qt::ShiftModifier);
-    EXPECT_EQ(widget.controller.selection().base(), 20);
-    EXPECT_EQ(widget.controller.selection().extent(), 30);
-
-    // A drag from a bullet into the ordered list.
-    const QPoint from = widget.pointAt(130);
-    const QPoint to = widget.pointAt(150);
-    sendMouse(widget.editor.viewport(), QEvent::MouseButtonPress, from, Qt::LeftButton);
-    sendMouse(widget.editor.viewport(), QEvent::MouseMove, to, Qt::LeftButton);
-    sendMouse(widget.editor.viewport(), QEvent::MouseButtonRelease, to, Qt::NoButton);
-    QApplication::processEvents();
-    EXPECT_EQ(widget.controller.selection().base(), 130);
-    EXPECT_EQ(widget.controller.selection().extent(), 150);
-    EXPECT_FALSE(widget.editor.renderEditor().dragging());
-
-    sendMouse(widget.editor.viewport(), QEvent::MouseButtonDblClick, widget.pointAt(19), Qt::LeftButton);
-    QApplication::processEvents();
-    EXPECT_EQ(widget.controller.selection(), TextSelection(19, 28));   // "paragraph"
-}
-
-TEST(RawEditorMouse, AThirdClickInTimeSelectsTheParagraphALateOnePlacesTheCaret)
-{
-    qint64 now = 1000;
-    RichRawEditorConfig config;
-    config.clock = [&now] { return now; };
-    EditorWidget widget(kEveryBlockKind, config);
-    const QPoint word = widget.pointAt(21);
-    widget.click(word);
-    sendMouse(widget.editor.viewport(), QEvent::MouseButtonDblClick, word, Qt::LeftButton);
-    now += 100;
-    widget.click(word);
-    EXPECT_EQ(widget.controller.selection(), TextSelection(17, 121));   // the paragraph, without its line break
-    sendMouse(widget.editor.viewport(), QEvent::MouseButtonDblClick, word, Qt::LeftButton);
-    now += QApplication::doubleClickInterval() + 1;
-    widget.click(word);
-    EXPECT_TRUE(widget.controller.selection().isCollapsed());
-}
-
 TEST(RawEditorCheckbox, AClickTicksAndClearsTheBoxAndKeepsTheCaret)
 {
     EditorWidget widget(kEveryBlockKind);
     const qsizetype todo = widget.controller.document().toPlainText().indexOf(QStringLiteral("To do"));
-    widget.click(widget.pointAt(5));
+    widget.controller.updateSelection(TextSelection::collapsed(5));
     const QScrollBar *bar = widget.editor.verticalScrollBar();
     const int scrolled = bar->value();
     widget.click(widget.checkboxOf(todo));

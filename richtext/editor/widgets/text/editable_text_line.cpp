@@ -170,6 +170,19 @@ void RenderEditableTextLine::setLeading(std::unique_ptr<LeadingBox> leading)
     markNeedsLayout();
 }
 
+void RenderEditableTextLine::setPreedit(const Preedit &preedit)
+{
+    Preedit local;
+    const qsizetype start = m_line ? m_line->documentOffset() : 0;
+    // An offset at the line's break is the end of its text; one past it is the next line's.
+    if (m_line && preedit.isActive() && preedit.offset >= start && preedit.offset < start + m_line->length()) {
+        local = preedit;
+        local.offset -= start;
+    }
+    if (m_body.setPreedit(std::move(local)))
+        markNeedsLayout();
+}
+
 void RenderEditableTextLine::setBody(ParagraphContent content)
 {
     if (m_body.setContent(std::move(content)))

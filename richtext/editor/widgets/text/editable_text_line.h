@@ -58,6 +58,8 @@ public:
     // Selection and focus reach a box only when it is seen or holds a selection end.
     virtual void setTextSelection(const TextSelection &selection) = 0;
     virtual void setHasFocus(bool hasFocus) = 0;
+    // The input method's preedit, at a document offset; the line holding it shows it.
+    virtual void setPreedit(const Preedit &preedit) = 0;
     // The paragraph layouts the box has made so far, for the tests and benchmarks.
     [[nodiscard]] virtual int layoutCount() const = 0;
     [[nodiscard]] virtual const Node *container() const = 0;
@@ -108,6 +110,7 @@ public:
     void setTextSelection(const TextSelection &selection) override;
     void setColor(const QColor &selectionColor);
     void setHasFocus(bool hasFocus) override;
+    void setPreedit(const Preedit &preedit) override;
     void setDevicePixelRatio(double ratio);
     void setCursorCont(CursorCont *controller);
     void setInlineCodeStyle(const InlineCodeStyle &style);

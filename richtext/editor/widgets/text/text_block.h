@@ -45,6 +45,7 @@ public:
     bool tapLeading(QPointF point) override { return tapChildLeading(point); }
     void setTextSelection(const TextSelection &selection) override { setChildrenSelection(selection); }
     void setHasFocus(bool hasFocus) override { setChildrenFocus(hasFocus); }
+    void setPreedit(const Preedit &preedit) override { setChildrenPreedit(preedit); }
     [[nodiscard]] int layoutCount() const override { return childrenLayoutCount(); }
     [[nodiscard]] const Node *container() const override { return containerNode(); }
     [[nodiscard]] TextPosition getPositionForOffset(QPointF point) const override;

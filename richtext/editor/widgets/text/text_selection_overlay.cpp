@@ -1,0 +1,169 @@
+// richtext/editor/widgets/text/text_selection_overlay.cpp
+#include "richtext/editor/widgets/text/text_selection_overlay.h"
+
+#include "richtext/editor/raw_editor/raw_editor.h"
+
+#include <algorithm>
+
+namespace brevadine::richtext {
+
+namespace {
+constexpr int kToolbarGap = 4;   // between the toolbar and the line it points at
+}
+
+QString toString(TextSelectionHandlePosition position)
+{
+    return position == TextSelectionHandlePosition::Start ? QStringLiteral("_TextSelectionHandlePosition.start")
+                                                          : QStringLiteral("_TextSelectionHandlePosition.end");
+}
+
+std::optional<TextSelection> selectionForHandleDrag(const TextSelection &selection, TextSelectionHandlePosition handle,
+                                                    TextPosition position)
+{
+    if (selection.isCollapsed())
+        return TextSelection(position.offset, position.offset, position.affinity);
+    const bool normalized = selection.extent() >= selection.base();
+    const bool movesBase = (handle == TextSelectionHandlePosition::Start) == normalized;
+    const TextSelection next = movesBase ? TextSelection(position.offset, selection.extent(), selection.affinity())
+                                         : TextSelection(selection.base(), position.offset, selection.affinity());
+    const TextSelection ordered = normalized ? next : TextSelection(next.extent(), next.base(), next.affinity());
+    if (ordered.base() >= ordered.extent())
+        return std::nullopt;   // the handles never cross
+    return next;
+}
+
+EditorTextSelectionOverlay::EditorTextSelectionOverlay(PlainTextEditingValue value, RichRawEditor &editor,
+                                                       ContextMenuBuilder contextMenuBuilder)
+    : m_value(std::move(value)), m_editor(&editor), m_contextMenuBuilder(std::move(contextMenuBuilder))
+{
+}
+
+EditorTextSelectionOverlay::~EditorTextSelectionOverlay()
+{
+    hide();
+}
+
+QWidget *EditorTextSelectionOverlay::rootOverlay() const
+{
+    return m_editor ? m_editor->window() : nullptr;
+}
+
+void EditorTextSelectionOverlay::update(const PlainTextEditingValue &value)
+{
+    if (value.text == m_value.text && value.selection == m_value.selection)
+        return;
+    m_value = value;
+    markNeedsBuild();
+}
+
+void EditorTextSelectionOverlay::markNeedsBuild()
+{
+    if (m_handles[0]) {
+        buildHandle(TextSelectionHandlePosition::Start);
+        buildHandle(TextSelectionHandlePosition::End);
+    }
+    if (m_toolbar)
+        placeToolbar();
+}
+
+void EditorTextSelectionOverlay::showHandles()
+{
+    QWidget *root = rootOverlay();
+    if (!root || m_handles[0])
+        return;
+    for (const TextSelectionHandlePosition position : {TextSelectionHandlePosition::Start, TextSelectionHandlePosition::End}) {
+        auto *entry = new QWidget(root);
+        entry->setObjectName(toString(position));
+        entry->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_handles[int(position)] = entry;
+        buildHandle(position);
+        entry->show();
+    }
+}
+
+void EditorTextSelectionOverlay::buildHandle(TextSelectionHandlePosition position)
+{
+    QWidget *entry = m_handles[int(position)];
+    if (!entry)
+        return;
+    // Without visible handles (always, on the desktop) an entry is an empty box at the anchor.
+    const RenderEditor &render = m_editor->renderEditor();
+    const std::optional<QPointF> anchor =
+        position == TextSelectionHandlePosition::Start ? render.startHandleAnchor() : render.endHandleAnchor();
+    const bool collapsedEnd = m_value.selection.isCollapsed() && position == TextSelectionHandlePosition::End;
+    if (anchor && !collapsedEnd)
+        entry->move(m_editor->viewport()->mapTo(rootOverlay(), m_editor->fromEditor(*anchor).toPoint()));
+    entry->resize(0, 0);
+}
+
+void EditorTextSelectionOverlay::hide()
+{
+    for (QPointer<QWidget> &entry : m_handles) {
+        delete entry.data();
+        entry = nullptr;
+    }
+    if (m_toolbar)
+        hideToolbar();
+}
+
+void EditorTextSelectionOverlay::showToolbar()
+{
+    QWidget *root = rootOverlay();
+    if (!root || !m_contextMenuBuilder)
+        return;
+    m_toolbar = m_contextMenuBuilder(root);
+    if (!m_toolbar)
+        return;
+    placeToolbar();
+    m_toolbar->show();
+    m_toolbar->raise();
+    if (!m_handles[0])
+        showHandles();
+}
+
+void EditorTextSelectionOverlay::hideToolbar()
+{
+    // deleteLater: the toolbar may be hidden from one of its own buttons.
+    if (m_toolbar) {
+        m_toolbar->hide();
+        m_toolbar->deleteLater();
+    }
+    m_toolbar = nullptr;
+}
+
+void EditorTextSelectionOverlay::placeToolbar()
+{
+    QWidget *root = rootOverlay();
+    if (!root || !m_toolbar || !m_editor)
+        return;
+    const ContextMenuAnchors anchors = m_editor->contextMenuAnchors();
+    QWidget *viewport = m_editor->viewport();
+    const QSize size = m_toolbar->sizeHint();
+    const QPoint primary = viewport->mapTo(root, anchors.primaryAnchor.toPoint());
+    // Above the selection's start when it fits, else below its end.
+    int top = primary.y() - size.height() - kToolbarGap;
+    if (top < 0) {
+        const QPointF below = anchors.secondaryAnchor.value_or(
+            anchors.primaryAnchor + QPointF(0, m_editor->renderEditor().preferredLineHeight({m_value.selection.base()})));
+        top = viewport->mapTo(root, below.toPoint()).y() + kToolbarGap;
+    }
+    const int left = std::clamp(primary.x() - size.width() / 2, 0, std::max(0, root->width() - size.width()));
+    m_toolbar->setGeometry(QRect(QPoint(left, std::clamp(top, 0, std::max(0, root->height() - size.height()))), size));
+}
+
+void EditorTextSelectionOverlay::handleSelectionHandleChanged(const std::optional<TextSelection> &selection,
+                                                              TextSelectionHandlePosition position)
+{
+    const bool start = position == TextSelectionHandlePosition::Start;
+    const qsizetype reveal = selection ? (start ? selection->base() : selection->extent()) : 0;
+    PlainTextEditingValue next = m_value;
+    if (selection)
+        next.selection = TextSelection::drag(selection->base(), selection->extent(), start, selection->affinity());
+    update(next);
+    if (!m_editor)
+        return;
+    m_editor->setTextEditingValue(m_value, SelectionChangedCause::Drag);
+    m_editor->bringIntoView({reveal});
+}
+
+} // namespace brevadine::richtext

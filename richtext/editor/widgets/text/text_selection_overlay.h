@@ -1,0 +1,67 @@
+// richtext/editor/widgets/text/text_selection_overlay.h: the selection's handles and toolbar over an
+// editor. The entries are widgets of the editor's window (its root overlay) that follow the anchors
+// the render editor paints. The handle entries stay empty unless handles are made visible, which
+// the desktop never does; the toolbar entry holds what the context-menu builder makes.
+#pragma once
+
+#include "richtext/controller/rich_controller.h"
+#include "richtext/editor/widgets/text_geometry.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+namespace brevadine::richtext {
+
+class RichRawEditor;
+
+enum class TextSelectionHandlePosition { Start, End };
+[[nodiscard]] QString toString(TextSelectionHandlePosition position);
+
+// The selection a handle drag to `position` gives, or none when the handles would cross; a
+// collapsed selection simply moves.
+[[nodiscard]] std::optional<TextSelection> selectionForHandleDrag(const TextSelection &selection, TextSelectionHandlePosition handle,
+                                                                  TextPosition position);
+
+class EditorTextSelectionOverlay
+{
+public:
+    using ContextMenuBuilder = std::function<QWidget *(QWidget *parent)>;
+
+    // The handles are hidden as created; the raw editor calls showHandles at once.
+    EditorTextSelectionOverlay(PlainTextEditingValue value, RichRawEditor &editor, ContextMenuBuilder contextMenuBuilder);
+    EditorTextSelectionOverlay(const EditorTextSelectionOverlay &) = delete;
+    EditorTextSelectionOverlay &operator=(const EditorTextSelectionOverlay &) = delete;
+    ~EditorTextSelectionOverlay();
+
+    [[nodiscard]] const PlainTextEditingValue &value() const { return m_value; }
+    void update(const PlainTextEditingValue &value);
+    void markNeedsBuild();
+    void showHandles();
+    void hide();
+    void showToolbar();
+    void hideToolbar();
+    [[nodiscard]] bool handlesShown() const { return m_handles[0] != nullptr; }
+    [[nodiscard]] bool toolbarShown() const { return m_toolbar != nullptr; }
+    [[nodiscard]] QWidget *toolbar() const { return m_toolbar; }
+    [[nodiscard]] QWidget *handle(TextSelectionHandlePosition position) const { return m_handles[int(position)]; }
+
+    bool handlesVisible = false;
+    // What a handle drag does: the new selection recorded as a drag of that handle, given to the
+    // editor and its dragged end kept in view.
+    void handleSelectionHandleChanged(const std::optional<TextSelection> &selection, TextSelectionHandlePosition position);
+
+private:
+    [[nodiscard]] QWidget *rootOverlay() const;
+    void buildHandle(TextSelectionHandlePosition position);
+    void placeToolbar();
+
+    PlainTextEditingValue m_value;
+    QPointer<RichRawEditor> m_editor;
+    ContextMenuBuilder m_contextMenuBuilder;
+    QPointer<QWidget> m_handles[2];
+    QPointer<QWidget> m_toolbar;
+};
+
+} // namespace brevadine::richtext
