@@ -13,6 +13,7 @@
 #include "server/http/http_front.h"
 #include "server/account/account_methods.h"
 #include "server/manuscript/manuscript_methods.h"
+#include "server/operations/operations_methods.h"
 #include "server/planning/planning_methods.h"
 #include "server/planning/task_methods.h"
 #include "server/releases/release_methods.h"
@@ -125,7 +126,8 @@ void LocalServer::addMethods()
                    m_options.passwordIterations);
     addManuscriptMethods(*m_dispatcher, *m_records);
     addPlanningMethods(*m_dispatcher, *m_records);
-    addAccountMethods(*m_dispatcher, *m_records);
+    addAccountMethods(*m_dispatcher, *m_records, *m_accounts);
+    addOperationsMethods(*m_dispatcher, *m_records);
     addTaskMethods(*m_dispatcher, *m_records);
     addBookFormatMethods(*m_dispatcher, *m_records);
     addCoverUploadMethods(*m_dispatcher, coverFolder());

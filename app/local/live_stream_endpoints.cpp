@@ -19,6 +19,9 @@ const Provider<LiveStreamEndpoints> liveStreamEndpointsProvider(QStringLiteral("
         .presence = [client](protocol::Stream<protocol::PresenceMessage> out) {
             return client->presence.connect(std::move(out));
         },
+        .chat = [client](protocol::Stream<QString> out, protocol::Uuid teamId) {
+            return client->chat.connect(std::move(out), teamId);
+        },
     };
 });
 

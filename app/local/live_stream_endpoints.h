@@ -1,4 +1,4 @@
-// app/local/live_stream_endpoints.h: how the stream notifiers open their four method streams.
+// app/local/live_stream_endpoints.h: how the stream notifiers open their five method streams.
 // By default the server client's endpoints; tests put streams of their own in place.
 #pragma once
 
@@ -19,6 +19,7 @@ struct LiveStreamEndpoints
     Open<protocol::AppNotification, protocol::Uuid> notificationUpdates;
     Open<protocol::ReleaseUpdate> releaseUpdates;
     std::function<protocol::Stream<protocol::AuthorPresence>(protocol::Stream<protocol::PresenceMessage>)> presence;
+    Open<protocol::ChatMessage, protocol::Uuid> chat;   // by team
 };
 
 extern const Provider<LiveStreamEndpoints> liveStreamEndpointsProvider;

@@ -47,6 +47,9 @@ public:
     void setOnOpened(std::function<void()> opened) { m_onOpened = std::move(opened); }
     // Runs each time the stream reopens after a failure, once the new subscription is in place.
     void setOnReopen(std::function<void()> reopened) { m_onReopen = std::move(reopened); }
+    // Runs when the stream fails (with its error) or the server ends it (with none), before the
+    // reconnect is armed.
+    void setOnEnded(std::function<void(const std::exception_ptr &)> onEnded) { m_onEnded = std::move(onEnded); }
 
     // Tears down what is there, then opens anew; nothing once disposed.
     void open()
@@ -75,11 +78,11 @@ public:
                 if (generation != m_generation)
                     return;
                 qDebug().noquote() << m_owner + QStringLiteral(": ") + streamErrorText(error);
-                ended();
+                ended(error);
             },
             [this, generation] {
                 if (generation == m_generation)
-                    ended();
+                    ended(nullptr);
             });
         if (m_onOpened && generation == m_generation)
             m_onOpened();
@@ -124,10 +127,12 @@ public:
 
 private:
     // The stream failed or the server ended it; the stream itself has ended.
-    void ended()
+    void ended(const std::exception_ptr &error)
     {
         ++m_generation;   // nothing more from this subscription
         m_subscription.reset();
+        if (m_onEnded)
+            m_onEnded(error);
         scheduleReconnect();
     }
 
@@ -151,6 +156,7 @@ private:
     std::function<void()> m_onReconnectPending;
     std::function<void()> m_onOpened;
     std::function<void()> m_onReopen;
+    std::function<void(const std::exception_ptr &)> m_onEnded;
 
     std::optional<protocol::StreamController<Out>> m_channel;
     std::optional<protocol::Stream<In>> m_subscription;

@@ -3,6 +3,7 @@
 
 #include "app/shell/asset_paths.h"
 #include "app/state/feature_flags.h"
+#include "app/state/quest_state.h"
 #include "app/state/navigation_state.h"
 #include "app/state/session_state.h"
 #include "app/theme/theme_fonts.h"

@@ -4,6 +4,7 @@
 #include "app/components/shadow_box.h"
 #include "app/state/author_profile_state.h"
 #include "app/state/feature_flags.h"
+#include "app/state/quest_state.h"
 #include "app/state/navigation_state.h"
 #include "app/state/preference_store.h"
 #include "app/state/session_state.h"

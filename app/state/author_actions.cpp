@@ -3,6 +3,7 @@
 
 #include "app/events/state_events.h"
 #include "app/state/action_support.h"
+#include "app/state/auto_save_delay.h"
 #include "app/state/project_state.h"
 #include "app/state/session_state.h"
 #include "protocol/client/client.h"
@@ -38,6 +39,34 @@ QCoro::Task<> AuthorActions::updateDailyWordGoal(ProviderContainer &container, q
         co_return;
     co_await reportingFailure("Error updating daily word goal: ", serverClient(container).author.updateDailyWordGoal(profile->id, goal));
     container.invalidate(authorDailyWordGoalProvider);
+}
+
+QCoro::Task<> AuthorActions::setAiEnabled(ProviderContainer &container, bool enabled)
+{
+    const std::optional<AuthorProfile> profile = currentProfile(container.read(authorProfileProvider));
+    if (!profile)
+        co_return;
+    co_await serverClient(container).author.setAiEnabled(profile->id, enabled);
+    container.invalidate(authorProfileProvider);
+}
+
+QCoro::Task<> AuthorActions::setAutoSaveDelay(ProviderContainer &container, qint64 seconds)
+{
+    const std::optional<AuthorProfile> profile = currentProfile(container.read(authorProfileProvider));
+    if (!profile)
+        co_return;
+    co_await autoSaveDelayProvider.notifier(container).setDelay(seconds);
+    co_await serverClient(container).author.setAutoSaveDelay(profile->id, container.read(autoSaveDelayProvider));
+}
+
+QCoro::Task<> AuthorActions::updateProfile(ProviderContainer &container, QString penName, std::optional<QString> avatarUrl,
+                                           std::optional<QString> bio, std::optional<QString> websiteUrl, bool isPublic)
+{
+    const std::optional<AuthorProfile> profile = currentProfile(container.read(authorProfileProvider));
+    if (!profile)
+        co_return;
+    co_await serverClient(container).author.updateProfile(profile->id, penName, avatarUrl, bio, websiteUrl, isPublic);
+    container.invalidate(authorProfileProvider);
 }
 
 QCoro::Task<> AuthorActions::logActivity(Client &client, ActivityLog log)

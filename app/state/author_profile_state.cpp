@@ -4,12 +4,18 @@
 #include "app/local/cache_keys.h"
 #include "app/local/cache_store.h"
 #include "app/local/write_queue.h"
+#include "app/state/action_support.h"
 #include "app/state/app_context.h"
+#include "app/state/auto_save_delay.h"
 #include "app/state/book_formats.h"
+#include "app/state/community_state.h"
+#include "app/state/discussion_state.h"
 #include "app/state/planning_items.h"
 #include "app/state/plot_state.h"
 #include "app/state/project_state.h"
+#include "app/state/quest_state.h"
 #include "app/state/session_state.h"
+#include "app/state/team_state.h"
 #include "app/state/timeline_state.h"
 #include "app/state/world_state.h"
 #include "app/theme/appearance_state.h"
@@ -35,7 +41,7 @@ void pushPreferences(ProviderContainer &container, const AuthorProfile &profile)
         accentColorProvider.notifier(container).syncFromProfile(Argb(quint32(*profile.accentColor)));
     themePaletteProvider.notifier(container).syncFromProfile(profile.themePalette);
     customColorSchemesProvider.notifier(container).load();
-    // The auto-save delay joins here once the settings hold it.
+    autoSaveDelayProvider.notifier(container).syncFromProfile(profile.autoSaveDelaySeconds);
 }
 
 const FutureProvider<std::optional<AuthorProfile>> authorProfileLoad(QStringLiteral("authorProfileLoad"), loadAuthorProfile);
@@ -143,6 +149,11 @@ void invalidateAllProviders(ProviderContainer &container)
     container.invalidate(plotProvider);
     container.invalidate(timelinesProvider);
     container.invalidate(sceneTimelineEventsProvider);
+    invalidateAll(container, teamsIOwnProvider, myTeamMembershipsProvider, teamProjectsProvider, teamSharedProjectsProvider,
+                  myOwnedProjectsProvider, sharedWithMeProvider, mySharedBooksProvider, collaboratorsProvider);
+    invalidateAll(container, discussionFeedProvider, myVotesProvider, myPostsProvider, pendingPostsProvider,
+                  pendingCommentsProvider, publicAuthorsProvider, myFavoritesProvider, myBlogProvider);
+    invalidateAll(container, questBoardProvider, questLeaderboardProvider, questHistoryProvider);
     container.invalidate(bookFormatsProvider);   // empty again until the next author's profile loads
 }
 

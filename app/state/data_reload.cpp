@@ -2,11 +2,15 @@
 #include "app/state/data_reload.h"
 
 #include "app/state/author_profile_state.h"
+#include "app/state/community_state.h"
+#include "app/state/discussion_state.h"
 #include "app/state/notification_state.h"
 #include "app/state/planning_items.h"
 #include "app/state/plot_state.h"
 #include "app/state/project_state.h"
+#include "app/state/quest_state.h"
 #include "app/state/session_state.h"
+#include "app/state/team_state.h"
 #include "app/state/timeline_state.h"
 #include "app/state/workspace_tabs.h"
 #include "app/state/world_state.h"
@@ -39,6 +43,20 @@ QCoro::Task<> reloadAllData(ProviderContainer &container)
     container.invalidate(authorDailyWordGoalProvider);
     container.invalidate(projectBooksProvider);
     container.invalidate(bookDraftsProvider);
+    container.invalidate(mySharedBooksProvider);
+    container.invalidate(sharedWithMeProvider);
+    container.invalidate(teamsIOwnProvider);
+    container.invalidate(myTeamMembershipsProvider);
+    container.invalidate(teamProjectsProvider);
+    container.invalidate(myOwnedProjectsProvider);
+    container.invalidate(teamSharedProjectsProvider);
+    container.invalidate(publicAuthorsProvider);
+    container.invalidate(myFavoritesProvider);
+    container.invalidate(discussionFeedProvider);
+    container.invalidate(myPostsProvider);
+    container.invalidate(myVotesProvider);
+    container.invalidate(pendingPostsProvider);
+    container.invalidate(pendingCommentsProvider);
     container.invalidate(notificationsProvider);
     container.invalidate(mindMapsProvider);
     container.invalidate(timelinesProvider);
@@ -47,7 +65,12 @@ QCoro::Task<> reloadAllData(ProviderContainer &container)
     container.invalidate(plotsForBookProvider);
     container.invalidate(plotProvider);
     container.invalidate(worldNodesProvider);
+    container.invalidate(collaboratorsProvider);
     container.invalidate(draftChaptersAndScenesProvider);
+    container.invalidate(teamMemberProfilesProvider);
+    container.invalidate(questBoardProvider);
+    container.invalidate(questLeaderboardProvider);
+    container.invalidate(questHistoryProvider);
 
     // Open tabs rebuild from fresh data, unless they hold work the author has not saved.
     const std::shared_ptr<WorkspaceController> workspace = container.read(workspaceControllerProvider);

@@ -5,11 +5,6 @@
 
 namespace brevadine::app {
 
-const Provider<bool> questsEnabledProvider(QStringLiteral("questsEnabledProvider"), [](Ref &ref) {
-    const std::optional<protocol::AuthorProfile> profile = currentProfile(ref.watch(authorProfileProvider));
-    return !profile || profile->questsEnabled;
-});
-
 const Provider<bool> aiEnabledProvider(QStringLiteral("aiEnabledProvider"), [](Ref &ref) {
     const std::optional<protocol::AuthorProfile> profile = currentProfile(ref.watch(authorProfileProvider));
     return profile && profile->aiEnabled;

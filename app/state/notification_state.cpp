@@ -11,7 +11,6 @@
 namespace brevadine::app {
 
 using protocol::AppNotification;
-using protocol::EventComponent;
 using protocol::NotificationChannel;
 using protocol::NotificationEventGroup;
 
@@ -155,31 +154,9 @@ QCoro::Task<> NotificationActions::markAllAsRead(ProviderContainer &container)
     co_await changeList(container, client(container).notifications.markAllAsRead(profile->id));
 }
 
-QCoro::Task<> NotificationActions::createFromEvent(ProviderContainer &container, std::shared_ptr<const AppEvent> event)
+void setupNotifications(ProviderContainer &)
 {
-    if (event->component() != EventComponent::task && event->component() != EventComponent::collaboration)
-        co_return;
-    const std::optional<protocol::AuthorProfile> profile = appContext(container).authorProfile;
-    if (!profile)
-        co_return;
-    AppNotification notification;
-    notification.authorId = profile->id;
-    notification.author = *profile;
-    notification.component = event->component();
-    notification.title = event->toString();
-    if (const QString second = event->subDescription(); !second.isEmpty())
-        notification.body = second;
-    notification.createdAt = event->timestamp();
-    co_await changeList(container, [](protocol::Client &server, AppNotification made) -> QCoro::Task<> {
-        co_await server.notifications.createNotification(made);
-    }(client(container), std::move(notification)));
-}
-
-void setupNotifications(ProviderContainer &container)
-{
-    setAppEventHook([&container](const std::shared_ptr<const AppEvent> &event) {
-        NotificationActions::createFromEvent(container, event);   // runs on by itself
-    });
+    setAppEventHook({});
 }
 
 } // namespace brevadine::app

@@ -1,6 +1,5 @@
 // app/state/notification_state.h: the signed-in author's notifications and notification
-// preferences, the actions on them, and the event hook that turns the author's task and
-// collaboration events into notifications. Online only: nothing is cached or queued.
+// preferences and the actions on them. Online only: nothing is cached or queued.
 #pragma once
 
 #include "app/providers/providers.h"
@@ -12,8 +11,6 @@
 #include <memory>
 
 namespace brevadine::app {
-
-class AppEvent;
 
 using NotificationList = protocol::RecordList<protocol::AppNotification>;
 
@@ -57,11 +54,11 @@ public:
     static QCoro::Task<> markAsRead(ProviderContainer &container, protocol::Uuid notificationId);
     static QCoro::Task<> deleteAll(ProviderContainer &container);
     static QCoro::Task<> markAllAsRead(ProviderContainer &container);
-    // Task and collaboration events become a notification for the signed-in author.
-    static QCoro::Task<> createFromEvent(ProviderContainer &container, std::shared_ptr<const AppEvent> event);
 };
 
-// Fills the global event hook; a second call replaces it. The container must outlive the hook.
+// Called once the window bar has started. The author's own actions make no notification for the
+// author: whoever else an action concerns (an invitee, say) is told by the server, and the
+// event hook stays empty.
 void setupNotifications(ProviderContainer &container);
 
 } // namespace brevadine::app

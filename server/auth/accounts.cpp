@@ -70,6 +70,20 @@ std::optional<Uuid> Accounts::profileOf(const Uuid &accountId) const
     return Uuid::parse(row.value(0).toString());
 }
 
+std::optional<Uuid> Accounts::profileOfEmail(const QString &email) const
+{
+    const std::optional<Account> account = accountByEmail(normalizedEmail(email));
+    return account ? std::optional(account->profileId) : std::nullopt;
+}
+
+std::optional<QString> Accounts::emailOf(const Uuid &accountId) const
+{
+    QSqlQuery row = m_db.run(QStringLiteral("SELECT email FROM accounts WHERE id = ?"), {accountId.toString()});
+    if (!row.next())
+        return std::nullopt;
+    return row.value(0).toString();
+}
+
 Uuid Accounts::startRequest(const QString &purpose, const QString &email, bool sendCode, Timestamp now)
 {
     // The answer is the same whether or not the address has an account, so that nobody learns

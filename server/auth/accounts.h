@@ -61,6 +61,10 @@ public:
 
     // The author profile made with the account, by its sign-in account.
     [[nodiscard]] std::optional<Uuid> profileOf(const Uuid &accountId) const;
+    // The profile of the account registered under the address, in any spelling of its case.
+    [[nodiscard]] std::optional<Uuid> profileOfEmail(const QString &email) const;
+    // The account's normalised address.
+    [[nodiscard]] std::optional<QString> emailOf(const Uuid &accountId) const;
 
 private:
     struct Account

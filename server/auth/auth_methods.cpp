@@ -144,6 +144,31 @@ void addAuthMethods(Dispatcher &dispatcher, Accounts &accounts, Sessions &sessio
     dispatcher.on<methods::author::setAccentColor>([changeProfile](CallContext &call, const methods::author::setAccentColor::Args &args) {
         changeProfile(call, args.authorId, [&](protocol::AuthorProfile &profile) { profile.accentColor = args.colorValue; });
     });
+    dispatcher.on<methods::author::setAiEnabled>([changeProfile](CallContext &call, const methods::author::setAiEnabled::Args &args) {
+        changeProfile(call, args.authorId, [&](protocol::AuthorProfile &profile) { profile.aiEnabled = args.enabled; });
+    });
+    // The settings offer 1 to 60 seconds; the editor relies on that range.
+    dispatcher.on<methods::author::setAutoSaveDelay>([changeProfile](CallContext &call, const methods::author::setAutoSaveDelay::Args &args) {
+        if (args.delaySeconds < 1 || args.delaySeconds > 60)
+            throw CallFailure::badRequest(QStringLiteral("The auto-save delay is 1 to 60 seconds"));
+        changeProfile(call, args.authorId, [&](protocol::AuthorProfile &profile) { profile.autoSaveDelaySeconds = args.delaySeconds; });
+    });
+    dispatcher.on<methods::author::setSetupStep>([changeProfile](CallContext &call, const methods::author::setSetupStep::Args &args) {
+        if (args.step < 0)
+            throw CallFailure::badRequest(QStringLiteral("A setup step is not negative"));
+        changeProfile(call, args.authorId, [&](protocol::AuthorProfile &profile) { profile.setupStep = args.step; });
+    });
+    // The public face of the profile; privileges and quest standing are not the author's to set.
+    dispatcher.on<methods::author::updateProfile>([changeProfile](CallContext &call, const methods::author::updateProfile::Args &args) {
+        changeProfile(call, args.authorId, [&](protocol::AuthorProfile &profile) {
+            profile.penName = args.penName;
+            profile.avatarUrl = args.avatarUrl;
+            profile.bio = args.bio;
+            profile.websiteUrl = args.websiteUrl;
+            profile.isPublic = args.isPublic;
+            profile.updatedAt = call.now();
+        });
+    });
     // The goal of the days to come, and of today, when today is already counted.
     dispatcher.on<methods::author::updateDailyWordGoal>(
         [&records, changeProfile](CallContext &call, const methods::author::updateDailyWordGoal::Args &args) {

@@ -32,6 +32,14 @@ Json readBody(const QVariant &value)
     return common::parseJson(value.toString().toUtf8());
 }
 
+std::vector<Json> bodiesOf(QSqlQuery query)
+{
+    std::vector<Json> rows;
+    while (query.next())
+        rows.push_back(readBody(query.value(0)));
+    return rows;
+}
+
 } // namespace
 
 QString RecordStore::projectVersion(const Uuid &projectId) const
@@ -124,11 +132,13 @@ std::vector<Json> RecordStore::listJson(std::string_view className, Key key, con
     static const QString byProject = QStringLiteral(
         "SELECT body FROM records WHERE class_name = ? AND project_id = ? ORDER BY sort_order, created_at, id");
     const QString &sql = key == Key::Parent ? byParent : key == Key::Owner ? byOwner : byProject;
-    QSqlQuery query = m_db.run(sql, {text(className), value.toString()});
-    std::vector<Json> rows;
-    while (query.next())
-        rows.push_back(readBody(query.value(0)));
-    return rows;
+    return bodiesOf(m_db.run(sql, {text(className), value.toString()}));
+}
+
+std::vector<Json> RecordStore::listAllJson(std::string_view className) const
+{
+    return bodiesOf(m_db.run(QStringLiteral("SELECT body FROM records WHERE class_name = ? ORDER BY sort_order, created_at, id"),
+                             {text(className)}));
 }
 
 std::optional<RecordPlace> RecordStore::placeOf(const Uuid &id) const

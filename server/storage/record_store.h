@@ -67,6 +67,14 @@ public:
         return decodeAll<T>(listJson(T::kClassName, Key::Project, projectId));
     }
 
+    // Every record of the class, for the few lists that cross authors (the directory, the
+    // leaderboard, the memberships of one invitee).
+    template<protocol::ProtocolRecord T>
+    [[nodiscard]] std::vector<T> ofClass() const
+    {
+        return decodeAll<T>(listAllJson(T::kClassName));
+    }
+
     [[nodiscard]] std::optional<RecordPlace> placeOf(const Uuid &id) const;
     [[nodiscard]] std::optional<QString> classOf(const Uuid &id) const;
     // The record and every record below it, at any depth.
@@ -98,6 +106,7 @@ public:
     void putJson(std::string_view className, const Uuid &id, const RecordPlace &place, const Json &body);
     [[nodiscard]] std::optional<Json> findJson(std::string_view className, const Uuid &id) const;
     [[nodiscard]] std::vector<Json> listJson(std::string_view className, Key key, const Uuid &value) const;
+    [[nodiscard]] std::vector<Json> listAllJson(std::string_view className) const;
 
 private:
     template<typename T>

@@ -56,9 +56,6 @@ TEST(NotificationList, WithoutAnAuthorItIsEmptyAndTheActionsSendNothing)
     EXPECT_TRUE(container.read(notificationsProvider).value().empty());
     protocol::testing::finish(NotificationActions::deleteAll(container));
     protocol::testing::finish(NotificationActions::markAllAsRead(container));
-    protocol::Task task;
-    task.title = QStringLiteral("Plan");
-    protocol::testing::finish(NotificationActions::createFromEvent(container, std::make_shared<const TaskCreatedEvent>(task)));
 }
 
 TEST(NotificationList, APushWhileTheListLoadsIsDropped)

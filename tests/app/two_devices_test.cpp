@@ -1,7 +1,7 @@
 // tests/app/two_devices_test.cpp: one author on two devices against one local server, each
 // device with its own state container, cache and session: a scene saved on one reloads the
 // other's open tab or raises a conflict there, and a notification made on one reaches the
-// other's list over its stream.
+// other's list over its stream (the author's own actions make none).
 #include "app/events/state_events.h"
 #include "app/local/cache_store.h"
 #include "app/local/clock_provider.h"
@@ -150,19 +150,24 @@ TEST_F(TwoDevices, ANotificationMadeOnOneDeviceReachesTheOthersStreamAndUnreadCo
     ASSERT_TRUE(spinUntil([&] { return laptopDevice->container.read(notificationsProvider).hasData(); }));
     EXPECT_EQ(laptopDevice->container.read(unreadNotificationCountProvider), 0);
 
+    // The author's own action makes no notification for the author; one the desk files does.
     setupNotifications(deskDevice->container);
     Task task;
     task.title = QStringLiteral("Outline act two");
     task.authorProfileId = desk->profile.id;
     AppEvent::fire<TaskCreatedEvent>(deskDevice->container, task);
+    AppNotification filed;
+    filed.authorId = desk->profile.id;
+    filed.component = EventComponent::task;
+    filed.title = QStringLiteral("Outline act two is due");
+    finish(desk->client->notifications.createNotification(filed));
     ASSERT_TRUE(spinUntil([&] { return laptopDevice->container.read(unreadNotificationCountProvider) == 1; }));
     const NotificationList list = laptopDevice->container.read(notificationsProvider).value();
-    EXPECT_EQ(list.front().title, u"Created task \"Outline act two\"");
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list.front().title, u"Outline act two is due");
     EXPECT_EQ(list.front().component, EventComponent::task);
     EXPECT_FALSE(list.front().body);
 
-    // An event of another component makes no notification.
-    AppEvent::fire<SceneCreatedEvent>(deskDevice->container, Scene{});
     finish(NotificationActions::markAllAsRead(laptopDevice->container));
     ASSERT_TRUE(spinUntil([&] { return laptopDevice->container.read(unreadNotificationCountProvider) == 0; }));
     EXPECT_EQ(finish(desk->client->notifications.getNotifications(desk->profile.id)).size(), 1u);

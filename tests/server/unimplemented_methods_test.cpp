@@ -38,5 +38,15 @@ TEST_F(DeclaredMethods, EveryManuscriptAndPlanningMethodIsServed)
     }
 }
 
+TEST_F(DeclaredMethods, EveryMethodOfThePeopleAroundTheAuthorIsServed)
+{
+    for (const DeclaredMethod &method : server->unimplementedMethods()) {
+        for (std::string_view endpoint : {"author", "team", "collaborator", "chat", "social", "blog", "discussion",
+                                          "notifications", "notificationPreferences", "quest", "activityLog", "colorScheme"})
+            EXPECT_NE(method.endpoint, endpoint) << method.method;
+        EXPECT_FALSE(method.endpoint == "admin" && method.method == "ping");
+    }
+}
+
 } // namespace
 } // namespace brevadine::server::testing

@@ -1,7 +1,7 @@
 // tests/richtext/editor/rich_editor_test.cpp: the editor view placed in a window's layout and driven
 // offscreen as an author drives it, its gestures timed on a hand-stepped clock: clicks, Shift-clicks,
-// drags with their throttle, double and triple clicks, long presses by touch, secondary clicks and
-// the selection toolbar; the selection delegate's clipboard and editing-value paths, pasting by
+// drags with their throttle, double and triple clicks, taps by pointer kind, long presses by touch,
+// secondary clicks and the selection toolbar; the selection delegate's clipboard and editing-value paths, pasting by
 // Ctrl+V and through the delegate; the configuration's defaults and copyWith; and a screenshot of a
 // selection with its toolbar, saved for review.
 #include "editor_test_support.h"
@@ -226,6 +226,50 @@ TEST(RichEditorMouse, AClickOnAnEmptyLinePutsTheCaretOnIt)
     EXPECT_TRUE(blank.raw().hasFocus());
 }
 
+// What a tap does by the kind of pointer: a mouse extends with Shift, a stylus never does, a touch
+// goes to the nearer edge of the word, a trackpad leaves the caret; only some bring the toolbar up
+// on a double tap.
+struct PointerCase
+{
+    const char *name;
+    QInputDevice::DeviceType device;
+    QPointingDevice::PointerType pointer;
+    TextSelection afterShiftTap;
+    bool toolbarAfterDoubleTap;
+};
+class RichEditorPointer : public testing::TestWithParam<PointerCase> {};
+TEST_P(RichEditorPointer, TapsAndDoubleTapsActByKind)
+{
+    const PointerCase &row = GetParam();
+    const QPointingDevice device(QString::fromUtf8(row.name), 11, row.device, row.pointer, QInputDevice::Capability::Position, 1, 1);
+    EditorView view;
+    view.controller.updateSelection(TextSelection::collapsed(kParagraph));
+    const QPoint tap = view.pointAt(kParagraph + 5);   // in "lake", nearer its start
+    view.send(QEvent::MouseButtonPress, tap, Qt::LeftButton, Qt::ShiftModifier, &device);
+    view.send(QEvent::MouseButtonRelease, tap, Qt::LeftButton, Qt::ShiftModifier, &device);
+    QApplication::processEvents();
+    EXPECT_EQ(view.controller.selection(), row.afterShiftTap);
+
+    view.clock->advance(100);
+    view.send(QEvent::MouseButtonPress, tap, Qt::LeftButton, {}, &device);
+    view.send(QEvent::MouseButtonRelease, tap, Qt::LeftButton, {}, &device);
+    EXPECT_EQ(view.controller.selection(), TextSelection(kParagraph + 4, kParagraph + 8));
+    QApplication::processEvents();
+    EXPECT_EQ(view.toolbar() != nullptr, row.toolbarAfterDoubleTap);
+}
+INSTANTIATE_TEST_SUITE_P(Kinds, RichEditorPointer, testing::Values(
+    PointerCase{"mouse", QInputDevice::DeviceType::Mouse, QPointingDevice::PointerType::Generic,
+                TextSelection(kParagraph, kParagraph + 5), false},
+    PointerCase{"stylus", QInputDevice::DeviceType::Stylus, QPointingDevice::PointerType::Pen,
+                TextSelection::collapsed(kParagraph + 5), true},
+    PointerCase{"inverted_stylus", QInputDevice::DeviceType::Stylus, QPointingDevice::PointerType::Eraser,
+                TextSelection::collapsed(kParagraph + 5), false},
+    PointerCase{"touch", QInputDevice::DeviceType::TouchScreen, QPointingDevice::PointerType::Finger,
+                TextSelection::collapsed(kParagraph + 4), true},
+    PointerCase{"trackpad", QInputDevice::DeviceType::TouchPad, QPointingDevice::PointerType::Finger,
+                TextSelection::collapsed(kParagraph), false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 // --- touch ---
 
 TEST(RichEditorTouch, ALongPressSelectsAWordAfter500MsAndShowsTheToolbarOnRelease)
@@ -237,7 +281,11 @@ TEST(RichEditorTouch, ALongPressSelectsAWordAfter500MsAndShowsTheToolbarOnReleas
     EXPECT_TRUE(view.controller.selection().isCollapsed());
     view.clock->advance(1);
     EXPECT_EQ(view.controller.selection(), TextSelection(kParagraph + 4, kParagraph + 8));
-    view.send(QEvent::MouseButtonRelease, word, Qt::LeftButton, {}, &touchScreen());
+    // Moving on selects whole words from where the press began.
+    const qsizetype night = view.text().indexOf(QStringLiteral("night"));
+    view.send(QEvent::MouseMove, view.pointAt(night + 2), Qt::LeftButton, {}, &touchScreen());
+    EXPECT_EQ(view.controller.selection(), TextSelection(kParagraph + 4, night + 5));
+    view.send(QEvent::MouseButtonRelease, view.pointAt(night + 2), Qt::LeftButton, {}, &touchScreen());
     QApplication::processEvents();
     EXPECT_NE(view.toolbar(), nullptr);
 

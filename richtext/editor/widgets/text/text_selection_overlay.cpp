@@ -58,50 +58,19 @@ void EditorTextSelectionOverlay::update(const PlainTextEditingValue &value)
 
 void EditorTextSelectionOverlay::markNeedsBuild()
 {
-    if (m_handles[0]) {
-        buildHandle(TextSelectionHandlePosition::Start);
-        buildHandle(TextSelectionHandlePosition::End);
-    }
+    // Empty handle entries have nothing to rebuild; the toolbar follows the selection.
     if (m_toolbar)
         placeToolbar();
 }
 
 void EditorTextSelectionOverlay::showHandles()
 {
-    QWidget *root = rootOverlay();
-    if (!root || m_handles[0])
-        return;
-    for (const TextSelectionHandlePosition position : {TextSelectionHandlePosition::Start, TextSelectionHandlePosition::End}) {
-        auto *entry = new QWidget(root);
-        entry->setObjectName(toString(position));
-        entry->setAttribute(Qt::WA_TransparentForMouseEvents);
-        m_handles[int(position)] = entry;
-        buildHandle(position);
-        entry->show();
-    }
-}
-
-void EditorTextSelectionOverlay::buildHandle(TextSelectionHandlePosition position)
-{
-    QWidget *entry = m_handles[int(position)];
-    if (!entry)
-        return;
-    // Without visible handles (always, on the desktop) an entry is an empty box at the anchor.
-    const RenderEditor &render = m_editor->renderEditor();
-    const std::optional<QPointF> anchor =
-        position == TextSelectionHandlePosition::Start ? render.startHandleAnchor() : render.endHandleAnchor();
-    const bool collapsedEnd = m_value.selection.isCollapsed() && position == TextSelectionHandlePosition::End;
-    if (anchor && !collapsedEnd)
-        entry->move(m_editor->viewport()->mapTo(rootOverlay(), m_editor->fromEditor(*anchor).toPoint()));
-    entry->resize(0, 0);
+    m_handlesShown = true;
 }
 
 void EditorTextSelectionOverlay::hide()
 {
-    for (QPointer<QWidget> &entry : m_handles) {
-        delete entry.data();
-        entry = nullptr;
-    }
+    m_handlesShown = false;
     if (m_toolbar)
         hideToolbar();
 }
@@ -117,7 +86,7 @@ void EditorTextSelectionOverlay::showToolbar()
     placeToolbar();
     m_toolbar->show();
     m_toolbar->raise();
-    if (!m_handles[0])
+    if (!m_handlesShown)
         showHandles();
 }
 

@@ -1,7 +1,7 @@
 // richtext/editor/widgets/text/text_selection_overlay.h: the selection's handles and toolbar over an
-// editor. The entries are widgets of the editor's window (its root overlay) that follow the anchors
-// the render editor paints. The handle entries stay empty unless handles are made visible, which
-// the desktop never does; the toolbar entry holds what the context-menu builder makes.
+// editor. The toolbar is a widget of the editor's window (its root overlay) placed at the anchors
+// of the selection; it holds what the context-menu builder makes. The handle entries stay empty
+// boxes unless handles are made visible, which the desktop never does, so they hold no widget.
 #pragma once
 
 #include "richtext/controller/rich_controller.h"
@@ -42,10 +42,9 @@ public:
     void hide();
     void showToolbar();
     void hideToolbar();
-    [[nodiscard]] bool handlesShown() const { return m_handles[0] != nullptr; }
+    [[nodiscard]] bool handlesShown() const { return m_handlesShown; }
     [[nodiscard]] bool toolbarShown() const { return m_toolbar != nullptr; }
     [[nodiscard]] QWidget *toolbar() const { return m_toolbar; }
-    [[nodiscard]] QWidget *handle(TextSelectionHandlePosition position) const { return m_handles[int(position)]; }
 
     bool handlesVisible = false;
     // What a handle drag does: the new selection recorded as a drag of that handle, given to the
@@ -54,13 +53,12 @@ public:
 
 private:
     [[nodiscard]] QWidget *rootOverlay() const;
-    void buildHandle(TextSelectionHandlePosition position);
     void placeToolbar();
 
     PlainTextEditingValue m_value;
     QPointer<RichRawEditor> m_editor;
     ContextMenuBuilder m_contextMenuBuilder;
-    QPointer<QWidget> m_handles[2];
+    bool m_handlesShown = false;   // both entries inserted
     QPointer<QWidget> m_toolbar;
 };
 

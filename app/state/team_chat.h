@@ -1,0 +1,59 @@
+// app/state/team_chat.h: one team's chat kept live: its stream open (with keep-alive and
+// reconnect), the messages that arrived, the unread count, sending and marking read. A family
+// keyed by team id whose members go once nothing watches them.
+#pragma once
+
+#include "app/local/stream_connection.h"
+#include "app/providers/providers.h"
+#include "common/lifetime_guard.h"
+#include "protocol/records.h"
+
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+#include <set>
+
+namespace brevadine::app {
+
+struct ChatState
+{
+    protocol::RecordList<protocol::ChatMessage> messages;   // each once, in arrival order
+    bool connected = false;                                // an item arrived on the current stream
+    std::optional<QString> error;                          // the last stream failure
+    qint64 unreadCount = 0;
+    // Texts written while the stream was away: sent, in order, as soon as it is open again.
+    QStringList unsent;
+};
+
+class ChatNotifier final : public Notifier<ChatState>
+{
+public:
+    explicit ChatNotifier(protocol::Uuid teamId) : m_teamId(teamId) {}
+    ChatState build() override;
+    // The text, trimmed; nothing for an empty one. Kept until the stream is open when it is not.
+    void send(const QString &text);
+    // The badge goes to 0 at once; the server is told without waiting.
+    void markRead();
+
+    [[nodiscard]] const StreamConnection<QString, protocol::ChatMessage> &connection() const { return *m_connection; }
+
+private:
+    QCoro::Task<> initAsync(common::LifetimeToken alive);
+    void received(const protocol::ChatMessage &message);
+    void streamEnded(const std::exception_ptr &error);
+    void sendUnsent();
+    [[nodiscard]] bool streamOpen() const { return m_connection->subscribed() && m_connection->channelOpen(); }
+
+    protocol::Uuid m_teamId;
+    protocol::Timestamp m_liveThreshold;   // only messages sent after it count as unread
+    std::set<QString> m_seen;
+    std::optional<protocol::Uuid> m_ownProfileId;
+    std::unique_ptr<StreamConnection<QString, protocol::ChatMessage>> m_connection;
+    common::LifetimeGuard m_alive;
+};
+
+using ChatProvider = NotifierProvider<ChatNotifier>;
+extern const Family<ChatProvider, protocol::Uuid> chatProvider;
+
+} // namespace brevadine::app

@@ -1,0 +1,183 @@
+// server/account/collaborator_methods.cpp: single authors invited to one book. The book's own
+// author (its project's) manages them; an accepted collaborator of any role reads the list;
+// a collaborator may leave; an invitation is answered by the author it names.
+#include "server/account/account_methods.h"
+
+#include "protocol/methods.h"
+#include "server/account/people.h"
+#include "server/auth/accounts.h"
+#include "server/dispatch/dispatcher.h"
+#include "server/storage/record_store.h"
+
+namespace brevadine::server {
+
+using namespace protocol;
+namespace collaborator = protocol::methods::collaborator;
+
+namespace {
+
+struct BookAccess
+{
+    Book book;
+    Uuid ownerId;
+    bool isOwner = false;
+    bool isCollaborator = false;   // accepted, any role
+};
+
+BookAccess requireBook(const RecordStore &records, const CallContext &call, const Uuid &bookId)
+{
+    const std::optional<Book> book = records.find<Book>(bookId);
+    const std::optional<RecordPlace> place = book ? records.placeOf(bookId) : std::nullopt;
+    if (!place)
+        throw CallFailure::notFound();
+    const Identity &who = call.identity();
+    BookAccess access{.book = *book, .ownerId = place->ownerId, .isOwner = place->ownerId == who.profileId || who.isAdmin()};
+    for (const BookCollaborator &each : records.children<BookCollaborator>(bookId))
+        if (each.profileId == who.profileId && each.acceptedAt)
+            access.isCollaborator = true;
+    return access;
+}
+
+RecordPlace belowBook(const BookAccess &access)
+{
+    return RecordPlace{.ownerId = access.ownerId, .parentId = access.book.id};
+}
+
+BookCollaborator shown(const RecordStore &records, BookCollaborator entry)
+{
+    if (!entry.acceptedAt) {
+        entry.profileId.reset();
+        entry.profile.reset();
+    } else if (entry.profileId) {
+        putPublicProfile(entry.profile, records, *entry.profileId);
+    }
+    entry.book.reset();
+    return entry;
+}
+
+BookCollaborator stored(BookCollaborator entry)
+{
+    entry.profile.reset();
+    entry.book.reset();
+    return entry;
+}
+
+void refuseOwnerRole(BookCollaboratorRole role)
+{
+    if (role == BookCollaboratorRole::owner)
+        throw CallFailure::badRequest(QStringLiteral("A book has one owner, its author"));
+}
+
+} // namespace
+
+void addCollaboratorMethods(Dispatcher &dispatcher, RecordStore &records, const Accounts &accounts)
+{
+    dispatcher.on<collaborator::inviteCollaborator>([&](CallContext &call, const collaborator::inviteCollaborator::Args &args) {
+        refuseOwnerRole(args.role);
+        const BookAccess access = requireBook(records, call, args.bookId);
+        if (!access.isOwner)
+            throw CallFailure::forbidden();
+        const Invitee invitee = resolveInvitee(records, accounts, args.identifier);
+        // As for teams: the same name answers with its invitation, another name makes another.
+        for (const BookCollaborator &each : records.children<BookCollaborator>(args.bookId))
+            if (each.inviteEmail && each.inviteEmail->compare(invitee.identifier, Qt::CaseInsensitive) == 0)
+                return shown(records, each);
+        const BookCollaborator made{.bookId = args.bookId, .profileId = invitee.profileId, .inviteEmail = invitee.identifier,
+                                    .role = args.role, .invitedAt = call.now()};
+        records.put(made, belowBook(access));
+        if (invitee.profileId && invitee.profileId != call.identity().profileId) {
+            const AppNotification told{.authorId = *invitee.profileId, .component = EventComponent::collaboration,
+                                       .title = QStringLiteral("You were invited to the book \"%1\"").arg(access.book.title),
+                                       .createdAt = call.now()};
+            records.put(told, RecordPlace{.ownerId = told.authorId});
+            call.notificationCreated(told);
+        }
+        return shown(records, made);
+    });
+
+    dispatcher.on<collaborator::updateRole>([&](CallContext &call, const collaborator::updateRole::Args &args) {
+        refuseOwnerRole(args.role);
+        std::optional<BookCollaborator> entry = records.find<BookCollaborator>(args.collaboratorId);
+        if (!entry)
+            throw CallFailure::notFound();
+        const BookAccess access = requireBook(records, call, entry->bookId);
+        if (!access.isOwner)
+            throw CallFailure::forbidden();
+        entry->role = args.role;
+        records.put(stored(*entry), belowBook(access));
+        return shown(records, *entry);
+    });
+
+    dispatcher.on<collaborator::removeCollaborator>([&](CallContext &call, const collaborator::removeCollaborator::Args &args) {
+        const std::optional<BookCollaborator> entry = records.find<BookCollaborator>(args.collaboratorId);
+        if (!entry)
+            return false;   // nothing to remove
+        const BookAccess access = requireBook(records, call, entry->bookId);
+        if (!access.isOwner && entry->profileId != call.identity().profileId)
+            throw CallFailure::forbidden();
+        records.removeTree(entry->id);
+        return true;
+    });
+
+    dispatcher.on<collaborator::acceptInvite>([&](CallContext &call, const collaborator::acceptInvite::Args &args) {
+        std::optional<BookCollaborator> entry = records.find<BookCollaborator>(args.collaboratorId);
+        if (!entry)
+            throw CallFailure::notFound();
+        if (!isInvitationOf(accounts, call.identity(), entry->profileId, entry->inviteEmail))
+            throw CallFailure::forbidden();
+        if (entry->acceptedAt)
+            throw CallFailure::badRequest(QStringLiteral("This invitation has been accepted already"));
+        const std::optional<RecordPlace> place = records.placeOf(entry->bookId);
+        if (!place)
+            throw CallFailure::notFound();
+        if (place->ownerId == call.identity().profileId)
+            throw CallFailure::badRequest(QStringLiteral("The book is the author's own"));
+        // One entry per person and book: the author's other entries for the book go.
+        for (const BookCollaborator &other : records.children<BookCollaborator>(entry->bookId))
+            if (other.id != entry->id && isInvitationOf(accounts, call.identity(), other.profileId, other.inviteEmail))
+                records.removeTree(other.id);
+        entry->profileId = call.identity().profileId;
+        entry->acceptedAt = call.now();
+        records.put(stored(*entry), RecordPlace{.ownerId = place->ownerId, .parentId = entry->bookId});
+        return shown(records, *entry);
+    });
+
+    dispatcher.on<collaborator::getCollaboratorsForBook>([&](CallContext &call, const collaborator::getCollaboratorsForBook::Args &args) {
+        const BookAccess access = requireBook(records, call, args.bookId);
+        if (!access.isOwner && !access.isCollaborator)
+            throw CallFailure::forbidden();
+        RecordList<BookCollaborator> listed;
+        for (BookCollaborator &each : records.children<BookCollaborator>(args.bookId))
+            listed.push_back(shown(records, std::move(each)));
+        return listed;
+    });
+
+    dispatcher.on<collaborator::getMyBooksWithCollaborators>(
+        [&](CallContext &call, const collaborator::getMyBooksWithCollaborators::Args &args) {
+            call.requireAuthor(args.profileId);
+            RecordList<Book> shared;
+            for (const Project &project : records.ofOwner<Project>(args.profileId))
+                for (Book &book : records.children<Book>(project.id))
+                    if (!records.children<BookCollaborator>(book.id).empty())
+                        shared.push_back(std::move(book));
+            return shared;
+        });
+
+    dispatcher.on<collaborator::getSharedWithMe>([&](CallContext &call, const collaborator::getSharedWithMe::Args &args) {
+        call.requireAuthor(args.profileId);
+        RecordList<BookCollaborator> mine;
+        for (BookCollaborator &each : records.ofClass<BookCollaborator>()) {
+            if (!isInvitationOf(accounts, call.identity(), each.profileId, each.inviteEmail))
+                continue;
+            const std::optional<Book> book = records.find<Book>(each.bookId);
+            if (!book)
+                continue;
+            BookCollaborator entry = shown(records, std::move(each));
+            entry.book = *book;
+            mine.push_back(std::move(entry));
+        }
+        return mine;
+    });
+}
+
+} // namespace brevadine::server
