@@ -17,6 +17,7 @@
 #include "server/planning/planning_methods.h"
 #include "server/planning/task_methods.h"
 #include "server/releases/release_methods.h"
+#include "server/screenplay/screenplay_methods.h"
 #include "server/server_log.h"
 #include "server/storage/database.h"
 #include "server/storage/record_store.h"
@@ -129,6 +130,7 @@ void LocalServer::addMethods()
     addAccountMethods(*m_dispatcher, *m_records, *m_accounts);
     addOperationsMethods(*m_dispatcher, *m_records);
     addTaskMethods(*m_dispatcher, *m_records);
+    addScreenplayMethods(*m_dispatcher, *m_records);
     addBookFormatMethods(*m_dispatcher, *m_records);
     addCoverUploadMethods(*m_dispatcher, coverFolder());
     addReleaseMethods(*m_dispatcher, *m_records);
