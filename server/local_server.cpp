@@ -17,6 +17,7 @@
 #include "server/operations/operations_methods.h"
 #include "server/planning/planning_methods.h"
 #include "server/planning/task_methods.h"
+#include "server/screenplay/screenplay_methods.h"
 #include "server/server_log.h"
 #include "server/storage/database.h"
 #include "server/storage/record_store.h"
@@ -136,6 +137,7 @@ void LocalServer::addMethods()
     addAccountMethods(*m_dispatcher, *m_records, *m_accounts);
     addOperationsMethods(*m_dispatcher, *m_records);
     addTaskMethods(*m_dispatcher, *m_records);
+    addScreenplayMethods(*m_dispatcher, *m_records);
     addBookFormatMethods(*m_dispatcher, *m_records);
     addCoverUploadMethods(*m_dispatcher, coverFolder());
     addVisualBookMethods(*m_dispatcher, *m_records);

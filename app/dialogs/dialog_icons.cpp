@@ -199,6 +199,18 @@ void drawIcon(QPainter &p, DialogIcon icon)
         p.drawRect(QRectF(4, 13.5, 6.5, 6.5));
         p.drawRect(QRectF(13.5, 13.5, 6.5, 6.5));
         break;
+    case DialogIcon::Folder: {
+        QPainterPath folder;
+        folder.moveTo(3, 6);
+        folder.lineTo(9, 6);
+        folder.lineTo(11, 8);
+        folder.lineTo(21, 8);
+        folder.lineTo(21, 19);
+        folder.lineTo(3, 19);
+        folder.closeSubpath();
+        p.drawPath(folder);
+        break;
+    }
     }
 }
 

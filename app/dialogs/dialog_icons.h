@@ -36,6 +36,7 @@ enum class DialogIcon {
     StickyNote,    // a square note with its corner turned up
     Hub,           // a centre joined to six points (a mind map)
     GridView,      // four squares (a board)
+    Folder,        // a folder with its tab
 };
 
 // 20 logical pixels, drawn for the screen's pixel ratio.

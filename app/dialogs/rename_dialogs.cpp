@@ -3,6 +3,7 @@
 
 #include "app/dialogs/dialog_fields.h"
 #include "app/dialogs/name_dialog.h"
+#include "app/state/planning_folders.h"
 #include "app/state/planning_items.h"
 #include "app/state/plot_actions.h"
 #include "app/state/project_actions.h"
@@ -56,6 +57,8 @@ const NameDialogTexts kRenameMindMap = planningRenameTexts("Rename Mind Map", "M
                                                            DialogIcon::Hub, "Error renaming mind map: ");
 const NameDialogTexts kRenameResearchBoard = planningRenameTexts("Rename Research Board", "Board Name", "e.g., Character Inspiration",
                                                                  DialogIcon::GridView, "Error renaming board: ");
+const NameDialogTexts kRenamePlanningFolder =
+    planningRenameTexts("Rename Folder", "Folder Name", "e.g., Act One", DialogIcon::Folder, "Error renaming folder: ");
 
 // A planning item renamed in the caller's record; `save` writes a copy of it.
 template<typename Record, QCoro::Task<Record> (*save)(ProviderContainer &, Record)>
@@ -134,6 +137,13 @@ QCoro::Task<BrevadineDialog::Result> RenameResearchBoardDialog::show(ProviderCon
 {
     return showRecordRename<protocol::ResearchBoard, &ResearchBoardActions::updateResearchBoard>(container, parent,
                                                                                                  kRenameResearchBoard, board);
+}
+
+QCoro::Task<BrevadineDialog::Result> RenamePlanningFolderDialog::show(ProviderContainer &container, QWidget *parent,
+                                                                      protocol::PlanningFolder &folder)
+{
+    return showRecordRename<protocol::PlanningFolder, &PlanningFolderActions::updateFolder>(container, parent,
+                                                                                            kRenamePlanningFolder, folder);
 }
 
 // ---- the part

@@ -56,6 +56,11 @@ struct RenameResearchBoardDialog
     static QCoro::Task<BrevadineDialog::Result> show(ProviderContainer &container, QWidget *parent,
                                                      protocol::ResearchBoard &board);
 };
+struct RenamePlanningFolderDialog
+{
+    static QCoro::Task<BrevadineDialog::Result> show(ProviderContainer &container, QWidget *parent,
+                                                     protocol::PlanningFolder &folder);
+};
 
 // A part's title and subtitle. Saving always writes; the subtitle field starts with the part's
 // subtitle, so a rename that leaves it alone keeps it. Cancel answers false.

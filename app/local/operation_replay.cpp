@@ -6,6 +6,7 @@
 #include "app/local/cache_store.h"
 #include "app/state/screenplay_state.h"
 #include "app/state/session_state.h"
+#include "protocol/client/call_errors.h"
 #include "protocol/client/client.h"
 
 #include <array>
@@ -15,6 +16,9 @@ namespace brevadine::app {
 using namespace protocol;
 
 namespace {
+
+// The status of a block save refused because its revision token is no longer the server's.
+constexpr int kChangedElsewhere = 409;
 
 // The kind's record from the payload as stored; a missing key fails the entry with its name.
 template<typename Payload>
@@ -178,8 +182,17 @@ constexpr auto replayScreenplaySave = [](ReplayContext &r, ScreenplaySavePayload
     for (const Json &element : blocksJson)
         blocks.push_back(ScreenplayBlock::fromJson(element));
     // The token the offline save started from goes along, so the server refuses to overwrite
-    // blocks that someone else saved since.
-    co_await r.client.screenplay.saveBlocks(p.documentId, blocks, p.now.value_or(Timestamp::now()), p.expectedRevisionToken);
+    // blocks that someone else saved since; the author then chooses (a conflict, as for scenes).
+    bool overtaken = false;
+    try {
+        co_await r.client.screenplay.saveBlocks(p.documentId, blocks, p.now.value_or(Timestamp::now()), p.expectedRevisionToken);
+    } catch (const protocol::ServerCallException &refusal) {
+        if (refusal.statusCode() != kChangedElsewhere)
+            throw;
+        overtaken = true;
+    }
+    if (overtaken)
+        throw ScreenplayConflictError(idText(p.documentId));
     r.container.invalidate(screenplayDocumentProvider(std::optional<Uuid>(p.documentId)));
     co_return std::nullopt;
 };

@@ -32,6 +32,18 @@ private:
     QString m_sceneId;
 };
 
+// A queued screenplay block save made over blocks that another client has since replaced: the
+// server refused it and nothing was saved.
+class ScreenplayConflictError : public std::runtime_error
+{
+public:
+    explicit ScreenplayConflictError(QString documentId)
+        : std::runtime_error("the screenplay changed on the server"), m_documentId(std::move(documentId)) {}
+    [[nodiscard]] const QString &documentId() const { return m_documentId; }
+private:
+    QString m_documentId;
+};
+
 // A payload that lacks a key its record requires, or a book replay without the project it
 // belongs to. A value of the wrong type fails with the decoder's own error.
 class ReplayError : public std::runtime_error

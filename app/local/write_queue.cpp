@@ -6,6 +6,7 @@
 #include "app/local/connectivity.h"
 #include "app/local/operation_replay.h"
 #include "app/state/project_state.h"
+#include "app/state/screenplay_state.h"
 #include "app/state/session_state.h"
 #include "protocol/client/call_errors.h"
 
@@ -94,6 +95,7 @@ namespace {
 struct EntryOutcome
 {
     std::optional<QString> conflictScene;
+    std::optional<QString> conflictScreenplay;
     std::exception_ptr failure;
 };
 
@@ -123,10 +125,12 @@ QCoro::Task<EntryOutcome> performEntry(ReplayRun &run, QString entryId, Operatio
         created = co_await replayOperation(run.container, substituted, std::move(memory));
     } catch (const SceneConflictError &conflict) {
         outcome.conflictScene = conflict.sceneId();
+    } catch (const ScreenplayConflictError &conflict) {
+        outcome.conflictScreenplay = conflict.documentId();
     } catch (...) {
         outcome.failure = std::current_exception();
     }
-    if (outcome.conflictScene || outcome.failure)
+    if (outcome.conflictScene || outcome.conflictScreenplay || outcome.failure)
         co_return outcome;
     const std::optional<QString> tempId = opKind(substituted.type).temporaryId(substituted.payload);
     // A create is recorded at once. One that learned its id early, or that a stopped replay
@@ -150,14 +154,16 @@ QCoro::Task<std::optional<ReplayStop>> replayBatch(std::shared_ptr<ReplayRun> ru
         const OperationEntry substituted = WriteQueueNotifier::substituteIds(entry, run->progress.idMap);
         const EntryOutcome outcome = co_await performEntry(*run, entry.id, substituted);
         // Whatever stops the replay, what was performed is on record first.
-        if (alive.expired() || outcome.conflictScene || outcome.failure)
+        const bool conflicted = outcome.conflictScene || outcome.conflictScreenplay;
+        if (alive.expired() || conflicted || outcome.failure)
             run->recordIfBehind();
         if (alive.expired()) {
             const ReplayStop gone;
             co_return gone;
         }
-        if (outcome.conflictScene) {
-            const ReplayStop conflict{std::nullopt, ConflictEntry{entry.id, *outcome.conflictScene}};
+        if (conflicted) {
+            const ConflictEntry waiting{entry.id, outcome.conflictScene.value_or(QString()), outcome.conflictScreenplay.value_or(QString())};
+            const ReplayStop conflict{std::nullopt, waiting};
             co_return conflict;
         }
         if (outcome.failure) {
@@ -393,12 +399,33 @@ QCoro::Task<> WriteQueueNotifier::flush()
     publish(queuedEntries(), false, std::nullopt, std::nullopt);
 }
 
+// Only the refused save loses its token: the saves queued after it name the blocks it sends, so
+// they match once it is through. Dropping it leaves the cached copy holding the author's blocks,
+// which the server no longer has: the copy goes, and the next read brings the server's.
+void WriteQueueNotifier::resolveScreenplayConflict(const ConflictEntry &conflict, bool keep)
+{
+    if (!keep) {
+        m_queue->remove(conflict.entryId);
+        m_store->remove(CK::screenplayDocument(protocol::Uuid::parse(conflict.screenplayId)));
+        ref().invalidate(screenplayDocumentProvider(std::optional(protocol::Uuid::parse(conflict.screenplayId))));
+        return;
+    }
+    std::vector<OperationEntry> entries = m_queue->load();
+    const auto it = std::ranges::find(entries, conflict.entryId, &OperationEntry::id);
+    if (it == entries.end())
+        return;
+    it->payload.erase(ScreenplaySavePayload::kKeys.expectedRevisionToken);
+    m_queue->save(entries);
+}
+
 QCoro::Task<> WriteQueueNotifier::resolveConflict(bool keep)
 {
     const std::optional<ConflictEntry> conflict = state().pendingConflict;
     if (!conflict)
         co_return;
-    if (keep) {
+    if (!conflict->screenplayId.isEmpty()) {
+        resolveScreenplayConflict(*conflict, keep);
+    } else if (keep) {
         // The author's text wins: the saves of that scene lose their baseline where they stand,
         // so a save the author made while the question waited stays the one that is sent last.
         std::vector<OperationEntry> entries = m_queue->load();

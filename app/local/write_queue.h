@@ -16,11 +16,13 @@
 
 namespace brevadine::app {
 
-// A queued scene save that the server's copy has overtaken, waiting for the author.
+// A queued scene save or screenplay block save that the server's copy has overtaken, waiting
+// for the author. One of the two ids is set.
 struct ConflictEntry
 {
     QString entryId;
     QString sceneId;
+    QString screenplayId;
     friend bool operator==(const ConflictEntry &, const ConflictEntry &) = default;
 };
 
@@ -50,8 +52,9 @@ public:
     QCoro::Task<> enqueue(OperationEntry entry);
     // One replay; returns at once while one runs or a conflict waits. Catches its own errors.
     QCoro::Task<> flush();
-    // Keep: the offline save goes to the end of the queue without its baseline. Otherwise the
-    // server's version stays and the offline save is dropped.
+    // Keep: the offline save goes to the end of the queue without its baseline (a scene) or is
+    // sent again without its revision token (a screenplay). Otherwise the server's version
+    // stays and the offline save is dropped.
     QCoro::Task<> resolveConflict(bool keep);
 
     [[nodiscard]] const OperationQueue &queue() const { return *m_queue; }
@@ -77,6 +80,7 @@ private:
     void storeProgress(const Progress &progress) const;
     // Drops the performed entries from the queue file and the mark with them.
     void trimPerformed(Progress &progress) const;
+    void resolveScreenplayConflict(const ConflictEntry &conflict, bool keep);
 
     // The steps of a replay (flush): the first batch, after what a replay that ended in a crash
     // left; the next batch, the performed entries dropped; the end, on an empty file.

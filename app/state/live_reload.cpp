@@ -3,9 +3,11 @@
 
 #include "app/local/clock_provider.h"
 #include "app/local/live_stream_endpoints.h"
+#include "app/state/planning_folders.h"
 #include "app/state/plot_state.h"
 #include "app/state/project_state.h"
 #include "app/state/screenplay_state.h"
+#include "app/state/task_state.h"
 #include "app/state/timeline_state.h"
 #include "app/state/workspace_tabs.h"
 #include "app/state/world_state.h"
@@ -80,6 +82,14 @@ void invalidateTimelines(ProviderContainer &container, const OptionalId &)
 {
     container.invalidate(timelinesProvider);
 }
+void invalidatePlanningFolders(ProviderContainer &container, const OptionalId &)
+{
+    container.invalidate(planningFoldersProvider);
+}
+void invalidateTasks(ProviderContainer &container, const OptionalId &)
+{
+    container.invalidate(tasksProvider);
+}
 void invalidatePlot(ProviderContainer &container, const OptionalId &id)
 {
     if (id)
@@ -109,6 +119,11 @@ QCoro::Task<> awaitTimelines(ProviderContainer &container, OptionalId)
 {
     if (const OptionalId projectId = currentProjectId(container))
         co_await settle(container, timelinesProvider(*projectId));
+}
+QCoro::Task<> awaitPlanningFolders(ProviderContainer &container, OptionalId)
+{
+    if (const OptionalId projectId = currentProjectId(container))
+        co_await settle(container, planningFoldersProvider(*projectId));
 }
 QCoro::Task<> awaitPlot(ProviderContainer &container, OptionalId id)
 {
@@ -162,13 +177,13 @@ constexpr std::array kUpdateKinds{
     UpdateKind{"scene", "Scene", invalidateScene, awaitScene},
     UpdateKind{"screenplayDocument", "Item", invalidateScreenplay, awaitNothing},
     UpdateKind{"worldNode", "World node", invalidateWorldNodes, awaitWorldNodes},
-    UpdateKind{"planningFolder", "Planning folder", nullptr, nullptr},
+    UpdateKind{"planningFolder", "Planning folder", invalidatePlanningFolders, awaitPlanningFolders},
     UpdateKind{"mindMap", "Mind map", nullptr, nullptr},
     UpdateKind{"timeline", "Timeline", invalidateTimelines, awaitTimelines},
     UpdateKind{"researchBoard", "Research board", nullptr, nullptr},
     UpdateKind{"plot", "Plot", invalidatePlot, awaitPlot},
     UpdateKind{"note", "Note", nullptr, nullptr},
-    UpdateKind{"task", "Task", nullptr, nullptr},
+    UpdateKind{"task", "Task", invalidateTasks, awaitNothing},   // the task list is a notifier: nothing to wait on
     UpdateKind{"plotThread", "Plot thread", invalidatePlotThreads, awaitPlotThreads},
 };
 

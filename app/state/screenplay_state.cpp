@@ -15,6 +15,22 @@ using protocol::Uuid;
 
 namespace {
 
+// A list read straight from the server; none without an id.
+template<typename T>
+using ListRead = QCoro::Task<protocol::RecordList<T>> (protocol::EndpointScreenplay::*)(Uuid) const;
+
+template<typename T>
+Family<FutureProvider<protocol::RecordList<T>>, std::optional<Uuid>> seriesList(const char *name, ListRead<T> read)
+{
+    return futureFamily<protocol::RecordList<T>, std::optional<Uuid>>(
+        QString::fromLatin1(name), [read](Ref ref, std::optional<Uuid> id) -> QCoro::Task<protocol::RecordList<T>> {
+            if (!id)
+                co_return protocol::RecordList<T>{};
+            protocol::Client *client = ref.read(clientProvider);
+            co_return co_await (client->screenplay.*read)(*id);
+        });
+}
+
 std::optional<ScreenplayDocument> cachedDocument(const CacheStore &store, const Uuid &documentId)
 {
     const std::optional<QString> text = store.get(CK::screenplayDocument(documentId));
@@ -53,5 +69,12 @@ const Family<FutureProvider<std::optional<ScreenplayDocument>>, std::optional<Uu
                 co_return cached;
             std::rethrow_exception(failure);
         });
+
+const Family<FutureProvider<protocol::RecordList<protocol::ScreenplaySeason>>, std::optional<Uuid>> screenplaySeasonsProvider =
+    seriesList<protocol::ScreenplaySeason>("screenplaySeasonsProvider", &protocol::EndpointScreenplay::listSeasons);
+const Family<FutureProvider<protocol::RecordList<protocol::ScreenplayEpisode>>, std::optional<Uuid>> seasonBoardProvider =
+    seriesList<protocol::ScreenplayEpisode>("seasonBoardProvider", &protocol::EndpointScreenplay::getSeasonBoard);
+const Family<FutureProvider<protocol::RecordList<protocol::ScreenplayBibleEntry>>, std::optional<Uuid>> screenplayBibleEntriesProvider =
+    seriesList<protocol::ScreenplayBibleEntry>("screenplayBibleEntriesProvider", &protocol::EndpointScreenplay::listBibleEntries);
 
 } // namespace brevadine::app

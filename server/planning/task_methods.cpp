@@ -1,15 +1,50 @@
-// server/planning/task_methods.cpp: the reading of an author's own tasks, optionally only those
-// linked to one entity; a task stands under its owner.
+// server/planning/task_methods.cpp: an author's tasks, optionally shared with a team. A task
+// belongs to its author; a team task stands below its team as well, so that the team's list is
+// one lookup and the team's accepted members may read and save it.
 #include "server/planning/task_methods.h"
 
 #include "protocol/methods.h"
 #include "server/dispatch/dispatcher.h"
-#include "server/storage/record_store.h"
+#include "server/manuscript/access.h"
 
 namespace brevadine::server {
 
 using namespace protocol;
 namespace task = protocol::methods::task;
+
+namespace {
+
+void requireTeam(const RecordStore &records, const CallContext &call, const Uuid &teamId)
+{
+    if (!records.find<Team>(teamId))
+        throw CallFailure::notFound();
+    if (!isTeamMember(records, call.identity(), teamId))
+        throw CallFailure::forbidden();
+}
+
+// The author's, or a member's of its team.
+Task requireTask(const RecordStore &records, const CallContext &call, const Uuid &id)
+{
+    const std::optional<RecordPlace> place = records.placeOf(id);
+    std::optional<Task> stored = records.find<Task>(id);
+    if (!place || !stored)
+        throw CallFailure::notFound();
+    const bool teamMember = stored->teamId && isTeamMember(records, call.identity(), *stored->teamId);
+    if (!mayAccess(call.identity(), *place) && !teamMember)
+        throw CallFailure::forbidden();
+    return std::move(*stored);
+}
+
+void storeTask(RecordStore &records, Task stored)
+{
+    stored.authorProfile = std::nullopt;
+    stored.team = std::nullopt;
+    stored.assignedToProfile = std::nullopt;
+    const RecordPlace place{.ownerId = stored.authorProfileId, .parentId = stored.teamId, .searchText = stored.title};
+    records.put(stored, place);
+}
+
+} // namespace
 
 void addTaskMethods(Dispatcher &dispatcher, RecordStore &records)
 {
@@ -20,6 +55,38 @@ void addTaskMethods(Dispatcher &dispatcher, RecordStore &records)
             if (!args.linkedEntityId || each.linkedEntityId == args.linkedEntityId)
                 tasks.push_back(std::move(each));
         return RecordList<Task>(std::move(tasks));
+    });
+
+    dispatcher.on<task::getTeamTasks>([&](CallContext &call, const task::getTeamTasks::Args &args) {
+        requireTeam(records, call, args.teamId);
+        return RecordList<Task>(records.children<Task>(args.teamId));
+    });
+
+    dispatcher.on<task::createTask>([&](CallContext &call, const task::createTask::Args &args) {
+        call.requireAuthor(args.authorProfileId);
+        Task created = args.task;
+        if (created.teamId)
+            requireTeam(records, call, *created.teamId);
+        created.id = Uuid::random();
+        created.authorProfileId = args.authorProfileId;
+        created.createdAt = call.now();
+        created.updatedAt.reset();
+        storeTask(records, created);
+        return *records.find<Task>(created.id);
+    });
+
+    dispatcher.on<task::updateTask>([&](CallContext &call, const task::updateTask::Args &args) {
+        const Task stored = requireTask(records, call, args.task.id);
+        Task saved = args.task;
+        // The owner and the making time are the server's; moving a task into a team needs
+        // membership of that team.
+        saved.authorProfileId = stored.authorProfileId;
+        saved.createdAt = stored.createdAt;
+        if (saved.teamId && saved.teamId != stored.teamId)
+            requireTeam(records, call, *saved.teamId);
+        saved.updatedAt = call.now();
+        storeTask(records, saved);
+        return records.find<Task>(saved.id);
     });
 }
 

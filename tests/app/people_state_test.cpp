@@ -330,6 +330,59 @@ TEST_F(PeopleState, ModerationReachesTheBusButNotTheNotificationHook)
     EXPECT_EQ(annDesk->loaded(myPostsProvider).size(), 1u);
 }
 
+TEST_F(PeopleState, CommentsAreModeratedThroughTheQueuesAndRejectionsNeedNoProfile)
+{
+    AuthorProfile moderator = *server->records().find<AuthorProfile>(bob->profile.id);
+    moderator.isModerator = true;
+    server->records().put(moderator, server::RecordPlace{.ownerId = moderator.id});
+    bobDesk->container.overrideWithValue(authorProfileProvider, AsyncValue<std::optional<AuthorProfile>>::data(std::optional(moderator)));
+    const DiscussionPost post = finish(ann->client->discussion.createPost(ann->profile.id, QStringLiteral("Pacing"), QStringLiteral("x"), {}));
+    const DiscussionPost spam = finish(ann->client->discussion.createPost(ann->profile.id, QStringLiteral("Spam"), QStringLiteral("x"), {}));
+    ASSERT_EQ(bobDesk->loaded(pendingPostsProvider).size(), 2u);
+    finish(pendingPostsProvider.notifier(bobDesk->container).approve(post.id));
+    FiredEvents events;
+    ASSERT_EQ(bobDesk->loaded(pendingPostsProvider).size(), 1u);   // the title comes from the loaded queue
+    finish(pendingPostsProvider.notifier(bobDesk->container).reject(spam.id));
+    EXPECT_TRUE(bobDesk->loaded(pendingPostsProvider).empty());
+
+    const DiscussionComment kept = finish(ann->client->discussion.createComment(ann->profile.id, post.id, QStringLiteral("Slowly")));
+    const DiscussionComment dropped = finish(ann->client->discussion.createComment(ann->profile.id, post.id, QStringLiteral("Buy now")));
+    ASSERT_EQ(bobDesk->loaded(pendingCommentsProvider).size(), 2u);
+    EXPECT_TRUE(bobDesk->loaded(postCommentsProvider(post.id)).empty());   // waiting comments are their author's alone
+    finish(pendingCommentsProvider.notifier(bobDesk->container).approve(kept.id));
+    finish(pendingCommentsProvider.notifier(bobDesk->container).reject(dropped.id));
+    EXPECT_TRUE(bobDesk->loaded(pendingCommentsProvider).empty());
+    EXPECT_EQ(bobDesk->loaded(postCommentsProvider(post.id)).size(), 1u);
+    EXPECT_EQ(events.texts, (QStringList{u"Rejected discussion post \"Spam\""_qs, u"Approved a discussion comment"_qs,
+                                         u"Rejected a discussion comment"_qs}));
+    EXPECT_TRUE(events.hooked.isEmpty());
+
+    finish(myVotesProvider.notifier(annDesk->container).voteComment(kept.id, -1));
+    EXPECT_EQ(annDesk->loaded(myVotesProvider).front().value, -1);
+    EXPECT_EQ(bobDesk->loaded(postCommentsProvider(post.id)).front().downvotes, 1);
+}
+
+TEST_F(PeopleState, AnInviteeDeclinesAndTheOwnerRemovesAMember)
+{
+    FiredEvents events;
+    const Team team = finish(TeamActions::createTeam(annDesk->container, QStringLiteral("Night Owls"), std::nullopt));
+    finish(TeamActions::inviteMember(annDesk->container, team.id, bob->email, TeamMemberRole::member));
+    finish(TeamActions::declineInvite(bobDesk->container, bobDesk->loaded(myTeamMembershipsProvider).front().id));
+    EXPECT_TRUE(bobDesk->loaded(myTeamMembershipsProvider).empty());
+    finish(TeamActions::inviteMember(annDesk->container, team.id, QStringLiteral("Bob Quill"), TeamMemberRole::member));
+    bobDesk->container.invalidate(myTeamMembershipsProvider);   // what the window bar's refresh does
+    const RecordList<TeamMember> invites = bobDesk->loaded(myTeamMembershipsProvider);
+    ASSERT_EQ(invites.size(), 1u);
+    finish(TeamActions::acceptInvite(bobDesk->container, invites.front().id));
+    const RecordList<TeamMember> members = *annDesk->loaded(teamsIOwnProvider).front().members;
+    ASSERT_EQ(members.size(), 1u);
+    const TeamMember member = members.front();
+    finish(TeamActions::removeMember(annDesk->container, member.id));
+    EXPECT_TRUE(annDesk->loaded(teamsIOwnProvider).front().members->empty());
+    EXPECT_EQ(events.texts.mid(2, 1), QStringList{u"Declined invite to team \"Night Owls\""_qs});
+    EXPECT_EQ(events.texts.last(), u"Removed \"Bob Quill\" from team \"Night Owls\"");
+}
+
 TEST_F(PeopleState, FavouritesToggleByTheLoadedListAndTheBlogIsWrittenThroughItsActions)
 {
     publicAuthorsProvider.notifier(annDesk->container).search(QStringLiteral("quill"), std::nullopt);
@@ -348,8 +401,16 @@ TEST_F(PeopleState, FavouritesToggleByTheLoadedListAndTheBlogIsWrittenThroughIts
     EXPECT_EQ(post.title, u"Untitled Post");
     EXPECT_EQ(post.body, u"");
     EXPECT_FALSE(post.excerpt);
+    finish(BlogActions::updatePost(annDesk->container, blog.id, post.id, QStringLiteral("First light"), QStringLiteral("[]"), {},
+                                   QStringLiteral("Dawn")));
     finish(BlogActions::publishPost(annDesk->container, blog.id, post.id));
     EXPECT_EQ(annDesk->loaded(myBlogPostsProvider(blog.id)).front().status, BlogPostStatus::published);
+    EXPECT_EQ(annDesk->loaded(myBlogPostsProvider(blog.id)).front().title, u"First light");
+    finish(BlogActions::unpublishPost(annDesk->container, blog.id, post.id));
+    EXPECT_EQ(annDesk->loaded(myBlogPostsProvider(blog.id)).front().status, BlogPostStatus::draft);
+    finish(BlogActions::updateBlog(annDesk->container, ann->profile.id, blog.id, QStringLiteral("Sea Notes"), std::nullopt,
+                                   QStringLiteral("sea"), true));
+    EXPECT_TRUE(annDesk->loaded(myBlogProvider)->isPublic);
     finish(BlogActions::deletePost(annDesk->container, blog.id, post.id));
     EXPECT_TRUE(annDesk->loaded(myBlogPostsProvider(blog.id)).empty());
 }

@@ -2,6 +2,7 @@
 // one table of members against the local server, and those of plots, notes, mind maps and
 // research boards.
 #include "app/dialogs/rename_dialogs.h"
+#include "app/state/planning_folders.h"
 #include "app/state/planning_items.h"
 #include "app/state/plot_actions.h"
 #include "app/state/project_actions.h"
@@ -211,6 +212,7 @@ struct PlanningMember<Note>
     static constexpr const char *errorPrefix = "Error renaming note: ";
     static QCoro::Task<BrevadineDialog::Result> show(ProviderContainer &c, QWidget *w, Note &note) { return RenameNoteDialog::show(c, w, note); }
     static QCoro::Task<RecordList<Note>> onServer(Client &c, Uuid projectId) { return c.note.getNotesForProject(projectId); }
+    static QCoro::Task<Note> create(ProviderContainer &c, Note note) { return NoteActions::createNote(c, std::move(note)); }
 };
 template<>
 struct PlanningMember<MindMap>
@@ -219,6 +221,7 @@ struct PlanningMember<MindMap>
     static constexpr const char *errorPrefix = "Error renaming mind map: ";
     static QCoro::Task<BrevadineDialog::Result> show(ProviderContainer &c, QWidget *w, MindMap &map) { return RenameMindMapDialog::show(c, w, map); }
     static QCoro::Task<RecordList<MindMap>> onServer(Client &c, Uuid projectId) { return c.mindMap.getMindMapsForProject(projectId); }
+    static QCoro::Task<MindMap> create(ProviderContainer &c, MindMap map) { return MindMapActions::createMindMap(c, std::move(map)); }
 };
 template<>
 struct PlanningMember<ResearchBoard>
@@ -233,6 +236,29 @@ struct PlanningMember<ResearchBoard>
     {
         return c.researchBoard.getResearchBoardsForProject(projectId);
     }
+    static QCoro::Task<ResearchBoard> create(ProviderContainer &c, ResearchBoard board)
+    {
+        return ResearchBoardActions::createResearchBoard(c, std::move(board));
+    }
+};
+template<>
+struct PlanningMember<PlanningFolder>
+{
+    static constexpr const char *name = "planning_folder";
+    static constexpr const char *errorPrefix = "Error renaming folder: ";
+    static QCoro::Task<BrevadineDialog::Result> show(ProviderContainer &c, QWidget *w, PlanningFolder &folder)
+    {
+        return RenamePlanningFolderDialog::show(c, w, folder);
+    }
+    static QCoro::Task<RecordList<PlanningFolder>> onServer(Client &c, Uuid projectId)
+    {
+        return c.planningFolder.getFoldersForProject(projectId);
+    }
+    static QCoro::Task<PlanningFolder> create(ProviderContainer &c, PlanningFolder folder)
+    {
+        folder.category = PlanningCategory::mindMap;
+        return PlanningFolderActions::createFolder(c, std::move(folder));
+    }
 };
 
 template<typename Record>
@@ -242,7 +268,10 @@ protected:
     using Member = PlanningMember<Record>;
     RenamePlanningItem() : projectId(serverTree()->id)
     {
-        record = finish(PlanningItemActions<Record>::create(*container, Record{.projectId = projectId, .name = QStringLiteral("Ideas")}));
+        Record made;
+        made.projectId = projectId;
+        made.name = QStringLiteral("Ideas");
+        record = finish(Member::create(*container, made));
     }
     QString serverName() { return finish(Member::onServer(*author->client, projectId)).front().name; }
 
@@ -250,7 +279,7 @@ protected:
     Record record;   // the caller's own record, which the dialog names
 };
 
-using PlanningKinds = ::testing::Types<Note, MindMap, ResearchBoard>;
+using PlanningKinds = ::testing::Types<Note, MindMap, ResearchBoard, PlanningFolder>;
 TYPED_TEST_SUITE(RenamePlanningItem, PlanningKinds);
 
 TYPED_TEST(RenamePlanningItem, TheCallersRecordAndTheServerTakeTheTrimmedName)
@@ -287,6 +316,33 @@ TYPED_TEST(RenamePlanningItem, AnUnchangedNameWritesNothing)
     this->stopServer();   // a call would fail and keep the dialog open
     this->pressEnter(this->field("nameField"));
     EXPECT_EQ(this->resultOf(outcome), std::optional(false));
+}
+
+class RenamePlanningFolder : public RenamePlanningItem<PlanningFolder> {};
+
+TEST_F(RenamePlanningFolder, OfflineTheRenameIsQueuedOnceAndBlankNamesAreRefused)
+{
+    const DialogOutcome outcome = open(RenamePlanningFolderDialog::show(*container, &window, record));
+    EXPECT_EQ(button(QStringLiteral("Rename"))->text(), QStringLiteral("Rename"));
+    typeInto(field("nameField"), QStringLiteral("   "));
+    pressEnter(field("nameField"));
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Please enter a name")});
+    setOnline(false);
+    typeInto(field("nameField"), QStringLiteral(" Act One "));
+    QLineEdit *name = field("nameField");
+    const QPointer<QLineEdit> held(name);
+    pressEnter(name);
+    if (held)   // still shown while the write is queued: a second Enter writes nothing more
+        pressEnter(name);
+    EXPECT_EQ(resultOf(outcome), std::optional(true));
+    EXPECT_EQ(record.name, QStringLiteral("Act One"));
+    ASSERT_EQ(queue().pending.size(), 1u);
+    EXPECT_EQ(queue().pending.back().type, OpType::updatePlanningFolder);
+    const PlanningFolder queued = PlanningFolder::fromJson(common::parseJson(queue().pending.back().payload.at("folderJson").get<std::string>()));
+    EXPECT_EQ(queued.name, QStringLiteral("Act One"));
+    setOnline(true);
+    ASSERT_TRUE(replayEnded());
+    EXPECT_EQ(serverName(), QStringLiteral("Act One"));
 }
 
 class RenamePlot : public DialogFixture {};

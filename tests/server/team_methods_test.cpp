@@ -127,7 +127,9 @@ TEST_F(TeamRoles, ATeamIsListedWithItsPeopleAndSharedProjectsReachTheMembers)
     ASSERT_TRUE(owned.owner);
     EXPECT_EQ(owned.owner->penName, u"ann Quill");
     ASSERT_EQ(owned.members->size(), 2u);
-    EXPECT_EQ((*owned.members)[1].profile->penName, u"cat Quill");
+    EXPECT_TRUE(std::ranges::any_of(*owned.members, [](const TeamMember &member) {
+        return member.profile && member.profile->penName == u"cat Quill" && member.role == TeamMemberRole::member;
+    }));
 
     const RecordList<TeamMember> catsTeams = finish(cat->client->team.getMyTeamMemberships());
     ASSERT_EQ(catsTeams.size(), 1u);
@@ -268,7 +270,8 @@ TEST_F(BookRoles, OnlyTheBooksAuthorManagesItsCollaboratorsAndOnlyThoseWithAcces
     }
     EXPECT_EQ(outcomeOf(dan->client->collaborator.getCollaboratorsForBook(book.id)), Outcome::Forbidden);
     EXPECT_EQ(finish(bob->client->collaborator.getCollaboratorsForBook(book.id)).size(), 3u);
-    EXPECT_EQ(finish(ann->client->collaborator.getCollaboratorsForBook(book.id))[0].role, BookCollaboratorRole::viewer);
+    const RecordList<BookCollaborator> listed = finish(ann->client->collaborator.getCollaboratorsForBook(book.id));
+    EXPECT_TRUE(std::ranges::all_of(listed, [](const BookCollaborator &each) { return each.profile && each.acceptedAt; }));
     // Nobody is made the book's owner, not even by its author.
     EXPECT_EQ(outcomeOf(ann->client->collaborator.updateRole(collaborators[0].id, BookCollaboratorRole::owner)), Outcome::BadRequest);
     // The profile an argument names must be the session's.

@@ -102,9 +102,13 @@ bool EditorKeyboardShortcutsActionsManager::invoke(const EditorIntent &intent)
     case Kind::Scroll:
         return scroll(intent);
     case Kind::ApplyLink:
+        m_editor.applyLink();
+        return true;
     case Kind::OpenSearch:
+        m_editor.openSearch();
+        return true;
     case Kind::InsertEmbed:
-        return false;   // answered by the editor view's dialogs, not here
+        return false;   // answered by the editor view, not here
     }
     return false;
 }

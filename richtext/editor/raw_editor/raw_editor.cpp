@@ -1,6 +1,9 @@
 // richtext/editor/raw_editor/raw_editor.cpp
 #include "richtext/editor/raw_editor/raw_editor.h"
 
+#include "richtext/toolbar/buttons/link_style/link_dialogs.h"
+#include "richtext/toolbar/buttons/search/search_dialog.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QInputMethod>
@@ -491,6 +494,27 @@ void RichRawEditor::runContextMenuItem(ContextMenuButtonItem::Kind kind)
         selectAll(SelectionChangedCause::Toolbar);
         break;
     }
+}
+
+QCoro::Task<> RichRawEditor::applyLink()
+{
+    if (m_controller.readOnly())
+        co_return;
+    QPointer self(this);
+    const RichTextLink prepared = RichTextLink::prepare(m_controller);
+    // Named, not a braced temporary: g++ 12 ends such temporaries early across a co_await.
+    const RichToolbarButtonContext context;
+    QCoro::Task<std::optional<RichTextLink>> dialog = LinkStyleDialog::show(this, prepared.text(), prepared.link(), context);
+    const std::optional<RichTextLink> answer = co_await std::move(dialog);
+    if (self && answer && !m_controller.isDisposed())
+        answer->submit(m_controller);
+}
+
+QCoro::Task<> RichRawEditor::openSearch()
+{
+    const RichToolbarButtonContext context;
+    QCoro::Task<> dialog = RichToolbarSearchDialog::show(this, m_controller, context);
+    co_await std::move(dialog);
 }
 
 double RichRawEditor::revealViewportHeight() const

@@ -126,6 +126,10 @@ public:
     void hideToolbar();   // the whole overlay goes with the toolbar; handles alone stay
     [[nodiscard]] EditorTextSelectionOverlay *selectionOverlay() const { return m_selectionOverlay.get(); }
     [[nodiscard]] EditorKeyboardShortcutsActionsManager &actions() { return m_actions; }
+    // Ctrl+K: the link dialog for the selection, its answer submitted; nothing in a read-only editor.
+    QCoro::Task<> applyLink();
+    // Ctrl+F: the find bar over this editor's document, until it closes.
+    QCoro::Task<> openSearch();
     // What the text-input service is composing, shown in place and never in the document.
     [[nodiscard]] const QString &preeditText() const { return m_preedit.text; }
     [[nodiscard]] const Preedit &preedit() const { return m_preedit; }

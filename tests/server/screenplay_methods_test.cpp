@@ -1,0 +1,154 @@
+// tests/server/screenplay_methods_test.cpp: the screenplay endpoint through the real client: a
+// block save checks the revision token it is sent against the blocks the server holds and
+// refuses a stale one without changing anything; seasons and episodes keep their order and take
+// their scripts with them; the bible keeps one entry per kind and name; another author is
+// refused everywhere.
+#include "protocol/client/call_errors.h"
+#include "protocol/screenplay_revision_token.h"
+#include "tests/server/server_fixture.h"
+
+namespace brevadine::server::testing {
+namespace {
+
+using protocol::testing::failureOf;
+
+class ScreenplayMethods : public ServerFixture
+{
+protected:
+    void SetUp() override
+    {
+        ServerFixture::SetUp();
+        if (IsSkipped())
+            return;
+        ann = registerAuthor(QStringLiteral("ann@example.com"));
+        bob = registerAuthor(QStringLiteral("bob@example.com"));
+        project = finish(ann->client->projects.createProject(
+            NewProjectRequest{.authorProfile = ann->profile, .name = QStringLiteral("Series")}));
+    }
+    static RecordList<ScreenplayBlock> blocks(const Uuid &documentId, std::initializer_list<const char *> texts)
+    {
+        RecordList<ScreenplayBlock> list;
+        for (const char *text : texts)
+            list.push_back(ScreenplayBlock{.documentId = documentId, .sortOrder = 9, .elementType = "action",
+                                           .text = QString::fromUtf8(text), .createdAt = Timestamp::now()});
+        return list;
+    }
+    static std::vector<QString> textsOf(const ScreenplayDocument &document)
+    {
+        std::vector<QString> texts;
+        for (const ScreenplayBlock &each : *document.blocks)
+            texts.push_back(each.text);
+        return texts;
+    }
+    EndpointScreenplay &script() { return ann->client->screenplay; }
+
+    std::unique_ptr<SignedInAuthor> ann;
+    std::unique_ptr<SignedInAuthor> bob;
+    Project project;
+};
+
+TEST_F(ScreenplayMethods, AStaleTokenIsRefusedAndChangesNothing)
+{
+    const ScreenplayDocument created = finish(script().createDocument(project.id, QStringLiteral("Pilot"), Timestamp::now()));
+    ASSERT_TRUE(created.blocks);
+    EXPECT_TRUE(created.blocks->empty());
+
+    // No token: no check. The blocks are numbered by their place.
+    const ScreenplayDocument first = finish(script().saveBlocks(created.id, blocks(created.id, {"One.", "Two."}), Timestamp::now(), std::nullopt));
+    EXPECT_EQ(textsOf(first), (std::vector<QString>{"One.", "Two."}));
+    EXPECT_EQ(first.blocks->back().sortOrder, 1);
+    const QString held = screenplayRevisionToken(*first.blocks);
+
+    // The token of the blocks held: saved.
+    const ScreenplayDocument second = finish(script().saveBlocks(created.id, blocks(created.id, {"One.", "Two!"}), Timestamp::now(), held));
+    EXPECT_EQ(textsOf(second), (std::vector<QString>{"One.", "Two!"}));
+
+    // The token of the blocks before: refused, as the conflict status, and nothing changes.
+    const std::optional<ServerCallException> refused =
+        failureOf<ServerCallException>(script().saveBlocks(created.id, blocks(created.id, {"Mine."}), Timestamp::now(), held));
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->statusCode(), 409);
+    EXPECT_TRUE(refused->message().contains(QStringLiteral("changed elsewhere"))) << refused->message().toStdString();
+    EXPECT_EQ(textsOf(finish(script().getDocument(created.id))), (std::vector<QString>{"One.", "Two!"}));
+
+    const ScreenplayDocument titled = finish(script().updateTitlePage(created.id, QStringLiteral(R"({"title":"Pilot"})"), Timestamp::now()));
+    EXPECT_EQ(titled.titlePageJson, QStringLiteral(R"({"title":"Pilot"})"));
+    EXPECT_EQ(textsOf(titled), (std::vector<QString>{"One.", "Two!"}));
+
+    EXPECT_TRUE(failureOf<ServerCallForbidden>(bob->client->screenplay.getDocument(created.id)));
+    EXPECT_TRUE(failureOf<ServerCallForbidden>(
+        bob->client->screenplay.saveBlocks(created.id, blocks(created.id, {"Bob's."}), Timestamp::now(), std::nullopt)));
+    EXPECT_TRUE(failureOf<ServerCallForbidden>(bob->client->screenplay.createDocument(project.id, QStringLiteral("B"), Timestamp::now())));
+    EXPECT_TRUE(failureOf<ServerCallNotFound>(script().getDocument(Uuid::random())));
+}
+
+TEST_F(ScreenplayMethods, SeasonsAndEpisodesKeepTheirOrderAndTheirScripts)
+{
+    const ScreenplaySeason one = finish(script().createSeason(project.id, QStringLiteral("One"), 0, Timestamp::now()));
+    const ScreenplaySeason two = finish(script().createSeason(project.id, QStringLiteral("Two"), 1, Timestamp::now()));
+    const ScreenplayDocument pilot = finish(script().createEpisodeDocument(one.id, QStringLiteral("101"), QStringLiteral("Pilot"), 0, Timestamp::now()));
+    ASSERT_TRUE(pilot.episodeId);
+    EXPECT_EQ(pilot.projectId, project.id);
+    finish(script().createEpisodeDocument(one.id, QStringLiteral("102"), QStringLiteral("Second"), 1, Timestamp::now()));
+    const ScreenplayDocument third = finish(script().createEpisodeDocument(one.id, QStringLiteral("103"), QStringLiteral("Third"), 2, Timestamp::now()));
+
+    // An episode's script answers with its episode, so the caller knows the season.
+    const ScreenplayDocument saved = finish(script().saveBlocks(pilot.id, blocks(pilot.id, {"Cold open."}), Timestamp::now(), std::nullopt));
+    ASSERT_TRUE(saved.episode);
+    EXPECT_EQ(saved.episode->seasonId, one.id);
+
+    const ScreenplayEpisode moved = finish(script().moveEpisode(*third.episodeId, 0, Timestamp::now()));
+    EXPECT_EQ(moved.sortOrder, 0);
+    std::vector<QString> codes;
+    for (const ScreenplayEpisode &episode : finish(script().getSeasonBoard(one.id))) {
+        codes.push_back(episode.code);
+        EXPECT_TRUE(episode.document);
+    }
+    EXPECT_EQ(codes, (std::vector<QString>{"103", "101", "102"}));
+
+    const ScreenplayEpisode edited = finish(script().updateEpisode(*pilot.episodeId, QStringLiteral("101"), QStringLiteral("Pilot"),
+                                                                   QStringLiteral("locked"), QStringLiteral("A start."), {}, {}, Timestamp::now()));
+    EXPECT_EQ(edited.status, QStringLiteral("locked"));
+    EXPECT_EQ(edited.logline, QStringLiteral("A start."));
+
+    finish(script().moveSeason(two.id, 0, Timestamp::now()));
+    RecordList<ScreenplaySeason> seasons = finish(script().listSeasons(project.id));
+    ASSERT_EQ(seasons.size(), 2u);
+    EXPECT_EQ(seasons.front().name, QStringLiteral("Two"));
+    EXPECT_EQ(seasons.back().episodes->size(), 3u);
+
+    // Deleting the episode takes its script; deleting the season its other episodes.
+    finish(script().deleteEpisode(*pilot.episodeId));
+    EXPECT_TRUE(failureOf<ServerCallNotFound>(script().getDocument(pilot.id)));
+    finish(script().deleteSeason(one.id));
+    EXPECT_TRUE(failureOf<ServerCallNotFound>(script().getDocument(third.id)));
+    seasons = finish(script().listSeasons(project.id));
+    ASSERT_EQ(seasons.size(), 1u);
+    EXPECT_EQ(seasons.front().name, QStringLiteral("Two"));
+
+    EXPECT_TRUE(failureOf<ServerCallBadRequest>(script().createSeason(project.id, QStringLiteral("  "), 2, Timestamp::now())));
+    EXPECT_TRUE(failureOf<ServerCallForbidden>(bob->client->screenplay.listSeasons(project.id)));
+    EXPECT_TRUE(failureOf<ServerCallForbidden>(bob->client->screenplay.updateSeason(two.id, QStringLiteral("Bob"), Timestamp::now())));
+    EXPECT_TRUE(failureOf<ServerCallForbidden>(bob->client->screenplay.deleteSeason(two.id)));
+    EXPECT_TRUE(failureOf<ServerCallForbidden>(
+        bob->client->screenplay.createEpisodeDocument(two.id, QStringLiteral("201"), {}, 0, Timestamp::now())));
+}
+
+TEST_F(ScreenplayMethods, TheBibleKeepsOneEntryPerKindAndName)
+{
+    finish(script().upsertBibleEntry(project.id, QStringLiteral("character"), QStringLiteral("Ann"), QStringLiteral("A pilot."), Timestamp::now()));
+    finish(script().upsertBibleEntry(project.id, QStringLiteral("location"), QStringLiteral("Ann"), QStringLiteral("A town."), Timestamp::now()));
+    const ScreenplayBibleEntry again =
+        finish(script().upsertBibleEntry(project.id, QStringLiteral("character"), QStringLiteral(" Ann "), QStringLiteral("A captain."), Timestamp::now()));
+    EXPECT_TRUE(again.updatedAt);
+    const RecordList<ScreenplayBibleEntry> entries = finish(script().listBibleEntries(project.id));
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries.front().body, QStringLiteral("A captain."));
+    EXPECT_EQ(entries.back().kind, QStringLiteral("location"));
+    EXPECT_TRUE(failureOf<ServerCallForbidden>(bob->client->screenplay.listBibleEntries(project.id)));
+    EXPECT_TRUE(failureOf<ServerCallForbidden>(
+        bob->client->screenplay.upsertBibleEntry(project.id, QStringLiteral("rule"), QStringLiteral("R"), {}, Timestamp::now())));
+}
+
+} // namespace
+} // namespace brevadine::server::testing
