@@ -11,8 +11,9 @@
 
 namespace brevadine::server {
 
-// Base64 on the wire grows a file by a third: this stays well inside the request body limit.
-inline constexpr qsizetype kMaxIllustrationBytes = 4 * 1024 * 1024;
+// The wire's byte encoding grows a file several times over: this stays inside the request body
+// limit, so that the author reads this limit rather than the body's.
+inline constexpr qsizetype kMaxIllustrationBytes = 2 * 1024 * 1024;
 inline constexpr char kIllustrationUrlPath[] = "/images/uploads/illustrations/";
 
 void addVisualBookMethods(Dispatcher &dispatcher, RecordStore &records);

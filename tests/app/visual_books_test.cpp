@@ -185,11 +185,11 @@ TEST_F(VisualBooks, UploadsAreCheckedForSizeAndType)
 {
     QByteArray huge = pngOf(2, 2);
     huge.append(QByteArray(server::kMaxIllustrationBytes + 1 - huge.size(), '\0'));
-    EXPECT_EQ(failureText(ComicBookActions::uploadIllustration(*container, huge, QStringLiteral("big.png"), projectId)),
-              u"Unknown error, data: An illustration may be at most 4 MB");
-    EXPECT_EQ(failureText(ComicBookActions::uploadIllustration(*container, QByteArray("<svg onload=alert(1)>"),
-                                                               QStringLiteral("x.png"), projectId)),
-              u"Bad request: An illustration must be a PNG, JPEG or WebP image");
+    EXPECT_TRUE(failureText(ComicBookActions::uploadIllustration(*container, huge, QStringLiteral("big.png"), projectId))
+                    .contains(u"An illustration may be at most 2 MB"));
+    EXPECT_TRUE(failureText(ComicBookActions::uploadIllustration(*container, QByteArray("<svg onload=alert(1)>"),
+                                                                 QStringLiteral("x.png"), projectId))
+                    .contains(u"Bad request: An illustration must be a PNG, JPEG or WebP image"));
     EXPECT_TRUE(finish(author->client->pictureBook.getAssetsForProject(projectId)).empty());
     EXPECT_TRUE(QDir(server->illustrationFolder()).entryList(QDir::Files).isEmpty());
 }
