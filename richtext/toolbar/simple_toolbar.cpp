@@ -72,7 +72,6 @@ RichSimpleToolbar::RichSimpleToolbar(RichController *controller, RichSimpleToolb
     m_scroll->setWidgetResizable(true);
     m_scroll->viewport()->setAutoFillBackground(false);
     auto *strip = new QWidget(m_scroll);
-    strip->setAutoFillBackground(false);
     auto *buttons = new QHBoxLayout(strip);
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(0);
@@ -81,6 +80,7 @@ RichSimpleToolbar::RichSimpleToolbar(RichController *controller, RichSimpleToolb
         buttons->addWidget(item, 0, Qt::AlignVCenter);
     buttons->addStretch();   // a short row sits at the start
     m_scroll->setWidget(strip);
+    strip->setAutoFillBackground(false);   // setWidget turns it on; the row's colour shows through
     row->addWidget(m_backwardArrow);
     row->addWidget(m_scroll, 1);
     row->addWidget(m_forwardArrow);

@@ -26,7 +26,7 @@ RichSimpleToolbarConfig toolbarConfig(ToolbarPreset preset, const ToolbarInk &in
         c.buttonOptions.fontSizeOptions.labelStyle = label;
         c.buttonOptions.headerStyleOptions.labelStyle = label;
         RichToolbarCustomButtonOptions footnote;
-        footnote.icon = toolbarIcon(ToolbarIcon::Superscript, ink.softInk, 18);
+        footnote.icon = toolbarIcon(ToolbarIcon::Superscript, ink.softInk);
         footnote.tooltip = QStringLiteral("Insert / edit footnote");
         footnote.onPressed = std::move(onFootnote);
         c.customButtons = {footnote};

@@ -189,7 +189,7 @@ private:
 
 } // namespace
 
-QIcon toolbarIcon(ToolbarIcon icon, const QColor &color, int)
+QIcon toolbarIcon(ToolbarIcon icon, const QColor &color)
 {
     return QIcon(new ToolbarIconEngine(icon, color));   // the icon owns its engine
 }

@@ -14,7 +14,7 @@ enum class ToolbarIcon {
     DropDown, ArrowLeft, ArrowRight, ArrowUp, ArrowDown, Close, MoreVertical,
 };
 
-// The icon at size logical pixels, for every device pixel ratio the widget asks for.
-[[nodiscard]] QIcon toolbarIcon(ToolbarIcon icon, const QColor &color, int size = 24);
+// The icon, drawn at whatever size and device pixel ratio the widget asks for.
+[[nodiscard]] QIcon toolbarIcon(ToolbarIcon icon, const QColor &color);
 
 } // namespace brevadine::richtext
