@@ -17,6 +17,7 @@
 #include "server/operations/operations_methods.h"
 #include "server/planning/planning_methods.h"
 #include "server/planning/task_methods.h"
+#include "server/releases/release_methods.h"
 #include "server/screenplay/screenplay_methods.h"
 #include "server/server_log.h"
 #include "server/storage/database.h"
@@ -144,11 +145,13 @@ void LocalServer::addMethods()
     addIllustrationMethods(*m_dispatcher, *m_records, illustrationFolder());
     addCreativeReviewMethods(*m_dispatcher, *m_records);
     addCreativeProgressMethods(*m_dispatcher, *m_records);
+    addReleaseMethods(*m_dispatcher, *m_records);
 }
 
-void LocalServer::publishRelease(const protocol::ReleaseUpdate &release)
+void LocalServer::publishRelease(const protocol::LatestReleaseInfo &release, const protocol::DownloadLinks &links)
 {
-    m_streams->publishRelease(release);
+    m_database->transaction([&] { storeRelease(*m_records, release, links); });
+    m_streams->publishRelease(protocol::ReleaseUpdate{.version = release.version});
 }
 
 void LocalServer::publishNotification(const protocol::AppNotification &notification)

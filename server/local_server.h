@@ -64,8 +64,9 @@ public:
     [[nodiscard]] QString illustrationFolder() const;
     [[nodiscard]] const ServerOptions &options() const { return m_options; }
 
-    // What tests and operators push to the streams.
-    void publishRelease(const protocol::ReleaseUpdate &release);
+    // What tests and operators push to the streams. A release becomes the one the update check
+    // offers, with its download links, and is announced on the release stream.
+    void publishRelease(const protocol::LatestReleaseInfo &release, const protocol::DownloadLinks &links);
     void publishNotification(const protocol::AppNotification &notification);
 
     [[nodiscard]] int openStreamCount() const;

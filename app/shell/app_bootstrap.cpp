@@ -79,9 +79,17 @@ QCoro::Task<> initialize(QPointer<protocol::SessionManager> sessions, QPointer<p
 struct AppBootstrap::Attempt
 {
     std::unique_ptr<protocol::SessionStore> store;
+    std::unique_ptr<protocol::ConnectivityMonitor> connectivity;   // before the client, which points to it
     std::unique_ptr<protocol::Client> client;
     std::unique_ptr<protocol::SessionManager> sessions;
 };
+
+void AppBootstrap::cancel(Attempt &attempt)
+{
+    attempt.sessions.reset();   // detaches itself from the client
+    attempt.client.reset();     // its calls end as closed, its connections drop
+    attempt.connectivity.reset();
+}
 
 void installSessionProviders(ProviderContainer &container)
 {
@@ -108,8 +116,10 @@ AppBootstrap::~AppBootstrap()
         removeWidget(view);
         delete view;
     }
-    for (const auto &attempt : m_attempts)
-        attempt->client->setKeyProvider(nullptr);
+    for (const auto &attempt : m_attempts) {
+        if (attempt->client)
+            attempt->client->setKeyProvider(nullptr);
+    }
 }
 
 protocol::Client *AppBootstrap::client() const
@@ -148,6 +158,7 @@ QCoro::Task<> AppBootstrap::bootstrap()
     const quint64 generation = ++m_generation;
     m_errorText.clear();
     show(Phase::Splash, new SplashScreen(this));
+    Attempt *pending = nullptr;
     try {
         const AppConfig config = m_container.read(appConfigProvider);
         co_await m_embedded.ensureRunning(config.apiUrl);
@@ -156,9 +167,12 @@ QCoro::Task<> AppBootstrap::bootstrap()
         auto attempt = std::make_unique<Attempt>();
         attempt->store = m_settings.sessionStore();
         attempt->client = std::make_unique<protocol::Client>(config.apiUrl);
+        attempt->connectivity = connectivityMonitorFor(m_container);
+        attempt->client->setConnectivityMonitor(attempt->connectivity.get());
         attempt->sessions = std::make_unique<protocol::SessionManager>(*attempt->store);
         attempt->sessions->attach(*attempt->client);
         Attempt &current = *attempt;
+        pending = &current;
         m_attempts.push_back(std::move(attempt));
 
         const protocol::OneShot<> done;
@@ -187,6 +201,8 @@ QCoro::Task<> AppBootstrap::bootstrap()
     } catch (const std::exception &error) {
         if (!self || generation != m_generation)
             co_return;
+        if (pending)
+            cancel(*pending);
         m_errorText = QString::fromUtf8(error.what());
         auto *screen = new StartupErrorScreen(m_errorText, this);
         connect(screen, &StartupErrorScreen::retryRequested, this, &AppBootstrap::retry);

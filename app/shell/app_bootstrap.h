@@ -4,6 +4,7 @@
 // Retry when the attempt failed.
 #pragma once
 
+#include "app/local/server_reachability.h"
 #include "app/shell/app_config.h"
 #include "app/shell/embedded_server.h"
 
@@ -33,6 +34,7 @@ struct ShellSettings
 
     std::function<std::unique_ptr<protocol::SessionStore>()> sessionStore;   // the keychain unless a test says otherwise
     std::chrono::milliseconds bootstrapLimit = kBootstrapLimit;
+    std::chrono::milliseconds reachabilityInterval = ServerReachability::kProbeInterval;   // how often the server is probed
     server::ServerOptions embeddedServer;   // its data folder: the application-support folder
 };
 
@@ -66,8 +68,10 @@ private:
     ProviderContainer &m_container;
     ShellSettings m_settings;
     EmbeddedServer m_embedded;
-    // Earlier attempts stay: an initialisation that ran out of time is not cancelled, and
-    // what it still runs must find its objects.
+    // An attempt that failed or ran out of time is cancelled: its client and session manager
+    // go, so a late answer can neither renew the session under the next attempt nor sign it
+    // out. Its session store stays, for a read or write it may still have running.
+    void cancel(Attempt &attempt);
     std::vector<std::unique_ptr<Attempt>> m_attempts;
     Attempt *m_succeeded = nullptr;
     quint64 m_generation = 0;

@@ -1,12 +1,10 @@
 // app/shell/embedded_server.cpp
 #include "app/shell/embedded_server.h"
 
-#include "protocol/client/one_shot.h"
+#include "app/local/server_reachability.h"
 #include "server/local_server.h"
 
 #include <QHostAddress>
-#include <QTcpSocket>
-#include <QTimer>
 
 namespace brevadine::app {
 
@@ -22,20 +20,13 @@ bool EmbeddedServer::isLoopback(const QUrl &url)
 
 QCoro::Task<bool> EmbeddedServer::answers(QString host, quint16 port, std::chrono::milliseconds limit)
 {
-    QTcpSocket socket;
-    QTimer limitTimer;
-    const protocol::OneShot<bool> connected;
-    QObject::connect(&socket, &QAbstractSocket::connected, &socket, [connected] { connected.set(true); });
-    // A refused connection is the usual answer on a first run, and it comes at once: waiting
-    // out the limit for it delayed every such start by the whole limit.
-    QObject::connect(&socket, &QAbstractSocket::errorOccurred, &socket, [connected] { connected.set(false); });
-    limitTimer.setSingleShot(true);
-    QObject::connect(&limitTimer, &QTimer::timeout, &socket, [connected] { connected.set(false); });
-    limitTimer.start(limit);
-    socket.connectToHost(host, port);
-    const bool answered = co_await connected.wait();
-    socket.abort();
-    co_return answered;
+    // A refused connection is the usual answer on a first run, and it comes at once.
+    return portAnswers(std::move(host), port, limit);
+}
+
+void EmbeddedServer::stop()
+{
+    m_server.reset();
 }
 
 QCoro::Task<> EmbeddedServer::ensureRunning(QString apiUrl)

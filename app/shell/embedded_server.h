@@ -35,6 +35,8 @@ public:
     QCoro::Task<> ensureRunning(QString apiUrl);
 
     [[nodiscard]] server::LocalServer *server() const { return m_server.get(); }
+    // Switches off the server this object started; ensureRunning starts it again on its data.
+    void stop();
 
 private:
     server::ServerOptions m_options;

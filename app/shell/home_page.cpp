@@ -2,34 +2,34 @@
 #include "app/shell/home_page.h"
 
 #include "app/components/snack_bar.h"
-#include "app/components/window_controls.h"
+#include "app/components/view_helpers.h"
 #include "app/events/app_event.h"
 #include "app/local/write_queue.h"
 #include "app/screens/startup_screens.h"
-#include "app/shell/my_app.h"
-#include "app/shell/shell_window.h"
+#include "app/shell/mobile_top_bar.h"
+#include "app/shell/navigation_drawer.h"
+#include "app/shell/navigation_rail.h"
+#include "app/shell/offline_banner.h"
+#include "app/shell/top_window_bar.h"
+#include "app/shell/update_banner.h"
 #include "app/spell_check/spell_check_service.h"
+#include "app/state/app_context.h"
 #include "app/state/author_profile_state.h"
 #include "app/state/cache_warming.h"
-#include "app/state/discussion_poll.h"
 #include "app/state/live_reload.h"
 #include "app/state/navigation_state.h"
-#include "app/state/notification_state.h"
 #include "app/state/notification_stream.h"
 #include "app/state/presence.h"
 #include "app/state/project_state.h"
 #include "app/state/session_state.h"
-#include "app/theme/appearance_state.h"
 #include "app/theme/brevadine_colors.h"
 
-#include <QApplication>
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
-#include <QPointer>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -46,11 +46,6 @@ QCoro::Task<> preloadDictionary(std::shared_ptr<DictionarySpellChecker> dictiona
         co_await dictionary->ensureLoaded();
     } catch (const std::exception &) {
     }
-}
-
-QColor slot(Argb color)
-{
-    return QColor::fromRgba(color);
 }
 
 // Without a current project there is no task board to show.
@@ -80,6 +75,8 @@ private:
 
 } // namespace
 
+const Provider<SetupWizard> setupWizardProvider(QStringLiteral("setupWizardProvider"), [](Ref &) { return SetupWizard(); });
+
 SectionPlaceholder::SectionPlaceholder(ProviderContainer &container, const QString &title, QWidget *parent)
     : QWidget(parent), m_container(container), m_title(title)
 {
@@ -94,7 +91,7 @@ void SectionPlaceholder::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), QColor::fromRgba(0xFFEDEEF8));
-    painter.setPen(slot(m_container.read(brevadineColorsProvider).ink));
+    painter.setPen(QColor::fromRgba(m_container.read(brevadineColorsProvider).ink));
     painter.drawText(rect().adjusted(0, 0, 0, -rect().height() / 3), Qt::AlignCenter, m_title);
 }
 
@@ -115,27 +112,31 @@ MainContentFrame::MainContentFrame(ProviderContainer &container, QWidget *parent
 
 MyHomePage::MyHomePage(ProviderContainer &container, QWidget *parent)
     : QStackedWidget(parent), m_container(container), m_splash(new SplashScreen(this)), m_page(new QWidget(this)),
-      m_windowBar(new QWidget(m_page)), m_content(new MainContentFrame(container, m_page))
+      m_barSlot(new QWidget(m_page)), m_updateBanner(new UpdateBanner(container, m_page)),
+      m_offlineBanner(new OfflineBanner(container, m_page)),
+      m_rail(new BrevadineNavigationRail(container, BrevadineSection::dashboard, [this](BrevadineSection section) { navigateToSection(section); },
+                                         m_page)),
+      m_railDivider(new QWidget(m_page)), m_content(new MainContentFrame(container, m_page))
 {
     setObjectName(QStringLiteral("homePage"));
     preloadDictionary(container.read(dictionarySpellCheckerProvider));
     auto *column = new QVBoxLayout(m_page);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-
-    m_windowBar->setObjectName(QStringLiteral("windowBar"));
-    m_windowBar->setFixedHeight(int(40 * uiScaleFactor(container.read(uiScaleProvider))));
-    m_windowBar->setAutoFillBackground(true);
-    ShellWindow::markDragArea(m_windowBar);
-    auto *bar = new QHBoxLayout(m_windowBar);
-    bar->setContentsMargins(16, 0, 0, 0);
-    auto *brand = new QLabel(QStringLiteral("Brevadine Studio"), m_windowBar);
-    brand->setStyleSheet(QStringLiteral("color: #F7F7FC; font-weight: 600;"));
-    bar->addWidget(brand);
-    bar->addStretch();
-    bar->addWidget(new WindowControls(m_windowBar), 0, Qt::AlignTop);
-    column->addWidget(m_windowBar);
-    column->addWidget(m_content, 1);
+    auto *barLayout = new QVBoxLayout(m_barSlot);
+    barLayout->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_barSlot);
+    column->addWidget(m_updateBanner);
+    column->addWidget(m_offlineBanner);
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(m_rail);
+    m_railDivider->setFixedWidth(1);
+    m_railDivider->setStyleSheet(QStringLiteral("background: rgba(255, 255, 255, 20);"));
+    row->addWidget(m_railDivider);
+    row->addWidget(m_content, 1);
+    column->addLayout(row, 1);
 
     addWidget(m_splash);
     addWidget(m_page);
@@ -148,13 +149,13 @@ MyHomePage::MyHomePage(ProviderContainer &container, QWidget *parent)
             refresh();
         },
         true);
+    m_impersonationWatch = container.listen(impersonatedProfileProvider, [this](const auto *, const auto &) { refresh(); });
     m_requestWatch = container.listen(requestedSectionProvider, [this](const auto *, const std::optional<BrevadineSection> &section) {
         if (!section)
             return;
         requestedSectionProvider.notifier(m_container).clear();
         navigateToSection(*section);
     });
-    qApp->installEventFilter(new ActivityDetector(container, this));
     // Holding the write queue replays what was queued offline as soon as the author is in, and
     // tells the author when a queue file could not be read and was set aside.
     m_writeQueueWatch = container.listen(
@@ -165,46 +166,65 @@ MyHomePage::MyHomePage(ProviderContainer &container, QWidget *parent)
         },
         true);
     m_distractionWatch = container.listen(distractionFreeModeProvider, [this](const bool *, const bool &on) {
-        m_windowBar->setVisible(!on);
+        m_distractionFree = on;
+        layOut();
     });
+    m_distractionFree = container.read(distractionFreeModeProvider);
     m_content->showPane(sectionPaneIndex(m_section));
+    layOut();
     refresh();
 }
 
 MyHomePage::~MyHomePage()
 {
-    if (m_pollerStarted)
-        m_container.read(discussionPollServiceProvider)->stop();
     setAppEventHook({});   // the hook reaches into this page's container, which may go next
 }
 
-void MyHomePage::startWindowBarJobs()
+void MyHomePage::resizeEvent(QResizeEvent *event)
 {
-    setupNotifications(m_container);
-    m_container.read(discussionPollServiceProvider)->start();
-    m_pollerStarted = true;
+    QStackedWidget::resizeEvent(event);
+    if (isMobileScreen(event->size().width()) != m_mobile)
+        layOut();
 }
 
-ActivityDetector::ActivityDetector(ProviderContainer &container, QObject *parent)
-    : QObject(parent), m_container(container)
+void MyHomePage::layOut()
 {
-}
-
-bool ActivityDetector::eventFilter(QObject *watched, QEvent *event)
-{
-    switch (event->type()) {
-    case QEvent::KeyPress:
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseMove:
-    case QEvent::TouchBegin:
-    case QEvent::TabletPress:
-        if (m_container.holds(presenceProvider))   // before the page starts presence, nothing listens
-            presenceProvider.notifier(m_container).reportActivity();
-        break;
-    default:
-        break;
+    m_mobile = isMobileScreen(width());
+    // A bar is made anew each time it returns: it starts at no words and "Auto-saved", and
+    // its poll runs only while it is shown.
+    const bool wantsTopBar = !m_distractionFree && !m_mobile;
+    const bool wantsMobileBar = !m_distractionFree && m_mobile;
+    if (!wantsTopBar && m_topBar) {
+        delete m_topBar;
+        m_topBar = nullptr;
     }
-    return QObject::eventFilter(watched, event);
+    if (!wantsMobileBar && m_mobileBar) {
+        delete m_mobileBar;
+        m_mobileBar = nullptr;
+    }
+    if (wantsTopBar && !m_topBar) {
+        m_topBar = new TopWindowBar(m_container, m_barSlot);
+        m_barSlot->layout()->addWidget(m_topBar);
+    }
+    if (wantsMobileBar && !m_mobileBar) {
+        m_mobileBar = new MobileTopBar(m_container, [this] { openDrawer(); }, m_barSlot);
+        m_barSlot->layout()->addWidget(m_mobileBar);
+    }
+    m_barSlot->setVisible(!m_distractionFree);
+    const bool showsRail = !m_distractionFree && !m_mobile;
+    m_rail->setVisible(showsRail);
+    m_railDivider->setVisible(showsRail);
+    if (m_drawer && (!m_mobile || m_distractionFree))
+        m_drawer->close();
+}
+
+void MyHomePage::openDrawer()
+{
+    if (!m_mobile || m_distractionFree || m_drawer)
+        return;
+    m_drawer = new BrevadineNavigationDrawer(m_container, m_section,
+                                             [this](BrevadineSection section) { navigateToSection(section); }, m_page);
+    connect(m_drawer, &BrevadineNavigationDrawer::closed, this, [this] { m_drawer = nullptr; });   // gone for the page at once
 }
 
 bool MyHomePage::showsSplash() const
@@ -214,10 +234,13 @@ bool MyHomePage::showsSplash() const
 
 void MyHomePage::refresh()
 {
-    QPalette bar = m_windowBar->palette();
-    bar.setColor(QPalette::Window, slot(m_container.read(brevadineColorsProvider).inkBlack));
-    m_windowBar->setPalette(bar);
     const bool impersonating = m_container.read(impersonatedProfileProvider).has_value();
+    const std::optional<protocol::AuthorProfile> profile = currentProfile(m_container.read(authorProfileProvider));
+    if (profile) {
+        m_container.read(appContextProvider)->authorProfile = profile;
+        if (!impersonating)
+            maybeShowSetupWizard(*profile);
+    }
     setCurrentWidget(!m_profileLoaded && !impersonating ? m_splash : m_page);
     if (currentWidget() == m_page && !m_jobsStarted)
         startBackgroundJobs();
@@ -233,7 +256,32 @@ void MyHomePage::startBackgroundJobs()
     m_notificationStreamWatch = m_container.listen(notificationStreamProvider, [](const auto *, const auto &) {});
     m_releaseStreamWatch = m_container.listen(releaseUpdateStreamProvider, [](const auto *, const auto &) {});
     m_cacheWarmingWatch = m_container.listen(cacheWarmingProvider, [](const auto *, const auto &) {});
-    QTimer::singleShot(0, this, &MyHomePage::startWindowBarJobs);   // after the window bar's first frame
+}
+
+void MyHomePage::maybeShowSetupWizard(const protocol::AuthorProfile &profile)
+{
+    if (m_wizardShown || profile.setupStep >= 4 || !m_container.read(setupWizardProvider))
+        return;
+    m_wizardShown = true;   // once per page, however often the profile reloads
+    const int step = int(profile.setupStep);
+    QTimer::singleShot(0, this, [this, step] { runSetupWizard(step); });   // after the current frame
+}
+
+QCoro::Task<> MyHomePage::runSetupWizard(int setupStep)
+{
+    QPointer self(this);
+    const SetupWizard wizard = m_container.read(setupWizardProvider);
+    bool finished = false;
+    try {
+        finished = co_await wizard(this, setupStep);
+    } catch (const std::exception &) {
+        // A wizard that fails leaves the author on the page as it is.
+    }
+    if (!self || !finished)
+        co_return;
+    m_section = BrevadineSection::workspace;   // directly, without the checks of a section change
+    m_content->showPane(sectionPaneIndex(m_section));
+    m_rail->setCurrentSection(m_section);
 }
 
 QCoro::Task<> MyHomePage::navigateToSection(BrevadineSection section)
@@ -263,12 +311,16 @@ QCoro::Task<> MyHomePage::navigateToSection(BrevadineSection section)
         } else if (chosen == discard) {
             worldBuildingGuardProvider.notifier(m_container).markClean();
         } else {
+            m_rail->showCurrentSection();   // the rail's highlight goes back to the Workspace
             co_return;   // stays on the Workspace
         }
     }
     distractionFreeModeProvider.notifier(m_container).disable();
     m_section = section;
     m_content->showPane(sectionPaneIndex(section));
+    m_rail->setCurrentSection(section);
+    if (m_drawer)
+        m_drawer->setCurrentSection(section);
 }
 
 } // namespace brevadine::app

@@ -1,16 +1,30 @@
-// app/shell/home_page.h: the one page of the window once an author is in: the window bar, the
-// content of the current section, and the section changes other views ask for.
+// app/shell/home_page.h: the one page of the window once an author is in: the top bar (or the
+// mobile bar below 600 pixels), the update and offline banners, the navigation rail (or the
+// drawer) and the content of the current section; the section changes other views ask for,
+// the background jobs while the page is shown, and the first-run setup wizard.
 #pragma once
 
-#include "app/providers/provider_container.h"
+#include "app/providers/providers.h"
+#include "app/shell/navigation_drawer.h"
 #include "app/state/sections.h"
 
+#include <QPointer>
 #include <QStackedWidget>
 #include <QWidget>
 
 #include <QCoroTask>
 
+#include <functional>
+
+namespace brevadine::protocol { class AuthorProfile; }
+
 namespace brevadine::app {
+
+class BrevadineNavigationRail;
+class MobileTopBar;
+class OfflineBanner;
+class TopWindowBar;
+class UpdateBanner;
 
 // Keeps every section's pane alive and shows one, so a pane keeps its state meanwhile.
 class MainContentFrame : public QStackedWidget
@@ -27,6 +41,7 @@ class SectionPlaceholder : public QWidget
     Q_OBJECT
 public:
     SectionPlaceholder(ProviderContainer &container, const QString &title, QWidget *parent = nullptr);
+    [[nodiscard]] QString title() const { return m_title; }
 protected:
     void paintEvent(QPaintEvent *event) override;
 private:
@@ -34,18 +49,10 @@ private:
     QString m_title;
 };
 
-// Tells presence of every key press (repeats included) and pointer press or movement anywhere
-// in the application; it only restarts a timer unless the author was idle.
-class ActivityDetector : public QObject
-{
-    Q_OBJECT
-public:
-    ActivityDetector(ProviderContainer &container, QObject *parent);
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-private:
-    ProviderContainer &m_container;
-};
+// The first-run setup wizard, opened at the profile's setup step over `parent`; true when the
+// author finished it. None until the settings screens provide one: then nothing is offered.
+using SetupWizard = std::function<QCoro::Task<bool>(QWidget *parent, int setupStep)>;
+extern const Provider<SetupWizard> setupWizardProvider;
 
 class MyHomePage : public QStackedWidget
 {
@@ -57,23 +64,48 @@ public:
     [[nodiscard]] BrevadineSection currentSection() const { return m_section; }
     [[nodiscard]] MainContentFrame *content() const { return m_content; }
     [[nodiscard]] bool showsSplash() const;
+    [[nodiscard]] bool isMobileLayout() const { return m_mobile; }
+    [[nodiscard]] TopWindowBar *topWindowBar() const { return m_topBar; }
+    [[nodiscard]] MobileTopBar *mobileTopBar() const { return m_mobileBar; }
+    [[nodiscard]] BrevadineNavigationRail *rail() const { return m_rail; }
+    [[nodiscard]] BrevadineNavigationDrawer *drawer() const { return m_drawer; }
+    [[nodiscard]] UpdateBanner *updateBanner() const { return m_updateBanner; }
+    [[nodiscard]] OfflineBanner *offlineBanner() const { return m_offlineBanner; }
 
     QCoro::Task<> navigateToSection(BrevadineSection section);
+    // The drawer over the page, on narrow windows outside distraction-free mode; else nothing.
+    void openDrawer();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void refresh();
+    void layOut();
     void startBackgroundJobs();
-    // The window bar's start after its first frame: the event hook and the poller.
-    void startWindowBarJobs();
+    void maybeShowSetupWizard(const protocol::AuthorProfile &profile);
+    QCoro::Task<> runSetupWizard(int setupStep);
 
     ProviderContainer &m_container;
     QWidget *m_splash;
     QWidget *m_page;
-    QWidget *m_windowBar;
+    QWidget *m_barSlot;
+    TopWindowBar *m_topBar = nullptr;
+    MobileTopBar *m_mobileBar = nullptr;
+    UpdateBanner *m_updateBanner;
+    OfflineBanner *m_offlineBanner;
+    BrevadineNavigationRail *m_rail;
+    QWidget *m_railDivider;
     MainContentFrame *m_content;
+    QPointer<BrevadineNavigationDrawer> m_drawer;
     BrevadineSection m_section = BrevadineSection::dashboard;
     bool m_profileLoaded = false;
+    bool m_mobile = false;
+    bool m_distractionFree = false;
+    bool m_wizardShown = false;
+    bool m_jobsStarted = false;
     Subscription m_profileWatch;
+    Subscription m_impersonationWatch;
     Subscription m_requestWatch;
     Subscription m_distractionWatch;
     Subscription m_liveReloadWatch;
@@ -81,8 +113,6 @@ private:
     Subscription m_notificationStreamWatch;
     Subscription m_releaseStreamWatch;
     Subscription m_cacheWarmingWatch;
-    bool m_jobsStarted = false;
-    bool m_pollerStarted = false;
     Subscription m_writeQueueWatch;
 };
 

@@ -23,6 +23,10 @@ MainApp::MainApp(StartOptions options)
     if (options.preferences)
         m_container->overrideWithValue(preferenceStoreProvider, options.preferences);
     installSessionProviders(*m_container);
+    // Offline is no connection or no answer from the server, whichever the platform can tell.
+    m_container->overrideWithValue(connectivitySourceProvider,
+                                   std::shared_ptr<ConnectivitySource>(std::make_shared<ServerReachability>(
+                                       ConnectivitySource::system(), options.config.apiUrl, options.shell.reachabilityInterval)));
     HunspellSpellHost::install(*m_container->read(platformChannelsProvider),
                                std::make_shared<HunspellSpellHost>(HunspellSpellHost::systemFiles(options.applicationSupportFolder)));
     if (options.shell.embeddedServer.dataDir.isEmpty())

@@ -2,6 +2,7 @@
 #include "app/shell/my_app.h"
 
 #include "app/screens/sign_in_screen.h"
+#include "app/shell/activity_detector.h"
 #include "app/shell/home_page.h"
 #include "app/shell/text_scaler.h"
 #include "app/theme/appearance_state.h"
@@ -21,6 +22,12 @@ MyApp::MyApp(ProviderContainer &container, protocol::Client &client, protocol::S
                                 [&container](QWidget *parentView) { return new MyHomePage(container, parentView); }, this))
 {
     setObjectName(QStringLiteral("myApp"));
+    new ActivityDetector(container, this);   // around the sign-in screen: typing there counts too
+    m_themeAnimation.setDuration(kThemeAnimationMs);
+    m_themeAnimation.setStartValue(0.0);
+    m_themeAnimation.setEndValue(1.0);
+    connect(&m_themeAnimation, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant &value) { stepTheme(value.toDouble()); });
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_signIn);
@@ -53,8 +60,38 @@ void MyApp::applyTheme()
 {
     const BrevadineTheme theme =
         BrevadineTheme::lightEditorial(m_container.read(accentColorProvider), m_container.read(brevadineColorsProvider));
-    QApplication::setPalette(theme.palette());
+    const QPalette next = theme.palette();
+    if (!m_themed) {
+        m_themed = true;
+        m_target = next;
+        QApplication::setPalette(next);
+        rebuildAll();
+        return;
+    }
+    m_from = QApplication::palette();
+    m_target = next;
+    m_themeAnimation.stop();
+    m_themeAnimation.start();
     rebuildAll();
+}
+
+void MyApp::stepTheme(double progress)
+{
+    QPalette step = m_target;
+    const auto mix = [progress](const QColor &a, const QColor &b) {
+        return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * progress),
+                                float(a.greenF() + (b.greenF() - a.greenF()) * progress),
+                                float(a.blueF() + (b.blueF() - a.blueF()) * progress),
+                                float(a.alphaF() + (b.alphaF() - a.alphaF()) * progress));
+    };
+    for (int group = 0; group < QPalette::NColorGroups; ++group) {
+        for (int role = 0; role < QPalette::NColorRoles; ++role) {
+            const auto g = QPalette::ColorGroup(group);
+            const auto r = QPalette::ColorRole(role);
+            step.setColor(g, r, progress >= 1 ? m_target.color(g, r) : mix(m_from.color(g, r), m_target.color(g, r)));
+        }
+    }
+    QApplication::setPalette(step);
 }
 
 void MyApp::rebuildAll()

@@ -10,10 +10,14 @@
 #include "app/state/book_formats.h"
 #include "app/state/community_state.h"
 #include "app/state/discussion_state.h"
+#include "app/state/planning_items.h"
+#include "app/state/plot_state.h"
 #include "app/state/project_state.h"
 #include "app/state/quest_state.h"
 #include "app/state/session_state.h"
 #include "app/state/team_state.h"
+#include "app/state/timeline_state.h"
+#include "app/state/world_state.h"
 #include "app/theme/appearance_state.h"
 #include "app/theme/custom_color_schemes.h"
 #include "common/json_text.h"
@@ -115,7 +119,8 @@ const FutureProvider<bool> isAdminProvider(QStringLiteral("isAdminProvider"), []
 
 void invalidateAllProviders(ProviderContainer &container)
 {
-    // Those of the author data that exist so far, in the order the reset goes through them.
+    // The author data that exists so far, in the reset's order; the write queue follows its
+    // owner, the signed-in account.
     container.invalidate(authorProfileProvider);
     container.invalidate(writeQueueOwnerProvider);
     container.invalidate(writeQueueProvider);
@@ -130,9 +135,22 @@ void invalidateAllProviders(ProviderContainer &container)
     container.invalidate(draftChaptersAndScenesProvider);
     container.invalidate(sceneContentProvider);
     container.invalidate(sceneLastUpdatedProvider);
+    container.invalidate(linkedWorldNodesProvider);
+    container.invalidate(mindMapsProvider);
     container.invalidate(allScenesProvider);
-    invalidateAll(container, teamsIOwnProvider, myTeamMembershipsProvider, teamSharedProjectsProvider, myOwnedProjectsProvider,
-                  sharedWithMeProvider, mySharedBooksProvider);
+    container.invalidate(researchBoardsProvider);
+    container.invalidate(worldNodesProvider);
+    container.invalidate(worldNodesByTypeProvider);
+    container.invalidate(characterNodesProvider);
+    container.invalidate(locationNodesProvider);
+    container.invalidate(searchWorldNodesProvider);
+    container.invalidate(plotsProvider);
+    container.invalidate(plotsForBookProvider);
+    container.invalidate(plotProvider);
+    container.invalidate(timelinesProvider);
+    container.invalidate(sceneTimelineEventsProvider);
+    invalidateAll(container, teamsIOwnProvider, myTeamMembershipsProvider, teamProjectsProvider, teamSharedProjectsProvider,
+                  myOwnedProjectsProvider, sharedWithMeProvider, mySharedBooksProvider, collaboratorsProvider);
     invalidateAll(container, discussionFeedProvider, myVotesProvider, myPostsProvider, pendingPostsProvider,
                   pendingCommentsProvider, publicAuthorsProvider, myFavoritesProvider, myBlogProvider);
     invalidateAll(container, questBoardProvider, questLeaderboardProvider, questHistoryProvider);

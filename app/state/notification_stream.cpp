@@ -5,6 +5,7 @@
 #include "app/local/live_stream_endpoints.h"
 #include "app/state/notification_state.h"
 #include "app/state/session_state.h"
+#include "app/state/update_state.h"
 #include "protocol/client/streaming_endpoints.h"
 
 namespace brevadine::app {
@@ -48,8 +49,10 @@ void NotificationStreamNotifier::connectFor(const protocol::Uuid &profileId)
     m_connection->open();
 }
 
-const Provider<std::function<void()>> releaseCheckProvider(QStringLiteral("releaseCheckProvider"),
-                                                           [](Ref &) { return std::function<void()>([] {}); });
+const Provider<std::function<void()>> releaseCheckProvider(QStringLiteral("releaseCheckProvider"), [](Ref &ref) {
+    ProviderContainer *container = &ref.container();
+    return std::function<void()>([container] { updateProvider.notifier(*container).checkForUpdate(); });
+});
 
 const NotifierProvider<ReleaseUpdateStreamNotifier> releaseUpdateStreamProvider(QStringLiteral("releaseUpdateStreamProvider"));
 

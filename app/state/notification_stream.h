@@ -31,7 +31,7 @@ private:
 };
 extern const NotifierProvider<NotificationStreamNotifier> notificationStreamProvider;
 
-// What a release notice sets off: the shell's update check. Until the shell has one, nothing.
+// What a release notice sets off: the update check (a test may put its own in place).
 extern const Provider<std::function<void()>> releaseCheckProvider;
 
 class ReleaseUpdateStreamNotifier final : public Notifier<NoStreamState>

@@ -11,8 +11,9 @@ namespace brevadine::app {
 
 inline const QString kDisplayFamily = QStringLiteral("Plus Jakarta Sans");   // headings, the brand
 inline const QString kInterFamily = QStringLiteral("Inter");
+inline const QString kManuscriptFamily = QStringLiteral("Merriweather");   // the manuscript's scene text
 
-// Adds the theme's font files of the folder ("PlusJakartaSans-*.ttf", "Inter-*.otf") unless both families are known already, as
+// Adds the theme's font files of the folder ("PlusJakartaSans-*.ttf", "Inter-*.otf", "Merriweather-*.ttf") unless all three families are known already, as
 // they are after a first call or where the system has them. The families known afterwards.
 QStringList loadThemeFonts(const QString &folder);
 

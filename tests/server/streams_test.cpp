@@ -129,12 +129,22 @@ TEST_F(Streams, NotificationsAndReleaseNoticesReachTheirListeners)
                                                 .title = QStringLiteral("Backup finished"), .createdAt = clock.currentTime()});
     server->publishNotification(AppNotification{.authorId = ben->profile.id, .component = EventComponent::server,
                                                 .title = QStringLiteral("Not for Ann"), .createdAt = clock.currentTime()});
-    server->publishRelease(ReleaseUpdate{.version = QStringLiteral("1.4.0")});
+    EXPECT_EQ(protocol::testing::finish(ann->client->releases.getLatestRelease()), std::nullopt) << "nothing published yet";
+    server->publishRelease(LatestReleaseInfo{.version = QStringLiteral("1.4.0"), .buildNumber = 12,
+                                             .releaseNotes = QStringLiteral("Faster export"), .isRequired = true},
+                           DownloadLinks{.windowsUrl = QStringLiteral("https://example.com/brevadine-1.4.0.exe")});
     ASSERT_TRUE(spinUntil([&] { return !notes->items.empty() && !releases->items.empty(); }));
     protocol::testing::settle();
     ASSERT_EQ(notes->items.size(), 1u);
     EXPECT_EQ(notes->items[0].title, u"Backup finished");
     EXPECT_EQ(releases->items[0].version, u"1.4.0");
+    // What the update check then reads, before any sign-in as well.
+    const std::optional<LatestReleaseInfo> latest = protocol::testing::finish(ann->client->releases.getLatestRelease());
+    ASSERT_TRUE(latest);
+    EXPECT_EQ(latest->buildNumber, 12);
+    EXPECT_TRUE(latest->isRequired);
+    EXPECT_EQ(protocol::testing::finish(ann->client->downloadAccess.getDownloadLinks()).windowsUrl,
+              u"https://example.com/brevadine-1.4.0.exe");
 }
 
 } // namespace

@@ -33,7 +33,8 @@ TEST_F(DeclaredMethods, EveryManuscriptAndPlanningMethodIsServed)
         for (std::string_view endpoint : {"projects", "bookPart", "frontMatter", "sceneRevisions", "sceneTags", "comment",
                                           "search", "emailIdp", "jwtRefresh", "plot", "plotThread", "timeline", "world",
                                           "worldNodeMention", "note", "mindMap",
-                                          "researchBoard", "planningFolder", "task", "bookFormat"})
+                                          "researchBoard", "planningFolder", "task", "bookFormat", "releases",
+                                          "downloadAccess"})
             EXPECT_NE(method.endpoint, endpoint) << method.method;
         // Of the screenplay endpoint, only the Final Draft import and the script export, which
         // need a script codec on the server, are still missing.

@@ -105,6 +105,8 @@ protected:
         options.shell.bootstrapLimit = limit;
         options.shell.embeddedServer.passwordIterations = 1000;   // the real count only slows the runs
         options.shell.embeddedServer.logToStderr = false;
+        if (adjust)
+            adjust(options);
         auto app = std::make_unique<MainApp>(std::move(options));
         app->window().resize(1200, 780);
         app->window().show();
@@ -135,6 +137,7 @@ protected:
 
     // What the runs keep the session in; the store every run shares unless a test says otherwise.
     std::function<std::unique_ptr<protocol::SessionStore>()> sessionStore;
+    std::function<void(StartOptions &)> adjust;   // what a test changes in the start options
     QTemporaryDir dir;
     quint16 port = freePort();
     std::shared_ptr<protocol::testing::MemorySessionStore> sessions = std::make_shared<protocol::testing::MemorySessionStore>();

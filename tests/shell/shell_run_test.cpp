@@ -116,7 +116,8 @@ TEST_F(ShellRun, RegistersSignsInShowsTheMainWindowAndStaysSignedInAcrossARestar
     const auto colors = [&] { return app->container().read(brevadineColorsProvider); };
     ASSERT_TRUE(spinUntil([&] { return colors().surface1 == forest.surface1; }));
     EXPECT_EQ(colors().midnight, forest.midnight);
-    EXPECT_EQ(QApplication::palette().color(QPalette::Button).rgba(), kAccent);
+    // The theme fades in: the application's palette reaches the accent once the fade is over.
+    ASSERT_TRUE(spinUntil([&] { return QApplication::palette().color(QPalette::Button).rgba() == kAccent; }));
     screenshot(window, QStringLiteral("07-forest-ink-palette"));
     // The same palette again (same id, same colours) rebuilds nothing.
     auto *root = window.findChild<MyApp *>();
@@ -255,6 +256,15 @@ public:
     {
         auto *socket = new QTcpSocket(this);
         socket->setSocketDescriptor(handle);
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    }
+    // Connections a client still holds open, waiting for an answer.
+    [[nodiscard]] qsizetype openConnections() const
+    {
+        qsizetype open = 0;
+        for (const QTcpSocket *socket : findChildren<QTcpSocket *>())
+            open += socket->state() == QAbstractSocket::ConnectedState ? 1 : 0;
+        return open;
     }
 };
 
@@ -270,6 +280,9 @@ TEST_F(ShellRun, ASilentServerShowsTheErrorScreenAndRetryRecoversOnceItAnswers)
     ASSERT_NE(screen->detail(), nullptr);
     EXPECT_TRUE(screen->detail()->text().contains(QStringLiteral("did not answer"))) << screen->detail()->text().toStdString();
     screenshot(app->window(), QStringLiteral("09-start-up-error"));
+    // The attempt that ran out of time was cancelled: nothing of it still waits on the server,
+    // where a late answer could renew the session under the next attempt.
+    EXPECT_TRUE(spinUntil([&] { return silent->openConnections() == 0; }));
 
     silent.reset();
     server::ServerOptions options;

@@ -159,6 +159,7 @@ void RichRawEditor::rebuildStack()
     const bool placeholder = m_config.placeholder && m_controller.document().isEmpty() && !m_preedit.isActive();
     m_stack.reset();
     m_changes.cancel();
+    m_stackDocument = &m_controller.document();
     m_placeholderDocument = placeholder ? placeholderDocument(m_controller.document(), *m_config.placeholder) : nullptr;
     m_renderEditor->setDocument(shownDocument());
     m_stack = std::make_unique<LineStack>(shownDocument(), *m_renderEditor, sharedValues());
@@ -170,6 +171,10 @@ void RichRawEditor::rebuildStack()
 
 void RichRawEditor::didChangeTextEditingValue()
 {
+    // The controller took a new document (a loaded or restored text): the lines point into the
+    // old one's tree, which may be gone already.
+    if (&m_controller.document() != m_stackDocument)
+        rebuildStack();
     m_actions.stopCurrentVerticalRunIfSelectionChanges();
     if (m_preedit.isActive() && m_preedit.offset != m_controller.selection().extent()) {
         // Composition goes on at the caret wherever it moved.

@@ -185,6 +185,7 @@ private:
     CursorCont m_cursorCont;
     RichKeyboardListener m_keyboardListener;
     std::unique_ptr<Document> m_placeholderDocument;
+    const Document *m_stackDocument = nullptr;   // the controller's document the lines were built over
     std::unique_ptr<RenderEditor> m_renderEditor;
     std::unique_ptr<LineStack> m_stack;
     ChangeStream::Subscription m_changes;

@@ -169,6 +169,18 @@ TEST(RawEditorPlaceholder, ShowsWhileEmptyInTheLinesStyleAndGoesOnTyping)
     EXPECT_TRUE(code.editor.shownDocument().root().first()->style().containsKey(keys::codeBlock));
 }
 
+TEST(RawEditorDocument, FollowsANewDocumentOfItsController)
+{
+    EditorWidget widget(R"([{"insert":"Old text that goes away.\n"}])");
+    widget.controller.setDocument(std::make_shared<Document>(documentOf(R"([{"insert":"One\nTwo\n"}])")));
+    EXPECT_EQ(&widget.editor.renderEditor().document(), &widget.controller.document());
+    EXPECT_EQ(widget.editor.renderEditor().childCount(), 2);
+    widget.editor.grab();   // paints the new lines, never the old document's
+    widget.controller.replaceText(3, 0, QStringLiteral("!"), TextSelection::collapsed(4));
+    EXPECT_EQ(widget.controller.document().toPlainText(), QStringLiteral("One!\nTwo\n"));
+    widget.editor.grab();
+}
+
 std::string longDocument(int paragraphs)
 {
     std::string json = "[";

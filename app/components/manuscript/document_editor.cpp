@@ -1,0 +1,353 @@
+// app/components/manuscript/document_editor.cpp
+#include "app/components/manuscript/document_editor.h"
+
+#include "app/components/manuscript/editor_status_bar.h"
+#include "app/components/manuscript/footnote_dialogs.h"
+#include "app/components/manuscript/footnotes.h"
+#include "app/components/manuscript/manuscript_toolbar.h"
+#include "app/components/manuscript/scene_editor_config.h"
+#include "app/shell/app_config.h"
+#include "app/state/navigation_state.h"
+#include "app/theme/appearance_state.h"
+#include "app/theme/brevadine_colors.h"
+#include "app/theme/brevadine_theme.h"
+#include "richtext/editor/rich_editor.h"
+
+#include <QApplication>
+#include <QEasingCurve>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPropertyAnimation>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+namespace brevadine::app {
+
+using protocol::Uuid;
+
+namespace {
+constexpr int kCardMaxWidth = 950;
+constexpr int kMobileWidth = 600;
+const QColor kAreaColor = QColor::fromRgba(0xFFEDEEF8);
+const QColor kCardBorder = QColor::fromRgba(0xFFC4C5DA);
+
+QColor withAlpha(QColor color, double alpha)
+{
+    color.setAlphaF(alpha);
+    return color;
+}
+
+QFont fontOf(const TextStyle &style)
+{
+    QFont font(style.family.isEmpty() ? QApplication::font().family() : style.family);
+    font.setPixelSize(int(style.size));
+    font.setWeight(QFont::Weight(style.weight));
+    return font;
+}
+} // namespace
+
+// The area behind the card, which it paints together with the card's fill, border and shadow:
+// the card itself stays transparent, so that its scenes repaint without a layer behind them.
+class DocumentEditor::Surface : public QWidget
+{
+public:
+    Surface(QColor shadow, QWidget *parent) : QWidget(parent), m_shadow(shadow) {}
+    void setCard(QWidget *card) { m_card = card; }
+    void setMobile(bool mobile)
+    {
+        m_mobile = mobile;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), kAreaColor);
+        if (!m_card)
+            return;
+        const QRectF card = QRectF(m_card->geometry()).adjusted(0.5, 0.5, -0.5, -0.5);
+        QColor fill = QColor::fromRgba(0xFFF7F7FC);
+        fill.setAlpha(200);
+        if (m_mobile) {
+            painter.fillRect(card, fill);
+            return;
+        }
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath cardShape;
+        cardShape.addRoundedRect(card, 8, 8);
+        QPainterPath outside;
+        outside.addRect(rect());
+        painter.save();
+        painter.setClipPath(outside.subtracted(cardShape));   // the card's fill is translucent
+        // A soft shadow below the card: a few widening, fading layers instead of a blur pass.
+        for (int layer = 0; layer < 6; ++layer) {
+            const double spread = 4.0 + layer * 5.0;
+            QColor tone = m_shadow;
+            tone.setAlphaF(0.15 / 6.0);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(tone);
+            painter.drawRoundedRect(card.translated(0, 22).adjusted(-spread / 2, -spread / 3, spread / 2, spread / 2),
+                                    8 + spread / 2, 8 + spread / 2);
+        }
+        painter.restore();
+        painter.setBrush(fill);
+        painter.setPen(QPen(kCardBorder, 1));
+        painter.drawRoundedRect(card, 8, 8);
+    }
+
+private:
+    QColor m_shadow;
+    QWidget *m_card = nullptr;
+    bool m_mobile = false;
+};
+
+DocumentEditor::DocumentEditor(DocumentEditorServices services, DocumentEditorInputs inputs, QWidget *parent)
+    : QWidget(parent), m_container(*services.container)
+{
+    setObjectName(QStringLiteral("documentEditor"));
+    const BrevadineColors colors = m_container.read(brevadineColorsProvider);
+    setAutoFillBackground(true);
+    QPalette background = palette();
+    background.setColor(QPalette::Window, QColor::fromRgba(colors.midnight));
+    setPalette(background);
+
+    m_state = new DocumentEditorState(std::move(services), std::move(inputs), this);
+    m_toolbar = new ManuscriptToolbar(this);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("writingSurface"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_surface = new Surface(QColor::fromRgba(colors.midnight), m_scroll);
+    m_card = new QWidget(m_surface);
+    m_card->setObjectName(QStringLiteral("sceneCard"));
+    m_card->setMaximumWidth(kCardMaxWidth);
+    m_surface->setCard(m_card);
+    auto *centre = new QHBoxLayout;
+    centre->setContentsMargins(0, 0, 0, 0);
+    centre->addStretch(1);
+    centre->addWidget(m_card, 1000);
+    centre->addStretch(1);
+    auto *outer = new QVBoxLayout(m_surface);
+    outer->addLayout(centre);
+    outer->addStretch(1);
+    m_column = new QVBoxLayout(m_card);
+    m_column->setSpacing(0);
+    m_scroll->setWidget(m_surface);
+
+    auto *divider = new QWidget(this);
+    divider->setFixedHeight(2);
+    m_statusBar = new EditorStatusBar(QColor::fromRgba(colors.midnight), QColor::fromRgba(colors.deepSlate),
+                                      m_container.read(numberFormat), this);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_toolbar);
+    layout->addWidget(m_scroll, 1);
+    layout->addWidget(divider);
+    layout->addWidget(m_statusBar);
+
+    m_state->setViewHooks(DocumentEditorViewHooks{
+        .scrollToScene = [this](const Uuid &id) { scrollToScene(id); },
+        .focusScene = [this](const Uuid &id) { focusScene(id); },
+        .promptFootnoteText = [this](QString initial) { return promptFootnoteText(m_container, this, std::move(initial)); }});
+    connect(m_state, &DocumentEditorState::changed, this, &DocumentEditor::refreshBars);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { onFocusChanged(now); });
+    auto *save = new QShortcut(QKeySequence::Save, this);
+    save->setContext(Qt::WidgetWithChildrenShortcut);
+    save->setAutoRepeat(true);
+    connect(save, &QShortcut::activated, m_state, &DocumentEditorState::saveFocusedSceneNow);
+    connect(m_toolbar, &ManuscriptToolbar::footnoteRequested, this, [this] { runFootnote(); });
+    connect(m_toolbar, &ManuscriptToolbar::distractionFreeToggled, this,
+            [this] { distractionFreeModeProvider.notifier(m_container).toggle(); });
+    m_distractionFreeWatch = m_container.listen(distractionFreeModeProvider, [this](const bool *, bool on) {
+        m_toolbar->setDistractionFree(on);
+    });
+    m_toolbar->setDistractionFree(m_container.read(distractionFreeModeProvider));
+    m_sceneNamesWatch = m_container.listen(showSceneNamesProvider, [this](const bool *, bool) { buildScenes(); });
+
+    buildScenes();
+    applyLayout();
+    refreshBars();
+}
+
+DocumentEditor::~DocumentEditor()
+{
+    if (m_boundController)
+        m_boundController->removeListener(m_boundListener);
+    // The scene editors hold the state's controllers: they go first.
+    for (auto &[id, block] : m_blocks)
+        delete block.block;
+    m_blocks.clear();
+    delete m_state;
+}
+
+void DocumentEditor::setInputs(DocumentEditorInputs inputs)
+{
+    m_state->setInputs(std::move(inputs));
+    buildScenes();
+    refreshBars();
+}
+
+richtext::RichEditor *DocumentEditor::sceneEditor(const Uuid &sceneId) const
+{
+    const auto it = m_blocks.find(sceneId);
+    return it == m_blocks.end() ? nullptr : it->second.editor;
+}
+
+void DocumentEditor::buildScenes()
+{
+    if (m_boundController) {
+        m_boundController->removeListener(m_boundListener);
+        m_boundController = nullptr;
+    }
+    for (auto &[id, block] : m_blocks)
+        delete block.block;
+    m_blocks.clear();
+    delete m_header;
+    m_header = nullptr;
+
+    const BrevadineColors colors = m_container.read(brevadineColorsProvider);
+    const BrevadineTheme theme = BrevadineTheme::lightEditorial(m_container.read(accentColorProvider), colors);
+    const bool readOnly = m_state->inputs().readOnly;
+    const std::optional<protocol::Chapter> &chapter = m_state->inputs().chapter;
+    if (m_state->isChapterMode() && chapter) {
+        m_header = new QLabel(QString::number(chapter->chapterNumber) + QStringLiteral(". ") + chapter->title, m_card);
+        m_header->setObjectName(QStringLiteral("chapterHeader"));
+        m_header->setAlignment(Qt::AlignCenter);
+        m_header->setFixedHeight(80);
+        m_header->setFont(fontOf(theme.displayLarge));
+        m_header->setStyleSheet(QStringLiteral("color: %1;").arg(QColor::fromRgba(colors.ink).name()));
+        m_column->insertWidget(0, m_header);
+    }
+    const bool showNames = m_state->isChapterMode() && m_container.read(showSceneNamesProvider);
+    const auto showNote = [this](const QString &note) { showFootnote(m_container, this, note); };
+    for (const protocol::Scene &scene : m_state->renderedScenes()) {
+        SceneBlock block;
+        block.block = new QWidget(m_card);
+        block.block->setObjectName(QStringLiteral("sceneBlock"));
+        auto *column = new QVBoxLayout(block.block);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        if (showNames) {
+            block.title = new QLabel(scene.title, block.block);
+            block.title->setObjectName(QStringLiteral("sceneTitle"));
+            block.title->setAlignment(Qt::AlignHCenter);
+            block.title->setFont(fontOf(theme.labelMedium));
+            block.title->setStyleSheet(QStringLiteral("color: %1; margin-top: 24px; margin-bottom: 8px;")
+                                           .arg(withAlpha(theme.primary, 0.5).name(QColor::HexArgb)));
+            column->addWidget(block.title);
+        }
+        richtext::RichController &controller = m_state->controllerFor(scene.id);
+        const SceneEditorLook look{.textColor = QColor::fromRgba(colors.storm), .readOnly = readOnly, .mobile = m_mobile};
+        block.editor = new richtext::RichEditor(controller, sceneEditorConfig(controller, look, showNote), block.block);
+        block.editor->setObjectName(QStringLiteral("sceneEditor"));
+        QPalette onCard = block.editor->palette();
+        onCard.setColor(QPalette::Base, Qt::transparent);   // the scenes stand on the card itself
+        block.editor->setPalette(onCard);
+        block.editor->setProperty("sceneId", scene.id.toString());
+        column->addWidget(block.editor);
+        m_column->addWidget(block.block);
+        m_blocks.emplace(scene.id, block);
+    }
+    bindToolbar();
+}
+
+void DocumentEditor::applyLayout()
+{
+    const bool mobile = width() > 0 && width() < kMobileWidth;
+    const bool changed = mobile != m_mobile;
+    m_mobile = mobile;
+    m_surface->layout()->setContentsMargins(mobile ? QMargins() : QMargins(32, 24, 32, 36));
+    m_column->setContentsMargins(mobile ? QMargins(0, 8, 0, 16) : QMargins(40, 32, 40, 40));
+    m_surface->setMobile(mobile);
+    if (changed)
+        buildScenes();   // the scene editors' padding follows the layout
+}
+
+void DocumentEditor::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    applyLayout();
+}
+
+void DocumentEditor::bindToolbar()
+{
+    const std::optional<Uuid> focused = m_state->focusedSceneId();
+    richtext::RichController *controller = focused ? m_state->controller(*focused) : nullptr;
+    if (controller != m_boundController) {
+        if (m_boundController)
+            m_boundController->removeListener(m_boundListener);
+        m_boundController = controller;
+        if (controller)
+            m_boundListener = controller->addListener([this] { m_toolbar->refresh(); });
+    }
+    m_toolbar->bind(controller, m_state->inputs().readOnly);
+}
+
+void DocumentEditor::refreshBars()
+{
+    bindToolbar();
+    const std::optional<Uuid> focused = m_state->focusedSceneId();
+    SceneStatus status;
+    if (focused) {
+        status.words = m_state->wordCount(*focused);
+        status.lastSaved = m_state->lastSavedLabel(*focused);
+        status.saving = m_state->isSaving(*focused);
+        status.dirty = m_state->isDirty(*focused);
+        status.wordCountDiff = m_state->wordCountDiff(*focused);
+    }
+    m_statusBar->showStatus(status);
+}
+
+void DocumentEditor::scrollToScene(const Uuid &sceneId)
+{
+    const auto it = m_blocks.find(sceneId);
+    if (it == m_blocks.end())
+        return;
+    QScrollBar *bar = m_scroll->verticalScrollBar();
+    const int target = std::min(it->second.block->mapTo(m_surface, QPoint(0, 0)).y(), bar->maximum());
+    auto *animation = new QPropertyAnimation(bar, "value", this);
+    animation->setDuration(300);
+    animation->setEasingCurve(QEasingCurve::OutCubic);
+    animation->setStartValue(bar->value());
+    animation->setEndValue(target);
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void DocumentEditor::focusScene(const Uuid &sceneId)
+{
+    if (richtext::RichEditor *editor = sceneEditor(sceneId))
+        editor->setFocus(Qt::OtherFocusReason);
+}
+
+void DocumentEditor::onFocusChanged(QWidget *now)
+{
+    if (!now)
+        return;
+    for (const auto &[id, block] : m_blocks) {
+        if (block.editor == now || block.editor->isAncestorOf(now)) {
+            m_state->onSceneFocused(id);
+            return;
+        }
+    }
+}
+
+QCoro::Task<> DocumentEditor::runFootnote()
+{
+    const std::optional<Uuid> focused = m_state->focusedSceneId();
+    richtext::RichController *controller = focused ? m_state->controller(*focused) : nullptr;
+    if (!controller)
+        co_return;
+    try {
+        co_await insertFootnote(*m_state, *controller);
+    } catch (const std::exception &error) {
+        qWarning().noquote() << QStringLiteral("Error adding footnote: ") + QString::fromUtf8(error.what());
+    }
+}
+
+} // namespace brevadine::app

@@ -1,0 +1,80 @@
+// app/components/manuscript/document_editor.h: the manuscript's writing surface on screen: the
+// formatting bar, the chapter's header and its scenes one below the other in one scrolling card,
+// and the status bar of the focused scene. It shows its state and keeps nothing of its own; hosts
+// await state().saveAll() before they close it.
+#pragma once
+
+#include "app/components/manuscript/document_editor_state.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <map>
+
+class QLabel;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace brevadine::richtext {
+class RichEditor;
+}
+
+namespace brevadine::app {
+
+class EditorStatusBar;
+class ManuscriptToolbar;
+
+class DocumentEditor : public QWidget
+{
+    Q_OBJECT
+public:
+    DocumentEditor(DocumentEditorServices services, DocumentEditorInputs inputs, QWidget *parent = nullptr);
+    ~DocumentEditor() override;
+
+    [[nodiscard]] DocumentEditorState &state() { return *m_state; }
+    void setInputs(DocumentEditorInputs inputs);
+
+    [[nodiscard]] richtext::RichEditor *sceneEditor(const protocol::Uuid &sceneId) const;
+    [[nodiscard]] QScrollArea *surface() const { return m_scroll; }
+    [[nodiscard]] ManuscriptToolbar *toolbar() const { return m_toolbar; }
+    [[nodiscard]] EditorStatusBar *statusBar() const { return m_statusBar; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    class Surface;
+    struct SceneBlock
+    {
+        QWidget *block = nullptr;
+        QLabel *title = nullptr;
+        richtext::RichEditor *editor = nullptr;
+    };
+
+    void buildScenes();
+    void refreshBars();
+    void bindToolbar();
+    void applyLayout();
+    void scrollToScene(const protocol::Uuid &sceneId);
+    void focusScene(const protocol::Uuid &sceneId);
+    void onFocusChanged(QWidget *now);
+    QCoro::Task<> runFootnote();
+
+    ProviderContainer &m_container;
+    DocumentEditorState *m_state;   // a child
+    ManuscriptToolbar *m_toolbar;
+    QScrollArea *m_scroll;
+    Surface *m_surface;
+    QWidget *m_card;
+    QVBoxLayout *m_column;
+    QLabel *m_header = nullptr;
+    EditorStatusBar *m_statusBar;
+    std::map<protocol::Uuid, SceneBlock> m_blocks;
+    richtext::RichController *m_boundController = nullptr;
+    richtext::RichController::ListenerId m_boundListener = 0;
+    Subscription m_sceneNamesWatch;
+    Subscription m_distractionFreeWatch;
+    bool m_mobile = false;
+};
+
+} // namespace brevadine::app

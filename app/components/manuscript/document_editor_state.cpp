@@ -1,0 +1,622 @@
+// app/components/manuscript/document_editor_state.cpp
+#include "app/components/manuscript/document_editor_state.h"
+
+#include "app/components/manuscript/rich_document_parser.h"
+#include "app/components/manuscript/scene_counts.h"
+#include "app/local/clock_provider.h"
+#include "app/spell_check/spell_check_service.h"
+#include "app/spell_check/spell_underlines.h"
+#include "app/state/auto_save_delay.h"
+#include "app/state/live_reload.h"
+#include "app/state/project_actions.h"
+#include "app/state/project_state.h"
+#include "richtext/document/stored_format.h"
+
+#include <QDebug>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <set>
+
+namespace brevadine::app {
+
+using protocol::Timestamp;
+using protocol::Uuid;
+using richtext::ChangeSource;
+using richtext::DocChange;
+using richtext::Document;
+using richtext::RichController;
+using richtext::TextSelection;
+
+// One scene's share of the editor.
+struct DocumentEditorState::Scene
+{
+    std::unique_ptr<RichController> controller;
+    std::unique_ptr<RichSpellChecker> spellChecker;   // before the controller it watches goes
+    richtext::ChangeStream::Subscription changes;
+    Subscription contentWatch;       // until the stored content has arrived
+    Subscription lastUpdatedWatch;   // keeps the server's stamp known: an offline save's baseline
+    bool watchingStamp = false;
+    std::unique_ptr<protocol::ClockTimer> autosave;
+    bool loaded = false;
+    bool dirty = false;
+    bool saving = false;
+    // Raised by every edit of the author: a save that began at an older one leaves the scene dirty.
+    quint64 generation = 0;
+    int words = 0;
+    int baselineWords = 0;   // when loaded or last saved
+    int characters = 0;
+    std::optional<QString> lastSavedLabel;
+};
+
+// Resumes a coroutine of saveAll() when a save in flight ends.
+struct DocumentEditorState::SaveEnded
+{
+    DocumentEditorState &state;
+    bool await_ready() const { return false; }
+    void await_suspend(std::coroutine_handle<> handle) { state.m_saveWaiters.push_back(handle); }
+    void await_resume() const {}
+};
+
+DocumentEditorState::DocumentEditorState(DocumentEditorServices services, DocumentEditorInputs inputs, QObject *parent)
+    : QObject(parent), m_services(std::move(services)), m_inputs(std::move(inputs))
+{
+    if (!m_services.clock)
+        m_services.clock = m_services.container->read(clockProvider);
+    if (!m_services.saveContent)
+        m_services.saveContent = &ProjectActions::saveSceneContent;
+    if (!m_services.checkSpelling) {
+        ProviderContainer *container = m_services.container;
+        m_services.checkSpelling = [container](QString text) {
+            return container->read(spellCheckServiceProvider)->check(std::move(text));
+        };
+    }
+    loadShownScenes();
+    watchLastUpdated();
+    if (m_inputs.onEditorCreated)
+        m_inputs.onEditorCreated(*this);
+}
+
+DocumentEditorState::~DocumentEditorState()
+{
+    if (m_inputs.onEditorDisposed)
+        m_inputs.onEditorDisposed(*this);
+    m_alive.end();
+    for (std::coroutine_handle<> waiter : std::exchange(m_saveWaiters, {}))
+        waiter.resume();   // each sees the editor gone and gives up
+    m_activeSpellChecker = nullptr;
+    for (auto &[id, scene] : m_scenes) {
+        scene->autosave.reset();
+        scene->changes.cancel();
+        if (scene->spellChecker)
+            scene->spellChecker->dispose();
+        scene->spellChecker.reset();
+        scene->controller->dispose();
+    }
+}
+
+void DocumentEditorState::setInputs(DocumentEditorInputs inputs)
+{
+    const auto chapterId = [](const DocumentEditorInputs &of) {
+        return of.chapter ? std::optional<Uuid>(of.chapter->id) : std::nullopt;
+    };
+    const bool sameTarget = inputs.sceneId == m_inputs.sceneId && chapterId(inputs) == chapterId(m_inputs);
+    m_inputs = std::move(inputs);
+    for (auto &[id, scene] : m_scenes)
+        applyReadOnly(*scene);
+    if (sameTarget) {
+        notifyChanged();
+        return;
+    }
+    flushDirtyScenes();
+    // A scene with unsaved words keeps them: its stored content is older than what it holds.
+    for (auto &[id, scene] : m_scenes) {
+        if (scene->dirty)
+            continue;
+        scene->loaded = false;
+        scene->changes.cancel();
+        applyReadOnly(*scene);
+    }
+    m_activeSpellChecker = nullptr;
+    m_focusedScene.reset();
+    if (m_inputs.sceneId) {
+        const OptionalId sceneId = m_inputs.sceneId;
+        if (!isDirty(*sceneId))
+            m_services.container->invalidate(sceneContentProvider(sceneId));
+        if (m_hooks.scrollToScene)
+            QTimer::singleShot(0, this, [this, id = *sceneId] { m_hooks.scrollToScene(id); });
+    }
+    loadShownScenes();
+    watchLastUpdated();
+    notifyChanged();
+}
+
+std::vector<protocol::Scene> DocumentEditorState::renderedScenes() const
+{
+    if (!m_inputs.chapter || !m_inputs.chapter->scenes)
+        return {};
+    std::vector<protocol::Scene> shown;
+    for (const protocol::Scene &scene : *m_inputs.chapter->scenes)
+        if (!m_inputs.sceneId || scene.id == *m_inputs.sceneId)
+            shown.push_back(scene);
+    return shown;
+}
+
+std::optional<Uuid> DocumentEditorState::focusedSceneId() const
+{
+    if (m_focusedScene)
+        return m_focusedScene;
+    if (m_inputs.sceneId)
+        return m_inputs.sceneId;
+    const std::vector<protocol::Scene> shown = renderedScenes();
+    return shown.empty() ? std::nullopt : std::optional<Uuid>(shown.front().id);
+}
+
+void DocumentEditorState::onSceneFocused(const Uuid &sceneId)
+{
+    if (m_focusedScene == sceneId)
+        return;
+    m_focusedScene = sceneId;
+    bindSpellChecker(sceneId);
+    notifyChanged();
+}
+
+// ---- per scene
+
+DocumentEditorState::Scene &DocumentEditorState::sceneSlot(const Uuid &sceneId)
+{
+    std::unique_ptr<Scene> &slot = m_scenes[sceneId];
+    if (!slot) {
+        slot = std::make_unique<Scene>();
+        slot->controller = std::make_unique<RichController>(std::make_shared<Document>(), m_services.clipboard, true);
+        applyReadOnly(*slot);
+    }
+    return *slot;
+}
+
+const DocumentEditorState::Scene *DocumentEditorState::findScene(const Uuid &sceneId) const
+{
+    const auto it = m_scenes.find(sceneId);
+    return it == m_scenes.end() ? nullptr : it->second.get();
+}
+
+RichController &DocumentEditorState::controllerFor(const Uuid &sceneId)
+{
+    return *sceneSlot(sceneId).controller;
+}
+
+RichController *DocumentEditorState::controller(const Uuid &sceneId) const
+{
+    const Scene *scene = findScene(sceneId);
+    return scene ? scene->controller.get() : nullptr;
+}
+
+bool DocumentEditorState::isLoaded(const Uuid &sceneId) const
+{
+    const Scene *scene = findScene(sceneId);
+    return scene && scene->loaded;
+}
+
+bool DocumentEditorState::isDirty(const Uuid &sceneId) const
+{
+    const Scene *scene = findScene(sceneId);
+    return scene && scene->dirty;
+}
+
+bool DocumentEditorState::isSaving(const Uuid &sceneId) const
+{
+    const Scene *scene = findScene(sceneId);
+    return scene && scene->saving;
+}
+
+int DocumentEditorState::wordCount(const Uuid &sceneId) const
+{
+    const Scene *scene = findScene(sceneId);
+    return scene ? scene->words : 0;
+}
+
+int DocumentEditorState::wordCountDiff(const Uuid &sceneId) const
+{
+    const Scene *scene = findScene(sceneId);
+    return scene ? scene->words - scene->baselineWords : 0;
+}
+
+int DocumentEditorState::characterCount(const Uuid &sceneId) const
+{
+    const Scene *scene = findScene(sceneId);
+    return scene ? scene->characters : 0;
+}
+
+std::optional<QString> DocumentEditorState::lastSavedLabel(const Uuid &sceneId) const
+{
+    const Scene *scene = findScene(sceneId);
+    return scene ? scene->lastSavedLabel : std::nullopt;
+}
+
+RichSpellChecker *DocumentEditorState::spellCheckerFor(const Uuid &sceneId)
+{
+    if (m_inputs.readOnly)
+        return nullptr;
+    Scene &scene = sceneSlot(sceneId);
+    if (!scene.spellChecker) {
+        scene.spellChecker = std::make_unique<RichSpellChecker>(*scene.controller, m_services.checkSpelling, *m_services.clock);
+        scene.spellChecker->setUnderlinesEnabled(m_services.container->read(spellUnderlinesProvider));
+    }
+    return scene.spellChecker.get();
+}
+
+void DocumentEditorState::bindSpellChecker(const Uuid &sceneId)
+{
+    m_activeSpellChecker = m_inputs.readOnly ? nullptr : spellCheckerFor(sceneId);
+}
+
+void DocumentEditorState::applyReadOnly(Scene &scene) const
+{
+    // Until its text has arrived a scene shows an empty document: what is typed there would be
+    // replaced by the stored text and never saved.
+    scene.controller->setReadOnly(m_inputs.readOnly || !scene.loaded);
+}
+
+// ---- loading
+
+void DocumentEditorState::loadShownScenes()
+{
+    for (const protocol::Scene &shown : renderedScenes()) {
+        Scene &scene = sceneSlot(shown.id);
+        if (!scene.loaded)
+            watchContent(shown.id);
+        if (!std::exchange(scene.watchingStamp, true)) {
+            const OptionalId id = shown.id;
+            scene.lastUpdatedWatch = m_services.container->listen(
+                sceneLastUpdatedProvider(id), [](const auto *, const auto &) {});
+        }
+    }
+}
+
+void DocumentEditorState::watchContent(const Uuid &sceneId)
+{
+    const OptionalId id = sceneId;
+    const auto onValue = [this, sceneId](const AsyncValue<std::optional<QString>> *,
+                                         const AsyncValue<std::optional<QString>> &value) {
+        if (!value.hasData())
+            return;   // loading, or failed: the scene stays empty and unsaved until a value comes
+        const std::optional<QString> content = value.value();
+        QTimer::singleShot(0, this, [this, sceneId, content] {
+            if (!isLoaded(sceneId))
+                onSceneDataLoaded(sceneId, content);
+        });
+    };
+    sceneSlot(sceneId).contentWatch = m_services.container->listen(sceneContentProvider(id), onValue, true);
+}
+
+void DocumentEditorState::watchLastUpdated()
+{
+    m_lastUpdatedWatch = {};
+    if (!m_inputs.sceneId)
+        return;
+    const OptionalId id = m_inputs.sceneId;
+    const Uuid sceneId = *m_inputs.sceneId;
+    m_lastUpdatedWatch = m_services.container->listen(
+        sceneLastUpdatedProvider(id), [this, sceneId](const AsyncValue<std::optional<QString>> *,
+                                                      const AsyncValue<std::optional<QString>> &value) {
+            if (!value.hasData())
+                return;
+            std::optional<QString> label;
+            try {
+                if (value.value())
+                    label = formatDateTime(Timestamp::parse(*value.value()));
+            } catch (const std::exception &) {
+                // An unreadable stamp shows no label.
+            }
+            sceneSlot(sceneId).lastSavedLabel = label;
+            notifyChanged();
+        });
+}
+
+void DocumentEditorState::onSceneDataLoaded(const Uuid &sceneId, const std::optional<QString> &content)
+{
+    Scene &scene = sceneSlot(sceneId);
+    scene.contentWatch = {};
+    scene.controller->setDocument(std::make_shared<Document>(content && !content->isEmpty() ? parseRichDocument(*content)
+                                                                                             : Document()));
+    scene.loaded = true;
+    scene.dirty = false;
+    applyReadOnly(scene);
+    recount(scene);
+    scene.baselineWords = scene.words;
+    setupDocumentListeners(sceneId);
+
+    const std::vector<protocol::Scene> shown = renderedScenes();
+    if (!m_focusedScene && (shown.empty() || shown.front().id == sceneId)) {
+        m_focusedScene = sceneId;
+        bindSpellChecker(sceneId);
+    }
+    std::optional<std::pair<qsizetype, qsizetype>> highlight;
+    if (m_pendingHighlightScene == sceneId && m_pendingHighlightStart) {
+        highlight = std::pair(*m_pendingHighlightStart, m_pendingHighlightLength.value_or(1));
+        m_pendingHighlightScene.reset();
+        m_pendingHighlightStart.reset();
+        m_pendingHighlightLength.reset();
+    }
+    // After the view has laid the new text out.
+    QTimer::singleShot(0, this, [this, sceneId, highlight] {
+        if (highlight)
+            selectAndScrollToAnchor(highlight->first, highlight->second, sceneId);
+        else if (!isChapterMode() && m_hooks.scrollToScene)
+            m_hooks.scrollToScene(sceneId);
+    });
+    notifyChanged();
+}
+
+// ---- editing
+
+void DocumentEditorState::setupDocumentListeners(const Uuid &sceneId)
+{
+    Scene &scene = sceneSlot(sceneId);
+    scene.changes.cancel();
+    // In step with the change, so that the edit generation a save compares with is never behind
+    // the text the save encodes.
+    scene.changes = scene.controller->changes().listenInStep([this, sceneId](const DocChange &change) {
+        if (change.source() == ChangeSource::Silent)
+            return;   // the program's own marks: neither dirty nor saved for them
+        onLocalChange(sceneId);
+    });
+}
+
+void DocumentEditorState::onLocalChange(const Uuid &sceneId)
+{
+    Scene &scene = sceneSlot(sceneId);
+    scene.dirty = true;
+    ++scene.generation;
+    recount(scene);
+    triggerAutosave(sceneId);
+    notifyChanged();
+}
+
+void DocumentEditorState::recount(Scene &scene)
+{
+    const QString text = scene.controller->document().toPlainText();
+    scene.words = countWords(text);
+    scene.characters = countCharacters(text);
+}
+
+void DocumentEditorState::triggerAutosave(const Uuid &sceneId)
+{
+    Scene &scene = sceneSlot(sceneId);
+    scene.autosave.reset();
+    const std::chrono::seconds delay(m_services.container->read(autoSaveDelayProvider));
+    scene.autosave = m_services.clock->startTimer(delay, [this, sceneId] { saveScene(sceneId); });
+}
+
+// ---- saving
+
+bool DocumentEditorState::hasUnsavedChanges() const
+{
+    return std::ranges::any_of(m_scenes, [](const auto &entry) { return entry.second->dirty; });
+}
+
+void DocumentEditorState::flushDirtyScenes()
+{
+    std::vector<Uuid> dirty;
+    for (const auto &[id, scene] : m_scenes)
+        if (scene->dirty)
+            dirty.push_back(id);
+    for (const Uuid &id : dirty)
+        saveScene(id);   // runs on by itself
+}
+
+QCoro::Task<> DocumentEditorState::saveScene(Uuid sceneId)
+{
+    co_await saveSceneOnce(sceneId);
+}
+
+void DocumentEditorState::saveFocusedSceneNow()
+{
+    if (const std::optional<Uuid> focused = focusedSceneId())
+        saveScene(*focused);
+}
+
+QCoro::Task<bool> DocumentEditorState::saveSceneOnce(Uuid sceneId)
+{
+    const common::LifetimeToken alive = m_alive.token();
+    Scene *scene = m_scenes.contains(sceneId) ? m_scenes[sceneId].get() : nullptr;
+    if (!scene)
+        co_return true;
+    scene->autosave.reset();
+    if (!scene->dirty || scene->saving)
+        co_return !scene->dirty;
+    scene->saving = true;
+    notifyChanged();
+
+    // Values only from here: the editor may close while the server answers.
+    ProviderContainer &container = *m_services.container;
+    const SaveSceneContent save = m_services.saveContent;
+    const QString tabId = m_inputs.tabId.value_or(QString());
+    const quint64 generation = scene->generation;
+    const int words = scene->words;
+    const int diff = scene->words - scene->baselineWords;
+    const int characters = scene->characters;
+    bool saved = false;
+    std::optional<Timestamp> savedAt;
+    try {
+        const QString content = QString::fromStdString(richtext::writeStoredDelta(scene->controller->document().toDelta()));
+        savedAt = co_await save(container, sceneId, content, words, diff, characters);
+        saved = true;
+    } catch (const std::exception &error) {
+        qWarning().noquote() << QStringLiteral("Error saving scene: ") + QString::fromUtf8(error.what());
+    }
+    if (saved) {
+        const OptionalId id = sceneId;
+        container.invalidate(sceneContentProvider(id));
+        container.invalidate(projectWordCountProvider);
+        container.invalidate(authorDailyWordGoalProvider);
+        liveReloadProvider.notifier(container).reloadSiblingScene(sceneId, tabId);   // runs on by itself
+    }
+    if (alive.expired())
+        co_return saved;
+
+    scene = m_scenes.at(sceneId).get();
+    scene->saving = false;
+    if (saved) {
+        scene->baselineWords = words;
+        scene->lastSavedLabel = formatDateTime(savedAt);
+        if (scene->generation == generation)
+            scene->dirty = false;
+        else
+            triggerAutosave(sceneId);   // typed while it saved: those words go with the next save
+    } else {
+        triggerAutosave(sceneId);   // the words stay and are tried again after the delay
+    }
+    notifyChanged();
+    wakeSaveWaiters();
+    co_return saved;
+}
+
+QCoro::Task<bool> DocumentEditorState::saveAll()
+{
+    const common::LifetimeToken alive = m_alive.token();
+    std::set<Uuid> failed;
+    for (;;) {
+        if (std::ranges::any_of(m_scenes, [](const auto &entry) { return entry.second->saving; })) {
+            co_await SaveEnded{*this};
+            if (alive.expired())
+                co_return false;
+            continue;
+        }
+        std::vector<Uuid> due;
+        for (const auto &[id, scene] : m_scenes)
+            if (scene->dirty && !failed.contains(id))
+                due.push_back(id);
+        if (due.empty())
+            co_return !hasUnsavedChanges();
+        for (const Uuid &id : due) {
+            const bool saved = co_await saveSceneOnce(id);
+            if (alive.expired())
+                co_return false;
+            if (!saved && !isSaving(id))
+                failed.insert(id);
+        }
+    }
+}
+
+void DocumentEditorState::wakeSaveWaiters()
+{
+    for (std::coroutine_handle<> waiter : std::exchange(m_saveWaiters, {}))
+        waiter.resume();
+}
+
+QString DocumentEditorState::formatDateTime(const std::optional<Timestamp> &time)
+{
+    if (!time)
+        return {};
+    return time->toDateTime().toLocalTime().toString(QStringLiteral("HH:mm:ss"));
+}
+
+void DocumentEditorState::notifyChanged()
+{
+    if (std::exchange(m_notifyDue, true))
+        return;
+    // Once per turn: an edit tells it from inside the document's change, where a view must not
+    // read the controller yet.
+    QTimer::singleShot(0, this, [this] {
+        m_notifyDue = false;
+        Q_EMIT changed();
+    });
+}
+
+// ---- the writing panels' operations
+
+std::optional<QString> DocumentEditorState::getSceneContentJson() const
+{
+    const std::optional<Uuid> focused = focusedSceneId();
+    const RichController *focusedController = focused ? controller(*focused) : nullptr;
+    if (!focusedController)
+        return std::nullopt;
+    return QString::fromStdString(richtext::writeStoredDelta(focusedController->document().toDelta()));
+}
+
+std::optional<QString> DocumentEditorState::getPlainText() const
+{
+    const std::optional<Uuid> focused = focusedSceneId();
+    const RichController *focusedController = focused ? controller(*focused) : nullptr;
+    if (!focusedController)
+        return std::nullopt;
+    return focusedController->document().toPlainText();
+}
+
+SceneSelection DocumentEditorState::getCurrentSelection() const
+{
+    const std::optional<Uuid> focused = focusedSceneId();
+    const RichController *focusedController = focused ? controller(*focused) : nullptr;
+    if (!focusedController)
+        return {};
+    const TextSelection &selection = focusedController->selection();
+    if (selection.start() < 0 || selection.end() < 0 || selection.start() == selection.end())
+        return {};
+    const QString plain = focusedController->document().toPlainText();
+    const qsizetype a = std::clamp<qsizetype>(selection.start(), 0, plain.size());
+    const qsizetype b = std::clamp<qsizetype>(selection.end(), 0, plain.size());
+    if (a >= b)
+        return {};
+    return SceneSelection{.start = a, .length = b - a, .text = plain.mid(a, b - a).trimmed()};
+}
+
+bool DocumentEditorState::insertGeneratedText(const QString &text, bool replaceSelection)
+{
+    const std::optional<Uuid> focused = focusedSceneId();
+    RichController *focusedController = focused ? controller(*focused) : nullptr;
+    if (!focusedController || m_inputs.readOnly || !isLoaded(*focused))
+        return false;   // a scene's stored text, arriving later, would replace what went in
+    const TextSelection selection = focusedController->selection();
+    qsizetype position = 0;
+    qsizetype replaced = 0;
+    if (selection.start() < 0 || selection.end() < 0) {
+        position = std::max<qsizetype>(focusedController->document().length() - 1, 0);
+    } else if (replaceSelection) {
+        position = selection.start();
+        replaced = selection.end() - selection.start();
+    } else {
+        position = selection.end();
+    }
+    focusedController->replaceText(position, replaced, text, TextSelection::collapsed(position + text.size()));
+    if (m_hooks.focusScene)
+        m_hooks.focusScene(*focused);
+    return true;
+}
+
+void DocumentEditorState::restoreSceneContent(const QString &json)
+{
+    const std::optional<Uuid> focused = focusedSceneId();
+    if (!focused || !controller(*focused) || m_inputs.readOnly || !isLoaded(*focused))
+        return;
+    Scene &scene = sceneSlot(*focused);
+    scene.controller->setDocument(std::make_shared<Document>(parseRichDocument(json)));
+    setupDocumentListeners(*focused);
+    onLocalChange(*focused);   // not an edit of the text, but saved like one
+}
+
+void DocumentEditorState::setPendingHighlight(const Uuid &sceneId, qsizetype start, qsizetype length)
+{
+    m_pendingHighlightScene = sceneId;
+    m_pendingHighlightStart = start;
+    m_pendingHighlightLength = length;
+}
+
+void DocumentEditorState::selectAndScrollToAnchor(qsizetype start, qsizetype length, std::optional<Uuid> sceneId)
+{
+    const std::optional<Uuid> target = sceneId ? sceneId : focusedSceneId();
+    RichController *targetController = target ? controller(*target) : nullptr;
+    if (!targetController)
+        return;
+    if (m_hooks.scrollToScene)
+        m_hooks.scrollToScene(*target);
+    const qsizetype documentLength = targetController->document().length();
+    const qsizetype s = std::clamp<qsizetype>(start, 0, documentLength);
+    const qsizetype e = std::clamp<qsizetype>(start + length, s, documentLength);
+    targetController->updateSelection(TextSelection(s, e));
+    if (m_hooks.focusScene)
+        m_hooks.focusScene(*target);
+}
+
+} // namespace brevadine::app

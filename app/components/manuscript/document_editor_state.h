@@ -1,0 +1,172 @@
+// app/components/manuscript/document_editor_state.h: the manuscript's writing surface without its
+// widgets: a chapter's scenes (or one scene), each with its own controller, loaded from the scene's
+// stored content, counted, marked dirty by the author's edits and saved through the project
+// actions once the author has paused in it for the auto-save delay. Every scene has its own timer,
+// so edits in one never postpone the save of another; at most one save per scene is in flight.
+// Nothing typed is lost: edits made while their scene saves keep it dirty and go with the next
+// save, a failed save keeps the scene dirty and tries again after the delay, and saveAll() waits
+// until every scene is saved before a host closes the editor. UI thread only.
+#pragma once
+
+#include "app/providers/providers.h"
+#include "app/spell_check/rich_spell_checker.h"
+#include "common/lifetime_guard.h"
+#include "protocol/clock.h"
+#include "protocol/records.h"
+#include "richtext/controller/rich_controller.h"
+#include "richtext/controller/shared_clipboard.h"
+
+#include <QCoroTask>
+#include <QObject>
+
+#include <coroutine>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace brevadine::app {
+
+class DocumentEditorState;
+
+// What the host shows. Chapter mode without a scene id: every scene of the chapter, in its order.
+struct DocumentEditorInputs
+{
+    std::optional<protocol::Uuid> sceneId;
+    std::optional<protocol::Chapter> chapter;
+    std::optional<QString> tabId;   // other tabs showing a saved scene catch up, never this one
+    bool readOnly = false;
+    std::function<void(DocumentEditorState &)> onEditorCreated;    // the workspace registers the editor
+    std::function<void(DocumentEditorState &)> onEditorDisposed;
+};
+
+using SaveSceneContent = std::function<QCoro::Task<std::optional<protocol::Timestamp>>(
+    ProviderContainer &container, protocol::Uuid sceneId, QString content, qint64 wordCount, qint64 wordCountDiff,
+    qint64 characterCount)>;
+
+// What the editor works with besides its inputs; empty functions take the application's own.
+struct DocumentEditorServices
+{
+    ProviderContainer *container = nullptr;
+    std::shared_ptr<richtext::SharedClipboard> clipboard;
+    protocol::Clock *clock = nullptr;            // the autosave timers'; none: the container's clock
+    SaveSceneContent saveContent;                // none: ProjectActions::saveSceneContent
+    RichSpellChecker::CheckText checkSpelling;   // none: the container's spell-check service
+};
+
+// What only the view can do for the state.
+struct DocumentEditorViewHooks
+{
+    std::function<void(const protocol::Uuid &)> scrollToScene;
+    std::function<void(const protocol::Uuid &)> focusScene;
+    // The footnote dialog: the text as typed, none when cancelled.
+    std::function<QCoro::Task<std::optional<QString>>(QString initial)> promptFootnoteText;
+};
+
+// A selected range of the focused scene: all three set, or none of them.
+struct SceneSelection
+{
+    std::optional<qsizetype> start;
+    std::optional<qsizetype> length;
+    std::optional<QString> text;   // trimmed; start and length describe the untrimmed range
+};
+
+class DocumentEditorState : public QObject
+{
+    Q_OBJECT
+public:
+    DocumentEditorState(DocumentEditorServices services, DocumentEditorInputs inputs, QObject *parent = nullptr);
+    // Saves nothing: hosts call saveAll() first. Pending autosaves end with their timers.
+    ~DocumentEditorState() override;
+
+    [[nodiscard]] const DocumentEditorInputs &inputs() const { return m_inputs; }
+    // Another scene or chapter flushes the dirty scenes and loads the shown ones anew; the same
+    // scene and chapter id change nothing but the flags.
+    void setInputs(DocumentEditorInputs inputs);
+    void setViewHooks(DocumentEditorViewHooks hooks) { m_hooks = std::move(hooks); }
+
+    [[nodiscard]] std::vector<protocol::Scene> renderedScenes() const;
+    [[nodiscard]] bool isChapterMode() const { return !m_inputs.sceneId; }
+    // The scene whose editor last had focus, else the given scene, else the first shown one.
+    [[nodiscard]] std::optional<protocol::Uuid> focusedSceneId() const;
+    void onSceneFocused(const protocol::Uuid &sceneId);   // the view, when a scene's editor takes focus
+
+    // Per scene. A controller is made on first need; it is read-only until its scene has loaded.
+    richtext::RichController &controllerFor(const protocol::Uuid &sceneId);
+    [[nodiscard]] richtext::RichController *controller(const protocol::Uuid &sceneId) const;
+    [[nodiscard]] bool isLoaded(const protocol::Uuid &sceneId) const;
+    [[nodiscard]] bool isDirty(const protocol::Uuid &sceneId) const;
+    [[nodiscard]] bool isSaving(const protocol::Uuid &sceneId) const;
+    [[nodiscard]] int wordCount(const protocol::Uuid &sceneId) const;
+    [[nodiscard]] int wordCountDiff(const protocol::Uuid &sceneId) const;   // since the last successful save
+    [[nodiscard]] int characterCount(const protocol::Uuid &sceneId) const;
+    [[nodiscard]] std::optional<QString> lastSavedLabel(const protocol::Uuid &sceneId) const;
+    [[nodiscard]] RichSpellChecker *spellCheckerFor(const protocol::Uuid &sceneId);   // none when read-only
+    [[nodiscard]] RichSpellChecker *activeSpellChecker() const { return m_activeSpellChecker; }
+
+    // Saving.
+    [[nodiscard]] bool hasUnsavedChanges() const;
+    void flushDirtyScenes();                           // starts a save of every dirty scene
+    QCoro::Task<> saveScene(protocol::Uuid sceneId);   // nothing when clean or already saving
+    void saveFocusedSceneNow();                        // Ctrl+S
+    // Saves until every scene is clean, waiting for saves in flight: true when none is left
+    // dirty. A scene whose save fails is tried once per call; it stays dirty and retries later.
+    QCoro::Task<bool> saveAll();
+
+    // The writing panels' operations, all on the focused scene; the two that write change nothing
+    // in a read-only editor or a scene whose text has not arrived yet.
+    [[nodiscard]] std::optional<QString> getSceneContentJson() const;
+    [[nodiscard]] std::optional<QString> getPlainText() const;
+    [[nodiscard]] SceneSelection getCurrentSelection() const;
+    bool insertGeneratedText(const QString &text, bool replaceSelection);
+    void restoreSceneContent(const QString &json);
+    void setPendingHighlight(const protocol::Uuid &sceneId, qsizetype start, qsizetype length);
+    // Selects [start, start + length) clamped to the scene's text, scrolls to it and focuses it.
+    void selectAndScrollToAnchor(qsizetype start, qsizetype length, std::optional<protocol::Uuid> sceneId = std::nullopt);
+
+    [[nodiscard]] const DocumentEditorViewHooks &viewHooks() const { return m_hooks; }
+    [[nodiscard]] common::LifetimeToken lifetime() const { return m_alive.token(); }
+    // "HH:mm:ss" in local time; empty for none.
+    [[nodiscard]] static QString formatDateTime(const std::optional<protocol::Timestamp> &time);
+
+Q_SIGNALS:
+    // Counts, dirty, saving, loaded, labels or focus changed; told once per turn of the event loop.
+    void changed();
+
+private:
+    struct Scene;
+    struct SaveEnded;
+
+    Scene &sceneSlot(const protocol::Uuid &sceneId);
+    [[nodiscard]] const Scene *findScene(const protocol::Uuid &sceneId) const;
+    void loadShownScenes();
+    void watchContent(const protocol::Uuid &sceneId);
+    void watchLastUpdated();
+    void onSceneDataLoaded(const protocol::Uuid &sceneId, const std::optional<QString> &content);
+    void setupDocumentListeners(const protocol::Uuid &sceneId);
+    void onLocalChange(const protocol::Uuid &sceneId);
+    void recount(Scene &scene);
+    void triggerAutosave(const protocol::Uuid &sceneId);
+    QCoro::Task<bool> saveSceneOnce(protocol::Uuid sceneId);
+    void bindSpellChecker(const protocol::Uuid &sceneId);
+    void applyReadOnly(Scene &scene) const;
+    void notifyChanged();
+    void wakeSaveWaiters();
+
+    DocumentEditorServices m_services;
+    DocumentEditorInputs m_inputs;
+    DocumentEditorViewHooks m_hooks;
+    std::map<protocol::Uuid, std::unique_ptr<Scene>> m_scenes;
+    std::optional<protocol::Uuid> m_focusedScene;
+    RichSpellChecker *m_activeSpellChecker = nullptr;
+    std::optional<protocol::Uuid> m_pendingHighlightScene;
+    std::optional<qsizetype> m_pendingHighlightStart;
+    std::optional<qsizetype> m_pendingHighlightLength;
+    Subscription m_lastUpdatedWatch;
+    std::vector<std::coroutine_handle<>> m_saveWaiters;   // saveAll() waiting for a save in flight
+    bool m_notifyDue = false;
+    common::LifetimeGuard m_alive;
+};
+
+} // namespace brevadine::app

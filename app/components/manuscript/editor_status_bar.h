@@ -1,0 +1,50 @@
+// app/components/manuscript/editor_status_bar.h: the bar under the manuscript: the focused scene's
+// word count, when it was last saved, a spinner while it saves, and whether all its words are saved.
+#pragma once
+
+#include <QLocale>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+class QLabel;
+
+namespace brevadine::app {
+
+struct SceneStatus
+{
+    int words = 0;
+    std::optional<QString> lastSaved;   // none: no label; empty: the prefix alone
+    bool saving = false;
+    bool dirty = false;
+    int wordCountDiff = 0;
+};
+
+// "Unsaved changes (+3)" or "All changes saved"; a difference of 0 keeps its plus sign.
+[[nodiscard]] QString saveStateText(const SceneStatus &status, const QLocale &numbers);
+
+class EditorStatusBar : public QWidget
+{
+    Q_OBJECT
+public:
+    EditorStatusBar(QColor background, QColor border, QLocale numbers, QWidget *parent = nullptr);
+    void showStatus(const SceneStatus &status);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    class Spinner;
+    class Dot;
+    QColor m_background;
+    QColor m_border;
+    QLocale m_numbers;
+    QLabel *m_words;
+    QLabel *m_lastSaved;
+    Spinner *m_spinner;
+    Dot *m_dot;
+    QLabel *m_saveState;
+};
+
+} // namespace brevadine::app

@@ -1,0 +1,87 @@
+// app/components/manuscript/scene_editor_config.cpp
+#include "app/components/manuscript/scene_editor_config.h"
+
+#include "richtext/document/app_attributes.h"
+
+#include <QKeyEvent>
+
+namespace brevadine::app {
+
+using richtext::Attribute;
+using richtext::RichController;
+using richtext::TextStyle;
+
+namespace {
+
+const QColor kFootnoteColor = QColor::fromRgba(0xFF6366F1);
+
+std::optional<QString> textValue(const Attribute &attribute)
+{
+    if (!attribute.value().is_string())
+        return std::nullopt;
+    return QString::fromStdString(attribute.value().get<std::string>());
+}
+
+// Tab writes four spaces over the selection; with a modifier held it is left to the editor.
+std::optional<bool> tabAsSpaces(RichController &controller, bool readOnly, QKeyEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || event->key() != Qt::Key_Tab || readOnly)
+        return std::nullopt;
+    if (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier | Qt::AltModifier | Qt::ShiftModifier))
+        return std::nullopt;
+    const richtext::TextSelection selection = controller.selection();
+    const qsizetype start = selection.start();
+    controller.replaceText(start, selection.end() - start, QStringLiteral("    "),
+                           richtext::TextSelection::collapsed(start + 4));
+    return true;
+}
+
+} // namespace
+
+TextStyle manuscriptAttributeStyle(const Attribute &attribute)
+{
+    TextStyle style;
+    if (attribute.key() == richtext::app_keys::footnote && !attribute.value().is_null()) {
+        // The line renderer draws solid and wavy lines only: a solid underline stands for the dotted one.
+        style.color = kFootnoteColor;
+        style.decoration = richtext::TextDecoration{.underline = true};
+        style.decorationColor = kFootnoteColor;
+    }
+    return style;
+}
+
+richtext::RichEditorConfig sceneEditorConfig(RichController &controller, const SceneEditorLook &look,
+                                             std::function<void(const QString &note)> showFootnote)
+{
+    richtext::RichEditorConfig config;
+    config.scrollable = false;   // the surface around the scenes scrolls, not each scene
+    const double padding = look.mobile ? 12 : 18;
+    config.padding = QMarginsF(padding, padding, padding, padding);
+    richtext::DefaultTextBlockStyle paragraph;
+    paragraph.style.family = QStringLiteral("Merriweather");
+    paragraph.style.size = 16;
+    paragraph.style.height = 1.8;
+    QColor text = look.textColor;
+    if (look.readOnly)
+        text.setAlphaF(0.5);
+    paragraph.style.color = text;
+    richtext::DefaultStyles styles;
+    styles.paragraph = paragraph;
+    config.customStyles = styles;
+    config.keyboardAppearance = richtext::Brightness::Dark;
+    const bool readOnly = look.readOnly;
+    config.onKeyPressed = [&controller, readOnly](QKeyEvent *event, const richtext::Node *) {
+        return tabAsSpaces(controller, readOnly, event);
+    };
+    config.customStyleBuilder = &manuscriptAttributeStyle;
+    config.customRecognizerBuilder = [showFootnote](const Attribute &attribute, const richtext::Leaf &)
+        -> std::shared_ptr<richtext::TapRecognizer> {
+        const std::optional<QString> note = textValue(attribute);
+        if (attribute.key() != richtext::app_keys::footnote || !note || !showFootnote)
+            return nullptr;
+        return std::make_shared<richtext::TapRecognizer>(richtext::TapRecognizer{[showFootnote, note = *note] { showFootnote(note); }});
+    };
+    return config;
+}
+
+} // namespace brevadine::app

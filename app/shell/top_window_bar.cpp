@@ -1,0 +1,327 @@
+// app/shell/top_window_bar.cpp
+#include "app/shell/top_window_bar.h"
+
+#include "app/components/shell_icons.h"
+#include "app/components/window_controls.h"
+#include "app/local/connectivity.h"
+#include "app/shell/asset_paths.h"
+#include "app/shell/rail_items.h"
+#include "app/shell/refresh_button.h"
+#include "app/shell/shell_window.h"
+#include "app/state/cache_warming.h"
+#include "app/state/discussion_poll.h"
+#include "app/state/notification_state.h"
+#include "app/state/session_state.h"
+#include "app/theme/appearance_state.h"
+#include "app/theme/theme_fonts.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QTimerEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace brevadine::app {
+namespace {
+
+const QColor kBarText = QColor::fromRgba(0xFFF7F7FC);
+const QColor kGrey = QColor::fromRgba(0xFF9698B4);
+
+QColor withAlpha(QColor color, double alpha)
+{
+    color.setAlphaF(float(alpha));
+    return color;
+}
+
+// An icon drawn at a fixed size, in a colour that may change.
+class IconView : public QWidget
+{
+public:
+    IconView(ShellIcon icon, int size, QWidget *parent) : QWidget(parent), m_icon(icon) { setFixedSize(size, size); }
+    void present(ShellIcon icon, QColor color)
+    {
+        m_icon = icon;
+        m_color = color;
+        update();
+    }
+    [[nodiscard]] ShellIcon icon() const { return m_icon; }
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        paintShellIcon(painter, m_icon, QRectF(rect()), m_color);
+    }
+private:
+    ShellIcon m_icon;
+    QColor m_color;
+};
+
+} // namespace
+
+QString saveAgeLabel(const std::optional<QDateTime> &lastSaved, const QDateTime &now)
+{
+    if (!lastSaved)
+        return QStringLiteral("Auto-saved");
+    const qint64 seconds = lastSaved->secsTo(now);   // instants: the time zones do not matter
+    if (seconds < 60)
+        return QStringLiteral("Auto-saved just now");
+    if (seconds < 120)
+        return QStringLiteral("Auto-saved 1 min ago");
+    if (seconds < 3600)
+        return QStringLiteral("Auto-saved %1 min ago").arg(seconds / 60);
+    if (seconds < 7200)
+        return QStringLiteral("Auto-saved 1 hr ago");
+    return QStringLiteral("Auto-saved %1 hr ago").arg(seconds / 3600);
+}
+
+ValueRing::ValueRing(double diameter, double stroke, QColor color, QWidget *parent)
+    : QWidget(parent), m_stroke(stroke), m_color(std::move(color))
+{
+    setFixedSize(int(std::ceil(diameter)), int(std::ceil(diameter)));
+}
+
+void ValueRing::setValue(std::optional<double> value)
+{
+    m_value = value;
+    if (!value && !m_timer)
+        m_timer = startTimer(16);
+    else if (value && m_timer) {
+        killTimer(m_timer);
+        m_timer = 0;
+    }
+    update();
+}
+
+void ValueRing::timerEvent(QTimerEvent *)
+{
+    m_angle = (m_angle + 8) % 360;
+    update();
+}
+
+void ValueRing::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(m_stroke / 2, m_stroke / 2, -m_stroke / 2, -m_stroke / 2);
+    QPen pen(m_color, m_stroke);
+    pen.setCapStyle(Qt::RoundCap);
+    if (m_value) {
+        painter.setPen(QPen(withAlpha(m_color, 0.2), m_stroke));
+        painter.drawEllipse(box);
+        painter.setPen(pen);
+        painter.drawArc(box, 90 * 16, -int(std::clamp(*m_value, 0.0, 1.0) * 360 * 16));
+    } else {
+        painter.setPen(pen);
+        painter.drawArc(box, -m_angle * 16, 270 * 16);
+    }
+}
+
+SaveOrOfflineIndicator::SaveOrOfflineIndicator(ProviderContainer &container, QWidget *parent)
+    : QWidget(parent), m_container(container), m_label(new QLabel(this)), m_caching(new QWidget(this)),
+      m_cachingRing(new ValueRing(11, 1.5, withAlpha(kGrey, 0.6), m_caching))
+{
+    setObjectName(QStringLiteral("saveIndicator"));
+    m_label->setObjectName(QStringLiteral("saveIndicatorText"));
+    QFont labelFont = m_label->font();
+    labelFont.setPixelSize(13);
+    m_label->setFont(labelFont);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(24, 0, 0, 0);   // the icon is painted in the margin
+    row->setSpacing(0);
+    row->addWidget(m_label);
+    row->addWidget(m_caching);
+    auto *caching = new QHBoxLayout(m_caching);
+    caching->setContentsMargins(12, 0, 0, 0);
+    caching->setSpacing(5);
+    caching->addWidget(m_cachingRing);
+    auto *word = new QLabel(tr("Caching"), m_caching);
+    QFont wordFont = word->font();
+    wordFont.setPixelSize(11);
+    word->setFont(wordFont);
+    word->setStyleSheet(QStringLiteral("color: rgba(150, 152, 180, 153);"));
+    caching->addWidget(word);
+    m_connectivityWatch = container.listen(connectivityProvider, [this](const auto *, const auto &) { refresh(); });
+    m_warmingWatch = container.listen(cacheWarmingProvider, [this](const auto *, const auto &) { refresh(); });
+    refresh();
+}
+
+void SaveOrOfflineIndicator::present(const std::optional<QDateTime> &lastSaved, const QString &label)
+{
+    m_lastSaved = lastSaved;
+    m_label->setProperty("ageText", label);
+    refresh();
+}
+
+QString SaveOrOfflineIndicator::text() const
+{
+    return m_label->text();
+}
+
+bool SaveOrOfflineIndicator::showsCaching() const
+{
+    return !m_caching->isHidden();
+}
+
+void SaveOrOfflineIndicator::refresh()
+{
+    m_online = readIsOnline(m_container);
+    const QColor mist = QColor::fromRgba(FrameLook::read(m_container).mist.rgba());
+    QPalette colors = m_label->palette();
+    colors.setColor(QPalette::WindowText, m_online ? mist : withAlpha(mist, 0.6));
+    m_label->setPalette(colors);
+    m_label->setText(m_online ? m_label->property("ageText").toString() : tr("Offline"));
+    if (m_label->text().isEmpty())
+        m_label->setText(saveAgeLabel(std::nullopt, QDateTime::currentDateTimeUtc()));
+    const WarmingState warming = m_container.read(cacheWarmingProvider);
+    m_caching->setVisible(m_online && warming.running);
+    m_cachingRing->setValue(warming.total < 1 ? std::nullopt : std::optional(double(warming.done) / warming.total));
+    m_caching->setToolTip(tr("Caching offline content (%1/%2 scenes)").arg(warming.done).arg(warming.total));
+    update();
+}
+
+void SaveOrOfflineIndicator::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const QRectF box(0, (height() - 16) / 2.0, 16, 16);
+    if (m_online)
+        paintShellIcon(painter, ShellIcon::CheckCircle, box, m_lastSaved ? QColor::fromRgba(0xFF86B78B) : kGrey);
+    else
+        paintShellIcon(painter, ShellIcon::WifiOff, box, withAlpha(kGrey, 0.7));
+}
+
+TopWindowBar::TopWindowBar(ProviderContainer &container, QWidget *parent)
+    : QWidget(parent), m_container(container), m_studio(new QLabel(QStringLiteral("STUDIO"), this)),
+      m_indicator(new SaveOrOfflineIndicator(container, this)), m_words(new QLabel(this)),
+      m_goalRing(new ValueRing(18 * uiScaleFactor(container.read(uiScaleProvider)), 2, QColor::fromRgba(0xFF9DBB90), this)),
+      m_refresh(new RefreshButton(container, this))
+{
+    setObjectName(QStringLiteral("topWindowBar"));
+    const double s = uiScaleFactor(container.read(uiScaleProvider));
+    setFixedHeight(int(std::lround(44 * s)));
+    ShellWindow::markDragArea(this);   // a press moves the window, a double click maximises or restores it
+
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(int(std::lround(8 * s)), 0, 0, 0);
+    row->setSpacing(0);
+    auto *logo = new QLabel(this);
+    logo->setPixmap(QPixmap(assetPath(QStringLiteral("images/logo_new.png")))
+                        .scaled(int(38 * s), int(24 * s), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    logo->setFixedSize(int(38 * s), int(24 * s));
+    row->addWidget(logo);
+    row->addSpacing(2);
+    auto *name = new QLabel(QStringLiteral("Brevadine"), this);
+    name->setObjectName(QStringLiteral("brandName"));
+    QFont nameFont(kDisplayFamily);
+    nameFont.setPixelSize(20);
+    nameFont.setWeight(QFont::Bold);
+    nameFont.setLetterSpacing(QFont::AbsoluteSpacing, -0.5);
+    name->setFont(nameFont);
+    name->setStyleSheet(QStringLiteral("color: #F7F7FC;"));
+    row->addWidget(name);
+    auto *divider = new QWidget(this);
+    divider->setObjectName(QStringLiteral("brandDivider"));
+    divider->setFixedSize(13, 30);   // the 2-pixel stroke is painted in its middle
+    row->addWidget(divider);
+    QFont studioFont(kInterFamily);
+    studioFont.setPixelSize(10);
+    studioFont.setWeight(QFont::Medium);
+    studioFont.setLetterSpacing(QFont::AbsoluteSpacing, 2.5);
+    m_studio->setFont(studioFont);
+    row->addWidget(m_studio);
+    row->addStretch(1);
+    row->addStretch(1);   // where the project selector stands
+    row->addWidget(m_indicator);
+    row->addStretch(1);
+    m_words->setObjectName(QStringLiteral("wordCount"));
+    QFont wordsFont = m_words->font();
+    wordsFont.setPixelSize(14);
+    m_words->setFont(wordsFont);
+    m_words->setStyleSheet(QStringLiteral("color: #F7F7FC;"));
+    row->addWidget(m_words);
+    row->addSpacing(20);
+    m_goalRing->setObjectName(QStringLiteral("dailyGoalRing"));
+    row->addWidget(m_goalRing);
+    row->addSpacing(20);
+    row->addWidget(m_refresh);
+    row->addSpacing(4);
+    auto *buttonsDivider = new QWidget(this);
+    buttonsDivider->setFixedSize(16, 16);
+    buttonsDivider->setObjectName(QStringLiteral("buttonsDivider"));
+    row->addWidget(buttonsDivider);
+    row->addWidget(new WindowControls(this), 0, Qt::AlignTop);
+
+    m_ageTimer.setInterval(kAgeTickMs);
+    connect(&m_ageTimer, &QTimer::timeout, this, &TopWindowBar::refresh);
+    m_ageTimer.start();
+    m_profileWatch = container.listen(authorProfileProvider, [this](const auto *, const auto &) { refresh(); });
+    container.read(topWindowBarStateProvider)->attach(this);
+    refresh();
+    QTimer::singleShot(0, this, &TopWindowBar::startJobs);   // after the first frame
+}
+
+TopWindowBar::~TopWindowBar()
+{
+    m_container.read(topWindowBarStateProvider)->detach(this);
+    if (m_pollStarted)
+        m_container.read(discussionPollServiceProvider)->stop();
+}
+
+void TopWindowBar::startJobs()
+{
+    setupNotifications(m_container);   // stays installed after the bar, replaced by the next
+    m_container.read(discussionPollServiceProvider)->start();
+    m_pollStarted = true;
+}
+
+void TopWindowBar::setWordCount(int count)
+{
+    m_wordCount = count;
+    refresh();
+}
+
+void TopWindowBar::setLastSaved(const QDateTime &time)
+{
+    m_lastSaved = time;
+    refresh();
+}
+
+QString TopWindowBar::wordCountText() const
+{
+    return m_words->text();
+}
+
+void TopWindowBar::refresh()
+{
+    const FrameLook look = FrameLook::read(m_container);
+    QPalette studio = m_studio->palette();
+    studio.setColor(QPalette::WindowText, look.primary);
+    m_studio->setPalette(studio);
+    m_words->setText(QString::number(m_wordCount) + QStringLiteral(" words"));   // no singular, no grouping
+    m_indicator->present(m_lastSaved, saveAgeLabel(m_lastSaved, QDateTime::currentDateTimeUtc()));
+    const AsyncValue<std::optional<protocol::AuthorProfile>> profile = m_container.read(authorProfileProvider);
+    m_goalRing->setVisible(!profile.hasError());
+    const std::optional<protocol::AuthorProfile> loaded = currentProfile(profile);
+    const qint64 goal = loaded ? loaded->dailyWordGoal.value_or(0) : 0;
+    m_goalRing->setValue(goal >= 1 ? std::clamp(double(m_wordCount) / double(goal), 0.0, 1.0) : 0.0);
+    update();
+}
+
+void TopWindowBar::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const FrameLook look = FrameLook::read(m_container);
+    painter.fillRect(rect(), look.midnight);
+    painter.fillRect(QRect(0, height() - 1, width(), 1), QColor(255, 255, 255, 20));
+    if (const auto *divider = findChild<QWidget *>(QStringLiteral("brandDivider"))) {
+        const QRect box = divider->geometry();
+        painter.fillRect(QRectF(box.center().x() - 1, box.top() + 7, 2, box.height() - 14), withAlpha(look.mist, 0.25));
+    }
+    if (const auto *divider = findChild<QWidget *>(QStringLiteral("buttonsDivider"))) {
+        const QRect box = divider->geometry();
+        painter.fillRect(QRectF(box.center().x(), 14, 1, height() - 28), QColor(255, 255, 255, 31));
+    }
+}
+
+} // namespace brevadine::app

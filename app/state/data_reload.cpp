@@ -1,0 +1,106 @@
+// app/state/data_reload.cpp
+#include "app/state/data_reload.h"
+
+#include "app/state/author_profile_state.h"
+#include "app/state/community_state.h"
+#include "app/state/discussion_state.h"
+#include "app/state/notification_state.h"
+#include "app/state/planning_items.h"
+#include "app/state/plot_state.h"
+#include "app/state/project_state.h"
+#include "app/state/quest_state.h"
+#include "app/state/session_state.h"
+#include "app/state/team_state.h"
+#include "app/state/timeline_state.h"
+#include "app/state/workspace_tabs.h"
+#include "app/state/world_state.h"
+
+namespace brevadine::app {
+namespace {
+
+template<typename T>
+QCoro::Task<> settled(ProviderContainer &container, const FutureProvider<T> &provider)
+{
+    try {
+        co_await futureOf(container, provider);
+    } catch (const std::exception &) {
+        // A failed load ends the wait as well; the container shows its own error.
+    }
+}
+
+} // namespace
+
+QCoro::Task<> reloadAllData(ProviderContainer &container)
+{
+    // The author's containers that exist so far, in the refresh's order.
+    container.invalidate(authorProfileProvider);
+    container.invalidate(authorActivityLogProvider);
+    container.invalidate(initialLoadProvider);
+    container.invalidate(projectListProvider);
+    container.invalidate(projectFullListProvider);
+    container.invalidate(pinnedProjectsProvider);
+    container.invalidate(projectWordCountProvider);
+    container.invalidate(authorDailyWordGoalProvider);
+    container.invalidate(projectBooksProvider);
+    container.invalidate(bookDraftsProvider);
+    container.invalidate(mySharedBooksProvider);
+    container.invalidate(sharedWithMeProvider);
+    container.invalidate(teamsIOwnProvider);
+    container.invalidate(myTeamMembershipsProvider);
+    container.invalidate(teamProjectsProvider);
+    container.invalidate(myOwnedProjectsProvider);
+    container.invalidate(teamSharedProjectsProvider);
+    container.invalidate(publicAuthorsProvider);
+    container.invalidate(myFavoritesProvider);
+    container.invalidate(discussionFeedProvider);
+    container.invalidate(myPostsProvider);
+    container.invalidate(myVotesProvider);
+    container.invalidate(pendingPostsProvider);
+    container.invalidate(pendingCommentsProvider);
+    container.invalidate(notificationsProvider);
+    container.invalidate(mindMapsProvider);
+    container.invalidate(timelinesProvider);
+    container.invalidate(researchBoardsProvider);
+    container.invalidate(plotsProvider);
+    container.invalidate(plotsForBookProvider);
+    container.invalidate(plotProvider);
+    container.invalidate(worldNodesProvider);
+    container.invalidate(collaboratorsProvider);
+    container.invalidate(draftChaptersAndScenesProvider);
+    container.invalidate(teamMemberProfilesProvider);
+    container.invalidate(questBoardProvider);
+    container.invalidate(questLeaderboardProvider);
+    container.invalidate(questHistoryProvider);
+
+    // Open tabs rebuild from fresh data, unless they hold work the author has not saved.
+    const std::shared_ptr<WorkspaceController> workspace = container.read(workspaceControllerProvider);
+    for (const QString &tabId : workspace->openTabs()) {
+        if (!workspace->hasUnsavedChanges(tabId))
+            tabReloadNonceProvider.notifier(container).bump(tabId);
+    }
+    co_await settled(container, authorProfileProvider);
+    co_await settled(container, projectListProvider);
+}
+
+void reloadProfileAndProjects(ProviderContainer &container)
+{
+    container.invalidate(authorProfileProvider);
+    container.invalidate(initialLoadProvider);
+    container.invalidate(projectListProvider);
+}
+
+void reloadAfterReplay(ProviderContainer &container)
+{
+    container.invalidate(initialLoadProvider);
+    container.invalidate(projectListProvider);
+    container.invalidate(authorDailyWordGoalProvider);
+    container.invalidate(projectWordCountProvider);
+    container.invalidate(worldNodesProvider);
+    container.invalidate(mindMapsProvider);
+    container.invalidate(researchBoardsProvider);
+    container.invalidate(plotsProvider);
+    container.invalidate(plotProvider);
+    container.invalidate(timelinesProvider);
+}
+
+} // namespace brevadine::app

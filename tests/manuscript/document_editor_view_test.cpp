@@ -1,0 +1,142 @@
+// tests/manuscript/document_editor_view_test.cpp: the manuscript's surface driven as an author
+// would, offscreen, against the local server: keys typed into two scenes of a chapter, the status
+// bar following the focused scene, autosave and Ctrl+S reaching the server, Tab, and a footnote
+// added through the toolbar and its dialog. The surface leaves its picture in build/screenshots/.
+#include "app/components/manuscript/document_editor.h"
+#include "app/components/manuscript/editor_status_bar.h"
+#include "app/components/manuscript/manuscript_toolbar.h"
+#include "richtext/editor/rich_editor.h"
+#include "tests/manuscript/chapter_on_server.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTest>
+#include <QToolButton>
+
+namespace brevadine::app::testing {
+namespace {
+
+class DocumentEditorView : public ChapterOnServer
+{
+protected:
+    void openView()
+    {
+        DocumentEditorServices services{.container = container.get(),
+                                        .clipboard = clipboard,
+                                        .clock = &editorClock,
+                                        .checkSpelling = [](QString) -> QCoro::Task<SpellRanges> { co_return SpellRanges(); }};
+        DocumentEditorInputs inputs{.chapter = chapter, .tabId = QStringLiteral("chapter-tab")};
+        view = std::make_unique<DocumentEditor>(std::move(services), std::move(inputs));
+        view->resize(1100, 900);
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        ASSERT_TRUE(allLoaded(view->state()));
+    }
+    QString statusText(const char *name)
+    {
+        const QLabel *label = view->statusBar()->findChild<QLabel *>(QString::fromLatin1(name));
+        return label && label->isVisibleTo(view->statusBar()) ? label->text() : QString();
+    }
+    // Clicks at the end of the scene's first line and types there.
+    void typeInto(const Uuid &sceneId, const QString &text)
+    {
+        richtext::RichRawEditor &raw = view->sceneEditor(sceneId)->rawEditor();
+        QTest::mouseClick(raw.viewport(), Qt::LeftButton, {}, QPoint(raw.viewport()->width() - 30, 30));
+        ASSERT_TRUE(spinUntil([&] { return raw.hasFocus(); }));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), text);
+    }
+    void screenshot(const QString &name)
+    {
+        QApplication::processEvents();
+        const QDir folder(QStringLiteral(BREVADINE_SCREENSHOT_DIR));
+        folder.mkpath(QStringLiteral("."));
+        EXPECT_TRUE(view->grab().save(folder.filePath(name + QStringLiteral(".png"))));
+    }
+
+    std::unique_ptr<DocumentEditor> view;
+};
+
+TEST_F(DocumentEditorView, TypingInTwoScenesReachesTheServerWithTheirCounts)
+{
+    openView();
+    EXPECT_EQ(view->findChild<QLabel *>(QStringLiteral("chapterHeader"))->text(), QString::number(chapter.chapterNumber) + QStringLiteral(". Snow"));
+    EXPECT_EQ(view->findChildren<QLabel *>(QStringLiteral("sceneTitle")).size(), 3);
+    EXPECT_EQ(statusText("wordCount"), QStringLiteral("Words: 4"));
+    EXPECT_EQ(statusText("saveState"), QStringLiteral("All changes saved"));
+
+    typeInto(scenes[1], QStringLiteral(" Snow fell hard."));
+    EXPECT_EQ(textOf(view->state(), scenes[1]), QStringLiteral("Wind came at noon. Snow fell hard.\n"));
+    EXPECT_EQ(view->state().focusedSceneId(), scenes[1]);
+    ASSERT_TRUE(spinUntil([&] { return statusText("saveState") == QStringLiteral("Unsaved changes (+3)"); }));
+    EXPECT_EQ(statusText("wordCount"), QStringLiteral("Words: 7"));
+
+    editorClock.advance(kDelay);
+    ASSERT_TRUE(spinUntil([&] { return statusText("saveState") == QStringLiteral("All changes saved"); }));
+    EXPECT_EQ(serverText(scenes[1]), deltaOf(QStringLiteral("Wind came at noon. Snow fell hard.")));
+    EXPECT_EQ(serverScene(scenes[1]).wordCount, 7);
+    EXPECT_EQ(serverScene(scenes[1]).characterCount, 28);
+    EXPECT_TRUE(statusText("lastSaved").startsWith(QStringLiteral("Last Saved: ")));
+
+    // The third scene, saved at once with Ctrl+S, its bar following the focus.
+    typeInto(scenes[2], QStringLiteral(" The river rose."));
+    ASSERT_TRUE(spinUntil([&] { return statusText("wordCount") == QStringLiteral("Words: 7"); }));
+    EXPECT_EQ(view->state().focusedSceneId(), scenes[2]);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(spinUntil([&] { return !view->state().hasUnsavedChanges(); }));
+    EXPECT_EQ(serverText(scenes[2]), deltaOf(QStringLiteral("By night it thawed. The river rose.")));
+    EXPECT_EQ(serverText(scenes[0]), deltaOf(QStringLiteral("The road was white.")));
+
+    typeInto(scenes[1], QStringLiteral(" More"));   // unsaved, for the picture
+    ASSERT_TRUE(spinUntil([&] { return statusText("saveState") == QStringLiteral("Unsaved changes (+1)"); }));
+    screenshot(QStringLiteral("document_editor_chapter"));
+    EXPECT_TRUE(finish(view->state().saveAll()));
+}
+
+TEST_F(DocumentEditorView, TabWritesSpacesUnlessAModifierIsHeld)
+{
+    openView();
+    typeInto(scenes[0], QString());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(textOf(view->state(), scenes[0]), QStringLiteral("The road was white.    \n"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(textOf(view->state(), scenes[0]), QStringLiteral("The road was white.    \n"));
+}
+
+TEST_F(DocumentEditorView, AFootnoteIsAddedThroughTheToolbarAndItsDialog)
+{
+    openView();
+    typeInto(scenes[0], QString());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);   // before the full stop
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(view->state().getCurrentSelection().text, QStringLiteral("white"));
+    QTest::mouseClick(view->toolbar()->findChild<QToolButton *>(QStringLiteral("footnote")), Qt::LeftButton);
+
+    QPlainTextEdit *field = nullptr;
+    ASSERT_TRUE(spinUntil([&] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (!field && top->isVisible())
+                field = top->findChild<QPlainTextEdit *>(QStringLiteral("footnoteField"));
+        return field != nullptr;
+    }));
+    QTest::keyClicks(field, QStringLiteral("  Not grey. "));
+    QPushButton *save = nullptr;
+    for (QPushButton *button : field->window()->findChildren<QPushButton *>())
+        if (button->text() == QStringLiteral("Save"))
+            save = button;
+    ASSERT_NE(save, nullptr);
+    QTest::mouseClick(save, Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return view->state().isDirty(scenes[0]); }));
+    EXPECT_EQ(view->state().getSceneContentJson(),
+              QStringLiteral(R"([{"insert":"The road was "},{"insert":"white","attributes":{"footnote":"Not grey."}},{"insert":".\n"}])"));
+    screenshot(QStringLiteral("document_editor_footnote"));
+    EXPECT_TRUE(finish(view->state().saveAll()));
+    EXPECT_EQ(serverText(scenes[0]), *view->state().getSceneContentJson());
+}
+
+} // namespace
+} // namespace brevadine::app::testing
