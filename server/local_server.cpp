@@ -8,6 +8,7 @@
 #include "server/auth/server_key.h"
 #include "server/auth/sign_in_throttle.h"
 #include "server/auth/sessions.h"
+#include "server/creative/creative_methods.h"
 #include "server/dispatch/dispatcher.h"
 #include "server/formats/book_formats.h"
 #include "server/http/http_front.h"
@@ -23,6 +24,7 @@
 #include "server/storage/record_store.h"
 #include "server/streams/stream_hub.h"
 #include "server/uploads/cover_uploads.h"
+#include "server/visual/visual_books.h"
 
 #include <QDir>
 #include <QHostAddress>
@@ -61,6 +63,11 @@ QString LocalServer::coverFolder() const
     return QDir(m_options.dataDir).filePath(QStringLiteral("uploads/covers"));
 }
 
+QString LocalServer::illustrationFolder() const
+{
+    return QDir(m_options.dataDir).filePath(QStringLiteral("uploads/illustrations"));
+}
+
 quint16 LocalServer::start()
 {
     if (m_http)
@@ -93,7 +100,8 @@ quint16 LocalServer::start()
 
     m_http = std::make_unique<HttpFront>(m_options.maxBodyBytes, m_options.maxJsonDepth,
                                          [this](CallRequest request) { return serveCall(std::move(request)); });
-    m_http->setCoverFolder(coverFolder());
+    m_http->serveUploads(kCoverUrlPath, coverFolder());
+    m_http->serveUploads(kIllustrationUrlPath, illustrationFolder());
     connect(m_http.get(), &HttpFront::newWebSocketConnection, this, [this] {
         while (m_http->hasPendingWebSocketConnections())
             m_streams->accept(m_http->nextPendingWebSocketConnection());
@@ -133,6 +141,10 @@ void LocalServer::addMethods()
     addScreenplayMethods(*m_dispatcher, *m_records);
     addBookFormatMethods(*m_dispatcher, *m_records);
     addCoverUploadMethods(*m_dispatcher, coverFolder());
+    addVisualBookMethods(*m_dispatcher, *m_records);
+    addIllustrationMethods(*m_dispatcher, *m_records, illustrationFolder());
+    addCreativeReviewMethods(*m_dispatcher, *m_records);
+    addCreativeProgressMethods(*m_dispatcher, *m_records);
     addReleaseMethods(*m_dispatcher, *m_records);
 }
 

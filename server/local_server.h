@@ -58,8 +58,10 @@ public:
     [[nodiscard]] quint16 port() const { return m_port; }
     [[nodiscard]] QString baseUrl() const;
     [[nodiscard]] QString logPath() const;
-    // Where uploaded covers are kept; served at baseUrl() + "/images/uploads/covers/".
+    // Where uploaded covers and illustrations are kept; served at baseUrl() + "/images/uploads/
+    // covers/" and "illustrations/".
     [[nodiscard]] QString coverFolder() const;
+    [[nodiscard]] QString illustrationFolder() const;
     [[nodiscard]] const ServerOptions &options() const { return m_options; }
 
     // What tests and operators push to the streams. A release becomes the one the update check

@@ -8,7 +8,7 @@
 #include "app/settings/shared_formats_gallery.h"
 #include "app/state/book_formats.h"
 #include "app/state/project_actions.h"
-#include "protocol/client/call_errors.h"
+#include "protocol/client/notice_text.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -216,7 +216,7 @@ QCoro::Task<> BookFormatDialog::deleteTheme(BookFormat format)
     } catch (...) {
         // The list and the choice stay as they were; the author hears why.
         if (self && self->isShown())
-            showNotice(tr("Failed to delete: ") + protocol::errorText(std::current_exception()));
+            showNotice(tr("Failed to delete: ") + protocol::noticeText(std::current_exception()));
     }
 }
 

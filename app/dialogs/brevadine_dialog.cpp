@@ -8,7 +8,7 @@
 #include "app/providers/provider_container.h"
 #include "app/screens/startup_screens.h"
 #include "app/theme/appearance_state.h"
-#include "protocol/client/call_errors.h"
+#include "protocol/client/notice_text.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -212,7 +212,7 @@ QCoro::Task<> BrevadineDialog::perform(std::function<QCoro::Task<>()> write, QSt
         if (self && self->isShown()) {
             if (undo)
                 undo();
-            showNotice(errorPrefix + protocol::errorText(std::current_exception()));
+            showNotice(errorPrefix + protocol::noticeText(std::current_exception()));
         }
     }
     if (self && self->isShown())

@@ -8,7 +8,7 @@
 #include "app/dialogs/dialog_fields.h"
 #include "app/dialogs/new_book_dialog.h"
 #include "app/state/action_support.h"
-#include "protocol/client/call_errors.h"
+#include "protocol/client/notice_text.h"
 #include "protocol/client/client.h"
 
 #include <QFileDialog>
@@ -262,7 +262,7 @@ QCoro::Task<> EditBookDialog::pickCover(Side side)
         (side == Side::Front ? m_front : m_back) = stored;
     } catch (...) {
         if (self && isShown())
-            showNotice(tr("Error uploading cover: ") + protocol::errorText(std::current_exception()));
+            showNotice(tr("Error uploading cover: ") + protocol::noticeText(std::current_exception()));
     }
     if (!self || !isShown())
         co_return;

@@ -59,6 +59,19 @@ ReplayTask sent(QCoro::Task<T> call)
     co_return std::nullopt;
 }
 
+// A delete: an item the server no longer has is what the delete asked for. It was deleted on
+// another device, or this delete was performed before a stop or a crash kept it from being
+// recorded; a replay that halted on it would hold every later write back for good.
+template<typename T>
+ReplayTask deleted(QCoro::Task<T> call)
+{
+    try {
+        co_await std::move(call);
+    } catch (const ServerCallNotFound &) {
+    }
+    co_return std::nullopt;
+}
+
 TimelineEvent eventWithFreshId(const TimelineEvent &event)
 {
     Json json = event.toJson();
@@ -246,10 +259,10 @@ constexpr std::array kOpKinds{
     kind<OpType::renameChapter>([](ReplayContext &r, RenamePayload p) { return sent(r.client.projects.renameChapter(p.id, p.name)); }),
     kind<OpType::renameDraft>([](ReplayContext &r, RenamePayload p) { return sent(r.client.projects.renameDraft(p.id, p.name)); }),
     kind<OpType::renameBook>([](ReplayContext &r, RenamePayload p) { return sent(r.client.projects.renameBook(p.id, p.name)); }),
-    kind<OpType::deleteScene>([](ReplayContext &r, ItemPayload p) { return sent(r.client.projects.deleteScene(p.id)); }),
-    kind<OpType::deleteChapter>([](ReplayContext &r, ItemPayload p) { return sent(r.client.projects.deleteChapter(p.id)); }),
-    kind<OpType::deleteDraft>([](ReplayContext &r, ItemPayload p) { return sent(r.client.projects.deleteDraft(p.id)); }),
-    kind<OpType::deleteBook>([](ReplayContext &r, ItemPayload p) { return sent(r.client.projects.deleteBook(p.id)); }),
+    kind<OpType::deleteScene>([](ReplayContext &r, ItemPayload p) { return deleted(r.client.projects.deleteScene(p.id)); }),
+    kind<OpType::deleteChapter>([](ReplayContext &r, ItemPayload p) { return deleted(r.client.projects.deleteChapter(p.id)); }),
+    kind<OpType::deleteDraft>([](ReplayContext &r, ItemPayload p) { return deleted(r.client.projects.deleteDraft(p.id)); }),
+    kind<OpType::deleteBook>([](ReplayContext &r, ItemPayload p) { return deleted(r.client.projects.deleteBook(p.id)); }),
     kind<OpType::createScene>([](ReplayContext &r, NewScenePayload p) {
         return idOf(r.client.projects.createScene(NewSceneRequest{.chapterId = p.chapterId, .name = p.name}));
     }),
@@ -265,7 +278,7 @@ constexpr std::array kOpKinds{
     kind<OpType::renamePart>([](ReplayContext &r, PartRenamePayload p) {
         return sent(r.client.bookPart.renamePart(p.id, p.title, p.subtitle.value_or(QString())));
     }),
-    kind<OpType::deletePart>([](ReplayContext &r, ItemPayload p) { return sent(r.client.bookPart.deletePart(p.id)); }),
+    kind<OpType::deletePart>([](ReplayContext &r, ItemPayload p) { return deleted(r.client.bookPart.deletePart(p.id)); }),
     kind<OpType::assignChapterToPart>([](ReplayContext &r, ChapterPartPayload p) {
         return sent(r.client.bookPart.assignChapterToPart(p.chapterId, p.partId));
     }),
@@ -276,7 +289,7 @@ constexpr std::array kOpKinds{
     compacted<OpType::updateWorldNode>(&WorldNodePayload::Keys::id, [](ReplayContext &r, WorldNodePayload p) {
         return sent(r.client.world.updateNode(recordIn<WorldNode>(p.nodeJson)));
     }),
-    kind<OpType::deleteWorldNode>([](ReplayContext &r, ItemPayload p) { return sent(r.client.world.deleteNode(p.id)); }),
+    kind<OpType::deleteWorldNode>([](ReplayContext &r, ItemPayload p) { return deleted(r.client.world.deleteNode(p.id)); }),
     kind<OpType::moveWorldNode>([](ReplayContext &r, WorldNodeMovePayload p) {
         return sent(r.client.world.moveNode(p.id, p.newParentId, p.newSortOrder));
     }),
@@ -288,14 +301,14 @@ constexpr std::array kOpKinds{
     compacted<OpType::updateMindMap>(&MindMapPayload::Keys::id, [](ReplayContext &r, MindMapPayload p) {
         return sent(r.client.mindMap.updateMindMap(recordIn<MindMap>(p.mindMapJson)));
     }),
-    kind<OpType::deleteMindMap>([](ReplayContext &r, ItemPayload p) { return sent(r.client.mindMap.deleteMindMap(p.id)); }),
+    kind<OpType::deleteMindMap>([](ReplayContext &r, ItemPayload p) { return deleted(r.client.mindMap.deleteMindMap(p.id)); }),
     kind<OpType::createResearchBoard>([](ReplayContext &r, NewResearchBoardPayload p) {
         return idOf(r.client.researchBoard.createResearchBoard(recordIn<ResearchBoard>(p.boardJson)));
     }),
     compacted<OpType::updateResearchBoard>(&ResearchBoardPayload::Keys::id, [](ReplayContext &r, ResearchBoardPayload p) {
         return sent(r.client.researchBoard.updateResearchBoard(recordIn<ResearchBoard>(p.boardJson)));
     }),
-    kind<OpType::deleteResearchBoard>([](ReplayContext &r, ItemPayload p) { return sent(r.client.researchBoard.deleteResearchBoard(p.id)); }),
+    kind<OpType::deleteResearchBoard>([](ReplayContext &r, ItemPayload p) { return deleted(r.client.researchBoard.deleteResearchBoard(p.id)); }),
 
     // ---- plots
     kind<OpType::createPlot>([](ReplayContext &r, PlotRequestPayload p) {
@@ -305,33 +318,33 @@ constexpr std::array kOpKinds{
         return sent(r.client.plot.updatePlot(recordIn<Plot>(p.plotJson)));
     }),
     kind<OpType::archivePlot>([](ReplayContext &r, ItemPayload p) { return sent(r.client.plot.archivePlot(p.id)); }),
-    kind<OpType::deletePlot>([](ReplayContext &r, ItemPayload p) { return sent(r.client.plot.deletePlot(p.id)); }),
+    kind<OpType::deletePlot>([](ReplayContext &r, ItemPayload p) { return deleted(r.client.plot.deletePlot(p.id)); }),
     kind<OpType::createPlotBook>([](ReplayContext &r, PlotRequestPayload p) {
         return idOf(r.client.plot.createPlotBookFromRequest(recordIn<NewPlotBookRequest>(p.requestJson)));
     }),
     kind<OpType::updatePlotBook>([](ReplayContext &r, PlotBookPayload p) { return sent(r.client.plot.updatePlotBook(recordIn<PlotBook>(p.bookJson))); }),
-    kind<OpType::deletePlotBook>([](ReplayContext &r, ItemPayload p) { return sent(r.client.plot.deletePlotBook(p.id)); }),
+    kind<OpType::deletePlotBook>([](ReplayContext &r, ItemPayload p) { return deleted(r.client.plot.deletePlotBook(p.id)); }),
     kind<OpType::createPlotChapter>([](ReplayContext &r, PlotRequestPayload p) {
         return idOf(r.client.plot.createPlotChapterFromRequest(recordIn<NewPlotChapterRequest>(p.requestJson)));
     }),
     compacted<OpType::updatePlotChapter>(&PlotChapterPayload::Keys::id, [](ReplayContext &r, PlotChapterPayload p) {
         return sent(r.client.plot.updatePlotChapter(recordIn<PlotChapter>(p.chapterJson)));
     }),
-    kind<OpType::deletePlotChapter>([](ReplayContext &r, ItemPayload p) { return sent(r.client.plot.deletePlotChapter(p.id)); }),
+    kind<OpType::deletePlotChapter>([](ReplayContext &r, ItemPayload p) { return deleted(r.client.plot.deletePlotChapter(p.id)); }),
     kind<OpType::createPlotScene>([](ReplayContext &r, PlotRequestPayload p) {
         return idOf(r.client.plot.createPlotSceneFromRequest(recordIn<NewPlotSceneRequest>(p.requestJson)));
     }),
     compacted<OpType::updatePlotScene>(&PlotScenePayload::Keys::id, [](ReplayContext &r, PlotScenePayload p) {
         return sent(r.client.plot.updatePlotScene(recordIn<PlotScene>(p.sceneJson)));
     }),
-    kind<OpType::deletePlotScene>([](ReplayContext &r, ItemPayload p) { return sent(r.client.plot.deletePlotScene(p.id)); }),
+    kind<OpType::deletePlotScene>([](ReplayContext &r, ItemPayload p) { return deleted(r.client.plot.deletePlotScene(p.id)); }),
     kind<OpType::createPlotPart>([](ReplayContext &r, PlotRequestPayload p) {
         return idOf(r.client.plot.createPlotPartFromRequest(recordIn<NewPlotPartRequest>(p.requestJson)));
     }),
     compacted<OpType::updatePlotPart>(&PlotPartPayload::Keys::id, [](ReplayContext &r, PlotPartPayload p) {
         return sent(r.client.plot.updatePlotPart(recordIn<PlotPart>(p.partJson)));
     }),
-    kind<OpType::deletePlotPart>([](ReplayContext &r, ItemPayload p) { return sent(r.client.plot.deletePlotPart(p.id)); }),
+    kind<OpType::deletePlotPart>([](ReplayContext &r, ItemPayload p) { return deleted(r.client.plot.deletePlotPart(p.id)); }),
     kind<OpType::assignPlotChapterToPart>([](ReplayContext &r, ChapterPartPayload p) {
         return sent(r.client.plot.assignChapterToPart(p.chapterId, p.partId));
     }),
@@ -341,31 +354,31 @@ constexpr std::array kOpKinds{
     compacted<OpType::updateTimeline>(&TimelinePayload::Keys::id, [](ReplayContext &r, TimelinePayload p) {
         return sent(r.client.timeline.updateTimeline(recordIn<Timeline>(p.timelineJson)));
     }),
-    kind<OpType::deleteTimeline>([](ReplayContext &r, ItemPayload p) { return sent(r.client.timeline.deleteTimeline(p.id)); }),
+    kind<OpType::deleteTimeline>([](ReplayContext &r, ItemPayload p) { return deleted(r.client.timeline.deleteTimeline(p.id)); }),
     kind<OpType::createTimelineEvent>([](ReplayContext &r, TimelineEventPayload p) { return idOf(replayTimelineEvent(r.client, true, std::move(p))); }),
     kind<OpType::updateTimelineEvent>([](ReplayContext &r, TimelineEventPayload p) { return sent(replayTimelineEvent(r.client, false, std::move(p))); }),
-    kind<OpType::deleteTimelineEvent>([](ReplayContext &r, ItemPayload p) { return sent(r.client.timeline.deleteTimelineEvent(p.id)); }),
+    kind<OpType::deleteTimelineEvent>([](ReplayContext &r, ItemPayload p) { return deleted(r.client.timeline.deleteTimelineEvent(p.id)); }),
     kind<OpType::createTimelineLane>([](ReplayContext &r, TimelineLanePayload p) {
         return sent(r.client.timeline.createTimelineLane(recordIn<TimelineLane>(p.laneJson)));
     }),
     kind<OpType::updateTimelineLane>([](ReplayContext &r, TimelineLanePayload p) {
         return sent(r.client.timeline.updateTimelineLane(recordIn<TimelineLane>(p.laneJson)));
     }),
-    kind<OpType::deleteTimelineLane>([](ReplayContext &r, ItemPayload p) { return sent(r.client.timeline.deleteTimelineLane(p.id)); }),
+    kind<OpType::deleteTimelineLane>([](ReplayContext &r, ItemPayload p) { return deleted(r.client.timeline.deleteTimelineLane(p.id)); }),
 
     // ---- notes, planning folders, tasks, screenplays
     kind<OpType::createNote>([](ReplayContext &r, NewNotePayload p) { return idOf(r.client.note.createNote(recordIn<Note>(p.noteJson))); }),
     compacted<OpType::updateNote>(&NotePayload::Keys::id, [](ReplayContext &r, NotePayload p) {
         return sent(r.client.note.updateNote(recordIn<Note>(p.noteJson)));
     }),
-    kind<OpType::deleteNote>([](ReplayContext &r, ItemPayload p) { return sent(r.client.note.deleteNote(p.id)); }),
+    kind<OpType::deleteNote>([](ReplayContext &r, ItemPayload p) { return deleted(r.client.note.deleteNote(p.id)); }),
     kind<OpType::createPlanningFolder>([](ReplayContext &r, NewPlanningFolderPayload p) {
         return idOf(r.client.planningFolder.createFolder(recordIn<PlanningFolder>(p.folderJson)));
     }),
     compacted<OpType::updatePlanningFolder>(&PlanningFolderPayload::Keys::id, [](ReplayContext &r, PlanningFolderPayload p) {
         return sent(r.client.planningFolder.updateFolder(recordIn<PlanningFolder>(p.folderJson)));
     }),
-    kind<OpType::deletePlanningFolder>([](ReplayContext &r, ItemPayload p) { return sent(r.client.planningFolder.deleteFolder(p.id)); }),
+    kind<OpType::deletePlanningFolder>([](ReplayContext &r, ItemPayload p) { return deleted(r.client.planningFolder.deleteFolder(p.id)); }),
     kind<OpType::createTask>([](ReplayContext &r, NewTaskPayload p) {
         return idOf(r.client.task.createTask(recordIn<protocol::Task>(p.taskJson), p.profileId));
     }),

@@ -92,7 +92,8 @@ struct OpKind
 [[nodiscard]] inline bool isCompactedKind(OpType type) { return !opKind(type).compactedBy.empty(); }
 
 // Performs one entry through the container's client; the new id text for the creates that have
-// one, else none. Throws the server call's failure, SceneConflictError or ReplayError.
+// one, else none. Throws the server call's failure (a delete answered "not found" is done),
+// SceneConflictError or ReplayError.
 QCoro::Task<std::optional<QString>> replayOperation(ProviderContainer &container, OperationEntry entry,
                                                     ReplayMemory memory = {});
 

@@ -8,7 +8,7 @@
 #include "app/state/project_state.h"
 #include "app/state/screenplay_state.h"
 #include "app/state/session_state.h"
-#include "protocol/client/call_errors.h"
+#include "protocol/client/notice_text.h"
 
 #include <QDebug>
 #include <QScopeGuard>
@@ -167,7 +167,7 @@ QCoro::Task<std::optional<ReplayStop>> replayBatch(std::shared_ptr<ReplayRun> ru
             co_return conflict;
         }
         if (outcome.failure) {
-            const ReplayStop failed{protocol::errorText(outcome.failure), std::nullopt};
+            const ReplayStop failed{protocol::noticeText(outcome.failure), std::nullopt};
             co_return failed;
         }
         run->wordCountsChanged = run->wordCountsChanged || changesWordCounts(substituted);

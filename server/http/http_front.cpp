@@ -90,9 +90,13 @@ std::unique_ptr<QWebSocket> HttpFront::nextPendingWebSocketConnection()
 
 std::optional<CallAnswer> HttpFront::fileAnswer(const HttpRequest &head) const
 {
-    if (m_coverFolder.isEmpty() || (head.method != "GET" && head.method != "HEAD"))
+    if (head.method != "GET" && head.method != "HEAD")
         return std::nullopt;
-    return coverFileAnswer(m_coverFolder, pathOf(head));
+    const QByteArray path = pathOf(head);
+    for (const auto &[urlPath, folder] : m_uploadFolders)
+        if (std::optional<CallAnswer> answer = storedImageAnswer(folder, urlPath, path))
+            return answer;
+    return std::nullopt;
 }
 
 std::optional<CallAnswer> HttpFront::refusal(const HttpRequest &head) const

@@ -21,6 +21,8 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace brevadine::server {
 
@@ -46,8 +48,9 @@ public:
     // The port listened on; 0 when the address cannot be had.
     quint16 listen(const QHostAddress &address, quint16 port);
 
-    // Uploaded files are served from this folder by GET (see uploads/cover_uploads.h).
-    void setCoverFolder(QString folder) { m_coverFolder = std::move(folder); }
+    // Uploaded files stored in `folder` are served by a GET of `urlPath` and their name (see
+    // uploads/cover_uploads.h).
+    void serveUploads(QByteArray urlPath, QString folder) { m_uploadFolders.push_back({std::move(urlPath), std::move(folder)}); }
     // The answer to a GET of an uploaded file; none for any other request.
     [[nodiscard]] std::optional<CallAnswer> fileAnswer(const HttpRequest &head) const;
 
@@ -74,7 +77,7 @@ private:
 
     qsizetype m_maxBodyBytes;
     int m_maxJsonDepth;
-    QString m_coverFolder;
+    std::vector<std::pair<QByteArray, QString>> m_uploadFolders;   // URL path, folder
     CallHandler m_handler;
     QTcpServer m_listener;
     QWebSocketServer m_webSockets;

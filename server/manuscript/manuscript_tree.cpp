@@ -200,6 +200,8 @@ Project withTree(const RecordStore &records, Project project)
         Project tree = records.find<Project>(project.id).value_or(project);
         tree.books = childTrees<Book>(records, project.id);
         tree.sceneTags = RecordList<SceneTag>(records.children<SceneTag>(project.id));
+        tree.comicBookDocuments = RecordList<ComicBookDocument>(records.children<ComicBookDocument>(project.id));
+        tree.pictureBookDocuments = RecordList<PictureBookDocument>(records.children<PictureBookDocument>(project.id));
         return tree;
     });
 }

@@ -45,30 +45,35 @@ QByteArray imageTypeOf(const QByteArray &bytes)
     return {};
 }
 
+QString storeUploadedImage(const QString &folder, const QByteArray &bytes, qsizetype maxBytes, const QString &what)
+{
+    if (bytes.size() > maxBytes)
+        throw CallFailure::tooLarge(QStringLiteral("%1 may be at most %2 MB").arg(what).arg(maxBytes / (1024 * 1024)));
+    const QByteArray type = imageTypeOf(bytes);
+    if (type.isEmpty())
+        throw CallFailure::badRequest(QStringLiteral("%1 must be a PNG, JPEG or WebP image").arg(what));
+    if (!QDir().mkpath(folder))
+        throw CallFailure::internal();
+    const QString name = QUuid::createUuid().toString(QUuid::WithoutBraces) + extensionOf(type);
+    QSaveFile file(QDir(folder).filePath(name));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw CallFailure::internal();
+    return name;
+}
+
 void addCoverUploadMethods(Dispatcher &dispatcher, QString folder)
 {
     dispatcher.on<fileUpload::uploadCover>([folder](CallContext &call, const fileUpload::uploadCover::Args &args) {
         (void)call.identity();   // signed-in authors only
-        if (args.fileBytes.size() > kMaxCoverBytes)
-            throw CallFailure::tooLarge(QStringLiteral("A cover may be at most %1 MB").arg(kMaxCoverBytes / (1024 * 1024)));
-        const QByteArray type = imageTypeOf(args.fileBytes);
-        if (type.isEmpty())
-            throw CallFailure::badRequest(QStringLiteral("A cover must be a PNG, JPEG or WebP image"));
-        if (!QDir().mkpath(folder))
-            throw CallFailure::internal();
-        const QString name = QUuid::createUuid().toString(QUuid::WithoutBraces) + extensionOf(type);
-        QSaveFile file(QDir(folder).filePath(name));
-        if (!file.open(QIODevice::WriteOnly) || file.write(args.fileBytes) != args.fileBytes.size() || !file.commit())
-            throw CallFailure::internal();
-        return name;
+        return storeUploadedImage(folder, args.fileBytes, kMaxCoverBytes, QStringLiteral("A cover"));
     });
 }
 
-std::optional<CallAnswer> coverFileAnswer(const QString &folder, const QByteArray &path)
+std::optional<CallAnswer> storedImageAnswer(const QString &folder, const QByteArray &urlPath, const QByteArray &path)
 {
-    if (!path.startsWith(kCoverUrlPath))
+    if (!path.startsWith(urlPath))
         return std::nullopt;
-    const QString name = QString::fromUtf8(path.mid(qsizetype(sizeof kCoverUrlPath) - 1));
+    const QString name = QString::fromUtf8(path.mid(urlPath.size()));
     if (!isStoredName(name))
         return CallAnswer{404, {}};
     QFile file(QDir(folder).filePath(name));

@@ -18,11 +18,15 @@ inline constexpr char kCoverUrlPath[] = "/images/uploads/covers/";
 // The image type the bytes start with: "image/png", "image/jpeg" or "image/webp"; empty otherwise.
 [[nodiscard]] QByteArray imageTypeOf(const QByteArray &bytes);
 
+// An uploaded image checked for size and type and stored in `folder` under a name of the
+// server's own, which is answered; `what` opens the refusals ("A cover").
+[[nodiscard]] QString storeUploadedImage(const QString &folder, const QByteArray &bytes, qsizetype maxBytes, const QString &what);
+// The answer to a GET of `path` when it starts with `urlPath`: the file of that name stored in
+// `folder` with its type, or 404 for a name the server did not give. None for other paths.
+[[nodiscard]] std::optional<CallAnswer> storedImageAnswer(const QString &folder, const QByteArray &urlPath, const QByteArray &path);
+
 // A signed-in author's cover, stored in `folder`; the call answers the stored file's name.
 void addCoverUploadMethods(Dispatcher &dispatcher, QString folder);
 
-// The answer to a GET of `path` when it names the cover folder: the file with its type, or 404
-// for a name the server did not give. None for other paths.
-[[nodiscard]] std::optional<CallAnswer> coverFileAnswer(const QString &folder, const QByteArray &path);
 
 } // namespace brevadine::server

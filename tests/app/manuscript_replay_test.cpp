@@ -187,6 +187,51 @@ TEST_F(ManuscriptReplay, APerformedEntryLeftInTheFileAfterACrashIsNotSentAgain)
     EXPECT_TRUE(writeQueue().queue().load().empty());
 }
 
+// The scene was deleted on another device, or this delete reached the server before the app
+// stopped: replayed, the server no longer knows it. The delete is done and the queue goes on.
+TEST_F(ManuscriptReplay, ADeleteOfAnItemTheServerNoLongerHasLetsTheQueueGoOn)
+{
+    const Chapter chapter = serverTree()->books->front().drafts->front().chapters->front();
+    const Uuid sceneId = chapter.scenes->front().id;
+    finish(author->client->projects.deleteScene(sceneId));
+    setOnline(false);
+    finish(ProjectActions::deleteScene(*container, sceneId, QStringLiteral("Gone")));
+    finish(ProjectActions::renameChapter(*container, chapter.id, QStringLiteral("After the delete")));
+    ASSERT_EQ(queue().count(), 2u);
+
+    setOnline(true);
+    ASSERT_TRUE(replayEnded());
+    EXPECT_FALSE(queue().lastError) << queue().lastError->toStdString();
+    EXPECT_TRUE(writeQueue().queue().load().empty());
+    EXPECT_EQ(idOf(chapterTitled(*serverTree(), QStringLiteral("After the delete"))), chapter.id);
+    EXPECT_FALSE(sceneTitled(*serverTree(), chapter.scenes->front().title));
+}
+
+// Any other refusal of a delete still stops the replay, the delete and what follows kept.
+TEST_F(ManuscriptReplay, ADeleteTheServerRefusesStillStopsTheReplay)
+{
+    const Chapter chapter = serverTree()->books->front().drafts->front().chapters->front();
+    const auto stranger = registerAuthor(QStringLiteral("bob@example.org"));
+    const Project theirs = finish(stranger->client->projects.createProject(
+        NewProjectRequest{.authorProfile = stranger->profile, .name = QStringLiteral("Not Ada's")}));
+    const Book book = finish(stranger->client->projects.createBook(NewBookRequest{.project = theirs, .title = QStringLiteral("Theirs")}));
+    const Chapter other = finish(stranger->client->projects.createChapter(
+        NewChapterRequest{.draftId = book.drafts->front().id, .title = QStringLiteral("Theirs"), .skipInitialScene = true}));
+    const Uuid othersScene = finish(stranger->client->projects.createScene(NewSceneRequest{.chapterId = other.id, .name = QStringLiteral("Theirs")}))->id;
+    setOnline(false);
+    finish(ProjectActions::renameChapter(*container, chapter.id, QStringLiteral("Before")));
+    finish(writeQueue().enqueue(OperationEntry{writeQueue().queue().newEntryId(QStringLiteral("delete_scene")), OpType::deleteScene,
+                                               Json{{"id", othersScene.toString().toStdString()}}, 0}));
+    finish(ProjectActions::renameChapter(*container, chapter.id, QStringLiteral("After")));
+
+    setOnline(true);
+    ASSERT_TRUE(replayEnded());
+    ASSERT_TRUE(queue().lastError);
+    EXPECT_EQ(queue().count(), 2u);
+    EXPECT_EQ(queue().pending.front().type, OpType::deleteScene);
+    EXPECT_TRUE(chapterTitled(*serverTree(), QStringLiteral("Before")));
+}
+
 // The network is up but the server does not answer: the save is kept and queued, not lost.
 TEST_F(ManuscriptReplay, ASaveTheServerNeverReceivedIsQueued)
 {

@@ -18,7 +18,7 @@
 #include "app/state/team_state.h"
 #include "tests/app/fake_live_streams.h"
 #include "server/storage/record_store.h"
-#include "tests/server/server_fixture.h"
+#include "tests/server/author_fixtures.h"
 
 namespace brevadine::app::testing {
 namespace {
@@ -67,16 +67,14 @@ private:
     std::shared_ptr<void> m_listening;
 };
 
-class PeopleState : public server::testing::ServerFixture
+class PeopleState : public server::testing::AnnAndBobFixture
 {
 protected:
     void SetUp() override
     {
-        ServerFixture::SetUp();
+        AnnAndBobFixture::SetUp();
         if (IsSkipped())
             return;
-        ann = registerAuthor(QStringLiteral("ann@example.com"));
-        bob = registerAuthor(QStringLiteral("bob@example.com"));
         finish(ann->client->author.updateProfile(ann->profile.id, QStringLiteral("Ann Vale"), std::nullopt, std::nullopt, std::nullopt, true));
         finish(bob->client->author.updateProfile(bob->profile.id, QStringLiteral("Bob Quill"), std::nullopt, std::nullopt, std::nullopt, true));
         loadProfile(*ann);
@@ -96,7 +94,6 @@ protected:
         return team;
     }
 
-    std::unique_ptr<SignedInAuthor> ann, bob;
     std::unique_ptr<Desk> annDesk, bobDesk;   // after the authors: gone before their clients
 };
 

@@ -106,8 +106,8 @@ TEST_F(DraftItemDialogs, AFailedCreationKeepsTheDialogOpenWithItsInputAndTellsWh
     typeInto(field("nameField"), QStringLiteral("Unsent"));
     pressEnter(field("nameField"));
     ASSERT_TRUE(spinUntil([&] { return !dialog()->isBusy(); }));
-    EXPECT_TRUE(notice().startsWith(QStringLiteral("Error creating chapter: "))) << notice().toStdString();
-    EXPECT_GT(notice().size(), QStringLiteral("Error creating chapter: ").size());
+    // The author reads why in plain words, not the socket's error.
+    EXPECT_EQ(notice(), QStringLiteral("Error creating chapter: Can't reach the server. Check your connection and try again."));
     EXPECT_FALSE(outcome->done);
     EXPECT_TRUE(field("nameField")->isEnabled());
     EXPECT_EQ(field("nameField")->text(), QStringLiteral("Unsent"));

@@ -3,28 +3,17 @@
 #include "server/storage/database.h"
 #include "server/storage/record_store.h"
 #include "tests/server/call_outcome.h"
-#include "tests/server/server_fixture.h"
+#include "tests/server/author_fixtures.h"
 
 namespace brevadine::server::testing {
 namespace {
 
 using protocol::testing::failureOf;
 
-class AuthorSettings : public ServerFixture
+class AuthorSettings : public AnnAndBobFixture
 {
 protected:
-    void SetUp() override
-    {
-        ServerFixture::SetUp();
-        if (IsSkipped())
-            return;
-        ann = registerAuthor(QStringLiteral("ann@example.com"));
-        bob = registerAuthor(QStringLiteral("bob@example.com"));
-    }
-
     AuthorProfile stored(const SignedInAuthor &author) { return *server->records().find<AuthorProfile>(author.profile.id); }
-
-    std::unique_ptr<SignedInAuthor> ann, bob;
 };
 
 TEST_F(AuthorSettings, TheProfileKeepsTheAuthorsSettingsAndRefusesAnotherAuthors)

@@ -4,22 +4,21 @@
 #include "server/storage/database.h"
 #include "server/storage/record_store.h"
 #include "tests/server/call_outcome.h"
-#include "tests/server/server_fixture.h"
+#include "tests/server/author_fixtures.h"
 
 namespace brevadine::server::testing {
 namespace {
 
 using protocol::testing::failureOf;
 
-class Community : public ServerFixture
+class Community : public AnnFixture
 {
 protected:
     void SetUp() override
     {
-        ServerFixture::SetUp();
+        AnnFixture::SetUp();
         if (IsSkipped())
             return;
-        ann = registerAuthor(QStringLiteral("ann@example.com"));
         mod = registerAuthor(QStringLiteral("mod@example.com"));
         AuthorProfile moderator = *server->records().find<AuthorProfile>(mod->profile.id);
         moderator.isModerator = true;
@@ -33,7 +32,7 @@ protected:
         return post;
     }
 
-    std::unique_ptr<SignedInAuthor> ann, mod;
+    std::unique_ptr<SignedInAuthor> mod;
 };
 
 TEST_F(Community, APostWaitsForAModeratorAndANonModeratorModeratesNothing)

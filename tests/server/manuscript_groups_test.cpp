@@ -1,30 +1,23 @@
 // tests/server/manuscript_groups_test.cpp: the smaller manuscript endpoints through the real
 // client: parts, matter pages, snapshots, tags and comments keep their order and their rules.
 #include "protocol/client/call_errors.h"
-#include "tests/server/server_fixture.h"
+#include "tests/server/author_fixtures.h"
 
 namespace brevadine::server::testing {
 namespace {
 
-class ManuscriptGroups : public ServerFixture
+class ManuscriptGroups : public AnnsBookFixture
 {
 protected:
     void SetUp() override
     {
-        ServerFixture::SetUp();
+        AnnsBookFixture::SetUp();
         if (IsSkipped())
             return;
-        ann = registerAuthor(QStringLiteral("ann@example.com"));
-        project = finish(ann->client->projects.createProject(
-            NewProjectRequest{.authorProfile = ann->profile, .name = QStringLiteral("Winter")}));
-        book = finish(ann->client->projects.createBook(NewBookRequest{.project = project, .title = QStringLiteral("B")}));
         draft = book.drafts->front();
         chapter = draft.chapters->front();
         scene = chapter.scenes->front();
     }
-    std::unique_ptr<SignedInAuthor> ann;
-    Project project;
-    Book book;
     Draft draft;
     Chapter chapter;
     Scene scene;

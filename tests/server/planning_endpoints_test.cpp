@@ -3,25 +3,21 @@
 // cascades, and refuse what belongs elsewhere.
 #include "protocol/client/call_errors.h"
 #include "server/storage/record_store.h"
-#include "tests/server/server_fixture.h"
+#include "tests/server/author_fixtures.h"
 
 namespace brevadine::server::testing {
 namespace {
 
 using protocol::testing::failureOf;
 
-class PlanningEndpoints : public ServerFixture
+class PlanningEndpoints : public AnnsBookFixture
 {
 protected:
     void SetUp() override
     {
-        ServerFixture::SetUp();
+        AnnsBookFixture::SetUp();
         if (IsSkipped())
             return;
-        ann = registerAuthor(QStringLiteral("ann@example.com"));
-        project = finish(ann->client->projects.createProject(
-            NewProjectRequest{.authorProfile = ann->profile, .name = QStringLiteral("Winter")}));
-        book = finish(ann->client->projects.createBook(NewBookRequest{.project = project, .title = QStringLiteral("B")}));
         scene = book.drafts->front().chapters->front().scenes->front();
     }
 
@@ -41,9 +37,6 @@ protected:
     }
     Plot outline(const Uuid &plotId) const { return *finish(ann->client->plot.getPlot(plotId)); }
 
-    std::unique_ptr<SignedInAuthor> ann;
-    Project project;
-    Book book;
     Scene scene;
 };
 

@@ -4,26 +4,16 @@
 // their team's, refused to anyone else.
 #include "protocol/client/call_errors.h"
 #include "server/storage/record_store.h"
-#include "tests/server/server_fixture.h"
+#include "tests/server/author_fixtures.h"
 
 namespace brevadine::server::testing {
 namespace {
 
 using protocol::testing::failureOf;
 
-class FoldersAndTasks : public ServerFixture
+class FoldersAndTasks : public AnnsProjectFixture
 {
 protected:
-    void SetUp() override
-    {
-        ServerFixture::SetUp();
-        if (IsSkipped())
-            return;
-        ann = registerAuthor(QStringLiteral("ann@example.com"));
-        bob = registerAuthor(QStringLiteral("bob@example.com"));
-        project = finish(ann->client->projects.createProject(
-            NewProjectRequest{.authorProfile = ann->profile, .name = QStringLiteral("Winter")}));
-    }
     PlanningFolder folder(const char *name, PlanningCategory category, std::optional<Uuid> parentId = std::nullopt)
     {
         const PlanningFolder sent{.projectId = project.id, .category = category, .parentId = parentId, .name = QString::fromLatin1(name)};
@@ -36,10 +26,6 @@ protected:
             names.push_back(each.name);
         return names;
     }
-
-    std::unique_ptr<SignedInAuthor> ann;
-    std::unique_ptr<SignedInAuthor> bob;
-    Project project;
 };
 
 TEST_F(FoldersAndTasks, FoldersStayInTheirTreeAndNeverMoveBelowThemselves)

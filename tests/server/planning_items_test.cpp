@@ -3,7 +3,7 @@
 // another author.
 #include "protocol/client/call_errors.h"
 #include "server/planning/link_previews.h"
-#include "tests/server/server_fixture.h"
+#include "tests/server/author_fixtures.h"
 
 #include <QTcpServer>
 
@@ -12,23 +12,7 @@ namespace {
 
 using protocol::testing::failureOf;
 
-class PlanningItems : public ServerFixture
-{
-protected:
-    void SetUp() override
-    {
-        ServerFixture::SetUp();
-        if (IsSkipped())
-            return;
-        ann = registerAuthor(QStringLiteral("ann@example.com"));
-        bob = registerAuthor(QStringLiteral("bob@example.com"));
-        project = finish(ann->client->projects.createProject(
-            NewProjectRequest{.authorProfile = ann->profile, .name = QStringLiteral("Winter")}));
-    }
-    std::unique_ptr<SignedInAuthor> ann;
-    std::unique_ptr<SignedInAuthor> bob;
-    Project project;
-};
+class PlanningItems : public AnnsProjectFixture {};
 
 // One body for the three kinds: the calls of each.
 template<typename Item, typename Endpoint>

@@ -5,26 +5,18 @@
 // refused everywhere.
 #include "protocol/client/call_errors.h"
 #include "protocol/screenplay_revision_token.h"
-#include "tests/server/server_fixture.h"
+#include "tests/server/author_fixtures.h"
 
 namespace brevadine::server::testing {
 namespace {
 
 using protocol::testing::failureOf;
 
-class ScreenplayMethods : public ServerFixture
+class ScreenplayMethods : public AnnsProjectFixture
 {
 protected:
-    void SetUp() override
-    {
-        ServerFixture::SetUp();
-        if (IsSkipped())
-            return;
-        ann = registerAuthor(QStringLiteral("ann@example.com"));
-        bob = registerAuthor(QStringLiteral("bob@example.com"));
-        project = finish(ann->client->projects.createProject(
-            NewProjectRequest{.authorProfile = ann->profile, .name = QStringLiteral("Series")}));
-    }
+    ScreenplayMethods() : AnnsProjectFixture(QStringLiteral("Series")) {}
+
     static RecordList<ScreenplayBlock> blocks(const Uuid &documentId, std::initializer_list<const char *> texts)
     {
         RecordList<ScreenplayBlock> list;
@@ -41,10 +33,6 @@ protected:
         return texts;
     }
     EndpointScreenplay &script() { return ann->client->screenplay; }
-
-    std::unique_ptr<SignedInAuthor> ann;
-    std::unique_ptr<SignedInAuthor> bob;
-    Project project;
 };
 
 TEST_F(ScreenplayMethods, AStaleTokenIsRefusedAndChangesNothing)

@@ -3,7 +3,7 @@
 // book, never from an argument), invitations that answer alike whether an account stands behind
 // them, and the chat's unread count.
 #include "tests/server/call_outcome.h"
-#include "tests/server/server_fixture.h"
+#include "tests/server/author_fixtures.h"
 
 #include <functional>
 
@@ -21,16 +21,14 @@ Json invitationShape(const Json &answer)
     return shape;
 }
 
-class People : public ServerFixture
+class People : public AnnAndBobFixture
 {
 protected:
     void SetUp() override
     {
-        ServerFixture::SetUp();
+        AnnAndBobFixture::SetUp();
         if (IsSkipped())
             return;
-        ann = registerAuthor(QStringLiteral("ann@example.com"));
-        bob = registerAuthor(QStringLiteral("bob@example.com"));
         cat = registerAuthor(QStringLiteral("cat@example.com"));
         dan = registerAuthor(QStringLiteral("dan@example.com"));
         for (SignedInAuthor *each : {ann.get(), bob.get(), cat.get(), dan.get()}) {
@@ -43,7 +41,7 @@ protected:
     }
 
 public:   // the cases of the tables below reach them
-    std::unique_ptr<SignedInAuthor> ann, bob, cat, dan;
+    std::unique_ptr<SignedInAuthor> cat, dan;
     std::map<const SignedInAuthor *, Project> projects;
 };
 

@@ -53,5 +53,14 @@ TEST_F(DeclaredMethods, EveryMethodOfThePeopleAroundTheAuthorIsServed)
     }
 }
 
+TEST_F(DeclaredMethods, EveryVisualBookAndCreativeDocumentMethodIsServed)
+{
+    for (const DeclaredMethod &method : server->unimplementedMethods()) {
+        for (std::string_view endpoint : {"comicBook", "pictureBook", "creativeReview", "creativeProgress"})
+            EXPECT_NE(method.endpoint, endpoint) << method.method;
+        EXPECT_FALSE(method.endpoint == "fileUpload" && method.method == "uploadPictureBookIllustration");
+    }
+}
+
 } // namespace
 } // namespace brevadine::server::testing

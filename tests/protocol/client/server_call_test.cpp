@@ -1,6 +1,7 @@
 // tests/protocol/client/server_call_test.cpp: server calls against an HTTP server in the test:
 // what is sent, how answers and failures come back, the time limits, refresh and retry.
 #include "protocol/client/call_errors.h"
+#include "protocol/client/notice_text.h"
 #include "protocol/client/client.h"
 #include "tests/protocol/client/async_support.h"
 #include "tests/protocol/client/client_test_records.h"
@@ -10,6 +11,8 @@
 #include "tests/support/qt_printers.h"
 
 #include <QTcpServer>
+
+#include <functional>
 
 namespace brevadine::protocol::testing {
 namespace {
@@ -153,6 +156,50 @@ TEST_F(ServerCalls, AnExceptionEnvelopeFailsTheCallWithTheRecordWhateverTheStatu
         EXPECT_EQ(error->text(), error->as<StreamFailure>()->toString());
     }
 }
+
+// What a notice tells the author: a call that never reached the server in plain words, an
+// answer of the server as the server gave it.
+struct NoticeCase
+{
+    const char *name;
+    std::function<std::exception_ptr()> error;   // made when the test runs: the registry is ready then
+    std::string expected;                          // empty: the error's own text
+};
+
+class NoticeTexts : public ::testing::TestWithParam<NoticeCase> {};
+
+TEST_P(NoticeTexts, TellTheUnreachableServerApartFromItsAnswers)
+{
+    const std::exception_ptr error = GetParam().error();
+    const QString expected = GetParam().expected.empty() ? errorText(error) : QString::fromStdString(GetParam().expected);
+    EXPECT_EQ(noticeText(error), expected);
+}
+
+void PrintTo(const NoticeCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+const std::string kUnreachable = "Can't reach the server. Check your connection and try again.";
+
+INSTANTIATE_TEST_SUITE_P(Errors, NoticeTexts, ::testing::Values(
+    NoticeCase{"refused", [] { return std::make_exception_ptr(ServerCallException(QStringLiteral("Connection refused"), -1)); }, kUnreachable},
+    NoticeCase{"host_not_found", [] { return std::make_exception_ptr(ServerCallException(QStringLiteral("Host nowhere.invalid not found"), -1)); },
+               kUnreachable},
+    NoticeCase{"socket_timeout", [] { return std::make_exception_ptr(ServerCallException(QStringLiteral("Socket operation timed out"), -1)); },
+               kUnreachable},
+    NoticeCase{"connect_limit", [] { return std::make_exception_ptr(CallTimeoutError(QStringLiteral("connecting"))); }, kUnreachable},
+    NoticeCase{"answer_limit", [] { return std::make_exception_ptr(CallTimeoutError(QStringLiteral("waiting for the answer"))); }, kUnreachable},
+    NoticeCase{"not_found", [] { return std::make_exception_ptr(ServerCallNotFound()); }, "ServerCallException: Not found, statusCode = 404"},
+    NoticeCase{"bad_request", [] { return std::make_exception_ptr(ServerCallBadRequest(QStringLiteral("no title"))); },
+               "ServerCallException: Bad request: no title, statusCode = 400"},
+    NoticeCase{"server_exception", [] {
+        return std::make_exception_ptr(*ServerException::fromEnvelope(common::parseJson(kFailureEnvelope.toStdString()), 400));
+    }, ""},
+    NoticeCase{"http_protocol", [] { return std::make_exception_ptr(HttpProtocolError(QStringLiteral("HTTP error: garbled"))); }, "HTTP error: garbled"},
+    NoticeCase{"other", [] { return std::make_exception_ptr(std::runtime_error("disk full")); }, "disk full"},
+    NoticeCase{"none", [] { return std::exception_ptr(); }, ""}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(ServerCalls, MalformedAnswersReachTheCallerAsDecodeErrors)
 {

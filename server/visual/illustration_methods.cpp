@@ -1,0 +1,88 @@
+// server/visual/illustration_methods.cpp: a project's illustration assets: images uploaded by
+// the studios (checked and stored as covers are), their alt texts, and their deletion, which
+// takes the stored file away as well.
+#include "server/visual/visual_books.h"
+
+#include "protocol/methods.h"
+#include "server/manuscript/manuscript_tree.h"
+#include "server/planning/planning_access.h"
+#include "server/uploads/cover_uploads.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+
+namespace brevadine::server {
+
+using namespace protocol;
+namespace fileUpload = protocol::methods::fileUpload;
+namespace pictureBook = protocol::methods::pictureBook;
+
+namespace {
+
+// Read from the image's header; nothing is decoded.
+QSize pixelSizeOf(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    return size.isValid() ? size : QSize(0, 0);
+}
+
+void storeAsset(RecordStore &records, IllustrationAsset asset, const RecordPlace &projectPlace)
+{
+    asset.project = std::nullopt;
+    const QString search = asset.originalFileName;
+    records.put(asset, placeBelow(projectPlace, asset.projectId, 0, search));
+}
+
+} // namespace
+
+void addIllustrationMethods(Dispatcher &dispatcher, RecordStore &records, QString folder)
+{
+    dispatcher.on<fileUpload::uploadPictureBookIllustration>(
+        [&records, folder](CallContext &call, const fileUpload::uploadPictureBookIllustration::Args &args) {
+            const ProjectRow project = requireProject(records, call, args.projectId);
+            const QString name = storeUploadedImage(folder, args.fileBytes, kMaxIllustrationBytes, QStringLiteral("An illustration"));
+            const QSize size = pixelSizeOf(args.fileBytes);
+            IllustrationAsset asset{.id = Uuid::random(), .projectId = args.projectId,
+                                    .storagePath = QString::fromLatin1(kIllustrationUrlPath) + name,
+                                    .originalFileName = args.fileName.section(u'/', -1).section(u'\\', -1),
+                                    .mimeType = QString::fromLatin1(imageTypeOf(args.fileBytes)),
+                                    .byteSize = args.fileBytes.size(), .pixelWidth = size.width(),
+                                    .pixelHeight = size.height(), .createdAt = call.now()};
+            storeAsset(records, asset, project.place);
+            call.projectChanged(asset.projectId, QStringLiteral("illustrationAsset"), asset.id);
+            return asset;
+        });
+
+    dispatcher.on<pictureBook::getAssetsForProject>([&](CallContext &call, const pictureBook::getAssetsForProject::Args &args) {
+        (void)requireProject(records, call, args.projectId);
+        return RecordList<IllustrationAsset>(records.children<IllustrationAsset>(args.projectId));
+    });
+
+    dispatcher.on<pictureBook::updateAssetAltText>([&](CallContext &call, const pictureBook::updateAssetAltText::Args &args) {
+        IllustrationAsset asset = requireRecord<IllustrationAsset>(records, call, args.assetId);
+        const QString altText = args.altText.trimmed();
+        asset.altText = altText.isEmpty() ? std::nullopt : std::optional(altText);
+        asset.updatedAt = call.now();
+        storeAsset(records, asset, *records.placeOf(asset.id));
+        call.projectChanged(asset.projectId, QStringLiteral("illustrationAsset"), asset.id);
+        return asset;
+    });
+
+    dispatcher.on<pictureBook::deleteAsset>([&records, folder](CallContext &call, const pictureBook::deleteAsset::Args &args) {
+        if (records.classOf(args.assetId) != u"IllustrationAsset")
+            return false;
+        const IllustrationAsset asset = requireRecord<IllustrationAsset>(records, call, args.assetId);
+        records.removeTree(asset.id);
+        if (asset.storagePath.startsWith(QString::fromLatin1(kIllustrationUrlPath)))
+            QFile::remove(QDir(folder).filePath(asset.storagePath.mid(qsizetype(sizeof kIllustrationUrlPath) - 1)));
+        call.projectChanged(asset.projectId, QStringLiteral("illustrationAsset"), asset.id);
+        return true;
+    });
+}
+
+} // namespace brevadine::server
