@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QUrl>
 
 #include <cstdio>
 
@@ -20,6 +21,9 @@ int main(int argc, char **argv)
         StartOptions options;
         options.config = loadAppConfig(assetPath(QStringLiteral("config.json")));
         options.applicationSupportFolder = MainApp::defaultApplicationSupportFolder();
+        // A connector's consent link opens the application with its address as the argument.
+        if (QCoreApplication::arguments().size() > 1)
+            options.startAddress = QUrl(QCoreApplication::arguments().at(1));
         MainApp app(std::move(options));
         ShellWindow &window = app.window();
         window.resize(1280, 800);

@@ -19,6 +19,7 @@
 #include "server/planning/task_methods.h"
 #include "server/releases/release_methods.h"
 #include "server/screenplay/screenplay_methods.h"
+#include "server/operations/connector_consents.h"
 #include "server/server_log.h"
 #include "server/storage/database.h"
 #include "server/storage/record_store.h"
@@ -63,6 +64,23 @@ QString LocalServer::coverFolder() const
     return QDir(m_options.dataDir).filePath(QStringLiteral("uploads/covers"));
 }
 
+QString LocalServer::avatarFolder() const
+{
+    return QDir(m_options.dataDir).filePath(QStringLiteral("uploads/avatars"));
+}
+
+protocol::Uuid LocalServer::requestConnectorConsent(const ConnectorConsentRequest &request)
+{
+    protocol::Uuid id;
+    m_database->transaction([&] { id = storeConnectorConsent(*m_database, request, m_clock.currentTime()); });
+    return id;
+}
+
+void LocalServer::failNextCall(const QString &endpoint, const QString &method)
+{
+    m_dispatcher->failNextCall(endpoint, method);
+}
+
 QString LocalServer::illustrationFolder() const
 {
     return QDir(m_options.dataDir).filePath(QStringLiteral("uploads/illustrations"));
@@ -101,6 +119,7 @@ quint16 LocalServer::start()
     m_http = std::make_unique<HttpFront>(m_options.maxBodyBytes, m_options.maxJsonDepth,
                                          [this](CallRequest request) { return serveCall(std::move(request)); });
     m_http->serveUploads(kCoverUrlPath, coverFolder());
+    m_http->serveUploads(kAvatarUrlPath, avatarFolder());
     m_http->serveUploads(kIllustrationUrlPath, illustrationFolder());
     connect(m_http.get(), &HttpFront::newWebSocketConnection, this, [this] {
         while (m_http->hasPendingWebSocketConnections())
@@ -136,11 +155,13 @@ void LocalServer::addMethods()
     addManuscriptMethods(*m_dispatcher, *m_records);
     addPlanningMethods(*m_dispatcher, *m_records);
     addAccountMethods(*m_dispatcher, *m_records, *m_accounts);
-    addOperationsMethods(*m_dispatcher, *m_records);
+    addOperationsMethods(*m_dispatcher, *m_records, *m_database, *m_log);
+    addConnectorOAuthMethods(*m_dispatcher, *m_database);
     addTaskMethods(*m_dispatcher, *m_records);
     addScreenplayMethods(*m_dispatcher, *m_records);
     addBookFormatMethods(*m_dispatcher, *m_records);
     addCoverUploadMethods(*m_dispatcher, coverFolder());
+    addAvatarUploadMethods(*m_dispatcher, avatarFolder());
     addVisualBookMethods(*m_dispatcher, *m_records);
     addIllustrationMethods(*m_dispatcher, *m_records, illustrationFolder());
     addCreativeReviewMethods(*m_dispatcher, *m_records);

@@ -20,6 +20,7 @@
 namespace brevadine::server {
 
 class Accounts;
+struct ConnectorConsentRequest;
 struct CallAnswer;
 struct CallRequest;
 class Database;
@@ -62,6 +63,13 @@ public:
     // covers/" and "illustrations/".
     [[nodiscard]] QString coverFolder() const;
     [[nodiscard]] QString illustrationFolder() const;
+    [[nodiscard]] QString avatarFolder() const;   // served at baseUrl() + "/images/uploads/avatars/"
+
+    // An outside connector's request for access, waiting for the author's decision; its id goes
+    // into the application's launch address as "connector_oauth_request".
+    protocol::Uuid requestConnectorConsent(const ConnectorConsentRequest &request);
+    // The next call of the method fails as a server fault would, without running (tests).
+    void failNextCall(const QString &endpoint, const QString &method);
     [[nodiscard]] const ServerOptions &options() const { return m_options; }
 
     // What tests and operators push to the streams. A release becomes the one the update check

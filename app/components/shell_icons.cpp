@@ -3,6 +3,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 
 #include <cmath>
 #include <numbers>
@@ -191,6 +192,52 @@ void drawIcon(QPainter &p, ShellIcon icon)
         p.drawRoundedRect(QRectF(3, 4, 18, 13), 3, 3);
         p.drawPolyline(QPolygonF({QPointF(7, 17), QPointF(7, 21), QPointF(11, 17)}));
         break;
+    case ShellIcon::Eye:
+        p.drawEllipse(QPointF(12, 12), 3, 3);
+        p.drawArc(QRectF(2, 6, 20, 16), 30 * 16, 120 * 16);
+        p.drawArc(QRectF(2, 2, 20, 16), 210 * 16, 120 * 16);
+        break;
+    case ShellIcon::Logout:
+        p.drawPolyline(QPolygonF({QPointF(10, 4), QPointF(4, 4), QPointF(4, 20), QPointF(10, 20)}));
+        p.drawLine(QPointF(9, 12), QPointF(20, 12));
+        p.drawPolyline(QPolygonF({QPointF(16, 8), QPointF(20, 12), QPointF(16, 16)}));
+        break;
+    case ShellIcon::Login:
+        p.drawPolyline(QPolygonF({QPointF(14, 4), QPointF(20, 4), QPointF(20, 20), QPointF(14, 20)}));
+        p.drawLine(QPointF(4, 12), QPointF(15, 12));
+        p.drawPolyline(QPolygonF({QPointF(11, 8), QPointF(15, 12), QPointF(11, 16)}));
+        break;
+    case ShellIcon::Search:
+        p.drawEllipse(QPointF(10, 10), 6, 6);
+        p.drawLine(QPointF(14.5, 14.5), QPointF(20, 20));
+        break;
+    case ShellIcon::Camera:
+        p.drawRoundedRect(QRectF(3, 7, 18, 13), 2, 2);
+        p.drawPolyline(QPolygonF({QPointF(8, 7), QPointF(10, 4), QPointF(14, 4), QPointF(16, 7)}));
+        p.drawEllipse(QPointF(12, 13.5), 3.5, 3.5);
+        break;
+    case ShellIcon::Globe:
+        p.drawEllipse(QPointF(12, 12), 9, 9);
+        p.drawEllipse(QPointF(12, 12), 4, 9);
+        p.drawLine(QPointF(3, 12), QPointF(21, 12));
+        break;
+    case ShellIcon::Landscape:
+        p.drawRoundedRect(QRectF(3, 5, 18, 14), 2, 2);
+        p.drawPolyline(QPolygonF({QPointF(5, 17), QPointF(10, 10), QPointF(13, 14), QPointF(15, 12), QPointF(19, 17)}));
+        break;
+    case ShellIcon::Supervisor:
+        p.drawEllipse(QPointF(9, 8), 3, 3);
+        p.drawArc(QRectF(3, 13, 12, 10), 0, 180 * 16);
+        p.drawEllipse(QPointF(16.5, 9), 2.5, 2.5);
+        p.drawArc(QRectF(13, 14, 9, 8), 0, 150 * 16);
+        break;
+    case ShellIcon::ArrowDown:
+        p.drawPolyline(QPolygonF({QPointF(7, 10), QPointF(12, 15), QPointF(17, 10)}));
+        break;
+    case ShellIcon::Close:
+        p.drawLine(QPointF(6, 6), QPointF(18, 18));
+        p.drawLine(QPointF(18, 6), QPointF(6, 18));
+        break;
     }
 }
 
@@ -209,6 +256,17 @@ void paintShellIcon(QPainter &painter, ShellIcon icon, const QRectF &box, const 
     painter.setBrush(Qt::NoBrush);
     drawIcon(painter, icon);
     painter.restore();
+}
+
+QIcon shellIcon(ShellIcon icon, const QColor &color, int size)
+{
+    QPixmap picture(size * 2, size * 2);   // sharp on screens of twice the density too
+    picture.setDevicePixelRatio(2);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    paintShellIcon(painter, icon, QRectF(0, 0, size, size), color);
+    painter.end();
+    return QIcon(picture);
 }
 
 } // namespace brevadine::app

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QColor>
+#include <QIcon>
 #include <QRectF>
 
 class QPainter;
@@ -36,9 +37,21 @@ enum class ShellIcon {
     Error,          // a circle with an exclamation mark
     CheckCircle,    // a circle with a tick
     Chat,           // one speech bubble
+    Eye,            // an open eye
+    Logout,         // a door frame with an arrow leaving it
+    Login,          // a door frame with an arrow entering it
+    Search,         // a magnifier
+    Camera,         // a camera body with its lens
+    Globe,          // a circle with meridian and parallels
+    Landscape,      // two mountains in a frame
+    Supervisor,     // two people, one before the other
+    ArrowDown,      // a chevron pointing down
+    Close,          // ×
 };
 
 // Draws the icon into the square `box` (a 24-unit grid scaled to it).
 void paintShellIcon(QPainter &painter, ShellIcon icon, const QRectF &box, const QColor &color);
+// The icon as buttons and menus take it, `size` logical pixels square.
+[[nodiscard]] QIcon shellIcon(ShellIcon icon, const QColor &color, int size);
 
 } // namespace brevadine::app

@@ -1,6 +1,8 @@
 // app/shell/home_page.cpp
 #include "app/shell/home_page.h"
 
+#include "app/profile/impersonation_banner.h"
+
 #include "app/components/snack_bar.h"
 #include "app/components/view_helpers.h"
 #include "app/events/app_event.h"
@@ -112,7 +114,7 @@ MainContentFrame::MainContentFrame(ProviderContainer &container, QWidget *parent
 
 MyHomePage::MyHomePage(ProviderContainer &container, QWidget *parent)
     : QStackedWidget(parent), m_container(container), m_splash(new SplashScreen(this)), m_page(new QWidget(this)),
-      m_barSlot(new QWidget(m_page)), m_updateBanner(new UpdateBanner(container, m_page)),
+      m_barSlot(new QWidget(m_page)), m_impersonationBanner(new ImpersonationBanner(container, m_page)), m_updateBanner(new UpdateBanner(container, m_page)),
       m_offlineBanner(new OfflineBanner(container, m_page)),
       m_rail(new BrevadineNavigationRail(container, BrevadineSection::dashboard, [this](BrevadineSection section) { navigateToSection(section); },
                                          m_page)),
@@ -126,6 +128,7 @@ MyHomePage::MyHomePage(ProviderContainer &container, QWidget *parent)
     auto *barLayout = new QVBoxLayout(m_barSlot);
     barLayout->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_barSlot);
+    column->addWidget(m_impersonationBanner);
     column->addWidget(m_updateBanner);
     column->addWidget(m_offlineBanner);
     auto *row = new QHBoxLayout;

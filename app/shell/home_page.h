@@ -21,6 +21,7 @@ namespace brevadine::protocol { class AuthorProfile; }
 namespace brevadine::app {
 
 class BrevadineNavigationRail;
+class ImpersonationBanner;
 class MobileTopBar;
 class OfflineBanner;
 class TopWindowBar;
@@ -70,6 +71,7 @@ public:
     [[nodiscard]] BrevadineNavigationRail *rail() const { return m_rail; }
     [[nodiscard]] BrevadineNavigationDrawer *drawer() const { return m_drawer; }
     [[nodiscard]] UpdateBanner *updateBanner() const { return m_updateBanner; }
+    [[nodiscard]] ImpersonationBanner *impersonationBanner() const { return m_impersonationBanner; }
     [[nodiscard]] OfflineBanner *offlineBanner() const { return m_offlineBanner; }
 
     QCoro::Task<> navigateToSection(BrevadineSection section);
@@ -92,6 +94,7 @@ private:
     QWidget *m_barSlot;
     TopWindowBar *m_topBar = nullptr;
     MobileTopBar *m_mobileBar = nullptr;
+    ImpersonationBanner *m_impersonationBanner;
     UpdateBanner *m_updateBanner;
     OfflineBanner *m_offlineBanner;
     BrevadineNavigationRail *m_rail;

@@ -3,6 +3,7 @@
 
 #include "app/local/cache_store.h"
 #include "app/platform/method_channel.h"
+#include "app/profile/oauth_consent_request.h"
 #include "app/runner/hunspell_spell_host.h"
 #include "app/shell/asset_paths.h"
 #include "app/state/preference_store.h"
@@ -19,6 +20,7 @@ MainApp::MainApp(StartOptions options)
 {
     loadThemeFonts(assetPath(QStringLiteral("fonts")));   // before the first text is laid out in them
     m_container->overrideWithValue(appConfigProvider, options.config);
+    m_container->overrideWithValue(startAddressProvider, options.startAddress);
     m_container->overrideWithValue(cacheStoreProvider, m_store);
     if (options.preferences)
         m_container->overrideWithValue(preferenceStoreProvider, options.preferences);

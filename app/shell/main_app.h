@@ -7,6 +7,8 @@
 #include "app/shell/app_bootstrap.h"
 #include "app/shell/shell_window.h"
 
+#include <QUrl>
+
 #include <memory>
 
 namespace brevadine::app {
@@ -20,6 +22,7 @@ struct StartOptions
     QString applicationSupportFolder;              // the cache and the embedded server's data
     std::shared_ptr<PreferenceStore> preferences;  // the application's QSettings unless given
     ShellSettings shell;
+    QUrl startAddress;                             // a connector's consent request, when started for one
 };
 
 class MainApp

@@ -1,6 +1,7 @@
 // app/shell/my_app.cpp
 #include "app/shell/my_app.h"
 
+#include "app/profile/oauth_consent_screen.h"
 #include "app/screens/sign_in_screen.h"
 #include "app/shell/activity_detector.h"
 #include "app/shell/home_page.h"
@@ -15,11 +16,24 @@
 
 namespace brevadine::app {
 
+namespace {
+
+// A start for a connector's consent puts the consent in front of the page.
+QWidget *homeOrConsent(ProviderContainer &container, QWidget *parentView)
+{
+    const std::optional<OAuthConsentRequest> request = OAuthConsentRequest::fromUri(container.read(startAddressProvider));
+    if (!request)
+        return new MyHomePage(container, parentView);
+    return new OAuthConsentGate(container, *request, new MyHomePage(container), redirectToConsentCallback, parentView);
+}
+
+} // namespace
+
 MyApp::MyApp(ProviderContainer &container, protocol::Client &client, protocol::SessionManager &sessions, bool registerInApp,
              QWidget *parent)
     : QWidget(parent), m_container(container), m_textScaler(new TextScaler(this)),
       m_signIn(new SignInScreen(container, client, sessions, registerInApp,
-                                [&container](QWidget *parentView) { return new MyHomePage(container, parentView); }, this))
+                                [&container](QWidget *parentView) { return homeOrConsent(container, parentView); }, this))
 {
     setObjectName(QStringLiteral("myApp"));
     new ActivityDetector(container, this);   // around the sign-in screen: typing there counts too

@@ -1,6 +1,8 @@
 // app/shell/navigation_drawer.cpp
 #include "app/shell/navigation_drawer.h"
 
+#include "app/profile/profile_card.h"
+#include "app/profile/team_chat_buttons.h"
 #include "app/shell/asset_paths.h"
 #include "app/state/feature_flags.h"
 #include "app/state/quest_state.h"
@@ -113,6 +115,11 @@ BrevadineNavigationDrawer::BrevadineNavigationDrawer(ProviderContainer &containe
     list->setAutoFillBackground(false);   // setWidget fills it: the drawer's gradient shows through
     scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     column->addWidget(scroll, 1);
+    column->addWidget(new TeamChatButtons(container, m_panel));
+    auto *card = new QHBoxLayout;
+    card->setContentsMargins(12, 4, 12, 4);
+    card->addWidget(new ProfileCard(container, m_panel));
+    column->addLayout(card);
     m_version = new VersionLabel(container, m_panel);
     column->addWidget(m_version);
 

@@ -2,6 +2,8 @@
 #include "app/shell/navigation_rail.h"
 
 #include "app/components/shadow_box.h"
+#include "app/profile/profile_card.h"
+#include "app/profile/team_chat_buttons.h"
 #include "app/state/author_profile_state.h"
 #include "app/state/feature_flags.h"
 #include "app/state/quest_state.h"
@@ -116,6 +118,7 @@ BrevadineNavigationRail::BrevadineNavigationRail(ProviderContainer &container, B
     : QWidget(parent), m_container(container), m_onSelect(std::move(onSelect)), m_current(current), m_selected(current),
       m_shade(new InnerShadowContainer({0, QColor(), QColor::fromRgba(0x77000000), 8, 2, QPointF(-6, 2)}, this)),
       m_panel(new RailPanel(m_shade)), m_itemColumn(new QVBoxLayout), m_social(new SocialSubMenu(container, m_panel)),
+      m_chatButtons(new TeamChatButtons(container, m_panel)), m_profileCard(new ProfileCard(container, m_panel)),
       m_version(new VersionLabel(container, m_panel)), m_toggle(new CollapseToggle(this))
 {
     setObjectName(QStringLiteral("navigationRail"));
@@ -134,6 +137,11 @@ BrevadineNavigationRail::BrevadineNavigationRail(ProviderContainer &container, B
     m_itemColumn->setSpacing(2);
     column->addLayout(m_itemColumn);
     column->addStretch(1);
+    column->addWidget(m_chatButtons);
+    auto *card = new QHBoxLayout;
+    card->setContentsMargins(8, 4, 8, 4);
+    card->addWidget(m_profileCard);
+    column->addLayout(card);
     column->addWidget(m_version);
 
     connect(m_toggle, &QAbstractButton::clicked, this, &BrevadineNavigationRail::toggle);
@@ -266,6 +274,8 @@ void BrevadineNavigationRail::refresh()
     if (social)
         m_social->present(m_collapsed, readIsModerator(m_container), look);
     m_version->present(m_collapsed, look);
+    m_chatButtons->setCollapsed(m_collapsed);
+    m_profileCard->setCollapsed(m_collapsed);
     m_toggle->present(m_collapsed, look);
     if (m_widthAnimation.state() != QAbstractAnimation::Running)
         m_shade->setFixedWidth(panelWidth());

@@ -1,6 +1,7 @@
 // app/shell/navigation_rail.h: the vertical navigation at the window's left on desktop widths:
-// the main sections, the Social sub-menu under Social, the version at its foot, and a toggle
-// that collapses it to icons ("nav_rail_collapsed" remembers the choice).
+// the main sections, the Social sub-menu under Social, the team chats, the profile card and the
+// version at its foot, and a toggle that collapses it to icons ("nav_rail_collapsed" remembers
+// the choice).
 #pragma once
 
 #include "app/providers/provider_container.h"
@@ -21,6 +22,8 @@ class QVBoxLayout;
 namespace brevadine::app {
 
 class InnerShadowContainer;
+class ProfileCard;
+class TeamChatButtons;
 
 // The strip right of the rail with its tab and chevron.
 class CollapseToggle : public QAbstractButton
@@ -60,6 +63,8 @@ public:
     [[nodiscard]] const std::vector<RailItem *> &items() const { return m_items; }
     [[nodiscard]] SocialSubMenu *socialSubMenu() const { return m_social; }
     [[nodiscard]] CollapseToggle *collapseToggle() const { return m_toggle; }
+    [[nodiscard]] ProfileCard *profileCard() const { return m_profileCard; }
+    [[nodiscard]] TeamChatButtons *teamChatButtons() const { return m_chatButtons; }
     [[nodiscard]] int panelWidth() const;
     void toggle();
     // Reads the palette, the scale and the author's flags again.
@@ -80,6 +85,8 @@ private:
     QVBoxLayout *m_itemColumn;
     std::vector<RailItem *> m_items;
     SocialSubMenu *m_social;
+    TeamChatButtons *m_chatButtons;
+    ProfileCard *m_profileCard;
     VersionLabel *m_version;
     CollapseToggle *m_toggle;
     QVariantAnimation m_widthAnimation;

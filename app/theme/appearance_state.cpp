@@ -2,6 +2,7 @@
 #include "app/theme/appearance_state.h"
 
 #include "app/state/app_context.h"
+#include "app/state/author_profile_state.h"
 #include "app/state/preference_store.h"
 #include "app/state/session_state.h"
 #include "app/theme/palette_json.h"
@@ -13,12 +14,14 @@ namespace {
 
 std::shared_ptr<PreferenceStore> preferences(Ref &ref) { return ref.read(preferenceStoreProvider); }
 
-// Appearance reaches the profile only while one is in use; its failures never surface.
+// Appearance reaches the profile only while one is in use; its failures never surface. While an
+// administrator views the system as another author, the look they pick stays on this device:
+// it is theirs, not that author's.
 template<typename Call>
 QCoro::Task<> tellServer(Ref ref, Call call)
 {
     const std::optional<protocol::AuthorProfile> profile = appContext(ref.container()).authorProfile;
-    if (!profile)
+    if (!profile || ref.read(impersonatedProfileProvider))
         co_return;
     try {
         protocol::Client *client = ref.read(clientProvider);

@@ -96,8 +96,12 @@ void addSocialMethods(Dispatcher &dispatcher, RecordStore &records)
     dispatcher.on<social::addPublishedWork>([&](CallContext &call, const social::addPublishedWork::Args &args) {
         call.requireAuthor(args.authorId);
         PublishedWork work = args.work;
+        // A repeated addition (an answer lost on the way, a retried save) finds the work it
+        // stored already and adds nothing; an id taken by anything else is never overwritten.
+        if (const std::optional<PublishedWork> stored = records.find<PublishedWork>(work.id); stored && stored->authorId == args.authorId)
+            return *stored;
         if (records.classOf(work.id))
-            work.id = Uuid::random();   // an id that is taken is never overwritten
+            work.id = Uuid::random();
         work.authorId = args.authorId;
         work.author.reset();
         work.createdAt = call.now();

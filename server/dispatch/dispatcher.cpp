@@ -29,6 +29,17 @@ bool Dispatcher::implements(std::string_view endpoint, std::string_view method) 
 QCoro::Task<CallAnswer> Dispatcher::run(QString endpoint, QString method, Json arguments,
                                         std::optional<Identity> identity, Timestamp now, QHostAddress peer)
 {
+    // One debug line per call: the order in which a client's writes arrived, and how each ended.
+    const common::LifetimeToken alive = m_alive.token();
+    CallAnswer answer = co_await runLogged(endpoint, method, std::move(arguments), std::move(identity), now, std::move(peer));
+    if (!alive.expired())
+        m_log.debug(QStringLiteral("call %1.%2: %3").arg(endpoint, method).arg(answer.status));
+    co_return answer;
+}
+
+QCoro::Task<CallAnswer> Dispatcher::runLogged(QString endpoint, QString method, Json arguments,
+                                              std::optional<Identity> identity, Timestamp now, QHostAddress peer)
+{
     const Entry *entry = find(endpoint, method);
     if (!entry)
         co_return CallAnswer{404, {}};
@@ -39,6 +50,8 @@ QCoro::Task<CallAnswer> Dispatcher::run(QString endpoint, QString method, Json a
     else if (m_gate)
         if (std::optional<CallAnswer> refused = m_gate(*identity, endpoint, method))
             co_return *refused;
+    if (m_failNext.erase({endpoint, method}) > 0)
+        co_return CallAnswer{500, "Injected failure"};
 
     std::any prepared;
     if (entry->prepare) {

@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <map>
+#include <set>
 #include <type_traits>
 #include <utility>
 
@@ -77,6 +78,9 @@ public:
     using SessionGate = std::function<std::optional<CallAnswer>(const Identity &who, const QString &endpoint, const QString &method)>;
     void setSessionGate(SessionGate gate) { m_gate = std::move(gate); }
 
+    // Tests make the next call of one method fail as a server fault would, before it runs.
+    void failNextCall(const QString &endpoint, const QString &method) { m_failNext.insert({endpoint, method}); }
+
     // After a call's transaction is on disk: its project changes go to the streams.
     void setCommittedListener(std::function<void(const CallContext &)> listener) { m_committed = std::move(listener); }
 
@@ -87,6 +91,8 @@ public:
                                 Timestamp now, QHostAddress peer = {});
 
 private:
+    QCoro::Task<CallAnswer> runLogged(QString endpoint, QString method, Json arguments, std::optional<Identity> identity,
+                                      Timestamp now, QHostAddress peer);
     CallAnswer runPrepared(const Entry &entry, const QString &endpoint, const QString &method, const Json &arguments,
                            std::optional<Identity> identity, Timestamp now, const QHostAddress &peer, std::any prepared);
     static std::optional<CallAnswer> failureAnswer(const std::exception_ptr &error, const QString &endpoint,
@@ -97,6 +103,7 @@ private:
     std::map<std::pair<QString, QString>, Entry> m_entries;
     std::function<void(const CallContext &)> m_committed;
     SessionGate m_gate;
+    std::set<std::pair<QString, QString>> m_failNext;
     CallBatch m_batch;
     common::LifetimeGuard m_alive;   // a preparation or a batch may outlive the dispatcher
 };

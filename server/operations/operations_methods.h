@@ -4,16 +4,19 @@
 
 namespace brevadine::server {
 
+class Database;
 class Dispatcher;
 class RecordStore;
+class ServerLog;
 
 void addColorSchemeMethods(Dispatcher &dispatcher, RecordStore &records);
-void addAdminMethods(Dispatcher &dispatcher);
+// The views as another author go to their own table and to the log.
+void addAdminMethods(Dispatcher &dispatcher, RecordStore &records, Database &database, ServerLog &log);
 
-inline void addOperationsMethods(Dispatcher &dispatcher, RecordStore &records)
+inline void addOperationsMethods(Dispatcher &dispatcher, RecordStore &records, Database &database, ServerLog &log)
 {
     addColorSchemeMethods(dispatcher, records);
-    addAdminMethods(dispatcher);
+    addAdminMethods(dispatcher, records, database, log);
 }
 
 } // namespace brevadine::server

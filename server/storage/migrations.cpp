@@ -38,6 +38,15 @@ const std::vector<Migration> &migrations()
          {QStringLiteral("ALTER TABLE sessions ADD COLUMN replaced_refresh_hash VARCHAR(64)"),
           QStringLiteral("CREATE TABLE project_versions (project_id VARCHAR(36) PRIMARY KEY, "
                          "version VARCHAR(36) NOT NULL)")}},
+        // Who viewed the system as whom, and the consents that outside connectors ask for: a
+        // request waits for the author's decision; an allowed one leaves a one-time code (hashed).
+        {3,
+         {QStringLiteral("CREATE TABLE impersonation_log (id VARCHAR(36) PRIMARY KEY, admin_profile_id VARCHAR(36) NOT NULL, "
+                         "target_author_id VARCHAR(36) NOT NULL, started_at BIGINT NOT NULL)"),
+          QStringLiteral("CREATE TABLE connector_consents (id VARCHAR(36) PRIMARY KEY, client_id TEXT NOT NULL, "
+                         "resource TEXT NOT NULL, scopes TEXT NOT NULL, redirect_uri TEXT NOT NULL, state TEXT NOT NULL, "
+                         "code_challenge VARCHAR(128) NOT NULL, expires_at BIGINT NOT NULL, decision VARCHAR(16), "
+                         "decided_by VARCHAR(36), code_hash VARCHAR(64))")}},
     };
     return steps;
 }

@@ -69,6 +69,14 @@ void addCoverUploadMethods(Dispatcher &dispatcher, QString folder)
     });
 }
 
+void addAvatarUploadMethods(Dispatcher &dispatcher, QString folder)
+{
+    dispatcher.on<fileUpload::uploadAvatar>([folder](CallContext &call, const fileUpload::uploadAvatar::Args &args) {
+        (void)call.identity();
+        return QString::fromLatin1(kAvatarUrlPath) + storeUploadedImage(folder, args.fileBytes, kMaxAvatarBytes, QStringLiteral("A profile picture"));
+    });
+}
+
 std::optional<CallAnswer> storedImageAnswer(const QString &folder, const QByteArray &urlPath, const QByteArray &path)
 {
     if (!path.startsWith(urlPath))

@@ -14,6 +14,8 @@ namespace brevadine::server {
 
 inline constexpr qsizetype kMaxCoverBytes = 4 * 1024 * 1024;
 inline constexpr char kCoverUrlPath[] = "/images/uploads/covers/";
+inline constexpr qsizetype kMaxAvatarBytes = 2 * 1024 * 1024;
+inline constexpr char kAvatarUrlPath[] = "/images/uploads/avatars/";
 
 // The image type the bytes start with: "image/png", "image/jpeg" or "image/webp"; empty otherwise.
 [[nodiscard]] QByteArray imageTypeOf(const QByteArray &bytes);
@@ -27,6 +29,9 @@ inline constexpr char kCoverUrlPath[] = "/images/uploads/covers/";
 
 // A signed-in author's cover, stored in `folder`; the call answers the stored file's name.
 void addCoverUploadMethods(Dispatcher &dispatcher, QString folder);
+// A signed-in author's profile picture, stored in `folder`; the call answers the address it is
+// served at, relative to the server's base (the profile keeps it as its avatarUrl).
+void addAvatarUploadMethods(Dispatcher &dispatcher, QString folder);
 
 
 } // namespace brevadine::server

@@ -49,7 +49,9 @@ TEST_F(DeclaredMethods, EveryMethodOfThePeopleAroundTheAuthorIsServed)
         for (std::string_view endpoint : {"author", "team", "collaborator", "chat", "social", "blog", "discussion",
                                           "notifications", "notificationPreferences", "quest", "activityLog", "colorScheme"})
             EXPECT_NE(method.endpoint, endpoint) << method.method;
-        EXPECT_FALSE(method.endpoint == "admin" && method.method == "ping");
+        EXPECT_NE(method.endpoint, "admin") << method.method;
+        EXPECT_NE(method.endpoint, "connectorOAuth") << method.method;
+        EXPECT_FALSE(method.endpoint == "fileUpload" && method.method == "uploadAvatar");
     }
 }
 

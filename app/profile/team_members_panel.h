@@ -1,0 +1,31 @@
+// app/profile/team_members_panel.h: the "MEMBERS" column of a team's chat window: the owner and
+// the accepted members, those present first; a spinner while there is nobody to show yet.
+#pragma once
+
+#include "app/providers/provider_container.h"
+#include "protocol/records.h"
+
+#include <QWidget>
+
+class QVBoxLayout;
+
+namespace brevadine::app {
+
+class TeamMembersPanel : public QWidget
+{
+    Q_OBJECT
+public:
+    TeamMembersPanel(ProviderContainer &container, protocol::Uuid teamId, QWidget *parent = nullptr);
+    [[nodiscard]] QStringList shownNames() const;   // in the column's order
+    [[nodiscard]] bool showsSpinner() const;
+
+private:
+    void refresh();
+
+    ProviderContainer &m_container;
+    protocol::Uuid m_teamId;
+    QVBoxLayout *m_rows;
+    std::vector<Subscription> m_watches;
+};
+
+} // namespace brevadine::app
