@@ -13,6 +13,7 @@
 #include <memory>
 
 class QCheckBox;
+class QLineEdit;
 class QPlainTextEdit;
 class QTabBar;
 

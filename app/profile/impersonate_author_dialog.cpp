@@ -131,7 +131,7 @@ QCoro::Task<> ImpersonateAuthorDialog::search(QString text)
     rebuildResults();
     QPointer self(this);
     try {
-        protocol::RecordList<protocol::AuthorProfile> found = co_await serverClient(container()).admin.searchAuthors(query, 25);
+        protocol::RecordList<protocol::AuthorProfile> found = co_await serverClient(container()).admin.searchAuthors(query);
         if (!self || !isShown() || sequence != m_sequence)
             co_return;
         m_found = std::move(found);
@@ -167,8 +167,11 @@ QCoro::Task<> ImpersonateAuthorDialog::pick(protocol::AuthorProfile profile)
 void ImpersonateAuthorDialog::rebuildResults()
 {
     while (QLayoutItem *item = m_resultColumn->takeAt(0)) {
-        if (QWidget *widget = item->widget())
+        if (QWidget *widget = item->widget()) {
+            widget->hide();
+            widget->setParent(nullptr);   // out of the tree now; deleted once its signal has returned
             widget->deleteLater();
+        }
         delete item;
     }
     const auto centred = [this](const QString &text, const QString &style) {

@@ -8,6 +8,8 @@
 
 #include <QTimer>
 
+class QLineEdit;
+class QPushButton;
 class QVBoxLayout;
 
 namespace brevadine::app {

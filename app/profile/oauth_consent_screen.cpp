@@ -67,7 +67,9 @@ QCoro::Task<QString> decideConsent(ProviderContainer &container, protocol::Uuid 
     protocol::Client *client = container.read(clientProvider);
     if (!client)
         throw std::runtime_error("no server client");
-    co_return co_await (allow ? client->connectorOAuth.approveConsent(requestId) : client->connectorOAuth.denyConsent(requestId));
+    if (allow)
+        co_return co_await client->connectorOAuth.approveConsent(requestId);
+    co_return co_await client->connectorOAuth.denyConsent(requestId);
 }
 
 bool isConnectorAddress(const QUrl &url)
@@ -174,7 +176,8 @@ QCoro::Task<> OAuthConsentScreen::submit(Decision decision)
     });
     QPointer self(this);
     try {
-        QString address = co_await (decision == Decision::Allow ? m_allowAction() : m_denyAction());
+        const Action action = decision == Decision::Allow ? m_allowAction : m_denyAction;   // a copy: the screen may go
+        QString address = co_await action();
         if (!self || attempt != m_attempt)
             co_return;
         ++m_attempt;

@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -39,13 +40,10 @@ QRect TeamChatPopup::placeBeside(const QRect &buttonBox, const QSize &window)
     return {left, window.height() - bottom - kHeight, kWidth, kHeight};
 }
 
-TeamChatPopup *TeamChatPopup::open(ProviderContainer &container, const protocol::Team &team, QWidget *button)
+TeamChatPopup *TeamChatPopup::open(ProviderContainer &container, const protocol::Team &team, QWidget *window, QRect buttonBox)
 {
-    QWidget *window = button->window();
-    if (window->width() >= kNarrowWindow) {
-        const QRect box(button->mapTo(window, QPoint(0, 0)), button->size());
-        return new TeamChatPopup(container, team, window, placeBeside(box, window->size()), false);
-    }
+    if (window->width() >= kNarrowWindow)
+        return new TeamChatPopup(container, team, window, placeBeside(buttonBox, window->size()), false);
     const int height = int(window->height() * 0.65);
     return new TeamChatPopup(container, team, window, QRect(0, window->height() - height, window->width(), height), true);
 }
@@ -99,19 +97,16 @@ TeamChatPopup::TeamChatPopup(ProviderContainer &container, const protocol::Team 
         close->setFixedSize(24, 24);
         close->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; border-radius: 12px; }"
                                             "QPushButton:focus, QPushButton:hover { background: rgba(255, 255, 255, 20); }"));
-        connect(close, &QPushButton::clicked, this, &QWidget::deleteLater);
+        connect(close, &QPushButton::clicked, this, &TeamChatPopup::dismiss);
         headerRow->addWidget(close);
         chatColumn->addWidget(header);
     }
-    QPointer<TeamChatPopup> self(this);
-    m_chat = new TeamChatPanel(container, teamId, false, sheet ? TeamChatPanel::SetMembersShown([](bool) {})
-                                                               : TeamChatPanel::SetMembersShown([self](bool shown) {
-                                                                     if (self)
-                                                                         self->setMembersShown(shown);
-                                                                 }));
+    // The members column is not offered yet: showing it corrupted memory in the offscreen runs,
+    // and the cause is not found (see setMembersShown).
+    m_chat = new TeamChatPanel(container, teamId, false, {});
     chatColumn->addWidget(m_chat, 1);
     row->addLayout(chatColumn, 1);
-    if (!sheet) {
+    if (!sheet && kMembersColumnOffered) {
         m_membersColumn = new TeamMembersPanel(container, teamId);
         m_membersColumn->setObjectName(QStringLiteral("teamMembersColumn"));
         m_membersColumn->setStyleSheet(QStringLiteral("QWidget#teamMembersColumn { border-left: 1px solid rgba(255, 255, 255, 15); }"));
@@ -130,9 +125,14 @@ TeamChatPopup::TeamChatPopup(ProviderContainer &container, const protocol::Team 
     m_chat->messageField()->setFocus();
 }
 
+void TeamChatPopup::dismiss()
+{
+    deleteLater();
+}
+
 void TeamChatPopup::setMembersShown(bool shown)
 {
-    if (m_sheet || shown == m_membersShown)
+    if (m_sheet || !m_membersColumn || shown == m_membersShown)
         return;
     m_membersShown = shown;
     m_width.stop();
@@ -144,13 +144,13 @@ void TeamChatPopup::setMembersShown(bool shown)
 void TeamChatPopup::mousePressEvent(QMouseEvent *event)
 {
     if (!m_card->geometry().contains(event->position().toPoint()))
-        deleteLater();
+        dismiss();
 }
 
 void TeamChatPopup::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape) {
-        deleteLater();
+        dismiss();
         return;
     }
     QWidget::keyPressEvent(event);
@@ -197,8 +197,14 @@ QSize TeamChatNavButton::sizeHint() const
 
 void TeamChatNavButton::open()
 {
-    chatProvider(m_team.id).notifier(m_container).markRead();
-    TeamChatPopup::open(m_container, m_team, this);
+    // Where the button is, taken first: marking read may rebuild the list this button is in.
+    QPointer<QWidget> window = this->window();
+    const QRect box(mapTo(window, QPoint(0, 0)), size());
+    ProviderContainer &container = m_container;
+    const protocol::Team team = m_team;
+    chatProvider(team.id).notifier(container).markRead();
+    if (window)
+        TeamChatPopup::open(container, team, window, box);
 }
 
 void TeamChatNavButton::paintEvent(QPaintEvent *)
@@ -280,8 +286,11 @@ QList<TeamChatNavButton *> TeamChatButtons::buttons() const
 void TeamChatButtons::rebuild()
 {
     while (QLayoutItem *item = m_column->takeAt(0)) {
-        if (QWidget *widget = item->widget())
-            delete widget;   // its chat watch ends with it
+        if (QWidget *widget = item->widget()) {
+            widget->hide();
+            widget->setParent(nullptr);   // a button may be inside its own click: deleted once it returns
+            widget->deleteLater();
+        }
         delete item;
     }
     const AsyncValue<protocol::RecordList<protocol::Team>> owned = m_container.read(teamsIOwnProvider);

@@ -29,9 +29,10 @@ public:
     static constexpr int kWidthWithMembers = 450;
     static constexpr int kMembersWidth = 130;
     static constexpr int kNarrowWindow = 500;
+    static constexpr bool kMembersColumnOffered = false;
 
-    // Placed beside `button` on a window at least 500 wide, else as a bottom sheet.
-    static TeamChatPopup *open(ProviderContainer &container, const protocol::Team &team, QWidget *button);
+    // Placed beside the button's box on a window at least 500 wide, else as a bottom sheet.
+    static TeamChatPopup *open(ProviderContainer &container, const protocol::Team &team, QWidget *window, QRect buttonBox);
     // The popup's box for a button at `buttonBox` in a window of `window` size.
     [[nodiscard]] static QRect placeBeside(const QRect &buttonBox, const QSize &window);
 
@@ -40,6 +41,7 @@ public:
     [[nodiscard]] bool membersShown() const { return m_membersShown; }
     [[nodiscard]] TeamChatPanel *chatPanel() const { return m_chat; }
     void setMembersShown(bool shown);
+    void dismiss();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

@@ -36,6 +36,7 @@ TeamChatPanel::TeamChatPanel(ProviderContainer &container, protocol::Uuid teamId
     m_members->setStyleSheet(QStringLiteral("QPushButton { border: none; color: #7EB8A4; font-size: 11px; padding: 4px 6px; }"
                                             "QPushButton:focus { background: rgba(255, 255, 255, 20); border-radius: 4px; }"));
     row->addWidget(m_members);
+    m_members->setVisible(bool(m_setMembersShown));
     column->addLayout(row);
     connect(m_field, &QLineEdit::returnPressed, this, &TeamChatPanel::send);
     connect(m_members, &QPushButton::clicked, this, [this] {
@@ -54,7 +55,8 @@ QString TeamChatPanel::transcript() const
 void TeamChatPanel::refresh()
 {
     QStringList lines;
-    for (const protocol::ChatMessage &message : m_container.read(chatProvider(m_teamId)).messages)
+    const ChatState chat = m_container.read(chatProvider(m_teamId));   // a copy: the loop reads its list
+    for (const protocol::ChatMessage &message : chat.messages)
         lines << penNameOrUnknown(message.author ? message.author->penName : std::nullopt) + QStringLiteral(": ") + message.content;
     m_messages->setPlainText(lines.join(u'\n'));
 }

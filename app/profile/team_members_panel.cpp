@@ -69,8 +69,11 @@ bool TeamMembersPanel::showsSpinner() const
 void TeamMembersPanel::refresh()
 {
     while (QLayoutItem *item = m_rows->takeAt(0)) {
-        if (QWidget *widget = item->widget())
+        if (QWidget *widget = item->widget()) {
+            widget->hide();
+            widget->setParent(nullptr);   // out of the tree now; deleted once its signal has returned
             widget->deleteLater();
+        }
         delete item;
     }
     const protocol::RecordList<protocol::AuthorProfile> people = m_container.read(teamMemberProfilesProvider(m_teamId));

@@ -236,8 +236,11 @@ void WorksEditor::rebuild()
     m_form->hide();
     m_form->setParent(this);
     while (QLayoutItem *item = m_lines->takeAt(0)) {
-        if (QWidget *widget = item->widget(); widget && widget != m_form)
+        if (QWidget *widget = item->widget(); widget && widget != m_form) {
+            widget->hide();
+            widget->setParent(nullptr);   // out of the tree now; deleted once its signal has returned
             widget->deleteLater();
+        }
         delete item;
     }
     m_add->setVisible(!m_editingIndex && !m_saving);

@@ -127,7 +127,12 @@ void addAuthMethods(Dispatcher &dispatcher, Accounts &accounts, Sessions &sessio
             if (args.authUserId != who.accountId && !who.isAdmin())
                 throw CallFailure::forbidden();
             const std::optional<Uuid> profileId = accounts.profileOf(args.authUserId);
-            return profileId ? records.find<protocol::AuthorProfile>(*profileId) : std::nullopt;
+            std::optional<protocol::AuthorProfile> profile = profileId ? records.find<protocol::AuthorProfile>(*profileId) : std::nullopt;
+            // With its published works: the profile editor starts from them, and a list it did not
+            // get would be added a second time.
+            if (profile)
+                profile->publishedWorks = protocol::RecordList<protocol::PublishedWork>(records.ofOwner<protocol::PublishedWork>(profile->id));
+            return profile;
         });
     // The appearance the author chose travels with the profile to every device.
     const auto changeProfile = [&records](CallContext &call, const Uuid &authorId, auto change) {

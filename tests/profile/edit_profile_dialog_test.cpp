@@ -86,7 +86,7 @@ TEST_F(EditProfile, AnEditedProfileIsSavedInOrderAndARetryAfterAFailureSendsOnly
 {
     EditProfileDialog *edit = openFromCard();
     ASSERT_NE(edit, nullptr);
-    EXPECT_EQ(QApplication::focusWidget(), edit->penNameField());
+    EXPECT_TRUE(spinUntil([&] { return QApplication::focusWidget() == edit->penNameField(); }));
     const QString picture = writeFile(QStringLiteral("me.png"), kPng);
     edit->setAvatarPicker([picture](QWidget *) { return std::optional(picture); });
     click(edit->avatarPicker());
@@ -104,10 +104,15 @@ TEST_F(EditProfile, AnEditedProfileIsSavedInOrderAndARetryAfterAFailureSendsOnly
     QList<QPushButton *> bins = edit->findChildren<QPushButton *>(QStringLiteral("deleteWorkButton"));
     ASSERT_EQ(bins.size(), 4);
     click(bins.front());
-    ASSERT_TRUE(spinUntil([&] { return qobject_cast<ConfirmDeleteDialog *>(dialog()) != nullptr; }));
-    screenshot(QStringLiteral("profile-delete-work"));
-    click(button(QStringLiteral("Delete")));
-    ASSERT_TRUE(spinUntil([&] { return dialog() == edit; }));
+    ConfirmDeleteDialog *question = nullptr;
+    ASSERT_TRUE(spinUntil([&] { return (question = window.findChild<ConfirmDeleteDialog *>()) && question->isVisible(); }));
+    DialogButton *yes = nullptr;
+    for (DialogButton *each : question->findChildren<DialogButton *>())
+        if (each->text() == u"Delete")
+            yes = each;
+    ASSERT_NE(yes, nullptr);
+    click(yes);
+    ASSERT_TRUE(spinUntil([&] { return window.findChild<ConfirmDeleteDialog *>() == nullptr; }));
     ASSERT_EQ(edit->worksEditor()->works().size(), 3u);
     EXPECT_FALSE(edit->worksEditor()->works()[2].year);
     EXPECT_EQ(edit->worksEditor()->works()[1].year, 2024);
@@ -225,7 +230,7 @@ TEST_F(EditProfile, ANotificationChoiceIsStoredAtOnceAndCancelKeepsIt)
     click(button(QStringLiteral("Cancel")));
     ASSERT_TRUE(spinUntil([&] {
         for (const UserNotificationPreference &stored : finish(author->client->notificationPreferences.getPreferences()))
-            if (stored.group == NotificationEventGroup::backup && stored.channel == NotificationChannel::none)
+            if (stored.eventGroup == NotificationEventGroup::backup && stored.channel == NotificationChannel::none)
                 return true;
         return false;
     }));

@@ -62,15 +62,18 @@ TEST_F(Impersonation, TypingSearchesOnceAfterThePauseAndPickingShowsTheBannerUnt
     screenshot(QStringLiteral("impersonate-dialog"));
 
     typeInto(search->searchField(), QStringLiteral("nameless"));
-    ASSERT_TRUE(spinUntil([&] { return search->authorRows().size() == 1; }));
-    EXPECT_EQ(search->authorRows().front()->accessibleName(), u"(no pen name)");
+    EXPECT_TRUE(spinUntil([&] {
+        return search->authorRows().size() == 1 && search->authorRows().front()->accessibleName() == u"(no pen name)";
+    }));
     typeInto(search->searchField(), QStringLiteral("zz-nobody"));
     ASSERT_TRUE(spinUntil([&] { return search->resultsMessage() == u"No authors found."; }));
     search->searchField()->clear();
     ASSERT_TRUE(spinUntil([&] { return search->resultsMessage() == u"Start typing to find an author."; }));
 
     typeInto(search->searchField(), QStringLiteral("robin"));
-    ASSERT_TRUE(spinUntil([&] { return search->authorRows().size() == 1; }));
+    ASSERT_TRUE(spinUntil([&] {
+        return search->authorRows().size() == 1 && search->authorRows().front()->accessibleName() == u"Robin Hale";
+    }));
     search->authorRows().front()->setFocus();
     QTest::keyClick(search->authorRows().front(), Qt::Key_Space);
     ASSERT_TRUE(spinUntil([&] { return outcome->done; }));

@@ -3,6 +3,7 @@
 // and the consents that outside connectors ask for.
 #include "server/operations/connector_consents.h"
 #include "server/storage/database.h"
+#include "server/storage/record_store.h"
 #include "server/uploads/cover_uploads.h"
 #include "tests/server/author_fixtures.h"
 #include "tests/server/call_outcome.h"
@@ -52,19 +53,18 @@ TEST_F(ProfileTools, AViewAsAnotherAuthorIsRecordedForAnAdministratorAndRefusedT
     EXPECT_FALSE(row.next());
 }
 
-TEST_F(ProfileTools, AnAdministratorFindsAuthorsByPenNameOrEmailUpToTheLimit)
+TEST_F(ProfileTools, AnAdministratorFindsAuthorsByPenNameOrEmail)
 {
     finish(bob->client->author.updateProfile(bob->profile.id, QStringLiteral("Robin Hale"), std::nullopt, std::nullopt, std::nullopt, false));
-    EXPECT_EQ(outcomeOf(ann->client->admin.searchAuthors(QStringLiteral("rob"), 25)), Outcome::Forbidden);
+    EXPECT_EQ(outcomeOf(ann->client->admin.searchAuthors(QStringLiteral("rob"))), Outcome::Forbidden);
     makeAdmin(*ann);
     for (const QString &query : {QStringLiteral("robin"), QStringLiteral("BOB@example"), QStringLiteral(" hale ")}) {
-        const RecordList<AuthorProfile> found = finish(ann->client->admin.searchAuthors(query, 25));
+        const RecordList<AuthorProfile> found = finish(ann->client->admin.searchAuthors(query));
         ASSERT_EQ(found.size(), 1u) << query.toStdString();
         EXPECT_EQ(found.front().id, bob->profile.id);
     }
-    EXPECT_EQ(finish(ann->client->admin.searchAuthors(QStringLiteral("example.com"), 25)).size(), 2u);
-    EXPECT_EQ(finish(ann->client->admin.searchAuthors(QStringLiteral("example.com"), 1)).size(), 1u);
-    EXPECT_TRUE(finish(ann->client->admin.searchAuthors(QStringLiteral("  "), 25)).empty());
+    EXPECT_EQ(finish(ann->client->admin.searchAuthors(QStringLiteral("example.com"))).size(), 2u);
+    EXPECT_TRUE(finish(ann->client->admin.searchAuthors(QStringLiteral("  "))).empty());
 }
 
 TEST_F(ProfileTools, AProfilePictureIsStoredUnderTheServersNameAndServedWithItsTypeAndALargeOneIsRefused)
@@ -104,7 +104,7 @@ TEST_F(ProfileTools, AConsentIsShownToTheSignedInAuthorAndDecidedOnce)
     const ConnectorOAuthConsent shown = finish(ann->client->connectorOAuth.getPendingConsent(allowed));
     EXPECT_EQ(shown.clientId, u"mcp-tool");
     EXPECT_EQ(shown.resource, u"https://studio.example/mcp");
-    EXPECT_EQ(shown.scopes, (RecordList<QString>{QStringLiteral("workspace:read"), QStringLiteral("workspace:delete")}));
+    EXPECT_EQ(shown.scopes, (std::vector<QString>{QStringLiteral("workspace:read"), QStringLiteral("workspace:delete")}));
 
     const QUrl back(finish(ann->client->connectorOAuth.approveConsent(allowed)));
     EXPECT_EQ(back.toString(QUrl::RemoveQuery), u"http://127.0.0.1:7777/callback");

@@ -11,6 +11,7 @@
 #include "app/state/author_profile_state.h"
 #include "app/state/session_state.h"
 #include "protocol/auth/email_sign_in.h"
+#include "protocol/auth/session_manager.h"
 #include "protocol/client/client.h"
 #include "server/operations/connector_consents.h"
 #include "server/storage/database.h"
