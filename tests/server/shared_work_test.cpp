@@ -115,6 +115,10 @@ INSTANTIATE_TEST_SUITE_P(Roles, SharedCalls, ::testing::Values(
         return dropping(who.client->comment.getCommentsForScene(t.scene.id)); }},
     SharedCall{"read_the_projects_world", kReaders, [](SharedWork &t, SignedInAuthor &who) {
         return dropping(who.client->world.getAllNodes(t.project.id)); }},
+    SharedCall{"read_style_bibles", kReaders, [](SharedWork &t, SignedInAuthor &who) {
+        return dropping(who.client->illustration.listStyleBibles(t.project.id)); }},
+    SharedCall{"read_character_sheets", kReaders, [](SharedWork &t, SignedInAuthor &who) {
+        return dropping(who.client->illustration.listCharacterSheets(t.project.id)); }},
     SharedCall{"read_another_book", kProjectWriters, [](SharedWork &t, SignedInAuthor &who) {
         return dropping(who.client->projects.getDraftsForBook(t.otherBook.id)); }},
     SharedCall{"save_scene_text", kAnnotators, [](SharedWork &t, SignedInAuthor &who) {
