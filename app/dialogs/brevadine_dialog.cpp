@@ -141,6 +141,12 @@ void BrevadineDialog::setContent(QWidget *content)
     inset->installEventFilter(this);   // a message shown under a field grows the card
 }
 
+void BrevadineDialog::setTitleText(const QString &title)
+{
+    m_title->setText(title);
+    setWindowTitle(title);
+}
+
 DialogButton *BrevadineDialog::addAction(const QString &label, bool isPrimary)
 {
     auto *button = new DialogButton(label, isPrimary, m_actionRow);
@@ -202,6 +208,16 @@ void BrevadineDialog::setBusy(bool busy)
 
 QCoro::Task<> BrevadineDialog::perform(std::function<QCoro::Task<>()> write, QString errorPrefix, std::function<void()> undo)
 {
+    return performTelling(std::move(write), std::move(errorPrefix), [this, undo = std::move(undo)](const QString &text) {
+        if (undo)
+            undo();
+        showNotice(text);
+    });
+}
+
+QCoro::Task<> BrevadineDialog::performTelling(std::function<QCoro::Task<>()> write, QString errorPrefix,
+                                              std::function<void(const QString &)> tell)
+{
     QPointer self(this);
     setBusy(true);
     try {
@@ -209,11 +225,8 @@ QCoro::Task<> BrevadineDialog::perform(std::function<QCoro::Task<>()> write, QSt
         if (self && self->isShown())
             closeWith(true);
     } catch (...) {
-        if (self && self->isShown()) {
-            if (undo)
-                undo();
-            showNotice(errorPrefix + protocol::noticeText(std::current_exception()));
-        }
+        if (self && self->isShown())
+            tell(errorPrefix + protocol::noticeText(std::current_exception()));
     }
     if (self && self->isShown())
         setBusy(false);
