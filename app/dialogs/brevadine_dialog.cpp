@@ -30,6 +30,19 @@ namespace {
 constexpr QMargins kShadow{24, 14, 24, 34};
 constexpr int kRadius = 16;
 
+// The body asks for its content's height as it is now: QScrollArea keeps the first size it saw,
+// so a dialog whose content shrinks (a step with fewer rows) would keep the taller card.
+class DialogBody : public QScrollArea
+{
+public:
+    using QScrollArea::QScrollArea;
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        const QSize content = widget() ? widget()->sizeHint() : QSize();
+        return {content.width(), std::min(content.height(), maximumHeight())};
+    }
+};
+
 } // namespace
 
 // ---- buttons
@@ -76,7 +89,7 @@ BrevadineDialog::BrevadineDialog(ProviderContainer &container, const QString &ti
       m_colors(container.read(brevadineColorsProvider)),
       m_theme(BrevadineTheme::lightEditorial(container.read(accentColorProvider), m_colors)), m_width(width),
       m_host(parent ? parent->window() : nullptr), m_title(new QLabel(title, this)), m_close(new QToolButton(this)),
-      m_body(new QScrollArea(this)), m_actionRow(new QWidget(this)), m_actions(new QHBoxLayout(m_actionRow))
+      m_body(new DialogBody(this)), m_actionRow(new QWidget(this)), m_actions(new QHBoxLayout(m_actionRow))
 {
     setObjectName(QStringLiteral("brevadineDialog"));
     setAttribute(Qt::WA_TranslucentBackground);

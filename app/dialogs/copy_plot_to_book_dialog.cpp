@@ -143,6 +143,7 @@ public:
     SelectableRow *add(SelectableRow *row)
     {
         m_column->addWidget(row);
+        row->show();   // at once, not when the layout gets to it: the list's height counts it now
         m_rows.push_back(row);
         updateGeometry();
         return row;

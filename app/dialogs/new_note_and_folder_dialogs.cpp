@@ -45,22 +45,25 @@ QCoro::Task<std::optional<protocol::Note>> NewNoteDialog::show(ProviderContainer
                                                                protocol::Uuid projectId)
 {
     const auto answer = std::make_shared<std::optional<protocol::Note>>();
-    const BrevadineDialog::Result result = co_await NameDialog::show(
-        container, parent, kNewNote, std::nullopt, [projectId, answer](ProviderContainer &c, QString name) {
-            protocol::Note note;   // a fresh id; no content, no folder
-            note.projectId = projectId;
-            note.name = std::move(name);
-            note.createdAt = actionTime(c);
-            return keepingResult(answer, NoteActions::createNote(c, std::move(note)));
-        });
+    // Named locals: g++ 12 mishandles temporaries that live across a co_await.
+    NameDialog::Write write = [projectId, answer](ProviderContainer &c, QString name) {
+        protocol::Note note;   // a fresh id; no content, no folder
+        note.projectId = projectId;
+        note.name = std::move(name);
+        note.createdAt = actionTime(c);
+        return keepingResult(answer, NoteActions::createNote(c, std::move(note)));
+    };
+    QCoro::Task<BrevadineDialog::Result> shown = NameDialog::show(container, parent, kNewNote, std::nullopt, std::move(write));
+    const BrevadineDialog::Result result = co_await std::move(shown);
     co_return answerOf(result, answer);
 }
 
 QCoro::Task<std::optional<QString>> NewPlanningFolderDialog::show(ProviderContainer &container, QWidget *parent)
 {
     const auto answer = std::make_shared<std::optional<QString>>();
-    const BrevadineDialog::Result result = co_await NameDialog::show(
-        container, parent, kNewFolder, std::nullopt, [answer](ProviderContainer &, QString name) { return keepName(answer, std::move(name)); });
+    NameDialog::Write write = [answer](ProviderContainer &, QString name) { return keepName(answer, std::move(name)); };
+    QCoro::Task<BrevadineDialog::Result> shown = NameDialog::show(container, parent, kNewFolder, std::nullopt, std::move(write));
+    const BrevadineDialog::Result result = co_await std::move(shown);
     co_return answerOf(result, answer);
 }
 

@@ -4,6 +4,8 @@
 #include "app/dialogs/copy_plot_to_book_dialog.h"
 #include "tests/dialogs/dialog_fixture.h"
 
+#include <QToolButton>
+
 namespace brevadine::app::testing {
 namespace {
 

@@ -94,7 +94,9 @@ TEST_F(ScreenplayDialogs, AnEpisodeNeedsCodeAndTitleAndOnlyEnterInTheTitleCreate
     EXPECT_FALSE(outcome->done);
     click(createButton("create-episode"));
     EXPECT_EQ(errorLine(), QStringLiteral("Enter an episode code and title."));
-    typeInto(field("episode-code"), QStringLiteral(""));
+    field("episode-code")->setFocus();
+    field("episode-code")->selectAll();
+    QTest::keyClick(field("episode-code"), Qt::Key_Backspace);
     typeInto(field("episode-title"), QStringLiteral("Pilot"));
     pressEnter(field("episode-title"));
     EXPECT_EQ(errorLine(), QStringLiteral("Enter an episode code and title."));

@@ -107,6 +107,7 @@ protected:
     {
         // The keyboard walks the drop-down to the entry.
         box->setFocus();
+        QTest::keyClick(box, Qt::Key_Home);
         for (int i = 0; i < box->count() && !box->currentText().startsWith(textStart); ++i)
             QTest::keyClick(box, Qt::Key_Down);
         ASSERT_TRUE(box->currentText().startsWith(textStart)) << textStart.toStdString();
