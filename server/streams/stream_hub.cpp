@@ -189,7 +189,8 @@ QString StreamHub::admit(const QString &endpoint, const QString &method, const J
     bool allowed = true;
     if (endpoint == kProjectUpdates) {
         const std::optional<RecordPlace> place = m_records.placeOf(*subject);
-        allowed = place && m_records.classOf(*subject) == u"Project" && mayAccess(*identity, *place);
+        allowed = place && m_records.classOf(*subject) == u"Project"
+                  && allows(roleAt(m_records, *identity, *subject, *place), Act::Read);
     } else if (endpoint == kNotifications) {
         allowed = *subject == identity->profileId || identity->isAdmin();
     } else if (endpoint == kChat) {
@@ -327,9 +328,16 @@ void StreamHub::publishProjectUpdate(const protocol::ProjectEntityUpdate &update
                                      const std::optional<Uuid> &writerSession)
 {
     const Uuid projectId = update.projectId;
+    // Read again for each update: one who left the team the project is shared with hears no
+    // more. A deleted project has no place left; its deletion reaches everyone who followed it.
+    const std::optional<RecordPlace> place = m_records.placeOf(projectId);
+    const auto mayRead = [&](const Identity &identity) {
+        return !place || allows(roleAt(m_records, identity, projectId, *place), Act::Read);
+    };
     sendTo(kProjectUpdates,
            [&](const OpenStream &stream) {
-               return stream.subject == projectId && (!writerSession || stream.identity.sessionId != *writerSession);
+               return stream.subject == projectId && (!writerSession || stream.identity.sessionId != *writerSession)
+                      && mayRead(stream.identity);
            },
            Protocol::instance().wrapInEnvelope(update));
 }
