@@ -88,6 +88,32 @@ INSTANTIATE_TEST_SUITE_P(Cases, RevisionDiff, testing::Values(
              {{E, QString::fromUtf8("😀")}, {E, " "}, {D, "ok"}, {I, "ko"}}}),
     [](const auto &info) { return std::string(info.param.name); });
 
+struct StoredTextCase
+{
+    const char *name;
+    std::optional<QString> json;
+    QString expected;
+};
+
+class RevisionText : public testing::TestWithParam<StoredTextCase> {};
+
+TEST_P(RevisionText, IsThePlainTextOfTheStoredScene)
+{
+    EXPECT_EQ(extractText(GetParam().json), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stored, RevisionText, testing::Values(
+    StoredTextCase{"absent", std::nullopt, ""},
+    StoredTextCase{"empty", QString(), ""},
+    StoredTextCase{"delta_drops_its_final_break", R"([{"insert":"Bold","attributes":{"bold":true}},{"insert":" words\n\n"}])", "Bold words"},
+    StoredTextCase{"embeds_and_bare_objects_add_nothing",
+                   R"([{"insert":"a"},{"insert":{"image":"x.png"}},{"retain":3},{"insert":""},{"insert":"b\n"}])", "ab"},
+    StoredTextCase{"unicode_inserts", R"([{"insert":"caf\u00e9 \ud83d\ude00\n"}])", QString::fromUtf8("café 😀")},
+    StoredTextCase{"plain_text_keeps_its_trailing_blank", "Plain scene text \n", "Plain scene text \n"},
+    StoredTextCase{"json_that_is_not_a_list", R"({"insert":"x"})", R"({"insert":"x"})"},
+    StoredTextCase{"list_with_a_non_object", R"([{"insert":"x"}, 3])", R"([{"insert":"x"}, 3])"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 struct TokenCase
 {
     const char *name;

@@ -8,6 +8,7 @@
 // cell reaches the middle row, and recurses on the two rectangles either side of that crossing.
 #include "app/components/manuscript/revision_diff.h"
 #include "app/components/manuscript/ecma_script_space.h"
+#include "common/json_text.h"
 
 #include <QHash>
 #include <QStringView>
@@ -150,6 +151,34 @@ private:
 };
 
 } // namespace
+
+QString extractText(const std::optional<QString> &json)
+{
+    if (!json || json->isEmpty())
+        return {};
+    common::Json operations;
+    try {
+        operations = common::parseJson(json->toUtf8());
+    } catch (const common::JsonTextError &) {
+        return *json;
+    }
+    if (!operations.is_array())
+        return *json;
+    std::string text;
+    for (const common::Json &operation : operations) {
+        if (!operation.is_object())
+            return *json;
+        const auto insert = operation.find("insert");
+        if (insert != operation.end() && insert->is_string())
+            text += insert->get_ref<const std::string &>();
+    }
+    QString plain = QString::fromStdString(text);
+    qsizetype end = plain.size();
+    while (end > 0 && isEcmaScriptSpace(plain[end - 1].unicode()))
+        --end;
+    plain.truncate(end);
+    return plain;
+}
 
 QStringList tokenize(const QString &text)
 {

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace brevadine::app {
 
 enum class OpType { Equal, Insert, Delete };   // in this order
@@ -18,6 +20,11 @@ struct DiffOp
     QString text;   // one token; an equal step carries the snapshot's token
     friend bool operator==(const DiffOp &, const DiffOp &) = default;
 };
+
+// The plain text of a scene's stored rich text: the string inserts of its Delta JSON joined, with
+// the white space at the end removed. Text that is not a list of objects (a scene stored as plain
+// text) comes back unchanged; an absent one is empty.
+[[nodiscard]] QString extractText(const std::optional<QString> &json);
 
 // Maximal runs of white space (ECMAScript's \s: ASCII blanks, line breaks, the Unicode space
 // separators and U+FEFF) and maximal runs of everything else; joined they give the text back.
