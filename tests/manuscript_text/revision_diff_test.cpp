@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <QFile>
+
+#include <cstdlib>
 #include <random>
 #include <vector>
 
@@ -158,6 +163,46 @@ TEST(RevisionDiffSplit, MatchesTheWholeTableWalkOnRandomTexts)
         const QString newText = text(int(random() % 24));
         ASSERT_EQ(computeDiff(oldText, newText), diffByFullTable(oldText, newText)) << oldText.toStdString() << " | " << newText.toStdString();
     }
+}
+
+// The process's mapped memory now, from /proc/self/status ("VmSize:  123456 kB").
+rlim_t mappedBytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmSize:"))
+            return rlim_t(line.mid(7).trimmed().split(' ').first().toULongLong()) * 1024;
+    return 0;
+}
+
+// Two scenes of 20,000 tokens each: their whole table would need 1.6 GB. The comparison runs in
+// a child whose address space is capped 256 MB above what it already maps.
+TEST(RevisionDiffSplitDeathTest, ComparesLongScenesWithoutTheWholeTable)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    QString oldText;
+    QString newText;
+    for (int word = 0; word < 10'000; ++word) {
+        oldText += QStringLiteral("w%1 ").arg(word % 97);
+        newText += QStringLiteral("w%1 ").arg(word % 89);
+    }
+    const auto compareCapped = [&] {
+        const rlim_t cap = mappedBytes() + (rlim_t(256) << 20);
+        const rlimit limit{cap, cap};
+        if (cap == (rlim_t(256) << 20) || setrlimit(RLIMIT_AS, &limit) != 0)
+            std::exit(2);
+        const QList<DiffOp> steps = computeDiff(oldText, newText);
+        qsizetype oldTokens = 0;
+        qsizetype newTokens = 0;
+        for (const DiffOp &step : steps) {
+            oldTokens += step.type != I;
+            newTokens += step.type != D;
+        }
+        std::exit(oldTokens == 20'000 && newTokens == 20'000 ? 0 : 1);
+    };
+    EXPECT_EXIT(compareCapped(), testing::ExitedWithCode(0), "");
 }
 
 } // namespace
