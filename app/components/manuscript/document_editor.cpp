@@ -116,7 +116,7 @@ DocumentEditor::DocumentEditor(DocumentEditorServices services, DocumentEditorIn
     setPalette(background);
 
     m_state = new DocumentEditorState(std::move(services), std::move(inputs), this);
-    m_toolbar = new ManuscriptToolbar(this);
+    m_toolbar = new ManuscriptToolbar(colors, this);
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("writingSurface"));
     m_scroll->setFrameShape(QFrame::NoFrame);
@@ -177,8 +177,7 @@ DocumentEditor::DocumentEditor(DocumentEditorServices services, DocumentEditorIn
 
 DocumentEditor::~DocumentEditor()
 {
-    if (m_boundController)
-        m_boundController->removeListener(m_boundListener);
+    m_toolbar->bind(nullptr, true);   // its buttons let go of the scene's controller first
     // The scene editors hold the state's controllers: they go first.
     for (auto &[id, block] : m_blocks)
         delete block.block;
@@ -201,10 +200,6 @@ richtext::RichEditor *DocumentEditor::sceneEditor(const Uuid &sceneId) const
 
 void DocumentEditor::buildScenes()
 {
-    if (m_boundController) {
-        m_boundController->removeListener(m_boundListener);
-        m_boundController = nullptr;
-    }
     for (auto &[id, block] : m_blocks)
         delete block.block;
     m_blocks.clear();
@@ -279,14 +274,8 @@ void DocumentEditor::bindToolbar()
 {
     const std::optional<Uuid> focused = m_state->focusedSceneId();
     richtext::RichController *controller = focused ? m_state->controller(*focused) : nullptr;
-    if (controller != m_boundController) {
-        if (m_boundController)
-            m_boundController->removeListener(m_boundListener);
-        m_boundController = controller;
-        if (controller)
-            m_boundListener = controller->addListener([this] { m_toolbar->refresh(); });
-    }
-    m_toolbar->bind(controller, m_state->inputs().readOnly);
+    // A scene whose text has not arrived is read-only too: what the buttons did there would go.
+    m_toolbar->bind(controller, controller && controller->readOnly());
 }
 
 void DocumentEditor::refreshBars()

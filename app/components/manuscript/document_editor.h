@@ -70,8 +70,6 @@ private:
     QLabel *m_header = nullptr;
     EditorStatusBar *m_statusBar;
     std::map<protocol::Uuid, SceneBlock> m_blocks;
-    richtext::RichController *m_boundController = nullptr;
-    richtext::RichController::ListenerId m_boundListener = 0;
     Subscription m_sceneNamesWatch;
     Subscription m_distractionFreeWatch;
     bool m_mobile = false;
