@@ -2,6 +2,7 @@
 #include "app/components/manuscript/document_editor_state.h"
 
 #include "app/components/manuscript/rich_document_parser.h"
+#include "app/components/manuscript/save_in_top_bar.h"
 #include "app/components/manuscript/scene_counts.h"
 #include "app/local/clock_provider.h"
 #include "app/spell_check/spell_check_service.h"
@@ -448,9 +449,9 @@ QCoro::Task<bool> DocumentEditorState::saveSceneOnce(Uuid sceneId)
     }
     if (saved) {
         const OptionalId id = sceneId;
+        showSaveInTopBar(container, savedAt);   // runs on by itself
         container.invalidate(sceneContentProvider(id));
         container.invalidate(projectWordCountProvider);
-        container.invalidate(authorDailyWordGoalProvider);
         liveReloadProvider.notifier(container).reloadSiblingScene(sceneId, tabId);   // runs on by itself
     }
     if (alive.expired())
