@@ -45,6 +45,7 @@ struct DocumentEditorState::Scene
     bool saving = false;
     // Raised by every edit of the author: a save that began at an older one leaves the scene dirty.
     quint64 generation = 0;
+    SceneTally tally;   // follows every change of the document, silent ones too
     int words = 0;
     int baselineWords = 0;   // when loaded or last saved
     int characters = 0;
@@ -324,9 +325,9 @@ void DocumentEditorState::onSceneDataLoaded(const Uuid &sceneId, const std::opti
     scene.loaded = true;
     scene.dirty = false;
     applyReadOnly(scene);
+    setupDocumentListeners(sceneId);
     recount(scene);
     scene.baselineWords = scene.words;
-    setupDocumentListeners(sceneId);
 
     const std::vector<protocol::Scene> shown = renderedScenes();
     if (!m_focusedScene && (shown.empty() || shown.front().id == sceneId)) {
@@ -356,9 +357,12 @@ void DocumentEditorState::setupDocumentListeners(const Uuid &sceneId)
 {
     Scene &scene = sceneSlot(sceneId);
     scene.changes.cancel();
+    scene.tally.reset(scene.controller->document());
     // In step with the change, so that the edit generation a save compares with is never behind
     // the text the save encodes.
     scene.changes = scene.controller->changes().listenInStep([this, sceneId](const DocChange &change) {
+        Scene &changed = sceneSlot(sceneId);
+        changed.tally.applyChange(changed.controller->document(), change.change());
         if (change.source() == ChangeSource::Silent)
             return;   // the program's own marks: neither dirty nor saved for them
         onLocalChange(sceneId);
@@ -377,9 +381,8 @@ void DocumentEditorState::onLocalChange(const Uuid &sceneId)
 
 void DocumentEditorState::recount(Scene &scene)
 {
-    const QString text = scene.controller->document().toPlainText();
-    scene.words = countWords(text);
-    scene.characters = countCharacters(text);
+    scene.words = scene.tally.words();
+    scene.characters = scene.tally.characters();
 }
 
 void DocumentEditorState::triggerAutosave(const Uuid &sceneId)
