@@ -18,6 +18,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -26,6 +27,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <utility>
 
 namespace {
 
@@ -164,7 +166,28 @@ void BM_ManuscriptKeyToPaint(benchmark::State &state)
     raw.setFocus();
     richtext::RichController &controller = view->state().controllerFor(middle);
     controller.updateSelection(richtext::TextSelection::collapsed(controller.document().length() / 2));
-    QApplication::processEvents();   // the caret's scene scrolls into view
+    // The caret's scene scrolls into view, animated; the scenes above it are measured on the way,
+    // which moves it again. Typing starts with the caret in the middle of a still view.
+    QScrollBar *bar = view->surface()->verticalScrollBar();
+    QWidget *outer = view->surface()->viewport();
+    const auto settle = [&] {
+        QElapsedTimer still;
+        still.start();
+        for (int at = bar->value(); still.elapsed() < 300;) {
+            QApplication::processEvents();
+            if (bar->value() != std::exchange(at, bar->value()))
+                still.restart();
+        }
+    };
+    settle();
+    for (int round = 0; round < 20; ++round) {
+        const QRectF caret = raw.renderEditor().getLocalRectForCaret({controller.selection().extent()});
+        const int y = raw.viewport()->mapTo(outer, caret.topLeft().toPoint()).y();
+        if (y > outer->height() / 4 && y < outer->height() * 3 / 4)
+            break;
+        bar->setValue(bar->value() + y - outer->height() / 2);
+        settle();
+    }
     QImage frame(view->surface()->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
     PaintCounter painted;
     raw.viewport()->installEventFilter(&painted);
