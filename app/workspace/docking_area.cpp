@@ -16,6 +16,7 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -59,7 +60,6 @@ DockTabGroup::DockTabGroup(ProviderContainer &container, WorkspaceController &co
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     m_bar->setObjectName(QStringLiteral("dockTabBar"));
-    m_bar->setTabsClosable(true);
     m_bar->setMovable(false);
     m_bar->setExpanding(false);
     m_bar->setDocumentMode(true);
@@ -75,10 +75,6 @@ DockTabGroup::DockTabGroup(ProviderContainer &container, WorkspaceController &co
         m_stack->setCurrentIndex(index);
         m_controller.activate(m_ids[index]);
     });
-    connect(m_bar, &QTabBar::tabCloseRequested, this, [this](int index) {
-        if (index >= 0 && index < m_ids.size())
-            m_controller.closeTab(m_ids[index]);   // runs on by itself; this group is rebuilt meanwhile
-    });
     connect(m_bar, &QTabBar::tabBarDoubleClicked, this, [this](int) { m_controller.toggleMaximised(m_path); });
 }
 
@@ -89,6 +85,19 @@ void DockTabGroup::addTab(const QString &tabId, const QString &title, QWidget *c
     const int index = m_bar->addTab(title);
     m_bar->setTabData(index, tabId);
     m_bar->setTabToolTip(index, title);
+    // Every tab has its close button, drawn in the strip's muted ink rather than the style's.
+    auto *close = new QToolButton(m_bar);
+    close->setObjectName(QStringLiteral("dockTabClose"));
+    close->setText(QStringLiteral("\u00D7"));
+    close->setToolTip(tr("Close"));
+    close->setCursor(Qt::PointingHandCursor);
+    close->setFocusPolicy(Qt::NoFocus);
+    close->setStyleSheet(QStringLiteral("QToolButton { color: #9698B4; background: transparent; border: none; font-size: 15px; padding: 0 2px; }"
+                                        "QToolButton:hover { color: #262A3C; }"));
+    WorkspaceController *controller = &m_controller;
+    // Queued: closing rebuilds the area, this button with it.
+    connect(close, &QToolButton::clicked, controller, [controller, tabId] { controller->closeTab(tabId); }, Qt::QueuedConnection);
+    m_bar->setTabButton(index, QTabBar::RightSide, close);
     m_stack->addWidget(content);
     m_building = false;
 }
@@ -169,13 +178,11 @@ DockingArea::~DockingArea() = default;
 
 std::vector<DockTabGroup *> DockingArea::groups() const
 {
-    std::vector<DockTabGroup *> found;
-    if (m_root)
-        for (DockTabGroup *group : m_root->findChildren<DockTabGroup *>())
-            found.push_back(group);
-    if (auto *lone = qobject_cast<DockTabGroup *>(m_root))
-        found.insert(found.begin(), lone);
-    return found;
+    std::vector<DockTabGroup *> shown;
+    for (const QPointer<DockTabGroup> &group : m_groups)
+        if (group)
+            shown.push_back(group);
+    return shown;
 }
 
 void DockingArea::paintEvent(QPaintEvent *)
@@ -219,6 +226,7 @@ void DockingArea::rebuild()
         return;
     }
     m_shape = shape;
+    m_groups.clear();
     // The views outlive the arrangement around them: park them here, hidden, while it is rebuilt.
     for (WorkspaceTabContent *content : std::as_const(m_contents)) {
         content->hide();
@@ -273,6 +281,7 @@ QWidget *DockingArea::build(const DockArea &area, const DockPath &path, QWidget 
 {
     if (area.kind == DockAreaKind::item || area.kind == DockAreaKind::tabGroup) {
         auto *group = new DockTabGroup(m_container, m_controller, path, parent);
+        m_groups.push_back(group);   // in layout order
         const std::vector<DockArea> lone{area};
         const std::vector<DockArea> &items = area.kind == DockAreaKind::item ? lone : area.children;
         for (const DockArea &item : items) {

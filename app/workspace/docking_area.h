@@ -35,6 +35,7 @@ public:
     DockingArea(ProviderContainer &container, WorkspaceController &controller, QWidget *parent = nullptr);
     ~DockingArea() override;
 
+    // The tab groups shown, in layout order.
     [[nodiscard]] std::vector<DockTabGroup *> groups() const;
     [[nodiscard]] WorkspaceTabContent *content(const QString &tabId) const { return m_contents.value(tabId); }
     [[nodiscard]] int retainedCount() const { return int(m_retired.size()); }
@@ -53,6 +54,7 @@ private:
     WorkspaceController &m_controller;
     QWidget *m_root = nullptr;
     std::optional<DockArea> m_shape;   // what m_root shows, tabs in front aside
+    std::vector<QPointer<DockTabGroup>> m_groups;
     QHash<QString, WorkspaceTabContent *> m_contents;
     std::vector<std::pair<QString, QPointer<QWidget>>> m_retired;   // closed, still saving
 };

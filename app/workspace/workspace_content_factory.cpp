@@ -4,6 +4,7 @@
 #include "app/components/manuscript/document_editor.h"
 #include "app/state/project_state.h"
 #include "app/state/workspace_tabs.h"
+#include "app/state/world_state.h"
 #include "app/theme/brevadine_colors.h"
 #include "app/workspace/workspace_controller.h"
 #include "richtext/controller/shared_clipboard.h"
@@ -119,7 +120,9 @@ protected:
             shown->setInputs(std::move(inputs));   // the fresh chapter; the editor keeps its state
             return;
         }
-        DocumentEditorServices services{.container = &m_container, .clipboard = m_container.read(editorClipboardProvider)};
+        DocumentEditorServices services{.container = &m_container,
+                                        .clipboard = m_container.read(editorClipboardProvider),
+                                        .saveContent = m_container.read(tabSceneSaveProvider)};
         place(new DocumentEditor(std::move(services), std::move(inputs), this));
     }
 
@@ -156,6 +159,8 @@ private:
 
 const Provider<std::shared_ptr<richtext::SharedClipboard>> editorClipboardProvider(
     QStringLiteral("editorClipboardProvider"), [](Ref &) { return std::make_shared<richtext::SharedClipboard>(); });
+
+const Provider<SaveSceneContent> tabSceneSaveProvider(QStringLiteral("tabSceneSaveProvider"), [](Ref &) { return SaveSceneContent(); });
 
 TabContentMessage::TabContentMessage(ProviderContainer &container, QString text, QWidget *parent)
     : QWidget(parent), m_container(container), m_text(std::move(text))
@@ -252,6 +257,21 @@ WorkspaceTabContent *buildWorkspaceTabContent(ProviderContainer &container, Work
                                               QWidget *parent)
 {
     return new WorkspaceTabContent(container, controller, tab, parent);
+}
+
+void openWorldNodeTab(ProviderContainer &container, WorkspaceController &controller, const protocol::Uuid &nodeId)
+{
+    QString title = QObject::tr("World Node");
+    const AsyncValue<std::optional<Project>> project = container.read(initialLoadProvider);
+    const std::optional<Project> *current = project.valueOrNull();
+    if (current && *current && container.holds(worldNodesProvider((*current)->id))) {   // only what is at hand
+        const AsyncValue<WorldNodeList> nodes = container.read(worldNodesProvider((*current)->id));
+        if (const WorldNodeList *list = nodes.valueOrNull())
+            for (const protocol::WorldNode &node : *list)
+                if (node.id == nodeId)
+                    title = node.name;
+    }
+    controller.openTab(WorkspaceTab(WorkspaceTabKind::worldNode, nodeId.toString(), title));
 }
 
 std::optional<std::pair<protocol::Chapter, protocol::Scene>> findScene(const Project &project, const QString &sceneId)

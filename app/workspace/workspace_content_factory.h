@@ -4,6 +4,7 @@
 // with none of its old state, whenever its reload counter rises.
 #pragma once
 
+#include "app/components/manuscript/document_editor_state.h"
 #include "app/providers/providers.h"
 #include "app/workspace/workspace_tab.h"
 
@@ -20,6 +21,8 @@ class WorkspaceController;
 
 // The clipboard the manuscript editors of the application share.
 extern const Provider<std::shared_ptr<richtext::SharedClipboard>> editorClipboardProvider;
+// How the tabs' manuscript editors save a scene; empty: the project actions (tests hold saves here).
+extern const Provider<SaveSceneContent> tabSceneSaveProvider;
 
 // What a tab shows until its view is there, or instead of it: a line of muted text centred on
 // the tab's light background, or, without text, a progress indicator.
@@ -67,6 +70,10 @@ private:
 
 [[nodiscard]] WorkspaceTabContent *buildWorkspaceTabContent(ProviderContainer &container, WorkspaceController &controller,
                                                             const WorkspaceTab &tab, QWidget *parent = nullptr);
+
+// Opens a world entry's tab, titled with the entry's name when the current project's loaded
+// entries hold it, else "World Node"; nothing is waited for.
+void openWorldNodeTab(ProviderContainer &container, WorkspaceController &controller, const protocol::Uuid &nodeId);
 
 // The first chapter and scene of the project, walking books, drafts, chapters and scenes in order,
 // whose scene has the id; none when there is none.

@@ -70,6 +70,14 @@ protected:
         return scenes;
     }
 
+    // A read of a scene's text still on its way when the application goes would retry later on
+    // a client that is gone: each is let finish first.
+    static void settleReads(MainApp &app, const std::vector<protocol::Scene> &scenes)
+    {
+        for (const protocol::Scene &scene : scenes)
+            finish(futureOf(app.container(), sceneContentProvider(OptionalId(scene.id))));
+    }
+
     static WorkspacePage *workspacePage(MainApp &app) { return app.window().findChild<WorkspacePage *>(); }
     static WorkspaceController &workspace(MainApp &app) { return *app.container().read(workspaceControllerProvider); }
 
@@ -139,6 +147,7 @@ TEST_F(WorkspaceRun, ANewcomerOpensTwoScenesInSplitTabsAndFindsThemAgainAfterARe
     screenshot(app->window(), QStringLiteral("workspace-02-split-scenes"));
 
     // After a restart the same tabs stand in the same splits, the words in the second.
+    settleReads(*app, scenes);
     app.reset();
     app = start();
     ASSERT_TRUE(spinUntil([&] { return showsMainWindow(*app); }));
@@ -158,6 +167,7 @@ TEST_F(WorkspaceRun, ANewcomerOpensTwoScenesInSplitTabsAndFindsThemAgainAfterARe
     ASSERT_TRUE(spinUntil([&] { return workspacePage(*app)->dockingArea()->groups().size() == 1; }));
     EXPECT_EQ(workspace(*app).layout().itemIds(), QStringList{second.id()});
     EXPECT_EQ(workspacePage(*app)->dockingArea()->retainedCount(), 0);
+    settleReads(*app, scenes);
 }
 
 } // namespace
