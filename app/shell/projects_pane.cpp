@@ -34,7 +34,16 @@ ProjectsPane::ProjectsPane(ProviderContainer &container, QWidget *parent) : QWid
     m_list->setSpacing(8);
     column->addWidget(rows);
     column->addStretch(1);
-    m_watch = container.listen(projectFullListProvider, [this](const auto *, const auto &) { showProjects(); }, true);
+}
+
+void ProjectsPane::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The list is read once the section is first shown, not while the window starts.
+    if (!m_watching) {
+        m_watching = true;
+        m_watch = m_container.listen(projectFullListProvider, [this](const auto *, const auto &) { showProjects(); }, true);
+    }
 }
 
 void ProjectsPane::showProjects()

@@ -19,6 +19,9 @@ class ProjectsPane : public QWidget
 public:
     explicit ProjectsPane(ProviderContainer &container, QWidget *parent = nullptr);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void showProjects();
     QCoro::Task<> open(protocol::Project project);
@@ -26,6 +29,7 @@ private:
     ProviderContainer &m_container;
     QVBoxLayout *m_list;
     Subscription m_watch;
+    bool m_watching = false;
 };
 
 } // namespace brevadine::app

@@ -106,6 +106,21 @@ TEST_F(Controller, ANewProjectRestoresItsTabsWithTheFirstActiveAndWritesNothing)
     EXPECT_EQ(*finish(preferences->readText(WorkspaceLayoutStore::key(other.id.toString()))), before);
 }
 
+TEST_F(Controller, AStoredItemWhoseIdNamesNoKindComesBackAsAnUnknownTabThatCloses)
+{
+    WorkspaceController &workspace = controller();
+    const protocol::Project other = makeProject(1);
+    store(other.id.toString(), WorkspaceLayoutSnapshot{.layout = QStringLiteral("V1:3:1(T;0;;;F;2,3),2(I;6;note:a;;F),3(I;5;essay;;F)"),
+                                                       .tabs = {noteTab("a")}});
+    switchTo(other);
+    ASSERT_TRUE(spinUntil([&] { return workspace.projectId() == other.id.toString() && !workspace.isRestoring(); }));
+    EXPECT_EQ(workspace.layout().itemIds(), QStringList({noteTab("a").id(), QStringLiteral("essay")}));
+    EXPECT_EQ(workspace.titleFor(QStringLiteral("essay")), QStringLiteral("Unknown"));
+    EXPECT_EQ(workspace.tabs().size(), 1U);   // not registered as a tab
+    finish(workspace.closeTab(QStringLiteral("essay")));
+    EXPECT_EQ(workspace.layout().itemIds(), QStringList{noteTab("a").id()});
+}
+
 struct BrokenLayoutCase
 {
     const char *name;
