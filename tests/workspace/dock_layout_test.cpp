@@ -1,12 +1,15 @@
 // tests/workspace/dock_layout_test.cpp: the docking arrangement: opening beside the active tab,
 // splitting, closing, and the text form, which refuses every text that is not a sound tree.
 #include "app/workspace/dock_layout.h"
+#include "tests/support/case_row_printer.h"
 #include "tests/support/qt_printers.h"
 
 #include <gtest/gtest.h>
 
 namespace brevadine::app {
 namespace {
+
+using testing_support::PrintTo;   // case rows print as their names
 
 DockLayout opened(std::initializer_list<const char *> ids)
 {

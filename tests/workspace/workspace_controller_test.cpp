@@ -3,10 +3,13 @@
 // and its restoring, and a close that waits for its editor's saves before the scenes are read anew.
 #include "app/state/world_state.h"
 #include "app/workspace/workspace_content_factory.h"
+#include "tests/support/case_row_printer.h"
 #include "tests/workspace/controller_fixture.h"
 
 namespace brevadine::app {
 namespace {
+
+using testing_support::PrintTo;   // case rows print as their names
 
 using namespace testing;
 

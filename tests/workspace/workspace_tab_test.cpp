@@ -2,12 +2,15 @@
 // project's workspace.
 #include "app/workspace/workspace_layout_store.h"
 #include "app/workspace/workspace_tab.h"
+#include "tests/support/case_row_printer.h"
 #include "tests/support/qt_printers.h"
 
 #include <gtest/gtest.h>
 
 namespace brevadine::app {
 namespace {
+
+using testing_support::PrintTo;   // case rows print as their names
 
 using protocol::WorldNodeType;
 
