@@ -117,7 +117,7 @@ protected:
     }
 
     // A fresh container and sidebar over the same preferences: a start of the application.
-    WorkspaceTree &start()
+    WorkspaceTree &start(bool waitUntilReady = true)
     {
         m_tree.reset();
         m_container = std::make_unique<ProviderContainer>();
@@ -125,7 +125,10 @@ protected:
         const Uuid id = fixedId(1);
         c.overrideWithValue(preferenceStoreProvider, m_prefs);
         c.overrideWith(initialLoadProvider, m_source.provider);
-        c.overrideWithValue(worldNodesProvider(id), loaded(WorldNodeList{worldEntry(70, "Cast", WorldNodeType::folder),
+        if (m_worldLoading)
+            c.overrideWithValue(worldNodesProvider(id), AsyncValue<WorldNodeList>());
+        else
+            c.overrideWithValue(worldNodesProvider(id), loaded(WorldNodeList{worldEntry(70, "Cast", WorldNodeType::folder),
                                                                          worldEntry(71, "Ada", WorldNodeType::character, 70),
                                                                          worldEntry(72, "The Pass", WorldNodeType::location)}));
         Note note;
@@ -153,7 +156,9 @@ protected:
         m_tree->show();
         m_opened.clear();
         QObject::connect(m_tree.get(), &WorkspaceTree::openRequested, [this](const TreeTabRequest &request) { m_opened.push_back(request); });
-        EXPECT_TRUE(QTest::qWaitFor([&] { return m_tree->isReady(); }));
+        if (waitUntilReady) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return m_tree->isReady(); }));
+        }
         return *m_tree;
     }
 
@@ -220,6 +225,7 @@ protected:
     std::unique_ptr<ProviderContainer> m_container;
     std::unique_ptr<WorkspaceTree> m_tree;
     std::vector<TreeTabRequest> m_opened;
+    bool m_worldLoading = false;
 };
 
 TEST_F(WorkspaceTreeView, KeyboardWalksOpensAndClosesRowsAndARestartShowsTheSameExpansion)
@@ -350,7 +356,18 @@ TEST_F(WorkspaceTreeView, ClosedSectionsAndSizesAreKeptPerProject)
     EXPECT_FALSE(m_tree->findChild<QWidget *>("treeSection_planning")->findChild<SectionBar *>()->isHidden());
     m_tree->toggleSection(WSSection::planning);
 
+    for (const WSSection section : kWSSections)
+        m_tree->toggleSection(section);
+    QTest::qWait(450);
+    for (const char *pane : {"treeSection_books", "treeSection_world", "treeSection_planning"})
+        EXPECT_EQ(m_tree->findChild<QWidget *>(pane)->height(), 34) << pane;
+    screenshot(QStringLiteral("workspace_tree_sections_closed"));
+    EXPECT_FALSE(stored("workspace_section_sizes_" + fixedId(1).toString())) << "closed panes store no sizes";
+    for (const WSSection section : kWSSections)
+        m_tree->toggleSection(section);
+
     QSplitter *splitter = m_tree->sectionsSplitter();
+    QTest::qWait(10);   // the panes settle before the author drags
     const int total = splitter->sizes()[0] + splitter->sizes()[1] + splitter->sizes()[2];
     splitter->setSizes({total / 2, total / 4, total - total / 2 - total / 4});
     emit splitter->splitterMoved(total / 2, 1);   // what a drag of the first divider reports
@@ -379,6 +396,20 @@ TEST_F(WorkspaceTreeView, ASizeSaveScheduledBeforeACollapseStoresNothing)
     m_tree->toggleSection(WSSection::world);   // within the 400 ms
     QTest::qWait(450);
     EXPECT_FALSE(stored("workspace_section_sizes_" + fixedId(1).toString())) << "the bar's share would have been stored";
+}
+
+TEST_F(WorkspaceTreeView, ShowsTheRingWhileAListLoadsAndCallsAScreenplayProjectsBooksScripts)
+{
+    m_worldLoading = true;
+    m_source.project->type = ProjectType::screenplay;
+    start(false);
+    auto *ring = m_tree->findChild<BusyRing *>();
+    ASSERT_TRUE(ring);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ring->isVisible(); }));
+    QTest::qWait(50);
+    EXPECT_FALSE(m_tree->isReady()) << "the world entries are still loading";
+    auto *books = m_tree->findChild<QWidget *>("treeSection_books")->findChild<SectionStrip *>();
+    EXPECT_EQ(books->title(), "Scripts");
 }
 
 TEST_F(WorkspaceTreeView, WithoutAProjectOnlyTheNoticeShows)

@@ -12,11 +12,15 @@
 
 namespace brevadine::app {
 
+class TreeImages;
+
 struct RowLook
 {
     BrevadineColors colors;
     QColor primary;                        // the selected row's text
     std::optional<protocol::Uuid> selectedId;
+    const TreeImages *images = nullptr;   // thumbnails and covers shown instead of the badge
+    QString coverBase;                    // where uploaded covers are served
 };
 
 class SectionTreeView final : public QTreeView

@@ -1,6 +1,7 @@
 // app/workspace/tree/workspace_tree.cpp
 #include "app/workspace/tree/workspace_tree.h"
 
+#include "app/components/view_helpers.h"
 #include "app/state/matter_pages.h"
 #include "app/state/navigation_state.h"
 #include "app/state/planning_folders.h"
@@ -16,6 +17,7 @@
 #include "app/workspace/tree/section_bars.h"
 #include "app/workspace/tree/section_look.h"
 #include "app/workspace/tree/tree_icons.h"
+#include "app/workspace/tree/tree_images.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -134,6 +136,11 @@ WorkspaceTree::~WorkspaceTree() = default;   // the pending size save dies with 
 
 void WorkspaceTree::buildLayout()
 {
+    m_images = new TreeImages(this);
+    connect(m_images, &TreeImages::arrived, this, [this] {
+        for (auto &[section, pane] : m_panes)
+            pane.view->viewport()->update();
+    });
     m_pages = new QStackedWidget(this);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 1, 0);   // the right border
@@ -154,11 +161,10 @@ void WorkspaceTree::buildLayout()
     connect(m_header->collapseButton(), &QToolButton::clicked, this,
             [this] { treeCollapsedProvider.notifier(m_container).toggle(); });
     column->addWidget(m_header);
-    auto *divider = new QWidget(projectPage);
-    divider->setObjectName(QStringLiteral("treeHeaderDivider"));
-    divider->setFixedHeight(1);
-    divider->setAutoFillBackground(true);
-    column->addWidget(divider);
+    m_divider = new QWidget(projectPage);
+    m_divider->setFixedHeight(1);
+    m_divider->setAutoFillBackground(true);
+    column->addWidget(m_divider);
 
     m_body = new QStackedWidget(projectPage);
     auto *busyPage = new QWidget(m_body);
@@ -328,13 +334,13 @@ void WorkspaceTree::refreshLook(const std::optional<protocol::Project> &project)
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, QColor::fromRgba(colors.interfaceBlue));
     setPalette(palette);
-    if (auto *divider = findChild<QWidget *>(QStringLiteral("treeHeaderDivider"))) {
-        QPalette line = divider->palette();
-        line.setColor(QPalette::Window, QColor::fromRgba(colors.surface3));
-        divider->setPalette(line);
-    }
-    m_splitter->setStyleSheet(QStringLiteral("QSplitter::handle { background-color: %1; }")
-                                  .arg(QColor::fromRgba(colors.surface2).name(QColor::HexArgb)));
+    QPalette line = m_divider->palette();
+    line.setColor(QPalette::Window, QColor::fromRgba(colors.surface3));
+    m_divider->setPalette(line);
+    const QString handles = QStringLiteral("QSplitter::handle { background-color: %1; }")
+                                .arg(QColor::fromRgba(colors.surface2).name(QColor::HexArgb));
+    if (m_splitter->styleSheet() != handles)   // a new style sheet polishes the whole column again
+        m_splitter->setStyleSheet(handles);
     m_header->setTitle(project ? project->name : QString());
     const std::optional<protocol::ProjectType> type = project ? std::optional(project->type) : std::nullopt;
     for (auto &[section, pane] : m_panes) {
@@ -345,7 +351,8 @@ void WorkspaceTree::refreshLook(const std::optional<protocol::Project> &project)
         QPalette background = pane.pane->palette();
         background.setColor(QPalette::Window, sectionBackground(section, colors));
         pane.pane->setPalette(background);
-        pane.view->setRowLook(RowLook{.colors = colors, .primary = primary, .selectedId = m_selectedId});
+        pane.view->setRowLook(RowLook{.colors = colors, .primary = primary, .selectedId = m_selectedId, .images = m_images,
+                                      .coverBase = m_container.read(coverImageBaseProvider)});
     }
 }
 
@@ -647,11 +654,9 @@ void WorkspaceTree::toggleSection(WSSection section)
 
 void WorkspaceTree::applySectionSizes()
 {
-    int available = 0;
-    for (const int size : m_splitter->sizes())
-        available += size;
-    if (available <= 0)
-        available = std::max(m_splitter->height(), 3 * kMinimumPaneHeight);
+    // The room the splitter may fill: while every pane is closed the splitter itself shrinks to
+    // their bars, so its own height would undersize the panes that open again.
+    const int available = std::max(m_body->height() - 2 * m_splitter->handleWidth(), 3 * kMinimumPaneHeight);
     int flexTotal = 0;
     for (const WSSection section : kWSSections) {
         Pane &pane = m_panes.at(section);
@@ -660,20 +665,21 @@ void WorkspaceTree::applySectionSizes()
         pane.bar->setVisible(collapsed);
         if (collapsed) {
             pane.pane->setFixedHeight(kCollapsedHeight);
-            available -= kCollapsedHeight;
         } else {
             pane.pane->setMinimumHeight(kMinimumPaneHeight);
             pane.pane->setMaximumHeight(QWIDGETSIZE_MAX);
             flexTotal += m_sectionFlex[static_cast<size_t>(section)];
         }
     }
+    const int shared = available - kCollapsedHeight * static_cast<int>(m_collapsedSections.size());
     QList<int> sizes;
     for (const WSSection section : kWSSections) {
         const int flex = m_sectionFlex[static_cast<size_t>(section)];
         const bool collapsed = m_collapsedSections.contains(section);
-        sizes.append(collapsed ? kCollapsedHeight : static_cast<int>(std::lround(double(std::max(available, 0)) * flex / std::max(flexTotal, 1))));
+        sizes.append(collapsed ? kCollapsedHeight : static_cast<int>(std::lround(double(std::max(shared, 0)) * flex / std::max(flexTotal, 1))));
         m_splitter->setStretchFactor(static_cast<int>(section), collapsed ? 0 : flex);
     }
+    m_splitter->refresh();   // takes the panes' new limits now, or the sizes below would be cut to the old ones
     m_splitter->setSizes(sizes);
 }
 

@@ -29,6 +29,7 @@ class BusyRing;
 class SectionBar;
 class SectionStrip;
 class TreeHeader;
+class TreeImages;
 
 class WorkspaceTree final : public QWidget
 {
@@ -117,10 +118,12 @@ private:
     QStackedWidget *m_pages = nullptr;
     QLabel *m_noProject = nullptr;
     TreeHeader *m_header = nullptr;
+    QWidget *m_divider = nullptr;
     QStackedWidget *m_body = nullptr;
     BusyRing *m_busy = nullptr;
     QSplitter *m_splitter = nullptr;
     std::map<WSSection, Pane> m_panes;
+    TreeImages *m_images = nullptr;
 
     std::map<WSSection, TreeNode> m_roots;
     SectionSignatures m_signatures;
