@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QTableView>
 #include <QTimeEdit>
+#include <QToolButton>
 
 namespace brevadine::app::testing {
 namespace {
