@@ -5,6 +5,7 @@
 #include "app/local/connectivity.h"
 #include "app/state/action_support.h"
 #include "app/state/cached_lists.h"
+#include "app/state/creative_state.h"
 #include "app/state/live_reload.h"
 #include "app/state/project_state.h"
 #include "app/state/screenplay_state.h"
@@ -48,6 +49,8 @@ QCoro::Task<ScreenplayDocument> saveOnline(ProviderContainer &container, RecordL
     cacheDocument(container, saved);
     if (saved.episodeId && saved.episode)
         container.invalidate(seasonBoardProvider(std::optional(saved.episode->seasonId)));
+    const CreativeProgressTarget progress{CreativeDocumentType::screenplay, documentId};
+    container.invalidate(creativeProgressProvider(progress));
     co_return saved;
 }
 

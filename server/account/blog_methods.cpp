@@ -57,7 +57,7 @@ std::optional<QString> textOrNone(const Json &value)
 
 Blog requireOwnBlog(const RecordStore &records, const CallContext &call, const Uuid &blogId)
 {
-    return requireRecord<Blog>(records, call, blogId);
+    return requireRecord<Blog>(records, call, blogId, Act::Write);
 }
 
 RecordPlace postPlace(const Blog &owner, const BlogPost &post)
@@ -68,7 +68,7 @@ RecordPlace postPlace(const Blog &owner, const BlogPost &post)
 // The post and its blog, checked against the session.
 std::pair<BlogPost, Blog> requireOwnPost(const RecordStore &records, const CallContext &call, const Uuid &postId)
 {
-    BlogPost post = requireRecord<BlogPost>(records, call, postId);
+    BlogPost post = requireRecord<BlogPost>(records, call, postId, Act::Write);
     return {post, requireOwnBlog(records, call, post.blogId)};
 }
 

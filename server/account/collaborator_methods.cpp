@@ -1,12 +1,14 @@
 // server/account/collaborator_methods.cpp: single authors invited to one book. The book's own
-// author (its project's) manages them; an accepted collaborator of any role reads the list;
+// author (its project's) manages them; whoever may read the book reads the list;
 // a collaborator may leave; an invitation is answered by the author it names.
 #include "server/account/account_methods.h"
 
 #include "protocol/methods.h"
+#include "server/account/notices.h"
 #include "server/account/people.h"
 #include "server/auth/accounts.h"
 #include "server/dispatch/dispatcher.h"
+#include "server/manuscript/access.h"
 #include "server/storage/record_store.h"
 
 namespace brevadine::server {
@@ -21,7 +23,7 @@ struct BookAccess
     Book book;
     Uuid ownerId;
     bool isOwner = false;
-    bool isCollaborator = false;   // accepted, any role
+    bool mayRead = false;   // the owner, an accepted collaborator of any role, a member of a team the project is shared with
 };
 
 BookAccess requireBook(const RecordStore &records, const CallContext &call, const Uuid &bookId)
@@ -30,12 +32,9 @@ BookAccess requireBook(const RecordStore &records, const CallContext &call, cons
     const std::optional<RecordPlace> place = book ? records.placeOf(bookId) : std::nullopt;
     if (!place)
         throw CallFailure::notFound();
-    const Identity &who = call.identity();
-    BookAccess access{.book = *book, .ownerId = place->ownerId, .isOwner = place->ownerId == who.profileId || who.isAdmin()};
-    for (const BookCollaborator &each : records.children<BookCollaborator>(bookId))
-        if (each.profileId == who.profileId && each.acceptedAt)
-            access.isCollaborator = true;
-    return access;
+    const Role role = roleAt(records, call.identity(), bookId, *place);
+    return BookAccess{.book = *book, .ownerId = place->ownerId, .isOwner = allows(role, Act::Own),
+                      .mayRead = allows(role, Act::Read)};
 }
 
 RecordPlace belowBook(const BookAccess &access)
@@ -85,13 +84,9 @@ void addCollaboratorMethods(Dispatcher &dispatcher, RecordStore &records, const 
         const BookCollaborator made{.bookId = args.bookId, .profileId = invitee.profileId, .inviteEmail = invitee.identifier,
                                     .role = args.role, .invitedAt = call.now()};
         records.put(made, belowBook(access));
-        if (invitee.profileId && invitee.profileId != call.identity().profileId) {
-            const AppNotification told{.authorId = *invitee.profileId, .component = EventComponent::collaboration,
-                                       .title = QStringLiteral("You were invited to the book \"%1\"").arg(access.book.title),
-                                       .createdAt = call.now()};
-            records.put(told, RecordPlace{.ownerId = told.authorId});
-            call.notificationCreated(told);
-        }
+        if (invitee.profileId)
+            tellAuthor(records, call, *invitee.profileId, NotificationEventGroup::bookCollaboration, EventComponent::collaboration,
+                       QStringLiteral("You were invited to the book \"%1\"").arg(access.book.title));
         return shown(records, made);
     });
 
@@ -144,7 +139,7 @@ void addCollaboratorMethods(Dispatcher &dispatcher, RecordStore &records, const 
 
     dispatcher.on<collaborator::getCollaboratorsForBook>([&](CallContext &call, const collaborator::getCollaboratorsForBook::Args &args) {
         const BookAccess access = requireBook(records, call, args.bookId);
-        if (!access.isOwner && !access.isCollaborator)
+        if (!access.mayRead)
             throw CallFailure::forbidden();
         RecordList<BookCollaborator> listed;
         for (BookCollaborator &each : records.children<BookCollaborator>(args.bookId))

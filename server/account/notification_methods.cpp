@@ -57,13 +57,13 @@ void addNotificationMethods(Dispatcher &dispatcher, RecordStore &records)
     });
 
     dispatcher.on<notifications::markAsRead>([&](CallContext &call, const notifications::markAsRead::Args &args) {
-        AppNotification notification = requireRecord<AppNotification>(records, call, args.notificationId);
+        AppNotification notification = requireRecord<AppNotification>(records, call, args.notificationId, Act::Write);
         notification.isRead = true;
         store(records, notification);
     });
 
     dispatcher.on<notifications::deleteNotification>([&](CallContext &call, const notifications::deleteNotification::Args &args) {
-        (void)requireRecord<AppNotification>(records, call, args.notificationId);
+        (void)requireRecord<AppNotification>(records, call, args.notificationId, Act::Write);
         records.removeTree(args.notificationId);
     });
 

@@ -107,7 +107,7 @@ void addSocialMethods(Dispatcher &dispatcher, RecordStore &records)
     });
 
     dispatcher.on<social::updatePublishedWork>([&](CallContext &call, const social::updatePublishedWork::Args &args) {
-        const PublishedWork before = requireRecord<PublishedWork>(records, call, args.work.id);
+        const PublishedWork before = requireRecord<PublishedWork>(records, call, args.work.id, Act::Write);
         PublishedWork work = args.work;
         work.authorId = before.authorId;   // a work never changes hands
         work.author.reset();
@@ -118,7 +118,7 @@ void addSocialMethods(Dispatcher &dispatcher, RecordStore &records)
     });
 
     dispatcher.on<social::deletePublishedWork>([&](CallContext &call, const social::deletePublishedWork::Args &args) {
-        (void)requireRecord<PublishedWork>(records, call, args.workId);
+        (void)requireRecord<PublishedWork>(records, call, args.workId, Act::Write);
         records.removeTree(args.workId);
     });
 }

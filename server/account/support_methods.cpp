@@ -40,7 +40,7 @@ void addSupportMethods(Dispatcher &dispatcher, RecordStore &records)
     });
 
     dispatcher.on<bugReport::listComments>([&](CallContext &call, const bugReport::listComments::Args &args) {
-        (void)requireRecord<BugReport>(records, call, args.reportId);
+        (void)requireRecord<BugReport>(records, call, args.reportId, Act::Read);
         return oldestFirst(records.children<BugReportComment>(args.reportId));
     });
 
@@ -49,7 +49,7 @@ void addSupportMethods(Dispatcher &dispatcher, RecordStore &records)
     });
 
     dispatcher.on<supportTicket::listComments>([&](CallContext &call, const supportTicket::listComments::Args &args) {
-        (void)requireRecord<SupportTicket>(records, call, args.ticketId);
+        (void)requireRecord<SupportTicket>(records, call, args.ticketId, Act::Read);
         return oldestFirst(records.children<SupportTicketComment>(args.ticketId));
     });
 }

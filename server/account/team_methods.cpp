@@ -4,10 +4,12 @@
 #include "server/account/account_methods.h"
 
 #include "protocol/methods.h"
+#include "server/account/notices.h"
 #include "server/account/people.h"
 #include "server/account/teams.h"
 #include "server/auth/accounts.h"
 #include "server/dispatch/dispatcher.h"
+#include "server/manuscript/access.h"
 
 #include <algorithm>
 #include <set>
@@ -116,15 +118,12 @@ void addTeamMethods(Dispatcher &dispatcher, RecordStore &records, const Accounts
         const TeamMember made{.teamId = invitedTo.id, .profileId = invitee.profileId, .inviteEmail = invitee.identifier,
                               .role = args.role, .invitedAt = call.now()};
         records.put(made, belowTeam(invitedTo));
-        if (invitee.profileId && invitee.profileId != call.identity().profileId) {
+        if (invitee.profileId) {
             const std::optional<AuthorProfile> inviter = publicProfile(records, call.identity().profileId);
             const QString who = inviter && inviter->penName && !inviter->penName->isEmpty() ? *inviter->penName
                                                                                             : QStringLiteral("An author");
-            const AppNotification told{.authorId = *invitee.profileId, .component = EventComponent::collaboration,
-                                       .title = QStringLiteral("%1 invited you to team \"%2\"").arg(who, invitedTo.name),
-                                       .createdAt = call.now()};
-            records.put(told, RecordPlace{.ownerId = told.authorId});
-            call.notificationCreated(told);
+            tellAuthor(records, call, *invitee.profileId, NotificationEventGroup::teamMembership, EventComponent::collaboration,
+                       QStringLiteral("%1 invited you to team \"%2\"").arg(who, invitedTo.name));
         }
         return shown(records, made);
     });
@@ -185,11 +184,7 @@ void addTeamMethods(Dispatcher &dispatcher, RecordStore &records, const Accounts
 
     dispatcher.on<team::addProjectToTeam>([&](CallContext &call, const team::addProjectToTeam::Args &args) {
         const Team sharedWith = requireTeam(records, call, args.teamId, TeamRole::Admin);
-        const std::optional<Project> project = records.find<Project>(args.projectId);
-        if (!project)
-            throw CallFailure::notFound();
-        if (project->authorId != call.identity().profileId && !call.identity().isAdmin())
-            throw CallFailure::forbidden();   // only a project's own author shares it
+        (void)requireRecord<Project>(records, call, args.projectId, Act::Own);   // only a project's own author shares it
         for (const TeamProject &shared : records.children<TeamProject>(sharedWith.id))
             if (shared.projectId == args.projectId)
                 return shared;

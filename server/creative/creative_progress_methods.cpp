@@ -5,6 +5,7 @@
 
 #include "common/json_text.h"
 #include "protocol/methods.h"
+#include "protocol/screenplay_page_count.h"
 #include "server/manuscript/access.h"
 #include "server/manuscript/manuscript_tree.h"
 
@@ -71,18 +72,22 @@ Counts countsOf(const RecordStore &records, CreativeDocumentType type, const Uui
                     counts.words += payloadWords(element.payloadJson);
             }
         break;
-    case CreativeDocumentType::screenplay:
-        for (const ScreenplayBlock &block : records.children<ScreenplayBlock>(documentId))
+    case CreativeDocumentType::screenplay: {
+        const std::vector<ScreenplayBlock> blocks = records.children<ScreenplayBlock>(documentId);
+        for (const ScreenplayBlock &block : blocks)
             counts.words += wordsIn(block.text);
+        counts.pages = screenplayPageCount(blocks);   // a script has no panels
         break;
+    }
     }
     return counts;
 }
 
 // The document's project, checked against the session; 404 when it is not of the type named.
-Uuid requireDocument(const RecordStore &records, const CallContext &call, CreativeDocumentType type, const Uuid &documentId)
+Uuid requireDocument(const RecordStore &records, const CallContext &call, CreativeDocumentType type, const Uuid &documentId,
+                     Act act)
 {
-    const RecordPlace place = requirePlace(records, call, documentId);
+    const RecordPlace place = requirePlace(records, call, documentId, act);
     const std::optional<QString> className = records.classOf(documentId);
     const QString wanted = type == CreativeDocumentType::comicBook     ? QStringLiteral("ComicBookDocument")
                            : type == CreativeDocumentType::pictureBook ? QStringLiteral("PictureBookDocument")
@@ -114,13 +119,13 @@ CreativeProgressSnapshot snapshotOf(const RecordStore &records, CreativeDocument
 void addCreativeProgressMethods(Dispatcher &dispatcher, RecordStore &records)
 {
     dispatcher.on<creativeProgress::getCreativeProgress>([&](CallContext &call, const creativeProgress::getCreativeProgress::Args &args) {
-        (void)requireDocument(records, call, args.documentType, args.documentId);
+        (void)requireDocument(records, call, args.documentType, args.documentId, Act::Read);
         return snapshotOf(records, args.documentType, args.documentId);
     });
 
     dispatcher.on<creativeProgress::updateCreativeProgressTargets>(
         [&](CallContext &call, const creativeProgress::updateCreativeProgressTargets::Args &args) {
-            const Uuid projectId = requireDocument(records, call, args.documentType, args.documentId);
+            const Uuid projectId = requireDocument(records, call, args.documentType, args.documentId, Act::Write);
             const std::optional<CreativeProgress> stored = storedTargets(records, args.documentId);
             CreativeProgress targets = stored.value_or(CreativeProgress{.id = Uuid::random(), .projectId = projectId,
                                                                         .documentType = args.documentType,

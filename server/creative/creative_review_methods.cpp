@@ -46,19 +46,19 @@ CreativeReviewThread storedThread(RecordStore &records, CallContext &call, Creat
 void addCreativeReviewMethods(Dispatcher &dispatcher, RecordStore &records)
 {
     dispatcher.on<creativeReview::listThreads>([&](CallContext &call, const creativeReview::listThreads::Args &args) {
-        (void)requireProject(records, call, args.target.projectId);
+        (void)requireProject(records, call, args.target.projectId, Act::Read);
         return ofTarget<CreativeReviewThread>(records, args.target);
     });
 
     dispatcher.on<creativeReview::createThread>([&](CallContext &call, const creativeReview::createThread::Args &args) {
-        const ProjectRow project = requireProject(records, call, args.draft.target->projectId);
+        const ProjectRow project = requireProject(records, call, args.draft.target->projectId, Act::Annotate);
         CreativeReviewThread thread = args.draft;
         thread.parentId.reset();   // a reply goes through reply()
         return storedThread(records, call, std::move(thread), project.place);
     });
 
     dispatcher.on<creativeReview::reply>([&](CallContext &call, const creativeReview::reply::Args &args) {
-        const CreativeReviewThread parent = requireRecord<CreativeReviewThread>(records, call, args.parentId);
+        const CreativeReviewThread parent = requireRecord<CreativeReviewThread>(records, call, args.parentId, Act::Annotate);
         // Replies hang on the thread's first comment, however deep the one answered.
         const CreativeReviewThread reply{.id = Uuid::random(), .target = parent.target,
                                          .parentId = parent.parentId.value_or(parent.id), .body = args.body};
@@ -66,7 +66,7 @@ void addCreativeReviewMethods(Dispatcher &dispatcher, RecordStore &records)
     });
 
     dispatcher.on<creativeReview::resolve>([&](CallContext &call, const creativeReview::resolve::Args &args) {
-        CreativeReviewThread thread = requireRecord<CreativeReviewThread>(records, call, args.threadId);
+        CreativeReviewThread thread = requireRecord<CreativeReviewThread>(records, call, args.threadId, Act::Annotate);
         thread.resolvedAt = args.resolved ? std::optional(call.now()) : std::nullopt;
         thread.updatedAt = call.now();
         records.put(thread, *records.placeOf(thread.id));
@@ -75,12 +75,12 @@ void addCreativeReviewMethods(Dispatcher &dispatcher, RecordStore &records)
     });
 
     dispatcher.on<creativeReview::listRevisions>([&](CallContext &call, const creativeReview::listRevisions::Args &args) {
-        (void)requireProject(records, call, args.target.projectId);
+        (void)requireProject(records, call, args.target.projectId, Act::Read);
         return ofTarget<CreativeRevision>(records, args.target);
     });
 
     dispatcher.on<creativeReview::createRevision>([&](CallContext &call, const creativeReview::createRevision::Args &args) {
-        const ProjectRow project = requireProject(records, call, args.target.projectId);
+        const ProjectRow project = requireProject(records, call, args.target.projectId, Act::Annotate);
         const RecordList<CreativeRevision> earlier = ofTarget<CreativeRevision>(records, args.target);
         const CreativeRevision revision{
             .id = Uuid::random(), .target = args.target,

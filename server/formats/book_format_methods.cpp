@@ -107,7 +107,7 @@ void addBookFormatMethods(Dispatcher &dispatcher, RecordStore &records)
     });
 
     dispatcher.on<bookFormat::assignFormatToBook>([&](CallContext &call, const bookFormat::assignFormatToBook::Args &args) {
-        Book book = requireRecord<Book>(records, call, args.bookId);
+        Book book = requireRecord<Book>(records, call, args.bookId, Act::Write);
         const RecordPlace place = *records.placeOf(book.id);
         if (args.formatId)
             (void)ownFormat(records, place.ownerId, *args.formatId);   // the book's author's own format

@@ -27,7 +27,7 @@ void changed(CallContext &call, const RecordPlace &place, const Uuid &id)
 void addBookPartMethods(Dispatcher &dispatcher, RecordStore &records)
 {
     dispatcher.on<bookPart::createPart>([&](CallContext &call, const bookPart::createPart::Args &args) {
-        const Draft draft = requireRecord<Draft>(records, call, args.draftId);
+        const Draft draft = requireRecord<Draft>(records, call, args.draftId, Act::Write);
         const RecordPlace draftPlace = *records.placeOf(draft.id);
         const BookPart part{.draftId = draft.id, .title = requiredTitle(args.title),
                             .sortOrder = qint64(records.children<BookPart>(draft.id).size()), .createdAt = call.now()};
@@ -37,7 +37,7 @@ void addBookPartMethods(Dispatcher &dispatcher, RecordStore &records)
     });
 
     dispatcher.on<bookPart::renamePart>([&](CallContext &call, const bookPart::renamePart::Args &args) {
-        BookPart part = requireRecord<BookPart>(records, call, args.partId);
+        BookPart part = requireRecord<BookPart>(records, call, args.partId, Act::Write);
         const RecordPlace place = *records.placeOf(part.id);
         part.title = requiredTitle(args.title);
         part.subtitle = args.subtitle.trimmed().isEmpty() ? std::nullopt : std::optional(args.subtitle.trimmed());
@@ -48,7 +48,7 @@ void addBookPartMethods(Dispatcher &dispatcher, RecordStore &records)
     });
 
     dispatcher.on<bookPart::deletePart>([&](CallContext &call, const bookPart::deletePart::Args &args) {
-        const BookPart part = requireRecord<BookPart>(records, call, args.partId);
+        const BookPart part = requireRecord<BookPart>(records, call, args.partId, Act::Write);
         const RecordPlace place = *records.placeOf(part.id);
         for (Chapter chapter : records.children<Chapter>(part.draftId)) {
             if (chapter.partId == part.id) {
@@ -69,7 +69,7 @@ void addBookPartMethods(Dispatcher &dispatcher, RecordStore &records)
     dispatcher.on<bookPart::reorderParts>([&](CallContext &call, const bookPart::reorderParts::Args &args) {
         if (args.orderedPartIds.empty())
             return;
-        const BookPart first = requireRecord<BookPart>(records, call, args.orderedPartIds.front());
+        const BookPart first = requireRecord<BookPart>(records, call, args.orderedPartIds.front(), Act::Write);
         std::vector<BookPart> parts = records.children<BookPart>(first.draftId);
         std::set<Uuid> seen;
         for (const Uuid &id : args.orderedPartIds) {
@@ -91,9 +91,9 @@ void addBookPartMethods(Dispatcher &dispatcher, RecordStore &records)
     });
 
     dispatcher.on<bookPart::assignChapterToPart>([&](CallContext &call, const bookPart::assignChapterToPart::Args &args) {
-        Chapter chapter = requireRecord<Chapter>(records, call, args.chapterId);
+        Chapter chapter = requireRecord<Chapter>(records, call, args.chapterId, Act::Write);
         if (args.partId) {
-            const BookPart part = requireRecord<BookPart>(records, call, *args.partId);
+            const BookPart part = requireRecord<BookPart>(records, call, *args.partId, Act::Write);
             if (part.draftId != chapter.draftId)
                 throw CallFailure::badRequest(QStringLiteral("The part belongs to another draft"));
         }

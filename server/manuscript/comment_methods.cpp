@@ -35,7 +35,7 @@ SceneComment stored(RecordStore &records, CallContext &call, SceneComment note, 
 
 SceneComment setResolved(RecordStore &records, CallContext &call, const Uuid &id, bool resolved)
 {
-    SceneComment note = requireRecord<SceneComment>(records, call, id);
+    SceneComment note = requireRecord<SceneComment>(records, call, id, Act::Annotate);
     const RecordPlace place = *records.placeOf(id);
     note.resolvedAt = resolved ? std::optional(call.now()) : std::nullopt;
     note.updatedAt = call.now();
@@ -59,15 +59,15 @@ void removeThread(RecordStore &records, const Uuid &sceneId, const Uuid &id)
 void addCommentMethods(Dispatcher &dispatcher, RecordStore &records)
 {
     dispatcher.on<comment::getCommentsForScene>([&](CallContext &call, const comment::getCommentsForScene::Args &args) {
-        (void)requireRecord<Scene>(records, call, args.sceneId);
+        (void)requireRecord<Scene>(records, call, args.sceneId, Act::Read);
         return RecordList<SceneComment>(records.children<SceneComment>(args.sceneId));
     });
 
     dispatcher.on<comment::createComment>([&](CallContext &call, const comment::createComment::Args &args) {
-        (void)requireRecord<Scene>(records, call, args.comment.sceneId);
+        (void)requireRecord<Scene>(records, call, args.comment.sceneId, Act::Annotate);
         SceneComment note = args.comment;
         if (note.parentId) {
-            const SceneComment parent = requireRecord<SceneComment>(records, call, *note.parentId);
+            const SceneComment parent = requireRecord<SceneComment>(records, call, *note.parentId, Act::Annotate);
             if (parent.sceneId != note.sceneId)
                 throw CallFailure::badRequest(QStringLiteral("The comment replied to is on another scene"));
         }
@@ -77,7 +77,7 @@ void addCommentMethods(Dispatcher &dispatcher, RecordStore &records)
 
     dispatcher.on<comment::replyToComment>([&](CallContext &call, const comment::replyToComment::Args &args) {
         call.requireAuthor(args.authorProfileId);
-        const SceneComment parent = requireRecord<SceneComment>(records, call, args.parentId);
+        const SceneComment parent = requireRecord<SceneComment>(records, call, args.parentId, Act::Annotate);
         const SceneComment reply{.sceneId = parent.sceneId, .authorProfileId = args.authorProfileId,
                                  .parentId = parent.id, .body = args.body, .createdAt = call.now()};
         return stored(records, call, reply, *records.placeOf(parent.sceneId));
@@ -93,7 +93,9 @@ void addCommentMethods(Dispatcher &dispatcher, RecordStore &records)
     dispatcher.on<comment::deleteComment>([&](CallContext &call, const comment::deleteComment::Args &args) {
         if (records.classOf(args.commentId) != u"SceneComment")
             return false;
-        const SceneComment note = requireRecord<SceneComment>(records, call, args.commentId);
+        // Their own comment for whoever may comment; another's for those who write the book.
+        const bool own = records.find<SceneComment>(args.commentId)->authorProfileId == call.identity().profileId;
+        const SceneComment note = requireRecord<SceneComment>(records, call, args.commentId, own ? Act::Annotate : Act::Write);
         const RecordPlace place = *records.placeOf(note.id);
         removeThread(records, note.sceneId, note.id);   // replies go with the comment they answer
         if (place.projectId)

@@ -33,7 +33,7 @@ void changed(CallContext &call, const RecordPlace &place, const Uuid &id)
 void addFrontMatterMethods(Dispatcher &dispatcher, RecordStore &records)
 {
     dispatcher.on<frontMatter::getPagesForBook>([&](CallContext &call, const frontMatter::getPagesForBook::Args &args) {
-        (void)requireRecord<Book>(records, call, args.bookId);
+        (void)requireRecord<Book>(records, call, args.bookId, Act::Read);
         std::vector<FrontMatterPage> pages = records.children<FrontMatterPage>(args.bookId);
         std::ranges::stable_sort(pages, {}, [](const FrontMatterPage &page) {
             return std::make_tuple(int(page.placement), page.sortOrder, page.createdAt, page.id.toString());
@@ -42,7 +42,7 @@ void addFrontMatterMethods(Dispatcher &dispatcher, RecordStore &records)
     });
 
     dispatcher.on<frontMatter::createPage>([&](CallContext &call, const frontMatter::createPage::Args &args) {
-        const Book book = requireRecord<Book>(records, call, args.page.bookId);
+        const Book book = requireRecord<Book>(records, call, args.page.bookId, Act::Write);
         FrontMatterPage page = args.page;
         if (records.classOf(page.id))
             page.id = Uuid::random();   // an id that is taken is never overwritten
@@ -55,7 +55,7 @@ void addFrontMatterMethods(Dispatcher &dispatcher, RecordStore &records)
     });
 
     dispatcher.on<frontMatter::updatePage>([&](CallContext &call, const frontMatter::updatePage::Args &args) {
-        const FrontMatterPage stored = requireRecord<FrontMatterPage>(records, call, args.page.id);
+        const FrontMatterPage stored = requireRecord<FrontMatterPage>(records, call, args.page.id, Act::Write);
         FrontMatterPage page = args.page;
         page.bookId = stored.bookId;        // a page stays in its book
         page.createdAt = stored.createdAt;
@@ -69,7 +69,7 @@ void addFrontMatterMethods(Dispatcher &dispatcher, RecordStore &records)
     dispatcher.on<frontMatter::deletePage>([&](CallContext &call, const frontMatter::deletePage::Args &args) {
         if (records.classOf(args.pageId) != u"FrontMatterPage")
             return false;
-        const RecordPlace place = requirePlace(records, call, args.pageId);
+        const RecordPlace place = requirePlace(records, call, args.pageId, Act::Write);
         records.removeTree(args.pageId);
         changed(call, place, args.pageId);
         return true;

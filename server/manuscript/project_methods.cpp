@@ -25,7 +25,7 @@ template<typename T, typename Store>
 std::optional<T> retitled(RecordStore &records, CallContext &call, const Uuid &id, QString T::*title,
                           const QString &newTitle, const char *entityType, Store store)
 {
-    T record = requireRecord<T>(records, call, id);
+    T record = requireRecord<T>(records, call, id, Act::Write);
     const RecordPlace place = *records.placeOf(record.id);
     record.*title = requiredTitle(newTitle);
     record.updatedAt = call.now();
@@ -42,6 +42,28 @@ AuthorProfile storedProfile(const RecordStore &records, const CallContext &call,
     if (!profile)
         throw CallFailure::notFound();
     return std::move(*profile);
+}
+
+bool mayRead(const RecordStore &records, const CallContext &call, const Uuid &id)
+{
+    const std::optional<RecordPlace> place = records.placeOf(id);
+    return place && allows(roleAt(records, call.identity(), id, *place), Act::Read);
+}
+
+// The books of a project that the session's author may open: a collaborator on one book of
+// another author's project sees that book alone.
+RecordList<Book> readableBooks(const RecordStore &records, const CallContext &call, RecordList<Book> books)
+{
+    std::erase_if(books, [&](const Book &book) { return !mayRead(records, call, book.id); });
+    return books;
+}
+
+Project readableTree(const RecordStore &records, const CallContext &call, Project project)
+{
+    Project tree = withTree(records, std::move(project));
+    if (tree.books)
+        tree.books = readableBooks(records, call, std::move(*tree.books));
+    return tree;
 }
 
 // After a move or a delete among siblings: the scene list of the chapter.
@@ -63,7 +85,7 @@ void addCreation(Dispatcher &dispatcher, RecordStore &records)
     });
 
     dispatcher.on<projects::createBook>([&](CallContext &call, const projects::createBook::Args &args) {
-        const Project project = requireRecord<Project>(records, call, args.req.project->id);
+        const Project project = requireRecord<Project>(records, call, args.req.project->id, Act::Write);
         const RecordPlace projectPlace = *records.placeOf(project.id);
         const Book book{.projectId = project.id, .title = requiredTitle(args.req.title), .subtitle = args.req.subtitle,
                         .genre = args.req.genre, .status = QStringLiteral("Draft"),
@@ -77,11 +99,11 @@ void addCreation(Dispatcher &dispatcher, RecordStore &records)
     });
 
     dispatcher.on<projects::createDraft>([&](CallContext &call, const projects::createDraft::Args &args) {
-        const Book book = requireRecord<Book>(records, call, args.req.bookId);
+        const Book book = requireRecord<Book>(records, call, args.req.bookId, Act::Write);
         const RecordPlace bookPlace = *records.placeOf(book.id);
         std::optional<Draft> source;
         if (args.req.sourceDraftId) {
-            source = requireRecord<Draft>(records, call, *args.req.sourceDraftId);
+            source = requireRecord<Draft>(records, call, *args.req.sourceDraftId, Act::Write);
             if (source->bookId != book.id)
                 throw CallFailure::badRequest(QStringLiteral("The source draft belongs to another book"));
         }
@@ -95,7 +117,7 @@ void addCreation(Dispatcher &dispatcher, RecordStore &records)
     });
 
     dispatcher.on<projects::createChapter>([&](CallContext &call, const projects::createChapter::Args &args) {
-        const Draft draft = requireRecord<Draft>(records, call, args.req.draftId);
+        const Draft draft = requireRecord<Draft>(records, call, args.req.draftId, Act::Write);
         if (args.req.partId) {
             const std::optional<BookPart> part = records.find<BookPart>(*args.req.partId);
             if (!part || part->draftId != draft.id)
@@ -110,7 +132,7 @@ void addCreation(Dispatcher &dispatcher, RecordStore &records)
     });
 
     dispatcher.on<projects::createScene>([&](CallContext &call, const projects::createScene::Args &args) {
-        const Chapter chapter = requireRecord<Chapter>(records, call, args.req.chapterId);
+        const Chapter chapter = requireRecord<Chapter>(records, call, args.req.chapterId, Act::Write);
         const RecordPlace chapterPlace = *records.placeOf(chapter.id);
         const Scene scene = createSceneIn(records, chapter, placeBelow(chapterPlace, chapter.id, 0),
                                           requiredTitle(args.req.name), args.req.notes, call.now());
@@ -127,9 +149,10 @@ void addReading(Dispatcher &dispatcher, RecordStore &records)
             if (!profile.currentProjectId)
                 return std::nullopt;
             std::optional<Project> project = records.find<Project>(*profile.currentProjectId);
-            if (!project || project->authorId != profile.id)
+            // A project shared with the author stays current only while it is still shared.
+            if (!project || !mayRead(records, call, project->id))
                 return std::nullopt;
-            return withTree(records, std::move(*project));
+            return readableTree(records, call, std::move(*project));
         });
 
     dispatcher.on<projects::getFullProjectsForAuthor>(
@@ -148,15 +171,15 @@ void addReading(Dispatcher &dispatcher, RecordStore &records)
     });
 
     dispatcher.on<projects::getBooksForProject>([&](CallContext &call, const projects::getBooksForProject::Args &args) {
-        (void)requireRecord<Project>(records, call, args.projectId);
+        (void)requireRecord<Project>(records, call, args.projectId, Act::Read);
         RecordList<Book> books;
         for (Book &book : records.children<Book>(args.projectId))
             books.push_back(withTree(records, std::move(book)));
-        return books;
+        return readableBooks(records, call, std::move(books));
     });
 
     dispatcher.on<projects::getDraftsForBook>([&](CallContext &call, const projects::getDraftsForBook::Args &args) {
-        (void)requireRecord<Book>(records, call, args.bookId);
+        (void)requireRecord<Book>(records, call, args.bookId, Act::Read);
         RecordList<Draft> drafts;
         for (Draft &draft : records.children<Draft>(args.bookId))
             drafts.push_back(withTree(records, std::move(draft)));
@@ -165,7 +188,7 @@ void addReading(Dispatcher &dispatcher, RecordStore &records)
 
     dispatcher.on<projects::getChaptersAndScenesForDraft>(
         [&](CallContext &call, const projects::getChaptersAndScenesForDraft::Args &args) {
-            (void)requireRecord<Draft>(records, call, args.draftId);
+            (void)requireRecord<Draft>(records, call, args.draftId, Act::Read);
             return withTree(records, *records.find<Draft>(args.draftId)).chapters.value_or(RecordList<Chapter>());
         });
 }
@@ -175,16 +198,15 @@ void addChanges(Dispatcher &dispatcher, RecordStore &records)
     dispatcher.on<projects::setAuthorCurrentProject>(
         [&](CallContext &call, const projects::setAuthorCurrentProject::Args &args) {
             AuthorProfile profile = storedProfile(records, call, args.profile.id);
-            const Project project = requireRecord<Project>(records, call, args.projectId);
-            if (project.authorId != profile.id)
-                throw CallFailure::forbidden();
+            // The author's own project or one shared with them through a team.
+            const Project project = requireRecord<Project>(records, call, args.projectId, Act::Read);
             profile.currentProjectId = project.id;
             profile.updatedAt = call.now();
             records.put(profile, *records.placeOf(profile.id));
         });
 
     dispatcher.on<projects::togglePinProject>([&](CallContext &call, const projects::togglePinProject::Args &args) {
-        Project project = requireRecord<Project>(records, call, args.projectId);
+        Project project = requireRecord<Project>(records, call, args.projectId, Act::Own);
         project.isPinned = !project.isPinned;
         project.updatedAt = call.now();
         storeProject(records, project);
@@ -193,7 +215,7 @@ void addChanges(Dispatcher &dispatcher, RecordStore &records)
     });
 
     dispatcher.on<projects::updateProject>([&](CallContext &call, const projects::updateProject::Args &args) {
-        Project project = requireRecord<Project>(records, call, args.req.projectId);
+        Project project = requireRecord<Project>(records, call, args.req.projectId, Act::Write);
         project.name = requiredTitle(args.req.name);
         if (args.req.type)
             project.type = *args.req.type;
@@ -204,7 +226,7 @@ void addChanges(Dispatcher &dispatcher, RecordStore &records)
     });
 
     dispatcher.on<projects::updateBook>([&](CallContext &call, const projects::updateBook::Args &args) {
-        Book book = requireRecord<Book>(records, call, args.book.id);
+        Book book = requireRecord<Book>(records, call, args.book.id, Act::Write);
         const RecordPlace place = *records.placeOf(book.id);
         // The book's place in the tree stays the server's; its details are the author's.
         const Book &sent = args.book;
@@ -245,7 +267,7 @@ void addChanges(Dispatcher &dispatcher, RecordStore &records)
     });
 
     dispatcher.on<projects::updateSceneSynopsis>([&](CallContext &call, const projects::updateSceneSynopsis::Args &args) {
-        Scene scene = requireRecord<Scene>(records, call, args.sceneId);
+        Scene scene = requireRecord<Scene>(records, call, args.sceneId, Act::Write);
         const RecordPlace place = *records.placeOf(scene.id);
         if (args.summary)
             scene.summary = *args.summary;
@@ -258,7 +280,7 @@ void addChanges(Dispatcher &dispatcher, RecordStore &records)
     });
 
     dispatcher.on<projects::setDraftActive>([&](CallContext &call, const projects::setDraftActive::Args &args) {
-        const Draft chosen = requireRecord<Draft>(records, call, args.draftId);
+        const Draft chosen = requireRecord<Draft>(records, call, args.draftId, Act::Write);
         std::optional<Draft> answer;
         for (Draft draft : records.children<Draft>(chosen.bookId)) {
             const RecordPlace place = *records.placeOf(draft.id);
@@ -273,7 +295,7 @@ void addChanges(Dispatcher &dispatcher, RecordStore &records)
     });
 
     dispatcher.on<projects::reorderScene>([&](CallContext &call, const projects::reorderScene::Args &args) {
-        const Scene scene = requireRecord<Scene>(records, call, args.sceneId);
+        const Scene scene = requireRecord<Scene>(records, call, args.sceneId, Act::Write);
         std::vector<Scene> siblings = records.children<Scene>(scene.chapterId);
         const auto at = std::ranges::find(siblings, scene.id, &Scene::id) - siblings.begin();
         const auto other = args.moveUp ? at - 1 : at + 1;
@@ -294,7 +316,7 @@ void addChanges(Dispatcher &dispatcher, RecordStore &records)
 void addDeletion(Dispatcher &dispatcher, RecordStore &records)
 {
     dispatcher.on<projects::deleteProject>([&](CallContext &call, const projects::deleteProject::Args &args) {
-        const Project project = requireRecord<Project>(records, call, args.projectId);
+        const Project project = requireRecord<Project>(records, call, args.projectId, Act::Own);
         records.removeTree(project.id);
         if (std::optional<AuthorProfile> profile = records.find<AuthorProfile>(project.authorId);
             profile && profile->currentProjectId == project.id) {
@@ -305,7 +327,7 @@ void addDeletion(Dispatcher &dispatcher, RecordStore &records)
     });
 
     dispatcher.on<projects::deleteBook>([&](CallContext &call, const projects::deleteBook::Args &args) {
-        const Book book = requireRecord<Book>(records, call, args.bookId);
+        const Book book = requireRecord<Book>(records, call, args.bookId, Act::Own);
         const RecordPlace place = *records.placeOf(book.id);
         records.removeTree(book.id);
         qint64 position = 0;
@@ -317,7 +339,7 @@ void addDeletion(Dispatcher &dispatcher, RecordStore &records)
     });
 
     dispatcher.on<projects::deleteDraft>([&](CallContext &call, const projects::deleteDraft::Args &args) {
-        const Draft draft = requireRecord<Draft>(records, call, args.draftId);
+        const Draft draft = requireRecord<Draft>(records, call, args.draftId, Act::Write);
         const RecordPlace place = *records.placeOf(draft.id);
         records.removeTree(draft.id);
         std::vector<Draft> rest = records.children<Draft>(draft.bookId);
@@ -329,7 +351,7 @@ void addDeletion(Dispatcher &dispatcher, RecordStore &records)
     });
 
     dispatcher.on<projects::deleteChapter>([&](CallContext &call, const projects::deleteChapter::Args &args) {
-        const Chapter chapter = requireRecord<Chapter>(records, call, args.chapterId);
+        const Chapter chapter = requireRecord<Chapter>(records, call, args.chapterId, Act::Write);
         const RecordPlace place = *records.placeOf(chapter.id);
         records.removeTree(chapter.id);
         renumberChapters(records, chapter.draftId);
@@ -338,7 +360,7 @@ void addDeletion(Dispatcher &dispatcher, RecordStore &records)
     });
 
     dispatcher.on<projects::deleteScene>([&](CallContext &call, const projects::deleteScene::Args &args) {
-        const Scene scene = requireRecord<Scene>(records, call, args.sceneId);
+        const Scene scene = requireRecord<Scene>(records, call, args.sceneId, Act::Write);
         const RecordPlace place = *records.placeOf(scene.id);
         records.removeTree(scene.id);
         renumberScenes(records, scene.chapterId);

@@ -25,13 +25,13 @@ std::optional<SceneContent> contentOf(const RecordStore &records, const Scene &s
 void addSceneContentMethods(Dispatcher &dispatcher, RecordStore &records)
 {
     dispatcher.on<projects::getSceneContent>([&](CallContext &call, const projects::getSceneContent::Args &args) {
-        const Scene scene = requireRecord<Scene>(records, call, args.sceneId);
+        const Scene scene = requireRecord<Scene>(records, call, args.sceneId, Act::Read);
         const std::optional<SceneContent> content = contentOf(records, scene);
         return content ? content->content : std::nullopt;
     });
 
     dispatcher.on<projects::getSceneLastUpdated>([&](CallContext &call, const projects::getSceneLastUpdated::Args &args) {
-        const Scene scene = requireRecord<Scene>(records, call, args.sceneId);
+        const Scene scene = requireRecord<Scene>(records, call, args.sceneId, Act::Read);
         const std::optional<SceneContent> content = contentOf(records, scene);
         if (!content || !content->updatedAt)
             return std::optional<QString>();
@@ -39,7 +39,7 @@ void addSceneContentMethods(Dispatcher &dispatcher, RecordStore &records)
     });
 
     dispatcher.on<projects::saveSceneContent>([&](CallContext &call, const projects::saveSceneContent::Args &args) {
-        Scene scene = requireRecord<Scene>(records, call, args.sceneId);
+        Scene scene = requireRecord<Scene>(records, call, args.sceneId, Act::Annotate);
         checkCount(args.wordCount, "word");
         checkCount(args.characterCount, "character");
         if (args.wordCountDiff < -kMaxCount || args.wordCountDiff > kMaxCount)
@@ -58,14 +58,14 @@ void addSceneContentMethods(Dispatcher &dispatcher, RecordStore &records)
         storeScene(records, scene, place);
         addToCounts(records, scene.chapterId, args.wordCount - wordsBefore, args.characterCount - charactersBefore,
                     call.now());
-        addWordsToday(records, place.ownerId, args.wordCountDiff, call.now());
+        addWordsToday(records, call.identity().profileId, args.wordCountDiff, call.now());   // the writer's goal
         if (place.projectId)
             call.projectChanged(*place.projectId, QStringLiteral("scene"), scene.id);
         return std::optional<Timestamp>(call.now());
     });
 
     dispatcher.on<projects::getProjectWordCount>([&](CallContext &call, const projects::getProjectWordCount::Args &args) {
-        (void)requireRecord<Project>(records, call, args.projectId);
+        (void)requireRecord<Project>(records, call, args.projectId, Act::Read);
         return IntPair{projectWordCount(records, args.projectId), projectWordTarget(records, args.projectId)};
     });
 

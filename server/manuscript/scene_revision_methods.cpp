@@ -14,7 +14,7 @@ namespace sceneRevisions = protocol::methods::sceneRevisions;
 void addSceneRevisionMethods(Dispatcher &dispatcher, RecordStore &records)
 {
     dispatcher.on<sceneRevisions::createRevision>([&](CallContext &call, const sceneRevisions::createRevision::Args &args) {
-        const Scene scene = requireRecord<Scene>(records, call, args.revision.sceneId);
+        const Scene scene = requireRecord<Scene>(records, call, args.revision.sceneId, Act::Annotate);
         SceneRevision revision = args.revision;
         if (records.classOf(revision.id))
             revision.id = Uuid::random();
@@ -31,14 +31,14 @@ void addSceneRevisionMethods(Dispatcher &dispatcher, RecordStore &records)
 
     dispatcher.on<sceneRevisions::getRevisionsForScene>(
         [&](CallContext &call, const sceneRevisions::getRevisionsForScene::Args &args) {
-            (void)requireRecord<Scene>(records, call, args.sceneId);
+            (void)requireRecord<Scene>(records, call, args.sceneId, Act::Read);
             return RecordList<SceneRevision>(records.children<SceneRevision>(args.sceneId));
         });
 
     dispatcher.on<sceneRevisions::deleteRevision>([&](CallContext &call, const sceneRevisions::deleteRevision::Args &args) {
         if (records.classOf(args.revisionId) != u"SceneRevision")
             return false;
-        const RecordPlace place = requirePlace(records, call, args.revisionId);
+        const RecordPlace place = requirePlace(records, call, args.revisionId, Act::Write);
         records.removeTree(args.revisionId);
         if (place.projectId)
             call.projectChanged(*place.projectId, QStringLiteral("sceneRevision"), args.revisionId);

@@ -27,7 +27,7 @@ std::optional<SceneTagLink> linkOf(const RecordStore &records, const Uuid &scene
 void addSceneTagMethods(Dispatcher &dispatcher, RecordStore &records)
 {
     dispatcher.on<sceneTags::createTag>([&](CallContext &call, const sceneTags::createTag::Args &args) {
-        const Project project = requireRecord<Project>(records, call, args.tag.projectId);
+        const Project project = requireRecord<Project>(records, call, args.tag.projectId, Act::Write);
         SceneTag tag = args.tag;
         if (tag.name.trimmed().isEmpty())
             throw CallFailure::badRequest(QStringLiteral("A tag needs a name"));
@@ -45,12 +45,12 @@ void addSceneTagMethods(Dispatcher &dispatcher, RecordStore &records)
     });
 
     dispatcher.on<sceneTags::getAllTags>([&](CallContext &call, const sceneTags::getAllTags::Args &args) {
-        (void)requireRecord<Project>(records, call, args.projectId);
+        (void)requireRecord<Project>(records, call, args.projectId, Act::Read);
         return RecordList<SceneTag>(records.children<SceneTag>(args.projectId));
     });
 
     dispatcher.on<sceneTags::getTagsForScene>([&](CallContext &call, const sceneTags::getTagsForScene::Args &args) {
-        (void)requireRecord<Scene>(records, call, args.sceneId);
+        (void)requireRecord<Scene>(records, call, args.sceneId, Act::Read);
         RecordList<SceneTag> tags;
         for (const SceneTagLink &link : records.children<SceneTagLink>(args.sceneId)) {
             if (std::optional<SceneTag> tag = records.find<SceneTag>(link.tagId))
@@ -60,8 +60,8 @@ void addSceneTagMethods(Dispatcher &dispatcher, RecordStore &records)
     });
 
     dispatcher.on<sceneTags::linkTagToScene>([&](CallContext &call, const sceneTags::linkTagToScene::Args &args) {
-        (void)requireRecord<Scene>(records, call, args.sceneId);
-        (void)requireRecord<SceneTag>(records, call, args.tagId);
+        (void)requireRecord<Scene>(records, call, args.sceneId, Act::Write);
+        (void)requireRecord<SceneTag>(records, call, args.tagId, Act::Read);
         const RecordPlace scenePlace = *records.placeOf(args.sceneId);
         if (scenePlace.projectId != records.placeOf(args.tagId)->projectId)
             throw CallFailure::badRequest(QStringLiteral("The tag belongs to another project"));
@@ -75,7 +75,7 @@ void addSceneTagMethods(Dispatcher &dispatcher, RecordStore &records)
     });
 
     dispatcher.on<sceneTags::unlinkTagFromScene>([&](CallContext &call, const sceneTags::unlinkTagFromScene::Args &args) {
-        (void)requireRecord<Scene>(records, call, args.sceneId);
+        (void)requireRecord<Scene>(records, call, args.sceneId, Act::Write);
         const std::optional<SceneTagLink> link = linkOf(records, args.sceneId, args.tagId);
         if (!link)
             return false;

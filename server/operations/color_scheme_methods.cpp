@@ -53,7 +53,7 @@ void addColorSchemeMethods(Dispatcher &dispatcher, RecordStore &records)
         scheme.authorId = args.authorId;
         scheme.updatedAt = call.now();
         if (records.classOf(scheme.id)) {
-            const CustomColorScheme before = requireRecord<CustomColorScheme>(records, call, scheme.id);
+            const CustomColorScheme before = requireRecord<CustomColorScheme>(records, call, scheme.id, Act::Write);
             if (before.authorId != args.authorId)
                 throw CallFailure::forbidden();
             scheme.usageCount = before.usageCount;
@@ -88,7 +88,7 @@ void addColorSchemeMethods(Dispatcher &dispatcher, RecordStore &records)
 
     dispatcher.on<colorScheme::deleteScheme>([&](CallContext &call, const colorScheme::deleteScheme::Args &args) {
         call.requireAuthor(args.authorId);
-        const CustomColorScheme scheme = requireRecord<CustomColorScheme>(records, call, args.schemeId);
+        const CustomColorScheme scheme = requireRecord<CustomColorScheme>(records, call, args.schemeId, Act::Write);
         if (scheme.authorId != args.authorId)
             throw CallFailure::forbidden();
         records.removeTree(scheme.id);

@@ -3,9 +3,9 @@
 
 namespace brevadine::server {
 
-ProjectRow requireProject(const RecordStore &records, const CallContext &call, const Uuid &projectId)
+ProjectRow requireProject(const RecordStore &records, const CallContext &call, const Uuid &projectId, Act act)
 {
-    protocol::Project project = requireRecord<protocol::Project>(records, call, projectId);
+    protocol::Project project = requireRecord<protocol::Project>(records, call, projectId, act);
     RecordPlace place = *records.placeOf(project.id);
     return ProjectRow{std::move(project), std::move(place)};
 }

@@ -14,17 +14,18 @@ struct ProjectRow
     protocol::Project project;
     RecordPlace place;
 };
-[[nodiscard]] ProjectRow requireProject(const RecordStore &records, const CallContext &call, const Uuid &projectId);
+[[nodiscard]] ProjectRow requireProject(const RecordStore &records, const CallContext &call, const Uuid &projectId, Act act);
 
 // A name as stored: trimmed; empty is a bad request (`what` names it in the answer).
 [[nodiscard]] QString requiredName(const QString &name, const char *what);
 
-// The record, checked against the session, when `holds(record)` says it belongs where the
-// caller's record does; a bad request otherwise (`what` names it in the answer).
+// The record, checked against the session for the act, when `holds(record)` says it belongs
+// where the caller's record does; a bad request otherwise (`what` names it in the answer). A
+// record that is only named needs reading; the one changed is checked for its own act.
 template<protocol::ProtocolRecord T, typename Holds>
-T requireRelated(const RecordStore &records, const CallContext &call, const Uuid &id, Holds holds, const char *what)
+T requireRelated(const RecordStore &records, const CallContext &call, const Uuid &id, Act act, Holds holds, const char *what)
 {
-    T record = requireRecord<T>(records, call, id);
+    T record = requireRecord<T>(records, call, id, act);
     if (!holds(record))
         throw CallFailure::badRequest(QStringLiteral("The %1 belongs elsewhere").arg(QString::fromLatin1(what)));
     return record;

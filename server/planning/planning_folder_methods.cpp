@@ -46,7 +46,7 @@ void checkParent(const RecordStore &records, const CallContext &call, const Plan
     if (!folder.parentId)
         return;
     (void)requireRelated<PlanningFolder>(
-        records, call, *folder.parentId,
+        records, call, *folder.parentId, Act::Read,
         [&](const PlanningFolder &parent) { return parent.projectId == folder.projectId && parent.category == folder.category; },
         "parent folder");
     if (subtreeOf(records.children<PlanningFolder>(folder.projectId), folder.id).contains(*folder.parentId))
@@ -80,7 +80,7 @@ void addPlanningFolderMethods(Dispatcher &dispatcher, RecordStore &records)
 {
     dispatcher.on<planningFolder::createFolder>([&](CallContext &call, const planningFolder::createFolder::Args &args) {
         PlanningFolder folder = args.folder;
-        const ProjectRow project = requireProject(records, call, folder.projectId);
+        const ProjectRow project = requireProject(records, call, folder.projectId, Act::Write);
         folder.id = Uuid::random();
         folder.name = requiredName(folder.name, "name");
         folder.createdAt = call.now();
@@ -95,7 +95,7 @@ void addPlanningFolderMethods(Dispatcher &dispatcher, RecordStore &records)
 
     dispatcher.on<planningFolder::updateFolder>([&](CallContext &call, const planningFolder::updateFolder::Args &args) {
         PlanningFolder folder = args.folder;
-        const PlanningFolder stored = requireRecord<PlanningFolder>(records, call, folder.id);
+        const PlanningFolder stored = requireRecord<PlanningFolder>(records, call, folder.id, Act::Write);
         // A folder stays in its project and its category's tree; only its name and parent move.
         folder.projectId = stored.projectId;
         folder.category = stored.category;
@@ -111,7 +111,7 @@ void addPlanningFolderMethods(Dispatcher &dispatcher, RecordStore &records)
     });
 
     dispatcher.on<planningFolder::deleteFolder>([&](CallContext &call, const planningFolder::deleteFolder::Args &args) {
-        const PlanningFolder stored = requireRecord<PlanningFolder>(records, call, args.folderId);
+        const PlanningFolder stored = requireRecord<PlanningFolder>(records, call, args.folderId, Act::Write);
         const Uuid projectId = stored.projectId;
         const std::set<Uuid> subtree = subtreeOf(records.children<PlanningFolder>(projectId), stored.id);
         removeFiledItems<MindMap>(records, call, projectId, subtree, "mindMap");
@@ -128,7 +128,7 @@ void addPlanningFolderMethods(Dispatcher &dispatcher, RecordStore &records)
 
     dispatcher.on<planningFolder::getFoldersForProject>(
         [&](CallContext &call, const planningFolder::getFoldersForProject::Args &args) {
-            (void)requireProject(records, call, args.projectId);
+            (void)requireProject(records, call, args.projectId, Act::Read);
             return RecordList<PlanningFolder>(records.children<PlanningFolder>(args.projectId));
         });
 }

@@ -23,7 +23,7 @@ template<typename Item>
 void checkFolder(const RecordStore &records, const CallContext &call, const Item &item)
 {
     if (item.folderId)
-        (void)requireRelated<PlanningFolder>(records, call, *item.folderId,
+        (void)requireRelated<PlanningFolder>(records, call, *item.folderId, Act::Read,
                                              [&](const PlanningFolder &folder) { return folder.projectId == item.projectId; },
                                              "folder");
 }
@@ -39,7 +39,7 @@ void store(RecordStore &records, Item item, const RecordPlace &projectPlace)
 template<typename Item>
 Item createItem(RecordStore &records, CallContext &call, Item item, const char *entityType)
 {
-    const ProjectRow project = requireProject(records, call, item.projectId);
+    const ProjectRow project = requireProject(records, call, item.projectId, Act::Write);
     checkFolder(records, call, item);
     item.id = Uuid::random();
     item.name = requiredName(item.name, "name");
@@ -54,7 +54,7 @@ Item createItem(RecordStore &records, CallContext &call, Item item, const char *
 template<typename Item>
 Item updateItem(RecordStore &records, CallContext &call, Item item, const char *entityType)
 {
-    const Item stored = requireRecord<Item>(records, call, item.id);
+    const Item stored = requireRecord<Item>(records, call, item.id, Act::Write);
     item.projectId = stored.projectId;
     item.createdAt = stored.createdAt;
     item.name = requiredName(item.name, "name");
@@ -69,7 +69,7 @@ Item updateItem(RecordStore &records, CallContext &call, Item item, const char *
 template<typename Item>
 bool deleteItem(RecordStore &records, CallContext &call, const Uuid &id, const char *entityType)
 {
-    const Item stored = requireRecord<Item>(records, call, id);
+    const Item stored = requireRecord<Item>(records, call, id, Act::Write);
     records.removeTree(id);
     call.projectChanged(stored.projectId, QString::fromLatin1(entityType), id);
     return true;
@@ -78,7 +78,7 @@ bool deleteItem(RecordStore &records, CallContext &call, const Uuid &id, const c
 template<typename Item>
 RecordList<Item> itemsOf(const RecordStore &records, const CallContext &call, const Uuid &projectId)
 {
-    (void)requireProject(records, call, projectId);
+    (void)requireProject(records, call, projectId, Act::Read);
     return RecordList<Item>(records.children<Item>(projectId));
 }
 

@@ -28,9 +28,9 @@ struct PlotRow
     RecordPlace place;
 };
 
-PlotRow requirePlot(const RecordStore &records, const CallContext &call, const Uuid &plotId)
+PlotRow requirePlot(const RecordStore &records, const CallContext &call, const Uuid &plotId, Act act)
 {
-    Plot found = requireRecord<Plot>(records, call, plotId);
+    Plot found = requireRecord<Plot>(records, call, plotId, act);
     RecordPlace place = *records.placeOf(found.id);
     return PlotRow{std::move(found), std::move(place)};
 }
@@ -40,20 +40,20 @@ void checkManuscriptBook(const RecordStore &records, const CallContext &call, co
                          const Uuid &projectId)
 {
     if (bookId)
-        (void)requireRelated<Book>(records, call, *bookId, [&](const Book &book) { return book.projectId == projectId; }, "book");
+        (void)requireRelated<Book>(records, call, *bookId, Act::Read, [&](const Book &book) { return book.projectId == projectId; }, "book");
 }
 
 void checkPlotBook(const RecordStore &records, const CallContext &call, const std::optional<Uuid> &bookId, const Uuid &plotId)
 {
     if (bookId)
-        (void)requireRelated<PlotBook>(records, call, *bookId, [&](const PlotBook &book) { return book.plotId == plotId; },
+        (void)requireRelated<PlotBook>(records, call, *bookId, Act::Read, [&](const PlotBook &book) { return book.plotId == plotId; },
                                        "plot book");
 }
 
 void checkPlotPart(const RecordStore &records, const CallContext &call, const std::optional<Uuid> &partId, const Uuid &plotId)
 {
     if (partId)
-        (void)requireRelated<PlotPart>(records, call, *partId, [&](const PlotPart &part) { return part.plotId == plotId; },
+        (void)requireRelated<PlotPart>(records, call, *partId, Act::Read, [&](const PlotPart &part) { return part.plotId == plotId; },
                                        "plot part");
 }
 
@@ -65,7 +65,7 @@ qint64 chapterCount(const RecordStore &records, const PlotChapter &chapter)
 void addPlotLevel(Dispatcher &dispatcher, RecordStore &records)
 {
     dispatcher.on<plot::createPlotFromRequest>([&](CallContext &call, const plot::createPlotFromRequest::Args &args) {
-        const ProjectRow project = requireProject(records, call, args.request.projectId);
+        const ProjectRow project = requireProject(records, call, args.request.projectId, Act::Write);
         checkManuscriptBook(records, call, args.request.bookId, project.project.id);
         const Plot created{.projectId = project.project.id, .bookId = args.request.bookId,
                            .name = requiredName(args.request.name, "plot name"), .description = args.request.description,
@@ -79,11 +79,11 @@ void addPlotLevel(Dispatcher &dispatcher, RecordStore &records)
     dispatcher.on<plot::getPlot>([&](CallContext &call, const plot::getPlot::Args &args) -> std::optional<Plot> {
         if (!records.placeOf(args.plotId))
             return std::nullopt;   // the editor asks for a plot that may have gone
-        return plotWithTree(records, requirePlot(records, call, args.plotId).plot);
+        return plotWithTree(records, requirePlot(records, call, args.plotId, Act::Read).plot);
     });
 
     dispatcher.on<plot::getPlotsForProject>([&](CallContext &call, const plot::getPlotsForProject::Args &args) {
-        const ProjectRow project = requireProject(records, call, args.projectId);
+        const ProjectRow project = requireProject(records, call, args.projectId, Act::Read);
         RecordList<Plot> plots;
         for (Plot &stored : records.children<Plot>(project.project.id))
             if (args.includeArchived || !stored.isArchived)
@@ -92,7 +92,7 @@ void addPlotLevel(Dispatcher &dispatcher, RecordStore &records)
     });
 
     dispatcher.on<plot::getPlotsForBook>([&](CallContext &call, const plot::getPlotsForBook::Args &args) {
-        const Book book = requireRecord<Book>(records, call, args.bookId);
+        const Book book = requireRecord<Book>(records, call, args.bookId, Act::Read);
         RecordList<Plot> plots;
         for (Plot &stored : records.children<Plot>(book.projectId))
             if (stored.bookId == book.id && (args.includeArchived || !stored.isArchived))
@@ -101,7 +101,7 @@ void addPlotLevel(Dispatcher &dispatcher, RecordStore &records)
     });
 
     dispatcher.on<plot::updatePlot>([&](CallContext &call, const plot::updatePlot::Args &args) {
-        const PlotRow row = requirePlot(records, call, args.plot.id);
+        const PlotRow row = requirePlot(records, call, args.plot.id, Act::Write);
         checkManuscriptBook(records, call, args.plot.bookId, row.plot.projectId);
         Plot saved = args.plot;
         saved.projectId = row.plot.projectId;
@@ -114,7 +114,7 @@ void addPlotLevel(Dispatcher &dispatcher, RecordStore &records)
     });
 
     dispatcher.on<plot::archivePlot>([&](CallContext &call, const plot::archivePlot::Args &args) {
-        PlotRow row = requirePlot(records, call, args.plotId);
+        PlotRow row = requirePlot(records, call, args.plotId, Act::Write);
         row.plot.isArchived = true;
         row.plot.updatedAt = call.now();
         storePlot(records, row.plot, *records.placeOf(row.plot.projectId));
@@ -123,7 +123,7 @@ void addPlotLevel(Dispatcher &dispatcher, RecordStore &records)
     });
 
     dispatcher.on<plot::deletePlot>([&](CallContext &call, const plot::deletePlot::Args &args) {
-        const PlotRow row = requirePlot(records, call, args.plotId);
+        const PlotRow row = requirePlot(records, call, args.plotId, Act::Write);
         records.removeTree(row.plot.id);
         plotChanged(call, row.place, row.plot.id);
         return true;
@@ -133,7 +133,7 @@ void addPlotLevel(Dispatcher &dispatcher, RecordStore &records)
 void addBooksAndParts(Dispatcher &dispatcher, RecordStore &records)
 {
     dispatcher.on<plot::createPlotBookFromRequest>([&](CallContext &call, const plot::createPlotBookFromRequest::Args &args) {
-        const PlotRow row = requirePlot(records, call, args.request.plotId);
+        const PlotRow row = requirePlot(records, call, args.request.plotId, Act::Write);
         const qint64 count = qint64(records.children<PlotBook>(row.plot.id).size());
         const PlotBook book{.plotId = row.plot.id, .title = requiredName(args.request.title, "title"),
                             .bookNumber = args.request.bookNumber.value_or(count + 1), .sortOrder = count,
@@ -144,7 +144,7 @@ void addBooksAndParts(Dispatcher &dispatcher, RecordStore &records)
     });
 
     dispatcher.on<plot::updatePlotBook>([&](CallContext &call, const plot::updatePlotBook::Args &args) {
-        const PlotBook stored = requireRecord<PlotBook>(records, call, args.book.id);
+        const PlotBook stored = requireRecord<PlotBook>(records, call, args.book.id, Act::Write);
         const RecordPlace place = *records.placeOf(stored.id);
         PlotBook saved = args.book;
         saved.plotId = stored.plotId;
@@ -158,7 +158,7 @@ void addBooksAndParts(Dispatcher &dispatcher, RecordStore &records)
     });
 
     dispatcher.on<plot::deletePlotBook>([&](CallContext &call, const plot::deletePlotBook::Args &args) {
-        const PlotBook book = requireRecord<PlotBook>(records, call, args.bookId);
+        const PlotBook book = requireRecord<PlotBook>(records, call, args.bookId, Act::Write);
         const RecordPlace place = *records.placeOf(book.id);
         records.removeTree(book.id);   // its chapters and their scene cards with it
         // Parts of the level stay in the plot, no longer grouped under it.
@@ -174,7 +174,7 @@ void addBooksAndParts(Dispatcher &dispatcher, RecordStore &records)
     });
 
     dispatcher.on<plot::createPlotPartFromRequest>([&](CallContext &call, const plot::createPlotPartFromRequest::Args &args) {
-        const PlotRow row = requirePlot(records, call, args.request.plotId);
+        const PlotRow row = requirePlot(records, call, args.request.plotId, Act::Write);
         checkPlotBook(records, call, args.request.plotBookId, row.plot.id);
         const PlotPart part{.plotId = row.plot.id, .plotBookId = args.request.plotBookId,
                             .title = requiredName(args.request.title, "title"), .subtitle = args.request.subtitle,
@@ -185,7 +185,7 @@ void addBooksAndParts(Dispatcher &dispatcher, RecordStore &records)
     });
 
     dispatcher.on<plot::updatePlotPart>([&](CallContext &call, const plot::updatePlotPart::Args &args) {
-        const PlotPart stored = requireRecord<PlotPart>(records, call, args.part.id);
+        const PlotPart stored = requireRecord<PlotPart>(records, call, args.part.id, Act::Write);
         checkPlotBook(records, call, args.part.plotBookId, stored.plotId);
         const RecordPlace place = *records.placeOf(stored.id);
         PlotPart saved = args.part;
@@ -199,7 +199,7 @@ void addBooksAndParts(Dispatcher &dispatcher, RecordStore &records)
     });
 
     dispatcher.on<plot::deletePlotPart>([&](CallContext &call, const plot::deletePlotPart::Args &args) {
-        const PlotPart part = requireRecord<PlotPart>(records, call, args.partId);
+        const PlotPart part = requireRecord<PlotPart>(records, call, args.partId, Act::Write);
         const RecordPlace place = *records.placeOf(part.id);
         // Its chapters stay where they are, in no part.
         for (PlotChapter chapter : allChaptersOf(records, part.plotId)) {
@@ -220,7 +220,7 @@ void addBooksAndParts(Dispatcher &dispatcher, RecordStore &records)
     });
 
     dispatcher.on<plot::assignChapterToPart>([&](CallContext &call, const plot::assignChapterToPart::Args &args) {
-        PlotChapter chapter = requireRecord<PlotChapter>(records, call, args.chapterId);
+        PlotChapter chapter = requireRecord<PlotChapter>(records, call, args.chapterId, Act::Write);
         checkPlotPart(records, call, args.partId, chapter.plotId);
         const RecordPlace place = *records.placeOf(chapter.id);
         chapter.plotPartId = args.partId;
@@ -234,7 +234,7 @@ void addBooksAndParts(Dispatcher &dispatcher, RecordStore &records)
 void addChaptersAndScenes(Dispatcher &dispatcher, RecordStore &records)
 {
     dispatcher.on<plot::createPlotChapterFromRequest>([&](CallContext &call, const plot::createPlotChapterFromRequest::Args &args) {
-        const PlotRow row = requirePlot(records, call, args.request.plotId);
+        const PlotRow row = requirePlot(records, call, args.request.plotId, Act::Write);
         checkPlotBook(records, call, args.request.plotBookId, row.plot.id);
         checkPlotPart(records, call, args.request.plotPartId, row.plot.id);
         PlotChapter chapter{.plotId = row.plot.id, .plotBookId = args.request.plotBookId,
@@ -249,7 +249,7 @@ void addChaptersAndScenes(Dispatcher &dispatcher, RecordStore &records)
     });
 
     dispatcher.on<plot::updatePlotChapter>([&](CallContext &call, const plot::updatePlotChapter::Args &args) {
-        const PlotChapter stored = requireRecord<PlotChapter>(records, call, args.chapter.id);
+        const PlotChapter stored = requireRecord<PlotChapter>(records, call, args.chapter.id, Act::Write);
         checkPlotBook(records, call, args.chapter.plotBookId, stored.plotId);
         checkPlotPart(records, call, args.chapter.plotPartId, stored.plotId);
         const RecordPlace place = *records.placeOf(stored.id);
@@ -271,7 +271,7 @@ void addChaptersAndScenes(Dispatcher &dispatcher, RecordStore &records)
     });
 
     dispatcher.on<plot::deletePlotChapter>([&](CallContext &call, const plot::deletePlotChapter::Args &args) {
-        const PlotChapter chapter = requireRecord<PlotChapter>(records, call, args.chapterId);
+        const PlotChapter chapter = requireRecord<PlotChapter>(records, call, args.chapterId, Act::Write);
         const RecordPlace place = *records.placeOf(chapter.id);
         records.removeTree(chapter.id);   // its scene cards with it
         renumberPlotChapters(records, chapter.plotBookId.value_or(chapter.plotId), place);
@@ -280,7 +280,7 @@ void addChaptersAndScenes(Dispatcher &dispatcher, RecordStore &records)
     });
 
     dispatcher.on<plot::createPlotSceneFromRequest>([&](CallContext &call, const plot::createPlotSceneFromRequest::Args &args) {
-        const PlotChapter chapter = requireRecord<PlotChapter>(records, call, args.request.plotChapterId);
+        const PlotChapter chapter = requireRecord<PlotChapter>(records, call, args.request.plotChapterId, Act::Write);
         const RecordPlace place = *records.placeOf(chapter.id);
         const qint64 count = qint64(records.children<PlotScene>(chapter.id).size());
         const PlotScene scene{.plotChapterId = chapter.id, .title = requiredName(args.request.title, "title"),
@@ -295,10 +295,10 @@ void addChaptersAndScenes(Dispatcher &dispatcher, RecordStore &records)
     });
 
     dispatcher.on<plot::updatePlotScene>([&](CallContext &call, const plot::updatePlotScene::Args &args) {
-        const PlotScene stored = requireRecord<PlotScene>(records, call, args.scene.id);
-        const PlotChapter chapter = requireRecord<PlotChapter>(records, call, stored.plotChapterId);
+        const PlotScene stored = requireRecord<PlotScene>(records, call, args.scene.id, Act::Write);
+        const PlotChapter chapter = requireRecord<PlotChapter>(records, call, stored.plotChapterId, Act::Write);
         if (args.scene.plotChapterId != chapter.id)
-            (void)requireRelated<PlotChapter>(records, call, args.scene.plotChapterId,
+            (void)requireRelated<PlotChapter>(records, call, args.scene.plotChapterId, Act::Read,
                                               [&](const PlotChapter &to) { return to.plotId == chapter.plotId; }, "plot chapter");
         const RecordPlace place = *records.placeOf(stored.id);
         PlotScene saved = args.scene;
@@ -318,8 +318,8 @@ void addChaptersAndScenes(Dispatcher &dispatcher, RecordStore &records)
     });
 
     dispatcher.on<plot::deletePlotScene>([&](CallContext &call, const plot::deletePlotScene::Args &args) {
-        const PlotScene scene = requireRecord<PlotScene>(records, call, args.sceneId);
-        const PlotChapter chapter = requireRecord<PlotChapter>(records, call, scene.plotChapterId);
+        const PlotScene scene = requireRecord<PlotScene>(records, call, args.sceneId, Act::Write);
+        const PlotChapter chapter = requireRecord<PlotChapter>(records, call, scene.plotChapterId, Act::Write);
         const RecordPlace place = *records.placeOf(scene.id);
         records.removeTree(scene.id);
         renumberPlotScenes(records, chapter.id, place);

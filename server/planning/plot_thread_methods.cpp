@@ -30,9 +30,9 @@ void storeThread(RecordStore &records, const PlotThread &thread, const RecordPla
 void addPlotThreadMethods(Dispatcher &dispatcher, RecordStore &records)
 {
     dispatcher.on<plotThread::createThread>([&](CallContext &call, const plotThread::createThread::Args &args) {
-        const ProjectRow project = requireProject(records, call, args.projectId);
+        const ProjectRow project = requireProject(records, call, args.projectId, Act::Write);
         if (args.bookId)
-            (void)requireRelated<Book>(records, call, *args.bookId,
+            (void)requireRelated<Book>(records, call, *args.bookId, Act::Read,
                                        [&](const Book &book) { return book.projectId == args.projectId; }, "book");
         const PlotThread thread{.projectId = args.projectId, .bookId = args.bookId,
                                 .name = requiredName(args.name, "thread name"), .color = args.color,
@@ -44,12 +44,12 @@ void addPlotThreadMethods(Dispatcher &dispatcher, RecordStore &records)
     });
 
     dispatcher.on<plotThread::listThreads>([&](CallContext &call, const plotThread::listThreads::Args &args) {
-        (void)requireProject(records, call, args.projectId);
+        (void)requireProject(records, call, args.projectId, Act::Read);
         return RecordList<PlotThread>(records.children<PlotThread>(args.projectId));
     });
 
     dispatcher.on<plotThread::updateThread>([&](CallContext &call, const plotThread::updateThread::Args &args) {
-        const PlotThread stored = requireRecord<PlotThread>(records, call, args.thread.id);
+        const PlotThread stored = requireRecord<PlotThread>(records, call, args.thread.id, Act::Write);
         PlotThread saved = args.thread;
         saved.projectId = stored.projectId;
         saved.createdAt = stored.createdAt;
@@ -61,13 +61,13 @@ void addPlotThreadMethods(Dispatcher &dispatcher, RecordStore &records)
     });
 
     dispatcher.on<plotThread::deleteThread>([&](CallContext &call, const plotThread::deleteThread::Args &args) {
-        const PlotThread thread = requireRecord<PlotThread>(records, call, args.threadId);
+        const PlotThread thread = requireRecord<PlotThread>(records, call, args.threadId, Act::Write);
         records.removeTree(thread.id);
         threadChanged(call, thread);
     });
 
     dispatcher.on<plotThread::getCells>([&](CallContext &call, const plotThread::getCells::Args &args) {
-        (void)requireProject(records, call, args.projectId);
+        (void)requireProject(records, call, args.projectId, Act::Read);
         RecordList<PlotThreadCell> cells;
         for (const PlotThread &thread : records.children<PlotThread>(args.projectId))
             for (PlotThreadCell &cell : records.children<PlotThreadCell>(thread.id))
@@ -76,8 +76,8 @@ void addPlotThreadMethods(Dispatcher &dispatcher, RecordStore &records)
     });
 
     dispatcher.on<plotThread::setCell>([&](CallContext &call, const plotThread::setCell::Args &args) {
-        const PlotThread thread = requireRecord<PlotThread>(records, call, args.threadId);
-        const RecordPlace scenePlace = requirePlace(records, call, args.sceneId);
+        const PlotThread thread = requireRecord<PlotThread>(records, call, args.threadId, Act::Write);
+        const RecordPlace scenePlace = requirePlace(records, call, args.sceneId, Act::Read);
         if (!records.find<Scene>(args.sceneId))
             throw CallFailure::notFound();
         if (scenePlace.projectId != thread.projectId)

@@ -1,9 +1,11 @@
 // server/planning/task_methods.cpp: an author's tasks, optionally shared with a team. A task
 // belongs to its author; a team task stands below its team as well, so that the team's list is
-// one lookup and the team's accepted members may read and save it.
+// one lookup and the team's accepted members may read and save it. A member given a team task
+// is told so.
 #include "server/planning/task_methods.h"
 
 #include "protocol/methods.h"
+#include "server/account/notices.h"
 #include "server/dispatch/dispatcher.h"
 #include "server/manuscript/access.h"
 
@@ -30,7 +32,7 @@ Task requireTask(const RecordStore &records, const CallContext &call, const Uuid
     if (!place || !stored)
         throw CallFailure::notFound();
     const bool teamMember = stored->teamId && isTeamMember(records, call.identity(), *stored->teamId);
-    if (!mayAccess(call.identity(), *place) && !teamMember)
+    if (!allows(roleAt(records, call.identity(), id, *place), Act::Write) && !teamMember)
         throw CallFailure::forbidden();
     return std::move(*stored);
 }
@@ -42,6 +44,20 @@ void storeTask(RecordStore &records, Task stored)
     stored.assignedToProfile = std::nullopt;
     const RecordPlace place{.ownerId = stored.authorProfileId, .parentId = stored.teamId, .searchText = stored.title};
     records.put(stored, place);
+}
+
+// A team task newly given to a member of its team tells them so.
+void tellAssignee(RecordStore &records, CallContext &call, const Task &saved, const std::optional<Uuid> &assignedBefore)
+{
+    if (!saved.assignedToProfileId || saved.assignedToProfileId == assignedBefore || !saved.teamId)
+        return;
+    const Identity assignee{.profileId = *saved.assignedToProfileId};
+    if (!isTeamMember(records, assignee, *saved.teamId))
+        return;
+    const std::optional<AuthorProfile> giver = records.find<AuthorProfile>(call.identity().profileId);
+    const QString who = giver && giver->penName && !giver->penName->isEmpty() ? *giver->penName : QStringLiteral("An author");
+    tellAuthor(records, call, assignee.profileId, NotificationEventGroup::taskAssignment, EventComponent::task,
+               QStringLiteral("%1 assigned you the task \"%2\"").arg(who, saved.title));
 }
 
 } // namespace
@@ -72,6 +88,7 @@ void addTaskMethods(Dispatcher &dispatcher, RecordStore &records)
         created.createdAt = call.now();
         created.updatedAt.reset();
         storeTask(records, created);
+        tellAssignee(records, call, created, std::nullopt);
         return *records.find<Task>(created.id);
     });
 
@@ -86,6 +103,7 @@ void addTaskMethods(Dispatcher &dispatcher, RecordStore &records)
             requireTeam(records, call, *saved.teamId);
         saved.updatedAt = call.now();
         storeTask(records, saved);
+        tellAssignee(records, call, saved, stored.assignedToProfileId);
         return records.find<Task>(saved.id);
     });
 }

@@ -68,9 +68,9 @@ struct TimelineRow
     RecordPlace place;
 };
 
-TimelineRow requireTimeline(const RecordStore &records, const CallContext &call, const Uuid &id)
+TimelineRow requireTimeline(const RecordStore &records, const CallContext &call, const Uuid &id, Act act)
 {
-    Timeline found = requireRecord<Timeline>(records, call, id);
+    Timeline found = requireRecord<Timeline>(records, call, id, act);
     RecordPlace place = *records.placeOf(found.id);
     return TimelineRow{std::move(found), std::move(place)};
 }
@@ -78,7 +78,7 @@ TimelineRow requireTimeline(const RecordStore &records, const CallContext &call,
 void checkLane(const RecordStore &records, const CallContext &call, const std::optional<Uuid> &laneId, const Uuid &timelineId)
 {
     if (laneId)
-        (void)requireRelated<TimelineLane>(records, call, *laneId,
+        (void)requireRelated<TimelineLane>(records, call, *laneId, Act::Read,
                                            [&](const TimelineLane &lane) { return lane.timelineId == timelineId; }, "lane");
 }
 
@@ -88,7 +88,7 @@ void replaceLinks(RecordStore &records, const CallContext &call, const TimelineE
                   const std::vector<Uuid> &sceneIds, const std::vector<Uuid> &worldNodeIds)
 {
     const auto inProject = [&](const Uuid &id, const char *what) {
-        const RecordPlace place = requirePlace(records, call, id);
+        const RecordPlace place = requirePlace(records, call, id, Act::Read);
         if (place.projectId != row.timeline.projectId)
             throw CallFailure::badRequest(QStringLiteral("The %1 belongs to another project").arg(QString::fromLatin1(what)));
     };
@@ -119,7 +119,7 @@ void replaceLinks(RecordStore &records, const CallContext &call, const TimelineE
 void addTimelines(Dispatcher &dispatcher, RecordStore &records)
 {
     dispatcher.on<timeline::createTimeline>([&](CallContext &call, const timeline::createTimeline::Args &args) {
-        const ProjectRow project = requireProject(records, call, args.timeline.projectId);
+        const ProjectRow project = requireProject(records, call, args.timeline.projectId, Act::Write);
         // The lanes and events it carries are created one by one by the caller, under the new id.
         Timeline created = args.timeline;
         created.id = Uuid::random();
@@ -132,7 +132,7 @@ void addTimelines(Dispatcher &dispatcher, RecordStore &records)
     });
 
     dispatcher.on<timeline::getTimelinesForProject>([&](CallContext &call, const timeline::getTimelinesForProject::Args &args) {
-        (void)requireProject(records, call, args.projectId);
+        (void)requireProject(records, call, args.projectId, Act::Read);
         RecordList<Timeline> timelines;
         for (Timeline &stored : records.children<Timeline>(args.projectId))
             timelines.push_back(timelineWithTree(records, std::move(stored)));
@@ -140,7 +140,7 @@ void addTimelines(Dispatcher &dispatcher, RecordStore &records)
     });
 
     dispatcher.on<timeline::updateTimeline>([&](CallContext &call, const timeline::updateTimeline::Args &args) {
-        const TimelineRow row = requireTimeline(records, call, args.timeline.id);
+        const TimelineRow row = requireTimeline(records, call, args.timeline.id, Act::Write);
         Timeline saved = args.timeline;
         saved.projectId = row.timeline.projectId;
         saved.createdAt = row.timeline.createdAt;
@@ -152,7 +152,7 @@ void addTimelines(Dispatcher &dispatcher, RecordStore &records)
     });
 
     dispatcher.on<timeline::deleteTimeline>([&](CallContext &call, const timeline::deleteTimeline::Args &args) {
-        const TimelineRow row = requireTimeline(records, call, args.timelineId);
+        const TimelineRow row = requireTimeline(records, call, args.timelineId, Act::Write);
         records.removeTree(row.timeline.id);
         timelineChanged(call, row.timeline);
         return true;
@@ -162,7 +162,7 @@ void addTimelines(Dispatcher &dispatcher, RecordStore &records)
 void addLanes(Dispatcher &dispatcher, RecordStore &records)
 {
     dispatcher.on<timeline::createTimelineLane>([&](CallContext &call, const timeline::createTimelineLane::Args &args) {
-        const TimelineRow row = requireTimeline(records, call, args.lane.timelineId);
+        const TimelineRow row = requireTimeline(records, call, args.lane.timelineId, Act::Write);
         TimelineLane lane = args.lane;
         lane.id = freeIdOr(records, lane.id);   // events made offline name the lane by this id
         lane.sortOrder = qint64(records.children<TimelineLane>(row.timeline.id).size());
@@ -175,8 +175,8 @@ void addLanes(Dispatcher &dispatcher, RecordStore &records)
     });
 
     dispatcher.on<timeline::updateTimelineLane>([&](CallContext &call, const timeline::updateTimelineLane::Args &args) {
-        const TimelineLane stored = requireRecord<TimelineLane>(records, call, args.lane.id);
-        const TimelineRow row = requireTimeline(records, call, stored.timelineId);
+        const TimelineLane stored = requireRecord<TimelineLane>(records, call, args.lane.id, Act::Write);
+        const TimelineRow row = requireTimeline(records, call, stored.timelineId, Act::Write);
         TimelineLane saved = args.lane;
         saved.timelineId = stored.timelineId;
         saved.createdAt = stored.createdAt;
@@ -188,8 +188,8 @@ void addLanes(Dispatcher &dispatcher, RecordStore &records)
     });
 
     dispatcher.on<timeline::deleteTimelineLane>([&](CallContext &call, const timeline::deleteTimelineLane::Args &args) {
-        const TimelineLane lane = requireRecord<TimelineLane>(records, call, args.laneId);
-        const TimelineRow row = requireTimeline(records, call, lane.timelineId);
+        const TimelineLane lane = requireRecord<TimelineLane>(records, call, args.laneId, Act::Write);
+        const TimelineRow row = requireTimeline(records, call, lane.timelineId, Act::Write);
         // Its events stay on the timeline, in no lane.
         for (TimelineEvent event : records.children<TimelineEvent>(row.timeline.id)) {
             if (event.laneId == lane.id) {
@@ -207,7 +207,7 @@ void addLanes(Dispatcher &dispatcher, RecordStore &records)
 void addEvents(Dispatcher &dispatcher, RecordStore &records)
 {
     dispatcher.on<timeline::createTimelineEvent>([&](CallContext &call, const timeline::createTimelineEvent::Args &args) {
-        const TimelineRow row = requireTimeline(records, call, args.event.timelineId);
+        const TimelineRow row = requireTimeline(records, call, args.event.timelineId, Act::Write);
         checkLane(records, call, args.event.laneId, row.timeline.id);
         TimelineEvent event = args.event;
         event.id = freeIdOr(records, event.id);
@@ -220,8 +220,8 @@ void addEvents(Dispatcher &dispatcher, RecordStore &records)
     });
 
     dispatcher.on<timeline::updateTimelineEvent>([&](CallContext &call, const timeline::updateTimelineEvent::Args &args) {
-        const TimelineEvent stored = requireRecord<TimelineEvent>(records, call, args.event.id);
-        const TimelineRow row = requireTimeline(records, call, stored.timelineId);
+        const TimelineEvent stored = requireRecord<TimelineEvent>(records, call, args.event.id, Act::Write);
+        const TimelineRow row = requireTimeline(records, call, stored.timelineId, Act::Write);
         checkLane(records, call, args.event.laneId, row.timeline.id);
         TimelineEvent saved = args.event;
         saved.timelineId = stored.timelineId;
@@ -234,8 +234,8 @@ void addEvents(Dispatcher &dispatcher, RecordStore &records)
     });
 
     dispatcher.on<timeline::deleteTimelineEvent>([&](CallContext &call, const timeline::deleteTimelineEvent::Args &args) {
-        const TimelineEvent event = requireRecord<TimelineEvent>(records, call, args.eventId);
-        const TimelineRow row = requireTimeline(records, call, event.timelineId);
+        const TimelineEvent event = requireRecord<TimelineEvent>(records, call, args.eventId, Act::Write);
+        const TimelineRow row = requireTimeline(records, call, event.timelineId, Act::Write);
         records.removeTree(event.id);   // its links with it
         timelineChanged(call, row.timeline);
         return true;

@@ -55,7 +55,7 @@ void checkParent(const RecordStore &records, const CallContext &call, const Worl
         if (*current == node.id)
             throw CallFailure::badRequest(QStringLiteral("An entry cannot be moved below itself"));
         const WorldNode ancestor = requireRelated<WorldNode>(
-            records, call, *current, [&](const WorldNode &found) { return found.projectId == node.projectId; }, "parent entry");
+            records, call, *current, Act::Read, [&](const WorldNode &found) { return found.projectId == node.projectId; }, "parent entry");
         current = ancestor.parentId;
     }
 }
@@ -76,7 +76,7 @@ void placeAmongSiblings(RecordStore &records, WorldNode node, qint64 position, c
 void addNodes(Dispatcher &dispatcher, RecordStore &records)
 {
     dispatcher.on<world::createNode>([&](CallContext &call, const world::createNode::Args &args) {
-        const ProjectRow project = requireProject(records, call, args.node.projectId);
+        const ProjectRow project = requireProject(records, call, args.node.projectId, Act::Write);
         WorldNode node = args.node;
         node.id = Uuid::random();
         checkParent(records, call, node);
@@ -89,12 +89,12 @@ void addNodes(Dispatcher &dispatcher, RecordStore &records)
     });
 
     dispatcher.on<world::getAllNodes>([&](CallContext &call, const world::getAllNodes::Args &args) {
-        (void)requireProject(records, call, args.projectId);
+        (void)requireProject(records, call, args.projectId, Act::Read);
         return RecordList<WorldNode>(records.ofProject<WorldNode>(args.projectId));
     });
 
     dispatcher.on<world::updateNode>([&](CallContext &call, const world::updateNode::Args &args) {
-        const WorldNode stored = requireRecord<WorldNode>(records, call, args.node.id);
+        const WorldNode stored = requireRecord<WorldNode>(records, call, args.node.id, Act::Write);
         WorldNode saved = args.node;
         saved.projectId = stored.projectId;
         saved.createdAt = stored.createdAt;
@@ -109,7 +109,7 @@ void addNodes(Dispatcher &dispatcher, RecordStore &records)
     });
 
     dispatcher.on<world::moveNode>([&](CallContext &call, const world::moveNode::Args &args) {
-        WorldNode node = requireRecord<WorldNode>(records, call, args.nodeId);
+        WorldNode node = requireRecord<WorldNode>(records, call, args.nodeId, Act::Write);
         const std::optional<Uuid> formerParent = node.parentId;
         node.parentId = args.newParentId;
         node.updatedAt = call.now();
@@ -128,7 +128,7 @@ void addNodes(Dispatcher &dispatcher, RecordStore &records)
     });
 
     dispatcher.on<world::deleteNode>([&](CallContext &call, const world::deleteNode::Args &args) {
-        const WorldNode node = requireRecord<WorldNode>(records, call, args.nodeId);
+        const WorldNode node = requireRecord<WorldNode>(records, call, args.nodeId, Act::Write);
         records.removeTree(node.id);   // a folder's entries with it
         nodeChanged(call, node);
         return true;
@@ -138,19 +138,19 @@ void addNodes(Dispatcher &dispatcher, RecordStore &records)
 void addTemplates(Dispatcher &dispatcher, RecordStore &records)
 {
     dispatcher.on<world::getTemplates>([&](CallContext &call, const world::getTemplates::Args &args) {
-        (void)requireProject(records, call, args.projectId);
+        (void)requireProject(records, call, args.projectId, Act::Read);
         return RecordList<WorldNodeTemplate>(records.children<WorldNodeTemplate>(args.projectId));
     });
 
     dispatcher.on<world::saveTemplate>([&](CallContext &call, const world::saveTemplate::Args &args) {
         WorldNodeTemplate saved = args.template_;
         if (saved.id) {
-            const WorldNodeTemplate stored = requireRecord<WorldNodeTemplate>(records, call, *saved.id);
+            const WorldNodeTemplate stored = requireRecord<WorldNodeTemplate>(records, call, *saved.id, Act::Write);
             saved.projectId = stored.projectId;
         }
         if (!saved.projectId)
             throw CallFailure::badRequest(QStringLiteral("A template belongs to a project"));
-        const ProjectRow project = requireProject(records, call, *saved.projectId);
+        const ProjectRow project = requireProject(records, call, *saved.projectId, Act::Write);
         if (saved.name.isEmpty())   // surrounding spaces are the author's
             throw CallFailure::badRequest(QStringLiteral("A template name cannot be empty"));
         if (!saved.id)
@@ -166,7 +166,7 @@ void addTemplates(Dispatcher &dispatcher, RecordStore &records)
     });
 
     dispatcher.on<world::deleteTemplate>([&](CallContext &call, const world::deleteTemplate::Args &args) {
-        const WorldNodeTemplate stored = requireRecord<WorldNodeTemplate>(records, call, args.templateId);
+        const WorldNodeTemplate stored = requireRecord<WorldNodeTemplate>(records, call, args.templateId, Act::Write);
         records.removeTree(args.templateId);
         if (stored.projectId)
             call.projectChanged(*stored.projectId, QStringLiteral("worldNodeTemplate"), args.templateId);
@@ -175,9 +175,9 @@ void addTemplates(Dispatcher &dispatcher, RecordStore &records)
 }
 
 // The scene, checked against the session, and its project.
-std::pair<Scene, Uuid> requireScene(const RecordStore &records, const CallContext &call, const Uuid &sceneId)
+std::pair<Scene, Uuid> requireScene(const RecordStore &records, const CallContext &call, const Uuid &sceneId, Act act)
 {
-    Scene scene = requireRecord<Scene>(records, call, sceneId);
+    Scene scene = requireRecord<Scene>(records, call, sceneId, act);
     const std::optional<Uuid> projectId = records.placeOf(sceneId)->projectId;
     if (!projectId)
         throw CallFailure::notFound();
@@ -187,9 +187,9 @@ std::pair<Scene, Uuid> requireScene(const RecordStore &records, const CallContex
 void addMentions(Dispatcher &dispatcher, RecordStore &records)
 {
     dispatcher.on<worldNodeMention::syncMentions>([&](CallContext &call, const worldNodeMention::syncMentions::Args &args) {
-        const auto [scene, projectId] = requireScene(records, call, args.sceneId);
+        const auto [scene, projectId] = requireScene(records, call, args.sceneId, Act::Annotate);
         for (const WorldNodeMention &mention : args.mentions)
-            (void)requireRelated<WorldNode>(records, call, mention.worldNodeId,
+            (void)requireRelated<WorldNode>(records, call, mention.worldNodeId, Act::Read,
                                             [&](const WorldNode &node) { return node.projectId == projectId; }, "world node");
         for (const WorldNodeMention &old : records.children<WorldNodeMention>(scene.id))
             records.removeTree(old.id);
@@ -207,7 +207,7 @@ void addMentions(Dispatcher &dispatcher, RecordStore &records)
     });
 
     dispatcher.on<worldNodeMention::getMentionedWorldNodes>([&](CallContext &call, const worldNodeMention::getMentionedWorldNodes::Args &args) {
-        const auto [scene, projectId] = requireScene(records, call, args.sceneId);
+        const auto [scene, projectId] = requireScene(records, call, args.sceneId, Act::Read);
         RecordList<WorldNode> nodes;
         std::set<Uuid> seen;
         for (const WorldNodeMention &mention : records.children<WorldNodeMention>(scene.id)) {
@@ -220,7 +220,7 @@ void addMentions(Dispatcher &dispatcher, RecordStore &records)
     });
 
     dispatcher.on<worldNodeMention::getMentionedScenes>([&](CallContext &call, const worldNodeMention::getMentionedScenes::Args &args) {
-        const WorldNode node = requireRecord<WorldNode>(records, call, args.worldNodeId);
+        const WorldNode node = requireRecord<WorldNode>(records, call, args.worldNodeId, Act::Read);
         RecordList<Scene> scenes;
         std::set<Uuid> seen;
         for (const WorldNodeMention &mention : records.ofProject<WorldNodeMention>(node.projectId)) {

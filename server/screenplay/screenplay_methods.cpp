@@ -6,6 +6,7 @@
 #include "server/screenplay/screenplay_methods.h"
 
 #include "protocol/methods.h"
+#include "protocol/screenplay_page_count.h"
 #include "protocol/screenplay_revision_token.h"
 #include "server/dispatch/dispatcher.h"
 #include "server/manuscript/manuscript_tree.h"
@@ -57,9 +58,9 @@ struct DocumentRow
     RecordPlace place;
 };
 
-DocumentRow requireDocument(const RecordStore &records, const CallContext &call, const Uuid &id)
+DocumentRow requireDocument(const RecordStore &records, const CallContext &call, const Uuid &id, Act act)
 {
-    ScreenplayDocument found = requireRecord<ScreenplayDocument>(records, call, id);
+    ScreenplayDocument found = requireRecord<ScreenplayDocument>(records, call, id, act);
     RecordPlace place = *records.placeOf(found.id);
     return DocumentRow{std::move(found), std::move(place)};
 }
@@ -98,9 +99,9 @@ struct SeasonRow
     RecordPlace place;
 };
 
-SeasonRow requireSeason(const RecordStore &records, const CallContext &call, const Uuid &id)
+SeasonRow requireSeason(const RecordStore &records, const CallContext &call, const Uuid &id, Act act)
 {
-    ScreenplaySeason found = requireRecord<ScreenplaySeason>(records, call, id);
+    ScreenplaySeason found = requireRecord<ScreenplaySeason>(records, call, id, act);
     RecordPlace place = *records.placeOf(found.id);
     return SeasonRow{std::move(found), std::move(place)};
 }
@@ -166,7 +167,7 @@ T moveAmong(std::vector<T> siblings, const Uuid &id, qint64 target, Timestamp no
 void addScreenplayMethods(Dispatcher &dispatcher, RecordStore &records)
 {
     dispatcher.on<screenplay::createDocument>([&](CallContext &call, const screenplay::createDocument::Args &args) {
-        const ProjectRow project = requireProject(records, call, args.projectId);
+        const ProjectRow project = requireProject(records, call, args.projectId, Act::Write);
         ScreenplayDocument document{.projectId = args.projectId, .title = args.title.trimmed(), .createdAt = call.now()};
         storeDocument(records, document, project.place, project.project.id);
         documentChanged(call, document);
@@ -175,17 +176,18 @@ void addScreenplayMethods(Dispatcher &dispatcher, RecordStore &records)
     });
 
     dispatcher.on<screenplay::getDocument>([&](CallContext &call, const screenplay::getDocument::Args &args) {
-        return withBlocks(records, requireDocument(records, call, args.documentId).document);
+        return withBlocks(records, requireDocument(records, call, args.documentId, Act::Read).document);
     });
 
     dispatcher.on<screenplay::saveBlocks>([&](CallContext &call, const screenplay::saveBlocks::Args &args) {
-        DocumentRow row = requireDocument(records, call, args.documentId);
+        DocumentRow row = requireDocument(records, call, args.documentId, Act::Write);
         const std::vector<ScreenplayBlock> held = records.children<ScreenplayBlock>(row.document.id);
         // No token (or an empty one) is a save that asks for no check.
         if (args.expectedRevisionToken && !args.expectedRevisionToken->isEmpty()
             && *args.expectedRevisionToken != screenplayRevisionToken(held))
             throw changedElsewhere();
         replaceBlocks(records, row, args.blocks, call.now());
+        row.document.pageCount = screenplayPageCount(args.blocks);
         row.document.updatedAt = call.now();
         restoreDocument(records, row, row.document);
         documentChanged(call, row.document);
@@ -193,7 +195,7 @@ void addScreenplayMethods(Dispatcher &dispatcher, RecordStore &records)
     });
 
     dispatcher.on<screenplay::updateTitlePage>([&](CallContext &call, const screenplay::updateTitlePage::Args &args) {
-        DocumentRow row = requireDocument(records, call, args.documentId);
+        DocumentRow row = requireDocument(records, call, args.documentId, Act::Write);
         row.document.titlePageJson = args.titlePageJson;
         row.document.updatedAt = call.now();
         restoreDocument(records, row, row.document);
@@ -202,7 +204,7 @@ void addScreenplayMethods(Dispatcher &dispatcher, RecordStore &records)
     });
 
     dispatcher.on<screenplay::listSeasons>([&](CallContext &call, const screenplay::listSeasons::Args &args) {
-        (void)requireProject(records, call, args.projectId);
+        (void)requireProject(records, call, args.projectId, Act::Read);
         RecordList<ScreenplaySeason> seasons;
         for (ScreenplaySeason &season : records.children<ScreenplaySeason>(args.projectId)) {
             season.episodes = episodesOf(records, season.id);
@@ -212,7 +214,7 @@ void addScreenplayMethods(Dispatcher &dispatcher, RecordStore &records)
     });
 
     dispatcher.on<screenplay::createSeason>([&](CallContext &call, const screenplay::createSeason::Args &args) {
-        const ProjectRow project = requireProject(records, call, args.projectId);
+        const ProjectRow project = requireProject(records, call, args.projectId, Act::Write);
         const ScreenplaySeason season{.projectId = args.projectId,
                                       .name = requiredName(args.name, "name"),
                                       .sortOrder = args.sortOrder,
@@ -223,7 +225,7 @@ void addScreenplayMethods(Dispatcher &dispatcher, RecordStore &records)
     });
 
     dispatcher.on<screenplay::updateSeason>([&](CallContext &call, const screenplay::updateSeason::Args &args) {
-        SeasonRow row = requireSeason(records, call, args.seasonId);
+        SeasonRow row = requireSeason(records, call, args.seasonId, Act::Write);
         row.season.name = requiredName(args.name, "name");
         row.season.updatedAt = call.now();
         storeSeason(records, row.season, *records.placeOf(row.season.projectId));
@@ -232,13 +234,13 @@ void addScreenplayMethods(Dispatcher &dispatcher, RecordStore &records)
     });
 
     dispatcher.on<screenplay::deleteSeason>([&](CallContext &call, const screenplay::deleteSeason::Args &args) {
-        const SeasonRow row = requireSeason(records, call, args.seasonId);
+        const SeasonRow row = requireSeason(records, call, args.seasonId, Act::Write);
         records.removeTree(row.season.id);
         call.projectChanged(row.season.projectId, QStringLiteral("screenplaySeason"), row.season.id);
     });
 
     dispatcher.on<screenplay::moveSeason>([&](CallContext &call, const screenplay::moveSeason::Args &args) {
-        const SeasonRow row = requireSeason(records, call, args.seasonId);
+        const SeasonRow row = requireSeason(records, call, args.seasonId, Act::Write);
         const RecordPlace projectPlace = *records.placeOf(row.season.projectId);
         const ScreenplaySeason moved = moveAmong(records.children<ScreenplaySeason>(row.season.projectId), row.season.id,
                                                  args.toSortOrder, call.now(),
@@ -248,11 +250,11 @@ void addScreenplayMethods(Dispatcher &dispatcher, RecordStore &records)
     });
 
     dispatcher.on<screenplay::getSeasonBoard>([&](CallContext &call, const screenplay::getSeasonBoard::Args &args) {
-        return episodesOf(records, requireSeason(records, call, args.seasonId).season.id);
+        return episodesOf(records, requireSeason(records, call, args.seasonId, Act::Read).season.id);
     });
 
     dispatcher.on<screenplay::createEpisodeDocument>([&](CallContext &call, const screenplay::createEpisodeDocument::Args &args) {
-        const SeasonRow season = requireSeason(records, call, args.seasonId);
+        const SeasonRow season = requireSeason(records, call, args.seasonId, Act::Write);
         const ScreenplayEpisode episode{.seasonId = season.season.id,
                                         .code = requiredName(args.code, "code"),
                                         .title = args.title.trimmed(),
@@ -272,7 +274,7 @@ void addScreenplayMethods(Dispatcher &dispatcher, RecordStore &records)
     });
 
     dispatcher.on<screenplay::updateEpisode>([&](CallContext &call, const screenplay::updateEpisode::Args &args) {
-        ScreenplayEpisode episode = requireRecord<ScreenplayEpisode>(records, call, args.episodeId);
+        ScreenplayEpisode episode = requireRecord<ScreenplayEpisode>(records, call, args.episodeId, Act::Write);
         const RecordPlace seasonPlace = *records.placeOf(episode.seasonId);
         episode.code = requiredName(args.code, "code");
         episode.title = args.title.trimmed();
@@ -287,14 +289,14 @@ void addScreenplayMethods(Dispatcher &dispatcher, RecordStore &records)
     });
 
     dispatcher.on<screenplay::deleteEpisode>([&](CallContext &call, const screenplay::deleteEpisode::Args &args) {
-        const ScreenplayEpisode episode = requireRecord<ScreenplayEpisode>(records, call, args.episodeId);
+        const ScreenplayEpisode episode = requireRecord<ScreenplayEpisode>(records, call, args.episodeId, Act::Write);
         const RecordPlace place = *records.placeOf(episode.id);
         records.removeTree(episode.id);
         call.projectChanged(*place.projectId, QStringLiteral("screenplayEpisode"), episode.id);
     });
 
     dispatcher.on<screenplay::moveEpisode>([&](CallContext &call, const screenplay::moveEpisode::Args &args) {
-        const ScreenplayEpisode episode = requireRecord<ScreenplayEpisode>(records, call, args.episodeId);
+        const ScreenplayEpisode episode = requireRecord<ScreenplayEpisode>(records, call, args.episodeId, Act::Write);
         const RecordPlace seasonPlace = *records.placeOf(episode.seasonId);
         const ScreenplayEpisode moved = moveAmong(records.children<ScreenplayEpisode>(episode.seasonId), episode.id,
                                                   args.toSortOrder, call.now(),
@@ -304,20 +306,20 @@ void addScreenplayMethods(Dispatcher &dispatcher, RecordStore &records)
     });
 
     dispatcher.on<screenplay::listBibleEntries>([&](CallContext &call, const screenplay::listBibleEntries::Args &args) {
-        (void)requireProject(records, call, args.projectId);
+        (void)requireProject(records, call, args.projectId, Act::Read);
         return RecordList<ScreenplayBibleEntry>(records.children<ScreenplayBibleEntry>(args.projectId));
     });
 
     // With an id, that entry is saved; without one, the project's entry of the same kind and
     // name is, and a new entry is made when there is none.
     dispatcher.on<screenplay::upsertBibleEntry>([&](CallContext &call, const screenplay::upsertBibleEntry::Args &args) {
-        const ProjectRow project = requireProject(records, call, args.projectId);
+        const ProjectRow project = requireProject(records, call, args.projectId, Act::Write);
         const QString kind = requiredName(args.kind, "kind");
         const QString name = requiredName(args.name, "name");
         std::optional<ScreenplayBibleEntry> entry;
         if (args.id) {
             entry = requireRelated<ScreenplayBibleEntry>(
-                records, call, *args.id, [&](const ScreenplayBibleEntry &held) { return held.projectId == args.projectId; },
+                records, call, *args.id, Act::Write, [&](const ScreenplayBibleEntry &held) { return held.projectId == args.projectId; },
                 "entry");
         } else {
             for (ScreenplayBibleEntry &held : records.children<ScreenplayBibleEntry>(args.projectId))
@@ -325,7 +327,7 @@ void addScreenplayMethods(Dispatcher &dispatcher, RecordStore &records)
                     entry = std::move(held);
         }
         if (args.episodeOriginId)
-            (void)requireRelated<ScreenplayEpisode>(records, call, *args.episodeOriginId,
+            (void)requireRelated<ScreenplayEpisode>(records, call, *args.episodeOriginId, Act::Read,
                                                     [&](const ScreenplayEpisode &episode) {
                                                         return records.placeOf(episode.id)->projectId == args.projectId;
                                                     },

@@ -189,7 +189,8 @@ QString StreamHub::admit(const QString &endpoint, const QString &method, const J
     bool allowed = true;
     if (endpoint == kProjectUpdates) {
         const std::optional<RecordPlace> place = m_records.placeOf(*subject);
-        allowed = place && m_records.classOf(*subject) == u"Project" && mayAccess(*identity, *place);
+        allowed = place && m_records.classOf(*subject) == u"Project"
+                  && allows(roleAt(m_records, *identity, *subject, *place), Act::Read);
     } else if (endpoint == kNotifications) {
         allowed = *subject == identity->profileId || identity->isAdmin();
     } else if (endpoint == kChat) {

@@ -1,6 +1,7 @@
 // server/visual/illustration_methods.cpp: a project's illustration assets: images uploaded by
 // the studios (checked and stored as covers are), their alt texts, and their deletion, which
-// takes the stored file away as well.
+// takes the stored file away as well; and the project's style bibles and character sheets (with
+// their traits), which the studios read.
 #include "server/visual/visual_books.h"
 
 #include "protocol/methods.h"
@@ -17,6 +18,7 @@ namespace brevadine::server {
 
 using namespace protocol;
 namespace fileUpload = protocol::methods::fileUpload;
+namespace illustration = protocol::methods::illustration;
 namespace pictureBook = protocol::methods::pictureBook;
 
 namespace {
@@ -44,7 +46,7 @@ void addIllustrationMethods(Dispatcher &dispatcher, RecordStore &records, QStrin
 {
     dispatcher.on<fileUpload::uploadPictureBookIllustration>(
         [&records, folder](CallContext &call, const fileUpload::uploadPictureBookIllustration::Args &args) {
-            const ProjectRow project = requireProject(records, call, args.projectId);
+            const ProjectRow project = requireProject(records, call, args.projectId, Act::Write);
             const QString name = storeUploadedImage(folder, args.fileBytes, kMaxIllustrationBytes, QStringLiteral("An illustration"));
             const QSize size = pixelSizeOf(args.fileBytes);
             IllustrationAsset asset{.id = Uuid::random(), .projectId = args.projectId,
@@ -59,12 +61,12 @@ void addIllustrationMethods(Dispatcher &dispatcher, RecordStore &records, QStrin
         });
 
     dispatcher.on<pictureBook::getAssetsForProject>([&](CallContext &call, const pictureBook::getAssetsForProject::Args &args) {
-        (void)requireProject(records, call, args.projectId);
+        (void)requireProject(records, call, args.projectId, Act::Read);
         return RecordList<IllustrationAsset>(records.children<IllustrationAsset>(args.projectId));
     });
 
     dispatcher.on<pictureBook::updateAssetAltText>([&](CallContext &call, const pictureBook::updateAssetAltText::Args &args) {
-        IllustrationAsset asset = requireRecord<IllustrationAsset>(records, call, args.assetId);
+        IllustrationAsset asset = requireRecord<IllustrationAsset>(records, call, args.assetId, Act::Write);
         const QString altText = args.altText.trimmed();
         asset.altText = altText.isEmpty() ? std::nullopt : std::optional(altText);
         asset.updatedAt = call.now();
@@ -76,12 +78,25 @@ void addIllustrationMethods(Dispatcher &dispatcher, RecordStore &records, QStrin
     dispatcher.on<pictureBook::deleteAsset>([&records, folder](CallContext &call, const pictureBook::deleteAsset::Args &args) {
         if (records.classOf(args.assetId) != u"IllustrationAsset")
             return false;
-        const IllustrationAsset asset = requireRecord<IllustrationAsset>(records, call, args.assetId);
+        const IllustrationAsset asset = requireRecord<IllustrationAsset>(records, call, args.assetId, Act::Write);
         records.removeTree(asset.id);
         if (asset.storagePath.startsWith(QString::fromLatin1(kIllustrationUrlPath)))
             QFile::remove(QDir(folder).filePath(asset.storagePath.mid(qsizetype(sizeof kIllustrationUrlPath) - 1)));
         call.projectChanged(asset.projectId, QStringLiteral("illustrationAsset"), asset.id);
         return true;
+    });
+
+    dispatcher.on<illustration::listStyleBibles>([&](CallContext &call, const illustration::listStyleBibles::Args &args) {
+        (void)requireProject(records, call, args.projectId, Act::Read);
+        return RecordList<StyleBible>(records.children<StyleBible>(args.projectId));
+    });
+
+    dispatcher.on<illustration::listCharacterSheets>([&](CallContext &call, const illustration::listCharacterSheets::Args &args) {
+        (void)requireProject(records, call, args.projectId, Act::Read);
+        RecordList<CharacterSheet> sheets(records.children<CharacterSheet>(args.projectId));
+        for (CharacterSheet &sheet : sheets)
+            sheet.traits = RecordList<VisualTrait>(records.children<VisualTrait>(sheet.id));
+        return sheets;
     });
 }
 

@@ -52,7 +52,7 @@ Timestamp nextStamp(const CallContext &call, const std::optional<Timestamp> &bef
 template<typename Document>
 Document createDocument(RecordStore &records, CallContext &call, Document document)
 {
-    const ProjectRow project = requireProject(records, call, document.projectId);
+    const ProjectRow project = requireProject(records, call, document.projectId, Act::Write);
     document.id = Uuid::random();
     document.title = requiredName(document.title, "title");
     document.createdAt = call.now();
@@ -77,7 +77,7 @@ RecordList<Spread> spreadsOf(const RecordStore &records, const Uuid &documentId)
 template<typename Document, typename Spread>
 Document saveLayout(RecordStore &records, CallContext &call, Document document, const RecordList<Spread> &spreads)
 {
-    const Document stored = requireRecord<Document>(records, call, document.id);
+    const Document stored = requireRecord<Document>(records, call, document.id, Act::Write);
     if (document.updatedAt != stored.updatedAt)
         throw CallFailure(409, QStringLiteral("This %1 was changed elsewhere since it was opened")
                                    .arg(QString::fromLatin1(kindName<Document>()))
@@ -114,13 +114,13 @@ std::optional<Document> findDocument(const RecordStore &records, const CallConte
 {
     if (!records.find<Document>(id))
         return std::nullopt;
-    return requireRecord<Document>(records, call, id);
+    return requireRecord<Document>(records, call, id, Act::Read);
 }
 
 template<typename Document>
 RecordList<Document> documentsOf(const RecordStore &records, const CallContext &call, const Uuid &projectId)
 {
-    (void)requireProject(records, call, projectId);
+    (void)requireProject(records, call, projectId, Act::Read);
     return RecordList<Document>(records.children<Document>(projectId));
 }
 
@@ -138,7 +138,7 @@ void addVisualBookMethods(Dispatcher &dispatcher, RecordStore &records)
         return documentsOf<ComicBookDocument>(records, call, args.projectId);
     });
     dispatcher.on<comicBook::getSpreads>([&](CallContext &call, const comicBook::getSpreads::Args &args) {
-        (void)requireRecord<ComicBookDocument>(records, call, args.documentId);
+        (void)requireRecord<ComicBookDocument>(records, call, args.documentId, Act::Read);
         return spreadsOf<ComicBookSpread>(records, args.documentId);
     });
     dispatcher.on<comicBook::saveDocumentLayout>([&](CallContext &call, const comicBook::saveDocumentLayout::Args &args) {
@@ -155,7 +155,7 @@ void addVisualBookMethods(Dispatcher &dispatcher, RecordStore &records)
         return documentsOf<PictureBookDocument>(records, call, args.projectId);
     });
     dispatcher.on<pictureBook::getSpreads>([&](CallContext &call, const pictureBook::getSpreads::Args &args) {
-        (void)requireRecord<PictureBookDocument>(records, call, args.documentId);
+        (void)requireRecord<PictureBookDocument>(records, call, args.documentId, Act::Read);
         return spreadsOf<PictureBookSpread>(records, args.documentId);
     });
     dispatcher.on<pictureBook::saveDocumentLayout>([&](CallContext &call, const pictureBook::saveDocumentLayout::Args &args) {

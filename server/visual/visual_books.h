@@ -17,7 +17,8 @@ inline constexpr qsizetype kMaxIllustrationBytes = 2 * 1024 * 1024;
 inline constexpr char kIllustrationUrlPath[] = "/images/uploads/illustrations/";
 
 void addVisualBookMethods(Dispatcher &dispatcher, RecordStore &records);
-// The upload and the asset list, alt text and delete of "pictureBook", storing into `folder`.
+// The upload and the asset list, alt text and delete of "pictureBook", storing into `folder`,
+// and the style bible and character sheet lists of "illustration".
 void addIllustrationMethods(Dispatcher &dispatcher, RecordStore &records, QString folder);
 
 } // namespace brevadine::server

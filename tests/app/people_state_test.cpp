@@ -12,6 +12,7 @@
 #include "app/state/discussion_state.h"
 #include "app/state/notification_state.h"
 #include "app/state/preference_store.h"
+#include "app/state/project_state.h"
 #include "app/state/quest_state.h"
 #include "app/state/session_state.h"
 #include "app/state/team_chat.h"
@@ -172,6 +173,26 @@ TEST_F(PeopleState, CollaboratorActionsAnnounceTheBookAndAFailedRemovalNothing)
                                          u"Removed \"collaborator\" from \"One\""_qs}));
     EXPECT_EQ(annDesk->loaded(collaboratorsProvider(book.id)).size(), 1u);
     (void)invited;
+}
+
+// Bob's application opens the book Ann shared with him as the shared-book view reads it: its
+// drafts, then the chapters and scenes of one.
+TEST_F(PeopleState, TheCollaboratorsApplicationReadsTheSharedBook)
+{
+    const Project project = finish(ann->client->projects.createProject(NewProjectRequest{.authorProfile = ann->profile, .name = QStringLiteral("Tides")}));
+    const Book book = finish(ann->client->projects.createBook(NewBookRequest{.project = project, .title = QStringLiteral("One")}));
+    (void)finish(CollaboratorActions::invite(annDesk->container, book.id, bob->email, BookCollaboratorRole::viewer, QStringLiteral("One")));
+    EXPECT_THROW(bobDesk->loaded(bookDraftsProvider(OptionalId(book.id))), ServerCallForbidden);   // not before he accepts
+    (void)finish(CollaboratorActions::acceptInvite(bobDesk->container, bobDesk->loaded(sharedWithMeProvider).front()));
+
+    const BookCollaborator shared = bobDesk->loaded(sharedWithMeProvider).front();
+    ASSERT_TRUE(shared.book);
+    bobDesk->container.invalidate(bookDraftsProvider(OptionalId(book.id)));
+    const RecordList<Draft> drafts = bobDesk->loaded(bookDraftsProvider(OptionalId(shared.book->id)));
+    ASSERT_EQ(drafts.size(), 1u);
+    const RecordList<Chapter> chapters = bobDesk->loaded(draftChaptersAndScenesProvider(OptionalId(drafts.front().id)));
+    ASSERT_EQ(chapters.size(), 1u);
+    EXPECT_EQ(chapters.front().scenes->size(), 1u);
 }
 
 TEST_F(PeopleState, TheSharedBooksAreEmptyUntilTheProfileHasLoaded)

@@ -4,6 +4,7 @@
 // choice settles it; offline saves chain their tokens and replay cleanly. The series actions
 // write through the server and refresh the lists.
 #include "app/state/cached_lists.h"
+#include "app/state/creative_state.h"
 #include "app/state/screenplay_actions.h"
 #include "app/state/screenplay_state.h"
 #include "protocol/client/call_errors.h"
@@ -69,6 +70,23 @@ TEST_F(ScreenplaySave, OnlineASaveOverAnotherDevicesIsRefusedAndTheCacheStays)
     EXPECT_EQ(serverTexts(), std::vector<QString>{"Theirs."});
     EXPECT_EQ(cached()->blocks->size(), 2u);   // the last version this device received
     EXPECT_TRUE(queue().pending.empty());      // a refusal is not queued
+}
+
+// The goals panel shows the script's counts as the server makes them after each save.
+TEST_F(ScreenplaySave, AnOnlineSaveRefreshesTheScriptsProgress)
+{
+    const CreativeProgressTarget key{CreativeDocumentType::screenplay, document.id};
+    const auto &progress = creativeProgressProvider(key);
+    const Subscription watching = container->listen(progress, [](const auto *, const auto &) {});
+    const auto wordsShown = [&]() -> std::optional<qint64> {
+        const auto &state = container->read(progress);
+        return !state.isLoading() && state.hasValue() ? std::optional(state.value().wordCount) : std::nullopt;
+    };
+    ASSERT_TRUE(spinUntil([&] { return wordsShown().has_value(); }));
+    EXPECT_EQ(wordsShown(), 0);
+    finish(ScreenplayActions::saveBlocks(*container, blocks({"Rain on the glass.", "She waits."}), document.id));
+    ASSERT_TRUE(spinUntil([&] { return wordsShown() == 6; }));
+    EXPECT_EQ(container->read(progress).value().unitCount, 1);   // one page
 }
 
 TEST_F(ScreenplaySave, OfflineSavesChainTheirTokensAndReplayCleanly)

@@ -1,7 +1,7 @@
 // tests/server/planning_folders_and_tasks_test.cpp: planning folders and tasks through the real
 // client: a folder stays in its project and category and never moves below itself, a deleted
 // folder takes its subfolders and every item filed in them, and tasks are their author's and
-// their team's, refused to anyone else.
+// their team's, refused to anyone else; a member given a team task is told of it.
 #include "protocol/client/call_errors.h"
 #include "server/storage/record_store.h"
 #include "tests/server/author_fixtures.h"
@@ -136,6 +136,45 @@ TEST_F(FoldersAndTasks, TasksAreTheirAuthorsAndTheirTeams)
     Task intoTeam = finish(carl->client->task.createTask(mine, carl->profile.id));
     intoTeam.teamId = team.id;
     EXPECT_TRUE(failureOf<ServerCallForbidden>(carl->client->task.updateTask(intoTeam)));
+}
+
+// Ann gives a team task to Bob: he is told once, not again for the same assignee, and not at all
+// once he chose no in-app notices for tasks; nobody outside the team is told of it.
+TEST_F(FoldersAndTasks, AMemberGivenATeamTaskIsToldUnlessTheyChoseOtherwise)
+{
+    const auto carl = registerAuthor(QStringLiteral("carl@example.com"));
+    const Team team{.ownerId = ann->profile.id, .name = "Crew"};
+    server->records().put(team, RecordPlace{.ownerId = ann->profile.id});
+    server->records().put(TeamMember{.teamId = team.id, .profileId = bob->profile.id, .role = TeamMemberRole::member,
+                                     .invitedAt = Timestamp::now(), .acceptedAt = Timestamp::now()},
+                          RecordPlace{.ownerId = ann->profile.id, .parentId = team.id});
+    const auto toldOf = [](SignedInAuthor &who) {
+        QStringList titles;
+        for (const AppNotification &each : finish(who.client->notifications.getNotifications(who.profile.id)))
+            titles.push_back(each.title);
+        return titles;
+    };
+    Task task = finish(ann->client->task.createTask(
+        Task{.title = "Revise", .description = "", .status = "todo", .priority = "low", .authorProfileId = ann->profile.id,
+             .teamId = team.id, .assignedToProfileId = bob->profile.id},
+        ann->profile.id));
+    ASSERT_EQ(toldOf(*bob).size(), 1);
+    EXPECT_TRUE(toldOf(*bob).front().endsWith(QStringLiteral(" assigned you the task \"Revise\""))) << toldOf(*bob).front().toStdString();
+    task.status = QStringLiteral("in_progress");
+    task = *finish(ann->client->task.updateTask(task));
+    EXPECT_EQ(toldOf(*bob).size(), 1);
+
+    task.assignedToProfileId = carl->profile.id;   // not of the team
+    task = *finish(ann->client->task.updateTask(task));
+    task.assignedToProfileId = ann->profile.id;    // her own
+    task = *finish(ann->client->task.updateTask(task));
+    EXPECT_TRUE(toldOf(*carl).isEmpty());
+    EXPECT_TRUE(toldOf(*ann).isEmpty());
+
+    finish(bob->client->notificationPreferences.setPreference(NotificationEventGroup::taskAssignment, NotificationChannel::email));
+    task.assignedToProfileId = bob->profile.id;
+    finish(ann->client->task.updateTask(task));
+    EXPECT_EQ(toldOf(*bob).size(), 1);
 }
 
 } // namespace

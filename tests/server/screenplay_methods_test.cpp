@@ -70,6 +70,20 @@ TEST_F(ScreenplayMethods, AStaleTokenIsRefusedAndChangesNothing)
     EXPECT_TRUE(failureOf<ServerCallNotFound>(script().getDocument(Uuid::random())));
 }
 
+// The pages a saved script fills are kept on the document and are the script's progress units.
+TEST_F(ScreenplayMethods, ASaveCountsTheScriptsPages)
+{
+    const ScreenplayDocument created = finish(script().createDocument(project.id, QStringLiteral("Pilot"), Timestamp::now()));
+    // 28 one-line blocks and the blank lines between them fill a page; the 29th opens another.
+    const RecordList<ScreenplayBlock> twoPages(std::vector(29, blocks(created.id, {"She waits."}).front()));
+    EXPECT_EQ(finish(script().saveBlocks(created.id, twoPages, Timestamp::now(), std::nullopt)).pageCount, 2);
+    EXPECT_EQ(finish(script().getDocument(created.id)).pageCount, 2);
+    const CreativeProgressSnapshot progress =
+        finish(ann->client->creativeProgress.getCreativeProgress(CreativeDocumentType::screenplay, created.id));
+    EXPECT_EQ(progress.unitCount, 2);
+    EXPECT_EQ(progress.wordCount, 58);
+}
+
 TEST_F(ScreenplayMethods, SeasonsAndEpisodesKeepTheirOrderAndTheirScripts)
 {
     const ScreenplaySeason one = finish(script().createSeason(project.id, QStringLiteral("One"), 0, Timestamp::now()));

@@ -59,6 +59,9 @@ TEST_F(DeclaredMethods, EveryVisualBookAndCreativeDocumentMethodIsServed)
         for (std::string_view endpoint : {"comicBook", "pictureBook", "creativeReview", "creativeProgress"})
             EXPECT_NE(method.endpoint, endpoint) << method.method;
         EXPECT_FALSE(method.endpoint == "fileUpload" && method.method == "uploadPictureBookIllustration");
+        // Of the illustration endpoint, the studios read the references; the rest is the AI's.
+        EXPECT_FALSE(method.endpoint == "illustration" && (method.method == "listStyleBibles" || method.method == "listCharacterSheets"))
+            << method.method;
     }
 }
 
