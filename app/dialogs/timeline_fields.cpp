@@ -46,7 +46,6 @@ QDialog *pickerWindow(QWidget *over, const QString &name)
 {
     auto *window = new QDialog(over, Qt::Dialog);
     window->setObjectName(name);
-    window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowModality(Qt::WindowModal);
     if (auto *dialog = qobject_cast<BrevadineDialog *>(over))
         window->setStyleSheet(pickerStyle(*dialog));
@@ -166,7 +165,10 @@ QCoro::Task<std::optional<QDate>> pickTimelineDate(QWidget *over, QDate value, Q
     window->open();
     calendar->setFocus();
     const int answer = co_await qCoro(window.data(), &QDialog::finished);
-    if (answer != QDialog::Accepted || !window)
+    if (!window)
+        co_return std::nullopt;   // gone with the dialog beneath it
+    window->deleteLater();        // read first: the answer lives in the window
+    if (answer != QDialog::Accepted)
         co_return std::nullopt;
     co_return calendar->selectedDate();
 }
@@ -183,7 +185,10 @@ QCoro::Task<std::optional<QTime>> pickTimelineTime(QWidget *over, QTime value)
     window->open();
     editor->setFocus();
     const int answer = co_await qCoro(window.data(), &QDialog::finished);
-    if (answer != QDialog::Accepted || !window)
+    if (!window)
+        co_return std::nullopt;   // gone with the dialog beneath it
+    window->deleteLater();        // read first: the answer lives in the window
+    if (answer != QDialog::Accepted)
         co_return std::nullopt;
     co_return editor->time();
 }

@@ -1,6 +1,7 @@
 // tests/dialogs/plot_scene_editor_test.cpp: the scene-card editor of a plot outline: its checks,
 // the names picked from the world-building lists, the kept status, and the delete that asks first;
 // what it returns is saved through the plot actions, as the plot editor does.
+#include "app/dialogs/confirm_delete_dialog.h"
 #include "app/dialogs/edit_plot_scene_dialog.h"
 #include "app/dialogs/world_node_selector.h"
 #include "app/state/plot_actions.h"
@@ -131,17 +132,24 @@ TEST_F(PlotSceneEditor, DeleteAsksFirstAndOnlyAYesDeletes)
         finish(PlotActions::deleteScene(*container, projectId, plot.id, scene.id));
     }));
     BrevadineDialog *editor = dialog();
+    const auto answer = [&](const QString &label) {
+        ConfirmDeleteDialog *question = nullptr;
+        ASSERT_TRUE(spinUntil([&] { return (question = window.findChild<ConfirmDeleteDialog *>()) && question->isVisible(); }));
+        for (DialogButton *each : question->findChildren<DialogButton *>())
+            if (each->text() == label)
+                click(each);
+        ASSERT_TRUE(spinUntil([&] { return !window.findChild<ConfirmDeleteDialog *>() || !window.findChild<ConfirmDeleteDialog *>()->isVisible(); }));
+    };
     click(editor->findChild<QPushButton *>(QStringLiteral("deleteButton")));
-    ASSERT_TRUE(spinUntil([&] { return dialog() != editor; }));
-    screenshot(QStringLiteral("plot_scene_delete_question"));
-    click(button(QStringLiteral("Cancel")));   // the question's Cancel
-    ASSERT_TRUE(spinUntil([&] { return dialog() == editor; }));
+    answer(QStringLiteral("Cancel"));
     EXPECT_EQ(deletes, 0);
     EXPECT_FALSE(outcome->done);
+    EXPECT_TRUE(editor->isVisible());
 
     click(editor->findChild<QPushButton *>(QStringLiteral("deleteButton")));
-    ASSERT_TRUE(spinUntil([&] { return dialog() != editor; }));
-    click(button(QStringLiteral("Delete")));
+    ASSERT_TRUE(spinUntil([&] { return window.findChild<ConfirmDeleteDialog *>() != nullptr; }));
+    screenshot(QStringLiteral("plot_scene_delete_question"));
+    answer(QStringLiteral("Delete"));
     EXPECT_EQ(resultOf(outcome), std::nullopt);
     EXPECT_EQ(deletes, 1);
     container->invalidate(plotProvider(plot.id));

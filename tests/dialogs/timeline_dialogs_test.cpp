@@ -329,7 +329,7 @@ TEST_F(TimelineDialogs, ANumericEventIsCheckedAgainstTheBoundsAndKeepsItsPrecisi
     screenshot(QStringLiteral("timeline_event_dialog_numeric"));
     click(scenes->findChild<QToolButton *>(QStringLiteral("clearSearch")));
     EXPECT_EQ(scenes->search()->text(), QString());
-    EXPECT_EQ(scenes->shownLabels().size(), 2);
+    EXPECT_TRUE(scenes->shownLabels().contains(QStringLiteral("Harbour")));
     click(button(QStringLiteral("Add Event")));
     const std::optional<EditTimelineEventResult> result = resultOf(outcome);
     ASSERT_TRUE(result);

@@ -22,8 +22,9 @@ TEST_P(TimelineNumberParsing, ReadsDecimalTextsAndRefusesWhatIsNotFinite)
 {
     const std::optional<double> parsed = parseTimelineNumber(GetParam().text);
     ASSERT_EQ(parsed.has_value(), GetParam().expected.has_value()) << GetParam().text.toStdString();
-    if (parsed)
+    if (parsed) {
         EXPECT_EQ(*parsed, *GetParam().expected);
+    }
 }
 INSTANTIATE_TEST_SUITE_P(Texts, TimelineNumberParsing, ::testing::Values(
     ParseCase{"padded", QStringLiteral("  12.5  "), 12.5},
