@@ -234,15 +234,14 @@ QWidget *EditTimelineEventDialog::buildWorldNodes()
 
 void EditTimelineEventDialog::showTimes()
 {
-    const QLocale locale;
-    const auto show = [&locale](QPushButton *button, const QString &label, const QString &value) {
+    const auto show = [](QPushButton *button, const QString &label, const QString &value) {
         button->setText(label + QStringLiteral("\n") + value);
     };
     show(m_startDate, tr("Start date"), timelineDateText(m_start.date()));
-    show(m_startTime, tr("Start time"), locale.toString(m_start.time(), QLocale::ShortFormat));
+    show(m_startTime, tr("Start time"), timelineTimeText(m_start.time()));
     const QDateTime end = m_end.value_or(m_start);
     show(m_endDate, tr("End date"), timelineDateText(end.date()));
-    show(m_endTime, tr("End time"), locale.toString(end.time(), QLocale::ShortFormat));
+    show(m_endTime, tr("End time"), timelineTimeText(end.time()));
     m_endRow->setVisible(m_hasEnd);
 }
 

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
@@ -142,13 +143,24 @@ TimelinePickerField::TimelinePickerField(const BrevadineDialog &dialog, Kind kin
 
 void TimelinePickerField::setValue(const QDateTime &value)
 {
-    m_box->setText(m_kind == Kind::Date ? timelineDateText(value.date()) : QLocale().toString(value.time(), QLocale::ShortFormat));
+    m_box->setText(m_kind == Kind::Date ? timelineDateText(value.date()) : timelineTimeText(value.time()));
 }
 
 QString timelineDateText(const QDate &date)
 {
     // "yyyy" writes years before 1 with a sign ("-9999"); the month follows the C locale's names.
     return QLocale::c().toString(date, QStringLiteral("MMM d, yyyy"));
+}
+
+QString timelineTimeFormat()
+{
+    static const QRegularExpression seconds(QStringLiteral("[:.]?s+"));
+    return QLocale().timeFormat(QLocale::ShortFormat).remove(seconds);
+}
+
+QString timelineTimeText(const QTime &time)
+{
+    return QLocale().toString(time, timelineTimeFormat());
 }
 
 QCoro::Task<std::optional<QDate>> pickTimelineDate(QWidget *over, QDate value, QDate first, QDate last)
@@ -179,7 +191,7 @@ QCoro::Task<std::optional<QTime>> pickTimelineTime(QWidget *over, QTime value)
     auto *column = new QVBoxLayout(window);
     auto *editor = new QTimeEdit(QTime(value.hour(), value.minute()), window);
     editor->setObjectName(QStringLiteral("time"));
-    editor->setDisplayFormat(QLocale().timeFormat(QLocale::ShortFormat));
+    editor->setDisplayFormat(timelineTimeFormat());
     column->addWidget(editor);
     column->addWidget(pickerButtons(window));
     window->open();

@@ -64,6 +64,10 @@ private:
 // The date written as the timeline fields write it: "Mar 1, 2026"; a year before 1 with its sign.
 [[nodiscard]] QString timelineDateText(const QDate &date);
 
+// Hour and minute in the locale's short time form, its seconds left out where it writes them.
+[[nodiscard]] QString timelineTimeFormat();
+[[nodiscard]] QString timelineTimeText(const QTime &time);
+
 // A calendar opened on `value`, limited to first … last; the picked day, or none.
 QCoro::Task<std::optional<QDate>> pickTimelineDate(QWidget *over, QDate value, QDate first, QDate last);
 // A time editor opened on the value's hour and minute; the picked time, or none.
