@@ -30,6 +30,19 @@ namespace {
 constexpr QMargins kShadow{24, 14, 24, 34};
 constexpr int kRadius = 16;
 
+// The body asks for its content's height as it is now: QScrollArea keeps the first size it saw,
+// so a dialog whose content shrinks (a step with fewer rows) would keep the taller card.
+class DialogBody : public QScrollArea
+{
+public:
+    using QScrollArea::QScrollArea;
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        const QSize content = widget() ? widget()->sizeHint() : QSize();
+        return {content.width(), std::min(content.height(), maximumHeight())};
+    }
+};
+
 } // namespace
 
 // ---- buttons
@@ -76,7 +89,7 @@ BrevadineDialog::BrevadineDialog(ProviderContainer &container, const QString &ti
       m_colors(container.read(brevadineColorsProvider)),
       m_theme(BrevadineTheme::lightEditorial(container.read(accentColorProvider), m_colors)), m_width(width),
       m_host(parent ? parent->window() : nullptr), m_title(new QLabel(title, this)), m_close(new QToolButton(this)),
-      m_body(new QScrollArea(this)), m_actionRow(new QWidget(this)), m_actions(new QHBoxLayout(m_actionRow))
+      m_body(new DialogBody(this)), m_actionRow(new QWidget(this)), m_actions(new QHBoxLayout(m_actionRow))
 {
     setObjectName(QStringLiteral("brevadineDialog"));
     setAttribute(Qt::WA_TranslucentBackground);
@@ -141,6 +154,12 @@ void BrevadineDialog::setContent(QWidget *content)
     inset->installEventFilter(this);   // a message shown under a field grows the card
 }
 
+void BrevadineDialog::setTitleText(const QString &title)
+{
+    m_title->setText(title);
+    setWindowTitle(title);
+}
+
 DialogButton *BrevadineDialog::addAction(const QString &label, bool isPrimary)
 {
     auto *button = new DialogButton(label, isPrimary, m_actionRow);
@@ -202,6 +221,16 @@ void BrevadineDialog::setBusy(bool busy)
 
 QCoro::Task<> BrevadineDialog::perform(std::function<QCoro::Task<>()> write, QString errorPrefix, std::function<void()> undo)
 {
+    return performTelling(std::move(write), std::move(errorPrefix), [this, undo = std::move(undo)](const QString &text) {
+        if (undo)
+            undo();
+        showNotice(text);
+    });
+}
+
+QCoro::Task<> BrevadineDialog::performTelling(std::function<QCoro::Task<>()> write, QString errorPrefix,
+                                              std::function<void(const QString &)> tell)
+{
     QPointer self(this);
     setBusy(true);
     try {
@@ -209,11 +238,8 @@ QCoro::Task<> BrevadineDialog::perform(std::function<QCoro::Task<>()> write, QSt
         if (self && self->isShown())
             closeWith(true);
     } catch (...) {
-        if (self && self->isShown()) {
-            if (undo)
-                undo();
-            showNotice(errorPrefix + protocol::noticeText(std::current_exception()));
-        }
+        if (self && self->isShown())
+            tell(errorPrefix + protocol::noticeText(std::current_exception()));
     }
     if (self && self->isShown())
         setBusy(false);

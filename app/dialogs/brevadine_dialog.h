@@ -61,6 +61,8 @@ public:
     ~BrevadineDialog() override;   // a dialog destroyed with its window closes with none
 
     void setContent(QWidget *content);
+    // A dialog of several steps names each in the title row.
+    void setTitleText(const QString &title);
     // Appends a button to the action row (secondary first, primary last: 12 px apart).
     DialogButton *addAction(const QString &label, bool isPrimary);
     // Puts a widget at the start of the action row, the other actions pushed to the right.
@@ -87,6 +89,8 @@ public:
     // cleared either way. It runs on by itself and catches what the write throws; the caller need
     // not await it.
     QCoro::Task<> perform(std::function<QCoro::Task<>()> write, QString errorPrefix, std::function<void()> undo = {});
+    // As perform, but a failure is told inside the dialog: `tell` gets "<errorPrefix><error>".
+    QCoro::Task<> performTelling(std::function<QCoro::Task<>()> write, QString errorPrefix, std::function<void(const QString &)> tell);
 
 protected:
     // Sizes the card to its content again, as after fields were shown or hidden.
@@ -138,6 +142,25 @@ template<typename T>
 QCoro::Task<> ignoringResult(QCoro::Task<T> action)
 {
     co_await std::move(action);
+}
+
+// What a dialog hands back besides its flag: shared with its show(), which reads it once the
+// dialog has closed (the dialog itself may be gone by then).
+template<typename T>
+using DialogAnswer = std::shared_ptr<std::optional<T>>;
+
+// The write of a dialog that hands on what the action returned.
+template<typename T>
+QCoro::Task<> keepingResult(DialogAnswer<T> answer, QCoro::Task<T> action)
+{
+    *answer = co_await std::move(action);
+}
+
+// The answer of a dialog that closed with `result`: only a dialog that closed with true made it.
+template<typename T>
+std::optional<T> answerOf(const BrevadineDialog::Result &result, const DialogAnswer<T> &answer)
+{
+    return result == std::optional(true) ? *answer : std::nullopt;
 }
 
 } // namespace brevadine::app

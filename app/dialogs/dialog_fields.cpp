@@ -88,12 +88,17 @@ DialogTextField::DialogTextField(const BrevadineDialog &dialog, const FieldDecor
 bool DialogTextField::validate()
 {
     const QString text = m_check ? m_check(m_edit->text()) : QString();
+    showMessage(text);
+    return text.isEmpty();
+}
+
+void DialogTextField::showMessage(const QString &text)
+{
     m_message->setText(text);
     m_message->setVisible(!text.isEmpty());
     m_edit->setProperty("invalid", !text.isEmpty());
     m_edit->style()->unpolish(m_edit);   // the border follows the property
     m_edit->style()->polish(m_edit);
-    return text.isEmpty();
 }
 
 QString DialogTextField::message() const

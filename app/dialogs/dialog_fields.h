@@ -49,6 +49,8 @@ public:
     void setCheck(Check check) { m_check = std::move(check); }
     // Runs the check and shows its message under the field; true when it passed.
     bool validate();
+    // Shows a message under the field as a failed check would; an empty text hides it.
+    void showMessage(const QString &text);
     [[nodiscard]] QString message() const;
 
 private:

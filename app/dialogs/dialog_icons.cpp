@@ -199,7 +199,8 @@ void drawIcon(QPainter &p, DialogIcon icon)
         p.drawRect(QRectF(4, 13.5, 6.5, 6.5));
         p.drawRect(QRectF(13.5, 13.5, 6.5, 6.5));
         break;
-    case DialogIcon::Folder: {
+    case DialogIcon::Folder:
+    case DialogIcon::NewFolder: {
         QPainterPath folder;
         folder.moveTo(3, 6);
         folder.lineTo(9, 6);
@@ -209,8 +210,23 @@ void drawIcon(QPainter &p, DialogIcon icon)
         folder.lineTo(3, 19);
         folder.closeSubpath();
         p.drawPath(folder);
+        if (icon == DialogIcon::NewFolder) {
+            p.drawLine(QPointF(12, 10.5), QPointF(12, 16.5));
+            p.drawLine(QPointF(9, 13.5), QPointF(15, 13.5));
+        }
         break;
     }
+    case DialogIcon::Architecture:
+        p.drawEllipse(QPointF(12, 4.5), 1.5, 1.5);
+        p.drawLine(QPointF(11.2, 6), QPointF(6, 19));
+        p.drawLine(QPointF(12.8, 6), QPointF(18, 19));
+        p.drawLine(QPointF(4, 21), QPointF(20, 21));
+        p.drawLine(QPointF(8, 14), QPointF(16, 14));
+        break;
+    case DialogIcon::CheckCircle:
+        p.drawEllipse(QPointF(12, 12), 9, 9);
+        p.drawPolyline(QPolygonF({QPointF(8, 12.5), QPointF(11, 15.5), QPointF(16.5, 9.5)}));
+        break;
     }
 }
 

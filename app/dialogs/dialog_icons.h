@@ -37,6 +37,9 @@ enum class DialogIcon {
     Hub,           // a centre joined to six points (a mind map)
     GridView,      // four squares (a board)
     Folder,        // a folder with its tab
+    NewFolder,     // a folder with a plus
+    Architecture,  // a drawing compass over a ruler (a structure)
+    CheckCircle,   // a tick in a circle
 };
 
 // 20 logical pixels, drawn for the screen's pixel ratio.

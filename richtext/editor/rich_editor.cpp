@@ -198,8 +198,10 @@ void RichEditorSelectionGestureDetectorBuilder::onSingleTapUp(const GestureDetai
         render->selectWordEdge(SelectionChangedCause::Tap);
         break;
     case PointerKind::Trackpad:
-        break;   // the caret stays where it was
+        return;   // the caret stays where it was
     }
+    // The caret is placed first: a tap action may move the focus elsewhere.
+    m_state.requireEditorCurrentState().tapSpanAt(details.localPosition);
 }
 
 void RichEditorSelectionGestureDetectorBuilder::onSingleLongTapStart(const GestureDetails &details)

@@ -328,9 +328,16 @@ void StreamHub::publishProjectUpdate(const protocol::ProjectEntityUpdate &update
                                      const std::optional<Uuid> &writerSession)
 {
     const Uuid projectId = update.projectId;
+    // Read again for each update: one who left the team the project is shared with hears no
+    // more. A deleted project has no place left; its deletion reaches everyone who followed it.
+    const std::optional<RecordPlace> place = m_records.placeOf(projectId);
+    const auto mayRead = [&](const Identity &identity) {
+        return !place || allows(roleAt(m_records, identity, projectId, *place), Act::Read);
+    };
     sendTo(kProjectUpdates,
            [&](const OpenStream &stream) {
-               return stream.subject == projectId && (!writerSession || stream.identity.sessionId != *writerSession);
+               return stream.subject == projectId && (!writerSession || stream.identity.sessionId != *writerSession)
+                      && mayRead(stream.identity);
            },
            Protocol::instance().wrapInEnvelope(update));
 }

@@ -12,7 +12,9 @@
 
 namespace brevadine::server {
 
-inline constexpr qsizetype kMaxCoverBytes = 4 * 1024 * 1024;
+// As for illustrations: the wire's byte encoding grows a file several times over, so a larger
+// limit would sit behind the request body limit and the author would never read it.
+inline constexpr qsizetype kMaxCoverBytes = 2 * 1024 * 1024;
 inline constexpr char kCoverUrlPath[] = "/images/uploads/covers/";
 
 // The image type the bytes start with: "image/png", "image/jpeg" or "image/webp"; empty otherwise.

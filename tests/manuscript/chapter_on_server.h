@@ -55,7 +55,8 @@ protected:
         protocol::testing::settle();
     }
 
-    std::unique_ptr<DocumentEditorState> openEditor(std::optional<Uuid> sceneId = std::nullopt)
+    std::unique_ptr<DocumentEditorState> openEditor(std::optional<Uuid> sceneId = std::nullopt,
+                                                    const std::function<void(DocumentEditorInputs &)> &adjust = {})
     {
         DocumentEditorServices services{.container = container.get(),
                                         .clipboard = clipboard,
@@ -66,6 +67,8 @@ protected:
                                         },
                                         .checkSpelling = [](QString) -> QCoro::Task<SpellRanges> { co_return SpellRanges(); }};
         DocumentEditorInputs inputs{.sceneId = sceneId, .chapter = chapter, .tabId = QStringLiteral("chapter-tab")};
+        if (adjust)
+            adjust(inputs);
         return std::make_unique<DocumentEditorState>(std::move(services), std::move(inputs));
     }
 

@@ -52,8 +52,11 @@ TEST_F(CoverUploads, OnlySignedInAuthorsImagesAndSmallEnoughFilesAreTaken)
         ann->client->fileUpload.uploadCover(QByteArray("<svg onload=alert(1)>"), QStringLiteral("front.png"))));
     QByteArray huge = png();
     huge.append(QByteArray(kMaxCoverBytes + 1 - huge.size(), '\0'));
-    EXPECT_TRUE(protocol::testing::failureOf<protocol::ServerCallException>(
-        ann->client->fileUpload.uploadCover(huge, QStringLiteral("front.png"))));
+    const std::optional<protocol::ServerCallException> tooLarge =
+        protocol::testing::failureOf<protocol::ServerCallException>(ann->client->fileUpload.uploadCover(huge, QStringLiteral("front.png")));
+    ASSERT_TRUE(tooLarge);
+    // The cover's own limit, not the request body's, which a larger limit would hide.
+    EXPECT_TRUE(tooLarge->message().contains(u"A cover may be at most 2 MB")) << tooLarge->message().toStdString();
     EXPECT_TRUE(QDir(server->coverFolder()).entryList(QDir::Files).isEmpty());
 }
 

@@ -219,24 +219,35 @@ TEST_F(SharedWork, ATeamMemberWorksInTheSharedProjectUntilSheLeavesTheTeam)
     EXPECT_TRUE(failureOf<ServerCallForbidden>(fay->client->projects.getSceneContent(scene.id)));
 }
 
-// The team member follows the project's changes as the owner's other devices do; a stranger
-// may not follow it.
+// The team member follows the project's changes as the owner's other devices do, until she
+// leaves the team; a stranger may not follow it.
 TEST_F(SharedWork, ATeamMemberHearsOfTheOwnersChangesAndAStrangerIsRefused)
 {
     QObject context;
     StreamController<QString> fayInput;
     StreamController<QString> danInput;
+    StreamController<QString> laptopInput;
+    const std::unique_ptr<SignedInAuthor> annsLaptop = logIn(ann->email);
+    const auto laptopHears = listenTo(annsLaptop->client->projectUpdates.connect(laptopInput.stream(), project.id), &context);
     const auto fayHears = listenTo(fay->client->projectUpdates.connect(fayInput.stream(), project.id), &context);
     const auto danHears = listenTo(dan->client->projectUpdates.connect(danInput.stream(), project.id), &context);
     ASSERT_TRUE(spinUntil([&] { return danHears->ended; }));
     ASSERT_EQ(danHears->errors.size(), 1u);
     EXPECT_THROW(std::rethrow_exception(danHears->errors.front()), ServerCallForbidden);
-    ASSERT_TRUE(waitForStreams(1));
+    ASSERT_TRUE(waitForStreams(2));
 
     finish(ann->client->projects.renameScene(scene.id, QStringLiteral("First snow")));
     ASSERT_TRUE(spinUntil([&] { return !fayHears->items.empty(); }));
     EXPECT_EQ(fayHears->items[0].entityId, scene.id);
     EXPECT_TRUE(fayHears->errors.empty());
+
+    // Once she has left the team, what Ann writes no longer reaches her.
+    finish(fay->client->team.leaveTeam(team.id));
+    const std::size_t heard = fayHears->items.size();
+    finish(ann->client->projects.renameScene(scene.id, QStringLiteral("Last snow")));
+    ASSERT_TRUE(spinUntil([&] { return laptopHears->items.size() >= 2; }));   // both renames reached her laptop
+    protocol::testing::settle();
+    EXPECT_EQ(fayHears->items.size(), heard);
 }
 
 } // namespace

@@ -108,4 +108,33 @@ TEST(TrackedEditor, KeystrokesAreMarkedAtOnceAndACompositionOnceCommitted)
     EXPECT_EQ(view.text(), u"The lake froze over in one night.\n"_s);
 }
 
+// Forward Delete strikes the characters ahead of the caret one after another: each struck one
+// stays in the text, so the caret steps over it. Backspace, with the caret before what it struck,
+// still walks back. Without tracking Delete simply removes.
+TEST(TrackedEditor, ForwardDeleteStrikesTheNextCharacterEachTime)
+{
+    TrackedEditor view;
+    view.controller.updateSelection(TextSelection::collapsed(4));   // before "lake"
+    view.press(Qt::Key_Delete);
+    view.press(Qt::Key_Delete);
+    view.press(Qt::Key_Delete);
+    EXPECT_EQ(view.text(), u"The lake froze over in one night.\n"_s);
+    EXPECT_EQ(view.controller.selection(), TextSelection::collapsed(7));
+    ASSERT_EQ(view.tracking.getTrackedChanges(kScene).size(), 1);
+    EXPECT_EQ(view.tracking.getTrackedChanges(kScene)[0], (TrackedChange{4, 3, false, u"Mira"_s, u"lak"_s}));
+
+    view.controller.updateSelection(TextSelection(9, 14));   // "froze" selected
+    view.press(Qt::Key_Delete);
+    EXPECT_EQ(view.controller.selection(), TextSelection::collapsed(14));
+    EXPECT_EQ(view.tracking.getTrackedChanges(kScene).size(), 2);
+
+    view.tracking.acceptAllChanges(kScene);
+    EXPECT_EQ(view.text(), u"The e  over in one night.\n"_s);
+    view.tracking.removeScene(kScene);   // tracking off
+    view.controller.updateSelection(TextSelection::collapsed(4));
+    view.press(Qt::Key_Delete);
+    EXPECT_EQ(view.text(), u"The   over in one night.\n"_s);
+    EXPECT_EQ(view.controller.selection(), TextSelection::collapsed(4));
+}
+
 } // namespace

@@ -37,6 +37,8 @@ public:
     void sceneLoaded() { raiseRevision(); }
 
     [[nodiscard]] bool trackChanges() const { return m_trackChanges; }
+    // For the scenes set up from now on; those set up already keep what they were given.
+    void setTrackChanges(bool trackChanges) { m_trackChanges = trackChanges; }
     // While set, the editor's own scans leave the scenes alone.
     [[nodiscard]] bool applyingTrackedChanges() const { return m_applying; }
     [[nodiscard]] int trackedChangesRevision() const { return m_revision; }

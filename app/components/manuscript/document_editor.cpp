@@ -6,6 +6,7 @@
 #include "app/components/manuscript/footnotes.h"
 #include "app/components/manuscript/manuscript_toolbar.h"
 #include "app/components/manuscript/scene_editor_config.h"
+#include "app/components/manuscript/world_node_hover_cards.h"
 #include "app/shell/app_config.h"
 #include "app/state/navigation_state.h"
 #include "app/theme/appearance_state.h"
@@ -156,6 +157,9 @@ DocumentEditor::DocumentEditor(DocumentEditorServices services, DocumentEditorIn
         .focusScene = [this](const Uuid &id) { focusScene(id); },
         .promptFootnoteText = [this](QString initial) { return promptFootnoteText(m_container, this, std::move(initial)); }});
     connect(m_state, &DocumentEditorState::changed, this, &DocumentEditor::refreshBars);
+    m_hoverCards = new WorldNodeHoverCards(m_container, *m_state, m_state->clock(), this);
+    connect(m_state, &DocumentEditorState::worldNodeLinksVisibleChanged, this, &DocumentEditor::restyleScenes);
+    connect(m_state, &DocumentEditorState::worldNodeHoverCardDismissed, m_hoverCards, &WorldNodeHoverCards::hide);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { onFocusChanged(now); });
     auto *save = new QShortcut(QKeySequence::Save, this);
     save->setContext(Qt::WidgetWithChildrenShortcut);
@@ -177,6 +181,7 @@ DocumentEditor::DocumentEditor(DocumentEditorServices services, DocumentEditorIn
 
 DocumentEditor::~DocumentEditor()
 {
+    delete m_hoverCards;   // its card and its watch of the scene editors go before them
     if (m_boundController)
         m_boundController->removeListener(m_boundListener);
     // The scene editors hold the state's controllers: they go first.
@@ -205,6 +210,7 @@ void DocumentEditor::buildScenes()
         m_boundController->removeListener(m_boundListener);
         m_boundController = nullptr;
     }
+    m_hoverCards->hide();
     for (auto &[id, block] : m_blocks)
         delete block.block;
     m_blocks.clear();
@@ -213,7 +219,6 @@ void DocumentEditor::buildScenes()
 
     const BrevadineColors colors = m_container.read(brevadineColorsProvider);
     const BrevadineTheme theme = BrevadineTheme::lightEditorial(m_container.read(accentColorProvider), colors);
-    const bool readOnly = m_state->inputs().readOnly;
     const std::optional<protocol::Chapter> &chapter = m_state->inputs().chapter;
     if (m_state->isChapterMode() && chapter) {
         m_header = new QLabel(QString::number(chapter->chapterNumber) + QStringLiteral(". ") + chapter->title, m_card);
@@ -225,7 +230,6 @@ void DocumentEditor::buildScenes()
         m_column->insertWidget(0, m_header);
     }
     const bool showNames = m_state->isChapterMode() && m_container.read(showSceneNamesProvider);
-    const auto showNote = [this](const QString &note) { showFootnote(m_container, this, note); };
     for (const protocol::Scene &scene : m_state->renderedScenes()) {
         SceneBlock block;
         block.block = new QWidget(m_card);
@@ -243,8 +247,7 @@ void DocumentEditor::buildScenes()
             column->addWidget(block.title);
         }
         richtext::RichController &controller = m_state->controllerFor(scene.id);
-        const SceneEditorLook look{.textColor = QColor::fromRgba(colors.storm), .readOnly = readOnly, .mobile = m_mobile};
-        block.editor = new richtext::RichEditor(controller, sceneEditorConfig(controller, look, showNote), block.block);
+        block.editor = new richtext::RichEditor(controller, sceneConfig(controller), block.block);
         block.editor->setObjectName(QStringLiteral("sceneEditor"));
         QPalette onCard = block.editor->palette();
         onCard.setColor(QPalette::Base, Qt::transparent);   // the scenes stand on the card itself
@@ -253,8 +256,28 @@ void DocumentEditor::buildScenes()
         column->addWidget(block.editor);
         m_column->addWidget(block.block);
         m_blocks.emplace(scene.id, block);
+        m_hoverCards->watch(scene.id, block.editor);
     }
     bindToolbar();
+}
+
+richtext::RichEditorConfig DocumentEditor::sceneConfig(richtext::RichController &controller)
+{
+    const BrevadineColors colors = m_container.read(brevadineColorsProvider);
+    const SceneEditorLook look{.textColor = QColor::fromRgba(colors.storm),
+                               .readOnly = m_state->inputs().readOnly,
+                               .mobile = m_mobile,
+                               .worldNodeLinks = m_state->worldNodeLinksVisible()};
+    return sceneEditorConfig(
+        controller, look, [this](const QString &note) { showFootnote(m_container, this, note); },
+        [this](const QString &value) { m_state->showWorldNodePopup(value); });
+}
+
+void DocumentEditor::restyleScenes()
+{
+    // A new configuration restyles the editor in place: it keeps its focus, caret and scroll.
+    for (auto &[id, block] : m_blocks)
+        block.editor->setConfig(sceneConfig(block.editor->controller()));
 }
 
 void DocumentEditor::applyLayout()

@@ -23,6 +23,7 @@ namespace brevadine::app {
 
 class EditorStatusBar;
 class ManuscriptToolbar;
+class WorldNodeHoverCards;
 
 class DocumentEditor : public QWidget
 {
@@ -38,6 +39,7 @@ public:
     [[nodiscard]] QScrollArea *surface() const { return m_scroll; }
     [[nodiscard]] ManuscriptToolbar *toolbar() const { return m_toolbar; }
     [[nodiscard]] EditorStatusBar *statusBar() const { return m_statusBar; }
+    [[nodiscard]] WorldNodeHoverCards &hoverCards() const { return *m_hoverCards; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -52,6 +54,8 @@ private:
     };
 
     void buildScenes();
+    [[nodiscard]] richtext::RichEditorConfig sceneConfig(richtext::RichController &controller);
+    void restyleScenes();   // world-node links shown or hidden
     void refreshBars();
     void bindToolbar();
     void applyLayout();
@@ -69,6 +73,7 @@ private:
     QVBoxLayout *m_column;
     QLabel *m_header = nullptr;
     EditorStatusBar *m_statusBar;
+    WorldNodeHoverCards *m_hoverCards;   // a child
     std::map<protocol::Uuid, SceneBlock> m_blocks;
     richtext::RichController *m_boundController = nullptr;
     richtext::RichController::ListenerId m_boundListener = 0;

@@ -3,16 +3,24 @@
 
 #include "app/components/manuscript/rich_document_parser.h"
 #include "app/components/manuscript/scene_counts.h"
+#include "app/components/manuscript/world_node_links_visibility.h"
 #include "app/local/clock_provider.h"
 #include "app/spell_check/spell_check_service.h"
 #include "app/spell_check/spell_underlines.h"
+#include "app/state/app_context.h"
 #include "app/state/auto_save_delay.h"
 #include "app/state/live_reload.h"
 #include "app/state/project_actions.h"
 #include "app/state/project_state.h"
+#include "app/state/session_state.h"
+#include "app/state/world_state.h"
+#include "richtext/document/app_attributes.h"
 #include "richtext/document/stored_format.h"
 
 #include <QDebug>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <algorithm>
@@ -60,7 +68,15 @@ struct DocumentEditorState::SaveEnded
 };
 
 DocumentEditorState::DocumentEditorState(DocumentEditorServices services, DocumentEditorInputs inputs, QObject *parent)
-    : QObject(parent), m_services(std::move(services)), m_inputs(std::move(inputs))
+    : QObject(parent), m_services(std::move(services)), m_inputs(std::move(inputs)),
+      m_tracking(m_inputs.trackChanges,
+                 ChangeTracking::Hooks{
+                     .penName = [this] {
+                         const std::optional<protocol::AuthorProfile> &profile = appContext(*m_services.container).authorProfile;
+                         return profile && profile->penName ? *profile->penName : QString();
+                     },
+                     .settled = [this](const QUuid &sceneId) { onTrackedChangeSettled(Uuid(sceneId)); },
+                     .revisionRaised = [this](int revision) { Q_EMIT trackedChangesRevisionChanged(revision); }})
 {
     if (!m_services.clock)
         m_services.clock = m_services.container->read(clockProvider);
@@ -72,8 +88,19 @@ DocumentEditorState::DocumentEditorState(DocumentEditorServices services, Docume
             return container->read(spellCheckServiceProvider)->check(std::move(text));
         };
     }
+    m_scanTimers = std::make_unique<SceneScanTimers>(*m_services.clock, [this](const QUuid &sceneId) {
+        applyWorldNodeAnnotations(Uuid(sceneId));
+    });
+    m_ctrlPressed = QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
+    if (QCoreApplication *application = QCoreApplication::instance())
+        application->installEventFilter(this);
+    m_visibilityWatch = m_services.container->listen(
+        worldNodeLinksVisibilityProvider,
+        [this](const WorldNodeLinksVisibility *, WorldNodeLinksVisibility visibility) { onVisibilityChanged(visibility); });
+    m_linksVisible = worldNodeLinksVisible();
     loadShownScenes();
     watchLastUpdated();
+    watchWorldNodes();
     if (m_inputs.onEditorCreated)
         m_inputs.onEditorCreated(*this);
 }
@@ -83,10 +110,14 @@ DocumentEditorState::~DocumentEditorState()
     if (m_inputs.onEditorDisposed)
         m_inputs.onEditorDisposed(*this);
     m_alive.end();
+    if (QCoreApplication *application = QCoreApplication::instance())
+        application->removeEventFilter(this);
     for (std::coroutine_handle<> waiter : std::exchange(m_saveWaiters, {}))
         waiter.resume();   // each sees the editor gone and gives up
     m_activeSpellChecker = nullptr;
+    m_scanTimers->cancelAll();
     for (auto &[id, scene] : m_scenes) {
+        m_tracking.removeScene(id.toQUuid());
         scene->autosave.reset();
         scene->changes.cancel();
         if (scene->spellChecker)
@@ -103,8 +134,10 @@ void DocumentEditorState::setInputs(DocumentEditorInputs inputs)
     };
     const bool sameTarget = inputs.sceneId == m_inputs.sceneId && chapterId(inputs) == chapterId(m_inputs);
     m_inputs = std::move(inputs);
+    m_tracking.setTrackChanges(m_inputs.trackChanges);
     for (auto &[id, scene] : m_scenes)
         applyReadOnly(*scene);
+    watchWorldNodes();
     if (sameTarget) {
         notifyChanged();
         return;
@@ -341,6 +374,8 @@ void DocumentEditorState::onSceneDataLoaded(const Uuid &sceneId, const std::opti
     }
     // After the view has laid the new text out.
     QTimer::singleShot(0, this, [this, sceneId, highlight] {
+        m_tracking.sceneLoaded();
+        scheduleWorldNodeScan(sceneId);
         if (highlight)
             selectAndScrollToAnchor(highlight->first, highlight->second, sceneId);
         else if (!isChapterMode() && m_hooks.scrollToScene)
@@ -359,9 +394,11 @@ void DocumentEditorState::setupDocumentListeners(const Uuid &sceneId)
     // the text the save encodes.
     scene.changes = scene.controller->changes().listenInStep([this, sceneId](const DocChange &change) {
         if (change.source() == ChangeSource::Silent)
-            return;   // the program's own marks: neither dirty nor saved for them
+            return;   // the program's own marks: neither dirty nor saved for them, nor scanned
         onLocalChange(sceneId);
+        scheduleWorldNodeScan(sceneId);
     });
+    m_tracking.setupScene(sceneId.toQUuid(), *scene.controller);
 }
 
 void DocumentEditorState::onLocalChange(const Uuid &sceneId)
@@ -617,6 +654,164 @@ void DocumentEditorState::selectAndScrollToAnchor(qsizetype start, qsizetype len
     targetController->updateSelection(TextSelection(s, e));
     if (m_hooks.focusScene)
         m_hooks.focusScene(*target);
+}
+
+// ---- track changes
+
+void DocumentEditorState::onTrackedChangeSettled(const Uuid &sceneId)
+{
+    // Settling is the program's silent edit, yet it changes the stored text: saved at once.
+    Scene &scene = sceneSlot(sceneId);
+    scene.dirty = true;
+    ++scene.generation;
+    recount(scene);
+    notifyChanged();
+    saveScene(sceneId);   // runs on by itself
+}
+
+// ---- world-node mentions
+
+std::optional<Uuid> DocumentEditorState::worldNodeProjectId() const
+{
+    if (m_inputs.projectId)
+        return m_inputs.projectId;
+    const std::optional<protocol::AuthorProfile> &profile = appContext(*m_services.container).authorProfile;
+    return profile ? profile->currentProjectId : std::nullopt;
+}
+
+WorldNodeLinksVisibility DocumentEditorState::worldNodeLinksVisibility() const
+{
+    return m_services.container->read(worldNodeLinksVisibilityProvider);
+}
+
+bool DocumentEditorState::worldNodeLinksVisible() const
+{
+    return app::worldNodeLinksVisible(worldNodeLinksVisibility(), m_ctrlPressed);
+}
+
+void DocumentEditorState::watchWorldNodes()
+{
+    const std::optional<Uuid> projectId = worldNodeProjectId();
+    if (projectId == m_watchedProject)
+        return;
+    m_watchedProject = projectId;
+    m_worldNodesWatch = {};
+    if (!projectId)
+        return;
+    // Also keeps the list at hand for the scans: nothing else may be listening to it.
+    m_worldNodesWatch = m_services.container->listen(
+        worldNodesProvider(*projectId), [this](const AsyncValue<WorldNodeList> *, const AsyncValue<WorldNodeList> &nodes) {
+            if (!nodes.hasData())
+                return;
+            for (const protocol::Scene &shown : renderedScenes())
+                if (isLoaded(shown.id))
+                    scheduleWorldNodeScan(shown.id);
+        });
+}
+
+void DocumentEditorState::onVisibilityChanged(WorldNodeLinksVisibility visibility)
+{
+    m_scanTimers->cancelAll();
+    const bool visible = worldNodeLinksVisible();
+    if (!visible)
+        Q_EMIT worldNodeHoverCardDismissed();
+    if (visible != std::exchange(m_linksVisible, visible))
+        Q_EMIT worldNodeLinksVisibleChanged(visible);
+    if (visibility == WorldNodeLinksVisibility::Off)
+        return;
+    QTimer::singleShot(0, this, [this] {
+        for (const auto &[id, scene] : m_scenes)
+            if (scene->loaded)
+                applyWorldNodeAnnotations(id);
+    });
+}
+
+bool DocumentEditorState::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+        return QObject::eventFilter(watched, event);
+    const auto *key = static_cast<const QKeyEvent *>(event);
+    if (key->key() != Qt::Key_Control)
+        return false;
+    // The event says what is held once it is delivered; the application's state lags behind it.
+    const bool held = event->type() == QEvent::KeyPress;
+    if (held == m_ctrlPressed)
+        return false;
+    m_ctrlPressed = held;
+    if (!held)
+        Q_EMIT worldNodeHoverCardDismissed();
+    const bool visible = worldNodeLinksVisible();
+    if (visible != std::exchange(m_linksVisible, visible))
+        Q_EMIT worldNodeLinksVisibleChanged(visible);
+    return false;
+}
+
+void DocumentEditorState::scheduleWorldNodeScan(const Uuid &sceneId)
+{
+    m_scanTimers->cancel(sceneId.toQUuid());
+    if (worldNodeLinksVisibility() != WorldNodeLinksVisibility::Off)
+        m_scanTimers->schedule(sceneId.toQUuid());
+}
+
+bool DocumentEditorState::isWorldNodeScanPending(const Uuid &sceneId) const
+{
+    return m_scanTimers->isPending(sceneId.toQUuid());
+}
+
+void DocumentEditorState::applyWorldNodeAnnotations(const Uuid &sceneId)
+{
+    if (worldNodeLinksVisibility() == WorldNodeLinksVisibility::Off || m_annotatingWorldNodes
+        || m_tracking.applyingTrackedChanges())
+        return;
+    // A viewer's editor neither marks nor reports: the record is the writers' to keep.
+    if (m_inputs.readOnly)
+        return;
+    const Scene *scene = findScene(sceneId);
+    if (!scene || !scene->loaded)
+        return;
+    watchWorldNodes();   // the signed-in author may have moved to another project meanwhile
+    const std::optional<Uuid> projectId = m_watchedProject;
+    if (!projectId)
+        return;
+    const AsyncValue<WorldNodeList> nodes = m_services.container->read(worldNodesProvider(*projectId));
+    if (!nodes.hasValue() || nodes.value().empty())
+        return;
+    const std::vector<protocol::WorldNode> flat = flattenWorldNodes(nodes.value());
+    const QString text = scene->controller->document().toPlainText();
+    if (flat.empty() || text.size() <= 1)
+        return;   // an empty scene is only its final line break
+
+    const QList<WorldNodeMentionMatch> matches = findWorldNodeMentionMatches(text, flat);
+    {
+        // Silent: neither autosave nor tracking nor another scan; the marks go with the next save.
+        m_annotatingWorldNodes = true;
+        const auto clear = qScopeGuard([this] { m_annotatingWorldNodes = false; });
+        scene->controller->compose(worldNodeMarks(text, matches), ChangeSource::Silent);
+    }
+    if (std::optional<MentionReport> report = m_mentionReports.prepare(sceneId, *projectId, matches, m_services.clock->currentTime()))
+        sendMentions(std::move(*report));   // runs on by itself
+}
+
+QCoro::Task<> DocumentEditorState::sendMentions(MentionReport report)
+{
+    const common::LifetimeToken alive = m_alive.token();
+    ProviderContainer &container = *m_services.container;
+    const protocol::Client *client = container.read(clientProvider);
+    if (!client)
+        co_return;
+    const bool sent = co_await sendMentionReport(*client, report);
+    if (sent && report.changed && !alive.expired()) {
+        // The lists of the nodes a scene mentions read the server's record anew.
+        const std::optional<Uuid> sceneId = report.sceneId;
+        container.invalidate(linkedWorldNodesProvider(sceneId));
+    }
+}
+
+void DocumentEditorState::showWorldNodePopup(const QString &value)
+{
+    const QList<QUuid> ids = richtext::worldNodeIds(value);
+    if (!ids.isEmpty() && m_inputs.onOpenWorldNode)
+        m_inputs.onOpenWorldNode(Uuid(ids.front()));
 }
 
 } // namespace brevadine::app

@@ -5,9 +5,15 @@
 // so edits in one never postpone the save of another; at most one save per scene is in flight.
 // Nothing typed is lost: edits made while their scene saves keep it dirty and go with the next
 // save, a failed save keeps the scene dirty and tries again after the delay, and saveAll() waits
-// until every scene is saved before a host closes the editor. UI thread only.
+// until every scene is saved before a host closes the editor. With track changes on, the author's
+// edits become marked insertions and struck deletions; after a pause in a scene its mentions of
+// the project's world nodes are marked and reported to the server. UI thread only.
 #pragma once
 
+#include "app/components/manuscript/change_tracking.h"
+#include "app/components/manuscript/mention_reports.h"
+#include "app/components/manuscript/scene_scan_timers.h"
+#include "app/components/manuscript/world_node_mentions.h"
 #include "app/providers/providers.h"
 #include "app/spell_check/rich_spell_checker.h"
 #include "common/lifetime_guard.h"
@@ -37,6 +43,11 @@ struct DocumentEditorInputs
     std::optional<protocol::Chapter> chapter;
     std::optional<QString> tabId;   // other tabs showing a saved scene catch up, never this one
     bool readOnly = false;
+    bool trackChanges = false;   // the author's edits become tracked changes
+    // The project whose world nodes the scenes mention; none: the signed-in author's current one.
+    // A shared book's view gives the book's own project.
+    std::optional<protocol::Uuid> projectId;
+    std::function<void(const protocol::Uuid &worldNodeId)> onOpenWorldNode;
     std::function<void(DocumentEditorState &)> onEditorCreated;    // the workspace registers the editor
     std::function<void(DocumentEditorState &)> onEditorDisposed;
 };
@@ -126,13 +137,41 @@ public:
     void selectAndScrollToAnchor(qsizetype start, qsizetype length, std::optional<protocol::Uuid> sceneId = std::nullopt);
 
     [[nodiscard]] const DocumentEditorViewHooks &viewHooks() const { return m_hooks; }
+    [[nodiscard]] protocol::Clock &clock() const { return *m_services.clock; }
     [[nodiscard]] common::LifetimeToken lifetime() const { return m_alive.token(); }
     // "HH:mm:ss" in local time; empty for none.
     [[nodiscard]] static QString formatDateTime(const std::optional<protocol::Timestamp> &time);
 
+    // Track changes: the change list of a scene, accepting and rejecting (which save the scene).
+    [[nodiscard]] ChangeTracking &changeTracking() { return m_tracking; }
+    [[nodiscard]] const ChangeTracking &changeTracking() const { return m_tracking; }
+
+    // World-node mentions.
+    [[nodiscard]] std::optional<protocol::Uuid> worldNodeProjectId() const;
+    [[nodiscard]] WorldNodeLinksVisibility worldNodeLinksVisibility() const;
+    [[nodiscard]] bool ctrlPressed() const { return m_ctrlPressed; }
+    // Whether mentions show as links (and get hover cards) now.
+    [[nodiscard]] bool worldNodeLinksVisible() const;
+    void scheduleWorldNodeScan(const protocol::Uuid &sceneId);   // after the quiet time
+    [[nodiscard]] bool isWorldNodeScanPending(const protocol::Uuid &sceneId) const;
+    // Marks the scene's mentions anew and reports them; nothing while a scan could not be right.
+    void applyWorldNodeAnnotations(const protocol::Uuid &sceneId);
+    // A click on a mention: opens its first node.
+    void showWorldNodePopup(const QString &value);
+
 Q_SIGNALS:
     // Counts, dirty, saving, loaded, labels or focus changed; told once per turn of the event loop.
     void changed();
+    // The change list is due for a new reading.
+    void trackedChangesRevisionChanged(int revision);
+    // Links turned visible or hidden (the setting, or a Ctrl key): the scenes' look follows.
+    void worldNodeLinksVisibleChanged(bool visible);
+    // A Ctrl key was released or the setting hid the links: a shown hover card goes.
+    void worldNodeHoverCardDismissed();
+
+protected:
+    // The Ctrl keys, for the whole application while the editor exists; never consumes a key.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     struct Scene;
@@ -153,6 +192,10 @@ private:
     void applyReadOnly(Scene &scene) const;
     void notifyChanged();
     void wakeSaveWaiters();
+    void watchWorldNodes();
+    void onVisibilityChanged(WorldNodeLinksVisibility visibility);
+    void onTrackedChangeSettled(const protocol::Uuid &sceneId);
+    QCoro::Task<> sendMentions(MentionReport report);
 
     DocumentEditorServices m_services;
     DocumentEditorInputs m_inputs;
@@ -166,6 +209,16 @@ private:
     Subscription m_lastUpdatedWatch;
     std::vector<std::coroutine_handle<>> m_saveWaiters;   // saveAll() waiting for a save in flight
     bool m_notifyDue = false;
+    // After the scenes: it lets their controllers go when it ends.
+    ChangeTracking m_tracking;
+    std::unique_ptr<SceneScanTimers> m_scanTimers;
+    MentionReports m_mentionReports;
+    bool m_annotatingWorldNodes = false;   // composing the editor's own marks
+    bool m_ctrlPressed = false;
+    bool m_linksVisible = true;            // as last told
+    std::optional<protocol::Uuid> m_watchedProject;
+    Subscription m_worldNodesWatch;
+    Subscription m_visibilityWatch;
     common::LifetimeGuard m_alive;
 };
 

@@ -1,6 +1,7 @@
 // app/components/manuscript/scene_editor_config.cpp
 #include "app/components/manuscript/scene_editor_config.h"
 
+#include "app/components/manuscript/tracked_change_style.h"
 #include "richtext/document/app_attributes.h"
 
 #include <QKeyEvent>
@@ -14,6 +15,7 @@ using richtext::TextStyle;
 namespace {
 
 const QColor kFootnoteColor = QColor::fromRgba(0xFF6366F1);
+const QColor kWorldNodeColor = QColor::fromRgba(0xFF4F46E5);
 
 std::optional<QString> textValue(const Attribute &attribute)
 {
@@ -38,20 +40,26 @@ std::optional<bool> tabAsSpaces(RichController &controller, bool readOnly, QKeyE
 
 } // namespace
 
-TextStyle manuscriptAttributeStyle(const Attribute &attribute)
+TextStyle manuscriptAttributeStyle(const Attribute &attribute, bool worldNodeLinks)
 {
-    TextStyle style;
-    if (attribute.key() == richtext::app_keys::footnote && !attribute.value().is_null()) {
-        // The line renderer draws solid and wavy lines only: a solid underline stands for the dotted one.
-        style.color = kFootnoteColor;
+    // The line renderer draws solid and wavy lines only: a solid underline stands for the dotted one.
+    const auto underlined = [](const QColor &color) {
+        TextStyle style;
+        style.color = color;
         style.decoration = richtext::TextDecoration{.underline = true};
-        style.decorationColor = kFootnoteColor;
-    }
-    return style;
+        style.decorationColor = color;
+        return style;
+    };
+    if (attribute.key() == richtext::app_keys::footnote && !attribute.value().is_null())
+        return underlined(kFootnoteColor);
+    if (attribute.key() == richtext::app_keys::worldNode)
+        return worldNodeLinks && !attribute.value().is_null() ? underlined(kWorldNodeColor) : TextStyle();
+    return trackedChangeStyle(attribute);
 }
 
 richtext::RichEditorConfig sceneEditorConfig(RichController &controller, const SceneEditorLook &look,
-                                             std::function<void(const QString &note)> showFootnote)
+                                             std::function<void(const QString &note)> showFootnote,
+                                             std::function<void(const QString &value)> openWorldNode)
 {
     richtext::RichEditorConfig config;
     config.scrollable = false;   // the surface around the scenes scrolls, not each scene
@@ -73,13 +81,20 @@ richtext::RichEditorConfig sceneEditorConfig(RichController &controller, const S
     config.onKeyPressed = [&controller, readOnly](QKeyEvent *event, const richtext::Node *) {
         return tabAsSpaces(controller, readOnly, event);
     };
-    config.customStyleBuilder = &manuscriptAttributeStyle;
-    config.customRecognizerBuilder = [showFootnote](const Attribute &attribute, const richtext::Leaf &)
+    config.customStyleBuilder = [links = look.worldNodeLinks](const Attribute &attribute) {
+        return manuscriptAttributeStyle(attribute, links);
+    };
+    config.customRecognizerBuilder = [showFootnote, openWorldNode](const Attribute &attribute, const richtext::Leaf &)
         -> std::shared_ptr<richtext::TapRecognizer> {
-        const std::optional<QString> note = textValue(attribute);
-        if (attribute.key() != richtext::app_keys::footnote || !note || !showFootnote)
+        const std::optional<QString> value = textValue(attribute);
+        if (!value)
             return nullptr;
-        return std::make_shared<richtext::TapRecognizer>(richtext::TapRecognizer{[showFootnote, note = *note] { showFootnote(note); }});
+        if (attribute.key() == richtext::app_keys::footnote && showFootnote)
+            return std::make_shared<richtext::TapRecognizer>(richtext::TapRecognizer{[showFootnote, note = *value] { showFootnote(note); }});
+        if (attribute.key() == richtext::app_keys::worldNode && openWorldNode)
+            return std::make_shared<richtext::TapRecognizer>(
+                richtext::TapRecognizer{[openWorldNode, mark = *value] { openWorldNode(mark); }});
+        return nullptr;
     };
     return config;
 }

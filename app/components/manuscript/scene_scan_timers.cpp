@@ -5,33 +5,26 @@ namespace brevadine::app {
 
 void SceneScanTimers::schedule(const QUuid &sceneId)
 {
-    std::unique_ptr<QTimer> &timer = m_timers[sceneId];
-    if (!timer) {
-        timer = std::make_unique<QTimer>();
-        timer->setSingleShot(true);
-        timer->setInterval(m_quiet);
-        // The timer is this object's: it cannot fire once the timers are gone.
-        QObject::connect(timer.get(), &QTimer::timeout, timer.get(), [this, sceneId] { m_scan(sceneId); });
-    }
-    timer->start();
+    m_timers[sceneId] = m_clock.startTimer(m_quiet, [this, sceneId] {
+        const QUuid scene = sceneId;
+        m_timers.erase(scene);   // a clock allows this from inside the timer's own callback
+        m_scan(scene);
+    });
 }
 
 void SceneScanTimers::cancel(const QUuid &sceneId)
 {
-    if (const auto it = m_timers.find(sceneId); it != m_timers.end())
-        it->second->stop();
+    m_timers.erase(sceneId);
 }
 
 void SceneScanTimers::cancelAll()
 {
-    for (auto &[scene, timer] : m_timers)
-        timer->stop();
+    m_timers.clear();
 }
 
 bool SceneScanTimers::isPending(const QUuid &sceneId) const
 {
-    const auto it = m_timers.find(sceneId);
-    return it != m_timers.end() && it->second->isActive();
+    return m_timers.contains(sceneId);
 }
 
 } // namespace brevadine::app

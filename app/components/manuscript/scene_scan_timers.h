@@ -3,7 +3,8 @@
 // puts off or drops the pending scan of another (a world-node list change schedules them all).
 #pragma once
 
-#include <QTimer>
+#include "protocol/clock.h"
+
 #include <QUuid>
 
 #include <chrono>
@@ -18,8 +19,9 @@ class SceneScanTimers
 public:
     static constexpr std::chrono::milliseconds kQuietTime{800};
 
-    explicit SceneScanTimers(std::function<void(const QUuid &sceneId)> scan, std::chrono::milliseconds quiet = kQuietTime)
-        : m_scan(std::move(scan)), m_quiet(quiet) {}
+    SceneScanTimers(protocol::Clock &clock, std::function<void(const QUuid &sceneId)> scan,
+                    std::chrono::milliseconds quiet = kQuietTime)
+        : m_clock(clock), m_scan(std::move(scan)), m_quiet(quiet) {}
 
     void schedule(const QUuid &sceneId);   // restarts the scene's pause
     void cancel(const QUuid &sceneId);
@@ -27,9 +29,10 @@ public:
     [[nodiscard]] bool isPending(const QUuid &sceneId) const;
 
 private:
+    protocol::Clock &m_clock;
     std::function<void(const QUuid &)> m_scan;
     std::chrono::milliseconds m_quiet;
-    std::map<QUuid, std::unique_ptr<QTimer>> m_timers;
+    std::map<QUuid, std::unique_ptr<protocol::ClockTimer>> m_timers;   // dropping one cancels it
 };
 
 } // namespace brevadine::app

@@ -18,7 +18,7 @@ richtext::TextStyle trackedChangeStyle(const richtext::Attribute &attribute)
     style.decorationColor = color;
     if (insertion) {
         QColor tint = color;
-        tint.setAlpha(40);
+        tint.setAlphaF(0.18);
         style.backgroundColor = tint;
         style.decoration = richtext::TextDecoration{.underline = true};
     } else {

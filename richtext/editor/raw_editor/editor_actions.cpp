@@ -156,8 +156,15 @@ bool EditorKeyboardShortcutsActionsManager::deleteText(const EditorIntent &inten
         range = {clusters.getTextBoundaryAt({selection.start()}).start,
                  clusters.getTextBoundaryAt({std::max(selection.start(), selection.end() - 1)}).end};
     }
-    if (range.isValid() && !range.isCollapsed())
+    if (range.isValid() && !range.isCollapsed()) {
+        const qsizetype remaining = document.length() - (range.end - range.start);
         controller.replaceText(range.start, range.end - range.start, QString(), TextSelection::collapsed(range.start));
+        // What the document keeps of a deletion (track changes puts it back, struck) stands at the
+        // caret: a forward delete steps over it, or every press would strike the same character.
+        const qsizetype keptBack = document.length() - remaining;
+        if (intent.forward && keptBack > 0)
+            controller.updateSelection(TextSelection::collapsed(range.start + keptBack));
+    }
     if (!intent.forward)
         controller.forceToggledStyle(typing);
     return true;

@@ -434,6 +434,11 @@ bool RichRawEditor::tapLeadingAt(QPointF viewportPoint)
     return m_renderEditor->childCount() > 0 && m_renderEditor->tapChildLeading(toEditor(viewportPoint));
 }
 
+bool RichRawEditor::tapSpanAt(QPointF viewportPoint)
+{
+    return m_renderEditor->childCount() > 0 && m_renderEditor->tapChildSpan(toEditor(viewportPoint));
+}
+
 void RichRawEditor::commitPreedit()
 {
     if (m_preedit.isActive())

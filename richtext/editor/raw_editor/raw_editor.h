@@ -97,6 +97,8 @@ public:
     [[nodiscard]] static QWidget *defaultContextMenuBuilder(QWidget *parent, RichRawEditor &state);
     // A check box under a point of the viewport takes the tap; whether one did.
     bool tapLeadingAt(QPointF viewportPoint);
+    // A run with a tap action under a point of the viewport runs it; whether one did.
+    bool tapSpanAt(QPointF viewportPoint);
     // A click ends the composition where it stands.
     void commitPreedit();
     // The document's point under a point of the viewport, and back.

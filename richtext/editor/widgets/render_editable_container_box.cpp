@@ -114,6 +114,14 @@ bool RenderEditableContainerBox::tapChildLeading(QPointF point)
     return childAt(index).tapLeading(point - childOffset(index));
 }
 
+bool RenderEditableContainerBox::tapChildSpan(QPointF point)
+{
+    if (m_children.empty())
+        return false;
+    const qsizetype index = childIndexAtOffset(point);
+    return childAt(index).tapSpan(point - childOffset(index));
+}
+
 void RenderEditableContainerBox::setChildrenSelection(const TextSelection &selection)
 {
     for (const auto &child : m_children)

@@ -60,6 +60,7 @@ public:
     [[nodiscard]] bool containerNeedsLayout() const;
     void paintChildren(QPainter &painter, QPointF offset) const;
     bool tapChildLeading(QPointF point);
+    bool tapChildSpan(QPointF point);
     void setChildrenSelection(const TextSelection &selection);
     void setChildrenFocus(bool hasFocus);
     void setChildrenPreedit(const Preedit &preedit);

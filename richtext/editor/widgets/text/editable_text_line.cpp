@@ -374,6 +374,17 @@ bool RenderEditableTextLine::tapLeading(QPointF point)
     return m_leading && m_leading->hitTest(point - m_leadingPosition) && m_leading->tap(point - m_leadingPosition);
 }
 
+bool RenderEditableTextLine::tapSpan(QPointF point)
+{
+    const LineHit hit = hitTest(point);
+    if (hit.leading || !hit.span || !hit.span->recognizer || !hit.span->recognizer->onTap)
+        return false;
+    // A copy: the action may change the document, and with it this line's spans.
+    const std::shared_ptr<TapRecognizer> recognizer = hit.span->recognizer;
+    recognizer->onTap();
+    return true;
+}
+
 TextPosition RenderEditableTextLine::getPositionForOffset(QPointF point) const
 {
     return m_body.getPositionForOffset(point - bodyPosition());

@@ -55,6 +55,8 @@ public:
     virtual void paint(QPainter &painter, QPointF offset) = 0;
     // A tap at point, in the box's coordinates, that a leading mark answers.
     virtual bool tapLeading(QPointF point) = 0;
+    // A tap at point on a run with a tap action (a footnote, a world-node mention), which it runs.
+    virtual bool tapSpan(QPointF point) = 0;
     // Selection and focus reach a box only when it is seen or holds a selection end.
     virtual void setTextSelection(const TextSelection &selection) = 0;
     virtual void setHasFocus(bool hasFocus) = 0;
@@ -130,6 +132,7 @@ public:
     [[nodiscard]] QSizeF size() const override { return m_size; }
     void paint(QPainter &painter, QPointF offset) override;
     bool tapLeading(QPointF point) override;
+    bool tapSpan(QPointF point) override;
     [[nodiscard]] int layoutCount() const override { return m_body.layoutCount(); }
     [[nodiscard]] const LeadingBox *leading() const { return m_leading.get(); }
     [[nodiscard]] LineHit hitTest(QPointF point) const;

@@ -43,6 +43,7 @@ public:
     [[nodiscard]] QSizeF size() const override { return containerSize(); }
     void paint(QPainter &painter, QPointF offset) override;
     bool tapLeading(QPointF point) override { return tapChildLeading(point); }
+    bool tapSpan(QPointF point) override { return tapChildSpan(point); }
     void setTextSelection(const TextSelection &selection) override { setChildrenSelection(selection); }
     void setHasFocus(bool hasFocus) override { setChildrenFocus(hasFocus); }
     void setPreedit(const Preedit &preedit) override { setChildrenPreedit(preedit); }

@@ -1,0 +1,42 @@
+// app/dialogs/new_mind_map_dialog.h: a mind map's name and the pattern it starts from; the map is
+// created here (online, or offline under a temporary id) and handed back. Its central node
+// carries the name; the Blank pattern stores no content at all.
+#pragma once
+
+#include "app/dialogs/brevadine_dialog.h"
+#include "app/planning/mind_map_patterns.h"
+#include "protocol/records.h"
+
+namespace brevadine::app {
+
+class DialogTextField;
+class StarterCardGrid;
+
+class NewMindMapDialog : public BrevadineDialog
+{
+    Q_OBJECT
+public:
+    NewMindMapDialog(ProviderContainer &container, protocol::Uuid projectId, QWidget *parent);
+    // The created map; none when closed without creating.
+    static QCoro::Task<std::optional<protocol::MindMap>> show(ProviderContainer &container, QWidget *parent, protocol::Uuid projectId);
+
+    // The content a map of that pattern starts with: none for Blank.
+    [[nodiscard]] static std::optional<QString> starterContent(const MindMapPatternTemplate &pattern, const QString &name);
+
+protected:
+    void setBusy(bool busy) override;
+
+private:
+    void pick(const QString &id);
+    void create();
+
+    protocol::Uuid m_projectId;
+    const MindMapPatternTemplate *m_pattern = &MindMapPatternTemplate::all.front();
+    DialogAnswer<protocol::MindMap> m_answer = std::make_shared<std::optional<protocol::MindMap>>();
+    DialogTextField *m_name;
+    StarterCardGrid *m_patterns;
+    DialogButton *m_cancel;
+    DialogButton *m_create;
+};
+
+} // namespace brevadine::app

@@ -1,0 +1,28 @@
+// app/planning/mind_map_patterns.h: the starter patterns a new mind map can begin from. Each
+// builder lays out a fresh document around a central node that carries the given title; every
+// node and link gets a new id on every build.
+#pragma once
+
+#include "app/planning/mind_map_content.h"
+
+#include <array>
+
+namespace brevadine::app {
+
+struct MindMapPatternTemplate
+{
+    const char *id;
+    const char *name;
+    const char *description;
+    MindMapContent (*builder)(const QString &title);
+
+    [[nodiscard]] MindMapContent build(const QString &title) const { return builder(title); }
+
+    // Blank first: the dialogs start on it.
+    static const std::array<MindMapPatternTemplate, 8> all;
+};
+
+// The centre of the editor's canvas, where every pattern puts its central node.
+inline constexpr double kMindMapCentre = 2500;
+
+} // namespace brevadine::app
