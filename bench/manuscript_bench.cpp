@@ -1,8 +1,10 @@
 // bench/manuscript_bench.cpp: the manuscript's surface offscreen over a chapter of 20 scenes of
 // 5,000 words each, their texts served from memory: opening it to its first painted frame with
 // every scene loaded (peak_rss_mb is the process's peak resident memory by then), and 200 keys
-// typed into the middle scene, each from the key event to the surface's painted frame (median and
-// p95 in milliseconds; the goal is under 16 ms).
+// typed into the middle scene, each from the key event to the frame the window paints for it, with
+// the counts and the status bar up to date (median and p95 in milliseconds; the goal is under
+// 16 ms). The window paints what the key changed, as it does on screen; full_frame_ms is what
+// painting the whole surface after each key would cost on top.
 #include "app/components/manuscript/document_editor.h"
 #include "app/local/clock_provider.h"
 #include "app/shell/asset_paths.h"
@@ -16,6 +18,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -24,6 +27,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <utility>
 
 namespace {
 
@@ -117,6 +121,21 @@ void paintFrame(QWidget &viewport, QImage &frame)
     viewport.render(&frame);
 }
 
+// Counts the paint events of a widget: a key's frame is painted once the scene it went to was.
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
 void BM_ManuscriptOpenToFirstPaint(benchmark::State &state)
 {
     ChapterInMemory chapter;
@@ -147,24 +166,59 @@ void BM_ManuscriptKeyToPaint(benchmark::State &state)
     raw.setFocus();
     richtext::RichController &controller = view->state().controllerFor(middle);
     controller.updateSelection(richtext::TextSelection::collapsed(controller.document().length() / 2));
-    QApplication::processEvents();   // the caret's scene scrolls into view
+    // The caret's scene scrolls into view, animated; the scenes above it are measured on the way,
+    // which moves it again. Typing starts with the caret in the middle of a still view.
+    QScrollBar *bar = view->surface()->verticalScrollBar();
+    QWidget *outer = view->surface()->viewport();
+    const auto settle = [&] {
+        QElapsedTimer still;
+        still.start();
+        for (int at = bar->value(); still.elapsed() < 300;) {
+            QApplication::processEvents();
+            if (bar->value() != std::exchange(at, bar->value()))
+                still.restart();
+        }
+    };
+    settle();
+    for (int round = 0; round < 20; ++round) {
+        const QRectF caret = raw.renderEditor().getLocalRectForCaret({controller.selection().extent()});
+        const int y = raw.viewport()->mapTo(outer, caret.topLeft().toPoint()).y();
+        if (y > outer->height() / 4 && y < outer->height() * 3 / 4)
+            break;
+        bar->setValue(bar->value() + y - outer->height() / 2);
+        settle();
+    }
     QImage frame(view->surface()->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    PaintCounter painted;
+    raw.viewport()->installEventFilter(&painted);
     std::vector<double> ms;
+    std::vector<double> fullFrameMs;
     const QString keys = QStringLiteral("and the wind rose ");
     int typed = 0;
     for (auto _ : state) {
         const QChar key = keys[typed++ % keys.size()];
+        const int paintsBefore = painted.paints;
         QElapsedTimer timer;
         timer.start();
         QKeyEvent press(QEvent::KeyPress, key == u' ' ? Qt::Key_Space : Qt::Key(key.toUpper().unicode()), Qt::NoModifier, QString(key));
         QApplication::sendEvent(&raw, &press);
-        QApplication::processEvents();   // the counts, the status bar and the caret's reveal
-        paintFrame(*view->surface()->viewport(), frame);
+        // The counts, the status bar, the caret's reveal and the window's repaint.
+        do
+            QApplication::processEvents();
+        while (painted.paints == paintsBefore && timer.elapsed() < 1000);
         ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+        timer.restart();
+        paintFrame(*view->surface()->viewport(), frame);
+        fullFrameMs.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
+    const auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    state.counters["median_ms"] = median(ms);
     std::sort(ms.begin(), ms.end());
-    state.counters["median_ms"] = ms[ms.size() / 2];
     state.counters["p95_ms"] = ms[std::min(ms.size() - 1, size_t(double(ms.size()) * 0.95))];
+    state.counters["full_frame_ms"] = median(fullFrameMs);
     state.counters["typed"] = double(typed);
 }
 BENCHMARK(BM_ManuscriptKeyToPaint)->Unit(benchmark::kMillisecond)->Iterations(200);

@@ -12,6 +12,7 @@
 #include "app/shell/navigation_drawer.h"
 #include "app/shell/navigation_rail.h"
 #include "app/shell/offline_banner.h"
+#include "app/shell/projects_pane.h"
 #include "app/shell/top_window_bar.h"
 #include "app/shell/update_banner.h"
 #include "app/spell_check/spell_check_service.h"
@@ -25,6 +26,7 @@
 #include "app/state/project_state.h"
 #include "app/state/session_state.h"
 #include "app/theme/brevadine_colors.h"
+#include "app/workspace/workspace_page.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -103,8 +105,15 @@ MainContentFrame::MainContentFrame(ProviderContainer &container, QWidget *parent
     std::array<QWidget *, kSectionPaneCount> panes{};
     for (BrevadineSection section : kBrevadineSections) {
         const QString title = section == BrevadineSection::activityLog ? tr("Activity Log") : sectionLabel(section);
-        QWidget *pane = section == BrevadineSection::tasks ? static_cast<QWidget *>(new TasksPane(container, this))
-                                                           : new SectionPlaceholder(container, title, this);
+        QWidget *pane = nullptr;
+        if (section == BrevadineSection::tasks)
+            pane = new TasksPane(container, this);
+        else if (section == BrevadineSection::projects)
+            pane = new ProjectsPane(container, this);
+        else if (section == BrevadineSection::workspace)
+            pane = new WorkspacePage(container, this);
+        else
+            pane = new SectionPlaceholder(container, title, this);
         pane->setProperty("section", sectionName(section));
         panes[size_t(sectionPaneIndex(section))] = pane;
     }

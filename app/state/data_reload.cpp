@@ -73,7 +73,7 @@ QCoro::Task<> reloadAllData(ProviderContainer &container)
     container.invalidate(questHistoryProvider);
 
     // Open tabs rebuild from fresh data, unless they hold work the author has not saved.
-    const std::shared_ptr<WorkspaceController> workspace = container.read(workspaceControllerProvider);
+    const std::shared_ptr<WorkspaceTabRegistry> workspace = container.read(workspaceTabRegistryProvider);
     for (const QString &tabId : workspace->openTabs()) {
         if (!workspace->hasUnsavedChanges(tabId))
             tabReloadNonceProvider.notifier(container).bump(tabId);

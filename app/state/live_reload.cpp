@@ -311,7 +311,7 @@ QCoro::Task<> LiveReloadNotifier::onUpdate(ProjectEntityUpdate update, bool afte
         co_return;
     --m_inFlight;
     ProviderContainer &container = *m_container;   // the notifier is still there: so is the container
-    const std::shared_ptr<WorkspaceController> workspace = container.read(workspaceControllerProvider);
+    const std::shared_ptr<WorkspaceTabRegistry> workspace = container.read(workspaceTabRegistryProvider);
     const QString label = liveReloadLabelFor(update.entityType);
     for (const QString &tabId : openTabsFor(update)) {
         const bool unsaved = workspace->hasUnsavedChanges(tabId);
@@ -328,7 +328,7 @@ void LiveReloadNotifier::catchUpOpenTabs()
     ProviderContainer &container = *m_container;
     container.invalidate(sceneContentProvider);
     container.invalidate(sceneLastUpdatedProvider);
-    for (const QString &tabId : container.read(workspaceControllerProvider)->openTabs()) {
+    for (const QString &tabId : container.read(workspaceTabRegistryProvider)->openTabs()) {
         const qsizetype colon = tabId.indexOf(u':');
         if (colon < 0 || !Uuid::isValidText(QStringView(tabId).mid(colon + 1)))
             continue;
@@ -346,12 +346,12 @@ QStringList LiveReloadNotifier::openTabsFor(const ProjectEntityUpdate &update) c
     if (update.entityType == kScene)
         return openTabsForScene(update.entityId);
     const QString tabId = tabIdFor(update.entityType, update.entityId);
-    return m_container->read(workspaceControllerProvider)->isOpen(tabId) ? QStringList{tabId} : QStringList{};
+    return m_container->read(workspaceTabRegistryProvider)->isOpen(tabId) ? QStringList{tabId} : QStringList{};
 }
 
 QStringList LiveReloadNotifier::openTabsForScene(const Uuid &sceneId) const
 {
-    const std::shared_ptr<WorkspaceController> workspace = m_container->read(workspaceControllerProvider);
+    const std::shared_ptr<WorkspaceTabRegistry> workspace = m_container->read(workspaceTabRegistryProvider);
     QStringList tabs;
     if (const QString own = tabIdFor(kScene, sceneId); workspace->isOpen(own))
         tabs << own;
@@ -375,7 +375,7 @@ QCoro::Task<> LiveReloadNotifier::reloadSiblingScene(Uuid sceneId, QString ownTa
     co_await settle(container, sceneContentProvider(id));
     if (alive.expired())
         co_return;
-    const std::shared_ptr<WorkspaceController> workspace = container.read(workspaceControllerProvider);
+    const std::shared_ptr<WorkspaceTabRegistry> workspace = container.read(workspaceTabRegistryProvider);
     for (const QString &tabId : openTabsForScene(sceneId)) {
         if (tabId == ownTabId)
             continue;

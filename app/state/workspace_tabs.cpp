@@ -8,31 +8,43 @@ QString tabIdFor(const QString &kind, const protocol::Uuid &id)
     return kind + u':' + id.toString();
 }
 
-void WorkspaceController::registerEditorState(const QString &tabId, const WorkspaceDirtyAware *editor)
+void WorkspaceTabRegistry::registerEditorState(const QString &tabId, WorkspaceDirtyAware *editor)
 {
     if (const auto it = m_open.find(tabId); it != m_open.end())
         it->editorState = editor;
 }
 
-const WorkspaceDirtyAware *WorkspaceController::editorStateFor(const QString &tabId) const
+void WorkspaceTabRegistry::unregisterEditorState(const QString &tabId, const WorkspaceDirtyAware *editor)
+{
+    if (const auto it = m_open.find(tabId); it != m_open.end() && it->editorState == editor)
+        it->editorState = nullptr;
+}
+
+WorkspaceDirtyAware *WorkspaceTabRegistry::editorStateFor(const QString &tabId) const
 {
     const auto it = m_open.constFind(tabId);
     return it == m_open.cend() ? nullptr : it->editorState;
 }
 
-void WorkspaceController::registerDirtyAware(const QString &tabId, const WorkspaceDirtyAware *editor)
+void WorkspaceTabRegistry::registerDirtyAware(const QString &tabId, WorkspaceDirtyAware *editor)
 {
     if (const auto it = m_open.find(tabId); it != m_open.end())
         it->dirtyAware = editor;
 }
 
-const WorkspaceDirtyAware *WorkspaceController::dirtyAwareFor(const QString &tabId) const
+void WorkspaceTabRegistry::unregisterDirtyAware(const QString &tabId, const WorkspaceDirtyAware *editor)
+{
+    if (const auto it = m_open.find(tabId); it != m_open.end() && it->dirtyAware == editor)
+        it->dirtyAware = nullptr;
+}
+
+WorkspaceDirtyAware *WorkspaceTabRegistry::dirtyAwareFor(const QString &tabId) const
 {
     const auto it = m_open.constFind(tabId);
     return it == m_open.cend() ? nullptr : it->dirtyAware;
 }
 
-bool WorkspaceController::hasUnsavedChanges(const QString &tabId) const
+bool WorkspaceTabRegistry::hasUnsavedChanges(const QString &tabId) const
 {
     if (const WorkspaceDirtyAware *editor = editorStateFor(tabId))
         return editor->hasUnsavedChanges();
@@ -41,8 +53,8 @@ bool WorkspaceController::hasUnsavedChanges(const QString &tabId) const
     return false;
 }
 
-const Provider<std::shared_ptr<WorkspaceController>> workspaceControllerProvider(
-    QStringLiteral("workspaceControllerProvider"), [](Ref &) { return std::make_shared<WorkspaceController>(); });
+const Provider<std::shared_ptr<WorkspaceTabRegistry>> workspaceTabRegistryProvider(
+    QStringLiteral("workspaceTabRegistryProvider"), [](Ref &) { return std::make_shared<WorkspaceTabRegistry>(); });
 
 void TabReloadNonceNotifier::bump(const QString &tabId)
 {

@@ -1,6 +1,7 @@
 // app/state/workspace_tabs.h: what the live updates see of the workspace: which tabs are open,
 // whether the editor in a tab holds unsaved edits, and each tab's reload counter, whose rise
-// makes the tab read its data anew. Tab ids are a kind, ":" and an id ("scene:<uuid>").
+// makes the tab read its data anew. Tab ids are a kind, ":" and an id ("scene:<uuid>"). The
+// workspace controller (app/workspace/) keeps the registry in step with its tabs.
 #pragma once
 
 #include "app/providers/providers.h"
@@ -17,30 +18,37 @@ namespace brevadine::app {
 
 [[nodiscard]] QString tabIdFor(const QString &kind, const protocol::Uuid &id);
 
-// An editor that can tell whether it holds edits not yet saved.
+// An editor shown in a tab that can tell whether it holds edits not yet saved.
 class WorkspaceDirtyAware
 {
 public:
     virtual ~WorkspaceDirtyAware() = default;
     [[nodiscard]] virtual bool hasUnsavedChanges() const = 0;
+    // Cancels any pending save delay and starts saving at once; does not wait for the save.
+    virtual void flushPendingSaves() = 0;
 };
 
 // The open tabs and the editors registered for them. Editors register themselves while they
 // live and unregister before they go; nothing here owns them.
-class WorkspaceController
+class WorkspaceTabRegistry
 {
 public:
     void openTab(const QString &tabId) { m_open.insert(tabId, {}); }
     void closeTab(const QString &tabId) { m_open.remove(tabId); }
+    void clear() { m_open.clear(); }
     [[nodiscard]] bool isOpen(const QString &tabId) const { return m_open.contains(tabId); }
     [[nodiscard]] QStringList openTabs() const { return m_open.keys(); }
 
-    // The manuscript editor of a tab: dirty while any of its scenes is.
-    void registerEditorState(const QString &tabId, const WorkspaceDirtyAware *editor);
-    [[nodiscard]] const WorkspaceDirtyAware *editorStateFor(const QString &tabId) const;
-    // Any other editor that knows of unsaved edits.
-    void registerDirtyAware(const QString &tabId, const WorkspaceDirtyAware *editor);
-    [[nodiscard]] const WorkspaceDirtyAware *dirtyAwareFor(const QString &tabId) const;
+    // The manuscript editor of a tab: dirty while any of its scenes is. Registering replaces
+    // the one before; unregistering removes only the editor given, so an old editor that goes
+    // after its replacement came leaves the replacement in place.
+    void registerEditorState(const QString &tabId, WorkspaceDirtyAware *editor);
+    void unregisterEditorState(const QString &tabId, const WorkspaceDirtyAware *editor);
+    [[nodiscard]] WorkspaceDirtyAware *editorStateFor(const QString &tabId) const;
+    // Any other editor that knows of unsaved edits; the same rules.
+    void registerDirtyAware(const QString &tabId, WorkspaceDirtyAware *editor);
+    void unregisterDirtyAware(const QString &tabId, const WorkspaceDirtyAware *editor);
+    [[nodiscard]] WorkspaceDirtyAware *dirtyAwareFor(const QString &tabId) const;
 
     // The manuscript editor's answer, else the other editor's, else none.
     [[nodiscard]] bool hasUnsavedChanges(const QString &tabId) const;
@@ -48,13 +56,13 @@ public:
 private:
     struct Registered
     {
-        const WorkspaceDirtyAware *editorState = nullptr;
-        const WorkspaceDirtyAware *dirtyAware = nullptr;
+        WorkspaceDirtyAware *editorState = nullptr;
+        WorkspaceDirtyAware *dirtyAware = nullptr;
     };
     QMap<QString, Registered> m_open;
 };
 
-extern const Provider<std::shared_ptr<WorkspaceController>> workspaceControllerProvider;
+extern const Provider<std::shared_ptr<WorkspaceTabRegistry>> workspaceTabRegistryProvider;
 
 using TabReloadNonces = QHash<QString, int>;
 

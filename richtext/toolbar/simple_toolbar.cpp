@@ -66,6 +66,7 @@ RichSimpleToolbar::RichSimpleToolbar(RichController *controller, RichSimpleToolb
     m_backwardArrow = new ArrowHint(ToolbarIcon::ArrowLeft, this);
     m_forwardArrow = new ArrowHint(ToolbarIcon::ArrowRight, this);
     m_scroll = new QScrollArea(this);
+    m_scroll->setFocusPolicy(Qt::NoFocus);   // a click on a button leaves the focus in the text
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

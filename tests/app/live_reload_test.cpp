@@ -23,6 +23,7 @@ struct Editor final : WorkspaceDirtyAware
 {
     bool dirty = false;
     bool hasUnsavedChanges() const override { return dirty; }
+    void flushPendingSaves() override {}
 };
 
 // One book, one draft, one chapter holding two scenes.
@@ -70,9 +71,9 @@ protected:
     }
 
     LiveReloadNotifier &live() { return liveReloadProvider.notifier(container); }
-    WorkspaceController &workspace() { return *container.read(workspaceControllerProvider); }
+    WorkspaceTabRegistry &workspace() { return *container.read(workspaceTabRegistryProvider); }
     int reloads(const QString &tabId) { return container.read(tabReloadNonceProvider).value(tabId, 0); }
-    void open(const QString &tabId, const Editor *editor = nullptr)
+    void open(const QString &tabId, Editor *editor = nullptr)
     {
         workspace().openTab(tabId);
         workspace().registerDirtyAware(tabId, editor);

@@ -28,6 +28,7 @@ struct Editor final : WorkspaceDirtyAware
 {
     bool dirty = false;
     bool hasUnsavedChanges() const override { return dirty; }
+    void flushPendingSaves() override {}
 };
 
 // One device: its own cache folder and container over the author's session there.
@@ -112,10 +113,10 @@ TEST_F(TwoDevices, ASavedSceneReloadsTheOtherDevicesCleanTabAndRaisesAConflictOv
     const QString tab = tabIdFor(QStringLiteral("scene"), sceneId);
     Editor laptopEditor;
     for (Device *device : {deskDevice.get(), laptopDevice.get()}) {
-        WorkspaceController &workspace = *device->container.read(workspaceControllerProvider);
+        WorkspaceTabRegistry &workspace = *device->container.read(workspaceTabRegistryProvider);
         workspace.openTab(tab);
     }
-    laptopDevice->container.read(workspaceControllerProvider)->registerDirtyAware(tab, &laptopEditor);
+    laptopDevice->container.read(workspaceTabRegistryProvider)->registerDirtyAware(tab, &laptopEditor);
     followUpdates();
 
     saveOnDesk(QStringLiteral("Spring"));

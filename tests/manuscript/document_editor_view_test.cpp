@@ -1,11 +1,14 @@
 // tests/manuscript/document_editor_view_test.cpp: the manuscript's surface driven as an author
 // would, offscreen, against the local server: keys typed into two scenes of a chapter, the status
-// bar following the focused scene, autosave and Ctrl+S reaching the server, Tab, and a footnote
-// added through the toolbar and its dialog. The surface leaves its picture in build/screenshots/.
+// bar following the focused scene, autosave and Ctrl+S reaching the server, Tab, bold through the
+// formatting toolbar and Ctrl+B with the toolbar following the focused scene, and a footnote added
+// through the toolbar and its dialog. The surface leaves its picture in build/screenshots/.
 #include "app/components/manuscript/document_editor.h"
 #include "app/components/manuscript/editor_status_bar.h"
 #include "app/components/manuscript/manuscript_toolbar.h"
 #include "richtext/editor/rich_editor.h"
+#include "richtext/toolbar/base_button/base_button.h"
+#include "richtext/toolbar/simple_toolbar.h"
 #include "tests/manuscript/chapter_on_server.h"
 
 #include <QApplication>
@@ -23,13 +26,13 @@ namespace {
 class DocumentEditorView : public ChapterOnServer
 {
 protected:
-    void openView()
+    void openView(bool readOnly = false)
     {
         DocumentEditorServices services{.container = container.get(),
                                         .clipboard = clipboard,
                                         .clock = &editorClock,
                                         .checkSpelling = [](QString) -> QCoro::Task<SpellRanges> { co_return SpellRanges(); }};
-        DocumentEditorInputs inputs{.chapter = chapter, .tabId = QStringLiteral("chapter-tab")};
+        DocumentEditorInputs inputs{.chapter = chapter, .tabId = QStringLiteral("chapter-tab"), .readOnly = readOnly};
         view = std::make_unique<DocumentEditor>(std::move(services), std::move(inputs));
         view->resize(1100, 900);
         view->show();
@@ -50,9 +53,25 @@ protected:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
         QTest::keyClicks(QApplication::focusWidget(), text);
     }
+    // Selects the word before the caret's full stop, as an author would with the keyboard.
+    void selectLastWord(const Uuid &sceneId)
+    {
+        typeInto(sceneId, QString());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier);
+    }
+    richtext::RichToolbarIconButton *toolbarButton(const char *name)
+    {
+        return qobject_cast<richtext::RichToolbarIconButton *>(view->toolbar()->formatting()->item(QString::fromLatin1(name)));
+    }
+    bool boundTo(const Uuid &sceneId)
+    {
+        return view->toolbar()->formatting()->controller() == &view->state().controllerFor(sceneId);
+    }
     void screenshot(const QString &name)
     {
         QApplication::processEvents();
+        QApplication::processEvents();   // the layouts that the last changes asked for
         const QDir folder(QStringLiteral(BREVADINE_SCREENSHOT_DIR));
         folder.mkpath(QStringLiteral("."));
         EXPECT_TRUE(view->grab().save(folder.filePath(name + QStringLiteral(".png"))));
@@ -107,14 +126,64 @@ TEST_F(DocumentEditorView, TabWritesSpacesUnlessAModifierIsHeld)
     EXPECT_EQ(textOf(view->state(), scenes[0]), QStringLiteral("The road was white.    \n"));
 }
 
+TEST_F(DocumentEditorView, TheFormattingToolbarActsOnTheFocusedSceneAndFollowsTheFocus)
+{
+    openView();
+    EXPECT_EQ(view->toolbar()->formatting()->itemNames(),
+              QStringList({"fontFamily", "fontSize", "bold", "italic", "underline", "strikeThrough", "inlineCode", "textColor",
+                           "divider", "alignment", "divider", "headerStyle", "divider", "numberedList", "bulletList",
+                           "divider", "footnote"}));
+    selectLastWord(scenes[0]);
+    ASSERT_EQ(view->state().getCurrentSelection().text, QStringLiteral("white"));
+    QTest::mouseClick(toolbarButton("bold"), Qt::LeftButton);
+    EXPECT_TRUE(view->sceneEditor(scenes[0])->rawEditor().hasFocus());   // the caret stays in the text
+    EXPECT_EQ(view->state().getSceneContentJson(),
+              QStringLiteral(R"([{"insert":"The road was "},{"insert":"white","attributes":{"bold":true}},{"insert":".\n"}])"));
+    EXPECT_TRUE(toolbarButton("bold")->isSelected());
+
+    // Another scene takes the focus: the toolbar shows its style, and Ctrl+B there is shown at once.
+    selectLastWord(scenes[1]);
+    ASSERT_TRUE(spinUntil([&] { return boundTo(scenes[1]); }));
+    EXPECT_FALSE(toolbarButton("bold")->isSelected());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_B, Qt::ControlModifier);
+    EXPECT_TRUE(toolbarButton("bold")->isSelected());
+    QTest::mouseClick(toolbarButton("italic"), Qt::LeftButton);
+    EXPECT_EQ(view->state().getSceneContentJson(),
+              QStringLiteral(R"([{"insert":"Wind came at "},{"insert":"noon","attributes":{"bold":true,"italic":true}},{"insert":".\n"}])"));
+    screenshot(QStringLiteral("document_editor_toolbar"));
+
+    // The first scene's caret, off its bold word, is read by the toolbar again once it has the focus.
+    typeInto(scenes[0], QString());
+    ASSERT_TRUE(spinUntil([&] { return boundTo(scenes[0]); }));
+    EXPECT_FALSE(toolbarButton("bold")->isSelected());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);   // after "white", before the full stop
+    EXPECT_TRUE(toolbarButton("bold")->isSelected());
+    EXPECT_TRUE(finish(view->state().saveAll()));
+    EXPECT_EQ(serverText(scenes[0]), *view->state().getSceneContentJson());
+    EXPECT_EQ(serverText(scenes[1]),
+              QStringLiteral(R"([{"insert":"Wind came at "},{"insert":"noon","attributes":{"bold":true,"italic":true}},{"insert":".\n"}])"));
+}
+
+TEST_F(DocumentEditorView, AReadOnlyEditorsToolbarChangesNothing)
+{
+    openView(true);
+    EXPECT_FALSE(view->toolbar()->formatting()->isEnabled());
+    view->state().controllerFor(scenes[0]).updateSelection(richtext::TextSelection(0, 3));
+    QTest::mouseClick(toolbarButton("bold"), Qt::LeftButton);
+    QTest::mouseClick(view->toolbar()->footnoteButton(), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(view->state().getSceneContentJson(), deltaOf(QStringLiteral("The road was white.")));
+    EXPECT_FALSE(view->state().hasUnsavedChanges());
+    for (QWidget *top : QApplication::topLevelWidgets())
+        EXPECT_FALSE(top->isVisible() && top->findChild<QPlainTextEdit *>(QStringLiteral("footnoteField")));
+}
+
 TEST_F(DocumentEditorView, AFootnoteIsAddedThroughTheToolbarAndItsDialog)
 {
     openView();
-    typeInto(scenes[0], QString());
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);   // before the full stop
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier);
+    selectLastWord(scenes[0]);
     ASSERT_EQ(view->state().getCurrentSelection().text, QStringLiteral("white"));
-    QTest::mouseClick(view->toolbar()->findChild<QToolButton *>(QStringLiteral("footnote")), Qt::LeftButton);
+    QTest::mouseClick(view->toolbar()->footnoteButton(), Qt::LeftButton);
 
     QPlainTextEdit *field = nullptr;
     ASSERT_TRUE(spinUntil([&] {

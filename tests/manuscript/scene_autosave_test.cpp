@@ -4,12 +4,34 @@
 // save, a close or a reload.
 #include "tests/manuscript/chapter_on_server.h"
 
+#include "app/state/app_context.h"
+#include "app/state/top_window_bar_state.h"
+
 namespace brevadine::app::testing {
 namespace {
 
 using std::chrono::milliseconds;
 
 class SceneAutosave : public ChapterOnServer {};
+
+// The top window bar as editors reach it, for as long as it lives.
+class RecordingTopBar : public TopWindowBarSink
+{
+public:
+    explicit RecordingTopBar(ProviderContainer &container) : m_state(container.read(topWindowBarStateProvider))
+    {
+        m_state->attach(this);
+    }
+    ~RecordingTopBar() override { m_state->detach(this); }
+    void setWordCount(int count) override { wordCounts.push_back(count); }
+    void setLastSaved(const QDateTime &time) override { lastSaved.push_back(time); }
+
+    std::vector<int> wordCounts;
+    std::vector<QDateTime> lastSaved;
+
+private:
+    std::shared_ptr<TopWindowBarState> m_state;
+};
 
 TEST_F(SceneAutosave, AnEditSavesOnlyItsSceneAfterTheDelayWithItsCounts)
 {
@@ -43,6 +65,37 @@ TEST_F(SceneAutosave, AnEditSavesOnlyItsSceneAfterTheDelayWithItsCounts)
     EXPECT_EQ(editor->lastSavedLabel(scenes[1])->size(), 8);   // "HH:mm:ss"
     EXPECT_EQ(serverScene(scenes[0]).updatedAt, before.updatedAt);   // the other scenes were left alone
     EXPECT_EQ(editorClock.pendingTimers(), 0u);
+}
+
+TEST_F(SceneAutosave, ASaveShowsItsTimeAndTheProjectsWordCountInTheTopBar)
+{
+    RecordingTopBar bar(*container);
+    AuthorProfile profile = author->profile;
+    profile.currentProjectId = serverTree()->id;
+    appContext(*container).authorProfile = profile;
+    const IntPair before = finish(author->client->projects.getProjectWordCount(*profile.currentProjectId));
+    const auto editor = openEditor();
+    ASSERT_TRUE(allLoaded(*editor));
+
+    type(*editor, scenes[1], QStringLiteral(" Snow fell hard."));
+    editorClock.advance(kDelay);
+    ASSERT_TRUE(settledClean(*editor));
+    ASSERT_TRUE(spinUntil([&] { return !bar.wordCounts.empty(); }));
+    const IntPair after = finish(author->client->projects.getProjectWordCount(*profile.currentProjectId));
+    EXPECT_EQ(after.first, before.first + 3);   // the count was asked for after the save
+    EXPECT_EQ(bar.wordCounts, std::vector<int>{int(after.first)});
+    ASSERT_EQ(bar.lastSaved.size(), 1u);
+    EXPECT_EQ(editor->lastSavedLabel(scenes[1]), bar.lastSaved[0].toLocalTime().toString(QStringLiteral("HH:mm:ss")));
+
+    // Offline the save is queued: the bar shows when, and keeps its count.
+    setOnline(false);
+    type(*editor, scenes[1], QStringLiteral(" More."));
+    editorClock.advance(kDelay);
+    ASSERT_TRUE(settledClean(*editor));
+    ASSERT_TRUE(spinUntil([&] { return bar.lastSaved.size() == 2; }));
+    EXPECT_EQ(bar.wordCounts.size(), 1u);
+    setOnline(true);
+    ASSERT_TRUE(replayEnded());
 }
 
 TEST_F(SceneAutosave, EachSceneWaitsForItsOwnPause)

@@ -1,11 +1,15 @@
 // tests/manuscript/stored_text_test.cpp: any stored scene text becomes a document without losing
-// its words, and the counts a scene is saved with.
+// its words, and the counts a scene is saved with, also as they follow a document's changes.
 #include "app/components/manuscript/rich_document_parser.h"
 #include "app/components/manuscript/scene_counts.h"
+#include "richtext/document/embeddable.h"
 #include "richtext/document/stored_format.h"
 #include "tests/support/qt_printers.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
 
 namespace brevadine::app {
 namespace {
@@ -71,6 +75,85 @@ INSTANTIATE_TEST_SUITE_P(Texts, SceneCounts, ::testing::Values(
     CountCase{"surrogate_pair", QStringLiteral("\U0001F600 ok"), 2, 4},
     CountCase{"embed", QStringLiteral("see \uFFFC\n"), 2, 4}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// The counts kept in step with a document equal the counts of its whole text after each change.
+class FollowedCounts : public ::testing::Test
+{
+protected:
+    void load(const QString &text)
+    {
+        document = richtext::Document::fromDelta(richtext::Delta().insert(text));
+        tally.reset(document);
+        following = document.changes().listenInStep(
+            [this](const richtext::DocChange &change) { tally.applyChange(document, change.change()); });
+    }
+    void expectWholeCounts(const std::string &after)
+    {
+        const QString text = document.toPlainText();
+        EXPECT_EQ(tally.words(), countWords(text)) << after << ": " << text.toStdString();
+        EXPECT_EQ(tally.characters(), countCharacters(text)) << after << ": " << text.toStdString();
+    }
+
+    richtext::Document document;
+    SceneTally tally;
+    richtext::ChangeStream::Subscription following;
+};
+
+struct EditCase
+{
+    const char *name;
+    QString text;
+    std::function<void(richtext::Document &)> edit;
+};
+
+class FollowedEdit : public FollowedCounts, public ::testing::WithParamInterface<EditCase> {};
+
+TEST_P(FollowedEdit, CountsAsTheWholeText)
+{
+    load(GetParam().text);
+    expectWholeCounts("loading");
+    GetParam().edit(document);
+    expectWholeCounts(GetParam().name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Edits, FollowedEdit, ::testing::Values(
+    EditCase{"joining_two_words", "one\ntwo\n", [](richtext::Document &d) { d.remove(3, 1); }},
+    EditCase{"splitting_a_word", "snowfall\n", [](richtext::Document &d) { d.insert(4, QStringLiteral("\n")); }},
+    EditCase{"a_tab_before_the_first_word", "\n\nsnow\n", [](richtext::Document &d) { d.insert(1, QStringLiteral("\t")); }},
+    EditCase{"the_last_word_removed", "  snow \t\n\n", [](richtext::Document &d) { d.remove(2, 4); }},
+    EditCase{"blank_lines_above_removed", "\n \n\tsnow\n", [](richtext::Document &d) { d.remove(0, 3); }},
+    EditCase{"a_paste_of_lines", "a b\n", [](richtext::Document &d) { d.insert(1, QStringLiteral(" x\n\n y\tz ")); }},
+    EditCase{"an_embed", "see\n", [](richtext::Document &d) { d.insert(3, richtext::block_embed::image(QStringLiteral("a.png"))); }},
+    EditCase{"a_list_block", "one\ntwo\n", [](richtext::Document &d) { d.format(0, 8, richtext::Attribute::orderedList()); }},
+    EditCase{"a_format_only", "one two\n", [](richtext::Document &d) { d.format(0, 3, richtext::Attribute::bold()); }}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(FollowedCounts, RandomEditsKeepTheCountsOfTheWholeText)
+{
+    load(QStringLiteral("The road was white.\n\nWind came at noon.\n"));
+    std::mt19937 random(20240);
+    const QStringList pieces{"snow", " ", "  ", "\n", "\t", "fell\n\n", " hard ", "\n  \n", "a"};
+    for (int step = 0; step < 500; ++step) {
+        const qsizetype length = document.length();
+        const qsizetype at = qsizetype(random() % quint32(length));
+        switch (random() % 4) {
+        case 0:
+        case 1:
+            document.insert(at, pieces[qsizetype(random() % quint32(pieces.size()))]);
+            break;
+        case 2:
+            if (at < length - 1)
+                document.remove(at, std::min<qsizetype>(length - 1 - at, 1 + qsizetype(random() % 8)));
+            break;
+        default:
+            document.format(at, std::min<qsizetype>(length - at, 1 + qsizetype(random() % 12)),
+                            random() % 2 ? richtext::Attribute::bold() : richtext::Attribute::bulletList());
+        }
+        expectWholeCounts("step " + std::to_string(step));
+        if (HasFailure())
+            return;
+    }
+}
 
 } // namespace
 } // namespace brevadine::app

@@ -117,7 +117,7 @@ DocumentEditor::DocumentEditor(DocumentEditorServices services, DocumentEditorIn
     setPalette(background);
 
     m_state = new DocumentEditorState(std::move(services), std::move(inputs), this);
-    m_toolbar = new ManuscriptToolbar(this);
+    m_toolbar = new ManuscriptToolbar(colors, this);
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("writingSurface"));
     m_scroll->setFrameShape(QFrame::NoFrame);
@@ -182,8 +182,7 @@ DocumentEditor::DocumentEditor(DocumentEditorServices services, DocumentEditorIn
 DocumentEditor::~DocumentEditor()
 {
     delete m_hoverCards;   // its card and its watch of the scene editors go before them
-    if (m_boundController)
-        m_boundController->removeListener(m_boundListener);
+    m_toolbar->bind(nullptr, true);   // its buttons let go of the scene's controller first
     // The scene editors hold the state's controllers: they go first.
     for (auto &[id, block] : m_blocks)
         delete block.block;
@@ -206,10 +205,6 @@ richtext::RichEditor *DocumentEditor::sceneEditor(const Uuid &sceneId) const
 
 void DocumentEditor::buildScenes()
 {
-    if (m_boundController) {
-        m_boundController->removeListener(m_boundListener);
-        m_boundController = nullptr;
-    }
     m_hoverCards->hide();
     for (auto &[id, block] : m_blocks)
         delete block.block;
@@ -302,14 +297,8 @@ void DocumentEditor::bindToolbar()
 {
     const std::optional<Uuid> focused = m_state->focusedSceneId();
     richtext::RichController *controller = focused ? m_state->controller(*focused) : nullptr;
-    if (controller != m_boundController) {
-        if (m_boundController)
-            m_boundController->removeListener(m_boundListener);
-        m_boundController = controller;
-        if (controller)
-            m_boundListener = controller->addListener([this] { m_toolbar->refresh(); });
-    }
-    m_toolbar->bind(controller, m_state->inputs().readOnly);
+    // A scene whose text has not arrived is read-only too: what the buttons did there would go.
+    m_toolbar->bind(controller, controller && controller->readOnly());
 }
 
 void DocumentEditor::refreshBars()

@@ -75,8 +75,6 @@ private:
     EditorStatusBar *m_statusBar;
     WorldNodeHoverCards *m_hoverCards;   // a child
     std::map<protocol::Uuid, SceneBlock> m_blocks;
-    richtext::RichController *m_boundController = nullptr;
-    richtext::RichController::ListenerId m_boundListener = 0;
     Subscription m_sceneNamesWatch;
     Subscription m_distractionFreeWatch;
     bool m_mobile = false;

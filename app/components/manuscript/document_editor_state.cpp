@@ -2,6 +2,7 @@
 #include "app/components/manuscript/document_editor_state.h"
 
 #include "app/components/manuscript/rich_document_parser.h"
+#include "app/components/manuscript/save_in_top_bar.h"
 #include "app/components/manuscript/scene_counts.h"
 #include "app/components/manuscript/world_node_links_visibility.h"
 #include "app/local/clock_provider.h"
@@ -52,6 +53,7 @@ struct DocumentEditorState::Scene
     bool saving = false;
     // Raised by every edit of the author: a save that began at an older one leaves the scene dirty.
     quint64 generation = 0;
+    SceneTally tally;   // follows every change of the document, silent ones too
     int words = 0;
     int baselineWords = 0;   // when loaded or last saved
     int characters = 0;
@@ -356,9 +358,9 @@ void DocumentEditorState::onSceneDataLoaded(const Uuid &sceneId, const std::opti
     scene.loaded = true;
     scene.dirty = false;
     applyReadOnly(scene);
+    setupDocumentListeners(sceneId);
     recount(scene);
     scene.baselineWords = scene.words;
-    setupDocumentListeners(sceneId);
 
     const std::vector<protocol::Scene> shown = renderedScenes();
     if (!m_focusedScene && (shown.empty() || shown.front().id == sceneId)) {
@@ -390,9 +392,12 @@ void DocumentEditorState::setupDocumentListeners(const Uuid &sceneId)
 {
     Scene &scene = sceneSlot(sceneId);
     scene.changes.cancel();
+    scene.tally.reset(scene.controller->document());
     // In step with the change, so that the edit generation a save compares with is never behind
     // the text the save encodes.
     scene.changes = scene.controller->changes().listenInStep([this, sceneId](const DocChange &change) {
+        Scene &changed = sceneSlot(sceneId);
+        changed.tally.applyChange(changed.controller->document(), change.change());
         if (change.source() == ChangeSource::Silent)
             return;   // the program's own marks: neither dirty nor saved for them, nor scanned
         onLocalChange(sceneId);
@@ -413,9 +418,8 @@ void DocumentEditorState::onLocalChange(const Uuid &sceneId)
 
 void DocumentEditorState::recount(Scene &scene)
 {
-    const QString text = scene.controller->document().toPlainText();
-    scene.words = countWords(text);
-    scene.characters = countCharacters(text);
+    scene.words = scene.tally.words();
+    scene.characters = scene.tally.characters();
 }
 
 void DocumentEditorState::triggerAutosave(const Uuid &sceneId)
@@ -485,9 +489,9 @@ QCoro::Task<bool> DocumentEditorState::saveSceneOnce(Uuid sceneId)
     }
     if (saved) {
         const OptionalId id = sceneId;
+        showSaveInTopBar(container, savedAt);   // runs on by itself
         container.invalidate(sceneContentProvider(id));
         container.invalidate(projectWordCountProvider);
-        container.invalidate(authorDailyWordGoalProvider);
         liveReloadProvider.notifier(container).reloadSiblingScene(sceneId, tabId);   // runs on by itself
     }
     if (alive.expired())

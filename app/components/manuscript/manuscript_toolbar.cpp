@@ -1,7 +1,10 @@
 // app/components/manuscript/manuscript_toolbar.cpp
 #include "app/components/manuscript/manuscript_toolbar.h"
 
-#include <QFrame>
+#include "richtext/controller/shared_clipboard.h"
+#include "richtext/toolbar/config/toolbar_presets.h"
+#include "richtext/toolbar/simple_toolbar.h"
+
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QToolButton>
@@ -10,95 +13,12 @@
 
 namespace brevadine::app {
 
-using richtext::Attribute;
-
 namespace {
 
 constexpr int kHeight = 48;
 const QColor kBackground = QColor::fromRgba(0xFFF7F7FC);
-const QColor kSoftInk = QColor::fromRgba(0xFF666B88);
+const QString kFootnote = QStringLiteral("footnote");
 
-QFrame *divider()
-{
-    auto *line = new QFrame;
-    line->setFixedSize(1, 24);
-    line->setStyleSheet(QStringLiteral("background: rgba(102, 107, 136, 0.25);"));
-    return line;
-}
-
-} // namespace
-
-ManuscriptToolbar::ManuscriptToolbar(QWidget *parent) : QWidget(parent)
-{
-    setObjectName(QStringLiteral("manuscriptToolbar"));
-    setFixedHeight(kHeight);
-    setStyleSheet(QStringLiteral("QToolButton { color: rgb(102, 107, 136); background: transparent; border: none; border-radius: 6px;"
-                                 " min-width: 30px; min-height: 30px; font-size: 15px; }"
-                                 "QToolButton:checked { color: rgb(10, 11, 18); background: rgba(102, 107, 136, 0.12); }"
-                                 "QToolButton:hover { background: rgba(102, 107, 136, 0.08); }"));
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(12, 3, 4, 3);
-    row->setSpacing(2);
-    const auto add = [&](const QString &name, const QString &label, const QString &tooltip, const Attribute &attribute) {
-        QToolButton *button = addButton(name, label, tooltip);
-        button->setCheckable(true);
-        row->addWidget(button);
-        m_toggles.emplace_back(button, attribute);
-        connect(button, &QToolButton::clicked, this, [this, attribute] { toggle(attribute); });
-    };
-    add(QStringLiteral("bold"), QStringLiteral("B"), tr("Bold"), Attribute::bold());
-    add(QStringLiteral("italic"), QStringLiteral("I"), tr("Italic"), Attribute::italic());
-    add(QStringLiteral("underline"), QStringLiteral("U"), tr("Underline"), Attribute::underline());
-    add(QStringLiteral("strike"), QStringLiteral("S"), tr("Strike-through"), Attribute::strikeThrough());
-    m_toggles[1].first->setStyleSheet(QStringLiteral("font-style: italic;"));
-    m_toggles[0].first->setStyleSheet(QStringLiteral("font-weight: bold;"));
-    m_toggles[2].first->setStyleSheet(QStringLiteral("text-decoration: underline;"));
-    m_toggles[3].first->setStyleSheet(QStringLiteral("text-decoration: line-through;"));
-    row->addWidget(divider());
-    add(QStringLiteral("orderedList"), QStringLiteral("1."), tr("Numbered list"), Attribute::orderedList());
-    add(QStringLiteral("bulletList"), QStringLiteral("\u2022"), tr("Bullet list"), Attribute::bulletList());
-    row->addWidget(divider());
-    m_footnote = addButton(QStringLiteral("footnote"), QStringLiteral("x\u00B2"), tr("Insert / edit footnote"));
-    row->addWidget(m_footnote);
-    connect(m_footnote, &QToolButton::clicked, this, [this] {
-        if (m_controller && !m_readOnly)
-            Q_EMIT footnoteRequested();
-    });
-    row->addStretch(1);
-    m_distractionFree = addButton(QStringLiteral("distractionFree"), QString(), QString());
-    m_distractionFree->setIconSize(QSize(18, 18));
-    row->addWidget(m_distractionFree);
-    connect(m_distractionFree, &QToolButton::clicked, this, &ManuscriptToolbar::distractionFreeToggled);
-    setDistractionFree(false);
-}
-
-QToolButton *ManuscriptToolbar::addButton(const QString &name, const QString &label, const QString &tooltip)
-{
-    auto *button = new QToolButton(this);
-    button->setObjectName(name);
-    button->setText(label);
-    button->setToolTip(tooltip);
-    button->setFocusPolicy(Qt::NoFocus);   // the scene keeps the caret while the author formats
-    return button;
-}
-
-void ManuscriptToolbar::bind(richtext::RichController *controller, bool readOnly)
-{
-    m_controller = controller;
-    m_readOnly = readOnly;
-    refresh();
-}
-
-void ManuscriptToolbar::refresh()
-{
-    const richtext::Style style = m_controller ? m_controller->getSelectionStyle() : richtext::Style();
-    for (auto &[button, attribute] : m_toggles) {
-        const Attribute *set = style.attribute(attribute.key());
-        button->setChecked(set && set->value() == attribute.value());
-    }
-}
-
-namespace {
 // Four corners pointing out (enter full screen) or in (leave it).
 QIcon fullScreenIcon(bool leave, QColor color)
 {
@@ -117,31 +37,75 @@ QIcon fullScreenIcon(bool leave, QColor color)
     }
     return QIcon(pixmap);
 }
+
 } // namespace
+
+ManuscriptToolbar::ManuscriptToolbar(const BrevadineColors &colors, QWidget *parent)
+    : QWidget(parent), m_colors(colors),
+      m_emptyController(std::make_unique<richtext::RichController>(std::make_shared<richtext::Document>(),
+                                                                   std::make_shared<richtext::SharedClipboard>()))
+{
+    setObjectName(QStringLiteral("manuscriptToolbar"));
+    setFixedHeight(kHeight);
+    const richtext::ToolbarInk ink{QColor::fromRgba(colors.softInk), QColor::fromRgba(colors.inkBlack)};
+    m_formatting = new richtext::RichSimpleToolbar(
+        m_emptyController.get(), richtext::toolbarConfig(richtext::ToolbarPreset::Manuscript, ink, kBackground, [this] {
+            if (!m_readOnly)
+                Q_EMIT footnoteRequested();
+        }),
+        this);
+    m_formatting->setObjectName(QStringLiteral("formattingToolbar"));
+    if (QWidget *footnote = m_formatting->item(QStringLiteral("custom")))
+        footnote->setObjectName(kFootnote);
+
+    m_distractionFree = new QToolButton(this);
+    m_distractionFree->setObjectName(QStringLiteral("distractionFree"));
+    m_distractionFree->setAutoRaise(true);
+    m_distractionFree->setFocusPolicy(Qt::NoFocus);   // the scene keeps the caret
+    m_distractionFree->setIconSize(QSize(18, 18));
+    m_distractionFree->setStyleSheet(QStringLiteral("QToolButton { background: transparent; border: none; border-radius: 6px;"
+                                                    " min-width: 30px; min-height: 30px; }"));
+    connect(m_distractionFree, &QToolButton::clicked, this, &ManuscriptToolbar::distractionFreeToggled);
+
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(8, 3, 0, 3);
+    row->setSpacing(0);
+    row->addWidget(m_formatting, 1);
+    row->addWidget(m_distractionFree);
+    row->addSpacing(4);
+    setDistractionFree(false);
+}
+
+ManuscriptToolbar::~ManuscriptToolbar()
+{
+    m_formatting->setController(nullptr);
+}
+
+QToolButton *ManuscriptToolbar::footnoteButton() const
+{
+    return qobject_cast<QToolButton *>(m_formatting->item(kFootnote));
+}
+
+void ManuscriptToolbar::bind(richtext::RichController *controller, bool readOnly)
+{
+    richtext::RichController *target = controller ? controller : m_emptyController.get();
+    if (m_formatting->controller() != target)
+        m_formatting->setController(target);   // every button moves its listener over
+    m_readOnly = readOnly;
+    m_formatting->setEnabled(!readOnly);
+}
 
 void ManuscriptToolbar::setDistractionFree(bool on)
 {
-    m_distractionFree->setIcon(fullScreenIcon(on, on ? QColor::fromRgba(0xFF0A0B12) : kSoftInk));
+    m_distractionFree->setIcon(fullScreenIcon(on, QColor::fromRgba(on ? m_colors.inkBlack : m_colors.softInk)));
     m_distractionFree->setToolTip(on ? tr("Exit distraction-free") : tr("Distraction-free mode"));
-}
-
-void ManuscriptToolbar::toggle(const Attribute &attribute)
-{
-    if (!m_controller || m_readOnly) {
-        refresh();
-        return;
-    }
-    const Attribute *set = m_controller->getSelectionStyle().attribute(attribute.key());
-    const bool isOn = set && set->value() == attribute.value();
-    m_controller->formatSelection(isOn ? Attribute::clone(attribute, nullptr) : attribute);
-    refresh();
 }
 
 void ManuscriptToolbar::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), kBackground);
-    QColor border = kSoftInk;
+    QColor border = QColor::fromRgba(m_colors.softInk);
     border.setAlphaF(0.1);
     painter.fillRect(QRect(0, height() - 1, width(), 1), border);
 }

@@ -1,13 +1,21 @@
-// app/components/manuscript/manuscript_toolbar.h: the formatting bar above the manuscript. It acts on
-// the focused scene's controller: character styles, lists, the footnote command and the
-// distraction-free switch. In a read-only editor it is shown but changes nothing.
+// app/components/manuscript/manuscript_toolbar.h: the formatting bar above the manuscript: the
+// rich-text toolbar of the manuscript (its footnote button included) over the focused scene's
+// controller, then the distraction-free switch. In a read-only editor, or over a scene whose text
+// has not arrived, it is shown but changes nothing.
 #pragma once
 
+#include "app/theme/brevadine_colors.h"
 #include "richtext/controller/rich_controller.h"
 
 #include <QWidget>
 
+#include <memory>
+
 class QToolButton;
+
+namespace brevadine::richtext {
+class RichSimpleToolbar;
+}
 
 namespace brevadine::app {
 
@@ -15,13 +23,17 @@ class ManuscriptToolbar : public QWidget
 {
     Q_OBJECT
 public:
-    explicit ManuscriptToolbar(QWidget *parent = nullptr);
+    explicit ManuscriptToolbar(const BrevadineColors &colors, QWidget *parent = nullptr);
+    ~ManuscriptToolbar() override;
 
-    // The controller the buttons act on; none: they act on nothing.
+    // The controller the buttons act on; none: a throwaway empty document. The owner binds none
+    // before it deletes the controller it bound.
     void bind(richtext::RichController *controller, bool readOnly);
-    // The buttons' on and off states from the selection's style.
-    void refresh();
     void setDistractionFree(bool on);
+
+    [[nodiscard]] richtext::RichSimpleToolbar *formatting() const { return m_formatting; }
+    [[nodiscard]] QToolButton *footnoteButton() const;
+    [[nodiscard]] QToolButton *distractionFreeButton() const { return m_distractionFree; }
 
 Q_SIGNALS:
     void footnoteRequested();
@@ -31,14 +43,11 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QToolButton *addButton(const QString &name, const QString &label, const QString &tooltip);
-    void toggle(const richtext::Attribute &on);
-
-    richtext::RichController *m_controller = nullptr;
+    BrevadineColors m_colors;
+    std::unique_ptr<richtext::RichController> m_emptyController;   // goes before its child toolbar: unbound first
+    richtext::RichSimpleToolbar *m_formatting;
+    QToolButton *m_distractionFree;
     bool m_readOnly = false;
-    std::vector<std::pair<QToolButton *, richtext::Attribute>> m_toggles;
-    QToolButton *m_footnote = nullptr;
-    QToolButton *m_distractionFree = nullptr;
 };
 
 } // namespace brevadine::app

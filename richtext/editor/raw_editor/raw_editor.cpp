@@ -165,7 +165,11 @@ void RichRawEditor::rebuildStack()
     m_stack = std::make_unique<LineStack>(shownDocument(), *m_renderEditor, sharedValues());
     // The lines point into the document's tree: they follow each change as it is made.
     if (!placeholder)
-        m_changes = m_controller.document().changes().listenInStep([this](const DocChange &change) { m_stack->applyChange(change); });
+        m_changes = m_controller.document().changes().listenInStep([this](const DocChange &change) {
+            const double heightBefore = m_renderEditor->size().height();
+            noteRebuilt(m_stack->applyChange(change), heightBefore);
+        });
+    m_changedRows.reset();   // all of it is painted anew
     updateGeometry();
 }
 
@@ -198,12 +202,60 @@ void RichRawEditor::didChangeTextEditingValue()
 void RichRawEditor::markNeedsBuild()
 {
     const bool wantsPlaceholder = m_config.placeholder && m_controller.document().isEmpty() && !m_preedit.isActive();
-    if (wantsPlaceholder != showsPlaceholder())
+    const bool rebuilt = wantsPlaceholder != showsPlaceholder();
+    if (rebuilt)
         rebuildStack();
+    const bool selectedBefore = !m_renderEditor->selection().isCollapsed();
     m_renderEditor->setSelection(showsPlaceholder() ? TextSelection() : m_controller.selection());
     if (!m_config.scrollable)
         updateGeometry();
-    viewport()->update();
+    // A key in a long scene repaints its paragraph and the caret, not the whole view.
+    viewport()->update(rebuilt ? viewport()->rect() : changedRect(selectedBefore));
+}
+
+void RichRawEditor::noteRebuilt(const LineStack::Rebuilt &rebuilt, double heightBefore)
+{
+    if (!m_changedRows) {
+        m_changedRows = ChangedRows{rebuilt.first, rebuilt.end, rebuilt.countChanged, heightBefore};
+        return;
+    }
+    // Another change before the repaint: the children after the first one's may have moved.
+    m_changedRows->first = std::min(m_changedRows->first, rebuilt.first);
+    m_changedRows->toBottom = true;
+}
+
+QRect RichRawEditor::changedRect(bool selectedBefore)
+{
+    const std::optional<ChangedRows> rows = std::exchange(m_changedRows, std::nullopt);
+    const QRect all = viewport()->rect();
+    if (selectedBefore || !m_renderEditor->selection().isCollapsed() || showsPlaceholder() || m_renderEditor->childCount() == 0)
+        return all;
+    layoutVisible();   // the heights the next paint will have
+    const double top = scrollPixels();
+    std::optional<std::pair<double, double>> band;   // [from, to) in the viewport
+    const auto add = [&band](double from, double to) {
+        band = band ? std::pair(std::min(band->first, from), std::max(band->second, to)) : std::pair(from, to);
+    };
+    if (m_caretRect)
+        add(m_caretRect->top(), m_caretRect->bottom());
+    if (m_renderEditor->hasFocus()) {
+        const QRectF caret = m_renderEditor->getLocalRectForCaret({m_renderEditor->selection().extent()});
+        add(caret.top() - top, caret.bottom() - top);
+    }
+    if (rows) {
+        const qsizetype count = m_renderEditor->childCount();
+        const qsizetype first = std::min(rows->first, count - 1);
+        const bool moved = rows->toBottom || m_renderEditor->size().height() != rows->heightBefore;
+        const double to = moved || rows->end >= count ? std::max(m_renderEditor->size().height(), rows->heightBefore)
+                                                      : m_renderEditor->childOffset(rows->end).y();
+        add(m_renderEditor->childOffset(first).y() - top, to - top);
+    }
+    if (!band)
+        return {};
+    // A couple of pixels more: the caret and the glyphs' antialiasing reach past their rows.
+    const int from = int(std::floor(band->first)) - 2;
+    const int to = int(std::ceil(band->second)) + 2;
+    return QRect(0, from, all.width(), to - from).intersected(all);
 }
 
 double RichRawEditor::scrollPixels() const

@@ -155,6 +155,12 @@ protected:
 private:
     void didChangeTextEditingValue();
     void markNeedsBuild();
+    // Notes the children a change rebuilt, for the next repaint.
+    void noteRebuilt(const LineStack::Rebuilt &rebuilt, double heightBefore);
+    // What a change of text or selection needs repainted: the rows of the children it rebuilt
+    // (down to the bottom when those below moved) and the caret's rows before and after; all of
+    // the viewport while a range is selected or shown before or after.
+    [[nodiscard]] QRect changedRect(bool selectedBefore);
     void rebuildStack();
     [[nodiscard]] LineStack::Shared sharedValues();
     void updateStyles();
@@ -198,6 +204,15 @@ private:
     bool m_didAutoFocus = false;
     std::unique_ptr<EditorTextSelectionOverlay> m_selectionOverlay;
     std::optional<QRectF> m_caretRect;     // in the viewport, as last painted
+    // The children changed since the last repaint asked for, in the editor's rows.
+    struct ChangedRows
+    {
+        qsizetype first = 0;
+        qsizetype end = 0;
+        bool toBottom = false;        // the children below moved, or may have
+        double heightBefore = 0.0;   // the editor's height before the first change
+    };
+    std::optional<ChangedRows> m_changedRows;
     EditorKeyboardShortcutsActionsManager m_actions{*this};
     Preedit m_preedit;
 };

@@ -175,7 +175,7 @@ void RichToolbarCustomButton::paintFace(QPainter &painter, const QColor &)
 {
     if (!m_options.icon)
         return;
-    const int side = int(kToolbarIconSize * kToolbarIconButtonFactor);
+    const int side = m_options.iconSize.value_or(int(kToolbarIconSize * kToolbarIconButtonFactor));
     m_options.icon->paint(&painter, QRect(QPoint((width() - side) / 2, (height() - side) / 2), QSize(side, side)));
 }
 

@@ -47,6 +47,7 @@ struct RichToolbarDropdownButtonOptions : RichToolbarBaseButtonOptions
 struct RichToolbarCustomButtonOptions : RichToolbarBaseButtonOptions
 {
     std::optional<QIcon> icon;
+    std::optional<int> iconSize;   // the icon's side; none: the toolbar's icons' 24
     std::function<void()> onPressed;
 };
 

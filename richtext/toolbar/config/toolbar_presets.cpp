@@ -27,6 +27,7 @@ RichSimpleToolbarConfig toolbarConfig(ToolbarPreset preset, const ToolbarInk &in
         c.buttonOptions.headerStyleOptions.labelStyle = label;
         RichToolbarCustomButtonOptions footnote;
         footnote.icon = toolbarIcon(ToolbarIcon::Superscript, ink.softInk);
+        footnote.iconSize = 18;
         footnote.tooltip = QStringLiteral("Insert / edit footnote");
         footnote.onPressed = std::move(onFootnote);
         c.customButtons = {footnote};

@@ -2,7 +2,8 @@
 // it: every block kind painted and saved for review, check boxes ticked with the mouse (the one
 // click the raw editor takes by itself; the rest are the editor view's, rich_editor_test.cpp), the
 // placeholder, the caret scrolled into view in the editor's own view and, for a scene, in the view
-// around it, and the context menu's items.
+// around it, the window's pixels after keys that repaint only what they changed, and the context
+// menu's items.
 #include "editor_test_support.h"
 
 #include "richtext/editor/raw_editor/raw_editor.h"
@@ -11,7 +12,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -250,6 +254,92 @@ TEST(RawEditorCaret, ASceneGrowsToItsContentAndTheOuterViewRevealsTheCaret)
     const double caretY = scene->mapTo(area.viewport(), scene->renderEditor().getLocalRectForCaret({end}).topLeft().toPoint()).y();
     EXPECT_GE(caretY, 0);
     EXPECT_LE(caretY, area.viewport()->height());
+}
+
+void press(QWidget *target, Qt::Key key, Qt::KeyboardModifiers modifiers = {}, const QString &text = {})
+{
+    QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(target, &event);
+}
+
+// The window's pixels as the window system has them against a full paint of the same state: a
+// key repaints only what it changed, and nothing else may be left behind.
+bool showsAFullPaint(QWidget &window)
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {   // a caret blink's repaint may be on its way
+        QApplication::processEvents();
+        QApplication::processEvents();
+        const QImage shown = window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage full = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        if (shown == full)
+            return true;
+    }
+    return false;
+}
+
+struct KeyStep
+{
+    const char *name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    QString text;
+};
+
+const KeyStep kKeySteps[] = {
+    {"letter", Qt::Key_W, {}, QStringLiteral("w")},
+    {"space", Qt::Key_Space, {}, QStringLiteral(" ")},
+    {"line_break", Qt::Key_Return, {}, QStringLiteral("\r")},
+    {"joined_again", Qt::Key_Backspace, {}, QString()},
+    {"caret_down", Qt::Key_Down, {}, QString()},
+    {"caret_down_again", Qt::Key_Down, {}, QString()},
+    {"caret_home", Qt::Key_Home, {}, QString()},
+    {"selected", Qt::Key_Right, Qt::ShiftModifier, QString()},
+    {"replaced", Qt::Key_Q, {}, QStringLiteral("q")},
+    {"deleted", Qt::Key_Delete, {}, QString()},
+};
+
+TEST(RawEditorRepaint, TheWindowShowsAFullPaintAfterEveryKey)
+{
+    EditorWidget widget(kEveryBlockKind);
+    ASSERT_TRUE(showsAFullPaint(widget.editor));
+    // Into the paragraph, then at the end of the first ordered item: a new item renumbers the ones below.
+    widget.controller.updateSelection(TextSelection::collapsed(40));
+    for (const KeyStep &step : kKeySteps) {
+        press(&widget.editor, step.key, step.modifiers, step.text);
+        EXPECT_TRUE(showsAFullPaint(widget.editor)) << step.name;
+    }
+    widget.controller.updateSelection(TextSelection::collapsed(widget.controller.document().toPlainText().indexOf(QStringLiteral("First\n")) + 5));
+    press(&widget.editor, Qt::Key_Return, {}, QStringLiteral("\r"));
+    EXPECT_TRUE(showsAFullPaint(widget.editor)) << "new_list_item";
+    press(&widget.editor, Qt::Key_Backspace);
+    EXPECT_TRUE(showsAFullPaint(widget.editor)) << "list_item_removed";
+}
+
+TEST(RawEditorRepaint, ASceneInItsOuterViewShowsAFullPaintAfterEveryKey)
+{
+    const std::string text = longDocument(40);
+    RichController controller(std::make_shared<Document>(documentOf(text.c_str())), std::make_shared<SharedClipboard>());
+    QScrollArea area;
+    auto *column = new QWidget;
+    auto *layout = new QVBoxLayout(column);
+    RichRawEditorConfig config;
+    config.scrollable = false;
+    auto *scene = new RichRawEditor(controller, config);
+    layout->addWidget(new QLabel(QStringLiteral("A title above the scene")));
+    layout->addWidget(scene);
+    area.setWidget(column);
+    area.setWidgetResizable(true);
+    area.resize(500, 400);
+    area.show();
+    scene->setFocus();
+    controller.updateSelection(TextSelection::collapsed(controller.document().length() / 2));
+    ASSERT_TRUE(waitFor([&] { return area.verticalScrollBar()->value() > 0; }));
+    runFor(200);   // the caret's scroll has ended
+    for (const KeyStep &step : kKeySteps) {
+        press(scene, step.key, step.modifiers, step.text);
+        runFor(150);   // the caret's reveal may scroll the outer view
+        EXPECT_TRUE(showsAFullPaint(area)) << step.name;
+    }
 }
 
 TEST(RawEditorContextMenu, AReadOnlyEditorOffersOnlyCopyAndSelectAll)

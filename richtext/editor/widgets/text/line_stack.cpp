@@ -238,11 +238,11 @@ void LineStack::rebuildAll()
     m_buildCount = 0;
 }
 
-void LineStack::applyChange(const DocChange &change)
+LineStack::Rebuilt LineStack::applyChange(const DocChange &change)
 {
     if (m_entries.empty()) {
         rebuildAll();
-        return;
+        return {0, childCount(), true};
     }
     const ChangedRange range = changedRange(change.change());
     const qsizetype count = childCount();
@@ -293,11 +293,13 @@ void LineStack::applyChange(const DocChange &change)
 
     // Numbering runs on through the nodes after the change until it reaches one built with the
     // numbering it would get now.
-    for (qsizetype i = first + added; i < childCount() && !(m_entries[size_t(i)].in == state); ++i) {
-        Entry &entry = m_entries[size_t(i)];
+    qsizetype end = first + added;
+    for (; end < childCount() && !(m_entries[size_t(end)].in == state); ++end) {
+        Entry &entry = m_entries[size_t(end)];
         build(entry, *entry.node, state);
         state = entry.out;
     }
+    return {first, end, added != last - first + 1};
 }
 
 } // namespace brevadine::richtext

@@ -35,8 +35,16 @@ public:
     LineStack(const LineStack &) = delete;
     LineStack &operator=(const LineStack &) = delete;
 
+    // The children a change built anew or renumbered, [first, end) after it; countChanged when
+    // it added or dropped children, which moves the ones below.
+    struct Rebuilt
+    {
+        qsizetype first = 0;
+        qsizetype end = 0;
+        bool countChanged = false;
+    };
     // Follows one change of the document, made just now.
-    void applyChange(const DocChange &change);
+    Rebuilt applyChange(const DocChange &change);
     // Builds every view anew (after a change of the shared values).
     void rebuildAll();
     void setShared(Shared shared) { m_shared = std::move(shared); }

@@ -1,0 +1,19 @@
+// app/components/manuscript/save_in_top_bar.h: what a scene's save tells the top window bar: the
+// time of the save, and the current project's word count as the server has it after the save.
+#pragma once
+
+#include "app/providers/provider_container.h"
+#include "protocol/values/timestamp.h"
+
+#include <QCoroTask>
+
+#include <optional>
+
+namespace brevadine::app {
+
+// The save's time (the current time when the save gave none) goes at once; the word count once
+// the server has answered, then the daily goal is read anew. A failed or impossible count (no
+// current project, offline) leaves the bar's count as it was. Runs on by itself: it catches.
+QCoro::Task<> showSaveInTopBar(ProviderContainer &container, std::optional<protocol::Timestamp> savedAt);
+
+} // namespace brevadine::app

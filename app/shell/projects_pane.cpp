@@ -1,0 +1,87 @@
+// app/shell/projects_pane.cpp
+#include "app/shell/projects_pane.h"
+
+#include "app/components/snack_bar.h"
+#include "app/state/author_actions.h"
+#include "app/state/navigation_state.h"
+#include "app/state/project_state.h"
+#include "app/theme/brevadine_colors.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace brevadine::app {
+
+ProjectsPane::ProjectsPane(ProviderContainer &container, QWidget *parent) : QWidget(parent), m_container(container)
+{
+    setObjectName(QStringLiteral("projectsPane"));
+    const BrevadineColors colors = container.read(brevadineColorsProvider);
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, QColor::fromRgba(0xFFEDEEF8));
+    setPalette(palette);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(40, 32, 40, 32);
+    auto *title = new QLabel(tr("Projects"), this);
+    title->setStyleSheet(QStringLiteral("font-size: 32px; font-weight: 600; color: #%1;").arg(colors.ink & 0xFFFFFF, 6, 16, QLatin1Char('0')));
+    column->addWidget(title);
+    auto *rows = new QWidget(this);
+    m_list = new QVBoxLayout(rows);
+    m_list->setContentsMargins(0, 16, 0, 0);
+    m_list->setSpacing(8);
+    column->addWidget(rows);
+    column->addStretch(1);
+}
+
+void ProjectsPane::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The list is read once the section is first shown, not while the window starts.
+    if (!m_watching) {
+        m_watching = true;
+        m_watch = m_container.listen(projectFullListProvider, [this](const auto *, const auto &) { showProjects(); }, true);
+    }
+}
+
+void ProjectsPane::showProjects()
+{
+    while (QLayoutItem *item = m_list->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    const AsyncValue<ProjectList> projects = m_container.read(projectFullListProvider);
+    const ProjectList *list = projects.valueOrNull();
+    if (!list)
+        return;   // loading or failed: an empty list
+    const QRgb ink = m_container.read(brevadineColorsProvider).ink & 0xFFFFFF;
+    for (const protocol::Project &project : *list) {
+        auto *row = new QPushButton(project.name, this);
+        row->setObjectName(QStringLiteral("projectRow"));
+        row->setCursor(Qt::PointingHandCursor);
+        row->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 12px 16px; font-size: 15px; background: white; color: #%1;"
+                                          " border: 1px solid #DADCEB; border-radius: 10px; }"
+                                          "QPushButton:focus { border: 2px solid #5B6CFF; }")
+                               .arg(ink, 6, 16, QLatin1Char('0')));
+        connect(row, &QPushButton::clicked, this, [this, project] { open(project); });
+        m_list->addWidget(row);
+    }
+}
+
+QCoro::Task<> ProjectsPane::open(protocol::Project project)
+{
+    QPointer self(this);
+    try {
+        co_await AuthorActions::setActiveProject(m_container, project);
+        if (!self)
+            co_return;
+        requestedSectionProvider.notifier(m_container).set(BrevadineSection::workspace);
+    } catch (const std::exception &error) {
+        if (self)
+            SnackBar::show(this, tr("Error setting current project: ") + QString::fromUtf8(error.what()));
+    }
+}
+
+} // namespace brevadine::app

@@ -1,0 +1,354 @@
+// app/workspace/docking_area.cpp
+#include "app/workspace/docking_area.h"
+
+#include "app/components/manuscript/document_editor.h"
+#include "app/theme/appearance_state.h"
+#include "app/theme/brevadine_colors.h"
+#include "app/theme/brevadine_theme.h"
+#include "app/workspace/workspace_content_factory.h"
+#include "app/workspace/workspace_controller.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <numeric>
+
+namespace brevadine::app {
+namespace {
+
+constexpr QRgb kAreaBackground = 0xFFF2EBDD;
+constexpr int kDividerWidth = 6;
+
+QString rgba(QColor colour)
+{
+    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(colour.red()).arg(colour.green()).arg(colour.blue()).arg(colour.alpha());
+}
+
+QString tabBarStyle(ProviderContainer &container)
+{
+    const BrevadineColors colors = container.read(brevadineColorsProvider);
+    const QColor primary = BrevadineTheme::lightEditorial(container.read(accentColorProvider), colors).primary;
+    QColor muted = QColor::fromRgba(0xFF9698B4);
+    muted.setAlphaF(0.85);
+    return QStringLiteral(
+               "QTabBar { background: %1; }"
+               "QTabBar::tab { color: %2; background: transparent; font-size: 13px; font-weight: 500;"
+               " padding: 7px 12px 7px 12px; border-top: 2.5px solid transparent; margin-top: 4px; }"
+               "QTabBar::tab:selected { color: %3; background: #F7F7FC; border-top: 2.5px solid %4;"
+               " border-top-left-radius: 8px; border-top-right-radius: 8px; }")
+        .arg(rgba(QColor::fromRgba(colors.interfaceBlue)), rgba(muted), rgba(QColor::fromRgba(colors.ink)), rgba(primary));
+}
+
+} // namespace
+
+// ---- one group
+
+DockTabGroup::DockTabGroup(ProviderContainer &container, WorkspaceController &controller, DockPath path, QWidget *parent)
+    : QWidget(parent), m_controller(controller), m_bar(new QTabBar(this)), m_stack(new QStackedWidget(this)), m_path(std::move(path))
+{
+    setObjectName(QStringLiteral("dockTabGroup"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_bar->setObjectName(QStringLiteral("dockTabBar"));
+    m_bar->setMovable(false);
+    m_bar->setExpanding(false);
+    m_bar->setDocumentMode(true);
+    m_bar->setElideMode(Qt::ElideRight);
+    m_bar->setAutoFillBackground(true);
+    m_bar->setStyleSheet(tabBarStyle(container));
+    m_bar->installEventFilter(this);
+    column->addWidget(m_bar);
+    column->addWidget(m_stack, 1);
+    connect(m_bar, &QTabBar::currentChanged, this, [this](int index) {
+        if (m_building || index < 0 || index >= m_ids.size())
+            return;
+        m_stack->setCurrentIndex(index);
+        m_controller.activate(m_ids[index]);
+    });
+    connect(m_bar, &QTabBar::tabBarDoubleClicked, this, [this](int) { m_controller.toggleMaximised(m_path); });
+}
+
+void DockTabGroup::addTab(const QString &tabId, const QString &title, QWidget *content)
+{
+    m_building = true;
+    m_ids.push_back(tabId);
+    const int index = m_bar->addTab(title);
+    m_bar->setTabData(index, tabId);
+    m_bar->setTabToolTip(index, title);
+    // Every tab has its close button, drawn in the strip's muted ink rather than the style's.
+    auto *close = new QToolButton(m_bar);
+    close->setObjectName(QStringLiteral("dockTabClose"));
+    close->setText(QStringLiteral("\u00D7"));
+    close->setToolTip(tr("Close"));
+    close->setCursor(Qt::PointingHandCursor);
+    close->setFocusPolicy(Qt::NoFocus);
+    close->setStyleSheet(QStringLiteral("QToolButton { color: #9698B4; background: transparent; border: none; font-size: 15px; padding: 0 2px; }"
+                                        "QToolButton:hover { color: #262A3C; }"));
+    WorkspaceController *controller = &m_controller;
+    // Queued: closing rebuilds the area, this button with it.
+    connect(close, &QToolButton::clicked, controller, [controller, tabId] { controller->closeTab(tabId); }, Qt::QueuedConnection);
+    m_bar->setTabButton(index, QTabBar::RightSide, close);
+    m_stack->addWidget(content);
+    m_building = false;
+}
+
+void DockTabGroup::setCurrent(int index)
+{
+    m_building = true;
+    m_bar->setCurrentIndex(index);
+    m_stack->setCurrentIndex(index);
+    m_building = false;
+}
+
+void DockTabGroup::setTitle(const QString &tabId, const QString &title)
+{
+    if (const qsizetype index = m_ids.indexOf(tabId); index >= 0) {
+        m_bar->setTabText(int(index), title);
+        m_bar->setTabToolTip(int(index), title);
+    }
+}
+
+bool DockTabGroup::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_bar && event->type() == QEvent::ContextMenu) {
+        auto *menuEvent = static_cast<QContextMenuEvent *>(event);
+        // From the keyboard the menu is for the tab in front, under it.
+        const int index = menuEvent->reason() == QContextMenuEvent::Keyboard ? m_bar->currentIndex() : m_bar->tabAt(menuEvent->pos());
+        if (index >= 0) {
+            const QPoint at = menuEvent->reason() == QContextMenuEvent::Keyboard ? m_bar->tabRect(index).bottomLeft() : menuEvent->pos();
+            showMenu(index, m_bar->mapToGlobal(at));
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void DockTabGroup::showMenu(int index, const QPoint &at)
+{
+    const QString tabId = m_ids[index];
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("dockTabMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction *right = menu->addAction(tr("Split Right"));
+    QAction *down = menu->addAction(tr("Split Down"));
+    right->setEnabled(m_ids.size() > 1);
+    down->setEnabled(m_ids.size() > 1);
+    const bool maximised = m_controller.layout().at(m_path) && m_controller.layout().at(m_path)->maximised;
+    QAction *maximise = menu->addAction(maximised ? tr("Restore") : tr("Maximize"));
+    menu->addSeparator();
+    QAction *close = menu->addAction(tr("Close"));
+    // The actions run once the menu has gone: each rebuilds the area, this group with it.
+    WorkspaceController *controller = &m_controller;
+    const DockPath path = m_path;
+    connect(right, &QAction::triggered, controller, [controller, tabId] { controller->splitTab(tabId, DockSide::right); }, Qt::QueuedConnection);
+    connect(down, &QAction::triggered, controller, [controller, tabId] { controller->splitTab(tabId, DockSide::bottom); }, Qt::QueuedConnection);
+    connect(maximise, &QAction::triggered, controller, [controller, path] { controller->toggleMaximised(path); }, Qt::QueuedConnection);
+    connect(close, &QAction::triggered, controller, [controller, tabId] { controller->closeTab(tabId); }, Qt::QueuedConnection);
+    menu->popup(at);
+}
+
+// ---- the area
+
+DockingArea::DockingArea(ProviderContainer &container, WorkspaceController &controller, QWidget *parent)
+    : QWidget(parent), m_container(container), m_controller(controller)
+{
+    setObjectName(QStringLiteral("dockingArea"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    connect(&controller, &WorkspaceController::layoutChanged, this, &DockingArea::rebuild);
+    connect(&controller, &WorkspaceController::tabFlushed, this, &DockingArea::onFlushed);
+    connect(&controller, &WorkspaceController::tabTitleChanged, this, [this](const QString &tabId) {
+        for (DockTabGroup *group : groups())
+            group->setTitle(tabId, m_controller.titleFor(tabId));
+    });
+    rebuild();
+}
+
+DockingArea::~DockingArea() = default;
+
+std::vector<DockTabGroup *> DockingArea::groups() const
+{
+    std::vector<DockTabGroup *> shown;
+    for (const QPointer<DockTabGroup> &group : m_groups)
+        if (group)
+            shown.push_back(group);
+    return shown;
+}
+
+void DockingArea::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor::fromRgba(kAreaBackground));
+}
+
+WorkspaceTabContent *DockingArea::contentFor(const QString &tabId)
+{
+    if (WorkspaceTabContent *content = m_contents.value(tabId))
+        return content;
+    const std::optional<WorkspaceTab> tab = m_controller.tab(tabId);
+    if (!tab)
+        return nullptr;   // an item whose id names no tab: shown empty
+    WorkspaceTabContent *content = buildWorkspaceTabContent(m_container, m_controller, *tab, this);
+    m_contents.insert(tabId, content);
+    return content;
+}
+
+namespace {
+
+// The arrangement without the tab in front of each group.
+DockArea shapeOf(DockArea area)
+{
+    area.selected = 0;
+    for (DockArea &child : area.children)
+        child = shapeOf(std::move(child));
+    return area;
+}
+
+} // namespace
+
+void DockingArea::rebuild()
+{
+    const std::optional<DockArea> shape = m_controller.layout().root() ? std::optional(shapeOf(*m_controller.layout().root())) : std::nullopt;
+    if (m_root && shape == m_shape) {   // only the tabs in front changed: the widgets stay
+        for (DockTabGroup *group : groups())
+            if (const DockArea *area = m_controller.layout().at(group->path()); area && area->kind == DockAreaKind::tabGroup)
+                group->setCurrent(std::clamp(area->selected, 0, int(area->children.size()) - 1));
+        return;
+    }
+    m_shape = shape;
+    m_groups.clear();
+    // The views outlive the arrangement around them: park them here, hidden, while it is rebuilt.
+    for (WorkspaceTabContent *content : std::as_const(m_contents)) {
+        content->hide();
+        content->setParent(this);
+    }
+    // Later, not now: the change may come from a signal of a tab bar in there.
+    if (QWidget *old = std::exchange(m_root, nullptr)) {
+        old->hide();
+        old->deleteLater();
+    }
+
+    const QStringList open = m_controller.layout().itemIds();
+    for (auto it = m_contents.begin(); it != m_contents.end();) {
+        if (open.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        if (m_controller.isFlushing(it.key()))
+            m_retired.emplace_back(it.key(), it.value());   // its editor still saves: kept, hidden
+        else
+            retire(it.value());
+        it = m_contents.erase(it);
+    }
+
+    const std::optional<DockArea> &root = m_controller.layout().root();
+    if (!root)
+        return;
+    // A maximised area fills the whole docking area while it stays so.
+    const DockArea *shown = &*root;
+    DockPath shownPath;
+    std::function<bool(const DockArea &, DockPath &)> findMaximised = [&](const DockArea &area, DockPath &path) {
+        if (area.maximised) {
+            shown = &area;
+            shownPath = path;
+            return true;
+        }
+        for (size_t i = 0; i < area.children.size(); ++i) {
+            path.push_back(int(i));
+            if (findMaximised(area.children[i], path))
+                return true;
+            path.pop_back();
+        }
+        return false;
+    };
+    DockPath walk;
+    findMaximised(*root, walk);
+    m_root = build(*shown, shownPath, this);
+    layout()->addWidget(m_root);
+}
+
+QWidget *DockingArea::build(const DockArea &area, const DockPath &path, QWidget *parent)
+{
+    if (area.kind == DockAreaKind::item || area.kind == DockAreaKind::tabGroup) {
+        auto *group = new DockTabGroup(m_container, m_controller, path, parent);
+        m_groups.push_back(group);   // in layout order
+        const std::vector<DockArea> lone{area};
+        const std::vector<DockArea> &items = area.kind == DockAreaKind::item ? lone : area.children;
+        for (const DockArea &item : items) {
+            WorkspaceTabContent *content = contentFor(item.id);
+            QWidget *shown = content ? static_cast<QWidget *>(content) : new QWidget;
+            group->addTab(item.id, m_controller.titleFor(item.id), shown);
+        }
+        group->setCurrent(area.kind == DockAreaKind::tabGroup ? std::clamp(area.selected, 0, int(items.size()) - 1) : 0);
+        return group;
+    }
+    auto *splitter = new QSplitter(area.kind == DockAreaKind::row ? Qt::Horizontal : Qt::Vertical, parent);
+    splitter->setObjectName(area.kind == DockAreaKind::row ? QStringLiteral("dockRow") : QStringLiteral("dockColumn"));
+    splitter->setChildrenCollapsible(false);
+    splitter->setHandleWidth(kDividerWidth);
+    const BrevadineColors colors = m_container.read(brevadineColorsProvider);
+    const QColor primary = BrevadineTheme::lightEditorial(m_container.read(accentColorProvider), colors).primary;
+    splitter->setStyleSheet(QStringLiteral("QSplitter::handle { background: %1; } QSplitter::handle:hover { background: %2; }")
+                                .arg(rgba(QColor::fromRgba(colors.interfaceBlue)), rgba(primary)));
+    double total = 0;
+    for (size_t i = 0; i < area.children.size(); ++i) {
+        DockPath childPath = path;
+        childPath.push_back(int(i));
+        splitter->addWidget(build(area.children[i], childPath, splitter));
+        total += area.children[i].weight.value_or(1.0);
+    }
+    // Weights are shares of the line; the splitter spreads them over whatever room it gets.
+    QList<int> sizes;
+    for (const DockArea &child : area.children)
+        sizes.push_back(int(std::lround(10000 * child.weight.value_or(1.0) / (total > 0 ? total : 1))));
+    splitter->setSizes(sizes);
+    auto *settle = new QTimer(splitter);
+    settle->setSingleShot(true);
+    settle->setInterval(300);
+    connect(splitter, &QSplitter::splitterMoved, settle, qOverload<>(&QTimer::start));
+    connect(settle, &QTimer::timeout, this, [this, splitter, path] {
+        const QList<int> now = splitter->sizes();
+        const double sum = std::accumulate(now.begin(), now.end(), 0.0);
+        if (sum <= 0)
+            return;
+        std::vector<double> weights;
+        for (int size : now)
+            weights.push_back(std::round(size / sum * 1000) / 1000);   // shares to three places read back alike
+        m_controller.setWeights(path, weights);
+    });
+    return splitter;
+}
+
+// A view that goes without a close (another project's workspace came) saves what it holds first.
+QCoro::Task<> DockingArea::retire(WorkspaceTabContent *content)
+{
+    DocumentEditor *editor = content->documentEditor();
+    if (!editor || !editor->state().hasUnsavedChanges()) {
+        delete content;
+        co_return;
+    }
+    const QPointer<WorkspaceTabContent> kept = content;
+    co_await editor->state().saveAll();
+    delete kept.data();
+}
+
+void DockingArea::onFlushed(const QString &tabId)
+{
+    const auto it = std::ranges::find_if(m_retired, [&](const auto &entry) { return entry.first == tabId; });
+    if (it == m_retired.end())
+        return;
+    delete it->second.data();
+    m_retired.erase(it);
+}
+
+} // namespace brevadine::app

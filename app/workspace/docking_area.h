@@ -1,0 +1,90 @@
+// app/workspace/docking_area.h: the docking view of the workspace controller's layout: tab groups
+// (a strip of tabs over the shown tab's view) laid out in rows and columns with resizable
+// splits. Qt's own docking is for tool windows around a main window, not for documents tiled
+// in any arrangement, so the area is built from QSplitter and QTabBar. Each tab's view is made
+// once and kept while the tab is open, whichever group it is drawn in; a closed tab's view stays
+// (hidden) until its editors have saved.
+#pragma once
+
+#include "app/providers/providers.h"
+#include "app/workspace/dock_layout.h"
+
+#include <QCoroTask>
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+
+#include <optional>
+
+#include <vector>
+
+class QSplitter;
+class QStackedWidget;
+class QTabBar;
+
+namespace brevadine::app {
+
+class DockTabGroup;
+class WorkspaceController;
+class WorkspaceTabContent;
+
+class DockingArea : public QWidget
+{
+    Q_OBJECT
+public:
+    DockingArea(ProviderContainer &container, WorkspaceController &controller, QWidget *parent = nullptr);
+    ~DockingArea() override;
+
+    // The tab groups shown, in layout order.
+    [[nodiscard]] std::vector<DockTabGroup *> groups() const;
+    [[nodiscard]] WorkspaceTabContent *content(const QString &tabId) const { return m_contents.value(tabId); }
+    [[nodiscard]] int retainedCount() const { return int(m_retired.size()); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void rebuild();
+    QWidget *build(const DockArea &area, const DockPath &path, QWidget *parent);
+    WorkspaceTabContent *contentFor(const QString &tabId);
+    void onFlushed(const QString &tabId);
+    QCoro::Task<> retire(WorkspaceTabContent *content);
+
+    ProviderContainer &m_container;
+    WorkspaceController &m_controller;
+    QWidget *m_root = nullptr;
+    std::optional<DockArea> m_shape;   // what m_root shows, tabs in front aside
+    std::vector<QPointer<DockTabGroup>> m_groups;
+    QHash<QString, WorkspaceTabContent *> m_contents;
+    std::vector<std::pair<QString, QPointer<QWidget>>> m_retired;   // closed, still saving
+};
+
+// One group of tabs: the strip and the view of the tab in front.
+class DockTabGroup : public QWidget
+{
+    Q_OBJECT
+public:
+    DockTabGroup(ProviderContainer &container, WorkspaceController &controller, DockPath path, QWidget *parent);
+
+    [[nodiscard]] QTabBar *tabBar() const { return m_bar; }
+    [[nodiscard]] QStringList tabIds() const { return m_ids; }
+    [[nodiscard]] const DockPath &path() const { return m_path; }
+    void addTab(const QString &tabId, const QString &title, QWidget *content);
+    void setCurrent(int index);
+    void setTitle(const QString &tabId, const QString &title);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void showMenu(int index, const QPoint &at);
+
+    WorkspaceController &m_controller;
+    QTabBar *m_bar;
+    QStackedWidget *m_stack;
+    QStringList m_ids;
+    DockPath m_path;
+    bool m_building = true;
+};
+
+} // namespace brevadine::app

@@ -1,0 +1,118 @@
+// app/workspace/tree/section_bars.cpp
+#include "app/workspace/tree/section_bars.h"
+
+#include "app/workspace/tree/tree_icons.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <cmath>
+
+namespace brevadine::app {
+namespace {
+
+QColor withAlpha(QColor color, double alpha)
+{
+    color.setAlphaF(static_cast<float>(alpha));
+    return color;
+}
+
+QFont titleFont(const QFont &base, double pixels, double spacing)
+{
+    QFont font = base;
+    font.setPixelSize(static_cast<int>(std::lround(pixels)));
+    font.setWeight(QFont::Bold);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
+    return font;
+}
+
+} // namespace
+
+SectionTitle::SectionTitle(WSSection section, QWidget *parent) : QWidget(parent), m_section(section)
+{
+    setCursor(Qt::PointingHandCursor);
+}
+
+void SectionTitle::setLook(const QString &title, const QColor &color)
+{
+    m_title = title;
+    m_color = color;
+    setAccessibleName(title);
+    update();
+}
+
+void SectionTitle::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit tapped();
+}
+
+void SectionStrip::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillRect(rect(), withAlpha(m_color, 0.12));
+    painter.fillRect(QRect(width() - 1, 0, 1, height()), withAlpha(m_color, 0.40));
+    const double iconTop = 5;
+    paintTreeIcon(painter, sectionIcon(m_section), QRectF((width() - 1 - 13) / 2.0, iconTop, 13, 13), m_color);
+
+    const QFont font = titleFont(this->font(), 10.5, 1.2);
+    const QRectF free(0, iconTop + 13 + 4, width() - 1, height() - (iconTop + 13 + 4) - 4);
+    const QString text = QFontMetrics(font).elidedText(m_title.toUpper(), Qt::ElideRight, static_cast<int>(free.height()));
+    painter.save();
+    painter.translate(free.center());
+    painter.rotate(-90);   // reads from bottom to top
+    painter.setFont(font);
+    painter.setPen(m_color);
+    painter.drawText(QRectF(-free.height() / 2, -free.width() / 2, free.height(), free.width()), Qt::AlignCenter, text);
+    painter.restore();
+}
+
+void SectionBar::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillRect(rect(), withAlpha(m_color, 0.10));
+    painter.fillRect(QRect(0, 0, 3, height()), m_color);
+    double x = 3 + 6;
+    const double middle = height() / 2.0;
+    paintTreeIcon(painter, TreeIcon::chevronRight, QRectF(x, middle - 8, 16, 16), m_color);
+    x += 16 + 2;
+    paintTreeIcon(painter, sectionIcon(m_section), QRectF(x, middle - 7, 14, 14), m_color);
+    x += 14 + 8;
+    const QFont font = titleFont(this->font(), 11.5, 1.0);
+    painter.setFont(font);
+    painter.setPen(m_color);
+    const QRectF text(x, 0, width() - x - 8, height());
+    painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
+                     QFontMetrics(font).elidedText(m_title.toUpper(), Qt::ElideRight, static_cast<int>(text.width())));
+}
+
+BusyRing::BusyRing(QWidget *parent) : QWidget(parent) { setFixedSize(22, 22); }
+
+void BusyRing::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPen pen(QColor::fromRgba(0xFF9698B4), 2);
+    pen.setCapStyle(Qt::RoundCap);
+    painter.setPen(pen);
+    painter.drawArc(QRectF(2, 2, 18, 18), -m_angle * 16, 270 * 16);
+}
+
+void BusyRing::timerEvent(QTimerEvent *)
+{
+    m_angle = (m_angle + 12) % 360;
+    update();
+}
+
+void BusyRing::showEvent(QShowEvent *) { m_timer = startTimer(33); }
+
+void BusyRing::hideEvent(QHideEvent *)
+{
+    if (m_timer)
+        killTimer(m_timer);
+    m_timer = 0;
+}
+
+} // namespace brevadine::app

@@ -1,0 +1,70 @@
+// app/workspace/tree/section_bars.h: the two faces of a section's title. The strip stands at the
+// left of an open pane, its title turned to read upwards; the bar replaces a closed pane. A tap
+// on either switches the section.
+#pragma once
+
+#include "app/workspace/tree/ws_node.h"
+
+#include <QColor>
+#include <QWidget>
+
+namespace brevadine::app {
+
+class SectionTitle : public QWidget
+{
+    Q_OBJECT
+public:
+    SectionTitle(WSSection section, QWidget *parent = nullptr);
+    void setLook(const QString &title, const QColor &color);
+    [[nodiscard]] const QString &title() const { return m_title; }
+
+signals:
+    void tapped();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+    WSSection m_section;
+    QString m_title;
+    QColor m_color;
+};
+
+// 26 logical pixels wide: icon, then the title in upper case turned to read from bottom to top.
+class SectionStrip final : public SectionTitle
+{
+    Q_OBJECT
+public:
+    using SectionTitle::SectionTitle;
+    QSize sizeHint() const override { return {26, 120}; }
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+// 34 logical pixels high: a chevron, the icon and the title in upper case.
+class SectionBar final : public SectionTitle
+{
+    Q_OBJECT
+public:
+    using SectionTitle::SectionTitle;
+    QSize sizeHint() const override { return {200, 34}; }
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+// A 22 × 22 ring that turns while the tree's lists load.
+class BusyRing final : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit BusyRing(QWidget *parent = nullptr);
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+private:
+    int m_timer = 0;
+    int m_angle = 0;
+};
+
+} // namespace brevadine::app

@@ -1,0 +1,298 @@
+// app/workspace/workspace_content_factory.cpp
+#include "app/workspace/workspace_content_factory.h"
+
+#include "app/components/manuscript/document_editor.h"
+#include "app/state/project_state.h"
+#include "app/state/workspace_tabs.h"
+#include "app/state/world_state.h"
+#include "app/theme/brevadine_colors.h"
+#include "app/workspace/workspace_controller.h"
+#include "richtext/controller/shared_clipboard.h"
+
+#include <QPainter>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace brevadine::app {
+namespace {
+
+using protocol::Project;
+
+constexpr QRgb kTabBackground = 0xFFF7F7FC;
+
+QString notYetText()
+{
+    return QObject::tr("This view is not available yet.");
+}
+
+// Follows the current project and shows what a lookup in it finds. The first load shows the
+// indicator; while the project is refreshed the view at hand stays.
+class ProjectLookupContent : public QWidget
+{
+public:
+    ProjectLookupContent(ProviderContainer &container, QWidget *parent) : QWidget(parent), m_container(container)
+    {
+        m_layout = new QVBoxLayout(this);
+        m_layout->setContentsMargins(0, 0, 0, 0);
+    }
+
+protected:
+    // Called with each project value that has data; returns the view to show, or a missing text.
+    virtual void show(const std::optional<Project> &project) = 0;
+
+    void start()
+    {
+        m_watch = m_container.listen(
+            initialLoadProvider,
+            [this](const auto *, const AsyncValue<std::optional<Project>> &project) {
+                if (const std::optional<Project> *value = project.valueOrNull())
+                    show(*value);
+                else if (!m_current)
+                    place(new TabContentMessage(m_container, QString(), this));
+            },
+            true);
+    }
+    void place(QWidget *view)
+    {
+        if (m_current == view)
+            return;
+        m_layout->addWidget(view);
+        QWidget *old = std::exchange(m_current, view);
+        delete old;   // after the new one is in: an editor registers before the old one goes
+    }
+    void showMissing(const QString &text)
+    {
+        if (auto *message = qobject_cast<TabContentMessage *>(m_current); message && message->text() == text)
+            return;
+        place(new TabContentMessage(m_container, text, this));
+    }
+
+    ProviderContainer &m_container;
+    QWidget *m_current = nullptr;
+
+private:
+    QVBoxLayout *m_layout;
+    Subscription m_watch;
+};
+
+// A scene tab shows the manuscript editor on its scene, a chapter tab on the whole chapter.
+class ManuscriptTabContent final : public ProjectLookupContent
+{
+public:
+    ManuscriptTabContent(ProviderContainer &container, WorkspaceController &controller, WorkspaceTab tab, QWidget *parent)
+        : ProjectLookupContent(container, parent), m_controller(&controller), m_tab(std::move(tab))
+    {
+        setObjectName(QStringLiteral("manuscriptTabContent"));
+        start();
+    }
+    [[nodiscard]] DocumentEditor *editor() const { return qobject_cast<DocumentEditor *>(m_current); }
+
+protected:
+    void show(const std::optional<Project> &project) override
+    {
+        const bool sceneTab = m_tab.kind() == WorkspaceTabKind::scene;
+        std::optional<protocol::Chapter> chapter;
+        std::optional<protocol::Uuid> sceneId;
+        if (project && sceneTab) {
+            if (const auto found = findScene(*project, m_tab.targetId())) {
+                chapter = found->first;
+                sceneId = found->second.id;
+            }
+        } else if (project) {
+            chapter = findChapter(*project, m_tab.targetId());
+        }
+        if (!chapter) {
+            showMissing(sceneTab ? tr("Scene not found") : tr("Chapter not found"));
+            return;
+        }
+        DocumentEditorInputs inputs{.sceneId = sceneId, .chapter = chapter, .tabId = m_tab.id()};
+        const QPointer<WorkspaceController> controller = m_controller;
+        const QString tabId = m_tab.id();
+        inputs.onEditorCreated = [controller, tabId](DocumentEditorState &state) {
+            if (controller)
+                controller->registerEditor(tabId, &state);
+        };
+        inputs.onEditorDisposed = [controller, tabId](DocumentEditorState &state) {
+            if (controller)
+                controller->unregisterEditor(tabId, &state);
+        };
+        if (DocumentEditor *shown = editor()) {
+            shown->setInputs(std::move(inputs));   // the fresh chapter; the editor keeps its state
+            return;
+        }
+        DocumentEditorServices services{.container = &m_container,
+                                        .clipboard = m_container.read(editorClipboardProvider),
+                                        .saveContent = m_container.read(tabSceneSaveProvider)};
+        place(new DocumentEditor(std::move(services), std::move(inputs), this));
+    }
+
+private:
+    QPointer<WorkspaceController> m_controller;
+    WorkspaceTab m_tab;
+};
+
+// Book details arrive with their own view; until then a found book shows where it will be.
+class BookTabContent final : public ProjectLookupContent
+{
+public:
+    BookTabContent(ProviderContainer &container, WorkspaceTab tab, QWidget *parent)
+        : ProjectLookupContent(container, parent), m_tab(std::move(tab))
+    {
+        start();
+    }
+
+protected:
+    void show(const std::optional<Project> &project) override
+    {
+        bool found = false;
+        if (project && project->books)
+            for (const protocol::Book &book : *project->books)
+                found = found || book.id.toString() == m_tab.targetId();
+        showMissing(found ? notYetText() : tr("Book not found"));
+    }
+
+private:
+    WorkspaceTab m_tab;
+};
+
+} // namespace
+
+const Provider<std::shared_ptr<richtext::SharedClipboard>> editorClipboardProvider(
+    QStringLiteral("editorClipboardProvider"), [](Ref &) { return std::make_shared<richtext::SharedClipboard>(); });
+
+const Provider<SaveSceneContent> tabSceneSaveProvider(QStringLiteral("tabSceneSaveProvider"), [](Ref &) { return SaveSceneContent(); });
+
+TabContentMessage::TabContentMessage(ProviderContainer &container, QString text, QWidget *parent)
+    : QWidget(parent), m_container(container), m_text(std::move(text))
+{
+    setObjectName(isLoading() ? QStringLiteral("tabLoading") : QStringLiteral("tabMessage"));
+    if (isLoading()) {
+        auto *timer = new QTimer(this);
+        connect(timer, &QTimer::timeout, this, [this] {
+            m_phase = (m_phase + 1) % 12;
+            update();
+        });
+        timer->start(80);
+    }
+}
+
+void TabContentMessage::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor::fromRgba(kTabBackground));
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor ink = QColor::fromRgba(m_container.read(brevadineColorsProvider).softInk);
+    if (!isLoading()) {
+        ink.setAlphaF(0.6);
+        QFont font = this->font();
+        font.setPixelSize(14);
+        painter.setFont(font);
+        painter.setPen(ink);
+        painter.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, m_text);
+        return;
+    }
+    const QPointF centre = QRectF(rect()).center();
+    for (int spoke = 0; spoke < 12; ++spoke) {
+        QColor colour = ink;
+        colour.setAlphaF(0.15 + 0.85 * ((spoke + 12 - m_phase) % 12) / 11.0);
+        painter.setPen(QPen(colour, 3, Qt::SolidLine, Qt::RoundCap));
+        const double angle = spoke * 30.0 * M_PI / 180.0;
+        painter.drawLine(centre + QPointF(std::cos(angle), std::sin(angle)) * 8, centre + QPointF(std::cos(angle), std::sin(angle)) * 16);
+    }
+}
+
+WorkspaceTabContent::WorkspaceTabContent(ProviderContainer &container, WorkspaceController &controller, WorkspaceTab tab, QWidget *parent)
+    : QWidget(parent), m_container(container), m_controller(controller), m_tab(std::move(tab))
+{
+    setObjectName(QStringLiteral("workspaceTabContent"));
+    setProperty("tabId", m_tab.id());
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_nonce = container.read(tabReloadNonceProvider).value(m_tab.id(), 0);
+    m_nonceWatch = container.listen(tabReloadNonceProvider, [this](const auto *, const TabReloadNonces &nonces) {
+        const int nonce = nonces.value(m_tab.id(), 0);
+        if (nonce == m_nonce)
+            return;   // another tab's counter
+        m_nonce = nonce;
+        rebuild();
+    });
+    rebuild();
+}
+
+WorkspaceTabContent::~WorkspaceTabContent() = default;
+
+QString WorkspaceTabContent::contentKey() const
+{
+    return m_tab.id() + u'#' + QString::number(m_nonce);
+}
+
+DocumentEditor *WorkspaceTabContent::documentEditor() const
+{
+    if (m_tab.kind() != WorkspaceTabKind::scene && m_tab.kind() != WorkspaceTabKind::chapter)
+        return nullptr;
+    return static_cast<ManuscriptTabContent *>(m_view)->editor();
+}
+
+void WorkspaceTabContent::rebuild()
+{
+    QWidget *view = nullptr;
+    switch (m_tab.kind()) {
+    case WorkspaceTabKind::scene:
+    case WorkspaceTabKind::chapter:
+        view = new ManuscriptTabContent(m_container, m_controller, m_tab, this);
+        break;
+    case WorkspaceTabKind::book:
+        view = new BookTabContent(m_container, m_tab, this);
+        break;
+    default:   // the editors of these kinds join later
+        view = new TabContentMessage(m_container, notYetText(), this);
+        break;
+    }
+    view->setProperty("contentKey", contentKey());
+    layout()->addWidget(view);
+    delete std::exchange(m_view, view);   // the new view first: its editor registers before the old one unregisters
+}
+
+WorkspaceTabContent *buildWorkspaceTabContent(ProviderContainer &container, WorkspaceController &controller, const WorkspaceTab &tab,
+                                              QWidget *parent)
+{
+    return new WorkspaceTabContent(container, controller, tab, parent);
+}
+
+void openWorldNodeTab(ProviderContainer &container, WorkspaceController &controller, const protocol::Uuid &nodeId)
+{
+    QString title = QObject::tr("World Node");
+    const AsyncValue<std::optional<Project>> project = container.read(initialLoadProvider);
+    const std::optional<Project> *current = project.valueOrNull();
+    if (current && *current && container.holds(worldNodesProvider((*current)->id))) {   // only what is at hand
+        const AsyncValue<WorldNodeList> nodes = container.read(worldNodesProvider((*current)->id));
+        if (const WorldNodeList *list = nodes.valueOrNull())
+            for (const protocol::WorldNode &node : *list)
+                if (node.id == nodeId)
+                    title = node.name;
+    }
+    controller.openTab(WorkspaceTab(WorkspaceTabKind::worldNode, nodeId.toString(), title));
+}
+
+std::optional<std::pair<protocol::Chapter, protocol::Scene>> findScene(const Project &project, const QString &sceneId)
+{
+    for (const protocol::Book &book : project.books.value_or(protocol::RecordList<protocol::Book>()))
+        for (const protocol::Draft &draft : book.drafts.value_or(protocol::RecordList<protocol::Draft>()))
+            for (const protocol::Chapter &chapter : draft.chapters.value_or(protocol::RecordList<protocol::Chapter>()))
+                for (const protocol::Scene &scene : chapter.scenes.value_or(protocol::RecordList<protocol::Scene>()))
+                    if (scene.id.toString() == sceneId)
+                        return std::pair(chapter, scene);
+    return std::nullopt;
+}
+
+std::optional<protocol::Chapter> findChapter(const Project &project, const QString &chapterId)
+{
+    for (const protocol::Book &book : project.books.value_or(protocol::RecordList<protocol::Book>()))
+        for (const protocol::Draft &draft : book.drafts.value_or(protocol::RecordList<protocol::Draft>()))
+            for (const protocol::Chapter &chapter : draft.chapters.value_or(protocol::RecordList<protocol::Chapter>()))
+                if (chapter.id.toString() == chapterId)
+                    return chapter;
+    return std::nullopt;
+}
+
+} // namespace brevadine::app

@@ -1,0 +1,84 @@
+// app/workspace/workspace_content_factory.h: the view inside a tab: the editor of the tab's kind,
+// found by the tab's target in the current project, with a loading indicator while the project
+// first loads and a one-line "not found" when the target is gone. A tab's view is built afresh,
+// with none of its old state, whenever its reload counter rises.
+#pragma once
+
+#include "app/components/manuscript/document_editor_state.h"
+#include "app/providers/providers.h"
+#include "app/workspace/workspace_tab.h"
+
+#include <QWidget>
+
+#include <memory>
+
+namespace brevadine::richtext { struct SharedClipboard; }
+
+namespace brevadine::app {
+
+class DocumentEditor;
+class WorkspaceController;
+
+// The clipboard the manuscript editors of the application share.
+extern const Provider<std::shared_ptr<richtext::SharedClipboard>> editorClipboardProvider;
+// How the tabs' manuscript editors save a scene; empty: the project actions (tests hold saves here).
+extern const Provider<SaveSceneContent> tabSceneSaveProvider;
+
+// What a tab shows until its view is there, or instead of it: a line of muted text centred on
+// the tab's light background, or, without text, a progress indicator.
+class TabContentMessage : public QWidget
+{
+    Q_OBJECT
+public:
+    TabContentMessage(ProviderContainer &container, QString text, QWidget *parent = nullptr);
+    [[nodiscard]] const QString &text() const { return m_text; }
+    [[nodiscard]] bool isLoading() const { return m_text.isEmpty(); }
+protected:
+    void paintEvent(QPaintEvent *event) override;
+private:
+    ProviderContainer &m_container;
+    QString m_text;
+    int m_phase = 0;   // the spinner's turn
+};
+
+// The outermost view of a tab: it follows the tab's reload counter and builds the view of the
+// tab's kind under it, the new view before the old one goes.
+class WorkspaceTabContent : public QWidget
+{
+    Q_OBJECT
+public:
+    WorkspaceTabContent(ProviderContainer &container, WorkspaceController &controller, WorkspaceTab tab, QWidget *parent = nullptr);
+    ~WorkspaceTabContent() override;
+
+    [[nodiscard]] const WorkspaceTab &tab() const { return m_tab; }
+    [[nodiscard]] QWidget *view() const { return m_view; }
+    // The manuscript editor shown, for scene and chapter tabs once their target is found.
+    [[nodiscard]] DocumentEditor *documentEditor() const;
+    // "<tab id>#<counter>": a change builds the view anew.
+    [[nodiscard]] QString contentKey() const;
+
+private:
+    void rebuild();
+
+    ProviderContainer &m_container;
+    WorkspaceController &m_controller;
+    WorkspaceTab m_tab;
+    int m_nonce = 0;
+    QWidget *m_view = nullptr;
+    Subscription m_nonceWatch;
+};
+
+[[nodiscard]] WorkspaceTabContent *buildWorkspaceTabContent(ProviderContainer &container, WorkspaceController &controller,
+                                                            const WorkspaceTab &tab, QWidget *parent = nullptr);
+
+// Opens a world entry's tab, titled with the entry's name when the current project's loaded
+// entries hold it, else "World Node"; nothing is waited for.
+void openWorldNodeTab(ProviderContainer &container, WorkspaceController &controller, const protocol::Uuid &nodeId);
+
+// The first chapter and scene of the project, walking books, drafts, chapters and scenes in order,
+// whose scene has the id; none when there is none.
+[[nodiscard]] std::optional<std::pair<protocol::Chapter, protocol::Scene>> findScene(const protocol::Project &project,
+                                                                                    const QString &sceneId);
+[[nodiscard]] std::optional<protocol::Chapter> findChapter(const protocol::Project &project, const QString &chapterId);
+
+} // namespace brevadine::app

@@ -1,0 +1,394 @@
+// app/workspace/workspace_controller.cpp
+#include "app/workspace/workspace_controller.h"
+
+#include "app/state/preference_store.h"
+#include "app/state/project_state.h"
+#include "app/workspace/workspace_content_factory.h"
+#include "app/workspace/workspace_layout_store.h"
+
+#include <QTimer>
+
+#include <algorithm>
+
+namespace brevadine::app {
+namespace {
+
+using protocol::Project;
+using protocol::Uuid;
+
+// Write-behind: the layout write is started and not waited for, and a failure is not the
+// author's to hear about.
+QCoro::Task<> writeDetached(QCoro::Task<> write)
+{
+    try {
+        co_await std::move(write);
+    } catch (const std::exception &error) {
+        qWarning().noquote() << QStringLiteral("Could not store the workspace: ") + QString::fromUtf8(error.what());
+    }
+}
+
+std::optional<Uuid> uuidOf(const QString &text)
+{
+    try {
+        return Uuid::parse(text);
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+// The registry's view of a manuscript editor, whose state is no WorkspaceDirtyAware itself.
+class WorkspaceController::ManuscriptDirtyAware final : public WorkspaceDirtyAware
+{
+public:
+    explicit ManuscriptDirtyAware(DocumentEditorState *state) : m_state(state) {}
+    bool hasUnsavedChanges() const override { return m_state && m_state->hasUnsavedChanges(); }
+    void flushPendingSaves() override
+    {
+        if (m_state)
+            m_state->flushDirtyScenes();
+    }
+    [[nodiscard]] const DocumentEditorState *state() const { return m_state.data(); }
+
+private:
+    QPointer<DocumentEditorState> m_state;
+};
+
+DocumentEditorState *WorkspaceEditorRef::currentState() const
+{
+    return m_controller ? m_controller->editorStateFor(m_tabId) : nullptr;
+}
+
+WorkspaceController::WorkspaceController(ProviderContainer &container, QObject *parent)
+    : QObject(parent), m_container(container), m_registry(container.read(workspaceTabRegistryProvider))
+{
+    m_projectWatch = container.listen(initialLoadProvider, [this](const auto *, const AsyncValue<std::optional<Project>> &project) {
+        if (project.hasData())
+            onProject(project.value());
+    });
+    // A project already at hand is taken up right after the task that built the controller.
+    QTimer::singleShot(0, this, [this] {
+        const AsyncValue<std::optional<Project>> project = m_container.read(initialLoadProvider);
+        if (project.hasData())
+            onProject(project.value());
+    });
+}
+
+WorkspaceController::~WorkspaceController() = default;
+
+void WorkspaceController::stopFollowing()
+{
+    m_projectWatch.close();
+}
+
+std::vector<WorkspaceTab> WorkspaceController::tabs() const
+{
+    return m_tabs;
+}
+
+std::optional<WorkspaceTab> WorkspaceController::tab(const QString &tabId) const
+{
+    const auto it = std::ranges::find(m_tabs, tabId, &WorkspaceTab::id);
+    return it == m_tabs.end() ? std::nullopt : std::optional(*it);
+}
+
+QString WorkspaceController::titleFor(const QString &itemId) const
+{
+    const std::optional<WorkspaceTab> found = tab(itemId);
+    return found ? found->title() : tr("Unknown");
+}
+
+void WorkspaceController::onProject(const std::optional<Project> &project)
+{
+    if (!project || (m_projectId && *m_projectId == project->id.toString()))
+        return;
+    changeProject(project->id.toString());   // runs on by itself
+}
+
+QCoro::Task<> WorkspaceController::changeProject(QString projectId)
+{
+    QPointer self(this);
+    const quint64 generation = ++m_restoreGeneration;
+    m_projectId = projectId;
+    m_restoring = true;
+    m_tabs.clear();
+    m_editors.clear();
+    m_editorAdapters.clear();
+    m_dirtyAware.clear();
+    m_registry->clear();
+
+    std::optional<WorkspaceLayoutSnapshot> snapshot;
+    try {
+        WorkspaceLayoutStore store(m_container.read(preferenceStoreProvider));
+        snapshot = co_await store.load(projectId);
+    } catch (const std::exception &) {
+    }
+    if (!self || generation != m_restoreGeneration)
+        co_return;   // gone, or another project came meanwhile and restores instead
+
+    std::optional<DockLayout> layout;
+    if (snapshot && !snapshot->tabs.empty()) {
+        for (const WorkspaceTab &tab : snapshot->tabs)
+            registerTab(tab);
+        layout = DockLayout::fromText(snapshot->layout);
+        if (layout) {
+            // An item whose tab was not stored comes back as a tab of its kind, titled with it.
+            for (const QString &id : layout->itemIds())
+                if (!tab(id))
+                    if (const auto parsed = WorkspaceTab::parseId(id))
+                        registerTab(WorkspaceTab(parsed->first, parsed->second, workspaceTabKindName(parsed->first)));
+        } else {
+            m_tabs.clear();
+            m_registry->clear();
+        }
+    }
+    m_layout = layout.value_or(DockLayout());
+    emit layoutChanged();
+    m_restoring = false;
+    const QStringList ids = m_layout.itemIds();
+    setActive(ids.isEmpty() ? std::nullopt : std::optional(ids.front()));
+}
+
+void WorkspaceController::registerTab(const WorkspaceTab &tab)
+{
+    const auto it = std::ranges::find(m_tabs, tab.id(), &WorkspaceTab::id);
+    if (it != m_tabs.end())
+        *it = tab;
+    else
+        m_tabs.push_back(tab);
+    m_registry->openTab(tab.id());
+}
+
+void WorkspaceController::forget(const QString &tabId)
+{
+    std::erase_if(m_tabs, [&](const WorkspaceTab &tab) { return tab.id() == tabId; });
+    m_editors.remove(tabId);
+    m_editorAdapters.remove(tabId);
+    m_dirtyAware.remove(tabId);
+    m_registry->closeTab(tabId);
+    if (m_state.activeTabId == tabId) {
+        const QStringList ids = m_layout.itemIds();
+        setActive(ids.isEmpty() ? std::nullopt : std::optional(ids.back()));
+    }
+}
+
+void WorkspaceController::setActive(std::optional<QString> tabId)
+{
+    if (m_state.activeTabId == tabId)
+        return;
+    m_state.activeTabId = std::move(tabId);
+    emit stateChanged();
+}
+
+void WorkspaceController::openTab(const WorkspaceTab &tab)
+{
+    const QString id = tab.id();
+    if (!m_layout.contains(id)) {
+        registerTab(tab);
+        m_layout.add(DockArea::item(id), m_state.activeTabId.value_or(QString()));
+        persist();
+    }
+    m_layout.focus(id);
+    emit layoutChanged();
+    setActive(id);
+}
+
+void WorkspaceController::openTabInSplit(const WorkspaceTab &tab, DockSide side)
+{
+    const QString id = tab.id();
+    if (m_layout.contains(id) || m_layout.isEmpty()) {
+        openTab(tab);
+        return;
+    }
+    registerTab(tab);
+    const QStringList ids = m_layout.itemIds();
+    const QString anchor = m_state.activeTabId && m_layout.contains(*m_state.activeTabId) ? *m_state.activeTabId : ids.front();
+    m_layout.split(DockArea::item(id), anchor, side);
+    persist();
+    emit layoutChanged();
+    setActive(id);
+}
+
+QCoro::Task<> WorkspaceController::closeTab(QString tabId)
+{
+    QPointer self(this);
+    const std::optional<WorkspaceTab> closing = tab(tabId);
+    const QPointer<DocumentEditorState> editor = m_editors.value(tabId);
+    if (editor)
+        editor->flushDirtyScenes();
+    if (WorkspaceDirtyAware *other = m_dirtyAware.value(tabId))
+        other->flushPendingSaves();
+    if (editor)
+        ++m_flushing[tabId];   // the view keeps the editor alive while it saves
+    const bool removed = m_layout.remove(tabId);
+    forget(tabId);
+    persist();
+    if (removed)
+        emit layoutChanged();
+    if (!editor) {
+        if (closing)
+            invalidateScenesOf(*closing);
+        co_return;
+    }
+    // The scenes' cached text is dropped only once their saves have landed: dropped earlier, a
+    // tab opened on them meanwhile would read the text from before the save.
+    co_await editor->saveAll();
+    if (!self)
+        co_return;
+    if (closing)
+        invalidateScenesOf(*closing);
+    if (--m_flushing[tabId] <= 0)
+        m_flushing.remove(tabId);
+    emit tabFlushed(tabId);
+}
+
+void WorkspaceController::invalidateScenesOf(const WorkspaceTab &tab)
+{
+    std::vector<Uuid> scenes;
+    if (tab.kind() == WorkspaceTabKind::scene) {
+        if (const std::optional<Uuid> id = uuidOf(tab.targetId()))
+            scenes.push_back(*id);
+    } else if (tab.kind() == WorkspaceTabKind::chapter) {
+        const AsyncValue<std::optional<Project>> project = m_container.read(initialLoadProvider);
+        const std::optional<Project> *current = project.valueOrNull();
+        const std::optional<protocol::Chapter> chapter = current && *current ? findChapter(**current, tab.targetId()) : std::nullopt;
+        if (chapter)
+            for (const protocol::Scene &scene : chapter->scenes.value_or(protocol::RecordList<protocol::Scene>()))
+                scenes.push_back(scene.id);
+    }
+    for (const Uuid &scene : scenes)
+        m_container.invalidate(sceneContentProvider(OptionalId(scene)));
+}
+
+void WorkspaceController::updateTabTitle(const QString &tabId, const QString &title)
+{
+    const auto it = std::ranges::find(m_tabs, tabId, &WorkspaceTab::id);
+    if (it == m_tabs.end() || it->title() == title)
+        return;
+    *it = it->copyWith(title);
+    emit tabTitleChanged(tabId);
+    persist();
+}
+
+void WorkspaceController::activate(const QString &tabId)
+{
+    if (!m_layout.focus(tabId))
+        return;
+    emit layoutChanged();
+    setActive(tabId);
+}
+
+void WorkspaceController::cycle(int step)
+{
+    const QStringList ids = m_layout.itemIds();
+    if (ids.isEmpty())
+        return;
+    const qsizetype found = m_state.activeTabId ? ids.indexOf(*m_state.activeTabId) : -1;
+    const qsizetype current = std::max<qsizetype>(found, 0);
+    activate(ids[(current + step + ids.size()) % ids.size()]);
+}
+
+void WorkspaceController::jumpTo(int index)
+{
+    const QStringList ids = m_layout.itemIds();
+    if (index >= 0 && index < ids.size())
+        activate(ids[index]);
+}
+
+void WorkspaceController::setWeights(const DockPath &parent, const std::vector<double> &weights)
+{
+    for (size_t i = 0; i < weights.size(); ++i) {
+        DockPath child = parent;
+        child.push_back(int(i));
+        m_layout.setWeight(child, weights[i]);
+    }
+    persist();
+}
+
+void WorkspaceController::toggleMaximised(const DockPath &path)
+{
+    m_layout.toggleMaximised(path);
+    emit layoutChanged();
+    persist();
+}
+
+void WorkspaceController::splitTab(const QString &tabId, DockSide side)
+{
+    if (!m_layout.splitOff(tabId, side))
+        return;
+    // Written at once: a split made last would otherwise be gone after a restart.
+    persist();
+    emit layoutChanged();
+    setActive(tabId);
+}
+
+void WorkspaceController::registerEditor(const QString &tabId, DocumentEditorState *state)
+{
+    m_editors.insert(tabId, state);
+    auto adapter = std::make_shared<ManuscriptDirtyAware>(state);
+    m_registry->registerEditorState(tabId, adapter.get());
+    m_editorAdapters.insert(tabId, std::move(adapter));
+}
+
+void WorkspaceController::unregisterEditor(const QString &tabId, const DocumentEditorState *state)
+{
+    const auto it = m_editors.find(tabId);
+    if (it == m_editors.end() || it->data() != state)
+        return;   // a newer editor of the tab registered meanwhile: it stays
+    m_editors.erase(it);
+    if (const std::shared_ptr<ManuscriptDirtyAware> adapter = m_editorAdapters.take(tabId))
+        m_registry->unregisterEditorState(tabId, adapter.get());
+}
+
+DocumentEditorState *WorkspaceController::editorStateFor(const QString &tabId) const
+{
+    return m_editors.value(tabId).data();
+}
+
+void WorkspaceController::registerDirtyAware(const QString &tabId, WorkspaceDirtyAware *editor)
+{
+    m_dirtyAware.insert(tabId, editor);
+    m_registry->registerDirtyAware(tabId, editor);
+}
+
+void WorkspaceController::unregisterDirtyAware(const QString &tabId, const WorkspaceDirtyAware *editor)
+{
+    const auto it = m_dirtyAware.find(tabId);
+    if (it == m_dirtyAware.end() || *it != editor)
+        return;
+    m_dirtyAware.erase(it);
+    m_registry->unregisterDirtyAware(tabId, editor);
+}
+
+bool WorkspaceController::hasUnsavedChanges(const QString &tabId) const
+{
+    return m_registry->hasUnsavedChanges(tabId);
+}
+
+void WorkspaceController::persist()
+{
+    if (m_restoring || !m_projectId)
+        return;
+    WorkspaceLayoutStore store(m_container.read(preferenceStoreProvider));
+    if (m_layout.isEmpty()) {
+        writeDetached(store.clear(*m_projectId));
+        return;
+    }
+    WorkspaceLayoutSnapshot snapshot{.layout = m_layout.toText(), .tabs = m_tabs};
+    writeDetached(store.save(*m_projectId, std::move(snapshot)));
+}
+
+const Provider<std::shared_ptr<WorkspaceController>> workspaceControllerProvider(
+    QStringLiteral("workspaceControllerProvider"),
+    [](Ref &ref) {
+        auto controller = std::make_shared<WorkspaceController>(ref.container());
+        // The container goes before the controller: the watch must end while it still can.
+        ref.onDispose([watched = std::weak_ptr(controller)] {
+            if (const std::shared_ptr<WorkspaceController> alive = watched.lock())
+                alive->stopFollowing();
+        });
+        return controller;
+    });
+
+} // namespace brevadine::app

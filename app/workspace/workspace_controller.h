@@ -1,0 +1,134 @@
+// app/workspace/workspace_controller.h: the one owner of the current project's docking area:
+// which tabs are open, how they are arranged, which one is active, and the editors shown in them.
+// It restores the project's stored workspace whenever the current project changes and writes it
+// back whenever a tab is opened, closed or renamed. Everything that opens, closes or renames a
+// tab goes through it. UI thread only.
+#pragma once
+
+#include "app/components/manuscript/document_editor_ref.h"
+#include "app/providers/providers.h"
+#include "app/state/workspace_tabs.h"
+#include "app/workspace/dock_layout.h"
+#include "app/workspace/workspace_tab.h"
+
+#include <QCoroTask>
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace brevadine::app {
+
+class WorkspaceController;
+
+struct WorkspaceUiState
+{
+    std::optional<QString> activeTabId;
+    friend bool operator==(const WorkspaceUiState &, const WorkspaceUiState &) = default;
+};
+
+// What the writing panels hold of a manuscript tab: it looks the editor up at every use, so it
+// follows the editor through reloads and is none while no editor is registered.
+class WorkspaceEditorRef final : public DocumentEditorRef
+{
+public:
+    WorkspaceEditorRef(const WorkspaceController *controller, QString tabId) : m_controller(controller), m_tabId(std::move(tabId)) {}
+    [[nodiscard]] DocumentEditorState *currentState() const override;
+    friend bool operator==(const WorkspaceEditorRef &a, const WorkspaceEditorRef &b)
+    {
+        return a.m_controller == b.m_controller && a.m_tabId == b.m_tabId;
+    }
+    friend size_t qHash(const WorkspaceEditorRef &ref, size_t seed = 0) { return qHashMulti(seed, ref.m_controller.data(), ref.m_tabId); }
+
+private:
+    QPointer<const WorkspaceController> m_controller;
+    QString m_tabId;
+};
+
+class WorkspaceController : public QObject
+{
+    Q_OBJECT
+public:
+    explicit WorkspaceController(ProviderContainer &container, QObject *parent = nullptr);
+    ~WorkspaceController() override;
+    // Ends the watch of the current project (the container's last act before it goes).
+    void stopFollowing();
+
+    [[nodiscard]] const WorkspaceUiState &state() const { return m_state; }
+    [[nodiscard]] const DockLayout &layout() const { return m_layout; }
+    // Open tabs in the order they were registered.
+    [[nodiscard]] std::vector<WorkspaceTab> tabs() const;
+    [[nodiscard]] std::optional<WorkspaceTab> tab(const QString &tabId) const;
+    // The text on an item's tab: its tab's title, "Unknown" for an item whose id names no tab.
+    [[nodiscard]] QString titleFor(const QString &itemId) const;
+    [[nodiscard]] const std::optional<QString> &projectId() const { return m_projectId; }
+    [[nodiscard]] bool isRestoring() const { return m_restoring; }
+
+    // Activates the tab when one with its id is open (keeping its title); else opens it beside
+    // the active tab and writes the layout.
+    void openTab(const WorkspaceTab &tab);
+    // As openTab, but a new tab takes a split of its own on that side of the active tab's group.
+    void openTabInSplit(const WorkspaceTab &tab, DockSide side);
+    // Starts the tab's editors saving, removes the tab and writes the layout at once; completes
+    // once those saves have landed and the tab's scenes are read afresh by the next tab on them.
+    QCoro::Task<> closeTab(QString tabId);
+    void updateTabTitle(const QString &tabId, const QString &title);
+    void activate(const QString &tabId);   // the docking view, when the author picks a tab
+    void cycle(int step);
+    void jumpTo(int index);
+    // Arrangements made in the docking view; they reach the store with the next write.
+    void setWeights(const DockPath &parent, const std::vector<double> &weights);
+    void toggleMaximised(const DockPath &path);
+    // Moves an open tab out of its group into a split of its own, and writes the layout.
+    void splitTab(const QString &tabId, DockSide side);
+
+    // Manuscript editors of scene and chapter tabs; unregistering removes only the editor given.
+    void registerEditor(const QString &tabId, DocumentEditorState *state);
+    void unregisterEditor(const QString &tabId, const DocumentEditorState *state);
+    [[nodiscard]] DocumentEditorState *editorStateFor(const QString &tabId) const;
+    [[nodiscard]] WorkspaceEditorRef editorRefFor(const QString &tabId) const { return WorkspaceEditorRef(this, tabId); }
+    void registerDirtyAware(const QString &tabId, WorkspaceDirtyAware *editor);
+    void unregisterDirtyAware(const QString &tabId, const WorkspaceDirtyAware *editor);
+    [[nodiscard]] bool hasUnsavedChanges(const QString &tabId) const;
+
+    // A closed tab whose editors still save: the docking view keeps its content until tabFlushed.
+    [[nodiscard]] bool isFlushing(const QString &tabId) const { return m_flushing.contains(tabId); }
+
+Q_SIGNALS:
+    void layoutChanged();
+    void stateChanged();
+    void tabTitleChanged(const QString &tabId);
+    void tabFlushed(const QString &tabId);
+
+private:
+    class ManuscriptDirtyAware;
+
+    void onProject(const std::optional<protocol::Project> &project);
+    QCoro::Task<> changeProject(QString projectId);
+    void registerTab(const WorkspaceTab &tab);
+    void forget(const QString &tabId);
+    void setActive(std::optional<QString> tabId);
+    void persist();
+    void invalidateScenesOf(const WorkspaceTab &tab);
+
+    ProviderContainer &m_container;
+    std::shared_ptr<WorkspaceTabRegistry> m_registry;   // what live reload sees of the tabs
+    WorkspaceUiState m_state;
+    DockLayout m_layout;
+    std::vector<WorkspaceTab> m_tabs;
+    QHash<QString, QPointer<DocumentEditorState>> m_editors;
+    QHash<QString, std::shared_ptr<ManuscriptDirtyAware>> m_editorAdapters;
+    QHash<QString, WorkspaceDirtyAware *> m_dirtyAware;
+    QHash<QString, int> m_flushing;   // tab id to the closes of it still saving
+    std::optional<QString> m_projectId;
+    bool m_restoring = false;
+    quint64 m_restoreGeneration = 0;
+    Subscription m_projectWatch;
+};
+
+extern const Provider<std::shared_ptr<WorkspaceController>> workspaceControllerProvider;
+
+} // namespace brevadine::app

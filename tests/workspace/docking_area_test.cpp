@@ -1,0 +1,117 @@
+// tests/workspace/docking_area_test.cpp: the docking view of the controller's layout, offscreen:
+// groups and splits as the layout has them, tabs picked and closed from the strip, a reload
+// counter that rebuilds one tab's view only, and a closed editor kept until its saves landed.
+#include "app/components/manuscript/document_editor.h"
+#include "app/state/workspace_tabs.h"
+#include "app/workspace/docking_area.h"
+#include "app/workspace/workspace_content_factory.h"
+#include "tests/workspace/controller_fixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QSplitter>
+#include <QTabBar>
+#include <QTest>
+#include <QToolButton>
+
+namespace brevadine::app {
+namespace {
+
+using namespace testing;
+
+class Docking : public Controller
+{
+protected:
+    void show(WorkspaceController &workspace)
+    {
+        container.overrideWithValue(tabSceneSaveProvider, heldSave());
+        area = std::make_unique<DockingArea>(container, workspace);
+        area->resize(900, 600);
+        area->show();
+    }
+    void screenshot(const QString &name)
+    {
+        QApplication::processEvents();
+        const QDir dir(QStringLiteral(BREVADINE_SCREENSHOT_DIR));
+        dir.mkpath(QStringLiteral("."));
+        EXPECT_TRUE(area->grab().save(dir.filePath(name + QStringLiteral(".png"))));
+    }
+    std::unique_ptr<DockingArea> area;   // before the container goes
+    ~Docking() override { area.reset(); }
+};
+
+TEST_F(Docking, ShowsGroupsAndSplitsAndFollowsTheStrip)
+{
+    WorkspaceController &workspace = controller();
+    show(workspace);
+    workspace.openTab(noteTab("a"));
+    workspace.openTab(noteTab("b"));
+    workspace.openTab(noteTab("c"));
+    workspace.splitTab(noteTab("c").id(), DockSide::bottom);
+    QApplication::processEvents();
+    ASSERT_EQ(area->groups().size(), 2U);
+    EXPECT_NE(area->findChild<QSplitter *>(QStringLiteral("dockColumn")), nullptr);
+    DockTabGroup *top = area->groups()[0];
+    EXPECT_EQ(top->tabIds(), QStringList({noteTab("a").id(), noteTab("b").id()}));
+    EXPECT_EQ(area->content(noteTab("c").id())->view()->objectName(), QStringLiteral("tabMessage"));
+    screenshot(QStringLiteral("workspace-docking-split"));
+
+    // Picking a tab on the strip activates it; the group's widgets stay as they were.
+    QTest::mouseClick(top->tabBar(), Qt::LeftButton, {}, top->tabBar()->tabRect(0).center());
+    EXPECT_EQ(workspace.state().activeTabId, noteTab("a").id());
+    EXPECT_EQ(area->groups()[0], top);
+
+    // Closing the last tab of a group removes the group.
+    DockTabGroup *bottom = area->groups()[1];
+    auto *close = qobject_cast<QToolButton *>(bottom->tabBar()->tabButton(0, QTabBar::RightSide));
+    ASSERT_NE(close, nullptr);
+    QTest::mouseClick(close, Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return area->groups().size() == 1; }));
+    EXPECT_FALSE(workspace.layout().contains(noteTab("c").id()));
+    EXPECT_EQ(area->content(noteTab("c").id()), nullptr);
+}
+
+TEST_F(Docking, ABumpRebuildsThatTabsViewOnly)
+{
+    WorkspaceController &workspace = controller();
+    show(workspace);
+    workspace.openTab(noteTab("a"));
+    workspace.openTab(noteTab("b"));
+    QWidget *viewA = area->content(noteTab("a").id())->view();
+    QWidget *viewB = area->content(noteTab("b").id())->view();
+    tabReloadNonceProvider.notifier(container).bump(noteTab("a").id());
+    EXPECT_NE(area->content(noteTab("a").id())->view(), viewA);
+    EXPECT_EQ(area->content(noteTab("a").id())->contentKey(), noteTab("a").id() + QStringLiteral("#1"));
+    EXPECT_EQ(area->content(noteTab("b").id())->view(), viewB);
+}
+
+TEST_F(Docking, AClosedSceneKeepsItsEditorUntilItsSavesLanded)
+{
+    WorkspaceController &workspace = controller();
+    for (const protocol::Scene &scene : *chapter().scenes)
+        watchContent(scene.id);
+    show(workspace);
+    workspace.openTab(sceneTab(0));
+    DocumentEditor *editor = nullptr;
+    ASSERT_TRUE(spinUntil([&] {
+        editor = area->content(sceneTab(0).id())->documentEditor();
+        return editor && editor->state().isLoaded(sceneId(0));
+    }));
+    EXPECT_EQ(workspace.editorStateFor(sceneTab(0).id()), &editor->state());
+    screenshot(QStringLiteral("workspace-docking-scene"));
+    const QPointer<DocumentEditor> kept = editor;
+    type(editor->state(), sceneId(0), QStringLiteral(" Held."));
+    ASSERT_TRUE(editor->state().hasUnsavedChanges());
+    workspace.closeTab(sceneTab(0).id());
+    QApplication::processEvents();
+    EXPECT_TRUE(area->groups().empty());
+    EXPECT_EQ(area->retainedCount(), 1);
+    EXPECT_TRUE(kept);
+    savesReleased = true;
+    ASSERT_TRUE(spinUntil([&] { return !kept; }));
+    EXPECT_EQ(area->retainedCount(), 0);
+    EXPECT_EQ(workspace.editorStateFor(sceneTab(0).id()), nullptr);
+}
+
+} // namespace
+} // namespace brevadine::app

@@ -1,0 +1,15 @@
+// tests/workspace/test_main.cpp: the tabs show editors, and the tasks resume on the event loop.
+#include "app/shell/asset_paths.h"
+#include "app/theme/theme_fonts.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char **argv)
+{
+    QApplication application(argc, argv);
+    brevadine::app::loadThemeFonts(brevadine::app::assetPath(QStringLiteral("fonts")));   // as start-up does: the scenes' Merriweather
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

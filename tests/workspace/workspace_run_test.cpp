@@ -1,0 +1,174 @@
+// tests/workspace/workspace_run_test.cpp: a newcomer's first workspace, run offscreen against the
+// embedded server: the project opened from the Projects section, two scenes side by side in split
+// tabs, words typed into one, and after a restart the same tabs, splits and words.
+#include "app/components/manuscript/document_editor.h"
+#include "app/screens/sign_in_form.h"
+#include "app/state/navigation_state.h"
+#include "app/state/project_actions.h"
+#include "app/state/project_state.h"
+#include "app/state/session_state.h"
+#include "app/workspace/docking_area.h"
+#include "app/workspace/workspace_content_factory.h"
+#include "app/workspace/workspace_controller.h"
+#include "app/workspace/workspace_page.h"
+#include "protocol/client/client.h"
+#include "richtext/editor/rich_editor.h"
+#include "tests/shell/shell_run_fixture.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+
+namespace brevadine::app {
+namespace {
+
+using namespace shell_run;
+using protocol::testing::finish;
+
+class WorkspaceRun : public ShellRun
+{
+protected:
+    // Registers as a newcomer does and waits for the main window.
+    void enter(MainApp &app)
+    {
+        ShellWindow &window = app.window();
+        ASSERT_TRUE(spinUntil([&] { return app.bootstrap().phase() == AppBootstrap::Phase::Root; }));
+        SignInForm *form = signInScreen(app)->form();
+        find<QPushButton>(window, QStringLiteral("signUpLink"))->click();
+        type(find<QLineEdit>(window, QStringLiteral("emailField")), QString::fromLatin1(kEmail));
+        QPushButton *sendCode = find<QPushButton>(window, QStringLiteral("startRegistrationButton"));
+        ASSERT_TRUE(spinUntil([&] { return sendCode->isEnabled(); }));
+        sendCode->click();
+        ASSERT_TRUE(spinUntil([&] { return form->page() == SignInForm::Page::RegisterCode; }));
+        type(find<QLineEdit>(window, QStringLiteral("codeField")), codeFromLog(*app.bootstrap().embeddedServer().server()));
+        find<QPushButton>(window, QStringLiteral("verifyButton"))->click();
+        ASSERT_TRUE(spinUntil([&] { return form->page() == SignInForm::Page::RegisterPassword; }));
+        type(find<QLineEdit>(window, QStringLiteral("newPasswordField")), QString::fromLatin1(kPassword));
+        find<QPushButton>(window, QStringLiteral("finishButton"))->click();
+        ASSERT_TRUE(spinUntil([&] { return showsMainWindow(app) && currentProfile(app.container().read(authorProfileProvider)); }));
+    }
+
+    // A project of one book whose first chapter holds two scenes, made through the client.
+    std::vector<protocol::Scene> makeProject(MainApp &app)
+    {
+        protocol::Client &client = *app.bootstrap().client();
+        const protocol::AuthorProfile profile = *currentProfile(app.container().read(authorProfileProvider));
+        const protocol::Project project = finish(client.projects.createProject(
+            protocol::NewProjectRequest{.authorProfile = profile, .name = QStringLiteral("Winter Book")}));
+        const protocol::Book book = finish(client.projects.createBook(protocol::NewBookRequest{.project = project, .title = QStringLiteral("One")}));
+        const protocol::Uuid draftId = book.drafts->front().id;
+        const protocol::RecordList<protocol::Chapter> chapters = finish(client.projects.getChaptersAndScenesForDraft(draftId));
+        std::vector<protocol::Scene> scenes;
+        for (const char *name : {"The Thaw", "The Flood"}) {
+            const std::optional<protocol::Scene> scene = finish(ProjectActions::createScene(
+                app.container(), protocol::NewSceneRequest{.chapterId = chapters.front().id, .name = QString::fromLatin1(name)}));
+            scenes.push_back(*scene);
+        }
+        app.container().invalidate(projectFullListProvider);
+        return scenes;
+    }
+
+    // A read of a scene's text still on its way when the application goes would retry later on
+    // a client that is gone: each is let finish first.
+    static void settleReads(MainApp &app, const std::vector<protocol::Scene> &scenes)
+    {
+        for (const protocol::Scene &scene : scenes)
+            finish(futureOf(app.container(), sceneContentProvider(OptionalId(scene.id))));
+    }
+
+    static WorkspacePage *workspacePage(MainApp &app) { return app.window().findChild<WorkspacePage *>(); }
+    static WorkspaceController &workspace(MainApp &app) { return *app.container().read(workspaceControllerProvider); }
+
+    static DocumentEditor *editorOf(MainApp &app, const QString &tabId)
+    {
+        WorkspaceTabContent *content = workspacePage(app)->dockingArea()->content(tabId);
+        return content ? content->documentEditor() : nullptr;
+    }
+    static bool showsLoadedEditor(MainApp &app, const QString &tabId, const protocol::Uuid &sceneId)
+    {
+        DocumentEditor *editor = editorOf(app, tabId);
+        return editor && editor->isVisible() && editor->state().isLoaded(sceneId) && editor->sceneEditor(sceneId);
+    }
+};
+
+TEST_F(WorkspaceRun, ANewcomerOpensTwoScenesInSplitTabsAndFindsThemAgainAfterARestart)
+{
+    std::unique_ptr<MainApp> app = start();
+    enter(*app);
+    const std::vector<protocol::Scene> scenes = makeProject(*app);
+    auto *home = app->window().findChild<MyHomePage *>();
+
+    // The Projects section lists the project; Space on it opens it in the Workspace.
+    requestedSectionProvider.notifier(app->container()).set(BrevadineSection::projects);
+    QPushButton *row = nullptr;
+    ASSERT_TRUE(spinUntil([&] { return (row = find<QPushButton>(app->window(), QStringLiteral("projectRow"))) != nullptr; }));
+    EXPECT_EQ(row->text(), QStringLiteral("Winter Book"));
+    screenshot(app->window(), QStringLiteral("workspace-01-projects"));
+    row->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(row, Qt::Key_Space);
+    ASSERT_TRUE(spinUntil([&] { return home->currentSection() == BrevadineSection::workspace; }));
+    ASSERT_TRUE(spinUntil([&] { return workspace(*app).projectId() && !workspace(*app).isRestoring(); }));
+    ASSERT_TRUE(spinUntil([&] { return app->container().read(initialLoadProvider).hasData(); }));
+
+    // The tree asks for the first scene, then the second beside it; the second splits off right.
+    const WorkspaceTab first(WorkspaceTabKind::scene, scenes[0].id.toString(), scenes[0].title);
+    const WorkspaceTab second(WorkspaceTabKind::scene, scenes[1].id.toString(), scenes[1].title);
+    workspace(*app).openTab(first);
+    workspace(*app).openTab(second);
+    ASSERT_TRUE(spinUntil([&] { return showsLoadedEditor(*app, second.id(), scenes[1].id); }));
+    std::vector<DockTabGroup *> groups = workspacePage(*app)->dockingArea()->groups();
+    ASSERT_EQ(groups.size(), 1U);
+    QTabBar *bar = groups.front()->tabBar();
+    EXPECT_EQ(bar->tabText(bar->currentIndex()), QStringLiteral("The Flood"));
+    bar->setFocus();
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, bar->tabRect(bar->currentIndex()).center());
+    QApplication::sendEvent(bar, &menuKey);
+    QMenu *menu = nullptr;
+    ASSERT_TRUE(spinUntil([&] { return (menu = find<QMenu>(*groups.front(), QStringLiteral("dockTabMenu"))) != nullptr; }));
+    QTest::keyClick(menu, Qt::Key_Down);
+    EXPECT_EQ(menu->activeAction()->text(), QStringLiteral("Split Right"));
+    QTest::keyClick(menu, Qt::Key_Return);
+    ASSERT_TRUE(spinUntil([&] { return workspacePage(*app)->dockingArea()->groups().size() == 2; }));
+    ASSERT_TRUE(spinUntil([&] { return showsLoadedEditor(*app, first.id(), scenes[0].id) && showsLoadedEditor(*app, second.id(), scenes[1].id); }));
+    EXPECT_EQ(workspace(*app).state().activeTabId, second.id());
+    const QString arranged = workspace(*app).layout().toText();
+    EXPECT_EQ(workspace(*app).layout().root()->kind, DockAreaKind::row);
+
+    // Words typed into the second scene, saved with Ctrl+S.
+    richtext::RichRawEditor &raw = editorOf(*app, second.id())->sceneEditor(scenes[1].id)->rawEditor();
+    QApplication::setActiveWindow(&app->window());
+    QTest::mouseClick(raw.viewport(), Qt::LeftButton, {}, QPoint(30, 20));
+    ASSERT_TRUE(spinUntil([&] { return raw.hasFocus(); }));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("The river rose."));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(spinUntil([&] { return !workspace(*app).hasUnsavedChanges(second.id()) && !editorOf(*app, second.id())->state().isSaving(scenes[1].id); }));
+    screenshot(app->window(), QStringLiteral("workspace-02-split-scenes"));
+
+    // After a restart the same tabs stand in the same splits, the words in the second.
+    settleReads(*app, scenes);
+    app.reset();
+    app = start();
+    ASSERT_TRUE(spinUntil([&] { return showsMainWindow(*app); }));
+    home = app->window().findChild<MyHomePage *>();
+    requestedSectionProvider.notifier(app->container()).set(BrevadineSection::workspace);
+    ASSERT_TRUE(spinUntil([&] { return home->currentSection() == BrevadineSection::workspace; }));
+    ASSERT_TRUE(spinUntil([&] { return workspace(*app).projectId() && !workspace(*app).isRestoring() && !workspace(*app).layout().isEmpty(); }));
+    EXPECT_EQ(workspace(*app).layout().toText(), arranged);
+    EXPECT_EQ(workspace(*app).tab(second.id())->title(), QStringLiteral("The Flood"));
+    ASSERT_TRUE(spinUntil([&] { return showsLoadedEditor(*app, first.id(), scenes[0].id) && showsLoadedEditor(*app, second.id(), scenes[1].id); }));
+    EXPECT_TRUE(editorOf(*app, second.id())->state().controllerFor(scenes[1].id).document().toPlainText().contains(QStringLiteral("The river rose.")));
+    EXPECT_EQ(workspacePage(*app)->dockingArea()->groups().size(), 2U);
+    screenshot(app->window(), QStringLiteral("workspace-03-after-restart"));
+
+    // Closing a tab leaves its group; closing the last tab of a group removes the group.
+    finish(workspace(*app).closeTab(first.id()));
+    ASSERT_TRUE(spinUntil([&] { return workspacePage(*app)->dockingArea()->groups().size() == 1; }));
+    EXPECT_EQ(workspace(*app).layout().itemIds(), QStringList{second.id()});
+    EXPECT_EQ(workspacePage(*app)->dockingArea()->retainedCount(), 0);
+    settleReads(*app, scenes);
+}
+
+} // namespace
+} // namespace brevadine::app
