@@ -1,0 +1,32 @@
+// app/state/timeline_main_row.cpp
+#include "app/state/timeline_main_row.h"
+
+#include "app/state/preference_store.h"
+
+namespace brevadine::app {
+
+bool TimelineShowMainRowNotifier::build()
+{
+    loadFromPrefs();
+    return false;
+}
+
+QCoro::Task<> TimelineShowMainRowNotifier::loadFromPrefs()
+{
+    const common::LifetimeToken alive = m_alive.token();
+    const std::shared_ptr<PreferenceStore> store = ref().read(preferenceStoreProvider);
+    const std::optional<bool> stored = co_await store->readBool(QString::fromLatin1(kTimelineShowMainRowKey));
+    if (!alive.expired() && stored)
+        setState(*stored);
+}
+
+QCoro::Task<> TimelineShowMainRowNotifier::setShowMainRow(bool value)
+{
+    const std::shared_ptr<PreferenceStore> store = ref().read(preferenceStoreProvider);
+    setState(value);
+    co_await store->writeBool(QString::fromLatin1(kTimelineShowMainRowKey), value);
+}
+
+const NotifierProvider<TimelineShowMainRowNotifier> timelineShowMainRowProvider(QStringLiteral("timelineShowMainRowProvider"));
+
+} // namespace brevadine::app
