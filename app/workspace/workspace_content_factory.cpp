@@ -116,6 +116,12 @@ protected:
             if (controller)
                 controller->unregisterEditor(tabId, &state);
         };
+        // A world node named in the text opens in its own tab, from its hover card or a click.
+        ProviderContainer *container = &m_container;
+        inputs.onOpenWorldNode = [container, controller](const protocol::Uuid &nodeId) {
+            if (controller)
+                openWorldNodeTab(*container, *controller, nodeId);
+        };
         if (DocumentEditor *shown = editor()) {
             shown->setInputs(std::move(inputs));   // the fresh chapter; the editor keeps its state
             return;

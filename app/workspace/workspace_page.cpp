@@ -3,10 +3,10 @@
 
 #include "app/theme/brevadine_colors.h"
 #include "app/workspace/docking_area.h"
+#include "app/workspace/tree/workspace_tree.h"
 #include "app/workspace/workspace_controller.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -17,21 +17,17 @@ constexpr int kTreeWidth = 320;
 constexpr int kTreeMinWidth = 220;
 constexpr int kTreeMaxWidth = 520;
 
-// Where the project tree stands until it is built.
-QWidget *treePlaceholder(ProviderContainer &container, QWidget *parent)
+// The tree asks for a tab by its kind, in the order of the tree's kinds: every kind of tab
+// but the corkboard, the plot grid and blog posts, which open from elsewhere.
+WorkspaceTab tabFor(const TreeTabRequest &request)
 {
-    const BrevadineColors colors = container.read(brevadineColorsProvider);
-    auto *tree = new QWidget(parent);
-    tree->setObjectName(QStringLiteral("projectTreePlaceholder"));
-    tree->setAutoFillBackground(true);
-    QPalette palette = tree->palette();
-    palette.setColor(QPalette::Window, QColor::fromRgba(colors.interfaceBlue));
-    tree->setPalette(palette);
-    auto *column = new QVBoxLayout(tree);
-    auto *label = new QLabel(QObject::tr("Project tree"), tree);
-    label->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 140);"));
-    column->addWidget(label, 0, Qt::AlignTop);
-    return tree;
+    constexpr std::array kKinds{WorkspaceTabKind::book, WorkspaceTabKind::pictureBook, WorkspaceTabKind::comicBook,
+                                WorkspaceTabKind::screenplayProject, WorkspaceTabKind::screenplayDocument, WorkspaceTabKind::scene,
+                                WorkspaceTabKind::chapter, WorkspaceTabKind::worldNode, WorkspaceTabKind::mindMap,
+                                WorkspaceTabKind::timeline, WorkspaceTabKind::researchBoard, WorkspaceTabKind::plot,
+                                WorkspaceTabKind::note};
+    static_assert(kKinds.size() == size_t(TreeTabKind::note) + 1);
+    return WorkspaceTab(kKinds[size_t(request.kind)], request.targetId.toString(), request.title, request.worldNodeType);
 }
 
 } // namespace
@@ -45,7 +41,9 @@ WorkspacePage::WorkspacePage(ProviderContainer &container, QWidget *parent)
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(m_split);
-    m_tree = treePlaceholder(container, m_split);
+    auto *tree = new WorkspaceTree(container, m_split);
+    connect(tree, &WorkspaceTree::openRequested, this, [this](const TreeTabRequest &request) { m_controller->openTab(tabFor(request)); });
+    m_tree = tree;
     m_tree->setMinimumWidth(kTreeMinWidth);
     m_tree->setMaximumWidth(kTreeMaxWidth);
     m_docking = new DockingArea(container, *m_controller, m_split);

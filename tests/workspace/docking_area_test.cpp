@@ -1,6 +1,7 @@
 // tests/workspace/docking_area_test.cpp: the docking view of the controller's layout, offscreen:
 // groups and splits as the layout has them, tabs picked and closed from the strip, a reload
-// counter that rebuilds one tab's view only, and a closed editor kept until its saves landed.
+// counter that rebuilds one tab's view only, a closed editor kept until its saves landed, and a
+// world node opened from a scene's text in a tab of its own.
 #include "app/components/manuscript/document_editor.h"
 #include "app/state/workspace_tabs.h"
 #include "app/workspace/docking_area.h"
@@ -111,6 +112,28 @@ TEST_F(Docking, AClosedSceneKeepsItsEditorUntilItsSavesLanded)
     ASSERT_TRUE(spinUntil([&] { return !kept; }));
     EXPECT_EQ(area->retainedCount(), 0);
     EXPECT_EQ(workspace.editorStateFor(sceneTab(0).id()), nullptr);
+}
+
+TEST_F(Docking, AWorldNodeOpenedFromASceneComesInItsOwnTab)
+{
+    WorkspaceController &workspace = controller();
+    for (const protocol::Scene &scene : *chapter().scenes)
+        watchContent(scene.id);
+    show(workspace);
+    workspace.openTab(sceneTab(0));
+    DocumentEditor *editor = nullptr;
+    ASSERT_TRUE(spinUntil([&] {
+        editor = area->content(sceneTab(0).id())->documentEditor();
+        return editor && editor->state().isLoaded(sceneId(0));
+    }));
+    const protocol::Uuid nodeId = protocol::Uuid::random();
+    ASSERT_TRUE(editor->state().inputs().onOpenWorldNode);
+    editor->state().inputs().onOpenWorldNode(nodeId);
+    const WorkspaceTab node(WorkspaceTabKind::worldNode, nodeId.toString(), QString());
+    ASSERT_TRUE(workspace.tab(node.id()).has_value());
+    EXPECT_EQ(workspace.tab(node.id())->kind(), WorkspaceTabKind::worldNode);
+    EXPECT_EQ(workspace.state().activeTabId, node.id());
+    savesReleased = true;
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "app/state/project_state.h"
 #include "app/state/session_state.h"
 #include "app/workspace/docking_area.h"
+#include "app/workspace/tree/workspace_tree.h"
 #include "app/workspace/workspace_content_factory.h"
 #include "app/workspace/workspace_controller.h"
 #include "app/workspace/workspace_page.h"
@@ -112,11 +113,28 @@ TEST_F(WorkspaceRun, ANewcomerOpensTwoScenesInSplitTabsAndFindsThemAgainAfterARe
     ASSERT_TRUE(spinUntil([&] { return workspace(*app).projectId() && !workspace(*app).isRestoring(); }));
     ASSERT_TRUE(spinUntil([&] { return app->container().read(initialLoadProvider).hasData(); }));
 
-    // The tree asks for the first scene, then the second beside it; the second splits off right.
+    // In the tree the author walks down to the first scene, opening each row on the way, and
+    // opens it with Return, then the second below it; the second then splits off right.
     const WorkspaceTab first(WorkspaceTabKind::scene, scenes[0].id.toString(), scenes[0].title);
     const WorkspaceTab second(WorkspaceTabKind::scene, scenes[1].id.toString(), scenes[1].title);
-    workspace(*app).openTab(first);
-    workspace(*app).openTab(second);
+    auto *tree = app->window().findChild<WorkspaceTree *>();
+    ASSERT_NE(tree, nullptr);
+    ASSERT_TRUE(spinUntil([&] { return tree->isReady() && !tree->visibleNodes().empty(); }));
+    tree->setFocus(Qt::TabFocusReason);
+    for (int step = 0; step < 40 && tree->selectedId() != scenes[0].id; ++step) {
+        QTest::keyClick(tree, Qt::Key_Right);
+        QTest::keyClick(tree, Qt::Key_Down);
+        QCoreApplication::processEvents();
+    }
+    ASSERT_EQ(tree->selectedId(), std::optional<protocol::Uuid>(scenes[0].id));
+    QTest::keyClick(tree, Qt::Key_Return);
+    ASSERT_TRUE(spinUntil([&] { return workspace(*app).tab(first.id()).has_value(); }));
+    tree->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(tree, Qt::Key_Down);
+    ASSERT_EQ(tree->selectedId(), std::optional<protocol::Uuid>(scenes[1].id));
+    QTest::keyClick(tree, Qt::Key_Return);
+    const std::set<QString> expanded = tree->expandedKeys();
+    EXPECT_FALSE(expanded.empty());
     ASSERT_TRUE(spinUntil([&] { return showsLoadedEditor(*app, second.id(), scenes[1].id); }));
     std::vector<DockTabGroup *> groups = workspacePage(*app)->dockingArea()->groups();
     ASSERT_EQ(groups.size(), 1U);
@@ -160,6 +178,8 @@ TEST_F(WorkspaceRun, ANewcomerOpensTwoScenesInSplitTabsAndFindsThemAgainAfterARe
     ASSERT_TRUE(spinUntil([&] { return showsLoadedEditor(*app, first.id(), scenes[0].id) && showsLoadedEditor(*app, second.id(), scenes[1].id); }));
     EXPECT_TRUE(editorOf(*app, second.id())->state().controllerFor(scenes[1].id).document().toPlainText().contains(QStringLiteral("The river rose.")));
     EXPECT_EQ(workspacePage(*app)->dockingArea()->groups().size(), 2U);
+    tree = app->window().findChild<WorkspaceTree *>();
+    ASSERT_TRUE(spinUntil([&] { return tree->isReady() && tree->expandedKeys() == expanded; }));
     screenshot(app->window(), QStringLiteral("workspace-03-after-restart"));
 
     // Closing a tab leaves its group; closing the last tab of a group removes the group.
