@@ -19,6 +19,8 @@ RichTextBox::RichTextBox(const QString &stored, richtext::RichSimpleToolbarConfi
                                                               std::make_shared<richtext::SharedClipboard>()))
 {
     setObjectName(QStringLiteral("richTextBox"));
+    if (!stored.trimmed().isEmpty() && m_controller->document().isEmpty())
+        m_unreadable = stored;
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("QWidget#richTextBox { %1 }").arg(look.boxStyle));
     setFixedHeight(look.height);
@@ -54,6 +56,10 @@ RichTextBox::~RichTextBox()
 
 QString RichTextBox::storedText() const
 {
+    // Content this reader could not show (a newer format, a damaged list) is handed back while the
+    // editor stays empty: the author saw nothing there to delete.
+    if (!m_unreadable.isEmpty() && m_controller->document().isEmpty())
+        return m_unreadable;
     return QString::fromStdString(richtext::writeStoredDelta(m_controller->document().toDelta()));
 }
 

@@ -41,10 +41,12 @@ public:
     [[nodiscard]] richtext::RichController &controller() { return *m_controller; }
     [[nodiscard]] richtext::RichEditor *editor() const { return m_editor; }
     [[nodiscard]] richtext::RichSimpleToolbar *toolbar() const { return m_toolbar; }
-    // The document as it is stored: the JSON text of its Delta; an empty editor gives one line break.
+    // The document as it is stored: the JSON text of its Delta; an empty editor gives one line break,
+    // except over a stored text that read as nothing, which is handed back as it was.
     [[nodiscard]] QString storedText() const;
 
 private:
+    QString m_unreadable;   // the stored text when it was not blank but no words came out of it
     std::unique_ptr<richtext::RichController> m_controller;   // outlives the toolbar and the editor
     richtext::RichSimpleToolbar *m_toolbar;
     richtext::RichEditor *m_editor;

@@ -86,8 +86,9 @@ protected:
     static void click(QAbstractButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
     void clickBeside() { QTest::mouseClick(window.findChild<ModalBarrier *>(), Qt::LeftButton, {}, QPoint(8, 8)); }
 
+    // The task's value once it has finished (std::monostate for a task of no value).
     template<typename T>
-    static T resultOf(const std::shared_ptr<Outcome<T>> &outcome)
+    static auto resultOf(const std::shared_ptr<Outcome<T>> &outcome)
     {
         EXPECT_TRUE(spinUntil([&] { return outcome->done; }));
         return outcome->get();
