@@ -101,12 +101,12 @@ TeamChatPopup::TeamChatPopup(ProviderContainer &container, const protocol::Team 
         headerRow->addWidget(close);
         chatColumn->addWidget(header);
     }
-    // The members column is not offered yet: showing it corrupted memory in the offscreen runs,
-    // and the cause is not found (see setMembersShown).
-    m_chat = new TeamChatPanel(container, teamId, false, {});
+    // The sheet has no room for the members: its panel offers no button for them.
+    m_chat = new TeamChatPanel(container, teamId, false,
+                               sheet ? TeamChatPanel::SetMembersShown() : [this](bool shown) { setMembersShown(shown); });
     chatColumn->addWidget(m_chat, 1);
     row->addLayout(chatColumn, 1);
-    if (!sheet && kMembersColumnOffered) {
+    if (!sheet) {
         m_membersColumn = new TeamMembersPanel(container, teamId);
         m_membersColumn->setObjectName(QStringLiteral("teamMembersColumn"));
         m_membersColumn->setStyleSheet(QStringLiteral("QWidget#teamMembersColumn { border-left: 1px solid rgba(255, 255, 255, 15); }"));
@@ -135,6 +135,7 @@ void TeamChatPopup::setMembersShown(bool shown)
     if (m_sheet || !m_membersColumn || shown == m_membersShown)
         return;
     m_membersShown = shown;
+    m_chat->setMembersShown(shown);
     m_width.stop();
     m_width.setStartValue(m_card->width());
     m_width.setEndValue(shown ? kWidthWithMembers : kWidth);

@@ -29,7 +29,6 @@ public:
     static constexpr int kWidthWithMembers = 450;
     static constexpr int kMembersWidth = 130;
     static constexpr int kNarrowWindow = 500;
-    static constexpr bool kMembersColumnOffered = false;
 
     // Placed beside the button's box on a window at least 500 wide, else as a bottom sheet.
     static TeamChatPopup *open(ProviderContainer &container, const protocol::Team &team, QWidget *window, QRect buttonBox);

@@ -52,6 +52,12 @@ QString TeamChatPanel::transcript() const
     return m_messages->toPlainText();
 }
 
+void TeamChatPanel::setMembersShown(bool shown)
+{
+    m_membersShown = shown;
+    m_members->setText(shown ? tr("Hide members") : tr("Members"));
+}
+
 void TeamChatPanel::refresh()
 {
     QStringList lines;

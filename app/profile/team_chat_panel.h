@@ -25,6 +25,8 @@ public:
     [[nodiscard]] QLineEdit *messageField() const { return m_field; }
     [[nodiscard]] QPushButton *membersButton() const { return m_members; }
     [[nodiscard]] QString transcript() const;
+    // What the members button offers next follows the popup's column.
+    void setMembersShown(bool shown);
 
 private:
     void refresh();

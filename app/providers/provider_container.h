@@ -112,9 +112,11 @@ protected:
     // Someone waits for the value without listening: an invalidation must build it again.
     [[nodiscard]] virtual bool isAwaited() const { return false; }
     [[nodiscard]] ProviderContainer &container() const { return m_container; }
+    // Disposers, dependencies, the alive token; once only, later calls find nothing to do. An
+    // element whose disposers use what it owns calls it in its own destructor, before that goes.
+    void tearDown(bool touchDependencies = true);
 
 private:
-    void tearDown(bool touchDependencies = true);   // disposers, dependencies, the alive token
 
     ProviderContainer &m_container;
     const ProviderBase &m_provider;

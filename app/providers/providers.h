@@ -318,6 +318,9 @@ private:
     public:
         NotifierElement(ProviderContainer &container, const NotifierProvider &provider)
             : TypedElement<State>(container, provider), m_owner(provider) {}
+        // A notifier's disposers close what the notifier holds (its stream, its timers): they run
+        // while it is still there, not in the base's destructor after it has gone.
+        ~NotifierElement() override { this->tearDown(); }
         std::unique_ptr<N> m_notifier;
     protected:
         void build(Ref &ref) override

@@ -203,6 +203,41 @@ TEST(NotifierProvider, OperationsPublishNewStates)
     EXPECT_EQ(heard, 2);
 }
 
+// A notifier whose disposer closes what it owns, as the stream notifiers do.
+class Holder final : public Notifier<int>
+{
+public:
+    explicit Holder(std::vector<QString> *log) : m_log(log) {}
+    ~Holder() override { m_log->push_back(QStringLiteral("notifier gone")); }
+    int build() override
+    {
+        m_resource = std::make_unique<QString>(QStringLiteral("stream"));
+        ref().onDispose([this] { m_log->push_back(QStringLiteral("closed ") + *m_resource); });
+        return 0;
+    }
+private:
+    std::vector<QString> *m_log;
+    std::unique_ptr<QString> m_resource;
+};
+
+TEST(NotifierProvider, DisposersRunWhileTheNotifierIsStillThere)
+{
+    std::vector<QString> log;
+    const NotifierProvider<Holder> holder("holder", [&] { return std::make_unique<Holder>(&log); }, true);
+    ProviderContainer container;
+    {
+        const Subscription watch = container.listen(holder, [](const int *, const int &) {});
+    }   // the last listener leaves: the element goes
+    EXPECT_FALSE(container.holds(holder));
+    EXPECT_EQ(log, (std::vector<QString>{QStringLiteral("closed stream"), QStringLiteral("notifier gone")}));
+    log.clear();
+    {
+        const Subscription watch = container.listen(holder, [](const int *, const int &) {});
+        container.invalidate(holder);   // the old notifier closes before the new one is made
+    }
+    EXPECT_EQ(log.front(), QStringLiteral("closed stream"));
+}
+
 TEST(Family, MembersAreKeyedByValueAndInvalidatedTogether)
 {
     int builds = 0;

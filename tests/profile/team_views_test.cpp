@@ -1,8 +1,10 @@
-// tests/profile/team_views_test.cpp: where the team chat window goes beside its button, and the
-// task's team and assignee drop-downs over the author's teams on the local server.
+// tests/profile/team_views_test.cpp: the team chat buttons of the rail's foot (owned teams, then
+// accepted memberships, the unread badge), the chat window placed beside its button or as a
+// bottom sheet, its members column and its closing, and the task's team and assignee drop-downs.
 #include "app/profile/task_team_assignee_fields.h"
 #include "app/profile/team_chat_buttons.h"
 #include "app/profile/team_chat_panel.h"
+#include "app/profile/team_members_panel.h"
 #include "app/state/team_chat.h"
 #include "app/state/team_state.h"
 #include "server/storage/record_store.h"
@@ -47,13 +49,127 @@ protected:
                 finish(who.client->team.acceptInvite(invite.id));
     }
 
+    // The rail's foot as the shell shows it, with both teams' buttons once their lists have loaded.
+    TeamChatButtons *railButtons(QRect place)
+    {
+        auto *rail = new QWidget(&window);
+        rail->setStyleSheet(QStringLiteral("background: #141838;"));
+        rail->setGeometry(0, 0, place.right() + 1, window.height());
+        auto *buttons = new TeamChatButtons(*container, rail);
+        buttons->setGeometry(place);
+        rail->show();
+        EXPECT_TRUE(spinUntil([&] { return buttons->buttons().size() == 2; }));
+        return buttons;
+    }
+    TeamChatPopup *popup() { return window.findChild<TeamChatPopup *>(); }
+    bool popupGone()
+    {
+        return spinUntil([&] { return popup() == nullptr; });
+    }
+    void save(QWidget *what, const QString &name)
+    {
+        QApplication::processEvents();
+        const QDir folder(QStringLiteral(BREVADINE_SCREENSHOT_DIR));
+        folder.mkpath(QStringLiteral("."));
+        EXPECT_TRUE(what->grab().save(folder.filePath(name + QStringLiteral(".png"))));
+    }
+
     std::unique_ptr<server::testing::SignedInAuthor> bea, cal;
     Team owned, beacon;
 };
 
-// The chat buttons and their window are not driven here: a run that opens the teams' chat
-// streams in this fixture ended with a corrupted heap (cause not found). Their placement and
-// texts are checked without streams below and in the logic tests.
+TEST_F(TeamViews, OwnedThenJoinedTeamsEachWithABadgeAndAPopupBesideTheButton)
+{
+    // Seven messages of Bea's that Ada has not read.
+    for (int i = 0; i < 7; ++i) {
+        ChatMessage message;
+        message.teamId = owned.id;
+        message.authorId = bea->profile.id;
+        message.content = QStringLiteral("hello %1").arg(i);
+        message.sentAt = Timestamp::fromMillisecondsSinceEpoch(QDateTime::currentMSecsSinceEpoch() + i);
+        server->records().put(message, server::RecordPlace{.ownerId = bea->profile.id, .parentId = owned.id});
+    }
+    TeamChatButtons *buttons = railButtons(QRect(0, 560, 200, 120));
+    QStringList names;
+    for (TeamChatNavButton *button : buttons->buttons())
+        names << button->team().name;
+    EXPECT_EQ(names, (QStringList{QStringLiteral("writers"), QStringLiteral("Beacon")}));
+    TeamChatNavButton *writers = buttons->buttons().front();
+    ASSERT_TRUE(spinUntil([&] { return writers->badgeText() == u"7"; }));
+    EXPECT_EQ(buttons->buttons().back()->badgeText(), u"");
+    save(buttons->parentWidget(), QStringLiteral("team-chat-buttons"));
+
+    writers->setFocus();
+    QTest::keyClick(writers, Qt::Key_Space);
+    EXPECT_EQ(writers->badgeText(), u"");
+    ASSERT_NE(popup(), nullptr);
+    EXPECT_FALSE(popup()->isBottomSheet());
+    const QRect box(writers->mapTo(&window, QPoint(0, 0)), writers->size());
+    EXPECT_EQ(popup()->card()->geometry(), TeamChatPopup::placeBeside(box, window.size()));
+    EXPECT_EQ(popup()->card()->x(), box.right() + 1 + 12);
+    EXPECT_EQ(popup()->card()->geometry().bottom(), box.bottom());
+    QTest::mouseClick(popup(), Qt::LeftButton, {}, QPoint(900, 100));   // beside the popup
+    EXPECT_TRUE(popupGone());
+}
+
+TEST_F(TeamViews, TheMembersColumnSlidesOutAndBackAndEveryWayOfClosingWorks)
+{
+    TeamChatButtons *buttons = railButtons(QRect(0, 560, 200, 120));
+    TeamChatNavButton *writers = buttons->buttons().front();
+    // Each round opens the chat, shows the members, then closes it one way.
+    const std::vector<std::pair<const char *, std::function<void()>>> closings{
+        {"escape", [&] { QTest::keyClick(popup()->chatPanel()->messageField(), Qt::Key_Escape); }},
+        {"close button", [&] { QTest::mouseClick(popup()->findChild<QPushButton *>(QStringLiteral("closeChatButton")), Qt::LeftButton); }},
+        {"beside", [&] { QTest::mouseClick(popup(), Qt::LeftButton, {}, QPoint(1000, 60)); }}};
+    for (const auto &[how, close] : closings) {
+        SCOPED_TRACE(how);
+        writers->setFocus();
+        QTest::keyClick(writers, Qt::Key_Space);
+        ASSERT_NE(popup(), nullptr);
+        EXPECT_EQ(popup()->card()->width(), TeamChatPopup::kWidth);   // the members hidden each time it opens
+        QPushButton *members = popup()->chatPanel()->membersButton();
+        EXPECT_EQ(members->text(), QStringLiteral("Members"));
+        members->setFocus();
+        QTest::keyClick(members, Qt::Key_Space);
+        ASSERT_TRUE(spinUntil([&] { return popup()->card()->width() == TeamChatPopup::kWidthWithMembers; }));
+        EXPECT_TRUE(popup()->membersShown());
+        EXPECT_EQ(members->text(), QStringLiteral("Hide members"));
+        auto *people = popup()->findChild<TeamMembersPanel *>();
+        ASSERT_NE(people, nullptr);
+        EXPECT_EQ(people->width(), TeamChatPopup::kMembersWidth);
+        ASSERT_TRUE(spinUntil([&] { return people->shownNames().size() == 2; }));
+        QStringList names = people->shownNames();
+        names.sort();   // by presence: both are away here
+        EXPECT_EQ(names, (QStringList{QStringLiteral("Ada"), QStringLiteral("Bea")}));
+        if (how == std::string_view("escape")) {
+            save(&window, QStringLiteral("team-chat-popup"));
+            QTest::keyClick(members, Qt::Key_Space);   // and back
+            ASSERT_TRUE(spinUntil([&] { return popup()->card()->width() == TeamChatPopup::kWidth; }));
+            EXPECT_FALSE(popup()->membersShown());
+            EXPECT_EQ(members->text(), QStringLiteral("Members"));
+            QTest::keyClick(members, Qt::Key_Space);   // out again, then closed halfway
+        }
+        close();
+        EXPECT_TRUE(popupGone());
+    }
+}
+
+TEST_F(TeamViews, ANarrowWindowOpensTheChatAsABottomSheetWithoutMembers)
+{
+    window.resize(480, 780);
+    TeamChatButtons *buttons = railButtons(QRect(0, 600, 300, 120));
+    QTest::mouseClick(buttons->buttons().front(), Qt::LeftButton);
+    ASSERT_NE(popup(), nullptr);
+    EXPECT_TRUE(popup()->isBottomSheet());
+    EXPECT_EQ(popup()->card()->height(), int(780 * 0.65));
+    EXPECT_EQ(popup()->card()->geometry().bottom(), 779);
+    EXPECT_TRUE(popup()->chatPanel()->membersButton()->isHidden());
+    EXPECT_EQ(popup()->findChild<TeamMembersPanel *>(), nullptr);
+    save(&window, QStringLiteral("team-chat-sheet"));
+    QTest::keyClick(popup()->chatPanel()->messageField(), Qt::Key_Escape);
+    EXPECT_TRUE(popupGone());
+}
+
 TEST(TeamChatPlacement, BesideTheButtonWithinTheTopMarginOrAtTheTopOfALowWindow)
 {
     // A button high in the window: the popup's top stays 16 from the window's top.
