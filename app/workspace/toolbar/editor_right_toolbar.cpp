@@ -105,7 +105,9 @@ void applyPanelTheme(QWidget *area, const ToolbarLook &look)
                                        " background: %1; color: %2; border: 1px solid %3; border-radius: 4px; padding: 4px; }"
                                        " QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus, QSpinBox:focus, QComboBox:focus {"
                                        " border-color: %4; }"
-                                       " QFrame[frameShape=\"4\"], QFrame[frameShape=\"5\"] { color: %5; }")
+                                       " QFrame[frameShape=\"4\"], QFrame[frameShape=\"5\"] { color: %5; }"
+                                       // a style sheet overrides the palette's text colour, so it says it again
+                                       " QLabel, QCheckBox, QRadioButton, QGroupBox { color: %2; }")
                             .arg(hex(ToolbarLook::color(c.interfaceSecondary)), hex(mist), hex(ToolbarLook::color(kToolbarMutedText, 0.45)),
                                  hex(look.accent), hex(ToolbarLook::color(c.surface3))));
 }
