@@ -6,7 +6,9 @@
 #include "app/theme/appearance_state.h"
 #include "app/theme/brevadine_colors.h"
 #include "app/theme/ui_scale.h"
+#include "app/workspace/toolbar/writing_right_toolbar.h"
 #include "app/workspace/workspace_controller.h"
+#include "app/workspace/workspace_requests.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -19,14 +21,11 @@ namespace brevadine::app {
 
 using protocol::Uuid;
 
-const Provider<WritingToolbarFactory> writingToolbarFactoryProvider(QStringLiteral("writingToolbarFactoryProvider"),
-                                                                   [](Ref &) { return WritingToolbarFactory(); });
-
 namespace {
 
-constexpr int kRailWidth = 58;
-constexpr int kRailIconSize = 22;
-constexpr QRgb kRailIconColour = 0xFF7C8199;   // muted grey-blue
+constexpr int kContextRailWidth = 58;
+constexpr int kContextRailIconSize = 22;
+constexpr QRgb kContextRailIconColour = 0xFF7C8199;   // muted grey-blue
 constexpr int kFocusRetries = 5;
 
 enum class RailIcon { unselectedTab, globe, lightbulb };
@@ -116,9 +115,9 @@ public:
     {
         setObjectName(QStringLiteral("contextRail"));
         const double scale = uiScaleFactor(container.read(uiScaleProvider));
-        m_size = int(std::lround(kRailIconSize * scale));
+        m_size = int(std::lround(kContextRailIconSize * scale));
         m_background = QColor::fromRgba(container.read(brevadineColorsProvider).interfaceBlue);
-        setFixedWidth(int(std::lround(kRailWidth * scale)));
+        setFixedWidth(int(std::lround(kContextRailWidth * scale)));
         m_icon->setObjectName(QStringLiteral("contextRailIcon"));
         m_icon->setAlignment(Qt::AlignCenter);
         auto *column = new QVBoxLayout(this);
@@ -132,7 +131,7 @@ public:
         pixmap.setDevicePixelRatio(devicePixelRatioF());
         pixmap.fill(Qt::transparent);
         QPainter painter(&pixmap);
-        paintRailIcon(painter, icon, QRectF(0, 0, m_size, m_size), QColor::fromRgba(kRailIconColour));
+        paintRailIcon(painter, icon, QRectF(0, 0, m_size, m_size), QColor::fromRgba(kContextRailIconColour));
         painter.end();
         m_icon->setPixmap(pixmap);
         m_icon->setToolTip(message.isEmpty() ? tr("No content open") : message);
@@ -145,7 +144,7 @@ protected:
 private:
     QLabel *m_icon;
     QColor m_background;
-    int m_size = kRailIconSize;
+    int m_size = kContextRailIconSize;
 };
 
 // ---- the writing toolbar of scene and chapter tabs
@@ -168,7 +167,7 @@ public:
     }
     ~ManuscriptToolbarHost() override { unsubscribe(); }   // the notifier is the editor's, never ours to end
 
-    [[nodiscard]] ManuscriptToolbarView *view() const { return m_view; }
+    [[nodiscard]] WritingRightToolbar *view() const { return m_view; }
 
     void setTab(const WorkspaceTab &tab)
     {
@@ -223,9 +222,16 @@ private:
         m_focusSource = nullptr;
     }
 
-    [[nodiscard]] ManuscriptTarget target() const
+    // Always the same toolbar, whatever the tab: its tool and panel stay while manuscript tabs
+    // follow one another, and it gets the new chapter and scene as new inputs.
+    [[nodiscard]] WritingToolbarInputs inputs() const
     {
-        ManuscriptTarget made;
+        WritingToolbarInputs made{.initialTool = WritingTool::goals, .defaultPanelOpen = false, .defaultRailCollapsed = m_mobile};
+        made.openTrackChangesRequest = &m_requests.openTrackChanges();
+        made.openCommentsRequest = &m_requests.openComments();
+        made.openSearchRequest = &m_requests.openSearch();
+        made.openToolRequest = &m_requests.openTool();
+        made.toggleToolbarRequest = &m_requests.toggleToolbar();
         made.editorRef = std::make_shared<WorkspaceEditorRef>(m_controller.editorRefFor(m_tab.id()));
         const AsyncValue<std::optional<protocol::Project>> &loaded = m_container.read(initialLoadProvider);
         if (!loaded.hasValue() || loaded.hasError() || !loaded.value())
@@ -250,16 +256,11 @@ private:
     void rebuild()
     {
         if (m_view) {
-            m_view->setTarget(target());
+            m_view->setInputs(inputs());
             return;
         }
-        const WritingToolbarFactory factory = m_container.read(writingToolbarFactoryProvider);
-        if (!factory)
-            return;
-        const WritingToolbarSetup setup{.requests = &m_requests, .defaultRailCollapsed = m_mobile, .target = target()};
-        m_view = factory(setup, this);
-        if (m_view)
-            layout()->addWidget(m_view);
+        m_view = new WritingRightToolbar(m_container, inputs(), m_mobile, this);
+        layout()->addWidget(m_view);
     }
 
     ProviderContainer &m_container;
@@ -267,7 +268,7 @@ private:
     WorkspaceRequests &m_requests;
     bool m_mobile;
     WorkspaceTab m_tab;
-    QPointer<ManuscriptToolbarView> m_view;
+    QPointer<WritingRightToolbar> m_view;
     QPointer<DocumentEditorState> m_focusSource;
     std::optional<Uuid> m_focusedScene;
     QMetaObject::Connection m_focusWatch;
@@ -292,7 +293,7 @@ ContextToolbar::ContextToolbar(ProviderContainer &container, WorkspaceController
 
 ContextToolbar::~ContextToolbar() = default;
 
-ManuscriptToolbarView *ContextToolbar::writingToolbar() const
+WritingRightToolbar *ContextToolbar::writingToolbar() const
 {
     return m_manuscript ? m_manuscript->view() : nullptr;
 }

@@ -4,7 +4,6 @@
 // other tab, or none, a narrow rail with an icon whose tooltip says where the tools are.
 #pragma once
 
-#include "app/components/manuscript/document_editor_ref.h"
 #include "app/providers/providers.h"
 #include "app/workspace/workspace_tab.h"
 
@@ -22,36 +21,6 @@ namespace brevadine::app {
 class WorkspaceController;
 class WorkspaceRequests;
 
-// What the writing toolbar works on: the scene being edited, its chapter, and the tab's editor.
-struct ManuscriptTarget
-{
-    std::optional<protocol::Uuid> sceneId;
-    std::optional<protocol::Chapter> chapter;
-    std::shared_ptr<const DocumentEditorRef> editorRef;   // asks the controller at every use
-};
-
-// The writing toolbar as the context toolbar places it. One is made when a scene or chapter tab
-// becomes active and lives while such tabs follow one another (keeping its tool and panel); it
-// is told each new target, and goes when a tab of another kind, or none, becomes active.
-class ManuscriptToolbarView : public QWidget
-{
-    Q_OBJECT
-public:
-    using QWidget::QWidget;
-    virtual void setTarget(const ManuscriptTarget &target) = 0;
-};
-
-struct WritingToolbarSetup
-{
-    WorkspaceRequests *requests = nullptr;   // the section's, handed on untouched
-    bool defaultRailCollapsed = false;       // on a mobile-size screen
-    ManuscriptTarget target;
-};
-
-// Makes the writing toolbar; none shows an empty column.
-using WritingToolbarFactory = std::function<ManuscriptToolbarView *(const WritingToolbarSetup &setup, QWidget *parent)>;
-extern const Provider<WritingToolbarFactory> writingToolbarFactoryProvider;
-
 // The chapter of the project that holds the scene, walking books, drafts, chapters and scenes
 // in stored order.
 [[nodiscard]] std::optional<protocol::Chapter> chapterOfScene(const protocol::Project &project, const protocol::Uuid &sceneId);
@@ -59,6 +28,7 @@ extern const Provider<WritingToolbarFactory> writingToolbarFactoryProvider;
 
 class ContextRail;
 class ManuscriptToolbarHost;
+class WritingRightToolbar;
 
 class ContextToolbar : public QWidget
 {
@@ -69,7 +39,7 @@ public:
     ~ContextToolbar() override;
 
     // What stands in the column: the writing toolbar (scene and chapter tabs) or the rail.
-    [[nodiscard]] ManuscriptToolbarView *writingToolbar() const;
+    [[nodiscard]] WritingRightToolbar *writingToolbar() const;
     [[nodiscard]] bool showsRail() const;
     [[nodiscard]] QString railHint() const;   // the rail icon's tooltip
 

@@ -6,7 +6,12 @@
 #include "app/state/navigation_state.h"
 #include "app/theme/brevadine_colors.h"
 #include "app/workspace/context_toolbar.h"
+#include "app/state/live_reload.h"
 #include "app/workspace/docking_area.h"
+#include "app/workspace/live_reload_notice.h"
+#include "app/workspace/tree_sheet.h"
+#include "app/workspace/workspace_content_factory.h"
+#include "app/workspace/workspace_shortcuts.h"
 #include "app/workspace/tree/workspace_tree.h"
 #include "app/workspace/workspace_controller.h"
 #include "app/workspace/workspace_requests.h"
@@ -85,7 +90,9 @@ WorkspaceSection::WorkspaceSection(ProviderContainer &container, QWidget *parent
     barColumn->addWidget(m_collapsedButton, 0, Qt::AlignHCenter | Qt::AlignTop);
     barColumn->addStretch(1);
     connect(m_collapsedButton, &QToolButton::clicked, this, [this] {
-        if (!m_narrow)
+        if (m_narrow)
+            openTreeSheet();
+        else
             treeCollapsedProvider.notifier(m_container).toggle();
     });
     m_row->addWidget(m_collapsedBar);
@@ -107,6 +114,16 @@ WorkspaceSection::WorkspaceSection(ProviderContainer &container, QWidget *parent
 
     connect(m_controller.get(), &WorkspaceController::stateChanged, this, &WorkspaceSection::placeContextToolbar);
     connect(m_controller.get(), &WorkspaceController::layoutChanged, this, &WorkspaceSection::placeContextToolbar);
+    m_notice = new LiveReloadNotice(this);
+    m_shortcuts = new WorkspaceShortcuts(container, *m_controller, *m_requests, this);
+    // Another part of the application (the top bar's search) asks for a world node's tab.
+    m_worldNodeWatch = container.listen(requestedWorldNodeProvider, [this](const auto *, const std::optional<protocol::Uuid> &node) {
+        if (!node)
+            return;
+        const protocol::Uuid nodeId = *node;
+        requestedWorldNodeProvider.notifier(m_container).clear();
+        openWorldNodeTab(m_container, *m_controller, nodeId);
+    });
     m_collapsedWatch = container.listen(treeCollapsedProvider, [this](const bool *, const bool &) { layOut(); });
     m_distractionWatch = container.listen(distractionFreeModeProvider, [this](const bool *, const bool &) { layOut(); });
     m_narrow = isNarrow();
@@ -132,10 +149,55 @@ void WorkspaceSection::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     if (isNarrow() != m_narrow) {
         m_narrow = isNarrow();
-        // The writing toolbar takes its default rail from the screen's size: made anew for it.
-        delete m_context.data();
+        if (m_sheet && !m_narrow)
+            m_sheet->dismiss();   // the tree goes back beside the tabs
+        dropContextToolbar();   // the writing toolbar takes its default rail from the screen's size
         layOut();
     }
+}
+
+void WorkspaceSection::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    setFocus();   // the shortcuts work from the first key, before any tab has the focus
+    if (std::exchange(m_followsLiveReload, true))
+        return;
+    // From the first time the author sees the workspace: the shell starts live reload then too.
+    m_liveReloadWatch = m_container.listen(liveReloadProvider, [this](const auto *, const LiveReloadState &state) {
+        if (!state.lastEvent)
+            return;
+        const QString tabId = state.lastEvent->tabId;
+        m_notice->present(*state.lastEvent, [this, tabId] { liveReloadProvider.notifier(m_container).reloadTab(tabId); });
+    });
+}
+
+// Later, not now: the change may come from inside the toolbar or from a layout pass.
+void WorkspaceSection::dropContextToolbar()
+{
+    if (!m_context)
+        return;
+    m_row->removeWidget(m_context);
+    m_context->hide();
+    m_context->deleteLater();
+    m_context = nullptr;
+}
+
+void WorkspaceSection::openTreeSheet()
+{
+    if (m_sheet || !m_narrow)
+        return;
+    m_sheet = TreeSheet::open(this, m_tree, QColor::fromRgba(m_container.read(brevadineColorsProvider).interfaceBlue));
+    connect(m_sheet, &TreeSheet::closed, this, &WorkspaceSection::takeTreeBack);
+}
+
+void WorkspaceSection::takeTreeBack(QWidget *tree)
+{
+    m_sheet = nullptr;   // it goes by itself
+    if (!tree)
+        return;
+    m_split->insertWidget(0, tree);
+    m_split->setSizes({kTreeWidth, std::max(1, m_split->width() - kTreeWidth)});
+    layOut();
 }
 
 void WorkspaceSection::paintEvent(QPaintEvent *)
@@ -167,7 +229,7 @@ void WorkspaceSection::placeContextToolbar()
     const bool distractionFree = m_container.read(distractionFreeModeProvider);
     const bool manuscript = activeIsManuscript();
     if (m_narrow && !manuscript)
-        delete m_context.data();
+        dropContextToolbar();
     else if (!m_context) {
         m_context = new ContextToolbar(m_container, *m_controller, *m_requests, m_narrow, this);
         m_row->addWidget(m_context);

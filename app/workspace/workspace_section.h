@@ -6,6 +6,7 @@
 
 #include "app/providers/providers.h"
 #include "app/workspace/context_toolbar.h"
+#include "app/workspace/tree_sheet.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -19,8 +20,10 @@ class QToolButton;
 namespace brevadine::app {
 
 class DockingArea;
+class LiveReloadNotice;
 class WorkspaceController;
 class WorkspaceRequests;
+class WorkspaceShortcuts;
 
 class WorkspaceSection : public QWidget
 {
@@ -36,14 +39,21 @@ public:
     // None on a narrow screen while no scene or chapter tab is active.
     [[nodiscard]] ContextToolbar *contextToolbar() const { return m_context; }
     [[nodiscard]] QWidget *collapsedTreeBar() const { return m_collapsedBar; }
+    [[nodiscard]] LiveReloadNotice *liveReloadNotice() const { return m_notice; }
+    [[nodiscard]] TreeSheet *treeSheet() const { return m_sheet; }   // while open
+    [[nodiscard]] WorkspaceShortcuts &shortcuts() const { return *m_shortcuts; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
     void layOut();
     void placeContextToolbar();
+    void dropContextToolbar();
+    void openTreeSheet();
+    void takeTreeBack(QWidget *tree);
     [[nodiscard]] bool isNarrow() const;
     [[nodiscard]] bool activeIsManuscript() const;
 
@@ -57,9 +67,15 @@ private:
     QWidget *m_collapsedBar;
     QToolButton *m_collapsedButton;
     QPointer<ContextToolbar> m_context;
+    LiveReloadNotice *m_notice;
+    QPointer<TreeSheet> m_sheet;
+    WorkspaceShortcuts *m_shortcuts;
     bool m_narrow = false;
+    bool m_followsLiveReload = false;
     Subscription m_collapsedWatch;
     Subscription m_distractionWatch;
+    Subscription m_liveReloadWatch;
+    Subscription m_worldNodeWatch;
 };
 
 } // namespace brevadine::app

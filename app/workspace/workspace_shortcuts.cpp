@@ -107,8 +107,8 @@ bool WorkspaceShortcuts::handleKeyPress(const QKeyEvent &event)
     using A = WorkspaceKeyAction;
     switch (decision->action) {
     case A::leaveDistractionFree: distractionFreeModeProvider.notifier(m_container).disable(); break;
-    case A::toggleToolbar: m_requests.requestToggleToolbar(); break;
-    case A::openTool: m_requests.requestTool(*decision->tool); break;
+    case A::toggleToolbar: m_requests.toggleToolbar().raise(); break;
+    case A::openTool: m_requests.openTool().request(*decision->tool); break;
     case A::cycleForward: m_controller.cycle(1); break;
     case A::cycleBack: m_controller.cycle(-1); break;
     case A::closeActiveTab:
@@ -117,9 +117,9 @@ bool WorkspaceShortcuts::handleKeyPress(const QKeyEvent &event)
         break;
     case A::toggleTree: treeCollapsedProvider.notifier(m_container).toggle(); break;
     case A::toggleDistractionFree: distractionFreeModeProvider.notifier(m_container).toggle(); break;
-    case A::openSearch: m_requests.requestSearch(); break;
-    case A::openTrackChanges: m_requests.requestTrackChanges(); break;
-    case A::openComments: m_requests.requestComments(); break;
+    case A::openSearch: m_requests.openSearch().raise(); break;
+    case A::openTrackChanges: m_requests.openTrackChanges().raise(); break;
+    case A::openComments: m_requests.openComments().raise(); break;
     case A::jumpToTab: m_controller.jumpTo(decision->tabIndex); break;
     }
     return true;

@@ -5,7 +5,7 @@
 #include "app/workspace/context_toolbar.h"
 #include "app/workspace/workspace_requests.h"
 #include "tests/workspace/controller_fixture.h"
-#include "tests/workspace/recording_toolbar.h"
+#include "app/workspace/toolbar/writing_right_toolbar.h"
 
 #include <QApplication>
 
@@ -17,7 +17,6 @@ using namespace testing;
 class ContextColumn : public Controller
 {
 protected:
-    ContextColumn() { container.overrideWithValue(writingToolbarFactoryProvider, toolbars.factory()); }
     ContextToolbar &show(WorkspaceController &workspace)
     {
         column = std::make_unique<ContextToolbar>(container, workspace, requests, false);
@@ -26,14 +25,15 @@ protected:
         return *column;
     }
     WorkspaceTab chapterTab() const { return WorkspaceTab(WorkspaceTabKind::chapter, chapter().id.toString(), QStringLiteral("Snow")); }
-    RecordingToolbar *shown() const { return static_cast<RecordingToolbar *>(column->writingToolbar()); }
+    WritingRightToolbar *shown() const { return column->writingToolbar(); }
+    // What the toolbar was last given.
+    const WritingToolbarInputs &last() const { return shown()->inputs(); }
     static void frames(int count)
     {
         for (int n = 0; n < count; ++n)
             QApplication::processEvents();
     }
 
-    RecordingToolbars toolbars;
     WorkspaceRequests requests;
     std::unique_ptr<ContextToolbar> column;   // before the container goes
     ~ContextColumn() override { column.reset(); }
@@ -46,7 +46,7 @@ TEST_F(ContextColumn, ShowsTheWritingToolbarForManuscriptTabsAndTheRailOtherwise
     EXPECT_TRUE(toolbar.showsRail());
     EXPECT_EQ(toolbar.railHint(), QStringLiteral("No content open"));
 
-    struct Step { const char *name; WorkspaceTab tab; bool rail; QString hint; int made; };
+    struct Step { const char *name; WorkspaceTab tab; bool rail; QString hint; int made; };   // made: toolbars so far
     const WorkspaceTab world(WorkspaceTabKind::worldNode, Uuid::random().toString(), QStringLiteral("Harbour"));
     const std::vector<Step> steps{
         {"note", noteTab("n"), true, QStringLiteral("Planning tools are in the main panel."), 0},
@@ -57,6 +57,8 @@ TEST_F(ContextColumn, ShowsTheWritingToolbarForManuscriptTabsAndTheRailOtherwise
         {"note ends it", noteTab("n"), true, QStringLiteral("Planning tools are in the main panel."), 1},
         {"scene starts afresh", sceneTab(0), false, QString(), 2},
     };
+    QPointer<WritingRightToolbar> current;
+    int made = 0;
     for (const Step &step : steps) {
         SCOPED_TRACE(step.name);
         workspace.openTab(step.tab);
@@ -64,12 +66,21 @@ TEST_F(ContextColumn, ShowsTheWritingToolbarForManuscriptTabsAndTheRailOtherwise
         EXPECT_EQ(toolbar.showsRail(), step.rail);
         if (step.rail)
             EXPECT_EQ(toolbar.railHint(), step.hint);
-        EXPECT_EQ(toolbars.made, step.made);
         EXPECT_EQ(toolbar.writingToolbar() != nullptr, !step.rail);
+        if (toolbar.writingToolbar() && toolbar.writingToolbar() != current) {
+            current = toolbar.writingToolbar();
+            ++made;
+        }
+        EXPECT_EQ(made, step.made);
     }
-    // The toolbar got the section's requests, untouched.
-    EXPECT_EQ(shown()->setup.requests, &requests);
-    EXPECT_FALSE(shown()->setup.defaultRailCollapsed);
+    // The toolbar got the section's requests, untouched, and the workspace's defaults.
+    EXPECT_EQ(last().openSearchRequest.data(), &requests.openSearch());
+    EXPECT_EQ(last().openToolRequest.data(), &requests.openTool());
+    EXPECT_EQ(last().toggleToolbarRequest.data(), &requests.toggleToolbar());
+    EXPECT_EQ(last().initialTool, WritingTool::goals);
+    EXPECT_FALSE(last().defaultPanelOpen);
+    EXPECT_FALSE(last().defaultRailCollapsed);
+    EXPECT_FALSE(last().openWorldNodeRequest);
 }
 
 TEST_F(ContextColumn, GivesTheSceneAndItsChapterAndTheTabsEditor)
@@ -79,7 +90,7 @@ TEST_F(ContextColumn, GivesTheSceneAndItsChapterAndTheTabsEditor)
     workspace.openTab(sceneTab(1));
     frames(2);
     ASSERT_NE(shown(), nullptr);
-    ManuscriptTarget target = shown()->last();
+    const WritingToolbarInputs target = last();
     EXPECT_EQ(target.sceneId, sceneId(1));
     ASSERT_TRUE(target.chapter);
     EXPECT_EQ(target.chapter->id, chapter().id);
@@ -92,16 +103,16 @@ TEST_F(ContextColumn, GivesTheSceneAndItsChapterAndTheTabsEditor)
     const WorkspaceTab gone(WorkspaceTabKind::scene, Uuid::random().toString(), QStringLiteral("Gone"));
     workspace.openTab(gone);
     frames(2);
-    EXPECT_EQ(shown()->last().sceneId, Uuid::parse(gone.targetId()));
-    EXPECT_FALSE(shown()->last().chapter);
+    EXPECT_EQ(last().sceneId, Uuid::parse(gone.targetId()));
+    EXPECT_FALSE(last().chapter);
 
     // A chapter without scenes: the chapter, no scene.
     protocol::Project empty = project;
     empty.books->front().drafts->front().chapters->front().scenes.reset();
     switchTo(empty);
     workspace.openTab(chapterTab());
-    ASSERT_TRUE(spinUntil([&] { return shown()->last().chapter.has_value(); }));
-    EXPECT_FALSE(shown()->last().sceneId);
+    ASSERT_TRUE(spinUntil([&] { return last().chapter.has_value(); }));
+    EXPECT_FALSE(last().sceneId);
     savesReleased = true;
 }
 
@@ -112,13 +123,13 @@ TEST_F(ContextColumn, AChapterEditorThatRegistersLateIsFollowedToTheFocusedScene
     workspace.openTab(chapterTab());
     frames(1);
     ASSERT_NE(shown(), nullptr);
-    EXPECT_EQ(shown()->last().sceneId, sceneId(0));   // before the editor: the chapter's first scene
+    EXPECT_EQ(last().sceneId, sceneId(0));   // before the editor: the chapter's first scene
     const std::unique_ptr<DocumentEditorState> editor = openEditor(workspace, chapterTab());
     frames(6);
     editor->onSceneFocused(sceneId(2));
-    ASSERT_TRUE(spinUntil([&] { return shown()->last().sceneId == sceneId(2); }));
+    ASSERT_TRUE(spinUntil([&] { return last().sceneId == sceneId(2); }));
 
-    // Another chapter tab: the subscription moves; the first editor no longer rebuilds.
+    // Another chapter tab: the toolbar follows the focus in that tab's editor instead.
     protocol::Project two = project;
     protocol::Chapter second = chapter();
     second.id = Uuid::random();
@@ -128,11 +139,12 @@ TEST_F(ContextColumn, AChapterEditorThatRegistersLateIsFollowedToTheFocusedScene
     ASSERT_TRUE(spinUntil([&] { return container.read(initialLoadProvider).hasData(); }));
     const WorkspaceTab secondTab(WorkspaceTabKind::chapter, second.id.toString(), QStringLiteral("Thaw"));
     workspace.openTab(secondTab);
+    const std::unique_ptr<DocumentEditorState> secondEditor = openEditor(workspace, secondTab);
     frames(8);
-    const size_t before = shown()->targets.size();
-    editor->onSceneFocused(sceneId(1));
-    settle(30);
-    EXPECT_EQ(shown()->targets.size(), before);
+    ASSERT_TRUE(last().chapter);
+    EXPECT_EQ(last().chapter->id, second.id);
+    secondEditor->onSceneFocused(sceneId(1));
+    ASSERT_TRUE(spinUntil([&] { return last().sceneId == sceneId(1); }));
     savesReleased = true;
 }
 
@@ -143,11 +155,9 @@ TEST_F(ContextColumn, AChapterEditorLaterThanFiveFramesIsNotFollowed)
     workspace.openTab(chapterTab());
     settle(50);   // every retry spent
     const std::unique_ptr<DocumentEditorState> editor = openEditor(workspace, chapterTab());
-    const size_t before = shown()->targets.size();
     editor->onSceneFocused(sceneId(2));
     settle(30);
-    EXPECT_EQ(shown()->targets.size(), before);
-    EXPECT_EQ(shown()->last().sceneId, sceneId(0));
+    EXPECT_EQ(last().sceneId, sceneId(0));   // kept until a rebuild finds a focused scene
     savesReleased = true;
 }
 
