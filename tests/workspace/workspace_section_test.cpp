@@ -70,7 +70,7 @@ protected:
         QApplication::processEvents();
         const QDir dir(QStringLiteral(BREVADINE_SCREENSHOT_DIR));
         dir.mkpath(QStringLiteral("."));
-        EXPECT_TRUE(section->grab().save(dir.filePath(name + QStringLiteral(".png"))));
+        EXPECT_TRUE(frame->grab().save(dir.filePath(name + QStringLiteral(".png"))));   // the window: a sheet stands over it
     }
     [[nodiscard]] bool toolbarShown() const { return section->contextToolbar() && section->contextToolbar()->isVisible(); }
 
@@ -224,6 +224,7 @@ TEST_F(Section, AnAuthorWritesBesideTheWritingToolbarAndReachesItsToolsFromTheKe
     // Ctrl+Alt+C opens the comments tool; Ctrl+Alt+\ folds the rail away and back.
     QTest::sendKeyEvent(QTest::Click, typing, Qt::Key_C, QString(), kCtrlAltForTest);   // as a real keyboard: no text
     ASSERT_TRUE(spinUntil([&] { return toolbar->activeTool() == WritingTool::comments && toolbar->isPanelOpen(); }));
+    settle(400);   // the panel slides open
     screenshot(QStringLiteral("workspace-section-writing-toolbar"));
     QTest::sendKeyEvent(QTest::Click, typing, Qt::Key_Backslash, QString(), kCtrlAltForTest);
     EXPECT_TRUE(spinUntil([&] { return toolbar->isRailCollapsed(); }));
