@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace brevadine::app {
@@ -194,9 +195,12 @@ QWidget *RevisionDiffDialog::buildBody()
     rule->setStyleSheet(QStringLiteral("background: %1;").arg(cssColor(withOpacity(theme().onSurface, 0.12))));
     row->addWidget(rule);
     row->addWidget(diffPane(tr("Current"), *m_right, theme(), sides), 1);
-    // 85 % of the window's height for the whole card; the title and action rows take about 160.
+    // 85 % of the window's height for the whole card, less its title, legend and action rows; and
+    // never more than the frame lets its body grow on this screen, or the footer would cover it.
     const int windowHeight = parentWidget() ? parentWidget()->window()->height() : 800;
-    sides->setFixedHeight(std::max(240, int(windowHeight * 0.85) - 160 - 70));
+    const QScreen *shown = parentWidget() ? parentWidget()->screen() : screen();
+    const int screenHeight = shown ? shown->availableGeometry().height() : windowHeight;
+    sides->setFixedHeight(std::max(200, std::min(int(windowHeight * 0.85) - 260, screenHeight - 380)));
     column->addWidget(sides, 1);
     return body;
 }
