@@ -50,6 +50,20 @@ protected:
                                                        .type = WorldNodeType::character}));
     }
 
+    // A save's refresh of a scene's text may still be on its way; it must end while the client is.
+    ~SharedBook() override
+    {
+        view.reset();
+        for (const Uuid &id : {firstScene.id, otherScene.id}) {
+            try {
+                finish(futureOf(*container, sceneContentProvider(OptionalId(id))));
+            } catch (const std::exception &) {
+                // A failed read has ended too.
+            }
+        }
+        protocol::testing::settle();
+    }
+
     // Ann shares the book with Ada in the role; Ada's device opens it from her list.
     void openAs(BookCollaboratorRole role)
     {
