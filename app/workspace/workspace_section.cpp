@@ -3,6 +3,7 @@
 
 #include "app/components/shell_icons.h"
 #include "app/components/view_helpers.h"
+#include "app/manuscript/shared_book_view.h"
 #include "app/state/navigation_state.h"
 #include "app/theme/brevadine_colors.h"
 #include "app/workspace/context_toolbar.h"
@@ -118,7 +119,7 @@ WorkspaceSection::WorkspaceSection(ProviderContainer &container, QWidget *parent
     m_shortcuts = new WorkspaceShortcuts(container, *m_controller, *m_requests, this);
     // Another part of the application (the top bar's search) asks for a world node's tab.
     m_worldNodeWatch = container.listen(requestedWorldNodeProvider, [this](const auto *, const std::optional<protocol::Uuid> &node) {
-        if (!node)
+        if (!node || m_sharedBook)
             return;
         const protocol::Uuid nodeId = *node;
         requestedWorldNodeProvider.notifier(m_container).clear();
@@ -126,11 +127,39 @@ WorkspaceSection::WorkspaceSection(ProviderContainer &container, QWidget *parent
     });
     m_collapsedWatch = container.listen(treeCollapsedProvider, [this](const bool *, const bool &) { layOut(); });
     m_distractionWatch = container.listen(distractionFreeModeProvider, [this](const bool *, const bool &) { layOut(); });
+    m_sharedBookWatch = container.listen(activeSharedCollaborationProvider,
+                                         [this](const auto *, const std::optional<protocol::BookCollaborator> &) { followSharedBook(); });
     m_narrow = isNarrow();
+    followSharedBook();
+}
+
+// One view per chosen collaboration; the old one goes later, as the change may come from its own
+// "Back to my books" button.
+void WorkspaceSection::followSharedBook()
+{
+    const std::optional<protocol::BookCollaborator> chosen = m_container.read(activeSharedCollaborationProvider);
+    const std::optional<protocol::Uuid> chosenId = chosen ? std::optional(chosen->id) : std::nullopt;
+    if (m_sharedBook && chosenId != m_sharedCollaborationId) {
+        m_row->removeWidget(m_sharedBook);
+        m_sharedBook->hide();
+        m_sharedBook->deleteLater();
+        m_sharedBook = nullptr;
+    }
+    m_sharedCollaborationId = chosenId;
+    if (chosen && !m_sharedBook) {
+        m_sharedBook = new SharedBookView(m_container, *chosen, {}, this);
+        m_row->addWidget(m_sharedBook, 1);
+        m_sharedBook->show();
+    }
     layOut();
 }
 
 WorkspaceSection::~WorkspaceSection() = default;
+
+SharedBookView *WorkspaceSection::sharedBookView() const
+{
+    return m_sharedBook;
+}
 
 bool WorkspaceSection::isNarrow() const
 {
@@ -164,7 +193,7 @@ void WorkspaceSection::showEvent(QShowEvent *event)
         return;
     // From the first time the author sees the workspace: the shell starts live reload then too.
     m_liveReloadWatch = m_container.listen(liveReloadProvider, [this](const auto *, const LiveReloadState &state) {
-        if (!state.lastEvent)
+        if (!state.lastEvent || m_sharedBook)
             return;
         const QString tabId = state.lastEvent->tabId;
         m_notice->present(*state.lastEvent, [this, tabId] { liveReloadProvider.notifier(m_container).reloadTab(tabId); });
@@ -186,6 +215,7 @@ void WorkspaceSection::openTreeSheet()
 {
     if (m_sheet || !m_narrow)
         return;
+    m_tree->setMaximumWidth(QWIDGETSIZE_MAX);   // the sheet spans the window
     m_sheet = TreeSheet::open(this, m_tree, QColor::fromRgba(m_container.read(brevadineColorsProvider).interfaceBlue));
     connect(m_sheet, &TreeSheet::closed, this, &WorkspaceSection::takeTreeBack);
 }
@@ -195,6 +225,7 @@ void WorkspaceSection::takeTreeBack(QWidget *tree)
     m_sheet = nullptr;   // it goes by itself
     if (!tree)
         return;
+    tree->setMaximumWidth(kTreeMaxWidth);
     m_split->insertWidget(0, tree);
     m_split->setSizes({kTreeWidth, std::max(1, m_split->width() - kTreeWidth)});
     layOut();
@@ -210,8 +241,10 @@ void WorkspaceSection::layOut()
     const bool distractionFree = m_container.read(distractionFreeModeProvider);
     const bool collapsed = m_container.read(treeCollapsedProvider);
     const QColor icon = QColor::fromRgba(0xFFF2EBDD);
-    m_collapsedBar->setVisible(!distractionFree && (collapsed || m_narrow));
-    m_tree->setVisible(!distractionFree && !collapsed && !m_narrow);
+    const bool workspace = !m_sharedBook;
+    m_split->setVisible(workspace);
+    m_collapsedBar->setVisible(workspace && !distractionFree && (collapsed || m_narrow));
+    m_tree->setVisible(workspace && !distractionFree && !collapsed && !m_narrow);
     if (m_narrow) {
         m_collapsedButton->setIcon(shellIcon(ShellIcon::Menu, icon, kCollapsedBarIcon));
         m_collapsedButton->setToolTip(tr("Open file tree"));
@@ -235,7 +268,7 @@ void WorkspaceSection::placeContextToolbar()
         m_row->addWidget(m_context);
     }
     if (m_context)
-        m_context->setVisible(manuscript && !distractionFree);
+        m_context->setVisible(manuscript && !distractionFree && !m_sharedBook);
 }
 
 } // namespace brevadine::app

@@ -1,7 +1,8 @@
 // app/workspace/workspace_section.h: the Workspace section: the project tree (320 pixels at first,
 // resizable between 220 and 520, or a narrow bar while collapsed or on a narrow screen), the
 // docking area of the current project's tabs, and the context toolbar at the right. It owns the
-// requests that its shortcuts send to the writing toolbar.
+// requests that its shortcuts send to the writing toolbar. A book shared with the author, once
+// chosen, takes the whole section.
 #pragma once
 
 #include "app/providers/providers.h"
@@ -21,6 +22,7 @@ namespace brevadine::app {
 
 class DockingArea;
 class LiveReloadNotice;
+class SharedBookView;
 class WorkspaceController;
 class WorkspaceRequests;
 class WorkspaceShortcuts;
@@ -42,6 +44,7 @@ public:
     [[nodiscard]] LiveReloadNotice *liveReloadNotice() const { return m_notice; }
     [[nodiscard]] TreeSheet *treeSheet() const { return m_sheet; }   // while open
     [[nodiscard]] WorkspaceShortcuts &shortcuts() const { return *m_shortcuts; }
+    [[nodiscard]] SharedBookView *sharedBookView() const;   // while a shared book is chosen
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -54,6 +57,7 @@ private:
     void dropContextToolbar();
     void openTreeSheet();
     void takeTreeBack(QWidget *tree);
+    void followSharedBook();
     [[nodiscard]] bool isNarrow() const;
     [[nodiscard]] bool activeIsManuscript() const;
 
@@ -69,6 +73,8 @@ private:
     QPointer<ContextToolbar> m_context;
     LiveReloadNotice *m_notice;
     QPointer<TreeSheet> m_sheet;
+    QPointer<SharedBookView> m_sharedBook;
+    std::optional<protocol::Uuid> m_sharedCollaborationId;
     WorkspaceShortcuts *m_shortcuts;
     bool m_narrow = false;
     bool m_followsLiveReload = false;
@@ -76,6 +82,7 @@ private:
     Subscription m_distractionWatch;
     Subscription m_liveReloadWatch;
     Subscription m_worldNodeWatch;
+    Subscription m_sharedBookWatch;
 };
 
 } // namespace brevadine::app

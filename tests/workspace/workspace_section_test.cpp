@@ -1,11 +1,14 @@
 // tests/workspace/workspace_section_test.cpp: the Workspace section offscreen: where the context
 // toolbar stands (wide and narrow), the collapsed tree's bar, distraction-free mode, and
 // pictures of the section with the writing toolbar beside a scene.
+#include "app/components/manuscript/revisions_panel.h"
+#include "app/manuscript/shared_book_view.h"
 #include "app/state/live_reload.h"
 #include "app/state/matter_pages.h"
 #include "app/state/planning_folders.h"
 #include "app/state/planning_items.h"
 #include "app/state/plot_state.h"
+#include "app/state/scene_revisions.h"
 #include "app/state/timeline_state.h"
 #include "app/state/world_state.h"
 #include "app/state/navigation_state.h"
@@ -211,6 +214,7 @@ TEST_F(Section, AnAuthorWritesBesideTheWritingToolbarAndReachesItsToolsFromTheKe
 {
     for (const protocol::Scene &scene : *chapter().scenes)
         watchContent(scene.id);
+    container.overrideWithValue(sceneRevisionsProvider(sceneId(1)), AsyncValue<SceneRevisionList>::data({}));
     WorkspaceSection &shown = show(1280);
     shown.controller().openTab(noteTab("n"));
     shown.controller().openTab(sceneTab(1));
@@ -226,6 +230,9 @@ TEST_F(Section, AnAuthorWritesBesideTheWritingToolbarAndReachesItsToolsFromTheKe
     ASSERT_TRUE(spinUntil([&] { return toolbar->activeTool() == WritingTool::comments && toolbar->isPanelOpen(); }));
     settle(400);   // the panel slides open
     screenshot(QStringLiteral("workspace-section-writing-toolbar"));
+    // Ctrl+Alt+R: the scene's snapshots, in the panel of their own.
+    QTest::sendKeyEvent(QTest::Click, typing, Qt::Key_R, QString(), kCtrlAltForTest);
+    ASSERT_TRUE(spinUntil([&] { return toolbar->activeTool() == WritingTool::revisions && toolbar->findChild<RevisionsPanel *>(); }));
     QTest::sendKeyEvent(QTest::Click, typing, Qt::Key_Backslash, QString(), kCtrlAltForTest);
     EXPECT_TRUE(spinUntil([&] { return toolbar->isRailCollapsed(); }));
     QTest::sendKeyEvent(QTest::Click, typing, Qt::Key_Backslash, QString(), kCtrlAltForTest);
@@ -242,6 +249,23 @@ TEST_F(Section, AnAuthorWritesBesideTheWritingToolbarAndReachesItsToolsFromTheKe
     EXPECT_TRUE(spinUntil([&] { return again->activeTool() == WritingTool::comments; }));
 }
 
+TEST_F(Section, AChosenSharedBookTakesTheWholeSectionUntilTheAuthorGoesBack)
+{
+    WorkspaceSection &shown = show();
+    ASSERT_TRUE(shown.treeArea()->isVisible());
+    protocol::BookCollaborator shared;   // no book record: the view reads nothing from a server
+    activeSharedCollaborationProvider.notifier(container).set(shared);
+    ASSERT_NE(shown.sharedBookView(), nullptr);
+    EXPECT_TRUE(shown.sharedBookView()->isVisible());
+    EXPECT_FALSE(shown.treeArea()->isVisible());
+    EXPECT_FALSE(shown.dockingArea()->isVisible());
+
+    activeSharedCollaborationProvider.notifier(container).reset();
+    EXPECT_EQ(shown.sharedBookView(), nullptr);
+    EXPECT_TRUE(shown.treeArea()->isVisible());
+    EXPECT_TRUE(shown.dockingArea()->isVisible());
+}
+
 TEST_F(Section, OnANarrowScreenTheTreeOpensInASheet)
 {
     WorkspaceSection &shown = show(560);
@@ -251,6 +275,7 @@ TEST_F(Section, OnANarrowScreenTheTreeOpensInASheet)
     ASSERT_NE(sheet, nullptr);
     EXPECT_TRUE(shown.treeArea()->isVisible());
     EXPECT_EQ(shown.treeArea()->parentWidget(), sheet);
+    EXPECT_EQ(shown.treeArea()->width(), sheet->width());   // the sheet spans the window, past the column's 520 px
     EXPECT_NEAR(double(sheet->height()) / shown.height(), TreeSheet::kOpenShare, 0.01);
     sheet->setHeightShare(0.2);
     EXPECT_DOUBLE_EQ(sheet->heightShare(), TreeSheet::kMinShare);
@@ -260,6 +285,7 @@ TEST_F(Section, OnANarrowScreenTheTreeOpensInASheet)
     QApplication::processEvents();
     EXPECT_EQ(shown.treeSheet(), nullptr);
     EXPECT_FALSE(shown.treeArea()->isVisible());   // back in its place, which a narrow screen hides
+    EXPECT_EQ(shown.treeArea()->maximumWidth(), 520);
 
     // Wide again: the tree stands beside the tabs.
     resizeTo(1200);

@@ -1,6 +1,8 @@
 // app/workspace/toolbar/writing_tool_panels.cpp
 #include "app/workspace/toolbar/writing_tool_panels.h"
 
+#include "app/components/manuscript/revisions_panel.h"
+
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -33,6 +35,25 @@ int needsOf(WritingTool tool)
 }
 
 constexpr double kPadding = 20;
+
+// The scene's snapshots; keyed by the scene, so a new scene gets a new panel.
+class RevisionsToolPanel : public WritingToolPanel
+{
+public:
+    RevisionsToolPanel(ProviderContainer &container, const ToolPanelInputs &inputs, QWidget *parent) : WritingToolPanel(parent)
+    {
+        auto *column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(new RevisionsPanel(container, inputs.sceneId, inputs.editorRef, this));
+    }
+    void setInputs(const ToolPanelInputs &) override {}
+};
+
+bool hasWhatItNeeds(WritingTool tool, const ToolPanelInputs &given)
+{
+    const int needs = needsOf(tool);
+    return (!(needs & kScene) || given.sceneId) && (!(needs & kEditor) || given.editorRef);
+}
 
 } // namespace
 
@@ -82,10 +103,12 @@ QString PlaceholderToolPanel::message() const
     return tr("%1 is not available yet.").arg(writingToolLabel(m_tool));
 }
 
-BuiltToolPanel WritingToolPanels::panel(ProviderContainer &, WritingTool tool, const ToolPanelInputs &all, const ToolbarLook &look,
+BuiltToolPanel WritingToolPanels::panel(ProviderContainer &container, WritingTool tool, const ToolPanelInputs &all, const ToolbarLook &look,
                                         QWidget *parent)
 {
     const ToolPanelInputs given = panelInputsFor(tool, all);
+    if (tool == WritingTool::revisions && hasWhatItNeeds(tool, given))
+        return BuiltToolPanel{.key = writingToolPanelKey(tool, all.sceneId), .view = new RevisionsToolPanel(container, given, parent)};
     // Each tool's own panel takes this place as it arrives.
     return BuiltToolPanel{.key = writingToolPanelKey(tool, all.sceneId), .view = new PlaceholderToolPanel(tool, look, given, parent)};
 }
