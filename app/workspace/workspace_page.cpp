@@ -4,6 +4,7 @@
 #include "app/theme/brevadine_colors.h"
 #include "app/workspace/docking_area.h"
 #include "app/workspace/tree/workspace_tree.h"
+#include "app/workspace/tree_actions/tree_action_runner.h"
 #include "app/workspace/workspace_controller.h"
 
 #include <QHBoxLayout>
@@ -44,6 +45,7 @@ WorkspacePage::WorkspacePage(ProviderContainer &container, QWidget *parent)
     auto *tree = new WorkspaceTree(container, m_split);
     connect(tree, &WorkspaceTree::openRequested, this, [this](const TreeTabRequest &request) { m_controller->openTab(tabFor(request)); });
     m_tree = tree;
+    new TreeActionRunner(container, *m_controller, tree, this);
     m_tree->setMinimumWidth(kTreeMinWidth);
     m_tree->setMaximumWidth(kTreeMaxWidth);
     m_docking = new DockingArea(container, *m_controller, m_split);
