@@ -364,8 +364,11 @@ TEST_F(TreeFlows, APlotMadeFromAFoldersMenuIsFiledInItAndOpens)
     typeInto(field("nameField"), QStringLiteral("Revenge"));
     click(button(QStringLiteral("Create Plot")));
     EXPECT_TRUE(shows(WSSection::planning, QStringLiteral("Revenge")));
-    const QModelIndex plot = rowOf(WSSection::planning, QStringLiteral("Revenge"));
-    EXPECT_EQ(model(WSSection::planning).nodeAt(plot.parent())->label, QStringLiteral("Arcs"));
+    // Made at the top, then filed: two writes.
+    EXPECT_TRUE(spinUntil([&] {
+        const QModelIndex plot = rowOf(WSSection::planning, QStringLiteral("Revenge"));
+        return plot.parent().isValid() && model(WSSection::planning).nodeAt(plot.parent())->label == QStringLiteral("Arcs");
+    }));
     EXPECT_TRUE(spinUntil([&] { return controller->state().activeTabId && controller->state().activeTabId->startsWith(u"plot:"); }));
 }
 

@@ -75,7 +75,9 @@ QCoro::Task<> TreeActionRunner::confirmDelete(QString title, QString message, Wr
     const bool confirmed = co_await std::move(asked);
     if (!self || !confirmed || !treeShown())
         co_return;
-    co_await attempt(std::move(write));
+    // Named: g++ 12 destroys twice a temporary that lives across a co_await.
+    QCoro::Task<> attempted = attempt(std::move(write));
+    co_await std::move(attempted);
 }
 
 QCoro::Task<> TreeActionRunner::attempt(Write write, QString prefix)

@@ -193,12 +193,13 @@ QCoro::Task<> TreeActionRunner::deleteMatterPage(WSNode node)
     ProviderContainer &c = m_container;
     const protocol::FrontMatterPage page = *found;
     const QString bookTitle = bookTitleFor(*node.bookId);
-    co_await confirmDelete(QStringLiteral("Delete Custom Page"), QStringLiteral("Delete %1? This cannot be undone.").arg(quoted(node.label)),
-                           [&c, page, bookTitle] {
-                               return [](ProviderContainer &c, protocol::FrontMatterPage p, QString t) -> QCoro::Task<> {
-                                   co_await FrontMatterActions::deletePage(c, p, t);
-                               }(c, page, bookTitle);
-                           });
+    Write remove = [&c, page, bookTitle] {
+        return [](ProviderContainer &c, protocol::FrontMatterPage p, QString t) -> QCoro::Task<> { co_await FrontMatterActions::deletePage(c, p, t); }(
+            c, page, bookTitle);
+    };
+    QCoro::Task<> asked = confirmDelete(QStringLiteral("Delete Custom Page"),
+                                        QStringLiteral("Delete %1? This cannot be undone.").arg(quoted(node.label)), std::move(remove));
+    co_await std::move(asked);
 }
 
 // ---- seasons and episodes
@@ -242,7 +243,8 @@ QCoro::Task<> TreeActionRunner::deleteSeason(WSNode node)
     if (!co_await std::move(asked) || !self || !treeShown())
         co_return;
     ProviderContainer &c = m_container;
-    co_await attempt([&c, projectId, seasonId] { return ScreenplayActions::deleteSeason(c, projectId, seasonId); });
+    QCoro::Task<> removed = attempt([&c, projectId, seasonId] { return ScreenplayActions::deleteSeason(c, projectId, seasonId); });
+    co_await std::move(removed);
 }
 
 QCoro::Task<> TreeActionRunner::deleteEpisode(WSNode node)
@@ -257,7 +259,8 @@ QCoro::Task<> TreeActionRunner::deleteEpisode(WSNode node)
     if (!co_await std::move(asked) || !self || !treeShown())
         co_return;
     ProviderContainer &c = m_container;
-    co_await attempt([&c, episodeId, projectId] { return ScreenplayActions::deleteEpisode(c, episodeId, projectId); });
+    QCoro::Task<> removed = attempt([&c, episodeId, projectId] { return ScreenplayActions::deleteEpisode(c, episodeId, projectId); });
+    co_await std::move(removed);
 }
 
 // ---- picture-book pages: read the latest layout right before changing it, and save it whole
@@ -292,24 +295,24 @@ QCoro::Task<> TreeActionRunner::deletePictureBookPage(WSNode node)
     QPointer self(this);
     const protocol::Uuid documentId = *node.pictureBookId;
     const protocol::Uuid pageId = *node.id;
-    co_await confirmDelete(QStringLiteral("Delete page?"),
-                           QStringLiteral("This removes %1 and all of its illustrations and text blocks.").arg(node.label),
-                           [this, self, documentId, pageId]() -> QCoro::Task<> {
-                               return [](QPointer<TreeActionRunner> self, ProviderContainer &c, protocol::Uuid documentId,
-                                         protocol::Uuid pageId) -> QCoro::Task<> {
-                                   const PictureBookLayout latest = co_await PictureBookActions::fetchLatest(c, documentId);
-                                   std::optional<protocol::RecordList<protocol::PictureBookSpread>> spreads =
-                                       withoutPictureBookPage(latest.spreads, pageId);
-                                   if (!spreads)
-                                       co_return;   // already gone: nothing is saved
-                                   std::optional<protocol::Uuid> first;
-                                   if (!spreads->empty() && spreads->front().pages && !spreads->front().pages->empty())
-                                       first = spreads->front().pages->front().id;
-                                   co_await PictureBookActions::saveLayout(c, latest.document, std::move(*spreads));
-                                   if (self && self->treeShown())
-                                       emit self->pictureBookPageSelected(documentId, first);
-                               }(self, m_container, documentId, pageId);
-                           });
+    Write remove = [this, self, documentId, pageId]() -> QCoro::Task<> {
+        return [](QPointer<TreeActionRunner> self, ProviderContainer &c, protocol::Uuid documentId, protocol::Uuid pageId) -> QCoro::Task<> {
+            const PictureBookLayout latest = co_await PictureBookActions::fetchLatest(c, documentId);
+            std::optional<protocol::RecordList<protocol::PictureBookSpread>> spreads = withoutPictureBookPage(latest.spreads, pageId);
+            if (!spreads)
+                co_return;   // already gone: nothing is saved
+            std::optional<protocol::Uuid> first;
+            if (!spreads->empty() && spreads->front().pages && !spreads->front().pages->empty())
+                first = spreads->front().pages->front().id;
+            co_await PictureBookActions::saveLayout(c, latest.document, std::move(*spreads));
+            if (self && self->treeShown())
+                emit self->pictureBookPageSelected(documentId, first);
+        }(self, m_container, documentId, pageId);
+    };
+    QCoro::Task<> asked = confirmDelete(QStringLiteral("Delete page?"),
+                                        QStringLiteral("This removes %1 and all of its illustrations and text blocks.").arg(node.label),
+                                        std::move(remove));
+    co_await std::move(asked);
 }
 
 } // namespace brevadine::app

@@ -188,7 +188,8 @@ QCoro::Task<> TreeActionRunner::createTimeline(std::optional<protocol::Uuid> fol
         std::function<QCoro::Task<protocol::Timeline>(protocol::Timeline)> create = [&c, projectId](protocol::Timeline timeline) {
             return TimelineActions::addTimeline(c, projectId, std::move(timeline));
         };
-        const protocol::Timeline timeline = co_await createWorkspaceTimeline(std::move(create), folderId, projectId, *result);
+        QCoro::Task<protocol::Timeline> created = createWorkspaceTimeline(std::move(create), folderId, projectId, *result);
+        const protocol::Timeline timeline = co_await std::move(created);
         if (self)
             openTab(WorkspaceTabKind::timeline, timeline.id, timeline.name);
     } catch (...) {
@@ -275,9 +276,11 @@ QCoro::Task<> TreeActionRunner::deletePlanningFolder(WSNode node)
                                 : QStringLiteral("Delete %1? This cannot be undone.").arg(quoted(node.label));
     ProviderContainer &c = m_container;
     const protocol::PlanningFolder doomed = *folder;
-    co_await confirmDelete(QStringLiteral("Delete Folder"), message, [&c, doomed]() -> QCoro::Task<> {
+    Write remove = [&c, doomed] {
         return [](ProviderContainer &c, protocol::PlanningFolder f) -> QCoro::Task<> { co_await PlanningFolderActions::deleteFolder(c, f); }(c, doomed);
-    });
+    };
+    QCoro::Task<> asked = confirmDelete(QStringLiteral("Delete Folder"), message, std::move(remove));
+    co_await std::move(asked);
 }
 
 QCoro::Task<> TreeActionRunner::renamePlanningItem(WSNode node)
@@ -382,10 +385,12 @@ QCoro::Task<> TreeActionRunner::deletePlanningItem(WSNode node)
     }
     if (!self || !treeShown())
         co_return;
-    co_await confirmDelete(title, message, [this, tab, id, label, remove] {
+    Write closeAndRemove = [this, tab, id, label, remove] {
         closeTab(tab, id, label);   // first: its editor's pending saves go out before the delete
         return remove();
-    });
+    };
+    QCoro::Task<> asked = confirmDelete(title, message, std::move(closeAndRemove));
+    co_await std::move(asked);
 }
 
 // ---- drops
@@ -443,13 +448,18 @@ QCoro::Task<> TreeActionRunner::dropOn(WSNode dragged, WSNode target)
     if (dragged.kind == WSKind::planningFolder) {
         const std::optional<protocol::PlanningFolder> moved =
             movedFolder(loaded(c.read(planningFoldersProvider(project->id))), *dragged.id, folderId);
-        if (moved)
-            co_await attempt([&c, folder = *moved] { return [](ProviderContainer &c, protocol::PlanningFolder f) -> QCoro::Task<> {
-                co_await PlanningFolderActions::updateFolder(c, f);
-            }(c, folder); });
+        if (!moved)
+            co_return;
+        Write save = [&c, folder = *moved] {
+            return [](ProviderContainer &c, protocol::PlanningFolder f) -> QCoro::Task<> { co_await PlanningFolderActions::updateFolder(c, f); }(c, folder);
+        };
+        QCoro::Task<> saved = attempt(std::move(save));
+        co_await std::move(saved);
         co_return;
     }
-    co_await attempt([this, kind = dragged.kind, id = *dragged.id, folderId] { return moveItemToFolder(kind, id, folderId); });
+    Write move = [this, kind = dragged.kind, id = *dragged.id, folderId] { return moveItemToFolder(kind, id, folderId); };
+    QCoro::Task<> moved = attempt(std::move(move));
+    co_await std::move(moved);
 }
 
 // ---- world entries
@@ -523,10 +533,12 @@ QCoro::Task<> TreeActionRunner::deleteWorldNode(WSNode node)
         co_return;
     ProviderContainer &c = m_container;
     const protocol::WorldNode doomed = *found;
-    co_await confirmDelete(QStringLiteral("Delete Node"), QStringLiteral("Delete %1? This cannot be undone.").arg(quoted(node.label)),
-                           [&c, doomed] {
-                               return [](ProviderContainer &c, protocol::WorldNode n) -> QCoro::Task<> { co_await WorldBuilderActions::deleteNode(c, n); }(c, doomed);
-                           });
+    Write remove = [&c, doomed] {
+        return [](ProviderContainer &c, protocol::WorldNode n) -> QCoro::Task<> { co_await WorldBuilderActions::deleteNode(c, n); }(c, doomed);
+    };
+    QCoro::Task<> asked = confirmDelete(QStringLiteral("Delete Node"), QStringLiteral("Delete %1? This cannot be undone.").arg(quoted(node.label)),
+                                        std::move(remove));
+    co_await std::move(asked);
 }
 
 } // namespace brevadine::app
