@@ -9,6 +9,7 @@
 #include "app/state/project_actions.h"
 #include "app/state/visual_books.h"
 #include "app/state/world_state.h"
+#include "app/dialogs/timeline_bounds_form.h"
 #include "app/workspace/tree/section_bars.h"
 #include "app/workspace/tree/workspace_tree.h"
 #include "app/workspace/tree_actions/tree_action_runner.h"
@@ -462,6 +463,34 @@ TEST_F(TreeFlows, AConfirmationAnsweredAfterTheTreeClosedDeletesNothing)
     click(button(QStringLiteral("Delete")));
     wait(300);
     EXPECT_NE(sceneTitled(*serverTree(), QStringLiteral("Dawn")), nullptr);
+}
+
+TEST(WorkspaceTimeline, ANumericTimelineIsStoredWithItsFolderInOneWriteAndNoBlankAffixes)
+{
+    NewTimelineResult result;
+    result.name = QStringLiteral("Ages");
+    result.coordinateMode = TimelineCoordinateMode::numeric;
+    result.startValue = -300;
+    result.endValue = 1200;
+    std::vector<Timeline> stored;
+    std::function<QCoro::Task<Timeline>(Timeline)> create = [&stored](Timeline timeline) -> QCoro::Task<Timeline> {
+        stored.push_back(timeline);
+        co_return timeline;
+    };
+    const Uuid folderId = Uuid::random();
+    const Uuid projectId = Uuid::random();
+    const Timeline made = finish(createWorkspaceTimeline(create, folderId, projectId, result));
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(made.name, QStringLiteral("Ages"));
+    EXPECT_EQ(made.folderId, folderId);
+    EXPECT_EQ(made.projectId, projectId);
+    EXPECT_EQ(made.delineationsCount, 0);
+    EXPECT_EQ(made.startValue, -300);
+    EXPECT_EQ(made.endValue, 1200);
+    EXPECT_FALSE(made.valuePrefix);
+    EXPECT_FALSE(made.valueSuffix);
+    EXPECT_FALSE(made.startTimestamp);
+    EXPECT_FALSE(made.endTimestamp);
 }
 
 } // namespace
