@@ -201,6 +201,7 @@ PowerBarOverlay::PowerBarOverlay(ProviderContainer &container, QWidget *host)
     const QColor mist = QColor::fromRgba(colors.mist);
 
     m_card->setObjectName(QStringLiteral("powerBarCard"));
+    m_card->setAttribute(Qt::WA_NoMousePropagation);   // only the dimmed area closes the bar
     m_card->setAttribute(Qt::WA_StyledBackground);
     m_card->setStyleSheet(QStringLiteral("QWidget#powerBarCard { background: %1; border: 1px solid rgba(255, 255, 255, 20);"
                                          " border-radius: 16px; }")
@@ -245,9 +246,7 @@ PowerBarOverlay::PowerBarOverlay(ProviderContainer &container, QWidget *host)
     hintFont.setPointSizeF(11);
     m_hint->setFont(hintFont);
     m_hint->setContentsMargins(22, 0, 20, 10);
-    QPalette hintColors = m_hint->palette();
-    hintColors.setColor(QPalette::WindowText, withAlpha(mist, 0.55));
-    m_hint->setPalette(hintColors);
+    m_hint->setStyleSheet(QStringLiteral("QLabel { color: rgba(%1, %2, %3, 140); }").arg(mist.red()).arg(mist.green()).arg(mist.blue()));
     column->addWidget(m_hint);
 
     m_progress = new ProgressLine(QColor::fromRgba(0xFF6366F1), m_card);
@@ -260,7 +259,12 @@ PowerBarOverlay::PowerBarOverlay(ProviderContainer &container, QWidget *host)
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setWidgetResizable(true);
-    m_scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    m_scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
+                                           " QScrollBar:vertical { background: transparent; width: 6px; margin: 4px 2px; }"
+                                           " QScrollBar::handle:vertical { background: rgba(255, 255, 255, 40); border-radius: 2px;"
+                                           " min-height: 24px; }"
+                                           " QScrollBar::add-line, QScrollBar::sub-line { height: 0; }"
+                                           " QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }"));
     m_scroll->setWidget(m_list);
     m_scroll->setFocusPolicy(Qt::NoFocus);
     column->addWidget(m_scroll);

@@ -253,6 +253,11 @@ void MyHomePage::openPowerBar()
     connect(m_powerBar, &PowerBarOverlay::closed, this, [this] { m_powerBar = nullptr; });   // gone for the page at once
 }
 
+PowerBarOverlay *MyHomePage::powerBar() const
+{
+    return m_powerBar.data();
+}
+
 bool MyHomePage::showsSplash() const
 {
     return currentWidget() == m_splash;

@@ -80,7 +80,7 @@ public:
     void openDrawer();
     // The command bar over the window (Ctrl+Space, Cmd+Space on a Mac); one at a time.
     void openPowerBar();
-    [[nodiscard]] PowerBarOverlay *powerBar() const { return m_powerBar; }
+    [[nodiscard]] PowerBarOverlay *powerBar() const;   // the open command bar, or none
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

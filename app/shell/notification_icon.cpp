@@ -29,6 +29,7 @@ public:
         setObjectName(QStringLiteral("notificationPanelLayer"));
         setGeometry(window->rect());
         m_panel->setObjectName(QStringLiteral("notificationPanel"));
+        m_panel->setAttribute(Qt::WA_NoMousePropagation);   // a press on the panel is not one beside it
         m_panel->setAttribute(Qt::WA_StyledBackground);
         m_panel->setStyleSheet(QStringLiteral("QWidget#notificationPanel { background: %1; border: 1px solid rgba(255, 255, 255, 26);"
                                               " border-radius: 16px; } QLabel { color: #F2EBDD; }")

@@ -118,10 +118,7 @@ void ProjectSelector::rebuild()
         for (const Project &project : m_teamProjects)
             entry(project, CommandIcon::Groups);
     }
-    QAbstractItemModel *old = this->model();
-    setModel(model);
-    if (old && old->parent() == this)
-        old->deleteLater();
+    setModel(model);   // deletes the model before, which it owns
     setCurrentIndex(m_selectedId ? findData(m_selectedId->toString(), Qt::UserRole) : -1);   // -1: no choice shown
     setEnabled(model->rowCount() > 0);
 }

@@ -116,6 +116,7 @@ public:
         : QWidget(window)
     {
         setObjectName(QStringLiteral("searchResultsPanel"));
+        setAttribute(Qt::WA_NoMousePropagation);   // a press on it never reaches the window beneath
         const BrevadineColors colors = container.read(brevadineColorsProvider);
         const QColor primary = FrameLook::read(container).primary;
         setAttribute(Qt::WA_StyledBackground);

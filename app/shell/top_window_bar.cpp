@@ -206,6 +206,7 @@ TopWindowBar::TopWindowBar(ProviderContainer &container, QWidget *parent)
     const double s = uiScaleFactor(container.read(uiScaleProvider));
     setFixedHeight(int(std::lround(44 * s)));
     ShellWindow::markDragArea(this);   // a press moves the window, a double click maximises or restores it
+    ShellWindow::markControl(m_search);
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(int(std::lround(8 * s)), 0, 0, 0);

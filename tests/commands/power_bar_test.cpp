@@ -167,22 +167,22 @@ TEST_F(PowerBar, AHitOfAnUnknownKindShowsItsCategoryAndOnlyClosesTheBar)
     EXPECT_FALSE(container->read(requestedSectionProvider));
 }
 
-// "ab" is sent, then "abc", then "ab" again: the answer to the first "ab" comes last and must not
-// replace the newest answer, though its query is the one shown.
+// "zq" is sent, then "zqx", then "zq" again: the answer to the first "zq" comes last and must not
+// replace the newest answer, though its query is the one shown. No command holds "zq".
 TEST_F(PowerBar, AnOlderAnswerNeverReplacesANewerOne)
 {
     holdSearches();
     openBar();
-    typeInBar(QStringLiteral("ab"));
+    typeInBar(QStringLiteral("zq"));
     ASSERT_TRUE(spinUntil([&] { return searches.size() == 1; }));
-    typeInBar(QStringLiteral("c"));
+    typeInBar(QStringLiteral("x"));
     ASSERT_TRUE(spinUntil([&] { return searches.size() == 2; }));
     key(Qt::Key_Backspace);
     ASSERT_TRUE(spinUntil([&] { return searches.size() == 3; }));
-    EXPECT_EQ(searches[2]->query, u"ab");
+    EXPECT_EQ(searches[2]->query, u"zq");
     searches[2]->answer = SearchHits{hit("scene", "Newest")};
     ASSERT_TRUE(spinUntil([&] { return !bar->isSearching(); }));
-    searches[1]->answer = SearchHits{hit("scene", "For abc")};
+    searches[1]->answer = SearchHits{hit("scene", "For zqx")};
     searches[0]->answer = SearchHits{hit("scene", "Oldest")};
     wait(60);
     EXPECT_EQ(titles(), QStringList{QStringLiteral("Newest")});

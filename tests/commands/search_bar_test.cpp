@@ -34,7 +34,7 @@ protected:
     void openField()
     {
         QTest::mouseClick(search, Qt::LeftButton, {}, QPoint(search->width() / 2, search->height() / 2));
-        ASSERT_TRUE(spinUntil([&] { return QApplication::focusWidget() == search->field() && search->width() > 250; }));
+        ASSERT_TRUE(spinUntil([&] { return QApplication::focusWidget() == search->field() && search->width() == 300; }));
     }
     void typeQuery(const QString &text) { QTest::keyClicks(search->field(), text); }
     QStringList panelRows() const

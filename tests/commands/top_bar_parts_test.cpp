@@ -59,11 +59,11 @@ protected:
 
 TEST_F(TopBarParts, TheSelectorListsOwnAndTeamProjectsAndSwitchesTheCurrentOne)
 {
-    const Project current = *serverTree();
     auto *selector = place(new ProjectSelector(*container));
     ASSERT_TRUE(spinUntil([&] { return selector->count() == 1; }));
     EXPECT_EQ(entries(selector), QStringList{QStringLiteral("  Winter Book")}) << "no headers without team projects";
-    EXPECT_EQ(selector->shownId(), current.id);
+    // The profile at hand was loaded before the project was made current: it names none yet.
+    EXPECT_FALSE(selector->shownId());
 
     // Bea shares her project with a team Ada has joined.
     const auto bea = registerAuthor(QStringLiteral("bea@example.org"));
