@@ -1,0 +1,93 @@
+// app/workspace/toolbar/writing_tool_panels.cpp
+#include "app/workspace/toolbar/writing_tool_panels.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace brevadine::app {
+namespace {
+
+enum Need { kScene = 1, kChapter = 2, kEditor = 4, kWorldFocus = 8 };
+
+int needsOf(WritingTool tool)
+{
+    switch (tool) {
+    case WritingTool::goals: return kChapter;
+    case WritingTool::questTracker:
+    case WritingTool::settings: return 0;
+    case WritingTool::tags:
+    case WritingTool::timeline:
+    case WritingTool::aiChat: return kScene;
+    case WritingTool::world: return kScene | kWorldFocus;
+    case WritingTool::comments:
+    case WritingTool::trackChanges:
+    case WritingTool::revisions:
+    case WritingTool::aiAssist:
+    case WritingTool::search: return kScene | kEditor;
+    case WritingTool::spellcheck:
+    case WritingTool::readAloud:
+    case WritingTool::blogExport:
+    case WritingTool::style: return kEditor;
+    }
+    return 0;
+}
+
+constexpr double kPadding = 20;
+
+} // namespace
+
+ToolPanelInputs panelInputsFor(WritingTool tool, const ToolPanelInputs &all)
+{
+    const int needs = needsOf(tool);
+    ToolPanelInputs given;
+    if (needs & kScene)
+        given.sceneId = all.sceneId;
+    if (needs & kChapter)
+        given.chapter = all.chapter;
+    if (needs & kEditor)
+        given.editorRef = all.editorRef;
+    if (needs & kWorldFocus)
+        given.focusWorldNodeId = all.focusWorldNodeId;
+    return given;
+}
+
+PlaceholderToolPanel::PlaceholderToolPanel(WritingTool tool, const ToolbarLook &look, const ToolPanelInputs &inputs, QWidget *parent)
+    : WritingToolPanel(parent), m_tool(tool), m_inputs(inputs), m_line(new QLabel(this))
+{
+    setObjectName(QStringLiteral("placeholderToolPanel"));
+    auto *column = new QVBoxLayout(this);
+    const int padding = look.px(kPadding);
+    column->setContentsMargins(padding, padding, padding, padding);
+    m_line->setWordWrap(true);
+    m_line->setStyleSheet(QStringLiteral("color: %1;").arg(ToolbarLook::color(look.colors.softInk).name(QColor::HexArgb)));
+    column->addWidget(m_line);
+    column->addStretch(1);
+    m_line->setText(message());
+}
+
+void PlaceholderToolPanel::setInputs(const ToolPanelInputs &inputs)
+{
+    m_inputs = inputs;
+    m_line->setText(message());
+}
+
+QString PlaceholderToolPanel::message() const
+{
+    // The panels' own line when what they work on is missing.
+    const int needs = needsOf(m_tool);
+    const bool noScene = (needs & kScene) && !m_inputs.sceneId;
+    const bool noEditor = (needs & kEditor) && (!m_inputs.editorRef || !m_inputs.editorRef->currentState());
+    if (noScene || noEditor)
+        return tr("Open a scene to use %1.").arg(writingToolLabel(m_tool));
+    return tr("%1 is not available yet.").arg(writingToolLabel(m_tool));
+}
+
+BuiltToolPanel WritingToolPanels::panel(ProviderContainer &, WritingTool tool, const ToolPanelInputs &all, const ToolbarLook &look,
+                                        QWidget *parent)
+{
+    const ToolPanelInputs given = panelInputsFor(tool, all);
+    // Each tool's own panel takes this place as it arrives.
+    return BuiltToolPanel{.key = writingToolPanelKey(tool, all.sceneId), .view = new PlaceholderToolPanel(tool, look, given, parent)};
+}
+
+} // namespace brevadine::app
