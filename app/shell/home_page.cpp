@@ -27,7 +27,7 @@
 #include "app/state/project_state.h"
 #include "app/state/session_state.h"
 #include "app/theme/brevadine_colors.h"
-#include "app/workspace/workspace_page.h"
+#include "app/workspace/workspace_section.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -113,7 +113,7 @@ MainContentFrame::MainContentFrame(ProviderContainer &container, QWidget *parent
         else if (section == BrevadineSection::projects)
             pane = new ProjectsPane(container, this);
         else if (section == BrevadineSection::workspace)
-            pane = new WorkspacePage(container, this);
+            pane = new WorkspaceSection(container, this);
         else
             pane = new SectionPlaceholder(container, title, this);
         pane->setProperty("section", sectionName(section));

@@ -145,6 +145,37 @@ bool DockLayout::splitOff(const QString &id, DockSide side)
     return split(std::move(item), sibling, side);
 }
 
+bool DockLayout::move(const QString &id, const QString &anchorId, std::optional<DockSide> side)
+{
+    const std::optional<DockPath> from = path(id);
+    const std::optional<DockPath> to = path(anchorId);
+    if (!from || !to)
+        return false;
+    const auto groupOf = [this](const DockPath &item) -> std::optional<DockPath> {
+        if (item.empty())
+            return std::nullopt;
+        DockPath parent(item.begin(), item.end() - 1);
+        return at(parent)->kind == DockAreaKind::tabGroup ? std::optional(parent) : std::nullopt;
+    };
+    const std::optional<DockPath> fromGroup = groupOf(*from);
+    if (id == anchorId || (fromGroup && fromGroup == groupOf(*to))) {   // onto its own group
+        if (!side || !splitOff(id, *side))
+            return false;
+        focus(id);
+        return true;
+    }
+    DockArea item = *at(*from);
+    item.weight.reset();
+    item.maximised = false;
+    remove(id);
+    if (side)
+        split(std::move(item), anchorId, *side);
+    else
+        add(std::move(item), anchorId);
+    focus(id);
+    return true;
+}
+
 bool DockLayout::remove(const QString &id)
 {
     const std::optional<DockPath> found = path(id);

@@ -60,6 +60,11 @@ public:
     // Takes the item out of its group into a split of its own on that side of the group; false
     // when the item does not share a group.
     bool splitOff(const QString &id, DockSide side);
+    // Moves an item to the anchor: into the anchor's group without a side, or into a split of its
+    // own on that side of the anchor's group. In front of its group afterwards; false when nothing
+    // changed (either is missing, or the item is dropped on its own group without a side or
+    // alone in it).
+    bool move(const QString &id, const QString &anchorId, std::optional<DockSide> side);
     // Removes the item; false when it is not there.
     bool remove(const QString &id);
     // Brings the item to the front of its group; false when it is not there.

@@ -8,7 +8,10 @@
 #include "app/workspace/workspace_content_factory.h"
 #include "app/workspace/workspace_controller.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
+#include <QDrag>
+#include <QMimeData>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -27,6 +30,7 @@ namespace {
 
 constexpr QRgb kAreaBackground = 0xFFF2EBDD;
 constexpr int kDividerWidth = 6;
+constexpr double kDropEdgeShare = 0.25;   // a drop this near an edge splits there
 
 QString rgba(QColor colour)
 {
@@ -53,9 +57,18 @@ QString tabBarStyle(ProviderContainer &container)
 // ---- one group
 
 DockTabGroup::DockTabGroup(ProviderContainer &container, WorkspaceController &controller, DockPath path, QWidget *parent)
-    : QWidget(parent), m_controller(controller), m_bar(new QTabBar(this)), m_stack(new QStackedWidget(this)), m_path(std::move(path))
+    : QWidget(parent), m_controller(controller), m_bar(new QTabBar(this)), m_stack(new QStackedWidget(this)), m_path(std::move(path)),
+      m_dropZone(new QWidget(this))
 {
     setObjectName(QStringLiteral("dockTabGroup"));
+    setAcceptDrops(true);
+    const BrevadineColors colors = container.read(brevadineColorsProvider);
+    QColor zone = BrevadineTheme::lightEditorial(container.read(accentColorProvider), colors).primary;
+    zone.setAlphaF(0.22);
+    m_dropZone->setObjectName(QStringLiteral("dockDropZone"));
+    m_dropZone->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_dropZone->setStyleSheet(QStringLiteral("background: %1; border-radius: 6px;").arg(rgba(zone)));
+    m_dropZone->hide();
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -120,6 +133,22 @@ void DockTabGroup::setTitle(const QString &tabId, const QString &title)
 
 bool DockTabGroup::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_bar && event->type() == QEvent::MouseButtonPress) {
+        auto *press = static_cast<QMouseEvent *>(event);
+        m_pressed = press->button() == Qt::LeftButton ? m_bar->tabAt(press->position().toPoint()) : -1;
+        m_pressAt = press->position().toPoint();
+    }
+    if (watched == m_bar && event->type() == QEvent::MouseButtonRelease)
+        m_pressed = -1;
+    if (watched == m_bar && event->type() == QEvent::MouseMove && m_pressed >= 0) {
+        auto *move = static_cast<QMouseEvent *>(event);
+        if ((move->buttons() & Qt::LeftButton)
+            && (move->position().toPoint() - m_pressAt).manhattanLength() >= QApplication::startDragDistance()) {
+            const int index = std::exchange(m_pressed, -1);
+            startDrag(index);
+            return true;
+        }
+    }
     if (watched == m_bar && event->type() == QEvent::ContextMenu) {
         auto *menuEvent = static_cast<QContextMenuEvent *>(event);
         // From the keyboard the menu is for the tab in front, under it.
@@ -131,6 +160,87 @@ bool DockTabGroup::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void DockTabGroup::startDrag(int index)
+{
+    if (index < 0 || index >= m_ids.size())
+        return;
+    auto *drag = new QDrag(this);
+    auto *mime = new QMimeData;
+    mime->setData(QString::fromLatin1(kTabMimeType), m_ids[index].toUtf8());
+    drag->setMimeData(mime);
+    drag->setPixmap(m_bar->grab(m_bar->tabRect(index)));
+    drag->setHotSpot(m_pressAt - m_bar->tabRect(index).topLeft());
+    drag->exec(Qt::MoveAction);   // the drop moves the tab in the layout; the drag itself changes nothing
+}
+
+std::optional<DockSide> DockTabGroup::dropSideAt(const QPoint &pos) const
+{
+    if (m_bar->geometry().contains(pos))
+        return std::nullopt;   // onto the strip: into the group
+    const QRect content = m_stack->geometry();
+    if (content.isEmpty())
+        return std::nullopt;
+    // The nearest edge, in shares of the content's width or height, when near enough.
+    const double left = double(pos.x() - content.left()) / content.width();
+    const double top = double(pos.y() - content.top()) / content.height();
+    const std::array<std::pair<double, DockSide>, 4> edges{
+        {{left, DockSide::left}, {1 - left, DockSide::right}, {top, DockSide::top}, {1 - top, DockSide::bottom}}};
+    const auto nearest = std::ranges::min_element(edges, {}, &std::pair<double, DockSide>::first);
+    return nearest->first < kDropEdgeShare ? std::optional(nearest->second) : std::nullopt;
+}
+
+void DockTabGroup::showDropZone(const QPoint &pos)
+{
+    const QRect content = m_stack->geometry();
+    QRect zone = content;
+    if (const std::optional<DockSide> side = dropSideAt(pos)) {   // the half the new split takes
+        switch (*side) {
+        case DockSide::left: zone.setWidth(content.width() / 2); break;
+        case DockSide::right: zone.setLeft(content.left() + content.width() / 2); break;
+        case DockSide::top: zone.setHeight(content.height() / 2); break;
+        case DockSide::bottom: zone.setTop(content.top() + content.height() / 2); break;
+        }
+    }
+    m_dropZone->setGeometry(zone.adjusted(4, 4, -4, -4));
+    m_dropZone->show();
+    m_dropZone->raise();
+}
+
+void DockTabGroup::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!event->mimeData()->hasFormat(QString::fromLatin1(kTabMimeType)))
+        return;
+    event->acceptProposedAction();
+    showDropZone(event->position().toPoint());
+}
+
+void DockTabGroup::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (!event->mimeData()->hasFormat(QString::fromLatin1(kTabMimeType)))
+        return;
+    event->acceptProposedAction();
+    showDropZone(event->position().toPoint());
+}
+
+void DockTabGroup::dragLeaveEvent(QDragLeaveEvent *)
+{
+    m_dropZone->hide();
+}
+
+void DockTabGroup::dropEvent(QDropEvent *event)
+{
+    m_dropZone->hide();
+    const QString tabId = QString::fromUtf8(event->mimeData()->data(QString::fromLatin1(kTabMimeType)));
+    if (tabId.isEmpty() || m_ids.isEmpty())
+        return;
+    event->acceptProposedAction();
+    const QString anchor = m_ids[std::max(0, m_bar->currentIndex())];
+    const std::optional<DockSide> side = dropSideAt(event->position().toPoint());
+    // Later: moving rebuilds the area, this group with it, and the drag still holds on to it.
+    WorkspaceController *controller = &m_controller;
+    QTimer::singleShot(0, controller, [controller, tabId, anchor, side] { controller->moveTab(tabId, anchor, side); });
 }
 
 void DockTabGroup::showMenu(int index, const QPoint &at)

@@ -59,11 +59,16 @@ private:
     std::vector<std::pair<QString, QPointer<QWidget>>> m_retired;   // closed, still saving
 };
 
-// One group of tabs: the strip and the view of the tab in front.
+// One group of tabs: the strip and the view of the tab in front. A tab dragged from a strip and
+// dropped on a group joins it (dropped on its strip or middle) or takes a split of its own on that
+// side of it (dropped near an edge).
 class DockTabGroup : public QWidget
 {
     Q_OBJECT
 public:
+    // The drag's payload: the dragged tab's id.
+    static constexpr const char *kTabMimeType = "application/x-brevadine-workspace-tab";
+
     DockTabGroup(ProviderContainer &container, WorkspaceController &controller, DockPath path, QWidget *parent);
 
     [[nodiscard]] QTabBar *tabBar() const { return m_bar; }
@@ -73,13 +78,25 @@ public:
     void setCurrent(int index);
     void setTitle(const QString &tabId, const QString &title);
 
+    // Where a drop at `pos` (the group's coordinates) puts the tab: none for into the group.
+    [[nodiscard]] std::optional<DockSide> dropSideAt(const QPoint &pos) const;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void showMenu(int index, const QPoint &at);
+    void startDrag(int index);
+    void showDropZone(const QPoint &pos);
 
     WorkspaceController &m_controller;
+    QWidget *m_dropZone;
+    QPoint m_pressAt;
+    int m_pressed = -1;
     QTabBar *m_bar;
     QStackedWidget *m_stack;
     QStringList m_ids;

@@ -323,6 +323,15 @@ void WorkspaceController::splitTab(const QString &tabId, DockSide side)
     setActive(tabId);
 }
 
+void WorkspaceController::moveTab(const QString &tabId, const QString &anchorTabId, std::optional<DockSide> side)
+{
+    if (!m_layout.move(tabId, anchorTabId, side))
+        return;
+    persist();
+    emit layoutChanged();
+    setActive(tabId);
+}
+
 void WorkspaceController::registerEditor(const QString &tabId, DocumentEditorState *state)
 {
     m_editors.insert(tabId, state);

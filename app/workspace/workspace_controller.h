@@ -84,6 +84,8 @@ public:
     void toggleMaximised(const DockPath &path);
     // Moves an open tab out of its group into a split of its own, and writes the layout.
     void splitTab(const QString &tabId, DockSide side);
+    // A tab dragged onto another tab's group (no side) or onto one of its edges; written at once.
+    void moveTab(const QString &tabId, const QString &anchorTabId, std::optional<DockSide> side);
 
     // Manuscript editors of scene and chapter tabs; unregistering removes only the editor given.
     void registerEditor(const QString &tabId, DocumentEditorState *state);

@@ -67,6 +67,62 @@ TEST(DockLayout, ClosingGivesAParentOfOneToItsChildAndTheLastClosesAll)
     EXPECT_EQ(layout.toText(), QString());
 }
 
+// The arrangement in short: an item by its id, a group in parentheses, a row R[...], a column
+// C[...]; a group's tab in front is starred.
+QString shape(const DockArea &area)
+{
+    QStringList parts;
+    for (size_t i = 0; i < area.children.size(); ++i)
+        parts << shape(area.children[i]) + (area.kind == DockAreaKind::tabGroup && int(i) == area.selected ? QStringLiteral("*") : QString());
+    switch (area.kind) {
+    case DockAreaKind::item: return area.id;
+    case DockAreaKind::tabGroup: return u'(' + parts.join(u' ') + u')';
+    case DockAreaKind::row: return QStringLiteral("R[") + parts.join(u' ') + u']';
+    case DockAreaKind::column: return QStringLiteral("C[") + parts.join(u' ') + u']';
+    }
+    return QString();
+}
+
+// a and b in a group, c split off to its right.
+DockLayout groupBesideLone()
+{
+    DockLayout layout = opened({"a", "b", "c"});
+    layout.splitOff(QStringLiteral("c"), DockSide::right);
+    return layout;
+}
+
+struct MoveCase
+{
+    const char *name;
+    DockLayout start;
+    const char *id;
+    const char *anchor;
+    std::optional<DockSide> side;
+    bool moved;
+    const char *after;
+};
+
+class DockLayoutMove : public ::testing::TestWithParam<MoveCase> {};
+
+TEST_P(DockLayoutMove, TakesTheTabWhereItWasDropped)
+{
+    DockLayout layout = GetParam().start;
+    EXPECT_EQ(layout.move(QString::fromLatin1(GetParam().id), QString::fromLatin1(GetParam().anchor), GetParam().side), GetParam().moved);
+    EXPECT_EQ(shape(*layout.root()), QString::fromLatin1(GetParam().after));
+    EXPECT_TRUE(DockLayout::fromText(layout.toText()).has_value());   // still a sound tree
+}
+
+INSTANTIATE_TEST_SUITE_P(Drops, DockLayoutMove, ::testing::Values(
+    MoveCase{"into_another_group", groupBesideLone(), "a", "c", std::nullopt, true, "R[b (c a*)]"},
+    MoveCase{"the_last_of_a_group_into_another", groupBesideLone(), "c", "a", std::nullopt, true, "(a b c*)"},
+    MoveCase{"to_the_edge_of_another_group", groupBesideLone(), "a", "c", DockSide::bottom, true, "R[b C[c a]]"},
+    MoveCase{"to_the_left_edge_of_the_group_it_left", groupBesideLone(), "c", "a", DockSide::left, true, "R[c (a* b)]"},
+    MoveCase{"to_an_edge_of_its_own_group", opened({"a", "b", "c"}), "b", "a", DockSide::right, true, "R[(a* c) b]"},
+    MoveCase{"onto_its_own_group", opened({"a", "b", "c"}), "b", "a", std::nullopt, false, "(a* b c)"},
+    MoveCase{"alone_onto_its_own_edge", groupBesideLone(), "c", "c", DockSide::top, false, "R[(a* b) c]"},
+    MoveCase{"an_unknown_tab", groupBesideLone(), "x", "a", std::nullopt, false, "R[(a* b) c]"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 TEST(DockLayoutText, ReadsBackWeightsFlagsAndIdsOfAnyCharacter)
 {
     const QString text = QStringLiteral("V1:5:1(R;0;;;2,5),2(T;0;;0.25;F;3,4),3(I;6;a:(;)\u00e9;;F),4(I;3;b:,;1.0;F),5(I;3;c:1;0.75;T)");

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QMimeData>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTest>
@@ -36,6 +37,24 @@ protected:
         const QDir dir(QStringLiteral(BREVADINE_SCREENSHOT_DIR));
         dir.mkpath(QStringLiteral("."));
         EXPECT_TRUE(area->grab().save(dir.filePath(name + QStringLiteral(".png"))));
+    }
+    // A tab dragged from a strip, held over `pos` of the group and dropped there; a picture of the
+    // drop zone on the way when named.
+    void drag(DockTabGroup *group, const QString &tabId, QPoint pos, const QString &picture = QString())
+    {
+        QMimeData mime;
+        mime.setData(QString::fromLatin1(DockTabGroup::kTabMimeType), tabId.toUtf8());
+        QDragEnterEvent enter(pos, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(group, &enter);
+        ASSERT_TRUE(enter.isAccepted());
+        QDragMoveEvent move(pos, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(group, &move);
+        ASSERT_TRUE(group->findChild<QWidget *>(QStringLiteral("dockDropZone"))->isVisible());
+        if (!picture.isEmpty())
+            screenshot(picture);
+        QDropEvent drop(pos, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(group, &drop);
+        settle(10);
     }
     std::unique_ptr<DockingArea> area;   // before the container goes
     ~Docking() override { area.reset(); }
@@ -70,6 +89,42 @@ TEST_F(Docking, ShowsGroupsAndSplitsAndFollowsTheStrip)
     ASSERT_TRUE(spinUntil([&] { return area->groups().size() == 1; }));
     EXPECT_FALSE(workspace.layout().contains(noteTab("c").id()));
     EXPECT_EQ(area->content(noteTab("c").id()), nullptr);
+}
+
+TEST_F(Docking, ATabDraggedOntoAGroupJoinsItAndOntoAnEdgeSplitsThere)
+{
+    WorkspaceController &workspace = controller();
+    show(workspace);
+    for (const char *id : {"a", "b", "c"})
+        workspace.openTab(noteTab(id));
+    workspace.splitTab(noteTab("c").id(), DockSide::right);
+    QApplication::processEvents();
+    ASSERT_EQ(area->groups().size(), 2U);
+    QWidget *viewA = area->content(noteTab("a").id())->view();
+
+    // Onto the middle of the other group: it joins that group, in front, with its view.
+    DockTabGroup *right = area->groups()[1];
+    drag(right, noteTab("a").id(), right->rect().center());
+    ASSERT_EQ(area->groups().size(), 2U);
+    EXPECT_EQ(area->groups()[0]->tabIds(), QStringList({noteTab("b").id()}));
+    EXPECT_EQ(area->groups()[1]->tabIds(), QStringList({noteTab("c").id(), noteTab("a").id()}));
+    EXPECT_EQ(workspace.state().activeTabId, noteTab("a").id());
+    EXPECT_EQ(area->content(noteTab("a").id())->view(), viewA);
+
+    // Near the bottom edge of a group: a split of its own below that group, written at once.
+    DockTabGroup *left = area->groups()[0];
+    drag(left, noteTab("c").id(), QPoint(left->width() / 2, left->height() - 12), QStringLiteral("workspace-docking-drop-zone"));
+    ASSERT_EQ(area->groups().size(), 3U);
+    EXPECT_NE(area->findChild<QSplitter *>(QStringLiteral("dockColumn")), nullptr);
+    EXPECT_EQ(workspace.layout().itemIds(), QStringList({noteTab("b").id(), noteTab("c").id(), noteTab("a").id()}));
+    ASSERT_TRUE(spinUntil([&] { return stored().has_value() && stored()->contains(QStringLiteral("(C;")); }));
+    screenshot(QStringLiteral("workspace-docking-dragged"));
+
+    // Onto the strip of its own group: it stays where it is.
+    const QString before = workspace.layout().toText();
+    DockTabGroup *own = area->groups()[2];
+    drag(own, noteTab("a").id(), own->tabBar()->geometry().center());
+    EXPECT_EQ(workspace.layout().toText(), before);
 }
 
 TEST_F(Docking, ABumpRebuildsThatTabsViewOnly)

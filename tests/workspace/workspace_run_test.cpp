@@ -11,7 +11,7 @@
 #include "app/workspace/tree/workspace_tree.h"
 #include "app/workspace/workspace_content_factory.h"
 #include "app/workspace/workspace_controller.h"
-#include "app/workspace/workspace_page.h"
+#include "app/workspace/workspace_section.h"
 #include "protocol/client/client.h"
 #include "richtext/editor/rich_editor.h"
 #include "tests/shell/shell_run_fixture.h"
@@ -79,7 +79,7 @@ protected:
             finish(futureOf(app.container(), sceneContentProvider(OptionalId(scene.id))));
     }
 
-    static WorkspacePage *workspacePage(MainApp &app) { return app.window().findChild<WorkspacePage *>(); }
+    static WorkspaceSection *workspacePage(MainApp &app) { return app.window().findChild<WorkspaceSection *>(); }
     static WorkspaceController &workspace(MainApp &app) { return *app.container().read(workspaceControllerProvider); }
 
     static DocumentEditor *editorOf(MainApp &app, const QString &tabId)

@@ -1,0 +1,48 @@
+// app/workspace/live_reload_notice.h: the notice over the bottom of the Workspace section that
+// tells of a tab changed on the server: reloaded (it goes after 3 seconds), or left alone because
+// it holds unsaved edits (it stays, offering "Reload", until the author acts or dismisses it).
+#pragma once
+
+#include <QTimer>
+#include <QWidget>
+
+#include <chrono>
+#include <functional>
+
+class QLabel;
+class QPushButton;
+class QToolButton;
+
+namespace brevadine::app {
+
+struct LiveReloadEvent;
+
+class LiveReloadNotice : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr std::chrono::milliseconds kReloadedDuration{3'000};
+
+    explicit LiveReloadNotice(QWidget *parent);
+    // Replaces what is shown; `reload` is the conflict's action.
+    void present(const LiveReloadEvent &event, std::function<void()> reload);
+
+    [[nodiscard]] QString text() const;
+    [[nodiscard]] QPushButton *reloadButton() const { return m_reload; }
+    [[nodiscard]] QToolButton *dismissButton() const { return m_dismiss; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void place();
+
+    QLabel *m_text;
+    QPushButton *m_reload;
+    QToolButton *m_dismiss;
+    std::function<void()> m_onReload;
+    QTimer m_hide;
+};
+
+} // namespace brevadine::app

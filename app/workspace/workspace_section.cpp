@@ -1,0 +1,241 @@
+// app/workspace/workspace_section.cpp
+#include "app/workspace/workspace_section.h"
+
+#include "app/components/shell_icons.h"
+#include "app/components/view_helpers.h"
+#include "app/state/navigation_state.h"
+#include "app/theme/brevadine_colors.h"
+#include "app/workspace/context_toolbar.h"
+#include "app/state/live_reload.h"
+#include "app/workspace/docking_area.h"
+#include "app/workspace/live_reload_notice.h"
+#include "app/workspace/tree_sheet.h"
+#include "app/workspace/workspace_content_factory.h"
+#include "app/workspace/workspace_shortcuts.h"
+#include "app/workspace/tree/workspace_tree.h"
+#include "app/workspace/workspace_controller.h"
+#include "app/workspace/workspace_requests.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QSplitter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace brevadine::app {
+namespace {
+
+constexpr int kTreeWidth = 320;
+constexpr int kTreeMinWidth = 220;
+constexpr int kTreeMaxWidth = 520;
+constexpr int kCollapsedBarWidth = 28;
+constexpr int kCollapsedBarIcon = 18;
+
+// The tree asks for a tab by its kind, in the order of the tree's kinds: every kind of tab
+// but the corkboard, the plot grid and blog posts, which open from elsewhere.
+WorkspaceTab tabFor(const TreeTabRequest &request)
+{
+    constexpr std::array kKinds{WorkspaceTabKind::book, WorkspaceTabKind::pictureBook, WorkspaceTabKind::comicBook,
+                                WorkspaceTabKind::screenplayProject, WorkspaceTabKind::screenplayDocument, WorkspaceTabKind::scene,
+                                WorkspaceTabKind::chapter, WorkspaceTabKind::worldNode, WorkspaceTabKind::mindMap,
+                                WorkspaceTabKind::timeline, WorkspaceTabKind::researchBoard, WorkspaceTabKind::plot,
+                                WorkspaceTabKind::note};
+    static_assert(kKinds.size() == size_t(TreeTabKind::note) + 1);
+    return WorkspaceTab(kKinds[size_t(request.kind)], request.targetId.toString(), request.title, request.worldNodeType);
+}
+
+// The bar in the tree's place: interface blue with a thin light border on its right.
+class CollapsedTreeBar : public QWidget
+{
+public:
+    CollapsedTreeBar(QColor background, QWidget *parent) : QWidget(parent), m_background(background)
+    {
+        setObjectName(QStringLiteral("collapsedTreeBar"));
+        setFixedWidth(kCollapsedBarWidth);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), m_background);
+        painter.fillRect(QRect(width() - 1, 0, 1, height()), QColor(255, 255, 255, 20));
+    }
+
+private:
+    QColor m_background;
+};
+
+} // namespace
+
+WorkspaceSection::WorkspaceSection(ProviderContainer &container, QWidget *parent)
+    : QWidget(parent), m_container(container), m_controller(container.read(workspaceControllerProvider)),
+      m_requests(new WorkspaceRequests(this)), m_row(new QHBoxLayout(this)), m_split(new QSplitter(Qt::Horizontal, this))
+{
+    setObjectName(QStringLiteral("workspaceSection"));
+    setFocusPolicy(Qt::StrongFocus);   // takes the keyboard when shown, so the shortcuts work before any tab
+    const BrevadineColors colors = container.read(brevadineColorsProvider);
+    m_row->setContentsMargins(0, 0, 0, 0);
+    m_row->setSpacing(0);
+
+    m_collapsedBar = new CollapsedTreeBar(QColor::fromRgba(colors.interfaceBlue), this);
+    m_collapsedButton = new QToolButton(m_collapsedBar);
+    m_collapsedButton->setObjectName(QStringLiteral("collapsedTreeButton"));
+    m_collapsedButton->setAutoRaise(true);
+    m_collapsedButton->setIconSize(QSize(kCollapsedBarIcon, kCollapsedBarIcon));
+    m_collapsedButton->setStyleSheet(QStringLiteral("QToolButton { background: transparent; border: none; padding: 3px; }"));
+    auto *barColumn = new QVBoxLayout(m_collapsedBar);
+    barColumn->setContentsMargins(0, 8, 0, 0);
+    barColumn->addWidget(m_collapsedButton, 0, Qt::AlignHCenter | Qt::AlignTop);
+    barColumn->addStretch(1);
+    connect(m_collapsedButton, &QToolButton::clicked, this, [this] {
+        if (m_narrow)
+            openTreeSheet();
+        else
+            treeCollapsedProvider.notifier(m_container).toggle();
+    });
+    m_row->addWidget(m_collapsedBar);
+
+    auto *tree = new WorkspaceTree(container, m_split);
+    connect(tree, &WorkspaceTree::openRequested, this, [this](const TreeTabRequest &request) { m_controller->openTab(tabFor(request)); });
+    m_tree = tree;
+    m_tree->setMinimumWidth(kTreeMinWidth);
+    m_tree->setMaximumWidth(kTreeMaxWidth);
+    m_docking = new DockingArea(container, *m_controller, m_split);
+    m_split->addWidget(m_tree);
+    m_split->addWidget(m_docking);
+    m_split->setChildrenCollapsible(false);
+    m_split->setHandleWidth(3);
+    m_split->setStyleSheet(QStringLiteral("QSplitter::handle { background: #%1; }").arg(colors.surface2 & 0xFFFFFF, 6, 16, QLatin1Char('0')));
+    m_split->setStretchFactor(1, 1);
+    m_split->setSizes({kTreeWidth, 1000});
+    m_row->addWidget(m_split, 1);
+
+    connect(m_controller.get(), &WorkspaceController::stateChanged, this, &WorkspaceSection::placeContextToolbar);
+    connect(m_controller.get(), &WorkspaceController::layoutChanged, this, &WorkspaceSection::placeContextToolbar);
+    m_notice = new LiveReloadNotice(this);
+    m_shortcuts = new WorkspaceShortcuts(container, *m_controller, *m_requests, this);
+    // Another part of the application (the top bar's search) asks for a world node's tab.
+    m_worldNodeWatch = container.listen(requestedWorldNodeProvider, [this](const auto *, const std::optional<protocol::Uuid> &node) {
+        if (!node)
+            return;
+        const protocol::Uuid nodeId = *node;
+        requestedWorldNodeProvider.notifier(m_container).clear();
+        openWorldNodeTab(m_container, *m_controller, nodeId);
+    });
+    m_collapsedWatch = container.listen(treeCollapsedProvider, [this](const bool *, const bool &) { layOut(); });
+    m_distractionWatch = container.listen(distractionFreeModeProvider, [this](const bool *, const bool &) { layOut(); });
+    m_narrow = isNarrow();
+    layOut();
+}
+
+WorkspaceSection::~WorkspaceSection() = default;
+
+bool WorkspaceSection::isNarrow() const
+{
+    return isMobileScreen(window()->width());
+}
+
+bool WorkspaceSection::activeIsManuscript() const
+{
+    const std::optional<QString> &activeId = m_controller->state().activeTabId;
+    const std::optional<WorkspaceTab> active = activeId ? m_controller->tab(*activeId) : std::nullopt;
+    return active && (active->kind() == WorkspaceTabKind::scene || active->kind() == WorkspaceTabKind::chapter);
+}
+
+void WorkspaceSection::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (isNarrow() != m_narrow) {
+        m_narrow = isNarrow();
+        if (m_sheet && !m_narrow)
+            m_sheet->dismiss();   // the tree goes back beside the tabs
+        dropContextToolbar();   // the writing toolbar takes its default rail from the screen's size
+        layOut();
+    }
+}
+
+void WorkspaceSection::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    setFocus();   // the shortcuts work from the first key, before any tab has the focus
+    if (std::exchange(m_followsLiveReload, true))
+        return;
+    // From the first time the author sees the workspace: the shell starts live reload then too.
+    m_liveReloadWatch = m_container.listen(liveReloadProvider, [this](const auto *, const LiveReloadState &state) {
+        if (!state.lastEvent)
+            return;
+        const QString tabId = state.lastEvent->tabId;
+        m_notice->present(*state.lastEvent, [this, tabId] { liveReloadProvider.notifier(m_container).reloadTab(tabId); });
+    });
+}
+
+// Later, not now: the change may come from inside the toolbar or from a layout pass.
+void WorkspaceSection::dropContextToolbar()
+{
+    if (!m_context)
+        return;
+    m_row->removeWidget(m_context);
+    m_context->hide();
+    m_context->deleteLater();
+    m_context = nullptr;
+}
+
+void WorkspaceSection::openTreeSheet()
+{
+    if (m_sheet || !m_narrow)
+        return;
+    m_sheet = TreeSheet::open(this, m_tree, QColor::fromRgba(m_container.read(brevadineColorsProvider).interfaceBlue));
+    connect(m_sheet, &TreeSheet::closed, this, &WorkspaceSection::takeTreeBack);
+}
+
+void WorkspaceSection::takeTreeBack(QWidget *tree)
+{
+    m_sheet = nullptr;   // it goes by itself
+    if (!tree)
+        return;
+    m_split->insertWidget(0, tree);
+    m_split->setSizes({kTreeWidth, std::max(1, m_split->width() - kTreeWidth)});
+    layOut();
+}
+
+void WorkspaceSection::paintEvent(QPaintEvent *)
+{
+    QPainter(this).fillRect(rect(), QColor::fromRgba(m_container.read(brevadineColorsProvider).interfaceBlue));
+}
+
+void WorkspaceSection::layOut()
+{
+    const bool distractionFree = m_container.read(distractionFreeModeProvider);
+    const bool collapsed = m_container.read(treeCollapsedProvider);
+    const QColor icon = QColor::fromRgba(0xFFF2EBDD);
+    m_collapsedBar->setVisible(!distractionFree && (collapsed || m_narrow));
+    m_tree->setVisible(!distractionFree && !collapsed && !m_narrow);
+    if (m_narrow) {
+        m_collapsedButton->setIcon(shellIcon(ShellIcon::Menu, icon, kCollapsedBarIcon));
+        m_collapsedButton->setToolTip(tr("Open file tree"));
+    } else {
+        m_collapsedButton->setIcon(shellIcon(ShellIcon::ChevronRight, icon, kCollapsedBarIcon));
+        m_collapsedButton->setToolTip(tr("Expand sidebar"));
+    }
+    placeContextToolbar();
+}
+
+// Wide: always there, hidden (keeping its state) unless a scene or chapter tab is active.
+// Narrow: there only while one is.
+void WorkspaceSection::placeContextToolbar()
+{
+    const bool distractionFree = m_container.read(distractionFreeModeProvider);
+    const bool manuscript = activeIsManuscript();
+    if (m_narrow && !manuscript)
+        dropContextToolbar();
+    else if (!m_context) {
+        m_context = new ContextToolbar(m_container, *m_controller, *m_requests, m_narrow, this);
+        m_row->addWidget(m_context);
+    }
+    if (m_context)
+        m_context->setVisible(manuscript && !distractionFree);
+}
+
+} // namespace brevadine::app

@@ -1,0 +1,81 @@
+// app/workspace/workspace_section.h: the Workspace section: the project tree (320 pixels at first,
+// resizable between 220 and 520, or a narrow bar while collapsed or on a narrow screen), the
+// docking area of the current project's tabs, and the context toolbar at the right. It owns the
+// requests that its shortcuts send to the writing toolbar.
+#pragma once
+
+#include "app/providers/providers.h"
+#include "app/workspace/context_toolbar.h"
+#include "app/workspace/tree_sheet.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+class QHBoxLayout;
+class QSplitter;
+class QToolButton;
+
+namespace brevadine::app {
+
+class DockingArea;
+class LiveReloadNotice;
+class WorkspaceController;
+class WorkspaceRequests;
+class WorkspaceShortcuts;
+
+class WorkspaceSection : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit WorkspaceSection(ProviderContainer &container, QWidget *parent = nullptr);
+    ~WorkspaceSection() override;
+
+    [[nodiscard]] WorkspaceController &controller() const { return *m_controller; }
+    [[nodiscard]] WorkspaceRequests &requests() const { return *m_requests; }
+    [[nodiscard]] DockingArea *dockingArea() const { return m_docking; }
+    [[nodiscard]] QWidget *treeArea() const { return m_tree; }
+    // None on a narrow screen while no scene or chapter tab is active.
+    [[nodiscard]] ContextToolbar *contextToolbar() const { return m_context; }
+    [[nodiscard]] QWidget *collapsedTreeBar() const { return m_collapsedBar; }
+    [[nodiscard]] LiveReloadNotice *liveReloadNotice() const { return m_notice; }
+    [[nodiscard]] TreeSheet *treeSheet() const { return m_sheet; }   // while open
+    [[nodiscard]] WorkspaceShortcuts &shortcuts() const { return *m_shortcuts; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void layOut();
+    void placeContextToolbar();
+    void dropContextToolbar();
+    void openTreeSheet();
+    void takeTreeBack(QWidget *tree);
+    [[nodiscard]] bool isNarrow() const;
+    [[nodiscard]] bool activeIsManuscript() const;
+
+    ProviderContainer &m_container;
+    std::shared_ptr<WorkspaceController> m_controller;
+    WorkspaceRequests *m_requests;
+    QHBoxLayout *m_row;
+    QSplitter *m_split;
+    QWidget *m_tree;
+    DockingArea *m_docking;
+    QWidget *m_collapsedBar;
+    QToolButton *m_collapsedButton;
+    QPointer<ContextToolbar> m_context;
+    LiveReloadNotice *m_notice;
+    QPointer<TreeSheet> m_sheet;
+    WorkspaceShortcuts *m_shortcuts;
+    bool m_narrow = false;
+    bool m_followsLiveReload = false;
+    Subscription m_collapsedWatch;
+    Subscription m_distractionWatch;
+    Subscription m_liveReloadWatch;
+    Subscription m_worldNodeWatch;
+};
+
+} // namespace brevadine::app

@@ -1,0 +1,271 @@
+// tests/workspace/workspace_section_test.cpp: the Workspace section offscreen: where the context
+// toolbar stands (wide and narrow), the collapsed tree's bar, distraction-free mode, and
+// pictures of the section with the writing toolbar beside a scene.
+#include "app/state/live_reload.h"
+#include "app/state/matter_pages.h"
+#include "app/state/planning_folders.h"
+#include "app/state/planning_items.h"
+#include "app/state/plot_state.h"
+#include "app/state/timeline_state.h"
+#include "app/state/world_state.h"
+#include "app/state/navigation_state.h"
+#include "app/workspace/live_reload_notice.h"
+#include "app/workspace/context_toolbar.h"
+#include "app/workspace/docking_area.h"
+#include "app/workspace/workspace_content_factory.h"
+#include "app/workspace/workspace_section.h"
+#include "tests/workspace/controller_fixture.h"
+#include "app/workspace/toolbar/writing_right_toolbar.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QDir>
+#include <QTest>
+#include <QToolButton>
+
+namespace brevadine::app {
+namespace {
+
+using namespace testing;
+
+constexpr Qt::KeyboardModifiers kCtrlAltForTest = Qt::ControlModifier | Qt::AltModifier;
+
+class Section : public Controller
+{
+protected:
+    Section()
+    {
+        container.overrideWithValue(tabSceneSaveProvider, heldSave());
+        // The project tree's lists, all empty: no server here.
+        const Uuid id = project.id;
+        container.overrideWithValue(worldNodesProvider(id), AsyncValue<WorldNodeList>::data({}));
+        container.overrideWithValue(notesProvider(id), AsyncValue<protocol::RecordList<protocol::Note>>::data({}));
+        container.overrideWithValue(mindMapsProvider(id), AsyncValue<protocol::RecordList<protocol::MindMap>>::data({}));
+        container.overrideWithValue(researchBoardsProvider(id), AsyncValue<protocol::RecordList<protocol::ResearchBoard>>::data({}));
+        container.overrideWithValue(timelinesProvider(id), AsyncValue<TimelineList>::data({}));
+        container.overrideWithValue(plotsProvider(id), AsyncValue<PlotList>::data({}));
+        container.overrideWithValue(planningFoldersProvider(id), AsyncValue<protocol::RecordList<protocol::PlanningFolder>>::data({}));
+        container.overrideWithValue(bookMatterSectionsProvider(project.books->front().id), BookMatterSections{});
+    }
+    WorkspaceSection &show(int width = 1200)
+    {
+        WorkspaceController &workspace = controller();
+        Q_UNUSED(workspace);
+        // In a window of its own size, as in the shell: offscreen, a window of its own would
+        // grow to the section's least width, wider than a narrow screen.
+        frame = std::make_unique<QWidget>();
+        section = new WorkspaceSection(container, frame.get());
+        resizeTo(width);
+        frame->show();
+        QApplication::processEvents();
+        return *section;
+    }
+    void resizeTo(int width)
+    {
+        frame->resize(width, 700);
+        section->setGeometry(0, 0, width, 700);
+    }
+    void screenshot(const QString &name)
+    {
+        QApplication::processEvents();
+        const QDir dir(QStringLiteral(BREVADINE_SCREENSHOT_DIR));
+        dir.mkpath(QStringLiteral("."));
+        EXPECT_TRUE(frame->grab().save(dir.filePath(name + QStringLiteral(".png"))));   // the window: a sheet stands over it
+    }
+    [[nodiscard]] bool toolbarShown() const { return section->contextToolbar() && section->contextToolbar()->isVisible(); }
+
+    std::unique_ptr<QWidget> frame;   // before the container goes
+    WorkspaceSection *section = nullptr;
+    ~Section() override
+    {
+        savesReleased = true;
+        frame.reset();
+    }
+};
+
+TEST_F(Section, TheContextToolbarStandsBesideSceneAndChapterTabsOnly)
+{
+    WorkspaceSection &shown = show();
+    WorkspaceController &workspace = shown.controller();
+    ASSERT_NE(shown.contextToolbar(), nullptr);   // wide: always there
+    EXPECT_FALSE(toolbarShown());
+    workspace.openTab(noteTab("n"));
+    QApplication::processEvents();
+    EXPECT_FALSE(toolbarShown());
+    EXPECT_NE(shown.contextToolbar(), nullptr);
+    workspace.openTab(sceneTab(0));
+    QApplication::processEvents();
+    EXPECT_TRUE(toolbarShown());
+    EXPECT_TRUE(shown.treeArea()->isVisible());
+    EXPECT_FALSE(shown.collapsedTreeBar()->isVisible());
+
+    // Narrow: the tree gives way to its bar, and the toolbar is there only beside a manuscript.
+    workspace.activate(noteTab("n").id());
+    resizeTo(560);
+    QApplication::processEvents();
+    ASSERT_EQ(shown.width(), 560);
+    EXPECT_FALSE(shown.treeArea()->isVisible());
+    EXPECT_TRUE(shown.collapsedTreeBar()->isVisible());
+    EXPECT_EQ(shown.collapsedTreeBar()->findChild<QToolButton *>()->toolTip(), QStringLiteral("Open file tree"));
+    EXPECT_EQ(shown.contextToolbar(), nullptr);
+    // Checked at once: offscreen, the window then grows to the editor's and toolbar's least width.
+    workspace.activate(sceneTab(0).id());
+    ASSERT_NE(shown.contextToolbar(), nullptr);
+    EXPECT_TRUE(shown.contextToolbar()->writingToolbar()->inputs().defaultRailCollapsed);
+    workspace.activate(noteTab("n").id());
+    EXPECT_EQ(shown.contextToolbar(), nullptr);
+}
+
+TEST_F(Section, TheTreeCollapsesToABarAndDistractionFreeLeavesTheTabsAlone)
+{
+    WorkspaceSection &shown = show();
+    shown.controller().openTab(sceneTab(0));
+    QApplication::processEvents();
+    treeCollapsedProvider.notifier(container).toggle();
+    QApplication::processEvents();
+    EXPECT_FALSE(shown.treeArea()->isVisible());
+    ASSERT_TRUE(shown.collapsedTreeBar()->isVisible());
+    auto *expand = shown.collapsedTreeBar()->findChild<QToolButton *>();
+    EXPECT_EQ(expand->toolTip(), QStringLiteral("Expand sidebar"));
+    QTest::mouseClick(expand, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(shown.treeArea()->isVisible());
+    EXPECT_FALSE(shown.collapsedTreeBar()->isVisible());
+
+    distractionFreeModeProvider.notifier(container).toggle();
+    QApplication::processEvents();
+    EXPECT_FALSE(shown.treeArea()->isVisible());
+    EXPECT_FALSE(shown.collapsedTreeBar()->isVisible());
+    EXPECT_FALSE(toolbarShown());
+    EXPECT_TRUE(shown.dockingArea()->isVisible());
+}
+
+// A tab's editor that holds unsaved edits.
+struct Unsaved final : WorkspaceDirtyAware
+{
+    bool hasUnsavedChanges() const override { return true; }
+    void flushPendingSaves() override {}
+};
+
+TEST_F(Section, LiveReloadsAreToldAndAConflictOffersReload)
+{
+    WorkspaceSection &shown = show();
+    const Uuid clean = Uuid::random();
+    const Uuid edited = Uuid::random();
+    const WorkspaceTab cleanTab(WorkspaceTabKind::note, clean.toString(), QStringLiteral("Harbour"));
+    const WorkspaceTab editedTab(WorkspaceTabKind::note, edited.toString(), QStringLiteral("Lighthouse"));
+    shown.controller().openTab(cleanTab);
+    shown.controller().openTab(editedTab);
+    Unsaved unsaved;
+    shown.controller().registerDirtyAware(editedTab.id(), &unsaved);
+    const auto push = [&](const Uuid &id) {
+        protocol::ProjectEntityUpdate update;
+        update.entityType = QStringLiteral("note");
+        update.entityId = id;
+        update.projectId = project.id;
+        update.updatedAt = clock.currentTime();
+        streams.projectUpdates.push(update);
+    };
+    ASSERT_TRUE(spinUntil([&] { return streams.projectUpdates.opens() > 0; }));
+    LiveReloadNotice *notice = shown.liveReloadNotice();
+
+    push(clean);
+    ASSERT_TRUE(spinUntil([&] { return notice->isVisible(); }));
+    EXPECT_EQ(notice->text(), QStringLiteral("Note updated elsewhere \u2014 reloaded."));
+    EXPECT_FALSE(notice->reloadButton()->isVisible());
+    settle(3200);
+    EXPECT_FALSE(notice->isVisible());   // gone after 3 seconds
+
+    push(edited);
+    ASSERT_TRUE(spinUntil([&] { return notice->isVisible(); }));
+    EXPECT_EQ(notice->text(), QStringLiteral("Note was updated on the server. Reload to discard your unsaved changes and see the latest?"));
+    ASSERT_TRUE(notice->reloadButton()->isVisible());
+    screenshot(QStringLiteral("workspace-section-conflict-notice"));
+    settle(3200);
+    ASSERT_TRUE(notice->isVisible());   // stays until the author acts
+    const int before = container.read(tabReloadNonceProvider).value(editedTab.id(), 0);
+    QTest::mouseClick(notice->reloadButton(), Qt::LeftButton);
+    EXPECT_EQ(container.read(tabReloadNonceProvider).value(editedTab.id(), 0), before + 1);
+    EXPECT_FALSE(notice->isVisible());
+
+    // Dismissed, it goes without reloading.
+    push(edited);
+    ASSERT_TRUE(spinUntil([&] { return notice->isVisible(); }));
+    QTest::mouseClick(notice->dismissButton(), Qt::LeftButton);
+    EXPECT_FALSE(notice->isVisible());
+    EXPECT_EQ(container.read(tabReloadNonceProvider).value(editedTab.id(), 0), before + 1);
+    shown.controller().unregisterDirtyAware(editedTab.id(), &unsaved);
+}
+
+TEST_F(Section, AWorldNodeAskedForElsewhereOpensInItsTab)
+{
+    WorkspaceSection &shown = show();
+    const Uuid node = Uuid::random();
+    requestedWorldNodeProvider.notifier(container).set(node);
+    const QString tabId = WorkspaceTab(WorkspaceTabKind::worldNode, node.toString(), QString()).id();
+    EXPECT_EQ(shown.controller().state().activeTabId, tabId);
+    EXPECT_FALSE(container.read(requestedWorldNodeProvider).has_value());
+}
+
+TEST_F(Section, AnAuthorWritesBesideTheWritingToolbarAndReachesItsToolsFromTheKeyboard)
+{
+    for (const protocol::Scene &scene : *chapter().scenes)
+        watchContent(scene.id);
+    WorkspaceSection &shown = show(1280);
+    shown.controller().openTab(noteTab("n"));
+    shown.controller().openTab(sceneTab(1));
+    ASSERT_TRUE(spinUntil([&] { return shown.controller().editorStateFor(sceneTab(1).id()) != nullptr; }));
+    WritingRightToolbar *toolbar = shown.contextToolbar()->writingToolbar();
+    ASSERT_NE(toolbar, nullptr);
+    ASSERT_TRUE(spinUntil([&] { return toolbar->inputs().editorRef && toolbar->inputs().editorRef->currentState(); }));
+    EXPECT_EQ(toolbar->inputs().sceneId, sceneId(1));
+    QWidget *typing = QApplication::focusWidget() ? QApplication::focusWidget() : section;
+
+    // Ctrl+Alt+C opens the comments tool; Ctrl+Alt+\ folds the rail away and back.
+    QTest::sendKeyEvent(QTest::Click, typing, Qt::Key_C, QString(), kCtrlAltForTest);   // as a real keyboard: no text
+    ASSERT_TRUE(spinUntil([&] { return toolbar->activeTool() == WritingTool::comments && toolbar->isPanelOpen(); }));
+    settle(400);   // the panel slides open
+    screenshot(QStringLiteral("workspace-section-writing-toolbar"));
+    QTest::sendKeyEvent(QTest::Click, typing, Qt::Key_Backslash, QString(), kCtrlAltForTest);
+    EXPECT_TRUE(spinUntil([&] { return toolbar->isRailCollapsed(); }));
+    QTest::sendKeyEvent(QTest::Click, typing, Qt::Key_Backslash, QString(), kCtrlAltForTest);
+    EXPECT_TRUE(spinUntil([&] { return !toolbar->isRailCollapsed(); }));
+
+    // Ctrl+1 goes to the note: the column hides, and the writing toolbar ends; Ctrl+2 brings a
+    // new one, which starts from the remembered tool.
+    QTest::keyClick(typing, Qt::Key_1, Qt::ControlModifier);
+    EXPECT_FALSE(toolbarShown());
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : section, Qt::Key_2, Qt::ControlModifier);
+    EXPECT_TRUE(toolbarShown());
+    WritingRightToolbar *again = shown.contextToolbar()->writingToolbar();
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(spinUntil([&] { return again->activeTool() == WritingTool::comments; }));
+}
+
+TEST_F(Section, OnANarrowScreenTheTreeOpensInASheet)
+{
+    WorkspaceSection &shown = show(560);
+    ASSERT_TRUE(shown.collapsedTreeBar()->isVisible());
+    QTest::mouseClick(shown.collapsedTreeBar()->findChild<QToolButton *>(), Qt::LeftButton);
+    TreeSheet *sheet = shown.treeSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(shown.treeArea()->isVisible());
+    EXPECT_EQ(shown.treeArea()->parentWidget(), sheet);
+    EXPECT_NEAR(double(sheet->height()) / shown.height(), TreeSheet::kOpenShare, 0.01);
+    sheet->setHeightShare(0.2);
+    EXPECT_DOUBLE_EQ(sheet->heightShare(), TreeSheet::kMinShare);
+    sheet->setHeightShare(0.85);
+    screenshot(QStringLiteral("workspace-section-narrow-tree-sheet"));
+    QTest::keyClick(sheet, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(shown.treeSheet(), nullptr);
+    EXPECT_FALSE(shown.treeArea()->isVisible());   // back in its place, which a narrow screen hides
+
+    // Wide again: the tree stands beside the tabs.
+    resizeTo(1200);
+    QApplication::processEvents();
+    EXPECT_TRUE(shown.treeArea()->isVisible());
+}
+
+} // namespace
+} // namespace brevadine::app
