@@ -9,6 +9,7 @@
 #include "app/state/plot_state.h"
 #include "app/state/project_state.h"
 #include "app/state/quest_state.h"
+#include "app/state/scene_revisions.h"
 #include "app/state/session_state.h"
 #include "app/state/team_state.h"
 #include "app/state/timeline_state.h"
@@ -43,6 +44,7 @@ QCoro::Task<> reloadAllData(ProviderContainer &container)
     container.invalidate(authorDailyWordGoalProvider);
     container.invalidate(projectBooksProvider);
     container.invalidate(bookDraftsProvider);
+    container.invalidate(sceneRevisionsProvider);
     container.invalidate(mySharedBooksProvider);
     container.invalidate(sharedWithMeProvider);
     container.invalidate(teamsIOwnProvider);

@@ -26,9 +26,9 @@ namespace {
 
 using testing_support::PrintTo;
 
-constexpr auto E = OpType::Equal;
-constexpr auto I = OpType::Insert;
-constexpr auto D = OpType::Delete;
+constexpr auto E = DiffOpType::Equal;
+constexpr auto I = DiffOpType::Insert;
+constexpr auto D = DiffOpType::Delete;
 
 // The comparison with its whole table, kept here as the reference the linear-memory one must match.
 QList<DiffOp> diffByFullTable(const QString &oldText, const QString &newText)
@@ -161,7 +161,38 @@ TEST(RevisionDiffSplit, MatchesTheWholeTableWalkOnRandomTexts)
     for (int round = 0; round < 3000; ++round) {
         const QString oldText = text(int(random() % 24));
         const QString newText = text(int(random() % 24));
-        ASSERT_EQ(computeDiff(oldText, newText), diffByFullTable(oldText, newText)) << oldText.toStdString() << " | " << newText.toStdString();
+        const QList<DiffOp> expected = diffByFullTable(oldText, newText);
+        ASSERT_EQ(computeDiff(oldText, newText), expected) << oldText.toStdString() << " | " << newText.toStdString();
+        ASSERT_EQ(detail::computeDiffWithin(oldText, newText, 0), expected) << "split: " << oldText.toStdString();
+    }
+}
+
+// Texts across several 64-token words and blocks of kept rows, with long equal and changed
+// stretches, both ways: the rows in bits and the split.
+TEST(RevisionDiffSplit, MatchesTheWholeTableWalkOnLongerTexts)
+{
+    std::mt19937 random(271);
+    const auto text = [&](const QString &base, int edits) {
+        QStringList words = base.split(u' ');
+        for (int e = 0; e < edits; ++e) {
+            const qsizetype at = qsizetype(random() % (words.size() + 1));
+            if (random() % 2 && at < words.size())
+                words.removeAt(at);
+            else
+                words.insert(at, QStringLiteral("w%1").arg(random() % 7));
+        }
+        return words.join(random() % 5 == 0 ? QStringLiteral("  ") : QStringLiteral(" "));
+    };
+    for (int round = 0; round < 120; ++round) {
+        QString base;
+        const int length = int(random() % 400);
+        for (int w = 0; w < length; ++w)
+            base += QStringLiteral("w%1 ").arg(random() % (round % 3 == 0 ? 3 : 40));
+        const QString oldText = text(base, int(random() % 30));
+        const QString newText = text(base, int(random() % 30));
+        const QList<DiffOp> expected = diffByFullTable(oldText, newText);
+        ASSERT_EQ(computeDiff(oldText, newText), expected) << "round " << round;
+        ASSERT_EQ(detail::computeDiffWithin(oldText, newText, 0), expected) << "split, round " << round;
     }
 }
 

@@ -33,6 +33,7 @@ namespace brevadine::app {
 using protocol::Timestamp;
 using protocol::Uuid;
 using richtext::ChangeSource;
+using richtext::Delta;
 using richtext::DocChange;
 using richtext::Document;
 using richtext::RichController;
@@ -628,13 +629,42 @@ bool DocumentEditorState::insertGeneratedText(const QString &text, bool replaceS
 
 void DocumentEditorState::restoreSceneContent(const QString &json)
 {
-    const std::optional<Uuid> focused = focusedSceneId();
-    if (!focused || !controller(*focused) || m_inputs.readOnly || !isLoaded(*focused))
-        return;
-    Scene &scene = sceneSlot(*focused);
+    if (const std::optional<Uuid> focused = focusedSceneId())
+        restoreSceneContent(*focused, json);
+}
+
+bool DocumentEditorState::canChangeScene(const Uuid &sceneId) const
+{
+    return controller(sceneId) && !m_inputs.readOnly && isLoaded(sceneId);
+}
+
+std::optional<QString> DocumentEditorState::sceneContentJson(const Uuid &sceneId) const
+{
+    const RichController *sceneController = controller(sceneId);
+    if (!sceneController)
+        return std::nullopt;
+    return QString::fromStdString(richtext::writeStoredDelta(sceneController->document().toDelta()));
+}
+
+bool DocumentEditorState::restoreSceneContent(const Uuid &sceneId, const QString &json)
+{
+    if (!canChangeScene(sceneId))
+        return false;
+    Scene &scene = sceneSlot(sceneId);
+    if (m_tracking.trackChanges()) {
+        // One local edit over the whole text, so that the tracker strikes the old text and marks
+        // the new: an editor's restore is a proposal like any other edit of theirs.
+        const Delta restored = parseRichDocument(json).toDelta();
+        Delta change = restored.slice(0, restored.length() - 1);   // the final line break stays the scene's
+        change.remove(scene.controller->document().length() - 1);
+        scene.controller->compose(change, ChangeSource::Local);
+        scene.controller->updateSelection(TextSelection::collapsed(0));
+        return true;
+    }
     scene.controller->setDocument(std::make_shared<Document>(parseRichDocument(json)));
-    setupDocumentListeners(*focused);
-    onLocalChange(*focused);   // not an edit of the text, but saved like one
+    setupDocumentListeners(sceneId);
+    onLocalChange(sceneId);   // not an edit of the text, but saved like one
+    return true;
 }
 
 void DocumentEditorState::setPendingHighlight(const Uuid &sceneId, qsizetype start, qsizetype length)

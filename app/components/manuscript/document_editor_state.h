@@ -132,6 +132,13 @@ public:
     [[nodiscard]] SceneSelection getCurrentSelection() const;
     bool insertGeneratedText(const QString &text, bool replaceSelection);
     void restoreSceneContent(const QString &json);
+    // The same for a given scene, which a snapshot names: false when the editor does not show it
+    // loaded or may not change it. With track changes on, the text it replaces stays struck and
+    // the restored text is marked, both for the owner to settle.
+    bool restoreSceneContent(const protocol::Uuid &sceneId, const QString &json);
+    // Whether the scene is shown, loaded and writable here; its Delta JSON text when shown.
+    [[nodiscard]] bool canChangeScene(const protocol::Uuid &sceneId) const;
+    [[nodiscard]] std::optional<QString> sceneContentJson(const protocol::Uuid &sceneId) const;
     void setPendingHighlight(const protocol::Uuid &sceneId, qsizetype start, qsizetype length);
     // Selects [start, start + length) clamped to the scene's text, scrolls to it and focuses it.
     void selectAndScrollToAnchor(qsizetype start, qsizetype length, std::optional<protocol::Uuid> sceneId = std::nullopt);

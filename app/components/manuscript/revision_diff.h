@@ -12,11 +12,11 @@
 
 namespace brevadine::app {
 
-enum class OpType { Equal, Insert, Delete };   // in this order
+enum class DiffOpType { Equal, Insert, Delete };   // in this order
 
 struct DiffOp
 {
-    OpType type = OpType::Equal;
+    DiffOpType type = DiffOpType::Equal;
     QString text;   // one token; an equal step carries the snapshot's token
     friend bool operator==(const DiffOp &, const DiffOp &) = default;
 };
@@ -30,8 +30,14 @@ struct DiffOp
 // separators and U+FEFF) and maximal runs of everything else; joined they give the text back.
 [[nodiscard]] QStringList tokenize(const QString &text);
 
-// The steps from the start of the texts to their end. Memory stays linear in the token counts
-// (a Hirschberg split of the table); time grows with their product.
+// The steps from the start of the texts to their end. Memory stays within a fixed budget or
+// linear in the token counts (a Hirschberg split of the table); time grows with their product.
 [[nodiscard]] QList<DiffOp> computeDiff(const QString &oldText, const QString &newText);
+
+namespace detail {
+// The table in bits while it fits the budget (much faster), else the split; the same steps.
+inline constexpr size_t kBitTableBudget = size_t(64) << 20;
+[[nodiscard]] QList<DiffOp> computeDiffWithin(const QString &oldText, const QString &newText, size_t bitTableBudget);
+} // namespace detail
 
 } // namespace brevadine::app

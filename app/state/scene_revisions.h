@@ -1,0 +1,33 @@
+// app/state/scene_revisions.h: a scene's snapshots. They live on the server only: no cached copy,
+// no queued offline write; without a connection the calls fail and the caller shows the failure.
+#pragma once
+
+#include "app/providers/providers.h"
+#include "protocol/records.h"
+
+#include <QCoroTask>
+
+#include <optional>
+
+namespace brevadine::app {
+
+using SceneRevisionList = protocol::RecordList<protocol::SceneRevision>;
+
+// The server's list for the scene, in its order (newest first); none: the empty list.
+extern const Family<FutureProvider<SceneRevisionList>, std::optional<protocol::Uuid>> sceneRevisionsProvider;
+
+class SceneRevisionActions
+{
+public:
+    // Saves a manual snapshot taken now, tells the activity log and reloads the scene's list; a
+    // failed call does neither and reaches the caller.
+    static QCoro::Task<protocol::SceneRevision> createRevision(ProviderContainer &container, std::optional<QString> content,
+                                                               protocol::Uuid sceneId, QString title, qint64 wordCount);
+    static QCoro::Task<> deleteRevision(ProviderContainer &container, protocol::Uuid revisionId, protocol::Uuid sceneId,
+                                        QString title);
+};
+
+// The words of a scene's plain text: the non-empty pieces between runs of white space.
+[[nodiscard]] qint64 snapshotWordCount(const std::optional<QString> &plainText);
+
+} // namespace brevadine::app

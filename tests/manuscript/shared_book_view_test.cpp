@@ -1,0 +1,241 @@
+// tests/manuscript/shared_book_view_test.cpp: Ada opens the book Ann shared with her, offscreen,
+// against the local server, as a viewer, an editor and a co-author. The binder lists the book's
+// chapters and scenes; the role decides whether her typing changes nothing, becomes tracked
+// changes or is saved directly, whether her editor reports world-node mentions and whether a
+// snapshot may be restored; what she typed is saved when she closes the book.
+#include "app/components/manuscript/document_editor.h"
+#include "app/components/manuscript/revision_diff_dialog.h"
+#include "app/components/manuscript/revision_restore.h"
+#include "app/components/manuscript/revisions_panel.h"
+#include "app/components/manuscript/track_changes.h"
+#include "app/manuscript/shared_book_view.h"
+#include "app/state/navigation_state.h"
+#include "app/state/scene_revisions.h"
+#include "app/state/team_state.h"
+#include "app/state/world_state.h"
+#include "richtext/editor/rich_editor.h"
+#include "tests/manuscript/chapter_on_server.h"
+#include "tests/manuscript/shown_dialogs.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+namespace brevadine::app::testing {
+namespace {
+
+using protocol::BookCollaboratorRole;
+
+class SharedBook : public DeviceFixture
+{
+protected:
+    SharedBook()
+    {
+        ann = registerAuthor(QStringLiteral("ann@example.org"));
+        const Project project = finish(ann->client->projects.createProject(
+            NewProjectRequest{.authorProfile = ann->profile, .name = QStringLiteral("Winter")}));
+        projectId = project.id;
+        book = finish(ann->client->projects.createBook(NewBookRequest{.project = project, .title = QStringLiteral("The Long Thaw")}));
+        const Draft draft = book.drafts->front();
+        firstScene = draft.chapters->front().scenes->front();
+        finish(ann->client->projects.renameScene(firstScene.id, QStringLiteral("Arrival")));
+        firstScene.title = QStringLiteral("Arrival");
+        finish(ann->client->projects.saveSceneContent(firstScene.id, deltaOf(QStringLiteral("Mara walked.")), 2, 2, 12));
+        const Chapter second = finish(ann->client->projects.createChapter(
+            NewChapterRequest{.draftId = draft.id, .title = QStringLiteral("Night"), .skipInitialScene = true}));
+        otherScene = *finish(ann->client->projects.createScene(NewSceneRequest{.chapterId = second.id, .name = QStringLiteral("Frost")}));
+        finish(ann->client->projects.saveSceneContent(otherScene.id, deltaOf(QStringLiteral("Ice formed.")), 2, 2, 11));
+        finish(ann->client->world.createNode(WorldNode{.projectId = projectId, .name = QStringLiteral("Mara"),
+                                                       .type = WorldNodeType::character}));
+    }
+
+    // A save's refresh of a scene's text may still be on its way; it must end while the client is.
+    ~SharedBook() override
+    {
+        view.reset();
+        for (const Uuid &id : {firstScene.id, otherScene.id}) {
+            try {
+                finish(futureOf(*container, sceneContentProvider(OptionalId(id))));
+            } catch (const std::exception &) {
+                // A failed read has ended too.
+            }
+        }
+        protocol::testing::settle();
+    }
+
+    // Ann shares the book with Ada in the role; Ada's device opens it from her list.
+    void openAs(BookCollaboratorRole role)
+    {
+        const BookCollaborator invited = finish(ann->client->collaborator.inviteCollaborator(book.id, author->email, role));
+        finish(author->client->collaborator.acceptInvite(invited.id));
+        const RecordList<BookCollaborator> shared = finish(futureOf(*container, sharedWithMeProvider));
+        ASSERT_EQ(shared.size(), 1u);
+        activeSharedCollaborationProvider.notifier(*container).set(shared.front());
+        view = std::make_unique<SharedBookView>(*container, shared.front());
+        view->resize(1400, 860);
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    }
+    QPushButton *sceneRow(const QString &title)
+    {
+        QPushButton *found = nullptr;
+        spinUntil([&] {
+            for (QPushButton *row : view->binder()->findChildren<QPushButton *>(QStringLiteral("sceneRow")))
+                if (row->isVisible() && row->text().endsWith(title))
+                    found = row;
+            return found != nullptr;
+        });
+        return found;
+    }
+    // Tab to the scene's row and press it, as with the keyboard.
+    void openScene(const protocol::Scene &scene)
+    {
+        QPushButton *row = sceneRow(scene.title);
+        ASSERT_NE(row, nullptr);
+        row->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(row, Qt::Key_Space);
+        ASSERT_TRUE(spinUntil([&] { return view->editor() && view->editor()->state().isLoaded(scene.id); }));
+    }
+    DocumentEditorState &editor() { return view->editor()->state(); }
+    void typeAtEnd(const protocol::Uuid &sceneId, const QString &text)
+    {
+        view->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+        richtext::RichRawEditor &raw = view->editor()->sceneEditor(sceneId)->rawEditor();
+        QTest::mouseClick(raw.viewport(), Qt::LeftButton, {}, QPoint(raw.viewport()->width() - 30, 30));
+        ASSERT_TRUE(spinUntil([&] { return raw.hasFocus(); }));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), text);
+    }
+    QString textOf(const protocol::Uuid &sceneId) { return editor().controllerFor(sceneId).document().toPlainText(); }
+    std::optional<QString> serverText(const protocol::Uuid &sceneId)
+    {
+        return finish(ann->client->projects.getSceneContent(sceneId));
+    }
+    // The editor's own scan of the scene, as its timer would run it, and what the server then holds.
+    RecordList<WorldNode> mentionsAfterScan(const protocol::Uuid &sceneId)
+    {
+        (void)finish(futureOf(*container, worldNodesProvider(projectId)));
+        editor().applyWorldNodeAnnotations(sceneId);
+        protocol::testing::settle();
+        return finish(ann->client->worldNodeMention.getMentionedWorldNodes(sceneId));
+    }
+
+    std::unique_ptr<server::testing::SignedInAuthor> ann;
+    Uuid projectId;
+    Book book;
+    protocol::Scene firstScene;
+    protocol::Scene otherScene;
+    std::unique_ptr<SharedBookView> view;
+};
+
+TEST_F(SharedBook, AViewerReadsEveryScenesButChangesAndReportsNothing)
+{
+    openAs(BookCollaboratorRole::viewer);
+    EXPECT_EQ(view->findChild<QLabel *>(QStringLiteral("sharedBookTitle"))->text(), QStringLiteral("The Long Thaw"));
+    EXPECT_FALSE(view->editor());   // nothing selected yet
+    openScene(firstScene);
+    EXPECT_TRUE(view->isReadOnly());
+    EXPECT_TRUE(editor().controllerFor(firstScene.id).readOnly());
+    typeAtEnd(firstScene.id, QStringLiteral(" Away."));
+    EXPECT_EQ(textOf(firstScene.id), QStringLiteral("Mara walked.\n"));
+    EXPECT_FALSE(editor().hasUnsavedChanges());
+    EXPECT_TRUE(mentionsAfterScan(firstScene.id).empty());   // no syncMentions for a reader
+
+    // Another chapter's scene: the editor and the highlight follow.
+    openScene(otherScene);
+    EXPECT_EQ(textOf(otherScene.id), QStringLiteral("Ice formed.\n"));
+    EXPECT_TRUE(sceneRow(otherScene.title)->property("selected").toBool());
+    EXPECT_FALSE(sceneRow(firstScene.title)->property("selected").toBool());
+
+    // A snapshot may be looked at, not put back.
+    finish(ann->client->sceneRevisions.createRevision(
+        SceneRevision{.sceneId = otherScene.id, .title = QStringLiteral("Older"), .content = deltaOf(QStringLiteral("Old ice."))}));
+    container->invalidate(sceneRevisionsProvider(std::optional(otherScene.id)));
+    auto *panel = view->findChild<RevisionsPanel *>();
+    ASSERT_TRUE(spinUntil([&] { return panel->cards().size() == 1; }));
+    panel->cards().front()->setFocus();
+    QTest::keyClick(panel->cards().front(), Qt::Key_Return);
+    auto *dialog = shownDialog<RevisionDiffDialog>(QStringLiteral("Snapshot Comparison"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->restoreButton()->isEnabled());
+    dialog->closeWith(false);
+    ASSERT_TRUE(noDialogShown());
+    panel->cards().front()->restoreButton()->click();
+    EXPECT_TRUE(noDialogShown());   // nothing to confirm: a reader restores nothing
+    EXPECT_FALSE(finish(restoreRevision(*container, view->editorRef(), panel->cards().front()->revision())));
+    EXPECT_EQ(textOf(otherScene.id), QStringLiteral("Ice formed.\n"));
+    saveScreenshot(view.get(), QStringLiteral("shared_book_viewer"));
+}
+
+TEST_F(SharedBook, AnEditorsTypingAndRestoresBecomeTrackedChanges)
+{
+    openAs(BookCollaboratorRole::editor);
+    openScene(firstScene);
+    EXPECT_TRUE(view->tracksChanges());
+    typeAtEnd(firstScene.id, QStringLiteral(" Away"));
+    const QList<TrackedChange> typed = trackedChanges(editor().controllerFor(firstScene.id).document());
+    ASSERT_EQ(typed.size(), 1u);
+    EXPECT_TRUE(typed[0].isInsertion);
+    EXPECT_EQ(typed[0].text, QStringLiteral(" Away"));
+    EXPECT_TRUE(finish(editor().saveAll()));
+    EXPECT_TRUE(serverText(firstScene.id)->contains(u"tracked-insert"));
+
+    // A restore is a proposal too: the old text struck, the snapshot's marked, the old kept.
+    SceneRevision revision = finish(SceneRevisionActions::createRevision(*container, deltaOf(QStringLiteral("Mara ran.")),
+                                                                         firstScene.id, QStringLiteral("Running"), 2));
+    ASSERT_TRUE(finish(restoreRevision(*container, view->editorRef(), revision)));
+    const QList<TrackedChange> restored = trackedChanges(editor().controllerFor(firstScene.id).document());
+    ASSERT_EQ(restored.size(), 2u);
+    EXPECT_FALSE(restored[0].isInsertion);
+    EXPECT_EQ(restored[0].text, QStringLiteral("Mara walked. Away"));
+    EXPECT_TRUE(restored[1].isInsertion);
+    EXPECT_EQ(restored[1].text, QStringLiteral("Mara ran."));
+    const SceneRevisionList kept = finish(author->client->sceneRevisions.getRevisionsForScene(firstScene.id));
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_NE(std::ranges::find(kept, safetySnapshotTitle(QStringLiteral("Running")), &SceneRevision::title), kept.end());
+    saveScreenshot(view.get(), QStringLiteral("shared_book_editor"));
+    EXPECT_TRUE(finish(editor().saveAll()));
+}
+
+TEST_F(SharedBook, ACoAuthorWritesDirectlyAndClosingSavesWhatWasTyped)
+{
+    openAs(BookCollaboratorRole::coAuthor);
+    openScene(firstScene);
+    EXPECT_FALSE(view->isReadOnly());
+    EXPECT_FALSE(view->tracksChanges());
+    EXPECT_EQ(mentionsAfterScan(firstScene.id).size(), 1u);   // her editor reports what it found
+    typeAtEnd(firstScene.id, QStringLiteral(" Away."));
+    EXPECT_TRUE(trackedChanges(editor().controllerFor(firstScene.id).document()).isEmpty());
+    EXPECT_TRUE(editor().hasUnsavedChanges());
+
+    // Within the auto-save delay she goes back to her own books: the close saves first.
+    QToolButton *close = view->findChild<QToolButton *>(QStringLiteral("closeSharedBook"));
+    EXPECT_EQ(close->toolTip(), QStringLiteral("Back to my books"));
+    close->click();
+    ASSERT_TRUE(spinUntil([&] { return !container->read(activeSharedCollaborationProvider); }));
+    EXPECT_EQ(extractText(serverText(firstScene.id)), QStringLiteral("Mara walked. Away."));
+    EXPECT_FALSE(serverText(firstScene.id)->contains(u"tracked-"));
+}
+
+TEST_F(SharedBook, TheViewGoingAwaySendsTheWordsNotYetSaved)
+{
+    openAs(BookCollaboratorRole::coAuthor);
+    openScene(otherScene);
+    typeAtEnd(otherScene.id, QStringLiteral(" Then thaw."));
+    view.reset();   // the collaboration ended elsewhere
+    ASSERT_TRUE(spinUntil([&] { return extractText(serverText(otherScene.id)) == QStringLiteral("Ice formed. Then thaw."); }));
+}
+
+TEST_F(SharedBook, ARecordWithoutABookSaysSo)
+{
+    BookCollaborator record;
+    record.role = BookCollaboratorRole::coAuthor;
+    view = std::make_unique<SharedBookView>(*container, record);
+    EXPECT_EQ(view->findChild<QLabel *>(QStringLiteral("sharedBookMessage"))->text(), QStringLiteral("Book data unavailable."));
+    EXPECT_FALSE(view->binder());
+}
+
+} // namespace
+} // namespace brevadine::app::testing
