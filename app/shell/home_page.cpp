@@ -3,6 +3,7 @@
 
 #include "app/profile/impersonation_banner.h"
 
+#include "app/commands/power_bar.h"
 #include "app/components/snack_bar.h"
 #include "app/components/view_helpers.h"
 #include "app/events/app_event.h"
@@ -34,6 +35,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -182,6 +184,10 @@ MyHomePage::MyHomePage(ProviderContainer &container, QWidget *parent)
         layOut();
     });
     m_distractionFree = container.read(distractionFreeModeProvider);
+    // The shell's key, whatever has the focus in the window; Qt's Ctrl is the Mac's Cmd.
+    auto *powerBarKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Space), this);
+    powerBarKey->setContext(Qt::WindowShortcut);
+    connect(powerBarKey, &QShortcut::activated, this, &MyHomePage::openPowerBar);
     m_content->showPane(sectionPaneIndex(m_section));
     layOut();
     refresh();
@@ -237,6 +243,19 @@ void MyHomePage::openDrawer()
     m_drawer = new BrevadineNavigationDrawer(m_container, m_section,
                                              [this](BrevadineSection section) { navigateToSection(section); }, m_page);
     connect(m_drawer, &BrevadineNavigationDrawer::closed, this, [this] { m_drawer = nullptr; });   // gone for the page at once
+}
+
+void MyHomePage::openPowerBar()
+{
+    if (m_powerBar || currentWidget() != m_page)
+        return;
+    m_powerBar = PowerBarOverlay::show(m_container, this);
+    connect(m_powerBar, &PowerBarOverlay::closed, this, [this] { m_powerBar = nullptr; });   // gone for the page at once
+}
+
+PowerBarOverlay *MyHomePage::powerBar() const
+{
+    return m_powerBar.data();
 }
 
 bool MyHomePage::showsSplash() const

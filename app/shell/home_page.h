@@ -22,6 +22,7 @@ namespace brevadine::app {
 
 class BrevadineNavigationRail;
 class ImpersonationBanner;
+class PowerBarOverlay;
 class MobileTopBar;
 class OfflineBanner;
 class TopWindowBar;
@@ -77,6 +78,9 @@ public:
     QCoro::Task<> navigateToSection(BrevadineSection section);
     // The drawer over the page, on narrow windows outside distraction-free mode; else nothing.
     void openDrawer();
+    // The command bar over the window (Ctrl+Space, Cmd+Space on a Mac); one at a time.
+    void openPowerBar();
+    [[nodiscard]] PowerBarOverlay *powerBar() const;   // the open command bar, or none
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -101,6 +105,7 @@ private:
     QWidget *m_railDivider;
     MainContentFrame *m_content;
     QPointer<BrevadineNavigationDrawer> m_drawer;
+    QPointer<PowerBarOverlay> m_powerBar;
     BrevadineSection m_section = BrevadineSection::dashboard;
     bool m_profileLoaded = false;
     bool m_mobile = false;

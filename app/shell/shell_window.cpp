@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QVBoxLayout>
@@ -12,11 +13,13 @@ namespace brevadine::app {
 namespace {
 
 const char *const kDragAreaProperty = "brevadineDragArea";
+const char *const kControlProperty = "brevadineControl";
 
 bool insideDragArea(QWidget *widget)
 {
     for (QWidget *w = widget; w; w = w->parentWidget()) {
-        if (qobject_cast<QAbstractButton *>(w) || qobject_cast<QLineEdit *>(w))
+        if (qobject_cast<QAbstractButton *>(w) || qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w)
+            || w->property(kControlProperty).toBool())
             return false;   // the controls in a bar keep their own clicks
         if (w->property(kDragAreaProperty).toBool())
             return true;
@@ -67,6 +70,11 @@ void ShellWindow::setContent(QWidget *content)
 void ShellWindow::markDragArea(QWidget *area)
 {
     area->setProperty(kDragAreaProperty, true);
+}
+
+void ShellWindow::markControl(QWidget *control)
+{
+    control->setProperty(kControlProperty, true);
 }
 
 Qt::Edges ShellWindow::edgesAt(const QPoint &point) const

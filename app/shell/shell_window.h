@@ -19,6 +19,8 @@ public:
     // A press on the area (not on a button or field in it) moves the window; a double click
     // maximises or restores it.
     static void markDragArea(QWidget *area);
+    // A control inside a drag area that keeps its own clicks, as buttons and fields do.
+    static void markControl(QWidget *control);
 
     // The edges a point of the window lies on; none inside the content or while maximised.
     [[nodiscard]] Qt::Edges edgesAt(const QPoint &point) const;

@@ -5,8 +5,12 @@
 #include "app/components/window_controls.h"
 #include "app/local/connectivity.h"
 #include "app/shell/asset_paths.h"
+#include "app/shell/help_button.h"
+#include "app/shell/notification_icon.h"
+#include "app/shell/project_selector.h"
 #include "app/shell/rail_items.h"
 #include "app/shell/refresh_button.h"
+#include "app/shell/search_bar.h"
 #include "app/shell/shell_window.h"
 #include "app/state/cache_warming.h"
 #include "app/state/discussion_poll.h"
@@ -195,12 +199,14 @@ TopWindowBar::TopWindowBar(ProviderContainer &container, QWidget *parent)
     : QWidget(parent), m_container(container), m_studio(new QLabel(QStringLiteral("STUDIO"), this)),
       m_indicator(new SaveOrOfflineIndicator(container, this)), m_words(new QLabel(this)),
       m_goalRing(new ValueRing(18 * uiScaleFactor(container.read(uiScaleProvider)), 2, QColor::fromRgba(0xFF9DBB90), this)),
-      m_refresh(new RefreshButton(container, this))
+      m_refresh(new RefreshButton(container, this)), m_projectSelector(new ProjectSelector(container, this)),
+      m_search(new SearchBar(container, this)), m_bell(new NotificationIcon(container, this)), m_help(new HelpButton(container, this))
 {
     setObjectName(QStringLiteral("topWindowBar"));
     const double s = uiScaleFactor(container.read(uiScaleProvider));
     setFixedHeight(int(std::lround(44 * s)));
     ShellWindow::markDragArea(this);   // a press moves the window, a double click maximises or restores it
+    ShellWindow::markControl(m_search);
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(int(std::lround(8 * s)), 0, 0, 0);
@@ -231,7 +237,8 @@ TopWindowBar::TopWindowBar(ProviderContainer &container, QWidget *parent)
     m_studio->setFont(studioFont);
     row->addWidget(m_studio);
     row->addStretch(1);
-    row->addStretch(1);   // where the project selector stands
+    row->addWidget(m_projectSelector);
+    row->addStretch(1);
     row->addWidget(m_indicator);
     row->addStretch(1);
     m_words->setObjectName(QStringLiteral("wordCount"));
@@ -244,7 +251,11 @@ TopWindowBar::TopWindowBar(ProviderContainer &container, QWidget *parent)
     m_goalRing->setObjectName(QStringLiteral("dailyGoalRing"));
     row->addWidget(m_goalRing);
     row->addSpacing(20);
+    row->addWidget(m_search);
+    row->addWidget(m_bell);
+    row->addSpacing(4);
     row->addWidget(m_refresh);
+    row->addWidget(m_help);
     row->addSpacing(4);
     auto *buttonsDivider = new QWidget(this);
     buttonsDivider->setFixedSize(16, 16);

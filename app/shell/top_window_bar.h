@@ -1,6 +1,6 @@
 // app/shell/top_window_bar.h: the bar across the top of the window on desktop widths: the
-// brand, the save or offline state, the project's word count with the daily-goal ring, the
-// refresh button and the window buttons. While shown it runs the discussion poll, and after
+// brand, the project selector, the save or offline state, the project's word count with the
+// daily-goal ring, the search, the bell, the refresh and help buttons and the window buttons. While shown it runs the discussion poll, and after
 // its first frame it installs the app-event hook that turns events into notifications.
 #pragma once
 
@@ -17,7 +17,11 @@ class QLabel;
 
 namespace brevadine::app {
 
+class HelpButton;
+class NotificationIcon;
+class ProjectSelector;
 class RefreshButton;
+class SearchBar;
 class WindowControls;
 
 // "Auto-saved", "Auto-saved just now", "Auto-saved 3 min ago", "Auto-saved 2 hr ago".
@@ -78,6 +82,10 @@ public:
     [[nodiscard]] int wordCount() const { return m_wordCount; }
     [[nodiscard]] SaveOrOfflineIndicator *indicator() const { return m_indicator; }
     [[nodiscard]] RefreshButton *refreshButton() const { return m_refresh; }
+    [[nodiscard]] ProjectSelector *projectSelector() const { return m_projectSelector; }
+    [[nodiscard]] SearchBar *searchBar() const { return m_search; }
+    [[nodiscard]] NotificationIcon *notificationIcon() const { return m_bell; }
+    [[nodiscard]] HelpButton *helpButton() const { return m_help; }
     [[nodiscard]] ValueRing *goalRing() const { return m_goalRing; }
     [[nodiscard]] QString wordCountText() const;
     void refresh();
@@ -97,6 +105,10 @@ private:
     QLabel *m_words;
     ValueRing *m_goalRing;
     RefreshButton *m_refresh;
+    ProjectSelector *m_projectSelector;
+    SearchBar *m_search;
+    NotificationIcon *m_bell;
+    HelpButton *m_help;
     bool m_pollStarted = false;
     Subscription m_profileWatch;
 };

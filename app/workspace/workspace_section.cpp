@@ -14,6 +14,7 @@
 #include "app/workspace/workspace_content_factory.h"
 #include "app/workspace/workspace_shortcuts.h"
 #include "app/workspace/tree/workspace_tree.h"
+#include "app/workspace/tree_actions/tree_action_runner.h"
 #include "app/workspace/workspace_controller.h"
 #include "app/workspace/workspace_requests.h"
 
@@ -99,6 +100,7 @@ WorkspaceSection::WorkspaceSection(ProviderContainer &container, QWidget *parent
     m_row->addWidget(m_collapsedBar);
 
     auto *tree = new WorkspaceTree(container, m_split);
+    new TreeActionRunner(container, *m_controller, tree, this);
     connect(tree, &WorkspaceTree::openRequested, this, [this](const TreeTabRequest &request) { m_controller->openTab(tabFor(request)); });
     m_tree = tree;
     m_tree->setMinimumWidth(kTreeMinWidth);

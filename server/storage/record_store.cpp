@@ -181,12 +181,12 @@ void RecordStore::removeTree(const Uuid &id)
     }
 }
 
-std::vector<RecordStore::SearchRow> RecordStore::searchRows(const Uuid &ownerId) const
+std::vector<RecordStore::SearchRow> RecordStore::searchRows(const Uuid &projectId) const
 {
     QSqlQuery query = m_db.run(QStringLiteral("SELECT class_name, id, project_id, search_text FROM records "
-                                              "WHERE owner_id = ? AND search_text IS NOT NULL AND search_text <> '' "
+                                              "WHERE project_id = ? AND search_text IS NOT NULL AND search_text <> '' "
                                               "ORDER BY created_at, id"),
-                               {ownerId.toString()});
+                               {projectId.toString()});
     std::vector<SearchRow> rows;
     while (query.next())
         rows.push_back({query.value(0).toString(), Uuid::parse(query.value(1).toString()), idOrNone(query.value(2)),

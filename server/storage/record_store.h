@@ -79,7 +79,7 @@ public:
     [[nodiscard]] std::optional<QString> classOf(const Uuid &id) const;
     // The record and every record below it, at any depth.
     void removeTree(const Uuid &id);
-    // Rows of some classes with searchable text, of one owner: (class, id, project, text).
+    // The rows of one project that carry searchable text: (class, id, project, text).
     struct SearchRow
     {
         QString className;
@@ -87,7 +87,7 @@ public:
         std::optional<Uuid> projectId;
         QString searchText;
     };
-    [[nodiscard]] std::vector<SearchRow> searchRows(const Uuid &ownerId) const;
+    [[nodiscard]] std::vector<SearchRow> searchRows(const Uuid &projectId) const;
 
     // A value built from the rows of one project (a record with its tree), kept until any record
     // of the project changes. The project's version lives in the database and changes in the

@@ -250,5 +250,35 @@ TEST_F(SharedWork, ATeamMemberHearsOfTheOwnersChangesAndAStrangerIsRefused)
     EXPECT_EQ(fayHears->items.size(), heard);
 }
 
+// Search reaches the projects the author may read through a team, and no further: a team member
+// finds the owner's scene text and world entry, a stranger and the collaborators of one book do
+// not, and the member no longer does once she has left the team.
+TEST_F(SharedWork, SearchReachesTheTeamsProjectForItsMembersOnly)
+{
+    const WorldNode drift = finish(ann->client->world.createNode(
+        WorldNode{.projectId = project.id, .name = QStringLiteral("Snowdrift Pass"), .type = WorldNodeType::location}));
+    const auto kindsFound = [&](Who who) {
+        QStringList kinds;
+        for (const SearchResult &hit : finish(as(who).client->search.search(as(who).profile.id, QStringLiteral("snow"))))
+            kinds << hit.resultType + u'@' + hit.sectionHint;
+        return kinds;
+    };
+    const QStringList both{QStringLiteral("scene@manuscript"), QStringLiteral("worldNode@worldBuilding")};
+    EXPECT_EQ(kindsFound(Owner), both);
+    EXPECT_EQ(kindsFound(TeamMate), both);
+    EXPECT_TRUE(kindsFound(Stranger).isEmpty());
+    EXPECT_TRUE(kindsFound(Viewer).isEmpty());
+    const RecordList<SearchResult> hits = finish(fay->client->search.search(fay->profile.id, QStringLiteral("PASS")));
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].id, drift.id);
+    EXPECT_EQ(hits[0].projectId, project.id);
+    EXPECT_EQ(hits[0].breadcrumb, QStringLiteral("Winter"));
+    // Searching in another author's name is refused.
+    EXPECT_TRUE(failureOf<ServerCallForbidden>(fay->client->search.search(ann->profile.id, QStringLiteral("snow"))));
+
+    finish(fay->client->team.leaveTeam(team.id));
+    EXPECT_TRUE(kindsFound(TeamMate).isEmpty());
+}
+
 } // namespace
 } // namespace brevadine::server::testing

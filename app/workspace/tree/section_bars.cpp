@@ -5,6 +5,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolButton>
 
 #include <cmath>
 
@@ -38,8 +39,53 @@ void SectionTitle::setLook(const QString &title, const QColor &color)
     m_title = title;
     m_color = color;
     setAccessibleName(title);
+    refreshAddButton();
     update();
 }
+
+void SectionTitle::setAddButtonShown(bool shown)
+{
+    if (!m_add && !shown)
+        return;
+    if (!m_add) {
+        m_add = new QToolButton(this);
+        m_add->setObjectName(QStringLiteral("sectionAddButton"));
+        m_add->setAutoRaise(true);
+        m_add->setFocusPolicy(Qt::NoFocus);
+        m_add->setCursor(Qt::PointingHandCursor);
+        m_add->setIconSize(QSize(15, 15));
+        m_add->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
+        connect(m_add, &QToolButton::clicked, this, [this] { emit addTapped(m_add->mapToGlobal(m_add->rect().bottomLeft())); });
+    }
+    m_add->setVisible(shown);
+    refreshAddButton();
+}
+
+void SectionTitle::refreshAddButton()
+{
+    if (!m_add)
+        return;
+    QPixmap plus(30, 30);
+    plus.setDevicePixelRatio(2);
+    plus.fill(Qt::transparent);
+    QPainter painter(&plus);
+    paintTreeIcon(painter, TreeIcon::add, QRectF(0, 0, 15, 15), m_color);
+    painter.end();
+    m_add->setIcon(QIcon(plus));
+    m_add->setToolTip(QStringLiteral("Add to ") + m_title);
+    m_add->setAccessibleName(m_add->toolTip());
+    m_add->setGeometry(addButtonRect());
+    update();
+}
+
+void SectionTitle::resizeEvent(QResizeEvent *)
+{
+    if (m_add)
+        m_add->setGeometry(addButtonRect());
+}
+
+QRect SectionStrip::addButtonRect() const { return {(width() - 1 - 22) / 2, height() - 22 - 4, 22, 22}; }
+QRect SectionBar::addButtonRect() const { return {width() - 22 - 8, (height() - 22) / 2, 22, 22}; }
 
 void SectionTitle::mouseReleaseEvent(QMouseEvent *event)
 {
@@ -57,7 +103,8 @@ void SectionStrip::paintEvent(QPaintEvent *)
     paintTreeIcon(painter, sectionIcon(m_section), QRectF((width() - 1 - 13) / 2.0, iconTop, 13, 13), m_color);
 
     const QFont font = titleFont(this->font(), 10.5, 1.2);
-    const QRectF free(0, iconTop + 13 + 4, width() - 1, height() - (iconTop + 13 + 4) - 4);
+    const double bottom = m_add && m_add->isVisible() ? 4 + 22 + 2 : 4;   // the "+" button stands below the title
+    const QRectF free(0, iconTop + 13 + 4, width() - 1, height() - (iconTop + 13 + 4) - bottom);
     const QString text = QFontMetrics(font).elidedText(m_title.toUpper(), Qt::ElideRight, static_cast<int>(free.height()));
     painter.save();
     painter.translate(free.center());
@@ -83,7 +130,7 @@ void SectionBar::paintEvent(QPaintEvent *)
     const QFont font = titleFont(this->font(), 11.5, 1.0);
     painter.setFont(font);
     painter.setPen(m_color);
-    const QRectF text(x, 0, width() - x - 8, height());
+    const QRectF text(x, 0, width() - x - 8 - (m_add && m_add->isVisible() ? 22 + 4 : 0), height());
     painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
                      QFontMetrics(font).elidedText(m_title.toUpper(), Qt::ElideRight, static_cast<int>(text.width())));
 }

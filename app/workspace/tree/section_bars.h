@@ -8,6 +8,8 @@
 #include <QColor>
 #include <QWidget>
 
+class QToolButton;
+
 namespace brevadine::app {
 
 class SectionTitle : public QWidget
@@ -17,13 +19,22 @@ public:
     SectionTitle(WSSection section, QWidget *parent = nullptr);
     void setLook(const QString &title, const QColor &color);
     [[nodiscard]] const QString &title() const { return m_title; }
+    // The "+" button: a plus in the section's colour, shown only where the section has a menu.
+    void setAddButtonShown(bool shown);
+    [[nodiscard]] QToolButton *addButton() const { return m_add; }
 
 signals:
     void tapped();
+    // The "+" button was pressed; its bottom-left corner in global coordinates.
+    void addTapped(const QPoint &bottomLeft);
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    [[nodiscard]] virtual QRect addButtonRect() const = 0;
+    void refreshAddButton();
 
+    QToolButton *m_add = nullptr;
     WSSection m_section;
     QString m_title;
     QColor m_color;
@@ -38,6 +49,7 @@ public:
     QSize sizeHint() const override { return {26, 120}; }
 protected:
     void paintEvent(QPaintEvent *event) override;
+    QRect addButtonRect() const override;
 };
 
 // 34 logical pixels high: a chevron, the icon and the title in upper case.
@@ -49,6 +61,7 @@ public:
     QSize sizeHint() const override { return {200, 34}; }
 protected:
     void paintEvent(QPaintEvent *event) override;
+    QRect addButtonRect() const override;
 };
 
 // A 22 × 22 ring that turns while the tree's lists load.

@@ -5,6 +5,9 @@
 #include "app/workspace/tree/tree_icons.h"
 #include "app/workspace/tree/tree_images.h"
 
+#include <QApplication>
+#include <QDrag>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -71,6 +74,16 @@ public:
         const QRect row = option.rect;
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
+        const QString key = m_view->projectModel()->keyAt(index);
+        if (m_view->dropTargetKey() == key) {
+            QColor hover = look.primary;
+            hover.setAlphaF(0.18f);
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(hover);
+            painter->drawRoundedRect(QRectF(row).adjusted(2, 1, -2, -1), 4, 4);
+        }
+        if (m_view->draggedKey() == key)
+            painter->setOpacity(0.4);
         if (m_view->model()->hasChildren(index)) {
             const QRectF chevron(row.left() + (kChevronWidth - 16) / 2.0, row.center().y() - 8 + 0.5, 16, 16);
             paintTreeIcon(*painter, m_view->isExpanded(index) ? TreeIcon::chevronDown : TreeIcon::chevronRight, chevron, kChevronColor);
@@ -148,20 +161,156 @@ QRect SectionTreeView::chevronRect(const QModelIndex &index) const
     return {row.left(), row.top(), kChevronWidth, row.height()};
 }
 
+void SectionTreeView::setDragRules(DragRule canDrag, DropRule canDrop)
+{
+    m_canDrag = std::move(canDrag);
+    m_canDrop = std::move(canDrop);
+    setAcceptDrops(bool(m_canDrop));
+    viewport()->setAcceptDrops(bool(m_canDrop));
+}
+
+QPixmap SectionTreeView::dragChip(const QModelIndex &index) const
+{
+    const WSNode *node = m_model->nodeAt(index);
+    if (!node)
+        return {};
+    QFont font = this->font();
+    font.setPixelSize(13);
+    const QFontMetrics metrics(font);
+    const QString label = rowText(*node);
+    const QSize size(10 + 16 + 6 + metrics.horizontalAdvance(label) + 10, 28);
+    const qreal ratio = devicePixelRatioF();
+    QPixmap chip(size * ratio);
+    chip.setDevicePixelRatio(ratio);
+    chip.fill(Qt::transparent);
+    QPainter painter(&chip);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor border = m_look.primary;
+    border.setAlphaF(0.6f);
+    painter.setPen(QPen(border, 1));
+    painter.setBrush(QColor::fromRgba(m_look.colors.interfaceBlue));
+    painter.drawRoundedRect(QRectF(0.5, 0.5, size.width() - 1, size.height() - 1), 4, 4);
+    const NodeLook badge = nodeLook(*node, m_look.colors);
+    paintTreeIcon(painter, badge.icon, QRectF(10, (size.height() - 16) / 2.0, 16, 16), badge.color);
+    painter.setFont(font);
+    painter.setPen(kRowText);
+    painter.drawText(QRect(10 + 16 + 6, 0, size.width() - 32, size.height()), Qt::AlignVCenter | Qt::AlignLeft, label);
+    return chip;
+}
+
+QModelIndex SectionTreeView::draggedIndex(const QMimeData *data) const
+{
+    if (!m_model || !data || !data->hasFormat(QString::fromLatin1(kDragFormat)))
+        return {};
+    return m_model->indexOfKey(QString::fromUtf8(data->data(QString::fromLatin1(kDragFormat))));
+}
+
+void SectionTreeView::setDropTarget(std::optional<QString> key)
+{
+    if (m_dropTargetKey == key)
+        return;
+    m_dropTargetKey = std::move(key);
+    viewport()->update();
+}
+
+void SectionTreeView::startDrag(const QModelIndex &index, const QPoint &grabbedAt)
+{
+    auto *data = new QMimeData;
+    data->setData(QString::fromLatin1(kDragFormat), m_model->keyAt(index).toUtf8());
+    auto *drag = new QDrag(this);
+    drag->setMimeData(data);
+    const QPixmap chip = dragChip(index);
+    drag->setPixmap(chip);
+    const QPoint inRow = grabbedAt - visualRect(index).topLeft();
+    drag->setHotSpot(QPoint(std::clamp(inRow.x(), 0, int(chip.deviceIndependentSize().width()) - 1),
+                            std::clamp(inRow.y(), 0, int(chip.deviceIndependentSize().height()) - 1)));
+    m_draggedKey = m_model->keyAt(index);
+    viewport()->update();
+    drag->exec(Qt::MoveAction);
+    m_draggedKey.reset();
+    setDropTarget(std::nullopt);
+    viewport()->update();
+}
+
+void SectionTreeView::contextMenuEvent(QContextMenuEvent *event)
+{
+    const QModelIndex index = indexAt(event->pos());
+    event->accept();
+    if (index.isValid())
+        emit contextMenuRequested(index, event->globalPos());
+}
+
+void SectionTreeView::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (draggedIndex(event->mimeData()).isValid())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void SectionTreeView::dragMoveEvent(QDragMoveEvent *event)
+{
+    const QModelIndex dragged = draggedIndex(event->mimeData());
+    const QModelIndex target = indexAt(event->position().toPoint());
+    if (dragged.isValid() && target.isValid() && m_canDrop && m_canDrop(dragged, target)) {
+        setDropTarget(m_model->keyAt(target));
+        event->acceptProposedAction();
+        return;
+    }
+    setDropTarget(std::nullopt);   // a target that would refuse keeps its look
+    event->ignore();
+}
+
+void SectionTreeView::dragLeaveEvent(QDragLeaveEvent *event)
+{
+    setDropTarget(std::nullopt);
+    event->accept();
+}
+
+void SectionTreeView::dropEvent(QDropEvent *event)
+{
+    setDropTarget(std::nullopt);
+    const QModelIndex dragged = draggedIndex(event->mimeData());
+    const QModelIndex target = indexAt(event->position().toPoint());
+    if (!dragged.isValid() || !target.isValid() || !m_canDrop || !m_canDrop(dragged, target)) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    emit dropRequested(dragged, target);
+}
+
 void SectionTreeView::mousePressEvent(QMouseEvent *event)
 {
     const QModelIndex index = indexAt(event->position().toPoint());
     event->accept();
     if (!index.isValid() || event->button() != Qt::LeftButton)
         return;
+    m_pressed = index;
+    m_pressedAt = event->position().toPoint();
     if (model()->hasChildren(index) && chevronRect(index).contains(event->position().toPoint()))
         emit chevronTapped(index);
     else
         emit rowTapped(index);
 }
 
-void SectionTreeView::mouseReleaseEvent(QMouseEvent *event) { event->accept(); }
-void SectionTreeView::mouseMoveEvent(QMouseEvent *event) { event->accept(); }
+void SectionTreeView::mouseReleaseEvent(QMouseEvent *event)
+{
+    m_pressed = QPersistentModelIndex();
+    event->accept();
+}
+
+void SectionTreeView::mouseMoveEvent(QMouseEvent *event)
+{
+    event->accept();
+    if (!(event->buttons() & Qt::LeftButton) || !m_pressed.isValid() || !m_canDrag || !m_canDrag(m_pressed))
+        return;
+    if ((event->position().toPoint() - m_pressedAt).manhattanLength() < QApplication::startDragDistance())
+        return;
+    const QModelIndex index = m_pressed;
+    m_pressed = QPersistentModelIndex();
+    startDrag(index, m_pressedAt);
+}
 
 void SectionTreeView::mouseDoubleClickEvent(QMouseEvent *event)
 {

@@ -345,6 +345,74 @@ void drawIcon(QPainter &p, TreeIcon icon)
     case TreeIcon::chevronLeft:
         p.drawPolyline(QPolygonF({P(15, 6), P(9, 12), P(15, 18)}));
         break;
+    case TreeIcon::openInNew:
+        p.drawPolyline(QPolygonF({P(11, 4), P(4, 4), P(4, 20), P(20, 20), P(20, 13)}));
+        p.drawLine(P(11, 13), P(20, 4));
+        p.drawPolyline(QPolygonF({P(14, 4), P(20, 4), P(20, 10)}));
+        break;
+    case TreeIcon::editOutlined:
+        p.drawPolygon(QPolygonF({P(4, 20), P(4, 16), P(15, 5), P(19, 9), P(8, 20)}));
+        p.drawLine(P(13, 7), P(17, 11));
+        break;
+    case TreeIcon::deleteBin:
+    case TreeIcon::deleteOutlined:
+        p.drawPolygon(QPolygonF({P(6, 7), P(18, 7), P(17, 20), P(7, 20)}));
+        p.drawLine(P(4, 7), P(20, 7));
+        p.drawPolyline(QPolygonF({P(9, 7), P(9.5, 4), P(14.5, 4), P(15, 7)}));
+        if (icon == TreeIcon::deleteOutlined) {
+            p.drawLine(P(10, 10), P(10, 17));
+            p.drawLine(P(14, 10), P(14, 17));
+        }
+        break;
+    case TreeIcon::add:
+        p.drawLine(P(12, 5), P(12, 19));
+        p.drawLine(P(5, 12), P(19, 12));
+        break;
+    case TreeIcon::arrowUpward:
+        p.drawLine(P(12, 20), P(12, 4));
+        p.drawPolyline(QPolygonF({P(6, 10), P(12, 4), P(18, 10)}));
+        break;
+    case TreeIcon::arrowDownward:
+        p.drawLine(P(12, 4), P(12, 20));
+        p.drawPolyline(QPolygonF({P(6, 14), P(12, 20), P(18, 14)}));
+        break;
+    case TreeIcon::phoneAndroid:
+        p.drawRoundedRect(QRectF(7, 2, 10, 20), 2, 2);
+        p.drawLine(P(10.5, 19), P(13.5, 19));
+        break;
+    case TreeIcon::check:
+        p.drawPolyline(QPolygonF({P(5, 12.5), P(10, 17.5), P(19, 7)}));
+        break;
+    case TreeIcon::driveFileMove:
+        folderShape(p);
+        p.drawLine(P(8, 13), P(15, 13));
+        p.drawPolyline(QPolygonF({P(12.5, 10.5), P(15, 13), P(12.5, 15.5)}));
+        break;
+    case TreeIcon::createNewFolder:
+        folderShape(p);
+        p.drawLine(P(12, 10.5), P(12, 15.5));
+        p.drawLine(P(9.5, 13), P(14.5, 13));
+        break;
+    case TreeIcon::noteAdd:
+    case TreeIcon::postAdd:
+        p.drawPolygon(QPolygonF({P(6, 3), P(14, 3), P(18, 7), P(18, 21), P(6, 21)}));
+        p.drawLine(P(12, 10), P(12, 17));
+        p.drawLine(P(8.5, 13.5), P(15.5, 13.5));
+        break;
+    case TreeIcon::movie:
+        p.drawRect(QRectF(3, 6, 18, 13));
+        lines(p, 3, 21, {9.5});
+        p.drawLine(P(7, 6), P(9, 9.5));
+        p.drawLine(P(12, 6), P(14, 9.5));
+        p.drawLine(P(17, 6), P(19, 9.5));
+        break;
+    case TreeIcon::gridOn:
+        p.drawRect(QRectF(4, 4, 16, 16));
+        p.drawLine(P(9.33, 4), P(9.33, 20));
+        p.drawLine(P(14.67, 4), P(14.67, 20));
+        p.drawLine(P(4, 9.33), P(20, 9.33));
+        p.drawLine(P(4, 14.67), P(20, 14.67));
+        break;
     }
 }
 
@@ -430,6 +498,12 @@ NodeLook nodeLook(const WSNode &node, const BrevadineColors &colors)
     case WSKind::note: return categoryLook(node.planningCat.value_or(WSPlanningCat::notes));
     }
     return look(TreeIcon::helpOutline, 0xFFC4C5DA);
+}
+
+NodeLook worldTypeLook(protocol::WorldNodeType type)
+{
+    const WorldRow &row = kWorldTypes[static_cast<size_t>(type)];
+    return look(row.icon, row.color);
 }
 
 TreeIcon sectionIcon(WSSection section)

@@ -22,7 +22,10 @@ enum class TreeIcon {
     person, locationOn, language, church, school, restaurant, category, accessTime, history, gavel, shield, business,
     directionsCar, shoppingCart, militaryTech, accountBalance, grass, pets, theaterComedy, sportsBasketball,
     // sections and chevrons
-    publicGlobe, lightbulb, chevronRight, chevronDown, chevronLeft
+    publicGlobe, lightbulb, chevronRight, chevronDown, chevronLeft,
+    // menu entries
+    openInNew, editOutlined, deleteBin, deleteOutlined, add, arrowUpward, arrowDownward, phoneAndroid, check, driveFileMove,
+    createNewFolder, noteAdd, postAdd, movie, gridOn
 };
 
 // Draws the icon into the square `box` (a 24-unit grid scaled to it).
@@ -35,5 +38,6 @@ struct NodeLook
 };
 [[nodiscard]] NodeLook nodeLook(const WSNode &node, const BrevadineColors &colors);
 [[nodiscard]] TreeIcon sectionIcon(WSSection section);
+[[nodiscard]] NodeLook worldTypeLook(protocol::WorldNodeType type);
 
 } // namespace brevadine::app

@@ -16,12 +16,15 @@
 #include "app/theme/brevadine_theme.h"
 #include "app/workspace/tree/section_bars.h"
 #include "app/workspace/tree/section_look.h"
+#include "app/workspace/tree/tree_context_menu.h"
+#include "app/workspace/tree/tree_drop_rules.h"
 #include "app/workspace/tree/tree_icons.h"
 #include "app/workspace/tree/tree_images.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPainter>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -214,6 +217,17 @@ void WorkspaceTree::buildLayout()
             setFocus(Qt::MouseFocusReason);
             toggle(section, index);
         });
+        connect(pane.view, &SectionTreeView::contextMenuRequested, this, [this, section](const QModelIndex &index, const QPoint &at) {
+            setFocus(Qt::MouseFocusReason);
+            showContextMenu(section, index, at);
+        });
+        for (SectionTitle *title : {static_cast<SectionTitle *>(pane.strip), static_cast<SectionTitle *>(pane.bar)})
+            connect(title, &SectionTitle::addTapped, this, [this, section](const QPoint &at) { showSectionMenu(section, at); });
+        if (section == WSSection::planning) {
+            pane.view->setDragRules([model = pane.model](const QModelIndex &index) { return model->nodeAt(index) && isPlanningDraggable(*model->nodeAt(index)); },
+                                    [this](const QModelIndex &dragged, const QModelIndex &target) { return canDrop(dragged, target); });
+            connect(pane.view, &SectionTreeView::dropRequested, this, &WorkspaceTree::onDrop);
+        }
         m_panes.emplace(section, pane);
     }
     m_body->addWidget(m_splitter);
@@ -348,6 +362,9 @@ void WorkspaceTree::refreshLook(const std::optional<protocol::Project> &project)
         const QColor color = sectionColor(section, colors);
         pane.strip->setLook(title, color);
         pane.bar->setLook(title, color);
+        const bool hasMenu = sectionCreateEntries(section, type).has_value();
+        pane.strip->setAddButtonShown(hasMenu);
+        pane.bar->setAddButtonShown(hasMenu);
         QPalette background = pane.pane->palette();
         background.setColor(QPalette::Window, sectionBackground(section, colors));
         pane.pane->setPalette(background);
@@ -439,7 +456,9 @@ void WorkspaceTree::onRowDoubleTapped(WSSection section, const QModelIndex &inde
     const WSNode *node = pane.model->nodeAt(index);
     if (!node)
         return;
-    if (node->isOpenable()) {
+    if (node->kind == WSKind::customPage) {   // a matter page has no tab: it opens its editing dialog
+        emit actionRequested(TreeActionRequest{.action = TreeAction::editMatterPage, .node = *node});
+    } else if (node->isOpenable()) {
         const WSNode opened = *node;
         openTab(opened);
     } else if (pane.model->hasChildren(index)) {
@@ -523,8 +542,37 @@ void WorkspaceTree::activateSelected()
     }
 }
 
+void WorkspaceTree::runKeyAction(std::optional<TreeAction> (*actionOf)(const WSNode &))
+{
+    const std::optional<VisibleNode> selected = selectedVisible();
+    if (!selected)
+        return;
+    const ProjectTreeModel &model = *m_panes.at(selected->section).model;
+    const WSNode *node = model.nodeAt(selected->index);
+    if (!node || !node->id || node->id != m_selectedId)
+        return;   // a group row under the cursor is never the selected node
+    if (const std::optional<TreeAction> action = actionOf(*node))
+        emit actionRequested(TreeActionRequest{.action = *action, .node = *node, .childCount = model.rowCount(selected->index)});
+}
+
+// The menu key opens the menu of the row under the keyboard's cursor, at that row.
+void WorkspaceTree::showSelectedMenu()
+{
+    const std::optional<VisibleNode> selected = selectedVisible();
+    if (!selected)
+        return;
+    SectionTreeView *view = m_panes.at(selected->section).view;
+    const QRect row = view->visualRect(selected->index);
+    showContextMenu(selected->section, selected->index, view->viewport()->mapToGlobal(QPoint(row.left() + 40, row.bottom())));
+}
+
 void WorkspaceTree::keyPressEvent(QKeyEvent *event)
 {
+    if ((event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) || event->key() == Qt::Key_Menu) {
+        showSelectedMenu();
+        event->accept();
+        return;
+    }
     if (event->modifiers() & ~Qt::KeypadModifier) {
         QWidget::keyPressEvent(event);
         return;
@@ -543,6 +591,8 @@ void WorkspaceTree::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Space: activateSelected(); break;
     case Qt::Key_Right: openOrClose(true); break;
     case Qt::Key_Left: openOrClose(false); break;
+    case Qt::Key_Delete: runKeyAction(&deleteKeyAction); break;
+    case Qt::Key_F2: runKeyAction(&renameKeyAction); break;
     default: QWidget::keyPressEvent(event); return;
     }
     event->accept();
@@ -639,6 +689,82 @@ QCoro::Task<> WorkspaceTree::loadSectionState(protocol::Uuid projectId)
     m_loadedProjectId = projectId;
     applySectionSizes();
     rebuild();
+}
+
+// ---- menus and drops
+
+QMenu *WorkspaceTree::shownMenu() const { return m_menu; }
+
+SectionTitle *WorkspaceTree::sectionStrip(WSSection section) const { return m_panes.at(section).strip; }
+SectionTitle *WorkspaceTree::sectionBar(WSSection section) const { return m_panes.at(section).bar; }
+
+MenuFacts WorkspaceTree::menuFacts(const WSNode &node) const
+{
+    MenuFacts facts;
+    const std::optional<protocol::Project> project = currentProject();
+    if (!project || !project->screenplaySeasons)
+        return facts;
+    facts.seasonCount = static_cast<qint64>(project->screenplaySeasons->size());
+    if (node.episode)
+        for (const protocol::ScreenplaySeason &season : *project->screenplaySeasons)
+            if (season.id == node.episode->seasonId)
+                facts.episodeCount = season.episodes ? static_cast<qint64>(season.episodes->size()) : 0;
+    return facts;
+}
+
+void WorkspaceTree::showContextMenu(WSSection section, const QModelIndex &index, const QPoint &globalPosition)
+{
+    const Pane &pane = m_panes.at(section);
+    const WSNode *shown = pane.model->nodeAt(index);
+    if (!shown)
+        return;
+    const WSNode node = *shown;
+    const std::vector<MenuEntry> entries = menuEntriesFor(node, menuFacts(node));
+    if (entries.empty())
+        return;
+    const qint64 children = pane.model->rowCount(index);
+    if (m_menu)
+        m_menu->close();
+    m_menu = showTreeMenu(this, node.label, entries, m_container.read(brevadineColorsProvider), globalPosition,
+                          [this, node, children](const MenuEntry &entry) {
+                              emit actionRequested(TreeActionRequest{.action = *entry.action, .node = node, .worldType = entry.worldType,
+                                                                     .childCount = children});
+                          });
+}
+
+void WorkspaceTree::showSectionMenu(WSSection section, const QPoint &globalPosition)
+{
+    const std::optional<protocol::Project> project = currentProject();
+    const std::optional<protocol::ProjectType> type = project ? std::optional(project->type) : std::nullopt;
+    const std::optional<std::vector<MenuEntry>> entries = sectionCreateEntries(section, type);
+    if (!entries || entries->empty())
+        return;
+    if (m_menu)
+        m_menu->close();
+    m_menu = showTreeMenu(this, sectionTitle(section, type), *entries, m_container.read(brevadineColorsProvider), globalPosition,
+                          [this](const MenuEntry &entry) {
+                              emit actionRequested(TreeActionRequest{.action = *entry.action, .worldType = entry.worldType});
+                          });
+}
+
+bool WorkspaceTree::canDrop(const QModelIndex &dragged, const QModelIndex &target) const
+{
+    const ProjectTreeModel &model = *m_panes.at(WSSection::planning).model;
+    const WSNode *from = model.nodeAt(dragged);
+    const WSNode *onto = model.nodeAt(target);
+    const std::optional<protocol::Project> project = currentProject();
+    if (!from || !onto || !project)
+        return false;
+    return canDropOn(*from, *onto, valueOr(m_container.read(planningFoldersProvider(project->id))));
+}
+
+void WorkspaceTree::onDrop(const QModelIndex &dragged, const QModelIndex &target)
+{
+    const ProjectTreeModel &model = *m_panes.at(WSSection::planning).model;
+    if (!canDrop(dragged, target))
+        return;
+    emit actionRequested(TreeActionRequest{.action = TreeAction::dropOnPlanningTarget, .node = *model.nodeAt(dragged),
+                                           .target = *model.nodeAt(target)});
 }
 
 // ---- the three panes

@@ -8,6 +8,7 @@
 #include "app/providers/providers.h"
 #include "app/workspace/tree/section_tree_view.h"
 #include "app/workspace/tree/tree_builders.h"
+#include "app/workspace/tree/tree_menu.h"
 #include "app/workspace/tree/tree_rebuild_rule.h"
 #include "app/workspace/tree/workspace_section_sizes.h"
 
@@ -20,6 +21,7 @@
 #include <set>
 
 class QLabel;
+class QMenu;
 class QSplitter;
 class QStackedWidget;
 
@@ -28,6 +30,7 @@ namespace brevadine::app {
 class BusyRing;
 class SectionBar;
 class SectionStrip;
+class SectionTitle;
 class TreeHeader;
 class TreeImages;
 
@@ -57,7 +60,19 @@ public:
 
     void toggleSection(WSSection section);
 
+    // Opens the node's tab; a picture-book page opens its book and then shows the page.
+    void openTab(const WSNode &node);
+    // The node's context menu at a global position; the section's "+" menu likewise.
+    void showContextMenu(WSSection section, const QModelIndex &index, const QPoint &globalPosition);
+    void showSectionMenu(WSSection section, const QPoint &globalPosition);
+    // The menu shown now, if any.
+    [[nodiscard]] QMenu *shownMenu() const;
+    [[nodiscard]] SectionTitle *sectionStrip(WSSection section) const;
+    [[nodiscard]] SectionTitle *sectionBar(WSSection section) const;
+
 signals:
+    // A flow chosen from a menu, a key or a drop; the tree itself changes nothing.
+    void actionRequested(const brevadine::app::TreeActionRequest &request);
     void openRequested(const brevadine::app::TreeTabRequest &request);
     // The picture book's open tab should show this page.
     void pictureBookPageSelected(const brevadine::protocol::Uuid &documentId, const brevadine::protocol::Uuid &pageId);
@@ -91,8 +106,12 @@ private:
     void select(WSSection section, const QModelIndex &index);
     void toggle(WSSection section, const QModelIndex &index);
     void onItemTap(WSSection section, const QModelIndex &index);
-    void openTab(const WSNode &node);
     void activateSelected();
+    void runKeyAction(std::optional<TreeAction> (*actionOf)(const WSNode &));
+    void showSelectedMenu();
+    [[nodiscard]] MenuFacts menuFacts(const WSNode &node) const;
+    [[nodiscard]] bool canDrop(const QModelIndex &dragged, const QModelIndex &target) const;
+    void onDrop(const QModelIndex &dragged, const QModelIndex &target);
     void navigateBy(int delta);
     void onRowTapped(WSSection section, const QModelIndex &index);
     void onRowDoubleTapped(WSSection section, const QModelIndex &index);
@@ -137,6 +156,7 @@ private:
     std::set<WSSection> m_collapsedSections;
     SectionWeights m_sectionFlex = kDefaultSectionWeights;
     QTimer m_resizeDebounce;
+    QPointer<QMenu> m_menu;
 };
 
 } // namespace brevadine::app

@@ -1,0 +1,165 @@
+// app/shell/notification_icon.cpp
+#include "app/shell/notification_icon.h"
+
+#include "app/commands/command_icons.h"
+#include "app/state/notification_state.h"
+#include "app/theme/appearance_state.h"
+#include "app/theme/brevadine_colors.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace brevadine::app {
+
+// The layer over the whole window while the panel is shown: a press on it, outside the panel,
+// closes the panel. The notifications list itself comes with the notifications screens; until
+// then the panel says so.
+class NotificationPanelLayer : public QWidget
+{
+public:
+    NotificationPanelLayer(ProviderContainer &container, QPoint topRight, std::function<void()> dismiss, QWidget *window)
+        : QWidget(window), m_dismiss(std::move(dismiss)), m_panel(new QWidget(this))
+    {
+        setObjectName(QStringLiteral("notificationPanelLayer"));
+        setGeometry(window->rect());
+        m_panel->setObjectName(QStringLiteral("notificationPanel"));
+        m_panel->setAttribute(Qt::WA_NoMousePropagation);   // a press on the panel is not one beside it
+        m_panel->setAttribute(Qt::WA_StyledBackground);
+        m_panel->setStyleSheet(QStringLiteral("QWidget#notificationPanel { background: %1; border: 1px solid rgba(255, 255, 255, 26);"
+                                              " border-radius: 16px; } QLabel { color: #F2EBDD; }")
+                                   .arg(QColor::fromRgba(container.read(brevadineColorsProvider).interfaceSecondary).name()));
+        auto *shadow = new QGraphicsDropShadowEffect(m_panel);
+        shadow->setBlurRadius(24);
+        shadow->setOffset(0, 8);
+        shadow->setColor(QColor(0, 0, 0, 115));
+        m_panel->setGraphicsEffect(shadow);
+        auto *column = new QVBoxLayout(m_panel);
+        column->setContentsMargins(18, 14, 18, 18);
+        auto *title = new QLabel(tr("Notifications"), m_panel);
+        QFont titleFont = title->font();
+        titleFont.setPixelSize(15);
+        titleFont.setWeight(QFont::DemiBold);
+        title->setFont(titleFont);
+        column->addWidget(title);
+        auto *text = new QLabel(tr("This view is not available yet."), m_panel);
+        text->setObjectName(QStringLiteral("notificationPanelText"));
+        text->setStyleSheet(QStringLiteral("color: rgba(242, 235, 221, 150);"));
+        column->addWidget(text);
+        column->addStretch(1);
+        m_panel->setFixedSize(360, 160);
+        m_panel->move(topRight.x() - m_panel->width(), topRight.y());
+    }
+    [[nodiscard]] QWidget *panel() const { return m_panel; }
+protected:
+    void mousePressEvent(QMouseEvent *) override { m_dismiss(); }   // presses on the panel stay there
+private:
+    std::function<void()> m_dismiss;
+    QWidget *m_panel;
+};
+
+QString notificationBadgeText(qint64 unread)
+{
+    if (unread <= 0)
+        return {};
+    return unread >= 100 ? QStringLiteral("99+") : QString::number(unread);
+}
+
+NotificationIcon::NotificationIcon(ProviderContainer &container, QWidget *parent) : QAbstractButton(parent), m_container(container)
+{
+    setObjectName(QStringLiteral("notificationIcon"));
+    setToolTip(tr("Notifications"));
+    setText(toolTip());
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    m_unreadWatch = container.listen(
+        unreadNotificationCountProvider,
+        [this](const qint64 *, const qint64 &unread) {
+            m_unread = unread;
+            update();
+        },
+        true);
+    connect(this, &QAbstractButton::clicked, this, &NotificationIcon::toggle);
+}
+
+NotificationIcon::~NotificationIcon()
+{
+    delete m_layer;
+}
+
+QSize NotificationIcon::sizeHint() const
+{
+    const double s = uiScaleFactor(m_container.read(uiScaleProvider));
+    return {int(std::lround(20 * s)) + 12, int(std::lround(32 * s))};
+}
+
+bool NotificationIcon::isPanelShown() const
+{
+    return !m_layer.isNull();
+}
+
+QWidget *NotificationIcon::panel() const
+{
+    return m_layer ? m_layer->panel() : nullptr;
+}
+
+QPoint NotificationIcon::panelTopRight() const
+{
+    const QPoint topLeft = mapTo(window(), QPoint(0, 0));
+    return {topLeft.x() + width(), topLeft.y() + height() + 6};
+}
+
+void NotificationIcon::toggle()
+{
+    if (m_layer)
+        dismiss();
+    else {
+        QPointer self(this);
+        m_layer = new NotificationPanelLayer(m_container, panelTopRight(), [self] { if (self) self->dismiss(); }, window());
+        m_layer->show();
+        m_layer->raise();
+    }
+}
+
+void NotificationIcon::dismiss()
+{
+    if (!m_layer)
+        return;
+    m_layer->hide();
+    m_layer->deleteLater();
+    m_layer = nullptr;
+}
+
+void NotificationIcon::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double s = uiScaleFactor(m_container.read(uiScaleProvider));
+    const double size = 20 * s;
+    const QRectF icon((width() - size) / 2, (height() - size) / 2, size, size);
+    QColor color = QColor::fromRgba(0xFFF7F7FC);
+    if (m_unread == 0)
+        color.setAlphaF(0.7f);
+    paintCommandIcon(painter, m_unread > 0 ? CommandIcon::Notifications : CommandIcon::NotificationsNone, icon, color);
+    const QString badge = badgeText();
+    if (badge.isEmpty())
+        return;
+    QFont digits = font();
+    digits.setPixelSize(9);
+    digits.setWeight(QFont::Bold);
+    const double badgeWidth = std::max(16.0, QFontMetricsF(digits).horizontalAdvance(badge) + 6);
+    const QRectF box(icon.right() + 4 - badgeWidth, icon.top() - 3, badgeWidth, 16);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor::fromRgba(0xFFE05252));
+    painter.drawRoundedRect(box, 8, 8);
+    painter.setFont(digits);
+    painter.setPen(Qt::white);
+    painter.drawText(box, Qt::AlignCenter, badge);
+}
+
+} // namespace brevadine::app

@@ -1,0 +1,544 @@
+// app/workspace/tree_actions/tree_planning_flows.cpp: the flows of planning items and folders,
+// of their drops, and of world entries.
+#include "app/workspace/tree_actions/tree_action_runner.h"
+
+#include "app/dialogs/new_mind_map_dialog.h"
+#include "app/dialogs/new_note_and_folder_dialogs.h"
+#include "app/dialogs/new_plot_dialog.h"
+#include "app/dialogs/new_research_board_dialog.h"
+#include "app/dialogs/new_timeline_dialog.h"
+#include "app/dialogs/rename_dialogs.h"
+#include "app/dialogs/timeline_bounds_form.h"
+#include "app/dialogs/world_node_dialogs.h"
+#include "app/state/action_support.h"
+#include "app/state/planning_folders.h"
+#include "app/state/planning_items.h"
+#include "app/state/plot_actions.h"
+#include "app/state/plot_state.h"
+#include "app/state/timeline_actions.h"
+#include "app/state/timeline_state.h"
+#include "app/state/world_actions.h"
+#include "app/state/world_state.h"
+#include "app/workspace/tree/tree_drop_rules.h"
+#include "app/workspace/tree/workspace_tree.h"
+#include "protocol/client/call_errors.h"
+
+namespace brevadine::app {
+namespace {
+
+QString quoted(const QString &label) { return QStringLiteral("\"") + label + QStringLiteral("\""); }
+
+template<typename T>
+T loaded(const AsyncValue<T> &value)
+{
+    return value.valueOrNull() ? *value.valueOrNull() : T{};
+}
+
+// The record of that id from the list once it has loaded; none when absent.
+template<typename List>
+auto entryOf(const List &list, const protocol::Uuid &id) -> std::optional<typename List::value_type>
+{
+    for (const auto &entry : list)
+        if (entry.id == id)
+            return entry;
+    return std::nullopt;
+}
+
+std::optional<protocol::Uuid> folderIdOf(const WSNode &node)
+{
+    return node.kind == WSKind::planningFolder ? node.id : std::nullopt;
+}
+
+} // namespace
+
+QCoro::Task<protocol::Timeline> createWorkspaceTimeline(std::function<QCoro::Task<protocol::Timeline>(protocol::Timeline)> create,
+                                                        std::optional<protocol::Uuid> folderId, protocol::Uuid projectId,
+                                                        NewTimelineResult result)
+{
+    protocol::Timeline timeline = newTimelineRecord(result, projectId, folderId, protocol::Timestamp::now());
+    co_return co_await create(std::move(timeline));
+}
+
+void TreeActionRunner::runPlanning(const TreeActionRequest &request)
+{
+    const std::optional<WSNode> node = request.node;
+    switch (request.action) {
+    case TreeAction::addWorldFolder: addWorldFolder(node, request.childCount); return;
+    case TreeAction::addWorldNode:
+        if (request.worldType)
+            promptAddWorldNode(node, request.childCount, *request.worldType);
+        return;
+    default: break;
+    }
+    if (!node)
+        return;
+    switch (request.action) {
+    case TreeAction::renameWorldFolder: renameWorldFolder(*node); return;
+    case TreeAction::deleteWorldNode: deleteWorldNode(*node); return;
+    case TreeAction::addPlanningFolder:
+        if (node->planningCat)
+            addPlanningFolder(*node->planningCat, folderIdOf(*node));
+        return;
+    case TreeAction::createPlanningItem:
+        if (node->planningCat)
+            createPlanningItem(*node->planningCat, folderIdOf(*node));
+        return;
+    case TreeAction::renamePlanningFolder: renamePlanningFolder(*node); return;
+    case TreeAction::deletePlanningFolder: deletePlanningFolder(*node); return;
+    case TreeAction::renamePlanningItem: renamePlanningItem(*node); return;
+    case TreeAction::deletePlanningItem: deletePlanningItem(*node); return;
+    case TreeAction::dropOnPlanningTarget:
+        if (request.target)
+            dropOn(*node, *request.target);
+        return;
+    default: return;
+    }
+}
+
+// ---- creating planning items
+
+QCoro::Task<> TreeActionRunner::createPlanningItem(WSPlanningCat category, std::optional<protocol::Uuid> folderId)
+{
+    if (category == WSPlanningCat::plots) {
+        co_await createPlot(folderId);
+        co_return;
+    }
+    if (category == WSPlanningCat::timelines) {
+        co_await createTimeline(folderId);
+        co_return;
+    }
+    const std::optional<protocol::Project> project = currentProject();
+    if (!project)
+        co_return;
+    QPointer self(this);
+    const protocol::Uuid projectId = project->id;
+    std::optional<protocol::Uuid> itemId;
+    QString name;
+    WSKind kind = WSKind::note;
+    WorkspaceTabKind tab = WorkspaceTabKind::note;
+    // The dialogs create the item and tell their own failures.
+    if (category == WSPlanningCat::notes) {
+        QCoro::Task<std::optional<protocol::Note>> shown = NewNoteDialog::show(m_container, host(), projectId);
+        if (const std::optional<protocol::Note> note = co_await std::move(shown))
+            itemId = note->id, name = note->name;
+    } else if (category == WSPlanningCat::mindMaps) {
+        kind = WSKind::mindMap;
+        tab = WorkspaceTabKind::mindMap;
+        QCoro::Task<std::optional<protocol::MindMap>> shown = NewMindMapDialog::show(m_container, host(), projectId);
+        if (const std::optional<protocol::MindMap> map = co_await std::move(shown))
+            itemId = map->id, name = map->name;
+    } else {
+        kind = WSKind::researchBoard;
+        tab = WorkspaceTabKind::researchBoard;
+        QCoro::Task<std::optional<protocol::ResearchBoard>> shown = NewResearchBoardDialog::show(m_container, host(), projectId);
+        if (const std::optional<protocol::ResearchBoard> board = co_await std::move(shown))
+            itemId = board->id, name = board->name;
+    }
+    if (!self || !itemId)
+        co_return;
+    try {
+        if (folderId)
+            co_await moveItemToFolder(kind, *itemId, folderId);   // a second write files the new item
+    } catch (...) {
+        if (self)
+            notice(QStringLiteral("Error: ") + protocol::errorText(std::current_exception()));
+        co_return;   // left outside the folder, and not opened
+    }
+    if (self)
+        openTab(tab, *itemId, name);
+}
+
+QCoro::Task<> TreeActionRunner::createPlot(std::optional<protocol::Uuid> folderId)
+{
+    const std::optional<protocol::Project> project = currentProject();
+    if (!project)
+        co_return;
+    QPointer self(this);
+    const protocol::Uuid projectId = project->id;
+    QCoro::Task<std::optional<NewPlotDialogResult>> shown = NewPlotDialog::show(m_container, host());
+    const std::optional<NewPlotDialogResult> result = co_await std::move(shown);
+    if (!self || !result || !treeShown())
+        co_return;
+    try {
+        const protocol::NewPlotRequest request = NewPlotDialog::toRequest(projectId, *result);
+        const protocol::Plot plot = co_await PlotActions::createPlot(m_container, request);
+        if (folderId)
+            co_await moveItemToFolder(WSKind::plot, plot.id, folderId);
+        if (self)
+            openTab(WorkspaceTabKind::plot, plot.id, plot.name);
+    } catch (...) {
+        if (self)
+            notice(QStringLiteral("Error creating plot: ") + protocol::errorText(std::current_exception()));
+    }
+}
+
+QCoro::Task<> TreeActionRunner::createTimeline(std::optional<protocol::Uuid> folderId)
+{
+    const std::optional<protocol::Project> project = currentProject();
+    if (!project)
+        co_return;
+    QPointer self(this);
+    const protocol::Uuid projectId = project->id;
+    QCoro::Task<std::optional<NewTimelineResult>> shown = NewTimelineDialog::show(m_container, host());
+    const std::optional<NewTimelineResult> result = co_await std::move(shown);
+    if (!self || !result || !treeShown())
+        co_return;
+    ProviderContainer &c = m_container;
+    try {
+        std::function<QCoro::Task<protocol::Timeline>(protocol::Timeline)> create = [&c, projectId](protocol::Timeline timeline) {
+            return TimelineActions::addTimeline(c, projectId, std::move(timeline));
+        };
+        QCoro::Task<protocol::Timeline> created = createWorkspaceTimeline(std::move(create), folderId, projectId, *result);
+        const protocol::Timeline timeline = co_await std::move(created);
+        if (self)
+            openTab(WorkspaceTabKind::timeline, timeline.id, timeline.name);
+    } catch (...) {
+        if (self)
+            notice(QStringLiteral("Error creating timeline: ") + protocol::errorText(std::current_exception()));
+    }
+}
+
+QCoro::Task<> TreeActionRunner::addPlanningFolder(WSPlanningCat category, std::optional<protocol::Uuid> parentId)
+{
+    const std::optional<protocol::Project> project = currentProject();
+    if (!project)
+        co_return;
+    QPointer self(this);
+    const protocol::Uuid projectId = project->id;
+    QCoro::Task<std::optional<QString>> shown = NewPlanningFolderDialog::show(m_container, host());
+    const std::optional<QString> name = co_await std::move(shown);
+    if (!self || !name || !treeShown())
+        co_return;
+    protocol::PlanningFolder folder;
+    folder.category = folderCategoryOf(category);
+    folder.name = *name;
+    folder.parentId = parentId;
+    folder.projectId = projectId;
+    folder.createdAt = actionTime(m_container);
+    try {
+        co_await PlanningFolderActions::createFolder(m_container, std::move(folder));
+    } catch (...) {
+        if (self)
+            notice(QStringLiteral("Error creating folder: ") + protocol::errorText(std::current_exception()));
+    }
+}
+
+// ---- renaming and deleting planning items and folders
+
+QCoro::Task<> TreeActionRunner::renamePlanningFolder(WSNode node)
+{
+    const std::optional<protocol::Project> project = currentProject();
+    if (!project || !node.id)
+        co_return;
+    QPointer self(this);
+    const protocol::RecordList<protocol::PlanningFolder> folders = co_await futureOf(m_container, planningFoldersProvider(project->id));
+    std::optional<protocol::PlanningFolder> folder = entryOf(folders, *node.id);
+    if (!self || !folder || !treeShown())
+        co_return;
+    QCoro::Task<BrevadineDialog::Result> shown = RenamePlanningFolderDialog::show(m_container, host(), *folder);
+    co_await std::move(shown);   // the folder lives in this frame until the dialog closes
+}
+
+bool TreeActionRunner::planningFolderHasContents(const protocol::PlanningFolder &folder) const
+{
+    const std::optional<protocol::Project> project = currentProject();
+    if (!project)
+        return false;
+    const protocol::Uuid id = project->id;
+    for (const protocol::PlanningFolder &other : loaded(m_container.read(planningFoldersProvider(id))))
+        if (other.parentId == folder.id)
+            return true;
+    const auto filed = [&](const auto &list) {
+        return std::any_of(list.begin(), list.end(), [&](const auto &item) { return item.folderId == folder.id; });
+    };
+    switch (folder.category) {
+    case protocol::PlanningCategory::note: return filed(loaded(m_container.read(notesProvider(id))));
+    case protocol::PlanningCategory::plot: return filed(loaded(m_container.read(plotsProvider(id))));
+    case protocol::PlanningCategory::timeline: return filed(loaded(m_container.read(timelinesProvider(id))));
+    case protocol::PlanningCategory::researchBoard: return filed(loaded(m_container.read(researchBoardsProvider(id))));
+    case protocol::PlanningCategory::mindMap: return filed(loaded(m_container.read(mindMapsProvider(id))));
+    }
+    return false;
+}
+
+QCoro::Task<> TreeActionRunner::deletePlanningFolder(WSNode node)
+{
+    const std::optional<protocol::Project> project = currentProject();
+    if (!project || !node.id)
+        co_return;
+    QPointer self(this);
+    const protocol::RecordList<protocol::PlanningFolder> folders = co_await futureOf(m_container, planningFoldersProvider(project->id));
+    const std::optional<protocol::PlanningFolder> folder = entryOf(folders, *node.id);
+    if (!self || !folder || !treeShown())
+        co_return;
+    const QString message = planningFolderHasContents(*folder)
+                                ? QStringLiteral("Delete %1 and everything inside it? This cannot be undone.").arg(quoted(node.label))
+                                : QStringLiteral("Delete %1? This cannot be undone.").arg(quoted(node.label));
+    ProviderContainer &c = m_container;
+    const protocol::PlanningFolder doomed = *folder;
+    Write remove = [&c, doomed] {
+        return [](ProviderContainer &c, protocol::PlanningFolder f) -> QCoro::Task<> { co_await PlanningFolderActions::deleteFolder(c, f); }(c, doomed);
+    };
+    QCoro::Task<> asked = confirmDelete(QStringLiteral("Delete Folder"), message, std::move(remove));
+    co_await std::move(asked);
+}
+
+QCoro::Task<> TreeActionRunner::renamePlanningItem(WSNode node)
+{
+    const std::optional<protocol::Project> project = currentProject();
+    if (!project || !node.id)
+        co_return;
+    QPointer self(this);
+    const protocol::Uuid projectId = project->id;
+    const protocol::Uuid id = *node.id;
+    switch (node.kind) {
+    case WSKind::mindMap: {
+        std::optional<protocol::MindMap> map = entryOf(co_await futureOf(m_container, mindMapsProvider(projectId)), id);
+        if (self && map && treeShown()) {
+            QCoro::Task<BrevadineDialog::Result> shown = RenameMindMapDialog::show(m_container, host(), *map);
+            co_await std::move(shown);
+        }
+        co_return;
+    }
+    case WSKind::researchBoard: {
+        std::optional<protocol::ResearchBoard> board = entryOf(co_await futureOf(m_container, researchBoardsProvider(projectId)), id);
+        if (self && board && treeShown()) {
+            QCoro::Task<BrevadineDialog::Result> shown = RenameResearchBoardDialog::show(m_container, host(), *board);
+            co_await std::move(shown);
+        }
+        co_return;
+    }
+    case WSKind::plot: {
+        const std::optional<protocol::Plot> plot = co_await futureOf(m_container, plotProvider(id));
+        if (self && plot && treeShown()) {
+            QCoro::Task<BrevadineDialog::Result> shown = RenamePlotDialog::show(m_container, host(), *plot, projectId);
+            co_await std::move(shown);
+        }
+        co_return;
+    }
+    case WSKind::note: {
+        std::optional<protocol::Note> note = entryOf(co_await futureOf(m_container, notesProvider(projectId)), id);
+        if (self && note && treeShown()) {
+            QCoro::Task<BrevadineDialog::Result> shown = RenameNoteDialog::show(m_container, host(), *note);
+            co_await std::move(shown);
+        }
+        co_return;
+    }
+    default: co_return;
+    }
+}
+
+// Every planning item is deleted only after a confirmation, mind maps and boards too: a slip of
+// the Delete key must not lose a map's work.
+QCoro::Task<> TreeActionRunner::deletePlanningItem(WSNode node)
+{
+    const std::optional<protocol::Project> project = currentProject();
+    if (!project || !node.id)
+        co_return;
+    QPointer self(this);
+    const protocol::Uuid projectId = project->id;
+    const protocol::Uuid id = *node.id;
+    const QString label = node.label;
+    const QString message = QStringLiteral("Delete %1? This cannot be undone.").arg(quoted(label));
+    ProviderContainer &c = m_container;
+    QString title;
+    WorkspaceTabKind tab = WorkspaceTabKind::note;
+    Write remove;
+    switch (node.kind) {
+    case WSKind::mindMap: {
+        const std::optional<protocol::MindMap> map = entryOf(co_await futureOf(m_container, mindMapsProvider(projectId)), id);
+        if (!map)
+            co_return;
+        title = QStringLiteral("Delete Mind Map");
+        tab = WorkspaceTabKind::mindMap;
+        remove = [&c, map = *map] { return MindMapActions::deleteMindMap(c, map); };
+        break;
+    }
+    case WSKind::researchBoard: {
+        const std::optional<protocol::ResearchBoard> board = entryOf(co_await futureOf(m_container, researchBoardsProvider(projectId)), id);
+        if (!board)
+            co_return;
+        title = QStringLiteral("Delete Research Board");
+        tab = WorkspaceTabKind::researchBoard;
+        remove = [&c, board = *board] { return ResearchBoardActions::deleteResearchBoard(c, board); };
+        break;
+    }
+    case WSKind::note: {
+        const std::optional<protocol::Note> note = entryOf(co_await futureOf(m_container, notesProvider(projectId)), id);
+        if (!note)
+            co_return;
+        title = QStringLiteral("Delete Note");
+        remove = [&c, note = *note] { return NoteActions::deleteNote(c, note); };
+        break;
+    }
+    case WSKind::timeline:
+        title = QStringLiteral("Delete Timeline");
+        tab = WorkspaceTabKind::timeline;
+        remove = [&c, projectId, id] { return TimelineActions::deleteTimeline(c, projectId, id); };
+        break;
+    case WSKind::plot:
+        title = QStringLiteral("Delete Plot");
+        tab = WorkspaceTabKind::plot;
+        remove = [&c, projectId, id] { return PlotActions::deletePlot(c, projectId, id); };
+        break;
+    default: co_return;
+    }
+    if (!self || !treeShown())
+        co_return;
+    Write closeAndRemove = [this, tab, id, label, remove] {
+        closeTab(tab, id, label);   // first: its editor's pending saves go out before the delete
+        return remove();
+    };
+    QCoro::Task<> asked = confirmDelete(title, message, std::move(closeAndRemove));
+    co_await std::move(asked);
+}
+
+// ---- drops
+
+QCoro::Task<> TreeActionRunner::moveItemToFolder(WSKind kind, protocol::Uuid itemId, std::optional<protocol::Uuid> folderId)
+{
+    const std::optional<protocol::Project> project = currentProject();
+    if (!project)
+        co_return;
+    const protocol::Uuid projectId = project->id;
+    ProviderContainer &c = m_container;
+    // A save even when the folder stays the same.
+    switch (kind) {
+    case WSKind::plot:
+        if (std::optional<protocol::Plot> plot = co_await futureOf(c, plotProvider(itemId))) {
+            plot->folderId = folderId;
+            co_await PlotActions::updatePlot(c, projectId, *plot);
+        }
+        co_return;
+    case WSKind::note:
+        if (std::optional<protocol::Note> note = entryOf(co_await futureOf(c, notesProvider(projectId)), itemId)) {
+            note->folderId = folderId;
+            co_await NoteActions::updateNote(c, *note);
+        }
+        co_return;
+    case WSKind::researchBoard:
+        if (std::optional<protocol::ResearchBoard> board = entryOf(co_await futureOf(c, researchBoardsProvider(projectId)), itemId)) {
+            board->folderId = folderId;
+            co_await ResearchBoardActions::updateResearchBoard(c, *board);
+        }
+        co_return;
+    case WSKind::mindMap:
+        if (std::optional<protocol::MindMap> map = entryOf(co_await futureOf(c, mindMapsProvider(projectId)), itemId)) {
+            map->folderId = folderId;
+            co_await MindMapActions::updateMindMap(c, *map);
+        }
+        co_return;
+    case WSKind::timeline:
+        if (std::optional<protocol::Timeline> timeline = entryOf(loaded(c.read(timelinesProvider(projectId))), itemId)) {
+            timeline->folderId = folderId;
+            co_await TimelineActions::updateTimeline(c, projectId, *timeline);
+        }
+        co_return;
+    default: co_return;
+    }
+}
+
+QCoro::Task<> TreeActionRunner::dropOn(WSNode dragged, WSNode target)
+{
+    const std::optional<protocol::Project> project = currentProject();
+    if (!project || !dragged.id)
+        co_return;
+    const std::optional<protocol::Uuid> folderId = dropFolderOf(target);
+    ProviderContainer &c = m_container;
+    if (dragged.kind == WSKind::planningFolder) {
+        const std::optional<protocol::PlanningFolder> moved =
+            movedFolder(loaded(c.read(planningFoldersProvider(project->id))), *dragged.id, folderId);
+        if (!moved)
+            co_return;
+        Write save = [&c, folder = *moved] {
+            return [](ProviderContainer &c, protocol::PlanningFolder f) -> QCoro::Task<> { co_await PlanningFolderActions::updateFolder(c, f); }(c, folder);
+        };
+        QCoro::Task<> saved = attempt(std::move(save));
+        co_await std::move(saved);
+        co_return;
+    }
+    Write move = [this, kind = dragged.kind, id = *dragged.id, folderId] { return moveItemToFolder(kind, id, folderId); };
+    QCoro::Task<> moved = attempt(std::move(move));
+    co_await std::move(moved);
+}
+
+// ---- world entries
+
+std::optional<protocol::WorldNode> TreeActionRunner::loadedWorldNode(const protocol::Uuid &id) const
+{
+    const std::optional<protocol::Project> project = currentProject();
+    if (!project)
+        return std::nullopt;
+    return entryOf(loaded(m_container.read(worldNodesProvider(project->id))), id);
+}
+
+QCoro::Task<> TreeActionRunner::promptAddWorldNode(std::optional<WSNode> parent, qint64 childCount, protocol::WorldNodeType type)
+{
+    QPointer self(this);
+    QCoro::Task<std::optional<WorldNodeName>> shown = NewWorldNodeDialog::show(m_container, host(), type);
+    const std::optional<WorldNodeName> named = co_await std::move(shown);
+    if (!self || !named || !treeShown())
+        co_return;
+    co_await addWorldNode(parent, childCount, named->type, named->name);
+}
+
+QCoro::Task<> TreeActionRunner::addWorldFolder(std::optional<WSNode> parent, qint64 childCount)
+{
+    QPointer self(this);
+    QCoro::Task<std::optional<QString>> shown = NewWorldFolderDialog::show(m_container, host());
+    const std::optional<QString> name = co_await std::move(shown);
+    if (!self || !name || !treeShown())
+        co_return;
+    co_await addWorldNode(parent, childCount, protocol::WorldNodeType::folder, *name);
+}
+
+QCoro::Task<> TreeActionRunner::addWorldNode(std::optional<WSNode> parent, qint64 childCount, protocol::WorldNodeType type, QString name)
+{
+    const std::optional<protocol::Project> project = currentProject();
+    if (!project)
+        co_return;
+    QPointer self(this);
+    protocol::WorldNode node;
+    node.name = std::move(name);
+    node.type = type;
+    node.projectId = project->id;
+    node.parentId = parent ? parent->id : std::nullopt;
+    node.sortOrder = parent ? childCount : 0;
+    node.createdAt = actionTime(m_container);
+    try {
+        co_await WorldBuilderActions::createNode(m_container, std::move(node));
+    } catch (...) {
+        if (self)
+            notice(QStringLiteral("Error creating node: ") + protocol::errorText(std::current_exception()));
+    }
+}
+
+QCoro::Task<> TreeActionRunner::renameWorldFolder(WSNode node)
+{
+    if (!node.id)
+        co_return;
+    const std::optional<protocol::WorldNode> folder = loadedWorldNode(*node.id);
+    if (!folder)
+        co_return;
+    QCoro::Task<bool> shown = RenameWorldFolderDialog::show(m_container, host(), *folder);
+    co_await std::move(shown);
+}
+
+QCoro::Task<> TreeActionRunner::deleteWorldNode(WSNode node)
+{
+    if (!node.id)
+        co_return;
+    const std::optional<protocol::WorldNode> found = loadedWorldNode(*node.id);
+    if (!found)
+        co_return;
+    ProviderContainer &c = m_container;
+    const protocol::WorldNode doomed = *found;
+    Write remove = [&c, doomed] {
+        return [](ProviderContainer &c, protocol::WorldNode n) -> QCoro::Task<> { co_await WorldBuilderActions::deleteNode(c, n); }(c, doomed);
+    };
+    QCoro::Task<> asked = confirmDelete(QStringLiteral("Delete Node"), QStringLiteral("Delete %1? This cannot be undone.").arg(quoted(node.label)),
+                                        std::move(remove));
+    co_await std::move(asked);
+}
+
+} // namespace brevadine::app

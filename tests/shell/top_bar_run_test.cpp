@@ -1,0 +1,127 @@
+// tests/shell/top_bar_run_test.cpp: a newcomer meets the top bar's search and the command bar
+// against the embedded server: Ctrl+Space and "pdf" leave the export command, a search finds
+// the author's project and opens its section, the selector shows the current project, and a
+// scene found from the command bar opens in the workspace.
+#include "app/commands/power_bar.h"
+#include "app/screens/sign_in_form.h"
+#include "app/shell/notification_icon.h"
+#include "app/shell/project_selector.h"
+#include "app/shell/search_bar.h"
+#include "app/shell/top_window_bar.h"
+#include "app/state/project_actions.h"
+#include "app/state/project_state.h"
+#include "app/state/session_state.h"
+#include "app/workspace/workspace_controller.h"
+#include "protocol/client/client.h"
+#include "tests/shell/shell_run_fixture.h"
+
+#include <QPushButton>
+#include <QTest>
+
+namespace brevadine::app {
+namespace {
+
+using namespace shell_run;
+
+class TopBarRun : public ShellRun
+{
+protected:
+    void enter(MainApp &app)
+    {
+        ShellWindow &window = app.window();
+        ASSERT_TRUE(spinUntil([&] { return app.bootstrap().phase() == AppBootstrap::Phase::Root; }));
+        SignInForm *form = signInScreen(app)->form();
+        find<QPushButton>(window, QStringLiteral("signUpLink"))->click();
+        type(find<QLineEdit>(window, QStringLiteral("emailField")), QString::fromLatin1(kEmail));
+        QPushButton *sendCode = find<QPushButton>(window, QStringLiteral("startRegistrationButton"));
+        ASSERT_TRUE(spinUntil([&] { return sendCode->isEnabled(); }));
+        sendCode->click();
+        ASSERT_TRUE(spinUntil([&] { return form->page() == SignInForm::Page::RegisterCode; }));
+        type(find<QLineEdit>(window, QStringLiteral("codeField")), codeFromLog(*app.bootstrap().embeddedServer().server()));
+        find<QPushButton>(window, QStringLiteral("verifyButton"))->click();
+        ASSERT_TRUE(spinUntil([&] { return form->page() == SignInForm::Page::RegisterPassword; }));
+        type(find<QLineEdit>(window, QStringLiteral("newPasswordField")), QString::fromLatin1(kPassword));
+        find<QPushButton>(window, QStringLiteral("finishButton"))->click();
+        ASSERT_TRUE(spinUntil([&] { return showsMainWindow(app) && currentProfile(app.container().read(authorProfileProvider)); }));
+    }
+
+    // The author's current project "Winter Book" with a scene whose text speaks of a lighthouse.
+    protocol::Scene makeProject(MainApp &app)
+    {
+        protocol::Client &client = *app.bootstrap().client();
+        const protocol::AuthorProfile profile = *currentProfile(app.container().read(authorProfileProvider));
+        const protocol::Project project = protocol::testing::finish(client.projects.createProject(
+            protocol::NewProjectRequest{.authorProfile = profile, .name = QStringLiteral("Winter Book")}));
+        const protocol::Book book = protocol::testing::finish(
+            client.projects.createBook(protocol::NewBookRequest{.project = project, .title = QStringLiteral("One")}));
+        protocol::testing::finish(client.projects.setAuthorCurrentProject(profile, project.id));
+        const protocol::Scene scene = book.drafts->front().chapters->front().scenes->front();
+        protocol::testing::finish(client.projects.saveSceneContent(
+            scene.id, QStringLiteral(R"([{"insert":"The lighthouse keeper waits.\n"}])"), 4, 4, 27));
+        app.container().invalidate(authorProfileProvider);
+        app.container().invalidate(projectListProvider);
+        app.container().invalidate(initialLoadProvider);
+        return scene;
+    }
+
+    static MyHomePage *home(MainApp &app) { return app.window().findChild<MyHomePage *>(); }
+};
+
+TEST_F(TopBarRun, ANewcomerFindsWritingFromTheSearchAndTheCommandBar)
+{
+    std::unique_ptr<MainApp> app = start();
+    ShellWindow &window = app->window();
+    enter(*app);
+    const protocol::Scene scene = makeProject(*app);
+    MyHomePage *page = home(*app);
+    TopWindowBar *bar = page->topWindowBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(spinUntil([&] { return bar->projectSelector()->currentText() == u"Winter Book"; }));
+    EXPECT_TRUE(bar->notificationIcon()->badgeText().isEmpty());
+    screenshot(window, QStringLiteral("top-bar-01-selector"));
+
+    // Ctrl+Space from wherever the focus is, then "pdf".
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : &window;
+    QTest::keyClick(focus, Qt::Key_Space, Qt::ControlModifier);
+    ASSERT_TRUE(spinUntil([&] { return page->powerBar() && page->powerBar()->isVisible(); }));
+    PowerBarOverlay *powerBar = page->powerBar();
+    QTest::keyClick(powerBar->field(), Qt::Key_Space, Qt::ControlModifier);   // one bar at a time
+    EXPECT_EQ(window.findChildren<PowerBarOverlay *>().size(), 1);
+    QTest::keyClicks(powerBar->field(), QStringLiteral("pdf"));
+    ASSERT_EQ(powerBar->rows().size(), 1u);
+    EXPECT_EQ(powerBar->rows().front().title, u"Export PDF");
+    screenshot(window, QStringLiteral("top-bar-02-command-bar-pdf"));
+    QTest::keyClick(powerBar->field(), Qt::Key_Escape);
+    ASSERT_TRUE(spinUntil([&] { return !page->powerBar(); }));
+
+    // The search in the bar: the project found, chosen, and the Projects section shown.
+    SearchBar *search = bar->searchBar();
+    QTest::mouseClick(search, Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return QApplication::focusWidget() == search->field(); }));
+    QTest::keyClicks(search->field(), QStringLiteral("winter"));
+    ASSERT_TRUE(spinUntil([&] { return search->panel() && search->panel()->isVisible(); }));
+    screenshot(window, QStringLiteral("top-bar-03-search-panel"));
+    QWidget *tile = search->panel()->findChild<QWidget *>(QStringLiteral("searchResultTile"));
+    ASSERT_NE(tile, nullptr);
+    QTest::mouseClick(tile, Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return page->currentSection() == BrevadineSection::projects; }));
+    ASSERT_TRUE(spinUntil([&] { return !search->isExpanded(); }));
+
+    // The command bar's content hit: the scene opens in a workspace tab.
+    page->openPowerBar();
+    ASSERT_TRUE(spinUntil([&] { return page->powerBar(); }));
+    QTest::keyClicks(page->powerBar()->field(), QStringLiteral("lighthouse"));
+    ASSERT_TRUE(spinUntil([&] { return page->powerBar()->rows().size() == 1 && page->powerBar()->rows().front().searchResult; }));
+    screenshot(window, QStringLiteral("top-bar-04-command-bar-scene"));
+    QTest::keyClick(page->powerBar()->field(), Qt::Key_Return);
+    ASSERT_TRUE(spinUntil([&] { return page->currentSection() == BrevadineSection::workspace; }));
+    const std::shared_ptr<WorkspaceController> controller = app->container().read(workspaceControllerProvider);
+    ASSERT_TRUE(spinUntil([&] { return controller->state().activeTabId == tabIdFor(QStringLiteral("scene"), scene.id); }));
+    QTest::qWait(300);
+    screenshot(window, QStringLiteral("top-bar-05-scene-open"));
+}
+
+} // namespace
+} // namespace brevadine::app
