@@ -246,7 +246,7 @@ TEST_F(Section, AnAuthorWritesBesideTheWritingToolbarAndReachesItsToolsFromTheKe
     EXPECT_TRUE(toolbarShown());
     WritingRightToolbar *again = shown.contextToolbar()->writingToolbar();
     ASSERT_NE(again, nullptr);
-    EXPECT_TRUE(spinUntil([&] { return again->activeTool() == WritingTool::comments; }));
+    EXPECT_TRUE(spinUntil([&] { return again->activeTool() == WritingTool::revisions; }));   // the last one opened
 }
 
 TEST_F(Section, AChosenSharedBookTakesTheWholeSectionUntilTheAuthorGoesBack)
@@ -276,6 +276,7 @@ TEST_F(Section, OnANarrowScreenTheTreeOpensInASheet)
     EXPECT_TRUE(shown.treeArea()->isVisible());
     EXPECT_EQ(shown.treeArea()->parentWidget(), sheet);
     EXPECT_EQ(shown.treeArea()->width(), sheet->width());   // the sheet spans the window, past the column's 520 px
+    EXPECT_EQ(shown.treeArea()->palette().color(QPalette::Window), QColor::fromRgba(container.read(brevadineColorsProvider).interfaceBlue));
     EXPECT_NEAR(double(sheet->height()) / shown.height(), TreeSheet::kOpenShare, 0.01);
     sheet->setHeightShare(0.2);
     EXPECT_DOUBLE_EQ(sheet->heightShare(), TreeSheet::kMinShare);

@@ -373,6 +373,16 @@ void WorkspaceTree::refreshLook(const std::optional<protocol::Project> &project)
     }
 }
 
+// Moved into another parent (the narrow screen's sheet) or restyled, the tree loses the colours it
+// set on itself and its panes: they are set again.
+bool WorkspaceTree::event(QEvent *event)
+{
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::ParentChange || event->type() == QEvent::StyleChange)
+        refreshLook(currentProject());
+    return handled;
+}
+
 void WorkspaceTree::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
