@@ -44,26 +44,6 @@ protected:
     }
 };
 
-class RailBackground : public QWidget
-{
-public:
-    RailBackground(const ToolbarLook &look, QWidget *parent) : QWidget(parent), m_look(look) {}
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        QLinearGradient fill(0, 0, 0, height());
-        fill.setColorAt(0, ToolbarLook::color(m_look.colors.interfaceBlue));
-        fill.setColorAt(1, ToolbarLook::color(m_look.colors.storm));
-        painter.fillRect(rect(), fill);
-        painter.fillRect(QRect(0, 0, 1, height()), ToolbarLook::color(m_look.colors.deepSlate));
-    }
-
-private:
-    ToolbarLook m_look;
-};
-
 // The panel area's frame: the interface blue with a border at its left.
 class PanelArea : public QWidget
 {
@@ -266,7 +246,7 @@ EditorRightToolbar::EditorRightToolbar(ProviderContainer &container, std::vector
     m_panelBox->setOpenWidth(m_look.px(kPanelWidth));
     m_panelBox->setContent(area);
 
-    auto *rail = new RailBackground(m_look, nullptr);
+    auto *rail = new ToolRailColumn(m_look, nullptr);
     m_railBox->setObjectName(QStringLiteral("editorToolbarRailBox"));
     m_railBox->setOpenWidth(m_look.px(kRailWidth));
     m_railBox->setContent(rail);

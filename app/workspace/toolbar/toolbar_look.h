@@ -7,6 +7,7 @@
 #include "app/theme/brevadine_colors.h"
 
 #include <QColor>
+#include <QWidget>
 
 namespace brevadine::app {
 
@@ -27,6 +28,19 @@ struct ToolbarLook
     }
 
     static ToolbarLook read(ProviderContainer &container);
+};
+
+// Both toolbars' rail column: a gradient from the interface blue down to storm, a border at its left.
+class ToolRailColumn : public QWidget
+{
+public:
+    ToolRailColumn(const ToolbarLook &look, QWidget *parent) : QWidget(parent), m_look(look) {}
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    ToolbarLook m_look;
 };
 
 // The writing tools' light ink, 0xFFF2EBDD.

@@ -23,27 +23,6 @@ namespace {
 constexpr QRgb kSpellBadge = 0xFFD32F2F;
 constexpr double kRailFoot = 12;
 
-// The rail's column: a gradient from the interface blue down to storm, a border at its left.
-class RailColumn : public QWidget
-{
-public:
-    RailColumn(const ToolbarLook &look, QWidget *parent) : QWidget(parent), m_look(look) { setObjectName(QStringLiteral("toolRail")); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        QLinearGradient fill(0, 0, 0, height());
-        fill.setColorAt(0, ToolbarLook::color(m_look.colors.interfaceBlue));
-        fill.setColorAt(1, ToolbarLook::color(m_look.colors.storm));
-        painter.fillRect(rect(), fill);
-        painter.fillRect(QRect(0, 0, 1, height()), ToolbarLook::color(m_look.colors.deepSlate));
-    }
-
-private:
-    ToolbarLook m_look;
-};
-
 // After the current frame, while the toolbar lives.
 template<typename F>
 void afterFrame(QObject *context, F step)
@@ -88,7 +67,8 @@ WritingRightToolbar::WritingRightToolbar(ProviderContainer &container, WritingTo
     m_railBox->setObjectName(QStringLiteral("toolRailBox"));
     m_railBox->setOpenWidth(m_look.px(kRailWidth));
 
-    auto *rail = new RailColumn(m_look, nullptr);
+    auto *rail = new ToolRailColumn(m_look, nullptr);
+    rail->setObjectName(QStringLiteral("toolRail"));
     auto *railColumn = new QVBoxLayout(rail);
     railColumn->setContentsMargins(0, 0, 0, m_look.px(kRailFoot));
     railColumn->setSpacing(0);
