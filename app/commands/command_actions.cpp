@@ -10,14 +10,18 @@
 #include "app/dialogs/new_plot_dialog.h"
 #include "app/dialogs/new_project_dialog.h"
 #include "app/dialogs/new_research_board_dialog.h"
+#include "app/dialogs/new_task_dialog.h"
 #include "app/dialogs/new_timeline_dialog.h"
 #include "app/dialogs/screenplay_dialogs.h"
 #include "app/dialogs/visual_book_dialogs.h"
+#include "app/dialogs/world_node_dialogs.h"
+#include "app/state/action_support.h"
 #include "app/local/clock_provider.h"
 #include "app/state/navigation_state.h"
 #include "app/state/plot_actions.h"
 #include "app/state/project_state.h"
 #include "app/state/timeline_actions.h"
+#include "app/state/world_actions.h"
 #include "app/workspace/workspace_controller.h"
 
 #include <QCoreApplication>
@@ -34,10 +38,11 @@ QString tr(const char *text)
 }
 
 // The new item's tab in the Workspace.
-void openInWorkspace(ProviderContainer &container, WorkspaceTabKind kind, const Uuid &id, const QString &title)
+void openInWorkspace(ProviderContainer &container, WorkspaceTabKind kind, const Uuid &id, const QString &title,
+                     std::optional<protocol::WorldNodeType> worldNodeType = std::nullopt)
 {
     CommandActions::goTo(container, BrevadineSection::workspace);
-    const WorkspaceTab tab(kind, id.toString(), title);
+    const WorkspaceTab tab(kind, id.toString(), title, worldNodeType);
     container.read(workspaceControllerProvider)->openTab(tab);
 }
 
@@ -220,6 +225,42 @@ QCoro::Task<> CommandActions::newTimeline(QPointer<QWidget> host, ProviderContai
         openInWorkspace(container, WorkspaceTabKind::timeline, timeline.id, timeline.name);
     } catch (const std::exception &error) {
         message(host, tr("Error creating timeline: ") + QString::fromUtf8(error.what()));
+    }
+}
+
+QCoro::Task<> CommandActions::newTask(QPointer<QWidget> host, ProviderContainer &container)
+{
+    if (!host)
+        co_return;
+    if (!currentProject(container)) {
+        message(host, tr("Create a project first."));
+        co_return;
+    }
+    co_await NewTaskDialog::show(container, host);
+}
+
+QCoro::Task<> CommandActions::newWorldNode(QPointer<QWidget> host, ProviderContainer &container, protocol::WorldNodeType type)
+{
+    const std::optional<Project> project = currentProject(container);
+    if (!project || !host)
+        co_return;
+    const Uuid projectId = project->id;
+    const std::optional<WorldNodeName> named = co_await NewWorldNodeDialog::show(container, host, type);
+    if (!named)
+        co_return;
+    try {
+        protocol::WorldNode node;
+        node.name = named->name;
+        node.type = named->type;
+        node.projectId = projectId;
+        node.sortOrder = 0;
+        node.createdAt = actionTime(container);
+        const protocol::WorldNode stored = co_await WorldBuilderActions::createNode(container, std::move(node));
+        goTo(container, BrevadineSection::workspace);
+        if (stored.type != protocol::WorldNodeType::folder)
+            openInWorkspace(container, WorkspaceTabKind::worldNode, stored.id, stored.name, stored.type);
+    } catch (const std::exception &error) {
+        message(host, tr("Error creating node: ") + QString::fromUtf8(error.what()));
     }
 }
 

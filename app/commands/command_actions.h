@@ -31,6 +31,8 @@ public:
     static void goToSocial(ProviderContainer &container, SocialSubSection tab);
 
     static QCoro::Task<> newProject(QPointer<QWidget> host, ProviderContainer &container);
+    // "Create a project first." without a current project; the dialog writes the task itself.
+    static QCoro::Task<> newTask(QPointer<QWidget> host, ProviderContainer &container);
     static QCoro::Task<> newBook(QPointer<QWidget> host, ProviderContainer &container);
     static QCoro::Task<> newDraft(QPointer<QWidget> host, ProviderContainer &container);
     static QCoro::Task<> newChapter(QPointer<QWidget> host, ProviderContainer &container);
@@ -45,6 +47,9 @@ public:
     // The dialog, the store, the Workspace and the new item's tab; "Error creating ..." on failure.
     static QCoro::Task<> newPlot(QPointer<QWidget> host, ProviderContainer &container);
     static QCoro::Task<> newTimeline(QPointer<QWidget> host, ProviderContainer &container);
+    // Nothing without a current project; else the dialog with `type` preset, the store, the
+    // Workspace and the entry's tab (none for a folder); "Error creating node: ..." on failure.
+    static QCoro::Task<> newWorldNode(QPointer<QWidget> host, ProviderContainer &container, protocol::WorldNodeType type);
 };
 
 } // namespace brevadine::app

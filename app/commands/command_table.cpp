@@ -3,6 +3,13 @@
 #include "app/commands/command_table.h"
 
 #include "app/commands/command_actions.h"
+#include "app/export/docx_export_dialog.h"
+#include "app/export/epub_export_dialog.h"
+#include "app/export/pdf_export_dialog.h"
+#include "app/export/project_export_dialog.h"
+#include "app/import/docx_import_dialog.h"
+#include "app/import/markdown_import_dialog.h"
+#include "app/import/scrivener_import_dialog.h"
 
 #include <QCoreApplication>
 
@@ -25,6 +32,16 @@ CommandRun starts(Action action)
     return [action](QWidget *host, ProviderContainer &container) { action(QPointer<QWidget>(host), container); };
 }
 
+// A dialog that does its whole job itself; the bar neither waits for it nor reads its result.
+template<typename Show>
+CommandRun opens(Show show)
+{
+    return [show](QWidget *host, ProviderContainer &container) {
+        if (host)
+            show(container, host);
+    };
+}
+
 CommandRun section(BrevadineSection section)
 {
     return [section](QWidget *, ProviderContainer &container) { CommandActions::goTo(container, section); };
@@ -42,35 +59,34 @@ CommandRun notYet(const QString &title)
     return [title](QWidget *host, ProviderContainer &) { CommandActions::notAvailableYet(host, title); };
 }
 
-// Only with a current project, else "Create a project first."; then as notYet.
-CommandRun notYetWithProject(const QString &title)
+// The project export opens with the current project, or without one and says so.
+CommandRun exportProject()
 {
-    return [title](QWidget *host, ProviderContainer &container) {
-        if (!CommandActions::currentProject(container))
-            CommandActions::message(host, tr("Create a project first."));
-        else
-            CommandActions::notAvailableYet(host, title);
+    return [](QWidget *host, ProviderContainer &container) {
+        if (host)
+            ProjectExportDialog::show(container, host, CommandActions::currentProject(container));
     };
 }
 
-// A world entry needs the current project; without one the command stays silent.
-CommandRun newWorldNode(const QString &title)
+// A world entry of the given type, preset in its dialog.
+CommandRun newWorldNode(protocol::WorldNodeType type)
 {
-    return [title](QWidget *host, ProviderContainer &container) {
-        if (CommandActions::currentProject(container))
-            CommandActions::notAvailableYet(host, title);
-    };
+    return [type](QWidget *host, ProviderContainer &container) { CommandActions::newWorldNode(QPointer<QWidget>(host), container, type); };
 }
 
 struct WorldNodeTypeRow
 {
+    protocol::WorldNodeType type;
     const char *displayName;
     Icon icon;
 };
 constexpr std::array kWorldNodeTypeCommands{
-    WorldNodeTypeRow{"Character", Icon::Person},        WorldNodeTypeRow{"Location", Icon::LocationOn},
-    WorldNodeTypeRow{"Species", Icon::Category},        WorldNodeTypeRow{"Culture", Icon::TheaterComedy},
-    WorldNodeTypeRow{"Religion", Icon::Church},         WorldNodeTypeRow{"Government", Icon::AccountBalance}};
+    WorldNodeTypeRow{protocol::WorldNodeType::character, "Character", Icon::Person},
+    WorldNodeTypeRow{protocol::WorldNodeType::location, "Location", Icon::LocationOn},
+    WorldNodeTypeRow{protocol::WorldNodeType::species, "Species", Icon::Category},
+    WorldNodeTypeRow{protocol::WorldNodeType::culture, "Culture", Icon::TheaterComedy},
+    WorldNodeTypeRow{protocol::WorldNodeType::religion, "Religion", Icon::Church},
+    WorldNodeTypeRow{protocol::WorldNodeType::government, "Government", Icon::AccountBalance}};
 
 std::vector<CommandRow> buildCommands()
 {
@@ -87,7 +103,7 @@ std::vector<CommandRow> buildCommands()
         return rows.back();
     };
     add(tr("New Project"), tr("Create a new writing project"), Icon::CreateNewFolder, B::create, starts(&CommandActions::newProject));
-    add(tr("New Task"), tr("Create a task for the current project"), Icon::AddTask, B::create, notYetWithProject(tr("New Task")));
+    add(tr("New Task"), tr("Create a task for the current project"), Icon::AddTask, B::create, starts(&CommandActions::newTask));
     add(tr("New Picture Book"), tr("Create an illustrated picture book"), Icon::AutoStories, B::create,
         starts(&CommandActions::newPictureBook));
     add(tr("New Comic Book"), tr("Create a comic book document"), Icon::ViewQuilt, B::create, starts(&CommandActions::newComicBook));
@@ -105,19 +121,19 @@ std::vector<CommandRow> buildCommands()
     add(tr("New Plot"), tr("Create a new plot structure"), Icon::Timeline, B::create, starts(&CommandActions::newPlot));
     add(tr("New Note"), tr("Create a new planning note"), Icon::StickyNote, B::create, starts(&CommandActions::newNote));
     add(tr("New Vezad Ivazide Node"), tr("Create a new world builder node of any type"), Icon::Public, B::create,
-        newWorldNode(tr("New Vezad Ivazide Node")));
+        newWorldNode(protocol::WorldNodeType::character));
     for (const WorldNodeTypeRow &type : kWorldNodeTypeCommands) {
         const QString name = tr(type.displayName);
         add(tr("New ") + name, tr("Create a new ") + name.toLower() + tr(" in the world builder"), type.icon, B::create,
-            newWorldNode(tr("New ") + name));
+            newWorldNode(type.type));
     }
-    add(tr("Import Markdown"), tr("Import Markdown files into a project"), Icon::Description, B::open, notYet(tr("Import Markdown")));
-    add(tr("Import DOCX"), tr("Import a Microsoft Word document"), Icon::Article, B::open, notYet(tr("Import DOCX")));
-    add(tr("Import Scrivener"), tr("Import a Scrivener project"), Icon::FolderZip, B::open, notYet(tr("Import Scrivener")));
-    add(tr("Export EPUB"), tr("Export a manuscript for e-readers"), Icon::MenuBook, B::open, notYet(tr("Export EPUB")));
-    add(tr("Export PDF"), tr("Export a print-ready PDF"), Icon::PictureAsPdf, B::open, notYet(tr("Export PDF")));
-    add(tr("Export DOCX"), tr("Export a Microsoft Word document"), Icon::Article, B::open, notYet(tr("Export DOCX")));
-    add(tr("Export Project"), tr("Export the current project as a ZIP"), Icon::FolderZip, B::open, notYet(tr("Export Project")));
+    add(tr("Import Markdown"), tr("Import Markdown files into a project"), Icon::Description, B::open, opens(&MarkdownImportDialog::show));
+    add(tr("Import DOCX"), tr("Import a Microsoft Word document"), Icon::Article, B::open, opens(&DocxImportDialog::show));
+    add(tr("Import Scrivener"), tr("Import a Scrivener project"), Icon::FolderZip, B::open, opens(&ScrivenerImportDialog::show));
+    add(tr("Export EPUB"), tr("Export a manuscript for e-readers"), Icon::MenuBook, B::open, opens(&EpubExportDialog::show));
+    add(tr("Export PDF"), tr("Export a print-ready PDF"), Icon::PictureAsPdf, B::open, opens(&PdfExportDialog::show));
+    add(tr("Export DOCX"), tr("Export a Microsoft Word document"), Icon::Article, B::open, opens(&DocxExportDialog::show));
+    add(tr("Export Project"), tr("Export the current project as a ZIP"), Icon::FolderZip, B::open, exportProject());
     add(tr("Go to Dashboard"), tr("Navigate to the Dashboard"), Icon::Home, B::goTo, section(BrevadineSection::dashboard));
     add(tr("Go to Projects"), tr("Navigate to the Projects section"), Icon::Eco, B::goTo, section(BrevadineSection::projects));
     add(tr("Go to Workspace"), tr("Navigate to the Workspace"), Icon::Workspaces, B::goTo, section(BrevadineSection::workspace));

@@ -222,7 +222,28 @@ TEST_F(PowerBar, CommandsRunAfterTheBarHasGoneInTheWindowBehindIt)
     typeInBar(QStringLiteral("new task"));
     key(Qt::Key_Return);
     ASSERT_TRUE(barGone());
-    EXPECT_EQ(notice(), u"New Task is not available yet.");
+    ASSERT_TRUE(spinUntil([&] { return dialog(); }));
+    EXPECT_EQ(QApplication::focusWidget(), field("titleField"));
+    QTest::keyClick(field("titleField"), Qt::Key_Escape);
+    ASSERT_TRUE(spinUntil([&] { return !dialog(); }));
+
+    // A world entry's row presets its type; the new entry opens in its tab.
+    openBar();
+    typeInBar(QStringLiteral("new location"));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(barGone());
+    ASSERT_TRUE(spinUntil([&] { return dialog(); }));
+    typeInto(field("nameField"), QStringLiteral("Harbour Gate"));
+    pressEnter(field("nameField"));
+    ASSERT_TRUE(spinUntil([&] { return !dialog(); }));
+    const auto active = [&]() -> std::optional<WorkspaceTab> {
+        const auto controller = container->read(workspaceControllerProvider);
+        return controller->state().activeTabId ? controller->tab(*controller->state().activeTabId) : std::nullopt;
+    };
+    ASSERT_TRUE(spinUntil([&] { return active() && active()->kind() == WorkspaceTabKind::worldNode; }));
+    EXPECT_EQ(active()->title(), u"Harbour Gate");
+    EXPECT_EQ(active()->worldNodeType(), protocol::WorldNodeType::location);
+    EXPECT_EQ(container->read(requestedSectionProvider), BrevadineSection::workspace);
 
     openBar();
     typeInBar(QStringLiteral("my blog"));
@@ -230,6 +251,31 @@ TEST_F(PowerBar, CommandsRunAfterTheBarHasGoneInTheWindowBehindIt)
     ASSERT_TRUE(barGone());
     EXPECT_EQ(container->read(socialSubSectionProvider), SocialSubSection::myBlog);
     EXPECT_EQ(container->read(requestedSectionProvider), BrevadineSection::social);
+}
+
+// Every import and export row opens its own dialog over the window; Escape closes it.
+TEST_F(PowerBar, ImportAndExportRowsOpenTheirDialogs)
+{
+    const struct
+    {
+        const char *typed;
+        const char *dialogClass;
+    } rows[] = {{"import markdown", "brevadine::app::MarkdownImportDialog"}, {"import docx", "brevadine::app::DocxImportDialog"},
+                {"import scrivener", "brevadine::app::ScrivenerImportDialog"}, {"export epub", "brevadine::app::EpubExportDialog"},
+                {"export pdf", "brevadine::app::PdfExportDialog"},         {"export docx", "brevadine::app::DocxExportDialog"},
+                {"export project", "brevadine::app::ProjectExportDialog"}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.typed);
+        openBar();
+        typeInBar(QString::fromLatin1(row.typed));
+        ASSERT_EQ(titles().value(0).toLower(), QString::fromLatin1(row.typed));
+        key(Qt::Key_Return);
+        ASSERT_TRUE(barGone());
+        ASSERT_TRUE(spinUntil([&] { return dialog(); }));
+        EXPECT_STREQ(dialog()->metaObject()->className(), row.dialogClass);
+        QTest::keyClick(dialog(), Qt::Key_Escape);
+        ASSERT_TRUE(spinUntil([&] { return !dialog(); }));
+    }
 }
 
 } // namespace
