@@ -187,7 +187,7 @@ QCoro::Task<> ProjectExportDialog::runExport()
         auto mindMaps = client.mindMap.getMindMapsForProject(projectId);
         auto boards = client.researchBoard.getResearchBoardsForProject(projectId);
         auto timelines = client.timeline.getTimelinesForProject(projectId);
-        auto plots = client.plot.getPlotsForProject(projectId, false);
+        auto plots = client.plot.getPlotsForProject(projectId);   // sends includeArchived false: archived plots stay out
         auto notes = client.note.getNotesForProject(projectId);
         input.worldNodes = plainList(co_await std::move(nodes));
         input.planningFolders = plainList(co_await std::move(folders));

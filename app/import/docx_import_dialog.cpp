@@ -7,6 +7,7 @@
 #include "app/import/import_worker.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QHBoxLayout>
 #include <QLineEdit>
 
