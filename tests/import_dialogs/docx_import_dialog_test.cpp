@@ -31,17 +31,18 @@ protected:
     void pick(DocxImportDialog *shown, const QString &path)
     {
         answers->files = {path};
+        const QString before = shown->pickError();
         QTest::keyClick(shown->findChild<QPushButton *>(QStringLiteral("chooseDocx")), Qt::Key_Space);
-        ASSERT_TRUE(spinUntil([&] { return shown->phase() != ImportPhase::pick || !shown->pickError().isEmpty(); }));
+        ASSERT_TRUE(spinUntil([&] { return shown->phase() != ImportPhase::pick || shown->pickError() != before; }));
     }
     void importAndWait(DocxImportDialog *shown)
     {
         QPointer<DocxImportDialog> guard(shown);
         QTest::keyClick(shown->importButton(), Qt::Key_Space);
-        ASSERT_TRUE(spinUntil([&] { return !guard || !guard->isShown() || guard->phase() != ImportPhase::importing; }, 20'000));
+        ASSERT_TRUE(spinUntil([&] { return !guard || !guard->isShown() || guard->phase() != ImportPhase::importing; }));
     }
 
-    std::shared_ptr<protocol::testing::Outcome<std::monostate>> outcome;
+    std::shared_ptr<protocol::testing::Outcome<void>> outcome;
 };
 
 TEST_F(DocxImport, BecomesTheTreeOnTheServer)
@@ -176,7 +177,7 @@ TEST_F(DocxImport, ClosingMidImportStopsAndSaysWhatWasMade)
     ASSERT_TRUE(spinUntil([&] { return guard->progressLine() == QStringLiteral("Creating chapter \"The Storm\"…"); }));
     screenshot(QStringLiteral("import_docx_importing"));
     click(shown->findChild<QToolButton *>(QStringLiteral("dialogClose")));
-    ASSERT_TRUE(spinUntil([&] { return notice().startsWith(u"Import stopped."); }, 20'000));
+    ASSERT_TRUE(spinUntil([&] { return notice().startsWith(u"Import stopped."); }));
     EXPECT_TRUE(notice().startsWith(u"Import stopped. Created: book \"Storm Notes\", draft \"Draft 1\", ")) << notice().toStdString();
     const std::optional<Book> book = serverBook(QStringLiteral("Storm Notes"));
     ASSERT_TRUE(book);

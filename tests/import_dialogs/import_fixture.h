@@ -9,6 +9,7 @@
 #include "tests/import/zip_fixture.h"
 
 #include <QComboBox>
+#include <QToolButton>
 #include <QFile>
 #include <QTemporaryDir>
 

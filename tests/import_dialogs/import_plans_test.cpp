@@ -177,7 +177,7 @@ TEST(ProjectExportName, KeepsAValidName)
     const std::vector<std::pair<QString, QString>> cases{{"Winter Book", "Winter Book.zip"},
                                                          {"A/B", "AB.zip"},
                                                          {"<>:\"/\\|?*", "Project.zip"},
-                                                         {QString(u"\t\u0001 "), "Project.zip"},
+                                                         {QStringLiteral("\t\u0001 "), "Project.zip"},
                                                          {"  Tidy  ", "Tidy.zip"}};
     for (const auto &[name, expected] : cases)
         EXPECT_EQ(projectExportFileName(name), expected) << name.toStdString();

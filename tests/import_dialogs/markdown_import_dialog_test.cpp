@@ -17,8 +17,9 @@ protected:
     }
     void press(MarkdownImportDialog *shown, const char *button)
     {
+        const QString before = shown->pickError();
         QTest::keyClick(shown->findChild<QPushButton *>(QString::fromLatin1(button)), Qt::Key_Space);
-        spinUntil([&] { return shown->phase() != ImportPhase::pick || !shown->pickError().isEmpty(); }, 2'000);
+        spinUntil([&] { return shown->phase() != ImportPhase::pick || shown->pickError() != before; });
     }
     QStringList titles(MarkdownImportDialog *shown)
     {
@@ -28,7 +29,7 @@ protected:
         return found;
     }
 
-    std::shared_ptr<protocol::testing::Outcome<std::monostate>> outcome;
+    std::shared_ptr<protocol::testing::Outcome<void>> outcome;
 };
 
 TEST_F(MarkdownImport, AFolderBecomesTheTreeWithSectionsSplitOnRules)
@@ -60,7 +61,7 @@ TEST_F(MarkdownImport, AFolderBecomesTheTreeWithSectionsSplitOnRules)
 
     QPointer<MarkdownImportDialog> guard(shown);
     QTest::keyClick(shown->importButton(), Qt::Key_Space);
-    ASSERT_TRUE(spinUntil([&] { return !guard; }, 20'000));
+    ASSERT_TRUE(spinUntil([&] { return !guard; }));
     const std::optional<Book> book = serverBook(QStringLiteral("My Book"));
     ASSERT_TRUE(book);
     EXPECT_EQ(outline(*book),

@@ -26,7 +26,7 @@ protected:
         return names;
     }
 
-    std::shared_ptr<protocol::testing::Outcome<std::monostate>> outcome;
+    std::shared_ptr<protocol::testing::Outcome<void>> outcome;
 };
 
 TEST_F(ProjectExport, WritesTheArchiveWhereTheAuthorSaysAndNamesTheProposedFile)
@@ -51,7 +51,7 @@ TEST_F(ProjectExport, WritesTheArchiveWhereTheAuthorSaysAndNamesTheProposedFile)
     EXPECT_TRUE(shown->isExporting());
     EXPECT_EQ(shown->statusText(), QStringLiteral("Loading scene content…"));
     screenshot(QStringLiteral("project_export_running"));
-    ASSERT_TRUE(spinUntil([&] { return !guard; }, 20'000));
+    ASSERT_TRUE(spinUntil([&] { return !guard; }));
 
     ASSERT_EQ(answers->saved.size(), 1u);
     EXPECT_EQ(answers->saved[0].title, QStringLiteral("Save Project Export"));
@@ -68,13 +68,13 @@ TEST_F(ProjectExport, ADismissedOrFailedSaveLeavesTheDialogReady)
 {
     ProjectExportDialog *shown = openDialog();
     QTest::keyClick(shown->exportButton(), Qt::Key_Space);
-    ASSERT_TRUE(spinUntil([&] { return answers->saved.size() == 1 && !shown->isExporting(); }, 20'000));
+    ASSERT_TRUE(spinUntil([&] { return answers->saved.size() == 1 && !shown->isExporting(); }));
     EXPECT_TRUE(shown->isShown());   // dismissed: nothing written, ready again
     EXPECT_TRUE(shown->exportButton()->isVisible());
 
     answers->savePath = files.filePath(QStringLiteral("no such folder/out.zip"));
     QTest::keyClick(shown->exportButton(), Qt::Key_Space);
-    ASSERT_TRUE(spinUntil([&] { return answers->saved.size() == 2 && !shown->isExporting(); }, 20'000));
+    ASSERT_TRUE(spinUntil([&] { return answers->saved.size() == 2 && !shown->isExporting(); }));
     EXPECT_TRUE(notice().startsWith(u"Export failed: ")) << notice().toStdString();
     EXPECT_TRUE(shown->isShown());
     EXPECT_FALSE(QFileInfo::exists(*answers->savePath));
@@ -88,7 +88,7 @@ TEST_F(ProjectExport, AGivenProjectOrNoneAtAll)
     ProjectExportDialog *shown = openDialog(other);
     EXPECT_EQ(shown->introText(), QStringLiteral("Export \"<Summer>\" as a ZIP archive that mirrors your workspace structure."));
     QTest::keyClick(shown->exportButton(), Qt::Key_Space);
-    ASSERT_TRUE(spinUntil([&] { return !answers->saved.empty(); }, 20'000));
+    ASSERT_TRUE(spinUntil([&] { return !answers->saved.empty(); }));
     EXPECT_EQ(answers->saved[0].suggestedName, QStringLiteral("Summer.zip"));
 
     ProviderContainer empty;

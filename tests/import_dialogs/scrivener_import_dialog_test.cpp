@@ -44,7 +44,7 @@ protected:
     {
         QPointer<ScrivenerImportDialog> guard(shown);
         QTest::keyClick(shown->importButton(), Qt::Key_Space);
-        ASSERT_TRUE(spinUntil([&] { return !guard || guard->phase() != ImportPhase::importing; }, 20'000));
+        ASSERT_TRUE(spinUntil([&] { return !guard || guard->phase() != ImportPhase::importing; }));
     }
     protocol::RecordList<FrontMatterPage> pagesOf(const Book &book)
     {
@@ -55,7 +55,7 @@ protected:
         return finish(author->client->researchBoard.getResearchBoardsForProject(serverTree()->id));
     }
 
-    std::shared_ptr<protocol::testing::Outcome<std::monostate>> outcome;
+    std::shared_ptr<protocol::testing::Outcome<void>> outcome;
 };
 
 TEST_F(ScrivenerImport, AZipBecomesABookWithItsMatterAndABoard)
@@ -153,7 +153,7 @@ TEST_F(ScrivenerImport, ClosingMidImportStopsAndSaysWhatWasMade)
     QTest::keyClick(shown->importButton(), Qt::Key_Space);
     ASSERT_TRUE(spinUntil([&] { return guard->progressLine().startsWith(u"Creating chapter 2 of 2"); }));
     click(shown->findChild<QToolButton *>(QStringLiteral("dialogClose")));
-    ASSERT_TRUE(spinUntil([&] { return notice().startsWith(u"Import stopped."); }, 20'000));
+    ASSERT_TRUE(spinUntil([&] { return notice().startsWith(u"Import stopped."); }));
     EXPECT_EQ(notice(), QStringLiteral("Import stopped. Created: book \"Novel Backup\", draft \"Draft 1\", 2 chapters, 2 scenes."));
     const std::optional<Book> book = serverBook(QStringLiteral("Novel Backup"));
     ASSERT_TRUE(book);
