@@ -58,8 +58,8 @@ QCoro::Task<> DocxImportDialog::pickFile()
         co_return;
     }
     const QByteArray bytes = file.readAll();
-    const WorkerResult<std::vector<DocxSection>> parsed =
-        co_await inWorker<std::vector<DocxSection>>([bytes] { return DocxParser::parse(bytes); });
+    QFuture<WorkerResult<std::vector<DocxSection>>> job = inWorker<std::vector<DocxSection>>([bytes] { return DocxParser::parse(bytes); });
+    const WorkerResult<std::vector<DocxSection>> parsed = co_await job;
     if (!self || !self->isShown())
         co_return;
     if (!parsed.value) {

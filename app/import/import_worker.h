@@ -1,6 +1,8 @@
-// app/import/import_worker.h: a parse run on a background worker and awaited on the interface
-// thread. The worker gets plain values only and touches no widget; what it throws comes back as
-// the error's text, since an exception does not cross the thread on its own.
+// app/import/import_worker.h: a parse run on a background worker, its future awaited on the
+// interface thread. The worker gets plain values only and touches no widget; what it throws comes
+// back as the error's text, since an exception does not cross the thread on its own. A plain
+// function, not a coroutine: the caller's lambda is taken before anything waits (g++ 12 loses
+// temporaries that live across a co_await), and the caller keeps the future in a named local.
 #pragma once
 
 #include <QString>
@@ -22,9 +24,9 @@ struct WorkerResult
 };
 
 template<typename T, typename Work>
-QCoro::Task<WorkerResult<T>> inWorker(Work work)
+QFuture<WorkerResult<T>> inWorker(Work work)
 {
-    QFuture<WorkerResult<T>> future = QtConcurrent::run([work = std::move(work)]() -> WorkerResult<T> {
+    return QtConcurrent::run([work = std::move(work)]() -> WorkerResult<T> {
         try {
             return {work(), {}};
         } catch (const std::exception &error) {
@@ -33,7 +35,6 @@ QCoro::Task<WorkerResult<T>> inWorker(Work work)
             return {std::nullopt, QStringLiteral("unknown error")};
         }
     });
-    co_return co_await future;
 }
 
 } // namespace brevadine::app

@@ -56,10 +56,42 @@ namespace {
 QCoro::Task<> makeScene(ProviderContainer &container, Uuid chapterId, SceneToMake scene, std::shared_ptr<ImportReport> report)
 {
     try {
-        if (co_await ManuscriptImport::createScene(container, chapterId, scene.title, std::nullopt, scene.content))
+        const bool made = co_await ManuscriptImport::createScene(container, chapterId, scene.title, std::nullopt, scene.content);
+        if (made)
             ++report->sceneCount;
     } catch (...) {
         report->failures << scene.failureEntry;
+    }
+}
+
+// Whether the import is to stop: the dialog was closed.
+bool stopping(const ImportSteps &steps, ImportReport &report)
+{
+    if (steps.stillOpen())
+        return false;
+    report.stopped = true;
+    return true;
+}
+
+// The sections met while there was no chapter to hold them, in one chapter "Chapter 1". A named
+// coroutine, not a lambda: g++ 12 mishandles lambda coroutines awaited inside a loop.
+QCoro::Task<> makeGathering(ProviderContainer &container, Uuid draftId, std::vector<SceneToMake> scenes, ImportSteps steps,
+                            std::shared_ptr<ImportReport> report)
+{
+    steps.progress(QStringLiteral("Creating chapter…"));
+    std::optional<Chapter> chapter;
+    try {
+        chapter = co_await ManuscriptImport::createChapter(container, draftId, QStringLiteral("Chapter 1"));
+        ++report->chapterCount;
+    } catch (...) {
+        for (const SceneToMake &scene : scenes)
+            report->failures << scene.failureEntry;
+        co_return;
+    }
+    for (const SceneToMake &scene : scenes) {
+        if (stopping(steps, *report))
+            co_return;
+        co_await makeScene(container, chapter->id, scene, report);
     }
 }
 
@@ -68,12 +100,6 @@ QCoro::Task<> makeScene(ProviderContainer &container, Uuid chapterId, SceneToMak
 QCoro::Task<> ManuscriptImport::run(ProviderContainer &container, protocol::Project project, ImportDestination destination,
                                     std::vector<SectionPlan> plans, ImportSteps steps, std::shared_ptr<ImportReport> report)
 {
-    const auto stopped = [&] {
-        if (steps.stillOpen())
-            return false;
-        report->stopped = true;
-        return true;
-    };
     steps.progress(QStringLiteral("Preparing…"));
 
     Book book;
@@ -84,12 +110,13 @@ QCoro::Task<> ManuscriptImport::run(ProviderContainer &container, protocol::Proj
         protocol::NewBookRequest request;
         request.project = project;
         request.title = newBookTitle(destination.newBookTitle);
+        request.skipInitialDraft = true;   // the import makes the draft: no second, empty one beside it
         book = co_await ProjectActions::createBook(container, request, project.id);
         book.title = request.title;   // an offline placeholder carries it too; the summary names this one
         report->createdBook = book;
     }
     report->bookTitle = book.title;
-    if (stopped())
+    if (stopping(steps, *report))
         co_return;
 
     Draft draft;
@@ -104,75 +131,59 @@ QCoro::Task<> ManuscriptImport::run(ProviderContainer &container, protocol::Proj
         draft = co_await ProjectActions::createDraft(container, request);
         report->createdDraft = draft;
     }
-    if (stopped())
+    if (stopping(steps, *report))
         co_return;
 
     std::optional<Uuid> currentChapter;
     std::vector<SceneToMake> gathered;
-    // The sections met while there was no chapter to hold them, in one chapter "Chapter 1".
-    const auto makeGathering = [&]() -> QCoro::Task<> {
-        steps.progress(QStringLiteral("Creating chapter…"));
-        std::vector<SceneToMake> scenes = std::move(gathered);
-        gathered.clear();
-        std::optional<Chapter> chapter;
-        try {
-            chapter = co_await createChapter(container, draft.id, QStringLiteral("Chapter 1"));
-            ++report->chapterCount;
-        } catch (...) {
-            for (const SceneToMake &scene : scenes)
-                report->failures << scene.failureEntry;
-            co_return;
-        }
-        for (const SceneToMake &scene : scenes) {
-            if (stopped())
-                co_return;
-            co_await makeScene(container, chapter->id, scene, report);
-        }
-    };
-
     for (const SectionPlan &plan : plans) {
         if (plan.kind == SectionKind::ignore)
             continue;
-        if (stopped())
+        if (stopping(steps, *report))
             co_return;
-        if (plan.kind == SectionKind::chapter) {
-            if (!gathered.empty()) {
-                co_await makeGathering();
-                if (report->stopped)
-                    co_return;
-            }
-            steps.progress(QStringLiteral("Creating chapter ") + quoted(plan.title) + QStringLiteral("…"));
-            std::optional<Chapter> chapter;
-            try {
-                chapter = co_await createChapter(container, draft.id, plan.title);
-                ++report->chapterCount;
-            } catch (...) {
-                report->failures << QStringLiteral("Chapter ") + quoted(plan.title) + QStringLiteral(" (skipped entirely)");
-                currentChapter.reset();   // the scene sections that follow are gathered again
-                continue;
-            }
-            for (const SceneToMake &scene : plan.ownScenes) {
-                if (stopped())
-                    co_return;
-                co_await makeScene(container, chapter->id, scene, report);
-            }
-            currentChapter = chapter->id;
-        } else if (!currentChapter) {
+        if (plan.kind == SectionKind::scene && !currentChapter) {
             gathered.push_back(plan.gathered);
-        } else {
-            steps.progress(QStringLiteral("Creating scene ") + quoted(plan.title) + QStringLiteral("…"));
-            for (const SceneToMake &scene : plan.ownScenes) {
-                if (stopped())
-                    co_return;
-                co_await makeScene(container, *currentChapter, scene, report);
-            }
+            continue;
         }
+        if (plan.kind == SectionKind::scene) {
+            steps.progress(QStringLiteral("Creating scene ") + quoted(plan.title) + QStringLiteral("…"));
+            const Uuid chapterId = *currentChapter;
+            for (const SceneToMake &scene : plan.ownScenes) {
+                if (stopping(steps, *report))
+                    co_return;
+                co_await makeScene(container, chapterId, scene, report);
+            }
+            continue;
+        }
+        if (!gathered.empty()) {
+            std::vector<SceneToMake> scenes = std::move(gathered);
+            gathered.clear();
+            co_await makeGathering(container, draft.id, std::move(scenes), steps, report);
+            if (report->stopped)
+                co_return;
+        }
+        steps.progress(QStringLiteral("Creating chapter ") + quoted(plan.title) + QStringLiteral("…"));
+        std::optional<Chapter> chapter;
+        try {
+            chapter = co_await createChapter(container, draft.id, plan.title);
+            ++report->chapterCount;
+        } catch (...) {
+            report->failures << QStringLiteral("Chapter ") + quoted(plan.title) + QStringLiteral(" (skipped entirely)");
+        }
+        if (!chapter) {
+            currentChapter.reset();   // the scene sections that follow are gathered again
+            continue;
+        }
+        const Uuid chapterId = chapter->id;
+        for (const SceneToMake &scene : plan.ownScenes) {
+            if (stopping(steps, *report))
+                co_return;
+            co_await makeScene(container, chapterId, scene, report);
+        }
+        currentChapter = chapterId;
     }
-    if (!gathered.empty()) {
-        if (stopped())
-            co_return;
-        co_await makeGathering();
-    }
+    if (!gathered.empty() && !stopping(steps, *report))
+        co_await makeGathering(container, draft.id, std::move(gathered), steps, report);
 }
 
 } // namespace brevadine::app

@@ -118,8 +118,8 @@ QCoro::Task<> MarkdownImportDialog::loadSingleFile(QString path)
         co_return;
     }
     const QString fileName = lastPathPart(path);
-    const WorkerResult<Sections> parsed =
-        co_await inWorker<Sections>([text, fileName] { return MarkdownParser::parseFile(text, fileName); });
+    QFuture<WorkerResult<Sections>> job = inWorker<Sections>([text, fileName] { return MarkdownParser::parseFile(text, fileName); });
+    const WorkerResult<Sections> parsed = co_await job;
     if (self && self->isShown())
         take(parsed, tr("Failed to read file: "));
 }
@@ -135,7 +135,8 @@ QCoro::Task<> MarkdownImportDialog::loadFiles(QStringList paths, QString failure
         setPickError(failurePrefix + QString::fromUtf8(error.what()));
         co_return;
     }
-    const WorkerResult<Sections> parsed = co_await inWorker<Sections>([files] { return MarkdownParser::parseFiles(files); });
+    QFuture<WorkerResult<Sections>> job = inWorker<Sections>([files] { return MarkdownParser::parseFiles(files); });
+    const WorkerResult<Sections> parsed = co_await job;
     if (self && self->isShown())
         take(parsed, failurePrefix);
 }

@@ -215,7 +215,8 @@ QCoro::Task<> ScrivenerImportDialog::loadFromPath(QString path)
     QString emptyText;
     if (QFileInfo(path).isDir() || path.toLower().endsWith(QStringLiteral(".scriv"))) {
         emptyText = tr("No Scrivener project (.scrivx) found in the folder.");
-        parsed = co_await inWorker<Parsed>([path] { return ScrivenerParser::parseDirectory(path); });
+        QFuture<WorkerResult<Parsed>> job = inWorker<Parsed>([path] { return ScrivenerParser::parseDirectory(path); });
+        parsed = co_await job;
     } else {
         emptyText = tr("No Scrivener project (.scrivx) found in the ZIP.");
         QFile file(path);
@@ -229,7 +230,8 @@ QCoro::Task<> ScrivenerImportDialog::loadFromPath(QString path)
             name.chop(4);
         name = name.trimmed();
         const std::optional<QString> title = name.isEmpty() ? std::nullopt : std::optional(name);
-        parsed = co_await inWorker<Parsed>([bytes, title] { return ScrivenerParser::parse(bytes, title); });
+        QFuture<WorkerResult<Parsed>> job = inWorker<Parsed>([bytes, title] { return ScrivenerParser::parse(bytes, title); });
+        parsed = co_await job;
     }
     if (!self || !self->isShown())
         co_return;

@@ -67,6 +67,7 @@ TEST_F(DocxImport, BecomesTheTreeOnTheServer)
     EXPECT_TRUE(resultOf(outcome) == std::monostate());
     const std::optional<Book> book = serverBook(QStringLiteral("Storm Notes"));
     ASSERT_TRUE(book);
+    ASSERT_EQ(listOf(book->drafts).size(), 1u);   // the imported draft alone
     EXPECT_EQ(listOf(book->drafts).front().name, QStringLiteral("Draft 1"));
     // The text before the first heading is gathered into "Chapter 1", made just before the first
     // chapter; a chapter followed at once by a scene heading has no scene of its own.
@@ -115,13 +116,14 @@ TEST_F(DocxImport, KindsCountsAndDestinationFollowTheAuthor)
     chooseWithKeys(shown->draftBox(), 1);
     importAndWait(shown);
     const Draft draft = serverDraft();
-    const Chapter *chapter = chapterTitled(*serverTree(), QStringLiteral("Aftermath"));
+    const std::optional<Project> tree = serverTree();
+    const Chapter *chapter = chapterTitled(*tree, QStringLiteral("Aftermath"));
     ASSERT_NE(chapter, nullptr);
     QStringList scenes;
     for (const Scene &scene : listOf(chapter->scenes))
         scenes << scene.title;
     EXPECT_EQ(scenes, (QStringList{"Aftermath", "Empty heading"}));
-    EXPECT_EQ(serverTree()->books->size(), 1u);   // no new book
+    EXPECT_EQ(tree->books->size(), 1u);   // no new book
     EXPECT_EQ(notice(), QStringLiteral("Imported \"One\" — 2 scenes."));
     EXPECT_FALSE(draft.chapters->empty());
 }
@@ -160,7 +162,7 @@ TEST_F(DocxImport, WithoutAProjectTheImportIsRefused)
     EXPECT_EQ(notice(), QStringLiteral("No active project. Please select a project first."));
     EXPECT_EQ(shown->phase(), ImportPhase::review);
     EXPECT_EQ(serverTree()->books->size(), 1u);
-    shown->closeWith(std::nullopt);
+    closeNow(shown);
 }
 
 TEST_F(DocxImport, ClosingMidImportStopsAndSaysWhatWasMade)
@@ -181,8 +183,9 @@ TEST_F(DocxImport, ClosingMidImportStopsAndSaysWhatWasMade)
     EXPECT_TRUE(notice().startsWith(u"Import stopped. Created: book \"Storm Notes\", draft \"Draft 1\", ")) << notice().toStdString();
     const std::optional<Book> book = serverBook(QStringLiteral("Storm Notes"));
     ASSERT_TRUE(book);
-    EXPECT_EQ(chapterTitled(*serverTree(), QStringLiteral("Harbour")), nullptr);   // nothing after the close
-    EXPECT_EQ(sceneTitled(*serverTree(), QStringLiteral("Aftermath")), nullptr);
+    const std::optional<Project> tree = serverTree();
+    EXPECT_EQ(chapterTitled(*tree, QStringLiteral("Harbour")), nullptr);   // nothing after the close
+    EXPECT_EQ(sceneTitled(*tree, QStringLiteral("Aftermath")), nullptr);
     EXPECT_TRUE(events.empty());
 }
 
@@ -220,7 +223,8 @@ TEST_F(DocxImport, AFailedStepKeepsWhatWasMadeAsTheDestination)
     importAndWait(shown);
     EXPECT_EQ(notice(), QStringLiteral("Imported \"Retry\" — 5 scenes."));
     int books = 0;
-    for (const Book &book : listOf(serverTree()->books))
+    const std::optional<Project> tree = serverTree();
+    for (const Book &book : listOf(tree->books))
         books += book.title == QStringLiteral("Retry");
     EXPECT_EQ(books, 1);
 }
@@ -235,10 +239,11 @@ TEST_F(DocxImport, OfflineEveryChapterIsSkippedAndTheScenesGathered)
     // The book and draft are queued; chapters need the server.
     EXPECT_EQ(notice(), QStringLiteral("Imported \"Offline\" — 0 scenes succeeded, 6 failed: \"Opening lines\", "
                                        "Chapter \"The Storm\" (skipped entirely), \"Aftermath\"…."));
-    bool cached = false;
-    for (const Book &book : listOf(cachedTree().books))
-        cached = cached || book.title == QStringLiteral("Offline");
-    EXPECT_TRUE(cached);
+    bool found = false;
+    const Project cached = cachedTree();
+    for (const Book &book : listOf(cached.books))
+        found = found || book.title == QStringLiteral("Offline");
+    EXPECT_TRUE(found);
     restartServer();
 }
 

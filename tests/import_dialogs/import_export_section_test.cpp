@@ -104,7 +104,7 @@ TEST_F(ImportExportHub, TheProjectCardOpensEvenWithoutAProject)
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->introText(), QStringLiteral("No project is currently open."));
     EXPECT_FALSE(shown->exportButton()->isEnabled());
-    shown->closeWith(std::nullopt);
+    closeNow(shown);
 }
 
 } // namespace

@@ -104,10 +104,18 @@ protected:
             QTest::keyClick(box, Qt::Key_Up);
     }
 
+    // Closes the dialog and lets it go at once: a test's own container must outlive it.
+    static void closeNow(BrevadineDialog *shown)
+    {
+        shown->closeWith(std::nullopt);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
     // The book of the server's tree with that title.
     std::optional<Book> serverBook(const QString &title)
     {
-        for (const Book &book : listOf(serverTree()->books))
+        const std::optional<Project> tree = serverTree();   // kept: the loop reads into it
+        for (const Book &book : listOf(tree->books))
             if (book.title == title)
                 return book;
         return std::nullopt;
@@ -116,6 +124,8 @@ protected:
     static QStringList outline(const Book &book)
     {
         QStringList lines;
+        if (listOf(book.drafts).size() != 1)
+            return {QStringLiteral("%1 drafts").arg(listOf(book.drafts).size())};
         for (const Chapter &chapter : listOf(listOf(book.drafts).front().chapters)) {
             QStringList scenes;
             for (const Scene &scene : listOf(chapter.scenes))

@@ -43,7 +43,7 @@ TEST(SectionPlans, MarkdownSectionsSplitOnTheirRules)
     EXPECT_TRUE(plans[4].ownScenes.empty());
     // Gathered into "Chapter 1", a section is one scene of its whole text, rules and all.
     EXPECT_EQ(plans[0].gathered.title, QStringLiteral("Three"));
-    EXPECT_EQ(plans[0].gathered.content->words, 3);
+    EXPECT_EQ(plans[0].gathered.content->words, 5);   // "one --- two --- three": a rule is no mark
 }
 
 TEST(SectionPlans, MarkdownCountsLeaveTheMarksOut)

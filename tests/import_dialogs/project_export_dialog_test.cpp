@@ -16,14 +16,14 @@ protected:
         outcome = open(ProjectExportDialog::show(*container, &window, std::move(project)));
         return qobject_cast<ProjectExportDialog *>(dialog());
     }
-    QStringList entriesOf(const QString &path)
+    QMap<QString, QByteArray> entriesOf(const QString &path)
     {
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        QStringList names;
+        QMap<QString, QByteArray> entries;
         for (const importer::ZipReadEntry &entry : importer::readZip(file.readAll()))
-            names << entry.name;
-        return names;
+            entries.insert(entry.name, entry.content);
+        return entries;
     }
 
     std::shared_ptr<protocol::testing::Outcome<void>> outcome;
@@ -31,7 +31,8 @@ protected:
 
 TEST_F(ProjectExport, WritesTheArchiveWhereTheAuthorSaysAndNamesTheProposedFile)
 {
-    const Scene &scene = listOf(listOf(serverDraft().chapters).front().scenes).front();
+    const Draft draft = serverDraft();
+    const Scene scene = listOf(listOf(draft.chapters).front().scenes).front();
     finish(author->client->projects.saveSceneContent(scene.id, QStringLiteral(R"([{"insert":"Snow at dawn.\n"}])"), 3, 0, 13));
     std::vector<QString> events;
     const auto listening = appEventBus().listen([&](const std::shared_ptr<const AppEvent> &event) {
@@ -57,8 +58,10 @@ TEST_F(ProjectExport, WritesTheArchiveWhereTheAuthorSaysAndNamesTheProposedFile)
     EXPECT_EQ(answers->saved[0].title, QStringLiteral("Save Project Export"));
     EXPECT_EQ(answers->saved[0].suggestedName, QStringLiteral("Winter Book.zip"));
     EXPECT_EQ(answers->saved[0].extension, QStringLiteral("zip"));
-    const QStringList entries = entriesOf(path);
-    EXPECT_TRUE(entries.contains(u"Winter Book/README.md")) << entries.join(u' ').toStdString();
+    const QMap<QString, QByteArray> entries = entriesOf(path);
+    const QString chapter = QStringLiteral("Winter Book/Books/01 - One/First Draft/01 - Chapter 1.md");
+    ASSERT_TRUE(entries.contains(chapter)) << entries.keys().join(u' ').toStdString();
+    EXPECT_TRUE(entries[chapter].contains("Snow at dawn."));   // the scene's text, read from the server
     EXPECT_EQ(notice(), QStringLiteral("Exported \"Winter Book.zip\" successfully."));
     EXPECT_EQ(events, (std::vector<QString>{"Exported \"Winter Book\" as a Markdown/Mermaid folder"}));
     EXPECT_EQ(QDir(files.path()).entryList(QDir::Files), QStringList{"chosen elsewhere.zip"});   // no temporary file left
@@ -99,7 +102,7 @@ TEST_F(ProjectExport, AGivenProjectOrNoneAtAll)
     EXPECT_EQ(none->introText(), QStringLiteral("No project is currently open."));
     EXPECT_FALSE(none->exportButton()->isEnabled());
     screenshot(QStringLiteral("project_export_no_project"));
-    none->closeWith(std::nullopt);
+    closeNow(none);
 }
 
 } // namespace
