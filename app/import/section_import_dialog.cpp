@@ -99,7 +99,7 @@ SectionImportDialog::SectionImportDialog(ProviderContainer &container, const QSt
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
     column->addWidget(m_sectionsDivider);
-    auto *list = new QScrollArea;
+    auto *list = m_list = new QScrollArea;
     list->setObjectName(QStringLiteral("sectionList"));
     list->setWidgetResizable(true);
     list->setMaximumHeight(kMaxListHeight);
@@ -243,6 +243,8 @@ void SectionImportDialog::buildRows()
         m_titles << title;
     }
     m_rowColumn->addStretch();
+    // As high as its rows, up to the most it may take; beyond that it scrolls.
+    m_list->setFixedHeight(std::min(kMaxListHeight, m_rows->sizeHint().height() + 2));
     refreshCounts();
 }
 

@@ -14,6 +14,7 @@
 #include <QPointer>
 
 class QComboBox;
+class QScrollArea;
 class QLabel;
 class QStackedWidget;
 class QVBoxLayout;
@@ -76,6 +77,7 @@ private:
     QVBoxLayout *m_pickColumn;
     ImportErrorBox *m_error;
     ImportDivider *m_sectionsDivider;
+    QScrollArea *m_list;
     QWidget *m_rows;
     QVBoxLayout *m_rowColumn;
     QList<QComboBox *> m_kindBoxes;
