@@ -137,7 +137,7 @@ void ProjectExportDialog::refresh()
 void ProjectExportDialog::setExporting(bool exporting)
 {
     m_exporting = exporting;
-    m_pages->setCurrentIndex(exporting ? 1 : 0);
+    showPage(m_pages, exporting ? 1 : 0);
     m_cancel->setVisible(!exporting);
     m_export->setVisible(!exporting);
     if (!exporting)

@@ -6,6 +6,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace brevadine::app {
@@ -89,6 +90,14 @@ ImportProgressView::ImportProgressView(const BrevadineTheme &theme, const QStrin
 
 void ImportProgressView::setLine(const QString &line) { m_line->setText(line.isEmpty() ? m_idle : line); }
 QString ImportProgressView::line() const { return m_line->text(); }
+
+void showPage(QStackedWidget *pages, int index)
+{
+    for (int i = 0; i < pages->count(); ++i)
+        pages->widget(i)->setSizePolicy(QSizePolicy::Preferred, i == index ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+    pages->setCurrentIndex(index);
+    pages->adjustSize();
+}
 
 QLabel *importIntro(const BrevadineColors &colors, const QString &text)
 {

@@ -11,6 +11,7 @@
 #include <QPushButton>
 
 class QLabel;
+class QStackedWidget;
 
 namespace brevadine::app {
 
@@ -61,6 +62,9 @@ private:
     QString m_idle;
     QLabel *m_line;
 };
+
+// Shows one page of the stack, which then takes only that page's height, not its tallest page's.
+void showPage(QStackedWidget *pages, int index);
 
 // A plain text for an intro line that wraps.
 [[nodiscard]] QLabel *importIntro(const BrevadineColors &colors, const QString &text);

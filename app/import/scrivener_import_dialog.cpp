@@ -179,7 +179,7 @@ QString ScrivenerImportDialog::statsLine() const { return m_stats->text(); }
 void ScrivenerImportDialog::showPhase(ImportPhase phase)
 {
     m_phase = phase;
-    m_pages->setCurrentIndex(int(phase));
+    showPage(m_pages, int(phase));
     m_cancel->setVisible(phase != ImportPhase::importing);
     m_import->setVisible(phase == ImportPhase::review);
     refreshImportButton();

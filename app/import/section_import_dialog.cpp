@@ -179,7 +179,7 @@ std::optional<Project> SectionImportDialog::currentProject() const
 void SectionImportDialog::showPhase(ImportPhase phase)
 {
     m_phase = phase;
-    m_pages->setCurrentIndex(int(phase));
+    showPage(m_pages, int(phase));
     m_cancel->setVisible(phase != ImportPhase::importing);
     m_import->setVisible(phase == ImportPhase::review);
     refit();
