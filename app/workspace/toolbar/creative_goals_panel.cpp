@@ -47,19 +47,17 @@ void gearGlyph(QPainter &painter, const QRectF &box, const QColor &color) { pain
 } // namespace
 
 CreativeGoalsStatCard::CreativeGoalsStatCard(const Figures &figures, const ToolbarLook &look, QWidget *parent)
-    : PanelCard(look, parent), m_placeholder(figures.title.isEmpty())
+    : PanelCard(look, 16, parent), m_placeholder(figures.title.isEmpty())
 {
+    QVBoxLayout *column = content();
+    column->setSpacing(0);
     setObjectName(m_placeholder ? QStringLiteral("creativeGoalsLoading") : QStringLiteral("creativeGoalsCard"));
     if (m_placeholder) {
         setFixedHeight(132);
-        auto *centre = new QHBoxLayout(this);
-        centre->addWidget(new ProgressRing(24, 2.5, look.accent, this), 0, Qt::AlignCenter);
+        column->addWidget(new ProgressRing(24, 2.5, look.accent, this), 0, Qt::AlignCenter);
         return;
     }
     const QColor muted = ToolbarLook::color(kToolbarMutedText);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(0);
     auto *top = new QHBoxLayout;
     top->addWidget(textLine(figures.title, 12, muted, this), 1);
     if (figures.onSettings) {

@@ -61,7 +61,7 @@ QCoro::Task<std::optional<qint64>> askDeadlineTarget(ProviderContainer &containe
 
 DeadlineCard::DeadlineCard(ProviderContainer &container, const ToolbarLook &look, QWidget *parent)
     : QWidget(parent), m_container(container), m_look(look),
-      m_set(new GlyphLabelButton(paintCalendarGlyph, tr("Set a deadline"), this)), m_box(new PanelCard(look, this)),
+      m_set(new GlyphLabelButton(paintCalendarGlyph, tr("Set a deadline"), this)), m_box(new PanelCard(look, 14, this)),
       m_headline(new QLabel(m_box)), m_summary(new QLabel(m_box)),
       m_edit(new ActionButton(look, paintPencilGlyph, tr("Edit deadline"), std::nullopt, m_box)),
       m_clear(new ActionButton(look, closeGlyph, tr("Clear deadline"), std::nullopt, m_box))
@@ -74,8 +74,7 @@ DeadlineCard::DeadlineCard(ProviderContainer &container, const ToolbarLook &look
     column->addWidget(m_set);
     column->addWidget(m_box);
 
-    auto *inside = new QVBoxLayout(m_box);
-    inside->setContentsMargins(look.px(14), look.px(12), look.px(8), look.px(12));
+    QVBoxLayout *inside = m_box->content();
     inside->setSpacing(look.px(6));
     auto *top = new QHBoxLayout;
     m_headline->setObjectName(QStringLiteral("deadlineHeadline"));

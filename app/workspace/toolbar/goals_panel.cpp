@@ -26,7 +26,10 @@ GoalsPanel::GoalsPanel(ProviderContainer &container, const ToolbarLook &look, co
     auto *scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
+    // No bar at the side, as on the rail: the wheel scrolls, and a focused card scrolls into view.
+    // A bar would take its width from cards laid out for the panel's full width.
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
     auto *content = new QWidget(scroll);
     content->setAutoFillBackground(false);

@@ -89,12 +89,10 @@ QString firstLines(const QString &text, const QFont &font, int width, int lines)
 class EventCard : public PanelCard
 {
 public:
-    EventCard(const SceneTimelineEvent &linked, const ToolbarLook &look, QWidget *parent) : PanelCard(look, parent), m_event(linked.event)
+    EventCard(const SceneTimelineEvent &linked, const ToolbarLook &look, QWidget *parent) : PanelCard(look, 14, parent), m_event(linked.event)
     {
         setObjectName(QStringLiteral("timelineEventCard"));
-        auto *column = new QVBoxLayout(this);
-        const int padding = look.px(14);
-        column->setContentsMargins(padding, padding, padding, padding);
+        QVBoxLayout *column = content();
         column->setSpacing(look.px(6));
         auto *top = new QHBoxLayout;
         top->setSpacing(look.px(8));
