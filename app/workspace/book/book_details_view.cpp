@@ -84,7 +84,8 @@ QWidget *chip(const BookChip &chip, const BrevadineColors &colors, QWidget *pare
 
 QPushButton *iconButton(BookDetailsIcon icon, const QString &tooltip, const BrevadineColors &colors, QWidget *parent)
 {
-    QIcon drawn = bookDetailsIcon(icon, QColor::fromRgba(colors.ink), 20);
+    QIcon drawn;
+    drawn.addPixmap(bookDetailsIcon(icon, QColor::fromRgba(colors.ink), 20).pixmap(20, 20), QIcon::Normal);
     drawn.addPixmap(bookDetailsIcon(icon, QColor::fromRgba(colors.mist), 20).pixmap(20, 20), QIcon::Disabled);   // faded when it cannot act
     auto *button = new QPushButton(drawn, QString(), parent);
     button->setToolTip(tooltip);
