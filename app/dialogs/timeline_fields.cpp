@@ -163,10 +163,15 @@ QString timelineTimeText(const QTime &time)
     return QLocale().toString(time, timelineTimeFormat());
 }
 
-QCoro::Task<std::optional<QDate>> pickTimelineDate(QWidget *over, QDate value, QDate first, QDate last)
+QCoro::Task<std::optional<QDate>> pickTimelineDate(QWidget *over, QDate value, QDate first, QDate last, QString helpText)
 {
     QPointer<QDialog> window = pickerWindow(over, QStringLiteral("timelineDatePicker"));
     auto *column = new QVBoxLayout(window);
+    if (!helpText.isEmpty()) {
+        auto *help = new QLabel(helpText, window);
+        help->setObjectName(QStringLiteral("pickerHelp"));
+        column->addWidget(help);
+    }
     auto *calendar = new QCalendarWidget(window);
     calendar->setObjectName(QStringLiteral("calendar"));
     calendar->setDateRange(first, last);

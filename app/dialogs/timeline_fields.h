@@ -68,8 +68,9 @@ private:
 [[nodiscard]] QString timelineTimeFormat();
 [[nodiscard]] QString timelineTimeText(const QTime &time);
 
-// A calendar opened on `value`, limited to first … last; the picked day, or none.
-QCoro::Task<std::optional<QDate>> pickTimelineDate(QWidget *over, QDate value, QDate first, QDate last);
+// A calendar opened on `value`, limited to first … last, under an optional line of help; the picked
+// day, or none.
+QCoro::Task<std::optional<QDate>> pickTimelineDate(QWidget *over, QDate value, QDate first, QDate last, QString helpText = {});
 // A time editor opened on the value's hour and minute; the picked time, or none.
 QCoro::Task<std::optional<QTime>> pickTimelineTime(QWidget *over, QTime value);
 

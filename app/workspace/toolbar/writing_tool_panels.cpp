@@ -2,6 +2,10 @@
 #include "app/workspace/toolbar/writing_tool_panels.h"
 
 #include "app/components/manuscript/revisions_panel.h"
+#include "app/workspace/toolbar/goals_panel.h"
+#include "app/workspace/toolbar/quest_tracker_panel.h"
+#include "app/workspace/toolbar/settings_panel.h"
+#include "app/workspace/toolbar/timeline_panel.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -107,10 +111,18 @@ BuiltToolPanel WritingToolPanels::panel(ProviderContainer &container, WritingToo
                                         QWidget *parent)
 {
     const ToolPanelInputs given = panelInputsFor(tool, all);
+    const QString key = writingToolPanelKey(tool, all.sceneId);
     if (tool == WritingTool::revisions && hasWhatItNeeds(tool, given))
-        return BuiltToolPanel{.key = writingToolPanelKey(tool, all.sceneId), .view = new RevisionsToolPanel(container, given, parent)};
+        return BuiltToolPanel{.key = key, .view = new RevisionsToolPanel(container, given, parent)};
+    switch (tool) {
+    case WritingTool::goals: return BuiltToolPanel{.key = key, .view = new GoalsPanel(container, look, given, parent)};
+    case WritingTool::questTracker: return BuiltToolPanel{.key = key, .view = new QuestTrackerPanel(container, look, parent)};
+    case WritingTool::settings: return BuiltToolPanel{.key = key, .view = new SettingsPanel(container, look, parent)};
+    case WritingTool::timeline: return BuiltToolPanel{.key = key, .view = new TimelinePanel(container, look, given, parent)};
+    default: break;
+    }
     // Each tool's own panel takes this place as it arrives.
-    return BuiltToolPanel{.key = writingToolPanelKey(tool, all.sceneId), .view = new PlaceholderToolPanel(tool, look, given, parent)};
+    return BuiltToolPanel{.key = key, .view = new PlaceholderToolPanel(tool, look, given, parent)};
 }
 
 } // namespace brevadine::app
