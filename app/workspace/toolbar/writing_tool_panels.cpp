@@ -2,6 +2,10 @@
 #include "app/workspace/toolbar/writing_tool_panels.h"
 
 #include "app/components/manuscript/revisions_panel.h"
+#include "app/workspace/toolbar/search_panel.h"
+#include "app/workspace/toolbar/spellcheck_panel.h"
+#include "app/workspace/toolbar/tags_panel.h"
+#include "app/workspace/toolbar/world_nodes_panel.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -107,10 +111,19 @@ BuiltToolPanel WritingToolPanels::panel(ProviderContainer &container, WritingToo
                                         QWidget *parent)
 {
     const ToolPanelInputs given = panelInputsFor(tool, all);
+    const QString key = writingToolPanelKey(tool, all.sceneId);
     if (tool == WritingTool::revisions && hasWhatItNeeds(tool, given))
-        return BuiltToolPanel{.key = writingToolPanelKey(tool, all.sceneId), .view = new RevisionsToolPanel(container, given, parent)};
+        return BuiltToolPanel{.key = key, .view = new RevisionsToolPanel(container, given, parent)};
+    // These show their own line without a scene or an editor, and keep their state across scenes.
+    switch (tool) {
+    case WritingTool::tags: return BuiltToolPanel{.key = key, .view = new TagsPanel(container, look, given, parent)};
+    case WritingTool::world: return BuiltToolPanel{.key = key, .view = new WorldNodesPanel(container, look, given, parent)};
+    case WritingTool::search: return BuiltToolPanel{.key = key, .view = new SearchPanel(container, look, given, parent)};
+    case WritingTool::spellcheck: return BuiltToolPanel{.key = key, .view = new SpellcheckPanel(container, look, given, parent)};
+    default: break;
+    }
     // Each tool's own panel takes this place as it arrives.
-    return BuiltToolPanel{.key = writingToolPanelKey(tool, all.sceneId), .view = new PlaceholderToolPanel(tool, look, given, parent)};
+    return BuiltToolPanel{.key = key, .view = new PlaceholderToolPanel(tool, look, given, parent)};
 }
 
 } // namespace brevadine::app
