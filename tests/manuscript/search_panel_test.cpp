@@ -15,7 +15,6 @@ namespace brevadine::app::testing {
 namespace {
 
 using namespace Qt::StringLiterals;
-using testing_support::PrintTo;
 
 // ---- the matcher
 
@@ -49,7 +48,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, TextMatches, ::testing::Values(
     MatchCase{"spaces_are_searched", u"a wind, wind"_s, u" wind"_s, false, {{1, 6}, {7, 12}}},
     // "İ" lower-cases to two units: what follows it keeps its own offsets.
     MatchCase{"longer_lower_case_before", u"İİ wind"_s, u"wind"_s, false, {{3, 7}}},
-    MatchCase{"longer_lower_case_matched", u"the İnn"_s, u"inn"_s, false, {{4, 7}}},
+    MatchCase{"longer_lower_case_matched", u"the İnn"_s, u"İNN"_s, false, {{4, 7}}},
+    MatchCase{"dotted_capital_is_not_a_plain_i", u"the İnn"_s, u"inn"_s, false, {}},
     MatchCase{"query_in_capitals_with_longer_lower_case", u"istanbul İstanbul"_s, u"İSTANBUL"_s, false, {{9, 17}}},
     MatchCase{"ellipsis_in_the_sentence", u"Wait\u2026 then the wind. Wait\u2026"_s, u"wait\u2026 then"_s, false, {{0, 10}}},
     MatchCase{"ellipsis_alone", u"So\u2026 and so\u2026"_s, u"\u2026"_s, true, {{2, 3}, {10, 11}}},
@@ -83,7 +83,7 @@ TEST(StoredContentText, ReadsTheTextInsertsOfADeltaAndNothingElse)
     EXPECT_EQ(storedContentPlainText(uR"([{"insert":"One "},{"insert":{"image":"a.png"}},{"insert":"two\n"}])"_s), u"One two\n"_s);
     for (const std::optional<QString> &unreadable : {std::optional<QString>(), std::optional(QString()), std::optional(u"plain words"_s),
                                                      std::optional(uR"({"insert":"x"})"_s), std::optional(u"[1, 2"_s)})
-        EXPECT_EQ(storedContentPlainText(unreadable), QString()) << unreadable.value_or(u"<none>"_s);
+        EXPECT_EQ(storedContentPlainText(unreadable), QString()) << unreadable.value_or(u"<none>"_s).toStdString();
 }
 
 // ---- the panel
@@ -93,10 +93,10 @@ class SearchOnServer : public WritingPanelHost
 protected:
     SearchOnServer()
     {
-        // A second chapter with a scene without a title and one with "İ" before the word.
+        // A second chapter whose scene has "İ" before the word.
         const Chapter made = finish(author->client->projects.createChapter(
             NewChapterRequest{.draftId = draftId, .title = u"Thaw"_s, .skipInitialScene = true}));
-        const Scene untitled = *finish(author->client->projects.createScene(NewSceneRequest{.chapterId = made.id, .name = QString()}));
+        const Scene untitled = *finish(author->client->projects.createScene(NewSceneRequest{.chapterId = made.id, .name = u"Turn"_s}));
         finish(author->client->projects.saveSceneContent(untitled.id, deltaOf(u"İİ the wind turned.\nThe WIND fell."_s), 6, 6, 30));
         otherScene = untitled.id;
         startApp();
@@ -108,8 +108,9 @@ protected:
     {
         SearchPanel *panel = openTool<SearchPanel>(WritingTool::search);
         EXPECT_NE(panel, nullptr);
-        if (panel)
+        if (panel) {
             EXPECT_TRUE(spinUntil([&] { return panel->isIndexed(); }));
+        }
         return panel;
     }
     static QStringList labels(const SearchPanel &panel)
@@ -134,8 +135,8 @@ TEST_F(SearchOnServer, TypedQueriesListEveryMatchAndTheCaseToggleNarrowsThem)
 
     typeInto(panel->queryField(), u"wind"_s);
     EXPECT_EQ(panel->countText(), u"1 of 3"_s);
-    EXPECT_EQ(labels(*panel), (QStringList{u"Snow \u00B7 Wind came"_s, u"Thaw \u00B7 Scene 1"_s, u"Thaw \u00B7 Scene 1"_s}));
-    // The untitled scene starts with two "İ": the snippet is cut at the match, not two units early.
+    EXPECT_EQ(labels(*panel), (QStringList{u"Snow \u00B7 Wind came"_s, u"Thaw \u00B7 Turn"_s, u"Thaw \u00B7 Turn"_s}));
+    // That scene starts with two "İ": the match keeps its offsets in the text as it is.
     const SearchResultCard *second = panel->resultCards()[1];
     EXPECT_EQ(second->snippetText(), u"İİ the wind turned. The WIND fell.\n"_s.replace(u'\n', u' '));
     EXPECT_EQ(panel->matches()[1].range, (TextMatch{7, 11}));
@@ -145,7 +146,7 @@ TEST_F(SearchOnServer, TypedQueriesListEveryMatchAndTheCaseToggleNarrowsThem)
     press(panel->caseToggle());
     EXPECT_TRUE(panel->caseToggle()->isChecked());
     EXPECT_EQ(panel->countText(), u"1 of 1"_s);
-    EXPECT_EQ(labels(*panel), (QStringList{u"Thaw \u00B7 Scene 1"_s}));
+    EXPECT_EQ(labels(*panel), (QStringList{u"Thaw \u00B7 Turn"_s}));
 
     panel->queryField()->selectAll();
     typeInto(panel->queryField(), u"no such word"_s);

@@ -16,7 +16,6 @@ namespace brevadine::app::testing {
 namespace {
 
 using namespace Qt::StringLiterals;
-using testing_support::PrintTo;
 
 class SpellingOnServer : public WritingPanelHost
 {
@@ -37,7 +36,10 @@ protected:
     }
     static bool listShows(const SpellcheckPanel &panel, const QStringList &expected)
     {
-        return spinUntil([&] { return words(panel) == expected && panel.message().isEmpty() == !expected.isEmpty(); });
+        const bool shown = spinUntil([&] { return words(panel) == expected && panel.message().isEmpty() == !expected.isEmpty(); });
+        if (!shown)
+            ADD_FAILURE() << "shown: " << words(panel).join(u',').toStdString() << " / " << panel.message().toStdString();
+        return shown;
     }
     static PanelChip *chipReading(const SpellErrorCard &card, const QString &text)
     {
@@ -141,7 +143,9 @@ TEST_F(SpellingOnServer, FollowsTheFocusedSceneAndNeedsAWritableOne)
     SpellcheckPanel *panel = openTool<SpellcheckPanel>(WritingTool::spellcheck);
     ASSERT_NE(panel, nullptr);
     ASSERT_TRUE(listShows(*panel, {u"frst"_s}));
+    // A scene's checker starts with its first focus and checks after the usual pause.
     editor->state().onSceneFocused(scenes[1]);
+    pauseTyping();
     ASSERT_TRUE(listShows(*panel, {u"secnd"_s}));
     editor->state().onSceneFocused(scenes[2]);
     pauseTyping();

@@ -22,7 +22,6 @@ namespace brevadine::app::testing {
 namespace {
 
 using namespace Qt::StringLiterals;
-using testing_support::PrintTo;
 
 QStringList chipTexts(const QList<PanelChip *> &chips)
 {
@@ -117,7 +116,7 @@ TEST_F(TagsOnServer, ANameTheServerDoesNotTakeStaysInTheFieldWithTheError)
     typeInto(panel->nameField(), u"Dawn"_s);
     QTest::keyClick(panel->nameField(), Qt::Key_Return);
     ASSERT_TRUE(spinUntil([&] { return SnackBar::current(panel) != nullptr; }));
-    EXPECT_TRUE(SnackBar::current(panel)->text().startsWith(u"Error: "_s)) << SnackBar::current(panel)->text();
+    EXPECT_TRUE(SnackBar::current(panel)->text().startsWith(u"Error: "_s)) << SnackBar::current(panel)->text().toStdString();
     EXPECT_EQ(panel->nameField()->text(), u"Dawn"_s);
     setOnline(true);
     EXPECT_EQ(serverTags(scenes[0]), QStringList());
@@ -245,6 +244,9 @@ TEST_F(WorldOnServer, MentionedEntriesShowAsCardsAndTheOneAskedForIsHighlightedA
     EXPECT_EQ(textsIn(*miraCard, u"worldNodeName"_s), QStringList{u"Mira"_s});
     EXPECT_EQ(textsIn(*miraCard, u"worldNodeNotes"_s), QStringList{u"Keeps the lighthouse."_s});
     EXPECT_EQ(textsIn(*miraCard, u"worldNodeTag"_s), (QStringList{u"keeper"_s, u"night"_s, u"sea"_s}));
+    // The fields follow the project's templates, which the list does not carry.
+    ASSERT_TRUE(spinUntil([&] { return cardOf(*panel, mira.id) && !textsIn(*cardOf(*panel, mira.id), u"worldNodeField"_s).isEmpty(); }));
+    miraCard = cardOf(*panel, mira.id);
     const QStringList fields = textsIn(*miraCard, u"worldNodeField"_s);
     ASSERT_EQ(fields.size(), 2) << "the empty home has no line";
     EXPECT_TRUE(fields[0].contains(u"Age: "_s) && fields[0].contains(u"41"_s));

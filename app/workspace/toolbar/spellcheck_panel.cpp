@@ -244,22 +244,14 @@ void SpellcheckPanel::rebuild()
 {
     m_rebuildDue = false;
     RichSpellChecker *checker = m_state ? m_checker : nullptr;
-    if (!checker) {
-        m_pages->setCurrentIndex(0);
-        return;
-    }
-    const SpellRanges ranges = checker->misspelled();
-    if (ranges.isEmpty()) {
-        m_pages->setCurrentIndex(1);
-        return;
-    }
+    const SpellRanges ranges = checker ? checker->misspelled() : SpellRanges();
     // Cards are kept by position: one whose word stays keeps its suggestions.
     QList<SpellErrorCard *> shown = cards();
     while (shown.size() > ranges.size()) {
         SpellErrorCard *extra = shown.takeLast();
         m_list->removeWidget(extra);
         extra->hide();
-        extra->setParent(nullptr);
+        extra->setParent(nullptr);   // out of the tree now; deleted once its signal has returned
         extra->deleteLater();
     }
     while (shown.size() < ranges.size()) {
@@ -274,7 +266,7 @@ void SpellcheckPanel::rebuild()
     }
     for (qsizetype i = 0; i < ranges.size(); ++i)
         shown[i]->setWord(checker->wordFor(ranges[i]).value_or(QString()), ranges[i]);
-    m_pages->setCurrentIndex(2);
+    m_pages->setCurrentIndex(!checker ? 0 : ranges.isEmpty() ? 1 : 2);
 }
 
 QList<SpellErrorCard *> SpellcheckPanel::cards() const
