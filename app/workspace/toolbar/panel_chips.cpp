@@ -78,7 +78,8 @@ QSize PanelChip::sizeHint() const
 {
     const QFontMetrics metrics(font());
     const int mark = m_remove ? m_remove->width() + m_look.px(4) : 0;
-    return {metrics.horizontalAdvance(text()) + m_look.px(2 * kChipPadding) + mark,
+    // A pixel to spare: the advance is rounded, and eliding must not cut a text that just fits.
+    return {metrics.horizontalAdvance(text()) + 1 + m_look.px(2 * kChipPadding) + mark,
             std::max(metrics.height(), m_remove ? m_remove->height() : 0) + m_look.px(10)};
 }
 
@@ -87,6 +88,14 @@ void PanelChip::resizeEvent(QResizeEvent *event)
     QAbstractButton::resizeEvent(event);
     if (m_remove)
         m_remove->move(width() - m_look.px(kChipPadding / 2) - m_remove->width(), (height() - m_remove->height()) / 2);
+}
+
+void PanelChip::changeEvent(QEvent *event)
+{
+    QAbstractButton::changeEvent(event);
+    // The window's text scaler may change the font after the row has measured the chip.
+    if (event->type() == QEvent::FontChange)
+        updateGeometry();
 }
 
 void PanelChip::paintEvent(QPaintEvent *)
@@ -98,7 +107,7 @@ void PanelChip::paintEvent(QPaintEvent *)
     painter.setPen(QPen(ToolbarLook::color(kToolbarInk, lit ? 0.30 : 0.14), 1));
     painter.setBrush(ToolbarLook::color(kToolbarInk, lit ? 0.14 : 0.07));
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
-    QRect textBox = rect().adjusted(m_look.px(kChipPadding), 0, -m_look.px(kChipPadding), 0);
+    QRect textBox = rect().adjusted(m_look.px(kChipPadding), 0, -m_look.px(kChipPadding) + 1, 0);
     if (m_remove)
         textBox.setRight(m_remove->x() - m_look.px(4));
     painter.setPen(ToolbarLook::color(kToolbarInk));
