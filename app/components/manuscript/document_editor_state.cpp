@@ -101,6 +101,12 @@ DocumentEditorState::DocumentEditorState(DocumentEditorServices services, Docume
         worldNodeLinksVisibilityProvider,
         [this](const WorldNodeLinksVisibility *, WorldNodeLinksVisibility visibility) { onVisibilityChanged(visibility); });
     m_linksVisible = worldNodeLinksVisible();
+    // The author's switch may change while the editor is open, and its stored value arrives late.
+    m_underlinesWatch = m_services.container->listen(spellUnderlinesProvider, [this](const bool *, bool enabled) {
+        for (auto &[id, scene] : m_scenes)
+            if (scene->spellChecker)
+                scene->spellChecker->setUnderlinesEnabled(enabled);
+    });
     loadShownScenes();
     watchLastUpdated();
     watchWorldNodes();

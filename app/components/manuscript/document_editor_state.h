@@ -226,6 +226,7 @@ private:
     std::optional<protocol::Uuid> m_watchedProject;
     Subscription m_worldNodesWatch;
     Subscription m_visibilityWatch;
+    Subscription m_underlinesWatch;
     common::LifetimeGuard m_alive;
 };
 

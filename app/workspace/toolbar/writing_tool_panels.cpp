@@ -4,8 +4,12 @@
 #include "app/components/manuscript/revisions_panel.h"
 #include "app/workspace/toolbar/goals_panel.h"
 #include "app/workspace/toolbar/quest_tracker_panel.h"
+#include "app/workspace/toolbar/search_panel.h"
 #include "app/workspace/toolbar/settings_panel.h"
+#include "app/workspace/toolbar/spellcheck_panel.h"
+#include "app/workspace/toolbar/tags_panel.h"
 #include "app/workspace/toolbar/timeline_panel.h"
+#include "app/workspace/toolbar/world_nodes_panel.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -114,11 +118,16 @@ BuiltToolPanel WritingToolPanels::panel(ProviderContainer &container, WritingToo
     const QString key = writingToolPanelKey(tool, all.sceneId);
     if (tool == WritingTool::revisions && hasWhatItNeeds(tool, given))
         return BuiltToolPanel{.key = key, .view = new RevisionsToolPanel(container, given, parent)};
+    // These show their own line without a scene or an editor.
     switch (tool) {
     case WritingTool::goals: return BuiltToolPanel{.key = key, .view = new GoalsPanel(container, look, given, parent)};
     case WritingTool::questTracker: return BuiltToolPanel{.key = key, .view = new QuestTrackerPanel(container, look, parent)};
     case WritingTool::settings: return BuiltToolPanel{.key = key, .view = new SettingsPanel(container, look, parent)};
     case WritingTool::timeline: return BuiltToolPanel{.key = key, .view = new TimelinePanel(container, look, given, parent)};
+    case WritingTool::tags: return BuiltToolPanel{.key = key, .view = new TagsPanel(container, look, given, parent)};
+    case WritingTool::world: return BuiltToolPanel{.key = key, .view = new WorldNodesPanel(container, look, given, parent)};
+    case WritingTool::search: return BuiltToolPanel{.key = key, .view = new SearchPanel(container, look, given, parent)};
+    case WritingTool::spellcheck: return BuiltToolPanel{.key = key, .view = new SpellcheckPanel(container, look, given, parent)};
     default: break;
     }
     // Each tool's own panel takes this place as it arrives.
