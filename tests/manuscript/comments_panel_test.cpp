@@ -382,8 +382,10 @@ TEST_F(CommentsOnServer, AReaderOfASharedBookSeesItsThreadsButItsWritesAreRefuse
 
 TEST_F(CommentsOnServer, ALoadThatFailsShowsTheErrorInTheList)
 {
+    openHost();
     stopServer();
-    openPanel(scenes[2]);
+    panel = showTool<CommentsPanel>(WritingTool::comments, scenes[2]);
+    ASSERT_NE(panel, nullptr);
     ASSERT_TRUE(spinUntil([&] { return panel->listMessage().startsWith(u"Error: "_s); }));
     EXPECT_TRUE(panel->threadViews().isEmpty());
     EXPECT_TRUE(panel->commentField()->isEnabled());

@@ -22,6 +22,8 @@
 #include <QTextLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace brevadine::app {
 
 using protocol::SceneComment;
@@ -548,13 +550,15 @@ void CommentsPanel::rebuild()
         threads.clear();
 
     // Cards of threads still listed stay, with their reply fields; the rest go.
-    std::map<protocol::Uuid, CommentThreadView *> kept;
+    std::vector<CommentThreadView *> old = std::move(m_threads);
+    m_threads.clear();
     const protocol::Timestamp now = m_container.read(clockProvider)->currentTime();
     for (const CommentThread &thread : threads) {
         CommentThreadView *view = nullptr;
-        if (const auto found = m_threads.find(thread.first.id); found != m_threads.end()) {
-            view = found->second;
-            m_threads.erase(found);
+        const auto found = std::ranges::find(old, thread.first.id, [](const CommentThreadView *card) { return card->thread().first.id; });
+        if (found != old.end()) {
+            view = *found;
+            old.erase(found);
             m_list->removeWidget(view);
         } else {
             view = new CommentThreadView(m_container, m_look, *m_sceneId,
@@ -563,14 +567,13 @@ void CommentsPanel::rebuild()
         view->setThread(thread, now);
         m_list->insertWidget(m_list->count() - 1, view);   // before the stretch
         view->show();
-        kept.emplace(thread.first.id, view);
+        m_threads.push_back(view);
     }
-    for (const auto &[id, view] : m_threads) {
+    for (CommentThreadView *view : old) {
         m_list->removeWidget(view);
         view->hide();
         view->deleteLater();
     }
-    m_threads = std::move(kept);
 }
 
 void CommentsPanel::toggleShowResolved()

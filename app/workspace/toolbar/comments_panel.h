@@ -16,8 +16,8 @@
 #include <QPushButton>
 
 #include <functional>
-#include <map>
 #include <optional>
+#include <vector>
 
 class QLabel;
 class QPlainTextEdit;
@@ -159,7 +159,7 @@ private:
     QVBoxLayout *m_list = nullptr;
     QLabel *m_message = nullptr;
     ProgressRing *m_loadingRing = nullptr;
-    std::map<protocol::Uuid, CommentThreadView *> m_threads;
+    std::vector<CommentThreadView *> m_threads;   // in the order shown
     bool m_adding = false;
     bool m_showResolved = false;
     Subscription m_watch;
