@@ -32,22 +32,22 @@ protected:
 
 TEST_F(BlogExportOnServer, TheSceneIsPreviewedAndCopiedAsMarkdownAndAsSafeHtml)
 {
-    storeScene(scenes[0], uR"([{"insert":"Tea & <cake>"},{"insert":"\n","attributes":{"header":2}},)"
-                          uR"({"insert":"one"},{"insert":"\n","attributes":{"list":"ordered"}},)"
-                          uR"({"insert":"two"},{"insert":"\n","attributes":{"list":"ordered"}},)"
-                          uR"({"insert":"Between, "},{"insert":"bold","attributes":{"bold":true}},{"insert":" and "},)"
-                          uR"({"insert":"a link","attributes":{"link":"https://x.test/?q=\"1\"&b='2'"}},{"insert":" and "},)"
-                          uR"({"insert":"a trap","attributes":{"link":"javascript:alert(1)"}},{"insert":".\n"},)"
-                          uR"({"insert":"three"},{"insert":"\n","attributes":{"list":"ordered"}}])"_s);
+    storeScene(scenes[0], uR"j([{"insert":"Tea & <cake>"},{"insert":"\n","attributes":{"header":2}},)j"
+                          uR"j({"insert":"one"},{"insert":"\n","attributes":{"list":"ordered"}},)j"
+                          uR"j({"insert":"two"},{"insert":"\n","attributes":{"list":"ordered"}},)j"
+                          uR"j({"insert":"Between, "},{"insert":"bold","attributes":{"bold":true}},{"insert":" and "},)j"
+                          uR"j({"insert":"a link","attributes":{"link":"https://x.test/?q=\"1\"&b='2'"}},{"insert":" and "},)j"
+                          uR"j({"insert":"a trap","attributes":{"link":"javascript:alert(1)"}},{"insert":".\n"},)j"
+                          uR"j({"insert":"three"},{"insert":"\n","attributes":{"list":"ordered"}}])j"_s);
     BlogExportPanel *panel = openPanel(scenes[0]);
     ASSERT_NE(panel, nullptr);
-    const QString markdown = u"## Tea & <cake>\n\n1. one\n2. two\n\nBetween, **bold** and [a link](https://x.test/?q=\"1\"&b='2') and "
+    const QString markdown = u"## Tea & <cake>\n\n1. one\n2. two\nBetween, **bold** and [a link](https://x.test/?q=\"1\"&b='2') and "
                              u"[a trap](javascript:alert(1)).\n\n1. three"_s;
     EXPECT_EQ(panel->markdown(), markdown);
     EXPECT_EQ(panel->preview()->toPlainText(), markdown);
-    const QString html = u"<h2>Tea &amp; &lt;cake&gt;</h2><ol><li>one</li><li>two</li></ol>"
+    const QString html = u"<h2>Tea &amp; &lt;cake&gt;</h2>\n<ol>\n  <li>one</li>\n  <li>two</li>\n</ol>\n"
                          u"<p>Between, <strong>bold</strong> and <a href=\"https://x.test/?q=&quot;1&quot;&amp;b=&#39;2&#39;\">a link</a>"
-                         u" and a trap.</p><ol><li>three</li></ol>"_s;
+                         u" and a trap.</p>\n<ol>\n  <li>three</li>\n</ol>"_s;
     EXPECT_EQ(panel->html(), html);
 
     // The author tabs from the Markdown button to the HTML one and presses each.

@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(Boundaries, RelativeAge, ::testing::Values(
 SceneComment comment(const char *id, std::optional<qint64> anchor, qint64 createdSeconds, std::optional<const char *> parent = {},
                      bool resolved = false)
 {
-    const auto uuid = [](const char *tail) { return Uuid::parse(u"00000000-0000-4000-8000-"_s + QString::fromLatin1(tail).rightJustified(12, u'0')); };
+    const auto uuid = [](const char *name) { return Uuid(QUuid::createUuidV5(QUuid(), QString::fromLatin1(name))); };
     SceneComment made{.id = uuid(id), .body = QString::fromLatin1(id), .createdAt = Timestamp::fromMillisecondsSinceEpoch(createdSeconds * 1000)};
     made.anchorIndex = anchor;
     if (parent)
@@ -124,6 +124,7 @@ protected:
         startApp();
         container->overrideWithValue(preferenceStoreProvider,
                                      PreferenceStore::settingsFile(prefsFolder.filePath(QStringLiteral("prefs.ini"))));
+        appContext(*container).authorProfile = author->profile;   // the writer of new comments
     }
 
     void openPanel(std::optional<Uuid> sceneId)
@@ -230,7 +231,7 @@ TEST_F(CommentsOnServer, AnAnchoredCommentIsRepliedToResolvedReopenedAndDeletedF
 
     // The quote takes the author back to the text it quotes.
     press(anchored->quoteRow(), Qt::Key_Return);
-    EXPECT_EQ(selectionIn(scenes[0]), std::pair<qsizetype, qsizetype>(3, 9));
+    EXPECT_EQ(selectionIn(scenes[0]), std::pair(qsizetype(3), qsizetype(9)));
 
     // Reply: the button opens the field, Tab reaches Send, Return sends.
     press(anchored->buttons(u"Reply"_s).value(0));

@@ -488,9 +488,7 @@ CommentsPanel::CommentsPanel(ProviderContainer &container, const ToolbarLook &lo
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
     auto *list = new QWidget(scroll);
-    list->setAutoFillBackground(false);
     m_list = new QVBoxLayout(list);
     m_list->setContentsMargins(0, 0, 0, 0);
     m_list->setSpacing(look.px(kCardGap));
@@ -500,6 +498,8 @@ CommentsPanel::CommentsPanel(ProviderContainer &container, const ToolbarLook &lo
     m_list->addWidget(m_message);
     m_list->addStretch(1);
     scroll->setWidget(list);
+    list->setAutoFillBackground(false);   // setWidget fills it; the panel's own colour shows through
+    scroll->viewport()->setAutoFillBackground(false);
     column->addWidget(scroll, 1);
 
     m_watch = container.listen(sceneCommentsProvider(*m_sceneId), [this](const auto *, const auto &) { rebuild(); });

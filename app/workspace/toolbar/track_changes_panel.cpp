@@ -85,6 +85,9 @@ private:
     {
         std::vector<std::pair<qsizetype, qsizetype>> found;
         QTextLayout layout(m_text, font());
+        QTextOption wrapping;
+        wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);   // a long word breaks too
+        layout.setTextOption(wrapping);
         layout.beginLayout();
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
             line.setLineWidth(std::max(1, width));
@@ -371,6 +374,8 @@ void TrackChangesPanel::rebuild()
     }
     cards->addStretch(1);
     scroll->setWidget(list);
+    list->setAutoFillBackground(false);   // setWidget fills it; the panel's own colour shows through
+    scroll->viewport()->setAutoFillBackground(false);
     column->addWidget(scroll, 1);
     // The keyboard stays in the list: on the card now where the decided one was.
     if (focusedItem >= 0)
