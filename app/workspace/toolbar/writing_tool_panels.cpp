@@ -2,6 +2,8 @@
 #include "app/workspace/toolbar/writing_tool_panels.h"
 
 #include "app/components/manuscript/revisions_panel.h"
+#include "app/workspace/toolbar/blog_export_panel.h"
+#include "app/workspace/toolbar/comments_panel.h"
 #include "app/workspace/toolbar/goals_panel.h"
 #include "app/workspace/toolbar/quest_tracker_panel.h"
 #include "app/workspace/toolbar/search_panel.h"
@@ -9,6 +11,7 @@
 #include "app/workspace/toolbar/spellcheck_panel.h"
 #include "app/workspace/toolbar/tags_panel.h"
 #include "app/workspace/toolbar/timeline_panel.h"
+#include "app/workspace/toolbar/track_changes_panel.h"
 #include "app/workspace/toolbar/world_nodes_panel.h"
 
 #include <QLabel>
@@ -118,7 +121,7 @@ BuiltToolPanel WritingToolPanels::panel(ProviderContainer &container, WritingToo
     const QString key = writingToolPanelKey(tool, all.sceneId);
     if (tool == WritingTool::revisions && hasWhatItNeeds(tool, given))
         return BuiltToolPanel{.key = key, .view = new RevisionsToolPanel(container, given, parent)};
-    // These show their own line without a scene or an editor.
+    // These say themselves what they lack, and show their own line without a scene or an editor.
     switch (tool) {
     case WritingTool::goals: return BuiltToolPanel{.key = key, .view = new GoalsPanel(container, look, given, parent)};
     case WritingTool::questTracker: return BuiltToolPanel{.key = key, .view = new QuestTrackerPanel(container, look, parent)};
@@ -128,6 +131,9 @@ BuiltToolPanel WritingToolPanels::panel(ProviderContainer &container, WritingToo
     case WritingTool::world: return BuiltToolPanel{.key = key, .view = new WorldNodesPanel(container, look, given, parent)};
     case WritingTool::search: return BuiltToolPanel{.key = key, .view = new SearchPanel(container, look, given, parent)};
     case WritingTool::spellcheck: return BuiltToolPanel{.key = key, .view = new SpellcheckPanel(container, look, given, parent)};
+    case WritingTool::comments: return BuiltToolPanel{.key = key, .view = new CommentsPanel(container, look, given, parent)};
+    case WritingTool::trackChanges: return BuiltToolPanel{.key = key, .view = new TrackChangesPanel(look, given, parent)};
+    case WritingTool::blogExport: return BuiltToolPanel{.key = key, .view = new BlogExportPanel(container, look, given, parent)};
     default: break;
     }
     // Each tool's own panel takes this place as it arrives.
