@@ -111,12 +111,13 @@ QCoro::Task<> BookPreviewScreen::build()
     try {
         protocol::Client *client = m_container.read(clientProvider);
         const protocol::Book book = m_book;
-        std::optional<DraftText> text = co_await readDraftText(*client, m_draft.id, [self](qsizetype loaded, qsizetype total) {
+        const DraftTextStep step = [self](qsizetype loaded, qsizetype total) {
             if (!self)
                 return false;
             self->m_status->setText(tr("Loading scene content (%1 / %2)").arg(loaded).arg(total) + QChar(0x2026));
             return true;
-        });
+        };   // a named local: g++ 12 destroys a temporary that lives across co_await twice
+        std::optional<DraftText> text = co_await readDraftText(*client, m_draft.id, step);
         if (!text || !self)
             co_return;
         std::vector<protocol::FrontMatterPage> pages = co_await client->frontMatter.getPagesForBook(book.id);

@@ -62,7 +62,8 @@ QCoro::Task<> DocxExportDialog::produce(DraftMaterial material)
                                          .parts = material.parts,
                                          .sceneBreakImage = material.ornament,
                                          .sceneContents = material.sceneContents};
-    const QByteArray bytes = co_await writeOnWorker([input] { return exporter::DocxGenerator::generate(input); });
+    const std::function<QByteArray()> write = [input] { return exporter::DocxGenerator::generate(input); };   // named: see writeOnWorker
+    const QByteArray bytes = co_await writeOnWorker(write);
     if (!self || !isShown())
         co_return;
     const QString fileName = material.stem + QStringLiteral(".docx");

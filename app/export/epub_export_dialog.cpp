@@ -97,7 +97,8 @@ QCoro::Task<> EpubExportDialog::produce(DraftMaterial material)
                                              .sceneContents = material.sceneContents};
     input.coverImage = cover->bytes;
     input.coverMediaType = cover->mime;
-    const QByteArray bytes = co_await writeOnWorker([input] { return exporter::EpubGenerator::generate(input); });
+    const std::function<QByteArray()> write = [input] { return exporter::EpubGenerator::generate(input); };   // named: see writeOnWorker
+    const QByteArray bytes = co_await writeOnWorker(write);
     if (!self || !isShown())
         co_return;
 

@@ -32,24 +32,28 @@ QCoro::Task<DownloadedImage> downloadImage(QString url, ImageDownloadLimits limi
     const QUrl address(url);
     if (!address.isValid() || address.scheme().isEmpty())
         throw ImageDownloadError("Invalid image address: " + url.toStdString());
-    const auto network = std::make_unique<QNetworkAccessManager>();
+    // Dropped with deleteLater: an abort finishes the reply inside its own signal, and this
+    // coroutine resumes there; deleting the reply (or its manager) at once would pull it away
+    // from under that signal.
+    const auto later = [](QObject *object) { object->deleteLater(); };
+    const std::unique_ptr<QNetworkAccessManager, decltype(later)> network(new QNetworkAccessManager, later);
     QNetworkRequest request(address);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     QNetworkReply *reply = network->get(request);
-    const std::unique_ptr<QNetworkReply> owned(reply);
-    bool timedOut = false;
-    bool tooLarge = false;
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, reply, [reply, &timedOut] {
-        timedOut = true;
+    const std::unique_ptr<QNetworkReply, decltype(later)> owned(reply, later);
+    auto timedOut = std::make_shared<bool>(false);
+    auto tooLarge = std::make_shared<bool>(false);
+    auto *deadline = new QTimer(reply);
+    deadline->setSingleShot(true);
+    QObject::connect(deadline, &QTimer::timeout, reply, [reply, timedOut] {
+        *timedOut = true;
         reply->abort();
     });
-    deadline.start(limits.timeLimit);
+    deadline->start(limits.timeLimit);
     // Checked as the bytes come, and against the announced length before they come.
-    const auto checkSize = [reply, &tooLarge, max = limits.maxBytes](qint64 size) {
-        if (size > max && !tooLarge) {
-            tooLarge = true;
+    const auto checkSize = [reply, tooLarge, max = limits.maxBytes](qint64 size) {
+        if (size > max && !*tooLarge) {
+            *tooLarge = true;
             reply->abort();
         }
     };
@@ -58,10 +62,10 @@ QCoro::Task<DownloadedImage> downloadImage(QString url, ImageDownloadLimits limi
     });
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [checkSize](qint64 received, qint64) { checkSize(received); });
     co_await reply;
-    deadline.stop();
-    if (tooLarge)
+    deadline->stop();
+    if (*tooLarge)
         throw ImageDownloadError(QStringLiteral("the image is larger than %1").arg(sizeText(limits.maxBytes)).toStdString());
-    if (timedOut)
+    if (*timedOut)
         throw ImageDownloadError(QStringLiteral("no answer within %1 seconds").arg(double(limits.timeLimit.count()) / 1000.0).toStdString());
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status == 0)

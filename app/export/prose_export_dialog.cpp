@@ -252,6 +252,8 @@ QCoro::Task<> ProseExportDialog::selectBook(protocol::Book book)
     const std::vector<protocol::BookFormat> formats = container().read(bookFormatsProvider);
     m_book = book;
     m_draft.reset();
+    const auto shown = std::ranges::find(m_books, book.id, &protocol::Book::id);
+    m_bookBox->box()->setCurrentIndex(shown == m_books.end() ? -1 : int(shown - m_books.begin()));
     m_themeKey = exporter::defaultThemeKey(book, formats);
     m_pages.clear();
     m_included.clear();
@@ -345,12 +347,14 @@ QCoro::Task<std::optional<DraftMaterial>> ProseExportDialog::gather()
     material.draft = *m_draft;
     protocol::Client *client = container().read(clientProvider);
     setStatus(ellipsis(tr("Loading chapters")));
-    std::optional<DraftText> text = co_await readDraftText(*client, material.draft.id, [self, this](qsizetype loaded, qsizetype total) {
+    // A named local: g++ 12 destroys a temporary that lives across co_await twice.
+    const DraftTextStep step = [self, this](qsizetype loaded, qsizetype total) {
         if (!self || !isShown())
             return false;   // closed: nothing more is read
         setStatus(ellipsis(tr("Loading scene content (%1 / %2)").arg(loaded).arg(total)));
         return true;
-    });
+    };
+    std::optional<DraftText> text = co_await readDraftText(*client, material.draft.id, step);
     if (!text || !self || !isShown())
         co_return std::nullopt;
     material.chapters = std::move(text->chapters);

@@ -23,7 +23,8 @@ struct WrittenFile
     std::optional<QString> error;
 };
 
-// `write` runs on a worker with its own copy of what it captured.
+// `write` runs on a worker with its own copy of what it captured. Callers pass a named
+// std::function: g++ 12 destroys a temporary that lives across co_await twice.
 inline QCoro::Task<QByteArray> writeOnWorker(std::function<QByteArray()> write)
 {
     QFuture<WrittenFile> running = QtConcurrent::run([write = std::move(write)]() -> WrittenFile {

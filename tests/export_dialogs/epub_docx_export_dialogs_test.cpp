@@ -36,7 +36,7 @@ protected:
         process.waitForFinished();
         return process.readAllStandardOutput();
     }
-    std::shared_ptr<Outcome<std::monostate>> outcome;
+    std::shared_ptr<Outcome<void>> outcome;
 };
 
 TEST_F(EpubDocxTest, EpubFormHasNoPageSizeAndShowsThePageNumberNote)
@@ -62,7 +62,7 @@ TEST_F(EpubDocxTest, EpubWithoutAFrontCoverGetsTheDefaultCoverAndPassesEpubcheck
     EXPECT_EQ(questions.front().title, u"Save EPUB");
     EXPECT_EQ(questions.front().suggestedName, u"One.epub");
     EXPECT_EQ(notice(), u"Exported \"One.epub\" successfully.");   // no cover notice either
-    EXPECT_TRUE(fired.contains(u"Exported \"One\" (" + serverDraft().name + u") as EPUB"));
+    EXPECT_TRUE(fired.contains(u"Exported \"One\" ("_s + serverDraft().name + u") as EPUB"_s));
     EXPECT_EQ(images.requests(), 0);
     if (const std::optional<QStringList> entries = zipEntries(path)) {
         EXPECT_TRUE(entries->contains(u"mimetype"_s));
@@ -116,7 +116,7 @@ TEST_P(EpubCover, SaysSoWhenTheDefaultStandsIn)
     runExport();
     const QString expected = GetParam().coverNotice.isEmpty()
         ? QString()
-        : u"Cover image could not be downloaded (" + GetParam().coverNotice + u") \u2014 using the default cover."_s;
+        : u"Cover image could not be downloaded ("_s + GetParam().coverNotice + u") \u2014 using the default cover."_s;
     EXPECT_EQ(notice(), expected);
 }
 
@@ -145,7 +145,7 @@ TEST_F(EpubDocxTest, DocxOffersTwoPageSizesAndWritesAWordDocument)
     EXPECT_EQ(questions.front().title, u"Save DOCX");
     EXPECT_EQ(questions.front().suggestedName, u"One.docx");
     EXPECT_EQ(notice(), u"Exported \"One.docx\" successfully.");
-    EXPECT_TRUE(fired.contains(u"Exported \"One\" (" + serverDraft().name + u") as DOCX"));
+    EXPECT_TRUE(fired.contains(u"Exported \"One\" ("_s + serverDraft().name + u") as DOCX"_s));
     const std::optional<QStringList> entries = zipEntries(path);
     if (!entries)
         GTEST_SKIP() << "unzip is not installed: the DOCX was written but not opened";
@@ -179,7 +179,7 @@ TEST_P(EveryExportDialog, ATitleOfForbiddenCharactersOnlySuggestsTheFallbackName
     answer.reset();
     runExport();
     ASSERT_EQ(questions.size(), 1u);
-    EXPECT_EQ(questions.front().suggestedName, u"book." + GetParam().extension);
+    EXPECT_EQ(questions.front().suggestedName, u"book."_s + GetParam().extension);
 }
 
 TEST_P(EveryExportDialog, ABookWithoutDraftsCannotBeExported)

@@ -23,7 +23,7 @@ protected:
         outcome = open(PdfExportDialog::show(*container, &window));
         waitUntilReady();
     }
-    std::shared_ptr<Outcome<std::monostate>> outcome;
+    std::shared_ptr<Outcome<void>> outcome;
 };
 
 TEST_F(PdfExportDialogTest, OpensOnTheFirstBookWithItsActiveDraftAndEnabledPagesTicked)
@@ -89,7 +89,7 @@ TEST_F(PdfExportDialogTest, ManuscriptPdfIsSavedFiredAndToldThenPassesQpdf)
     EXPECT_EQ(questions.front().extension, u"pdf");
     EXPECT_EQ(dialog(), nullptr);
     EXPECT_EQ(notice(), u"Exported \"One.pdf\" successfully.");   // the suggested name, not the chosen path
-    EXPECT_TRUE(fired.contains(u"Exported \"One\" (" + serverDraft().name + u") as PDF"));
+    EXPECT_TRUE(fired.contains(u"Exported \"One\" ("_s + serverDraft().name + u") as PDF"_s));
     const QByteArray pdf = readFile(path);
     ASSERT_TRUE(pdf.startsWith("%PDF"));
     EXPECT_FALSE(QFile::exists(path + QStringLiteral(".partial")));
@@ -246,7 +246,7 @@ TEST_P(PrintPreviewFlow, OpensOnItsTabAndSavesTheChosenFile)
     ASSERT_EQ(questions.size(), 1u);
     EXPECT_EQ(questions.front().suggestedName, GetParam().fileName);
     EXPECT_FALSE(readFile(path).isEmpty());
-    EXPECT_EQ(notice(), u"Exported \"" + GetParam().fileName + u"\" successfully.");
+    EXPECT_EQ(notice(), u"Exported \""_s + GetParam().fileName + u"\" successfully."_s);
 }
 
 INSTANTIATE_TEST_SUITE_P(Outputs, PrintPreviewFlow,

@@ -46,7 +46,7 @@ TEST_F(PreviewTest, PdfPreviewDrawsEveryPageAndSaysWhenTheBytesAreNoPdf)
     EXPECT_EQ(preview.pageCount(), 3);
     const QImage first = preview.renderedPage(0);
     ASSERT_FALSE(first.isNull());
-    EXPECT_EQ(first.pixelColor(first.width() / 2, first.height() / 4), QColor(0x4A, 0x50, 0x78));   // the filled block
+    EXPECT_EQ(first.pixelColor(first.width() / 5, first.height() / 11), QColor(0x4A, 0x50, 0x78));   // inside the filled block
     ProsePdfPreview broken(QByteArray("not a pdf"));
     EXPECT_EQ(broken.pageCount(), 0);
     EXPECT_TRUE(broken.renderedPage(0).isNull());
