@@ -13,7 +13,9 @@
 #include "export/errors.h"
 
 #include <QCheckBox>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -42,24 +44,46 @@ const OutputRow &rowOf(Output output)
     return kOutputs.at(static_cast<size_t>(output));
 }
 
-// A check box with its text, and an optional smaller line under it.
-QWidget *checkRow(QCheckBox *check, const QString &note)
+// A check box with its text wrapped beside it and an optional smaller line under it; a click
+// anywhere on the row toggles the box.
+class CheckRow : public QWidget
 {
-    auto *row = new QWidget;
-    auto *column = new QVBoxLayout(row);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(2);
-    check->setStyleSheet(QStringLiteral("QCheckBox { font-size: 14px; spacing: 10px; }"));
-    check->setCursor(Qt::PointingHandCursor);
-    column->addWidget(check);
-    if (!note.isEmpty()) {
-        auto *line = new QLabel(note);
-        line->setWordWrap(true);
-        line->setStyleSheet(QStringLiteral("font-size: 12px; color: rgba(30, 33, 54, 0.55); margin-left: 28px;"));
-        column->addWidget(line);
+public:
+    CheckRow(QCheckBox *check, const QString &text, const QString &note)
+        : m_check(check)
+    {
+        setCursor(Qt::PointingHandCursor);
+        auto *row = new QHBoxLayout(this);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(10);
+        check->setAccessibleName(text);
+        row->addWidget(check, 0, Qt::AlignTop);
+        auto *column = new QVBoxLayout;
+        column->setSpacing(2);
+        auto *label = new QLabel(text);
+        label->setWordWrap(true);
+        label->setStyleSheet(QStringLiteral("font-size: 14px;"));
+        column->addWidget(label);
+        if (!note.isEmpty()) {
+            auto *line = new QLabel(note);
+            line->setWordWrap(true);
+            line->setStyleSheet(QStringLiteral("font-size: 12px; color: rgba(30, 33, 54, 0.55);"));
+            column->addWidget(line);
+        }
+        row->addLayout(column, 1);
     }
-    return row;
-}
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override { event->accept(); }
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton)
+            m_check->toggle();
+    }
+
+private:
+    QCheckBox *m_check;
+};
 
 } // namespace
 
@@ -75,14 +99,14 @@ QString pdfOutputFileName(const QString &stem, Output output)
 
 PdfExportDialog::PdfExportDialog(ProviderContainer &container, QWidget *parent)
     : ProseExportDialog(container, tr("Export to PDF"), parent), m_outputBox(new ExportDropdown(tr("Output"))),
-      m_digitalCoverCheck(new QCheckBox(tr("Include digital cover page"))), m_trimBox(new ExportDropdown(tr("Trim Size"))),
-      m_printLayoutCheck(new QCheckBox(tr("Print-book layout (gutter margins, running headers, outer page numbers, roman front matter)")))
+      m_digitalCoverCheck(new QCheckBox), m_trimBox(new ExportDropdown(tr("Trim Size"))), m_printLayoutCheck(new QCheckBox)
 {
     m_outputBox->box()->setObjectName(QStringLiteral("outputField"));
     m_trimBox->box()->setObjectName(QStringLiteral("trimSizeField"));
     m_digitalCoverCheck->setObjectName(QStringLiteral("digitalCoverField"));
     m_printLayoutCheck->setObjectName(QStringLiteral("printLayoutField"));
-    m_digitalCoverRow = checkRow(m_digitalCoverCheck, tr("Off by default; enable only when the recipient requests it."));
+    m_digitalCoverRow = new CheckRow(m_digitalCoverCheck, tr("Include digital cover page"),
+                                     tr("Off by default; enable only when the recipient requests it."));
     connect(m_digitalCoverCheck, &QCheckBox::toggled, this, [this](bool on) { m_digitalCover = on; });
     connect(m_printLayoutCheck, &QCheckBox::toggled, this, [this](bool on) { m_printLayout = on; });
 
@@ -94,9 +118,10 @@ PdfExportDialog::PdfExportDialog(ProviderContainer &container, QWidget *parent)
         if (index >= 0 && index < int(exporter::trimSizeRows().size()))
             m_trimSize = exporter::trimSizeRows()[size_t(index)].size;
     });
-    m_printLayoutCheck->setStyleSheet(QStringLiteral("QCheckBox { font-size: 14px; spacing: 10px; }"));
 
-    buildForm({m_outputBox, m_digitalCoverRow, m_trimBox, checkRow(m_printLayoutCheck, {})});
+    auto *printLayout = new CheckRow(
+        m_printLayoutCheck, tr("Print-book layout (gutter margins, running headers, outer page numbers, roman front matter)"), {});
+    buildForm({m_outputBox, m_digitalCoverRow, m_trimBox, printLayout});
     showOutputs();
 }
 

@@ -48,6 +48,16 @@ TEST_F(PdfExportDialogTest, OpensOnTheFirstBookWithItsActiveDraftAndEnabledPages
     EXPECT_TRUE(field<QCheckBox>("digitalCoverField")->isVisible());
     EXPECT_EQ(pdfDialog()->primaryButton()->text(), u"Export PDF");
     screenshot(QStringLiteral("pdf_export_dialog"));
+
+    // The print-book layout toggles from its text as from its box.
+    QCheckBox *layout = field<QCheckBox>("printLayoutField");
+    QWidget *row = layout->parentWidget();
+    QLabel *text = row->findChild<QLabel *>();
+    ASSERT_NE(text, nullptr);
+    QTest::mouseClick(text, Qt::LeftButton, {}, text->rect().center());
+    EXPECT_TRUE(layout->isChecked());
+    QTest::mouseClick(layout, Qt::LeftButton, {}, layout->rect().center());
+    EXPECT_FALSE(layout->isChecked());
 }
 
 TEST_F(PdfExportDialogTest, PrintTargetsOfferOnlyPrintOutputsAndSwitchTheManuscriptToInterior)
