@@ -11,6 +11,7 @@
 #include "app/dialogs/new_book_dialog.h"
 #include "app/dialogs/screenplay_dialogs.h"
 #include "app/dialogs/visual_book_dialogs.h"
+#include "app/export/book_preview_screen.h"
 #include "app/state/matter_pages.h"
 #include "app/state/screenplay_actions.h"
 #include "app/state/visual_books.h"
@@ -146,12 +147,16 @@ QString TreeActionRunner::bookTitleFor(const protocol::Uuid &bookId) const
     return book ? book->title : QString();
 }
 
-// The application has no preview screen yet: a book with a draft to preview shows nothing more.
+// The active draft, else the first one, as its manuscript PDF would print.
 void TreeActionRunner::previewBook(const protocol::Uuid &bookId)
 {
     const std::optional<protocol::Book> book = bookOf(bookId);
-    if (!book || !previewDraftOf(*book))
+    const std::optional<protocol::Draft> draft = book ? previewDraftOf(*book) : std::nullopt;
+    if (!draft) {
         notice(QStringLiteral("This book has no drafts to preview."), std::chrono::seconds(4));
+        return;
+    }
+    BookPreviewScreen::show(m_container, *book, *draft, host());   // runs on by itself until closed
 }
 
 // ---- matter pages

@@ -1,0 +1,121 @@
+// tests/export_dialogs/previews_test.cpp: the print preview shown on its own (tabs, pages drawn
+// from the PDF, the ways out) and the book preview of a draft from the local server.
+#include "app/export/book_preview_screen.h"
+#include "app/export/pdf_preview.h"
+#include "app/export/print_preview_dialog.h"
+#include "tests/export_dialogs/export_fixture.h"
+
+#include <QTabWidget>
+#include <QToolButton>
+
+namespace brevadine::app::testing {
+namespace {
+
+QByteArray pagesPdf(int pages)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    QPainter painter(&writer);
+    for (int i = 0; i < pages; ++i) {
+        if (i > 0)
+            writer.newPage();
+        painter.fillRect(QRect(600, 600, 3000, 1200), QColor(0x4A, 0x50, 0x78));
+        painter.drawText(QPointF(600, 2400), QStringLiteral("Page %1").arg(i + 1));
+    }
+    painter.end();
+    return bytes;
+}
+
+class PreviewTest : public ExportFixture
+{
+protected:
+    void savePicture(QWidget *widget, const QString &name)
+    {
+        QApplication::processEvents();
+        const QDir folder(QStringLiteral(BREVADINE_SCREENSHOT_DIR));
+        folder.mkpath(QStringLiteral("."));
+        EXPECT_TRUE(widget->grab().save(folder.filePath(name + QStringLiteral(".png"))));
+    }
+};
+
+TEST_F(PreviewTest, PdfPreviewDrawsEveryPageAndSaysWhenTheBytesAreNoPdf)
+{
+    ProsePdfPreview preview(pagesPdf(3));
+    EXPECT_EQ(preview.pageCount(), 3);
+    const QImage first = preview.renderedPage(0);
+    ASSERT_FALSE(first.isNull());
+    EXPECT_EQ(first.pixelColor(first.width() / 5, first.height() / 11), QColor(0x4A, 0x50, 0x78));   // inside the filled block
+    ProsePdfPreview broken(QByteArray("not a pdf"));
+    EXPECT_EQ(broken.pageCount(), 0);
+    EXPECT_TRUE(broken.renderedPage(0).isNull());
+}
+
+struct WayOut
+{
+    const char *name;
+    ProsePrintTarget target;
+    std::function<void(ProsePrintPreviewDialog &)> leave;
+    bool saves;
+};
+class PrintPreviewWayOut : public PreviewTest, public ::testing::WithParamInterface<WayOut> {};
+
+TEST_P(PrintPreviewWayOut, OnlyTheSaveButtonAnswersTrue)
+{
+    ProsePrintOutput output{.interior = {pagesPdf(2), 2}, .coverPdf = pagesPdf(1)};
+    const auto shown = open(ProsePrintPreviewDialog::show(output, GetParam().target, &window));
+    auto *preview = window.findChild<ProsePrintPreviewDialog *>();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->geometry().size(), window.size());   // the whole window, no margin
+    QTabWidget *tabs = preview->tabs();
+    // Both tabs are there whatever the target, and the other one opens with the keyboard.
+    tabs->tabBar()->setFocus();
+    QTest::keyClick(tabs->tabBar(), tabs->currentIndex() == 0 ? Qt::Key_Right : Qt::Key_Left);
+    EXPECT_EQ(tabs->count(), 2);
+    GetParam().leave(*preview);
+    EXPECT_EQ(resultOf(shown), GetParam().saves);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, PrintPreviewWayOut,
+    ::testing::Values(
+        WayOut{"save_button", ProsePrintTarget::interiorPdf,
+               [](ProsePrintPreviewDialog &preview) { preview.findChild<QPushButton *>(QStringLiteral("previewSave"))->click(); }, true},
+        WayOut{"back_button", ProsePrintTarget::coverPdf,
+               [](ProsePrintPreviewDialog &preview) { preview.findChild<QToolButton *>(QStringLiteral("previewBack"))->click(); }, false},
+        WayOut{"escape", ProsePrintTarget::completePackage, [](ProsePrintPreviewDialog &preview) { QTest::keyClick(&preview, Qt::Key_Escape); },
+               false},
+        WayOut{"window_close", ProsePrintTarget::interiorPdf, [](ProsePrintPreviewDialog &preview) { preview.close(); }, false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(PreviewTest, PrintPreviewScreenshotOnTheInteriorTab)
+{
+    ProsePrintOutput output{.interior = {pagesPdf(2), 2}, .coverPdf = pagesPdf(1)};
+    const auto shown = open(ProsePrintPreviewDialog::show(output, ProsePrintTarget::completePackage, &window));
+    auto *preview = window.findChild<ProsePrintPreviewDialog *>();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->tabs()->currentIndex(), 0);
+    EXPECT_EQ(preview->findChild<QPushButton *>(QStringLiteral("previewSave"))->text(), u"Save package");
+    EXPECT_EQ(preview->findChild<QToolButton *>(QStringLiteral("previewBack"))->toolTip(), u"Back to export settings");
+    savePicture(preview, QStringLiteral("print_preview_interior"));
+    preview->reject();
+    EXPECT_FALSE(resultOf(shown));
+}
+
+TEST_F(PreviewTest, BookPreviewShowsTheDraftAsItsManuscriptPdfAndClosesWithEscape)
+{
+    const protocol::Draft draft = serverDraft();
+    const auto shown = open(BookPreviewScreen::show(*container, book, draft, &window));
+    auto *screen = window.findChild<BookPreviewScreen *>();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(spinUntil([&] { return screen->preview() != nullptr; })) << screen->statusText().toStdString();
+    EXPECT_GE(screen->preview()->pageCount(), 3);   // title page, the dedication, two chapters
+    EXPECT_EQ(screen->geometry().size(), window.size());
+    savePicture(screen, QStringLiteral("book_preview"));
+    QTest::keyClick(screen, Qt::Key_Escape);
+    EXPECT_TRUE(resultOf(shown) == std::monostate{});
+}
+
+} // namespace
+} // namespace brevadine::app::testing
