@@ -3,6 +3,9 @@
 #include "app/commands/command_table.h"
 
 #include "app/commands/command_actions.h"
+#include "app/export/docx_export_dialog.h"
+#include "app/export/epub_export_dialog.h"
+#include "app/export/pdf_export_dialog.h"
 #include "app/export/project_export_dialog.h"
 #include "app/import/docx_import_dialog.h"
 #include "app/import/markdown_import_dialog.h"
@@ -127,9 +130,9 @@ std::vector<CommandRow> buildCommands()
     add(tr("Import Markdown"), tr("Import Markdown files into a project"), Icon::Description, B::open, opens(&MarkdownImportDialog::show));
     add(tr("Import DOCX"), tr("Import a Microsoft Word document"), Icon::Article, B::open, opens(&DocxImportDialog::show));
     add(tr("Import Scrivener"), tr("Import a Scrivener project"), Icon::FolderZip, B::open, opens(&ScrivenerImportDialog::show));
-    add(tr("Export EPUB"), tr("Export a manuscript for e-readers"), Icon::MenuBook, B::open, notYet(tr("Export EPUB")));
-    add(tr("Export PDF"), tr("Export a print-ready PDF"), Icon::PictureAsPdf, B::open, notYet(tr("Export PDF")));
-    add(tr("Export DOCX"), tr("Export a Microsoft Word document"), Icon::Article, B::open, notYet(tr("Export DOCX")));
+    add(tr("Export EPUB"), tr("Export a manuscript for e-readers"), Icon::MenuBook, B::open, opens(&EpubExportDialog::show));
+    add(tr("Export PDF"), tr("Export a print-ready PDF"), Icon::PictureAsPdf, B::open, opens(&PdfExportDialog::show));
+    add(tr("Export DOCX"), tr("Export a Microsoft Word document"), Icon::Article, B::open, opens(&DocxExportDialog::show));
     add(tr("Export Project"), tr("Export the current project as a ZIP"), Icon::FolderZip, B::open, exportProject());
     add(tr("Go to Dashboard"), tr("Navigate to the Dashboard"), Icon::Home, B::goTo, section(BrevadineSection::dashboard));
     add(tr("Go to Projects"), tr("Navigate to the Projects section"), Icon::Eco, B::goTo, section(BrevadineSection::projects));

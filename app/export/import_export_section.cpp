@@ -1,9 +1,13 @@
 // app/export/import_export_section.cpp
 #include "app/export/import_export_section.h"
 
+#include "app/commands/command_icons.h"
 #include "app/components/view_helpers.h"
 #include "app/dialogs/dialog_icons.h"
 #include "app/dialogs/dialog_style.h"
+#include "app/export/docx_export_dialog.h"
+#include "app/export/epub_export_dialog.h"
+#include "app/export/pdf_export_dialog.h"
 #include "app/export/project_export_dialog.h"
 #include "app/import/docx_import_dialog.h"
 #include "app/import/markdown_import_dialog.h"
@@ -218,6 +222,8 @@ ImportExportSection::ImportExportSection(ProviderContainer &container, QWidget *
     const BrevadineColors colors = container.read(brevadineColorsProvider);
     const QColor info = QColor::fromRgba(colors.info);
     const QColor green(0x5C, 0x8A, 0x64);
+    const QColor indigo(0x63, 0x66, 0xF1);
+    const QColor amber(0xB8, 0x8A, 0x3B);
     const QColor softInk = QColor::fromRgba(colors.softInk);
 
     auto *scroll = new QScrollArea(this);
@@ -277,6 +283,15 @@ ImportExportSection::ImportExportSection(ProviderContainer &container, QWidget *
     column->addSpacing(16);
     auto *exports = new CardWrap;
     exports->setObjectName(QStringLiteral("exportCards"));
+    exports->addCard(card(DialogIcon::OpenBook, tr("EPUB"),
+                          tr("Export your manuscript as an EPUB file, ready for e-readers and self-publishing platforms."), green,
+                          tr("Export"), &EpubExportDialog::show));
+    exports->addCard(new ImportExportCard(colors, commandIcon(CommandIcon::PictureAsPdf, indigo, 24), tr("PDF"),
+                                          tr("Generate a print-ready PDF from your manuscript with customisable formatting and layout options."),
+                                          indigo, tr("Export"), [this] { open(&PdfExportDialog::show); }));
+    exports->addCard(card(DialogIcon::Description, tr("DOCX"),
+                          tr("Export to Microsoft Word format for sharing with editors, agents, or collaborators who use Word."), amber,
+                          tr("Export"), &DocxExportDialog::show));
     exports->addCard(card(DialogIcon::Stack, tr("Project Folder"),
                           tr("Export the whole project as a ZIP of folders and files — chapters and world/planning nodes as Markdown, "
                              "diagrams as Mermaid."),

@@ -261,7 +261,9 @@ TEST_F(PowerBar, ImportAndExportRowsOpenTheirDialogs)
         const char *typed;
         const char *dialogClass;
     } rows[] = {{"import markdown", "brevadine::app::MarkdownImportDialog"}, {"import docx", "brevadine::app::DocxImportDialog"},
-                {"import scrivener", "brevadine::app::ScrivenerImportDialog"}, {"export project", "brevadine::app::ProjectExportDialog"}};
+                {"import scrivener", "brevadine::app::ScrivenerImportDialog"}, {"export epub", "brevadine::app::EpubExportDialog"},
+                {"export pdf", "brevadine::app::PdfExportDialog"},         {"export docx", "brevadine::app::DocxExportDialog"},
+                {"export project", "brevadine::app::ProjectExportDialog"}};
     for (const auto &row : rows) {
         SCOPED_TRACE(row.typed);
         openBar();

@@ -65,6 +65,21 @@ TEST_F(ImportExportHub, EachCardOpensItsDialog)
         QApplication::processEvents();
     }
 
+    const std::vector<std::pair<QString, const char *>> exports{{"EPUB", "brevadine::app::EpubExportDialog"},
+                                                               {"PDF", "brevadine::app::PdfExportDialog"},
+                                                               {"DOCX", "brevadine::app::DocxExportDialog"}};
+    QStringList exportTitles;
+    for (ImportExportCard *each : section->findChild<QWidget *>(QStringLiteral("exportCards"))->findChildren<ImportExportCard *>())
+        exportTitles << each->title();
+    EXPECT_EQ(exportTitles, (QStringList{"EPUB", "PDF", "DOCX", "Project Folder"}));
+    for (const auto &[title, dialogClass] : exports) {
+        QTest::mouseClick(card(section, title), Qt::LeftButton, {}, QPoint(40, 40));
+        ASSERT_TRUE(spinUntil([&] { return dialog() != nullptr; })) << title.toStdString();
+        EXPECT_STREQ(dialog()->metaObject()->className(), dialogClass);
+        dialog()->closeWith(std::nullopt);
+        QApplication::processEvents();
+    }
+
     // The keyboard reaches a card and opens it with Enter.
     ImportExportCard *markdown = card(section, QStringLiteral("Markdown"));
     markdown->setFocus();
