@@ -1,6 +1,7 @@
 // app/export/epub_export_dialog.cpp
 #include "app/export/epub_export_dialog.h"
 
+#include "app/components/cover_image.h"
 #include "app/components/view_helpers.h"
 #include "app/events/state_events.h"
 #include "app/export/export_services.h"
@@ -39,9 +40,9 @@ QWidget *pageNumberNote()
 
 } // namespace
 
-std::optional<QString> epubCoverUrl(const protocol::Book &book, const QString &imageBase)
+std::optional<QString> epubCoverUrl(const protocol::Book &book, const CoverImageSources &sources)
 {
-    return coverImageUrl(book.frontCoverPath, imageBase);
+    return coverImageUrl(book.frontCoverPath, sources);
 }
 
 EpubExportDialog::EpubExportDialog(ProviderContainer &container, QWidget *parent)
@@ -69,7 +70,7 @@ QCoro::Task<> EpubExportDialog::produce(DraftMaterial material)
     QPointer self(this);
     setStatus(tr("Preparing cover") + QChar(0x2026));
     std::optional<DownloadedImage> cover;
-    if (const std::optional<QString> url = epubCoverUrl(material.book, container().read(coverImageBaseProvider))) {
+    if (const std::optional<QString> url = epubCoverUrl(material.book, container().read(coverImageSourcesProvider))) {
         const ImageDownloadLimits limits = container().read(imageDownloadLimitsProvider);
         std::optional<QString> failure;
         try {
@@ -82,8 +83,12 @@ QCoro::Task<> EpubExportDialog::produce(DraftMaterial material)
         if (failure)
             showNotice(tr("Cover image could not be downloaded (%1) \u2014 using the default cover.").arg(*failure));
     }
-    if (!cover)
-        cover = DownloadedImage{defaultCoverBytes(), QStringLiteral("image/png")};
+    if (!cover) {
+        QByteArray fallback = co_await defaultCoverBytes();
+        if (!self || !isShown())
+            co_return;
+        cover = DownloadedImage{std::move(fallback), QStringLiteral("image/png")};
+    }
 
     setStatus(tr("Generating EPUB") + QChar(0x2026));
     exporter::EpubInput input;

@@ -3,6 +3,7 @@
 // cover was there but could not be had).
 #pragma once
 
+#include "app/components/view_helpers.h"
 #include "app/export/prose_export_dialog.h"
 
 namespace brevadine::app {
@@ -22,6 +23,6 @@ protected:
 };
 
 // The EPUB cover's address: coverImageUrl of the book's front cover path.
-[[nodiscard]] std::optional<QString> epubCoverUrl(const protocol::Book &book, const QString &imageBase);
+[[nodiscard]] std::optional<QString> epubCoverUrl(const protocol::Book &book, const CoverImageSources &sources);
 
 } // namespace brevadine::app

@@ -3,7 +3,6 @@
 
 #include "app/shell/asset_paths.h"
 
-#include <QFile>
 #include <QFileDialog>
 #include <QPointer>
 
@@ -38,11 +37,5 @@ const Provider<std::shared_ptr<PdfFonts>> pdfFontsProvider(QStringLiteral("pdfFo
     fonts->loader = std::make_unique<exporter::FolderFontLoader>(assetPath(QStringLiteral("fonts")));
     return fonts;
 });
-
-QByteArray defaultCoverBytes()
-{
-    QFile file(assetPath(QStringLiteral("images/default_cover_front.png")));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 } // namespace brevadine::app

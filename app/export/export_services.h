@@ -1,6 +1,5 @@
 // app/export/export_services.h: what the book export dialogs ask of the platform and of the
-// application besides the server: the save-file question, the fonts of PDF output and the
-// default cover. Each is a provider, so tests answer the save question themselves.
+// application besides the server: the save-file question and the fonts of PDF output. Each is a provider, so tests answer the save question themselves.
 #pragma once
 
 #include "app/providers/providers.h"
@@ -39,8 +38,5 @@ struct PdfFonts
     exporter::PdfFontCache cache;
 };
 extern const Provider<std::shared_ptr<PdfFonts>> pdfFontsProvider;
-
-// The application's default front cover, "assets/images/default_cover_front.png".
-[[nodiscard]] QByteArray defaultCoverBytes();
 
 } // namespace brevadine::app

@@ -1,6 +1,7 @@
 // app/export/pdf_export_dialog.cpp
 #include "app/export/pdf_export_dialog.h"
 
+#include "app/components/cover_image.h"
 #include "app/components/view_helpers.h"
 #include "app/events/state_events.h"
 #include "app/export/export_rows.h"
@@ -261,13 +262,13 @@ QCoro::Task<> PdfExportDialog::produce(DraftMaterial material)
 
 QCoro::Task<QByteArray> PdfExportDialog::downloadDigitalCover(protocol::Book book)
 {
-    const std::optional<QString> url = coverImageUrl(book.frontCoverPath, container().read(coverImageBaseProvider));
+    const std::optional<QString> url = coverImageUrl(book.frontCoverPath, container().read(coverImageSourcesProvider));
     if (url) {
         const ImageDownloadLimits limits = container().read(imageDownloadLimitsProvider);
         if (std::optional<QByteArray> bytes = co_await downloadImageQuietly(*url, limits))
             co_return *bytes;
     }
-    co_return defaultCoverBytes();
+    co_return co_await defaultCoverBytes();
 }
 
 QCoro::Task<std::vector<PrintCoverAsset>> PdfExportDialog::downloadCoverAssets(protocol::Book book, std::vector<protocol::Uuid> wanted)

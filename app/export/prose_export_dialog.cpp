@@ -367,7 +367,7 @@ QCoro::Task<std::optional<DraftMaterial>> ProseExportDialog::gather()
     material.theme = adjustTheme(exporter::resolveThemeSpec(m_themeKey, formats));
     if (material.theme.sceneBreakStyle == exporter::SceneBreakStyle::custom) {
         if (const std::optional<QString> url =
-                coverImageUrl(material.theme.sceneBreakCustomImagePath, container().read(coverImageBaseProvider))) {
+                coverImageUrl(material.theme.sceneBreakCustomImagePath, container().read(coverImageSourcesProvider))) {
             const ImageDownloadLimits limits = container().read(imageDownloadLimitsProvider);
             material.ornament = co_await downloadImageQuietly(*url, limits);
             if (!self || !isShown())

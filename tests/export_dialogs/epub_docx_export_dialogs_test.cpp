@@ -5,6 +5,7 @@
 #include "app/export/docx_export_dialog.h"
 #include "app/export/epub_export_dialog.h"
 #include "app/export/pdf_export_dialog.h"
+#include "app/components/cover_image.h"
 #include "tests/export_dialogs/export_fixture.h"
 
 namespace brevadine::app::testing {
@@ -68,7 +69,7 @@ TEST_F(EpubDocxTest, EpubWithoutAFrontCoverGetsTheDefaultCoverAndPassesEpubcheck
         EXPECT_TRUE(entries->contains(u"mimetype"_s));
         const QStringList covers = entries->filter(u"cover"_s);
         ASSERT_FALSE(covers.filter(u".png"_s).isEmpty());
-        EXPECT_EQ(zipEntry(path, covers.filter(u".png"_s).front()), defaultCoverBytes());
+        EXPECT_EQ(zipEntry(path, covers.filter(u".png"_s).front()), finish(defaultCoverBytes()));
     }
     if (const auto failure = toolFails(u"epubcheck"_s, {path}))
         EXPECT_TRUE(failure->isEmpty()) << failure->toStdString();
@@ -101,7 +102,7 @@ TEST_P(EpubCover, IsTheDownloadOrTheDefaultWithANotice)
     if (const std::optional<QStringList> entries = zipEntries(path)) {
         const QStringList covers = entries->filter(u"cover"_s).filter(GetParam().coverEntryEnding);
         ASSERT_FALSE(covers.isEmpty()) << entries->join(u' ').toStdString();
-        const QByteArray expected = GetParam().coverNotice.isEmpty() ? GetParam().answer.body : defaultCoverBytes();
+        const QByteArray expected = GetParam().coverNotice.isEmpty() ? GetParam().answer.body : finish(defaultCoverBytes());
         EXPECT_EQ(zipEntry(path, covers.front()), expected);
     }
 }
