@@ -176,8 +176,8 @@ TEST_F(Section, LiveReloadsAreToldAndAConflictOffersReload)
     ASSERT_TRUE(spinUntil([&] { return notice->isVisible(); }));
     EXPECT_EQ(notice->text(), QStringLiteral("Note updated elsewhere \u2014 reloaded."));
     EXPECT_FALSE(notice->reloadButton()->isVisible());
-    settle(3200);
-    EXPECT_FALSE(notice->isVisible());   // gone after 3 seconds
+    // Gone after its 3 seconds; waited for rather than timed, a loaded machine runs timers late.
+    EXPECT_TRUE(spinUntil([&] { return !notice->isVisible(); }));
 
     push(edited);
     ASSERT_TRUE(spinUntil([&] { return notice->isVisible(); }));
