@@ -20,6 +20,8 @@ public:
 
     // The snack shown in the widget's window now, or none.
     static SnackBar *current(QWidget *anyWidget);
+    // How long the text shown last stays.
+    [[nodiscard]] std::chrono::milliseconds duration() const { return m_hide.intervalAsDuration(); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

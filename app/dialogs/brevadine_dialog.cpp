@@ -132,7 +132,10 @@ BrevadineDialog::BrevadineDialog(ProviderContainer &container, const QString &ti
 
     if (m_host) {
         ModalBarrier *barrier = ModalBarrier::cover(m_host, this);
-        connect(barrier, &ModalBarrier::pressed, this, [this] { closeWith(std::nullopt); });
+        connect(barrier, &ModalBarrier::pressed, this, [this] {
+            if (m_closesOnOutsideClick)
+                closeWith(std::nullopt);
+        });
         m_host->installEventFilter(this);
     }
 }

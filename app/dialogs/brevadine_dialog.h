@@ -69,6 +69,8 @@ public:
     void addLeadingAction(QWidget *widget);
     // The widget that takes the focus when the dialog opens.
     void setFirstFocus(QWidget *widget) { m_firstFocus = widget; }
+    // A click on the dimmed window beside the card closes the dialog unless this is turned off.
+    void setClosesOnOutsideClick(bool closes) { m_closesOnOutsideClick = closes; }
 
     // Shows the dialog and waits until it closes; the dialog deletes itself afterwards.
     QCoro::Task<Result> run();
@@ -135,6 +137,7 @@ private:
     bool m_closed = false;
     bool m_busy = false;
     bool m_refitPending = false;
+    bool m_closesOnOutsideClick = true;
 };
 
 // The write of a dialog that does not hand on what the action returned.

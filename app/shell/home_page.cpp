@@ -1,12 +1,14 @@
 // app/shell/home_page.cpp
 #include "app/shell/home_page.h"
 
+#include "app/export/import_export_section.h"
 #include "app/profile/impersonation_banner.h"
 
 #include "app/commands/power_bar.h"
 #include "app/components/snack_bar.h"
 #include "app/components/view_helpers.h"
 #include "app/events/app_event.h"
+#include "app/export/import_export_section.h"
 #include "app/local/write_queue.h"
 #include "app/screens/startup_screens.h"
 #include "app/shell/mobile_top_bar.h"
@@ -114,6 +116,8 @@ MainContentFrame::MainContentFrame(ProviderContainer &container, QWidget *parent
             pane = new ProjectsPane(container, this);
         else if (section == BrevadineSection::workspace)
             pane = new WorkspaceSection(container, this);
+        else if (section == BrevadineSection::importExport)
+            pane = new ImportExportSection(container, this);
         else
             pane = new SectionPlaceholder(container, title, this);
         pane->setProperty("section", sectionName(section));

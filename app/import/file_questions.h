@@ -1,0 +1,47 @@
+// app/import/file_questions.h: the native file questions the import and project export dialogs
+// ask (open files, pick a folder, save a file), behind one provider so that tests answer them.
+// Every answer is plain paths; an empty list or none when the author cancels.
+#pragma once
+
+#include "app/providers/providers.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace brevadine::app {
+
+struct OpenFilesQuestion
+{
+    QString title;
+    QStringList extensions;   // without the dot: "docx", "md"
+    bool several = false;
+};
+
+struct SaveFileQuestion
+{
+    QString title;
+    QString suggestedName;
+    QString extension;        // the one allowed, without the dot
+};
+
+struct FileQuestions
+{
+    std::function<QStringList(QWidget *parent, const OpenFilesQuestion &question)> openFiles;
+    std::function<std::optional<QString>(QWidget *parent, const QString &title)> pickFolder;
+    std::function<std::optional<QString>(QWidget *parent, const SaveFileQuestion &question)> saveFile;
+};
+
+// The platform's own dialogs.
+[[nodiscard]] FileQuestions nativeFileQuestions();
+
+extern const Provider<FileQuestions> fileQuestionsProvider;
+
+// The last part of a path after its last separator, forward slash or backslash.
+[[nodiscard]] QString lastPathPart(const QString &path);
+
+} // namespace brevadine::app

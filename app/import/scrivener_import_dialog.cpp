@@ -1,0 +1,353 @@
+// app/import/scrivener_import_dialog.cpp
+#include "app/import/scrivener_import_dialog.h"
+
+#include "app/components/snack_bar.h"
+#include "app/dialogs/dialog_fields.h"
+#include "app/dialogs/dialog_style.h"
+#include "app/events/import_export_events.h"
+#include "app/import/file_questions.h"
+#include "app/import/import_worker.h"
+#include "app/import/scrivener_import.h"
+#include "app/import/section_plans.h"
+#include "app/state/project_state.h"
+#include "protocol/client/notice_text.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace brevadine::app {
+
+using importer::ScrivenerParser;
+using importer::ScrivenerProject;
+
+namespace {
+
+constexpr int kMaxContentHeight = 520;
+constexpr int kMaxListHeight = 180;
+constexpr std::chrono::milliseconds kNoticeTime{4'000};
+constexpr std::chrono::milliseconds kLongNoticeTime{8'000};
+
+QString counted(qint64 n, const QString &word)
+{
+    return QStringLiteral("%1 %2%3").arg(n).arg(word, n == 1 ? QString() : QStringLiteral("s"));
+}
+
+// A row that flips its check box wherever it is clicked.
+class ToggleRow : public QWidget
+{
+public:
+    ToggleRow(QCheckBox *box) : m_box(box) { setCursor(Qt::PointingHandCursor); }
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton)
+            m_box->toggle();
+    }
+private:
+    QCheckBox *m_box;
+};
+
+QWidget *toggleRow(const BrevadineTheme &theme, const BrevadineColors &colors, DialogIcon icon, const QString &label,
+                   QLabel *text, QCheckBox *box)
+{
+    auto *row = new ToggleRow(box);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(4, 6, 4, 6);
+    layout->setSpacing(12);
+    auto *picture = new QLabel;
+    picture->setPixmap(dialogIcon(icon, theme.primary).pixmap(20, 20));
+    layout->addWidget(picture);
+    auto *words = new QVBoxLayout;
+    words->setSpacing(2);
+    auto *name = new QLabel(label);
+    name->setStyleSheet(QStringLiteral("font-weight: 600;"));
+    words->addWidget(name);
+    text->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(cssColor(QColor::fromRgba(colors.softInk))));
+    text->setWordWrap(true);
+    words->addWidget(text);
+    layout->addLayout(words, 1);
+    layout->addWidget(box);
+    return row;
+}
+
+} // namespace
+
+ScrivenerImportDialog::ScrivenerImportDialog(ProviderContainer &container, QWidget *parent)
+    : BrevadineDialog(container, tr("Import from Scrivener"), kWidth, parent), m_pages(new QStackedWidget),
+      m_error(new ImportErrorBox(theme())),
+      m_title(new DialogTextField(*this, FieldDecoration{tr("Book Title"), tr("Enter a title for the imported book"), DialogIcon::Book})),
+      m_draft(new DialogTextField(*this, FieldDecoration{tr("Draft Name"), tr("e.g. Draft 1"), DialogIcon::Calendar})),
+      m_chapterRows(new QWidget), m_chapterColumn(new QVBoxLayout(m_chapterRows)), m_stats(new QLabel), m_extras(new QWidget),
+      m_frontMatterText(new QLabel), m_researchText(new QLabel), m_frontMatter(new QCheckBox), m_research(new QCheckBox),
+      m_progress(new ImportProgressView(theme(), tr("Importing…")))
+{
+    setClosesOnOutsideClick(false);
+
+    auto *pick = new QWidget;
+    auto *pickColumn = new QVBoxLayout(pick);
+    pickColumn->setContentsMargins(0, 0, 0, 0);
+    pickColumn->setSpacing(20);
+    pickColumn->addWidget(importIntro(colors(), tr("Pick your Scrivener project — either the .scriv folder directly, or a ZIP "
+                                                   "export (File → Back Up → Back Up To…).")));
+    auto *buttons = new QWidget;
+    auto *buttonRow = new QHBoxLayout(buttons);
+    buttonRow->setContentsMargins(0, 0, 0, 0);
+    buttonRow->setSpacing(10);
+    auto *folderButton = new ImportPickButton(theme(), DialogIcon::Folder, tr("Pick .scriv Folder"));
+    folderButton->setObjectName(QStringLiteral("pickScrivFolder"));
+    auto *zipButton = new ImportPickButton(theme(), DialogIcon::Stack, tr("Choose ZIP File"));
+    zipButton->setObjectName(QStringLiteral("chooseZip"));
+    buttonRow->addWidget(folderButton);
+    buttonRow->addWidget(zipButton);
+    connect(folderButton, &QPushButton::clicked, this, [this] { pickDirectory(); });
+    connect(zipButton, &QPushButton::clicked, this, [this] { pickFile(); });
+    pickColumn->addWidget(buttons, 0, Qt::AlignHCenter);
+    pickColumn->addWidget(m_error);
+    pickColumn->addStretch();
+    setFirstFocus(folderButton);
+
+    auto *preview = new QWidget;
+    auto *column = new QVBoxLayout(preview);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    m_title->edit()->setObjectName(QStringLiteral("bookTitleField"));
+    m_draft->edit()->setObjectName(QStringLiteral("draftNameField"));
+    m_draft->edit()->setText(tr("Draft 1"));
+    column->addWidget(m_title);
+    column->addWidget(m_draft);
+    column->addWidget(new ImportDivider(colors(), tr("PREVIEW")));
+    auto *list = new QScrollArea;
+    list->setObjectName(QStringLiteral("chapterList"));
+    list->setWidgetResizable(true);
+    list->setMaximumHeight(kMaxListHeight);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setStyleSheet(QStringLiteral("QScrollArea#chapterList { border: 1px solid %1; border-radius: 8px; background: transparent; }")
+                            .arg(cssColor(withOpacity(QColor::fromRgba(colors().softInk), 0.2))));
+    m_chapterColumn->setContentsMargins(8, 4, 8, 4);
+    m_chapterColumn->setSpacing(0);
+    list->setWidget(m_chapterRows);
+    column->addWidget(list);
+    m_stats->setObjectName(QStringLiteral("statsLine"));
+    m_stats->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(QColor::fromRgba(colors().softInk))));
+    column->addWidget(m_stats);
+    auto *extras = new QVBoxLayout(m_extras);
+    extras->setContentsMargins(0, 0, 0, 0);
+    extras->setSpacing(4);
+    extras->addWidget(new ImportDivider(colors(), tr("ALSO IMPORT")));
+    m_frontMatter->setObjectName(QStringLiteral("frontMatterBox"));
+    m_research->setObjectName(QStringLiteral("researchBox"));
+    m_frontMatter->setChecked(true);
+    m_research->setChecked(true);
+    m_frontMatterRow = toggleRow(theme(), colors(), DialogIcon::Book, tr("Front matter"), m_frontMatterText, m_frontMatter);
+    m_researchRow = toggleRow(theme(), colors(), DialogIcon::GridView, tr("Research"), m_researchText, m_research);
+    extras->addWidget(m_frontMatterRow);
+    extras->addWidget(m_researchRow);
+    column->addWidget(m_extras);
+    column->addStretch();
+
+    m_pages->addWidget(pick);
+    m_pages->addWidget(preview);
+    m_pages->addWidget(m_progress);
+    m_pages->setMaximumHeight(kMaxContentHeight);
+    setContent(m_pages);
+
+    m_cancel = addAction(tr("Cancel"), false);
+    m_import = addAction(tr("Import"), true);
+    connect(m_cancel, &QPushButton::clicked, this, [this] { closeWith(std::nullopt); });
+    connect(m_import, &QPushButton::clicked, this, [this] { runImport(); });
+    connect(m_title->edit(), &QLineEdit::textChanged, this, &ScrivenerImportDialog::refreshImportButton);
+    connect(m_draft->edit(), &QLineEdit::textChanged, this, &ScrivenerImportDialog::refreshImportButton);
+    connect(m_title->edit(), &QLineEdit::returnPressed, this, [this] { runImport(); });
+    connect(m_draft->edit(), &QLineEdit::returnPressed, this, [this] { runImport(); });
+    showPhase(ImportPhase::pick);
+}
+
+QCoro::Task<> ScrivenerImportDialog::show(ProviderContainer &container, QWidget *parent)
+{
+    co_await (new ScrivenerImportDialog(container, parent))->run();
+}
+
+QString ScrivenerImportDialog::statsLine() const { return m_stats->text(); }
+
+void ScrivenerImportDialog::showPhase(ImportPhase phase)
+{
+    m_phase = phase;
+    showPage(m_pages, int(phase));
+    m_cancel->setVisible(phase != ImportPhase::importing);
+    m_import->setVisible(phase == ImportPhase::review);
+    refreshImportButton();
+    refit();
+}
+
+void ScrivenerImportDialog::refreshImportButton()
+{
+    m_import->setEnabled(!m_title->trimmed().isEmpty() && !m_draft->trimmed().isEmpty());
+}
+
+QCoro::Task<> ScrivenerImportDialog::pickDirectory()
+{
+    const std::optional<QString> folder = container().read(fileQuestionsProvider).pickFolder(this, tr("Select .scriv Folder"));
+    if (folder && !folder->isEmpty())
+        co_await loadFromPath(*folder);
+}
+
+QCoro::Task<> ScrivenerImportDialog::pickFile()
+{
+    const QStringList paths = container().read(fileQuestionsProvider)
+                                  .openFiles(this, OpenFilesQuestion{tr("Select Scrivener Project"),
+                                                                     {QStringLiteral("zip"), QStringLiteral("scriv")}, false});
+    if (!paths.isEmpty() && !paths.front().isEmpty())
+        co_await loadFromPath(paths.front());
+}
+
+QCoro::Task<> ScrivenerImportDialog::loadFromPath(QString path)
+{
+    QPointer self(this);
+    using Parsed = std::optional<ScrivenerProject>;
+    WorkerResult<Parsed> parsed;
+    QString emptyText;
+    if (QFileInfo(path).isDir() || path.toLower().endsWith(QStringLiteral(".scriv"))) {
+        emptyText = tr("No Scrivener project (.scrivx) found in the folder.");
+        QFuture<WorkerResult<Parsed>> job = inWorker<Parsed>([path] { return ScrivenerParser::parseDirectory(path); });
+        parsed = co_await job;
+    } else {
+        emptyText = tr("No Scrivener project (.scrivx) found in the ZIP.");
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            m_error->setMessage(tr("Failed to parse file: ") + file.errorString());
+            co_return;
+        }
+        const QByteArray bytes = file.readAll();
+        QString name = lastPathPart(path);
+        if (name.endsWith(QStringLiteral(".zip"), Qt::CaseInsensitive))
+            name.chop(4);
+        name = name.trimmed();
+        const std::optional<QString> title = name.isEmpty() ? std::nullopt : std::optional(name);
+        QFuture<WorkerResult<Parsed>> job = inWorker<Parsed>([bytes, title] { return ScrivenerParser::parse(bytes, title); });
+        parsed = co_await job;
+    }
+    if (!self || !self->isShown())
+        co_return;
+    if (!parsed.value) {
+        m_error->setMessage(tr("Failed to parse file: ") + parsed.error);
+        co_return;
+    }
+    m_project = *parsed.value;
+    m_error->setMessage(m_project ? QString() : emptyText);
+    if (!m_project)
+        co_return;
+    m_title->edit()->setText(m_project->title);
+    showPreview();
+}
+
+void ScrivenerImportDialog::showPreview()
+{
+    while (QLayoutItem *item = m_chapterColumn->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    const QColor line = withOpacity(QColor::fromRgba(colors().softInk), 0.15);
+    bool first = true;
+    for (const importer::ScrivenerChapter &chapter : m_project->chapters) {
+        auto *row = new QWidget;
+        row->setObjectName(QStringLiteral("chapterRow"));
+        if (!first)
+            row->setStyleSheet(QStringLiteral("QWidget#chapterRow { border-top: 1px solid %1; }").arg(cssColor(line)));
+        first = false;
+        auto *layout = new QHBoxLayout(row);
+        layout->setContentsMargins(4, 6, 4, 6);
+        layout->setSpacing(10);
+        auto *icon = new QLabel;
+        icon->setPixmap(dialogIcon(DialogIcon::Notes, QColor::fromRgba(colors().softInk)).pixmap(18, 18));
+        layout->addWidget(icon);
+        auto *title = new QLabel;
+        title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        title->setText(title->fontMetrics().elidedText(chapter.title, Qt::ElideRight, 300));
+        title->setToolTip(chapter.title);
+        layout->addWidget(title, 1);
+        auto *count = new QLabel(counted(qint64(chapter.scenes.size()), tr("scene")));
+        count->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(cssColor(QColor::fromRgba(colors().softInk))));
+        layout->addWidget(count);
+        m_chapterColumn->addWidget(row);
+    }
+    m_chapterColumn->addStretch();
+    const int words = m_project->totalWords();
+    m_stats->setText(QStringList{counted(qint64(m_project->chapters.size()), tr("chapter")),
+                                 counted(m_project->totalScenes(), tr("scene")),
+                                 words < 1 ? tr("no content") : QStringLiteral("~") + shortCount(words) + tr(" words")}
+                         .join(QStringLiteral(" · ")));
+    const bool hasFrontMatter = !m_project->frontMatter.empty();
+    const bool hasResearch = !m_project->research.empty();
+    m_frontMatterText->setText(counted(qint64(m_project->frontMatter.size()), tr("page")) + tr(" (title page, copyright, …)"));
+    m_researchText->setText(counted(qint64(m_project->research.size()), tr("document")) + tr(" as notes on a new research board"));
+    m_frontMatterRow->setVisible(hasFrontMatter);
+    m_researchRow->setVisible(hasResearch);
+    m_extras->setVisible(hasFrontMatter || hasResearch);
+    showPhase(ImportPhase::review);
+    m_title->edit()->setFocus();
+}
+
+QCoro::Task<> ScrivenerImportDialog::runImport()
+{
+    if (m_phase != ImportPhase::review || !m_project)
+        co_return;
+    QPointer<QWidget> host = parentWidget() ? parentWidget()->window() : nullptr;
+    QWidget *noticeHost = host ? host.data() : this;
+    const AsyncValue<std::optional<protocol::Project>> current = container().read(initialLoadProvider);
+    const std::optional<protocol::Project> project = current.valueOrNull() ? *current.valueOrNull() : std::nullopt;
+    if (!project) {
+        SnackBar::show(noticeHost, tr("No active project found. Please select a project first."), 0xFF30344B, kNoticeTime);
+        co_return;
+    }
+    ScrivenerChoices choices{m_title->trimmed(), m_draft->trimmed(), m_frontMatter->isChecked(), m_research->isChecked()};
+    if (choices.bookTitle.isEmpty() || choices.draftName.isEmpty())
+        co_return;
+    QPointer self(this);
+    ProviderContainer &state = container();
+    const ScrivenerProject parsed = *m_project;
+    // A retry keeps the book and draft an earlier try made, and counts afresh.
+    auto report = std::make_shared<ImportReport>();
+    report->createdBook = m_made->createdBook;
+    report->createdDraft = m_made->createdDraft;
+    m_made = report;
+    ImportSteps steps;
+    steps.stillOpen = [self] { return self && self->isShown(); };
+    steps.progress = [self](const QString &line) {
+        if (self && self->isShown())
+            self->m_progress->setLine(line);
+    };
+    m_progress->setLine(tr("Creating book…"));
+    showPhase(ImportPhase::importing);
+    try {
+        co_await ScrivenerImport::run(state, *project, parsed, choices, steps, report);
+    } catch (...) {
+        const QString text = failedNotice(*report, protocol::noticeText(std::current_exception()));
+        if (self && self->isShown()) {
+            m_progress->setLine(QString());
+            showPhase(ImportPhase::review);
+        }
+        if (host)
+            SnackBar::show(host, text, 0xFF30344B, kLongNoticeTime);
+        co_return;
+    }
+    if (report->stopped) {
+        if (host)
+            SnackBar::show(host, stoppedNotice(*report), 0xFF30344B, kLongNoticeTime);
+        co_return;
+    }
+    AppEvent::fire<ScrivenerImportedEvent>(state, report->bookTitle, qint64(parsed.chapters.size()), qint64(report->sceneCount));
+    if (self && self->isShown())
+        closeWith(true);
+    const Summary summary = scrivenerImportSummary(*report, int(parsed.chapters.size()), parsed.totalScenes());
+    if (host)
+        SnackBar::show(host, summary.text, 0xFF30344B, summary.duration);
+}
+
+} // namespace brevadine::app

@@ -1,0 +1,387 @@
+// app/import/section_import_dialog.cpp
+#include "app/import/section_import_dialog.h"
+
+#include "app/components/snack_bar.h"
+#include "app/dialogs/dialog_fields.h"
+#include "app/dialogs/dialog_style.h"
+#include "app/import/manuscript_import.h"
+#include "app/state/project_state.h"
+#include "protocol/client/notice_text.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace brevadine::app {
+
+using importer::SectionKind;
+using protocol::Book;
+using protocol::Draft;
+using protocol::Project;
+
+namespace {
+
+constexpr int kMaxContentHeight = 540;
+constexpr int kMaxListHeight = 240;
+constexpr std::chrono::milliseconds kNoticeTime{4'000};
+
+QColor kindColor(SectionKind kind, const BrevadineTheme &theme)
+{
+    switch (kind) {
+    case SectionKind::chapter: return theme.primary;
+    case SectionKind::scene: return QColor(0x5C, 0x8A, 0x64);
+    case SectionKind::ignore: break;
+    }
+    return QColor(0x96, 0x98, 0xB4);
+}
+
+QString counted(qsizetype n, const QString &word)
+{
+    return QStringLiteral("%1 %2%3").arg(n).arg(word, n == 1 ? QString() : QStringLiteral("s"));
+}
+
+void styleKindBox(QComboBox *box, SectionKind kind, const BrevadineTheme &theme)
+{
+    const QColor color = kindColor(kind, theme);
+    box->setStyleSheet(QStringLiteral("QComboBox { background: %1; color: %2; border: 1px solid %3; border-radius: 6px; "
+                                      "padding: 2px 6px; font-size: 12px; font-weight: 600; }")
+                           .arg(cssColor(withOpacity(color, 0.1)), cssColor(color), cssColor(withOpacity(color, 0.3))));
+}
+
+QLabel *rowLabel(const QString &text)
+{
+    auto *label = new QLabel(text);
+    label->setFixedWidth(56);
+    return label;
+}
+
+// A title cut with an ellipsis to the width it has.
+class ElidedLabel : public QLabel
+{
+public:
+    explicit ElidedLabel(const QString &text) : m_full(text)
+    {
+        setMinimumWidth(40);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        setToolTip(text);
+    }
+    [[nodiscard]] QString fullText() const { return m_full; }
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QLabel::resizeEvent(event);
+        setText(fontMetrics().elidedText(m_full, Qt::ElideRight, width()));
+    }
+private:
+    QString m_full;
+};
+
+} // namespace
+
+SectionImportDialog::SectionImportDialog(ProviderContainer &container, const QString &title, QWidget *parent)
+    : BrevadineDialog(container, title, kWidth, parent), m_pages(new QStackedWidget), m_pickPage(new QWidget),
+      m_pickColumn(new QVBoxLayout(m_pickPage)), m_error(new ImportErrorBox(theme())),
+      m_sectionsDivider(new ImportDivider(colors(), QString())), m_rows(new QWidget), m_rowColumn(new QVBoxLayout(m_rows)),
+      m_bookBox(new QComboBox), m_bookTitle(new DialogTextField(*this, FieldDecoration{{}, tr("Book title"), DialogIcon::Book})),
+      m_draftBox(new QComboBox),
+      m_draftName(new DialogTextField(*this, FieldDecoration{{}, tr("Draft name (e.g. Draft 1)"), DialogIcon::Calendar})),
+      m_progress(new ImportProgressView(theme(), tr("Importing…")))
+{
+    setClosesOnOutsideClick(false);
+    m_pickColumn->setContentsMargins(0, 0, 0, 0);
+    m_pickColumn->setSpacing(20);
+
+    auto *review = new QWidget;
+    auto *column = new QVBoxLayout(review);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    column->addWidget(m_sectionsDivider);
+    auto *list = m_list = new QScrollArea;
+    list->setObjectName(QStringLiteral("sectionList"));
+    list->setWidgetResizable(true);
+    list->setMaximumHeight(kMaxListHeight);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setStyleSheet(QStringLiteral("QScrollArea#sectionList { border: 1px solid %1; border-radius: 8px; background: transparent; }")
+                            .arg(cssColor(withOpacity(QColor::fromRgba(colors().softInk), 0.2))));
+    m_rowColumn->setContentsMargins(8, 4, 8, 4);
+    m_rowColumn->setSpacing(0);
+    list->setWidget(m_rows);
+    column->addWidget(list);
+    column->addWidget(new ImportDivider(colors(), tr("DESTINATION")));
+
+    m_bookBox->setObjectName(QStringLiteral("bookBox"));
+    m_draftBox->setObjectName(QStringLiteral("draftBox"));
+    m_bookTitle->edit()->setObjectName(QStringLiteral("bookTitleField"));
+    m_bookTitle->edit()->setText(tr("My Book"));
+    m_draftName->edit()->setObjectName(QStringLiteral("draftNameField"));
+    m_draftName->edit()->setText(tr("Draft 1"));
+    auto *bookRow = new QHBoxLayout;
+    bookRow->addWidget(rowLabel(tr("Book")));
+    bookRow->addWidget(m_bookBox, 1);
+    column->addLayout(bookRow);
+    column->addWidget(m_bookTitle);
+    auto *draftRow = new QHBoxLayout;
+    draftRow->addWidget(rowLabel(tr("Draft")));
+    draftRow->addWidget(m_draftBox, 1);
+    column->addLayout(draftRow);
+    column->addWidget(m_draftName);
+    column->addStretch();
+
+    m_pages->addWidget(m_pickPage);
+    m_pages->addWidget(review);
+    m_pages->addWidget(m_progress);
+    m_pages->setMaximumHeight(kMaxContentHeight);
+    setContent(m_pages);
+
+    m_cancel = addAction(tr("Cancel"), false);
+    m_import = addAction(tr("Import"), true);
+    connect(m_cancel, &QPushButton::clicked, this, [this] { closeWith(std::nullopt); });
+    connect(m_import, &QPushButton::clicked, this, [this] { runImport(); });
+    connect(m_bookBox, &QComboBox::activated, this, &SectionImportDialog::chooseBook);
+    connect(m_draftBox, &QComboBox::activated, this, [this](int index) {
+        m_draft.reset();
+        const std::optional<Project> project = currentProject();
+        const QString id = m_draftBox->itemData(index).toString();
+        if (m_book && !id.isEmpty()) {
+            for (const Book &book : project && project->books ? *project->books : protocol::RecordList<Book>())
+                if (book.id == m_book->id)
+                    for (const Draft &draft : book.drafts ? *book.drafts : protocol::RecordList<Draft>())
+                        if (draft.id.toString() == id)
+                            m_draft = draft;
+        }
+        refreshDestination();
+    });
+    m_projectWatch = container.listen(initialLoadProvider, [this](const auto *, const auto &) { refreshDestination(); });
+    showPhase(ImportPhase::pick);
+}
+
+void SectionImportDialog::setPickPage(QWidget *intro, QWidget *buttons)
+{
+    m_pickColumn->addWidget(intro);
+    m_pickColumn->addWidget(buttons, 0, Qt::AlignHCenter);
+    m_pickColumn->addWidget(m_error);
+    m_pickColumn->addStretch();
+}
+
+QComboBox *SectionImportDialog::kindBox(int row) const { return row < m_kindBoxes.size() ? m_kindBoxes[row] : nullptr; }
+QString SectionImportDialog::sectionsCaption() const { return m_sectionsDivider->caption(); }
+QString SectionImportDialog::progressLine() const { return m_progress->line(); }
+
+std::optional<Project> SectionImportDialog::currentProject() const
+{
+    const AsyncValue<std::optional<Project>> value = container().read(initialLoadProvider);
+    return value.valueOrNull() ? *value.valueOrNull() : std::nullopt;
+}
+
+void SectionImportDialog::showPhase(ImportPhase phase)
+{
+    m_phase = phase;
+    showPage(m_pages, int(phase));
+    m_cancel->setVisible(phase != ImportPhase::importing);
+    m_import->setVisible(phase == ImportPhase::review);
+    refit();
+}
+
+void SectionImportDialog::applyParsed(qsizetype count, const QString &emptyText)
+{
+    if (!isShown())
+        return;
+    m_error->setMessage(count == 0 ? emptyText : QString());
+    if (count == 0)
+        return;
+    buildRows();
+    refreshDestination();
+    showPhase(ImportPhase::review);
+    if (!m_kindBoxes.isEmpty())
+        m_kindBoxes.front()->setFocus();
+}
+
+void SectionImportDialog::buildRows()
+{
+    while (QLayoutItem *item = m_rowColumn->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    m_kindBoxes.clear();
+    m_titles.clear();
+    const QColor line = withOpacity(QColor::fromRgba(colors().softInk), 0.15);
+    for (qsizetype i = 0; i < sectionCount(); ++i) {
+        auto *row = new QWidget;
+        row->setObjectName(QStringLiteral("sectionRow"));
+        if (i > 0)
+            row->setStyleSheet(QStringLiteral("QWidget#sectionRow { border-top: 1px solid %1; }").arg(cssColor(line)));
+        auto *layout = new QHBoxLayout(row);
+        layout->setContentsMargins(4, 6, 4, 6);
+        layout->setSpacing(10);
+        auto *box = new QComboBox;
+        box->setObjectName(QStringLiteral("kindBox"));
+        for (const SectionKind kind : {SectionKind::chapter, SectionKind::scene, SectionKind::ignore}) {
+            box->addItem(kind == SectionKind::chapter ? tr("Chapter") : kind == SectionKind::scene ? tr("Scene") : tr("Ignore"));
+            box->setItemData(box->count() - 1, kindColor(kind, theme()), Qt::ForegroundRole);
+        }
+        box->setCurrentIndex(int(kindOf(i)));
+        styleKindBox(box, kindOf(i), theme());
+        connect(box, &QComboBox::currentIndexChanged, this, [this, box, i](int index) {
+            setKindOf(i, SectionKind(index));
+            styleKindBox(box, SectionKind(index), theme());
+            refreshCounts();
+        });
+        layout->addWidget(box);
+        auto *title = new ElidedLabel(sectionTitle(i));
+        title->setObjectName(QStringLiteral("sectionTitle"));
+        layout->addWidget(title, 1);
+        if (sectionWords(i) > 0) {
+            auto *words = new QLabel(shortCount(sectionWords(i)) + u'w');
+            words->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(cssColor(QColor::fromRgba(colors().softInk))));
+            layout->addWidget(words);
+        }
+        m_rowColumn->addWidget(row);
+        m_kindBoxes << box;
+        m_titles << title;
+    }
+    m_rowColumn->addStretch();
+    // As high as its rows, up to the most it may take; beyond that it scrolls.
+    m_list->setFixedHeight(std::min(kMaxListHeight, m_rows->sizeHint().height() + 2));
+    refreshCounts();
+}
+
+void SectionImportDialog::refreshCounts()
+{
+    qsizetype chapters = 0, scenes = 0, ignored = 0;
+    for (qsizetype i = 0; i < sectionCount(); ++i) {
+        const SectionKind kind = kindOf(i);
+        (kind == SectionKind::chapter ? chapters : kind == SectionKind::scene ? scenes : ignored)++;
+        if (i < m_titles.size())
+            m_titles[i]->setStyleSheet(kind == SectionKind::ignore
+                                           ? QStringLiteral("color: %1;").arg(cssColor(withOpacity(theme().onSurface, 0.4)))
+                                           : QString());
+    }
+    QString caption = tr("SECTIONS  ·  ") + counted(chapters, tr("chapter")) + QStringLiteral("  ") + counted(scenes, tr("scene"));
+    if (ignored > 0)
+        caption += QStringLiteral("  %1 ignored").arg(ignored);
+    m_sectionsDivider->setCaption(caption);
+    m_import->setEnabled(chapters + scenes > 0);   // at least one section is not ignored
+}
+
+void SectionImportDialog::chooseBook(int index)
+{
+    const QString id = m_bookBox->itemData(index).toString();
+    m_draft.reset();
+    if (id.isEmpty()) {
+        m_book.reset();
+    } else if (!m_book || m_book->id.toString() != id) {
+        m_book.reset();
+        const std::optional<Project> project = currentProject();
+        for (const Book &book : project && project->books ? *project->books : protocol::RecordList<Book>())
+            if (book.id.toString() == id)
+                m_book = book;
+    }
+    refreshDestination();
+}
+
+void SectionImportDialog::refreshDestination()
+{
+    const std::optional<Project> project = currentProject();
+    const protocol::RecordList<Book> books = project && project->books ? *project->books : protocol::RecordList<Book>();
+    QFont italic = m_bookBox->font();
+    italic.setItalic(true);
+
+    const QSignalBlocker bookBlock(m_bookBox);
+    m_bookBox->clear();
+    m_bookBox->addItem(tr("New book…"), QString());
+    m_bookBox->setItemData(0, italic, Qt::FontRole);
+    bool bookListed = false;
+    std::optional<Book> fresh;   // the chosen book as the project has it now, drafts and all
+    for (const Book &book : books) {
+        m_bookBox->addItem(book.title, book.id.toString());
+        if (m_book && book.id == m_book->id) {
+            bookListed = true;
+            fresh = book;
+        }
+    }
+    if (m_book && !bookListed)
+        m_bookBox->addItem(m_book->title, m_book->id.toString());
+    m_bookBox->setCurrentIndex(m_book ? m_bookBox->findData(m_book->id.toString()) : 0);
+    m_bookTitle->setVisible(!m_book);
+
+    const QSignalBlocker draftBlock(m_draftBox);
+    m_draftBox->clear();
+    m_draftBox->addItem(tr("New draft…"), QString());
+    m_draftBox->setItemData(0, italic, Qt::FontRole);
+    bool draftListed = false;
+    if (fresh && fresh->drafts)
+        for (const Draft &draft : *fresh->drafts) {
+            m_draftBox->addItem(draft.name, draft.id.toString());
+            draftListed = draftListed || (m_draft && draft.id == m_draft->id);
+        }
+    if (m_draft && !draftListed)
+        m_draftBox->addItem(m_draft->name, m_draft->id.toString());
+    m_draftBox->setCurrentIndex(m_draft ? m_draftBox->findData(m_draft->id.toString()) : 0);
+    m_draftBox->setEnabled(m_book.has_value());
+    m_draftName->setVisible(!m_draft);
+    refit();
+}
+
+QCoro::Task<> SectionImportDialog::runImport()
+{
+    if (m_phase != ImportPhase::review || !m_import->isEnabled())
+        co_return;
+    const std::optional<Project> project = currentProject();
+    QPointer<QWidget> host = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!project) {
+        SnackBar::show(host ? host.data() : this, tr("No active project. Please select a project first."), 0xFF30344B, kNoticeTime);
+        co_return;
+    }
+    QPointer self(this);
+    ProviderContainer &state = container();
+    const FireImported fire = m_fireImported;
+    ImportDestination destination{m_book, m_bookTitle->text(), m_draft, m_draftName->text()};
+    const std::vector<SectionPlan> sectionPlans = plans();
+    auto report = std::make_shared<ImportReport>();
+    ImportSteps steps;
+    steps.stillOpen = [self] { return self && self->isShown(); };
+    steps.progress = [self](const QString &line) {
+        if (self && self->isShown())
+            self->m_progress->setLine(line);
+    };
+    m_progress->setLine(QString());
+    showPhase(ImportPhase::importing);
+    try {
+        co_await ManuscriptImport::run(state, *project, destination, sectionPlans, steps, report);
+    } catch (...) {
+        const QString error = protocol::noticeText(std::current_exception());
+        if (!self || !self->isShown()) {
+            if (host)
+                SnackBar::show(host, failedNotice(*report, error), 0xFF30344B, std::chrono::milliseconds(8'000));
+            co_return;
+        }
+        // What was made stays, and becomes the destination: trying again does not make it twice.
+        if (report->createdBook)
+            m_book = report->createdBook;
+        if (report->createdDraft)
+            m_draft = report->createdDraft;
+        m_progress->setLine(QString());
+        refreshDestination();
+        showPhase(ImportPhase::review);
+        SnackBar::show(host ? host.data() : this, failedNotice(*report, error), 0xFF30344B, std::chrono::milliseconds(8'000));
+        co_return;
+    }
+    if (report->stopped) {
+        if (host)
+            SnackBar::show(host, stoppedNotice(*report), 0xFF30344B, std::chrono::milliseconds(8'000));
+        co_return;
+    }
+    if (fire)
+        fire(state, *report);
+    if (!self || !self->isShown())
+        co_return;
+    closeWith(true);
+    const Summary summary = sectionImportSummary(*report);
+    if (host)
+        SnackBar::show(host, summary.text, 0xFF30344B, summary.duration);
+}
+
+} // namespace brevadine::app

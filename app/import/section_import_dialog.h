@@ -1,0 +1,100 @@
+// app/import/section_import_dialog.h: the frame the Word and Markdown import dialogs share. Each
+// picks and parses its input on its own pick page; from there on they are one design: the review
+// page lists the sections found, each set to become a chapter, a scene or nothing, with the
+// destination book and draft below; Import then walks the sections (manuscript_import.h) while the
+// dialog shows the progress line, and closes with the summary notice.
+#pragma once
+
+#include "app/dialogs/brevadine_dialog.h"
+#include "app/import/import_report.h"
+#include "app/import/import_widgets.h"
+#include "app/import/section_plans.h"
+#include "app/providers/providers.h"
+
+#include <QPointer>
+
+class QComboBox;
+class QScrollArea;
+class QLabel;
+class QStackedWidget;
+class QVBoxLayout;
+
+namespace brevadine::app {
+
+class DialogTextField;
+
+class SectionImportDialog : public BrevadineDialog
+{
+    Q_OBJECT
+public:
+    static constexpr double kWidth = 580;
+
+    [[nodiscard]] ImportPhase phase() const { return m_phase; }
+    [[nodiscard]] QString pickError() const { return m_error->message(); }
+    // The review page's pieces, for the author's keyboard and for tests.
+    [[nodiscard]] QComboBox *kindBox(int row) const;
+    [[nodiscard]] QComboBox *bookBox() const { return m_bookBox; }
+    [[nodiscard]] QComboBox *draftBox() const { return m_draftBox; }
+    [[nodiscard]] DialogTextField *bookTitleField() const { return m_bookTitle; }
+    [[nodiscard]] DialogTextField *draftNameField() const { return m_draftName; }
+    [[nodiscard]] QString sectionsCaption() const;
+    [[nodiscard]] QString progressLine() const;
+    [[nodiscard]] DialogButton *importButton() const { return m_import; }
+
+protected:
+    SectionImportDialog(ProviderContainer &container, const QString &title, QWidget *parent);
+
+    // The pick page: the derived dialog's intro and buttons, with the error box below them.
+    void setPickPage(QWidget *intro, QWidget *buttons);
+    void setPickError(const QString &message) { m_error->setMessage(message); }
+
+    // A parse's result, only while the dialog is shown: an empty one stays on pick with `emptyText`.
+    void applyParsed(qsizetype count, const QString &emptyText);
+
+    // What the derived dialog holds of its sections.
+    [[nodiscard]] virtual qsizetype sectionCount() const = 0;
+    [[nodiscard]] virtual QString sectionTitle(qsizetype index) const = 0;
+    [[nodiscard]] virtual int sectionWords(qsizetype index) const = 0;
+    [[nodiscard]] virtual importer::SectionKind kindOf(qsizetype index) const = 0;
+    virtual void setKindOf(qsizetype index, importer::SectionKind kind) = 0;
+    [[nodiscard]] virtual std::vector<SectionPlan> plans() const = 0;
+    // Fires the dialog's event once the walk has run to its end, even when the dialog has gone.
+    using FireImported = std::function<void(ProviderContainer &container, const ImportReport &report)>;
+    void setFireImported(FireImported fire) { m_fireImported = std::move(fire); }
+
+private:
+    void showPhase(ImportPhase phase);
+    void buildRows();
+    void refreshCounts();
+    void refreshDestination();
+    void chooseBook(int index);
+    QCoro::Task<> runImport();
+    [[nodiscard]] std::optional<protocol::Project> currentProject() const;
+
+    ImportPhase m_phase = ImportPhase::pick;
+    QStackedWidget *m_pages;
+    QWidget *m_pickPage;
+    QVBoxLayout *m_pickColumn;
+    ImportErrorBox *m_error;
+    ImportDivider *m_sectionsDivider;
+    QScrollArea *m_list;
+    QWidget *m_rows;
+    QVBoxLayout *m_rowColumn;
+    QList<QComboBox *> m_kindBoxes;
+    QList<QLabel *> m_titles;
+    QComboBox *m_bookBox;
+    DialogTextField *m_bookTitle;
+    QComboBox *m_draftBox;
+    DialogTextField *m_draftName;
+    ImportProgressView *m_progress;
+    DialogButton *m_cancel;
+    DialogButton *m_import;
+    // The destination: none is a new book or draft. Kept whole: an offline book is not yet in
+    // the project's list of books.
+    std::optional<protocol::Book> m_book;
+    std::optional<protocol::Draft> m_draft;
+    FireImported m_fireImported;
+    Subscription m_projectWatch;
+};
+
+} // namespace brevadine::app

@@ -1,0 +1,96 @@
+// app/import/section_plans.cpp
+#include "app/import/section_plans.h"
+
+#include <QRegularExpression>
+
+namespace brevadine::app {
+
+using importer::DocxSection;
+using importer::MarkdownParser;
+using importer::ParsedSection;
+using importer::SectionKind;
+
+QString quoted(const QString &text)
+{
+    return u'"' + text + u'"';
+}
+
+std::vector<SectionPlan> docxPlans(const std::vector<DocxSection> &sections)
+{
+    std::vector<SectionPlan> plans;
+    for (const DocxSection &section : sections) {
+        const ImportContent content{section.deltaJson, section.wordCount(), section.charCount()};
+        SectionPlan plan{.title = section.title, .kind = section.kind};
+        plan.gathered = SceneToMake{section.title, content, quoted(section.title)};
+        if (section.kind == SectionKind::chapter) {
+            // A chapter heading followed at once by the next heading has no scene of its own.
+            if (section.wordCount() >= 1)
+                plan.ownScenes.push_back(SceneToMake{section.title, content, quoted(section.title) + QStringLiteral(" (content)")});
+        } else {
+            plan.ownScenes.push_back(plan.gathered);   // saved even when it is only a line end
+        }
+        plans.push_back(std::move(plan));
+    }
+    return plans;
+}
+
+namespace {
+
+std::vector<QString> nonBlankPieces(const QString &text)
+{
+    std::vector<QString> pieces;
+    for (const QString &piece : MarkdownParser::splitOnHr(text))
+        if (!piece.trimmed().isEmpty())
+            pieces.push_back(piece);
+    return pieces;
+}
+
+} // namespace
+
+std::vector<SectionPlan> markdownPlans(const std::vector<ParsedSection> &sections)
+{
+    std::vector<SectionPlan> plans;
+    for (const ParsedSection &section : sections) {
+        SectionPlan plan{.title = section.title, .kind = section.kind};
+        plan.gathered = SceneToMake{section.title, markdownContent(section.text), quoted(section.title)};
+        if (section.kind == SectionKind::chapter) {
+            const std::vector<QString> pieces = section.text.isEmpty() ? std::vector<QString>() : nonBlankPieces(section.text);
+            for (size_t i = 0; i < pieces.size(); ++i) {
+                const QString title = pieces.size() == 1 ? section.title : QStringLiteral("Scene %1").arg(i + 1);
+                plan.ownScenes.push_back(SceneToMake{title, markdownContent(pieces[i]), quoted(title)});
+            }
+        } else {
+            std::vector<QString> pieces = nonBlankPieces(section.text);
+            if (pieces.empty())
+                pieces.emplace_back();   // an empty section still gives one scene
+            for (size_t i = 0; i < pieces.size(); ++i) {
+                const QString title = pieces.size() == 1 ? section.title : QStringLiteral("%1 (%2)").arg(section.title).arg(i + 1);
+                plan.ownScenes.push_back(SceneToMake{title, markdownContent(pieces[i]), quoted(title)});
+            }
+        }
+        plans.push_back(std::move(plan));
+    }
+    return plans;
+}
+
+std::optional<ImportContent> markdownContent(const QString &markdown)
+{
+    if (markdown.trimmed().isEmpty())
+        return std::nullopt;
+    static const QRegularExpression marks(QStringLiteral("[*_~`>#\\[\\]()]"));
+    static const QRegularExpression space(QStringLiteral("\\s+"));
+    const QString plain = QString(markdown).remove(marks).trimmed();
+    ImportContent content{.delta = MarkdownParser::toRichDelta(markdown)};
+    content.words = plain.isEmpty() ? 0 : plain.split(space, Qt::SkipEmptyParts).size();
+    content.chars = QString(plain).remove(space).size();
+    return content;
+}
+
+QString shortCount(qint64 n)
+{
+    if (n >= 1000)
+        return QString::number(double(n) / 1000, 'f', 1) + u'k';
+    return QString::number(n);
+}
+
+} // namespace brevadine::app

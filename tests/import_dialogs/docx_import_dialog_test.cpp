@@ -1,0 +1,251 @@
+// tests/import_dialogs/docx_import_dialog_test.cpp: a Word document picked, reviewed and imported
+// into the current project on the local server, as an author does it with keyboard and mouse.
+#include "app/events/import_export_events.h"
+#include "app/import/docx_import_dialog.h"
+#include "tests/import_dialogs/import_fixture.h"
+
+#include <QLabel>
+
+namespace brevadine::app::testing {
+namespace {
+
+using importer::SectionKind;
+
+class DocxImport : public ImportFixture
+{
+protected:
+    // Text before the first heading, a chapter with scenes (one without text), a chapter with
+    // no text of its own.
+    QString storyFile(const QString &name = QStringLiteral("Storm Notes.DOCX"))
+    {
+        return writeFile(name, wordDocument(wordPara("Opening lines") + wordPara("The Storm", "Heading1") + wordPara("Rain fell hard.")
+                                            + wordPara("Aftermath", "Heading2") + wordPara("Quiet streets.")
+                                            + wordPara("Empty heading", "Heading2") + wordPara("Harbour", "Heading1")
+                                            + wordPara("Dock", "Heading2") + wordPara("Boats.")));
+    }
+    DocxImportDialog *openDialog()
+    {
+        outcome = open(DocxImportDialog::show(*container, &window));
+        return qobject_cast<DocxImportDialog *>(dialog());
+    }
+    void pick(DocxImportDialog *shown, const QString &path)
+    {
+        answers->files = {path};
+        const QString before = shown->pickError();
+        QTest::keyClick(shown->findChild<QPushButton *>(QStringLiteral("chooseDocx")), Qt::Key_Space);
+        ASSERT_TRUE(spinUntil([&] { return shown->phase() != ImportPhase::pick || shown->pickError() != before; }));
+    }
+    void importAndWait(DocxImportDialog *shown)
+    {
+        QPointer<DocxImportDialog> guard(shown);
+        QTest::keyClick(shown->importButton(), Qt::Key_Space);
+        ASSERT_TRUE(spinUntil([&] { return !guard || !guard->isShown() || guard->phase() != ImportPhase::importing; }));
+    }
+
+    std::shared_ptr<protocol::testing::Outcome<void>> outcome;
+};
+
+TEST_F(DocxImport, BecomesTheTreeOnTheServer)
+{
+    std::vector<QString> events;
+    const auto listening = appEventBus().listen([&](const std::shared_ptr<const AppEvent> &event) {
+        if (dynamic_cast<const DocxImportedEvent *>(event.get()))
+            events.push_back(event->toString() + u'|' + event->subDescription());
+    });
+    DocxImportDialog *shown = openDialog();
+    ASSERT_NE(shown, nullptr);
+    screenshot(QStringLiteral("import_docx_pick"));
+    pick(shown, storyFile());
+    EXPECT_EQ(answers->titles, QStringList{"Select Word Document"});
+    EXPECT_EQ(answers->opened.front().extensions, QStringList{"docx"});
+    ASSERT_EQ(shown->phase(), ImportPhase::review);
+    EXPECT_EQ(shown->bookTitleField()->text(), QStringLiteral("Storm Notes"));   // the capital ending goes too
+    EXPECT_EQ(shown->sectionsCaption(), QStringLiteral("SECTIONS  ·  2 chapters  4 scenes"));
+    screenshot(QStringLiteral("import_docx_review"));
+
+    importAndWait(shown);
+    EXPECT_TRUE(resultOf(outcome) == std::monostate());
+    const std::optional<Book> book = serverBook(QStringLiteral("Storm Notes"));
+    ASSERT_TRUE(book);
+    ASSERT_EQ(listOf(book->drafts).size(), 1u);   // the imported draft alone
+    EXPECT_EQ(listOf(book->drafts).front().name, QStringLiteral("Draft 1"));
+    // The text before the first heading is gathered into "Chapter 1", made just before the first
+    // chapter; a chapter followed at once by a scene heading has no scene of its own.
+    EXPECT_EQ(outline(*book), (QStringList{"Chapter 1: Opening lines", "The Storm: The Storm, Aftermath, Empty heading", "Harbour: Dock"}));
+    EXPECT_TRUE(sceneText(QStringLiteral("Aftermath")).contains(u"Quiet streets."));
+    EXPECT_EQ(sceneText(QStringLiteral("Empty heading")), QStringLiteral(R"([{"insert":"\n"}])"));
+    EXPECT_EQ(notice(), QStringLiteral("Imported \"Storm Notes\" — 5 scenes."));
+    EXPECT_EQ(SnackBar::current(&window)->duration(), std::chrono::milliseconds(4'000));
+    EXPECT_EQ(events, (std::vector<QString>{"Imported \"Storm Notes\" from Word (5 scenes)|5 scenes"}));
+}
+
+TEST_F(DocxImport, KindsCountsAndDestinationFollowTheAuthor)
+{
+    DocxImportDialog *shown = openDialog();
+    pick(shown, storyFile());
+    ASSERT_EQ(shown->phase(), ImportPhase::review);
+
+    // Every section ignored disables Import; one set back enables it.
+    for (int row = 0; row < 6; ++row)
+        chooseWithKeys(shown->kindBox(row), int(SectionKind::ignore));
+    EXPECT_EQ(shown->sectionsCaption(), QStringLiteral("SECTIONS  ·  0 chapters  0 scenes  6 ignored"));
+    EXPECT_FALSE(shown->importButton()->isEnabled());
+    chooseWithKeys(shown->kindBox(2), int(SectionKind::chapter));
+    EXPECT_EQ(shown->sectionsCaption(), QStringLiteral("SECTIONS  ·  1 chapter  0 scenes  5 ignored"));
+    EXPECT_TRUE(shown->importButton()->isEnabled());
+    chooseWithKeys(shown->kindBox(3), int(SectionKind::scene));
+    EXPECT_EQ(shown->sectionsCaption(), QStringLiteral("SECTIONS  ·  1 chapter  1 scene  4 ignored"));
+
+    // An existing book shows its drafts and hides the title field; "New book…" resets them.
+    EXPECT_FALSE(shown->draftBox()->isEnabled());
+    chooseWithKeys(shown->bookBox(), 1);
+    EXPECT_EQ(shown->bookBox()->currentText(), QStringLiteral("One"));
+    EXPECT_TRUE(shown->bookTitleField()->isHidden());
+    EXPECT_TRUE(shown->draftBox()->isEnabled());
+    ASSERT_EQ(shown->draftBox()->count(), 2);
+    chooseWithKeys(shown->draftBox(), 1);
+    EXPECT_TRUE(shown->draftNameField()->isHidden());
+    screenshot(QStringLiteral("import_docx_existing_book"));
+    chooseWithKeys(shown->bookBox(), 0);
+    EXPECT_FALSE(shown->draftBox()->isEnabled());
+    EXPECT_EQ(shown->draftBox()->currentText(), QStringLiteral("New draft…"));
+    EXPECT_FALSE(shown->bookTitleField()->isHidden());
+
+    // Into the existing book and draft: only "Aftermath" as a chapter with "Empty heading" in it.
+    chooseWithKeys(shown->bookBox(), 1);
+    chooseWithKeys(shown->draftBox(), 1);
+    importAndWait(shown);
+    const Draft draft = serverDraft();
+    const std::optional<Project> tree = serverTree();
+    const Chapter *chapter = chapterTitled(*tree, QStringLiteral("Aftermath"));
+    ASSERT_NE(chapter, nullptr);
+    QStringList scenes;
+    for (const Scene &scene : listOf(chapter->scenes))
+        scenes << scene.title;
+    EXPECT_EQ(scenes, (QStringList{"Aftermath", "Empty heading"}));
+    EXPECT_EQ(tree->books->size(), 1u);   // no new book
+    EXPECT_EQ(notice(), QStringLiteral("Imported \"One\" — 2 scenes."));
+    EXPECT_FALSE(draft.chapters->empty());
+}
+
+TEST_F(DocxImport, PickProblemsStayOnThePickStep)
+{
+    DocxImportDialog *shown = openDialog();
+    answers->files = {};
+    QTest::keyClick(shown->findChild<QPushButton *>(QStringLiteral("chooseDocx")), Qt::Key_Space);
+    EXPECT_EQ(shown->phase(), ImportPhase::pick);
+    EXPECT_TRUE(shown->pickError().isEmpty());   // cancelled: nothing happens
+
+    pick(shown, writeFile(QStringLiteral("broken.docx"), "not a zip"));
+    EXPECT_EQ(shown->pickError(), QStringLiteral("No content found in the selected file."));
+    pick(shown, files.filePath(QStringLiteral("missing.docx")));
+    EXPECT_TRUE(shown->pickError().startsWith(u"Failed to read file: ")) << shown->pickError().toStdString();
+    EXPECT_EQ(shown->phase(), ImportPhase::pick);
+    screenshot(QStringLiteral("import_docx_error"));
+
+    // A name that is only the ending suggests "My Book"; a later good parse clears the message.
+    pick(shown, writeFile(QStringLiteral(".docx"), wordDocument(wordPara("Text"))));
+    EXPECT_EQ(shown->phase(), ImportPhase::review);
+    EXPECT_TRUE(shown->pickError().isEmpty());
+    EXPECT_EQ(shown->bookTitleField()->text(), QStringLiteral("My Book"));
+}
+
+TEST_F(DocxImport, WithoutAProjectTheImportIsRefused)
+{
+    ProviderContainer empty;
+    empty.overrideWithValue(initialLoadProvider, AsyncValue<std::optional<Project>>::data(std::nullopt));
+    empty.overrideWithValue(fileQuestionsProvider, answering(answers));
+    outcome = open(DocxImportDialog::show(empty, &window));
+    auto *shown = qobject_cast<DocxImportDialog *>(dialog());
+    pick(shown, storyFile());
+    QTest::keyClick(shown->importButton(), Qt::Key_Space);
+    EXPECT_EQ(notice(), QStringLiteral("No active project. Please select a project first."));
+    EXPECT_EQ(shown->phase(), ImportPhase::review);
+    EXPECT_EQ(serverTree()->books->size(), 1u);
+    closeNow(shown);
+}
+
+TEST_F(DocxImport, ClosingMidImportStopsAndSaysWhatWasMade)
+{
+    std::vector<QString> events;
+    const auto listening = appEventBus().listen([&](const std::shared_ptr<const AppEvent> &event) {
+        if (dynamic_cast<const DocxImportedEvent *>(event.get()))
+            events.push_back(event->toString());
+    });
+    DocxImportDialog *shown = openDialog();
+    pick(shown, storyFile());
+    QPointer<DocxImportDialog> guard(shown);
+    QTest::keyClick(shown->importButton(), Qt::Key_Space);
+    ASSERT_TRUE(spinUntil([&] { return guard->progressLine() == QStringLiteral("Creating chapter \"The Storm\"…"); }));
+    screenshot(QStringLiteral("import_docx_importing"));
+    click(shown->findChild<QToolButton *>(QStringLiteral("dialogClose")));
+    ASSERT_TRUE(spinUntil([&] { return notice().startsWith(u"Import stopped."); }));
+    EXPECT_TRUE(notice().startsWith(u"Import stopped. Created: book \"Storm Notes\", draft \"Draft 1\", ")) << notice().toStdString();
+    const std::optional<Book> book = serverBook(QStringLiteral("Storm Notes"));
+    ASSERT_TRUE(book);
+    const std::optional<Project> tree = serverTree();
+    EXPECT_EQ(chapterTitled(*tree, QStringLiteral("Harbour")), nullptr);   // nothing after the close
+    EXPECT_EQ(sceneTitled(*tree, QStringLiteral("Aftermath")), nullptr);
+    EXPECT_TRUE(events.empty());
+}
+
+TEST_F(DocxImport, FailedScenesAreSummedUpForEightSeconds)
+{
+    const QByteArray big(12'000, 'w');
+    const QString path = writeFile(QStringLiteral("Big.docx"),
+                                   wordDocument(wordPara("Book", "Heading1") + wordPara("Small", "Heading2") + wordPara("short")
+                                                + wordPara("A", "Heading2") + wordPara(big) + wordPara("B", "Heading2") + wordPara(big)
+                                                + wordPara("C", "Heading2") + wordPara(big) + wordPara("D", "Heading2") + wordPara(big)));
+    limitRequestBodies(8'000);   // the long scenes' saves are refused
+    DocxImportDialog *shown = openDialog();
+    pick(shown, path);
+    importAndWait(shown);
+    EXPECT_EQ(notice(), QStringLiteral("Imported \"Big\" — 1 scenes succeeded, 4 failed: \"A\", \"B\", \"C\"…."));
+    EXPECT_EQ(SnackBar::current(&window)->duration(), std::chrono::milliseconds(8'000));
+    // A scene whose text could not be saved stays, empty.
+    EXPECT_EQ(outline(*serverBook(QStringLiteral("Big"))), (QStringList{"Book: Small, A, B, C, D"}));
+}
+
+TEST_F(DocxImport, AFailedStepKeepsWhatWasMadeAsTheDestination)
+{
+    limitRequestBodies(8'000);
+    DocxImportDialog *shown = openDialog();
+    pick(shown, storyFile(QStringLiteral("Retry.docx")));
+    typeInto(shown->draftNameField()->edit(), QString(9'000, u'd'));   // too long to be sent
+    importAndWait(shown);
+    ASSERT_EQ(shown->phase(), ImportPhase::review);
+    EXPECT_TRUE(notice().startsWith(u"Import failed: ")) << notice().toStdString();
+    EXPECT_TRUE(notice().endsWith(u" Created: book \"Retry\".")) << notice().toStdString();
+    // The book made stays the destination: trying again does not make a second one.
+    EXPECT_EQ(shown->bookBox()->currentText(), QStringLiteral("Retry"));
+    EXPECT_TRUE(shown->bookTitleField()->isHidden());
+    typeInto(shown->draftNameField()->edit(), QStringLiteral("Second try"));
+    importAndWait(shown);
+    EXPECT_EQ(notice(), QStringLiteral("Imported \"Retry\" — 5 scenes."));
+    int books = 0;
+    const std::optional<Project> tree = serverTree();
+    for (const Book &book : listOf(tree->books))
+        books += book.title == QStringLiteral("Retry");
+    EXPECT_EQ(books, 1);
+}
+
+TEST_F(DocxImport, OfflineEveryChapterIsSkippedAndTheScenesGathered)
+{
+    setOnline(false);
+    stopServer();
+    DocxImportDialog *shown = openDialog();
+    pick(shown, storyFile(QStringLiteral("Offline.docx")));
+    importAndWait(shown);
+    // The book and draft are queued; chapters need the server.
+    EXPECT_EQ(notice(), QStringLiteral("Imported \"Offline\" — 0 scenes succeeded, 6 failed: \"Opening lines\", "
+                                       "Chapter \"The Storm\" (skipped entirely), \"Aftermath\"…."));
+    bool found = false;
+    const Project cached = cachedTree();
+    for (const Book &book : listOf(cached.books))
+        found = found || book.title == QStringLiteral("Offline");
+    EXPECT_TRUE(found);
+    restartServer();
+}
+
+} // namespace
+} // namespace brevadine::app::testing

@@ -1,0 +1,115 @@
+// tests/import_dialogs/markdown_import_dialog_test.cpp: Markdown files and folders picked,
+// reviewed and imported into the current project on the local server.
+#include "app/events/import_export_events.h"
+#include "app/import/markdown_import_dialog.h"
+#include "tests/import_dialogs/import_fixture.h"
+
+namespace brevadine::app::testing {
+namespace {
+
+class MarkdownImport : public ImportFixture
+{
+protected:
+    MarkdownImportDialog *openDialog()
+    {
+        outcome = open(MarkdownImportDialog::show(*container, &window));
+        return qobject_cast<MarkdownImportDialog *>(dialog());
+    }
+    void press(MarkdownImportDialog *shown, const char *button)
+    {
+        const QString before = shown->pickError();
+        QTest::keyClick(shown->findChild<QPushButton *>(QString::fromLatin1(button)), Qt::Key_Space);
+        spinUntil([&] { return shown->phase() != ImportPhase::pick || shown->pickError() != before; });
+    }
+    QStringList titles(MarkdownImportDialog *shown)
+    {
+        QStringList found;
+        for (QLabel *label : shown->findChildren<QLabel *>(QStringLiteral("sectionTitle")))
+            found << label->toolTip();
+        return found;
+    }
+
+    std::shared_ptr<protocol::testing::Outcome<void>> outcome;
+};
+
+TEST_F(MarkdownImport, AFolderBecomesTheTreeWithSectionsSplitOnRules)
+{
+    std::vector<QString> events;
+    const auto listening = appEventBus().listen([&](const std::shared_ptr<const AppEvent> &event) {
+        if (dynamic_cast<const MarkdownImportedEvent *>(event.get()))
+            events.push_back(event->toString());
+    });
+    writeFile(QStringLiteral("book/b.md"), "one\n\n---\n\ntwo\n\n***\n\nthree");
+    writeFile(QStringLiteral("book/A.md"), "Alpha *text*.");
+    writeFile(QStringLiteral("book/Chapter One.md"), "Intro line.\n\n---\n\nSecond part.");
+    writeFile(QStringLiteral("book/notes.MD"), "");
+    writeFile(QStringLiteral("book/skip.txt"), "not read");
+    writeFile(QStringLiteral("book/sub/c.md"), "not read either");
+    answers->folder = files.filePath(QStringLiteral("book"));
+
+    MarkdownImportDialog *shown = openDialog();
+    ASSERT_NE(shown, nullptr);
+    screenshot(QStringLiteral("import_markdown_pick"));
+    press(shown, "pickFolder");
+    EXPECT_EQ(answers->titles, QStringList{"Select Folder with Markdown Files"});
+    ASSERT_EQ(shown->phase(), ImportPhase::review);
+    // Capitals sort before lower case; a sub-folder's files are not read.
+    EXPECT_EQ(titles(shown), (QStringList{"A", "Chapter One", "b", "notes"}));
+    EXPECT_EQ(shown->bookTitleField()->text(), QStringLiteral("My Book"));
+    EXPECT_EQ(shown->sectionsCaption(), QStringLiteral("SECTIONS  ·  1 chapter  3 scenes"));
+    screenshot(QStringLiteral("import_markdown_review"));
+
+    QPointer<MarkdownImportDialog> guard(shown);
+    QTest::keyClick(shown->importButton(), Qt::Key_Space);
+    ASSERT_TRUE(spinUntil([&] { return !guard; }));
+    const std::optional<Book> book = serverBook(QStringLiteral("My Book"));
+    ASSERT_TRUE(book);
+    EXPECT_EQ(outline(*book),
+              (QStringList{"Chapter 1: A", "Chapter One: Scene 1, Scene 2, b (1), b (2), b (3), notes"}));
+    EXPECT_EQ(sceneText(QStringLiteral("b (2)")), QStringLiteral(R"([{"insert":"two"},{"insert":"\n"}])"));
+    EXPECT_TRUE(sceneText(QStringLiteral("A")).contains(u"\"italic\":true"));   // the gathered file is read whole
+    EXPECT_EQ(notice(), QStringLiteral("Imported \"My Book\" — 7 scenes."));
+    EXPECT_EQ(events, (std::vector<QString>{"Imported \"My Book\" from Markdown (7 scenes)"}));
+}
+
+TEST_F(MarkdownImport, EachPickReadsWhatItNames)
+{
+    const QString one = writeFile(QStringLiteral("one.md"), "# Start\nFirst words.\n## Later\nMore words.");
+    const QString two = writeFile(QStringLiteral("two.md"), "# Heading kept\nText.");
+    MarkdownImportDialog *shown = openDialog();
+
+    // Nothing in the folder: told on the pick step.
+    writeFile(QStringLiteral("empty/readme.txt"), "x");
+    answers->folder = files.filePath(QStringLiteral("empty"));
+    press(shown, "pickFolder");
+    EXPECT_EQ(shown->pickError(), QStringLiteral("No .md files found in the selected folder."));
+    answers->files = {files.filePath(QStringLiteral("gone.md"))};
+    press(shown, "singleFile");
+    EXPECT_TRUE(shown->pickError().startsWith(u"Failed to read file: "));
+    answers->files = {one, files.filePath(QStringLiteral("gone.md"))};
+    press(shown, "multipleFiles");
+    EXPECT_TRUE(shown->pickError().startsWith(u"Failed to read files: "));
+    answers->files = {writeFile(QStringLiteral("blank.md"), "   \n")};
+    press(shown, "singleFile");
+    EXPECT_EQ(shown->pickError(), QStringLiteral("No content found in the selected file(s)."));
+    EXPECT_EQ(shown->phase(), ImportPhase::pick);
+    screenshot(QStringLiteral("import_markdown_error"));
+
+    // One file through "Multiple Files" is parsed with its headings.
+    answers->files = {one};
+    press(shown, "multipleFiles");
+    ASSERT_EQ(shown->phase(), ImportPhase::review);
+    EXPECT_EQ(titles(shown), (QStringList{"Start", "Later"}));
+    EXPECT_EQ(answers->opened.back().title, QStringLiteral("Select Markdown Files"));
+    EXPECT_TRUE(answers->opened.back().several);
+    shown->closeWith(std::nullopt);
+
+    // Two files give one section each, titled by name.
+    shown = openDialog();
+    answers->files = {two, one};
+    press(shown, "multipleFiles");
+    EXPECT_EQ(titles(shown), (QStringList{"two", "one"}));
+}
+
+} // namespace
+} // namespace brevadine::app::testing

@@ -1,0 +1,165 @@
+// tests/import_dialogs/scrivener_import_dialog_test.cpp: a Scrivener project picked, previewed and
+// imported as a new book with its front matter and a research board, on the local server.
+#include "app/events/import_export_events.h"
+#include "app/import/scrivener_import_dialog.h"
+#include "tests/import_dialogs/import_fixture.h"
+
+#include <QCheckBox>
+
+namespace brevadine::app::testing {
+namespace {
+
+class ScrivenerImport : public ImportFixture
+{
+protected:
+    QString novelZip()
+    {
+        const QByteArray binder =
+            binderItem("DraftFolder", "D", "Draft",
+                       binderItem("Folder", "c1", "Arrival", binderItem("Text", "d1", "Dock") + binderItem("Text", "d2", "Inn"))
+                           + binderItem("Folder", "c2", "Departure", binderItem("Text", "d3", "Road")))
+            + binderItem("Folder", "fm", "Front Matter",
+                         binderItem("Text", "f1", "Title Page") + binderItem("Text", "f2", "Dedication and Epigraph")
+                             + binderItem("Text", "f3", "Map"))
+            + binderItem("ResearchFolder", "r", "Research", binderItem("Text", "r1", "Places") + binderItem("Text", "r2", "People"));
+        return writeFile(QStringLiteral("Novel Backup.zip"),
+                         testing_zip_fixture::makeZip({{"Novel.scriv/Novel.scrivx", scrivx(binder)},
+                                                       {"Novel.scriv/Files/Data/d1/content.rtf", rtfText("The boat came in.")},
+                                                       {"Novel.scriv/Files/Data/d1/synopsis.txt", "Arrival at dawn."},
+                                                       {"Novel.scriv/Files/Data/d2/content.rtf", rtfText("Warm fire.")},
+                                                       {"Novel.scriv/Files/Data/d3/content.rtf", rtfText("Dust.")},
+                                                       {"Novel.scriv/Files/Data/f1/content.rtf", rtfText("My Novel")},
+                                                       {"Novel.scriv/Files/Data/r1/content.rtf", rtfText("Harbour town.")}}));
+    }
+    ScrivenerImportDialog *openAndPick()
+    {
+        outcome = open(ScrivenerImportDialog::show(*container, &window));
+        auto *shown = qobject_cast<ScrivenerImportDialog *>(dialog());
+        answers->files = {novelZip()};
+        QTest::keyClick(shown->findChild<QPushButton *>(QStringLiteral("chooseZip")), Qt::Key_Space);
+        EXPECT_TRUE(spinUntil([&] { return shown->phase() == ImportPhase::review; }));
+        return shown;
+    }
+    void importAndWait(ScrivenerImportDialog *shown)
+    {
+        QPointer<ScrivenerImportDialog> guard(shown);
+        QTest::keyClick(shown->importButton(), Qt::Key_Space);
+        ASSERT_TRUE(spinUntil([&] { return !guard || guard->phase() != ImportPhase::importing; }));
+    }
+    protocol::RecordList<FrontMatterPage> pagesOf(const Book &book)
+    {
+        return finish(author->client->frontMatter.getPagesForBook(book.id));
+    }
+    protocol::RecordList<ResearchBoard> boards()
+    {
+        return finish(author->client->researchBoard.getResearchBoardsForProject(serverTree()->id));
+    }
+
+    std::shared_ptr<protocol::testing::Outcome<void>> outcome;
+};
+
+TEST_F(ScrivenerImport, AZipBecomesABookWithItsMatterAndABoard)
+{
+    std::vector<QString> events;
+    const auto listening = appEventBus().listen([&](const std::shared_ptr<const AppEvent> &event) {
+        if (dynamic_cast<const ScrivenerImportedEvent *>(event.get()))
+            events.push_back(event->toString() + u'|' + event->subDescription());
+    });
+    outcome = open(ScrivenerImportDialog::show(*container, &window));
+    ASSERT_NE(dialog(), nullptr);
+    screenshot(QStringLiteral("import_scrivener_pick"));
+    dialog()->closeWith(std::nullopt);
+    ScrivenerImportDialog *shown = openAndPick();
+    EXPECT_EQ(answers->opened.back().title, QStringLiteral("Select Scrivener Project"));
+    EXPECT_EQ(answers->opened.back().extensions, (QStringList{"zip", "scriv"}));
+    EXPECT_EQ(field("bookTitleField")->text(), QStringLiteral("Novel Backup"));
+    EXPECT_EQ(shown->statsLine(), QStringLiteral("2 chapters · 3 scenes · ~7 words"));
+    screenshot(QStringLiteral("import_scrivener_preview"));
+
+    importAndWait(shown);
+    const std::optional<Book> book = serverBook(QStringLiteral("Novel Backup"));
+    ASSERT_TRUE(book);
+    EXPECT_EQ(listOf(book->drafts).size(), 1u);   // no initial draft besides the imported one
+    EXPECT_EQ(outline(*book), (QStringList{"Arrival: Dock, Inn", "Departure: Road"}));
+    EXPECT_TRUE(sceneText(QStringLiteral("Dock")).contains(u"The boat came in."));
+
+    const auto pages = pagesOf(*book);
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_EQ(pages[0].pageType, FrontMatterPageType::titlePage);
+    EXPECT_TRUE(pages[0].content && pages[0].content->contains(u"My Novel"));
+    EXPECT_EQ(pages[1].pageType, FrontMatterPageType::dedication);   // the dedication rule comes first
+    EXPECT_FALSE(pages[1].content);                                   // no text, no content
+    EXPECT_EQ(pages[2].pageType, FrontMatterPageType::custom);
+    EXPECT_EQ((std::vector<qint64>{pages[0].sortOrder, pages[1].sortOrder, pages[2].sortOrder}), (std::vector<qint64>{0, 1, 2}));
+
+    const auto made = boards();
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made[0].name, QStringLiteral("Novel Backup Research"));
+    const common::Json content = common::parseJson(made[0].content->toStdString());
+    ASSERT_EQ(content["elements"].size(), 2u);
+    EXPECT_EQ(content["elements"][0]["content"], "Places\n\nHarbour town.");
+    EXPECT_EQ(content["elements"][1]["content"], "People");   // no text: the title alone
+    EXPECT_EQ(content["elements"][1]["x"], 354);
+
+    EXPECT_EQ(notice(), QStringLiteral("Imported \"Novel Backup\" — 2 chapters, 3 scenes. Also imported 3 front matter pages and a "
+                                       "research board."));
+    EXPECT_EQ(events, (std::vector<QString>{"Imported \"Novel Backup\" from Scrivener (2 chapters, 3 scenes)|2 chapters · 3 scenes"}));
+}
+
+TEST_F(ScrivenerImport, ClearedTogglesAndFieldsAreHeeded)
+{
+    ScrivenerImportDialog *shown = openAndPick();
+    typeInto(field("draftNameField"), QStringLiteral(" "));
+    EXPECT_FALSE(shown->importButton()->isEnabled());
+    typeInto(field("draftNameField"), QStringLiteral("Imported"));
+    EXPECT_TRUE(shown->importButton()->isEnabled());
+    shown->frontMatterBox()->setFocus();
+    QTest::keyClick(shown->frontMatterBox(), Qt::Key_Space);
+    QTest::mouseClick(shown->researchBox()->parentWidget(), Qt::LeftButton, {}, QPoint(8, 8));   // the row flips it too
+    EXPECT_FALSE(shown->frontMatterBox()->isChecked());
+    EXPECT_FALSE(shown->researchBox()->isChecked());
+    screenshot(QStringLiteral("import_scrivener_toggles"));
+    importAndWait(shown);
+    const std::optional<Book> book = serverBook(QStringLiteral("Novel Backup"));
+    ASSERT_TRUE(book);
+    EXPECT_EQ(listOf(book->drafts).front().name, QStringLiteral("Imported"));
+    EXPECT_TRUE(pagesOf(*book).empty());
+    EXPECT_TRUE(boards().empty());
+    EXPECT_EQ(notice(), QStringLiteral("Imported \"Novel Backup\" — 2 chapters, 3 scenes."));
+}
+
+TEST_F(ScrivenerImport, ProblemsOfThePickStayOnIt)
+{
+    outcome = open(ScrivenerImportDialog::show(*container, &window));
+    auto *shown = qobject_cast<ScrivenerImportDialog *>(dialog());
+    writeFile(QStringLiteral("Plain.scriv/readme.txt"), "no project here");
+    answers->folder = files.filePath(QStringLiteral("Plain.scriv"));
+    QTest::keyClick(shown->findChild<QPushButton *>(QStringLiteral("pickScrivFolder")), Qt::Key_Space);
+    ASSERT_TRUE(spinUntil([&] { return !shown->pickError().isEmpty(); }));
+    EXPECT_EQ(shown->pickError(), QStringLiteral("No Scrivener project (.scrivx) found in the folder."));
+    EXPECT_EQ(answers->titles.back(), QStringLiteral("Select .scriv Folder"));
+    answers->files = {writeFile(QStringLiteral("other.zip"), testing_zip_fixture::makeZip({{"a.txt", "x"}}))};
+    QTest::keyClick(shown->findChild<QPushButton *>(QStringLiteral("chooseZip")), Qt::Key_Space);
+    ASSERT_TRUE(spinUntil([&] { return shown->pickError().endsWith(u"ZIP."); }));
+    EXPECT_EQ(shown->pickError(), QStringLiteral("No Scrivener project (.scrivx) found in the ZIP."));
+    EXPECT_EQ(shown->phase(), ImportPhase::pick);
+    screenshot(QStringLiteral("import_scrivener_error"));
+}
+
+TEST_F(ScrivenerImport, ClosingMidImportStopsAndSaysWhatWasMade)
+{
+    ScrivenerImportDialog *shown = openAndPick();
+    QPointer<ScrivenerImportDialog> guard(shown);
+    QTest::keyClick(shown->importButton(), Qt::Key_Space);
+    ASSERT_TRUE(spinUntil([&] { return guard->progressLine().startsWith(u"Creating chapter 2 of 2"); }));
+    click(shown->findChild<QToolButton *>(QStringLiteral("dialogClose")));
+    ASSERT_TRUE(spinUntil([&] { return notice().startsWith(u"Import stopped."); }));
+    EXPECT_EQ(notice(), QStringLiteral("Import stopped. Created: book \"Novel Backup\", draft \"Draft 1\", 2 chapters, 2 scenes."));
+    const std::optional<Book> book = serverBook(QStringLiteral("Novel Backup"));
+    ASSERT_TRUE(book);
+    EXPECT_EQ(outline(*book), (QStringList{"Arrival: Dock, Inn", "Departure: "}));
+    EXPECT_TRUE(pagesOf(*book).empty());
+}
+
+} // namespace
+} // namespace brevadine::app::testing
