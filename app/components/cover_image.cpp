@@ -4,6 +4,7 @@
 #include "app/components/view_helpers.h"
 #include "app/shell/asset_paths.h"
 
+#include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPainter>
@@ -69,11 +70,17 @@ QPixmap defaultCoverFront()
     return QPixmap(assetPath(QStringLiteral("images/default_cover_front.png")));
 }
 
-BookCoverImage::BookCoverImage(const std::optional<QString> &path, const QString &base, QWidget *parent)
+QCoro::Task<QByteArray> defaultCoverBytes()
+{
+    QFile file(assetPath(QStringLiteral("images/default_cover_front.png")));
+    co_return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+BookCoverImage::BookCoverImage(const std::optional<QString> &path, const CoverImageSources &sources, QWidget *parent)
     : CoverImageView(parent)
 {
     setFallback(defaultCoverFront());
-    setAddress(coverImageUrl(path, base));
+    setAddress(coverImageUrl(path, sources));
 }
 
 } // namespace brevadine::app

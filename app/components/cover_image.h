@@ -2,6 +2,9 @@
 // cover its box; until it arrives, and when it cannot be had, the fallback is drawn (quietly).
 #pragma once
 
+#include "app/components/view_helpers.h"
+
+#include <QCoroTask>
 #include <QPixmap>
 #include <QWidget>
 
@@ -41,13 +44,17 @@ private:
 
 // The shipped front cover shown for a book without one: "assets/images/default_cover_front.png".
 [[nodiscard]] QPixmap defaultCoverFront();
+// Its file's bytes, for the book writers when a book's own cover cannot be fetched; empty when
+// the asset is missing.
+[[nodiscard]] QCoro::Task<QByteArray> defaultCoverBytes();
 
-// The workspace's cover of one book: the image at coverImageUrl of the path, else the default.
+// A book's front cover wherever one is shown: the image at coverImageUrl of the path, else (no
+// path, an address from elsewhere, a failed load) the default.
 class BookCoverImage : public CoverImageView
 {
     Q_OBJECT
 public:
-    BookCoverImage(const std::optional<QString> &path, const QString &base, QWidget *parent = nullptr);
+    BookCoverImage(const std::optional<QString> &path, const CoverImageSources &sources, QWidget *parent = nullptr);
 };
 
 } // namespace brevadine::app

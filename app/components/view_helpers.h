@@ -20,9 +20,20 @@ inline const QString kDefaultCoverImageBase = QStringLiteral("http://localhost:8
 // override it.
 extern const Provider<QString> coverImageBaseProvider;
 
-// An absolute web address stays; anything else is a path under the base (coverImageBaseProvider).
-// "HTTP..." counts as relative: servers return their addresses in lower case.
-[[nodiscard]] std::optional<QString> coverImageUrl(const std::optional<QString> &value, const QString &base);
+// Where covers are fetched from. A stored path goes under the base; a full address a record names
+// is fetched only from the configured image host (the base's scheme, host and port) or from the
+// cover uploads of the server the application talks to: a record must not send the application
+// to an address of its own choosing.
+struct CoverImageSources
+{
+    QString base;            // the configured upload folder, coverImageBaseProvider
+    QString serverUploads;   // "images/uploads/covers/" under the client's server; empty without one
+};
+extern const Provider<CoverImageSources> coverImageSourcesProvider;
+
+// The address a stored cover is shown from; none for no path, an empty one, or a full address
+// from anywhere else. "HTTP..." counts as relative: servers return their addresses in lower case.
+[[nodiscard]] std::optional<QString> coverImageUrl(const std::optional<QString> &value, const CoverImageSources &sources);
 
 // First character upper case, the rest lower case; marks stay where they are.
 [[nodiscard]] QString capitalize(const QString &text);

@@ -35,8 +35,8 @@ protected:
 
 } // namespace
 
-CoverUploadBox::CoverUploadBox(const QString &label, const QString &imageBase, QWidget *parent)
-    : QWidget(parent), m_base(imageBase), m_tile(new CoverTile(this)), m_image(new CoverImageView(m_tile)),
+CoverUploadBox::CoverUploadBox(const QString &label, CoverImageSources sources, QWidget *parent)
+    : QWidget(parent), m_sources(std::move(sources)), m_tile(new CoverTile(this)), m_image(new CoverImageView(m_tile)),
       m_upload(new QLabel(m_tile)), m_change(new QLabel(tr("Change"), m_tile)),
       m_spinner(new ProgressRing(22, 2.5, QColor(0xFF5B6CB8), m_tile))
 {
@@ -80,7 +80,7 @@ CoverUploadBox::CoverUploadBox(const QString &label, const QString &imageBase, Q
 
 void CoverUploadBox::present(const std::optional<QString> &path, bool uploading, bool tappable)
 {
-    const std::optional<QString> address = coverImageUrl(path, m_base);
+    const std::optional<QString> address = coverImageUrl(path, m_sources);
     m_image->setAddress(uploading ? std::nullopt : address);
     m_spinner->setVisible(uploading);
     m_upload->setVisible(!uploading && !address);

@@ -3,6 +3,8 @@
 // spinner while an upload runs. Pressing the tile (mouse, Space) asks for a new image.
 #pragma once
 
+#include "app/components/view_helpers.h"
+
 #include <QAbstractButton>
 
 #include <optional>
@@ -20,7 +22,7 @@ class CoverUploadBox : public QWidget
 public:
     static constexpr QSize kTileSize{90, 124};
 
-    CoverUploadBox(const QString &label, const QString &imageBase, QWidget *parent = nullptr);
+    CoverUploadBox(const QString &label, CoverImageSources sources, QWidget *parent = nullptr);
 
     // The path shown, the uploading flag and whether a press reaches `pressed`.
     void present(const std::optional<QString> &path, bool uploading, bool tappable);
@@ -33,7 +35,7 @@ signals:
     void pressed();
 
 private:
-    QString m_base;
+    CoverImageSources m_sources;
     QAbstractButton *m_tile;
     CoverImageView *m_image;
     QLabel *m_upload;

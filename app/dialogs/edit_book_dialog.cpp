@@ -200,10 +200,10 @@ QWidget *EditBookDialog::coverRow()
         layout->addWidget(panel, 1);
         return row;
     }
-    const QString base = container().read(coverImageBaseProvider);
-    m_frontBox = new CoverUploadBox(tr("Front Cover"), base, row);
+    const CoverImageSources sources = container().read(coverImageSourcesProvider);
+    m_frontBox = new CoverUploadBox(tr("Front Cover"), sources, row);
     m_frontBox->setObjectName(QStringLiteral("frontCover"));
-    m_backBox = new CoverUploadBox(tr("Back Cover"), base, row);
+    m_backBox = new CoverUploadBox(tr("Back Cover"), sources, row);
     m_backBox->setObjectName(QStringLiteral("backCover"));
     layout->addWidget(m_frontBox);
     layout->addWidget(m_backBox);

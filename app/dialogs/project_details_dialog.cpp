@@ -80,7 +80,7 @@ QScrollArea *scrolling(QWidget *content)
 class BookRow : public QFrame
 {
 public:
-    BookRow(const Book &book, const QString &coverBase, std::function<void()> open) : m_open(std::move(open))
+    BookRow(const Book &book, const CoverImageSources &coverSources, std::function<void()> open) : m_open(std::move(open))
     {
         setObjectName(QStringLiteral("bookRow"));
         setAccessibleName(book.title);
@@ -91,7 +91,7 @@ public:
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(12, 12, 12, 12);
         row->setSpacing(14);
-        auto *cover = new BookCoverImage(book.frontCoverPath, coverBase, this);
+        auto *cover = new BookCoverImage(book.frontCoverPath, coverSources, this);
         cover->setObjectName(QStringLiteral("bookCover"));
         cover->setFixedSize(52, 72);
         row->addWidget(cover, 0, Qt::AlignTop);
@@ -346,9 +346,9 @@ void ProjectDetailsDialog::showBooks(const AsyncValue<protocol::RecordList<Book>
         m_bookList->addWidget(empty);
         return;
     }
-    const QString base = m_container.read(coverImageBaseProvider);
+    const CoverImageSources sources = m_container.read(coverImageSourcesProvider);
     for (const Book &book : books.value()) {
-        m_bookList->addWidget(new BookRow(book, base, [this, book] {
+        m_bookList->addWidget(new BookRow(book, sources, [this, book] {
             EditBookDialog::show(m_container, this, book);
         }));
     }

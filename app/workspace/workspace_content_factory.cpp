@@ -8,6 +8,7 @@
 #include "app/theme/brevadine_colors.h"
 #include "app/workspace/board/corkboard_view.h"
 #include "app/workspace/board/plot_grid_view.h"
+#include "app/workspace/book/book_details_view.h"
 #include "app/workspace/workspace_controller.h"
 #include "richtext/controller/shared_clipboard.h"
 
@@ -139,24 +140,33 @@ private:
     WorkspaceTab m_tab;
 };
 
-// Book details arrive with their own view; until then a found book shows where it will be.
+// A book tab shows the book's details page, built anew whenever the book's record in the
+// refreshed project differs from the one shown.
 class BookTabContent final : public ProjectLookupContent
 {
 public:
     BookTabContent(ProviderContainer &container, WorkspaceTab tab, QWidget *parent)
         : ProjectLookupContent(container, parent), m_tab(std::move(tab))
     {
+        setObjectName(QStringLiteral("bookTabContent"));
         start();
     }
 
 protected:
     void show(const std::optional<Project> &project) override
     {
-        bool found = false;
+        const protocol::Book *found = nullptr;
         if (project && project->books)
             for (const protocol::Book &book : *project->books)
-                found = found || book.id.toString() == m_tab.targetId();
-        showMissing(found ? notYetText() : tr("Book not found"));
+                if (!found && book.id.toString() == m_tab.targetId())
+                    found = &book;
+        if (!found) {
+            showMissing(tr("Book not found"));
+            return;
+        }
+        if (auto *shown = qobject_cast<BookDetailsView *>(m_current); shown && shown->book().toJson() == found->toJson())
+            return;
+        place(new BookDetailsView(m_container, *found, this));
     }
 
 private:

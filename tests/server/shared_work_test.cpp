@@ -58,6 +58,13 @@ public:   // the cases of the table reach them
         return *std::array{dan.get(), bob.get(), cat.get(), eve.get(), fay.get(), ann.get()}[size_t(who)];
     }
 
+    // A pending invitation to the shared book that only this call uses.
+    BookCollaborator freshInvitation()
+    {
+        const QString email = QStringLiteral("zed%1@example.com").arg(++invitations);
+        return finish(ann->client->collaborator.inviteCollaborator(book.id, email, BookCollaboratorRole::viewer));
+    }
+
     // A scene of the shared book that only this case uses.
     Scene freshScene()
     {
@@ -71,6 +78,7 @@ public:   // the cases of the table reach them
     Scene scene;
     Team team;
     TeamMember fayMember;
+    int invitations = 0;
 };
 
 struct SharedCall
@@ -156,6 +164,12 @@ INSTANTIATE_TEST_SUITE_P(Roles, SharedCalls, ::testing::Values(
     SharedCall{"invite_to_the_book", kOwner, [](SharedWork &t, SignedInAuthor &who) {
         return dropping(who.client->collaborator.inviteCollaborator(t.book.id, QStringLiteral("zed@example.com"),
                                                                     BookCollaboratorRole::viewer)); }},
+    SharedCall{"change_a_collaborators_role", kOwner, [](SharedWork &t, SignedInAuthor &who) {
+        return dropping(who.client->collaborator.updateRole(t.freshInvitation().id, BookCollaboratorRole::editor)); }},
+    SharedCall{"remove_a_collaborator", kOwner, [](SharedWork &t, SignedInAuthor &who) {
+        return dropping(who.client->collaborator.removeCollaborator(t.freshInvitation().id)); }},
+    SharedCall{"list_the_collaborators", kReaders, [](SharedWork &t, SignedInAuthor &who) {
+        return dropping(who.client->collaborator.getCollaboratorsForBook(t.book.id)); }},
     SharedCall{"pin_the_project", kOwner, [](SharedWork &t, SignedInAuthor &who) {
         return dropping(who.client->projects.togglePinProject(t.project.id)); }},
     SharedCall{"delete_the_book", kOwner, [](SharedWork &t, SignedInAuthor &who) { return who.client->projects.deleteBook(t.book.id); }},

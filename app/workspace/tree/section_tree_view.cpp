@@ -35,7 +35,7 @@ std::optional<RowPicture> pictureOf(const WSNode &node, const RowLook &look)
     if (treeNodeIsPlanningItem(node.kind) && node.thumbnailPath && !node.thumbnailPath->isEmpty())
         return RowPicture{*node.thumbnailPath, QSizeF(24, 24), 4};
     if (node.kind == WSKind::book)
-        if (const std::optional<QString> address = coverImageUrl(node.coverPath, look.coverBase))
+        if (const std::optional<QString> address = coverImageUrl(node.coverPath, look.coverSources))
             return RowPicture{*address, QSizeF(20, 26), 3};
     return std::nullopt;
 }

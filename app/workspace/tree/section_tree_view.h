@@ -4,6 +4,7 @@
 // keyboard (the view never takes the focus).
 #pragma once
 
+#include "app/components/view_helpers.h"
 #include "app/theme/brevadine_colors.h"
 #include "app/workspace/tree/project_tree_model.h"
 
@@ -22,7 +23,7 @@ struct RowLook
     QColor primary;                        // the selected row's text
     std::optional<protocol::Uuid> selectedId;
     const TreeImages *images = nullptr;   // thumbnails and covers shown instead of the badge
-    QString coverBase;                    // where uploaded covers are served
+    CoverImageSources coverSources;       // where covers are fetched from
 };
 
 class SectionTreeView final : public QTreeView

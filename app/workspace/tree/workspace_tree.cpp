@@ -369,7 +369,7 @@ void WorkspaceTree::refreshLook(const std::optional<protocol::Project> &project)
         background.setColor(QPalette::Window, sectionBackground(section, colors));
         pane.pane->setPalette(background);
         pane.view->setRowLook(RowLook{.colors = colors, .primary = primary, .selectedId = m_selectedId, .images = m_images,
-                                      .coverBase = m_container.read(coverImageBaseProvider)});
+                                      .coverSources = m_container.read(coverImageSourcesProvider)});
     }
 }
 

@@ -1,0 +1,75 @@
+// app/workspace/book/book_details_view.h: the page of a book tab: the front cover, the title with
+// the cover and edit buttons, the metadata chips, the counts of drafts, chapters and scenes, the
+// description and the sharing list. The page edits nothing itself: every change goes through a
+// dialog or an action, and the tab builds the page anew from the refreshed project.
+#pragma once
+
+#include "app/providers/providers.h"
+#include "app/workspace/book/book_details_icons.h"
+#include "protocol/records.h"
+
+#include <QCoroTask>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class QPushButton;
+
+namespace brevadine::app {
+
+class BookSharingSection;
+
+// The cover designer as the page reaches it: design opens the composer for the book's print
+// cover, preview renders and shows it. The designer's screens provide it.
+struct ProseCoverService
+{
+    std::function<QCoro::Task<>(QWidget *context, protocol::Book book)> design;
+    std::function<QCoro::Task<>(QWidget *context, protocol::Book book)> preview;
+};
+// Until the designer is part of the application, both say so in a notice.
+extern const Provider<ProseCoverService> proseCoverWorkflowProvider;
+
+struct BookCounts
+{
+    int drafts = 0;
+    int chapters = 0;   // over every draft, not only the active one
+    int scenes = 0;
+    friend bool operator==(const BookCounts &, const BookCounts &) = default;
+};
+[[nodiscard]] BookCounts bookCounts(const protocol::Book &book);
+
+struct BookChip
+{
+    BookDetailsIcon icon;
+    QString text;
+};
+// Genre, status (always), year, ISBN and word target, each only when it is there and not blank.
+[[nodiscard]] std::vector<BookChip> bookChips(const protocol::Book &book);
+// "Target 80,000 words": digits grouped by three with commas whatever the locale.
+[[nodiscard]] QString targetWordsText(qint64 words);
+
+class BookDetailsView : public QWidget
+{
+    Q_OBJECT
+public:
+    BookDetailsView(ProviderContainer &container, protocol::Book book, QWidget *parent = nullptr);
+
+    [[nodiscard]] const protocol::Book &book() const { return m_book; }
+    [[nodiscard]] BookSharingSection *sharing() const { return m_sharing; }
+    [[nodiscard]] QStringList chipTexts() const;
+
+private:
+    QWidget *header();
+    QWidget *counts();
+    QWidget *description();
+    QCoro::Task<> invite();
+    QCoro::Task<> edit();
+    QCoro::Task<> runCoverStep(bool design);
+
+    ProviderContainer &m_container;
+    protocol::Book m_book;
+    BookSharingSection *m_sharing = nullptr;
+};
+
+} // namespace brevadine::app
