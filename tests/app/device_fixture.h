@@ -44,7 +44,7 @@ protected:
         container.reset();
         container = std::make_unique<ProviderContainer>();
         container->overrideWithValue(cacheStoreProvider, store);
-        container->overrideWithValue(clockProvider, &protocol::Clock::system());
+        container->overrideWithValue(clockProvider, appClock);
         container->overrideWithValue(clientProvider, author->client.get());
         container->overrideWithValue(authorProfileProvider,
                                      AsyncValue<std::optional<AuthorProfile>>::data(std::optional(author->profile)));
@@ -93,6 +93,7 @@ protected:
         return holding;
     }
 
+    protocol::Clock *appClock = &protocol::Clock::system();   // the application's; set before startApp()
     QTemporaryDir deviceFolder;
     std::unique_ptr<server::testing::SignedInAuthor> author;
     std::shared_ptr<CacheStore> store;

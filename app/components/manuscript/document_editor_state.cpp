@@ -23,6 +23,7 @@
 #include <QKeyEvent>
 #include <QScopeGuard>
 #include <QTimer>
+#include <QtNumeric>
 
 #include <algorithm>
 #include <chrono>
@@ -684,7 +685,11 @@ void DocumentEditorState::selectAndScrollToAnchor(qsizetype start, qsizetype len
         m_hooks.scrollToScene(*target);
     const qsizetype documentLength = targetController->document().length();
     const qsizetype s = std::clamp<qsizetype>(start, 0, documentLength);
-    const qsizetype e = std::clamp<qsizetype>(start + length, s, documentLength);
+    // A stored anchor is whatever the server holds: its end may not even fit in a number.
+    qsizetype end = 0;
+    if (qAddOverflow(start, length, &end))
+        end = length > 0 ? documentLength : s;
+    const qsizetype e = std::clamp<qsizetype>(end, s, documentLength);
     targetController->updateSelection(TextSelection(s, e));
     if (m_hooks.focusScene)
         m_hooks.focusScene(*target);

@@ -2,6 +2,9 @@
 #include "app/workspace/toolbar/writing_tool_panels.h"
 
 #include "app/components/manuscript/revisions_panel.h"
+#include "app/workspace/toolbar/blog_export_panel.h"
+#include "app/workspace/toolbar/comments_panel.h"
+#include "app/workspace/toolbar/track_changes_panel.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -107,10 +110,18 @@ BuiltToolPanel WritingToolPanels::panel(ProviderContainer &container, WritingToo
                                         QWidget *parent)
 {
     const ToolPanelInputs given = panelInputsFor(tool, all);
+    const QString key = writingToolPanelKey(tool, all.sceneId);
     if (tool == WritingTool::revisions && hasWhatItNeeds(tool, given))
-        return BuiltToolPanel{.key = writingToolPanelKey(tool, all.sceneId), .view = new RevisionsToolPanel(container, given, parent)};
+        return BuiltToolPanel{.key = key, .view = new RevisionsToolPanel(container, given, parent)};
+    // These say themselves what they lack.
+    if (tool == WritingTool::comments)
+        return BuiltToolPanel{.key = key, .view = new CommentsPanel(container, look, given, parent)};
+    if (tool == WritingTool::trackChanges)
+        return BuiltToolPanel{.key = key, .view = new TrackChangesPanel(look, given, parent)};
+    if (tool == WritingTool::blogExport)
+        return BuiltToolPanel{.key = key, .view = new BlogExportPanel(container, look, given, parent)};
     // Each tool's own panel takes this place as it arrives.
-    return BuiltToolPanel{.key = writingToolPanelKey(tool, all.sceneId), .view = new PlaceholderToolPanel(tool, look, given, parent)};
+    return BuiltToolPanel{.key = key, .view = new PlaceholderToolPanel(tool, look, given, parent)};
 }
 
 } // namespace brevadine::app
