@@ -65,7 +65,7 @@ public:
                                     protocol::Uuid bookId);
 };
 
-// Online only: no cache, no queue, no event. A failure leaves everything unrefreshed.
+// Online only: no cache, no queue, no event; refused offline. A failure leaves everything unrefreshed.
 class PlotThreadActions
 {
 public:

@@ -5,6 +5,7 @@
 #include "app/local/connectivity.h"
 #include "app/state/action_support.h"
 #include "app/state/live_reload.h"
+#include "app/state/online_only.h"
 #include "app/state/plot_state.h"
 #include "app/state/plot_tree_cache.h"
 #include "protocol/client/client.h"
@@ -153,6 +154,8 @@ QCoro::Task<> PlotBookActions::deleteBook(ProviderContainer &container, Uuid pro
 
 namespace {
 
+constexpr auto kThreadRefusal = "Changing the plot grid needs a connection. Try again when you are online.";
+
 void refreshThreads(ProviderContainer &container, const Uuid &projectId)
 {
     container.invalidate(plotThreadsProvider(std::optional(projectId)));
@@ -163,24 +166,28 @@ void refreshThreads(ProviderContainer &container, const Uuid &projectId)
 
 QCoro::Task<> PlotThreadActions::create(ProviderContainer &container, Uuid projectId, QString name, QString color)
 {
+    requireConnection(container, kThreadRefusal);
     co_await serverClient(container).plotThread.createThread(projectId, name, color);
     refreshThreads(container, projectId);
 }
 
 QCoro::Task<> PlotThreadActions::update(ProviderContainer &container, Uuid projectId, PlotThread thread)
 {
+    requireConnection(container, kThreadRefusal);
     co_await serverClient(container).plotThread.updateThread(thread);
     refreshThreads(container, projectId);
 }
 
 QCoro::Task<> PlotThreadActions::remove(ProviderContainer &container, Uuid projectId, Uuid threadId)
 {
+    requireConnection(container, kThreadRefusal);
     co_await serverClient(container).plotThread.deleteThread(threadId);
     refreshThreads(container, projectId);
 }
 
 QCoro::Task<> PlotThreadActions::setCell(ProviderContainer &container, Uuid projectId, Uuid threadId, Uuid sceneId, QString note)
 {
+    requireConnection(container, kThreadRefusal);
     co_await serverClient(container).plotThread.setCell(threadId, sceneId, note);
     container.invalidate(plotThreadCellsProvider(std::optional(projectId)));
 }

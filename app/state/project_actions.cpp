@@ -1,11 +1,13 @@
 // app/state/project_actions.cpp: whole projects, a book's metadata, cover and format, and the
-// active draft. These need the server: none of them queues anything.
+// active draft, and a scene card's synopsis and status. These need the server: none of them
+// queues anything.
 #include "app/state/project_actions.h"
 
 #include "app/events/state_events.h"
 #include "app/local/connectivity.h"
 #include "app/state/action_support.h"
 #include "app/state/author_actions.h"
+#include "app/state/online_only.h"
 #include "app/state/project_state.h"
 #include "protocol/client/client.h"
 
@@ -124,6 +126,13 @@ QCoro::Task<> ProjectActions::setDraftActive(ProviderContainer &container, Uuid 
     if (draft)
         AppEvent::fire<DraftActivatedEvent>(container, *draft);
     container.invalidate(initialLoadProvider);
+}
+
+QCoro::Task<> ProjectActions::updateSceneSynopsis(ProviderContainer &container, Uuid sceneId, std::optional<QString> summary,
+                                                  std::optional<QString> status)
+{
+    requireConnection(container, "Changing a scene card needs a connection. Try again when you are online.");
+    (void)co_await serverClient(container).projects.updateSceneSynopsis(sceneId, summary, status);
 }
 
 } // namespace brevadine::app

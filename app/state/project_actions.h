@@ -80,6 +80,10 @@ public:
     static QCoro::Task<QString> uploadBookCover(ProviderContainer &container, PickedFile file, protocol::Book book);
     static QCoro::Task<> assignBookFormat(ProviderContainer &container, protocol::Uuid bookId, std::optional<protocol::Uuid> formatId);
     static QCoro::Task<> setDraftActive(ProviderContainer &container, protocol::Uuid draftId);
+    // A scene card's synopsis or status, straight to the server and refused offline; a field
+    // given as none stays as stored. The caller refreshes what shows the card.
+    static QCoro::Task<> updateSceneSynopsis(ProviderContainer &container, protocol::Uuid sceneId,
+                                             std::optional<QString> summary, std::optional<QString> status);
 };
 
 } // namespace brevadine::app

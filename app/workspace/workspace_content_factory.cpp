@@ -6,6 +6,8 @@
 #include "app/state/workspace_tabs.h"
 #include "app/state/world_state.h"
 #include "app/theme/brevadine_colors.h"
+#include "app/workspace/board/corkboard_view.h"
+#include "app/workspace/board/plot_grid_view.h"
 #include "app/workspace/book/book_details_view.h"
 #include "app/workspace/workspace_controller.h"
 #include "richtext/controller/shared_clipboard.h"
@@ -259,6 +261,15 @@ void WorkspaceTabContent::rebuild()
         break;
     case WorkspaceTabKind::book:
         view = new BookTabContent(m_container, m_tab, this);
+        break;
+    case WorkspaceTabKind::corkboard:
+    case WorkspaceTabKind::plotGrid:
+        if (!protocol::Uuid::isValidText(m_tab.targetId()))
+            view = new TabContentMessage(m_container, tr("Draft not found"), this);
+        else if (m_tab.kind() == WorkspaceTabKind::corkboard)
+            view = new CorkboardView(m_container, &m_controller, protocol::Uuid::parse(m_tab.targetId()), this);
+        else
+            view = new PlotGridView(m_container, protocol::Uuid::parse(m_tab.targetId()), this);
         break;
     default:   // the editors of these kinds join later
         view = new TabContentMessage(m_container, notYetText(), this);

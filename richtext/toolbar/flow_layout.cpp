@@ -66,11 +66,11 @@ int FlowLayout::arrange(const QRect &rect, bool apply) const
             width += m_gap + item->sizeHint().width();
             height = std::max(height, item->sizeHint().height());
         }
-        int x = rect.x() + std::max(0, (rect.width() - width) / 2);
+        int x = rect.x() + (m_fromStart ? 0 : std::max(0, (rect.width() - width) / 2));
         for (QLayoutItem *item : row) {
             const QSize hint = item->sizeHint();
             if (apply)
-                item->setGeometry(QRect(QPoint(x, y + (height - hint.height()) / 2), hint));
+                item->setGeometry(QRect(QPoint(x, y + (m_fromStart ? 0 : (height - hint.height()) / 2)), hint));
             x += hint.width() + m_gap;
         }
         y += height + m_gap;

@@ -1,5 +1,6 @@
 // richtext/toolbar/flow_layout.h: a layout that places its items left to right and wraps them onto
-// further rows, each row centred, its items centred in its height.
+// further rows, each row centred, its items centred in its height; or, from the start, each row
+// at the left and its items at its top.
 #pragma once
 
 #include <QLayout>
@@ -10,6 +11,7 @@ class FlowLayout : public QLayout
 {
 public:
     explicit FlowLayout(QWidget *parent, int spacing);
+    void setRowsFromStart(bool fromStart) { m_fromStart = fromStart; }
     ~FlowLayout() override;
 
     void addItem(QLayoutItem *item) override;
@@ -27,6 +29,7 @@ private:
     int arrange(const QRect &rect, bool apply) const;
     QList<QLayoutItem *> m_items;
     int m_gap;
+    bool m_fromStart = false;
 };
 
 } // namespace brevadine::richtext

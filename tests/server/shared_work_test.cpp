@@ -148,6 +148,16 @@ INSTANTIATE_TEST_SUITE_P(Roles, SharedCalls, ::testing::Values(
         return dropping(who.client->projects.renameScene(t.scene.id, QStringLiteral("First snow"))); }},
     SharedCall{"delete_scene", kWriters, [](SharedWork &t, SignedInAuthor &who) {
         return who.client->projects.deleteScene(t.freshScene().id); }},
+    SharedCall{"set_a_scene_cards_synopsis_and_status", kWriters, [](SharedWork &t, SignedInAuthor &who) {
+        return dropping(who.client->projects.updateSceneSynopsis(t.scene.id, QStringLiteral("Snow falls."), QStringLiteral("draft"))); }},
+    SharedCall{"read_the_plot_grid", kReaders, [](SharedWork &t, SignedInAuthor &who) -> QCoro::Task<> {
+        co_await who.client->plotThread.listThreads(t.project.id);
+        co_await who.client->plotThread.getCells(t.project.id); }},
+    SharedCall{"add_a_plot_thread", kProjectWriters, [](SharedWork &t, SignedInAuthor &who) {
+        return dropping(who.client->plotThread.createThread(t.project.id, QStringLiteral("Romance"), QStringLiteral("#8E6DAD"))); }},
+    SharedCall{"write_a_plot_grid_note", kProjectWriters, [](SharedWork &t, SignedInAuthor &who) {
+        const PlotThread thread = finish(t.as(Owner).client->plotThread.createThread(t.project.id, QStringLiteral("A-plot"), QStringLiteral("#4E86C6")));
+        return dropping(who.client->plotThread.setCell(thread.id, t.scene.id, QStringLiteral("They meet"))); }},
     SharedCall{"add_to_the_projects_world", kProjectWriters, [](SharedWork &t, SignedInAuthor &who) {
         return dropping(who.client->world.createNode(WorldNode{.projectId = t.project.id, .name = QStringLiteral("Mara"),
                                                                .type = WorldNodeType::character})); }},
