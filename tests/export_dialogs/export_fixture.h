@@ -4,6 +4,7 @@
 // the setup installs (a check whose tool is missing skips).
 #pragma once
 
+#include "app/components/view_helpers.h"
 #include "app/events/app_event.h"
 #include "app/export/export_rows.h"
 #include "app/export/export_services.h"
@@ -55,6 +56,8 @@ protected:
             co_return answer;
         }));
         container->overrideWithValue(imageDownloadLimitsProvider, ImageDownloadLimits{std::chrono::milliseconds(1500), 4096 * 1024});
+        // Covers come only from the configured image host: here, the test's own image server.
+        container->overrideWithValue(coverImageSourcesProvider, CoverImageSources{.base = images.url(QStringLiteral("/")), .serverUploads = {}});
         events = appEventBus().listen([this](const std::shared_ptr<const AppEvent> &event) { fired << event->toString(); });
     }
 

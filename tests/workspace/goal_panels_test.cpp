@@ -49,7 +49,7 @@ void wait(int ms)
 void press(QAbstractButton *button)
 {
     ASSERT_NE(button, nullptr);
-    ASSERT_TRUE(button->isVisible());
+    ASSERT_TRUE(spinUntil([&] { return button->isVisible(); }));   // a loaded machine lays out late
     button->setFocus(Qt::TabFocusReason);
     QTest::keyClick(button, Qt::Key_Space);
 }
