@@ -191,8 +191,15 @@ std::string familyHeader(const SchemaFile &file, const Types &types, const SetIn
         }
         out << "};\n\n";
     }
-    out << namespaceClose(options) << "\n"
-        << "// Nested records must be complete wherever a record is copied or destroyed.\n"
+    out << namespaceClose(options) << "\n";
+    // Each record's source instantiates its holders (see familySource): other sources call those
+    // instead of instantiating the whole graph of nested records again.
+    for (const Record &record : file.records) {
+        const std::string type = options.cppNamespace + "::" + record.name;
+        out << "extern template class brevadine::protocol::Indirect<" << type << ">;\n"
+            << "extern template class brevadine::protocol::RecordList<" << type << ">;\n";
+    }
+    out << "\n// Nested records must be complete wherever a record is copied or destroyed.\n"
         << "#include \"" << options.includePrefix << "/" << options.setName << ".h\"\n";
     return out.str();
 }
