@@ -12,8 +12,9 @@ endfunction()
 # Runs protogen over a set of schemas and adds the generated sources to the target. The generated
 # headers are included as "<dir>/definitions/<family>.h" and "<dir>/<name>.h"; with endpoint
 # declarations also "<dir>/methods.h" (one descriptor per method, for the server) in the target,
-# and "<dir>/endpoints.h" (the client's classes) and "<dir>/testing/endpoint_samples.h" (sample
-# calls for tests) in the client target, which links the target.
+# and "<dir>/endpoints.h" (the client's classes) and "<dir>/testing/endpoint_samples.h" with
+# "<dir>/testing/endpoint_samples/<file>.h" (sample calls for tests, one part per declaration
+# file) in the client target, which links the target.
 function(brevadine_generate_records)
     cmake_parse_arguments(ARG "" "TARGET;SET;NAMESPACE;INCLUDE_PREFIX;CLIENT_TARGET" "SCHEMAS;ENDPOINTS" ${ARGN})
     set(out ${CMAKE_CURRENT_BINARY_DIR}/generated)
@@ -40,7 +41,8 @@ function(brevadine_generate_records)
         get_filename_component(path ${declaration} ABSOLUTE)
         list(APPEND endpoint_options --endpoints ${path})
         list(APPEND outputs ${root}/methods/${stem}.h ${root}/methods/${stem}.cpp)
-        list(APPEND client_outputs ${root}/endpoints/${stem}.h ${root}/endpoints/${stem}.cpp)
+        list(APPEND client_outputs ${root}/endpoints/${stem}.h ${root}/endpoints/${stem}.cpp
+            ${root}/testing/endpoint_samples/${stem}.h)
     endforeach()
     add_custom_command(
         OUTPUT ${outputs} ${client_outputs}

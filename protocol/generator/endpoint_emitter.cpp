@@ -3,6 +3,7 @@
 #include "support.h"
 
 #include <algorithm>
+#include <cctype>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -308,13 +309,29 @@ std::string tableSource(const std::vector<EndpointFile> &files, const EmitOption
     return out.str();
 }
 
-std::string samplesHeader(const std::vector<EndpointFile> &files, const EndpointTypes &types,
-                          const EmitOptions &options)
+// "planning" -> "addPlanningSamples": the function that adds one declaration file's samples.
+std::string samplesFunction(const EndpointFile &file)
+{
+    std::string name = "add";
+    bool upper = true;
+    for (const char c : file.stem) {
+        if (c == '_') {
+            upper = true;
+            continue;
+        }
+        name += upper ? char(std::toupper(static_cast<unsigned char>(c))) : c;
+        upper = false;
+    }
+    return name + "Samples";
+}
+
+std::string samplesHeader(const std::vector<EndpointFile> &files, const EmitOptions &options)
 {
     std::ostringstream out;
     out << banner("the endpoint declarations")
-        << "// One sample call per method that is not a stream, for the client tests. The includer declares\n"
-           "// `template<typename T> T sample(int position)` first: values that differ by position.\n"
+        << "// One sample call per method that is not a stream, for the client tests. Each declaration file's\n"
+           "// samples are made in a source of their own (\"testing/endpoint_samples/<file>.h\"), so that\n"
+           "// no one source instantiates every call.\n"
            "#pragma once\n\n#include \"protocol/client/client.h\"\n#include \"" << options.includePrefix
         << "/methods.h\"\n\n#include <functional>\n#include <string>\n#include <utility>\n#include <vector>\n\n"
         << namespaceOpen(options, "::testing")
@@ -327,51 +344,67 @@ std::string samplesHeader(const std::vector<EndpointFile> &files, const Endpoint
            "};\n\n"
            "template<typename M, typename R>\nQCoro::Task<Json> encodedResult(QCoro::Task<R> task)\n{\n"
            "    if constexpr (std::is_void_v<R>) {\n        co_await std::move(task);\n        co_return Json();\n"
-           "    } else {\n        co_return M::encodeResult(co_await std::move(task));\n    }\n}\n\n"
+           "    } else {\n        co_return M::encodeResult(co_await std::move(task));\n    }\n}\n\n";
+    for (const EndpointFile &file : files)
+        out << "void " << samplesFunction(file) << "(std::vector<EndpointSample> &samples);\n";
+    out << "\n// Every sample, in the order of the declarations.\n"
            "inline std::vector<EndpointSample> endpointSamples()\n{\n    std::vector<EndpointSample> samples;\n";
-    for (const EndpointFile &file : files) {
-        for (const Endpoint &endpoint : file.endpoints) {
-            for (const Method &method : endpoint.methods) {
-                if (method.resultStream)
-                    continue;
-                const std::string descriptor = "methods::" + cppName(endpoint.name) + "::" + cppName(method.name);
-                out << "    {\n        EndpointSample s{" << quote(endpoint.name) << ", " << quote(method.name) << ", "
-                    << quote(declaredResult(method)) << ", {}, {}, {}, {}};\n";
-                std::vector<std::string> passed;
-                std::vector<std::string> callArguments;
-                for (const Parameter *parameter : cppParameters(method)) {
-                    const size_t position = size_t(parameter - method.parameters.data()) + 1;
-                    const std::string local = "a" + std::to_string(position);
-                    out << "        const auto " << local << " = sample<" << types.value(*parameter) << ">("
-                        << position << ");\n";
-                    passed.push_back("{" + quote(parameter->key) + ", encodeArgument(" + local + ")}");
-                    callArguments.push_back(local);
-                }
-                out << "        s.passed = {";
-                for (size_t i = 0; i < passed.size(); ++i)
-                    out << (i ? ", " : "") << passed[i];
-                out << "};\n        s.call = [=](Client &client) { return encodedResult<" << descriptor
-                    << ">(client." << cppName(endpoint.name) << "." << cppName(method.name) << "(";
-                for (size_t i = 0; i < callArguments.size(); ++i)
-                    out << (i ? ", " : "") << callArguments[i];
-                out << ")); };\n";
-                if (method.result)
-                    out << "        s.answer = [] { return " << descriptor << "::encodeResult(sample<"
-                        << descriptor << "::Result>(0)); };\n";
-                else
-                    out << "        s.answer = [] { return Json(); };\n";
-                out << "        s.redecode = [](const Json &body) {\n            [[maybe_unused]] const auto args = "
-                    << descriptor << "::decode(body);\n            Json out = Json::object();\n";
-                for (const Parameter &parameter : method.parameters) {
-                    if (!parameter.stream)
-                        out << "            out[" << quote(parameter.key) << "] = encodeArgument(args."
-                            << cppName(parameter.key) << ");\n";
-                }
-                out << "            return out;\n        };\n        samples.push_back(std::move(s));\n    }\n";
+    for (const EndpointFile &file : files)
+        out << "    " << samplesFunction(file) << "(samples);\n";
+    out << "    return samples;\n}\n\n" << namespaceClose(options, "::testing");
+    return out.str();
+}
+
+std::string samplesPart(const EndpointFile &file, const EndpointTypes &types, const EmitOptions &options)
+{
+    std::ostringstream out;
+    out << banner(file.stem + ".endpoints")
+        << "// The sample calls of one declaration file. Include it in exactly one source, after declaring\n"
+           "// `template<typename T> T sample(int position)`: values that differ by position.\n"
+           "#pragma once\n\n#include \"" << options.includePrefix << "/testing/endpoint_samples.h\"\n\n"
+        << namespaceOpen(options, "::testing")
+        << "void " << samplesFunction(file) << "(std::vector<EndpointSample> &samples)\n{\n";
+    for (const Endpoint &endpoint : file.endpoints) {
+        for (const Method &method : endpoint.methods) {
+            if (method.resultStream)
+                continue;
+            const std::string descriptor = "methods::" + cppName(endpoint.name) + "::" + cppName(method.name);
+            out << "    {\n        EndpointSample s{" << quote(endpoint.name) << ", " << quote(method.name) << ", "
+                << quote(declaredResult(method)) << ", {}, {}, {}, {}};\n";
+            std::vector<std::string> passed;
+            std::vector<std::string> callArguments;
+            for (const Parameter *parameter : cppParameters(method)) {
+                const size_t position = size_t(parameter - method.parameters.data()) + 1;
+                const std::string local = "a" + std::to_string(position);
+                out << "        const auto " << local << " = sample<" << types.value(*parameter) << ">("
+                    << position << ");\n";
+                passed.push_back("{" + quote(parameter->key) + ", encodeArgument(" + local + ")}");
+                callArguments.push_back(local);
             }
+            out << "        s.passed = {";
+            for (size_t i = 0; i < passed.size(); ++i)
+                out << (i ? ", " : "") << passed[i];
+            out << "};\n        s.call = [=](Client &client) { return encodedResult<" << descriptor
+                << ">(client." << cppName(endpoint.name) << "." << cppName(method.name) << "(";
+            for (size_t i = 0; i < callArguments.size(); ++i)
+                out << (i ? ", " : "") << callArguments[i];
+            out << ")); };\n";
+            if (method.result)
+                out << "        s.answer = [] { return " << descriptor << "::encodeResult(sample<"
+                    << descriptor << "::Result>(0)); };\n";
+            else
+                out << "        s.answer = [] { return Json(); };\n";
+            out << "        s.redecode = [](const Json &body) {\n            [[maybe_unused]] const auto args = "
+                << descriptor << "::decode(body);\n            Json out = Json::object();\n";
+            for (const Parameter &parameter : method.parameters) {
+                if (!parameter.stream)
+                    out << "            out[" << quote(parameter.key) << "] = encodeArgument(args."
+                        << cppName(parameter.key) << ");\n";
+            }
+            out << "            return out;\n        };\n        samples.push_back(std::move(s));\n    }\n";
         }
     }
-    out << "    return samples;\n}\n\n" << namespaceClose(options, "::testing");
+    out << "}\n\n" << namespaceClose(options, "::testing");
     return out.str();
 }
 
@@ -440,7 +473,9 @@ void emitEndpoints(const std::vector<EndpointFile> &files, const std::vector<Sch
     writeIfChanged(root / "endpoints.h", umbrellaHeaders(files, options, true));
     writeIfChanged(root / "methods.h", umbrellaHeaders(files, options, false));
     writeIfChanged(root / "methods_table.cpp", tableSource(files, options));
-    writeIfChanged(root / "testing" / "endpoint_samples.h", samplesHeader(files, types, options));
+    writeIfChanged(root / "testing" / "endpoint_samples.h", samplesHeader(files, options));
+    for (const EndpointFile &file : files)
+        writeIfChanged(root / "testing" / "endpoint_samples" / (file.stem + ".h"), samplesPart(file, types, options));
 }
 
 } // namespace protogen
