@@ -143,6 +143,14 @@ protected:
         spinUntil([&] { return revisions && !revisions->cards().isEmpty(); });
         return revisions;
     }
+    // The picture once the toolbar's panel has stopped moving and fading.
+    void screenshot(const QString &name)
+    {
+        if (view->toolbar())
+            spinUntil([&] { return !view->toolbar()->panelBox()->isAnimating(); });
+        QTest::qWait(320);   // the panels' cross-fade ends
+        saveScreenshot(view.get(), name);
+    }
     // Where the middle of a word of the scene stands in its editor's viewport.
     QPoint pointOf(const protocol::Uuid &sceneId, const QString &word)
     {
@@ -226,7 +234,7 @@ TEST_F(SharedBook, AViewerReadsEveryScenesButChangesAndReportsNothing)
     EXPECT_TRUE(noDialogShown());   // nothing to confirm: a reader restores nothing
     EXPECT_FALSE(finish(restoreRevision(*container, view->editorRef(), panel->cards().front()->revision())));
     EXPECT_EQ(textOf(otherScene.id), QStringLiteral("Ice formed.\n"));
-    saveScreenshot(view.get(), QStringLiteral("shared_book_viewer"));
+    screenshot(QStringLiteral("shared_book_viewer"));
 }
 
 TEST_F(SharedBook, AnEditorsTypingAndRestoresBecomeTrackedChanges)
@@ -258,12 +266,12 @@ TEST_F(SharedBook, AnEditorsTypingAndRestoresBecomeTrackedChanges)
     // Her toolbar offers what the role allows: snapshots are taken and deleted.
     EXPECT_EQ(view->toolbar()->activeTool(), WritingTool::comments);
     EXPECT_TRUE(spinUntil([&] { return view->findChild<CommentsPanel *>() != nullptr; }));
-    saveScreenshot(view.get(), QStringLiteral("shared_book_editor"));
+    screenshot(QStringLiteral("shared_book_editor"));
     RevisionsPanel *panel = snapshotsWith(firstScene.id, QStringLiteral("Older"));
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->takeSnapshotButton()->isVisibleTo(panel));
     EXPECT_TRUE(panel->cards().front()->deleteButton()->isVisibleTo(panel));
-    saveScreenshot(view.get(), QStringLiteral("shared_book_editor_snapshots"));
+    screenshot(QStringLiteral("shared_book_editor_snapshots"));
     EXPECT_TRUE(finish(editor().saveAll()));
 }
 
@@ -307,7 +315,7 @@ TEST_F(SharedBook, AClickOnAMentionShowsTheNodeInTheWorldPanel)
         return panel && panel->cards().size() == 1 && panel->cards().front()->isHighlighted();
     }));
     EXPECT_EQ(panel->cards().front()->nodeId(), mentioned.front().id);
-    saveScreenshot(view.get(), QStringLiteral("shared_book_mention_opened"));
+    screenshot(QStringLiteral("shared_book_mention_opened"));
 }
 
 TEST_F(SharedBook, TheViewGoingAwaySendsTheWordsNotYetSaved)
