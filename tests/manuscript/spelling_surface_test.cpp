@@ -3,11 +3,14 @@
 // dictionary: words typed from the keyboard into any scene of a chapter get the wavy red
 // underline after the pause; a secondary click on one opens the menu whose suggestion replaces
 // the word and whose "Ignore" and "Learn" take the underline away (learned words survive a
-// restart, ignored ones only the session); the toolbar's switch hides the underlines. Mentions and
-// footnotes are drawn dotted beside them. The surface leaves its pictures in build/screenshots/.
+// restart, ignored ones only the session); the toolbar's switch hides the underlines; a field
+// outside the manuscript checks with a checker of its own. Mentions and footnotes are drawn
+// dotted beside them, code in the shipped monospaced face. Pictures go to build/screenshots/.
 #include "app/components/manuscript/scene_scan_timers.h"
 #include "app/state/app_context.h"
 #include "app/spell_check/spell_check_service.h"
+#include "app/spell_check/spell_checked_rich_editor.h"
+#include "app/spell_check/spell_underlines.h"
 #include "app/state/world_state.h"
 #include "app/theme/theme_fonts.h"
 #include "app/workspace/toolbar/spellcheck_panel.h"
@@ -19,6 +22,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace brevadine::app::testing {
 namespace {
@@ -257,6 +261,31 @@ TEST_F(SpellingSurface, TheToolbarsSwitchHidesTheUnderlinesAndKeepsTheList)
     screenshot(u"spelling_underlines_hidden"_s);
     press(shown);
     ASSERT_TRUE(spinUntil([&] { return redIn(scenes[0]) > 40; }));
+}
+
+TEST_F(SpellingSurface, AFieldOutsideTheManuscriptChecksWithItsOwnChecker)
+{
+    // A note's or a blog post's field: no document editor, the manuscript's switch off.
+    spellUnderlinesProvider.notifier(*container).setEnabled(false);
+    auto field = std::make_unique<QWidget>();
+    auto *column = new QVBoxLayout(field.get());
+    richtext::RichController controller(std::make_shared<richtext::Document>(), clipboard);
+    auto *text = new SpellCheckedRichEditor(*container, controller, richtext::RichEditorConfig(), nullptr, field.get());
+    column->addWidget(text);
+    field->resize(520, 160);
+    field->show();
+    QApplication::setActiveWindow(field.get());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(field.get()));
+    QTest::mouseClick(text->rawEditor().viewport(), Qt::LeftButton, {}, QPoint(20, 12));
+    ASSERT_TRUE(spinUntil([&] { return text->rawEditor().hasFocus(); }));
+    QTest::keyClicks(QApplication::focusWidget(), u"A whte horse"_s);
+    ASSERT_NE(text->spellChecker(), nullptr);
+    // Its own checker runs on the application's clock: the pause is waited for, not driven.
+    ASSERT_TRUE(spinUntil([&] { return redPixels(text->grab().toImage()) > 20; }));
+    EXPECT_TRUE(text->spellChecker()->underlinesEnabled());
+    ASSERT_EQ(text->spellChecker()->misspelled().size(), 1);
+    EXPECT_EQ(text->spellChecker()->wordFor(text->spellChecker()->misspelled().front()), u"whte"_s);
+    field.reset();   // the editor and its checker go before the controller
 }
 
 TEST(CodeFace, TheStylesMonospacedFaceIsShippedAndLoaded)
