@@ -2,13 +2,14 @@
 #include "app/manuscript/shared_book_view.h"
 
 #include "app/components/manuscript/document_editor.h"
-#include "app/components/manuscript/revisions_panel.h"
 #include "app/dialogs/dialog_icons.h"
 #include "app/dialogs/dialog_style.h"
 #include "app/screens/startup_screens.h"
 #include "app/state/navigation_state.h"
 #include "app/state/project_state.h"
 #include "app/theme/brevadine_colors.h"
+#include "app/workspace/toolbar/toolbar_requests.h"
+#include "app/workspace/toolbar/writing_right_toolbar.h"
 #include "app/workspace/workspace_content_factory.h"
 #include "protocol/client/call_errors.h"
 
@@ -236,10 +237,9 @@ void SharedBinder::addChapters(const Uuid &draftId)
 
 // ---- view
 
-SharedBookView::SharedBookView(ProviderContainer &container, protocol::BookCollaborator collaboration, SharedBookTools tools,
-                               QWidget *parent)
-    : QWidget(parent), m_container(container), m_collaboration(std::move(collaboration)), m_tools(std::move(tools)),
-      m_editorRef(std::make_shared<GlobalKeyEditorRef>(m_editorKey))
+SharedBookView::SharedBookView(ProviderContainer &container, protocol::BookCollaborator collaboration, QWidget *parent)
+    : QWidget(parent), m_container(container), m_collaboration(std::move(collaboration)),
+      m_editorRef(std::make_shared<GlobalKeyEditorRef>(m_editorKey)), m_worldNodeRequest(new WorldNodeRequest(this))
 {
     setObjectName(QStringLiteral("sharedBookView"));
     setAttribute(Qt::WA_StyledBackground);
@@ -251,13 +251,6 @@ SharedBookView::SharedBookView(ProviderContainer &container, protocol::BookColla
     if (!m_collaboration.book) {
         row->addWidget(messageLabel(tr("Book data unavailable."), QColor::fromRgba(colors.softInk), this));
         return;
-    }
-    if (!m_tools) {
-        m_tools = [](ProviderContainer &c, const SharedBookToolInputs &inputs) -> QWidget * {
-            auto *panel = new RevisionsPanel(c, inputs.sceneId, inputs.editor);
-            panel->setFixedWidth(320);
-            return panel;
-        };
     }
     auto *pair = new QSplitter(Qt::Horizontal, this);
     pair->setObjectName(QStringLiteral("sharedBookSplitter"));
@@ -273,12 +266,10 @@ SharedBookView::SharedBookView(ProviderContainer &container, protocol::BookColla
     pair->setStretchFactor(1, 1);
     pair->setSizes({kBinderWidth, 10'000});
     row->addWidget(pair, 1);
-    m_toolColumn = new QWidget(this);
-    m_toolColumn->setObjectName(QStringLiteral("sharedBookTools"));
-    m_toolLayout = new QVBoxLayout(m_toolColumn);
-    m_toolLayout->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(m_toolColumn);
-    showTools();
+    // The same toolbar for every role: the panels themselves offer a reader nothing that writes.
+    m_toolbar = new WritingRightToolbar(container, toolbarInputs(), false, this);
+    m_toolbar->setObjectName(QStringLiteral("sharedBookToolbar"));
+    row->addWidget(m_toolbar);
 
     connect(m_binder, &SharedBinder::sceneSelected, this, &SharedBookView::selectScene);
     connect(m_binder, &SharedBinder::closeRequested, this, [this] { closeBook(); });
@@ -310,11 +301,9 @@ void SharedBookView::selectScene(const Scene &scene, const Chapter &chapter)
                                 .readOnly = isReadOnly(),
                                 .trackChanges = tracksChanges(),
                                 .projectId = m_collaboration.book->projectId,
-                                .onOpenWorldNode = [self = QPointer(this)](const Uuid &worldNodeId) {
-                                    if (!self)
-                                        return;
-                                    self->m_worldNodeRequest = worldNodeId;
-                                    Q_EMIT self->worldNodeRequested(worldNodeId);
+                                .onOpenWorldNode = [request = QPointer(m_worldNodeRequest)](const Uuid &worldNodeId) {
+                                    if (request)
+                                        request->set(worldNodeId);
                                 }};
     if (m_editor) {
         m_editor->setInputs(std::move(inputs));   // flushes the scene it leaves
@@ -329,19 +318,22 @@ void SharedBookView::selectScene(const Scene &scene, const Chapter &chapter)
         m_main->setCurrentWidget(m_editor);
     }
     m_binder->setSelectedScene(scene.id);
-    showTools();
+    m_toolbar->setInputs(toolbarInputs());
 }
 
-void SharedBookView::showTools()
+std::optional<Uuid> SharedBookView::worldNodeRequest() const
 {
-    while (QLayoutItem *item = m_toolLayout->takeAt(0)) {
-        if (QWidget *widget = item->widget())
-            widget->deleteLater();
-        delete item;
-    }
-    const SharedBookToolInputs inputs{.editor = m_editorRef, .sceneId = m_selectedSceneId, .chapter = m_selectedChapter};
-    if (QWidget *tools = m_tools(m_container, inputs))
-        m_toolLayout->addWidget(tools);
+    return m_worldNodeRequest->value();
+}
+
+WritingToolbarInputs SharedBookView::toolbarInputs() const
+{
+    WritingToolbarInputs inputs{.initialTool = WritingTool::comments, .defaultPanelOpen = true, .defaultRailCollapsed = false};
+    inputs.sceneId = m_selectedSceneId;
+    inputs.chapter = m_selectedChapter;
+    inputs.editorRef = m_editorRef;
+    inputs.openWorldNodeRequest = m_worldNodeRequest;
+    return inputs;
 }
 
 QCoro::Task<> SharedBookView::closeBook()

@@ -1,8 +1,9 @@
 // app/manuscript/shared_book_view.h: a book another author shared with the signed-in one: a
 // binder of its drafts, chapters and scenes, the manuscript editor of the selected scene and the
-// tool column beside it. The collaborator's role decides how the text may change: a viewer
-// reads, an editor's edits become tracked changes, a co-author or owner writes directly. The
-// view flushes what was typed when it closes, so nothing within the auto-save delay is lost.
+// writing toolbar beside it, whose world panel shows a mention clicked in the editor. The
+// collaborator's role decides how the text may change: a viewer reads, an editor's edits become
+// tracked changes, a co-author or owner writes directly. The view flushes what was typed when it
+// closes, so nothing within the auto-save delay is lost.
 #pragma once
 
 #include "app/components/manuscript/document_editor_ref.h"
@@ -12,7 +13,6 @@
 #include <QCoroTask>
 #include <QWidget>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -24,16 +24,9 @@ class QVBoxLayout;
 namespace brevadine::app {
 
 class DocumentEditor;
-
-// What the tool column beside the editor follows.
-struct SharedBookToolInputs
-{
-    std::shared_ptr<const DocumentEditorRef> editor;
-    std::optional<protocol::Uuid> sceneId;
-    std::optional<protocol::Chapter> chapter;
-};
-// Builds the tool column for the selection, anew whenever it changes; none: the scene's snapshots.
-using SharedBookTools = std::function<QWidget *(ProviderContainer &, const SharedBookToolInputs &)>;
+class WorldNodeRequest;
+class WritingRightToolbar;
+struct WritingToolbarInputs;
 
 // The binder: the book's drafts (the active ones, else the first), one expanded at a time, and
 // the chapters and scenes of the expanded draft.
@@ -68,8 +61,7 @@ class SharedBookView : public QWidget
 {
     Q_OBJECT
 public:
-    SharedBookView(ProviderContainer &container, protocol::BookCollaborator collaboration, SharedBookTools tools = {},
-                   QWidget *parent = nullptr);
+    SharedBookView(ProviderContainer &container, protocol::BookCollaborator collaboration, QWidget *parent = nullptr);
     ~SharedBookView() override;   // starts the save of every scene with unsaved words
 
     [[nodiscard]] bool isReadOnly() const;
@@ -77,33 +69,29 @@ public:
     [[nodiscard]] std::optional<protocol::Uuid> selectedSceneId() const { return m_selectedSceneId; }
     [[nodiscard]] DocumentEditor *editor() const { return m_editor; }
     [[nodiscard]] SharedBinder *binder() const { return m_binder; }
+    [[nodiscard]] WritingRightToolbar *toolbar() const { return m_toolbar; }
     [[nodiscard]] std::shared_ptr<const DocumentEditorRef> editorRef() const { return m_editorRef; }
     // The last world node opened from a mention in the editor.
-    [[nodiscard]] std::optional<protocol::Uuid> worldNodeRequest() const { return m_worldNodeRequest; }
+    [[nodiscard]] std::optional<protocol::Uuid> worldNodeRequest() const;
 
     void selectScene(const protocol::Scene &scene, const protocol::Chapter &chapter);
     // Saves what is unsaved, then goes back to the author's own work.
     QCoro::Task<> closeBook();
 
-Q_SIGNALS:
-    void worldNodeRequested(const protocol::Uuid &worldNodeId);
-
 private:
-    void showTools();
+    [[nodiscard]] WritingToolbarInputs toolbarInputs() const;
 
     ProviderContainer &m_container;
     protocol::BookCollaborator m_collaboration;
-    SharedBookTools m_tools;
     std::shared_ptr<DocumentEditorKey> m_editorKey = std::make_shared<DocumentEditorKey>();
     std::shared_ptr<const DocumentEditorRef> m_editorRef;
     std::optional<protocol::Uuid> m_selectedSceneId;
     std::optional<protocol::Chapter> m_selectedChapter;
-    std::optional<protocol::Uuid> m_worldNodeRequest;
+    WorldNodeRequest *m_worldNodeRequest = nullptr;   // a child: the toolbar listens to it
     SharedBinder *m_binder = nullptr;
     QStackedWidget *m_main = nullptr;
     DocumentEditor *m_editor = nullptr;
-    QWidget *m_toolColumn = nullptr;
-    QVBoxLayout *m_toolLayout = nullptr;
+    WritingRightToolbar *m_toolbar = nullptr;
 };
 
 } // namespace brevadine::app

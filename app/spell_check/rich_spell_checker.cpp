@@ -140,6 +140,16 @@ bool RichSpellChecker::drawsUnderlines() const
     return !m_disposed && !m_pending && m_underlinesEnabled && !m_misspelled.isEmpty() && m_rangesFitText;
 }
 
+std::optional<SpellRange> RichSpellChecker::underlinedRangeAt(const richtext::TextSelection &selection) const
+{
+    if (!drawsUnderlines())
+        return std::nullopt;
+    for (const SpellRange &range : m_misspelled)
+        if (range.start <= selection.start() && selection.end() <= range.end())
+            return range;
+    return std::nullopt;
+}
+
 TextStyle RichSpellChecker::underlineStyle()
 {
     TextStyle style;

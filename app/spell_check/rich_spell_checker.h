@@ -40,6 +40,12 @@ public:
     [[nodiscard]] bool isPending() const { return m_pending; }
     [[nodiscard]] bool underlinesEnabled() const { return m_underlinesEnabled; }
     void setUnderlinesEnabled(bool enabled);
+    // Whether the span hook draws underlines now: switched on, no check due, ranges that fit the text.
+    [[nodiscard]] bool drawsUnderlines() const;
+    // The drawn range that holds the selection (a caret inside or at either end of the word).
+    [[nodiscard]] std::optional<SpellRange> underlinedRangeAt(const richtext::TextSelection &selection) const;
+    // Expires when the checker is disposed or goes: what a view or a task holds beyond its owner.
+    [[nodiscard]] common::LifetimeToken lifetime() const { return m_alive.token(); }
 
     // The document's text at the range; none once the text is shorter than the range's end.
     [[nodiscard]] std::optional<QString> wordFor(const SpellRange &range) const;
@@ -67,7 +73,6 @@ private:
     void schedule();
     QCoro::Task<> check();
     void notifyListeners();
-    [[nodiscard]] bool drawsUnderlines() const;
 
     richtext::RichController *m_controller;
     CheckText m_check;

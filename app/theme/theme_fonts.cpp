@@ -14,7 +14,7 @@ QStringList knownThemeFamilies()
 {
     const QStringList families = QFontDatabase::families();
     QStringList known;
-    for (const QString &family : {kDisplayFamily, kInterFamily, kManuscriptFamily})
+    for (const QString &family : {kDisplayFamily, kInterFamily, kManuscriptFamily, kCodeFamily})
         if (families.contains(family))
             known << family;
     return known;
@@ -24,13 +24,13 @@ QStringList knownThemeFamilies()
 
 QStringList loadThemeFonts(const QString &folder)
 {
-    if (knownThemeFamilies().size() == 3)
+    if (knownThemeFamilies().size() == 4)
         return knownThemeFamilies();
     const QDir dir(folder);
     // Only the theme's own files: the folder also holds the book fonts of the export, which the
     // interface never shows and start-up need not read.
     const QStringList themeFiles{QStringLiteral("PlusJakartaSans-*.ttf"), QStringLiteral("Inter-*.otf"),
-                                 QStringLiteral("Merriweather-*.ttf")};
+                                 QStringLiteral("Merriweather-*.ttf"), QStringLiteral("RobotoMono-*.ttf")};
     for (const QString &name : dir.entryList(themeFiles, QDir::Files, QDir::Name)) {
         if (QFontDatabase::addApplicationFont(dir.filePath(name)) < 0)
             qCWarning(lcFonts) << "Font file not loaded:" << dir.filePath(name);

@@ -12,9 +12,11 @@ namespace brevadine::app {
 inline const QString kDisplayFamily = QStringLiteral("Plus Jakarta Sans");   // headings, the brand
 inline const QString kInterFamily = QStringLiteral("Inter");
 inline const QString kManuscriptFamily = QStringLiteral("Merriweather");   // the manuscript's scene text
+inline const QString kCodeFamily = QStringLiteral("Roboto Mono");   // inline code and code blocks of the rich text
 
-// Adds the theme's font files of the folder ("PlusJakartaSans-*.ttf", "Inter-*.otf", "Merriweather-*.ttf") unless all three families are known already, as
-// they are after a first call or where the system has them. The families known afterwards.
+// Adds the theme's font files of the folder ("PlusJakartaSans-*.ttf", "Inter-*.otf", "Merriweather-*.ttf",
+// "RobotoMono-*.ttf") unless all four families are known already, as they are after a first call or
+// where the system has them. The families known afterwards.
 QStringList loadThemeFonts(const QString &folder);
 
 // The display family at a size in points and a weight.

@@ -149,7 +149,7 @@ void WorkspaceSection::followSharedBook()
     }
     m_sharedCollaborationId = chosenId;
     if (chosen && !m_sharedBook) {
-        m_sharedBook = new SharedBookView(m_container, *chosen, {}, this);
+        m_sharedBook = new SharedBookView(m_container, *chosen, this);
         m_row->addWidget(m_sharedBook, 1);
         m_sharedBook->show();
     }

@@ -42,8 +42,9 @@ public:
 
     [[nodiscard]] RichController &controller() { return m_controller; }
     [[nodiscard]] const RichEditorConfig &config() const { return *m_config; }
-    // A new configuration; the raw editor takes the options it reads at once.
-    void setConfig(RichEditorConfig config);
+    // A new configuration; the raw editor takes the options it reads at once. Editors that add
+    // hooks of their own to every configuration put them in again.
+    virtual void setConfig(RichEditorConfig config);
     [[nodiscard]] const std::shared_ptr<EditorKey> &editorKey() const { return m_editorKey; }
     [[nodiscard]] RichRawEditor &rawEditor() { return *m_rawEditor; }
     // The raw editor behind the key; StateError when the key holds none.

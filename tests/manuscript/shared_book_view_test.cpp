@@ -1,8 +1,10 @@
 // tests/manuscript/shared_book_view_test.cpp: Ada opens the book Ann shared with her, offscreen,
 // against the local server, as a viewer, an editor and a co-author. The binder lists the book's
-// chapters and scenes; the role decides whether her typing changes nothing, becomes tracked
-// changes or is saved directly, whether her editor reports world-node mentions and whether a
-// snapshot may be restored; what she typed is saved when she closes the book.
+// chapters and scenes; the writing toolbar stands beside the editor, its comments open; the role
+// decides whether her typing changes nothing, becomes tracked changes or is saved directly,
+// whether her editor reports world-node mentions and whether snapshots may be taken, deleted or
+// restored; a click on a mention shows the node in the world panel; what she typed is saved when
+// she closes the book.
 #include "app/components/manuscript/document_editor.h"
 #include "app/components/manuscript/revision_diff_dialog.h"
 #include "app/components/manuscript/revision_restore.h"
@@ -13,6 +15,13 @@
 #include "app/state/scene_revisions.h"
 #include "app/state/team_state.h"
 #include "app/state/world_state.h"
+#include "app/workspace/toolbar/comments_panel.h"
+#include "app/workspace/toolbar/rail_button.h"
+#include "app/workspace/toolbar/tool_panel.h"
+#include "app/workspace/toolbar/width_box.h"
+#include "app/workspace/toolbar/world_nodes_panel.h"
+#include "app/workspace/toolbar/writing_right_toolbar.h"
+#include "richtext/document/stored_format.h"
 #include "richtext/editor/rich_editor.h"
 #include "tests/manuscript/chapter_on_server.h"
 #include "tests/manuscript/shown_dialogs.h"
@@ -27,11 +36,20 @@ namespace {
 
 using protocol::BookCollaboratorRole;
 
+// Whether a run of the document carries the mark.
+bool holdsMark(const richtext::Document &document, const char *key)
+{
+    return richtext::deltaToJson(document.toDelta()).dump().find(key) != std::string::npos;
+}
+
 class SharedBook : public DeviceFixture
 {
 protected:
     SharedBook()
     {
+        // The toolbar remembers its tool in the preferences: each run starts from its own.
+        container->overrideWithValue(preferenceStoreProvider,
+                                     PreferenceStore::settingsFile(prefsFolder.filePath(QStringLiteral("prefs.ini"))));
         ann = registerAuthor(QStringLiteral("ann@example.org"));
         const Project project = finish(ann->client->projects.createProject(
             NewProjectRequest{.authorProfile = ann->profile, .name = QStringLiteral("Winter")}));
@@ -98,6 +116,48 @@ protected:
         ASSERT_TRUE(spinUntil([&] { return view->editor() && view->editor()->state().isLoaded(scene.id); }));
     }
     DocumentEditorState &editor() { return view->editor()->state(); }
+    // The panel of a tool of the toolbar beside the editor, picked on its rail with Space.
+    template<typename Panel>
+    Panel *openTool(WritingTool tool)
+    {
+        WritingRightToolbar *toolbar = view->toolbar();
+        RailButton *button = toolbar->railButton(tool);
+        if (!toolbar->isPanelOpen() || toolbar->activeTool() != tool) {
+            button->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(button, Qt::Key_Space);
+        }
+        Panel *panel = nullptr;
+        spinUntil([&] {
+            panel = toolbar->toolPanel() ? qobject_cast<Panel *>(toolbar->toolPanel()->panel()) : nullptr;
+            return panel && !toolbar->panelBox()->isAnimating();
+        });
+        return panel;
+    }
+    RevisionsPanel *snapshotsWith(const protocol::Uuid &sceneId, const QString &title)
+    {
+        finish(ann->client->sceneRevisions.createRevision(
+            SceneRevision{.sceneId = sceneId, .title = title, .content = deltaOf(QStringLiteral("Old ice."))}));
+        container->invalidate(sceneRevisionsProvider(std::optional(sceneId)));
+        auto *panel = openTool<QWidget>(WritingTool::revisions);
+        RevisionsPanel *revisions = panel ? panel->findChild<RevisionsPanel *>() : nullptr;
+        spinUntil([&] { return revisions && !revisions->cards().isEmpty(); });
+        return revisions;
+    }
+    // The picture once the toolbar's panel has stopped moving and fading.
+    void screenshot(const QString &name)
+    {
+        if (view->toolbar())
+            spinUntil([&] { return !view->toolbar()->panelBox()->isAnimating(); });
+        QTest::qWait(320);   // the panels' cross-fade ends
+        saveScreenshot(view.get(), name);
+    }
+    // Where the middle of a word of the scene stands in its editor's viewport.
+    QPoint pointOf(const protocol::Uuid &sceneId, const QString &word)
+    {
+        richtext::RichRawEditor &raw = view->editor()->sceneEditor(sceneId)->rawEditor();
+        const qsizetype at = textOf(sceneId).indexOf(word);
+        return raw.fromEditor(raw.renderEditor().getLocalRectForCaret({at + word.size() / 2}).center()).toPoint();
+    }
     void typeAtEnd(const protocol::Uuid &sceneId, const QString &text)
     {
         view->activateWindow();
@@ -122,6 +182,7 @@ protected:
         return finish(ann->client->worldNodeMention.getMentionedWorldNodes(sceneId));
     }
 
+    QTemporaryDir prefsFolder;
     std::unique_ptr<server::testing::SignedInAuthor> ann;
     Uuid projectId;
     Book book;
@@ -149,12 +210,19 @@ TEST_F(SharedBook, AViewerReadsEveryScenesButChangesAndReportsNothing)
     EXPECT_TRUE(sceneRow(otherScene.title)->property("selected").toBool());
     EXPECT_FALSE(sceneRow(firstScene.title)->property("selected").toBool());
 
-    // A snapshot may be looked at, not put back.
-    finish(ann->client->sceneRevisions.createRevision(
-        SceneRevision{.sceneId = otherScene.id, .title = QStringLiteral("Older"), .content = deltaOf(QStringLiteral("Old ice."))}));
-    container->invalidate(sceneRevisionsProvider(std::optional(otherScene.id)));
-    auto *panel = view->findChild<RevisionsPanel *>();
-    ASSERT_TRUE(spinUntil([&] { return panel->cards().size() == 1; }));
+    // The toolbar stands beside her editor as beside anyone's, its comments open.
+    ASSERT_NE(view->toolbar(), nullptr);
+    EXPECT_TRUE(view->toolbar()->isVisible());
+    EXPECT_EQ(view->toolbar()->activeTool(), WritingTool::comments);
+    EXPECT_TRUE(spinUntil([&] { return view->findChild<CommentsPanel *>() != nullptr; }));
+
+    // A snapshot may be looked at, not taken, deleted or put back.
+    RevisionsPanel *panel = snapshotsWith(otherScene.id, QStringLiteral("Older"));
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(panel->cards().size(), 1);
+    EXPECT_FALSE(panel->takeSnapshotButton()->isVisibleTo(panel));
+    EXPECT_FALSE(panel->cards().front()->deleteButton()->isVisibleTo(panel));
+    EXPECT_TRUE(panel->cards().front()->restoreButton()->isVisibleTo(panel));
     panel->cards().front()->setFocus();
     QTest::keyClick(panel->cards().front(), Qt::Key_Return);
     auto *dialog = shownDialog<RevisionDiffDialog>(QStringLiteral("Snapshot Comparison"));
@@ -166,7 +234,7 @@ TEST_F(SharedBook, AViewerReadsEveryScenesButChangesAndReportsNothing)
     EXPECT_TRUE(noDialogShown());   // nothing to confirm: a reader restores nothing
     EXPECT_FALSE(finish(restoreRevision(*container, view->editorRef(), panel->cards().front()->revision())));
     EXPECT_EQ(textOf(otherScene.id), QStringLiteral("Ice formed.\n"));
-    saveScreenshot(view.get(), QStringLiteral("shared_book_viewer"));
+    screenshot(QStringLiteral("shared_book_viewer"));
 }
 
 TEST_F(SharedBook, AnEditorsTypingAndRestoresBecomeTrackedChanges)
@@ -195,7 +263,15 @@ TEST_F(SharedBook, AnEditorsTypingAndRestoresBecomeTrackedChanges)
     const SceneRevisionList kept = finish(author->client->sceneRevisions.getRevisionsForScene(firstScene.id));
     ASSERT_EQ(kept.size(), 2u);
     EXPECT_NE(std::ranges::find(kept, safetySnapshotTitle(QStringLiteral("Running")), &SceneRevision::title), kept.end());
-    saveScreenshot(view.get(), QStringLiteral("shared_book_editor"));
+    // Her toolbar offers what the role allows: snapshots are taken and deleted.
+    EXPECT_EQ(view->toolbar()->activeTool(), WritingTool::comments);
+    EXPECT_TRUE(spinUntil([&] { return view->findChild<CommentsPanel *>() != nullptr; }));
+    screenshot(QStringLiteral("shared_book_editor"));
+    RevisionsPanel *panel = snapshotsWith(firstScene.id, QStringLiteral("Older"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->takeSnapshotButton()->isVisibleTo(panel));
+    EXPECT_TRUE(panel->cards().front()->deleteButton()->isVisibleTo(panel));
+    screenshot(QStringLiteral("shared_book_editor_snapshots"));
     EXPECT_TRUE(finish(editor().saveAll()));
 }
 
@@ -217,6 +293,29 @@ TEST_F(SharedBook, ACoAuthorWritesDirectlyAndClosingSavesWhatWasTyped)
     ASSERT_TRUE(spinUntil([&] { return !container->read(activeSharedCollaborationProvider); }));
     EXPECT_EQ(extractText(serverText(firstScene.id)), QStringLiteral("Mara walked. Away."));
     EXPECT_FALSE(serverText(firstScene.id)->contains(u"tracked-"));
+}
+
+TEST_F(SharedBook, AClickOnAMentionShowsTheNodeInTheWorldPanel)
+{
+    openAs(BookCollaboratorRole::coAuthor);
+    openScene(firstScene);
+    const RecordList<WorldNode> mentioned = mentionsAfterScan(firstScene.id);
+    ASSERT_EQ(mentioned.size(), 1u);
+    ASSERT_TRUE(spinUntil([&] {
+        return holdsMark(editor().controllerFor(firstScene.id).document(), "worldNode");
+    }));
+    richtext::RichRawEditor &raw = view->editor()->sceneEditor(firstScene.id)->rawEditor();
+    QTest::mouseClick(raw.viewport(), Qt::LeftButton, {}, pointOf(firstScene.id, QStringLiteral("Mara")));
+    ASSERT_TRUE(spinUntil([&] { return view->toolbar()->activeTool() == WritingTool::world && view->toolbar()->isPanelOpen(); }));
+    EXPECT_EQ(view->worldNodeRequest(), mentioned.front().id);
+    EXPECT_EQ(view->toolbar()->focusWorldNodeId(), mentioned.front().id);
+    WorldNodesPanel *panel = nullptr;
+    ASSERT_TRUE(spinUntil([&] {
+        panel = view->findChild<WorldNodesPanel *>();
+        return panel && panel->cards().size() == 1 && panel->cards().front()->isHighlighted();
+    }));
+    EXPECT_EQ(panel->cards().front()->nodeId(), mentioned.front().id);
+    screenshot(QStringLiteral("shared_book_mention_opened"));
 }
 
 TEST_F(SharedBook, TheViewGoingAwaySendsTheWordsNotYetSaved)

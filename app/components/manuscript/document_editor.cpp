@@ -8,6 +8,7 @@
 #include "app/components/manuscript/scene_editor_config.h"
 #include "app/components/manuscript/world_node_hover_cards.h"
 #include "app/shell/app_config.h"
+#include "app/spell_check/spell_checked_rich_editor.h"
 #include "app/state/navigation_state.h"
 #include "app/theme/appearance_state.h"
 #include "app/theme/brevadine_colors.h"
@@ -242,7 +243,9 @@ void DocumentEditor::buildScenes()
             column->addWidget(block.title);
         }
         richtext::RichController &controller = m_state->controllerFor(scene.id);
-        block.editor = new richtext::RichEditor(controller, sceneConfig(controller), block.block);
+        RichSpellChecker *checker = m_state->spellCheckerFor(scene.id);   // none when read-only
+        block.editor = checker ? new SpellCheckedRichEditor(m_container, controller, sceneConfig(controller), checker, block.block)
+                               : new richtext::RichEditor(controller, sceneConfig(controller), block.block);
         block.editor->setObjectName(QStringLiteral("sceneEditor"));
         QPalette onCard = block.editor->palette();
         onCard.setColor(QPalette::Base, Qt::transparent);   // the scenes stand on the card itself

@@ -151,6 +151,8 @@ RevisionsPanel::RevisionsPanel(ProviderContainer &container, std::optional<proto
                                std::shared_ptr<const DocumentEditorRef> editor, QWidget *parent)
     : QWidget(parent), m_container(container), m_sceneId(sceneId), m_editor(std::move(editor))
 {
+    const DocumentEditorState *state = m_editor ? m_editor->currentState() : nullptr;
+    m_reader = state && state->inputs().readOnly;
     setObjectName(QStringLiteral("revisionsPanel"));
     const BrevadineColors colors = container.read(brevadineColorsProvider);
     auto *column = new QVBoxLayout(this);
@@ -172,6 +174,7 @@ RevisionsPanel::RevisionsPanel(ProviderContainer &container, std::optional<proto
                               .arg(cssColor(QColor::fromRgba(colors.mist)), cssColor(QColor::fromRgba(colors.surface3)),
                                    cssColor(QColor::fromRgba(colors.info))));
     header->addWidget(m_take);
+    m_take->setVisible(!m_reader);
     m_savingRing = new ProgressRing(18, 2, QColor::fromRgba(colors.mist), this);
     m_savingRing->hide();
     header->addWidget(m_savingRing);
@@ -228,6 +231,7 @@ void RevisionsPanel::rebuild()
         m_count->setText(snapshotCountText(revisions.value().size()));
         for (const SceneRevision &revision : revisions.value()) {
             auto *card = new RevisionCard(revision, colors, this);
+            card->deleteButton()->setVisible(!m_reader);
             connect(card, &RevisionCard::openRequested, this, [this, revision] { openDiff(revision); });
             connect(card, &RevisionCard::restoreRequested, this, [this, revision] { confirmRestore(revision); });
             connect(card, &RevisionCard::deleteRequested, this, [this, revision] { deleteRevision(revision); });
@@ -240,13 +244,13 @@ void RevisionsPanel::rebuild()
 void RevisionsPanel::setSaving(bool saving)
 {
     m_saving = saving;
-    m_take->setVisible(!saving);
+    m_take->setVisible(!saving && !m_reader);
     m_savingRing->setVisible(saving);
 }
 
 QCoro::Task<> RevisionsPanel::takeSnapshot()
 {
-    if (!m_sceneId || m_saving || !m_editor->currentState())
+    if (!m_sceneId || m_saving || m_reader || !m_editor->currentState())
         co_return;
     QPointer self(this);
     const std::optional<QString> label = co_await promptSnapshotName(m_container, this);
@@ -285,7 +289,7 @@ QCoro::Task<> RevisionsPanel::confirmRestore(SceneRevision revision)
 
 QCoro::Task<> RevisionsPanel::deleteRevision(SceneRevision revision)
 {
-    if (!m_sceneId)
+    if (!m_sceneId || m_reader)
         co_return;
     QPointer self(this);
     const protocol::Uuid sceneId = *m_sceneId;

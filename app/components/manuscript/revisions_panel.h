@@ -2,6 +2,8 @@
 // snapshots: their count, "Take Snapshot", and one card per snapshot that opens the comparison,
 // restores it or deletes it. The list is the provider's, read anew whenever it changes; the panel
 // keeps only whether a snapshot is being saved. Its host builds a new panel for another scene.
+// Beside a read-only editor (a reader of a shared book) snapshots are only looked at: neither
+// "Take Snapshot" nor delete is offered.
 #pragma once
 
 #include "app/components/manuscript/document_editor_ref.h"
@@ -81,6 +83,7 @@ private:
     std::optional<protocol::Uuid> m_sceneId;
     std::shared_ptr<const DocumentEditorRef> m_editor;
     bool m_saving = false;
+    bool m_reader = false;
     QLabel *m_count = nullptr;
     QPushButton *m_take = nullptr;
     ProgressRing *m_savingRing = nullptr;

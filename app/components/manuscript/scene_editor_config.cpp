@@ -42,12 +42,12 @@ std::optional<bool> tabAsSpaces(RichController &controller, bool readOnly, QKeyE
 
 TextStyle manuscriptAttributeStyle(const Attribute &attribute, bool worldNodeLinks)
 {
-    // The line renderer draws solid and wavy lines only: a solid underline stands for the dotted one.
     const auto underlined = [](const QColor &color) {
         TextStyle style;
         style.color = color;
         style.decoration = richtext::TextDecoration{.underline = true};
         style.decorationColor = color;
+        style.decorationStyle = richtext::TextDecorationStyle::Dotted;
         return style;
     };
     if (attribute.key() == richtext::app_keys::footnote && !attribute.value().is_null())

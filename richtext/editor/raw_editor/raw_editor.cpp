@@ -116,6 +116,12 @@ void RichRawEditor::setConfig(RichRawEditorConfig config)
     viewport()->update();
 }
 
+void RichRawEditor::rebuildLines()
+{
+    rebuildStack();
+    viewport()->update();
+}
+
 void RichRawEditor::updateStyles()
 {
     DefaultStyles styles = DefaultStyles::getInstance(StyleTheme::fromApplication());

@@ -50,6 +50,8 @@ struct RichRawEditorConfig
     // Has the first word on every key, with the line at the selection's base: a value decides the
     // key (true: handled), none lets the editor go on.
     std::function<std::optional<bool>(QKeyEvent *event, const Node *line)> onKeyPressed;
+    // The selection overlay's toolbar; none: defaultContextMenuBuilder.
+    std::function<QWidget *(QWidget *parent, RichRawEditor &state)> contextMenuBuilder;
 };
 
 // One entry of the context menu.
@@ -78,6 +80,8 @@ public:
     [[nodiscard]] const RichRawEditorConfig &config() const { return m_config; }
     // A new configuration; the caret takes its look at once.
     void setConfig(RichRawEditorConfig config);
+    // Builds every line anew, as a new configuration does: the span hook answers differently now.
+    void rebuildLines();
     [[nodiscard]] RenderEditor &renderEditor() { return *m_renderEditor; }
     [[nodiscard]] CursorCont &cursorController() { return m_cursorCont; }
     [[nodiscard]] const Document &shownDocument() const;

@@ -152,7 +152,9 @@ void RichRawEditor::updateOrDisposeSelectionOverlayIfNeeded()
         if (!hasFocus())
             return;
         m_selectionOverlay = std::make_unique<EditorTextSelectionOverlay>(
-            textEditingValue(), *this, [this](QWidget *parent) { return defaultContextMenuBuilder(parent, *this); });
+            textEditingValue(), *this, [this](QWidget *parent) {
+                return m_config.contextMenuBuilder ? m_config.contextMenuBuilder(parent, *this) : defaultContextMenuBuilder(parent, *this);
+            });
         m_selectionOverlay->showHandles();
         return;
     }

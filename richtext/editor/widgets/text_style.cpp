@@ -64,6 +64,8 @@ QTextCharFormat TextStyle::charFormat() const
         format.setFontStrikeOut(decoration->lineThrough);
         if (decoration->underline && decorationStyle == TextDecorationStyle::Wavy)
             format.setUnderlineStyle(QTextCharFormat::WaveUnderline);   // the paragraph draws its own (proxy.cpp)
+        else if (decoration->underline && decorationStyle == TextDecorationStyle::Dotted)
+            format.setUnderlineStyle(QTextCharFormat::DotLine);
     }
     if (decorationColor)
         format.setUnderlineColor(*decorationColor);

@@ -35,8 +35,9 @@ struct TextDecoration
     friend bool operator==(const TextDecoration &, const TextDecoration &) = default;
 };
 
-// How the decoration lines are drawn; a wavy underline marks a misspelled word.
-enum class TextDecorationStyle { Solid, Wavy };
+// How the decoration lines are drawn; a wavy underline marks a misspelled word, a dotted one a
+// mark of the program's own (a footnote, a mention).
+enum class TextDecorationStyle { Solid, Wavy, Dotted };
 
 struct TextStyle
 {
