@@ -7,6 +7,7 @@
 #include "richtext/document/app_attributes.h"
 #include "richtext/editor/rich_editor.h"
 #include "tests/manuscript/chapter_on_server.h"
+#include "tests/support/case_row_printer.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,6 +17,7 @@ namespace brevadine::app::testing {
 namespace {
 
 using namespace Qt::StringLiterals;
+using testing_support::PrintTo;   // case rows print as their names
 
 enum class Act { Type, Undo, Redo, Scan, Spell, Pause };
 
@@ -90,7 +92,11 @@ protected:
         case Act::Type: QTest::keyClicks(&raw, step.text); break;
         case Act::Undo: QTest::keyClick(&raw, Qt::Key_Z, Qt::ControlModifier); break;
         case Act::Redo: QTest::keyClick(&raw, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); break;
-        case Act::Scan: passTime(SceneScanTimers::kQuietTime); break;
+        case Act::Scan:
+            // The scan comes a quiet time after the last key, well past the history's merge window.
+            settle(int(richtext::History::kMergeInterval) + 100);
+            passTime(SceneScanTimers::kQuietTime);
+            break;
         case Act::Spell: passTime(RichSpellChecker::kDebounce); break;
         case Act::Pause: settle(int(richtext::History::kMergeInterval) + 100); break;
         }
