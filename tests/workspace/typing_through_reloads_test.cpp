@@ -174,7 +174,7 @@ TEST_F(TypingThroughReloads, EveryLetterLandsWhileOtherTabsSaveAndReloadAndTheCo
 
     // One letter every 50 ms. Each event comes once the one before has had its effect, so a slow
     // machine makes the run longer, never different.
-    const QString sentence = u"the snow fell on the quiet road and nobody came "_s;
+    const QString sentence = u" the snow fell on the quiet road and nobody came."_s;
     QString typed;
     int stray = 0;        // keys that found another widget than the typing scene's editor
     int caretMoves = 0;   // keys after which the caret was not just after what was typed
