@@ -60,6 +60,8 @@ protected:
         if (m_current == view)
             return;
         m_layout->addWidget(view);
+        if (isVisible())
+            view->show();   // now, not after the layout's next pass: an editor may take the keyboard
         QWidget *old = std::exchange(m_current, view);
         delete old;   // after the new one is in: an editor registers before the old one goes
     }
@@ -82,8 +84,10 @@ private:
 class ManuscriptTabContent final : public ProjectLookupContent
 {
 public:
-    ManuscriptTabContent(ProviderContainer &container, WorkspaceController &controller, WorkspaceTab tab, QWidget *parent)
-        : ProjectLookupContent(container, parent), m_controller(&controller), m_tab(std::move(tab))
+    // A view built in place of another takes over the place of the author in its editor.
+    ManuscriptTabContent(ProviderContainer &container, WorkspaceController &controller, WorkspaceTab tab,
+                         std::optional<EditorPlace> resumed, QWidget *parent)
+        : ProjectLookupContent(container, parent), m_controller(&controller), m_tab(std::move(tab)), m_resumed(std::move(resumed))
     {
         setObjectName(QStringLiteral("manuscriptTabContent"));
         start();
@@ -132,12 +136,16 @@ protected:
         DocumentEditorServices services{.container = &m_container,
                                         .clipboard = m_container.read(editorClipboardProvider),
                                         .saveContent = m_container.read(tabSceneSaveProvider)};
-        place(new DocumentEditor(std::move(services), std::move(inputs), this));
+        auto *made = new DocumentEditor(std::move(services), std::move(inputs), this);
+        if (const std::optional<EditorPlace> resumed = std::exchange(m_resumed, std::nullopt))
+            made->resumeAt(*resumed);
+        place(made);
     }
 
 private:
     QPointer<WorkspaceController> m_controller;
     WorkspaceTab m_tab;
+    std::optional<EditorPlace> m_resumed;   // until the editor is built
 };
 
 // A book tab shows the book's details page, built anew whenever the book's record in the
@@ -256,9 +264,11 @@ void WorkspaceTabContent::rebuild()
     QWidget *view = nullptr;
     switch (m_tab.kind()) {
     case WorkspaceTabKind::scene:
-    case WorkspaceTabKind::chapter:
-        view = new ManuscriptTabContent(m_container, m_controller, m_tab, this);
+    case WorkspaceTabKind::chapter: {
+        const DocumentEditor *shown = m_view ? documentEditor() : nullptr;
+        view = new ManuscriptTabContent(m_container, m_controller, m_tab, shown ? std::optional(shown->place()) : std::nullopt, this);
         break;
+    }
     case WorkspaceTabKind::book:
         view = new BookTabContent(m_container, m_tab, this);
         break;
@@ -277,6 +287,8 @@ void WorkspaceTabContent::rebuild()
     }
     view->setProperty("contentKey", contentKey());
     layout()->addWidget(view);
+    if (isVisible())
+        view->show();   // now: its editor takes the keyboard before the old one goes with it
     delete std::exchange(m_view, view);   // the new view first: its editor registers before the old one unregisters
 }
 

@@ -131,12 +131,12 @@ void RichController::replaceText(qsizetype index, qsizetype length, const Replac
     ignoreFocusOnTextChange = false;
 }
 
-void RichController::compose(const Delta &delta, ChangeSource source)
+void RichController::compose(const Delta &delta, ChangeSource source, std::optional<HistoryEntry> entry)
 {
     Delta moves = delta;
     if (!delta.isEmpty()) {
         const OperationChunks before = m_document->operations();
-        const Delta change = m_document->compose(delta, source);
+        const Delta change = entry ? m_document->compose(delta, source, *entry) : m_document->compose(delta, source);
         if (source == ChangeSource::Local)
             moves = moves.compose(followChange(before, change));
     }
@@ -155,7 +155,7 @@ Delta RichController::followChange(const OperationChunks &before, const Delta &c
     std::optional<Delta> followUp = m_changeTracker(before, change);
     if (!followUp || followUp->isEmpty())
         return {};
-    m_document->compose(*followUp, ChangeSource::Silent);
+    m_document->compose(*followUp, ChangeSource::Silent, HistoryEntry::FollowUp);   // undone with the edit
     return *followUp;
 }
 

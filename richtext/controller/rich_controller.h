@@ -74,7 +74,8 @@ public:
 
     // Editing; each tells the listeners when done.
     void replaceText(qsizetype index, qsizetype length, const ReplaceData &data, std::optional<TextSelection> selection);
-    void compose(const Delta &delta, ChangeSource source);
+    // A local change is a step of the history, a silent one none, unless the entry says otherwise.
+    void compose(const Delta &delta, ChangeSource source, std::optional<HistoryEntry> entry = std::nullopt);
     void formatText(qsizetype index, qsizetype length, const Attribute &attribute);
     void formatSelection(const Attribute &attribute);
     void formatTextStyle(qsizetype index, qsizetype length, const Style &style);

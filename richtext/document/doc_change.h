@@ -12,8 +12,8 @@ class QObject;
 
 namespace brevadine::richtext {
 
-// Silent changes are passed over by listeners such as autosave and change tracking; the document
-// and its history treat both alike.
+// Silent changes are passed over by listeners such as autosave and change tracking, and are no
+// steps of the document's history (history.h).
 enum class ChangeSource { Local, Silent };
 
 [[nodiscard]] QString changeSourceName(ChangeSource source);   // "ChangeSource.local", "ChangeSource.silent"

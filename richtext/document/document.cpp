@@ -218,11 +218,16 @@ bool Document::followedByLineBreak(const std::vector<Operation> &operations, siz
 
 Delta Document::compose(Delta delta, ChangeSource source)
 {
-    delta.trim();
-    return composeChange(withVideoLines(std::move(delta)), source);
+    return compose(std::move(delta), source, source == ChangeSource::Local ? HistoryEntry::Step : HistoryEntry::Outside);
 }
 
-Delta Document::composeChange(Delta change, ChangeSource source)
+Delta Document::compose(Delta delta, ChangeSource source, HistoryEntry entry)
+{
+    delta.trim();
+    return composeChange(withVideoLines(std::move(delta)), source, entry);
+}
+
+Delta Document::composeChange(Delta change, ChangeSource source, HistoryEntry entry)
 {
     if (isClosed())
         throw StateError(QStringLiteral("A closed document takes no changes"));
@@ -245,7 +250,7 @@ Delta Document::composeChange(Delta change, ChangeSource source)
     m_operations = m_operations.composed(change);
     m_plainText.reset();
     DocChange docChange(std::move(before), change, source);
-    m_history.handleDocChange(docChange);
+    m_history.handleDocChange(docChange, entry);
     m_changes.add(std::move(docChange));
     return change;
 }

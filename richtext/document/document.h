@@ -84,8 +84,10 @@ public:
 
     // Changing. Every change is composed, recorded and broadcast; each returns the change made.
     // compose applies any Delta that stays inside the document and keeps its final newline;
-    // RangeError for one that does not (nothing changes), StateError on a closed document.
+    // RangeError for one that does not (nothing changes), StateError on a closed document. A
+    // local change is a step of the history, a silent one none, unless the entry says otherwise.
     Delta compose(Delta delta, ChangeSource source);
+    Delta compose(Delta delta, ChangeSource source, HistoryEntry entry);
     // Inserts data at index; with replaceLength, the content goes after [index, index +
     // replaceLength), which the caller deletes next (replace() does both).
     Delta insert(qsizetype index, const LeafValue &data, qsizetype replaceLength = 0);
@@ -117,7 +119,7 @@ private:
     [[nodiscard]] bool followedByLineBreak(const std::vector<Operation> &operations, size_t from, qsizetype position) const;
     [[nodiscard]] bool lineBreakAt(qsizetype offset) const;
     // Composes a change as it is: the history's steps restore an earlier content exactly.
-    Delta composeChange(Delta change, ChangeSource source);
+    Delta composeChange(Delta change, ChangeSource source, HistoryEntry entry);
 
     std::unique_ptr<Root> m_root;
     // Never changed in place: each change makes a new version sharing most chunks with the old

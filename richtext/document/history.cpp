@@ -5,6 +5,8 @@
 
 #include <QDateTime>
 
+#include <initializer_list>
+
 namespace brevadine::richtext {
 
 History::Clock History::systemClock()
@@ -14,13 +16,18 @@ History::Clock History::systemClock()
 
 History::History(Clock clock) : m_clock(clock ? std::move(clock) : systemClock()) {}
 
-void History::handleDocChange(const DocChange &change)
+void History::handleDocChange(const DocChange &change, HistoryEntry entry)
 {
-    if (!m_paused)
-        record(change.change(), change.beforeOperations());
+    if (m_paused)
+        return;
+    switch (entry) {
+    case HistoryEntry::Step: record(change.change(), change.beforeOperations()); break;
+    case HistoryEntry::FollowUp: record(change.change(), change.beforeOperations(), true); break;
+    case HistoryEntry::Outside: rebase(change.change()); break;
+    }
 }
 
-void History::record(const Delta &change, const OperationChunks &before)
+void History::record(const Delta &change, const OperationChunks &before, bool joinLast)
 {
     if (change.isEmpty())
         return;
@@ -28,7 +35,7 @@ void History::record(const Delta &change, const OperationChunks &before)
     Delta undo = before.invert(change);
     const qint64 now = m_clock();
     // The window runs from the step's first change: steady typing still breaks into steps.
-    if (now < m_stepStart + kMergeInterval && !m_stack.undo.empty()) {
+    if ((joinLast || now < m_stepStart + kMergeInterval) && !m_stack.undo.empty()) {
         undo = undo.compose(m_stack.undo.back());
         m_stack.undo.pop_back();
     } else {
@@ -39,6 +46,23 @@ void History::record(const Delta &change, const OperationChunks &before)
     m_stack.undo.push_back(std::move(undo));
     if (qsizetype(m_stack.undo.size()) > kMaxSteps)
         m_stack.undo.pop_front();
+}
+
+void History::rebase(const Delta &change)
+{
+    if (change.isEmpty())
+        return;
+    for (std::deque<Delta> *steps : {&m_stack.undo, &m_stack.redo}) {
+        // From the next step back: each older step applies after the newer ones are undone, so the
+        // change is carried back through each step on the way.
+        Delta over = change;
+        for (auto it = steps->rbegin(); it != steps->rend(); ++it) {
+            Delta moved = over.transform(*it, false);   // the author's step keeps its attributes
+            over = it->transform(over, true);
+            *it = std::move(moved);
+        }
+        std::erase_if(*steps, [](const Delta &step) { return step.isEmpty(); });
+    }
 }
 
 HistoryChanged History::undo(Document &document)
@@ -66,7 +90,7 @@ HistoryChanged History::apply(Document &document, std::deque<Delta> &source, std
     m_stepStart = 0;
     m_paused = true;
     try {
-        document.composeChange(step, ChangeSource::Local);
+        document.composeChange(step, ChangeSource::Local, HistoryEntry::Step);
     } catch (...) {
         m_paused = false;
         target.pop_back();

@@ -1,6 +1,8 @@
 // richtext/document/history.h: the undo and redo steps of one document.
 // Each recorded change is kept as the Delta that undoes it; changes that follow the first change of
-// a step within the merge window join that step, so a burst of typing undoes as one.
+// a step within the merge window join that step, so a burst of typing undoes as one. Changes the
+// program makes by itself (marks, spelling, another device's edits) are no steps: the steps are
+// moved over them, so undo and redo still do exactly what the author did.
 #pragma once
 
 #include "richtext/document/doc_change.h"
@@ -11,6 +13,13 @@
 namespace brevadine::richtext {
 
 class Document;
+
+// How the history takes one change.
+enum class HistoryEntry {
+    Step,       // the author's: a step, or part of the step it follows within the merge window
+    FollowUp,   // completes the change just recorded (change tracking's marks): joins its step
+    Outside,    // the program's own: no step, the steps are rewritten to apply after it
+};
 
 // Both lists end with the next step to apply.
 struct HistoryStack
@@ -39,9 +48,11 @@ public:
     static Clock systemClock();
     explicit History(Clock clock = systemClock());
 
-    // Every change the document makes, whatever its source; the history's own steps are not recorded.
-    void handleDocChange(const DocChange &change);
-    void record(const Delta &change, const OperationChunks &before);
+    // Every change the document makes; the history's own steps are not recorded.
+    void handleDocChange(const DocChange &change, HistoryEntry entry);
+    void record(const Delta &change, const OperationChunks &before, bool joinLast = false);
+    // Rewrites every step to apply after a change that is no step; a step left empty goes.
+    void rebase(const Delta &change);
 
     HistoryChanged undo(Document &document);
     HistoryChanged redo(Document &document);

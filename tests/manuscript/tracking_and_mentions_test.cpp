@@ -144,6 +144,27 @@ TEST_F(TrackingAndMentions, ScenesAreMarkedSilentlyAndTheServerKeepsTheirMention
     EXPECT_TRUE(serverText(scenes[0])->contains(wind.id.toString()));   // the marks went with the save
 }
 
+TEST_F(TrackingAndMentions, AScenesFirstScanClearsAMentionDeletedWhileItWasClosed)
+{
+    addNode(projectId, u"Wind"_s, WorldNodeType::time);
+    {
+        const auto editor = openEditor(scenes[1]);
+        ASSERT_TRUE(allLoaded(*editor));
+        scanAfterPause(projectId);
+        ASSERT_TRUE(spinUntil([&] { return recorded(scenes[1]) == 1; }));
+    }
+    // Another device takes the word out; the record stays until a scan of the scene says otherwise.
+    finish(author->client->projects.saveSceneContent(scenes[1], deltaOf(u"Rain came at noon."_s), 4, 0, 15));
+    container->invalidate(sceneContentProvider(OptionalId(scenes[1])));
+    EXPECT_EQ(recorded(scenes[1]), 1u);
+
+    const auto reopened = openEditor(scenes[1]);
+    ASSERT_TRUE(allLoaded(*reopened));
+    ASSERT_EQ(textOf(*reopened, scenes[1]), u"Rain came at noon.\n"_s);
+    scanAfterPause(projectId);
+    EXPECT_TRUE(spinUntil([&] { return recorded(scenes[1]) == 0; }));
+}
+
 TEST_F(TrackingAndMentions, AViewerNeverScansAndASharedBookScansForItsOwnProject)
 {
     addNode(projectId, u"Wind"_s);

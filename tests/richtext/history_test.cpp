@@ -1,5 +1,6 @@
 // tests/richtext/history_test.cpp: undo steps merged within the window, the step limit, the caret an
-// undo returns, and what undo and redo leave in the document.
+// undo returns, what undo and redo leave in the document, and the program's silent changes in
+// between, which are no steps.
 #include "richtext_test_support.h"
 
 #include <gtest/gtest.h>
@@ -127,18 +128,76 @@ TEST(History, TypingAfterAnUndoEmptiesTheRedoList)
     EXPECT_EQ(undoSteps(doc), 2);
 }
 
-TEST(History, RecordsSilentChangesWithTheStepsAroundThem)
+// Marks the program puts in between the author's steps: each is no step, and undo and redo step
+// over it, also when it moved the text the steps apply to.
+struct SilentCase
+{
+    const char *name;
+    std::function<void(Document &, const FakeClock &)> run;
+    const char *expected;   // the document's operations afterwards
+};
+
+class HistoryOverSilentChanges : public testing::TestWithParam<SilentCase> {};
+
+TEST_P(HistoryOverSilentChanges, UndoAndRedoDoWhatTheAuthorDid)
 {
     const FakeClock time;
     Document doc = document(R"([{"insert":"Anna went\n"}])", time.clock());
-    doc.insert(9, QStringLiteral(" home"));
-    time.advance(100);
-    Delta mark;
-    mark.retain(4, {{"worldNode", "node-1"}});
-    doc.compose(mark, ChangeSource::Silent);
-    EXPECT_EQ(undoSteps(doc), 1);
-    EXPECT_EQ(doc.toDelta(), delta(R"([{"insert":"Anna went\n"}])"));
+    GetParam().run(doc, time);
+    EXPECT_EQ(doc.toDelta(), delta(GetParam().expected));
+    EXPECT_EQ(treeFault(doc), "");
 }
+
+Delta markFirst(qsizetype length)
+{
+    Delta mark;
+    mark.retain(length, {{"worldNode", "node-1"}});
+    return mark;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sequences, HistoryOverSilentChanges, testing::Values(
+    SilentCase{"undo_takes_back_the_text_not_the_mark", [](Document &doc, const FakeClock &time) {
+                   doc.insert(9, QStringLiteral(" home"));
+                   time.advance(100);
+                   doc.compose(markFirst(4), ChangeSource::Silent);
+                   EXPECT_TRUE(doc.undo().changed);
+                   EXPECT_FALSE(doc.hasUndo());
+               }, R"([{"insert":"Anna","attributes":{"worldNode":"node-1"}},{"insert":" went\n"}])"},
+    SilentCase{"redo_outlives_a_mark", [](Document &doc, const FakeClock &) {
+                   doc.insert(9, QStringLiteral(" home"));
+                   doc.undo();
+                   doc.compose(markFirst(4), ChangeSource::Silent);
+                   EXPECT_TRUE(doc.redo().changed);
+               }, R"([{"insert":"Anna","attributes":{"worldNode":"node-1"}},{"insert":" went home\n"}])"},
+    SilentCase{"steps_follow_text_put_in_before_them", [](Document &doc, const FakeClock &time) {
+                   doc.insert(9, QStringLiteral(" home"));
+                   time.advance(1000);
+                   doc.insert(14, QStringLiteral(" late"));
+                   doc.compose(delta(R"([{"insert":"So "}])"), ChangeSource::Silent);
+                   doc.undo();
+                   doc.undo();
+                   EXPECT_FALSE(doc.hasUndo());
+                   doc.redo();
+               }, R"([{"insert":"So Anna went home\n"}])"},
+    SilentCase{"a_step_whose_text_went_meanwhile_is_gone_too", [](Document &doc, const FakeClock &time) {
+                   doc.format(0, 4, Attribute::bold());
+                   time.advance(1000);
+                   doc.insert(9, QStringLiteral("!"));
+                   doc.compose(delta(R"([{"delete":5}])"), ChangeSource::Silent);   // "Anna " went elsewhere
+                   EXPECT_TRUE(doc.undo().changed);    // the "!"
+                   EXPECT_FALSE(doc.undo().changed);   // the bold of words no longer there
+               }, R"([{"insert":"went\n"}])"},
+    SilentCase{"a_follow_up_is_undone_with_its_change", [](Document &doc, const FakeClock &time) {
+                   doc.insert(9, QStringLiteral(" home"));
+                   time.advance(1000);
+                   Delta marked;
+                   marked.retain(9).retain(5, {{"tracked-insert", "Mira"}});
+                   doc.compose(marked, ChangeSource::Silent, HistoryEntry::FollowUp);
+                   EXPECT_TRUE(doc.undo().changed);
+                   EXPECT_FALSE(doc.hasUndo());
+                   EXPECT_TRUE(doc.redo().changed);
+               }, R"([{"insert":"Anna went"},{"insert":" home","attributes":{"tracked-insert":"Mira"}},{"insert":"\n"}])"}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST(History, UndoesFormatsAndDeletesBackToTheStart)
 {

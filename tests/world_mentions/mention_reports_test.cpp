@@ -1,6 +1,6 @@
 // tests/world_mentions/mention_reports_test.cpp: a scan's report reaching the local server: the
-// record follows each scan, an empty scan clears only what this editor reported, and an editor that
-// never saw the scene's mentions leaves another author's record alone.
+// record follows each scan, and a scene's first scan is sent even when it found nothing, so that a
+// mention deleted while the scene was closed leaves the record.
 #include "app/components/manuscript/mention_reports.h"
 #include "tests/server/server_fixture.h"
 
@@ -53,11 +53,19 @@ TEST_F(MentionReportsTest, TheServerRecordFollowsEachScan)
     EXPECT_TRUE(scanAndSend(reports, u"Mira again.\n"_s));   // the same node: sent, not changed
     EXPECT_EQ(recorded(), 1u);
 
-    MentionReports otherEditor;   // never saw a mention in this scene
-    EXPECT_FALSE(scanAndSend(otherEditor, u"Nobody here.\n"_s));
-    EXPECT_EQ(recorded(), 1u);
+    EXPECT_TRUE(scanAndSend(reports, u"Nobody here.\n"_s));   // the mention went
+    EXPECT_EQ(recorded(), 0u);
+    EXPECT_FALSE(scanAndSend(reports, u"Still nobody.\n"_s));   // nothing new to tell
+}
 
-    EXPECT_TRUE(scanAndSend(reports, u"Nobody here.\n"_s));   // this editor's own mentions went
+TEST_F(MentionReportsTest, AScenesFirstScanIsSentEvenWhenItFindsNothing)
+{
+    MentionReports before;
+    ASSERT_TRUE(scanAndSend(before, u"Mira walked out.\n"_s));
+    ASSERT_EQ(recorded(), 1u);
+
+    MentionReports reopened;   // the scene opened again after its mention was deleted elsewhere
+    EXPECT_TRUE(scanAndSend(reopened, u"Nobody here.\n"_s));
     EXPECT_EQ(recorded(), 0u);
 }
 
@@ -77,6 +85,12 @@ TEST(MentionReportsPrepare, ChangedOnFirstReportAndWhenTheNodesDiffer)
     EXPECT_TRUE(prepare(u"Ann.\n"_s)->changed);
     EXPECT_TRUE(prepare(u"\n"_s)->mentions.empty());
     EXPECT_FALSE(prepare(u"\n"_s).has_value());
+
+    MentionReports fresh;
+    const std::optional<MentionReport> first = fresh.prepare(scene, Uuid::random(), {}, Timestamp::now());
+    ASSERT_TRUE(first.has_value());
+    EXPECT_TRUE(first->mentions.empty());
+    EXPECT_TRUE(first->changed);
 }
 
 } // namespace

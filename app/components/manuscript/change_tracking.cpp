@@ -113,12 +113,14 @@ void ChangeTracking::settle(const QUuid &sceneId, const std::function<Delta(cons
     {
         FlagScope applying(m_applying);
         const QList<TrackedChange> changes = only ? QList<TrackedChange>{*only} : getTrackedChanges(sceneId);
-        // Last first, so that the earlier changes' offsets still hold; one silent edit each.
+        // Last first, so that the earlier changes' offsets still hold; one silent edit each, all
+        // of them one step that the author may undo.
         for (auto it = changes.crbegin(); it != changes.crend(); ++it) {
             RichController *controller = controllerOf(sceneId);
             if (controller == nullptr)
                 break;
-            controller->compose(settling(*it), ChangeSource::Silent);
+            const auto entry = it == changes.crbegin() ? richtext::HistoryEntry::Step : richtext::HistoryEntry::FollowUp;
+            controller->compose(settling(*it), ChangeSource::Silent, entry);
         }
     }
     if (m_hooks.settled)

@@ -24,6 +24,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace brevadine::app {
@@ -158,6 +159,14 @@ DocumentEditor::DocumentEditor(DocumentEditorServices services, DocumentEditorIn
         .focusScene = [this](const Uuid &id) { focusScene(id); },
         .promptFootnoteText = [this](QString initial) { return promptFootnoteText(m_container, this, std::move(initial)); }});
     connect(m_state, &DocumentEditorState::changed, this, &DocumentEditor::refreshBars);
+    connect(m_state, &DocumentEditorState::changed, this, &DocumentEditor::resumeIfLoaded);
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int maximum) {
+        if (m_pendingScroll && !m_scrollAnimation) {
+            m_scroll->verticalScrollBar()->setValue(std::min(*m_pendingScroll, maximum));
+            if (maximum >= *m_pendingScroll)
+                m_pendingScroll.reset();
+        }
+    });
     m_hoverCards = new WorldNodeHoverCards(m_container, *m_state, m_state->clock(), this);
     connect(m_state, &DocumentEditorState::worldNodeLinksVisibleChanged, this, &DocumentEditor::restyleScenes);
     connect(m_state, &DocumentEditorState::worldNodeHoverCardDismissed, m_hoverCards, &WorldNodeHoverCards::hide);
@@ -194,7 +203,12 @@ DocumentEditor::~DocumentEditor()
 void DocumentEditor::setInputs(DocumentEditorInputs inputs)
 {
     m_state->setInputs(std::move(inputs));
-    buildScenes();
+    // A refreshed project brings the same chapter again: the scene editors stay as they are, with
+    // the keyboard, the caret and whatever the author is typing.
+    if (blocksKey() == m_blocksKey)
+        restyleScenes();
+    else
+        buildScenes();
     refreshBars();
 }
 
@@ -204,12 +218,25 @@ richtext::RichEditor *DocumentEditor::sceneEditor(const Uuid &sceneId) const
     return it == m_blocks.end() ? nullptr : it->second.editor;
 }
 
+QString DocumentEditor::blocksKey() const
+{
+    QStringList parts;
+    const std::optional<protocol::Chapter> &chapter = m_state->inputs().chapter;
+    if (m_state->isChapterMode() && chapter)
+        parts << QString::number(chapter->chapterNumber) << chapter->title;
+    parts << QString::number(m_container.read(showSceneNamesProvider)) << QString::number(m_mobile);
+    for (const protocol::Scene &scene : m_state->renderedScenes())
+        parts << scene.id.toString() << scene.title;
+    return parts.join(u'\x1f');
+}
+
 void DocumentEditor::buildScenes()
 {
+    const EditorPlace before = place();
     m_hoverCards->hide();
-    for (auto &[id, block] : m_blocks)
-        delete block.block;
-    m_blocks.clear();
+    // The old blocks go once the new ones are in and have the keyboard: a key typed meanwhile
+    // always finds an editor.
+    const std::map<Uuid, SceneBlock> old = std::exchange(m_blocks, {});
     delete m_header;
     m_header = nullptr;
 
@@ -252,11 +279,110 @@ void DocumentEditor::buildScenes()
         block.editor->setPalette(onCard);
         block.editor->setProperty("sceneId", scene.id.toString());
         column->addWidget(block.editor);
+        block.editor->rawEditor().installEventFilter(this);
         m_column->addWidget(block.block);
+        block.block->show();   // now, not after the layout's next pass: it may take the keyboard at once
         m_blocks.emplace(scene.id, block);
         m_hoverCards->watch(scene.id, block.editor);
     }
+    m_blocksKey = blocksKey();
     bindToolbar();
+    if (before.focused && before.sceneId)
+        focusScene(*before.sceneId);
+    for (const auto &[id, block] : old)
+        delete block.block;
+    if (!old.empty())
+        restoreScroll(before.scroll);
+}
+
+EditorPlace DocumentEditor::place() const
+{
+    EditorPlace here;
+    here.sceneId = m_state->focusedSceneId();
+    if (here.sceneId) {
+        const richtext::RichEditor *editor = sceneEditor(*here.sceneId);
+        // The window's focus, which is the keyboard's again when the author comes back to it.
+        const QWidget *focus = window()->focusWidget();
+        here.focused = editor && focus && editor->isAncestorOf(focus);
+        if (const richtext::RichController *controller = m_state->controller(*here.sceneId))
+            here.selection = controller->selection();
+    }
+    here.scroll = m_scroll->verticalScrollBar()->value();
+    return here;
+}
+
+void DocumentEditor::resumeAt(const EditorPlace &place)
+{
+    if (!place.sceneId || !m_blocks.contains(*place.sceneId))
+        return;
+    m_resume = place;
+    m_state->onSceneFocused(*place.sceneId);
+    if (place.focused) {
+        if (isVisible())
+            focusScene(*place.sceneId);
+        else
+            m_focusOnShow = true;
+    }
+    resumeIfLoaded();
+}
+
+void DocumentEditor::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (std::exchange(m_focusOnShow, false) && m_resume && m_resume->sceneId)
+        focusScene(*m_resume->sceneId);
+}
+
+void DocumentEditor::resumeIfLoaded()
+{
+    if (!m_resume || !m_state->isLoaded(*m_resume->sceneId) || std::exchange(m_resumeDue, true))
+        return;
+    // After the turn in which the scene loaded: its scroll to the scene has started by then.
+    QTimer::singleShot(0, this, &DocumentEditor::resume);
+}
+
+void DocumentEditor::resume()
+{
+    m_resumeDue = false;
+    const std::optional<EditorPlace> at = std::exchange(m_resume, std::nullopt);
+    if (!at)
+        return;
+    if (richtext::RichController *controller = m_state->controller(*at->sceneId)) {
+        const qsizetype last = std::max<qsizetype>(controller->document().length() - 1, 0);   // before the final line break
+        const auto clamp = [last](qsizetype offset) { return std::clamp<qsizetype>(offset, 0, last); };
+        controller->updateSelection(at->selection.withOffsets(clamp(at->selection.base()), clamp(at->selection.extent())));
+    }
+    restoreScroll(at->scroll);
+    richtext::RichEditor *editor = sceneEditor(*at->sceneId);
+    for (std::unique_ptr<QEvent> &key : std::exchange(m_heldKeys, {}))
+        if (editor)
+            QCoreApplication::sendEvent(&editor->rawEditor(), key.get());
+}
+
+void DocumentEditor::restoreScroll(int value)
+{
+    if (m_scrollAnimation)
+        m_scrollAnimation->stop();   // deletes itself
+    m_pendingScroll = value;
+    QScrollBar *bar = m_scroll->verticalScrollBar();
+    bar->setValue(std::min(value, bar->maximum()));
+    if (bar->maximum() >= value)
+        m_pendingScroll.reset();
+    else   // the new text is laid out in the next passes; one that stays shorter keeps what fits
+        QTimer::singleShot(1000, this, [this] { m_pendingScroll.reset(); });
+}
+
+bool DocumentEditor::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (!m_resume || (type != QEvent::KeyPress && type != QEvent::InputMethod))
+        return QWidget::eventFilter(watched, event);
+    richtext::RichEditor *editor = sceneEditor(*m_resume->sceneId);
+    if (!editor || watched != &editor->rawEditor())
+        return QWidget::eventFilter(watched, event);
+    // Typed into the scene before its text arrived: kept, and typed there once it has.
+    m_heldKeys.emplace_back(event->clone());
+    return true;
 }
 
 richtext::RichEditorConfig DocumentEditor::sceneConfig(richtext::RichController &controller)
@@ -324,9 +450,12 @@ void DocumentEditor::scrollToScene(const Uuid &sceneId)
     const auto it = m_blocks.find(sceneId);
     if (it == m_blocks.end())
         return;
+    if (m_resume && m_resume->sceneId == sceneId)
+        return;   // the editor goes back to where the author was instead
     QScrollBar *bar = m_scroll->verticalScrollBar();
     const int target = std::min(it->second.block->mapTo(m_surface, QPoint(0, 0)).y(), bar->maximum());
     auto *animation = new QPropertyAnimation(bar, "value", this);
+    m_scrollAnimation = animation;
     animation->setDuration(300);
     animation->setEasingCurve(QEasingCurve::OutCubic);
     animation->setStartValue(bar->value());

@@ -1,17 +1,24 @@
 // app/components/manuscript/document_editor.h: the manuscript's writing surface on screen: the
 // formatting bar, the chapter's header and its scenes one below the other in one scrolling card,
 // and the status bar of the focused scene. It shows its state and keeps nothing of its own; hosts
-// await state().saveAll() before they close it.
+// await state().saveAll() before they close it. An editor built in place of another takes over
+// its place: the keyboard, caret, selection and scroll, and holds the keys typed until its scene
+// has loaded.
 #pragma once
 
 #include "app/components/manuscript/document_editor_state.h"
+#include "app/components/manuscript/editor_place.h"
 
 #include <QPointer>
 #include <QWidget>
 
 #include <map>
+#include <memory>
+#include <optional>
+#include <vector>
 
 class QLabel;
+class QPropertyAnimation;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -41,8 +48,15 @@ public:
     [[nodiscard]] EditorStatusBar *statusBar() const { return m_statusBar; }
     [[nodiscard]] WorldNodeHoverCards &hoverCards() const { return *m_hoverCards; }
 
+    // Where the author is now; resumeAt() goes there (clamped to the text) once the scene has loaded,
+    // taking the keyboard at once when the place had it and holding what is typed until then.
+    [[nodiscard]] EditorPlace place() const;
+    void resumeAt(const EditorPlace &place);
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     class Surface;
@@ -54,6 +68,10 @@ private:
     };
 
     void buildScenes();
+    [[nodiscard]] QString blocksKey() const;   // what the scene blocks are built from
+    void resumeIfLoaded();
+    void resume();
+    void restoreScroll(int value);
     [[nodiscard]] richtext::RichEditorConfig sceneConfig(richtext::RichController &controller);
     void restyleScenes();   // world-node links shown or hidden
     void refreshBars();
@@ -75,6 +93,13 @@ private:
     EditorStatusBar *m_statusBar;
     WorldNodeHoverCards *m_hoverCards;   // a child
     std::map<protocol::Uuid, SceneBlock> m_blocks;
+    QString m_blocksKey;
+    std::optional<EditorPlace> m_resume;   // until its scene has loaded
+    bool m_resumeDue = false;
+    bool m_focusOnShow = false;
+    std::vector<std::unique_ptr<QEvent>> m_heldKeys;   // typed into the resumed scene before it loaded
+    std::optional<int> m_pendingScroll;   // until the surface is tall enough for it
+    QPointer<QPropertyAnimation> m_scrollAnimation;
     Subscription m_sceneNamesWatch;
     Subscription m_distractionFreeWatch;
     bool m_mobile = false;

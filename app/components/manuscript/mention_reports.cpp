@@ -13,7 +13,7 @@ std::optional<MentionReport> MentionReports::prepare(const Uuid &sceneId, const 
     for (const WorldNodeMentionMatch &match : matches)
         ids.insert(match.nodeIds.cbegin(), match.nodeIds.cend());
     const auto last = m_lastMentionIds.find(sceneId);
-    if (ids.empty() && (last == m_lastMentionIds.end() || last->second.empty()))
+    if (ids.empty() && last != m_lastMentionIds.end() && last->second.empty())
         return std::nullopt;
     MentionReport report;
     report.sceneId = sceneId;

@@ -24,10 +24,10 @@ struct MentionReport
 class MentionReports
 {
 public:
-    // The report of one scan, or none. A scan that found nothing is only sent for a scene this
-    // editor reported mentions for: the server keeps one record per scene, and an empty list from
-    // an editor that never saw the scene's mentions (its nodes still loading, another author's
-    // names) would wipe the record another author's scan made.
+    // The report of one scan, or none. The first scan of a scene is always sent, also when it
+    // found nothing: a mention deleted while the scene was closed leaves the server's record only
+    // so. After that an empty list is sent only when the last report named nodes. (No scan runs
+    // while the project's nodes are still loading, so an empty first list is the text's own.)
     [[nodiscard]] std::optional<MentionReport> prepare(const protocol::Uuid &sceneId, const protocol::Uuid &projectId,
                                                        const QList<WorldNodeMentionMatch> &matches,
                                                        const protocol::Timestamp &now);

@@ -29,6 +29,8 @@ std::optional<bool> tabAsSpaces(RichController &controller, bool readOnly, QKeyE
 {
     if (event->type() != QEvent::KeyPress || event->key() != Qt::Key_Tab || readOnly)
         return std::nullopt;
+    if (controller.readOnly())
+        return true;   // a scene whose text has not arrived: the spaces would go with its empty stand-in
     if (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier | Qt::AltModifier | Qt::ShiftModifier))
         return std::nullopt;
     const richtext::TextSelection selection = controller.selection();
