@@ -3,7 +3,6 @@
 // content type that turns a server search hit into a row and into a workspace tab.
 #pragma once
 
-#include "app/commands/command_icons.h"
 #include "app/providers/provider_container.h"
 #include "app/theme/brevadine_colors.h"
 #include "app/workspace/workspace_tab.h"
@@ -31,7 +30,7 @@ struct CommandRow
 {
     QString title;
     QString subtitle;
-    CommandIcon icon;
+    QString icon;   // a Material icon name
     PowerBarBadge badge;
     bool requiresAi = false;
     bool requiresQuests = false;
@@ -47,7 +46,7 @@ struct ContentType
 {
     QString resultType;
     QString category;   // the row's subtitle when the hit has no breadcrumb
-    CommandIcon icon;
+    QString icon;   // a Material icon name
     std::optional<WorkspaceTabKind> tabKind;
 };
 

@@ -8,6 +8,7 @@
 #include "app/state/session_state.h"
 #include "app/theme/brevadine_colors.h"
 #include "app/workspace/workspace_controller.h"
+#include "common/icons/icon.h"
 
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
@@ -16,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPainterPath>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimerEvent>
@@ -103,8 +103,7 @@ private:
             painter.setBrush(QColor(255, 255, 255, 18));
             painter.drawRoundedRect(box.adjusted(8, 2, -8, -2), 8, 8);
         }
-        paintCommandIcon(painter, row.icon, QRectF(box.left() + 22, box.center().y() - 10, 20, 20),
-                         selected ? badge : withAlpha(mist, 0.7));
+        common::Icon(row.icon, selected ? badge : withAlpha(mist, 0.7)).paint(painter, QRectF(box.left() + 22, box.center().y() - 10, 20, 20));
         // The chip first, so the texts know how far they may run.
         QFont chipFont = font();
         chipFont.setPointSizeF(9);
@@ -219,7 +218,7 @@ PowerBarOverlay::PowerBarOverlay(ProviderContainer &container, QWidget *host)
     searchRow->setContentsMargins(20, 14, 16, 14);
     searchRow->setSpacing(12);
     auto *bolt = new QLabel(m_card);
-    bolt->setPixmap(commandIcon(CommandIcon::Bolt, QColor::fromRgba(0xFF6366F1), 22).pixmap(22, 22));
+    bolt->setPixmap(common::Icon("bolt", QColor::fromRgba(0xFF6366F1), 22).pixmap());
     searchRow->addWidget(bolt);
     m_field->setObjectName(QStringLiteral("powerBarField"));
     m_field->setPlaceholderText(tr("Search or type a command…"));

@@ -29,7 +29,7 @@ struct PowerBarResult
 {
     QString title;
     QString subtitle;
-    CommandIcon icon;
+    QString icon;   // a Material icon name
     PowerBarBadge badge;
     const CommandRow *command = nullptr;            // set for a command
     std::optional<protocol::SearchResult> searchResult;   // set for a content hit

@@ -1,12 +1,28 @@
 // app/components/window_controls.cpp
 #include "app/components/window_controls.h"
 
+#include "common/icons/icon.h"
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QWindowStateChangeEvent>
 
 namespace brevadine::app {
+namespace {
+
+const char *iconName(WindowButton::Icon icon)
+{
+    switch (icon) {
+    case WindowButton::Icon::Minimize: return "remove";
+    case WindowButton::Icon::Maximize: return "crop_square";
+    case WindowButton::Icon::Restore: return "filter_none";
+    case WindowButton::Icon::Close: return "close";
+    }
+    return "close";
+}
+
+} // namespace
 
 WindowButton::WindowButton(Icon icon, QString tooltip, bool isClose, QWidget *parent)
     : QAbstractButton(parent), m_icon(icon), m_isClose(isClose)
@@ -64,27 +80,8 @@ void WindowButton::paintEvent(QPaintEvent *)
         ink = Qt::white;
     else
         ink.setAlphaF(0.8);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(ink, 1.2));
-    const QRectF box(width() / 2.0 - 5, height() / 2.0 - 5, 10, 10);   // the 16-pixel icon's drawn part
-    switch (m_icon) {
-    case Icon::Minimize:
-        painter.drawLine(QPointF(box.left(), box.center().y()), QPointF(box.right(), box.center().y()));
-        break;
-    case Icon::Maximize:
-        painter.drawRect(box);
-        break;
-    case Icon::Restore:
-        painter.drawRect(box.adjusted(0, 2, -2, 0));
-        painter.drawPolyline(QPolygonF{QPointF(box.left() + 2, box.top() + 2), QPointF(box.left() + 2, box.top()),
-                                       box.topRight(), QPointF(box.right(), box.bottom() - 2),
-                                       QPointF(box.right() - 2, box.bottom() - 2)});
-        break;
-    case Icon::Close:
-        painter.drawLine(box.topLeft(), box.bottomRight());
-        painter.drawLine(box.topRight(), box.bottomLeft());
-        break;
-    }
+    const QRectF box(width() / 2.0 - 8, height() / 2.0 - 8, 16, 16);
+    common::Icon(iconName(m_icon), ink).paint(painter, box);
 }
 
 WindowControls::WindowControls(QWidget *parent)

@@ -2,12 +2,12 @@
 #include "app/dialogs/book_format_dialog.h"
 
 #include "app/dialogs/confirm_delete_dialog.h"
-#include "app/dialogs/dialog_icons.h"
 #include "app/dialogs/dialog_style.h"
 #include "app/settings/format_builder_screen.h"
 #include "app/settings/shared_formats_gallery.h"
 #include "app/state/book_formats.h"
 #include "app/state/project_actions.h"
+#include "common/icons/icon.h"
 #include "protocol/client/notice_text.h"
 
 #include <QApplication>
@@ -35,10 +35,10 @@ const QString kIconButton = QStringLiteral(
     "QToolButton { background: transparent; border: none; border-radius: 6px; padding: 4px; }"
     "QToolButton:hover, QToolButton:focus { background: rgba(38, 42, 60, 0.08); }");
 
-QToolButton *iconButton(DialogIcon icon, const QColor &color, const QString &tip, QWidget *parent)
+QToolButton *iconButton(const QString &icon, const QColor &color, const QString &tip, QWidget *parent)
 {
     auto *button = new QToolButton(parent);
-    button->setIcon(dialogIcon(icon, color, 18));
+    button->setIcon(common::Icon(icon, color, 18, common::DisabledLook::Same));
     button->setIconSize(QSize(18, 18));
     button->setToolTip(tip);
     button->setAccessibleName(tip);
@@ -166,9 +166,9 @@ QWidget *BookFormatDialog::formatRow(const BookFormat &format, QWidget *parent, 
     m_choices->addButton(choice, static_cast<int>(m_rowIds.size()));
     line->addWidget(choice, 1);
     const QColor iconColor = QColor::fromRgba(colors().softInk);
-    QToolButton *edit = iconButton(DialogIcon::Edit, iconColor, tr("Edit"), row);
+    QToolButton *edit = iconButton("edit", iconColor, tr("Edit"), row);
     edit->setObjectName(QStringLiteral("editTheme"));
-    QToolButton *remove = iconButton(DialogIcon::Delete, iconColor, tr("Delete"), row);
+    QToolButton *remove = iconButton("delete", iconColor, tr("Delete"), row);
     remove->setObjectName(QStringLiteral("deleteTheme"));
     line->addWidget(edit);
     line->addWidget(remove);

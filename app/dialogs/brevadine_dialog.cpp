@@ -3,11 +3,11 @@
 
 #include "app/components/modal_barrier.h"
 #include "app/components/snack_bar.h"
-#include "app/dialogs/dialog_icons.h"
 #include "app/dialogs/dialog_style.h"
 #include "app/providers/provider_container.h"
 #include "app/screens/startup_screens.h"
 #include "app/theme/appearance_state.h"
+#include "common/icons/icon.h"
 #include "protocol/client/notice_text.h"
 
 #include <QApplication>
@@ -106,7 +106,7 @@ BrevadineDialog::BrevadineDialog(ProviderContainer &container, const QString &ti
     m_title->setWordWrap(true);
     titleRow->addWidget(m_title, 1);
     m_close->setObjectName(QStringLiteral("dialogClose"));
-    m_close->setIcon(dialogIcon(DialogIcon::Close, withOpacity(m_theme.onSurface, 0.55)));
+    m_close->setIcon(common::Icon("close", withOpacity(m_theme.onSurface, 0.55), 20, common::DisabledLook::Same));
     m_close->setIconSize(QSize(20, 20));
     m_close->setToolTip(tr("Close"));
     m_close->setCursor(Qt::PointingHandCursor);

@@ -6,6 +6,7 @@
 #include "app/screens/startup_screens.h"
 #include "app/state/project_actions.h"
 #include "app/state/project_state.h"
+#include "common/icons/icon.h"
 #include "protocol/client/notice_text.h"
 
 #include <QLabel>
@@ -50,7 +51,7 @@ QWidget *centred(QWidget *widget, QWidget *parent)
 
 // ---- the rows
 
-SelectableRow::SelectableRow(const BrevadineDialog &dialog, DialogIcon icon, const QString &title, const QString &subtitle,
+SelectableRow::SelectableRow(const BrevadineDialog &dialog, const QString &icon, const QString &title, const QString &subtitle,
                              QWidget *parent)
     : QAbstractButton(parent), m_primary(dialog.theme().primary), m_ink(QColor::fromRgba(dialog.colors().inkBlack)),
       m_muted(QColor::fromRgba(dialog.colors().softInk)), m_icon(icon), m_title(title), m_subtitle(subtitle)
@@ -91,7 +92,7 @@ void SelectableRow::paintEvent(QPaintEvent *)
 
     const QColor foreground = m_selected ? m_primary : m_ink;
     const int iconTop = (height() - 20) / 2;
-    painter.drawPixmap(14, iconTop, dialogIcon(m_icon, m_selected ? m_primary : withOpacity(m_ink, 0.6)).pixmap(20, 20));
+    painter.drawPixmap(14, iconTop, common::Icon(m_icon, m_selected ? m_primary : withOpacity(m_ink, 0.6), 20).pixmap());
     const int textLeft = 46;
     const int textRight = width() - (m_selected ? 44 : 14);
     QFont titleFont = font();
@@ -113,7 +114,7 @@ void SelectableRow::paintEvent(QPaintEvent *)
                          Qt::AlignLeft | Qt::AlignVCenter, subtitleMetrics.elidedText(m_subtitle, Qt::ElideRight, textRight - textLeft));
     }
     if (m_selected)
-        painter.drawPixmap(width() - 34, iconTop, dialogIcon(DialogIcon::CheckCircle, m_primary).pixmap(20, 20));
+        painter.drawPixmap(width() - 34, iconTop, common::Icon("check_circle", m_primary, 20).pixmap());
 }
 
 // ---- a list of rows that scrolls beyond its height
@@ -206,7 +207,7 @@ CopyPlotToBookDialog::CopyPlotToBookDialog(ProviderContainer &container, Uuid pr
     chipRow->setContentsMargins(10, 4, 12, 4);
     chipRow->setSpacing(6);
     auto *chipIcon = new QLabel(m_chip);
-    chipIcon->setPixmap(dialogIcon(DialogIcon::Book, theme().primary, 16).pixmap(16, 16));
+    chipIcon->setPixmap(common::Icon("book", theme().primary, 16).pixmap());
     chipRow->addWidget(chipIcon);
     m_bookChip = new QLabel(m_chip);
     m_bookChip->setObjectName(QStringLiteral("bookChipTitle"));
@@ -216,7 +217,7 @@ CopyPlotToBookDialog::CopyPlotToBookDialog(ProviderContainer &container, Uuid pr
     drafts->addWidget(m_draftIntro);
     m_draftRows = new RowList(kDraftListHeight, m_draftStep);
     drafts->addWidget(m_draftRows);
-    m_draftName = new DialogTextField(*this, FieldDecoration{tr("Draft name"), tr("e.g. Second Draft"), DialogIcon::Edit}, m_draftStep);
+    m_draftName = new DialogTextField(*this, FieldDecoration{tr("Draft name"), tr("e.g. Second Draft"), "edit"}, m_draftStep);
     m_draftName->edit()->setObjectName(QStringLiteral("draftNameField"));
     drafts->addWidget(m_draftName);
     column->addWidget(m_draftStep);
@@ -270,7 +271,7 @@ void CopyPlotToBookDialog::showBooks(const AsyncValue<RecordList<Book>> &books)
         m_bookRows->show();
         for (const Book &book : books.value()) {
             SelectableRow *row = m_bookRows->add(
-                new SelectableRow(*this, DialogIcon::Book, book.title, book.subtitle.value_or(QString())));
+                new SelectableRow(*this, "book", book.title, book.subtitle.value_or(QString())));
             row->setObjectName(QStringLiteral("bookRow"));
             row->setProperty("bookId", book.id.toString());
             row->setSelected(m_book && m_book->id == book.id);
@@ -328,7 +329,7 @@ void CopyPlotToBookDialog::showDrafts(const AsyncValue<RecordList<Draft>> &draft
     if (drafts.hasError())
         m_draftMessage->setText(tr("Could not load drafts: ") + protocol::noticeText(drafts.errorPtr()));
     if (shown) {
-        SelectableRow *add = m_draftRows->add(new SelectableRow(*this, DialogIcon::Add, tr("New Draft…"), {}));
+        SelectableRow *add = m_draftRows->add(new SelectableRow(*this, "add", tr("New Draft…"), {}));
         add->setObjectName(QStringLiteral("newDraftRow"));
         add->setSelected(m_newDraft);
         connect(add, &QAbstractButton::clicked, this, [this] { chooseNewDraft(); });
@@ -336,7 +337,7 @@ void CopyPlotToBookDialog::showDrafts(const AsyncValue<RecordList<Draft>> &draft
             QString subtitle = QStringLiteral("v%1").arg(draft.version);
             if (draft.isActive)
                 subtitle += QStringLiteral(" · ") + tr("Active");
-            SelectableRow *row = m_draftRows->add(new SelectableRow(*this, DialogIcon::PenAndScroll, draft.name, subtitle));
+            SelectableRow *row = m_draftRows->add(new SelectableRow(*this, "history_edu", draft.name, subtitle));
             row->setObjectName(QStringLiteral("draftRow"));
             row->setProperty("draftId", draft.id.toString());
             row->setSelected(!m_newDraft && m_draft && m_draft->id == draft.id);

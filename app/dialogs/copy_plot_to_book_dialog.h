@@ -4,7 +4,6 @@
 #pragma once
 
 #include "app/dialogs/brevadine_dialog.h"
-#include "app/dialogs/dialog_icons.h"
 #include "app/providers/provider_container.h"
 #include "protocol/records.h"
 
@@ -24,7 +23,7 @@ class SelectableRow : public QAbstractButton
 {
     Q_OBJECT
 public:
-    SelectableRow(const BrevadineDialog &dialog, DialogIcon icon, const QString &title, const QString &subtitle, QWidget *parent = nullptr);
+    SelectableRow(const BrevadineDialog &dialog, const QString &icon, const QString &title, const QString &subtitle, QWidget *parent = nullptr);
     [[nodiscard]] QString title() const { return m_title; }
     [[nodiscard]] QString subtitle() const { return m_subtitle; }
     void setSelected(bool selected);
@@ -38,7 +37,7 @@ private:
     QColor m_primary;
     QColor m_ink;
     QColor m_muted;
-    DialogIcon m_icon;
+    QString m_icon;
     QString m_title;
     QString m_subtitle;
     bool m_selected = false;

@@ -3,8 +3,8 @@
 
 #include "app/components/cover_image.h"
 #include "app/components/view_helpers.h"
-#include "app/dialogs/dialog_icons.h"
 #include "app/screens/startup_screens.h"
+#include "common/icons/icon.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -51,7 +51,7 @@ CoverUploadBox::CoverUploadBox(const QString &label, CoverImageSources sources, 
 
     m_image->setGeometry(1, 1, kTileSize.width() - 2, kTileSize.height() - 2);
     m_image->setAttribute(Qt::WA_TransparentForMouseEvents);
-    const QPixmap add = dialogIcon(DialogIcon::AddPhoto, QColor(0xFF666B88), 24).pixmap(24, 24);
+    const QPixmap add = common::Icon("add_photo_alternate", QColor(0xFF666B88), 24).pixmap();
     auto *uploadColumn = new QVBoxLayout(m_upload);
     uploadColumn->setContentsMargins(0, 0, 0, 0);
     uploadColumn->setSpacing(4);

@@ -6,6 +6,7 @@
 #include "app/dialogs/rich_text_box.h"
 #include "app/local/clock_provider.h"
 #include "app/state/matter_pages.h"
+#include "common/icons/icon.h"
 #include "export/matter/matter_page_labels.h"
 #include "protocol/client/notice_text.h"
 
@@ -45,21 +46,21 @@ richtext::RichSimpleToolbarConfig pageToolbar()
 const std::vector<MatterPageTypeRow> &matterPageTypeRows()
 {
     static const std::vector<MatterPageTypeRow> rows{
-        {FrontMatterPageType::titlePage, MatterSide::Front, DialogIcon::TextFields},
-        {FrontMatterPageType::copyright, MatterSide::Front, DialogIcon::Document},
-        {FrontMatterPageType::dedication, MatterSide::Front, DialogIcon::StickyNote},
-        {FrontMatterPageType::epigraph, MatterSide::Front, DialogIcon::PenAndScroll},
-        {FrontMatterPageType::tableOfContents, MatterSide::Front, DialogIcon::Notes},
-        {FrontMatterPageType::foreword, MatterSide::Front, DialogIcon::Description},
-        {FrontMatterPageType::preface, MatterSide::Front, DialogIcon::EditNote},
-        {FrontMatterPageType::acknowledgements, MatterSide::Front, DialogIcon::Hub},
-        {FrontMatterPageType::introduction, MatterSide::Front, DialogIcon::OpenBook},
-        {FrontMatterPageType::prologue, MatterSide::Front, DialogIcon::AutoStories},
-        {FrontMatterPageType::epilogue, MatterSide::Back, DialogIcon::Bookmarks},
-        {FrontMatterPageType::afterword, MatterSide::Back, DialogIcon::Subtitles},
-        {FrontMatterPageType::aboutAuthor, MatterSide::Back, DialogIcon::Category},
-        {FrontMatterPageType::blank, MatterSide::Both, DialogIcon::Document},
-        {FrontMatterPageType::custom, MatterSide::Both, DialogIcon::Edit}};
+        {FrontMatterPageType::titlePage, MatterSide::Front, "text_fields"},
+        {FrontMatterPageType::copyright, MatterSide::Front, "insert_drive_file"},
+        {FrontMatterPageType::dedication, MatterSide::Front, "sticky_note_2"},
+        {FrontMatterPageType::epigraph, MatterSide::Front, "history_edu"},
+        {FrontMatterPageType::tableOfContents, MatterSide::Front, "notes"},
+        {FrontMatterPageType::foreword, MatterSide::Front, "description"},
+        {FrontMatterPageType::preface, MatterSide::Front, "edit_note"},
+        {FrontMatterPageType::acknowledgements, MatterSide::Front, "hub"},
+        {FrontMatterPageType::introduction, MatterSide::Front, "menu_book"},
+        {FrontMatterPageType::prologue, MatterSide::Front, "auto_stories"},
+        {FrontMatterPageType::epilogue, MatterSide::Back, "bookmarks"},
+        {FrontMatterPageType::afterword, MatterSide::Back, "subtitles"},
+        {FrontMatterPageType::aboutAuthor, MatterSide::Back, "category"},
+        {FrontMatterPageType::blank, MatterSide::Both, "insert_drive_file"},
+        {FrontMatterPageType::custom, MatterSide::Both, "edit"}};
     return rows;
 }
 
@@ -82,7 +83,7 @@ NewCustomPageDialog::NewCustomPageDialog(ProviderContainer &container, CustomPag
                       1024, parent),
       m_inputs(std::move(inputs)), m_result(std::move(result)),
       m_type(new DialogChoiceField(*this, FieldDecoration{tr("Page Type"), {}, {}})),
-      m_title(new DialogTextField(*this, FieldDecoration{tr("Page Title (optional)"), {}, DialogIcon::EditNote})),
+      m_title(new DialogTextField(*this, FieldDecoration{tr("Page Title (optional)"), {}, "edit_note"})),
       m_content(nullptr)
 {
     const std::optional<protocol::FrontMatterPage> &page = m_inputs.page;
@@ -91,7 +92,7 @@ NewCustomPageDialog::NewCustomPageDialog(ProviderContainer &container, CustomPag
     for (const FrontMatterPageType type : availableMatterPageTypes(m_inputs.existingTypes, m_inputs.isBackMatter,
                                                                    page ? std::optional(page->pageType) : std::nullopt)) {
         const auto row = std::ranges::find(matterPageTypeRows(), type, &MatterPageTypeRow::type);
-        m_type->box()->addItem(dialogIcon(row->icon, ink, 18), labelOf(type), int(type));
+        m_type->box()->addItem(common::Icon(row->icon, ink, 18, common::DisabledLook::Same), labelOf(type), int(type));
     }
     m_type->box()->setCurrentIndex(m_type->box()->findData(int(page ? page->pageType : FrontMatterPageType::custom)));
     m_title->edit()->setObjectName(QStringLiteral("titleField"));

@@ -3,7 +3,6 @@
 #pragma once
 
 #include "app/dialogs/brevadine_dialog.h"
-#include "app/dialogs/dialog_icons.h"
 #include "protocol/records.h"
 
 #include <memory>
@@ -23,7 +22,7 @@ struct MatterPageTypeRow
 {
     protocol::FrontMatterPageType type;
     MatterSide side;
-    DialogIcon icon;
+    const char *icon;   // a Material icon name
 };
 
 // Every type in the order the dialog lists them.

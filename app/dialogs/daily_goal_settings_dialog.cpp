@@ -8,7 +8,7 @@ namespace brevadine::app {
 
 DailyGoalSettingsDialog::DailyGoalSettingsDialog(ProviderContainer &container, qint64 currentGoal, QWidget *parent)
     : BrevadineDialog(container, tr("Daily Word Goal"), kSmallWidth, parent), m_current(currentGoal),
-      m_goal(new DialogTextField(*this, FieldDecoration{tr("Word Goal"), tr("e.g. 1000"), DialogIcon::EditNote}))
+      m_goal(new DialogTextField(*this, FieldDecoration{tr("Word Goal"), tr("e.g. 1000"), "edit_note"}))
 {
     m_goal->edit()->setObjectName(QStringLiteral("goalField"));
     m_goal->edit()->setText(QString::number(currentGoal));

@@ -2,6 +2,7 @@
 #include "app/dialogs/dialog_fields.h"
 
 #include "app/dialogs/brevadine_dialog.h"
+#include "common/icons/icon.h"
 
 #include <QLabel>
 #include <QStyle>
@@ -75,7 +76,7 @@ DialogTextField::DialogTextField(const BrevadineDialog &dialog, const FieldDecor
     m_edit->setPlaceholderText(decoration.hint);
     m_edit->setAccessibleName(decoration.label);
     if (decoration.icon) {
-        m_edit->addAction(dialogIcon(*decoration.icon, iconColor(dialog)), QLineEdit::LeadingPosition);
+        m_edit->addAction(common::Icon(*decoration.icon, iconColor(dialog), 20, common::DisabledLook::Same), QLineEdit::LeadingPosition);
         m_edit->setProperty("leadingIcon", true);   // the icon takes the inner spacing's place
     }
     column->addWidget(m_edit);
@@ -114,7 +115,7 @@ DialogChoiceField::DialogChoiceField(const BrevadineDialog &dialog, const FieldD
     m_box->setAccessibleName(decoration.label);
     m_box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     if (decoration.icon) {
-        m_icon = dialogIcon(*decoration.icon, iconColor(dialog));
+        m_icon = common::Icon(*decoration.icon, iconColor(dialog), 20, common::DisabledLook::Same);
         m_box->setIconSize(QSize(20, 20));
     }
     column->addWidget(m_box);

@@ -3,8 +3,6 @@
 // Messages appear when the author confirms, not while typing.
 #pragma once
 
-#include "app/dialogs/dialog_icons.h"
-
 #include <QComboBox>
 #include <QLineEdit>
 #include <QWidget>
@@ -31,7 +29,7 @@ struct FieldDecoration
 {
     QString label;
     QString hint;
-    std::optional<DialogIcon> icon;
+    std::optional<QString> icon;
 };
 
 class DialogTextField : public QWidget

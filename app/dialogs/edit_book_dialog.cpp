@@ -8,8 +8,9 @@
 #include "app/dialogs/dialog_fields.h"
 #include "app/dialogs/new_book_dialog.h"
 #include "app/state/action_support.h"
-#include "protocol/client/notice_text.h"
+#include "common/icons/icon.h"
 #include "protocol/client/client.h"
+#include "protocol/client/notice_text.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -87,14 +88,14 @@ EditBookDialog::EditBookDialog(ProviderContainer &container, Book book, QWidget 
                       parent && parent->window()->width() < kNarrowWindow ? kNarrowWidth : kWideWidth, parent),
       m_book(std::move(book)), m_narrow(parent && parent->window()->width() < kNarrowWindow), m_picker(pickImageFile),
       m_front(m_book.frontCoverPath), m_back(m_book.backCoverPath),
-      m_title(new DialogTextField(*this, FieldDecoration{tr("Title"), {}, DialogIcon::Book})),
-      m_subtitle(new DialogTextField(*this, FieldDecoration{tr("Subtitle (optional)"), {}, DialogIcon::Subtitles})),
-      m_genre(new DialogChoiceField(*this, FieldDecoration{tr("Genre"), tr("Select a genre"), DialogIcon::Category})),
-      m_status(new DialogChoiceField(*this, FieldDecoration{tr("Status"), {}, DialogIcon::Flag})),
-      m_target(new DialogTextField(*this, FieldDecoration{tr("Target Word Count"), {}, DialogIcon::TextFields})),
-      m_year(new DialogTextField(*this, FieldDecoration{tr("Year Published"), {}, DialogIcon::Calendar})),
-      m_isbn(new DialogTextField(*this, FieldDecoration{tr("ISBN (optional)"), {}, DialogIcon::Barcode})),
-      m_description(new DialogTextField(*this, FieldDecoration{tr("Description"), {}, DialogIcon::Notes}))
+      m_title(new DialogTextField(*this, FieldDecoration{tr("Title"), {}, "book"})),
+      m_subtitle(new DialogTextField(*this, FieldDecoration{tr("Subtitle (optional)"), {}, "subtitles"})),
+      m_genre(new DialogChoiceField(*this, FieldDecoration{tr("Genre"), tr("Select a genre"), "category"})),
+      m_status(new DialogChoiceField(*this, FieldDecoration{tr("Status"), {}, "flag"})),
+      m_target(new DialogTextField(*this, FieldDecoration{tr("Target Word Count"), {}, "text_fields"})),
+      m_year(new DialogTextField(*this, FieldDecoration{tr("Year Published"), {}, "calendar_today"})),
+      m_isbn(new DialogTextField(*this, FieldDecoration{tr("ISBN (optional)"), {}, "barcode_reader"})),
+      m_description(new DialogTextField(*this, FieldDecoration{tr("Description"), {}, "notes"}))
 {
     m_title->edit()->setObjectName(QStringLiteral("titleField"));
     m_title->edit()->setText(m_book.title);
@@ -132,12 +133,12 @@ EditBookDialog::EditBookDialog(ProviderContainer &container, Book book, QWidget 
                                m_description}, true));
     setFirstFocus(m_title->edit());
 
-    m_delete = new QPushButton(dialogIcon(DialogIcon::Delete, QColor(0xFF8A4A4A), m_narrow ? 16 : 20),
+    m_delete = new QPushButton(common::Icon("delete", QColor(0xFF8A4A4A), m_narrow ? 16 : 20, common::DisabledLook::Same),
                                m_narrow ? tr("Delete") : tr("Delete Book"));
     m_delete->setObjectName(QStringLiteral("deleteBook"));
     m_delete->setStyleSheet(kDangerText);
     m_delete->setCursor(Qt::PointingHandCursor);
-    m_theme = new QPushButton(dialogIcon(DialogIcon::OpenBook, QColor(0xFF4A5078), m_narrow ? 16 : 20),
+    m_theme = new QPushButton(common::Icon("menu_book", QColor(0xFF4A5078), m_narrow ? 16 : 20, common::DisabledLook::Same),
                               m_narrow ? tr("Theme…") : tr("Formatting Theme…"));
     m_theme->setObjectName(QStringLiteral("formattingTheme"));
     m_theme->setStyleSheet(kPlainText);
@@ -174,7 +175,7 @@ QWidget *EditBookDialog::coverRow()
         grid->setContentsMargins(16, 14, 16, 14);
         grid->setSpacing(14);
         auto *icon = new QLabel(panel);
-        icon->setPixmap(dialogIcon(DialogIcon::Palette, QColor::fromRgba(colors().storm), 28).pixmap(28, 28));
+        icon->setPixmap(common::Icon("palette", QColor::fromRgba(colors().storm), 28).pixmap());
         grid->addWidget(icon, 0, Qt::AlignTop);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(4);
@@ -191,7 +192,7 @@ QWidget *EditBookDialog::coverRow()
         texts->addWidget(line);
         texts->addWidget(later);
         grid->addLayout(texts, 1);
-        m_designer = new QPushButton(dialogIcon(DialogIcon::OpenInNew, QColor::fromRgba(colors().storm), 18),
+        m_designer = new QPushButton(common::Icon("open_in_new", QColor::fromRgba(colors().storm), 18, common::DisabledLook::Same),
                                      tr("Open Cover Designer"), panel);
         m_designer->setObjectName(QStringLiteral("openCoverDesigner"));
         m_designer->setEnabled(false);

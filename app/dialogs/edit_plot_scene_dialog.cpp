@@ -7,6 +7,7 @@
 #include "app/dialogs/confirm_delete_dialog.h"
 #include "app/dialogs/dialog_fields.h"
 #include "app/dialogs/world_node_selector.h"
+#include "common/icons/icon.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -94,16 +95,16 @@ EditSceneDialog::EditSceneDialog(ProviderContainer &container, protocol::Uuid pr
                                  std::function<void()> onDelete, std::shared_ptr<std::optional<protocol::PlotScene>> result, QWidget *parent)
     : BrevadineDialog(container, tr("Edit Scene ") + QString::number(scene.sceneNumber), 560, parent), m_projectId(projectId),
       m_scene(std::move(scene)), m_onDelete(std::move(onDelete)), m_result(std::move(result)), m_status(m_scene.status),
-      m_title(new DialogTextField(*this, FieldDecoration{{}, tr("Scene title"), DialogIcon::EditNote})),
+      m_title(new DialogTextField(*this, FieldDecoration{{}, tr("Scene title"), "edit_note"})),
       m_summary(lines(m_scene.summary.value_or(QString()), tr("Scene summary (optional)"), 3, QStringLiteral("summaryField"))),
       m_pov(new WorldNodeSelector(container, projectId, protocol::WorldNodeType::character, tr("POV Character"), m_scene.povCharacter)),
       m_location(new WorldNodeSelector(container, projectId, protocol::WorldNodeType::location, tr("Location"), m_scene.location)),
       m_statusBox(new QComboBox),
-      m_sceneType(new DialogTextField(*this, FieldDecoration{{}, tr("e.g., Action, Dialog, Flashback"), DialogIcon::Category})),
+      m_sceneType(new DialogTextField(*this, FieldDecoration{{}, tr("e.g., Action, Dialog, Flashback"), "category"})),
       m_goal(lines(m_scene.goal.value_or(QString()), tr("What does the character want?"), 2, QStringLiteral("goalField"))),
       m_conflict(lines(m_scene.conflict.value_or(QString()), tr("What opposes them?"), 2, QStringLiteral("conflictField"))),
       m_outcome(lines(m_scene.outcome.value_or(QString()), tr("What is the result?"), 2, QStringLiteral("outcomeField"))),
-      m_target(new DialogTextField(*this, FieldDecoration{{}, tr("e.g., 2500"), DialogIcon::TextFields})),
+      m_target(new DialogTextField(*this, FieldDecoration{{}, tr("e.g., 2500"), "text_fields"})),
       m_notes(lines(m_scene.notes.value_or(QString()), tr("Additional notes (optional)"), 3, QStringLiteral("notesField")))
 {
     // A card is edited with care: a click beside the dialog does not throw the edits away.
@@ -147,7 +148,7 @@ EditSceneDialog::EditSceneDialog(ProviderContainer &container, protocol::Uuid pr
     setContent(form);
     setFirstFocus(m_title->edit());
 
-    auto *remove = new QPushButton(dialogIcon(DialogIcon::Delete, QColor::fromRgba(kDanger), 18), tr("Delete"));
+    auto *remove = new QPushButton(common::Icon("delete", QColor::fromRgba(kDanger), 18, common::DisabledLook::Same), tr("Delete"));
     remove->setObjectName(QStringLiteral("deleteButton"));
     remove->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; color: #8A4A4A; font-weight: 600; padding: 10px; }"));
     addLeadingAction(remove);

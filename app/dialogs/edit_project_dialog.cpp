@@ -10,8 +10,8 @@ namespace brevadine::app {
 EditProjectDialog::EditProjectDialog(ProviderContainer &container, protocol::Project project, QWidget *parent)
     : BrevadineDialog(container, tr("Edit Project"), kSmallWidth, parent), m_project(std::move(project)),
       m_selectedType(m_project.type),
-      m_name(new DialogTextField(*this, FieldDecoration{tr("Project Name"), {}, DialogIcon::Book})),
-      m_type(new DialogChoiceField(*this, FieldDecoration{tr("Project Type"), {}, DialogIcon::Category}))
+      m_name(new DialogTextField(*this, FieldDecoration{tr("Project Name"), {}, "book"})),
+      m_type(new DialogChoiceField(*this, FieldDecoration{tr("Project Type"), {}, "category"}))
 {
     m_name->edit()->setObjectName(QStringLiteral("nameField"));
     m_name->edit()->setText(m_project.name);

@@ -3,12 +3,12 @@
 
 #include "app/dialogs/dialog_fields.h"
 #include "app/dialogs/dialog_style.h"
+#include "common/icons/icon.h"
 #include "richtext/toolbar/flow_layout.h"
 
 #include <QAbstractButton>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace brevadine::app {
@@ -38,13 +38,8 @@ protected:
         painter.drawEllipse(circle);
         if (!isChecked())
             return;
-        QPainterPath check;   // an 18-px mark
-        check.moveTo(9.5, 16.5);
-        check.lineTo(14, 21);
-        check.lineTo(22.5, 11.5);
-        painter.setPen(QPen(Qt::white, 2.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(check);
+        const QPointF middle = QRectF(rect()).center();   // an 18-px mark
+        common::Icon("check", Qt::white).paint(painter, QRectF(middle - QPointF(9, 9), QSizeF(18, 18)));
     }
 
 private:

@@ -25,7 +25,7 @@ TimelineBounds EditTimelineSettingsDialog::boundsOf(const protocol::Timeline &ti
 EditTimelineSettingsDialog::EditTimelineSettingsDialog(ProviderContainer &container, const protocol::Timeline &timeline,
                                                        std::shared_ptr<std::optional<TimelineSettingsResult>> result, QWidget *parent)
     : BrevadineDialog(container, tr("Edit Timeline Settings"), kSmallWidth, parent), m_result(std::move(result)),
-      m_name(new DialogTextField(*this, FieldDecoration{tr("Timeline name"), tr("e.g., Main story arc"), DialogIcon::Notes})),
+      m_name(new DialogTextField(*this, FieldDecoration{tr("Timeline name"), tr("e.g., Main story arc"), "notes"})),
       m_bounds(new TimelineBoundsForm(*this, boundsOf(timeline, container.read(clockProvider)->currentTime(), QTimeZone::systemTimeZone()),
                                       timeline.events && !timeline.events->empty())),
       m_mainRow(new QCheckBox(tr("Show empty Main row on all timelines on this device")))

@@ -4,7 +4,6 @@
 #pragma once
 
 #include "app/dialogs/brevadine_dialog.h"
-#include "app/dialogs/dialog_icons.h"
 
 #include <functional>
 #include <optional>
@@ -19,7 +18,7 @@ struct NameDialogTexts
     const char *intro;   // nullptr: none, and 16 px above the field
     const char *label;
     const char *hint;
-    DialogIcon icon;
+    const char *icon;   // a Material icon name
     const char *confirm;
     const char *emptyMessage;
     const char *errorPrefix;

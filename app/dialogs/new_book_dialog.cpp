@@ -14,10 +14,10 @@ const std::array<std::string_view, 21> NewBookDialog::kGenres{
 
 NewBookDialog::NewBookDialog(ProviderContainer &container, protocol::Project project, QWidget *parent)
     : BrevadineDialog(container, tr("New Book"), kSmallWidth, parent), m_project(std::move(project)),
-      m_title(new DialogTextField(*this, FieldDecoration{tr("Title"), tr("e.g., The Chronicles of Arvia"), DialogIcon::Book})),
+      m_title(new DialogTextField(*this, FieldDecoration{tr("Title"), tr("e.g., The Chronicles of Arvia"), "book"})),
       m_subtitle(new DialogTextField(*this, FieldDecoration{tr("Subtitle (optional)"), tr("e.g., Book One: The Awakening"),
-                                                            DialogIcon::Subtitles})),
-      m_genre(new DialogChoiceField(*this, FieldDecoration{tr("Genre (optional)"), tr("Select a genre"), DialogIcon::Category}))
+                                                            "subtitles"})),
+      m_genre(new DialogChoiceField(*this, FieldDecoration{tr("Genre (optional)"), tr("Select a genre"), "category"}))
 {
     m_title->edit()->setObjectName(QStringLiteral("titleField"));
     m_title->setCheck([](const QString &text) { return checkName(text); });

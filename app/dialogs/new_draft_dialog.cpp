@@ -13,8 +13,8 @@ using protocol::Uuid;
 
 NewDraftDialog::NewDraftDialog(ProviderContainer &container, Uuid bookId, QWidget *parent)
     : BrevadineDialog(container, tr("New Draft"), kSmallWidth, parent), m_bookId(bookId),
-      m_name(new DialogTextField(*this, FieldDecoration{tr("Draft Name"), tr("e.g. Second Draft"), DialogIcon::PenAndScroll})),
-      m_copyFrom(new DialogChoiceField(*this, FieldDecoration{tr("Copy from existing draft"), tr("Start empty"), DialogIcon::Copy}))
+      m_name(new DialogTextField(*this, FieldDecoration{tr("Draft Name"), tr("e.g. Second Draft"), "history_edu"})),
+      m_copyFrom(new DialogChoiceField(*this, FieldDecoration{tr("Copy from existing draft"), tr("Start empty"), "content_copy"}))
 {
     m_name->edit()->setObjectName(QStringLiteral("nameField"));
     m_name->setCheck([](const QString &text) { return checkName(text); });

@@ -24,7 +24,7 @@ const QString kPreviewTitle = QStringLiteral("●");
 
 NewMindMapDialog::NewMindMapDialog(ProviderContainer &container, Uuid projectId, QWidget *parent)
     : BrevadineDialog(container, tr("New Mind Map"), kWidth, parent), m_projectId(projectId),
-      m_name(new DialogTextField(*this, FieldDecoration{tr("Mind Map Name"), tr("e.g., Plot Connections"), DialogIcon::Hub})),
+      m_name(new DialogTextField(*this, FieldDecoration{tr("Mind Map Name"), tr("e.g., Plot Connections"), "hub"})),
       m_patterns(new StarterCardGrid({.columnWidth = 140, .minColumns = 2, .maxColumns = 4, .aspect = 1.05},
                                      starterGridWidth(kWidth)))
 {

@@ -8,10 +8,10 @@ namespace brevadine::app {
 NewPlotDialog::NewPlotDialog(ProviderContainer &container, QWidget *parent)
     : BrevadineDialog(container, tr("New Plot"), kSmallWidth, parent),
       m_name(new DialogTextField(*this, FieldDecoration{tr("Plot Name"), tr("e.g., Three-Act Skeleton or Romance Subplot"),
-                                                        DialogIcon::Schema})),
+                                                        "schema"})),
       m_description(new DialogTextField(*this, FieldDecoration{tr("Description (optional)"),
-                                                               tr("Short description of what this plot tracks"), DialogIcon::Notes})),
-      m_template(new DialogChoiceField(*this, FieldDecoration{tr("Template"), {}, DialogIcon::Architecture}))
+                                                               tr("Short description of what this plot tracks"), "notes"})),
+      m_template(new DialogChoiceField(*this, FieldDecoration{tr("Template"), {}, "architecture"}))
 {
     m_name->edit()->setObjectName(QStringLiteral("nameField"));
     m_name->setCheck([](const QString &text) { return checkName(text); });

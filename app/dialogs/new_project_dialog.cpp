@@ -31,8 +31,8 @@ QCoro::Task<> createProject(ProviderContainer &container, QString name, ProjectT
 
 NewProjectDialog::NewProjectDialog(ProviderContainer &container, QWidget *parent)
     : BrevadineDialog(container, tr("New Project"), kSmallWidth, parent),
-      m_name(new DialogTextField(*this, FieldDecoration{tr("Project Name"), tr("e.g., The Chronicles of Arvia"), DialogIcon::OpenBook})),
-      m_type(new DialogChoiceField(*this, FieldDecoration{tr("Project Type"), {}, DialogIcon::Category}))
+      m_name(new DialogTextField(*this, FieldDecoration{tr("Project Name"), tr("e.g., The Chronicles of Arvia"), "menu_book"})),
+      m_type(new DialogChoiceField(*this, FieldDecoration{tr("Project Type"), {}, "category"}))
 {
     m_name->edit()->setObjectName(QStringLiteral("nameField"));
     m_name->setCheck([](const QString &text) { return checkName(text); });

@@ -23,7 +23,7 @@ constexpr int kPictureHeight = 56;
 
 NewResearchBoardDialog::NewResearchBoardDialog(ProviderContainer &container, Uuid projectId, QWidget *parent)
     : BrevadineDialog(container, tr("New Research Board"), kWidth, parent), m_projectId(projectId),
-      m_name(new DialogTextField(*this, FieldDecoration{tr("Board Name"), tr("e.g., Character Inspiration"), DialogIcon::GridView})),
+      m_name(new DialogTextField(*this, FieldDecoration{tr("Board Name"), tr("e.g., Character Inspiration"), "grid_view"})),
       m_templates(new StarterCardGrid({.columnWidth = 120, .minColumns = 2, .maxColumns = 5, .aspect = 0.85},
                                       starterGridWidth(kWidth)))
 {

@@ -10,7 +10,7 @@ namespace brevadine::app {
 NewTimelineDialog::NewTimelineDialog(ProviderContainer &container, std::shared_ptr<std::optional<NewTimelineResult>> result,
                                      QWidget *parent)
     : BrevadineDialog(container, tr("New Timeline"), kSmallWidth, parent), m_result(std::move(result)),
-      m_name(new DialogTextField(*this, FieldDecoration{tr("Timeline name"), tr("e.g., Main story arc"), DialogIcon::Notes})),
+      m_name(new DialogTextField(*this, FieldDecoration{tr("Timeline name"), tr("e.g., Main story arc"), "notes"})),
       m_bounds(new TimelineBoundsForm(*this, TimelineBounds{.span = defaultTimelineSpan(container.read(clockProvider)->currentTime(),
                                                                                          QTimeZone::systemTimeZone())},
                                       false))

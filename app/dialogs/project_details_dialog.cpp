@@ -5,7 +5,6 @@
 #include "app/components/modal_barrier.h"
 #include "app/components/view_helpers.h"
 #include "app/dialogs/brevadine_dialog.h"
-#include "app/dialogs/dialog_icons.h"
 #include "app/dialogs/dialog_style.h"
 #include "app/dialogs/edit_book_dialog.h"
 #include "app/dialogs/edit_project_dialog.h"
@@ -13,6 +12,7 @@
 #include "app/screens/startup_screens.h"
 #include "app/state/project_state.h"
 #include "app/theme/appearance_state.h"
+#include "common/icons/icon.h"
 
 #include <QCoroSignal>
 #include <QFrame>
@@ -277,7 +277,7 @@ QWidget *ProjectDetailsDialog::header()
     row->addLayout(texts, 1);
     auto *close = new QToolButton;
     close->setObjectName(QStringLiteral("overviewClose"));
-    close->setIcon(dialogIcon(DialogIcon::Close, QColor::fromRgba(m_colors.softInk)));
+    close->setIcon(common::Icon("close", QColor::fromRgba(m_colors.softInk), 20, common::DisabledLook::Same));
     close->setIconSize(QSize(20, 20));
     close->setToolTip(tr("Close"));
     close->setStyleSheet(QStringLiteral("QToolButton { background: transparent; border: none; border-radius: 16px; padding: 6px; }"
@@ -296,7 +296,7 @@ QWidget *ProjectDetailsDialog::booksColumn()
     auto *caption = new QHBoxLayout;
     caption->addWidget(sectionLabel(tr("Books")));
     caption->addStretch();
-    auto *add = new QPushButton(dialogIcon(DialogIcon::Add, QColor::fromRgba(m_colors.storm), 18), tr("Add Book"));
+    auto *add = new QPushButton(common::Icon("add", QColor::fromRgba(m_colors.storm), 18, common::DisabledLook::Same), tr("Add Book"));
     add->setObjectName(QStringLiteral("addBook"));
     add->setProperty("dialogSecondary", true);
     add->setCursor(Qt::PointingHandCursor);
@@ -387,11 +387,11 @@ QWidget *ProjectDetailsDialog::sidePanel()
     auto *rows = new QVBoxLayout(card);
     rows->setContentsMargins(14, 12, 14, 12);
     rows->setSpacing(10);
-    const auto statRow = [&](DialogIcon icon, const char *name, QLabel *&value, QLabel *&caption, qint64 count,
+    const auto statRow = [&](const QString &icon, const char *name, QLabel *&value, QLabel *&caption, qint64 count,
                              const QString &singular, const QString &plural) {
         auto *row = new QHBoxLayout;
         auto *glyph = new QLabel;
-        glyph->setPixmap(dialogIcon(icon, QColor::fromRgba(m_colors.softInk), 18).pixmap(18, 18));
+        glyph->setPixmap(common::Icon(icon, QColor::fromRgba(m_colors.softInk), 18).pixmap());
         row->addWidget(glyph);
         caption = label(countLabel(count, singular, plural), QStringLiteral("font-size: 13px;"));
         caption->setObjectName(QString::fromLatin1(name) + QStringLiteral("Label"));
@@ -405,9 +405,9 @@ QWidget *ProjectDetailsDialog::sidePanel()
     QLabel *chapterLabel = nullptr;
     QLabel *sceneValue = nullptr;
     QLabel *sceneLabel = nullptr;
-    statRow(DialogIcon::Book, "books", m_bookCountValue, m_bookCountLabel, m_bookCount, tr("Book"), tr("Books"));
-    statRow(DialogIcon::Stack, "chapters", chapterValue, chapterLabel, m_figures.chapterCount, tr("Chapter"), tr("Chapters"));
-    statRow(DialogIcon::Description, "scenes", sceneValue, sceneLabel, m_figures.sceneCount, tr("Scene"), tr("Scenes"));
+    statRow("book", "books", m_bookCountValue, m_bookCountLabel, m_bookCount, tr("Book"), tr("Books"));
+    statRow("layers", "chapters", chapterValue, chapterLabel, m_figures.chapterCount, tr("Chapter"), tr("Chapters"));
+    statRow("description", "scenes", sceneValue, sceneLabel, m_figures.sceneCount, tr("Scene"), tr("Scenes"));
     column->addWidget(card);
     column->addSpacing(12);
 
@@ -432,7 +432,7 @@ QWidget *ProjectDetailsDialog::footer()
     row->addStretch();
     auto *close = new DialogButton(tr("Close"), false);
     auto *edit = new DialogButton(tr("Edit Project"), true);
-    edit->setIcon(dialogIcon(DialogIcon::Edit, Qt::white, 18));
+    edit->setIcon(common::Icon("edit", Qt::white, 18, common::DisabledLook::Same));
     connect(close, &QPushButton::clicked, this, &ProjectDetailsDialog::closeOverview);
     connect(edit, &QPushButton::clicked, this, [this] {
         // Closed first: saving the project editor does not come back to the overview.

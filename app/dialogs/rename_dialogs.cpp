@@ -15,7 +15,7 @@ using protocol::Uuid;
 namespace {
 
 // The members: one row each; adding a rename is adding a row and its action.
-NameDialogTexts renameTexts(const char *title, const char *label, const char *hint, DialogIcon icon, const char *emptyMessage,
+NameDialogTexts renameTexts(const char *title, const char *label, const char *hint, const char *icon, const char *emptyMessage,
                             const char *errorPrefix)
 {
     return NameDialogTexts{.title = title,
@@ -31,7 +31,7 @@ NameDialogTexts renameTexts(const char *title, const char *label, const char *hi
 }
 
 // The planning items' Cancel answers false and waits while the write runs.
-NameDialogTexts planningRenameTexts(const char *title, const char *label, const char *hint, DialogIcon icon,
+NameDialogTexts planningRenameTexts(const char *title, const char *label, const char *hint, const char *icon,
                                     const char *errorPrefix)
 {
     NameDialogTexts texts = renameTexts(title, label, hint, icon, "Please enter a name", errorPrefix);
@@ -40,25 +40,25 @@ NameDialogTexts planningRenameTexts(const char *title, const char *label, const 
     return texts;
 }
 
-const NameDialogTexts kRenameBook = renameTexts("Rename Book", "Book Title", "e.g. The Chronicles of Arvia", DialogIcon::Book,
+const NameDialogTexts kRenameBook = renameTexts("Rename Book", "Book Title", "e.g. The Chronicles of Arvia", "book",
                                                 "Please enter a title", "Error renaming book: ");
-const NameDialogTexts kRenameDraft = renameTexts("Rename Draft", "Draft Name", "e.g., Second Draft", DialogIcon::AutoStories,
+const NameDialogTexts kRenameDraft = renameTexts("Rename Draft", "Draft Name", "e.g., Second Draft", "auto_stories",
                                                  "Please enter a name", "Error renaming draft: ");
 const NameDialogTexts kRenameChapter = renameTexts("Rename Chapter", "Chapter Name", "e.g., Chapter 1: The Beginning",
-                                                   DialogIcon::AutoStories, "Please enter a name", "Error renaming chapter: ");
-const NameDialogTexts kRenameScene = renameTexts("Rename Scene", "Scene Name", "e.g., The Turning Point", DialogIcon::Description,
+                                                   "auto_stories", "Please enter a name", "Error renaming chapter: ");
+const NameDialogTexts kRenameScene = renameTexts("Rename Scene", "Scene Name", "e.g., The Turning Point", "description",
                                                  "Please enter a name", "Error renaming scene: ");
 
 const NameDialogTexts kRenamePlot =
-    planningRenameTexts("Rename Plot", "Plot Name", "e.g., Main Story Arc", DialogIcon::Schema, "Error renaming plot: ");
+    planningRenameTexts("Rename Plot", "Plot Name", "e.g., Main Story Arc", "schema", "Error renaming plot: ");
 const NameDialogTexts kRenameNote =
-    planningRenameTexts("Rename Note", "Note Name", "e.g., Research Snippets", DialogIcon::StickyNote, "Error renaming note: ");
+    planningRenameTexts("Rename Note", "Note Name", "e.g., Research Snippets", "sticky_note_2", "Error renaming note: ");
 const NameDialogTexts kRenameMindMap = planningRenameTexts("Rename Mind Map", "Mind Map Name", "e.g., Plot Connections",
-                                                           DialogIcon::Hub, "Error renaming mind map: ");
+                                                           "hub", "Error renaming mind map: ");
 const NameDialogTexts kRenameResearchBoard = planningRenameTexts("Rename Research Board", "Board Name", "e.g., Character Inspiration",
-                                                                 DialogIcon::GridView, "Error renaming board: ");
+                                                                 "grid_view", "Error renaming board: ");
 const NameDialogTexts kRenamePlanningFolder =
-    planningRenameTexts("Rename Folder", "Folder Name", "e.g., Act One", DialogIcon::Folder, "Error renaming folder: ");
+    planningRenameTexts("Rename Folder", "Folder Name", "e.g., Act One", "folder", "Error renaming folder: ");
 
 // A planning item renamed in the caller's record; `save` writes a copy of it.
 template<typename Record, QCoro::Task<Record> (*save)(ProviderContainer &, Record)>

@@ -2,8 +2,8 @@
 #include "app/dialogs/timeline_fields.h"
 
 #include "app/dialogs/brevadine_dialog.h"
-#include "app/dialogs/dialog_icons.h"
 #include "app/dialogs/dialog_style.h"
+#include "common/icons/icon.h"
 
 #include <QCalendarWidget>
 #include <QDialog>
@@ -90,9 +90,9 @@ TimelineCoordinateModeSelector::TimelineCoordinateModeSelector(const BrevadineDi
     row->setSpacing(0);
     const QColor iconInk = withOpacity(ink, readOnly ? 0.4 : 1.0);
     m_timestamp->setObjectName(QStringLiteral("timestampSegment"));
-    m_timestamp->setIcon(dialogIcon(DialogIcon::Calendar, iconInk, 18));
+    m_timestamp->setIcon(common::Icon("calendar_today", iconInk, 18, common::DisabledLook::Same));
     m_numeric->setObjectName(QStringLiteral("numericSegment"));
-    m_numeric->setIcon(dialogIcon(DialogIcon::TextFields, iconInk, 18));
+    m_numeric->setIcon(common::Icon("text_fields", iconInk, 18, common::DisabledLook::Same));
     for (QPushButton *segment : {m_timestamp, m_numeric}) {
         segment->setCheckable(true);
         segment->setStyleSheet(style);
@@ -131,7 +131,7 @@ TimelinePickerField::TimelinePickerField(const BrevadineDialog &dialog, Kind kin
     auto *caption = new QLabel(label);
     caption->setStyleSheet(QStringLiteral("font-size: 13px; font-weight: 600; color: %1;").arg(cssColor(withOpacity(ink, 0.5))));
     column->addWidget(caption);
-    m_box->setIcon(dialogIcon(kind == Kind::Date ? DialogIcon::Calendar : DialogIcon::Notes, dialog.theme().primary, 16));
+    m_box->setIcon(common::Icon(kind == Kind::Date ? "calendar_today" : "notes", dialog.theme().primary, 16, common::DisabledLook::Same));
     m_box->setStyleSheet(QStringLiteral("QPushButton { background: rgba(255, 255, 255, 0.5); border: 1px solid rgba(0, 0, 0, 0.08); "
                                         "border-radius: 8px; padding: 14px 16px; font-size: 14px; color: %1; text-align: left; }"
                                         "QPushButton:focus { border: 1px solid %2; }")

@@ -1,7 +1,6 @@
 // app/export/book_preview_screen.cpp
 #include "app/export/book_preview_screen.h"
 
-#include "app/dialogs/dialog_icons.h"
 #include "app/export/draft_text.h"
 #include "app/export/export_services.h"
 #include "app/export/pdf_preview.h"
@@ -9,6 +8,7 @@
 #include "app/state/app_context.h"
 #include "app/state/book_formats.h"
 #include "app/state/session_state.h"
+#include "common/icons/icon.h"
 #include "protocol/client/client.h"
 #include "protocol/client/notice_text.h"
 
@@ -52,7 +52,7 @@ BookPreviewScreen::BookPreviewScreen(ProviderContainer &container, protocol::Boo
     barRow->setSpacing(12);
     auto *back = new QToolButton(bar);
     back->setObjectName(QStringLiteral("previewBack"));
-    back->setIcon(dialogIcon(DialogIcon::Close, QColor(0x1E, 0x21, 0x36)));
+    back->setIcon(common::Icon("close", QColor(0x1E, 0x21, 0x36), 20, common::DisabledLook::Same));
     back->setIconSize(QSize(22, 22));
     back->setToolTip(tr("Close preview"));
     back->setCursor(Qt::PointingHandCursor);

@@ -1,9 +1,7 @@
 // app/export/import_export_section.cpp
 #include "app/export/import_export_section.h"
 
-#include "app/commands/command_icons.h"
 #include "app/components/view_helpers.h"
-#include "app/dialogs/dialog_icons.h"
 #include "app/dialogs/dialog_style.h"
 #include "app/export/docx_export_dialog.h"
 #include "app/export/epub_export_dialog.h"
@@ -15,12 +13,12 @@
 #include "app/shell/help_icon_button.h"
 #include "app/theme/brevadine_colors.h"
 #include "app/theme/theme_fonts.h"
+#include "common/icons/icon.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -257,22 +255,22 @@ ImportExportSection::ImportExportSection(ProviderContainer &container, QWidget *
     line->setWordWrap(true);
     column->addWidget(line);
 
-    const auto card = [&](DialogIcon icon, const QString &name, const QString &text, QColor accent, const QString &action,
+    const auto card = [&](const QString &icon, const QString &name, const QString &text, QColor accent, const QString &action,
                           std::function<QCoro::Task<>(ProviderContainer &, QWidget *)> show) {
-        return new ImportExportCard(colors, dialogIcon(icon, accent, 24), name, text, accent, action, [this, show] { open(show); });
+        return new ImportExportCard(colors, common::Icon(icon, accent, 24, common::DisabledLook::Same), name, text, accent, action, [this, show] { open(show); });
     };
     column->addSpacing(40);
     column->addWidget(groupLabel(tr("IMPORT")));
     column->addSpacing(16);
     auto *imports = new CardWrap;
     imports->setObjectName(QStringLiteral("importCards"));
-    imports->addCard(card(DialogIcon::Stack, tr("Scrivener"),
+    imports->addCard(card("layers", tr("Scrivener"),
                           tr("Import a Scrivener project (.scriv or .zip) and convert your manuscript, structure, and notes into Brevadine."),
                           info, tr("Import"), &ScrivenerImportDialog::show));
-    imports->addCard(card(DialogIcon::Document, tr("Markdown"),
+    imports->addCard(card("insert_drive_file", tr("Markdown"),
                           tr("Import one or more .md files. Headings are detected as chapters and scenes — review and adjust before importing."),
                           green, tr("Import"), &MarkdownImportDialog::show));
-    imports->addCard(card(DialogIcon::Description, tr("Word (DOCX)"),
+    imports->addCard(card("description", tr("Word (DOCX)"),
                           tr("Import a Microsoft Word document. Heading 1 paragraphs become chapters, Heading 2+ become scenes, with "
                              "formatting preserved."),
                           info, tr("Import"), &DocxImportDialog::show));
@@ -283,16 +281,16 @@ ImportExportSection::ImportExportSection(ProviderContainer &container, QWidget *
     column->addSpacing(16);
     auto *exports = new CardWrap;
     exports->setObjectName(QStringLiteral("exportCards"));
-    exports->addCard(card(DialogIcon::OpenBook, tr("EPUB"),
+    exports->addCard(card("menu_book", tr("EPUB"),
                           tr("Export your manuscript as an EPUB file, ready for e-readers and self-publishing platforms."), green,
                           tr("Export"), &EpubExportDialog::show));
-    exports->addCard(new ImportExportCard(colors, commandIcon(CommandIcon::PictureAsPdf, indigo, 24), tr("PDF"),
+    exports->addCard(new ImportExportCard(colors, common::Icon("picture_as_pdf", indigo, 24), tr("PDF"),
                                           tr("Generate a print-ready PDF from your manuscript with customisable formatting and layout options."),
                                           indigo, tr("Export"), [this] { open(&PdfExportDialog::show); }));
-    exports->addCard(card(DialogIcon::Description, tr("DOCX"),
+    exports->addCard(card("description", tr("DOCX"),
                           tr("Export to Microsoft Word format for sharing with editors, agents, or collaborators who use Word."), amber,
                           tr("Export"), &DocxExportDialog::show));
-    exports->addCard(card(DialogIcon::Stack, tr("Project Folder"),
+    exports->addCard(card("layers", tr("Project Folder"),
                           tr("Export the whole project as a ZIP of folders and files — chapters and world/planning nodes as Markdown, "
                              "diagrams as Mermaid."),
                           info, tr("Export"), [](ProviderContainer &state, QWidget *parent) { return ProjectExportDialog::show(state, parent); }));

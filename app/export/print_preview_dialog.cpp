@@ -2,8 +2,8 @@
 #include "app/export/print_preview_dialog.h"
 
 #include "app/dialogs/brevadine_dialog.h"
-#include "app/dialogs/dialog_icons.h"
 #include "app/export/pdf_preview.h"
+#include "common/icons/icon.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -17,25 +17,6 @@
 #include <QCoroSignal>
 
 namespace brevadine::app {
-namespace {
-
-// An arrow down onto a bar, in the button's text colour.
-QIcon downloadIcon(const QColor &color)
-{
-    QPixmap picture(QSize(40, 40));
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(color, 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.drawLine(QPointF(20, 7), QPointF(20, 26));
-    painter.drawPolyline(QPolygonF({QPointF(12, 18), QPointF(20, 26), QPointF(28, 18)}));
-    painter.drawLine(QPointF(9, 33), QPointF(31, 33));
-    painter.end();
-    picture.setDevicePixelRatio(2);
-    return QIcon(picture);
-}
-
-} // namespace
 
 ProsePrintPreviewDialog::ProsePrintPreviewDialog(const ProsePrintOutput &output, ProsePrintTarget target, QWidget *parent)
     : QDialog(parent ? parent->window() : nullptr, Qt::Dialog | Qt::FramelessWindowHint), m_host(parent ? parent->window() : nullptr),
@@ -61,7 +42,7 @@ ProsePrintPreviewDialog::ProsePrintPreviewDialog(const ProsePrintOutput &output,
     barRow->setSpacing(12);
     auto *back = new QToolButton(bar);
     back->setObjectName(QStringLiteral("previewBack"));
-    back->setIcon(dialogIcon(DialogIcon::Close, QColor(0x1E, 0x21, 0x36)));
+    back->setIcon(common::Icon("close", QColor(0x1E, 0x21, 0x36), 20, common::DisabledLook::Same));
     back->setIconSize(QSize(22, 22));
     back->setToolTip(tr("Back to export settings"));
     back->setCursor(Qt::PointingHandCursor);
@@ -72,7 +53,7 @@ ProsePrintPreviewDialog::ProsePrintPreviewDialog(const ProsePrintOutput &output,
     barRow->addWidget(title, 1);
     auto *save = new QPushButton(target == ProsePrintTarget::completePackage ? tr("Save package") : tr("Save PDF"), bar);
     save->setObjectName(QStringLiteral("previewSave"));
-    save->setIcon(downloadIcon(Qt::white));
+    save->setIcon(common::Icon("download", Qt::white, 20));
     save->setCursor(Qt::PointingHandCursor);
     save->setAutoDefault(false);
     connect(save, &QPushButton::clicked, this, [this] { accept(); });

@@ -8,6 +8,7 @@
 #include "app/import/import_widgets.h"
 #include "app/state/action_support.h"
 #include "app/state/project_state.h"
+#include "common/icons/icon.h"
 #include "export/project/project_export.h"
 #include "protocol/client/client.h"
 #include "protocol/client/notice_text.h"
@@ -34,14 +35,14 @@ std::vector<T> plainList(const protocol::RecordList<T> &list)
     return std::vector<T>(list.begin(), list.end());
 }
 
-QWidget *bullet(const BrevadineColors &colors, DialogIcon icon, const QString &title, const QString &description)
+QWidget *bullet(const BrevadineColors &colors, const QString &icon, const QString &title, const QString &description)
 {
     auto *row = new QWidget;
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 4, 0, 4);
     layout->setSpacing(14);
     auto *picture = new QLabel;
-    picture->setPixmap(dialogIcon(icon, QColor::fromRgba(colors.info), 22).pixmap(22, 22));
+    picture->setPixmap(common::Icon(icon, QColor::fromRgba(colors.info), 22).pixmap());
     layout->addWidget(picture, 0, Qt::AlignTop);
     auto *words = new QVBoxLayout;
     words->setSpacing(2);
@@ -88,11 +89,11 @@ ProjectExportDialog::ProjectExportDialog(ProviderContainer &container, std::opti
     m_intro->setObjectName(QStringLiteral("exportIntro"));
     m_intro->setWordWrap(true);
     column->addWidget(m_intro);
-    column->addWidget(bullet(colors(), DialogIcon::OpenBook, tr("Books"),
+    column->addWidget(bullet(colors(), "menu_book", tr("Books"),
                              tr("Each chapter is one Markdown file with its scenes in order (all drafts included).")));
-    column->addWidget(bullet(colors(), DialogIcon::Hub, tr("World building"),
+    column->addWidget(bullet(colors(), "hub", tr("World building"),
                              tr("The node tree is preserved as nested folders, each node a Markdown file.")));
-    column->addWidget(bullet(colors(), DialogIcon::Schema, tr("Planning"),
+    column->addWidget(bullet(colors(), "schema", tr("Planning"),
                              tr("Mind maps, timelines and research boards export as Mermaid (.mmd); plots and notes as Markdown.")));
     column->addStretch();
     m_pages->addWidget(idle);

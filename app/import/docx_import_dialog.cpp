@@ -19,7 +19,7 @@ using importer::DocxSection;
 DocxImportDialog::DocxImportDialog(ProviderContainer &container, QWidget *parent)
     : SectionImportDialog(container, tr("Import Word Document"), parent)
 {
-    auto *button = new ImportPickButton(theme(), DialogIcon::Description, tr("Choose .docx File"));
+    auto *button = new ImportPickButton(theme(), "description", tr("Choose .docx File"));
     button->setObjectName(QStringLiteral("chooseDocx"));
     connect(button, &QPushButton::clicked, this, [this] { pickFile(); });
     setPickPage(importIntro(colors(), tr("Select a Microsoft Word document (.docx). Heading 1 paragraphs become chapters; "

@@ -3,6 +3,7 @@
 
 #include "app/dialogs/dialog_style.h"
 #include "app/screens/startup_screens.h"
+#include "common/icons/icon.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,10 +12,10 @@
 
 namespace brevadine::app {
 
-ImportPickButton::ImportPickButton(const BrevadineTheme &theme, DialogIcon icon, const QString &label, QWidget *parent)
+ImportPickButton::ImportPickButton(const BrevadineTheme &theme, const QString &icon, const QString &label, QWidget *parent)
     : QPushButton(label, parent)
 {
-    setIcon(dialogIcon(icon, theme.primary));
+    setIcon(common::Icon(icon, theme.primary, 20, common::DisabledLook::Same));
     setIconSize(QSize(20, 20));
     setCursor(Qt::PointingHandCursor);
     setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px solid %2; border-radius: 8px; "
@@ -35,7 +36,7 @@ ImportErrorBox::ImportErrorBox(const BrevadineTheme &theme, QWidget *parent) : Q
     row->setContentsMargins(12, 10, 12, 10);
     row->setSpacing(10);
     auto *icon = new QLabel(this);
-    icon->setPixmap(dialogIcon(DialogIcon::Flag, error).pixmap(18, 18));
+    icon->setPixmap(common::Icon("flag", error, 18).pixmap());
     row->addWidget(icon, 0, Qt::AlignTop);
     m_text->setWordWrap(true);
     m_text->setObjectName(QStringLiteral("importErrorText"));

@@ -3,7 +3,6 @@
 // progress line while the import runs.
 #pragma once
 
-#include "app/dialogs/dialog_icons.h"
 #include "app/theme/brevadine_colors.h"
 #include "app/theme/brevadine_theme.h"
 
@@ -23,7 +22,7 @@ class ImportPickButton : public QPushButton
 {
     Q_OBJECT
 public:
-    ImportPickButton(const BrevadineTheme &theme, DialogIcon icon, const QString &label, QWidget *parent = nullptr);
+    ImportPickButton(const BrevadineTheme &theme, const QString &icon, const QString &label, QWidget *parent = nullptr);
 };
 
 // An error icon beside the message, in a box tinted with the error colour; hidden while empty.

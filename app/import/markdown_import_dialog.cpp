@@ -39,16 +39,16 @@ MarkdownImportDialog::MarkdownImportDialog(ProviderContainer &container, QWidget
     auto *row = new QHBoxLayout(buttons);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
-    const auto addButton = [&](const char *name, DialogIcon icon, const QString &label, QCoro::Task<> (MarkdownImportDialog::*pick)()) {
+    const auto addButton = [&](const char *name, const QString &icon, const QString &label, QCoro::Task<> (MarkdownImportDialog::*pick)()) {
         auto *button = new ImportPickButton(theme(), icon, label);
         button->setObjectName(QString::fromLatin1(name));
         connect(button, &QPushButton::clicked, this, [this, pick] { (this->*pick)(); });
         row->addWidget(button);
         return button;
     };
-    setFirstFocus(addButton("singleFile", DialogIcon::Document, tr("Single File"), &MarkdownImportDialog::pickSingleFile));
-    addButton("multipleFiles", DialogIcon::Copy, tr("Multiple Files"), &MarkdownImportDialog::pickMultipleFiles);
-    addButton("pickFolder", DialogIcon::Folder, tr("Pick Folder"), &MarkdownImportDialog::pickFolder);
+    setFirstFocus(addButton("singleFile", "insert_drive_file", tr("Single File"), &MarkdownImportDialog::pickSingleFile));
+    addButton("multipleFiles", "content_copy", tr("Multiple Files"), &MarkdownImportDialog::pickMultipleFiles);
+    addButton("pickFolder", "folder", tr("Pick Folder"), &MarkdownImportDialog::pickFolder);
     setPickPage(importIntro(colors(), tr("Pick a single .md file, multiple files, or a folder containing .md files.")), buttons);
     setFireImported([](ProviderContainer &state, const ImportReport &report) {
         AppEvent::fire<MarkdownImportedEvent>(state, report.bookTitle, qint64(report.sceneCount));

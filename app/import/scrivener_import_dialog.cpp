@@ -10,6 +10,7 @@
 #include "app/import/scrivener_import.h"
 #include "app/import/section_plans.h"
 #include "app/state/project_state.h"
+#include "common/icons/icon.h"
 #include "protocol/client/notice_text.h"
 
 #include <QCheckBox>
@@ -54,7 +55,7 @@ private:
     QCheckBox *m_box;
 };
 
-QWidget *toggleRow(const BrevadineTheme &theme, const BrevadineColors &colors, DialogIcon icon, const QString &label,
+QWidget *toggleRow(const BrevadineTheme &theme, const BrevadineColors &colors, const QString &icon, const QString &label,
                    QLabel *text, QCheckBox *box)
 {
     auto *row = new ToggleRow(box);
@@ -62,7 +63,7 @@ QWidget *toggleRow(const BrevadineTheme &theme, const BrevadineColors &colors, D
     layout->setContentsMargins(4, 6, 4, 6);
     layout->setSpacing(12);
     auto *picture = new QLabel;
-    picture->setPixmap(dialogIcon(icon, theme.primary).pixmap(20, 20));
+    picture->setPixmap(common::Icon(icon, theme.primary, 20).pixmap());
     layout->addWidget(picture);
     auto *words = new QVBoxLayout;
     words->setSpacing(2);
@@ -82,8 +83,8 @@ QWidget *toggleRow(const BrevadineTheme &theme, const BrevadineColors &colors, D
 ScrivenerImportDialog::ScrivenerImportDialog(ProviderContainer &container, QWidget *parent)
     : BrevadineDialog(container, tr("Import from Scrivener"), kWidth, parent), m_pages(new QStackedWidget),
       m_error(new ImportErrorBox(theme())),
-      m_title(new DialogTextField(*this, FieldDecoration{tr("Book Title"), tr("Enter a title for the imported book"), DialogIcon::Book})),
-      m_draft(new DialogTextField(*this, FieldDecoration{tr("Draft Name"), tr("e.g. Draft 1"), DialogIcon::Calendar})),
+      m_title(new DialogTextField(*this, FieldDecoration{tr("Book Title"), tr("Enter a title for the imported book"), "book"})),
+      m_draft(new DialogTextField(*this, FieldDecoration{tr("Draft Name"), tr("e.g. Draft 1"), "calendar_today"})),
       m_chapterRows(new QWidget), m_chapterColumn(new QVBoxLayout(m_chapterRows)), m_stats(new QLabel), m_extras(new QWidget),
       m_frontMatterText(new QLabel), m_researchText(new QLabel), m_frontMatter(new QCheckBox), m_research(new QCheckBox),
       m_progress(new ImportProgressView(theme(), tr("Importing…")))
@@ -100,9 +101,9 @@ ScrivenerImportDialog::ScrivenerImportDialog(ProviderContainer &container, QWidg
     auto *buttonRow = new QHBoxLayout(buttons);
     buttonRow->setContentsMargins(0, 0, 0, 0);
     buttonRow->setSpacing(10);
-    auto *folderButton = new ImportPickButton(theme(), DialogIcon::Folder, tr("Pick .scriv Folder"));
+    auto *folderButton = new ImportPickButton(theme(), "folder", tr("Pick .scriv Folder"));
     folderButton->setObjectName(QStringLiteral("pickScrivFolder"));
-    auto *zipButton = new ImportPickButton(theme(), DialogIcon::Stack, tr("Choose ZIP File"));
+    auto *zipButton = new ImportPickButton(theme(), "layers", tr("Choose ZIP File"));
     zipButton->setObjectName(QStringLiteral("chooseZip"));
     buttonRow->addWidget(folderButton);
     buttonRow->addWidget(zipButton);
@@ -145,8 +146,8 @@ ScrivenerImportDialog::ScrivenerImportDialog(ProviderContainer &container, QWidg
     m_research->setObjectName(QStringLiteral("researchBox"));
     m_frontMatter->setChecked(true);
     m_research->setChecked(true);
-    m_frontMatterRow = toggleRow(theme(), colors(), DialogIcon::Book, tr("Front matter"), m_frontMatterText, m_frontMatter);
-    m_researchRow = toggleRow(theme(), colors(), DialogIcon::GridView, tr("Research"), m_researchText, m_research);
+    m_frontMatterRow = toggleRow(theme(), colors(), "book", tr("Front matter"), m_frontMatterText, m_frontMatter);
+    m_researchRow = toggleRow(theme(), colors(), "grid_view", tr("Research"), m_researchText, m_research);
     extras->addWidget(m_frontMatterRow);
     extras->addWidget(m_researchRow);
     column->addWidget(m_extras);
@@ -265,7 +266,7 @@ void ScrivenerImportDialog::showPreview()
         layout->setContentsMargins(4, 6, 4, 6);
         layout->setSpacing(10);
         auto *icon = new QLabel;
-        icon->setPixmap(dialogIcon(DialogIcon::Notes, QColor::fromRgba(colors().softInk)).pixmap(18, 18));
+        icon->setPixmap(common::Icon("notes", QColor::fromRgba(colors().softInk), 18).pixmap());
         layout->addWidget(icon);
         auto *title = new QLabel;
         title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);

@@ -85,9 +85,9 @@ SectionImportDialog::SectionImportDialog(ProviderContainer &container, const QSt
     : BrevadineDialog(container, title, kWidth, parent), m_pages(new QStackedWidget), m_pickPage(new QWidget),
       m_pickColumn(new QVBoxLayout(m_pickPage)), m_error(new ImportErrorBox(theme())),
       m_sectionsDivider(new ImportDivider(colors(), QString())), m_rows(new QWidget), m_rowColumn(new QVBoxLayout(m_rows)),
-      m_bookBox(new QComboBox), m_bookTitle(new DialogTextField(*this, FieldDecoration{{}, tr("Book title"), DialogIcon::Book})),
+      m_bookBox(new QComboBox), m_bookTitle(new DialogTextField(*this, FieldDecoration{{}, tr("Book title"), "book"})),
       m_draftBox(new QComboBox),
-      m_draftName(new DialogTextField(*this, FieldDecoration{{}, tr("Draft name (e.g. Draft 1)"), DialogIcon::Calendar})),
+      m_draftName(new DialogTextField(*this, FieldDecoration{{}, tr("Draft name (e.g. Draft 1)"), "calendar_today"})),
       m_progress(new ImportProgressView(theme(), tr("Importing…")))
 {
     setClosesOnOutsideClick(false);

@@ -2,7 +2,6 @@
 #include "app/manuscript/shared_book_view.h"
 
 #include "app/components/manuscript/document_editor.h"
-#include "app/dialogs/dialog_icons.h"
 #include "app/dialogs/dialog_style.h"
 #include "app/screens/startup_screens.h"
 #include "app/state/navigation_state.h"
@@ -11,6 +10,7 @@
 #include "app/workspace/toolbar/toolbar_requests.h"
 #include "app/workspace/toolbar/writing_right_toolbar.h"
 #include "app/workspace/workspace_content_factory.h"
+#include "common/icons/icon.h"
 #include "protocol/client/call_errors.h"
 
 #include <QApplication>
@@ -50,10 +50,10 @@ QLabel *messageLabel(const QString &text, const QColor &colour, QWidget *parent 
 }
 
 // A flat row of the binder that the keyboard reaches with Tab and presses with Space.
-QPushButton *binderRow(DialogIcon icon, const QString &text, const QString &key, bool selected, int indent,
+QPushButton *binderRow(const QString &icon, const QString &text, const QString &key, bool selected, int indent,
                        const BrevadineColors &colors)
 {
-    auto *row = new QPushButton(dialogIcon(icon, QColor::fromRgba(colors.mist), 16), text);
+    auto *row = new QPushButton(common::Icon(icon, QColor::fromRgba(colors.mist), 16, common::DisabledLook::Same), text);
     row->setProperty("rowKey", key);
     row->setCursor(Qt::PointingHandCursor);
     row->setStyleSheet(QStringLiteral("QPushButton { text-align: left; border: none; border-radius: 6px; padding: 6px 8px 6px %1px;"
@@ -102,7 +102,7 @@ SharedBinder::SharedBinder(ProviderContainer &container, Uuid bookId, QString ti
     auto *close = new QToolButton(this);
     close->setObjectName(QStringLiteral("closeSharedBook"));
     close->setToolTip(tr("Back to my books"));
-    close->setIcon(dialogIcon(DialogIcon::Close, QColor::fromRgba(colors.mist)));
+    close->setIcon(common::Icon("close", QColor::fromRgba(colors.mist), 20, common::DisabledLook::Same));
     close->setAutoRaise(true);
     connect(close, &QToolButton::clicked, this, &SharedBinder::closeRequested);
     header->addWidget(close, 0, Qt::AlignTop);
@@ -183,7 +183,7 @@ void SharedBinder::addDrafts(const RecordList<Draft> &drafts)
     for (const Draft &draft : shown) {
         const bool expanded = draft.id == *m_expandedDraftId;
         // The chevron points down at the open draft.
-        QPushButton *row = binderRow(DialogIcon::Document, (expanded ? QStringLiteral("\u25BE  ") : QStringLiteral("\u25B8  ")) + draft.name,
+        QPushButton *row = binderRow("insert_drive_file", (expanded ? QStringLiteral("\u25BE  ") : QStringLiteral("\u25B8  ")) + draft.name,
                                      QStringLiteral("draft:") + draft.id.toString(), false, 8, colors);
         row->setObjectName(QStringLiteral("draftRow"));
         row->setProperty("expanded", expanded);
@@ -225,7 +225,7 @@ void SharedBinder::addChapters(const Uuid &draftId)
         m_rows->addWidget(caption);
         for (const Scene &scene : chapter.scenes.value_or(RecordList<Scene>{})) {
             const bool selected = scene.id == m_selectedSceneId;
-            QPushButton *row = binderRow(DialogIcon::Description, scene.title, QStringLiteral("scene:") + scene.id.toString(),
+            QPushButton *row = binderRow("description", scene.title, QStringLiteral("scene:") + scene.id.toString(),
                                          selected, 36, colors);
             row->setObjectName(QStringLiteral("sceneRow"));
             row->setProperty("selected", selected);

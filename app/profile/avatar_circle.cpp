@@ -2,6 +2,7 @@
 #include "app/profile/avatar_circle.h"
 
 #include "app/shell/app_config.h"
+#include "common/icons/icon.h"
 
 #include <QPainter>
 #include <QUrl>
@@ -33,7 +34,7 @@ AvatarCircle::AvatarCircle(int radius, Fallback fallback, QWidget *parent) : Cov
     painter.setBrush(fallback.fill);
     painter.drawEllipse(QRectF(0, 0, radius * 2, radius * 2));
     const double inset = radius - fallback.iconSize / 2.0;
-    paintShellIcon(painter, fallback.icon, QRectF(inset, inset, fallback.iconSize, fallback.iconSize), fallback.iconColor);
+    common::Icon(fallback.icon, fallback.iconColor).paint(painter, QRectF(inset, inset, fallback.iconSize, fallback.iconSize));
     painter.end();
     setFallback(picture);
 }

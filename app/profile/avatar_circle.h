@@ -4,7 +4,6 @@
 #pragma once
 
 #include "app/components/cover_image.h"
-#include "app/components/shell_icons.h"
 #include "app/providers/provider_container.h"
 
 #include <optional>
@@ -20,7 +19,7 @@ class AvatarCircle : public CoverImageView
 public:
     struct Fallback
     {
-        ShellIcon icon;
+        QString icon;   // a Material icon name
         QColor iconColor;
         QColor fill;
         int iconSize;

@@ -1,7 +1,6 @@
 // app/profile/edit_profile_dialog.cpp
 #include "app/profile/edit_profile_dialog.h"
 
-#include "app/components/shell_icons.h"
 #include "app/dialogs/confirm_delete_dialog.h"
 #include "app/dialogs/dialog_fields.h"
 #include "app/profile/avatar_circle.h"
@@ -9,6 +8,7 @@
 #include "app/profile/notification_settings_tab.h"
 #include "app/profile/works_editor.h"
 #include "app/state/session_state.h"
+#include "common/icons/icon.h"
 #include "protocol/client/client.h"
 
 #include <QCheckBox>
@@ -78,7 +78,7 @@ QString errorText(const std::exception &error)
 
 AvatarPicker::AvatarPicker(ProviderContainer &container, QWidget *parent)
     : QAbstractButton(parent), m_container(container),
-      m_circle(new AvatarCircle(44, {ShellIcon::Person, QColor(10, 11, 18, 77), QColor(10, 11, 18, 20), 40}, this))
+      m_circle(new AvatarCircle(44, {"person", QColor(10, 11, 18, 77), QColor(10, 11, 18, 20), 40}, this))
 {
     setObjectName(QStringLiteral("avatarPicker"));
     setCursor(Qt::PointingHandCursor);
@@ -106,7 +106,7 @@ void AvatarPicker::paintEvent(QPaintEvent *)
     painter.setPen(QPen(Qt::white, 2));
     painter.setBrush(QColor(0xFF30344B));
     painter.drawEllipse(badge);
-    paintShellIcon(painter, ShellIcon::Camera, badge.adjusted(6, 6, -6, -6), Qt::white);
+    common::Icon("photo_camera", Qt::white).paint(painter, badge.adjusted(6, 6, -6, -6));
     if (hasFocus()) {
         painter.setPen(QPen(QColor(0xFF30344B), 1.5));
         painter.setBrush(Qt::NoBrush);
@@ -160,7 +160,7 @@ EditProfileDialog::EditProfileDialog(ProviderContainer &container, EditProfileIn
     form->addWidget(m_avatar, 0, Qt::AlignHCenter);
     m_penName->edit()->setObjectName(QStringLiteral("penNameField"));
     m_penName->edit()->setText(m_input.penName);
-    m_penName->edit()->addAction(shellIcon(ShellIcon::Person, QColor(10, 11, 18, 140), 20), QLineEdit::LeadingPosition);
+    m_penName->edit()->addAction(common::Icon("person", QColor(10, 11, 18, 140), 20), QLineEdit::LeadingPosition);
     m_penName->edit()->setProperty("leadingIcon", true);
     form->addWidget(m_penName);
     auto *bioBox = new QWidget;
@@ -185,7 +185,7 @@ EditProfileDialog::EditProfileDialog(ProviderContainer &container, EditProfileIn
     m_website->edit()->setObjectName(QStringLiteral("websiteField"));
     m_website->edit()->setText(m_input.websiteUrl.value_or(QString()));
     m_website->edit()->setInputMethodHints(Qt::ImhUrlCharactersOnly);
-    m_website->edit()->addAction(shellIcon(ShellIcon::Globe, QColor(10, 11, 18, 140), 20), QLineEdit::LeadingPosition);
+    m_website->edit()->addAction(common::Icon("public", QColor(10, 11, 18, 140), 20), QLineEdit::LeadingPosition);
     m_website->edit()->setProperty("leadingIcon", true);
     form->addWidget(m_website);
 

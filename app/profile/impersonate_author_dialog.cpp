@@ -1,7 +1,6 @@
 // app/profile/impersonate_author_dialog.cpp
 #include "app/profile/impersonate_author_dialog.h"
 
-#include "app/components/shell_icons.h"
 #include "app/dialogs/dialog_fields.h"
 #include "app/profile/avatar_circle.h"
 #include "app/profile/impersonation_controller.h"
@@ -9,6 +8,7 @@
 #include "app/screens/startup_screens.h"
 #include "app/state/action_support.h"
 #include "app/state/session_state.h"
+#include "common/icons/icon.h"
 #include "protocol/client/client.h"
 
 #include <QLabel>
@@ -40,14 +40,14 @@ QPushButton *authorRow(ProviderContainer &container, const protocol::AuthorProfi
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(8, 0, 8, 0);
     line->setSpacing(12);
-    auto *avatar = new AvatarCircle(18, {ShellIcon::Person, Qt::white, QColor::fromRgba(0x596F8A7A), 20}, row);
+    auto *avatar = new AvatarCircle(18, {"person", Qt::white, QColor::fromRgba(0x596F8A7A), 20}, row);
     avatar->showAvatar(container, profile.avatarUrl);
     line->addWidget(avatar);
     auto *name = new QLabel(penNameOrUnknown(profile.penName, QObject::tr("(no pen name)")), row);
     name->setStyleSheet(QStringLiteral("font-size: 14px; font-weight: 600; color: #0A0B12; background: transparent;"));
     line->addWidget(name, 1);
     auto *arrow = new QLabel(row);
-    arrow->setPixmap(shellIcon(ShellIcon::Login, QColor(0x0A, 0x0B, 0x12, 120), 20).pixmap(20, 20));
+    arrow->setPixmap(common::Icon("login", QColor(0x0A, 0x0B, 0x12, 120), 20).pixmap());
     line->addWidget(arrow);
     row->setAccessibleName(name->text());
     return row;
@@ -70,7 +70,7 @@ ImpersonateAuthorDialog::ImpersonateAuthorDialog(ProviderContainer &container, Q
     intro->setStyleSheet(QStringLiteral("font-size: 13px; color: rgba(10, 11, 18, 153);"));
     column->addWidget(intro);
     m_search->edit()->setObjectName(QStringLiteral("authorSearchField"));
-    m_search->edit()->addAction(shellIcon(ShellIcon::Search, QColor(0x0A, 0x0B, 0x12, 140), 20), QLineEdit::LeadingPosition);
+    m_search->edit()->addAction(common::Icon("search", QColor(0x0A, 0x0B, 0x12, 140), 20), QLineEdit::LeadingPosition);
     m_search->edit()->setProperty("leadingIcon", true);
     column->addWidget(m_search);
     auto *scroll = new QScrollArea;

@@ -1,10 +1,10 @@
 // app/profile/impersonation_banner.cpp
 #include "app/profile/impersonation_banner.h"
 
-#include "app/components/shell_icons.h"
 #include "app/profile/impersonation_controller.h"
 #include "app/profile/team_choices.h"
 #include "app/state/author_profile_state.h"
+#include "common/icons/icon.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -72,7 +72,7 @@ ImpersonationBanner::ImpersonationBanner(ProviderContainer &container, QWidget *
     row->setContentsMargins(16, 8, 16, 8);
     row->setSpacing(0);
     auto *eye = new QLabel(this);
-    eye->setPixmap(shellIcon(ShellIcon::Eye, Qt::white, 18).pixmap(18, 18));
+    eye->setPixmap(common::Icon("visibility", Qt::white, 18).pixmap());
     row->addWidget(eye);
     row->addSpacing(10);
     QFont font = m_text->font();
@@ -84,7 +84,7 @@ ImpersonationBanner::ImpersonationBanner(ProviderContainer &container, QWidget *
     row->addWidget(m_text, 1);
     row->addSpacing(12);
     m_exit->setObjectName(QStringLiteral("exitImpersonationButton"));
-    m_exit->setIcon(shellIcon(ShellIcon::Logout, Qt::white, 16));
+    m_exit->setIcon(common::Icon("logout", Qt::white, 16));
     m_exit->setCursor(Qt::PointingHandCursor);
     m_exit->setStyleSheet(QStringLiteral("QPushButton { color: white; font-weight: 700; font-size: 13px; border: none; "
                                          "background: rgba(0, 0, 0, 46); border-radius: 6px; padding: 6px 12px; }"

@@ -1,7 +1,6 @@
 // app/profile/profile_card.cpp
 #include "app/profile/profile_card.h"
 
-#include "app/components/shell_icons.h"
 #include "app/profile/avatar_circle.h"
 #include "app/profile/edit_profile_dialog.h"
 #include "app/profile/impersonate_author_dialog.h"
@@ -11,6 +10,7 @@
 #include "app/state/presence.h"
 #include "app/state/session_state.h"
 #include "app/theme/brevadine_colors.h"
+#include "common/icons/icon.h"
 #include "protocol/auth/session_manager.h"
 #include "protocol/client/client.h"
 
@@ -59,7 +59,7 @@ void ProfileMenu::initStyleOption(QStyleOptionMenuItem *option, const QAction *a
 
 ProfileCard::ProfileCard(ProviderContainer &container, QWidget *parent)
     : QWidget(parent), m_container(container),
-      m_avatar(new AvatarCircle(20, {ShellIcon::Landscape, QColor(0xFF9CA0C0), QColor(255, 255, 255, 20), 22}, this)),
+      m_avatar(new AvatarCircle(20, {"landscape", QColor(0xFF9CA0C0), QColor(255, 255, 255, 20), 22}, this)),
       m_name(new QLabel(this)), m_subtitle(new QLabel(tr("Author"), this)), m_arrow(new QLabel(this))
 {
     setObjectName(QStringLiteral("profileCard"));
@@ -123,8 +123,8 @@ void ProfileCard::refresh()
     m_subtitle->setVisible(!m_collapsed);
     m_arrow->setVisible(!m_collapsed);
     // Half a turn while the menu is open.
-    m_arrow->setPixmap(shellIcon(ShellIcon::ArrowDown, QColor(0xFF9CA0C0), 18)
-                           .pixmap(18, 18)
+    m_arrow->setPixmap(common::Icon("expand_more", QColor(0xFF9CA0C0), 18)
+                           .pixmap()
                            .transformed(QTransform().rotate(m_menuOpen ? 180 : 0)));
     setToolTip(m_collapsed ? name : QString());
     setAccessibleName(name);
@@ -178,18 +178,18 @@ void ProfileCard::openMenu()
     refresh();
     m_menu = new ProfileMenu(this);
     m_menu->setAttribute(Qt::WA_DeleteOnClose);
-    const auto add = [this](ShellIcon icon, const QString &label, MenuAction result, bool destructive) {
-        QAction *action = m_menu->addAction(shellIcon(icon, QColor(destructive ? kDestructive : kMenuText), 17), label);
+    const auto add = [this](const QString &icon, const QString &label, MenuAction result, bool destructive) {
+        QAction *action = m_menu->addAction(common::Icon(icon, QColor(destructive ? kDestructive : kMenuText), 17), label);
         action->setProperty("destructive", destructive);
         action->setObjectName(QStringLiteral("profileMenu_") + QString::number(int(result)));
         connect(action, &QAction::triggered, this, [this, result] { act(result); });
     };
-    add(ShellIcon::Person, tr("Edit Profile"), MenuAction::editProfile, false);
+    add("person", tr("Edit Profile"), MenuAction::editProfile, false);
     // The check's value as it stands: the menu does not wait for a check still running.
     const AsyncValue<bool> admin = m_container.read(isAdminProvider);
     if (admin.hasData() && admin.value())
-        add(ShellIcon::Supervisor, tr("Impersonate Author"), MenuAction::impersonateAuthor, false);
-    add(ShellIcon::Logout, tr("Log Out"), MenuAction::logOut, true);
+        add("supervisor_account", tr("Impersonate Author"), MenuAction::impersonateAuthor, false);
+    add("logout", tr("Log Out"), MenuAction::logOut, true);
     connect(m_menu, &QMenu::aboutToHide, this, [this] {
         m_menuOpen = false;
         refresh();

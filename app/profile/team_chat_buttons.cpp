@@ -1,12 +1,12 @@
 // app/profile/team_chat_buttons.cpp
 #include "app/profile/team_chat_buttons.h"
 
-#include "app/components/shell_icons.h"
 #include "app/profile/team_chat_panel.h"
 #include "app/profile/team_choices.h"
 #include "app/profile/team_members_panel.h"
 #include "app/state/team_chat.h"
 #include "app/state/team_state.h"
+#include "common/icons/icon.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -83,7 +83,7 @@ TeamChatPopup::TeamChatPopup(ProviderContainer &container, const protocol::Team 
         auto *headerRow = new QHBoxLayout(header);
         headerRow->setContentsMargins(12, 10, 8, 10);
         auto *bubble = new QLabel;
-        bubble->setPixmap(shellIcon(ShellIcon::Chat, QColor(kTeamGreen), 16).pixmap(16, 16));
+        bubble->setPixmap(common::Icon("chat", QColor(kTeamGreen), 16).pixmap());
         headerRow->addWidget(bubble);
         auto *name = new QLabel(team.name);
         name->setObjectName(QStringLiteral("teamChatTitle"));
@@ -93,7 +93,7 @@ TeamChatPopup::TeamChatPopup(ProviderContainer &container, const protocol::Team 
         auto *close = new QPushButton;
         close->setObjectName(QStringLiteral("closeChatButton"));
         close->setAccessibleName(tr("Close"));
-        close->setIcon(shellIcon(ShellIcon::Close, QColor(255, 255, 255, 102), 16));
+        close->setIcon(common::Icon("close", QColor(255, 255, 255, 102), 16));
         close->setFixedSize(24, 24);
         close->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; border-radius: 12px; }"
                                             "QPushButton:focus, QPushButton:hover { background: rgba(255, 255, 255, 20); }"));
@@ -240,7 +240,7 @@ void TeamChatNavButton::paintEvent(QPaintEvent *)
         const QRectF nameBox(centre.x() + radius + 10, 0, width() - (centre.x() + radius + 10) - 30, height());
         painter.drawText(nameBox, Qt::AlignVCenter | Qt::AlignLeft,
                          QFontMetrics(nameFont).elidedText(m_team.name, Qt::ElideRight, int(nameBox.width())));
-        paintShellIcon(painter, ShellIcon::Chat, QRectF(width() - 26, height() / 2.0 - 7, 14, 14), QColor(kTeamGreen));
+        common::Icon("chat", QColor(kTeamGreen)).paint(painter, QRectF(width() - 26, height() / 2.0 - 7, 14, 14));
     }
     if (const QString badge = badgeText(); !badge.isEmpty()) {
         QFont small = this->font();

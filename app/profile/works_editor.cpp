@@ -2,7 +2,7 @@
 #include "app/profile/works_editor.h"
 
 #include "app/dialogs/dialog_fields.h"
-#include "app/dialogs/dialog_icons.h"
+#include "common/icons/icon.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -43,11 +43,11 @@ std::optional<QString> trimmedOrNone(const QString &text)
     return trimmed.isEmpty() ? std::nullopt : std::optional(trimmed);
 }
 
-QPushButton *iconButton(DialogIcon icon, const QColor &color, const QString &name, QWidget *parent)
+QPushButton *iconButton(const QString &icon, const QColor &color, const QString &name, QWidget *parent)
 {
     auto *button = new QPushButton(parent);
     button->setObjectName(name);
-    button->setIcon(dialogIcon(icon, color, 18));
+    button->setIcon(common::Icon(icon, color, 18, common::DisabledLook::Same));
     button->setFixedSize(30, 30);
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: 15px; background: transparent; }"
@@ -85,7 +85,7 @@ WorksEditor::WorksEditor(protocol::Uuid authorId, protocol::RecordList<Published
     rule->setStyleSheet(QStringLiteral("background: rgba(10, 11, 18, 25);"));
     header->addWidget(rule, 1);
     m_add->setObjectName(QStringLiteral("addWorkLink"));
-    m_add->setIcon(dialogIcon(DialogIcon::Add, QColor(0xFF30344B), 16));
+    m_add->setIcon(common::Icon("add", QColor(0xFF30344B), 16, common::DisabledLook::Same));
     m_add->setCursor(Qt::PointingHandCursor);
     m_add->setStyleSheet(QStringLiteral("QPushButton { border: none; color: #30344B; font-weight: 600; padding: 2px 6px; }"
                                         "QPushButton:focus { background: rgba(48, 52, 75, 25); border-radius: 4px; }"));
@@ -292,8 +292,8 @@ QWidget *WorksEditor::makeRow(int index)
     }
     line->addLayout(texts, 1);
     if (!dimmed) {
-        QPushButton *edit = iconButton(DialogIcon::Edit, QColor(0xFF30344B), QStringLiteral("editWorkButton"), row);
-        QPushButton *bin = iconButton(DialogIcon::Delete, QColor(0x80CF3030), QStringLiteral("deleteWorkButton"), row);
+        QPushButton *edit = iconButton("edit", QColor(0xFF30344B), QStringLiteral("editWorkButton"), row);
+        QPushButton *bin = iconButton("delete", QColor(0x80CF3030), QStringLiteral("deleteWorkButton"), row);
         edit->setEnabled(!m_saving);
         bin->setEnabled(!m_saving);
         connect(edit, &QPushButton::clicked, this, [this, index] { startEdit(index); });

@@ -2,36 +2,20 @@
 #include "app/screens/password_field.h"
 
 #include "app/screens/password_rules.h"
+#include "common/icons/icon.h"
 
 #include <QAction>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPainterPath>
 
 #include <algorithm>
 
 namespace brevadine::app {
 namespace {
 
-// An eye, struck through while the text is hidden; drawn, since no icon theme can be relied on.
+// An eye, struck through while the text is hidden.
 QIcon eyeIcon(bool struck)
 {
-    QPixmap pixmap(40, 40);   // drawn at twice the shown size, for sharp edges on dense screens
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(0xC4, 0xC5, 0xDA), 2.6, Qt::SolidLine, Qt::RoundCap));
-    QPainterPath lid;
-    lid.moveTo(6, 20);
-    lid.quadTo(20, 6, 34, 20);
-    lid.quadTo(20, 34, 6, 20);
-    painter.drawPath(lid);
-    painter.drawEllipse(QPointF(20, 20), 4.5, 4.5);
-    if (struck)
-        painter.drawLine(QPointF(9, 31), QPointF(31, 9));
-    painter.end();
-    pixmap.setDevicePixelRatio(2);
-    return QIcon(pixmap);
+    return common::Icon(struck ? "visibility_off" : "visibility", QColor(0xC4, 0xC5, 0xDA), 20);
 }
 
 } // namespace

@@ -2,9 +2,9 @@
 #include "app/shell/help_button.h"
 
 #include "app/commands/command_actions.h"
-#include "app/commands/command_icons.h"
 #include "app/theme/appearance_state.h"
 #include "app/theme/brevadine_colors.h"
+#include "common/icons/icon.h"
 
 #include <QMenu>
 #include <QPainter>
@@ -19,12 +19,12 @@ struct HelpEntry
 {
     HelpAction action;
     const char *label;
-    CommandIcon icon;
+    const char *icon;   // a Material icon name
 };
 constexpr std::array kHelpEntries{
-    HelpEntry{HelpAction::documentation, "Documentation", CommandIcon::MenuBook},
-    HelpEntry{HelpAction::support, "Support", CommandIcon::HeadsetMic},
-    HelpEntry{HelpAction::feedback, "Send Feedback", CommandIcon::Feedback},
+    HelpEntry{HelpAction::documentation, "Documentation", "menu_book"},
+    HelpEntry{HelpAction::support, "Support", "headset_mic"},
+    HelpEntry{HelpAction::feedback, "Send Feedback", "feedback"},
 };
 
 const QColor kPill = QColor::fromRgba(0xFFF7F7FC);
@@ -48,7 +48,7 @@ HelpButton::HelpButton(ProviderContainer &container, QWidget *parent)
                                          " QMenu::item:selected { background: rgba(255, 255, 255, 18); }")
                               .arg(QColor::fromRgba(colors.interfaceSecondary).name(), mist.name()));
     for (const HelpEntry &entry : kHelpEntries) {
-        QAction *item = m_menu->addAction(commandIcon(entry.icon, mist, 18), tr(entry.label));
+        QAction *item = m_menu->addAction(common::Icon(entry.icon, mist, 18), tr(entry.label));
         const HelpAction action = entry.action;
         connect(item, &QAction::triggered, this, [this, action] { choose(action); });
     }
@@ -90,10 +90,9 @@ void HelpButton::paintEvent(QPaintEvent *)
     QColor ink = kPill;
     ink.setAlphaF(0.85f);
     const double help = 19 * s;
-    paintCommandIcon(painter, CommandIcon::HelpOutline, QRectF(pill.left() + 10, pill.center().y() - help / 2, help, help), ink);
+    common::Icon("help_outline", ink).paint(painter, QRectF(pill.left() + 10, pill.center().y() - help / 2, help, help));
     const double arrow = 20 * s;
-    paintCommandIcon(painter, CommandIcon::ArrowDropDown,
-                     QRectF(pill.left() + 10 + help + 4, pill.center().y() - arrow / 2, arrow, arrow), ink);
+    common::Icon("arrow_drop_down", ink).paint(painter, QRectF(pill.left() + 10 + help + 4, pill.center().y() - arrow / 2, arrow, arrow));
 }
 
 } // namespace brevadine::app

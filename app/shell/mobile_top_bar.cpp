@@ -1,10 +1,10 @@
 // app/shell/mobile_top_bar.cpp
 #include "app/shell/mobile_top_bar.h"
 
-#include "app/components/shell_icons.h"
 #include "app/shell/rail_items.h"
 #include "app/state/data_reload.h"
 #include "app/theme/theme_fonts.h"
+#include "common/icons/icon.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,21 +15,11 @@
 namespace brevadine::app {
 namespace {
 
-QIcon iconOf(ShellIcon icon, const QColor &color)
-{
-    QPixmap picture(QSize(22, 22) * 2);
-    picture.setDevicePixelRatio(2);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    paintShellIcon(painter, icon, QRectF(0, 0, 22, 22), color);
-    return QIcon(picture);
-}
-
-QToolButton *barButton(ShellIcon icon, const QColor &color, const QString &tip, const QString &name, QWidget *parent)
+QToolButton *barButton(const char *icon, const QColor &color, const QString &tip, const QString &name, QWidget *parent)
 {
     auto *button = new QToolButton(parent);
     button->setObjectName(name);
-    button->setIcon(iconOf(icon, color));
+    button->setIcon(common::Icon(icon, color, 22));
     button->setIconSize(QSize(22, 22));
     button->setAutoRaise(true);
     button->setToolTip(tip);
@@ -52,7 +42,7 @@ MobileTopBar::MobileTopBar(ProviderContainer &container, std::function<void()> o
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(4, 0, 4, 0);
     row->setSpacing(0);
-    m_menuButton = barButton(ShellIcon::Menu, look.mist, tr("Navigation"), QStringLiteral("drawerButton"), this);
+    m_menuButton = barButton("menu", look.mist, tr("Navigation"), QStringLiteral("drawerButton"), this);
     connect(m_menuButton, &QToolButton::clicked, this, [this] {
         if (m_openDrawer)
             m_openDrawer();
@@ -69,7 +59,7 @@ MobileTopBar::MobileTopBar(ProviderContainer &container, std::function<void()> o
     row->addStretch(1);
     QColor overflowColor = look.mist;
     overflowColor.setAlphaF(0.8f);
-    m_overflowButton = barButton(ShellIcon::MoreVert, overflowColor, tr("More"), QStringLiteral("overflowButton"), this);
+    m_overflowButton = barButton("more_vert", overflowColor, tr("More"), QStringLiteral("overflowButton"), this);
     m_menu = new QMenu(this);
     m_menu->setObjectName(QStringLiteral("mobileMenu"));
     m_menu->setStyleSheet(QStringLiteral("QMenu { background: %1; color: %2; } QMenu::item { padding: 14px 20px; }"

@@ -6,12 +6,13 @@
 #include "app/profile/team_chat_buttons.h"
 #include "app/state/author_profile_state.h"
 #include "app/state/feature_flags.h"
-#include "app/state/quest_state.h"
 #include "app/state/navigation_state.h"
 #include "app/state/preference_store.h"
+#include "app/state/quest_state.h"
 #include "app/state/session_state.h"
 #include "app/theme/appearance_state.h"
 #include "app/theme/brevadine_colors.h"
+#include "common/icons/icon.h"
 
 #include <QEasingCurve>
 #include <QHBoxLayout>
@@ -105,8 +106,7 @@ void CollapseToggle::paintEvent(QPaintEvent *)
     QColor chevron = m_look.mist;
     chevron.setAlphaF(0.65f);
     const double size = 13 * s;
-    paintShellIcon(painter, m_collapsed ? ShellIcon::ChevronRight : ShellIcon::ChevronLeft,
-                   QRectF(tab.center().x() - size / 2, tab.center().y() - size / 2, size, size), chevron);
+    common::Icon(m_collapsed ? "chevron_right" : "chevron_left", chevron).paint(painter, QRectF(tab.center().x() - size / 2, tab.center().y() - size / 2, size, size));
     if (hasFocus()) {
         painter.setPen(QPen(m_look.primary, 1.5));
         painter.drawPath(shape);

@@ -1,10 +1,10 @@
 // app/shell/notification_icon.cpp
 #include "app/shell/notification_icon.h"
 
-#include "app/commands/command_icons.h"
 #include "app/state/notification_state.h"
 #include "app/theme/appearance_state.h"
 #include "app/theme/brevadine_colors.h"
+#include "common/icons/icon.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
@@ -145,7 +145,7 @@ void NotificationIcon::paintEvent(QPaintEvent *)
     QColor color = QColor::fromRgba(0xFFF7F7FC);
     if (m_unread == 0)
         color.setAlphaF(0.7f);
-    paintCommandIcon(painter, m_unread > 0 ? CommandIcon::Notifications : CommandIcon::NotificationsNone, icon, color);
+    common::Icon(m_unread > 0 ? "notifications" : "notifications_none", color).paint(painter, icon);
     const QString badge = badgeText();
     if (badge.isEmpty())
         return;

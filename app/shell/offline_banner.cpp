@@ -1,10 +1,10 @@
 // app/shell/offline_banner.cpp
 #include "app/shell/offline_banner.h"
 
-#include "app/components/shell_icons.h"
 #include "app/local/connectivity.h"
 #include "app/state/data_reload.h"
 #include "app/state/project_state.h"
+#include "common/icons/icon.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -60,9 +60,9 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         switch (m_kind) {
-        case OfflineBannerLine::Kind::offline: paintShellIcon(painter, ShellIcon::WifiOff, rect(), Qt::white); break;
-        case OfflineBannerLine::Kind::failed: paintShellIcon(painter, ShellIcon::SyncProblem, rect(), Qt::white); break;
-        case OfflineBannerLine::Kind::backOnline: paintShellIcon(painter, ShellIcon::Wifi, rect(), Qt::white); break;
+        case OfflineBannerLine::Kind::offline: common::Icon("wifi_off", Qt::white).paint(painter, rect()); break;
+        case OfflineBannerLine::Kind::failed: common::Icon("sync_problem", Qt::white).paint(painter, rect()); break;
+        case OfflineBannerLine::Kind::backOnline: common::Icon("wifi", Qt::white).paint(painter, rect()); break;
         case OfflineBannerLine::Kind::syncing:
             painter.setPen(QPen(Qt::white, 1.5));
             painter.drawArc(QRectF(1.5, 1.5, 12, 12).adjusted(0.75, 0.75, -0.75, -0.75), -m_angle * 16, 270 * 16);

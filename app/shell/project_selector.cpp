@@ -1,7 +1,6 @@
 // app/shell/project_selector.cpp
 #include "app/shell/project_selector.h"
 
-#include "app/commands/command_icons.h"
 #include "app/components/snack_bar.h"
 #include "app/state/author_actions.h"
 #include "app/state/project_state.h"
@@ -9,6 +8,7 @@
 #include "app/state/team_state.h"
 #include "app/theme/appearance_state.h"
 #include "app/theme/brevadine_colors.h"
+#include "common/icons/icon.h"
 
 #include <QAbstractItemView>
 #include <QPointer>
@@ -103,8 +103,8 @@ void ProjectSelector::rebuild()
         item->setForeground(color);
         model->appendRow(item);
     };
-    const auto entry = [model](const Project &project, CommandIcon icon) {
-        auto *item = new QStandardItem(commandIcon(icon, kEntryText, 16), project.name);
+    const auto entry = [model](const Project &project, const QString &icon) {
+        auto *item = new QStandardItem(common::Icon(icon, kEntryText, 16), project.name);
         item->setData(project.id.toString(), Qt::UserRole);
         item->setForeground(kEntryText);
         model->appendRow(item);
@@ -112,11 +112,11 @@ void ProjectSelector::rebuild()
     if (grouped)
         header(tr("MY PROJECTS"));
     for (const Project &project : m_ownProjects)
-        entry(project, CommandIcon::MenuBook);
+        entry(project, "menu_book");
     if (grouped) {
         header(tr("TEAM PROJECTS"));
         for (const Project &project : m_teamProjects)
-            entry(project, CommandIcon::Groups);
+            entry(project, "groups");
     }
     setModel(model);   // deletes the model before, which it owns
     setCurrentIndex(m_selectedId ? findData(m_selectedId->toString(), Qt::UserRole) : -1);   // -1: no choice shown

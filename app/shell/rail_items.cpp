@@ -7,10 +7,10 @@
 #include "app/theme/appearance_state.h"
 #include "app/theme/brevadine_colors.h"
 #include "app/theme/brevadine_theme.h"
+#include "common/icons/icon.h"
 
 #include <QKeyEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace brevadine::app {
@@ -66,11 +66,11 @@ std::vector<RailEntry> railEntriesFor(bool questsEnabled, bool aiEnabled)
 
 std::vector<SubRailEntry> socialEntriesFor(bool isModerator)
 {
-    std::vector<SubRailEntry> entries{{SocialSubSection::authors, ShellIcon::Person},
-                                      {SocialSubSection::discussions, ShellIcon::Forum},
-                                      {SocialSubSection::myBlog, ShellIcon::RssFeed}};
+    std::vector<SubRailEntry> entries{{SocialSubSection::authors, "person"},
+                                      {SocialSubSection::discussions, "forum"},
+                                      {SocialSubSection::myBlog, "rss_feed"}};
     if (isModerator)
-        entries.push_back({SocialSubSection::moderation, ShellIcon::Shield});
+        entries.push_back({SocialSubSection::moderation, "admin_panel_settings"});
     return entries;
 }
 
@@ -80,7 +80,7 @@ bool readIsModerator(ProviderContainer &container)
     return profile && profile->isModerator;
 }
 
-RailItem::RailItem(ShellIcon icon, const QString &label, QWidget *parent)
+RailItem::RailItem(const QString &icon, const QString &label, QWidget *parent)
     : QAbstractButton(parent), m_icon(icon), m_label(label)
 {
     setObjectName(QStringLiteral("railItem"));
@@ -133,7 +133,7 @@ void RailItem::paintEvent(QPaintEvent *)
     const QColor iconColor = m_selected ? m_look.primary : m_look.mist;
     if (isIconOnly()) {
         const double size = 22 * s;
-        paintShellIcon(painter, m_icon, QRectF((width() - size) / 2, (height() - size) / 2, size, size), iconColor);
+        common::Icon(m_icon, iconColor).paint(painter, QRectF((width() - size) / 2, (height() - size) / 2, size, size));
     } else {
         const double barHeight = m_selected ? 28 * s : 0;
         if (barHeight > 0) {
@@ -143,7 +143,7 @@ void RailItem::paintEvent(QPaintEvent *)
         }
         const double size = 21 * s;
         const double iconLeft = 2 + 3 + 12 * s;
-        paintShellIcon(painter, m_icon, QRectF(iconLeft, (height() - size) / 2, size, size), iconColor);
+        common::Icon(m_icon, iconColor).paint(painter, QRectF(iconLeft, (height() - size) / 2, size, size));
         QFont labelFont = font();
         labelFont.setPixelSize(int(std::lround(15 * s)));
         labelFont.setWeight(m_selected ? QFont::DemiBold : QFont::Medium);
@@ -158,7 +158,7 @@ void RailItem::paintEvent(QPaintEvent *)
         paintFocus(painter, box, radius, m_look.primary);
 }
 
-SubRailItem::SubRailItem(ShellIcon icon, const QString &label, QWidget *parent)
+SubRailItem::SubRailItem(const QString &icon, const QString &label, QWidget *parent)
     : QAbstractButton(parent), m_icon(icon), m_label(label)
 {
     setObjectName(QStringLiteral("subRailItem"));
@@ -206,8 +206,7 @@ void SubRailItem::paintEvent(QPaintEvent *)
     }
     if (m_collapsed || width() < 60) {
         const double size = 18 * s;
-        paintShellIcon(painter, m_icon, QRectF((width() - size) / 2, (height() - size) / 2, size, size),
-                       m_selected ? m_look.primary : withAlpha(m_look.mist, 0.6));
+        common::Icon(m_icon, m_selected ? m_look.primary : withAlpha(m_look.mist, 0.6)).paint(painter, QRectF((width() - size) / 2, (height() - size) / 2, size, size));
     } else {
         const double indent = 28 * s;
         if (m_selected) {
@@ -217,8 +216,7 @@ void SubRailItem::paintEvent(QPaintEvent *)
         }
         const double size = 16 * s;
         const double iconLeft = indent + 2 + 10;
-        paintShellIcon(painter, m_icon, QRectF(iconLeft, (height() - size) / 2, size, size),
-                       m_selected ? m_look.primary : withAlpha(m_look.mist, 0.7));
+        common::Icon(m_icon, m_selected ? m_look.primary : withAlpha(m_look.mist, 0.7)).paint(painter, QRectF(iconLeft, (height() - size) / 2, size, size));
         QFont labelFont = font();
         labelFont.setPixelSize(int(std::lround(13 * s)));
         labelFont.setWeight(m_selected ? QFont::DemiBold : QFont::Normal);

@@ -3,7 +3,6 @@
 #pragma once
 
 #include "app/components/inner_shadow.h"
-#include "app/components/shell_icons.h"
 #include "app/providers/provider_container.h"
 #include "app/state/sections.h"
 
@@ -33,23 +32,23 @@ struct FrameLook
 struct RailEntry
 {
     BrevadineSection section;
-    ShellIcon icon;
+    const char *icon;   // a Material icon name
 };
 // Rail and drawer order; which of them show depends on the author (railEntriesFor).
 inline constexpr std::array kRailEntries{
-    RailEntry{BrevadineSection::dashboard, ShellIcon::Dashboard}, RailEntry{BrevadineSection::projects, ShellIcon::Leaf},
-    RailEntry{BrevadineSection::workspace, ShellIcon::Workspaces}, RailEntry{BrevadineSection::tasks, ShellIcon::Checklist},
-    RailEntry{BrevadineSection::collaboration, ShellIcon::Handshake}, RailEntry{BrevadineSection::social, ShellIcon::Hub},
-    RailEntry{BrevadineSection::quests, ShellIcon::Trophy}, RailEntry{BrevadineSection::tools, ShellIcon::Handyman},
-    RailEntry{BrevadineSection::importExport, ShellIcon::ImportExport},
-    RailEntry{BrevadineSection::settings, ShellIcon::Settings}};
+    RailEntry{BrevadineSection::dashboard, "dashboard"}, RailEntry{BrevadineSection::projects, "eco"},
+    RailEntry{BrevadineSection::workspace, "workspaces"}, RailEntry{BrevadineSection::tasks, "checklist"},
+    RailEntry{BrevadineSection::collaboration, "handshake"}, RailEntry{BrevadineSection::social, "hub"},
+    RailEntry{BrevadineSection::quests, "emoji_events"}, RailEntry{BrevadineSection::tools, "handyman"},
+    RailEntry{BrevadineSection::importExport, "import_export"},
+    RailEntry{BrevadineSection::settings, "settings"}};
 // Quests only while quests are on for the author, Tools only while AI is.
 [[nodiscard]] std::vector<RailEntry> railEntriesFor(bool questsEnabled, bool aiEnabled);
 
 struct SubRailEntry
 {
     SocialSubSection tab;
-    ShellIcon icon;
+    const char *icon;   // a Material icon name
 };
 // The sub-menu's order; Moderation only for moderators.
 [[nodiscard]] std::vector<SubRailEntry> socialEntriesFor(bool isModerator);
@@ -60,7 +59,7 @@ class RailItem : public QAbstractButton
 {
     Q_OBJECT
 public:
-    RailItem(ShellIcon icon, const QString &label, QWidget *parent = nullptr);
+    RailItem(const QString &icon, const QString &label, QWidget *parent = nullptr);
     void present(bool selected, bool collapsed, const FrameLook &look);
     [[nodiscard]] bool isSelected() const { return m_selected; }
     [[nodiscard]] bool isIconOnly() const { return m_collapsed || width() < 60; }
@@ -73,7 +72,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    ShellIcon m_icon;
+    QString m_icon;
     QString m_label;
     bool m_selected = false;
     bool m_collapsed = false;
@@ -85,7 +84,7 @@ class SubRailItem : public QAbstractButton
 {
     Q_OBJECT
 public:
-    SubRailItem(ShellIcon icon, const QString &label, QWidget *parent = nullptr);
+    SubRailItem(const QString &icon, const QString &label, QWidget *parent = nullptr);
     void present(bool selected, bool collapsed, const FrameLook &look);
     [[nodiscard]] bool isSelected() const { return m_selected; }
     [[nodiscard]] QSize sizeHint() const override;
@@ -95,7 +94,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    ShellIcon m_icon;
+    QString m_icon;
     QString m_label;
     bool m_selected = false;
     bool m_collapsed = false;

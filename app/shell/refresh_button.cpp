@@ -1,9 +1,9 @@
 // app/shell/refresh_button.cpp
 #include "app/shell/refresh_button.h"
 
-#include "app/components/shell_icons.h"
 #include "app/state/data_reload.h"
 #include "app/theme/appearance_state.h"
+#include "common/icons/icon.h"
 
 #include <QPainter>
 #include <QPointer>
@@ -91,7 +91,7 @@ void RefreshButton::paintEvent(QPaintEvent *)
     color.setAlphaF(m_refreshing ? 1.0f : 0.7f);
     painter.translate(width() / 2.0, height() / 2.0);
     painter.rotate(m_turn * 360);
-    paintShellIcon(painter, ShellIcon::Refresh, QRectF(-size / 2, -size / 2, size, size), color);
+    common::Icon("refresh", color).paint(painter, QRectF(-size / 2, -size / 2, size, size));
 }
 
 } // namespace brevadine::app

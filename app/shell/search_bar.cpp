@@ -1,11 +1,12 @@
 // app/shell/search_bar.cpp
 #include "app/shell/search_bar.h"
 
+#include "app/shell/rail_items.h"
 #include "app/state/app_context.h"
 #include "app/state/navigation_state.h"
 #include "app/theme/appearance_state.h"
 #include "app/theme/brevadine_colors.h"
-#include "app/shell/rail_items.h"
+#include "common/icons/icon.h"
 
 #include <QApplication>
 #include <QGraphicsDropShadowEffect>
@@ -49,7 +50,7 @@ bool within(const QWidget *area, const QObject *target)
 class SearchResultTile : public QWidget
 {
 public:
-    SearchResultTile(protocol::SearchResult hit, CommandIcon icon, std::function<void(const protocol::SearchResult &)> onClick,
+    SearchResultTile(protocol::SearchResult hit, const QString &icon, std::function<void(const protocol::SearchResult &)> onClick,
                      QWidget *parent)
         : QWidget(parent), m_hit(std::move(hit)), m_icon(icon), m_onClick(std::move(onClick))
     {
@@ -74,7 +75,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         if (m_hovered)
             painter.fillRect(rect(), QColor(255, 255, 255, 18));
-        paintCommandIcon(painter, m_icon, QRectF(14, (m_hit.breadcrumb ? 10 : (height() - 15) / 2.0), 15, 15), kGrey);
+        common::Icon(m_icon, kGrey).paint(painter, QRectF(14, (m_hit.breadcrumb ? 10 : (height() - 15) / 2.0), 15, 15));
         const double left = 14 + 15 + 10;
         const double width = this->width() - left - 14;
         QFont titleFont = font();
@@ -102,7 +103,7 @@ private:
         update();
     }
     protocol::SearchResult m_hit;
-    CommandIcon m_icon;
+    QString m_icon;
     std::function<void(const protocol::SearchResult &)> m_onClick;
     bool m_hovered = false;
 };
@@ -174,13 +175,13 @@ private:
 const std::vector<SearchKindRow> &searchKinds()
 {
     static const std::vector<SearchKindRow> kinds{
-        {QStringLiteral("project"), QObject::tr("Projects"), CommandIcon::Eco},
-        {QStringLiteral("book"), QObject::tr("Books"), CommandIcon::MenuBook},
-        {QStringLiteral("chapter"), QObject::tr("Chapters"), CommandIcon::ListAlt},
-        {QStringLiteral("scene"), QObject::tr("Scenes"), CommandIcon::Article},
-        {QStringLiteral("worldNode"), QObject::tr("World Building"), CommandIcon::Public},
-        {QStringLiteral("plot"), QObject::tr("Plots"), CommandIcon::AccountTree},
-        {QStringLiteral("researchBoard"), QObject::tr("Research Boards"), CommandIcon::Science},
+        {QStringLiteral("project"), QObject::tr("Projects"), "eco"},
+        {QStringLiteral("book"), QObject::tr("Books"), "menu_book"},
+        {QStringLiteral("chapter"), QObject::tr("Chapters"), "list_alt"},
+        {QStringLiteral("scene"), QObject::tr("Scenes"), "article"},
+        {QStringLiteral("worldNode"), QObject::tr("World Building"), "public"},
+        {QStringLiteral("plot"), QObject::tr("Plots"), "account_tree"},
+        {QStringLiteral("researchBoard"), QObject::tr("Research Boards"), "science"},
     };
     return kinds;
 }
@@ -220,7 +221,7 @@ SearchBar::SearchBar(ProviderContainer &container, QWidget *parent)
     m_field->hide();
     m_field->installEventFilter(this);
     m_clear->setObjectName(QStringLiteral("searchClearButton"));
-    m_clear->setIcon(commandIcon(CommandIcon::Close, kGrey, 14));
+    m_clear->setIcon(common::Icon("close", kGrey, 14));
     m_clear->setIconSize(QSize(14, 14));
     m_clear->setAutoRaise(true);
     m_clear->setCursor(Qt::PointingHandCursor);
@@ -450,8 +451,7 @@ void SearchBar::paintEvent(QPaintEvent *)
     const double s = uiScaleFactor(m_container.read(uiScaleProvider));
     if (!m_expanded) {
         const double size = 19 * s;
-        paintCommandIcon(painter, CommandIcon::Search, QRectF((width() - size) / 2, (height() - size) / 2, size, size),
-                         withAlpha(QColor::fromRgba(0xFFF7F7FC), 0.7));
+        common::Icon("search", withAlpha(QColor::fromRgba(0xFFF7F7FC), 0.7)).paint(painter, QRectF((width() - size) / 2, (height() - size) / 2, size, size));
         return;
     }
     painter.setPen(QPen(QColor(255, 255, 255, 38), 1));
@@ -463,7 +463,7 @@ void SearchBar::paintEvent(QPaintEvent *)
         painter.setBrush(Qt::NoBrush);
         painter.drawArc(mark.adjusted(1, 1, -1, -1), 90 * 16, -270 * 16);
     } else {
-        paintCommandIcon(painter, CommandIcon::Search, mark, kGrey);
+        common::Icon("search", kGrey).paint(painter, mark);
     }
 }
 

@@ -5,7 +5,6 @@
 // shown, or after its search was abandoned, is dropped.
 #pragma once
 
-#include "app/commands/command_icons.h"
 #include "app/providers/provider_container.h"
 #include "app/shell/search_call.h"
 
@@ -28,7 +27,7 @@ struct SearchKindRow
 {
     QString resultType;
     QString header;
-    CommandIcon icon;
+    QString icon;   // a Material icon name
 };
 [[nodiscard]] const std::vector<SearchKindRow> &searchKinds();
 

@@ -1,7 +1,6 @@
 // app/shell/top_window_bar.cpp
 #include "app/shell/top_window_bar.h"
 
-#include "app/components/shell_icons.h"
 #include "app/components/window_controls.h"
 #include "app/local/connectivity.h"
 #include "app/shell/asset_paths.h"
@@ -18,6 +17,7 @@
 #include "app/state/session_state.h"
 #include "app/theme/appearance_state.h"
 #include "app/theme/theme_fonts.h"
+#include "common/icons/icon.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -43,22 +43,22 @@ QColor withAlpha(QColor color, double alpha)
 class IconView : public QWidget
 {
 public:
-    IconView(ShellIcon icon, int size, QWidget *parent) : QWidget(parent), m_icon(icon) { setFixedSize(size, size); }
-    void present(ShellIcon icon, QColor color)
+    IconView(const QString &icon, int size, QWidget *parent) : QWidget(parent), m_icon(icon) { setFixedSize(size, size); }
+    void present(const QString &icon, QColor color)
     {
         m_icon = icon;
         m_color = color;
         update();
     }
-    [[nodiscard]] ShellIcon icon() const { return m_icon; }
+    [[nodiscard]] QString icon() const { return m_icon; }
 protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        paintShellIcon(painter, m_icon, QRectF(rect()), m_color);
+        common::Icon(m_icon, m_color).paint(painter, QRectF(rect()));
     }
 private:
-    ShellIcon m_icon;
+    QString m_icon;
     QColor m_color;
 };
 
@@ -190,9 +190,9 @@ void SaveOrOfflineIndicator::paintEvent(QPaintEvent *)
     QPainter painter(this);
     const QRectF box(0, (height() - 16) / 2.0, 16, 16);
     if (m_online)
-        paintShellIcon(painter, ShellIcon::CheckCircle, box, m_lastSaved ? QColor::fromRgba(0xFF86B78B) : kGrey);
+        common::Icon("check_circle", m_lastSaved ? QColor::fromRgba(0xFF86B78B) : kGrey).paint(painter, box);
     else
-        paintShellIcon(painter, ShellIcon::WifiOff, box, withAlpha(kGrey, 0.7));
+        common::Icon("wifi_off", withAlpha(kGrey, 0.7)).paint(painter, box);
 }
 
 TopWindowBar::TopWindowBar(ProviderContainer &container, QWidget *parent)

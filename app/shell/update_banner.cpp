@@ -1,11 +1,11 @@
 // app/shell/update_banner.cpp
 #include "app/shell/update_banner.h"
 
-#include "app/components/shell_icons.h"
 #include "app/dialogs/brevadine_dialog.h"
 #include "app/shell/rail_items.h"
 #include "app/theme/appearance_state.h"
 #include "app/theme/brevadine_colors.h"
+#include "common/icons/icon.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,13 +24,13 @@ class TintIcon : public QWidget
 {
 public:
     explicit TintIcon(QWidget *parent) : QWidget(parent) { setFixedSize(16, 16); }
-    ShellIcon icon = ShellIcon::Update;
+    QString icon = "update";
     QColor color;
 protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        paintShellIcon(painter, icon, QRectF(rect()), color);
+        common::Icon(icon, color).paint(painter, QRectF(rect()));
     }
 };
 
@@ -163,7 +163,7 @@ void UpdateBanner::refresh()
     const bool failed = state.status == UpdateStatus::error;
     m_tint = failed ? kErrorTint : QColor::fromRgba(m_container.read(accentColorProvider));
     auto *icon = static_cast<TintIcon *>(m_icon);
-    icon->icon = failed ? ShellIcon::Error : ShellIcon::Update;
+    icon->icon = failed ? "error" : "update";
     icon->color = m_tint;
     icon->update();
     if (available)

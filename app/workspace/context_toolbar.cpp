@@ -1,7 +1,6 @@
 // app/workspace/context_toolbar.cpp
 #include "app/workspace/context_toolbar.h"
 
-#include "app/components/shell_icons.h"
 #include "app/state/project_state.h"
 #include "app/theme/appearance_state.h"
 #include "app/theme/brevadine_colors.h"
@@ -9,10 +8,10 @@
 #include "app/workspace/toolbar/writing_right_toolbar.h"
 #include "app/workspace/workspace_controller.h"
 #include "app/workspace/workspace_requests.h"
+#include "common/icons/icon.h"
 
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QStackedLayout>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -41,41 +40,14 @@ bool forEachChapter(const protocol::Project &project, F visit)
     return false;
 }
 
-void paintRailIcon(QPainter &painter, RailIcon icon, const QRectF &box, const QColor &colour)
+const char *railIconName(RailIcon icon)
 {
-    if (icon == RailIcon::globe) {
-        paintShellIcon(painter, ShellIcon::Globe, box, colour);
-        return;
+    switch (icon) {
+    case RailIcon::unselectedTab: return "tab_unselected";
+    case RailIcon::globe: return "public";
+    case RailIcon::lightbulb: return "lightbulb_outline";
     }
-    // Both others on the 24-unit grid of the shell's icons.
-    painter.save();
-    painter.translate(box.topLeft());
-    painter.scale(box.width() / 24.0, box.height() / 24.0);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(colour, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.setBrush(Qt::NoBrush);
-    if (icon == RailIcon::unselectedTab) {
-        // A tab's outline, dashed where it is not chosen.
-        QPen dashed = painter.pen();
-        dashed.setDashPattern({1.5, 2.0});
-        painter.setPen(dashed);
-        painter.drawRoundedRect(QRectF(3, 5, 18, 14), 2, 2);
-        painter.setPen(QPen(colour, 1.8, Qt::SolidLine, Qt::RoundCap));
-        painter.drawLine(QPointF(3, 9), QPointF(11, 9));
-    } else {
-        // A light bulb's outline over its base.
-        QPainterPath bulb;
-        bulb.moveTo(9, 15.5);
-        bulb.cubicTo(6.5, 14, 5, 11.5, 5, 9);
-        bulb.arcTo(QRectF(5, 2, 14, 14), 180, -180);
-        bulb.cubicTo(19, 11.5, 17.5, 14, 15, 15.5);
-        bulb.lineTo(15, 17);
-        bulb.lineTo(9, 17);
-        bulb.closeSubpath();
-        painter.drawPath(bulb);
-        painter.drawLine(QPointF(9.5, 20), QPointF(14.5, 20));
-    }
-    painter.restore();
+    return "tab_unselected";
 }
 
 } // namespace
@@ -127,13 +99,7 @@ public:
     }
     void present(RailIcon icon, const QString &message)
     {
-        QPixmap pixmap(QSize(m_size, m_size) * devicePixelRatioF());
-        pixmap.setDevicePixelRatio(devicePixelRatioF());
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        paintRailIcon(painter, icon, QRectF(0, 0, m_size, m_size), QColor::fromRgba(kContextRailIconColour));
-        painter.end();
-        m_icon->setPixmap(pixmap);
+        m_icon->setPixmap(common::Icon(railIconName(icon), QColor::fromRgba(kContextRailIconColour), m_size).pixmap(devicePixelRatioF()));
         m_icon->setToolTip(message.isEmpty() ? tr("No content open") : message);
     }
     [[nodiscard]] QString hint() const { return m_icon->toolTip(); }

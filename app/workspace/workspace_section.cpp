@@ -1,22 +1,22 @@
 // app/workspace/workspace_section.cpp
 #include "app/workspace/workspace_section.h"
 
-#include "app/components/shell_icons.h"
 #include "app/components/view_helpers.h"
 #include "app/manuscript/shared_book_view.h"
+#include "app/state/live_reload.h"
 #include "app/state/navigation_state.h"
 #include "app/theme/brevadine_colors.h"
 #include "app/workspace/context_toolbar.h"
-#include "app/state/live_reload.h"
 #include "app/workspace/docking_area.h"
 #include "app/workspace/live_reload_notice.h"
-#include "app/workspace/tree_sheet.h"
-#include "app/workspace/workspace_content_factory.h"
-#include "app/workspace/workspace_shortcuts.h"
 #include "app/workspace/tree/workspace_tree.h"
 #include "app/workspace/tree_actions/tree_action_runner.h"
+#include "app/workspace/tree_sheet.h"
+#include "app/workspace/workspace_content_factory.h"
 #include "app/workspace/workspace_controller.h"
 #include "app/workspace/workspace_requests.h"
+#include "app/workspace/workspace_shortcuts.h"
+#include "common/icons/icon.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -248,10 +248,10 @@ void WorkspaceSection::layOut()
     m_collapsedBar->setVisible(workspace && !distractionFree && (collapsed || m_narrow));
     m_tree->setVisible(workspace && !distractionFree && !collapsed && !m_narrow);
     if (m_narrow) {
-        m_collapsedButton->setIcon(shellIcon(ShellIcon::Menu, icon, kCollapsedBarIcon));
+        m_collapsedButton->setIcon(common::Icon("menu", icon, kCollapsedBarIcon));
         m_collapsedButton->setToolTip(tr("Open file tree"));
     } else {
-        m_collapsedButton->setIcon(shellIcon(ShellIcon::ChevronRight, icon, kCollapsedBarIcon));
+        m_collapsedButton->setIcon(common::Icon("chevron_right", icon, kCollapsedBarIcon));
         m_collapsedButton->setToolTip(tr("Expand sidebar"));
     }
     placeContextToolbar();

@@ -1,6 +1,7 @@
 // richtext/toolbar/simple_toolbar.cpp
 #include "richtext/toolbar/simple_toolbar.h"
 
+#include "common/icons/icon.h"
 #include "richtext/toolbar/buttons/color/color_button.h"
 #include "richtext/toolbar/buttons/dropdown_buttons.h"
 #include "richtext/toolbar/buttons/link_style/link_dialogs.h"
@@ -24,7 +25,7 @@ constexpr int kRowHeight = 42;
 class ArrowHint : public QWidget
 {
 public:
-    ArrowHint(ToolbarIcon icon, QWidget *parent) : QWidget(parent), m_icon(icon) { setFixedWidth(8); }
+    ArrowHint(const QString &icon, QWidget *parent) : QWidget(parent), m_icon(icon) { setFixedWidth(8); }
     void setShown(bool shown)
     {
         m_shown = shown;
@@ -37,11 +38,11 @@ protected:
         if (!m_shown)
             return;
         QPainter painter(this);
-        toolbarIcon(m_icon, palette().color(QPalette::ButtonText)).paint(&painter, QRect(-5, (height() - 18) / 2, 18, 18));
+        common::Icon(m_icon, palette().color(QPalette::ButtonText)).paint(painter, QRect(-5, (height() - 18) / 2, 18, 18));
     }
 
 private:
-    ToolbarIcon m_icon;
+    QString m_icon;
     bool m_shown = false;
 };
 
@@ -63,8 +64,8 @@ RichSimpleToolbar::RichSimpleToolbar(RichController *controller, RichSimpleToolb
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    m_backwardArrow = new ArrowHint(ToolbarIcon::ArrowLeft, this);
-    m_forwardArrow = new ArrowHint(ToolbarIcon::ArrowRight, this);
+    m_backwardArrow = new ArrowHint("chevron_left", this);
+    m_forwardArrow = new ArrowHint("chevron_right", this);
     m_scroll = new QScrollArea(this);
     m_scroll->setFocusPolicy(Qt::NoFocus);   // a click on a button leaves the focus in the text
     m_scroll->setFrameShape(QFrame::NoFrame);

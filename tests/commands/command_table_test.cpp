@@ -114,8 +114,8 @@ TEST(CommandTable, TurnsEachKindOfHitIntoARowAndATab)
         EXPECT_EQ(type.category, QString::fromLatin1(kind.category)) << kind.type;
         EXPECT_EQ(type.tabKind, kind.tab) << kind.type;
     }
-    EXPECT_EQ(contentTypeFor(QStringLiteral("blogPost")).icon, CommandIcon::Search);
-    EXPECT_EQ(contentTypeFor(QStringLiteral("project")).icon, CommandIcon::Eco);   // as Go to Projects
+    EXPECT_EQ(contentTypeFor(QStringLiteral("blogPost")).icon, "search");
+    EXPECT_EQ(contentTypeFor(QStringLiteral("project")).icon, "eco");   // as Go to Projects
 
     protocol::SearchResult hit{.id = Uuid::random(), .resultType = QStringLiteral("chapter"), .title = QStringLiteral("Thaw"),
                                .sectionHint = QStringLiteral("manuscript")};

@@ -131,7 +131,7 @@ TEST_F(PowerBar, ContentHitsOfTheServerOpenTheirItemInTheWorkspace)
     const PowerBarResult &row = bar->rows().back();
     EXPECT_EQ(row.title, scene.title);
     EXPECT_EQ(row.subtitle, QStringLiteral("Winter Book / One / ") + draft.chapters->front().title);
-    EXPECT_EQ(row.icon, CommandIcon::Description);
+    EXPECT_EQ(row.icon, "description");
     shoot(QStringLiteral("command-bar-04-content-hit"));
     for (size_t step = 1; step < bar->rows().size(); ++step)
         key(Qt::Key_Down);
@@ -161,7 +161,7 @@ TEST_F(PowerBar, AHitOfAnUnknownKindShowsItsCategoryAndOnlyClosesTheBar)
     searches[0]->answer = SearchHits{hit("blogPost", "Spring notes")};
     ASSERT_TRUE(spinUntil([&] { return !bar->rows().empty(); }));
     EXPECT_EQ(bar->rows().front().subtitle, u"Content");
-    EXPECT_EQ(bar->rows().front().icon, CommandIcon::Search);
+    EXPECT_EQ(bar->rows().front().icon, "search");
     key(Qt::Key_Return);
     ASSERT_TRUE(barGone());
     EXPECT_FALSE(container->read(requestedSectionProvider));

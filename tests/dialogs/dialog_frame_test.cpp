@@ -41,7 +41,7 @@ TEST_F(DialogFrame, TheCardIsItsWidthOrTheWindowLessThirtyTwo)
 
 TEST_F(DialogFrame, CloseButtonClickBesideAndEscapeAnswerNone)
 {
-    static const NameDialogTexts texts{.title = "Frame", .intro = nullptr, .label = "Name", .hint = "", .icon = DialogIcon::Book,
+    static const NameDialogTexts texts{.title = "Frame", .intro = nullptr, .label = "Name", .hint = "", .icon = "book",
                                        .confirm = "Go", .emptyMessage = "Please enter a name", .errorPrefix = "Error: ",
                                        .cancelWhileBusy = true, .cancelResult = false};
     const auto nothing = [](ProviderContainer &, QString) -> QCoro::Task<> { co_return; };

@@ -38,7 +38,7 @@ protected:
             field->setPlaceholderText(QStringLiteral("Name"));
             column->addWidget(field);
             column->addStretch(1);
-            panels.push_back({.id = id, .label = label, .paintIcon = shellGlyph(ShellIcon::Dashboard), .child = content});
+            panels.push_back({.id = id, .label = label, .icon = QStringLiteral("dashboard"), .child = content});
         }
         return panels;
     }

@@ -1,6 +1,5 @@
 // tests/workspace/panel_cards_test.cpp: the writing panels' card pieces offscreen: the keys an author
 // presses on their buttons, the highlight that settles on either look, and the stat card's bar.
-#include "app/components/shell_icons.h"
 #include "app/workspace/toolbar/panel_cards.h"
 #include "tests/workspace/controller_fixture.h"
 
@@ -33,9 +32,7 @@ TEST(PanelCards, ButtonsAnswerTheKeyboardAndTheHighlightSettles)
     auto *card = new PanelCard(look, 16, &window);
     card->setMinimumHeight(60);
     auto *ignore = new SmallButton(look, QStringLiteral("Ignore"), &window);
-    auto *resolve = new ActionButton(
-        look, [](QPainter &painter, const QRectF &box, const QColor &color) { paintShellIcon(painter, ShellIcon::Close, box, color); },
-        QStringLiteral("Resolve"), {}, &window);
+    auto *resolve = new ActionButton(look, QStringLiteral("close"), QStringLiteral("Resolve"), {}, &window);
     for (QWidget *piece : std::initializer_list<QWidget *>{today, plain, row, card, ignore, resolve})
         column->addWidget(piece);
     window.show();

@@ -1,6 +1,7 @@
 // app/components/manuscript/manuscript_toolbar.cpp
 #include "app/components/manuscript/manuscript_toolbar.h"
 
+#include "common/icons/icon.h"
 #include "richtext/controller/shared_clipboard.h"
 #include "richtext/toolbar/config/toolbar_presets.h"
 #include "richtext/toolbar/simple_toolbar.h"
@@ -9,8 +10,6 @@
 #include <QPainter>
 #include <QToolButton>
 
-#include <tuple>
-
 namespace brevadine::app {
 
 namespace {
@@ -18,25 +17,6 @@ namespace {
 constexpr int kHeight = 48;
 const QColor kBackground = QColor::fromRgba(0xFFF7F7FC);
 const QString kFootnote = QStringLiteral("footnote");
-
-// Four corners pointing out (enter full screen) or in (leave it).
-QIcon fullScreenIcon(bool leave, QColor color)
-{
-    QPixmap pixmap(36, 36);
-    pixmap.setDevicePixelRatio(2);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(color, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    const double a = 3, b = 7, c = 11, d = 15;
-    for (const auto &[x0, y0, sx, sy] : {std::tuple{a, a, 1, 1}, std::tuple{d, a, -1, 1}, std::tuple{a, d, 1, -1},
-                                          std::tuple{d, d, -1, -1}}) {
-        const QPointF corner(leave ? x0 + sx * (b - a) : x0, leave ? y0 + sy * (b - a) : y0);
-        painter.drawLine(corner, QPointF(corner.x() + (leave ? -sx : sx) * (c - b), corner.y()));
-        painter.drawLine(corner, QPointF(corner.x(), corner.y() + (leave ? -sy : sy) * (c - b)));
-    }
-    return QIcon(pixmap);
-}
 
 } // namespace
 
@@ -97,7 +77,7 @@ void ManuscriptToolbar::bind(richtext::RichController *controller, bool readOnly
 
 void ManuscriptToolbar::setDistractionFree(bool on)
 {
-    m_distractionFree->setIcon(fullScreenIcon(on, QColor::fromRgba(on ? m_colors.inkBlack : m_colors.softInk)));
+    m_distractionFree->setIcon(common::Icon(on ? "fullscreen_exit" : "fullscreen", QColor::fromRgba(on ? m_colors.inkBlack : m_colors.softInk), 18));
     m_distractionFree->setToolTip(on ? tr("Exit distraction-free") : tr("Distraction-free mode"));
 }
 

@@ -7,11 +7,11 @@
 #include "app/dialogs/brevadine_dialog.h"
 #include "app/dialogs/confirm_delete_dialog.h"
 #include "app/dialogs/dialog_fields.h"
-#include "app/dialogs/dialog_icons.h"
 #include "app/dialogs/dialog_style.h"
 #include "app/screens/startup_screens.h"
 #include "app/state/scene_revisions.h"
 #include "app/theme/brevadine_colors.h"
+#include "common/icons/icon.h"
 #include "protocol/client/call_errors.h"
 
 #include <QKeyEvent>
@@ -119,7 +119,7 @@ RevisionCard::RevisionCard(const SceneRevision &revision, const BrevadineColors 
     row->addWidget(m_restore);
     m_delete->setObjectName(QStringLiteral("deleteRevision"));
     m_delete->setToolTip(tr("Delete snapshot"));
-    m_delete->setIcon(dialogIcon(DialogIcon::Delete, QColor::fromRgba(colors.mist), 18));
+    m_delete->setIcon(common::Icon("delete", QColor::fromRgba(colors.mist), 18, common::DisabledLook::Same));
     row->addWidget(m_delete);
     connect(m_restore, &QToolButton::clicked, this, &RevisionCard::restoreRequested);
     connect(m_delete, &QToolButton::clicked, this, &RevisionCard::deleteRequested);
@@ -167,7 +167,7 @@ RevisionsPanel::RevisionsPanel(ProviderContainer &container, std::optional<proto
     m_count->setObjectName(QStringLiteral("snapshotCount"));
     m_count->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(QColor::fromRgba(colors.softInk))));
     header->addWidget(m_count, 1);
-    m_take = new QPushButton(dialogIcon(DialogIcon::Add, QColor::fromRgba(colors.mist), 16), tr("Take Snapshot"), this);
+    m_take = new QPushButton(common::Icon("add", QColor::fromRgba(colors.mist), 16, common::DisabledLook::Same), tr("Take Snapshot"), this);
     m_take->setObjectName(QStringLiteral("takeSnapshot"));
     m_take->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: none; border-radius: 6px; padding: 6px 10px; }"
                                          "QPushButton:focus { border: 1px solid %3; }")

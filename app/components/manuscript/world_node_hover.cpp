@@ -26,30 +26,30 @@ std::optional<QString> markValue(const richtext::Document &document, qsizetype o
     return value.isEmpty() ? std::nullopt : std::optional(value);
 }
 
-// The icon font's code points, from its published table of names.
+// One row per type, in the order of WorldNodeType.
 constexpr std::array kTypeLooks{
-    WorldNodeTypeLook{WorldNodeType::folder, u"Folder", "folder", 0xe2c7, 0xFFD8B56A},
-    WorldNodeTypeLook{WorldNodeType::character, u"Character", "person", 0xe7fd, 0xFF5BA4E6},
-    WorldNodeTypeLook{WorldNodeType::location, u"Location", "location_on", 0xe0c8, 0xFF5BC97D},
-    WorldNodeTypeLook{WorldNodeType::language, u"Language", "language", 0xe894, 0xFF9B8CEA},
-    WorldNodeTypeLook{WorldNodeType::religion, u"Religion", "church", 0xeaae, 0xFFB99CE6},
-    WorldNodeTypeLook{WorldNodeType::education, u"Education", "school", 0xe80c, 0xFFE6B964},
-    WorldNodeTypeLook{WorldNodeType::food, u"Food", "restaurant", 0xe56c, 0xFFE89B5B},
-    WorldNodeTypeLook{WorldNodeType::species, u"Species", "category", 0xe574, 0xFF4FC9C0},
-    WorldNodeTypeLook{WorldNodeType::time, u"Time", "access_time", 0xe192, 0xFF8FA8C4},
-    WorldNodeTypeLook{WorldNodeType::historicalEvent, u"Historical Event", "history", 0xe889, 0xFFC9A05B},
-    WorldNodeTypeLook{WorldNodeType::magic, u"Magic", "auto_stories", 0xe666, 0xFFC07BE6},
-    WorldNodeTypeLook{WorldNodeType::weapon, u"Weapon", "gavel", 0xe90e, 0xFFE67B7B},
-    WorldNodeTypeLook{WorldNodeType::armor, u"Armor", "shield", 0xe9e0, 0xFF7BA8E6},
-    WorldNodeTypeLook{WorldNodeType::business, u"Business", "business", 0xe0af, 0xFF8FA8B5},
-    WorldNodeTypeLook{WorldNodeType::transportation, u"Transportation", "directions_car", 0xe531, 0xFF5BC2E6},
-    WorldNodeTypeLook{WorldNodeType::commerce, u"Commerce", "shopping_cart", 0xe8cc, 0xFF6BC98A},
-    WorldNodeTypeLook{WorldNodeType::war, u"War", "military_tech", 0xea3f, 0xFFD85B5B},
-    WorldNodeTypeLook{WorldNodeType::government, u"Government", "account_balance", 0xe84f, 0xFF7B92E6},
-    WorldNodeTypeLook{WorldNodeType::flora, u"Flora", "grass", 0xf205, 0xFF7BC95B},
-    WorldNodeTypeLook{WorldNodeType::fauna, u"Fauna", "pets", 0xe91d, 0xFFCC9966},
-    WorldNodeTypeLook{WorldNodeType::culture, u"Culture", "theater_comedy", 0xea66, 0xFFE67BB5},
-    WorldNodeTypeLook{WorldNodeType::sport, u"Sport", "sports_basketball", 0xea26, 0xFFE6A65B},
+    WorldNodeTypeLook{WorldNodeType::folder, u"Folder", "folder", 0xFFD8B56A},
+    WorldNodeTypeLook{WorldNodeType::character, u"Character", "person", 0xFF5BA4E6},
+    WorldNodeTypeLook{WorldNodeType::location, u"Location", "location_on", 0xFF5BC97D},
+    WorldNodeTypeLook{WorldNodeType::language, u"Language", "language", 0xFF9B8CEA},
+    WorldNodeTypeLook{WorldNodeType::religion, u"Religion", "church", 0xFFB99CE6},
+    WorldNodeTypeLook{WorldNodeType::education, u"Education", "school", 0xFFE6B964},
+    WorldNodeTypeLook{WorldNodeType::food, u"Food", "restaurant", 0xFFE89B5B},
+    WorldNodeTypeLook{WorldNodeType::species, u"Species", "category", 0xFF4FC9C0},
+    WorldNodeTypeLook{WorldNodeType::time, u"Time", "access_time", 0xFF8FA8C4},
+    WorldNodeTypeLook{WorldNodeType::historicalEvent, u"Historical Event", "history", 0xFFC9A05B},
+    WorldNodeTypeLook{WorldNodeType::magic, u"Magic", "auto_stories", 0xFFC07BE6},
+    WorldNodeTypeLook{WorldNodeType::weapon, u"Weapon", "gavel", 0xFFE67B7B},
+    WorldNodeTypeLook{WorldNodeType::armor, u"Armor", "shield", 0xFF7BA8E6},
+    WorldNodeTypeLook{WorldNodeType::business, u"Business", "business", 0xFF8FA8B5},
+    WorldNodeTypeLook{WorldNodeType::transportation, u"Transportation", "directions_car", 0xFF5BC2E6},
+    WorldNodeTypeLook{WorldNodeType::commerce, u"Commerce", "shopping_cart", 0xFF6BC98A},
+    WorldNodeTypeLook{WorldNodeType::war, u"War", "military_tech", 0xFFD85B5B},
+    WorldNodeTypeLook{WorldNodeType::government, u"Government", "account_balance", 0xFF7B92E6},
+    WorldNodeTypeLook{WorldNodeType::flora, u"Flora", "grass", 0xFF7BC95B},
+    WorldNodeTypeLook{WorldNodeType::fauna, u"Fauna", "pets", 0xFFCC9966},
+    WorldNodeTypeLook{WorldNodeType::culture, u"Culture", "theater_comedy", 0xFFE67BB5},
+    WorldNodeTypeLook{WorldNodeType::sport, u"Sport", "sports_basketball", 0xFFE6A65B},
 };
 
 } // namespace

@@ -74,14 +74,12 @@ private:
 // The notes' plain text, trimmed; stored rich text of any age reads.
 [[nodiscard]] QString notesText(const std::optional<QString> &notes);
 
-// How the card shows a node's type: its label, its icon's name and code point in the standard
-// icon font, and its colour.
+// How the card shows a node's type: its label, its icon (a Material icon name) and its colour.
 struct WorldNodeTypeLook
 {
     protocol::WorldNodeType type;
     const char16_t *label;
     const char *iconName;
-    char16_t icon;
     QRgb color;
 };
 [[nodiscard]] const WorldNodeTypeLook &worldNodeTypeLook(protocol::WorldNodeType type);

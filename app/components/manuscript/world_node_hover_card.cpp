@@ -4,8 +4,8 @@
 #include "app/components/manuscript/world_node_hover.h"
 #include "app/theme/brevadine_colors.h"
 #include "app/theme/theme_fonts.h"
+#include "common/icons/icon.h"
 
-#include <QFontDatabase>
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QPainter>
@@ -22,31 +22,6 @@ namespace {
 
 constexpr int kPadding = 16;
 constexpr double kRadius = 16;
-const QString kIconFamily = QStringLiteral("Material Icons");
-// Where the icon font's Debian package puts it, for a font database that has not read the system's.
-const QString kIconFontFile = QStringLiteral("/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf");
-
-QFont iconFont(int pixels)
-{
-    if (!QFontDatabase::families().contains(kIconFamily))
-        QFontDatabase::addApplicationFont(kIconFontFile);
-    QFont font(kIconFamily);
-    font.setPixelSize(pixels);
-    return font;
-}
-
-QIcon glyphIcon(char16_t glyph, const QColor &color, int pixels)
-{
-    QPixmap pixmap(pixels * 2, pixels * 2);
-    pixmap.setDevicePixelRatio(2);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setFont(iconFont(pixels));
-    painter.setPen(color);
-    painter.drawText(QRectF(0, 0, pixels, pixels), Qt::AlignCenter, QString(QChar(glyph)));
-    return QIcon(pixmap);
-}
-
 QFont textFont(int pixels, QFont::Weight weight, const QString &family = {})
 {
     QFont font = family.isEmpty() ? QFont() : QFont(family);
@@ -83,9 +58,7 @@ protected:
         painter.setPen(Qt::NoPen);
         painter.setBrush(tint);
         painter.drawRoundedRect(QRectF(rect()), 10, 10);
-        painter.setFont(iconFont(20));
-        painter.setPen(QColor::fromRgba(m_look->color));
-        painter.drawText(rect(), Qt::AlignCenter, QString(QChar(m_look->icon)));
+        common::Icon(m_look->iconName, QColor::fromRgba(m_look->color), 20).paint(painter, QRectF(8, 8, 20, 20));
     }
 
 private:
@@ -168,17 +141,17 @@ WorldNodeHoverPanel::WorldNodeHoverPanel(const BrevadineColors &colors, std::fun
     m_counter->setFont(textFont(12, QFont::DemiBold));
     m_counter->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(m_softInk)));
     counterLine->addWidget(m_counter, 1);
-    const auto stepButton = [this](char16_t glyph, const QString &tip, const QString &name) {
+    const auto stepButton = [this](const char *icon, const QString &tip, const QString &name) {
         auto *button = new QToolButton(m_counterRow);
         button->setObjectName(name);
         button->setToolTip(tip);
         button->setAutoRaise(true);
-        button->setIcon(glyphIcon(glyph, m_ink, 18));
+        button->setIcon(common::Icon(icon, m_ink, 18));
         button->setIconSize(QSize(18, 18));
         return button;
     };
-    QToolButton *previous = stepButton(0xe5cb, QStringLiteral("Previous matching node"), QStringLiteral("previousMatch"));
-    QToolButton *next = stepButton(0xe5cc, QStringLiteral("Next matching node"), QStringLiteral("nextMatch"));
+    QToolButton *previous = stepButton("chevron_left", QStringLiteral("Previous matching node"), QStringLiteral("previousMatch"));
+    QToolButton *next = stepButton("chevron_right", QStringLiteral("Next matching node"), QStringLiteral("nextMatch"));
     connect(previous, &QToolButton::clicked, this, &WorldNodeHoverPanel::showPrevious);
     connect(next, &QToolButton::clicked, this, &WorldNodeHoverPanel::showNext);
     counterLine->addWidget(previous);
@@ -221,7 +194,7 @@ WorldNodeHoverPanel::WorldNodeHoverPanel(const BrevadineColors &colors, std::fun
     m_open = new QToolButton(this);
     m_open->setObjectName(QStringLiteral("openWorldNode"));
     m_open->setText(QStringLiteral("Open in Vezad Ivazide"));
-    m_open->setIcon(glyphIcon(0xe89e, QColor::fromRgba(0xFF4F46E5), 16));
+    m_open->setIcon(common::Icon("open_in_new", QColor::fromRgba(0xFF4F46E5), 16));
     m_open->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_open->setAutoRaise(true);
     m_open->setFont(textFont(13, QFont::DemiBold));

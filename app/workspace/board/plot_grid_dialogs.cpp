@@ -2,7 +2,7 @@
 #include "app/workspace/board/plot_grid_dialogs.h"
 
 #include "app/dialogs/dialog_fields.h"
-#include "app/dialogs/dialog_icons.h"
+#include "common/icons/icon.h"
 
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
@@ -64,7 +64,7 @@ PlotThreadDialog::PlotThreadDialog(ProviderContainer &container, const QString &
     auto *remove = new QPushButton(tr("Delete"));
     remove->setObjectName(QStringLiteral("deleteThreadButton"));
     remove->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; color: #8A4A4A; font-weight: 600; padding: 10px; }"));
-    remove->setIcon(dialogIcon(DialogIcon::Delete, QColor::fromRgba(kDanger), 18));
+    remove->setIcon(common::Icon("delete", QColor::fromRgba(kDanger), 18, common::DisabledLook::Same));
     addLeadingAction(remove);
     DialogButton *cancel = addAction(tr("Cancel"), false);
     DialogButton *save = addAction(tr("Save"), true);

@@ -4,7 +4,6 @@
 #include "app/components/snack_bar.h"
 #include "app/dialogs/brevadine_dialog.h"
 #include "app/dialogs/confirm_delete_dialog.h"
-#include "app/dialogs/dialog_icons.h"
 #include "app/screens/startup_screens.h"
 #include "app/state/plot_actions.h"
 #include "app/state/plot_state.h"
@@ -12,6 +11,7 @@
 #include "app/workspace/board/board_buttons.h"
 #include "app/workspace/board/plot_grid_dialogs.h"
 #include "app/workspace/workspace_content_factory.h"
+#include "common/icons/icon.h"
 #include "protocol/client/call_errors.h"
 
 #include <QGridLayout>
@@ -132,7 +132,7 @@ protected:
                 painter.drawText(inner, Qt::AlignLeft | Qt::AlignVCenter, elideToLines(text(), noteFont(), inner.width(), 5));
             } else {
                 const QRect plus(inner.left(), (height() - 18) / 2, 18, 18);
-                dialogIcon(DialogIcon::Add, QColor::fromRgba(0x33000000), 18).paint(&painter, plus);
+                common::Icon("add", QColor::fromRgba(0x33000000), 18).paint(painter, plus);
             }
             break;
         }
@@ -182,7 +182,7 @@ PlotGridView::PlotGridView(ProviderContainer &container, Uuid draftId, QWidget *
     bar->addStretch();
     auto *add = new DialogButton(tr("Add thread"), true, m_toolbar);
     add->setObjectName(QStringLiteral("addThreadButton"));
-    add->setIcon(dialogIcon(DialogIcon::Add, Qt::white, 18));
+    add->setIcon(common::Icon("add", Qt::white, 18, common::DisabledLook::Same));
     connect(add, &QPushButton::clicked, this, [this] { addThread(); });
     bar->addWidget(add);
     column->addWidget(m_toolbar);

@@ -3,13 +3,13 @@
 
 #include "app/components/snack_bar.h"
 #include "app/dialogs/brevadine_dialog.h"
-#include "app/dialogs/dialog_icons.h"
 #include "app/screens/startup_screens.h"
 #include "app/state/project_actions.h"
 #include "app/state/project_state.h"
 #include "app/workspace/board/board_buttons.h"
 #include "app/workspace/board/scene_status.h"
 #include "app/workspace/workspace_controller.h"
+#include "common/icons/icon.h"
 #include "protocol/client/call_errors.h"
 
 #include <QLabel>
@@ -61,7 +61,7 @@ protected:
         painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
                          QFontMetrics(font).elidedText(text(), Qt::ElideRight, textRect.width()));
         const QRect iconRect(width() - kPadding - 16, (height() - 16) / 2, 16, 16);
-        dialogIcon(DialogIcon::OpenInNew, QColor::fromRgba(kMutedInk), 16).paint(&painter, iconRect);
+        common::Icon("open_in_new", QColor::fromRgba(kMutedInk), 16).paint(painter, iconRect);
         paintFocus(painter, QColor::fromRgba(kTitleInk));
     }
 };

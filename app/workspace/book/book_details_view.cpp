@@ -12,6 +12,7 @@
 #include "app/theme/theme_fonts.h"
 #include "app/workspace/book/book_sharing_section.h"
 #include "app/workspace/book/invite_collaborator_dialog.h"
+#include "common/icons/icon.h"
 #include "protocol/client/notice_text.h"
 
 #include <QGraphicsDropShadowEffect>
@@ -71,7 +72,7 @@ QWidget *chip(const BookChip &chip, const BrevadineColors &colors, QWidget *pare
     line->setContentsMargins(10, 4, 12, 4);
     line->setSpacing(6);
     auto *icon = new QLabel(pill);
-    icon->setPixmap(bookDetailsIcon(chip.icon, QColor::fromRgba(colors.softInk), 14).pixmap(14, 14));
+    icon->setPixmap(common::Icon(chip.icon, QColor::fromRgba(colors.softInk), 14).pixmap());
     icon->setStyleSheet(QStringLiteral("border: none; background: transparent;"));
     line->addWidget(icon);
     QLabel *text = textLabel(chip.text, QStringLiteral("font-size: 12px; font-weight: 500; color: %1; border: none; background: transparent;")
@@ -82,11 +83,11 @@ QWidget *chip(const BookChip &chip, const BrevadineColors &colors, QWidget *pare
     return pill;
 }
 
-QPushButton *iconButton(BookDetailsIcon icon, const QString &tooltip, const BrevadineColors &colors, QWidget *parent)
+QPushButton *iconButton(const QString &icon, const QString &tooltip, const BrevadineColors &colors, QWidget *parent)
 {
     QIcon drawn;
-    drawn.addPixmap(bookDetailsIcon(icon, QColor::fromRgba(colors.ink), 20).pixmap(20, 20), QIcon::Normal);
-    drawn.addPixmap(bookDetailsIcon(icon, QColor::fromRgba(colors.mist), 20).pixmap(20, 20), QIcon::Disabled);   // faded when it cannot act
+    drawn.addPixmap(common::Icon(icon, QColor::fromRgba(colors.ink), 20).pixmap(), QIcon::Normal);
+    drawn.addPixmap(common::Icon(icon, QColor::fromRgba(colors.mist), 20).pixmap(), QIcon::Disabled);   // faded when it cannot act
     auto *button = new QPushButton(drawn, QString(), parent);
     button->setToolTip(tooltip);
     button->setAccessibleName(tooltip);
@@ -128,14 +129,14 @@ std::vector<BookChip> bookChips(const Book &book)
 {
     std::vector<BookChip> chips;
     if (!isBlank(book.genre))
-        chips.push_back({BookDetailsIcon::Genre, *book.genre});
-    chips.push_back({BookDetailsIcon::Flag, book.status});
+        chips.push_back({"category", *book.genre});
+    chips.push_back({"flag", book.status});
     if (book.yearPublished)
-        chips.push_back({BookDetailsIcon::Calendar, QString::number(*book.yearPublished)});
+        chips.push_back({"calendar_today", QString::number(*book.yearPublished)});
     if (!isBlank(book.isbn))
-        chips.push_back({BookDetailsIcon::Barcode, QObject::tr("ISBN ") + book.isbn->trimmed()});
+        chips.push_back({"barcode_reader", QObject::tr("ISBN ") + book.isbn->trimmed()});
     if (book.targetWordCount)
-        chips.push_back({BookDetailsIcon::Target, targetWordsText(*book.targetWordCount)});
+        chips.push_back({"adjust", targetWordsText(*book.targetWordCount)});
     return chips;
 }
 
@@ -204,23 +205,23 @@ QWidget *BookDetailsView::header()
     title->setWordWrap(true);
     titleLine->addWidget(title, 1);
 
-    QPushButton *design = iconButton(BookDetailsIcon::Brush, tr("Design cover"), colors, row);
+    QPushButton *design = iconButton("brush", tr("Design cover"), colors, row);
     design->setObjectName(QStringLiteral("designCover"));
     connect(design, &QPushButton::clicked, this, [this] { runCoverStep(true); });
-    QPushButton *preview = iconButton(BookDetailsIcon::Preview, tr("Preview cover"), colors, row);
+    QPushButton *preview = iconButton("preview", tr("Preview cover"), colors, row);
     preview->setObjectName(QStringLiteral("previewCover"));
     preview->setEnabled(m_book.printCoverJson.has_value());   // an empty text counts: the designer has been there
     connect(preview, &QPushButton::clicked, this, [this] { runCoverStep(false); });
 
     const QString primary = cssColor(theme.primary);
-    auto *share = new QPushButton(bookDetailsIcon(BookDetailsIcon::PersonAdd, theme.primary, 18), tr("Share"), row);
+    auto *share = new QPushButton(common::Icon("person_add", theme.primary, 18, common::DisabledLook::Same), tr("Share"), row);
     share->setObjectName(QStringLiteral("shareBook"));
     share->setCursor(Qt::PointingHandCursor);
     share->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; color: %1; background: transparent; border-radius: 10px; "
                                         "padding: 8px 14px; font-weight: 600; } QPushButton:focus { border-width: 2px; }")
                              .arg(primary));
     connect(share, &QPushButton::clicked, this, [this] { invite(); });
-    auto *edit = new QPushButton(bookDetailsIcon(BookDetailsIcon::Edit, theme.onPrimary, 18), tr("Edit"), row);
+    auto *edit = new QPushButton(common::Icon("edit", theme.onPrimary, 18, common::DisabledLook::Same), tr("Edit"), row);
     edit->setObjectName(QStringLiteral("editBook"));
     edit->setCursor(Qt::PointingHandCursor);
     edit->setStyleSheet(QStringLiteral("QPushButton { border: none; color: %1; background: %2; border-radius: 10px; padding: 9px 16px; "

@@ -5,7 +5,6 @@
 #pragma once
 
 #include "app/providers/providers.h"
-#include "app/workspace/book/book_details_icons.h"
 #include "protocol/records.h"
 
 #include <QCoroTask>
@@ -41,7 +40,7 @@ struct BookCounts
 
 struct BookChip
 {
-    BookDetailsIcon icon;
+    QString icon;   // a Material icon name
     QString text;
 };
 // Genre, status (always), year, ISBN and word target, each only when it is there and not blank.

@@ -8,6 +8,7 @@
 #include "app/state/team_state.h"
 #include "app/theme/brevadine_colors.h"
 #include "app/workspace/book/collaborator_roles.h"
+#include "common/icons/icon.h"
 #include "protocol/client/notice_text.h"
 
 #include <QHBoxLayout>
@@ -50,7 +51,7 @@ QLabel *roleBadge(BookCollaboratorRole role, QWidget *parent)
     badge->setObjectName(QStringLiteral("roleBadge"));
     badge->setFixedSize(36, 36);
     badge->setAlignment(Qt::AlignCenter);
-    badge->setPixmap(bookDetailsIcon(look.icon, QColor::fromRgba(look.color), 18).pixmap(18, 18));
+    badge->setPixmap(common::Icon(look.icon, QColor::fromRgba(look.color), 18).pixmap());
     badge->setStyleSheet(QStringLiteral("background: %1; border-radius: 18px;").arg(cssColor(fill)));
     badge->setProperty("roleColor", QColor::fromRgba(look.color));
     return badge;
@@ -77,7 +78,7 @@ BookSharingSection::BookSharingSection(ProviderContainer &container, protocol::B
                                     .arg(cssColor(QColor::fromRgba(colors.softInk))),
                                 this));
     header->addStretch();
-    auto *invite = new QPushButton(bookDetailsIcon(BookDetailsIcon::PersonAdd, QColor::fromRgba(colors.info), 18), tr("Invite"), this);
+    auto *invite = new QPushButton(common::Icon("person_add", QColor::fromRgba(colors.info), 18, common::DisabledLook::Same), tr("Invite"), this);
     invite->setObjectName(QStringLiteral("inviteButton"));
     invite->setCursor(Qt::PointingHandCursor);
     invite->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; font-weight: 600; padding: 6px 10px; "
@@ -125,7 +126,7 @@ void BookSharingSection::showCollaborators(const AsyncValue<RecordList<BookColla
         lines->setContentsMargins(24, 24, 24, 24);
         lines->setSpacing(8);
         auto *icon = new QLabel(empty);
-        icon->setPixmap(bookDetailsIcon(BookDetailsIcon::Group, QColor(0x9C, 0xA0, 0xC0), 32).pixmap(32, 32));
+        icon->setPixmap(common::Icon("group", QColor(0x9C, 0xA0, 0xC0), 32).pixmap());
         icon->setAlignment(Qt::AlignCenter);
         lines->addWidget(icon);
         QLabel *text = textLabel(tr("This book isn't shared with anyone yet.\nUse Invite to add a co-author, editor, or reader."),
@@ -171,7 +172,7 @@ CollaboratorRow::CollaboratorRow(ProviderContainer &container, BookCollaborator 
     m_pill->setObjectName(QStringLiteral("rolePill"));
     m_pill->setToolTip(tr("Change role"));
     m_pill->setCursor(Qt::PointingHandCursor);
-    m_pill->setIcon(bookDetailsIcon(BookDetailsIcon::ArrowDropDown, roleColor, 16));
+    m_pill->setIcon(common::Icon("arrow_drop_down", roleColor, 16, common::DisabledLook::Same));
     m_pill->setLayoutDirection(Qt::RightToLeft);   // the arrow after the label
     m_pill->setProperty("roleColor", roleColor);
     m_pill->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 13px; padding: 4px 10px; "
@@ -180,7 +181,7 @@ CollaboratorRow::CollaboratorRow(ProviderContainer &container, BookCollaborator 
     connect(m_pill, &QPushButton::clicked, this, &CollaboratorRow::openRoleMenu);
     row->addWidget(m_pill);
 
-    m_remove = new QPushButton(bookDetailsIcon(BookDetailsIcon::Close, QColor(0x66, 0x6B, 0x88), 18), QString(), this);
+    m_remove = new QPushButton(common::Icon("close", QColor(0x66, 0x6B, 0x88), 18, common::DisabledLook::Same), QString(), this);
     m_remove->setObjectName(QStringLiteral("removeCollaborator"));
     m_remove->setToolTip(tr("Remove"));
     m_remove->setAccessibleName(tr("Remove"));
@@ -199,7 +200,7 @@ void CollaboratorRow::openRoleMenu()
     menu->setAttribute(Qt::WA_DeleteOnClose);
     for (const BookCollaboratorRole role : kGivenRoles) {
         const CollaboratorRoleLook &look = roleLook(role);
-        QAction *action = menu->addAction(bookDetailsIcon(look.icon, QColor::fromRgba(look.color), 18), roleLabel(role));
+        QAction *action = menu->addAction(common::Icon(look.icon, QColor::fromRgba(look.color), 18, common::DisabledLook::Same), roleLabel(role));
         connect(action, &QAction::triggered, this, [this, role] {
             if (role != m_collaborator.role)
                 changeRole(role);

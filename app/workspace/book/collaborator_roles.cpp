@@ -12,12 +12,12 @@ using protocol::BookCollaborator;
 using protocol::BookCollaboratorRole;
 
 constexpr std::array kRoleLooks{
-    CollaboratorRoleLook{BookCollaboratorRole::owner, "Owner", BookDetailsIcon::Star, 0xFF6366F1, nullptr},
-    CollaboratorRoleLook{BookCollaboratorRole::coAuthor, "Co-Author", BookDetailsIcon::EditNote, 0xFF3B82F6,
+    CollaboratorRoleLook{BookCollaboratorRole::owner, "Owner", "star", 0xFF6366F1, nullptr},
+    CollaboratorRoleLook{BookCollaboratorRole::coAuthor, "Co-Author", "edit_note", 0xFF3B82F6,
                          "Co-authors can read and write the manuscript alongside you."},
-    CollaboratorRoleLook{BookCollaboratorRole::editor, "Editor", BookDetailsIcon::RateReview, 0xFF5C8A64,
+    CollaboratorRoleLook{BookCollaboratorRole::editor, "Editor", "rate_review", 0xFF5C8A64,
                          "Editors can suggest tracked changes and leave comments."},
-    CollaboratorRoleLook{BookCollaboratorRole::viewer, "Viewer", BookDetailsIcon::Eye, 0xFF9698B4,
+    CollaboratorRoleLook{BookCollaboratorRole::viewer, "Viewer", "visibility", 0xFF9698B4,
                          "Viewers can read the manuscript but not make changes."}};
 
 std::optional<QString> nonEmpty(const std::optional<QString> &text)

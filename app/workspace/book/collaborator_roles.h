@@ -3,7 +3,6 @@
 // texts of a collaborator's name, status and removal question.
 #pragma once
 
-#include "app/workspace/book/book_details_icons.h"
 #include "protocol/records.h"
 
 #include <QRgb>
@@ -17,7 +16,7 @@ struct CollaboratorRoleLook
 {
     protocol::BookCollaboratorRole role;
     const char *label;
-    BookDetailsIcon icon;
+    const char *icon;   // a Material icon name
     QRgb color;
     const char *note;   // under the invite dialog's role choice; none for the owner
 };

@@ -5,6 +5,7 @@
 #include "app/dialogs/dialog_style.h"
 #include "app/state/team_state.h"
 #include "app/workspace/book/collaborator_roles.h"
+#include "common/icons/icon.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -44,7 +45,7 @@ InviteCollaboratorDialog::InviteCollaboratorDialog(ProviderContainer &container,
     const QColor muted = withOpacity(QColor::fromRgba(colors().inkBlack), 0.55);
     QLineEdit *edit = m_identifier->edit();
     edit->setObjectName(QStringLiteral("identifierField"));
-    edit->addAction(bookDetailsIcon(BookDetailsIcon::PersonAdd, muted, 20), QLineEdit::LeadingPosition);
+    edit->addAction(common::Icon("person_add", muted, 20, common::DisabledLook::Same), QLineEdit::LeadingPosition);
     edit->setProperty("leadingIcon", true);
     m_identifier->setCheck([](const QString &text) { return checkName(text, tr("Enter an email or pen name")); });
 
@@ -52,7 +53,7 @@ InviteCollaboratorDialog::InviteCollaboratorDialog(ProviderContainer &container,
     box->setObjectName(QStringLiteral("roleField"));
     for (const BookCollaboratorRole role : kGivenRoles) {
         const CollaboratorRoleLook &look = roleLook(role);
-        box->addItem(bookDetailsIcon(look.icon, QColor::fromRgba(look.color), 20), roleLabel(role), int(role));
+        box->addItem(common::Icon(look.icon, QColor::fromRgba(look.color), 20, common::DisabledLook::Same), roleLabel(role), int(role));
     }
     box->setCurrentIndex(box->findData(int(m_role)));
     m_roleNote = note(QString::fromUtf8(roleLook(m_role).note), colors());

@@ -2,9 +2,9 @@
 #include "app/workspace/toolbar/blog_export_panel.h"
 
 #include "app/components/snack_bar.h"
-#include "app/workspace/toolbar/review_glyphs.h"
 #include "app/workspace/toolbar/tool_panel.h"
 #include "app/workspace/workspace_content_factory.h"
+#include "common/icons/icon.h"
 #include "export/text/delta_convert.h"
 #include "richtext/controller/shared_clipboard.h"
 
@@ -24,23 +24,13 @@ constexpr int kPreviewLines = 24;
 constexpr std::chrono::milliseconds kCopiedNotice{1'000};
 constexpr std::chrono::milliseconds kNothingNotice{4'000};
 
-QIcon glyphIcon(ReviewGlyph glyph, const QColor &color, int size)
-{
-    QPixmap picture(size * 2, size * 2);
-    picture.setDevicePixelRatio(2);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    paintReviewGlyph(painter, glyph, QRectF(0, 0, size, size), color);
-    return QIcon(picture);
-}
-
 // Full width in the accent colour; Return and Enter press it as Space does.
 class CopyButton : public QPushButton
 {
 public:
-    CopyButton(const ToolbarLook &look, ReviewGlyph glyph, const QString &text, QWidget *parent) : QPushButton(text, parent)
+    CopyButton(const ToolbarLook &look, const QString &icon, const QString &text, QWidget *parent) : QPushButton(text, parent)
     {
-        setIcon(glyphIcon(glyph, ToolbarLook::color(kToolbarInk), look.px(18)));
+        setIcon(common::Icon(icon, ToolbarLook::color(kToolbarInk), look.px(18)));
         setIconSize(QSize(look.px(18), look.px(18)));
         setCursor(Qt::PointingHandCursor);
         setFixedHeight(look.px(40));
@@ -91,10 +81,10 @@ BlogExportPanel::BlogExportPanel(ProviderContainer &container, const ToolbarLook
     intro->setPalette(muted);
     column->addWidget(intro);
 
-    m_copyMarkdown = new CopyButton(look, ReviewGlyph::Notes, tr("Copy as Markdown"), this);
+    m_copyMarkdown = new CopyButton(look, QStringLiteral("notes"), tr("Copy as Markdown"), this);
     m_copyMarkdown->setObjectName(QStringLiteral("copyMarkdown"));
     column->addWidget(m_copyMarkdown);
-    m_copyHtml = new CopyButton(look, ReviewGlyph::Code, tr("Copy as HTML"), this);
+    m_copyHtml = new CopyButton(look, QStringLiteral("code"), tr("Copy as HTML"), this);
     m_copyHtml->setObjectName(QStringLiteral("copyHtml"));
     column->addWidget(m_copyHtml);
     // Bound to this build's texts: what is copied is what the preview shows.

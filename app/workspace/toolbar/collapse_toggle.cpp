@@ -1,7 +1,7 @@
 // app/workspace/toolbar/collapse_toggle.cpp
 #include "app/workspace/toolbar/collapse_toggle.h"
 
-#include "app/workspace/toolbar/tool_icons.h"
+#include "common/icons/icon.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -107,7 +107,11 @@ void ToolbarCollapseToggle::paintEvent(QPaintEvent *)
     }
     const double chevron = m_look.px(kChevron);
     const QRectF box(tab.center() - QPointF(chevron / 2, chevron / 2), QSizeF(chevron, chevron));
-    paintChevron(painter, box, QColor(255, 255, 255, 166), m_turn);
+    painter.translate(box.center());   // the chevron turns as the toolbar folds
+    painter.rotate(m_turn);
+    painter.translate(-box.center());
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    common::Icon("chevron_right", QColor(255, 255, 255, 166)).paint(painter, box);
 }
 
 void ToolbarCollapseToggle::keyPressEvent(QKeyEvent *event)

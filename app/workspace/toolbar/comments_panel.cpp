@@ -7,8 +7,8 @@
 #include "app/screens/startup_screens.h"
 #include "app/state/scene_annotations.h"
 #include "app/workspace/toolbar/panel_cards.h"
-#include "app/workspace/toolbar/review_glyphs.h"
 #include "app/workspace/toolbar/tool_panel.h"
+#include "common/icons/icon.h"
 #include "protocol/client/call_errors.h"
 
 #include <QHBoxLayout>
@@ -40,11 +40,6 @@ constexpr Argb kDeleteRed = 0xFFEF5350;
 QString errorNow()
 {
     return protocol::errorText(std::current_exception());
-}
-
-PanelGlyph glyph(ReviewGlyph which)
-{
-    return [which](QPainter &painter, const QRectF &box, const QColor &color) { paintReviewGlyph(painter, which, box, color); };
 }
 
 void setTextColor(QWidget *widget, const QColor &color)
@@ -245,7 +240,7 @@ void CommentQuoteRow::paintEvent(QPaintEvent *)
     }
     painter.fillRect(QRectF(0, 0, m_look.px(3), height()), m_look.accent);
     if (auto *pin = findChild<QWidget *>(QStringLiteral("quotePin")))
-        paintReviewGlyph(painter, ReviewGlyph::Place, QRectF(pin->geometry()), ToolbarLook::color(kToolbarMutedText));
+        common::Icon("place", ToolbarLook::color(kToolbarMutedText)).paint(painter, QRectF(pin->geometry()));
 }
 
 // ---- CommentThreadView
@@ -320,16 +315,16 @@ void CommentThreadView::buildContent(const protocol::Timestamp &now)
     footer->addWidget(age);
     footer->addStretch(1);
     if (!isResolved()) {
-        auto *reply = new ActionButton(m_look, glyph(ReviewGlyph::Reply), tr("Reply"), std::nullopt, m_content);
+        auto *reply = new ActionButton(m_look, QStringLiteral("reply"), tr("Reply"), std::nullopt, m_content);
         connect(reply, &QAbstractButton::clicked, this, &CommentThreadView::toggleReplying);
         footer->addWidget(reply);
     }
     auto *resolve = isResolved()
-                        ? new ActionButton(m_look, glyph(ReviewGlyph::CheckCircleFilled), tr("Unresolve"), ToolbarLook::color(kResolvedGreen), m_content)
-                        : new ActionButton(m_look, glyph(ReviewGlyph::CheckCircle), tr("Resolve"), std::nullopt, m_content);
+                        ? new ActionButton(m_look, QStringLiteral("check_circle"), tr("Unresolve"), ToolbarLook::color(kResolvedGreen), m_content)
+                        : new ActionButton(m_look, QStringLiteral("check_circle_outline"), tr("Resolve"), std::nullopt, m_content);
     connect(resolve, &QAbstractButton::clicked, this, [this] { toggleResolved(); });
     footer->addWidget(resolve);
-    auto *remove = new ActionButton(m_look, glyph(ReviewGlyph::Delete), tr("Delete"), ToolbarLook::color(kDeleteRed), m_content);
+    auto *remove = new ActionButton(m_look, QStringLiteral("delete_outline"), tr("Delete"), ToolbarLook::color(kDeleteRed), m_content);
     connect(remove, &QAbstractButton::clicked, this, [this] { confirmDelete(m_thread.first); });
     footer->addWidget(remove);
     column->addLayout(footer);
@@ -354,7 +349,7 @@ void CommentThreadView::buildContent(const protocol::Timestamp &now)
             byline->setObjectName(QStringLiteral("replyByline"));
             text->addWidget(byline);
             row->addLayout(text, 1);
-            auto *removeReply = new ActionButton(m_look, glyph(ReviewGlyph::Delete), tr("Delete reply"), ToolbarLook::color(kDeleteRed), m_content);
+            auto *removeReply = new ActionButton(m_look, QStringLiteral("delete_outline"), tr("Delete reply"), ToolbarLook::color(kDeleteRed), m_content);
             connect(removeReply, &QAbstractButton::clicked, this, [this, reply] { confirmDelete(reply); });
             row->addWidget(removeReply, 0, Qt::AlignTop);
             column->addLayout(row);

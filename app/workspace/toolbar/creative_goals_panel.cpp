@@ -1,7 +1,6 @@
 // app/workspace/toolbar/creative_goals_panel.cpp
 #include "app/workspace/toolbar/creative_goals_panel.h"
 
-#include "app/components/shell_icons.h"
 #include "app/components/snack_bar.h"
 #include "app/dialogs/daily_goal_settings_dialog.h"
 #include "app/screens/startup_screens.h"
@@ -10,6 +9,7 @@
 #include "app/workspace/toolbar/goal_figures.h"
 #include "app/workspace/toolbar/goal_widgets.h"
 #include "app/workspace/toolbar/toolbar_look.h"
+#include "common/icons/icon.h"
 #include "protocol/client/call_errors.h"
 
 #include <QHBoxLayout>
@@ -42,8 +42,6 @@ QLabel *textLine(const QString &text, double points, QColor color, QWidget *pare
     return label;
 }
 
-void gearGlyph(QPainter &painter, const QRectF &box, const QColor &color) { paintShellIcon(painter, ShellIcon::Settings, box, color); }
-
 } // namespace
 
 CreativeGoalsStatCard::CreativeGoalsStatCard(const Figures &figures, const ToolbarLook &look, QWidget *parent)
@@ -61,7 +59,7 @@ CreativeGoalsStatCard::CreativeGoalsStatCard(const Figures &figures, const Toolb
     auto *top = new QHBoxLayout;
     top->addWidget(textLine(figures.title, 12, muted, this), 1);
     if (figures.onSettings) {
-        m_settings = new ActionButton(look, gearGlyph, tr("Settings"), muted, this);
+        m_settings = new ActionButton(look, QStringLiteral("settings"), tr("Settings"), muted, this);
         m_settings->setObjectName(QStringLiteral("creativeGoalsSettings"));
         connect(m_settings, &QAbstractButton::clicked, this, figures.onSettings);
         top->addWidget(m_settings);

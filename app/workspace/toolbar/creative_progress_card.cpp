@@ -7,8 +7,9 @@
 #include "app/workspace/toolbar/goal_figures.h"
 #include "app/workspace/toolbar/goal_widgets.h"
 #include "app/workspace/toolbar/panel_cards.h"
-#include "app/workspace/toolbar/tool_icons.h"
 #include "app/workspace/toolbar/toolbar_look.h"
+#include "app/workspace/toolbar/writing_tool.h"
+#include "common/icons/icon.h"
 #include "protocol/client/call_errors.h"
 
 #include <QHBoxLayout>
@@ -40,7 +41,7 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        paintWritingToolIcon(painter, WritingTool::goals, QRectF(rect()), ToolbarLook::color(kToolbarMutedText));
+        common::Icon(writingToolIconName(WritingTool::goals), ToolbarLook::color(kToolbarMutedText)).paint(painter, QRectF(rect()));
     }
 };
 
@@ -124,7 +125,7 @@ CreativeProgressCard::CreativeProgressCard(ProviderContainer &container, Creativ
                                            SaveCreativeTargets onSaveTargets, QWidget *parent)
     : QFrame(parent), m_container(container), m_snapshot(std::move(snapshot)), m_save(std::move(onSaveTargets)),
       m_units(new QLabel(this)), m_words(new QLabel(this)),
-      m_edit(new ActionButton(ToolbarLook::read(container), paintPencilGlyph, tr("Edit progress targets"), std::nullopt, this))
+      m_edit(new ActionButton(ToolbarLook::read(container), QStringLiteral("edit"), tr("Edit progress targets"), std::nullopt, this))
 {
     setObjectName(QStringLiteral("creative-progress-card"));
     setStyleSheet(QStringLiteral("QFrame#creative-progress-card { background: rgba(255,255,255,0.04); border: 1px solid rgba(255,255,255,0.08);"

@@ -1,7 +1,6 @@
 // app/workspace/toolbar/deadline_card.cpp
 #include "app/workspace/toolbar/deadline_card.h"
 
-#include "app/components/shell_icons.h"
 #include "app/dialogs/brevadine_dialog.h"
 #include "app/dialogs/dialog_fields.h"
 #include "app/dialogs/timeline_fields.h"
@@ -12,6 +11,7 @@
 #include "app/workspace/toolbar/goal_figures.h"
 #include "app/workspace/toolbar/goal_widgets.h"
 #include "app/workspace/toolbar/panel_cards.h"
+#include "common/icons/icon.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,8 +26,6 @@ constexpr qint64 kLatestDays = 1825;
 constexpr qint64 kSuggestedDays = 30;
 constexpr Argb kReached = 0xFF5C8A64;
 constexpr Argb kPassed = 0xFFB88A3B;
-
-void closeGlyph(QPainter &painter, const QRectF &box, const QColor &color) { paintShellIcon(painter, ShellIcon::Close, box, color); }
 
 } // namespace
 
@@ -61,10 +59,10 @@ QCoro::Task<std::optional<qint64>> askDeadlineTarget(ProviderContainer &containe
 
 DeadlineCard::DeadlineCard(ProviderContainer &container, const ToolbarLook &look, QWidget *parent)
     : QWidget(parent), m_container(container), m_look(look),
-      m_set(new GlyphLabelButton(paintCalendarGlyph, tr("Set a deadline"), this)), m_box(new PanelCard(look, 14, this)),
+      m_set(new GlyphLabelButton(QStringLiteral("calendar_today"), tr("Set a deadline"), this)), m_box(new PanelCard(look, 14, this)),
       m_headline(new QLabel(m_box)), m_summary(new QLabel(m_box)),
-      m_edit(new ActionButton(look, paintPencilGlyph, tr("Edit deadline"), std::nullopt, m_box)),
-      m_clear(new ActionButton(look, closeGlyph, tr("Clear deadline"), std::nullopt, m_box))
+      m_edit(new ActionButton(look, QStringLiteral("edit"), tr("Edit deadline"), std::nullopt, m_box)),
+      m_clear(new ActionButton(look, QStringLiteral("close"), tr("Clear deadline"), std::nullopt, m_box))
 {
     setObjectName(QStringLiteral("deadlineCard"));
     auto *column = new QVBoxLayout(this);

@@ -1,8 +1,8 @@
 // app/workspace/toolbar/editor_right_toolbar.cpp
 #include "app/workspace/toolbar/editor_right_toolbar.h"
 
-#include "app/workspace/toolbar/tool_icons.h"
 #include "app/workspace/toolbar/width_box.h"
+#include "common/icons/icon.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -94,11 +94,6 @@ void applyPanelTheme(QWidget *area, const ToolbarLook &look)
 
 } // namespace
 
-std::function<void(QPainter &, const QRectF &, const QColor &)> shellGlyph(ShellIcon icon)
-{
-    return [icon](QPainter &painter, const QRectF &box, const QColor &colour) { paintShellIcon(painter, icon, box, colour); };
-}
-
 // One entry's button: the rail's full width, marked on its right while its panel is open.
 class EditorRightToolbar::RailEntry : public KeyButton<QAbstractButton>
 {
@@ -113,7 +108,7 @@ public:
     void setEntry(const EditorRightToolbarPanel &panel)
     {
         m_id = panel.id;
-        m_paintIcon = panel.paintIcon;
+        m_icon = panel.icon;
         setObjectName(QStringLiteral("editor-toolbar-") + panel.id);
         setToolTip(panel.label);
         setAccessibleName(panel.label);
@@ -142,14 +137,14 @@ protected:
             painter.drawRect(QRectF(rect()).adjusted(2.5, 2.5, -3.5, -2.5));
         }
         const double side = m_look.px(kEntryIcon);
-        if (m_paintIcon)
-            m_paintIcon(painter, QRectF((width() - side) / 2.0, (height() - side) / 2.0, side, side), m_active ? QColor(Qt::white) : mist);
+        if (!m_icon.isEmpty())
+            common::Icon(m_icon, m_active ? QColor(Qt::white) : mist).paint(painter, QRectF((width() - side) / 2.0, (height() - side) / 2.0, side, side));
     }
 
 private:
     ToolbarLook m_look;
     QString m_id;
-    std::function<void(QPainter &, const QRectF &, const QColor &)> m_paintIcon;
+    QString m_icon;
     bool m_active = false;
 };
 
@@ -183,7 +178,7 @@ protected:
             painter.drawRect(box.adjusted(-1, -4, 1, 4));
         }
         // Left while collapsed (the rail comes out that way), right while expanded.
-        paintChevron(painter, box, ToolbarLook::color(m_look.colors.mist), m_collapsed ? 180 : 0);
+        common::Icon(m_collapsed ? "chevron_left" : "chevron_right", ToolbarLook::color(m_look.colors.mist)).paint(painter, box);
     }
 
 private:
@@ -223,7 +218,7 @@ EditorRightToolbar::EditorRightToolbar(ProviderContainer &container, std::vector
     headerRow->addWidget(m_title, 1);
     auto *close = new KeyButton<QToolButton>(header);
     close->setObjectName(QStringLiteral("editorToolbarClose"));
-    close->setIcon(shellIcon(ShellIcon::Close, ToolbarLook::color(m_look.colors.mist), 18));
+    close->setIcon(common::Icon("close", ToolbarLook::color(m_look.colors.mist), 18));
     close->setToolTip(tr("Close panel"));
     close->setAccessibleName(tr("Close panel"));
     close->setAutoRaise(true);

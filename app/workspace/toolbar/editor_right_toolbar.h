@@ -4,7 +4,6 @@
 // strip. It keeps nothing across toolbars, shows no counts and takes no requests.
 #pragma once
 
-#include "app/components/shell_icons.h"
 #include "app/providers/providers.h"
 #include "app/workspace/toolbar/toolbar_look.h"
 
@@ -27,13 +26,9 @@ struct EditorRightToolbarPanel
 {
     QString id;      // unique in the list; the rail button is named "editor-toolbar-" + id
     QString label;   // tooltip and title
-    // The rail button's glyph in the colour given, in the box given.
-    std::function<void(QPainter &, const QRectF &, const QColor &)> paintIcon;
+    QString icon;    // the rail button's icon, a Material icon name
     QWidget *child = nullptr;   // the studio's content; the toolbar shows it, the studio made it
 };
-
-// A glyph of the frame's set, for a panel entry.
-[[nodiscard]] std::function<void(QPainter &, const QRectF &, const QColor &)> shellGlyph(ShellIcon icon);
 
 class EditorRightToolbar : public QWidget
 {

@@ -31,31 +31,22 @@ private:
     double m_value = 0;
 };
 
-using GlyphPainter = std::function<void(QPainter &, const QRectF &, const QColor &)>;
-
-// Glyphs on a 24-unit grid scaled into the box.
-void paintPencilGlyph(QPainter &painter, const QRectF &box, const QColor &color);
-void paintCalendarGlyph(QPainter &painter, const QRectF &box, const QColor &color);
-void paintPlayGlyph(QPainter &painter, const QRectF &box, const QColor &color);
-void paintStopGlyph(QPainter &painter, const QRectF &box, const QColor &color);
-void paintMedalGlyph(QPainter &painter, const QRectF &box, const QColor &color);
-
-// A push button with a glyph before its label: filled or outlined, full width, for the keyboard too.
+// A push button with an icon (a Material icon name) before its label: filled or outlined, full width, for the keyboard too.
 class GlyphLabelButton : public QPushButton
 {
     Q_OBJECT
 public:
-    GlyphLabelButton(GlyphPainter glyph, const QString &label, QWidget *parent = nullptr);
+    GlyphLabelButton(QString icon, const QString &label, QWidget *parent = nullptr);
     // Filled in the colour, or outlined in it.
     void setLook(QColor color, bool filled, int height);
-    void setGlyph(GlyphPainter glyph) { m_glyph = std::move(glyph); update(); }
+    void setGlyph(QString icon) { m_icon = std::move(icon); update(); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    GlyphPainter m_glyph;
+    QString m_icon;
     QColor m_color;
     bool m_filled = true;
 };

@@ -1,14 +1,13 @@
 // app/workspace/toolbar/panel_cards.cpp
 #include "app/workspace/toolbar/panel_cards.h"
 
-#include "app/components/shell_icons.h"
+#include "common/icons/icon.h"
 
 #include <QEasingCurve>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -89,8 +88,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         paintFocusHighlight(painter, *this, width() / 2.0);
         const double glyph = width() * 0.7;
-        paintShellIcon(painter, ShellIcon::Settings, QRectF((width() - glyph) / 2, (height() - glyph) / 2, glyph, glyph),
-                       ToolbarLook::color(kToolbarMutedText));
+        common::Icon("settings", ToolbarLook::color(kToolbarMutedText)).paint(painter, QRectF((width() - glyph) / 2, (height() - glyph) / 2, glyph, glyph));
     }
     void keyPressEvent(QKeyEvent *event) override
     {
@@ -292,8 +290,8 @@ void SmallButton::keyPressEvent(QKeyEvent *event)
     QAbstractButton::keyPressEvent(event);
 }
 
-ActionButton::ActionButton(const ToolbarLook &look, PanelGlyph glyph, const QString &tooltip, std::optional<QColor> color, QWidget *parent)
-    : QAbstractButton(parent), m_look(look), m_glyph(std::move(glyph)),
+ActionButton::ActionButton(const ToolbarLook &look, QString icon, const QString &tooltip, std::optional<QColor> color, QWidget *parent)
+    : QAbstractButton(parent), m_look(look), m_icon(std::move(icon)),
       m_color(color.value_or(ToolbarLook::color(kToolbarMutedText, 0.7)))
 {
     setToolTip(tooltip);
@@ -319,8 +317,8 @@ void ActionButton::paintEvent(QPaintEvent *)
         painter.drawRoundedRect(QRectF(rect()), m_look.px(kActionRadius), m_look.px(kActionRadius));
     }
     const double glyph = m_look.px(kActionGlyph);
-    if (m_glyph)
-        m_glyph(painter, QRectF((width() - glyph) / 2, (height() - glyph) / 2, glyph, glyph), m_color);
+    if (!m_icon.isEmpty())
+        common::Icon(m_icon, m_color).paint(painter, QRectF((width() - glyph) / 2, (height() - glyph) / 2, glyph, glyph));
 }
 
 void ActionButton::keyPressEvent(QKeyEvent *event)

@@ -18,9 +18,6 @@ class QVBoxLayout;
 
 namespace brevadine::app {
 
-// A glyph drawn in the colour given, in the box given.
-using PanelGlyph = std::function<void(QPainter &, const QRectF &, const QColor &)>;
-
 // A rounded card on the interface's secondary blue with a faint white edge; highlighted, the edge
 // turns indigo and glows. The change between the looks is animated over 250 ms. The card keeps a
 // small margin around its box for the glow, so highlighting never moves what is inside. What the
@@ -114,7 +111,7 @@ class ActionButton : public QAbstractButton
 {
     Q_OBJECT
 public:
-    ActionButton(const ToolbarLook &look, PanelGlyph glyph, const QString &tooltip, std::optional<QColor> color = {},
+    ActionButton(const ToolbarLook &look, QString icon, const QString &tooltip, std::optional<QColor> color = {},
                  QWidget *parent = nullptr);
     [[nodiscard]] QSize sizeHint() const override;
 
@@ -124,7 +121,7 @@ protected:
 
 private:
     ToolbarLook m_look;
-    PanelGlyph m_glyph;
+    QString m_icon;   // a Material icon name
     QColor m_color;
 };
 

@@ -1,6 +1,8 @@
 // app/workspace/toolbar/panel_chips.cpp
 #include "app/workspace/toolbar/panel_chips.h"
 
+#include "common/icons/icon.h"
+
 #include <QKeyEvent>
 #include <QPainter>
 
@@ -38,10 +40,8 @@ protected:
         painter.setPen(Qt::NoPen);
         painter.setBrush(ToolbarLook::color(kToolbarInk, lit ? 0.28 : 0.12));
         painter.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
-        const QRectF cross = QRectF(rect()).adjusted(width() * 0.32, height() * 0.32, -width() * 0.32, -height() * 0.32);
-        painter.setPen(QPen(ToolbarLook::color(kToolbarInk, 0.9), 1.4, Qt::SolidLine, Qt::RoundCap));
-        painter.drawLine(cross.topLeft(), cross.bottomRight());
-        painter.drawLine(cross.topRight(), cross.bottomLeft());
+        const QRectF cross = QRectF(rect()).adjusted(width() * 0.19, height() * 0.19, -width() * 0.19, -height() * 0.19);
+        common::Icon("close", ToolbarLook::color(kToolbarInk, 0.9)).paint(painter, cross);
     }
     void keyPressEvent(QKeyEvent *event) override
     {

@@ -5,6 +5,7 @@
 #include "app/state/quest_state.h"
 #include "app/workspace/toolbar/goal_figures.h"
 #include "app/workspace/toolbar/goal_widgets.h"
+#include "common/icons/icon.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -40,7 +41,7 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        paintMedalGlyph(painter, QRectF(rect()), ToolbarLook::color(kLevelTone));
+        common::Icon("military_tech", ToolbarLook::color(kLevelTone)).paint(painter, QRectF(rect()));
     }
 };
 

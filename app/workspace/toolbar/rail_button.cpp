@@ -1,7 +1,8 @@
 // app/workspace/toolbar/rail_button.cpp
 #include "app/workspace/toolbar/rail_button.h"
 
-#include "app/workspace/toolbar/tool_icons.h"
+#include "app/workspace/toolbar/writing_tool.h"
+#include "common/icons/icon.h"
 
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -140,7 +141,7 @@ void RailButton::paintEvent(QPaintEvent *)
     }
     const double icon = m_look.px(kIcon);
     const QRectF iconBox(square.center() - QPointF(icon / 2, icon / 2), QSizeF(icon, icon));
-    paintWritingToolIcon(painter, m_tool, iconBox, mix(ToolbarLook::color(kToolbarInk, 0.4), ink, t));
+    common::Icon(writingToolIconName(m_tool), mix(ToolbarLook::color(kToolbarInk, 0.4), ink, t)).paint(painter, iconBox);
 
     const QRectF pill = badgeRect();
     if (pill.isEmpty())

@@ -1,11 +1,11 @@
 // app/workspace/toolbar/search_panel.cpp
 #include "app/workspace/toolbar/search_panel.h"
 
-#include "app/components/shell_icons.h"
 #include "app/screens/startup_screens.h"
 #include "app/state/project_state.h"
 #include "app/workspace/toolbar/panel_text.h"
 #include "app/workspace/tree/tree_icons.h"
+#include "common/icons/icon.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -38,27 +38,14 @@ QString rgba(const QColor &color)
     return QStringLiteral("rgba(%1,%2,%3,%4)").arg(color.red()).arg(color.green()).arg(color.blue()).arg(color.alphaF());
 }
 
-QIcon treeIcon(TreeIcon icon, const QColor &color, int side)
-{
-    QPixmap pixmap(side * 2, side * 2);
-    pixmap.setDevicePixelRatio(2);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    paintTreeIcon(painter, icon, QRectF(0, 0, side, side), color);
-    return QIcon(pixmap);
-}
-
-QToolButton *navButton(const ToolbarLook &look, TreeIcon icon, const QString &tooltip, QWidget *parent)
+QToolButton *navButton(const ToolbarLook &look, const QString &icon, const QString &tooltip, QWidget *parent)
 {
     auto *button = new QToolButton(parent);
     button->setToolTip(tooltip);
     button->setAccessibleName(tooltip);
     button->setFocusPolicy(Qt::StrongFocus);
     button->setFixedSize(look.px(kNavSide), look.px(kNavSide));
-    QIcon drawn = treeIcon(icon, ToolbarLook::color(kToolbarInk), look.px(16));
-    drawn.addPixmap(treeIcon(icon, ToolbarLook::color(kToolbarInk, 0.3), look.px(16)).pixmap(look.px(16)), QIcon::Disabled);
-    button->setIcon(drawn);
+    button->setIcon(common::Icon(icon, ToolbarLook::color(kToolbarInk), look.px(16)));
     button->setIconSize(QSize(look.px(16), look.px(16)));
     button->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: %1px; background: transparent; }"
                                          " QToolButton:hover, QToolButton:focus { background: %2; }")
@@ -166,8 +153,8 @@ SearchPanel::SearchPanel(ProviderContainer &container, const ToolbarLook &look, 
     QPalette fieldColours = m_query->palette();
     fieldColours.setColor(QPalette::PlaceholderText, ToolbarLook::color(kToolbarMutedText));
     m_query->setPalette(fieldColours);
-    m_query->addAction(shellIcon(ShellIcon::Search, ToolbarLook::color(kToolbarMutedText), look.px(16)), QLineEdit::LeadingPosition);
-    m_clear = m_query->addAction(shellIcon(ShellIcon::Close, ToolbarLook::color(kToolbarMutedText), look.px(16)),
+    m_query->addAction(common::Icon("search", ToolbarLook::color(kToolbarMutedText), look.px(16)), QLineEdit::LeadingPosition);
+    m_clear = m_query->addAction(common::Icon("close", ToolbarLook::color(kToolbarMutedText), look.px(16)),
                                  QLineEdit::TrailingPosition);
     m_clear->setToolTip(tr("Clear"));
     m_clear->setVisible(false);
@@ -195,9 +182,9 @@ SearchPanel::SearchPanel(ProviderContainer &container, const ToolbarLook &look, 
     m_count->setObjectName(QStringLiteral("searchCount"));
     m_count->setStyleSheet(QStringLiteral("color: %1;").arg(rgba(ToolbarLook::color(kToolbarMutedText))));
     options->addWidget(m_count);
-    m_previous = navButton(look, TreeIcon::arrowUpward, tr("Previous"), this);
+    m_previous = navButton(look, "arrow_upward", tr("Previous"), this);
     m_previous->setObjectName(QStringLiteral("previousMatch"));
-    m_next = navButton(look, TreeIcon::arrowDownward, tr("Next"), this);
+    m_next = navButton(look, "arrow_downward", tr("Next"), this);
     m_next->setObjectName(QStringLiteral("nextMatch"));
     options->addWidget(m_previous);
     options->addWidget(m_next);

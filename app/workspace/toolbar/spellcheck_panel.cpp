@@ -1,13 +1,13 @@
 // app/workspace/toolbar/spellcheck_panel.cpp
 #include "app/workspace/toolbar/spellcheck_panel.h"
 
-#include "app/components/shell_icons.h"
 #include "app/components/snack_bar.h"
 #include "app/spell_check/spell_check_service.h"
 #include "app/spell_check/spell_underlines.h"
 #include "app/workspace/toolbar/panel_chips.h"
 #include "app/workspace/toolbar/panel_text.h"
 #include "app/workspace/toolbar/wrapping_row.h"
+#include "common/icons/icon.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -168,7 +168,7 @@ SpellcheckPanel::SpellcheckPanel(ProviderContainer &container, const ToolbarLook
     clean->addStretch(1);
     auto *tick = new QLabel(m_clean);
     tick->setAlignment(Qt::AlignCenter);
-    tick->setPixmap(shellIcon(ShellIcon::CheckCircle, ToolbarLook::color(kCleanGreen), look.px(40)).pixmap(look.px(40)));
+    tick->setPixmap(common::Icon("check_circle", ToolbarLook::color(kCleanGreen), look.px(40)).pixmap());
     clean->addWidget(tick);
     auto *cleanText = panelMessage(look, tr("No spelling errors found."), m_clean);
     cleanText->setObjectName(QStringLiteral("noSpellingErrors"));

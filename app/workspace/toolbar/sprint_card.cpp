@@ -1,12 +1,12 @@
 // app/workspace/toolbar/sprint_card.cpp
 #include "app/workspace/toolbar/sprint_card.h"
 
-#include "app/components/shell_icons.h"
 #include "app/events/shell_events.h"
 #include "app/local/clock_provider.h"
 #include "app/state/project_state.h"
 #include "app/workspace/toolbar/goal_figures.h"
 #include "app/workspace/toolbar/goal_widgets.h"
+#include "common/icons/icon.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -29,7 +29,7 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        paintShellIcon(painter, ShellIcon::Trophy, QRectF(rect()), ToolbarLook::color(kTrophy));
+        common::Icon("emoji_events", ToolbarLook::color(kTrophy)).paint(painter, QRectF(rect()));
     }
 };
 
@@ -39,7 +39,7 @@ SprintCard::SprintCard(ProviderContainer &container, const ToolbarLook &look, QW
     : QWidget(parent), m_container(container), m_look(look), m_chips(new QWidget(this)), m_done(new QWidget(this)),
       m_doneText(new QLabel(m_done)), m_clockRow(new QWidget(this)), m_clock(new QLabel(m_clockRow)), m_words(new QLabel(m_clockRow)),
       m_bar(new ProgressLine(look.px(5), look.accent, ToolbarLook::color(kToolbarMutedText, 0.12), this)),
-      m_button(new GlyphLabelButton(paintPlayGlyph, {}, this))
+      m_button(new GlyphLabelButton(QStringLiteral("play_arrow"), {}, this))
 {
     setObjectName(QStringLiteral("sprintCard"));
     m_sprint = std::make_unique<WritingSprint>(*container.read(clockProvider),
@@ -159,11 +159,11 @@ void SprintCard::refresh()
     m_bar->setValue(sprint.progress());
     if (running) {
         m_button->setText(tr("Stop"));
-        m_button->setGlyph(paintStopGlyph);
+        m_button->setGlyph(QStringLiteral("stop"));
         m_button->setLook(m_look.accent, false, m_look.px(42));
     } else {
         m_button->setText(sprint.isFinished() ? tr("Start another") : tr("Start sprint"));
-        m_button->setGlyph(paintPlayGlyph);
+        m_button->setGlyph(QStringLiteral("play_arrow"));
         m_button->setLook(m_look.accent, true, m_look.px(42));
     }
 }

@@ -9,6 +9,7 @@
 #include "app/workspace/toolbar/panel_text.h"
 #include "app/workspace/toolbar/tool_panel.h"
 #include "app/workspace/toolbar/wrapping_row.h"
+#include "common/icons/icon.h"
 #include "protocol/client/call_errors.h"
 
 #include <QAction>
@@ -56,14 +57,8 @@ protected:
             painter.setBrush(ToolbarLook::color(kToolbarInk, 0.10));
             painter.drawEllipse(QRectF(rect()));
         }
-        const QRectF ring = QRectF(rect()).adjusted(width() * 0.18, height() * 0.18, -width() * 0.18, -height() * 0.18);
-        painter.setPen(QPen(m_look.accent, 1.6));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawEllipse(ring);
-        const QPointF centre = ring.center();
-        const double arm = ring.width() * 0.26;
-        painter.drawLine(centre - QPointF(arm, 0), centre + QPointF(arm, 0));
-        painter.drawLine(centre - QPointF(0, arm), centre + QPointF(0, arm));
+        const QRectF ring = QRectF(rect()).adjusted(width() * 0.12, height() * 0.12, -width() * 0.12, -height() * 0.12);
+        common::Icon("add_circle_outline", m_look.accent).paint(painter, ring);
     }
     void keyPressEvent(QKeyEvent *event) override
     {

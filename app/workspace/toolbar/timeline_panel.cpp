@@ -3,7 +3,8 @@
 
 #include "app/dialogs/timeline_values.h"
 #include "app/workspace/toolbar/panel_cards.h"
-#include "app/workspace/toolbar/tool_icons.h"
+#include "app/workspace/toolbar/writing_tool.h"
+#include "common/icons/icon.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -48,7 +49,7 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        paintWritingToolIcon(painter, WritingTool::timeline, QRectF(rect()), m_color);
+        common::Icon(writingToolIconName(WritingTool::timeline), m_color).paint(painter, QRectF(rect()));
     }
 
 private:

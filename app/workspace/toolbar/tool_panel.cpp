@@ -1,7 +1,7 @@
 // app/workspace/toolbar/tool_panel.cpp
 #include "app/workspace/toolbar/tool_panel.h"
 
-#include "app/workspace/toolbar/tool_icons.h"
+#include "common/icons/icon.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -43,7 +43,7 @@ protected:
             painter.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
         }
         const double side = m_look.px(kCloseChevron);
-        paintChevron(painter, QRectF((width() - side) / 2.0, (height() - side) / 2.0, side, side), ToolbarLook::color(kToolbarInk, 0.6), 0);
+        common::Icon("chevron_right", ToolbarLook::color(kToolbarInk, 0.6)).paint(painter, QRectF((width() - side) / 2.0, (height() - side) / 2.0, side, side));
     }
     void keyPressEvent(QKeyEvent *event) override
     {

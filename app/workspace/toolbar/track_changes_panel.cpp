@@ -2,7 +2,7 @@
 #include "app/workspace/toolbar/track_changes_panel.h"
 
 #include "app/workspace/toolbar/panel_cards.h"
-#include "app/workspace/toolbar/review_glyphs.h"
+#include "common/icons/icon.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -111,11 +111,6 @@ QLabel *centredLine(const ToolbarLook &look, const QString &text, QWidget *paren
     label->setContentsMargins(0, look.px(24), 0, look.px(24));
     setTextColor(label, ToolbarLook::color(kToolbarMutedText));
     return label;
-}
-
-PanelGlyph glyph(ReviewGlyph which)
-{
-    return [which](QPainter &painter, const QRectF &box, const QColor &color) { paintReviewGlyph(painter, which, box, color); };
 }
 
 } // namespace
@@ -234,7 +229,7 @@ void ChangeItem::paintEvent(QPaintEvent *)
     const double radius = m_look.px(8);
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
     if (const auto *icon = findChild<QWidget *>(QStringLiteral("changeIcon")))
-        paintReviewGlyph(painter, m_change.isInsertion ? ReviewGlyph::AddCircle : ReviewGlyph::RemoveCircle, QRectF(icon->geometry()), m_color);
+        common::Icon(m_change.isInsertion ? "add_circle_outline" : "remove_circle_outline", m_color).paint(painter, QRectF(icon->geometry()));
 }
 
 // ---- TrackChangesPanel
@@ -328,8 +323,8 @@ void TrackChangesPanel::rebuild()
     setTextColor(m_count, ToolbarLook::color(kToolbarInk, 0.85));
     header->addWidget(m_count, 1);
     if (!changes.isEmpty()) {
-        m_acceptAll = new ActionButton(m_look, glyph(ReviewGlyph::DoneAll), tr("Accept all"), ToolbarLook::color(kAcceptGreen), m_body);
-        m_rejectAll = new ActionButton(m_look, glyph(ReviewGlyph::Close), tr("Reject all"), ToolbarLook::color(kRejectRed), m_body);
+        m_acceptAll = new ActionButton(m_look, QStringLiteral("done_all"), tr("Accept all"), ToolbarLook::color(kAcceptGreen), m_body);
+        m_rejectAll = new ActionButton(m_look, QStringLiteral("close"), tr("Reject all"), ToolbarLook::color(kRejectRed), m_body);
         // Each decision reads the editor anew: the one followed may have gone meanwhile.
         connect(m_acceptAll, &QAbstractButton::clicked, this, [this, sceneId] {
             if (DocumentEditorState *now = editor())

@@ -6,6 +6,7 @@
 #include "app/workspace/toolbar/panel_text.h"
 #include "app/workspace/toolbar/wrapping_row.h"
 #include "app/workspace/tree/tree_icons.h"
+#include "common/icons/icon.h"
 #include "common/json_text.h"
 #include "protocol/client/call_errors.h"
 #include "richtext/document/document.h"
@@ -56,7 +57,7 @@ QPixmap typeIcon(const ToolbarLook &look, protocol::WorldNodeType type, qreal ra
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-    paintTreeIcon(painter, worldTypeLook(type).icon, QRectF(0, 0, side, side), look.accent);
+    common::Icon(worldTypeLook(type).icon, look.accent).paint(painter, QRectF(0, 0, side, side));
     return pixmap;
 }
 

@@ -2,6 +2,7 @@
 #include "app/workspace/tree/section_bars.h"
 
 #include "app/workspace/tree/tree_icons.h"
+#include "common/icons/icon.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -69,7 +70,7 @@ void SectionTitle::refreshAddButton()
     plus.setDevicePixelRatio(2);
     plus.fill(Qt::transparent);
     QPainter painter(&plus);
-    paintTreeIcon(painter, TreeIcon::add, QRectF(0, 0, 15, 15), m_color);
+    common::Icon("add", m_color).paint(painter, QRectF(0, 0, 15, 15));
     painter.end();
     m_add->setIcon(QIcon(plus));
     m_add->setToolTip(QStringLiteral("Add to ") + m_title);
@@ -100,7 +101,7 @@ void SectionStrip::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), withAlpha(m_color, 0.12));
     painter.fillRect(QRect(width() - 1, 0, 1, height()), withAlpha(m_color, 0.40));
     const double iconTop = 5;
-    paintTreeIcon(painter, sectionIcon(m_section), QRectF((width() - 1 - 13) / 2.0, iconTop, 13, 13), m_color);
+    common::Icon(sectionIcon(m_section), m_color).paint(painter, QRectF((width() - 1 - 13) / 2.0, iconTop, 13, 13));
 
     const QFont font = titleFont(this->font(), 10.5, 1.2);
     const double bottom = m_add && m_add->isVisible() ? 4 + 22 + 2 : 4;   // the "+" button stands below the title
@@ -123,9 +124,9 @@ void SectionBar::paintEvent(QPaintEvent *)
     painter.fillRect(QRect(0, 0, 3, height()), m_color);
     double x = 3 + 6;
     const double middle = height() / 2.0;
-    paintTreeIcon(painter, TreeIcon::chevronRight, QRectF(x, middle - 8, 16, 16), m_color);
+    common::Icon("chevron_right", m_color).paint(painter, QRectF(x, middle - 8, 16, 16));
     x += 16 + 2;
-    paintTreeIcon(painter, sectionIcon(m_section), QRectF(x, middle - 7, 14, 14), m_color);
+    common::Icon(sectionIcon(m_section), m_color).paint(painter, QRectF(x, middle - 7, 14, 14));
     x += 14 + 8;
     const QFont font = titleFont(this->font(), 11.5, 1.0);
     painter.setFont(font);

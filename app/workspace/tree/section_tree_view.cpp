@@ -4,6 +4,7 @@
 #include "app/components/view_helpers.h"
 #include "app/workspace/tree/tree_icons.h"
 #include "app/workspace/tree/tree_images.h"
+#include "common/icons/icon.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -86,7 +87,7 @@ public:
             painter->setOpacity(0.4);
         if (m_view->model()->hasChildren(index)) {
             const QRectF chevron(row.left() + (kChevronWidth - 16) / 2.0, row.center().y() - 8 + 0.5, 16, 16);
-            paintTreeIcon(*painter, m_view->isExpanded(index) ? TreeIcon::chevronDown : TreeIcon::chevronRight, chevron, kChevronColor);
+            common::Icon(m_view->isExpanded(index) ? "expand_more" : "chevron_right", kChevronColor).paint(*painter, chevron);
         }
         const QRectF box(row.left() + kChevronWidth, row.center().y() - kBadgeSize / 2.0 + 0.5, kBadgeSize, kBadgeSize);
         const std::optional<RowPicture> picture = pictureOf(*node, look);
@@ -101,7 +102,7 @@ public:
             painter->setPen(Qt::NoPen);
             painter->setBrush(fill);
             painter->drawRoundedRect(box, 6, 6);
-            paintTreeIcon(*painter, badge.icon, box.adjusted(4.5, 4.5, -4.5, -4.5), badge.color);
+            common::Icon(badge.icon, badge.color).paint(*painter, box.adjusted(4.5, 4.5, -4.5, -4.5));
         }
 
         const bool selected = node->id && node->id == look.selectedId;
@@ -191,7 +192,7 @@ QPixmap SectionTreeView::dragChip(const QModelIndex &index) const
     painter.setBrush(QColor::fromRgba(m_look.colors.interfaceBlue));
     painter.drawRoundedRect(QRectF(0.5, 0.5, size.width() - 1, size.height() - 1), 4, 4);
     const NodeLook badge = nodeLook(*node, m_look.colors);
-    paintTreeIcon(painter, badge.icon, QRectF(10, (size.height() - 16) / 2.0, 16, 16), badge.color);
+    common::Icon(badge.icon, badge.color).paint(painter, QRectF(10, (size.height() - 16) / 2.0, 16, 16));
     painter.setFont(font);
     painter.setPen(kRowText);
     painter.drawText(QRect(10 + 16 + 6, 0, size.width() - 32, size.height()), Qt::AlignVCenter | Qt::AlignLeft, label);

@@ -2,9 +2,9 @@
 #include "app/workspace/tree/tree_context_menu.h"
 
 #include "app/workspace/tree/tree_icons.h"
+#include "common/icons/icon.h"
 
 #include <QMenu>
-#include <QPainter>
 
 namespace brevadine::app {
 namespace {
@@ -12,54 +12,49 @@ namespace {
 constexpr int kIconSize = 16;
 const QColor kEntryText = QColor::fromRgba(0xFFF2EBDD);
 
-TreeIcon treeIconOf(MenuIcon icon)
+const char *treeIconOf(MenuIcon icon)
 {
     switch (icon) {
     case MenuIcon::none:
     case MenuIcon::worldType:
-    case MenuIcon::add: return TreeIcon::add;
-    case MenuIcon::openInNew: return TreeIcon::openInNew;
-    case MenuIcon::editOutlined: return TreeIcon::editOutlined;
-    case MenuIcon::deleteBin: return TreeIcon::deleteBin;
-    case MenuIcon::deleteOutlined: return TreeIcon::deleteOutlined;
-    case MenuIcon::arrowUpward: return TreeIcon::arrowUpward;
-    case MenuIcon::arrowDownward: return TreeIcon::arrowDownward;
-    case MenuIcon::phone: return TreeIcon::phoneAndroid;
-    case MenuIcon::openBook: return TreeIcon::menuBook;
-    case MenuIcon::drawPen: return TreeIcon::historyEdu;
-    case MenuIcon::bookmarks: return TreeIcon::bookmarks;
-    case MenuIcon::dashboard: return TreeIcon::dashboardCustomize;
-    case MenuIcon::gridOn: return TreeIcon::gridOn;
-    case MenuIcon::check: return TreeIcon::check;
-    case MenuIcon::driveFileMove: return TreeIcon::driveFileMove;
-    case MenuIcon::createNewFolder: return TreeIcon::createNewFolder;
-    case MenuIcon::notePlus: return TreeIcon::noteAdd;
-    case MenuIcon::pagePlus: return TreeIcon::postAdd;
-    case MenuIcon::movie: return TreeIcon::movie;
-    case MenuIcon::layers: return TreeIcon::layers;
-    case MenuIcon::panelGrid: return TreeIcon::viewQuilt;
-    case MenuIcon::bookOutlined: return TreeIcon::autoStories;
+    case MenuIcon::add: return "add";
+    case MenuIcon::openInNew: return "open_in_new";
+    case MenuIcon::editOutlined: return "edit";
+    case MenuIcon::deleteBin: return "delete";
+    case MenuIcon::deleteOutlined: return "delete_outline";
+    case MenuIcon::arrowUpward: return "arrow_upward";
+    case MenuIcon::arrowDownward: return "arrow_downward";
+    case MenuIcon::phone: return "phone_android";
+    case MenuIcon::openBook: return "menu_book";
+    case MenuIcon::drawPen: return "history_edu";
+    case MenuIcon::bookmarks: return "bookmarks";
+    case MenuIcon::dashboard: return "dashboard_customize";
+    case MenuIcon::gridOn: return "grid_on";
+    case MenuIcon::check: return "check";
+    case MenuIcon::driveFileMove: return "drive_file_move";
+    case MenuIcon::createNewFolder: return "create_new_folder";
+    case MenuIcon::notePlus: return "note_add";
+    case MenuIcon::pagePlus: return "post_add";
+    case MenuIcon::movie: return "movie";
+    case MenuIcon::layers: return "layers";
+    case MenuIcon::panelGrid: return "view_quilt";
+    case MenuIcon::bookOutlined: return "auto_stories";
     }
-    return TreeIcon::add;
+    return "add";
 }
 
 QIcon iconOf(const MenuEntry &entry)
 {
     if (entry.icon == MenuIcon::none)
         return {};
-    TreeIcon icon = treeIconOf(entry.icon);
+    QString icon = treeIconOf(entry.icon);
     QColor color = kEntryText;
     if (entry.icon == MenuIcon::worldType && entry.worldType) {
         const NodeLook look = worldTypeLook(*entry.worldType);
         icon = look.icon;
         color = look.color;
     }
-    QPixmap pixmap(kIconSize * 2, kIconSize * 2);
-    pixmap.setDevicePixelRatio(2);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    paintTreeIcon(painter, icon, QRectF(0, 0, kIconSize, kIconSize), color);
-    return QIcon(pixmap);
+    return common::Icon(icon, color, kIconSize);
 }
 
 QString styleOf(const BrevadineColors &colors)

@@ -20,6 +20,7 @@
 #include "app/workspace/tree/tree_drop_rules.h"
 #include "app/workspace/tree/tree_icons.h"
 #include "app/workspace/tree/tree_images.h"
+#include "common/icons/icon.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -56,16 +57,6 @@ bool stillLoading(const AsyncValue<T> &value)
     return !value.hasValue() && !value.hasError();
 }
 
-QIcon iconPixmap(TreeIcon icon, const QColor &color, int size)
-{
-    QPixmap pixmap(size * 2, size * 2);
-    pixmap.setDevicePixelRatio(2);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    paintTreeIcon(painter, icon, QRectF(0, 0, size, size), color);
-    return QIcon(pixmap);
-}
-
 } // namespace
 
 // The project's name, cut to the free width, and the button that hides the sidebar.
@@ -75,7 +66,7 @@ public:
     explicit TreeHeader(QWidget *parent) : QWidget(parent), m_collapse(new QToolButton(this))
     {
         setFixedHeight(48);
-        m_collapse->setIcon(iconPixmap(TreeIcon::chevronLeft, kMutedText, 18));
+        m_collapse->setIcon(common::Icon("chevron_left", kMutedText, 18));
         m_collapse->setIconSize(QSize(18, 18));
         m_collapse->setToolTip(QStringLiteral("Collapse sidebar"));
         m_collapse->setAccessibleName(QStringLiteral("Collapse sidebar"));

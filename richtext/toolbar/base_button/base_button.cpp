@@ -1,12 +1,14 @@
 // richtext/toolbar/base_button/base_button.cpp
 #include "richtext/toolbar/base_button/base_button.h"
 
+#include "common/icons/icon.h"
+
 #include <QPainter>
 #include <QPaintEvent>
 
 namespace brevadine::richtext {
 
-RichToolbarIconButton::RichToolbarIconButton(std::optional<ToolbarIcon> icon, QWidget *parent)
+RichToolbarIconButton::RichToolbarIconButton(std::optional<QString> icon, QWidget *parent)
     : QToolButton(parent), m_icon(icon)
 {
     setAutoRaise(true);
@@ -93,11 +95,11 @@ void RichToolbarIconButton::paintFace(QPainter &painter, const QColor &color)
         return;
     const int side = int(kToolbarIconSize * kToolbarIconButtonFactor);
     const QRect target(QPoint((width() - side) / 2, (height() - side) / 2), QSize(side, side));
-    toolbarIcon(*m_icon, color).paint(&painter, target);
+    common::Icon(*m_icon, color).paint(painter, target);
 }
 
 RichToolbarBaseButton::RichToolbarBaseButton(RichController *controller, const RichToolbarBaseButtonOptions &options,
-                                             const RichToolbarButtonContext &context, std::optional<ToolbarIcon> icon,
+                                             const RichToolbarButtonContext &context, std::optional<QString> icon,
                                              QWidget *parent)
     : RichToolbarIconButton(icon, parent), m_options(options), m_context(context)
 {

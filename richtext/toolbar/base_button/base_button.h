@@ -7,7 +7,6 @@
 #include "richtext/controller/rich_controller.h"
 #include "richtext/l10n/editor_localizations.h"
 #include "richtext/toolbar/config/toolbar_options.h"
-#include "richtext/toolbar/theme/toolbar_icons.h"
 
 #include <QToolButton>
 
@@ -33,7 +32,7 @@ class RichToolbarIconButton : public QToolButton
 {
     Q_OBJECT
 public:
-    explicit RichToolbarIconButton(std::optional<ToolbarIcon> icon, QWidget *parent = nullptr);
+    explicit RichToolbarIconButton(std::optional<QString> icon, QWidget *parent = nullptr);
     void setSelected(bool selected);
     [[nodiscard]] bool isSelected() const { return m_selected; }
     void setIconTheme(const std::optional<RichIconTheme> &theme);
@@ -51,7 +50,7 @@ protected:
     [[nodiscard]] QColor faceColor() const;
 
 private:
-    std::optional<ToolbarIcon> m_icon;
+    std::optional<QString> m_icon;
     bool m_selected = false;
     std::optional<RichIconTheme> m_theme;
     std::optional<QColor> m_tint;
@@ -65,7 +64,7 @@ class RichToolbarBaseButton : public RichToolbarIconButton
     Q_OBJECT
 public:
     RichToolbarBaseButton(RichController *controller, const RichToolbarBaseButtonOptions &options,
-                          const RichToolbarButtonContext &context, std::optional<ToolbarIcon> icon, QWidget *parent);
+                          const RichToolbarButtonContext &context, std::optional<QString> icon, QWidget *parent);
     ~RichToolbarBaseButton() override;
 
     [[nodiscard]] RichController *controller() const { return usable() ? m_controller : nullptr; }

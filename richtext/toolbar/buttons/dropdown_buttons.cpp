@@ -1,6 +1,7 @@
 // richtext/toolbar/buttons/dropdown_buttons.cpp
 #include "richtext/toolbar/buttons/dropdown_buttons.h"
 
+#include "common/icons/icon.h"
 #include "richtext/document/color_values.h"
 #include "richtext/document/errors.h"
 
@@ -111,7 +112,7 @@ void RichToolbarDropdownButton::paintFace(QPainter &painter, const QColor &color
     painter.setPen(labelColor);
     const QRectF text(m_leftIndent, 0, width() - m_leftIndent - kArrowSize - 4, height());
     painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft, QFontMetrics(labelFont()).elidedText(m_label, Qt::ElideRight, int(text.width())));
-    toolbarIcon(ToolbarIcon::DropDown, color).paint(&painter, QRect(width() - kArrowSize - 4, (height() - kArrowSize) / 2, kArrowSize, kArrowSize));
+    common::Icon("arrow_drop_down", color).paint(painter, QRect(width() - kArrowSize - 4, (height() - kArrowSize) / 2, kArrowSize, kArrowSize));
 }
 
 RichToolbarSelectHeaderStyleDropdownButton::RichToolbarSelectHeaderStyleDropdownButton(

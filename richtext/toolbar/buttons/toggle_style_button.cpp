@@ -15,27 +15,27 @@ struct ToggleLook
 {
     QStringView key;
     const char *value;   // null: any
-    ToolbarIcon icon;
+    const char *icon;   // a Material icon name
     EditorMessage tooltip;
 };
 const std::array kToggleLooks{
-    ToggleLook{keys::bold, nullptr, ToolbarIcon::Bold, EditorMessage::bold},
-    ToggleLook{keys::italic, nullptr, ToolbarIcon::Italic, EditorMessage::italic},
-    ToggleLook{keys::underline, nullptr, ToolbarIcon::Underline, EditorMessage::underline},
-    ToggleLook{keys::strike, nullptr, ToolbarIcon::Strikethrough, EditorMessage::strikeThrough},
-    ToggleLook{keys::inlineCode, nullptr, ToolbarIcon::Code, EditorMessage::inlineCode},
-    ToggleLook{keys::small, nullptr, ToolbarIcon::FormatSize, EditorMessage::small},
-    ToggleLook{keys::direction, nullptr, ToolbarIcon::TextDirection, EditorMessage::textDirection},
-    ToggleLook{keys::script, "sub", ToolbarIcon::Subscript, EditorMessage::subscript},
-    ToggleLook{keys::script, nullptr, ToolbarIcon::Superscript, EditorMessage::superscript},
-    ToggleLook{keys::list, "bullet", ToolbarIcon::BulletedList, EditorMessage::bulletList},
-    ToggleLook{keys::list, nullptr, ToolbarIcon::NumberedList, EditorMessage::numberedList},
-    ToggleLook{keys::codeBlock, nullptr, ToolbarIcon::Code, EditorMessage::codeBlock},
-    ToggleLook{keys::blockQuote, nullptr, ToolbarIcon::Quote, EditorMessage::quote},
-    ToggleLook{keys::align, "left", ToolbarIcon::AlignLeft, EditorMessage::alignLeft},
-    ToggleLook{keys::align, "center", ToolbarIcon::AlignCenter, EditorMessage::alignCenter},
-    ToggleLook{keys::align, "right", ToolbarIcon::AlignRight, EditorMessage::alignRight},
-    ToggleLook{keys::align, "justify", ToolbarIcon::AlignJustify, EditorMessage::alignJustify},
+    ToggleLook{keys::bold, nullptr, "format_bold", EditorMessage::bold},
+    ToggleLook{keys::italic, nullptr, "format_italic", EditorMessage::italic},
+    ToggleLook{keys::underline, nullptr, "format_underlined", EditorMessage::underline},
+    ToggleLook{keys::strike, nullptr, "format_strikethrough", EditorMessage::strikeThrough},
+    ToggleLook{keys::inlineCode, nullptr, "code", EditorMessage::inlineCode},
+    ToggleLook{keys::small, nullptr, "format_size", EditorMessage::small},
+    ToggleLook{keys::direction, nullptr, "format_textdirection_r_to_l", EditorMessage::textDirection},
+    ToggleLook{keys::script, "sub", "subscript", EditorMessage::subscript},
+    ToggleLook{keys::script, nullptr, "superscript", EditorMessage::superscript},
+    ToggleLook{keys::list, "bullet", "format_list_bulleted", EditorMessage::bulletList},
+    ToggleLook{keys::list, nullptr, "format_list_numbered", EditorMessage::numberedList},
+    ToggleLook{keys::codeBlock, nullptr, "code", EditorMessage::codeBlock},
+    ToggleLook{keys::blockQuote, nullptr, "format_quote", EditorMessage::quote},
+    ToggleLook{keys::align, "left", "format_align_left", EditorMessage::alignLeft},
+    ToggleLook{keys::align, "center", "format_align_center", EditorMessage::alignCenter},
+    ToggleLook{keys::align, "right", "format_align_right", EditorMessage::alignRight},
+    ToggleLook{keys::align, "justify", "format_align_justify", EditorMessage::alignJustify},
 };
 
 const ToggleLook &lookFor(const Attribute &attribute)
@@ -97,7 +97,7 @@ void RichToolbarToggleStyleButton::toggleAttribute()
 RichToolbarToggleCheckListButton::RichToolbarToggleCheckListButton(RichController *controller,
                                                                    const RichToolbarBaseButtonOptions &options,
                                                                    const RichToolbarButtonContext &context, QWidget *parent)
-    : RichToolbarBaseButton(controller, options, context, ToolbarIcon::CheckBox, parent)
+    : RichToolbarBaseButton(controller, options, context, "check_box", parent)
 {
     connect(this, &QToolButton::clicked, this, &RichToolbarToggleCheckListButton::toggleAttribute);
     start();
@@ -152,7 +152,7 @@ void RichToolbarSelectAlignmentButtons::setController(RichController *controller
 RichToolbarIndentButton::RichToolbarIndentButton(RichController *controller, bool isIncrease,
                                                  const RichToolbarBaseButtonOptions &options,
                                                  const RichToolbarButtonContext &context, QWidget *parent)
-    : RichToolbarBaseButton(controller, options, context, isIncrease ? ToolbarIcon::IndentIncrease : ToolbarIcon::IndentDecrease,
+    : RichToolbarBaseButton(controller, options, context, isIncrease ? "format_indent_increase" : "format_indent_decrease",
                             parent),
       m_increase(isIncrease)
 {
@@ -170,7 +170,7 @@ QString RichToolbarIndentButton::defaultTooltip() const
 
 RichToolbarClearFormatButton::RichToolbarClearFormatButton(RichController *controller, const RichToolbarBaseButtonOptions &options,
                                                            const RichToolbarButtonContext &context, QWidget *parent)
-    : RichToolbarBaseButton(controller, options, context, ToolbarIcon::FormatClear, parent)
+    : RichToolbarBaseButton(controller, options, context, "format_clear", parent)
 {
     connect(this, &QToolButton::clicked, this, [this] {
         if (RichController *target = this->controller())
@@ -200,7 +200,7 @@ void RichToolbarClearFormatButton::clearFormat(RichController &controller)
 RichToolbarHistoryButton::RichToolbarHistoryButton(RichController *controller, bool isUndo,
                                                    const RichToolbarBaseButtonOptions &options,
                                                    const RichToolbarButtonContext &context, QWidget *parent)
-    : RichToolbarBaseButton(controller, options, context, isUndo ? ToolbarIcon::Undo : ToolbarIcon::Redo, parent), m_undo(isUndo)
+    : RichToolbarBaseButton(controller, options, context, isUndo ? "undo" : "redo", parent), m_undo(isUndo)
 {
     connect(this, &QToolButton::clicked, this, [this] {
         RichController *target = this->controller();

@@ -1,7 +1,7 @@
 // richtext/toolbar/config/toolbar_presets.cpp
 #include "richtext/toolbar/config/toolbar_presets.h"
 
-#include "richtext/toolbar/theme/toolbar_icons.h"
+#include "common/icons/icon.h"
 
 namespace brevadine::richtext {
 
@@ -26,7 +26,7 @@ RichSimpleToolbarConfig toolbarConfig(ToolbarPreset preset, const ToolbarInk &in
         c.buttonOptions.fontSizeOptions.labelStyle = label;
         c.buttonOptions.headerStyleOptions.labelStyle = label;
         RichToolbarCustomButtonOptions footnote;
-        footnote.icon = toolbarIcon(ToolbarIcon::Superscript, ink.softInk);
+        footnote.icon = common::Icon("superscript", ink.softInk);
         footnote.iconSize = 18;
         footnote.tooltip = QStringLiteral("Insert / edit footnote");
         footnote.onPressed = std::move(onFootnote);

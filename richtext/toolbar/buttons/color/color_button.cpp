@@ -31,7 +31,7 @@ std::optional<QColor> tintOf(const Attribute *attribute)
 RichToolbarColorButton::RichToolbarColorButton(RichController *controller, bool isBackground,
                                                const RichToolbarBaseButtonOptions &options,
                                                const RichToolbarButtonContext &context, QWidget *parent)
-    : RichToolbarBaseButton(controller, options, context, isBackground ? ToolbarIcon::PaintBucket : ToolbarIcon::Palette, parent),
+    : RichToolbarBaseButton(controller, options, context, isBackground ? "format_color_fill" : "palette", parent),
       m_background(isBackground)
 {
     connect(this, &QToolButton::clicked, this, &RichToolbarColorButton::showColorPicker);

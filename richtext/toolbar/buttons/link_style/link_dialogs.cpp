@@ -227,7 +227,7 @@ void LinkStyleDialog::removeLink()
 
 RichToolbarLinkStyleButton::RichToolbarLinkStyleButton(RichController *controller, const RichToolbarBaseButtonOptions &options,
                                                        const RichToolbarButtonContext &context, QWidget *parent)
-    : RichToolbarBaseButton(controller, options, context, ToolbarIcon::Link, parent)
+    : RichToolbarBaseButton(controller, options, context, "link", parent)
 {
     connect(this, &QToolButton::clicked, this, [this] { openLinkDialog(); });
     start();

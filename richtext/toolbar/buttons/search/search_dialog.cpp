@@ -1,6 +1,8 @@
 // richtext/toolbar/buttons/search/search_dialog.cpp
 #include "richtext/toolbar/buttons/search/search_dialog.h"
 
+#include "common/icons/icon.h"
+
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -16,10 +18,10 @@ namespace brevadine::richtext {
 
 namespace {
 
-QToolButton *iconButton(ToolbarIcon icon, const QString &tooltip, QWidget *parent)
+QToolButton *iconButton(const QString &icon, const QString &tooltip, QWidget *parent)
 {
     auto *button = new QToolButton(parent);
-    button->setIcon(toolbarIcon(icon, parent->palette().color(QPalette::ButtonText)));
+    button->setIcon(common::Icon(icon, parent->palette().color(QPalette::ButtonText)));
     button->setIconSize(QSize(20, 20));
     button->setAutoRaise(true);
     button->setToolTip(tooltip);
@@ -60,8 +62,8 @@ RichToolbarSearchDialog::RichToolbarSearchDialog(RichController &controller, con
     auto *row = new QHBoxLayout(search);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(2);
-    auto *close = iconButton(ToolbarIcon::Close, context.text(EditorMessage::close), search);
-    m_settingsButton = iconButton(ToolbarIcon::MoreVertical, context.text(EditorMessage::searchSettings), search);
+    auto *close = iconButton("close", context.text(EditorMessage::close), search);
+    m_settingsButton = iconButton("more_vert", context.text(EditorMessage::searchSettings), search);
     m_settingsButton->setCheckable(true);
     m_field = new QLineEdit(search);
     m_field->setObjectName(QStringLiteral("search"));
@@ -70,8 +72,8 @@ RichToolbarSearchDialog::RichToolbarSearchDialog(RichController &controller, con
     m_label = new QLabel(search);
     m_label->setObjectName(QStringLiteral("matchLabel"));
     m_label->setMinimumWidth(40);
-    m_previous = iconButton(ToolbarIcon::ArrowUp, context.text(EditorMessage::moveToPreviousOccurrence), search);
-    m_next = iconButton(ToolbarIcon::ArrowDown, context.text(EditorMessage::moveToNextOccurrence), search);
+    m_previous = iconButton("arrow_upward", context.text(EditorMessage::moveToPreviousOccurrence), search);
+    m_next = iconButton("arrow_downward", context.text(EditorMessage::moveToNextOccurrence), search);
     for (QWidget *part : {static_cast<QWidget *>(close), static_cast<QWidget *>(m_settingsButton)})
         row->addWidget(part);
     row->addWidget(m_field, 1);
@@ -218,7 +220,7 @@ void RichToolbarSearchDialog::updateLook()
 
 RichToolbarSearchButton::RichToolbarSearchButton(RichController *controller, const RichToolbarBaseButtonOptions &options,
                                                  const RichToolbarButtonContext &context, QWidget *parent)
-    : RichToolbarBaseButton(controller, options, context, ToolbarIcon::Search, parent)
+    : RichToolbarBaseButton(controller, options, context, "search", parent)
 {
     connect(this, &QToolButton::clicked, this, [this] {
         if (RichController *target = this->controller())
