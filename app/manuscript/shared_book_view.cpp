@@ -9,7 +9,7 @@
 #include "app/state/navigation_state.h"
 #include "app/state/project_state.h"
 #include "app/theme/brevadine_colors.h"
-#include "app/workspace/workspace_content_factory.h"
+#include "app/workspace/editor_providers.h"
 #include "protocol/client/call_errors.h"
 
 #include <QApplication>

@@ -11,7 +11,7 @@
 #include "app/state/project_state.h"
 #include "app/workspace/board/board_buttons.h"
 #include "app/workspace/board/plot_grid_dialogs.h"
-#include "app/workspace/workspace_content_factory.h"
+#include "app/workspace/tab_content_message.h"
 #include "protocol/client/call_errors.h"
 
 #include <QGridLayout>

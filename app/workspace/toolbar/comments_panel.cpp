@@ -8,7 +8,6 @@
 #include "app/state/scene_annotations.h"
 #include "app/workspace/toolbar/panel_cards.h"
 #include "app/workspace/toolbar/review_glyphs.h"
-#include "app/workspace/toolbar/tool_panel.h"
 #include "protocol/client/call_errors.h"
 
 #include <QHBoxLayout>
