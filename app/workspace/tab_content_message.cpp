@@ -1,6 +1,7 @@
 // app/workspace/tab_content_message.cpp
 #include "app/workspace/tab_content_message.h"
 
+#include "app/providers/providers.h"
 #include "app/theme/brevadine_colors.h"
 
 #include <QPainter>

@@ -2,12 +2,12 @@
 // it. The tab factory and the views it builds both show it; it depends on neither.
 #pragma once
 
-#include "app/providers/providers.h"
-
 #include <QString>
 #include <QWidget>
 
 namespace brevadine::app {
+
+class ProviderContainer;
 
 // A line of muted text centred on the tab's light background, or, without text, a progress
 // indicator.

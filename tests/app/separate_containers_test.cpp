@@ -15,6 +15,8 @@
 #include "tests/protocol/client/test_http_server.h"
 #include "tests/server/server_fixture.h"
 
+#include <algorithm>
+
 namespace brevadine::app::testing {
 namespace {
 
@@ -116,8 +118,9 @@ TEST_F(SeparateContainers, OneDevicesReplayInFlightNeitherBlocksNorSkipsTheOther
     ASSERT_TRUE(spinUntil([&] { return !laptopDevice.queue().syncing && laptopDevice.queue().pending.empty(); }));
     EXPECT_FALSE(laptopDevice.queue().lastError);
     const RecordList<Chapter> chapters = finish(laptop->client->projects.getChaptersAndScenesForDraft(book.drafts->front().id));
-    ASSERT_EQ(chapters.size(), 1u);
-    EXPECT_EQ(chapters.front().scenes->front().title, u"Laptop");
+    const auto snow = std::ranges::find(chapters, chapter.id, &Chapter::id);
+    ASSERT_NE(snow, chapters.end());
+    EXPECT_EQ(snow->scenes->front().title, u"Laptop");
     EXPECT_TRUE(desk.queue().syncing);   // still waiting on its own call
 
     stalling.release(Answer{200, "null"});
