@@ -102,7 +102,6 @@ struct Device
     explicit Device(const protocol::AuthorProfile &author)
     {
         container.overrideWithValue(app::cacheStoreProvider, store);
-        container.overrideWithValue(app::clockProvider, &protocol::Clock::system());
         container.overrideWithValue(app::authorProfileProvider,
                                     app::AsyncValue<std::optional<protocol::AuthorProfile>>::data(std::optional(author)));
         container.overrideWithValue(app::writeQueueOwnerProvider, author.authUserId);
@@ -173,7 +172,8 @@ void EnqueueBehindLongQueue(benchmark::State &state)
 {
     QTemporaryDir folder;
     const auto store = app::CacheStore::open(folder.path());
-    const app::OperationQueue queue(store, protocol::Uuid::random(), protocol::Clock::system());
+    protocol::SystemClock clock;
+    const app::OperationQueue queue(store, protocol::Uuid::random(), clock);
     std::vector<app::OperationEntry> waiting;
     for (int i = 0; i < state.range(0); ++i)
         waiting.push_back(noteUpdate(queue, i));

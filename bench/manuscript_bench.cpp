@@ -68,7 +68,6 @@ struct ChapterInMemory
 {
     ChapterInMemory()
     {
-        container.overrideWithValue(clockProvider, &protocol::Clock::system());
         container.overrideWithValue(preferenceStoreProvider,
                                     PreferenceStore::settingsFile(prefs.filePath(QStringLiteral("prefs.ini"))));
         chapter.id = protocol::Uuid::random();

@@ -97,7 +97,7 @@ const std::string &sceneListText()
 // Bytes in, records, bytes out: what a client does with an answer it caches.
 template<typename T> std::string recordRoundTrip(const std::string &text)
 {
-    const T value = Protocol::instance().deserialize<T>(brevadine::common::parseJson(text));
+    const T value = Protocol::standard().deserialize<T>(brevadine::common::parseJson(text));
     return brevadine::common::writeJson(brevadine::protocol::Codec<T>::write(value));
 }
 
@@ -146,7 +146,7 @@ void ReadManyKeys(benchmark::State &state)
     for (auto _ : state) {
         const Json json = brevadine::common::parseJson(text);
         try {
-            benchmark::DoNotOptimize(Protocol::instance().deserialize<brevadine::protocol::Scene>(json));
+            benchmark::DoNotOptimize(Protocol::standard().deserialize<brevadine::protocol::Scene>(json));
         } catch (const brevadine::protocol::TypeError &) {
         }
     }
@@ -166,14 +166,14 @@ void DecodeProjectTree(benchmark::State &state)
 {
     const Json json = brevadine::common::parseJson(treeText());
     for (auto _ : state)
-        benchmark::DoNotOptimize(Protocol::instance().deserialize<Project>(json));
+        benchmark::DoNotOptimize(Protocol::standard().deserialize<Project>(json));
     state.SetBytesProcessed(qint64(state.iterations()) * qint64(treeText().size()));
 }
 BENCHMARK(DecodeProjectTree)->Unit(benchmark::kMillisecond);
 
 void EncodeProjectTree(benchmark::State &state)
 {
-    const Project project = Protocol::instance().deserialize<Project>(brevadine::common::parseJson(treeText()));
+    const Project project = Protocol::standard().deserialize<Project>(brevadine::common::parseJson(treeText()));
     for (auto _ : state)
         benchmark::DoNotOptimize(brevadine::common::writeJson(project.toJson()));
 }
@@ -181,7 +181,7 @@ BENCHMARK(EncodeProjectTree)->Unit(benchmark::kMillisecond);
 
 void CopyProjectTree(benchmark::State &state)
 {
-    const Project project = Protocol::instance().deserialize<Project>(brevadine::common::parseJson(treeText()));
+    const Project project = Protocol::standard().deserialize<Project>(brevadine::common::parseJson(treeText()));
     for (auto _ : state)
         benchmark::DoNotOptimize(project.copyWith());
 }

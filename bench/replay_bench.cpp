@@ -88,12 +88,13 @@ struct Peer
 void ReplayQueuedWrites(benchmark::State &state)
 {
     Peer peer;
+    protocol::SystemClock clock;
     const auto entries = static_cast<int>(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir device;
         const std::shared_ptr<CacheStore> store = CacheStore::open(device.path());
-        const OperationQueue queue(store, peer.profile.authUserId, protocol::Clock::system());
+        const OperationQueue queue(store, peer.profile.authUserId, clock);
         std::vector<OperationEntry> queued;
         for (int i = 0; i < entries; ++i) {   // renames are never compacted: every one is sent
             const RenamePayload rename{.id = peer.sceneId, .name = QStringLiteral("Take %1").arg(i)};
@@ -104,7 +105,6 @@ void ReplayQueuedWrites(benchmark::State &state)
         store->waitForWrites();
         ProviderContainer container;
         container.overrideWithValue(cacheStoreProvider, store);
-        container.overrideWithValue(clockProvider, &protocol::Clock::system());
         container.overrideWithValue(clientProvider, peer.client.get());
         container.overrideWithValue(writeQueueOwnerProvider, peer.profile.authUserId);
         container.overrideWithValue(connectivitySourceProvider, std::shared_ptr<ConnectivitySource>(std::make_shared<AlwaysOnline>()));

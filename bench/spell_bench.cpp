@@ -58,8 +58,8 @@ void runCheck(benchmark::State &state, bool hunspell)
     auto service = std::make_shared<SpellCheckService>(MethodChannel(channels, QString::fromLatin1(kSpellCheckChannel)), dictionary);
     const auto clipboard = std::make_shared<SharedClipboard>();
     RichController controller(chapter(), clipboard);
-    RichSpellChecker checker(controller, [service](QString text) { return service->check(std::move(text)); },
-                             brevadine::protocol::Clock::system());
+    brevadine::protocol::SystemClock clock;
+    RichSpellChecker checker(controller, [service](QString text) { return service->check(std::move(text)); }, clock);
     QEventLoop loop;
     checker.addListener([&] {
         if (!checker.isPending())
@@ -103,10 +103,10 @@ void BM_KeystrokeInChapter(benchmark::State &state)
 {
     const auto clipboard = std::make_shared<SharedClipboard>();
     RichController controller(chapter(), clipboard);
+    brevadine::protocol::SystemClock clock;
     std::optional<RichSpellChecker> checker;
     if (state.range(0))
-        checker.emplace(controller, [](QString) -> QCoro::Task<SpellRanges> { co_return SpellRanges{}; },
-                        brevadine::protocol::Clock::system());
+        checker.emplace(controller, [](QString) -> QCoro::Task<SpellRanges> { co_return SpellRanges{}; }, clock);
     const qsizetype middle = controller.document().length() / 2;
     for (auto _ : state) {
         controller.replaceText(middle, 0, QStringLiteral("x"), TextSelection::collapsed(middle + 1));

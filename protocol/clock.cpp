@@ -34,27 +34,30 @@ private:
     QTimer *m_timer = new QTimer;   // deleted through deleteLater, never while it is signalling
 };
 
-class SystemClock : public Clock
-{
-public:
-    SystemClock() { m_monotonic.start(); }
-    std::chrono::milliseconds elapsed() const override { return std::chrono::milliseconds(m_monotonic.elapsed()); }
-    Timestamp currentTime() const override { return Timestamp::now(); }
-    std::unique_ptr<ClockTimer> startTimer(std::chrono::milliseconds delay, std::function<void()> callback) override
-    {
-        return std::make_unique<SystemTimer>(delay, std::move(callback));
-    }
-
-private:
-    QElapsedTimer m_monotonic;
-};
-
 } // namespace
 
-Clock &Clock::system()
+SystemClock::SystemClock()
 {
-    static SystemClock clock;
-    return clock;
+    QElapsedTimer monotonic;
+    monotonic.start();
+    m_started = monotonic.msecsSinceReference();
+}
+
+std::chrono::milliseconds SystemClock::elapsed() const
+{
+    QElapsedTimer monotonic;
+    monotonic.start();
+    return std::chrono::milliseconds(monotonic.msecsSinceReference() - m_started);
+}
+
+Timestamp SystemClock::currentTime() const
+{
+    return Timestamp::now();
+}
+
+std::unique_ptr<ClockTimer> SystemClock::startTimer(std::chrono::milliseconds delay, std::function<void()> callback)
+{
+    return std::make_unique<SystemTimer>(delay, std::move(callback));
 }
 
 } // namespace brevadine::protocol

@@ -29,8 +29,20 @@ public:
     // Runs the callback once, on the event loop, after the delay.
     [[nodiscard]] virtual std::unique_ptr<ClockTimer> startTimer(std::chrono::milliseconds delay,
                                                                  std::function<void()> callback) = 0;
+};
 
-    static Clock &system();
+// Real time and Qt timers. Each owner of calls, streams or sessions holds its own, so that no
+// two of them share a clock.
+class SystemClock : public Clock
+{
+public:
+    SystemClock();
+    [[nodiscard]] std::chrono::milliseconds elapsed() const override;
+    [[nodiscard]] Timestamp currentTime() const override;
+    [[nodiscard]] std::unique_ptr<ClockTimer> startTimer(std::chrono::milliseconds delay, std::function<void()> callback) override;
+
+private:
+    qint64 m_started;   // the monotonic reading at construction, in milliseconds
 };
 
 } // namespace brevadine::protocol

@@ -31,7 +31,7 @@ public:
             else
                 throwMissing(key);
         }
-        return Protocol::instance().deserialize<T>(*value);
+        return Protocol::current().deserialize<T>(*value);
     }
 
     template<typename T> std::optional<T> optional(std::string_view key)
@@ -39,7 +39,7 @@ public:
         const Json *value = find(key);
         if (!value)
             return std::nullopt;
-        return Protocol::instance().deserialize<T>(*value);
+        return Protocol::current().deserialize<T>(*value);
     }
 
     template<typename T> Indirect<T> optionalRecord(std::string_view key)
@@ -47,7 +47,7 @@ public:
         const Json *value = find(key);
         if (!value)
             return {};
-        return Indirect<T>(Protocol::instance().deserialize<T>(*value));
+        return Indirect<T>(Protocol::current().deserialize<T>(*value));
     }
 
     template<typename T> Indirect<T> requiredRecord(std::string_view key) { return Indirect<T>(required<T>(key)); }
@@ -57,7 +57,7 @@ public:
         const Json *value = find(key);
         if (!value)
             return makeDefault();
-        return Protocol::instance().deserialize<T>(*value);
+        return Protocol::current().deserialize<T>(*value);
     }
 
 private:

@@ -20,7 +20,7 @@ QString fromView(std::string_view text)
 // The scalar class names of envelopes; "null" is handled before.
 std::optional<std::any> decodeScalar(std::string_view name, const Json &data)
 {
-    const Protocol &protocol = Protocol::instance();
+    const Protocol &protocol = Protocol::current();
     if (name == "int")
         return std::any(protocol.deserialize<qint64>(data));
     if (name == "double")
@@ -52,6 +52,7 @@ const ClassEntry *findIn(ClassTable table, std::string_view name)
 } // namespace
 
 thread_local int DecodeDepthGuard::s_depth = 0;
+thread_local const Protocol *Protocol::s_decoding = nullptr;
 
 DecodeDepthGuard::DecodeDepthGuard()
 {
@@ -61,19 +62,24 @@ DecodeDepthGuard::DecodeDepthGuard()
     }
 }
 
-Protocol::Protocol() : m_classes(recordsClassTable()), m_modules(recordsModules()) {}
-
-Protocol &Protocol::instance()
+Protocol::Protocol(const std::vector<ModuleRegistry> &extraModules) : m_classes(recordsClassTable()), m_modules(recordsModules())
 {
-    static Protocol protocol;
+    for (const ModuleRegistry &module : extraModules) {
+        const bool known = std::ranges::any_of(m_modules, [&](const ModuleRegistry &m) { return m.prefix == module.prefix; });
+        if (!known)
+            m_modules.push_back(module);
+    }
+}
+
+const Protocol &Protocol::standard()
+{
+    static const Protocol protocol;
     return protocol;
 }
 
-void Protocol::registerModule(const ModuleRegistry &module)
+const Protocol &Protocol::current()
 {
-    const bool known = std::ranges::any_of(m_modules, [&](const ModuleRegistry &m) { return m.prefix == module.prefix; });
-    if (!known)
-        m_modules.push_back(module);
+    return s_decoding ? *s_decoding : standard();
 }
 
 const ClassEntry *Protocol::findOwnClass(std::string_view name) const
@@ -99,6 +105,7 @@ std::optional<std::any> Protocol::decodeKnownClass(std::string_view name, const 
 
 std::any Protocol::deserializeByClassName(Json &envelope) const
 {
+    const DecodingScope scope(*this);
     if (!envelope.is_object())
         throwTypeError(QStringLiteral("Map"), envelope);
     const auto className = envelope.find("className");

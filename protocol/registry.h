@@ -42,7 +42,15 @@ public:
     // decoding refuses it instead of running out of stack.
     static constexpr int kMaxDecodeDepth = 128;
 
-    static Protocol &instance();
+    // The registry of the generated tables; built once and never changed.
+    static const Protocol &standard();
+    // The registry whose decode runs on this thread, so that nested values decode through the
+    // registry the outermost call was made on; the standard one when no decode runs.
+    static const Protocol &current();
+
+    // The generated tables, then these modules, asked after the generated ones; a prefix given
+    // twice counts once.
+    explicit Protocol(const std::vector<ModuleRegistry> &extraModules = {});
 
     // Decodes a value as the expected type T; T may be a record, an enumeration, a scalar, a list,
     // StringMap, IntPair, or the optional form of any of them (std::optional, Indirect).
@@ -66,10 +74,6 @@ public:
     // {"className": the value's class name, "data": the value's JSON}; ArgumentError without a name.
     template<typename T> Json wrapInEnvelope(const T &value) const;
 
-    // Hands class names with this module's prefix, and its records, to the module. Modules are
-    // asked in the order they were registered; registering the same prefix again does nothing.
-    void registerModule(const ModuleRegistry &module);
-
     // Whether a decoded value is one of the records the server raises as errors.
     bool isServerException(const std::any &value) const;
     // The text form (toString) of a decoded record; none for other values. Errors that arrive
@@ -77,7 +81,19 @@ public:
     std::optional<QString> textOfRecord(const std::any &value) const;
 
 private:
-    Protocol();
+    // Makes this registry the current one until the outermost decode on this thread returns.
+    class DecodingScope
+    {
+    public:
+        explicit DecodingScope(const Protocol &protocol) : m_previous(s_decoding) { s_decoding = &protocol; }
+        ~DecodingScope() { s_decoding = m_previous; }
+        DecodingScope(const DecodingScope &) = delete;
+        DecodingScope &operator=(const DecodingScope &) = delete;
+    private:
+        const Protocol *m_previous;
+    };
+    static thread_local const Protocol *s_decoding;
+
     const ClassEntry *findOwnClass(std::string_view name) const;
     const ClassEntry *findClassByType(const std::type_info &type, std::string_view *prefix) const;
     // The decoded value when the registry can place the name, none when it cannot.
@@ -109,7 +125,7 @@ std::vector<ModuleRegistry> recordsModules();
 template<typename T>
 T protocolDeserialize(const Json &json)
 {
-    return Protocol::instance().deserialize<T>(json);
+    return Protocol::current().deserialize<T>(json);
 }
 
 // ---- templates ----
@@ -150,6 +166,7 @@ T Protocol::castDecoded(std::any &&decoded, std::string_view carried)
 template<typename T>
 T Protocol::deserialize(const Json &value) const
 {
+    const DecodingScope scope(*this);
     // Only objects and arrays nest; scalars cost no depth.
     const std::optional<DecodeDepthGuard> depth =
         value.is_structured() ? std::make_optional<DecodeDepthGuard>() : std::nullopt;

@@ -33,6 +33,17 @@
 
 namespace brevadine::server {
 
+LocalServer::LocalServer(ServerOptions options, QObject *parent)
+    : LocalServer(std::move(options), std::make_unique<protocol::SystemClock>(), parent)
+{
+}
+
+LocalServer::LocalServer(ServerOptions options, std::unique_ptr<protocol::Clock> ownClock, QObject *parent)
+    : LocalServer(std::move(options), *ownClock, parent)
+{
+    m_ownClock = std::move(ownClock);
+}
+
 LocalServer::LocalServer(ServerOptions options, protocol::Clock &clock, QObject *parent)
     : QObject(parent), m_options(std::move(options)), m_clock(clock)
 {

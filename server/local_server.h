@@ -49,8 +49,9 @@ class LocalServer : public QObject
 {
     Q_OBJECT
 public:
-    explicit LocalServer(ServerOptions options, protocol::Clock &clock = protocol::Clock::system(),
-                         QObject *parent = nullptr);
+    // Without a clock the server keeps a system clock of its own.
+    explicit LocalServer(ServerOptions options, QObject *parent = nullptr);
+    LocalServer(ServerOptions options, protocol::Clock &clock, QObject *parent = nullptr);
     ~LocalServer() override;
 
     // Opens the database and listens; the port it listens on. StorageError when the database
@@ -90,7 +91,10 @@ private:
     void addMethods();
     QCoro::Task<CallAnswer> serveCall(CallRequest request);
 
+    LocalServer(ServerOptions options, std::unique_ptr<protocol::Clock> ownClock, QObject *parent);
+
     ServerOptions m_options;
+    std::unique_ptr<protocol::Clock> m_ownClock;   // none when the clock was given
     protocol::Clock &m_clock;
     std::unique_ptr<ServerLog> m_log;
     std::unique_ptr<Database> m_database;

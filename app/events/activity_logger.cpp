@@ -1,6 +1,7 @@
 // app/events/activity_logger.cpp
 #include "app/events/activity_logger.h"
 
+#include "app/providers/providers.h"
 #include "app/state/app_context.h"
 #include "app/state/author_profile_state.h"
 #include "app/state/session_state.h"
@@ -12,6 +13,9 @@ namespace brevadine::app {
 namespace {
 
 Q_LOGGING_CATEGORY(lcActivity, "brevadine.activity")
+
+const Provider<std::shared_ptr<ActivityLogger>> activityLoggerProvider(QStringLiteral("activityLoggerProvider"),
+    [](Ref &ref) { return std::make_shared<ActivityLogger>(ref.container()); });
 
 QCoro::Task<> store(ProviderContainer *container, protocol::ActivityLog entry)
 {
@@ -41,21 +45,19 @@ std::optional<protocol::ActivityLog> ActivityLogger::createActivityLog(const App
     return entry;
 }
 
-void ActivityLogger::listen(ProviderContainer &container)
+void ActivityLogger::listen()
 {
-    m_container = &container;
     if (m_subscription)
         return;
-    m_subscription = appEventBus().listen([this](const std::shared_ptr<const AppEvent> &event) {
-        if (std::optional<protocol::ActivityLog> entry = createActivityLog(*event, appContext(*m_container).authorProfile))
-            store(m_container, std::move(*entry));   // runs on by itself and catches inside
+    m_subscription = appEventBus(m_container).listen([this](const std::shared_ptr<const AppEvent> &event) {
+        if (std::optional<protocol::ActivityLog> entry = createActivityLog(*event, appContext(m_container).authorProfile))
+            store(&m_container, std::move(*entry));   // runs on by itself and catches inside
     });
 }
 
-ActivityLogger &logger()
+ActivityLogger &activityLogger(ProviderContainer &container)
 {
-    static ActivityLogger instance;
-    return instance;
+    return *container.read(activityLoggerProvider);
 }
 
 } // namespace brevadine::app

@@ -13,9 +13,9 @@ namespace brevadine::app {
 class ActivityLogger
 {
 public:
-    // Subscribes once, so each event makes one entry; a later call only names the container
-    // of a new start.
-    void listen(ProviderContainer &container);
+    explicit ActivityLogger(ProviderContainer &container) : m_container(container) {}
+    // Subscribes to the container's events once, so each event makes one entry.
+    void listen();
     [[nodiscard]] bool isListening() const { return m_subscription != nullptr; }
 
     // None without a profile in use.
@@ -23,10 +23,10 @@ public:
                                                                                const std::optional<protocol::AuthorProfile> &profile);
 
 private:
+    ProviderContainer &m_container;
     std::shared_ptr<void> m_subscription;
-    ProviderContainer *m_container = nullptr;
 };
 
-ActivityLogger &logger();   // the process's one logger
+ActivityLogger &activityLogger(ProviderContainer &container);   // the container's one logger
 
 } // namespace brevadine::app

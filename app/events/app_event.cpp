@@ -1,34 +1,46 @@
 // app/events/app_event.cpp
 #include "app/events/app_event.h"
 
+#include "app/providers/providers.h"
 #include "app/state/author_profile_state.h"
 
 namespace brevadine::app {
 namespace {
-AppEventHook &hook()
+
+struct AppEventChannel
 {
-    static AppEventHook instance;
-    return instance;
+    EventBus<AppEvent> bus;
+    AppEventHook hook;
+};
+
+const Provider<std::shared_ptr<AppEventChannel>> appEventChannelProvider(QStringLiteral("appEventChannelProvider"),
+    [](Ref &) { return std::make_shared<AppEventChannel>(); });
+
+AppEventChannel &channel(ProviderContainer &container)
+{
+    return *container.read(appEventChannelProvider);   // the container holds it to its end
 }
+
 } // namespace
 
-EventBus<AppEvent> &appEventBus()
+EventBus<AppEvent> &appEventBus(ProviderContainer &container)
 {
-    static EventBus<AppEvent> bus;
-    return bus;
+    return channel(container).bus;
 }
 
-void setAppEventHook(AppEventHook newHook)
+void setAppEventHook(ProviderContainer &container, AppEventHook newHook)
 {
-    hook() = std::move(newHook);
+    channel(container).hook = std::move(newHook);
 }
 
 void AppEvent::fire(ProviderContainer &container, std::shared_ptr<const AppEvent> event)
 {
-    appEventBus().fire(event);
+    // Held through the handlers: one may end the container's use of the channel.
+    const std::shared_ptr<AppEventChannel> events = container.read(appEventChannelProvider);
+    events->bus.fire(event);
     container.invalidate(authorActivityLogProvider);
-    if (hook())
-        hook()(event);
+    if (events->hook)
+        events->hook(event);
 }
 
 } // namespace brevadine::app

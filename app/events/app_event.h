@@ -1,5 +1,6 @@
 // app/events/app_event.h: the announcements of completed writes. An event carries what its
-// texts need; the activity logger and the quest tracker listen on the one app event bus. The
+// texts need; the activity logger and the quest tracker listen on their container's app event
+// bus. The
 // events themselves are declared in state_events.events and shell_events.events.
 #pragma once
 
@@ -33,7 +34,8 @@ public:
     // The goal this event counts towards, once; none for most events.
     [[nodiscard]] virtual std::optional<protocol::QuestGoalType> questGoalType() const { return std::nullopt; }
 
-    // Publishes on the app event bus, then hands the event to the global hook when one is set.
+    // Publishes on the container's app event bus, then hands the event to the container's hook
+    // when one is set.
     static void fire(ProviderContainer &container, std::shared_ptr<const AppEvent> event);
     // Builds an event of class E from its fields and fires it.
     template<typename E, typename... Fields>
@@ -80,11 +82,11 @@ private:
     std::shared_ptr<std::map<quint64, Handler>> m_handlers = std::make_shared<std::map<quint64, Handler>>();
 };
 
-// The one bus of app events in the process.
-EventBus<AppEvent> &appEventBus();
+// The container's bus of app events; it stands as long as the container.
+EventBus<AppEvent> &appEventBus(ProviderContainer &container);
 
-// Set once by the notification state; sees every event fired through AppEvent::fire.
+// Set by the notification state; sees every event fired through AppEvent::fire in the container.
 using AppEventHook = std::function<void(const std::shared_ptr<const AppEvent> &)>;
-void setAppEventHook(AppEventHook hook);
+void setAppEventHook(ProviderContainer &container, AppEventHook hook);
 
 } // namespace brevadine::app

@@ -1,6 +1,7 @@
 // app/events/quest_tracker.cpp
 #include "app/events/quest_tracker.h"
 
+#include "app/providers/providers.h"
 #include "app/state/session_state.h"
 #include "protocol/client/client.h"
 
@@ -11,16 +12,21 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcQuest, "brevadine.quest")
 
-void announce(const protocol::RecordList<protocol::QuestCompletion> &completions)
+const Provider<std::shared_ptr<QuestTracker>> questTrackerProvider(QStringLiteral("questTrackerProvider"),
+    [](Ref &ref) { return std::make_shared<QuestTracker>(ref.container()); });
+const Provider<std::shared_ptr<EventBus<protocol::QuestCompletion>>> questCelebrationBusProvider(
+    QStringLiteral("questCelebrationBusProvider"), [](Ref &) { return std::make_shared<EventBus<protocol::QuestCompletion>>(); });
+
+void announce(ProviderContainer &container, const protocol::RecordList<protocol::QuestCompletion> &completions)
 {
     for (const protocol::QuestCompletion &completion : completions)
-        questCelebrationBus().fire(std::make_shared<const protocol::QuestCompletion>(completion));
+        questCelebrationBus(container).fire(std::make_shared<const protocol::QuestCompletion>(completion));
 }
 
 QCoro::Task<> record(ProviderContainer *container, QuestGoal goal)
 {
     try {
-        announce(co_await container->read(clientProvider)->quest.recordAction(goal.goalType, goal.amount));
+        announce(*container, co_await container->read(clientProvider)->quest.recordAction(goal.goalType, goal.amount));
     } catch (const std::exception &error) {
         qCInfo(lcQuest) << "Quest progress not recorded:" << error.what();   // lost, by design
     }
@@ -37,40 +43,38 @@ std::optional<QuestGoal> QuestTracker::goalTypeFor(const AppEvent &event)
     return QuestGoal{*type, 1};
 }
 
-void QuestTracker::listen(ProviderContainer &container)
+void QuestTracker::listen()
 {
-    m_container = &container;
     if (m_subscription)
         return;
-    m_subscription = appEventBus().listen([this](const std::shared_ptr<const AppEvent> &event) {
+    m_subscription = appEventBus(m_container).listen([this](const std::shared_ptr<const AppEvent> &event) {
         if (const std::optional<QuestGoal> goal = goalTypeFor(*event))
-            record(m_container, *goal);
+            record(&m_container, *goal);
     });
 }
 
-QCoro::Task<> QuestTracker::flushPending(ProviderContainer &container)
+QCoro::Task<> QuestTracker::flushPending()
 {
     if (m_flushing)
         co_return;
     m_flushing = true;
+    ProviderContainer &container = m_container;
     try {
-        announce(co_await container.read(clientProvider)->quest.getPendingCelebrations());
+        announce(container, co_await container.read(clientProvider)->quest.getPendingCelebrations());
     } catch (const std::exception &error) {
         qCInfo(lcQuest) << "Pending celebrations not fetched:" << error.what();
     }
-    m_flushing = false;   // the tracker lives for the process
+    m_flushing = false;   // the tracker lives as long as its container
 }
 
-QuestTracker &questTracker()
+QuestTracker &questTracker(ProviderContainer &container)
 {
-    static QuestTracker instance;
-    return instance;
+    return *container.read(questTrackerProvider);
 }
 
-EventBus<protocol::QuestCompletion> &questCelebrationBus()
+EventBus<protocol::QuestCompletion> &questCelebrationBus(ProviderContainer &container)
 {
-    static EventBus<protocol::QuestCompletion> bus;
-    return bus;
+    return *container.read(questCelebrationBusProvider);
 }
 
 } // namespace brevadine::app

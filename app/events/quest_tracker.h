@@ -22,21 +22,23 @@ struct QuestGoal
 class QuestTracker
 {
 public:
-    void listen(ProviderContainer &container);   // subscribes once; later calls name a new container
+    explicit QuestTracker(ProviderContainer &container) : m_container(container) {}
+    void listen();   // subscribes to the container's events once
     [[nodiscard]] bool isListening() const { return m_subscription != nullptr; }
 
     [[nodiscard]] static std::optional<QuestGoal> goalTypeFor(const AppEvent &event);
 
     // Fetches the completions not yet celebrated; does nothing while a flush runs.
-    QCoro::Task<> flushPending(ProviderContainer &container);
+    QCoro::Task<> flushPending();
 
 private:
+    ProviderContainer &m_container;
     std::shared_ptr<void> m_subscription;
-    ProviderContainer *m_container = nullptr;
     bool m_flushing = false;
 };
 
-QuestTracker &questTracker();
-EventBus<protocol::QuestCompletion> &questCelebrationBus();
+QuestTracker &questTracker(ProviderContainer &container);   // the container's one tracker
+// The completed quests the container's tracker announces.
+EventBus<protocol::QuestCompletion> &questCelebrationBus(ProviderContainer &container);
 
 } // namespace brevadine::app

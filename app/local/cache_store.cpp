@@ -213,6 +213,12 @@ void CacheStore::forgetKey(const QString &key) const
     m_held.remove(key);
 }
 
+qint64 CacheStore::nextEntryIdTime(qint64 now) const
+{
+    m_lastEntryIdTime = std::max(now, m_lastEntryIdTime + 1);
+    return m_lastEntryIdTime;
+}
+
 void CacheStore::forgetEveryKey() const
 {
     m_writer->forgetAll();

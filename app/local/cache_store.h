@@ -84,6 +84,10 @@ public:
     template<typename T>
     void holdValue(const QString &key, std::shared_ptr<T> value) const { m_held.insert(key, std::move(value)); }
 
+    // The time part of a new operation entry id: `now`, or one more than the last this store
+    // handed out when that is later, so that ids stay unique across every queue on the store.
+    [[nodiscard]] qint64 nextEntryIdTime(qint64 now) const;
+
     // The path of a key's file; throws CacheKeyError for a key of no known shape.
     [[nodiscard]] QString pathFor(const QString &key) const;
 
@@ -103,9 +107,10 @@ private:
     std::function<void()> m_beforeRename;
     std::unique_ptr<CacheWriter> m_writer;
     mutable QHash<QString, std::any> m_held;   // each a std::shared_ptr of its owner's type
+    mutable qint64 m_lastEntryIdTime = 0;
 };
 
-// The one store of the process. Start-up opens it and overrides this provider with it.
+// The container's store. Start-up opens it and overrides this provider with it.
 extern const Provider<std::shared_ptr<CacheStore>> cacheStoreProvider;
 
 } // namespace brevadine::app

@@ -8,13 +8,9 @@
 #include <QHash>
 
 #include <algorithm>
-#include <atomic>
 
 namespace brevadine::app {
 namespace {
-
-// Shared by every queue of the process: ids stay unique across queues on one store.
-std::atomic<qint64> g_lastIdMicroseconds{0};
 
 
 // The kind's name, ":" and the item its row names; read from the JSON as it stands, so that an
@@ -145,13 +141,7 @@ void OperationQueue::clear() const
 
 QString OperationQueue::newEntryId(const QString &suffix) const
 {
-    const qint64 now = m_clock.currentTime().microsecondsSinceEpoch();
-    qint64 last = g_lastIdMicroseconds.load();
-    qint64 next = 0;
-    do {
-        next = std::max(now, last + 1);
-    } while (!g_lastIdMicroseconds.compare_exchange_weak(last, next));
-    return QString::number(next) + u'_' + suffix;
+    return QString::number(m_store->nextEntryIdTime(m_clock.currentTime().microsecondsSinceEpoch())) + u'_' + suffix;
 }
 
 std::vector<OperationEntry> OperationQueue::compact(const std::vector<OperationEntry> &entries)

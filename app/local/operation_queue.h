@@ -50,7 +50,7 @@ public:
     void clear() const;
 
     // A new entry id: microseconds since the epoch, "_", the suffix. The time part grows with
-    // every id made in this process, so two writes in one clock tick still differ.
+    // every id made on this store, so two writes in one clock tick still differ.
     [[nodiscard]] QString newEntryId(const QString &suffix) const;
     [[nodiscard]] qint64 nowMilliseconds() const { return m_clock.currentTime().millisecondsSinceEpoch(); }
 

@@ -175,14 +175,11 @@ QCoro::Task<std::optional<ReplayStop>> replayBatch(std::shared_ptr<ReplayRun> ru
     co_return std::nullopt;
 }
 
-// The queues whose replay runs now, by owner. A notifier rebuilt while its replay waits on the
-// server (a sign-in resets the author data) must not start a second replay of the same file,
-// which would send the entry in flight again.
-QSet<QString> &runningReplays()
-{
-    static QSet<QString> running;
-    return running;
-}
+// The container's queues whose replay runs now, by owner. A notifier rebuilt while its replay
+// waits on the server (a sign-in resets the author data) must not start a second replay of the
+// same file, which would send the entry in flight again.
+const Provider<std::shared_ptr<QSet<QString>>> runningReplaysProvider(QStringLiteral("runningReplaysProvider"),
+    [](Ref &) { return std::make_shared<QSet<QString>>(); });
 
 } // namespace
 
@@ -362,13 +359,15 @@ void WriteQueueNotifier::completeReplay(const Progress &progress)
 QCoro::Task<> WriteQueueNotifier::flush()
 {
     const QString running = m_owner.toString();
-    if (state().syncing || state().pendingConflict || runningReplays().contains(running))
+    // Held here: the set outlives the container's teardown, which may end this replay.
+    const std::shared_ptr<QSet<QString>> runningReplays = ref().container().read(runningReplaysProvider);
+    if (state().syncing || state().pendingConflict || runningReplays->contains(running))
         co_return;
     const common::LifetimeToken alive = m_alive.token();
-    runningReplays().insert(running);
+    runningReplays->insert(running);
     // Released before a stop publishes, so that a listener may start the next replay; and on
     // every other way out.
-    const auto release = [running] { runningReplays().remove(running); };
+    const auto release = [runningReplays, running] { runningReplays->remove(running); };
     const auto released = qScopeGuard(release);
     const auto run = std::make_shared<ReplayRun>(ReplayRun{m_store, m_owner, ref().container()});
     m_run = run;

@@ -7,9 +7,9 @@
 #include "app/state/navigation_state.h"
 #include "app/state/project_state.h"
 #include "app/theme/brevadine_colors.h"
+#include "app/workspace/editor_providers.h"
 #include "app/workspace/toolbar/toolbar_requests.h"
 #include "app/workspace/toolbar/writing_right_toolbar.h"
-#include "app/workspace/workspace_content_factory.h"
 #include "common/icons/icon.h"
 #include "protocol/client/call_errors.h"
 

@@ -192,8 +192,8 @@ QCoro::Task<> AppBootstrap::bootstrap()
         m_succeeded = &current;
         succeededAttempt.notifier(m_container).setState({current.client.get(), current.sessions.get()});
         m_container.invalidate(appContextProvider);
-        logger().listen(m_container);
-        questTracker().listen(m_container);
+        activityLogger(m_container).listen();
+        questTracker(m_container).listen();
         const std::optional<QString> site = config.webUrl;
         // This machine's own server has no web site to register on.
         const bool registerInApp = !site || EmbeddedServer::isLoopback(QUrl(*site));

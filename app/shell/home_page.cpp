@@ -197,10 +197,7 @@ MyHomePage::MyHomePage(ProviderContainer &container, QWidget *parent)
     refresh();
 }
 
-MyHomePage::~MyHomePage()
-{
-    setAppEventHook({});   // the hook reaches into this page's container, which may go next
-}
+MyHomePage::~MyHomePage() = default;
 
 void MyHomePage::resizeEvent(QResizeEvent *event)
 {

@@ -29,7 +29,7 @@ bool moderates(const std::optional<AuthorProfile> &profile)
 template<typename E, typename... Fields>
 void announceModeration(ProviderContainer &container, Fields &&...fields)
 {
-    appEventBus().fire(std::make_shared<const E>(std::forward<Fields>(fields)...));
+    appEventBus(container).fire(std::make_shared<const E>(std::forward<Fields>(fields)...));
     container.invalidate(authorActivityLogProvider);
 }
 

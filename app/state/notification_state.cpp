@@ -154,9 +154,9 @@ QCoro::Task<> NotificationActions::markAllAsRead(ProviderContainer &container)
     co_await changeList(container, client(container).notifications.markAllAsRead(profile->id));
 }
 
-void setupNotifications(ProviderContainer &)
+void setupNotifications(ProviderContainer &container)
 {
-    setAppEventHook({});
+    setAppEventHook(container, {});
 }
 
 } // namespace brevadine::app

@@ -170,7 +170,7 @@ QCoro::Task<std::optional<Task>> TaskActions::updateTask(ProviderContainer &cont
     const std::optional<Task> saved = co_await reportingFailure("Error updating task: ", serverClient(container).task.updateTask(task));
     // On the bus itself, past AppEvent::fire: a save is no activity-log entry and no notification.
     if (saved)
-        appEventBus().fire(std::make_shared<const TaskUpdatedEvent>(*saved));
+        appEventBus(container).fire(std::make_shared<const TaskUpdatedEvent>(*saved));
     co_return saved;
 }
 

@@ -9,19 +9,16 @@
 #include "app/workspace/board/corkboard_view.h"
 #include "app/workspace/board/plot_grid_view.h"
 #include "app/workspace/book/book_details_view.h"
+#include "app/workspace/tab_content_message.h"
 #include "app/workspace/workspace_controller.h"
 #include "richtext/controller/shared_clipboard.h"
 
-#include <QPainter>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace brevadine::app {
 namespace {
 
 using protocol::Project;
-
-constexpr QRgb kTabBackground = 0xFFF7F7FC;
 
 QString notYetText()
 {
@@ -182,50 +179,6 @@ private:
 };
 
 } // namespace
-
-const Provider<std::shared_ptr<richtext::SharedClipboard>> editorClipboardProvider(
-    QStringLiteral("editorClipboardProvider"), [](Ref &) { return std::make_shared<richtext::SharedClipboard>(); });
-
-const Provider<SaveSceneContent> tabSceneSaveProvider(QStringLiteral("tabSceneSaveProvider"), [](Ref &) { return SaveSceneContent(); });
-
-TabContentMessage::TabContentMessage(ProviderContainer &container, QString text, QWidget *parent)
-    : QWidget(parent), m_container(container), m_text(std::move(text))
-{
-    setObjectName(isLoading() ? QStringLiteral("tabLoading") : QStringLiteral("tabMessage"));
-    if (isLoading()) {
-        auto *timer = new QTimer(this);
-        connect(timer, &QTimer::timeout, this, [this] {
-            m_phase = (m_phase + 1) % 12;
-            update();
-        });
-        timer->start(80);
-    }
-}
-
-void TabContentMessage::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.fillRect(rect(), QColor::fromRgba(kTabBackground));
-    painter.setRenderHint(QPainter::Antialiasing);
-    QColor ink = QColor::fromRgba(m_container.read(brevadineColorsProvider).softInk);
-    if (!isLoading()) {
-        ink.setAlphaF(0.6);
-        QFont font = this->font();
-        font.setPixelSize(14);
-        painter.setFont(font);
-        painter.setPen(ink);
-        painter.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, m_text);
-        return;
-    }
-    const QPointF centre = QRectF(rect()).center();
-    for (int spoke = 0; spoke < 12; ++spoke) {
-        QColor colour = ink;
-        colour.setAlphaF(0.15 + 0.85 * ((spoke + 12 - m_phase) % 12) / 11.0);
-        painter.setPen(QPen(colour, 3, Qt::SolidLine, Qt::RoundCap));
-        const double angle = spoke * 30.0 * M_PI / 180.0;
-        painter.drawLine(centre + QPointF(std::cos(angle), std::sin(angle)) * 8, centre + QPointF(std::cos(angle), std::sin(angle)) * 16);
-    }
-}
 
 WorkspaceTabContent::WorkspaceTabContent(ProviderContainer &container, WorkspaceController &controller, WorkspaceTab tab, QWidget *parent)
     : QWidget(parent), m_container(container), m_controller(controller), m_tab(std::move(tab))

@@ -4,42 +4,19 @@
 // with none of its old state, whenever its reload counter rises.
 #pragma once
 
-#include "app/components/manuscript/document_editor_state.h"
 #include "app/providers/providers.h"
+#include "app/workspace/editor_providers.h"
+#include "app/workspace/tab_content_message.h"
 #include "app/workspace/workspace_tab.h"
 
 #include <QWidget>
 
 #include <memory>
 
-namespace brevadine::richtext { struct SharedClipboard; }
-
 namespace brevadine::app {
 
 class DocumentEditor;
 class WorkspaceController;
-
-// The clipboard the manuscript editors of the application share.
-extern const Provider<std::shared_ptr<richtext::SharedClipboard>> editorClipboardProvider;
-// How the tabs' manuscript editors save a scene; empty: the project actions (tests hold saves here).
-extern const Provider<SaveSceneContent> tabSceneSaveProvider;
-
-// What a tab shows until its view is there, or instead of it: a line of muted text centred on
-// the tab's light background, or, without text, a progress indicator.
-class TabContentMessage : public QWidget
-{
-    Q_OBJECT
-public:
-    TabContentMessage(ProviderContainer &container, QString text, QWidget *parent = nullptr);
-    [[nodiscard]] const QString &text() const { return m_text; }
-    [[nodiscard]] bool isLoading() const { return m_text.isEmpty(); }
-protected:
-    void paintEvent(QPaintEvent *event) override;
-private:
-    ProviderContainer &m_container;
-    QString m_text;
-    int m_phase = 0;   // the spinner's turn
-};
 
 // The outermost view of a tab: it follows the tab's reload counter and builds the view of the
 // tab's kind under it, the new view before the old one goes.

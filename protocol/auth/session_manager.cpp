@@ -49,6 +49,16 @@ QCoro::Task<T> SessionManager::withinStoreLimit(QCoro::Task<T> operation, const 
     co_return co_await outcome.wait();
 }
 
+SessionManager::SessionManager(SessionStore &store, QObject *parent)
+    : SessionManager(store, std::make_unique<SystemClock>(), parent)
+{}
+
+SessionManager::SessionManager(SessionStore &store, std::unique_ptr<Clock> ownClock, QObject *parent)
+    : SessionManager(store, *ownClock, parent)
+{
+    m_ownClock = std::move(ownClock);
+}
+
 SessionManager::SessionManager(SessionStore &store, Clock &clock, QObject *parent)
     : QObject(parent), m_store(store), m_clock(clock)
 {}
@@ -205,7 +215,7 @@ QCoro::Task<> SessionManager::restore()
         co_return;
     std::optional<AuthSuccess> session;
     try {
-        session = Protocol::instance().deserialize<AuthSuccess>(common::parseJson(text->toUtf8()));
+        session = Protocol::standard().deserialize<AuthSuccess>(common::parseJson(text->toUtf8()));
     } catch (const std::exception &) {
         qCWarning(lcSession) << "The stored session could not be read; it is dropped";
     }

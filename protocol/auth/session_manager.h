@@ -33,7 +33,9 @@ public:
     // gives up, and blame the server for it; past the limit the device goes on signed out.
     static constexpr std::chrono::milliseconds kStoreLimit{1'500};
 
-    explicit SessionManager(SessionStore &store, Clock &clock = Clock::system(), QObject *parent = nullptr);
+    // Without a clock the manager keeps a system clock of its own.
+    explicit SessionManager(SessionStore &store, QObject *parent = nullptr);
+    SessionManager(SessionStore &store, Clock &clock, QObject *parent = nullptr);
     ~SessionManager() override;
 
     // Takes jwtRefresh and the core module's caller from the client (exactly one of each, else
@@ -74,7 +76,10 @@ private:
     [[nodiscard]] std::optional<QString> currentHeader() const;
     [[nodiscard]] bool expiresSoon() const;
 
+    SessionManager(SessionStore &store, std::unique_ptr<Clock> ownClock, QObject *parent);
+
     SessionStore &m_store;
+    std::unique_ptr<Clock> m_ownClock;   // none when the clock was given
     Clock &m_clock;
     QPointer<ServerClient> m_client;
     const JwtRefreshEndpointBase *m_refreshEndpoint = nullptr;

@@ -37,9 +37,9 @@ ServerException::ServerException(std::any record, QString className, QString tex
     , m_statusCode(statusCode)
 {}
 
-std::optional<ServerException> ServerException::fromEnvelope(const Json &envelope, std::optional<int> statusCode)
+std::optional<ServerException> ServerException::fromEnvelope(const Protocol &protocol, const Json &envelope,
+                                                             std::optional<int> statusCode)
 {
-    const Protocol &protocol = Protocol::instance();
     std::any record = protocol.deserializeByClassName(envelope);
     if (!protocol.isServerException(record))
         return std::nullopt;

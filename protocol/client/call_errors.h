@@ -13,6 +13,8 @@
 
 namespace brevadine::protocol {
 
+class Protocol;
+
 // A failure with a text of its own; what() is that text in UTF-8.
 class ClientError : public std::exception
 {
@@ -82,7 +84,8 @@ public:
     template<typename T> [[nodiscard]] const T *as() const { return std::any_cast<T>(&m_record); }
 
     // The server exception an envelope holds, or none (not a record the registry knows as one).
-    static std::optional<ServerException> fromEnvelope(const Json &envelope, std::optional<int> statusCode = std::nullopt);
+    static std::optional<ServerException> fromEnvelope(const Protocol &protocol, const Json &envelope,
+                                                       std::optional<int> statusCode = std::nullopt);
 
 private:
     std::any m_record;

@@ -3,7 +3,14 @@
 
 namespace brevadine::protocol {
 
+Client::Client(const QString &baseUrl, QObject *parent) : ServerClient(baseUrl, parent) {}
+
 Client::Client(const QString &baseUrl, Clock &clock, QObject *parent) : ServerClient(baseUrl, clock, parent) {}
+
+Client::Client(const QString &baseUrl, Clock &clock, const Protocol &protocol, QObject *parent)
+    : ServerClient(baseUrl, clock, protocol, parent)
+{
+}
 
 NamedList<EndpointBase> Client::endpointRefLookup() const
 {

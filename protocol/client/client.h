@@ -15,7 +15,10 @@ class Client : public ServerClient, public EndpointCaller
 {
     Q_OBJECT
 public:
-    explicit Client(const QString &baseUrl, Clock &clock = Clock::system(), QObject *parent = nullptr);
+    // The clock and the registry as for ServerClient.
+    explicit Client(const QString &baseUrl, QObject *parent = nullptr);
+    Client(const QString &baseUrl, Clock &clock, QObject *parent = nullptr);
+    Client(const QString &baseUrl, Clock &clock, const Protocol &protocol, QObject *parent = nullptr);
 
     [[nodiscard]] ServerClient &serverClient() override { return *this; }
     [[nodiscard]] QString endpointPrefix() const override { return {}; }

@@ -18,7 +18,7 @@ public:
     static constexpr std::chrono::milliseconds kInterval{30'000};
 
     template<typename T>
-    StreamKeepAlive(StreamController<T> out, T item, Clock &clock = Clock::system())
+    StreamKeepAlive(StreamController<T> out, T item, Clock &clock)
         : StreamKeepAlive(clock, [out = std::move(out), item = std::move(item)] {
             if (out.isClosed())
                 return false;

@@ -142,9 +142,9 @@ private:
     bool m_left = false;
 };
 
-MethodStreamConnection::MethodStreamConnection(QUrl socketUrl, Clock &clock, std::function<KeyProvider *()> keyProvider,
-                                               QObject *parent)
-    : QObject(parent), m_url(std::move(socketUrl)), m_clock(clock), m_keyProvider(std::move(keyProvider))
+MethodStreamConnection::MethodStreamConnection(QUrl socketUrl, Clock &clock, const Protocol &protocol,
+                                               std::function<KeyProvider *()> keyProvider, QObject *parent)
+    : QObject(parent), m_url(std::move(socketUrl)), m_clock(clock), m_protocol(protocol), m_keyProvider(std::move(keyProvider))
 {}
 
 MethodStreamConnection::~MethodStreamConnection()
@@ -484,11 +484,11 @@ void MethodStreamConnection::handleStreamMessage(const Json &data)
     }
     std::any decoded;
     try {
-        decoded = Protocol::instance().deserializeByClassName(item);
+        decoded = m_protocol.deserializeByClassName(item);
         if (it->second.itemType && decoded.type() != *it->second.itemType) {
             throw StreamError(StreamError::Kind::ItemError,
                               QStringLiteral("unexpected item class %1")
-                                  .arg(Protocol::instance().getClassNameForObject(decoded).value_or(QStringLiteral("?"))));
+                                  .arg(m_protocol.getClassNameForObject(decoded).value_or(QStringLiteral("?"))));
         }
     } catch (const StreamError &) {
         sendQuietly(closeCommand(endpoint, method, cid, std::nullopt, "error"));
@@ -513,7 +513,7 @@ void MethodStreamConnection::handleStreamException(const Json &data)
     optionalTextOf(data, "p");   // read only to refuse a malformed frame: the whole stream ends either way
     std::exception_ptr error;
     try {
-        if (std::optional<ServerException> exception = ServerException::fromEnvelope(envelope))
+        if (std::optional<ServerException> exception = ServerException::fromEnvelope(m_protocol, envelope))
             error = std::make_exception_ptr(*exception);
         else
             error = streamError(StreamError::Kind::ItemError, QStringLiteral("the stream exception is no server exception"));

@@ -23,6 +23,8 @@
 
 namespace brevadine::protocol {
 
+class Protocol;
+
 class MethodStreamConnection : public QObject
 {
     Q_OBJECT
@@ -49,7 +51,8 @@ public:
     // Ours: a server that never answers an opening must not hold the stream forever.
     static constexpr std::chrono::milliseconds kOpenResponseLimit{15'000};
 
-    MethodStreamConnection(QUrl socketUrl, Clock &clock, std::function<KeyProvider *()> keyProvider,
+    // Items and failures decode through `protocol`, which outlives the connection.
+    MethodStreamConnection(QUrl socketUrl, Clock &clock, const Protocol &protocol, std::function<KeyProvider *()> keyProvider,
                            QObject *parent = nullptr);
     ~MethodStreamConnection() override;
 
@@ -125,6 +128,7 @@ private:
 
     QUrl m_url;
     Clock &m_clock;
+    const Protocol &m_protocol;
     std::function<KeyProvider *()> m_keyProvider;
     QPointer<QWebSocket> m_socket;
     bool m_connected = false;                   // the WebSocket is up, the handshake may still run

@@ -59,8 +59,24 @@ QString decodeUtf8(const QByteArray &bytes)
 
 } // namespace
 
+ServerClient::ServerClient(const QString &baseUrl, QObject *parent)
+    : ServerClient(baseUrl, std::make_unique<SystemClock>(), parent)
+{
+}
+
+ServerClient::ServerClient(const QString &baseUrl, std::unique_ptr<Clock> ownClock, QObject *parent)
+    : ServerClient(baseUrl, *ownClock, parent)
+{
+    m_ownClock = std::move(ownClock);
+}
+
 ServerClient::ServerClient(const QString &baseUrl, Clock &clock, QObject *parent)
-    : QObject(parent), m_baseUrl(baseUrl.endsWith(u'/') ? baseUrl : baseUrl + u'/'), m_clock(clock)
+    : ServerClient(baseUrl, clock, Protocol::standard(), parent)
+{
+}
+
+ServerClient::ServerClient(const QString &baseUrl, Clock &clock, const Protocol &protocol, QObject *parent)
+    : QObject(parent), m_baseUrl(baseUrl.endsWith(u'/') ? baseUrl : baseUrl + u'/'), m_clock(clock), m_protocol(protocol)
 {
     // The transport follows no redirect: one would carry the authorization header to wherever
     // the answer points.
@@ -143,7 +159,7 @@ QCoro::Task<QByteArray> ServerClient::exchange(QString endpoint, QString method,
         try {
             const Json json = common::parseJson(answer.body);
             if (json.is_object())
-                exception = ServerException::fromEnvelope(json, answer.status);
+                exception = ServerException::fromEnvelope(m_protocol, json, answer.status);
         } catch (...) {
             // Not JSON, a class the registry lacks: the status speaks instead.
         }
@@ -212,7 +228,7 @@ void ServerClient::openStreamCore(QString endpoint, QString method, Arguments ar
         return;
     }
     if (!m_streams) {
-        m_streams = new MethodStreamConnection(MethodStreamConnection::socketUrlFor(QUrl(m_baseUrl)), m_clock,
+        m_streams = new MethodStreamConnection(MethodStreamConnection::socketUrlFor(QUrl(m_baseUrl)), m_clock, m_protocol,
                                                [self = QPointer(this)]() -> KeyProvider * {
                                                    return self ? self->m_keyProvider : nullptr;
                                                },

@@ -31,8 +31,15 @@ public:
 
     // The base URL gets a trailing "/" when it has none. Plain http is refused for every host
     // but this machine: calls and streams then fail with InsecureTransportError.
-    explicit ServerClient(const QString &baseUrl, Clock &clock = Clock::system(), QObject *parent = nullptr);
+    // Without a clock the client keeps a system clock of its own.
+    explicit ServerClient(const QString &baseUrl, QObject *parent = nullptr);
+    ServerClient(const QString &baseUrl, Clock &clock, QObject *parent = nullptr);
+    // Answers, failures and stream items decode through `protocol`, which outlives the client;
+    // else through the standard registry.
+    ServerClient(const QString &baseUrl, Clock &clock, const Protocol &protocol, QObject *parent = nullptr);
     ~ServerClient() override;
+
+    [[nodiscard]] const Protocol &protocol() const { return m_protocol; }
 
     [[nodiscard]] const QString &baseUrl() const { return m_baseUrl; }
     // Not owned; it must outlive the client or be detached (nullptr) first.
@@ -68,9 +75,12 @@ private:
                         std::vector<MethodStreamConnection::InputStream> inputs, const std::type_info *itemType,
                         std::shared_ptr<StreamCore> stream);
     static Json parseAnswer(const QByteArray &body);
+    ServerClient(const QString &baseUrl, std::unique_ptr<Clock> ownClock, QObject *parent);
 
     QString m_baseUrl;
+    std::unique_ptr<Clock> m_ownClock;   // none when the clock was given
     Clock &m_clock;
+    const Protocol &m_protocol;
     std::optional<QString> m_transportRefusal;
     HttpTransport m_http;
     KeyProvider *m_keyProvider = nullptr;
@@ -83,7 +93,7 @@ template<typename T>
 MethodStreamConnection::InputStream inputStream(QString name, const Stream<T> &stream)
 {
     return {std::move(name), stream.core(),
-            [](const std::any &item) { return Protocol::instance().wrapInEnvelope(std::any_cast<const T &>(item)); }};
+            [](const std::any &item) { return Protocol::standard().wrapInEnvelope(std::any_cast<const T &>(item)); }};
 }
 
 // ---- templates ----
@@ -93,7 +103,7 @@ QCoro::Task<T> ServerClient::call(QString endpoint, QString method, Arguments ar
 {
     const QByteArray body = co_await exchange(std::move(endpoint), std::move(method), std::move(arguments), std::move(auth));
     if constexpr (!std::is_void_v<T>)
-        co_return Protocol::instance().deserialize<T>(parseAnswer(body));
+        co_return m_protocol.deserialize<T>(parseAnswer(body));
 }
 
 template<typename T>

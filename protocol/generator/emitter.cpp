@@ -333,7 +333,7 @@ std::string tableSource(const std::vector<SchemaFile> &files, const SetIndex &in
         << "#include \"" << options.includePrefix << "/" << options.setName << ".h\"\n\n#include <array>\n\n"
         << namespaceOpen(options) << "namespace {\n\n"
         << "template<typename T>\nstd::any decodeAs(const " << support << "Json &data)\n{\n"
-        << "    return std::any(" << support << "Protocol::instance().deserialize<T>(data));\n}\n\n"
+        << "    return std::any(" << support << "Protocol::current().deserialize<T>(data));\n}\n\n"
         << "template<typename T>\nQString textOf(const std::any &value)\n{\n"
         << "    return std::any_cast<const T &>(value).toString();\n}\n\n";
     for (const auto &[module, names] : tables) {

@@ -28,7 +28,7 @@ public:
     template<typename T>
     static CallFailure exception(const T &record, int status = 400)
     {
-        return {status, envelopeText(protocol::Protocol::instance().wrapInEnvelope(record))};
+        return {status, envelopeText(protocol::Protocol::standard().wrapInEnvelope(record))};
     }
 
     // The call's writes are committed despite the failure: a wrong verification code still

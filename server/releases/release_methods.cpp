@@ -40,13 +40,13 @@ void addReleaseMethods(Dispatcher &dispatcher, RecordStore &records)
             const std::optional<Json> stored = records.findJson(LatestReleaseInfo::kClassName, latestReleaseId());
             if (!stored)
                 return std::nullopt;
-            return Protocol::instance().deserialize<LatestReleaseInfo>(*stored);
+            return Protocol::standard().deserialize<LatestReleaseInfo>(*stored);
         },
         Access::Public);
     dispatcher.on<methods::downloadAccess::getDownloadLinks>(
         [&](CallContext &, const methods::downloadAccess::getDownloadLinks::Args &) {
             const std::optional<Json> stored = records.findJson(DownloadLinks::kClassName, downloadLinksId());
-            return stored ? Protocol::instance().deserialize<DownloadLinks>(*stored) : DownloadLinks{};
+            return stored ? Protocol::standard().deserialize<DownloadLinks>(*stored) : DownloadLinks{};
         },
         Access::Public);
 }

@@ -48,7 +48,7 @@ public:
     [[nodiscard]] std::optional<T> find(const Uuid &id) const
     {
         const std::optional<Json> json = findJson(T::kClassName, id);
-        return json ? std::optional<T>(protocol::Protocol::instance().deserialize<T>(*json)) : std::nullopt;
+        return json ? std::optional<T>(protocol::Protocol::standard().deserialize<T>(*json)) : std::nullopt;
     }
     // In sort order, then creation order.
     template<protocol::ProtocolRecord T>
@@ -115,7 +115,7 @@ private:
         std::vector<T> records;
         records.reserve(rows.size());
         for (const Json &row : rows)
-            records.push_back(protocol::Protocol::instance().deserialize<T>(row));
+            records.push_back(protocol::Protocol::standard().deserialize<T>(row));
         return records;
     }
 

@@ -235,7 +235,7 @@ void StreamHub::handleMessage(Connection &connection, const Json &data)
     const auto envelope = data.find("o");
     if (envelope == data.end() || !envelope->is_object())
         throw protocol::TypeError(QStringLiteral("\"o\" must be an envelope"));
-    const std::any item = Protocol::instance().deserializeByClassName(*envelope);
+    const std::any item = Protocol::standard().deserializeByClassName(*envelope);
     OpenStream &stream = it->second;
     if (address.endpoint == kPresence) {
         if (const auto *message = std::any_cast<protocol::PresenceMessage>(&item))
@@ -274,7 +274,7 @@ void StreamHub::streamEnded(const OpenStream &stream)
     }
     const protocol::AuthorPresence offline{.authorId = stream.identity.profileId, .status = QStringLiteral("offline"),
                                            .updatedAt = m_clock.currentTime()};
-    sendTo(kPresence, [](const OpenStream &) { return true; }, Protocol::instance().wrapInEnvelope(offline));
+    sendTo(kPresence, [](const OpenStream &) { return true; }, Protocol::standard().wrapInEnvelope(offline));
 }
 
 void StreamHub::handlePresence(Connection &connection, OpenStream &stream, const protocol::PresenceMessage &message)
@@ -286,7 +286,7 @@ void StreamHub::handlePresence(Connection &connection, OpenStream &stream, const
     const protocol::AuthorPresence presence{.authorId = stream.identity.profileId, .status = message.status,
                                             .penName = profile ? profile->penName : std::nullopt,
                                             .platform = message.platform, .updatedAt = m_clock.currentTime()};
-    sendTo(kPresence, [](const OpenStream &) { return true; }, Protocol::instance().wrapInEnvelope(presence),
+    sendTo(kPresence, [](const OpenStream &) { return true; }, Protocol::standard().wrapInEnvelope(presence),
            connection.socket);
 }
 
@@ -308,7 +308,7 @@ void StreamHub::handleChat(OpenStream &stream, const QString &text)
     });
     // Everyone in the chat gets it, the sender too: the chat drops ids it has seen.
     sendTo(kChat, [teamId](const OpenStream &open) { return open.subject == teamId; },
-           Protocol::instance().wrapInEnvelope(message));
+           Protocol::standard().wrapInEnvelope(message));
 }
 
 void StreamHub::sendTo(const QString &endpoint, const std::function<bool(const OpenStream &)> &wanted,
@@ -339,19 +339,19 @@ void StreamHub::publishProjectUpdate(const protocol::ProjectEntityUpdate &update
                return stream.subject == projectId && (!writerSession || stream.identity.sessionId != *writerSession)
                       && mayRead(stream.identity);
            },
-           Protocol::instance().wrapInEnvelope(update));
+           Protocol::standard().wrapInEnvelope(update));
 }
 
 void StreamHub::publishNotification(const protocol::AppNotification &notification)
 {
     const Uuid authorId = notification.authorId;
     sendTo(kNotifications, [&](const OpenStream &stream) { return stream.subject == authorId; },
-           Protocol::instance().wrapInEnvelope(notification));
+           Protocol::standard().wrapInEnvelope(notification));
 }
 
 void StreamHub::publishRelease(const protocol::ReleaseUpdate &release)
 {
-    sendTo(kReleases, [](const OpenStream &) { return true; }, Protocol::instance().wrapInEnvelope(release));
+    sendTo(kReleases, [](const OpenStream &) { return true; }, Protocol::standard().wrapInEnvelope(release));
 }
 
 void StreamHub::endSession(const Uuid &sessionId)

@@ -44,7 +44,8 @@ protected:
         container.reset();
         container = std::make_unique<ProviderContainer>();
         container->overrideWithValue(cacheStoreProvider, store);
-        container->overrideWithValue(clockProvider, appClock);
+        if (appClock)
+            container->overrideWithValue(clockProvider, appClock);
         container->overrideWithValue(clientProvider, author->client.get());
         container->overrideWithValue(authorProfileProvider,
                                      AsyncValue<std::optional<AuthorProfile>>::data(std::optional(author->profile)));
@@ -93,7 +94,7 @@ protected:
         return holding;
     }
 
-    protocol::Clock *appClock = &protocol::Clock::system();   // the application's; set before startApp()
+    protocol::Clock *appClock = nullptr;   // the application's, set before startApp(); else the container's own
     QTemporaryDir deviceFolder;
     std::unique_ptr<server::testing::SignedInAuthor> author;
     std::shared_ptr<CacheStore> store;

@@ -95,7 +95,6 @@ TEST_F(ManuscriptReplay, QueuedWritesAreTheSignedInUsersOwn)
 
     ProviderContainer other;   // the same device, another account
     other.overrideWithValue(cacheStoreProvider, store);
-    other.overrideWithValue(clockProvider, &protocol::Clock::system());
     other.overrideWithValue(writeQueueOwnerProvider, Uuid::random());
     other.overrideWithValue(connectivitySourceProvider, std::shared_ptr<ConnectivitySource>(connectivity));
     EXPECT_EQ(writeQueueProvider.notifier(other).state().count(), 0u);

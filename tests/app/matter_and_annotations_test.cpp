@@ -18,9 +18,9 @@ namespace {
 // The activity texts of the events fired while it lives.
 struct FiredEvents
 {
-    FiredEvents()
+    explicit FiredEvents(ProviderContainer &container)
     {
-        m_listening = appEventBus().listen([this](const std::shared_ptr<const AppEvent> &event) { texts.push_back(event->toString()); });
+        m_listening = appEventBus(container).listen([this](const std::shared_ptr<const AppEvent> &event) { texts.push_back(event->toString()); });
     }
     QStringList texts;
 private:
@@ -96,7 +96,7 @@ protected:
 
 TEST_F(MatterAndAnnotations, MatterPagesAreCreatedUpdatedAndDeletedInTheirSections)
 {
-    FiredEvents fired;
+    FiredEvents fired{*container};
     EXPECT_TRUE(container->read(bookMatterSectionsProvider(book.id)).front.empty());   // still loading: two empty lists
     const FrontMatterPage about = finish(FrontMatterActions::createPage(
         *container, FrontMatterPage{.bookId = book.id, .placement = BookMatterPlacement::back, .pageType = FrontMatterPageType::aboutAuthor,
@@ -129,7 +129,7 @@ TEST_F(MatterAndAnnotations, MatterPagesAreCreatedUpdatedAndDeletedInTheirSectio
 
 TEST_F(MatterAndAnnotations, CommentsAreAnchoredRepliedResolvedAndDeleted)
 {
-    FiredEvents fired;
+    FiredEvents fired{*container};
     const SceneComment plain = finish(CommentActions::createComment(*container, sceneId, {}, QStringLiteral("Slow start")));
     EXPECT_EQ(plain.anchorIndex, std::nullopt);
     EXPECT_EQ(plain.anchorQuote, std::nullopt);

@@ -48,7 +48,7 @@ TEST_F(OfflineActions, DeletesFireTheirEventOnlyOnline)
     ASSERT_FALSE(scenes.empty());
     const Scene scene = scenes.front();
     std::vector<QString> fired;
-    const auto listening = appEventBus().listen([&](const std::shared_ptr<const AppEvent> &event) { fired.push_back(event->toString()); });
+    const auto listening = appEventBus(*container).listen([&](const std::shared_ptr<const AppEvent> &event) { fired.push_back(event->toString()); });
 
     setOnline(false);
     finish(ProjectActions::deleteScene(*container, scene.id, scene.title));

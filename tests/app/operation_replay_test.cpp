@@ -50,7 +50,6 @@ protected:
     {
         m_container.overrideWithValue(clientProvider, &m_client);
         m_container.overrideWithValue(cacheStoreProvider, m_store);
-        m_container.overrideWithValue(clockProvider, &protocol::Clock::system());
         m_container.overrideWithValue(connectivitySourceProvider, std::shared_ptr<ConnectivitySource>(m_connectivity));
     }
     std::shared_ptr<testing::SwitchableConnectivity> m_connectivity = std::make_shared<testing::SwitchableConnectivity>();

@@ -53,19 +53,28 @@ struct Desk
     ProviderContainer container;
 };
 
-// The activity texts of the events fired while it lives, and whether the hook saw them.
+// The activity texts of the events fired on either desk while it lives, and whether the hooks
+// saw them.
 struct FiredEvents
 {
-    FiredEvents()
+    FiredEvents(ProviderContainer &one, ProviderContainer &other) : m_containers{&one, &other}
     {
-        m_listening = appEventBus().listen([this](const std::shared_ptr<const AppEvent> &event) { texts.push_back(event->toString()); });
-        setAppEventHook([this](const std::shared_ptr<const AppEvent> &event) { hooked.push_back(event->toString()); });
+        for (ProviderContainer *container : m_containers) {
+            m_listening.push_back(appEventBus(*container).listen(
+                [this](const std::shared_ptr<const AppEvent> &event) { texts.push_back(event->toString()); }));
+            setAppEventHook(*container, [this](const std::shared_ptr<const AppEvent> &event) { hooked.push_back(event->toString()); });
+        }
     }
-    ~FiredEvents() { setAppEventHook({}); }
+    ~FiredEvents()
+    {
+        for (ProviderContainer *container : m_containers)
+            setAppEventHook(*container, {});
+    }
     QStringList texts;
     QStringList hooked;
 private:
-    std::shared_ptr<void> m_listening;
+    std::vector<ProviderContainer *> m_containers;
+    std::vector<std::shared_ptr<void>> m_listening;
 };
 
 class PeopleState : public server::testing::AnnAndBobFixture
@@ -100,7 +109,7 @@ protected:
 
 TEST_F(PeopleState, TeamActionsRefreshTheListsAndTheirEventsNameTheTeam)
 {
-    FiredEvents events;
+    FiredEvents events(annDesk->container, bobDesk->container);
     const Team team = teamWithBob();
     EXPECT_EQ(annDesk->loaded(teamsIOwnProvider).front().members->size(), 1u);
 
@@ -142,7 +151,7 @@ TEST_F(PeopleState, TeamActionsRefreshTheListsAndTheirEventsNameTheTeam)
 TEST_F(PeopleState, ARefusedTeamWritePassesItsErrorOnAndAnnouncesNothing)
 {
     const Team team = teamWithBob();
-    FiredEvents events;
+    FiredEvents events(annDesk->container, bobDesk->container);
     EXPECT_THROW(finish(TeamActions::updateTeam(bobDesk->container, team.id, QStringLiteral("Mine now"), std::nullopt)),
                  ServerCallForbidden);
     EXPECT_THROW(finish(TeamActions::deleteTeam(bobDesk->container, team.id)), ServerCallForbidden);
@@ -152,7 +161,7 @@ TEST_F(PeopleState, ARefusedTeamWritePassesItsErrorOnAndAnnouncesNothing)
 
 TEST_F(PeopleState, CollaboratorActionsAnnounceTheBookAndAFailedRemovalNothing)
 {
-    FiredEvents events;
+    FiredEvents events(annDesk->container, bobDesk->container);
     const Project project = finish(ann->client->projects.createProject(NewProjectRequest{.authorProfile = ann->profile, .name = QStringLiteral("Tides")}));
     const Book book = finish(ann->client->projects.createBook(NewBookRequest{.project = project, .title = QStringLiteral("One")}));
     // An invitation by an address nobody has registered yet carries no profile.
@@ -209,7 +218,6 @@ TEST_F(PeopleState, OwnActionsMakeNoNotificationForTheirAuthor)
     finish(TeamActions::createTeam(annDesk->container, QStringLiteral("Night Owls"), std::nullopt));
     protocol::testing::settle();
     EXPECT_TRUE(finish(ann->client->notifications.getNotifications(ann->profile.id)).empty());
-    setAppEventHook({});
 }
 
 TEST_F(PeopleState, TwoAuthorsChatInATeamAndSeeEachOthersMessages)
@@ -326,7 +334,7 @@ TEST_F(PeopleState, ModerationReachesTheBusButNotTheNotificationHook)
                                                                           {QStringLiteral("craft")}));
     ASSERT_EQ(bobDesk->loaded(pendingPostsProvider).size(), 1u);
 
-    FiredEvents events;
+    FiredEvents events(annDesk->container, bobDesk->container);
     finish(pendingPostsProvider.notifier(bobDesk->container).approve(post.id));
     EXPECT_EQ(events.texts, QStringList{u"Approved discussion post \"Pacing\""_qs});
     EXPECT_TRUE(events.hooked.isEmpty());
@@ -358,7 +366,7 @@ TEST_F(PeopleState, CommentsAreModeratedThroughTheQueuesAndRejectionsNeedNoProfi
     const DiscussionPost spam = finish(ann->client->discussion.createPost(ann->profile.id, QStringLiteral("Spam"), QStringLiteral("x"), {}));
     ASSERT_EQ(bobDesk->loaded(pendingPostsProvider).size(), 2u);
     finish(pendingPostsProvider.notifier(bobDesk->container).approve(post.id));
-    FiredEvents events;
+    FiredEvents events(annDesk->container, bobDesk->container);
     ASSERT_EQ(bobDesk->loaded(pendingPostsProvider).size(), 1u);   // the title comes from the loaded queue
     finish(pendingPostsProvider.notifier(bobDesk->container).reject(spam.id));
     EXPECT_TRUE(bobDesk->loaded(pendingPostsProvider).empty());
@@ -382,7 +390,7 @@ TEST_F(PeopleState, CommentsAreModeratedThroughTheQueuesAndRejectionsNeedNoProfi
 
 TEST_F(PeopleState, AnInviteeDeclinesAndTheOwnerRemovesAMember)
 {
-    FiredEvents events;
+    FiredEvents events(annDesk->container, bobDesk->container);
     const Team team = finish(TeamActions::createTeam(annDesk->container, QStringLiteral("Night Owls"), std::nullopt));
     finish(TeamActions::inviteMember(annDesk->container, team.id, bob->email, TeamMemberRole::member));
     finish(TeamActions::declineInvite(bobDesk->container, bobDesk->loaded(myTeamMembershipsProvider).front().id));

@@ -70,7 +70,7 @@ TYPED_TEST(PlanningItemsReplay, OfflineWritesArriveUnderTheServersIds)
 {
     using Actions = PlanningItemActions<TypeParam>;
     std::vector<QString> fired;
-    const auto listening = appEventBus().listen([&](const std::shared_ptr<const AppEvent> &event) { fired.push_back(event->toString()); });
+    const auto listening = appEventBus(*this->container).listen([&](const std::shared_ptr<const AppEvent> &event) { fired.push_back(event->toString()); });
     const TypeParam doomed = finish(Actions::create(*this->container, TypeParam{.projectId = this->projectId, .name = QStringLiteral("Doomed")}));
     EXPECT_EQ(fired.size(), Kind<TypeParam>::announces() ? 1u : 0u);
 

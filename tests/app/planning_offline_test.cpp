@@ -111,7 +111,7 @@ TEST_F(PlanningOffline, AnUndecodableCacheFailsTheActionBeforeItQueues)
 TEST_F(PlanningOffline, OnlineFailuresRefreshAndReachTheCaller)
 {
     std::vector<QString> fired;
-    const auto listening = appEventBus().listen([&](const std::shared_ptr<const AppEvent> &event) { fired.push_back(event->toString()); });
+    const auto listening = appEventBus(*container).listen([&](const std::shared_ptr<const AppEvent> &event) { fired.push_back(event->toString()); });
     const PlotChapter unknown{.id = Uuid::random(), .plotId = plot.id, .title = QStringLiteral("x")};
     EXPECT_TRUE(failureOf<ServerCallNotFound>(PlotActions::updateChapter(*container, projectId, plot.id, unknown)));
     EXPECT_TRUE(container->read(plotsProvider(projectId)).isLoading());   // refreshed all the same

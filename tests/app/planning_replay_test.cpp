@@ -98,7 +98,7 @@ TEST_F(PlanningReplay, APlotOutlineMadeOfflineArrivesUnderServerIds)
 TEST_F(PlanningReplay, PlotWritesOnlineReadBackAndAnnounceThemselves)
 {
     std::vector<QString> fired;
-    const auto listening = appEventBus().listen([&](const std::shared_ptr<const AppEvent> &event) { fired.push_back(event->toString()); });
+    const auto listening = appEventBus(*container).listen([&](const std::shared_ptr<const AppEvent> &event) { fired.push_back(event->toString()); });
     const Plot plot = finish(PlotActions::createPlot(*container, NewPlotRequest{.projectId = projectId, .name = QStringLiteral("Online")}));
     const PlotChapter chapter = finish(PlotActions::createChapter(*container, projectId, NewPlotChapterRequest{.plotId = plot.id, .title = QStringLiteral("One")}));
     finish(PlotActions::createScene(*container, projectId, plot.id, NewPlotSceneRequest{.plotChapterId = chapter.id, .title = QStringLiteral("Card")}));
@@ -223,7 +223,7 @@ TEST_F(PlanningReplay, WorldEntriesMadeOfflineArriveInTheirFolder)
     EXPECT_EQ(finish(futureOf(*container, locationNodesProvider(projectId))).size(), 1u);   // online, read back
 
     std::vector<QString> fired;
-    const auto listening = appEventBus().listen([&](const std::shared_ptr<const AppEvent> &event) { fired.push_back(event->toString()); });
+    const auto listening = appEventBus(*container).listen([&](const std::shared_ptr<const AppEvent> &event) { fired.push_back(event->toString()); });
     goOffline();
     const WorldNode folder = finish(WorldBuilderActions::createNode(
         *container, WorldNode{.projectId = projectId, .name = QStringLiteral("People"), .type = WorldNodeType::folder}));

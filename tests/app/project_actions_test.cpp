@@ -21,7 +21,7 @@ TEST_F(ProjectActionsOnline, ANewProjectBecomesCurrentAndTheListsFollowEveryChan
 {
     finish(futureOf(*container, projectListProvider));   // read before: the actions must refresh it
     std::vector<QString> fired;
-    const auto listening = appEventBus().listen([&](const std::shared_ptr<const AppEvent> &event) { fired.push_back(event->toString()); });
+    const auto listening = appEventBus(*container).listen([&](const std::shared_ptr<const AppEvent> &event) { fired.push_back(event->toString()); });
 
     const Project created = finish(ProjectActions::createProject(
         *container, NewProjectRequest{.authorProfile = author->profile, .name = QStringLiteral("Spring Book")}));

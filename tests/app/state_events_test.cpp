@@ -130,13 +130,13 @@ TEST(AppEventBus, DeliversToCurrentListenersEachTimeAndThenTheHook)
 
     std::vector<QString> heard;
     std::vector<QString> hooked;
-    auto handle = appEventBus().listen([&](const auto &e) { heard.push_back(e->toString()); });
-    setAppEventHook([&](const auto &e) { hooked.push_back(e->toString()); });
+    auto handle = appEventBus(container).listen([&](const auto &e) { heard.push_back(e->toString()); });
+    setAppEventHook(container, [&](const auto &e) { hooked.push_back(e->toString()); });
     AppEvent::fire(container, event);
     AppEvent::fire(container, event);   // the same event twice reaches the listener twice
     handle.reset();
     AppEvent::fire(container, event);
-    setAppEventHook({});
+    setAppEventHook(container, {});
 
     EXPECT_EQ(heard, (std::vector<QString>{"Deleted scene \"Old\"", "Deleted scene \"Old\""}));
     EXPECT_EQ(hooked.size(), 3u);

@@ -16,7 +16,7 @@ class TaskState : public DeviceFixture
 protected:
     TaskState()
     {
-        listening = appEventBus().listen([this](const std::shared_ptr<const AppEvent> &event) { fired.push_back(event->toString()); });
+        listening = appEventBus(*container).listen([this](const std::shared_ptr<const AppEvent> &event) { fired.push_back(event->toString()); });
         tasks = container->listen(tasksProvider, [](const auto *, const auto &) {});
     }
     Task newTask(const char *title, std::optional<Uuid> teamId = std::nullopt) const

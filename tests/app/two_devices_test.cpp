@@ -38,7 +38,6 @@ struct Device
     {
         store = CacheStore::open(folder.path());
         container.overrideWithValue(cacheStoreProvider, store);
-        container.overrideWithValue(clockProvider, &protocol::Clock::system());
         container.overrideWithValue(clientProvider, author.client.get());
         container.overrideWithValue(authorProfileProvider,
                                     AsyncValue<std::optional<AuthorProfile>>::data(std::optional(author.profile)));
@@ -84,7 +83,6 @@ protected:
     }
     void TearDown() override
     {
-        setAppEventHook({});
         laptopDevice.reset();
         deskDevice.reset();
     }

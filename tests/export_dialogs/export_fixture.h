@@ -58,7 +58,7 @@ protected:
         container->overrideWithValue(imageDownloadLimitsProvider, ImageDownloadLimits{std::chrono::milliseconds(1500), 4096 * 1024});
         // Covers come only from the configured image host: here, the test's own image server.
         container->overrideWithValue(coverImageSourcesProvider, CoverImageSources{.base = images.url(QStringLiteral("/")), .serverUploads = {}});
-        events = appEventBus().listen([this](const std::shared_ptr<const AppEvent> &event) { fired << event->toString(); });
+        events = appEventBus(*container).listen([this](const std::shared_ptr<const AppEvent> &event) { fired << event->toString(); });
     }
 
     void addScene(const protocol::Uuid &chapterId, const QString &title, const QString &text)

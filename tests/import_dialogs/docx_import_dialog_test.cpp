@@ -48,7 +48,7 @@ protected:
 TEST_F(DocxImport, BecomesTheTreeOnTheServer)
 {
     std::vector<QString> events;
-    const auto listening = appEventBus().listen([&](const std::shared_ptr<const AppEvent> &event) {
+    const auto listening = appEventBus(*container).listen([&](const std::shared_ptr<const AppEvent> &event) {
         if (dynamic_cast<const DocxImportedEvent *>(event.get()))
             events.push_back(event->toString() + u'|' + event->subDescription());
     });
@@ -168,7 +168,7 @@ TEST_F(DocxImport, WithoutAProjectTheImportIsRefused)
 TEST_F(DocxImport, ClosingMidImportStopsAndSaysWhatWasMade)
 {
     std::vector<QString> events;
-    const auto listening = appEventBus().listen([&](const std::shared_ptr<const AppEvent> &event) {
+    const auto listening = appEventBus(*container).listen([&](const std::shared_ptr<const AppEvent> &event) {
         if (dynamic_cast<const DocxImportedEvent *>(event.get()))
             events.push_back(event->toString());
     });

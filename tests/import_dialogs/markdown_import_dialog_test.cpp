@@ -35,7 +35,7 @@ protected:
 TEST_F(MarkdownImport, AFolderBecomesTheTreeWithSectionsSplitOnRules)
 {
     std::vector<QString> events;
-    const auto listening = appEventBus().listen([&](const std::shared_ptr<const AppEvent> &event) {
+    const auto listening = appEventBus(*container).listen([&](const std::shared_ptr<const AppEvent> &event) {
         if (dynamic_cast<const MarkdownImportedEvent *>(event.get()))
             events.push_back(event->toString());
     });

@@ -35,7 +35,7 @@ TEST_F(ProjectExport, WritesTheArchiveWhereTheAuthorSaysAndNamesTheProposedFile)
     const Scene scene = listOf(listOf(draft.chapters).front().scenes).front();
     finish(author->client->projects.saveSceneContent(scene.id, QStringLiteral(R"([{"insert":"Snow at dawn.\n"}])"), 3, 0, 13));
     std::vector<QString> events;
-    const auto listening = appEventBus().listen([&](const std::shared_ptr<const AppEvent> &event) {
+    const auto listening = appEventBus(*container).listen([&](const std::shared_ptr<const AppEvent> &event) {
         if (dynamic_cast<const ProjectFolderExportedEvent *>(event.get()))
             events.push_back(event->toString());
     });

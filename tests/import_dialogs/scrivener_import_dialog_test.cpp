@@ -61,7 +61,7 @@ protected:
 TEST_F(ScrivenerImport, AZipBecomesABookWithItsMatterAndABoard)
 {
     std::vector<QString> events;
-    const auto listening = appEventBus().listen([&](const std::shared_ptr<const AppEvent> &event) {
+    const auto listening = appEventBus(*container).listen([&](const std::shared_ptr<const AppEvent> &event) {
         if (dynamic_cast<const ScrivenerImportedEvent *>(event.get()))
             events.push_back(event->toString() + u'|' + event->subDescription());
     });

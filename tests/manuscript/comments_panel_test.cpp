@@ -100,19 +100,20 @@ class ServerTimeClock final : public protocol::Clock
 {
 public:
     explicit ServerTimeClock(protocol::Clock &server) : m_server(server) {}
-    std::chrono::milliseconds elapsed() const override { return protocol::Clock::system().elapsed(); }
+    std::chrono::milliseconds elapsed() const override { return m_system.elapsed(); }
     Timestamp currentTime() const override
     {
         return Timestamp::fromMicrosecondsSinceEpoch(m_server.currentTime().microsecondsSinceEpoch() + ahead.count() * 1000);
     }
     std::unique_ptr<protocol::ClockTimer> startTimer(std::chrono::milliseconds delay, std::function<void()> callback) override
     {
-        return protocol::Clock::system().startTimer(delay, std::move(callback));
+        return m_system.startTimer(delay, std::move(callback));
     }
     std::chrono::milliseconds ahead{0};
 
 private:
     protocol::Clock &m_server;
+    protocol::SystemClock m_system;
 };
 
 class CommentsOnServer : public ToolPanelHost

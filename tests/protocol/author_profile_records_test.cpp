@@ -105,14 +105,14 @@ TEST(AuthUser, IsNamedByItsModule)
     // The module's types have no class name of the protocol's own.
     EXPECT_FALSE(Protocol::getClassNameForType<AuthUser>().has_value());
     const AuthUser user = decode<AuthUser>(AUTH_USER_JSON);
-    EXPECT_EQ(Protocol::instance().getClassNameForObject(user), QStringLiteral("auth_core.AuthUser"));
+    EXPECT_EQ(Protocol::standard().getClassNameForObject(user), QStringLiteral("auth_core.AuthUser"));
 
-    const std::any decoded = Protocol::instance().deserializeByClassName(
+    const std::any decoded = Protocol::standard().deserializeByClassName(
         parse(R"({"className":"auth_core.AuthUser","data":)" AUTH_USER_JSON R"(})"));
     ASSERT_NE(std::any_cast<AuthUser>(&decoded), nullptr);
     EXPECT_EQ(std::any_cast<AuthUser>(decoded).scopeNames, (std::vector<QString>{QStringLiteral("write"), QStringLiteral("admin")}));
     // Under the bare name the registry does not know it: only the module's prefix leads there.
-    EXPECT_THROW(Protocol::instance().deserializeByClassName(parse(R"({"className":"AuthUser","data":{"scopeNames":[]}})")),
+    EXPECT_THROW(Protocol::standard().deserializeByClassName(parse(R"({"className":"AuthUser","data":{"scopeNames":[]}})")),
                  FormatError);
 }
 

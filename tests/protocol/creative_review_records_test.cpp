@@ -200,7 +200,7 @@ EnumCase enumCase(const char *name, std::vector<std::string> values)
                     Json envelope = Json::object();
                     envelope["className"] = protocolClassName(E{});
                     envelope["data"] = value;
-                    const std::any decoded = Protocol::instance().deserializeByClassName(envelope);
+                    const std::any decoded = Protocol::standard().deserializeByClassName(envelope);
                     written.push_back(enumName(std::any_cast<E>(decoded)).toStdString());
                 }
                 return written;

@@ -75,7 +75,7 @@ TEST_P(PlanningRecordShape, RegistryKnowsTheClassNameBothWays)
     Json envelope = Json::object();
     envelope["className"] = GetParam().name;
     envelope["data"] = parse(GetParam().minimal);
-    EXPECT_TRUE(GetParam().holds(Protocol::instance().deserializeByClassName(envelope)));
+    EXPECT_TRUE(GetParam().holds(Protocol::standard().deserializeByClassName(envelope)));
 }
 
 TEST_P(PlanningReading, WritesBackTheNormalForm)
@@ -125,7 +125,7 @@ TEST_P(PlanningEnums, RegistryKnowsTheClassNameBothWays)
     Json envelope = Json::object();
     envelope["className"] = GetParam().name;
     envelope["data"] = GetParam().values.front();
-    EXPECT_TRUE(GetParam().holds(Protocol::instance().deserializeByClassName(envelope)));
+    EXPECT_TRUE(GetParam().holds(Protocol::standard().deserializeByClassName(envelope)));
 }
 
 } // namespace brevadine::protocol::testing::planning_cases

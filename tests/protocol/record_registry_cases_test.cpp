@@ -9,7 +9,7 @@ TEST_P(RecordRegistry, ResolvesTheClassNameBothWays)
     Json envelope = Json::object();
     envelope["className"] = GetParam().name;
     envelope["data"] = parse(GetParam().data);
-    EXPECT_TRUE(GetParam().holds(Protocol::instance().deserializeByClassName(envelope)));
+    EXPECT_TRUE(GetParam().holds(Protocol::standard().deserializeByClassName(envelope)));
 }
 
 } // namespace brevadine::protocol::testing::registry_cases

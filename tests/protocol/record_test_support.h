@@ -31,13 +31,13 @@ inline Json parse(std::string_view text)
 template<typename T>
 std::string roundTrip(std::string_view text)
 {
-    return common::writeJson(Codec<T>::write(Protocol::instance().deserialize<T>(parse(text))));
+    return common::writeJson(Codec<T>::write(Protocol::standard().deserialize<T>(parse(text))));
 }
 
 template<typename T>
 T decode(std::string_view text)
 {
-    return Protocol::instance().deserialize<T>(parse(text));
+    return Protocol::standard().deserialize<T>(parse(text));
 }
 
 // The keys of a record's JSON, in order ("__className__" first).
@@ -64,7 +64,7 @@ void expectRegistryResolvesBothWays(const char *className, std::string_view data
     Json envelope = Json::object();
     envelope["className"] = className;
     envelope["data"] = parse(data);
-    const std::any decoded = Protocol::instance().deserializeByClassName(envelope);
+    const std::any decoded = Protocol::standard().deserializeByClassName(envelope);
     EXPECT_NE(std::any_cast<T>(&decoded), nullptr);
 }
 

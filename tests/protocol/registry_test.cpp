@@ -12,12 +12,7 @@ const char *kProjectJson =
 class Registry : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        for (const ModuleRegistry &module : testRecordsModules())
-            Protocol::instance().registerModule(module);
-    }
-    const Protocol &protocol = Protocol::instance();
+    const Protocol protocol{testRecordsModules()};
 };
 
 TEST_F(Registry, ObjectNamingTheExpectedClassDecodesDirectlyAndAsTheOptionalForm)
@@ -129,15 +124,31 @@ TEST_F(Registry, ModuleRecordsReachTheirModuleAndTheEnvelopeLosesThePrefix)
     EXPECT_EQ(envelope["className"], "TestAuthToken");
 
     // Nested where a field of the module's type stands, and named the module's way.
-    const auto holder = decode<ValueHolder>(
+    const auto holder = protocol.deserialize<ValueHolder>(parse(
         R"({"text":"t","count":1,"ratio":2,"flag":false,"stamp":0,)"
-        R"("token":{"__className__":"test_auth.TestAuthToken","token":"x","scopeNames":[]}})");
+        R"("token":{"__className__":"test_auth.TestAuthToken","token":"x","scopeNames":[]}})"));
     EXPECT_EQ(holder.token->token, QStringLiteral("x"));
     EXPECT_EQ(protocol.getClassNameForObject(*holder.token), QStringLiteral("test_auth.TestAuthToken"));
     EXPECT_EQ(protocol.getClassNameForObject(token), QStringLiteral("test_auth.TestAuthToken"));
     EXPECT_EQ(Protocol::getClassNameForType<TestAuthToken>(), std::nullopt);
     EXPECT_FALSE(protocol.isServerException(token));
     EXPECT_TRUE(protocol.isServerException(std::any(TestAuthFailure{.reason = "expired"})));
+}
+
+TEST_F(Registry, ModulesBelongToTheRegistryGivenThemAndNestedValuesDecodeThroughIt)
+{
+    // The standard registry stays as generated: a registry with a module added changes nothing there.
+    const Json envelope = parse(R"({"className":"test_auth.TestAuthToken","data":{"token":"t","scopeNames":[]}})");
+    EXPECT_THROW(Protocol::standard().deserializeByClassName(envelope), FormatError);
+    EXPECT_NO_THROW(protocol.deserializeByClassName(envelope));
+
+    // A value naming the module's failure where a token stands decodes as the failure through
+    // this registry, and is set aside (read as the token) by the standard one.
+    const Json holder = parse(R"({"text":"t","count":1,"ratio":2,"flag":false,"stamp":0,)"
+                              R"("token":{"__className__":"test_auth.TestAuthFailure","reason":"expired","token":"x","scopeNames":[]}})");
+    EXPECT_THROW(protocol.deserialize<ValueHolder>(holder), TypeError);
+    EXPECT_EQ(Protocol::standard().deserialize<ValueHolder>(holder).token->token, QStringLiteral("x"));
+    EXPECT_EQ(&Protocol::current(), &Protocol::standard());   // no decode runs now
 }
 
 TEST_F(Registry, EnvelopeTexts)

@@ -24,7 +24,7 @@ struct ValueCase
 template<typename T>
 std::function<std::string(const Json &)> as()
 {
-    return [](const Json &json) { return text(Codec<T>::write(Protocol::instance().deserialize<T>(json))); };
+    return [](const Json &json) { return text(Codec<T>::write(Protocol::standard().deserialize<T>(json))); };
 }
 
 class ValueCodec : public ::testing::TestWithParam<ValueCase> {};

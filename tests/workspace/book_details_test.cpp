@@ -228,7 +228,6 @@ protected:
     {
         bobsDevice = std::make_unique<ProviderContainer>();
         bobsDevice->overrideWithValue(cacheStoreProvider, CacheStore::open(bobsFolder.path()));
-        bobsDevice->overrideWithValue(clockProvider, &protocol::Clock::system());
         bobsDevice->overrideWithValue(clientProvider, bob->client.get());
         bobsDevice->overrideWithValue(authorProfileProvider, AsyncValue<std::optional<AuthorProfile>>::data(std::optional(bob->profile)));
         bobsDevice->overrideWithValue(connectivitySourceProvider, std::shared_ptr<ConnectivitySource>(std::make_shared<SwitchableConnectivity>()));

@@ -43,7 +43,7 @@ protected:
         toolbar->setGeometry(0, 0, 420, 900);
         window->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        listening = appEventBus().listen([this](const std::shared_ptr<const AppEvent> &event) {
+        listening = appEventBus(container).listen([this](const std::shared_ptr<const AppEvent> &event) {
             if (const auto *done = dynamic_cast<const SprintCompletedEvent *>(event.get()))
                 told.push_back(done->toString());
         });

@@ -4,8 +4,8 @@
 #include "app/state/project_state.h"
 #include "app/workspace/board/board_rules.h"
 #include "app/workspace/board/scene_card.h"
+#include "app/workspace/tab_content_message.h"
 #include "app/workspace/workspace_controller.h"
-#include "app/workspace/workspace_content_factory.h"
 #include "protocol/client/call_errors.h"
 #include "richtext/toolbar/flow_layout.h"
 

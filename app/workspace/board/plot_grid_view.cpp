@@ -10,7 +10,7 @@
 #include "app/state/project_state.h"
 #include "app/workspace/board/board_buttons.h"
 #include "app/workspace/board/plot_grid_dialogs.h"
-#include "app/workspace/workspace_content_factory.h"
+#include "app/workspace/tab_content_message.h"
 #include "common/icons/icon.h"
 #include "protocol/client/call_errors.h"
 

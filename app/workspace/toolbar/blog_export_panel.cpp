@@ -2,8 +2,8 @@
 #include "app/workspace/toolbar/blog_export_panel.h"
 
 #include "app/components/snack_bar.h"
-#include "app/workspace/toolbar/tool_panel.h"
-#include "app/workspace/workspace_content_factory.h"
+#include "app/workspace/editor_providers.h"
+#include "app/workspace/toolbar/writing_tool_panel.h"
 #include "common/icons/icon.h"
 #include "export/text/delta_convert.h"
 #include "richtext/controller/shared_clipboard.h"

@@ -6,7 +6,7 @@
 #include "app/components/manuscript/document_editor_ref.h"
 #include "app/providers/providers.h"
 #include "app/workspace/toolbar/toolbar_look.h"
-#include "app/workspace/toolbar/writing_tool_panels.h"
+#include "app/workspace/toolbar/writing_tool_panel.h"
 
 class QPlainTextEdit;
 class QPushButton;

@@ -7,7 +7,7 @@
 #include "app/screens/startup_screens.h"
 #include "app/state/scene_annotations.h"
 #include "app/workspace/toolbar/panel_cards.h"
-#include "app/workspace/toolbar/tool_panel.h"
+#include "app/workspace/toolbar/writing_tool_panel.h"
 #include "common/icons/icon.h"
 #include "protocol/client/call_errors.h"
 

@@ -9,7 +9,7 @@
 #include "app/providers/providers.h"
 #include "app/workspace/toolbar/comment_threads.h"
 #include "app/workspace/toolbar/toolbar_look.h"
-#include "app/workspace/toolbar/writing_tool_panels.h"
+#include "app/workspace/toolbar/writing_tool_panel.h"
 
 #include <QCoroTask>
 #include <QFrame>

@@ -9,7 +9,6 @@
 #include "app/workspace/toolbar/goal_figures.h"
 #include "app/workspace/toolbar/panel_cards.h"
 #include "app/workspace/toolbar/sprint_card.h"
-#include "app/workspace/toolbar/tool_panel.h"
 
 #include <QPointer>
 #include <QScrollArea>

@@ -4,7 +4,8 @@
 // scene or chapter in view changes.
 #pragma once
 
-#include "app/workspace/toolbar/writing_tool_panels.h"
+#include "app/workspace/toolbar/toolbar_look.h"
+#include "app/workspace/toolbar/writing_tool_panel.h"
 
 class QLabel;
 

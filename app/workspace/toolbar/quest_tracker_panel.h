@@ -2,7 +2,8 @@
 // still open in the current period, the first eight of them, each with its progress.
 #pragma once
 
-#include "app/workspace/toolbar/writing_tool_panels.h"
+#include "app/workspace/toolbar/toolbar_look.h"
+#include "app/workspace/toolbar/writing_tool_panel.h"
 
 class QLabel;
 class QVBoxLayout;

@@ -6,7 +6,8 @@
 #pragma once
 
 #include "app/workspace/toolbar/manuscript_search.h"
-#include "app/workspace/toolbar/writing_tool_panels.h"
+#include "app/workspace/toolbar/toolbar_look.h"
+#include "app/workspace/toolbar/writing_tool_panel.h"
 
 #include <QCoroTask>
 #include <QFrame>

@@ -2,7 +2,8 @@
 // now the one switch "Show scene names", which follows and flips the stored preference.
 #pragma once
 
-#include "app/workspace/toolbar/writing_tool_panels.h"
+#include "app/workspace/toolbar/toolbar_look.h"
+#include "app/workspace/toolbar/writing_tool_panel.h"
 
 #include <QAbstractButton>
 

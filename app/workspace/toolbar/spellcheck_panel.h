@@ -6,7 +6,8 @@
 
 #include "app/spell_check/rich_spell_checker.h"
 #include "app/workspace/toolbar/panel_cards.h"
-#include "app/workspace/toolbar/writing_tool_panels.h"
+#include "app/workspace/toolbar/toolbar_look.h"
+#include "app/workspace/toolbar/writing_tool_panel.h"
 
 #include <QCoroTask>
 #include <QPointer>

@@ -7,7 +7,6 @@
 #include "app/state/scene_annotations.h"
 #include "app/workspace/toolbar/panel_chips.h"
 #include "app/workspace/toolbar/panel_text.h"
-#include "app/workspace/toolbar/tool_panel.h"
 #include "app/workspace/toolbar/wrapping_row.h"
 #include "common/icons/icon.h"
 #include "protocol/client/call_errors.h"

@@ -4,7 +4,8 @@
 // anew whenever they change; the panel keeps only the name being typed, also across scenes.
 #pragma once
 
-#include "app/workspace/toolbar/writing_tool_panels.h"
+#include "app/workspace/toolbar/toolbar_look.h"
+#include "app/workspace/toolbar/writing_tool_panel.h"
 
 #include <QCoroTask>
 

@@ -4,7 +4,8 @@
 #pragma once
 
 #include "app/state/timeline_state.h"
-#include "app/workspace/toolbar/writing_tool_panels.h"
+#include "app/workspace/toolbar/toolbar_look.h"
+#include "app/workspace/toolbar/writing_tool_panel.h"
 
 #include <QTimeZone>
 

@@ -60,19 +60,6 @@ private:
 
 } // namespace
 
-SectionLabel::SectionLabel(const QString &text, QWidget *parent) : QLabel(text.toUpper(), parent)
-{
-    setObjectName(QStringLiteral("sectionLabel"));
-    QFont made = font();
-    made.setPointSizeF(11);
-    made.setWeight(QFont::ExtraBold);
-    made.setLetterSpacing(QFont::AbsoluteSpacing, 1.1);
-    setFont(made);
-    QPalette colours = palette();
-    colours.setColor(QPalette::WindowText, ToolbarLook::color(kToolbarMutedText, 0.7));
-    setPalette(colours);
-}
-
 PanelHeader::PanelHeader(const QString &title, const ToolbarLook &look, QWidget *parent)
     : QWidget(parent), m_look(look), m_title(new QLabel(title, this)), m_close(new CloseChevron(look, this))
 {

@@ -18,14 +18,6 @@
 
 namespace brevadine::app {
 
-// A section's title inside a panel: upper case, 11 pt, weight 800, letter spacing 1.1.
-class SectionLabel : public QLabel
-{
-    Q_OBJECT
-public:
-    explicit SectionLabel(const QString &text, QWidget *parent = nullptr);
-};
-
 class PanelHeader : public QWidget
 {
     Q_OBJECT

@@ -7,7 +7,7 @@
 #include "app/components/manuscript/document_editor_ref.h"
 #include "app/components/manuscript/track_changes.h"
 #include "app/workspace/toolbar/toolbar_look.h"
-#include "app/workspace/toolbar/writing_tool_panels.h"
+#include "app/workspace/toolbar/writing_tool_panel.h"
 
 #include <QAbstractButton>
 #include <QFrame>

@@ -5,7 +5,8 @@
 #pragma once
 
 #include "app/workspace/toolbar/panel_cards.h"
-#include "app/workspace/toolbar/writing_tool_panels.h"
+#include "app/workspace/toolbar/toolbar_look.h"
+#include "app/workspace/toolbar/writing_tool_panel.h"
 
 #include <map>
 

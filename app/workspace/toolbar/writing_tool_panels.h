@@ -1,44 +1,23 @@
 // app/workspace/toolbar/writing_tool_panels.h: the panel factory of the writing toolbar. Each
 // tool's panel gets only what it needs of the edited scene's id, the chapter and the editor
 // reference, and lives under its key: a panel under a fixed key keeps its state and is handed the
-// new scene, a panel keyed by the scene is made afresh for each scene. Panels are designed for
-// 320 px; every fixed size in them is its base size times the panel's scale.
+// new scene, a panel keyed by the scene is made afresh for each scene. The factory knows every
+// panel; the panels know only writing_tool_panel.h.
 #pragma once
 
-#include "app/components/manuscript/document_editor_ref.h"
 #include "app/providers/providers.h"
 #include "app/workspace/toolbar/toolbar_look.h"
 #include "app/workspace/toolbar/writing_tool.h"
-#include "protocol/records.h"
+#include "app/workspace/toolbar/writing_tool_panel.h"
 
 #include <QWidget>
-
-#include <memory>
-#include <optional>
 
 class QLabel;
 
 namespace brevadine::app {
 
-struct ToolPanelInputs
-{
-    std::optional<protocol::Uuid> sceneId;
-    std::optional<protocol::Chapter> chapter;
-    std::shared_ptr<const DocumentEditorRef> editorRef;
-    std::optional<protocol::Uuid> focusWorldNodeId;
-};
-
 // What the tool's panel is given of everything at hand; the rest stays empty.
 [[nodiscard]] ToolPanelInputs panelInputsFor(WritingTool tool, const ToolPanelInputs &all);
-
-class WritingToolPanel : public QWidget
-{
-    Q_OBJECT
-public:
-    using QWidget::QWidget;
-    // A panel under a fixed key hears of a new scene, chapter or editor here.
-    virtual void setInputs(const ToolPanelInputs &inputs) = 0;
-};
 
 // What stands in a panel's place until the tool's own panel is built: one muted line.
 class PlaceholderToolPanel : public WritingToolPanel

@@ -99,7 +99,8 @@ protected:
     TestSocketServer server;
     ManualClock clock;
     FakeKeyProvider keys;
-    Client client{server.baseUrl(), clock};
+    const Protocol protocol{clientTestRecordsModules()};   // knows the stand-in module's records
+    Client client{server.baseUrl(), clock, protocol};
     QObject context;
 };
 
@@ -511,7 +512,7 @@ TEST_F(MethodStreams, InputStreamsEndByTheServerOrFailByTheApplication)
     StreamFailure failure{.reason = QStringLiteral("gave up")};
     presence.incoming.fail(std::make_exception_ptr(ServerException(
         std::any(failure), QStringLiteral("clienttest.StreamFailure"), failure.toString(),
-        Protocol::instance().wrapInEnvelope(failure))));
+        Protocol::standard().wrapInEnvelope(failure))));
     ASSERT_TRUE(waitFrames("msse", 1));
     ASSERT_TRUE(waitFrames("cmsc", 1));
     EXPECT_EQ(server.frames("msse").front()["p"], "incoming");

@@ -32,7 +32,8 @@ protected:
     TestHttpServer server;
     ManualClock clock;
     FakeKeyProvider keys;
-    ServerClient client{server.baseUrl(), clock};
+    const Protocol protocol{clientTestRecordsModules()};   // knows the stand-in module's records
+    ServerClient client{server.baseUrl(), clock, protocol};
 };
 
 TEST_F(ServerCalls, PostsTheArgumentsThenTheMethodAsCompactJson)
@@ -194,7 +195,8 @@ INSTANTIATE_TEST_SUITE_P(Errors, NoticeTexts, ::testing::Values(
     NoticeCase{"bad_request", [] { return std::make_exception_ptr(ServerCallBadRequest(QStringLiteral("no title"))); },
                "ServerCallException: Bad request: no title, statusCode = 400"},
     NoticeCase{"server_exception", [] {
-        return std::make_exception_ptr(*ServerException::fromEnvelope(common::parseJson(kFailureEnvelope.toStdString()), 400));
+        const Protocol protocol{clientTestRecordsModules()};
+        return std::make_exception_ptr(*ServerException::fromEnvelope(protocol, common::parseJson(kFailureEnvelope.toStdString()), 400));
     }, ""},
     NoticeCase{"http_protocol", [] { return std::make_exception_ptr(HttpProtocolError(QStringLiteral("HTTP error: garbled"))); }, "HTTP error: garbled"},
     NoticeCase{"other", [] { return std::make_exception_ptr(std::runtime_error("disk full")); }, "disk full"},

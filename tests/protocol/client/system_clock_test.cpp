@@ -22,10 +22,11 @@ TEST(SystemClockTimers, NeverFireEarly)
     const std::vector<std::chrono::milliseconds> delays{1000ms, 1037ms, 1074ms, 1111ms, 1148ms, 1185ms};
     std::vector<std::unique_ptr<ClockTimer>> timers;
     std::vector<qint64> firedAfter(delays.size(), -1);
+    SystemClock clock;
     QElapsedTimer started;
     started.start();
     for (size_t index = 0; index < delays.size(); ++index)
-        timers.push_back(Clock::system().startTimer(delays[index], [&, index] { firedAfter[index] = started.elapsed(); }));
+        timers.push_back(clock.startTimer(delays[index], [&, index] { firedAfter[index] = started.elapsed(); }));
     ASSERT_TRUE(spinUntil([&] { return std::ranges::none_of(firedAfter, [](qint64 at) { return at < 0; }); }));
     for (size_t index = 0; index < delays.size(); ++index)
         EXPECT_GE(firedAfter[index], delays[index].count()) << "the timer of " << delays[index].count() << " ms";

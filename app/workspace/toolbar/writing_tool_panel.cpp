@@ -1,0 +1,21 @@
+// app/workspace/toolbar/writing_tool_panel.cpp
+#include "app/workspace/toolbar/writing_tool_panel.h"
+
+#include "app/workspace/toolbar/toolbar_look.h"
+
+namespace brevadine::app {
+
+SectionLabel::SectionLabel(const QString &text, QWidget *parent) : QLabel(text.toUpper(), parent)
+{
+    setObjectName(QStringLiteral("sectionLabel"));
+    QFont made = font();
+    made.setPointSizeF(11);
+    made.setWeight(QFont::ExtraBold);
+    made.setLetterSpacing(QFont::AbsoluteSpacing, 1.1);
+    setFont(made);
+    QPalette colours = palette();
+    colours.setColor(QPalette::WindowText, ToolbarLook::color(kToolbarMutedText, 0.7));
+    setPalette(colours);
+}
+
+} // namespace brevadine::app
