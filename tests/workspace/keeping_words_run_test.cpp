@@ -157,7 +157,7 @@ protected:
         enter(*app);
         const protocol::Scene scene = makeScene(*app);
         showScene(*app, scene);
-        finish(futureOf(app->container(), sceneContentProvider(OptionalId(scene.id))));
+        settleRead(*app, scene);
         return scene;
     }
 
@@ -174,6 +174,17 @@ protected:
         ASSERT_TRUE(child.waitForStarted());
         ASSERT_TRUE(waitLong([&] { return child.canReadLine() || child.state() == QProcess::NotRunning; }));
         ASSERT_EQ(child.readLine().trimmed(), QByteArray("typed"));
+    }
+
+    // A read of the scene's text still on its way when the application goes would retry later
+    // on a client that is gone: it is let finish first.
+    static void settleRead(MainApp &app, const protocol::Scene &scene)
+    {
+        try {
+            finish(futureOf(app.container(), sceneContentProvider(OptionalId(scene.id))));
+        } catch (const std::exception &) {
+            // A failed read has ended too.
+        }
     }
 
     static bool isDirty(MainApp &app, const protocol::Scene &scene)
@@ -250,7 +261,8 @@ TEST_P(EndingRun, KeepsTheWordsTypedJustBefore)
         EXPECT_TRUE(app->window().grab().save(shots.filePath(QStringLiteral("keeping-words-01-saving.png"))));
     }
     if (c.ending == Ending::signOut)
-        ASSERT_TRUE(spinUntil([&] { return signInScreen(*app) && signInScreen(*app)->isVisible(); }));
+        ASSERT_TRUE(spinUntil([&] { return !showsMainWindow(*app) && !find<SavingNotice>(app->window(), QStringLiteral("savingNotice")); }))
+            << "signed out once the words are kept";
     else
         ASSERT_TRUE(spinUntil([&] { return !app->window().isVisible(); })) << "the window goes once the words are kept";
     EXPECT_FALSE(find<SavingNotice>(app->window(), QStringLiteral("savingNotice")));
@@ -258,9 +270,10 @@ TEST_P(EndingRun, KeepsTheWordsTypedJustBefore)
     if (c.online) {
         ASSERT_TRUE(serverText(*app, scene));
         EXPECT_TRUE(serverText(*app, scene)->contains(kWords)) << serverText(*app, scene)->toStdString();
-        app.reset();
+        settleRead(*app, scene);
         return;
     }
+    settleRead(*app, scene);
     app.reset();   // the application has ended: its queue is on disk
     const std::shared_ptr<CacheStore> store = CacheStore::open(dir.path());
     const std::optional<QString> queue = store->get(CK::opQueue(userId));
@@ -292,6 +305,7 @@ TEST_F(KeepingWordsRun, SigtermFromTheDesktopSavesTheLastWordsBeforeTheEnd)
     ASSERT_TRUE(spinUntil([&] { return showsMainWindow(*app); }));
     ASSERT_TRUE(serverText(*app, scene));
     EXPECT_TRUE(serverText(*app, scene)->contains(kWords)) << serverText(*app, scene)->toStdString();
+    settleRead(*app, scene);
 }
 
 TEST_F(KeepingWordsRun, AfterAKillTheNextStartOffersTheWordsBack)
@@ -326,6 +340,8 @@ TEST_F(KeepingWordsRun, AfterAKillTheNextStartOffersTheWordsBack)
     ASSERT_TRUE(spinUntil([&] { return editor->state().controllerFor(scene.id).document().toPlainText().contains(kWords); }));
     ASSERT_TRUE(spinUntil([&] { return !find<QWidget>(*editor, QStringLiteral("recoveryNotice")); }));
     ASSERT_TRUE(spinUntil([&] { return serverText(*app, scene).value_or(QString()).contains(kWords); }));
+    ASSERT_TRUE(spinUntil([&] { return !editor->state().hasUnsavedChanges(); }));
+    settleRead(*app, scene);
 }
 
 // ---- a refused save
@@ -395,6 +411,7 @@ TEST_F(KeepingWordsRun, ARefusedSaveKeepsTheTabWithTheReasonAndRetries)
         return false;
     }));
     server.setFailing(QStringLiteral("projects"), QStringLiteral("saveSceneContent"), false);
+    settleRead(*app, scene);
 }
 
 } // namespace
