@@ -355,20 +355,20 @@ TEST_F(KeepingWordsRun, ARefusedSaveKeepsTheTabWithTheReasonAndRetries)
     server::LocalServer &server = *app->bootstrap().embeddedServer().server();
     server.setFailing(QStringLiteral("projects"), QStringLiteral("saveSceneContent"), true);
     typeInto(*app, scene, kWords);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
     DocumentEditor *editor = editorOf(*app, tabOf(scene).id());
-    ASSERT_TRUE(spinUntil([&] { return find<QWidget>(*editor, QStringLiteral("refusedSaveNotice")) != nullptr; }));
 
-    // Closed, the tab comes back with its words.
+    // Closed right away, the tab goes, its save is refused, and it comes back with its words.
     DockTabGroup *group = workspacePage(*app)->dockingArea()->groups().front();
     QTest::mouseClick(group->tabBar()->tabButton(0, QTabBar::RightSide), Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return !workspace(*app).tab(tabOf(scene).id()); }));
     ASSERT_TRUE(spinUntil([&] { return workspace(*app).tab(tabOf(scene).id()) && showsLoadedEditor(*app, scene)
                                        && editorOf(*app, tabOf(scene).id()) == editor; }));
+    ASSERT_TRUE(spinUntil([&] { return find<QWidget>(*editor, QStringLiteral("refusedSaveNotice")) != nullptr; }));
     EXPECT_TRUE(editor->state().controllerFor(scene.id).document().toPlainText().contains(kWords));
     QWidget *notice = find<QWidget>(*editor, QStringLiteral("refusedSaveNotice"));
     ASSERT_NE(notice, nullptr);
     QLabel *reason = notice->findChild<QLabel *>();
-    EXPECT_TRUE(reason->text().contains(QStringLiteral("Injected failure (500)"))) << reason->text().toStdString();
+    EXPECT_TRUE(reason->text().contains(QStringLiteral("Internal server error (500)"))) << reason->text().toStdString();
     const QList<QLabel *> status = editor->statusBar()->findChildren<QLabel *>();
     EXPECT_TRUE(std::ranges::any_of(status, [](const QLabel *label) { return label->text().startsWith(QStringLiteral("Unsaved changes")); }));
     screenshot(app->window(), QStringLiteral("keeping-words-03-refused-save"));
@@ -379,7 +379,13 @@ TEST_F(KeepingWordsRun, ARefusedSaveKeepsTheTabWithTheReasonAndRetries)
     QDialog *question = nullptr;
     ASSERT_TRUE(spinUntil([&] { return (question = find<QDialog>(app->window(), QStringLiteral("refusedCloseDialog"))) != nullptr; }));
     screenshotWithDialog(app->window(), *question, QStringLiteral("keeping-words-04-refused-close-question"));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);   // "Keep Open" has the focus
+    QPushButton *keepOpen = nullptr;
+    for (QPushButton *button : question->findChildren<QPushButton *>())
+        if (button->text() == QStringLiteral("Keep Open"))
+            keepOpen = button;
+    ASSERT_NE(keepOpen, nullptr);
+    ASSERT_TRUE(spinUntil([&] { return keepOpen->hasFocus(); })) << "the question opens on keeping the tab";
+    QTest::keyClick(keepOpen, Qt::Key_Space);
     ASSERT_TRUE(spinUntil([&] { return !find<QDialog>(app->window(), QStringLiteral("refusedCloseDialog")); }));
     EXPECT_TRUE(workspace(*app).tab(tabOf(scene).id()));
 
