@@ -18,6 +18,7 @@
 #include "app/state/project_actions.h"
 #include "app/state/project_state.h"
 #include "app/state/session_state.h"
+#include "app/state/world_state.h"
 #include "app/workspace/docking_area.h"
 #include "app/workspace/workspace_content_factory.h"
 #include "app/workspace/workspace_controller.h"
@@ -185,6 +186,14 @@ protected:
         } catch (const std::exception &) {
             // A failed read has ended too.
         }
+        // The editor's scans read the project's world entries the same way.
+        const std::optional<protocol::AuthorProfile> profile = currentProfile(app.container().read(authorProfileProvider));
+        if (!profile || !profile->currentProjectId)
+            return;
+        try {
+            finish(futureOf(app.container(), worldNodesProvider(*profile->currentProjectId)));
+        } catch (const std::exception &) {
+        }
     }
 
     static bool isDirty(MainApp &app, const protocol::Scene &scene)
@@ -303,6 +312,8 @@ TEST_F(KeepingWordsRun, SigtermFromTheDesktopSavesTheLastWordsBeforeTheEnd)
 
     std::unique_ptr<MainApp> app = start();
     ASSERT_TRUE(spinUntil([&] { return showsMainWindow(*app); }));
+    showScene(*app, scene);   // the restored tab shows the words too
+    EXPECT_TRUE(editorOf(*app, tabOf(scene).id())->state().controllerFor(scene.id).document().toPlainText().contains(kWords));
     ASSERT_TRUE(serverText(*app, scene));
     EXPECT_TRUE(serverText(*app, scene)->contains(kWords)) << serverText(*app, scene)->toStdString();
     settleRead(*app, scene);
