@@ -13,8 +13,8 @@ QCoro::Task<bool> askToCloseRefusedTab(ProviderContainer &container, QPointer<QW
         co_return true;
     auto *dialog = new BrevadineDialog(container, QObject::tr("Close “%1”?").arg(title), BrevadineDialog::kSmallWidth, parent);
     dialog->setObjectName(QStringLiteral("refusedCloseDialog"));
-    auto *message = new QLabel(QObject::tr("The server refused to save this tab's words: %1.\n\nIf you close it now, the words "
-                                           "are kept in the offline queue on this device and sent again later.")
+    auto *message = new QLabel(QObject::tr("The server refused to save this tab's words (%1). Closed now, they are kept in "
+                                           "the offline queue on this device and sent again later.")
                                    .arg(reason));
     message->setObjectName(QStringLiteral("refusedCloseMessage"));
     message->setWordWrap(true);

@@ -427,7 +427,11 @@ TEST_F(KeepingWordsRun, ARefusedSaveKeepsTheTabWithTheReasonAndRetries)
                 return true;
         return false;
     }));
+    // Sent once the server takes it again; nothing is left running when the application goes.
     server.setFailing(QStringLiteral("projects"), QStringLiteral("saveSceneContent"), false);
+    finish(writeQueueProvider.notifier(app->container()).flush());
+    ASSERT_TRUE(spinUntil([&] { return queued().empty() && !writeQueueProvider.notifier(app->container()).state().syncing; }));
+    EXPECT_TRUE(serverText(*app, scene).value_or(QString()).contains(QStringLiteral("Then hail.")));
     settleRead(*app, scene);
 }
 
