@@ -1,8 +1,10 @@
 // app/main.cpp: the entry point of brevadine-studio.
 #include "app/shell/app_config.h"
 #include "app/shell/asset_paths.h"
+#include "app/shell/closing_saves.h"
 #include "app/shell/earlier_folders.h"
 #include "app/shell/main_app.h"
+#include "app/shell/termination_signals.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -31,6 +33,9 @@ int main(int argc, char **argv)
             window.move(screen->availableGeometry().center() - window.rect().center());
         window.showMaximized();
         window.activateWindow();
+        // The desktop logging out ends the application as its close button does, saving first.
+        TerminationSignals termination;
+        QObject::connect(&termination, &TerminationSignals::requested, &app.closingSaves(), &ClosingSaves::quit);
         return QApplication::exec();
     } catch (const std::exception &error) {
         // Before the first screen exists there is nowhere else to say it.

@@ -92,6 +92,11 @@ void LocalServer::failNextCall(const QString &endpoint, const QString &method)
     m_dispatcher->failNextCall(endpoint, method);
 }
 
+void LocalServer::setFailing(const QString &endpoint, const QString &method, bool failing)
+{
+    m_dispatcher->setFailing(endpoint, method, failing);
+}
+
 QString LocalServer::illustrationFolder() const
 {
     return QDir(m_options.dataDir).filePath(QStringLiteral("uploads/illustrations"));

@@ -71,6 +71,8 @@ public:
     protocol::Uuid requestConnectorConsent(const ConnectorConsentRequest &request);
     // The next call of the method fails as a server fault would, without running (tests).
     void failNextCall(const QString &endpoint, const QString &method);
+    // Every call of the method fails so, until lifted (tests).
+    void setFailing(const QString &endpoint, const QString &method, bool failing);
     [[nodiscard]] const ServerOptions &options() const { return m_options; }
 
     // What tests and operators push to the streams. A release becomes the one the update check

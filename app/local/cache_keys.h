@@ -25,6 +25,8 @@ struct CK
     static QString planningFolders(const protocol::Uuid &projectId);
     static QString tasks(const protocol::Uuid &authorId);
     static QString screenplayDocument(const protocol::Uuid &documentId);
+    // A dirty scene's unsaved text, kept while the author types (recovery_copies.h).
+    static QString sceneRecovery(const protocol::Uuid &sceneId);
 
     // The write queue of one signed-in user: one author's writes never replay under another's session.
     static inline const QString kOpQueue = QStringLiteral("op_queue");

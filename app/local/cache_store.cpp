@@ -16,9 +16,10 @@ namespace brevadine::app {
 namespace {
 
 const QString kFolderName = QStringLiteral("brevadine_cache");
-// The kinds that survive "clear cache": offline work and what an offline start needs.
-const std::array<QString, 4> kKeptPrefixes{QStringLiteral("op_queue"), QStringLiteral("profile_"),
-                                           QStringLiteral("current_project_"), QStringLiteral("project_list_")};
+// The kinds that survive "clear cache": offline work, unsaved words and what an offline start needs.
+const std::array<QString, 5> kKeptPrefixes{QStringLiteral("op_queue"), QStringLiteral("scene_recovery_"),
+                                           QStringLiteral("profile_"), QStringLiteral("current_project_"),
+                                           QStringLiteral("project_list_")};
 
 bool isQueueFile(const QString &fileName)
 {

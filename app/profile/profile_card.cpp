@@ -5,6 +5,7 @@
 #include "app/profile/edit_profile_dialog.h"
 #include "app/profile/impersonate_author_dialog.h"
 #include "app/profile/team_choices.h"
+#include "app/shell/closing_saves.h"
 #include "app/state/app_context.h"
 #include "app/state/author_profile_state.h"
 #include "app/state/presence.h"
@@ -238,6 +239,8 @@ void ProfileCard::showEditProfileDialog()
 QCoro::Task<> ProfileCard::logOut()
 {
     ProviderContainer &container = m_container;
+    // The words typed last go under the session they were typed in, to the server or its queue.
+    co_await saveEveryEditor(window());
     invalidateAllProviders(container);
     protocol::SessionManager *sessions = container.read(sessionManagerProvider);
     if (sessions)

@@ -6,6 +6,7 @@
 #include "app/profile/oauth_consent_request.h"
 #include "app/runner/hunspell_spell_host.h"
 #include "app/shell/asset_paths.h"
+#include "app/shell/closing_saves.h"
 #include "app/state/preference_store.h"
 #include "app/theme/theme_fonts.h"
 
@@ -36,6 +37,7 @@ MainApp::MainApp(StartOptions options)
     m_window = std::make_unique<ShellWindow>();
     m_bootstrap = new AppBootstrap(*m_container, std::move(options.shell));
     m_window->setContent(m_bootstrap);
+    m_closingSaves = new ClosingSaves(*m_window);
 }
 
 MainApp::~MainApp()

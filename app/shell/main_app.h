@@ -14,6 +14,7 @@
 namespace brevadine::app {
 
 class CacheStore;
+class ClosingSaves;
 class PreferenceStore;
 
 struct StartOptions
@@ -36,6 +37,8 @@ public:
     [[nodiscard]] ProviderContainer &container() { return *m_container; }
     [[nodiscard]] ShellWindow &window() { return *m_window; }
     [[nodiscard]] AppBootstrap &bootstrap() { return *m_bootstrap; }
+    // How the window ends: its last saves first (Ctrl+Q and the termination signal come here).
+    [[nodiscard]] ClosingSaves &closingSaves() { return *m_closingSaves; }
 
     // The organisation and application names that the preferences file and the standard
     // folders take; main() sets them before anything reads either.
@@ -48,6 +51,7 @@ private:
     std::unique_ptr<ProviderContainer> m_container;
     std::unique_ptr<ShellWindow> m_window;
     AppBootstrap *m_bootstrap;
+    ClosingSaves *m_closingSaves;   // the window's
 };
 
 } // namespace brevadine::app

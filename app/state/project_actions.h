@@ -42,6 +42,11 @@ public:
     static QCoro::Task<std::optional<protocol::Timestamp>> saveSceneContent(
         ProviderContainer &container, protocol::Uuid sceneId, QString content, qint64 wordCount, qint64 wordCountDiff,
         qint64 characterCount);
+    // The same text straight into the offline queue, without trying the server: what an editor
+    // about to go could not save in time. Yields the device's time.
+    static QCoro::Task<std::optional<protocol::Timestamp>> queueSceneContent(
+        ProviderContainer &container, protocol::Uuid sceneId, QString content, qint64 wordCount, qint64 wordCountDiff,
+        qint64 characterCount);
     static QCoro::Task<protocol::IntPair> getProjectWordCount(protocol::Client &client, protocol::Uuid projectId);
 
     // Structure, online and offline.

@@ -54,6 +54,21 @@ bool unreachable(const std::exception_ptr &failure)
     }
 }
 
+// Offline the cache is the only copy the editor reads back: a failed write must be told.
+QCoro::Task<> queueOffline(ProviderContainer &container, Uuid sceneId, QString content, qint64 wordCount,
+                           qint64 wordCountDiff, qint64 characterCount, QueuedEntries queued)
+{
+    const std::shared_ptr<CacheStore> store = container.read(cacheStoreProvider);
+    store->put(CK::sceneContent(sceneId), content);
+    const SceneSavePayload payload{.sceneId = sceneId,
+                                   .content = content,
+                                   .wordCount = wordCount,
+                                   .wordCountDiff = wordCountDiff,
+                                   .characterCount = characterCount,
+                                   .baseline = baselineFor(container, queued, sceneId)};
+    co_await queueWrite<OpType::saveSceneContent>(container, sceneId.toString(), payload);
+}
+
 } // namespace
 
 QCoro::Task<std::optional<Timestamp>> ProjectActions::saveSceneContent(ProviderContainer &container, Uuid sceneId,
@@ -92,17 +107,20 @@ QCoro::Task<std::optional<Timestamp>> ProjectActions::saveSceneContent(ProviderC
         queued = writeQueueProvider.notifier(container).queuedEntries();   // a replay may have moved on meanwhile
     }
 
-    // Offline the cache is the only copy the editor reads back: a failed write must be told.
-    store->put(CK::sceneContent(sceneId), content);
-    const SceneSavePayload payload{.sceneId = sceneId,
-                                   .content = content,
-                                   .wordCount = wordCount,
-                                   .wordCountDiff = wordCountDiff,
-                                   .characterCount = characterCount,
-                                   .baseline = baselineFor(container, queued, sceneId)};
-    co_await queueWrite<OpType::saveSceneContent>(container, sceneId.toString(), payload);
+    co_await queueOffline(container, sceneId, content, wordCount, wordCountDiff, characterCount, std::move(queued));
     if (queuedBefore && readIsOnline(container))
         writeQueueProvider.notifier(container).flush();   // returns at once while a replay runs
+    co_return actionTime(container);
+}
+
+QCoro::Task<std::optional<Timestamp>> ProjectActions::queueSceneContent(ProviderContainer &container, Uuid sceneId,
+                                                                       QString content, qint64 wordCount,
+                                                                       qint64 wordCountDiff, qint64 characterCount)
+{
+    liveReloadProvider.notifier(container).markSelfSaved(sceneId);
+    sceneWordCountOverridesProvider.notifier(container).set(sceneId, wordCount);
+    QueuedEntries queued = writeQueueProvider.notifier(container).queuedEntries();
+    co_await queueOffline(container, sceneId, std::move(content), wordCount, wordCountDiff, characterCount, std::move(queued));
     co_return actionTime(container);
 }
 

@@ -2,6 +2,8 @@
 #include "app/workspace/docking_area.h"
 
 #include "app/components/manuscript/document_editor.h"
+#include "app/components/manuscript/keep_words.h"
+#include "app/workspace/refused_close_question.h"
 #include "app/theme/appearance_state.h"
 #include "app/theme/brevadine_colors.h"
 #include "app/theme/brevadine_theme.h"
@@ -277,6 +279,10 @@ DockingArea::DockingArea(ProviderContainer &container, WorkspaceController &cont
     layout->setContentsMargins(0, 0, 0, 0);
     connect(&controller, &WorkspaceController::layoutChanged, this, &DockingArea::rebuild);
     connect(&controller, &WorkspaceController::tabFlushed, this, &DockingArea::onFlushed);
+    connect(&controller, &WorkspaceController::tabReinstated, this, &DockingArea::onReinstated);
+    controller.setRefusedCloseQuestion([&container, self = QPointer<QWidget>(this)](QString title, QString reason) {
+        return askToCloseRefusedTab(container, self, std::move(title), std::move(reason));
+    });
     connect(&controller, &WorkspaceController::tabTitleChanged, this, [this](const QString &tabId) {
         for (DockTabGroup *group : groups())
             group->setTitle(tabId, m_controller.titleFor(tabId));
@@ -448,8 +454,19 @@ QCoro::Task<> DockingArea::retire(WorkspaceTabContent *content)
         co_return;
     }
     const QPointer<WorkspaceTabContent> kept = content;
-    co_await editor->state().saveAll();
+    std::vector<QPointer<DocumentEditorState>> editors{&editor->state()};
+    co_await keepWords(std::move(editors));   // saved, or else queued: the view goes either way
     delete kept.data();
+}
+
+void DockingArea::onReinstated(const QString &tabId)
+{
+    const auto it = std::ranges::find_if(m_retired, [&](const auto &entry) { return entry.first == tabId; });
+    if (it == m_retired.end())
+        return;
+    if (auto *content = qobject_cast<WorkspaceTabContent *>(it->second.data()))
+        m_contents.insert(tabId, content);
+    m_retired.erase(it);
 }
 
 void DockingArea::onFlushed(const QString &tabId)

@@ -48,6 +48,7 @@ private:
     QWidget *build(const DockArea &area, const DockPath &path, QWidget *parent);
     WorkspaceTabContent *contentFor(const QString &tabId);
     void onFlushed(const QString &tabId);
+    void onReinstated(const QString &tabId);
     QCoro::Task<> retire(WorkspaceTabContent *content);
 
     ProviderContainer &m_container;

@@ -215,6 +215,24 @@ QCoro::Task<> WorkspaceController::closeTab(QString tabId)
     QPointer self(this);
     const std::optional<WorkspaceTab> closing = tab(tabId);
     const QPointer<DocumentEditorState> editor = m_editors.value(tabId);
+    if (editor && editor->hasRefusedSave()) {
+        // The author has seen the refusal: closing now sends the words the offline way.
+        const RefusedCloseQuestion question = m_refusedCloseQuestion;
+        bool close = true;
+        if (question) {
+            const QString title = closing ? closing->title() : QString();
+            QString reason;
+            for (const protocol::Scene &scene : editor->renderedScenes())
+                if (const std::optional<QString> refusal = editor->saveError(scene.id); refusal && reason.isEmpty())
+                    reason = *refusal;
+            close = co_await question(title, reason);
+        }
+        if (!self || !close || !editor || !m_editors.contains(tabId))
+            co_return;
+        co_await editor->queueUnsaved();
+        if (!self || !editor || !m_editors.contains(tabId))
+            co_return;
+    }
     if (editor)
         editor->flushDirtyScenes();
     if (WorkspaceDirtyAware *other = m_dirtyAware.value(tabId))
@@ -233,14 +251,37 @@ QCoro::Task<> WorkspaceController::closeTab(QString tabId)
     }
     // The scenes' cached text is dropped only once their saves have landed: dropped earlier, a
     // tab opened on them meanwhile would read the text from before the save.
+    const std::optional<QString> project = m_projectId;
     co_await editor->saveAll();
     if (!self)
         co_return;
-    if (closing)
-        invalidateScenesOf(*closing);
     if (--m_flushing[tabId] <= 0)
         m_flushing.remove(tabId);
+    if (editor && editor->hasRefusedSave() && closing && m_projectId == project && !m_layout.contains(tabId)) {
+        reinstate(*closing, editor);   // the words stay before the author, with the server's reason
+        co_return;
+    }
+    if (editor && editor->hasUnsavedChanges()) {
+        co_await editor->queueUnsaved();   // the view goes: nothing typed in it may go with it
+        if (!self)
+            co_return;
+    }
+    if (closing)
+        invalidateScenesOf(*closing);
     emit tabFlushed(tabId);
+}
+
+void WorkspaceController::reinstate(const WorkspaceTab &tab, DocumentEditorState *editor)
+{
+    const QString id = tab.id();
+    registerTab(tab);
+    registerEditor(id, editor);
+    emit tabReinstated(id);
+    m_layout.add(DockArea::item(id), m_state.activeTabId.value_or(QString()));
+    m_layout.focus(id);
+    persist();
+    emit layoutChanged();
+    setActive(id);
 }
 
 void WorkspaceController::invalidateScenesOf(const WorkspaceTab &tab)

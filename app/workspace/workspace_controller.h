@@ -74,7 +74,13 @@ public:
     void openTabInSplit(const WorkspaceTab &tab, DockSide side);
     // Starts the tab's editors saving, removes the tab and writes the layout at once; completes
     // once those saves have landed and the tab's scenes are read afresh by the next tab on them.
+    // A save the server refuses brings the tab back, its words in it (tabReinstated); closing it
+    // again asks the author first (the refused-close question) and queues the words offline.
     QCoro::Task<> closeTab(QString tabId);
+    // Asked before a tab whose save was refused closes, with the tab's title and the server's
+    // reason: true to close, the words kept in the offline queue. Without one the tab closes so.
+    using RefusedCloseQuestion = std::function<QCoro::Task<bool>(QString title, QString reason)>;
+    void setRefusedCloseQuestion(RefusedCloseQuestion question) { m_refusedCloseQuestion = std::move(question); }
     void updateTabTitle(const QString &tabId, const QString &title);
     void activate(const QString &tabId);   // the docking view, when the author picks a tab
     void cycle(int step);
@@ -104,6 +110,9 @@ Q_SIGNALS:
     void stateChanged();
     void tabTitleChanged(const QString &tabId);
     void tabFlushed(const QString &tabId);
+    // A closed tab is open again with the view it had (its save was refused): the docking view
+    // takes that view back before the layout change that shows it.
+    void tabReinstated(const QString &tabId);
 
 private:
     class ManuscriptDirtyAware;
@@ -115,6 +124,7 @@ private:
     void setActive(std::optional<QString> tabId);
     void persist();
     void invalidateScenesOf(const WorkspaceTab &tab);
+    void reinstate(const WorkspaceTab &tab, DocumentEditorState *editor);
 
     ProviderContainer &m_container;
     std::shared_ptr<WorkspaceTabRegistry> m_registry;   // what live reload sees of the tabs
@@ -129,6 +139,7 @@ private:
     bool m_restoring = false;
     quint64 m_restoreGeneration = 0;
     Subscription m_projectWatch;
+    RefusedCloseQuestion m_refusedCloseQuestion;
 };
 
 extern const Provider<std::shared_ptr<WorkspaceController>> workspaceControllerProvider;

@@ -50,7 +50,7 @@ QCoro::Task<CallAnswer> Dispatcher::runLogged(QString endpoint, QString method, 
     else if (m_gate)
         if (std::optional<CallAnswer> refused = m_gate(*identity, endpoint, method))
             co_return *refused;
-    if (m_failNext.erase({endpoint, method}) > 0)
+    if (m_failNext.erase({endpoint, method}) > 0 || m_failing.contains({endpoint, method}))
         co_return CallAnswer{500, "Injected failure"};
 
     std::any prepared;

@@ -80,6 +80,11 @@ public:
 
     // Tests make the next call of one method fail as a server fault would, before it runs.
     void failNextCall(const QString &endpoint, const QString &method) { m_failNext.insert({endpoint, method}); }
+    // Tests make every call of one method fail so until they lift it.
+    void setFailing(const QString &endpoint, const QString &method, bool failing)
+    {
+        failing ? void(m_failing.insert({endpoint, method})) : void(m_failing.erase({endpoint, method}));
+    }
 
     // After a call's transaction is on disk: its project changes go to the streams.
     void setCommittedListener(std::function<void(const CallContext &)> listener) { m_committed = std::move(listener); }
@@ -104,6 +109,7 @@ private:
     std::function<void(const CallContext &)> m_committed;
     SessionGate m_gate;
     std::set<std::pair<QString, QString>> m_failNext;
+    std::set<std::pair<QString, QString>> m_failing;
     CallBatch m_batch;
     common::LifetimeGuard m_alive;   // a preparation or a batch may outlive the dispatcher
 };

@@ -6,6 +6,7 @@
 #include "app/components/manuscript/footnotes.h"
 #include "app/components/manuscript/manuscript_toolbar.h"
 #include "app/components/manuscript/scene_editor_config.h"
+#include "app/components/manuscript/scene_notices.h"
 #include "app/components/manuscript/world_node_hover_cards.h"
 #include "app/shell/app_config.h"
 #include "app/spell_check/spell_checked_rich_editor.h"
@@ -150,6 +151,7 @@ DocumentEditor::DocumentEditor(DocumentEditorServices services, DocumentEditorIn
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_toolbar);
+    layout->addWidget(new SceneNoticeBar(*m_state, this));
     layout->addWidget(m_scroll, 1);
     layout->addWidget(divider);
     layout->addWidget(m_statusBar);

@@ -5,6 +5,7 @@
 #include "app/components/manuscript/save_in_top_bar.h"
 #include "app/components/manuscript/scene_counts.h"
 #include "app/components/manuscript/world_node_links_visibility.h"
+#include "app/local/cache_store.h"
 #include "app/local/clock_provider.h"
 #include "app/spell_check/spell_check_service.h"
 #include "app/spell_check/spell_underlines.h"
@@ -15,6 +16,7 @@
 #include "app/state/project_state.h"
 #include "app/state/session_state.h"
 #include "app/state/world_state.h"
+#include "protocol/client/call_errors.h"
 #include "richtext/document/app_attributes.h"
 #include "richtext/document/stored_format.h"
 
@@ -60,7 +62,35 @@ struct DocumentEditorState::Scene
     int baselineWords = 0;   // when loaded or last saved
     int characters = 0;
     std::optional<QString> lastSavedLabel;
+    std::optional<QString> saveError;       // the server's refusal of the last save
+    std::optional<QString> recoveryOffer;   // an earlier run's unsaved words, waiting for the author
 };
+
+namespace {
+
+// What the author reads of a refusal: the server's reason and its status.
+QString refusalText(const std::exception_ptr &failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const protocol::ServerCallException &refusal) {
+        return QStringLiteral("%1 (%2)").arg(refusal.message().trimmed()).arg(refusal.statusCode());
+    } catch (...) {
+        return protocol::errorText(failure);
+    }
+}
+
+// The cache holds the recovery copies; an editor built without one (a test's) keeps none.
+std::shared_ptr<CacheStore> recoveryStoreOf(ProviderContainer &container)
+{
+    try {
+        return container.read(cacheStoreProvider);
+    } catch (const std::exception &) {
+        return nullptr;
+    }
+}
+
+} // namespace
 
 // Resumes a coroutine of saveAll() when a save in flight ends.
 struct DocumentEditorState::SaveEnded
@@ -86,6 +116,15 @@ DocumentEditorState::DocumentEditorState(DocumentEditorServices services, Docume
         m_services.clock = m_services.container->read(clockProvider);
     if (!m_services.saveContent)
         m_services.saveContent = &ProjectActions::saveSceneContent;
+    if (!m_services.queueContent)
+        m_services.queueContent = &ProjectActions::queueSceneContent;
+    m_recovery = std::make_unique<SceneRecovery>(recoveryStoreOf(*m_services.container), *m_services.clock,
+                                                 [this](const Uuid &sceneId) -> std::optional<Delta> {
+                                                     const Scene *scene = findScene(sceneId);
+                                                     if (!scene || !scene->dirty)
+                                                         return std::nullopt;
+                                                     return scene->controller->document().toDelta();
+                                                 });
     if (!m_services.checkSpelling) {
         ProviderContainer *container = m_services.container;
         m_services.checkSpelling = [container](QString text) {
@@ -126,6 +165,11 @@ DocumentEditorState::~DocumentEditorState()
         waiter.resume();   // each sees the editor gone and gives up
     m_activeSpellChecker = nullptr;
     m_scanTimers->cancelAll();
+    // Hosts save first; words still unsaved here keep their copy, up to the last key.
+    for (auto &[id, scene] : m_scenes)
+        if (scene->dirty)
+            m_recovery->writeNow(id);
+    m_recovery.reset();
     for (auto &[id, scene] : m_scenes) {
         m_tracking.removeScene(id.toQUuid());
         scene->autosave.reset();
@@ -369,6 +413,9 @@ void DocumentEditorState::onSceneDataLoaded(const Uuid &sceneId, const std::opti
     setupDocumentListeners(sceneId);
     recount(scene);
     scene.baselineWords = scene.words;
+    if (!m_inputs.readOnly)
+        scene.recoveryOffer = m_recovery->offerFor(
+            sceneId, QString::fromStdString(richtext::writeStoredDelta(scene.controller->document().toDelta())));
 
     const std::vector<protocol::Scene> shown = renderedScenes();
     if (!m_focusedScene && (shown.empty() || shown.front().id == sceneId)) {
@@ -421,6 +468,7 @@ void DocumentEditorState::onLocalChange(const Uuid &sceneId)
     ++scene.generation;
     recount(scene);
     triggerAutosave(sceneId);
+    m_recovery->noteEdit(sceneId);
     notifyChanged();
 }
 
@@ -488,12 +536,14 @@ QCoro::Task<bool> DocumentEditorState::saveSceneOnce(Uuid sceneId)
     const int characters = scene->characters;
     bool saved = false;
     std::optional<Timestamp> savedAt;
+    QString refusal;
     try {
         const QString content = QString::fromStdString(richtext::writeStoredDelta(scene->controller->document().toDelta()));
         savedAt = co_await save(container, sceneId, content, words, diff, characters);
         saved = true;
     } catch (const std::exception &error) {
         qWarning().noquote() << QStringLiteral("Error saving scene: ") + QString::fromUtf8(error.what());
+        refusal = refusalText(std::current_exception());
     }
     if (saved) {
         const OptionalId id = sceneId;
@@ -510,11 +560,15 @@ QCoro::Task<bool> DocumentEditorState::saveSceneOnce(Uuid sceneId)
     if (saved) {
         scene->baselineWords = words;
         scene->lastSavedLabel = formatDateTime(savedAt);
-        if (scene->generation == generation)
+        scene->saveError.reset();
+        if (scene->generation == generation) {
             scene->dirty = false;
-        else
+            m_recovery->discard(sceneId);
+        } else {
             triggerAutosave(sceneId);   // typed while it saved: those words go with the next save
+        }
     } else {
+        scene->saveError = refusal;
         triggerAutosave(sceneId);   // the words stay and are tried again after the delay
     }
     notifyChanged();
@@ -547,6 +601,95 @@ QCoro::Task<bool> DocumentEditorState::saveAll()
                 failed.insert(id);
         }
     }
+}
+
+QCoro::Task<> DocumentEditorState::queueUnsaved()
+{
+    const common::LifetimeToken alive = m_alive.token();
+    std::vector<Uuid> dirty;
+    for (const auto &[id, scene] : m_scenes)
+        if (scene->dirty)
+            dirty.push_back(id);
+    ProviderContainer &container = *m_services.container;
+    const SaveSceneContent queue = m_services.queueContent;
+    for (const Uuid &id : dirty) {
+        Scene *scene = m_scenes.at(id).get();
+        scene->autosave.reset();
+        const quint64 generation = scene->generation;
+        const int words = scene->words;
+        const int diff = scene->words - scene->baselineWords;
+        const int characters = scene->characters;
+        bool queued = false;
+        try {
+            const QString content = QString::fromStdString(richtext::writeStoredDelta(scene->controller->document().toDelta()));
+            co_await queue(container, id, content, words, diff, characters);
+            queued = true;
+        } catch (const std::exception &error) {
+            qWarning().noquote() << QStringLiteral("Could not queue a scene's words: ") + QString::fromUtf8(error.what());
+        }
+        if (alive.expired())
+            co_return;
+        scene = m_scenes.at(id).get();
+        if (!queued) {
+            m_recovery->writeNow(id);   // the cache's copy is then the one left
+            continue;
+        }
+        scene->baselineWords = words;
+        scene->saveError.reset();
+        if (scene->generation == generation) {
+            scene->dirty = false;
+            m_recovery->discard(id);
+        }
+    }
+    notifyChanged();
+}
+
+std::optional<QString> DocumentEditorState::saveError(const Uuid &sceneId) const
+{
+    const Scene *scene = findScene(sceneId);
+    return scene ? scene->saveError : std::nullopt;
+}
+
+bool DocumentEditorState::hasRefusedSave() const
+{
+    return std::ranges::any_of(m_scenes, [](const auto &entry) { return entry.second->dirty && entry.second->saveError; });
+}
+
+void DocumentEditorState::retryRefusedSaves()
+{
+    std::vector<Uuid> refused;
+    for (const auto &[id, scene] : m_scenes)
+        if (scene->dirty && scene->saveError)
+            refused.push_back(id);
+    for (const Uuid &id : refused)
+        saveScene(id);   // runs on by itself
+}
+
+std::optional<QString> DocumentEditorState::recoveryOffer(const Uuid &sceneId) const
+{
+    const Scene *scene = findScene(sceneId);
+    return scene ? scene->recoveryOffer : std::nullopt;
+}
+
+void DocumentEditorState::acceptRecovery(const Uuid &sceneId)
+{
+    Scene *scene = m_scenes.contains(sceneId) ? m_scenes[sceneId].get() : nullptr;
+    if (!scene || !scene->recoveryOffer || !canChangeScene(sceneId))
+        return;
+    const QString words = *std::exchange(scene->recoveryOffer, std::nullopt);
+    restoreSceneContent(sceneId, words);   // dirty now: saved like any edit, its copy with it
+    notifyChanged();
+}
+
+void DocumentEditorState::declineRecovery(const Uuid &sceneId)
+{
+    Scene *scene = m_scenes.contains(sceneId) ? m_scenes[sceneId].get() : nullptr;
+    if (!scene || !scene->recoveryOffer)
+        return;
+    scene->recoveryOffer.reset();
+    if (!scene->dirty)
+        m_recovery->discard(sceneId);   // a dirty scene's copy holds what is typed now
+    notifyChanged();
 }
 
 void DocumentEditorState::wakeSaveWaiters()

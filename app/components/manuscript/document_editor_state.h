@@ -12,6 +12,7 @@
 
 #include "app/components/manuscript/change_tracking.h"
 #include "app/components/manuscript/mention_reports.h"
+#include "app/components/manuscript/scene_recovery.h"
 #include "app/components/manuscript/scene_scan_timers.h"
 #include "app/components/manuscript/world_node_mentions.h"
 #include "app/providers/providers.h"
@@ -63,6 +64,7 @@ struct DocumentEditorServices
     std::shared_ptr<richtext::SharedClipboard> clipboard;
     protocol::Clock *clock = nullptr;            // the autosave timers'; none: the container's clock
     SaveSceneContent saveContent;                // none: ProjectActions::saveSceneContent
+    SaveSceneContent queueContent;               // into the offline queue; none: ProjectActions::queueSceneContent
     RichSpellChecker::CheckText checkSpelling;   // none: the container's spell-check service
 };
 
@@ -124,6 +126,20 @@ public:
     // Saves until every scene is clean, waiting for saves in flight: true when none is left
     // dirty. A scene whose save fails is tried once per call; it stays dirty and retries later.
     QCoro::Task<bool> saveAll();
+    // The last resort before the editor goes: every unsaved scene's text goes to the offline
+    // queue at once, saves still in flight included. A scene that cannot be queued either keeps
+    // its recovery copy in the cache.
+    QCoro::Task<> queueUnsaved();
+    // Why the server refused the scene's last save; none once a save has gone through.
+    [[nodiscard]] std::optional<QString> saveError(const protocol::Uuid &sceneId) const;
+    [[nodiscard]] bool hasRefusedSave() const;
+    void retryRefusedSaves();
+
+    // Words an earlier run typed into the scene and never saved (its Delta JSON text), found
+    // when the scene loaded: offered to the author, never applied by itself.
+    [[nodiscard]] std::optional<QString> recoveryOffer(const protocol::Uuid &sceneId) const;
+    void acceptRecovery(const protocol::Uuid &sceneId);   // the words come back as an edit, saved as one
+    void declineRecovery(const protocol::Uuid &sceneId);
 
     // The writing panels' operations, all on the focused scene; the two that write change nothing
     // in a read-only editor or a scene whose text has not arrived yet.
@@ -227,6 +243,7 @@ private:
     Subscription m_worldNodesWatch;
     Subscription m_visibilityWatch;
     Subscription m_underlinesWatch;
+    std::unique_ptr<SceneRecovery> m_recovery;
     common::LifetimeGuard m_alive;
 };
 

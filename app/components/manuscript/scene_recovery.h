@@ -1,0 +1,55 @@
+// app/components/manuscript/scene_recovery.h: the recovery copies of one editor's dirty scenes.
+// The autosave waits for the author's pause (seconds); the copy follows the keys much closer, at
+// most kCopyDelay after an edit, so that a crash or a kill loses at most that moment's words. The
+// encoding and the file work run on the cache's writer thread; the editor only hands over the
+// scene's Delta, a value.
+#pragma once
+
+#include "protocol/clock.h"
+#include "protocol/values/uuid.h"
+#include "richtext/document/delta.h"
+
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+namespace brevadine::app {
+
+class CacheStore;
+
+class SceneRecovery
+{
+public:
+    static constexpr std::chrono::milliseconds kCopyDelay{500};
+    // The scene's text now; none when the scene has nothing unsaved any more.
+    using Snapshot = std::function<std::optional<richtext::Delta>(const protocol::Uuid &sceneId)>;
+
+    // Without a store (an editor built without the cache) nothing is kept.
+    SceneRecovery(std::shared_ptr<CacheStore> store, protocol::Clock &clock, Snapshot snapshot);
+    ~SceneRecovery();
+
+    // An edit of the author: the copy is written within kCopyDelay, and at that rate while the
+    // author goes on typing.
+    void noteEdit(const protocol::Uuid &sceneId);
+    // Writes the copy at once (the words could not be saved nor queued).
+    void writeNow(const protocol::Uuid &sceneId);
+    // The text is saved or queued, or the author declined the copy: it goes.
+    void discard(const protocol::Uuid &sceneId);
+    // A copy left by an earlier run whose text differs from what the scene loaded with (as Delta
+    // JSON text); a copy equal to it was saved after all and goes.
+    [[nodiscard]] std::optional<QString> offerFor(const protocol::Uuid &sceneId, const QString &loaded);
+
+private:
+    void write(const protocol::Uuid &sceneId);
+
+    std::shared_ptr<CacheStore> m_store;
+    protocol::Clock &m_clock;
+    Snapshot m_snapshot;
+    std::map<protocol::Uuid, std::unique_ptr<protocol::ClockTimer>> m_pending;
+};
+
+} // namespace brevadine::app

@@ -1,0 +1,31 @@
+// app/local/recovery_copies.h: the copy of a scene's unsaved text that the manuscript editor keeps
+// in the cache while the author types, so that a crash loses at most the last moment's words. The
+// copy is written on the cache's writer thread (aside, then renamed into place), read back at the
+// next start to be offered to the author, and removed once the text is saved or queued, or the
+// author declines it.
+#pragma once
+
+#include "app/local/cache_store.h"
+#include "protocol/values/uuid.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace brevadine::app {
+
+struct RecoveryCopy
+{
+    QString content;        // the scene's Delta JSON text
+    qint64 writtenBy = 0;   // the process that wrote it: an editor never offers its own run's copy
+};
+
+// Queues the write and returns at once; `content` runs on the writer thread, so it takes what it
+// encodes by value. Throws FileWriteError when the last background write of the copy failed.
+void writeRecoveryCopy(const CacheStore &store, const protocol::Uuid &sceneId, std::function<QString()> content);
+// None when there is no copy or it cannot be read: a copy is a second chance, never a new fault.
+[[nodiscard]] std::optional<RecoveryCopy> readRecoveryCopy(const CacheStore &store, const protocol::Uuid &sceneId);
+void removeRecoveryCopy(const CacheStore &store, const protocol::Uuid &sceneId);
+
+} // namespace brevadine::app

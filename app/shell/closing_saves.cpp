@@ -1,0 +1,114 @@
+// app/shell/closing_saves.cpp
+#include "app/shell/closing_saves.h"
+
+#include "app/components/manuscript/keep_words.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <memory>
+
+namespace brevadine::app {
+
+ClosingSaves::ClosingSaves(QWidget &window) : QObject(&window), m_window(window)
+{
+    window.installEventFilter(this);
+    qApp->installEventFilter(this);   // Ctrl+Q from any widget of the window, an editor's included
+}
+
+void ClosingSaves::quit()
+{
+    m_window.close();
+}
+
+bool ClosingSaves::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<const QKeyEvent *>(event);
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (key->key() == Qt::Key_Q && key->modifiers() == Qt::ControlModifier && widget && widget->window() == &m_window) {
+            quit();
+            return true;
+        }
+        return false;
+    }
+    if (watched != &m_window || event->type() != QEvent::Close)
+        return false;
+    if (m_saved)
+        return false;
+    if (m_saving || !editorsWithUnsavedWords(m_window).empty()) {
+        event->ignore();   // closed again once the words are kept
+        if (!m_saving)
+            saveThenClose();   // runs on by itself
+        return true;
+    }
+    return false;
+}
+
+QCoro::Task<> ClosingSaves::saveThenClose()
+{
+    QPointer self(this);
+    m_saving = true;
+    co_await saveEveryEditor(&m_window);
+    if (!self)
+        co_return;
+    m_saving = false;
+    m_saved = true;
+    m_window.close();
+}
+
+QCoro::Task<> saveEveryEditor(QPointer<QWidget> window)
+{
+    if (!window)
+        co_return;
+    std::vector<QPointer<DocumentEditorState>> editors = editorsWithUnsavedWords(*window);
+    if (editors.empty())
+        co_return;
+    const QPointer<SavingNotice> notice = new SavingNotice(*window);
+    co_await keepWords(std::move(editors));
+    delete notice.data();
+}
+
+// ---- the notice
+
+SavingNotice::SavingNotice(QWidget &window) : QWidget(&window)
+{
+    setObjectName(QStringLiteral("savingNotice"));
+    setAttribute(Qt::WA_NoMousePropagation);   // the views under it wait too
+    setGeometry(window.rect());
+    window.installEventFilter(this);
+    // Keys typed now would miss the saves under way: the notice takes them, and the author sees why.
+    setFocusPolicy(Qt::StrongFocus);
+    show();
+    raise();
+    setFocus(Qt::OtherFocusReason);
+}
+
+bool SavingNotice::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parent() && event->type() == QEvent::Resize)
+        setGeometry(parentWidget()->rect());
+    return false;
+}
+
+void SavingNotice::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillRect(rect(), QColor::fromRgba(0x8A000000));
+    const QRectF card(QPointF(width() / 2.0 - 110, height() / 2.0 - 32), QSizeF(220, 64));
+    QPainterPath shape;
+    shape.addRoundedRect(card, 12, 12);
+    painter.fillPath(shape, QColor::fromRgba(0xFFF7F7FC));
+    QFont font = painter.font();
+    font.setPixelSize(16);
+    font.setWeight(QFont::DemiBold);
+    painter.setFont(font);
+    painter.setPen(QColor::fromRgba(0xFF262A3C));
+    painter.drawText(card, Qt::AlignCenter, tr("Saving…"));
+}
+
+} // namespace brevadine::app

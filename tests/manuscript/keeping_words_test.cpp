@@ -1,0 +1,146 @@
+// tests/manuscript/keeping_words_test.cpp: the words an editor holds outlive a save that does
+// not end in time, a refusal and a crash: the last saves queue what the server did not take, a
+// refused save says why and retries, and a recovery copy follows the keys and comes back at the
+// next start as an offer, never by itself.
+#include "tests/manuscript/chapter_on_server.h"
+
+#include "app/components/manuscript/keep_words.h"
+#include "app/local/cache_keys.h"
+#include "app/local/recovery_copies.h"
+#include "app/local/write_queue.h"
+
+namespace brevadine::app::testing {
+namespace {
+
+using std::chrono::milliseconds;
+
+class KeepingWords : public ChapterOnServer
+{
+protected:
+    std::optional<QString> recoveryCopy(const Uuid &sceneId)
+    {
+        store->waitForWrites();
+        const std::optional<RecoveryCopy> copy = readRecoveryCopy(*store, sceneId);
+        return copy ? std::optional(copy->content) : std::nullopt;
+    }
+    // A copy an earlier run of the application left behind.
+    void leaveCopyOfEarlierRun(const Uuid &sceneId, const QString &text)
+    {
+        const common::Json copy{{"content", deltaOf(text).toStdString()}, {"writtenBy", 1}};
+        store->put(CK::sceneRecovery(sceneId), QString::fromStdString(copy.dump()));
+    }
+    QueuedEntries queued() { return writeQueueProvider.notifier(*container).queuedEntries(); }
+};
+
+TEST_F(KeepingWords, SavesThatDoNotEndInTimeGoToTheQueue)
+{
+    auto editor = openEditor();
+    ASSERT_TRUE(allLoaded(*editor));
+    gateShut = true;   // the server takes the save and never answers
+    type(*editor, scenes[1], QStringLiteral(" Late words."));
+    type(*editor, scenes[2], QStringLiteral(" More late words."));
+    std::vector<QPointer<DocumentEditorState>> editors{editor.get()};
+    finish(keepWords(std::move(editors), milliseconds(50)));
+    EXPECT_FALSE(editor->hasUnsavedChanges());
+    ASSERT_EQ(queued().size(), 2u);
+    QStringList contents;
+    for (const OperationEntry &entry : queued())
+        contents << QString::fromStdString(entry.payload.at("content").get<std::string>());
+    EXPECT_TRUE(contents.contains(deltaOf(QStringLiteral("Wind came at noon. Late words."))));
+    EXPECT_TRUE(contents.contains(deltaOf(QStringLiteral("By night it thawed. More late words."))));
+    EXPECT_FALSE(recoveryCopy(scenes[1])) << "queued: the copy has done its work";
+    openGate();
+    ASSERT_TRUE(replayEnded());
+}
+
+TEST_F(KeepingWords, ARefusedSaveSaysWhyKeepsTheWordsAndRetries)
+{
+    auto editor = openEditor();
+    ASSERT_TRUE(allLoaded(*editor));
+    failingSaves = 1;
+    type(*editor, scenes[0], QStringLiteral(" Kept."));
+    editor->saveFocusedSceneNow();
+    ASSERT_TRUE(spinUntil([&] { return editor->saveError(scenes[0]).has_value(); }));
+    EXPECT_EQ(*editor->saveError(scenes[0]), QStringLiteral("the server refused the text"));
+    EXPECT_TRUE(editor->hasRefusedSave());
+    EXPECT_TRUE(editor->isDirty(scenes[0]));
+    editorClock.advance(SceneRecovery::kCopyDelay);
+    EXPECT_TRUE(recoveryCopy(scenes[0])) << "refused: the copy holds the words meanwhile";
+
+    editor->retryRefusedSaves();
+    ASSERT_TRUE(settledClean(*editor));
+    EXPECT_FALSE(editor->saveError(scenes[0]));
+    EXPECT_EQ(serverText(scenes[0]), deltaOf(QStringLiteral("The road was white. Kept.")));
+    EXPECT_FALSE(recoveryCopy(scenes[0]));
+}
+
+TEST_F(KeepingWords, TheRecoveryCopyFollowsTheKeysAndGoesOnceSaved)
+{
+    auto editor = openEditor();
+    ASSERT_TRUE(allLoaded(*editor));
+    type(*editor, scenes[1], QStringLiteral(" A"));
+    editorClock.advance(milliseconds(300));
+    type(*editor, scenes[1], QStringLiteral("B"));   // typing on does not put the copy off
+    editorClock.advance(SceneRecovery::kCopyDelay - milliseconds(300));
+    EXPECT_EQ(recoveryCopy(scenes[1]), deltaOf(QStringLiteral("Wind came at noon. AB")));
+    type(*editor, scenes[1], QStringLiteral("C"));
+    editorClock.advance(SceneRecovery::kCopyDelay);
+    EXPECT_EQ(recoveryCopy(scenes[1]), deltaOf(QStringLiteral("Wind came at noon. ABC")));
+    EXPECT_FALSE(recoveryCopy(scenes[0]));
+
+    editorClock.advance(kDelay);
+    ASSERT_TRUE(settledClean(*editor));
+    EXPECT_FALSE(recoveryCopy(scenes[1]));
+}
+
+TEST_F(KeepingWords, AnEditorGoingWithUnsavedWordsLeavesTheirCopy)
+{
+    auto editor = openEditor();
+    ASSERT_TRUE(allLoaded(*editor));
+    type(*editor, scenes[2], QStringLiteral(" Last key."));
+    editor.reset();   // no host saved: the copy is the words' last place
+    EXPECT_EQ(recoveryCopy(scenes[2]), deltaOf(QStringLiteral("By night it thawed. Last key.")));
+}
+
+struct OfferCase
+{
+    const char *name;
+    QString copy;             // what the earlier run typed
+    bool accept;              // the author's answer
+    QString textAfter;        // in the editor and, once saved, on the server
+    bool offered;
+};
+
+class RecoveryOffer : public KeepingWords, public ::testing::WithParamInterface<OfferCase> {};
+
+TEST_P(RecoveryOffer, IsTheAuthorsToTakeOrLeave)
+{
+    const OfferCase &c = GetParam();
+    leaveCopyOfEarlierRun(scenes[1], c.copy);
+    auto editor = openEditor();
+    ASSERT_TRUE(allLoaded(*editor));
+    EXPECT_EQ(textOf(*editor, scenes[1]), QStringLiteral("Wind came at noon.\n")) << "never applied by itself";
+    EXPECT_FALSE(editor->isDirty(scenes[1]));
+    EXPECT_EQ(editor->recoveryOffer(scenes[1]).has_value(), c.offered);
+    if (c.offered)
+        c.accept ? editor->acceptRecovery(scenes[1]) : editor->declineRecovery(scenes[1]);
+    EXPECT_FALSE(editor->recoveryOffer(scenes[1]));
+    EXPECT_EQ(textOf(*editor, scenes[1]), c.textAfter + u'\n');
+    editorClock.advance(kDelay);
+    ASSERT_TRUE(settledClean(*editor));
+    EXPECT_EQ(serverText(scenes[1]), deltaOf(c.textAfter));
+    EXPECT_FALSE(recoveryCopy(scenes[1]));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Copies, RecoveryOffer,
+    ::testing::Values(OfferCase{"restored", QStringLiteral("Wind came at noon. Then hail."), true,
+                                QStringLiteral("Wind came at noon. Then hail."), true},
+                      OfferCase{"declined", QStringLiteral("Wind came at noon. Then hail."), false,
+                                QStringLiteral("Wind came at noon."), true},
+                      OfferCase{"saved_after_all", QStringLiteral("Wind came at noon."), false,
+                                QStringLiteral("Wind came at noon."), false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace brevadine::app::testing
