@@ -8,6 +8,7 @@
 #include "app/export/export_services.h"
 #include "app/export/image_download.h"
 #include "app/export/print_preview_dialog.h"
+#include "app/export/writer_worker.h"
 #include "app/state/session_state.h"
 #include "protocol/client/client.h"
 
@@ -205,12 +206,38 @@ QCoro::Task<> PdfExportDialog::produce(DraftMaterial material)
         }
         const std::shared_ptr<PdfFonts> fonts = container().read(pdfFontsProvider);
         exporter::PdfGenerator generator(*fonts->loader, fonts->cache);
-        exporter::ProsePdfResult result = co_await generator.generateResult(
-            material.authorName, material.book, material.chapters, material.theme, material.matterPages, withCover,
-            material.parts, material.ornament, material.sceneContents, cover);
+        exporter::PdfFaces faces = co_await generator.loadFaces(material.theme);   // the cache and loader stay on this thread
         if (!self || !isShown())
             co_return;
-        bytes = std::move(result.bytes);
+        exporter::ProsePdfInput input;
+        input.authorName = material.authorName;
+        input.book = material.book;
+        input.chapters = std::move(material.chapters);
+        input.spec = material.theme;
+        input.frontMatter = material.matterPages;
+        input.includeCover = withCover;
+        input.parts = material.parts;
+        input.sceneBreakImageBytes = material.ornament;
+        input.sceneContents = std::move(material.sceneContents);
+        input.coverImageBytes = cover;
+        // A long book takes seconds: laid out on a worker, its chapters counted, stopped by Cancel or
+        // by closing the dialog. Nothing is saved unless the whole file was made.
+        const auto stop = std::make_shared<std::atomic_bool>(false);
+        connect(this, &QObject::destroyed, qApp, [stop] { stop->store(true); });
+        const SteppedWrite write = [faces = std::move(faces), input = std::move(input)](const SteppedStep &step) {
+            std::optional<exporter::ProsePdfResult> result = exporter::PdfGenerator::write(faces, input, step);
+            return result ? std::optional(std::move(result->bytes)) : std::nullopt;
+        };
+        const std::function<void(int, int)> shown = [this](int done, int total) {
+            if (isShown())
+                setStatus(tr("Generating manuscript PDF (%1 / %2)").arg(done).arg(total) + QChar(0x2026));
+        };
+        setCancellable(true);
+        std::optional<QByteArray> written = co_await writeOnWorker(write, stop, this, shown);
+        if (!self || !isShown() || !written)
+            co_return;
+        setCancellable(false);
+        bytes = std::move(*written);
     } else {
         const std::shared_ptr<ProsePrintService> service = container().read(prosePrintServiceProvider);
         const std::optional<QString> &design = material.book.printCoverJson;

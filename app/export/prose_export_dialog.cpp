@@ -67,6 +67,7 @@ ProseExportDialog::ProseExportDialog(ProviderContainer &container, const QString
     m_targetBox->box()->setObjectName(QStringLiteral("targetField"));
     m_themeBox->box()->setObjectName(QStringLiteral("themeField"));
     m_status->setObjectName(QStringLiteral("exportStatus"));
+    setClosesOnOutsideClick(false);   // a stray click must not throw away the settings or a running export
 
     QStringList targets;
     for (const TargetRow &row : kTargets)
@@ -310,6 +311,11 @@ void ProseExportDialog::setExporting(bool exporting)
     m_primary->setVisible(!exporting);
     refreshActions();
     refit();
+}
+
+void ProseExportDialog::setCancellable(bool cancellable)
+{
+    m_cancel->setVisible(cancellable || !m_exporting);
 }
 
 void ProseExportDialog::backToSettings()

@@ -2,7 +2,8 @@
 // draft, publishing target and formatting theme choices, the front-matter section, the progress
 // view, and the export's first half (the draft's chapters and each scene's text read one at a
 // time, the theme resolved, the ornament fetched). Each dialog adds its own fields and writes its
-// own file. Closing the dialog while an export runs cancels it: nothing is written, fired or told.
+// own file. A click beside the dialog does nothing; closing it while an export runs cancels the
+// export: nothing is written, fired or told.
 #pragma once
 
 #include "app/dialogs/brevadine_dialog.h"
@@ -85,6 +86,8 @@ protected:
     void finishSaved(std::shared_ptr<const AppEvent> event, const QString &fileName);
     void backToSettings();
     void refreshActions();
+    // While a writer runs on a worker, Cancel stays in view: it closes the dialog and stops the writer.
+    void setCancellable(bool cancellable);
 
 private:
     void showBooks(const std::optional<protocol::Project> &project);

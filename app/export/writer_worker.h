@@ -12,7 +12,12 @@
 #include <QCoroFuture>
 #include <QCoroTask>
 
+#include <QCoreApplication>
+#include <QPointer>
+
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace brevadine::app {
@@ -35,6 +40,44 @@ inline QCoro::Task<QByteArray> writeOnWorker(std::function<QByteArray()> write)
         }
     });
     WrittenFile written = co_await running;
+    if (written.error)
+        throw exporter::ExportError(*written.error);
+    co_return written.bytes;
+}
+
+// A writer that reports its steps and can be stopped between them. It is handed a step callback
+// to call after each step (steps done, steps in all); the callback answers false once `stop` is
+// set, and the writer then gives up and answers none.
+using SteppedStep = std::function<bool(int done, int total)>;
+using SteppedWrite = std::function<std::optional<QByteArray>(const SteppedStep &step)>;
+
+// `shown` hears of each step on the interface thread, while `watcher` lives. Callers pass named
+// locals, as for writeOnWorker.
+inline QCoro::Task<std::optional<QByteArray>> writeOnWorker(SteppedWrite write, std::shared_ptr<std::atomic_bool> stop,
+                                                            QObject *watcher, std::function<void(int, int)> shown)
+{
+    QPointer<QObject> guard(watcher);
+    const SteppedStep step = [stop, guard, shown](int done, int total) {
+        // The guard is read only on the interface thread, inside the queued call.
+        QMetaObject::invokeMethod(qApp, [guard, shown, done, total] {
+            if (guard && shown)
+                shown(done, total);
+        }, Qt::QueuedConnection);
+        return !stop->load();
+    };
+    struct Stepped
+    {
+        std::optional<QByteArray> bytes;
+        std::optional<QString> error;
+    };
+    QFuture<Stepped> running = QtConcurrent::run([write = std::move(write), step]() -> Stepped {
+        try {
+            return {write(step), std::nullopt};
+        } catch (const std::exception &error) {
+            return {std::nullopt, QString::fromUtf8(error.what())};
+        }
+    });
+    Stepped written = co_await running;
     if (written.error)
         throw exporter::ExportError(*written.error);
     co_return written.bytes;

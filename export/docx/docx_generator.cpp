@@ -225,9 +225,9 @@ QByteArray DocxGenerator::generate(const ProseBookInput &input)
     const QString font = format.bodyFont.docxFont;
     const int line = int(std::lround(format.lineHeight * 240));
     const bool ornament = usesOrnamentImage(input);
-    const QString sceneBreak = ornament
-        ? ornamentParagraph(ornamentWidth(*input.sceneBreakImage), line)
-        : centeredParagraph(format.sceneBreakText(), font, RunFormat{}, line, 240, 240);
+    const qint64 ornamentEmu = ornament ? ornamentWidth(*input.sceneBreakImage) : 0;
+    const QString textBreak = ornament ? QString() : centeredParagraph(format.sceneBreakText(), font, RunFormat{}, line, 240, 240);
+    int drawings = 0;
     std::optional<DropCap> dropCap;
     if (format.dropCapEnabled)
         dropCap = DropCap{(format.dropCapFont ? *format.dropCapFont : format.bodyFont).docxFont, format.dropCapLines};
@@ -263,7 +263,7 @@ QByteArray DocxGenerator::generate(const ProseBookInput &input)
         const std::vector<const protocol::Scene *> scenes = scenesInOrder(chapter);
         for (size_t k = 0; k < scenes.size(); ++k) {
             if (k > 0)
-                body += sceneBreak;
+                body += ornament ? ornamentParagraph(ornamentEmu, line, ++drawings) : textBreak;
             writeDelta(body, sceneText(input, *scenes[k]).value_or(QString()), line, font, notes,
                        k == 0 ? dropCap : std::nullopt, k == 0 ? format.firstLineSmallCapsWords : 0);
         }

@@ -265,17 +265,18 @@ QString dropCapParagraph(const QString &letter, const QString &font, int lines)
         + textElement(letter) + QLatin1String("</w:r></w:p>");
 }
 
-QString ornamentParagraph(qint64 widthEmu, int line)
+QString ornamentParagraph(qint64 widthEmu, int line, int drawingId)
 {
     const QString width = QString::number(widthEmu);
+    const QString id = QString::number(drawingId);
     return QLatin1String("<w:p><w:pPr><w:spacing") + attribute("w:line", QString::number(line))
         + QLatin1String(R"( w:lineRule="auto" w:before="240" w:after="240"/><w:jc w:val="center"/></w:pPr><w:r><w:drawing>)")
         + QLatin1String(R"(<wp:inline distT="0" distB="0" distL="0" distR="0" xmlns:wp="http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing">)")
-        + QLatin1String(R"(<wp:extent cx=")") + width + QLatin1String(R"(" cy="274320"/><wp:docPr id="1" name="SceneBreak"/>)")
+        + QLatin1String(R"(<wp:extent cx=")") + width + QLatin1String(R"(" cy="274320"/><wp:docPr id=")") + id + QLatin1String(R"(" name="SceneBreak"/>)")
         + QLatin1String(R"(<a:graphic xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main">)"
                         R"(<a:graphicData uri="http://schemas.openxmlformats.org/drawingml/2006/picture">)"
                         R"(<pic:pic xmlns:pic="http://schemas.openxmlformats.org/drawingml/2006/picture">)"
-                        R"(<pic:nvPicPr><pic:cNvPr id="1" name="SceneBreak"/><pic:cNvPicPr/></pic:nvPicPr>)"
+                        R"(<pic:nvPicPr><pic:cNvPr id=")") + id + QLatin1String(R"(" name="SceneBreak"/><pic:cNvPicPr/></pic:nvPicPr>)"
                         R"(<pic:blipFill><a:blip r:embed="rId6"/><a:stretch><a:fillRect/></a:stretch></pic:blipFill>)"
                         R"(<pic:spPr><a:xfrm><a:off x="0" y="0"/><a:ext cx=")")
         + width

@@ -34,8 +34,9 @@ struct RunFormat
 [[nodiscard]] QString chapterTitleParagraph(const QString &text, const QString &font, const RunFormat &format);
 [[nodiscard]] QString pageBreak();
 [[nodiscard]] QString dropCapParagraph(const QString &letter, const QString &font, int lines);
-// The scene-break image, relationship "rId6", 274320 EMU high.
-[[nodiscard]] QString ornamentParagraph(qint64 widthEmu, int line);
+// The scene-break image, relationship "rId6", 274320 EMU high. Every drawing of a document
+// carries its own id (from 1): Word refuses a document whose drawings share one.
+[[nodiscard]] QString ornamentParagraph(qint64 widthEmu, int line, int drawingId);
 
 struct DropCap
 {

@@ -182,7 +182,7 @@ QString metadata(const EpubInput &input)
     lines << QLatin1String(R"(<dc:identifier id="book-id">urn:uuid:)") + book.id.toString() + QLatin1String("</dc:identifier>");
     const QString isbn = compactIsbn(book.isbn.value_or(QString()));
     if (!isbn.isEmpty())
-        lines << QLatin1String("<dc:identifier>urn:isbn:") + isbn + QLatin1String("</dc:identifier>");
+        lines << QLatin1String("<dc:identifier>urn:isbn:") + epubEscape(isbn) + QLatin1String("</dc:identifier>");
     const auto title = [&lines](const char *id, const QString &text, const char *type, const char *seq) {
         const QString ref = QLatin1String(R"(<meta refines="#)") + QLatin1String(id);
         lines << QLatin1String(R"(<dc:title id=")") + QLatin1String(id) + QLatin1String("\">") + epubEscape(text) + QLatin1String("</dc:title>")

@@ -20,13 +20,6 @@ Q_LOGGING_CATEGORY(lcPdf, "brevadine.export.pdf")
 
 const QColor kRunningHeaderGrey(0x75, 0x75, 0x75);
 
-struct PdfFaces
-{
-    PdfTextStyles text;
-    PdfFontFace dropCap;
-    PdfFontFace symbols;
-};
-
 // Which count a numbered page belongs to.
 enum class PageRun { front, body };
 
@@ -220,13 +213,7 @@ QString PdfGenerator::romanize(int number)
     return text;
 }
 
-QCoro::Task<ProsePdfResult> PdfGenerator::generateResult(std::optional<QString> authorName, protocol::Book book,
-                                                         std::vector<protocol::Chapter> chapters, FormatSpec spec,
-                                                         std::vector<protocol::FrontMatterPage> frontMatter,
-                                                         bool includeCover, std::vector<protocol::BookPart> parts,
-                                                         std::optional<QByteArray> sceneBreakImageBytes,
-                                                         PdfSceneContents sceneContents,
-                                                         std::optional<QByteArray> coverImageBytes)
+QCoro::Task<PdfFaces> PdfGenerator::loadFaces(FormatSpec spec)
 {
     PdfFaces faces;
     faces.text.regular = co_await m_fonts.face(m_loader, spec.bodyFont.regularFile);
@@ -240,39 +227,74 @@ QCoro::Task<ProsePdfResult> PdfGenerator::generateResult(std::optional<QString> 
     faces.text.sizePt = spec.baseFontSizePt;
     faces.text.leading = spec.lineHeight;
     faces.text.defaultAlignment = spec.textAlign == FormatTextAlign::justify ? Qt::AlignJustify : Qt::AlignLeft;
+    co_return faces;
+}
 
+std::optional<ProsePdfResult> PdfGenerator::write(const PdfFaces &faces, const ProsePdfInput &input, const PdfProgress &progress)
+{
+    const FormatSpec &spec = input.spec;
     std::optional<QImage> sceneBreakImage;
-    if (spec.sceneBreakStyle == SceneBreakStyle::custom && sceneBreakImageBytes) {
-        QImage image = QImage::fromData(*sceneBreakImageBytes);
+    if (spec.sceneBreakStyle == SceneBreakStyle::custom && input.sceneBreakImageBytes) {
+        QImage image = QImage::fromData(*input.sceneBreakImageBytes);
         if (!image.isNull())
             sceneBreakImage = std::move(image);
     }
 
-    const QString author = authorName.value_or(QString());
-    BookLayout layout(spec, faces, book.title, author);
-    if (includeCover && coverImageBytes)
-        layout.cover(QImage::fromData(*coverImageBytes));
-    layout.titlePage(book.subtitle.value_or(QString()));
+    const QString author = input.authorName.value_or(QString());
+    BookLayout layout(spec, faces, input.book.title, author);
+    if (input.includeCover && input.coverImageBytes)
+        layout.cover(QImage::fromData(*input.coverImageBytes));
+    layout.titlePage(input.book.subtitle.value_or(QString()));
 
-    const BookMatterPageSections matter = splitBookMatterPages(frontMatter);
+    const BookMatterPageSections matter = splitBookMatterPages(input.frontMatter);
     for (const protocol::FrontMatterPage &page : matter.front)
         layout.matterPage(page, PageRun::front);
 
-    std::ranges::stable_sort(chapters, {}, &protocol::Chapter::sortOrder);
+    std::vector<const protocol::Chapter *> chapters;
+    for (const protocol::Chapter &chapter : input.chapters)
+        chapters.push_back(&chapter);
+    std::ranges::stable_sort(chapters, {}, [](const protocol::Chapter *chapter) { return chapter->sortOrder; });
+    const int total = int(chapters.size());
     std::optional<protocol::Uuid> previousPart;
-    for (const protocol::Chapter &chapter : chapters) {
+    for (int i = 0; i < total; ++i) {
+        const protocol::Chapter &chapter = *chapters[size_t(i)];
         if (chapter.partId != previousPart && chapter.partId) {
-            const auto part = std::ranges::find(parts, *chapter.partId, &protocol::BookPart::id);
-            if (part != parts.end())
+            const auto part = std::ranges::find(input.parts, *chapter.partId, &protocol::BookPart::id);
+            if (part != input.parts.end())
                 layout.partPage(*part);
         }
         previousPart = chapter.partId;
-        layout.chapter(chapter, sceneContents, sceneBreakImage);
+        layout.chapter(chapter, input.sceneContents, sceneBreakImage);
+        if (progress && !progress(i + 1, total))
+            return std::nullopt;
     }
 
     for (const protocol::FrontMatterPage &page : matter.back)
         layout.matterPage(page, PageRun::body);
-    co_return layout.finish();
+    return layout.finish();
+}
+
+QCoro::Task<ProsePdfResult> PdfGenerator::generateResult(std::optional<QString> authorName, protocol::Book book,
+                                                         std::vector<protocol::Chapter> chapters, FormatSpec spec,
+                                                         std::vector<protocol::FrontMatterPage> frontMatter,
+                                                         bool includeCover, std::vector<protocol::BookPart> parts,
+                                                         std::optional<QByteArray> sceneBreakImageBytes,
+                                                         PdfSceneContents sceneContents,
+                                                         std::optional<QByteArray> coverImageBytes)
+{
+    ProsePdfInput input;
+    input.authorName = std::move(authorName);
+    input.book = std::move(book);
+    input.chapters = std::move(chapters);
+    input.spec = std::move(spec);
+    input.frontMatter = std::move(frontMatter);
+    input.includeCover = includeCover;
+    input.parts = std::move(parts);
+    input.sceneBreakImageBytes = std::move(sceneBreakImageBytes);
+    input.sceneContents = std::move(sceneContents);
+    input.coverImageBytes = std::move(coverImageBytes);
+    const PdfFaces faces = co_await loadFaces(input.spec);
+    co_return *write(faces, input);
 }
 
 } // namespace brevadine::exporter

@@ -5,6 +5,7 @@
 
 #include "export/format/format_spec.h"
 #include "export/pdf/pdf_font_cache.h"
+#include "export/pdf/pdf_rich_text.h"
 
 #include "protocol/definitions/book.h"
 #include "protocol/definitions/front_matter.h"
@@ -15,6 +16,7 @@
 
 #include <QCoroTask>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -34,6 +36,32 @@ inline constexpr auto kPdfSymbolFontFile = "NotoSansSymbols2-Regular.ttf";
 // here, or null, prints empty.
 using PdfSceneContents = std::map<protocol::Uuid, std::optional<QString>>;
 
+// Every face one spec prints with, loaded and registered before the writing starts.
+struct PdfFaces
+{
+    PdfTextStyles text;
+    PdfFontFace dropCap;
+    PdfFontFace symbols;
+};
+
+// What one PDF is made of, as generateResult takes it.
+struct ProsePdfInput
+{
+    std::optional<QString> authorName;
+    protocol::Book book;
+    std::vector<protocol::Chapter> chapters;
+    FormatSpec spec;
+    std::vector<protocol::FrontMatterPage> frontMatter;
+    bool includeCover = false;
+    std::vector<protocol::BookPart> parts;
+    std::optional<QByteArray> sceneBreakImageBytes;
+    PdfSceneContents sceneContents;
+    std::optional<QByteArray> coverImageBytes;
+};
+
+// Told after each chapter is laid out (chapters done, chapters in all); false stops the writing.
+using PdfProgress = std::function<bool(int done, int total)>;
+
 class PdfGenerator
 {
 public:
@@ -49,6 +77,13 @@ public:
                                                std::optional<QByteArray> sceneBreakImageBytes,
                                                PdfSceneContents sceneContents,
                                                std::optional<QByteArray> coverImageBytes = std::nullopt);
+
+    // The faces of the spec, through the cache: on the thread that owns the cache and the loader.
+    QCoro::Task<PdfFaces> loadFaces(FormatSpec spec);
+    // Lays out and writes the whole PDF with faces already loaded. Touches neither the cache nor
+    // the loader, so it may run on a worker. None when `progress` asked to stop.
+    static std::optional<ProsePdfResult> write(const PdfFaces &faces, const ProsePdfInput &input,
+                                               const PdfProgress &progress = {});
 
     // Lower case, greedy from 1000 "m" down to 1 "i"; below 1 the decimal text.
     static QString romanize(int number);

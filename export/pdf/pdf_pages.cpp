@@ -87,6 +87,62 @@ double linesHeight(const LaidParagraph &laid, const PdfParagraph &paragraph)
     return std::max(height, laid.capHeight);
 }
 
+QByteArray pointText(double value)
+{
+    QByteArray text = QByteArray::number(value, 'f', 4);
+    while (text.endsWith('0'))
+        text.chop(1);
+    if (text.endsWith('.'))
+        text.chop(1);
+    return text;
+}
+
+// QPdfWriter writes each page box in whole points (A4 would be 595 x 842): the boxes are written
+// again with the exact size, and the cross-reference table is moved to match the new offsets.
+QByteArray withExactPageBoxes(const QByteArray &pdf, double width, double height)
+{
+    static const QByteArray kBox("/MediaBox [");
+    const QByteArray exact = kBox + "0 0 " + pointText(width) + ' ' + pointText(height) + ']';
+    QByteArray out;
+    out.reserve(pdf.size() + 64);
+    std::vector<std::pair<qsizetype, qsizetype>> shifts;   // (old offset after which, total growth so far)
+    qsizetype growth = 0;
+    qsizetype from = 0;
+    for (qsizetype at = pdf.indexOf(kBox); at >= 0; at = pdf.indexOf(kBox, from)) {
+        const qsizetype end = pdf.indexOf(']', at);
+        if (end < 0)
+            break;
+        out.append(pdf.constData() + from, at - from);
+        out.append(exact);
+        growth += exact.size() - (end + 1 - at);
+        shifts.emplace_back(at, growth);
+        from = end + 1;
+    }
+    out.append(pdf.constData() + from, pdf.size() - from);
+    if (growth == 0)
+        return pdf;
+    const auto moved = [&shifts](qsizetype offset) {
+        const auto after = std::ranges::upper_bound(shifts, offset, {}, &std::pair<qsizetype, qsizetype>::first);
+        return offset + (after == shifts.begin() ? 0 : std::prev(after)->second);
+    };
+    // The table: "xref", "0 <count>", then one 20-byte line per object beginning with its offset.
+    const qsizetype table = out.lastIndexOf("\nxref\n");
+    const qsizetype start = out.lastIndexOf("startxref\n");
+    if (table < 0 || start < table)
+        return pdf;   // not the layout QPdfWriter writes: keep its file as it is
+    for (qsizetype line = out.indexOf('\n', table + 6) + 1; line > 0 && line + 20 <= start; line += 20) {
+        if (out.at(line + 17) != 'n')
+            continue;
+        const qsizetype offset = out.mid(line, 10).toLongLong();
+        out.replace(line, 10, QByteArray::number(moved(offset)).rightJustified(10, '0'));
+    }
+    const qsizetype number = start + 10;
+    const qsizetype numberEnd = out.indexOf('\n', number);
+    const qsizetype oldTable = out.mid(number, numberEnd - number).trimmed().toLongLong();
+    out.replace(number, numberEnd - number, QByteArray::number(moved(oldTable)));
+    return out;
+}
+
 QRectF fitted(const QSizeF &image, const QRectF &box)
 {
     const QSizeF size = image.scaled(box.size(), Qt::KeepAspectRatio);
@@ -116,7 +172,7 @@ PdfPages::PdfPages(const PageFormat &format, const PdfDocumentInfo &info) : m_fo
     if (!info.xmpMetadata.isEmpty())
         m_writer->setDocumentXmpMetadata(info.xmpMetadata);
     // QPageSize keeps whole points, and so does the PDF engine's page box: A4 becomes 595 x 842.
-    // The layout below still measures from the exact trim size.
+    // The layout below still measures from the exact trim size, and finish() writes the exact box.
     const QPageSize size(QSizeF(format.widthPt, format.heightPt), QPageSize::Point, QString(), QPageSize::ExactMatch);
     m_writer->setPageLayout(QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point));
 }
@@ -278,7 +334,7 @@ QByteArray PdfPages::finish()
         startPage();
     m_painter.end();
     m_buffer.close();
-    return m_bytes;
+    return withExactPageBoxes(m_bytes, m_format.widthPt, m_format.heightPt);
 }
 
 } // namespace brevadine::exporter

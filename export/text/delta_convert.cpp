@@ -161,7 +161,7 @@ QString inlineMarkdown(const Segment &segment)
     if (isTrue(attributes, "strike"))
         mark(u"~~");
     const QString link = linkOf(attributes);
-    if (!link.isEmpty())
+    if (!link.isEmpty() && hasSafeLinkScheme(link))
         markdown = u'[' + markdown + QLatin1String("](") + link + u')';
     return markdown;
 }

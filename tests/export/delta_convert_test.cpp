@@ -67,15 +67,15 @@ INSTANTIATE_TEST_SUITE_P(Lines, DeltaConvertCases, testing::Values(
     ConvertCase{"stretch_before_break_takes_the_element_attributes_twice", R"([{"insert":"x\n","attributes":{"bold":true,"header":3}}])",
         "<h3><strong>x</strong></h3>", "### **x**"},
     ConvertCase{"markdown_drops_trailing_blanks", R"([{"insert":"a  \n   \nb"}])", "<p>a  </p>\n<p>b</p>", "a\n\n\nb"},
-    // Links reach a reader's browser: only web and mail targets keep their element, and the
-    // target cannot close its attribute.
+    // Links reach a reader's browser or Markdown viewer: only web and mail targets stay links, and
+    // the target cannot close its attribute.
     ConvertCase{"link_quotes_escaped", R"([{"insert":"q","attributes":{"link":"https://x.test/?a=\"1\"&b='2'"}},{"insert":"\n"}])",
         R"(<p><a href="https://x.test/?a=&quot;1&quot;&amp;b=&#39;2&#39;">q</a></p>)", R"([q](https://x.test/?a="1"&b='2'))"},
     ConvertCase{"javascript_link_dropped", R"j([{"insert":"click","attributes":{"link":"javascript:alert(1)","italic":true}},{"insert":"\n"}])j",
-        "<p><em>click</em></p>", "[*click*](javascript:alert(1))"},
-    ConvertCase{"data_link_dropped", R"([{"insert":"d","attributes":{"link":"data:text/html,<b>"}},{"insert":"\n"}])", "<p>d</p>", "[d](data:text/html,<b>)"},
-    ConvertCase{"spaced_scheme_dropped", R"([{"insert":"s","attributes":{"link":" javascript:x"}},{"insert":"\n"}])", "<p>s</p>", "[s]( javascript:x)"},
-    ConvertCase{"relative_link_dropped", R"([{"insert":"r","attributes":{"link":"page.html"}},{"insert":"\n"}])", "<p>r</p>", "[r](page.html)"},
+        "<p><em>click</em></p>", "*click*"},
+    ConvertCase{"data_link_dropped", R"([{"insert":"d","attributes":{"link":"data:text/html,<b>"}},{"insert":"\n"}])", "<p>d</p>", "d"},
+    ConvertCase{"spaced_scheme_dropped", R"([{"insert":"s","attributes":{"link":" javascript:x"}},{"insert":"\n"}])", "<p>s</p>", "s"},
+    ConvertCase{"relative_link_dropped", R"([{"insert":"r","attributes":{"link":"page.html"}},{"insert":"\n"}])", "<p>r</p>", "r"},
     ConvertCase{"mail_link_any_case", R"([{"insert":"m","attributes":{"link":"MAILTO:a@b.test"}},{"insert":"\n"}])",
         R"(<p><a href="MAILTO:a@b.test">m</a></p>)", "[m](MAILTO:a@b.test)"},
     ConvertCase{"empty_link_ignored", R"([{"insert":"e","attributes":{"link":""}},{"insert":"\n"}])", "<p>e</p>", "e"},

@@ -207,6 +207,13 @@ TEST(DocxGenerator, OrnamentDrawingIsRelatedAndTyped)
     const auto extents = document.part("word/document.xml").all(QStringLiteral("wp:extent"));
     ASSERT_EQ(extents.size(), 3u);
     EXPECT_EQ(extents[0]->attribute(QStringLiteral("cx")), QStringLiteral("274320"));
+    // Word refuses drawings that share an id: each break's drawing and picture get their own.
+    for (const QString element : {QStringLiteral("wp:docPr"), QStringLiteral("pic:cNvPr")}) {
+        std::set<QString> ids;
+        for (const auto *node : document.part("word/document.xml").all(element))
+            ids.insert(node->attribute(QStringLiteral("id")));
+        EXPECT_EQ(ids, (std::set<QString>{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")})) << element.toStdString();
+    }
     EXPECT_TRUE(document.text("[Content_Types].xml").contains(u"<Default Extension=\"png\" ContentType=\"image/png\"/>"));
 }
 

@@ -189,6 +189,31 @@ TEST(EpubGenerator, PackageDocumentMetadata)
     EXPECT_TRUE(cover.contains(u"alt=\"Tom &amp; Jerry's &lt;Best&gt;\""));
 }
 
+// Markup characters in every text of the package document: epubcheck reads them too (below).
+ProseBookInput markupBook()
+{
+    ProseBookInput content = fixtureBook();
+    content.book.isbn = QStringLiteral("978-0 & <1> \"2\" '3'");
+    content.book.title = QStringLiteral("Salt & <Pepper> \"Jack's\"");
+    content.book.subtitle = QStringLiteral("A & B < C");
+    content.book.description = QStringLiteral("\"Q\" & <A>");
+    content.book.genre = QStringLiteral("Drama & <Farce>");
+    content.authorName = QStringLiteral("Ada \"Q\" & Co <x>");
+    return content;
+}
+
+TEST(EpubGenerator, MarkupInTheIsbnAndTitlesStaysText)
+{
+    const Package package(EpubGenerator::generate(epubOf(markupBook())));
+    const QString opf = package.text(QStringLiteral("OEBPS/content.opf"));
+    const auto document = parseXml(package.files.at(QStringLiteral("OEBPS/content.opf")));
+    ASSERT_NE(document, nullptr) << opf.toStdString();
+    EXPECT_TRUE(opf.contains(u"<dc:identifier>urn:isbn:9780&amp;&lt;1&gt;&quot;2&quot;'3'</dc:identifier>")) << opf.toStdString();
+    EXPECT_TRUE(opf.contains(u"<dc:title id=\"main-title\">Salt &amp; &lt;Pepper&gt; &quot;Jack's&quot;</dc:title>"));
+    EXPECT_TRUE(opf.contains(u"<dc:creator id=\"creator\">Ada &quot;Q&quot; &amp; Co &lt;x&gt;</dc:creator>"));
+    checkPackage(package);
+}
+
 struct CoverCase
 {
     const char *name;
@@ -435,7 +460,7 @@ TEST(EpubGenerator, EpubcheckFindsNothing)
     noParts.parts.clear();
     const std::vector<std::pair<QString, ProseBookInput>> books{
         {QStringLiteral("fixture"), fixtureBook()}, {QStringLiteral("ornament"), withOrnament}, {QStringLiteral("no-parts"), noParts},
-        {QStringLiteral("hundred"), manyChapters(100)}};
+        {QStringLiteral("hundred"), manyChapters(100)}, {QStringLiteral("markup"), markupBook()}};
     for (const auto &[name, content] : books) {
         const QString path = dir.filePath(name + QLatin1String(".epub"));
         QFile file(path);

@@ -368,18 +368,57 @@ INSTANTIATE_TEST_SUITE_P(Rows, BodyMargins, ::testing::Values(
     MarginCase{"mirrored_inside_on_every_page", true, 36}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST(ProsePdf, TrimSizesGiveTheirPagesAsNearAsThePdfEngineAllows)
+TEST(ProsePdf, TrimSizesGiveTheirExactPagesInAFileQpdfAccepts)
 {
     BookFixture fixture;
+    fixture.addScene(fixture.addChapter(QStringLiteral("One")), paragraphsDelta(longParagraphs(12)));
     FormatSpec spec;
     for (const TrimSizeRow &row : trimSizeRows()) {
         spec.trimSize = row.size;
-        const std::vector<PdfPageWords> pages = PdfReading(generatePdf(fixture, spec).bytes).pages();
-        ASSERT_EQ(pages.size(), 1u);
-        // Qt's page box holds whole points: A4's 595.28 x 841.89 becomes 595 x 842.
-        EXPECT_EQ(pages[0].width, std::round(row.widthPt)) << row.name;
-        EXPECT_EQ(pages[0].height, std::round(row.heightPt)) << row.name;
+        const PdfReading reading(generatePdf(fixture, spec).bytes);
+        const std::vector<PdfPageWords> pages = reading.pages();
+        ASSERT_GT(pages.size(), 2u) << row.name;
+        for (const PdfPageWords &page : pages) {   // A4 is 595.28 x 841.89, not rounded to 595 x 842
+            EXPECT_NEAR(page.width, row.widthPt, 0.005) << row.name;
+            EXPECT_NEAR(page.height, row.heightPt, 0.005) << row.name;
+        }
+        // The page boxes were rewritten after the engine: the cross references must still hold.
+        const QString check = reading.check();
+        EXPECT_TRUE(check.contains(QStringLiteral("No syntax or stream encoding errors"))) << row.name << check.toStdString();
+        EXPECT_FALSE(check.contains(QStringLiteral("WARNING"))) << row.name << check.toStdString();
     }
+}
+
+TEST(ProsePdf, WritingStopsWhenTheStepAnswersFalse)
+{
+    BookFixture fixture;
+    for (int i = 0; i < 5; ++i)
+        fixture.addScene(fixture.addChapter(QStringLiteral("Chapter %1").arg(i + 1)), paragraphsDelta(longParagraphs(3)));
+    PdfFontCache fonts;
+    FolderFontLoader loader(fontFolder());
+    PdfGenerator generator(loader, fonts);
+    const PdfFaces faces = protocol::testing::finish(generator.loadFaces(FormatSpec()));
+    ProsePdfInput input;
+    input.book = fixture.book;
+    input.chapters = fixture.chapters;
+    input.sceneContents = fixture.contents;
+
+    std::vector<std::pair<int, int>> steps;
+    const std::optional<ProsePdfResult> stopped = PdfGenerator::write(faces, input, [&steps](int done, int total) {
+        steps.emplace_back(done, total);
+        return done < 2;
+    });
+    EXPECT_FALSE(stopped);
+    EXPECT_EQ(steps, (std::vector<std::pair<int, int>>{{1, 5}, {2, 5}}));
+
+    steps.clear();
+    const std::optional<ProsePdfResult> whole = PdfGenerator::write(faces, input, [&steps](int done, int total) {
+        steps.emplace_back(done, total);
+        return true;
+    });
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(steps.size(), 5u);
+    EXPECT_EQ(PdfReading(whole->bytes).pageCount(), whole->automaticPageCount);
 }
 
 class RefusingLoader : public FontLoader
