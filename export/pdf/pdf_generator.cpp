@@ -1,16 +1,21 @@
 // export/pdf/pdf_generator.cpp
 #include "export/pdf/pdf_generator.h"
 
+#include "export/errors.h"
 #include "export/matter/book_matter_pages.h"
+#include "export/pdf/pdf_merge.h"
 #include "export/pdf/pdf_metadata.h"
 #include "export/pdf/pdf_pages.h"
 #include "export/pdf/pdf_rich_text.h"
 
 #include <QImage>
 #include <QLoggingCategory>
+#include <QThread>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <thread>
 #include <utility>
 
 namespace brevadine::exporter {
@@ -26,9 +31,13 @@ enum class PageRun { front, body };
 class BookLayout
 {
 public:
-    BookLayout(const FormatSpec &spec, const PdfFaces &faces, const QString &title, const QString &author)
+    // A part of the book written on its own begins at `start`; `bodyStart` is then the document
+    // page where the chapters' page count began, in a part before this one.
+    BookLayout(const FormatSpec &spec, const PdfFaces &faces, const QString &title, const QString &author,
+               const PdfPagesStart &start = {}, std::optional<int> bodyStart = std::nullopt)
         : m_spec(spec), m_faces(faces), m_title(title), m_author(author),
-          m_pages(pageFormat(spec.trimSize), PdfDocumentInfo{title, pdfXmpMetadata(title, author)})
+          m_pages(pageFormat(spec.trimSize), PdfDocumentInfo{title, pdfXmpMetadata(title, author)}, start),
+          m_counting(start.countOnly), m_bodyStart(bodyStart)
     {
         if (spec.mirrorMargins)   // the same on every page: not swapped on left-hand pages
             m_bodyMargins = {spec.marginInsidePt, spec.marginTopPt, spec.marginOutsidePt, spec.marginBottomPt};
@@ -54,7 +63,7 @@ public:
     void matterPage(const protocol::FrontMatterPage &page, PageRun run)
     {
         PdfRichText text = pdfRichText(page.content, m_faces.text);
-        if (text.unreadable)
+        if (text.unreadable && !m_counting)
             qCWarning(lcPdf) << "the matter page" << page.id.toString() << "has stored text that cannot be read; it prints empty";
         m_pages.flow(text.blocks, m_bodyMargins, PdfPageSlots{{}, footer(run)});
     }
@@ -93,7 +102,7 @@ public:
             const auto content = contents.find(scenes[i].id);
             PdfRichText text = pdfRichText(content == contents.end() ? std::nullopt : content->second,
                                            m_faces.text, std::move(options));
-            if (text.unreadable)
+            if (text.unreadable && !m_counting)
                 qCWarning(lcPdf) << "the scene" << scenes[i].id.toString() << "has stored text that cannot be read; it prints empty";
             std::ranges::move(text.blocks, std::back_inserter(blocks));
         }
@@ -105,6 +114,10 @@ public:
                            footer(PageRun::body)};
         m_pages.flow(blocks, m_bodyMargins, pageSlots);
     }
+
+    [[nodiscard]] int pageCount() const { return m_pages.pageCount(); }
+    // The document page where the chapters' count began, once a numbered page was drawn.
+    [[nodiscard]] std::optional<int> bodyStart() const { return m_bodyStart; }
 
     [[nodiscard]] ProsePdfResult finish()
     {
@@ -192,6 +205,7 @@ private:
     QString m_author;
     PdfPages m_pages;
     PdfMargins m_bodyMargins;   // 72 points all round unless the theme's print margins apply
+    bool m_counting;
     std::optional<int> m_frontStart;
     std::optional<int> m_bodyStart;
 };
@@ -230,48 +244,194 @@ QCoro::Task<PdfFaces> PdfGenerator::loadFaces(FormatSpec spec)
     co_return faces;
 }
 
-std::optional<ProsePdfResult> PdfGenerator::write(const PdfFaces &faces, const ProsePdfInput &input, const PdfProgress &progress)
+namespace {
+
+// A book long enough to be written in parts at once: below this much text one part is quicker.
+constexpr qsizetype kCharactersPerPart = 400'000;
+constexpr int kMostParts = 4;
+
+// What is the same for every part of one book.
+struct BookPlan
 {
-    const FormatSpec &spec = input.spec;
+    const PdfFaces &faces;
+    const ProsePdfInput &input;
+    QString author;
     std::optional<QImage> sceneBreakImage;
+    std::vector<const protocol::Chapter *> chapters;       // in order
+    std::vector<const protocol::BookPart *> partPages;     // the part page before each chapter, or null
+    BookMatterPageSections matter;
+};
+
+BookPlan planOf(const PdfFaces &faces, const ProsePdfInput &input)
+{
+    BookPlan plan{faces, input, input.authorName.value_or(QString()), std::nullopt, {}, {}, splitBookMatterPages(input.frontMatter)};
+    const FormatSpec &spec = input.spec;
     if (spec.sceneBreakStyle == SceneBreakStyle::custom && input.sceneBreakImageBytes) {
         QImage image = QImage::fromData(*input.sceneBreakImageBytes);
         if (!image.isNull())
-            sceneBreakImage = std::move(image);
+            plan.sceneBreakImage = std::move(image);
     }
-
-    const QString author = input.authorName.value_or(QString());
-    BookLayout layout(spec, faces, input.book.title, author);
-    if (input.includeCover && input.coverImageBytes)
-        layout.cover(QImage::fromData(*input.coverImageBytes));
-    layout.titlePage(input.book.subtitle.value_or(QString()));
-
-    const BookMatterPageSections matter = splitBookMatterPages(input.frontMatter);
-    for (const protocol::FrontMatterPage &page : matter.front)
-        layout.matterPage(page, PageRun::front);
-
-    std::vector<const protocol::Chapter *> chapters;
     for (const protocol::Chapter &chapter : input.chapters)
-        chapters.push_back(&chapter);
-    std::ranges::stable_sort(chapters, {}, [](const protocol::Chapter *chapter) { return chapter->sortOrder; });
-    const int total = int(chapters.size());
+        plan.chapters.push_back(&chapter);
+    std::ranges::stable_sort(plan.chapters, {}, [](const protocol::Chapter *chapter) { return chapter->sortOrder; });
     std::optional<protocol::Uuid> previousPart;
-    for (int i = 0; i < total; ++i) {
-        const protocol::Chapter &chapter = *chapters[size_t(i)];
-        if (chapter.partId != previousPart && chapter.partId) {
-            const auto part = std::ranges::find(input.parts, *chapter.partId, &protocol::BookPart::id);
+    for (const protocol::Chapter *chapter : plan.chapters) {
+        const protocol::BookPart *page = nullptr;
+        if (chapter->partId != previousPart && chapter->partId) {
+            const auto part = std::ranges::find(input.parts, *chapter->partId, &protocol::BookPart::id);
             if (part != input.parts.end())
-                layout.partPage(*part);
+                page = &*part;
         }
-        previousPart = chapter.partId;
-        layout.chapter(chapter, input.sceneContents, sceneBreakImage);
-        if (progress && !progress(i + 1, total))
-            return std::nullopt;
+        plan.partPages.push_back(page);
+        previousPart = chapter->partId;
+    }
+    return plan;
+}
+
+// The pages before the first chapter: the cover, the title page and the front matter.
+void writeOpening(BookLayout &layout, const BookPlan &plan)
+{
+    if (plan.input.includeCover && plan.input.coverImageBytes)
+        layout.cover(QImage::fromData(*plan.input.coverImageBytes));
+    layout.titlePage(plan.input.book.subtitle.value_or(QString()));
+    for (const protocol::FrontMatterPage &page : plan.matter.front)
+        layout.matterPage(page, PageRun::front);
+}
+
+void writeChapter(BookLayout &layout, const BookPlan &plan, size_t index)
+{
+    if (const protocol::BookPart *part = plan.partPages[index])
+        layout.partPage(*part);
+    layout.chapter(*plan.chapters[index], plan.input.sceneContents, plan.sceneBreakImage);
+}
+
+int partsFor(const BookPlan &plan, int wanted)
+{
+    if (wanted > 0)
+        return std::clamp(wanted, 1, std::max(1, int(plan.chapters.size())));
+    qsizetype characters = 0;
+    for (const auto &[id, text] : plan.input.sceneContents)
+        characters += text ? text->size() : 0;
+    const int cores = std::max(1, QThread::idealThreadCount() - 1);   // the interface keeps one
+    const int byLength = int(characters / kCharactersPerPart) + 1;
+    return std::clamp(std::min({byLength, cores, kMostParts}), 1, std::max(1, int(plan.chapters.size())));
+}
+
+// Runs `task(i)` for i in [0, count) on `threads` threads at once.
+void inParallel(int threads, size_t count, const std::function<void(size_t)> &task)
+{
+    std::atomic<size_t> next = 0;
+    const auto work = [&] {
+        for (size_t i = next++; i < count; i = next++)
+            task(i);
+    };
+    std::vector<std::thread> helpers;
+    for (int i = 1; i < threads; ++i)
+        helpers.emplace_back(work);
+    work();
+    for (std::thread &helper : helpers)
+        helper.join();
+}
+
+} // namespace
+
+std::optional<ProsePdfResult> PdfGenerator::write(const PdfFaces &faces, const ProsePdfInput &input, const PdfProgress &progress,
+                                                  int parts)
+{
+    const BookPlan plan = planOf(faces, input);
+    const FormatSpec &spec = input.spec;
+    const QString &title = input.book.title;
+    const int total = int(plan.chapters.size());
+    const int partCount = partsFor(plan, parts);
+
+    if (partCount == 1) {
+        BookLayout layout(spec, faces, title, plan.author);
+        writeOpening(layout, plan);
+        for (int i = 0; i < total; ++i) {
+            writeChapter(layout, plan, size_t(i));
+            if (progress && !progress(i + 1, total))
+                return std::nullopt;
+        }
+        for (const protocol::FrontMatterPage &page : plan.matter.back)
+            layout.matterPage(page, PageRun::body);
+        return layout.finish();
     }
 
-    for (const protocol::FrontMatterPage &page : matter.back)
-        layout.matterPage(page, PageRun::body);
-    return layout.finish();
+    // A long book: every chapter's pages are counted first (laid out, not drawn), so that each
+    // part knows the document page it begins on; then the parts are written at once and joined.
+    std::vector<int> chapterPages(size_t(total), 0);
+    int openingPages = 0;
+    std::optional<int> openingBodyStart;
+    inParallel(partCount, size_t(total) + 1, [&](size_t i) {
+        BookLayout counter(spec, faces, title, plan.author, PdfPagesStart{1, true});
+        if (i == size_t(total)) {
+            writeOpening(counter, plan);
+            openingPages = counter.pageCount();
+            openingBodyStart = counter.bodyStart();
+        } else {
+            writeChapter(counter, plan, i);
+            chapterPages[i] = counter.pageCount();
+        }
+    });
+    // The chapters' count begins at the first front-matter page when the front matter shares it,
+    // else at the first chapter's first page (after its part page, if any).
+    const int firstChapterPage = openingPages + 1 + (plan.partPages.front() ? 1 : 0);
+    const int bodyStart = openingBodyStart.value_or(firstChapterPage);
+
+    int allPages = openingPages;
+    for (const int pages : chapterPages)
+        allPages += pages;
+    std::vector<size_t> firstChapter;   // of each part
+    {
+        int done = 0;
+        for (size_t i = 0; i < size_t(total); ++i) {
+            if (done * partCount >= allPages * int(firstChapter.size()) || firstChapter.empty())
+                firstChapter.push_back(i);
+            done += chapterPages[i];
+        }
+    }
+    const size_t written = firstChapter.size();
+    std::vector<int> firstPage(written);
+    for (size_t k = 0, page = size_t(openingPages) + 1, i = 0; k < written; ++k) {
+        for (; i < firstChapter[k]; ++i)
+            page += size_t(chapterPages[i]);
+        firstPage[k] = k == 0 ? 1 : int(page);
+    }
+
+    std::vector<QByteArray> files(written);
+    std::vector<int> pageCounts(written, 0);
+    std::atomic<int> chaptersDone = 0;
+    std::atomic_bool stopped = false;
+    inParallel(int(written), written, [&](size_t k) {
+        BookLayout layout(spec, faces, title, plan.author, PdfPagesStart{firstPage[k], false},
+                          k == 0 ? std::nullopt : std::optional(bodyStart));
+        if (k == 0)
+            writeOpening(layout, plan);
+        const size_t end = k + 1 < written ? firstChapter[k + 1] : size_t(total);
+        for (size_t i = firstChapter[k]; i < end && !stopped; ++i) {
+            writeChapter(layout, plan, i);
+            if (progress && !progress(++chaptersDone, total))
+                stopped = true;
+        }
+        if (stopped)
+            return;
+        if (k + 1 == written) {
+            for (const protocol::FrontMatterPage &page : plan.matter.back)
+                layout.matterPage(page, PageRun::body);
+        }
+        pageCounts[k] = layout.pageCount();
+        files[k] = layout.finish().bytes;
+    });
+    if (stopped)
+        return std::nullopt;
+    std::optional<QByteArray> joined = joinPdfParts(files);
+    if (!joined)
+        throw ExportError(QStringLiteral("The parts of the PDF could not be joined."));
+    ProsePdfResult result;
+    result.bytes = std::move(*joined);
+    for (const int pages : pageCounts)
+        result.automaticPageCount += pages;
+    return result;
 }
 
 QCoro::Task<ProsePdfResult> PdfGenerator::generateResult(std::optional<QString> authorName, protocol::Book book,

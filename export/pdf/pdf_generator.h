@@ -60,6 +60,8 @@ struct ProsePdfInput
 };
 
 // Told after each chapter is laid out (chapters done, chapters in all); false stops the writing.
+// A long book is written in parts on several threads at once: it may then be called from any
+// of them, and must be safe to call so.
 using PdfProgress = std::function<bool(int done, int total)>;
 
 class PdfGenerator
@@ -81,9 +83,10 @@ public:
     // The faces of the spec, through the cache: on the thread that owns the cache and the loader.
     QCoro::Task<PdfFaces> loadFaces(FormatSpec spec);
     // Lays out and writes the whole PDF with faces already loaded. Touches neither the cache nor
-    // the loader, so it may run on a worker. None when `progress` asked to stop.
+    // the loader, so it may run on a worker. None when `progress` asked to stop. `parts` is how
+    // many parts are written at once and joined; 0 leaves it to the book's length and the cores.
     static std::optional<ProsePdfResult> write(const PdfFaces &faces, const ProsePdfInput &input,
-                                               const PdfProgress &progress = {});
+                                               const PdfProgress &progress = {}, int parts = 0);
 
     // Lower case, greedy from 1000 "m" down to 1 "i"; below 1 the decimal text.
     static QString romanize(int number);

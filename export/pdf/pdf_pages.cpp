@@ -161,7 +161,8 @@ struct PdfPages::Area
     double y = 0;
 };
 
-PdfPages::PdfPages(const PageFormat &format, const PdfDocumentInfo &info) : m_format(format)
+PdfPages::PdfPages(const PageFormat &format, const PdfDocumentInfo &info, const PdfPagesStart &start)
+    : m_format(format), m_firstPage(start.firstPage), m_counting(start.countOnly)
 {
     m_buffer.setBuffer(&m_bytes);
     m_buffer.open(QIODevice::WriteOnly);
@@ -185,17 +186,17 @@ PdfPages::~PdfPages()
 
 void PdfPages::startPage()
 {
-    if (m_pageCount == 0)
+    if (!m_counting && m_pageCount == 0)
         m_painter.begin(m_writer.get());
-    else
+    else if (!m_counting)
         m_writer->newPage();
-    ++m_pageCount;
+    ++m_pageCount;   // counted either way
 }
 
 void PdfPages::coverPage(const QImage &image)
 {
     startPage();
-    if (!image.isNull())
+    if (!image.isNull() && !m_counting)
         m_painter.drawImage(fitted(image.size(), QRectF(0, 0, m_format.widthPt, m_format.heightPt)), image);
 }
 
@@ -203,9 +204,10 @@ double PdfPages::drawFixed(const PdfParagraph &paragraph, double left, double wi
 {
     const LaidParagraph laid = layOut(paragraph, width, m_writer.get());
     const double y = top + paragraph.spaceBeforePt;
-    if (laid.cap)
+    if (laid.cap && !m_counting)
         laid.cap->draw(&m_painter, QPointF(left, y - paragraph.dropCap->raisePt));
-    laid.layout->draw(&m_painter, QPointF(left, y));
+    if (!m_counting)
+        laid.layout->draw(&m_painter, QPointF(left, y));
     return paragraph.spaceBeforePt + linesHeight(laid, paragraph) + paragraph.spaceAfterPt;
 }
 
@@ -233,7 +235,8 @@ void PdfPages::fixedPage(std::span<const PdfBlock> blocks, const PdfMargins &mar
             [&](const PdfSpace &space) { y += space.heightPt; },
             [&](const PdfRule &rule) { y += rule.bandPt; },
             [&](const PdfImage &image) {
-                m_painter.drawImage(fitted(image.image.size(), QRectF(left, y, width, image.heightPt)), image.image);
+                if (!m_counting)
+                    m_painter.drawImage(fitted(image.image.size(), QRectF(left, y, width, image.heightPt)), image.image);
                 y += image.heightPt;
             }}, block);
     }
@@ -245,7 +248,7 @@ void PdfPages::flow(std::span<const PdfBlock> blocks, const PdfMargins &margins,
     bool sectionStart = true;
     const auto breakPage = [&] {
         startPage();
-        const int page = m_pageCount;
+        const int page = m_firstPage + m_pageCount - 1;
         area.left = margins.left;
         area.width = m_format.widthPt - margins.left - margins.right;
         area.top = margins.top;
@@ -290,13 +293,16 @@ void PdfPages::flow(std::span<const PdfBlock> blocks, const PdfMargins &margins,
             [&](const PdfRule &rule) {
                 reserve(rule.bandPt);
                 const double y = area.y + rule.bandPt / 2;
-                m_painter.setPen(QPen(Qt::black, rule.thicknessPt));
-                m_painter.drawLine(QPointF(area.left, y), QPointF(area.left + area.width - rule.rightInsetPt, y));
+                if (!m_counting) {
+                    m_painter.setPen(QPen(Qt::black, rule.thicknessPt));
+                    m_painter.drawLine(QPointF(area.left, y), QPointF(area.left + area.width - rule.rightInsetPt, y));
+                }
                 area.y += rule.bandPt;
             },
             [&](const PdfImage &image) {
                 reserve(image.heightPt);
-                m_painter.drawImage(fitted(image.image.size(), QRectF(area.left, area.y, area.width, image.heightPt)), image.image);
+                if (!m_counting)
+                    m_painter.drawImage(fitted(image.image.size(), QRectF(area.left, area.y, area.width, image.heightPt)), image.image);
                 area.y += image.heightPt;
             }}, block);
     }
@@ -315,11 +321,13 @@ void PdfPages::flowParagraph(const PdfParagraph &paragraph, Area &area, const st
         if (area.y + needed > area.bottom && area.y > area.top)
             breakPage();
         if (i == 0 && laid.cap) {
-            laid.cap->draw(&m_painter, QPointF(area.left, area.y - paragraph.dropCap->raisePt));
+            if (!m_counting)
+                laid.cap->draw(&m_painter, QPointF(area.left, area.y - paragraph.dropCap->raisePt));
             capBottom = area.y + laid.capHeight;
             capPage = m_pageCount;
         }
-        line.draw(&m_painter, QPointF(area.left, area.y - line.y()));
+        if (!m_counting)
+            line.draw(&m_painter, QPointF(area.left, area.y - line.y()));
         area.y += line.height();
         if (i + 1 < count)
             area.y += paragraph.lineGapPt;
@@ -330,6 +338,8 @@ void PdfPages::flowParagraph(const PdfParagraph &paragraph, Area &area, const st
 
 QByteArray PdfPages::finish()
 {
+    if (m_counting)
+        return {};
     if (m_pageCount == 0)
         startPage();
     m_painter.end();

@@ -26,8 +26,8 @@ struct PdfMargins
     double bottom = 72;
 };
 
-// The slots of a flowing section's pages. documentPage counts every page of the document from
-// 1; sectionStart is true on the section's first page. A slot sits inside the margins and the
+// The slots of a flowing section's pages. documentPage counts every page of the whole document
+// from 1 (a part written on its own counts on from its first page); sectionStart is true on the section's first page. A slot sits inside the margins and the
 // text flows between the two.
 struct PdfPageSlots
 {
@@ -41,10 +41,18 @@ struct PdfDocumentInfo
     QByteArray xmpMetadata;   // the author lives here: QPdfWriter has no author field
 };
 
+// Where a part of a document begins: its first page's number in the whole document, and whether
+// the pages are only counted (laid out, nothing drawn or written).
+struct PdfPagesStart
+{
+    int firstPage = 1;
+    bool countOnly = false;
+};
+
 class PdfPages
 {
 public:
-    PdfPages(const PageFormat &format, const PdfDocumentInfo &info);
+    PdfPages(const PageFormat &format, const PdfDocumentInfo &info, const PdfPagesStart &start = {});
     ~PdfPages();
     PdfPages(const PdfPages &) = delete;
     PdfPages &operator=(const PdfPages &) = delete;
@@ -53,8 +61,8 @@ public:
     void fixedPage(std::span<const PdfBlock> blocks, const PdfMargins &margins);   // centred vertically
     void flow(std::span<const PdfBlock> blocks, const PdfMargins &margins, const PdfPageSlots &pageSlots);
 
-    [[nodiscard]] int pageCount() const { return m_pageCount; }
-    // Ends the document and returns the file; nothing may be added after it.
+    [[nodiscard]] int pageCount() const { return m_pageCount; }   // of this part
+    // Ends the document and returns the file (nothing when only counting); nothing may be added after it.
     QByteArray finish();
 
 private:
@@ -68,6 +76,8 @@ private:
     QBuffer m_buffer;
     std::unique_ptr<QPdfWriter> m_writer;
     QPainter m_painter;
+    int m_firstPage;
+    bool m_counting;
     int m_pageCount = 0;
 };
 

@@ -421,6 +421,82 @@ TEST(ProsePdf, WritingStopsWhenTheStepAnswersFalse)
     EXPECT_EQ(PdfReading(whole->bytes).pageCount(), whole->automaticPageCount);
 }
 
+// A long book is written in parts at once and joined: the reader sees the same pages, numbers,
+// headers and part pages as in a book written in one go, in a file qpdf accepts.
+struct JoinCase
+{
+    const char *name;
+    bool roman;
+    bool frontMatter;
+};
+class JoinedParts : public ::testing::TestWithParam<JoinCase> {};
+
+TEST_P(JoinedParts, ReadLikeTheBookWrittenWhole)
+{
+    BookFixture fixture;
+    const protocol::Uuid first = fixture.addPart(QStringLiteral("Spring"));
+    const protocol::Uuid second = fixture.addPart(QStringLiteral("Autumn"));
+    for (int i = 0; i < 9; ++i) {
+        protocol::Chapter &chapter = fixture.addChapter(QStringLiteral("Chapter %1").arg(i + 1), i < 5 ? first : second);
+        fixture.addScene(chapter, paragraphsDelta(longParagraphs(4 + i % 3, QStringLiteral("word%1").arg(i))));
+        fixture.addScene(chapter, paragraphsDelta(longParagraphs(2)));
+    }
+    if (GetParam().frontMatter) {
+        fixture.addMatter(BookMatterPlacement::front, paragraphsDelta({QStringLiteral("For Ada")}));
+        fixture.addMatter(BookMatterPlacement::back, paragraphsDelta(longParagraphs(2, QStringLiteral("about"))));
+    }
+    FormatSpec spec;
+    spec.trimSize = TrimSize::a4;
+    spec.frontMatterRomanNumerals = GetParam().roman;
+    spec.runningHeaderEnabled = true;
+    spec.runningHeaderContent = RunningHeaderContent::authorTitle;
+    spec.pageNumberPosition = PageNumberPosition::footerOuter;
+
+    PdfFontCache fonts;
+    FolderFontLoader loader(fontFolder());
+    PdfGenerator generator(loader, fonts);
+    const PdfFaces faces = protocol::testing::finish(generator.loadFaces(spec));
+    ProsePdfInput input;
+    input.authorName = QStringLiteral("Ada Quill");
+    input.book = fixture.book;
+    input.chapters = fixture.chapters;
+    input.spec = spec;
+    input.frontMatter = fixture.matter;
+    input.parts = fixture.parts;
+    input.sceneContents = fixture.contents;
+    const std::optional<ProsePdfResult> whole = PdfGenerator::write(faces, input, {}, 1);
+    const std::optional<ProsePdfResult> joined = PdfGenerator::write(faces, input, {}, 3);
+    ASSERT_TRUE(whole && joined);
+    EXPECT_EQ(joined->automaticPageCount, whole->automaticPageCount);
+
+    const PdfReading wholeReading(whole->bytes);
+    const PdfReading joinedReading(joined->bytes);
+    EXPECT_EQ(joinedReading.pageCount(), whole->automaticPageCount);
+    const std::vector<PdfPageWords> wholePages = wholeReading.pages();
+    const std::vector<PdfPageWords> joinedPages = joinedReading.pages();
+    ASSERT_EQ(joinedPages.size(), wholePages.size());
+    ASSERT_GT(wholePages.size(), 12u);
+    for (size_t i = 0; i < wholePages.size(); ++i) {
+        EXPECT_EQ(joinedPages[i].text(), wholePages[i].text()) << "page " << i + 1;
+        const PdfWord *wholeFooter = wholePages[i].lowest();
+        const PdfWord *joinedFooter = joinedPages[i].lowest();
+        ASSERT_EQ(bool(wholeFooter), bool(joinedFooter)) << "page " << i + 1;
+        if (wholeFooter)
+            EXPECT_NEAR(joinedFooter->xMin, wholeFooter->xMin, 0.01) << "page " << i + 1;   // outer edge kept
+        EXPECT_NEAR(joinedPages[i].width, 595.28, 0.005);
+    }
+    const QString check = joinedReading.check();
+    EXPECT_TRUE(check.contains(QStringLiteral("No syntax or stream encoding errors"))) << check.toStdString();
+    EXPECT_FALSE(check.contains(QStringLiteral("WARNING"))) << check.toStdString();
+    EXPECT_TRUE(joinedReading.metadata().contains(u"Ada Quill")) << "the first part's metadata stays";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, JoinedParts, ::testing::Values(
+    JoinCase{"roman_front_matter", true, true},
+    JoinCase{"one_count", false, true},
+    JoinCase{"no_matter", false, false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 class RefusingLoader : public FontLoader
 {
 public:
