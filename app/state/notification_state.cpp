@@ -41,15 +41,16 @@ const NotifierProvider<NotificationsNotifier> notificationsProvider(QStringLiter
 
 NotificationsNotifier::State NotificationsNotifier::build()
 {
-    if (!appContext(ref().container()).authorProfile)
+    // Watched: another author's sign-in rebuilds the list for them, and the last one's goes.
+    const std::optional<protocol::AuthorProfile> profile = currentProfile(ref().watch(authorProfileProvider));
+    if (!profile)
         return State::data({});
-    load(ref().alive());
+    load(profile->id, ref().alive());
     return {};
 }
 
-QCoro::Task<> NotificationsNotifier::load(common::LifetimeToken alive)
+QCoro::Task<> NotificationsNotifier::load(protocol::Uuid profileId, common::LifetimeToken alive)
 {
-    const protocol::Uuid profileId = appContext(ref().container()).authorProfile->id;
     protocol::Client &server = client(ref().container());
     State outcome;
     try {
