@@ -51,9 +51,10 @@ NotificationsNotifier::State NotificationsNotifier::build()
 
 QCoro::Task<> NotificationsNotifier::load(protocol::Uuid profileId, common::LifetimeToken alive)
 {
-    protocol::Client &server = client(ref().container());
+    ProviderContainer &container = ref().container();
     State outcome;
     try {
+        protocol::Client &server = client(container);   // inside: a missing client is a failed load too
         outcome = State::data(co_await server.notifications.getNotifications(profileId));
     } catch (...) {
         outcome = State::error(std::current_exception());

@@ -9,6 +9,7 @@
 #include "app/state/scene_annotations.h"
 #include "app/state/task_state.h"
 #include "app/state/visual_books.h"
+#include "app/state/world_state.h"
 #include "protocol/auth/email_sign_in.h"
 #include "protocol/auth/session_manager.h"
 #include "protocol/client/client.h"
@@ -141,8 +142,10 @@ protected:
         const ComicBookDocument comic = protocol::testing::finish(client.comicBook.createDocument(
             ComicBookDocument{.projectId = project.id, .title = QStringLiteral("Ann's Cats"), .trimWidthPt = 480, .trimHeightPt = 720}));
         data.comicId = comic.id;
-        RecordList<ComicBookSpread> spreads(1);
-        spreads.front().documentId = comic.id;
+        ComicBookSpread spread;
+        spread.documentId = comic.id;
+        RecordList<ComicBookSpread> spreads;
+        spreads.push_back(spread);
         protocol::testing::finish(client.comicBook.saveDocumentLayout(comic, spreads));
         return data;
     }
@@ -239,6 +242,9 @@ TEST_F(AuthorSwitchRun, BobSignedInAfterAnnFindsNothingOfHersInAnyContainer)
     ASSERT_EQ(bobs.size(), 1u);
     EXPECT_EQ(bobs.front().title, u"For Bob");
     screenshot(app->window(), QStringLiteral("author-switch-02-bob-signed-in"));
+    // A read of Ann's world that the sign-out made fail retries on the system clock: it ends
+    // before the application does.
+    EXPECT_TRUE(spinUntil([&] { return !container.read(worldNodesProvider(ann.projectId)).isLoading(); }));
 }
 
 } // namespace
