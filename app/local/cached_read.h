@@ -1,11 +1,13 @@
 // app/local/cached_read.h: one server read, tried three times with pauses of 300 ms and 600 ms,
 // written through to the cache on success, and served from the cache after the third failure.
-// A successful read never looks at the cache; the cache is only the fallback.
+// A successful read never looks at the cache; the cache is only the fallback, and not for a read
+// the server refuses.
 #pragma once
 
 #include "app/local/cache_store.h"
 #include "app/local/pause.h"
 #include "common/json_text.h"
+#include "protocol/client/call_errors.h"
 #include "protocol/errors.h"
 
 #include <QCoroTask>
@@ -40,6 +42,8 @@ QCoro::Task<bool> tryThreeTimes(protocol::Clock &clock, F attempt, const char *f
         try {
             co_await attempt();
             co_return true;
+        } catch (const protocol::ServerCallForbidden &) {
+            throw;   // the server answered: what it refuses this author is not served from the device's copy
         } catch (...) {
             last = std::current_exception();
         }

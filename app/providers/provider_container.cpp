@@ -44,10 +44,22 @@ void Element::ensureBuilt()
 
 void Element::invalidate()
 {
+    rebuild(false);
+}
+
+void Element::reset()
+{
+    rebuild(true);
+}
+
+void Element::rebuild(bool forget)
+{
     if (!m_built)
         return;
     tearDown();
     m_built = false;
+    if (forget)
+        forgetValue();
     if (isUnused() && !isAwaited())
         return;
     ensureBuilt();
@@ -172,6 +184,18 @@ void ProviderContainer::invalidate(const ProviderGroup &group)
 {
     for (const ProviderBase *member : group.members())
         invalidate(*member);
+}
+
+void ProviderContainer::reset(const ProviderBase &provider)
+{
+    if (const auto it = m_elements.find(&provider); it != m_elements.end())
+        it->second->reset();
+}
+
+void ProviderContainer::reset(const ProviderGroup &group)
+{
+    for (const ProviderBase *member : group.members())
+        reset(*member);
 }
 
 void ProviderContainer::removeListener(const ProviderBase &provider, quint64 id)

@@ -88,6 +88,8 @@ public:
     void ensureBuilt();
     // Discards the value; builds again at once when something listens or watches, else on next read.
     void invalidate();
+    // The same, and the rebuilt value carries nothing of the one before (no "reloading" with it).
+    void reset();
     // A new value: listeners hear it, watchers rebuild.
     void publish();
 
@@ -109,6 +111,8 @@ protected:
     virtual void build(Ref &ref) = 0;
     // Runs once a build has returned, when the element may be read again.
     virtual void afterBuild() {}
+    // Drops the value and the one before it, so the next build starts from nothing.
+    virtual void forgetValue() {}
     // Someone waits for the value without listening: an invalidation must build it again.
     [[nodiscard]] virtual bool isAwaited() const { return false; }
     [[nodiscard]] ProviderContainer &container() const { return m_container; }
@@ -117,6 +121,7 @@ protected:
     void tearDown(bool touchDependencies = true);
 
 private:
+    void rebuild(bool forget);
 
     ProviderContainer &m_container;
     const ProviderBase &m_provider;
@@ -174,6 +179,10 @@ public:
     template<typename P, typename F> [[nodiscard]] Subscription listen(const P &provider, F listener, bool fireImmediately = false);
     void invalidate(const ProviderBase &provider);
     void invalidate(const ProviderGroup &group);
+    // Invalidates and forgets the value, so that no one sees it while the next one loads: what
+    // belongs to one author must not show, even as a previous value, once another signed in.
+    void reset(const ProviderBase &provider);
+    void reset(const ProviderGroup &group);
     // Whether the container holds an element for the provider now (tests of disposal).
     [[nodiscard]] bool holds(const ProviderBase &provider) const { return m_elements.contains(&provider); }
 

@@ -42,6 +42,12 @@ public:
     }
 
 protected:
+    void forgetValue() override
+    {
+        m_value.reset();
+        m_previous.reset();
+    }
+
     int m_inBuild = 0;
     quint64 m_storeCount = 0;
 

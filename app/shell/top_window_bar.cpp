@@ -14,6 +14,7 @@
 #include "app/state/cache_warming.h"
 #include "app/state/discussion_poll.h"
 #include "app/state/notification_state.h"
+#include "app/state/project_state.h"
 #include "app/state/session_state.h"
 #include "app/theme/appearance_state.h"
 #include "app/theme/theme_fonts.h"
@@ -267,6 +268,9 @@ TopWindowBar::TopWindowBar(ProviderContainer &container, QWidget *parent)
     connect(&m_ageTimer, &QTimer::timeout, this, &TopWindowBar::refresh);
     m_ageTimer.start();
     m_profileWatch = container.listen(authorProfileProvider, [this](const auto *, const auto &) { refresh(); });
+    // The saved count from the start and after every save, without waiting for the server.
+    m_wordsWatch = container.listen(projectWordCountProvider, [this](const auto *, const auto &) { showSavedWords(); });
+    showSavedWords();
     container.read(topWindowBarStateProvider)->attach(this);
     refresh();
     QTimer::singleShot(0, this, &TopWindowBar::startJobs);   // after the first frame
@@ -296,6 +300,12 @@ void TopWindowBar::setLastSaved(const QDateTime &time)
 {
     m_lastSaved = time;
     refresh();
+}
+
+void TopWindowBar::showSavedWords()
+{
+    if (const AsyncValue<WordCountPair> words = m_container.read(projectWordCountProvider); words.hasData())
+        setWordCount(int(words.value().current));
 }
 
 QString TopWindowBar::wordCountText() const

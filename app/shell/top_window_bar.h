@@ -95,6 +95,7 @@ protected:
 
 private:
     void startJobs();
+    void showSavedWords();
 
     ProviderContainer &m_container;
     int m_wordCount = 0;
@@ -111,6 +112,7 @@ private:
     HelpButton *m_help;
     bool m_pollStarted = false;
     Subscription m_profileWatch;
+    Subscription m_wordsWatch;
 };
 
 } // namespace brevadine::app

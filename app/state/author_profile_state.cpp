@@ -10,13 +10,21 @@
 #include "app/state/book_formats.h"
 #include "app/state/community_state.h"
 #include "app/state/discussion_state.h"
+#include "app/state/matter_pages.h"
+#include "app/state/notification_state.h"
+#include "app/state/planning_folders.h"
 #include "app/state/planning_items.h"
 #include "app/state/plot_state.h"
 #include "app/state/project_state.h"
 #include "app/state/quest_state.h"
+#include "app/state/scene_annotations.h"
+#include "app/state/scene_revisions.h"
+#include "app/state/screenplay_state.h"
+#include "app/state/task_state.h"
 #include "app/state/session_state.h"
 #include "app/state/team_state.h"
 #include "app/state/timeline_state.h"
+#include "app/state/visual_books.h"
 #include "app/state/world_state.h"
 #include "app/theme/appearance_state.h"
 #include "app/theme/custom_color_schemes.h"
@@ -42,6 +50,12 @@ void pushPreferences(ProviderContainer &container, const AuthorProfile &profile)
     themePaletteProvider.notifier(container).syncFromProfile(profile.themePalette);
     customColorSchemesProvider.notifier(container).load();
     autoSaveDelayProvider.notifier(container).syncFromProfile(profile.autoSaveDelaySeconds);
+}
+
+template<typename... P>
+void resetAll(ProviderContainer &container, const P &...providers)
+{
+    (container.reset(providers), ...);
 }
 
 const FutureProvider<std::optional<AuthorProfile>> authorProfileLoad(QStringLiteral("authorProfileLoad"), loadAuthorProfile);
@@ -119,41 +133,36 @@ const FutureProvider<bool> isAdminProvider(QStringLiteral("isAdminProvider"), []
 
 void invalidateAllProviders(ProviderContainer &container)
 {
-    // The author data that exists so far, in the reset's order; the write queue follows its
-    // owner, the signed-in account.
-    container.invalidate(authorProfileProvider);
+    // The author's data, each forgotten rather than reloaded over: a view
+    // must not show the last author's value while the next author's loads, nor keep it when
+    // that load is refused. A family goes with all its members, whoever they were loaded for.
+    // The write queue follows its owner, the signed-in account.
+    container.reset(authorProfileProvider);
     container.invalidate(writeQueueOwnerProvider);
     container.invalidate(writeQueueProvider);
-    container.invalidate(authorActivityLogProvider);
-    container.invalidate(initialLoadProvider);
-    container.invalidate(projectListProvider);
-    container.invalidate(projectFullListProvider);
-    container.invalidate(pinnedProjectsProvider);
-    container.invalidate(projectWordCountProvider);
-    container.invalidate(projectBooksProvider);
-    container.invalidate(bookDraftsProvider);
-    container.invalidate(draftChaptersAndScenesProvider);
-    container.invalidate(sceneContentProvider);
-    container.invalidate(sceneLastUpdatedProvider);
-    container.invalidate(linkedWorldNodesProvider);
-    container.invalidate(mindMapsProvider);
-    container.invalidate(allScenesProvider);
-    container.invalidate(researchBoardsProvider);
-    container.invalidate(worldNodesProvider);
-    container.invalidate(worldNodesByTypeProvider);
-    container.invalidate(characterNodesProvider);
-    container.invalidate(locationNodesProvider);
-    container.invalidate(searchWorldNodesProvider);
-    container.invalidate(plotsProvider);
-    container.invalidate(plotsForBookProvider);
-    container.invalidate(plotProvider);
-    container.invalidate(timelinesProvider);
-    container.invalidate(sceneTimelineEventsProvider);
-    invalidateAll(container, teamsIOwnProvider, myTeamMembershipsProvider, teamProjectsProvider, teamSharedProjectsProvider,
-                  myOwnedProjectsProvider, sharedWithMeProvider, mySharedBooksProvider, collaboratorsProvider);
-    invalidateAll(container, discussionFeedProvider, myVotesProvider, myPostsProvider, pendingPostsProvider,
-                  pendingCommentsProvider, publicAuthorsProvider, myFavoritesProvider, myBlogProvider);
-    invalidateAll(container, questBoardProvider, questLeaderboardProvider, questHistoryProvider);
+    resetAll(container, authorActivityLogProvider, initialLoadProvider, projectListProvider, projectFullListProvider,
+             pinnedProjectsProvider, projectWordCountProvider, projectBooksProvider, bookDraftsProvider,
+             draftChaptersAndScenesProvider, sceneContentProvider, sceneLastUpdatedProvider, linkedWorldNodesProvider,
+             mindMapsProvider, allScenesProvider, publicAuthorsProvider, myFavoritesProvider, mySharedBooksProvider,
+             sharedWithMeProvider, tasksProvider, researchBoardsProvider, sceneCommentsProvider, frontMatterPagesProvider);
+    resetAll(container, worldNodesProvider, worldNodesByTypeProvider, characterNodesProvider, locationNodesProvider,
+             searchWorldNodesProvider, plotsProvider, plotsForBookProvider, plotProvider, collaboratorsProvider,
+             teamsIOwnProvider, myTeamMembershipsProvider, teamProjectsProvider, myOwnedProjectsProvider,
+             teamSharedProjectsProvider, timelinesProvider, sceneTimelineEventsProvider);
+    resetAll(container, discussionFeedProvider, myPostsProvider, myVotesProvider, pendingPostsProvider,
+             pendingCommentsProvider, projectTagsProvider, sceneTagsProvider, comicBookDocumentsProvider,
+             comicBookDocumentProvider, comicBookSpreadsProvider, comicBookAssetsProvider);
+    // The rest of what an author loads, so nothing of the last one stays behind a key the next
+    // one could ask for again.
+    resetAll(container, notificationsProvider, authorDailyWordGoalProvider, authorWordGoalHistoryProvider,
+             sceneWordCountOverridesProvider, sceneRevisionsProvider, notesProvider, planningFoldersProvider,
+             plotThreadsProvider, plotThreadCellsProvider, teamTasksProvider, teamMemberProfilesProvider,
+             postCommentsProvider, myBlogProvider, myBlogPostsProvider);
+    resetAll(container, pictureBookDocumentsProvider, pictureBookDocumentProvider, pictureBookSpreadsProvider,
+             pictureBookAssetsProvider, styleBiblesProvider, characterSheetsProvider, illustrationDraftsProvider,
+             screenplayDocumentProvider, screenplaySeasonsProvider, seasonBoardProvider,
+             screenplayBibleEntriesProvider);
+    resetAll(container, questBoardProvider, questLeaderboardProvider, questHistoryProvider);
     container.invalidate(bookFormatsProvider);   // empty again until the next author's profile loads
 }
 

@@ -43,7 +43,8 @@ extern const FutureProvider<protocol::RecordList<protocol::ActivityLog>> authorA
 extern const FutureProvider<QString> appVersionProvider;
 extern const FutureProvider<bool> isAdminProvider;   // false when the call fails in any way
 
-// After every sign-in and before a sign-out: every container of author data loads again.
+// After every sign-in and before a sign-out: every container of author data forgets its value
+// and loads again.
 void invalidateAllProviders(ProviderContainer &container);
 
 } // namespace brevadine::app

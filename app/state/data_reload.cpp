@@ -1,16 +1,20 @@
 // app/state/data_reload.cpp
 #include "app/state/data_reload.h"
 
+#include "app/state/action_support.h"
 #include "app/state/author_profile_state.h"
 #include "app/state/community_state.h"
 #include "app/state/discussion_state.h"
+#include "app/state/matter_pages.h"
 #include "app/state/notification_state.h"
 #include "app/state/planning_items.h"
 #include "app/state/plot_state.h"
 #include "app/state/project_state.h"
 #include "app/state/quest_state.h"
+#include "app/state/scene_annotations.h"
 #include "app/state/scene_revisions.h"
 #include "app/state/session_state.h"
+#include "app/state/task_state.h"
 #include "app/state/team_state.h"
 #include "app/state/timeline_state.h"
 #include "app/state/workspace_tabs.h"
@@ -33,46 +37,18 @@ QCoro::Task<> settled(ProviderContainer &container, const FutureProvider<T> &pro
 
 QCoro::Task<> reloadAllData(ProviderContainer &container)
 {
-    // The author's containers that exist so far, in the refresh's order.
-    container.invalidate(authorProfileProvider);
-    container.invalidate(authorActivityLogProvider);
-    container.invalidate(initialLoadProvider);
-    container.invalidate(projectListProvider);
-    container.invalidate(projectFullListProvider);
-    container.invalidate(pinnedProjectsProvider);
-    container.invalidate(projectWordCountProvider);
-    container.invalidate(authorDailyWordGoalProvider);
-    container.invalidate(projectBooksProvider);
-    container.invalidate(bookDraftsProvider);
-    container.invalidate(sceneRevisionsProvider);
-    container.invalidate(mySharedBooksProvider);
-    container.invalidate(sharedWithMeProvider);
-    container.invalidate(teamsIOwnProvider);
-    container.invalidate(myTeamMembershipsProvider);
-    container.invalidate(teamProjectsProvider);
-    container.invalidate(myOwnedProjectsProvider);
-    container.invalidate(teamSharedProjectsProvider);
-    container.invalidate(publicAuthorsProvider);
-    container.invalidate(myFavoritesProvider);
-    container.invalidate(discussionFeedProvider);
-    container.invalidate(myPostsProvider);
-    container.invalidate(myVotesProvider);
-    container.invalidate(pendingPostsProvider);
-    container.invalidate(pendingCommentsProvider);
-    container.invalidate(notificationsProvider);
-    container.invalidate(mindMapsProvider);
-    container.invalidate(timelinesProvider);
-    container.invalidate(researchBoardsProvider);
-    container.invalidate(plotsProvider);
-    container.invalidate(plotsForBookProvider);
-    container.invalidate(plotProvider);
-    container.invalidate(worldNodesProvider);
-    container.invalidate(collaboratorsProvider);
-    container.invalidate(draftChaptersAndScenesProvider);
-    container.invalidate(teamMemberProfilesProvider);
-    container.invalidate(questBoardProvider);
-    container.invalidate(questLeaderboardProvider);
-    container.invalidate(questHistoryProvider);
+    // The author's containers, in the refresh's order.
+    invalidateAll(container, authorProfileProvider, authorActivityLogProvider, initialLoadProvider, projectListProvider,
+                  projectFullListProvider, pinnedProjectsProvider, projectWordCountProvider, authorDailyWordGoalProvider,
+                  projectBooksProvider, bookDraftsProvider, mySharedBooksProvider, sharedWithMeProvider, teamsIOwnProvider,
+                  myTeamMembershipsProvider, teamProjectsProvider, myOwnedProjectsProvider, teamSharedProjectsProvider);
+    invalidateAll(container, publicAuthorsProvider, myFavoritesProvider, discussionFeedProvider, myPostsProvider,
+                  myVotesProvider, pendingPostsProvider, pendingCommentsProvider, notificationsProvider, tasksProvider,
+                  mindMapsProvider, timelinesProvider, researchBoardsProvider, plotsProvider, plotsForBookProvider,
+                  plotProvider, worldNodesProvider, collaboratorsProvider, frontMatterPagesProvider);
+    invalidateAll(container, sceneCommentsProvider, sceneRevisionsProvider, projectTagsProvider, sceneTagsProvider,
+                  draftChaptersAndScenesProvider, teamMemberProfilesProvider, questBoardProvider, questLeaderboardProvider,
+                  questHistoryProvider);
 
     // Open tabs rebuild from fresh data, unless they hold work the author has not saved.
     const std::shared_ptr<WorkspaceTabRegistry> workspace = container.read(workspaceTabRegistryProvider);

@@ -3,7 +3,9 @@
 
 #include "app/local/clock_provider.h"
 #include "app/local/live_stream_endpoints.h"
+#include "app/state/matter_pages.h"
 #include "app/state/planning_folders.h"
+#include "app/state/planning_items.h"
 #include "app/state/plot_state.h"
 #include "app/state/project_state.h"
 #include "app/state/screenplay_state.h"
@@ -11,6 +13,7 @@
 #include "app/state/timeline_state.h"
 #include "app/state/workspace_tabs.h"
 #include "app/state/world_state.h"
+#include "protocol/client/one_shot.h"
 #include "protocol/client/streaming_endpoints.h"
 
 #include <array>
@@ -37,6 +40,20 @@ QCoro::Task<> settle(ProviderContainer &container, const FutureProvider<T> &prov
     }
 }
 
+// The same for a notifier whose state loads: until its state is no longer loading.
+template<typename N>
+QCoro::Task<> settleNotifier(ProviderContainer &container, const NotifierProvider<N> &provider)
+{
+    if (!container.read(provider).isLoading())
+        co_return;
+    const protocol::OneShot<> loaded;
+    const Subscription watching = container.listen(provider, [loaded](const auto *, const auto &state) {
+        if (!state.isLoading())
+            loaded.set();
+    });
+    co_await loaded.wait();
+}
+
 void invalidateProject(ProviderContainer &container, const OptionalId &)
 {
     container.invalidate(initialLoadProvider);
@@ -44,12 +61,13 @@ void invalidateProject(ProviderContainer &container, const OptionalId &)
     container.invalidate(projectFullListProvider);
     container.invalidate(projectBooksProvider);
 }
-void invalidateBook(ProviderContainer &container, const OptionalId &)
+void invalidateBook(ProviderContainer &container, const OptionalId &id)
 {
     container.invalidate(initialLoadProvider);
     container.invalidate(projectBooksProvider);
     container.invalidate(bookDraftsProvider);
-    // The book's matter pages join here once their state exists.
+    if (id)
+        container.invalidate(frontMatterPagesProvider(*id));
 }
 void invalidateDraft(ProviderContainer &container, const OptionalId &)
 {
@@ -85,6 +103,18 @@ void invalidateTimelines(ProviderContainer &container, const OptionalId &)
 void invalidatePlanningFolders(ProviderContainer &container, const OptionalId &)
 {
     container.invalidate(planningFoldersProvider);
+}
+void invalidateMindMaps(ProviderContainer &container, const OptionalId &)
+{
+    container.invalidate(mindMapsProvider);
+}
+void invalidateResearchBoards(ProviderContainer &container, const OptionalId &)
+{
+    container.invalidate(researchBoardsProvider);
+}
+void invalidateNotes(ProviderContainer &container, const OptionalId &)
+{
+    container.invalidate(notesProvider);
 }
 void invalidateTasks(ProviderContainer &container, const OptionalId &)
 {
@@ -125,6 +155,25 @@ QCoro::Task<> awaitPlanningFolders(ProviderContainer &container, OptionalId)
     if (const OptionalId projectId = currentProjectId(container))
         co_await settle(container, planningFoldersProvider(*projectId));
 }
+QCoro::Task<> awaitMindMaps(ProviderContainer &container, OptionalId)
+{
+    if (const OptionalId projectId = currentProjectId(container))
+        co_await settle(container, mindMapsProvider(projectId));
+}
+QCoro::Task<> awaitResearchBoards(ProviderContainer &container, OptionalId)
+{
+    if (const OptionalId projectId = currentProjectId(container))
+        co_await settle(container, researchBoardsProvider(projectId));
+}
+QCoro::Task<> awaitNotes(ProviderContainer &container, OptionalId)
+{
+    if (const OptionalId projectId = currentProjectId(container))
+        co_await settle(container, notesProvider(projectId));
+}
+QCoro::Task<> awaitTasks(ProviderContainer &container, OptionalId)
+{
+    co_await settleNotifier(container, tasksProvider);
+}
 QCoro::Task<> awaitPlot(ProviderContainer &container, OptionalId id)
 {
     if (id)
@@ -145,6 +194,15 @@ QCoro::Task<> awaitTree(ProviderContainer &container, OptionalId)
 {
     co_await settle(container, initialLoadProvider);
 }
+QCoro::Task<> awaitBook(ProviderContainer &container, OptionalId id)
+{
+    container.read(initialLoadProvider);
+    if (id)
+        container.read(frontMatterPagesProvider(*id));
+    co_await settle(container, initialLoadProvider);
+    if (id)
+        co_await settle(container, frontMatterPagesProvider(*id));
+}
 QCoro::Task<> awaitScene(ProviderContainer &container, OptionalId id)
 {
     // Both reads start before either is awaited: they load side by side.
@@ -159,7 +217,7 @@ QCoro::Task<> awaitNothing(ProviderContainer &, OptionalId)
 }
 
 // One row per kind of entity the server reports; a kind without a row is an "Item" that
-// refreshes nothing. The kinds whose state does not exist yet have their label only.
+// refreshes nothing.
 struct UpdateKind
 {
     std::string_view entityType;
@@ -170,7 +228,7 @@ struct UpdateKind
 
 constexpr std::array kUpdateKinds{
     UpdateKind{"project", "Project", invalidateProject, awaitTree},
-    UpdateKind{"book", "Book", invalidateBook, awaitTree},
+    UpdateKind{"book", "Book", invalidateBook, awaitBook},
     UpdateKind{"draft", "Draft", invalidateDraft, awaitTree},
     UpdateKind{"bookPart", "Part", invalidateChapters, awaitTree},
     UpdateKind{"chapter", "Chapter", invalidateChapters, awaitTree},
@@ -178,12 +236,12 @@ constexpr std::array kUpdateKinds{
     UpdateKind{"screenplayDocument", "Item", invalidateScreenplay, awaitNothing},
     UpdateKind{"worldNode", "World node", invalidateWorldNodes, awaitWorldNodes},
     UpdateKind{"planningFolder", "Planning folder", invalidatePlanningFolders, awaitPlanningFolders},
-    UpdateKind{"mindMap", "Mind map", nullptr, nullptr},
+    UpdateKind{"mindMap", "Mind map", invalidateMindMaps, awaitMindMaps},
     UpdateKind{"timeline", "Timeline", invalidateTimelines, awaitTimelines},
-    UpdateKind{"researchBoard", "Research board", nullptr, nullptr},
+    UpdateKind{"researchBoard", "Research board", invalidateResearchBoards, awaitResearchBoards},
     UpdateKind{"plot", "Plot", invalidatePlot, awaitPlot},
-    UpdateKind{"note", "Note", nullptr, nullptr},
-    UpdateKind{"task", "Task", invalidateTasks, awaitNothing},   // the task list is a notifier: nothing to wait on
+    UpdateKind{"note", "Note", invalidateNotes, awaitNotes},
+    UpdateKind{"task", "Task", invalidateTasks, awaitTasks},
     UpdateKind{"plotThread", "Plot thread", invalidatePlotThreads, awaitPlotThreads},
 };
 

@@ -41,18 +41,20 @@ const NotifierProvider<NotificationsNotifier> notificationsProvider(QStringLiter
 
 NotificationsNotifier::State NotificationsNotifier::build()
 {
-    if (!appContext(ref().container()).authorProfile)
+    // Watched: another author's sign-in rebuilds the list for them, and the last one's goes.
+    const std::optional<protocol::AuthorProfile> profile = currentProfile(ref().watch(authorProfileProvider));
+    if (!profile)
         return State::data({});
-    load(ref().alive());
+    load(profile->id, ref().alive());
     return {};
 }
 
-QCoro::Task<> NotificationsNotifier::load(common::LifetimeToken alive)
+QCoro::Task<> NotificationsNotifier::load(protocol::Uuid profileId, common::LifetimeToken alive)
 {
-    const protocol::Uuid profileId = appContext(ref().container()).authorProfile->id;
-    protocol::Client &server = client(ref().container());
+    ProviderContainer &container = ref().container();
     State outcome;
     try {
+        protocol::Client &server = client(container);   // inside: a missing client is a failed load too
         outcome = State::data(co_await server.notifications.getNotifications(profileId));
     } catch (...) {
         outcome = State::error(std::current_exception());

@@ -22,7 +22,7 @@ public:
     void addPushed(const protocol::AppNotification &notification);
 
 private:
-    QCoro::Task<> load(common::LifetimeToken alive);
+    QCoro::Task<> load(protocol::Uuid profileId, common::LifetimeToken alive);
 };
 extern const NotifierProvider<NotificationsNotifier> notificationsProvider;
 

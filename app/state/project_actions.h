@@ -47,7 +47,6 @@ public:
     static QCoro::Task<std::optional<protocol::Timestamp>> queueSceneContent(
         ProviderContainer &container, protocol::Uuid sceneId, QString content, qint64 wordCount, qint64 wordCountDiff,
         qint64 characterCount);
-    static QCoro::Task<protocol::IntPair> getProjectWordCount(protocol::Client &client, protocol::Uuid projectId);
 
     // Structure, online and offline.
     static QCoro::Task<protocol::Book> createBook(ProviderContainer &container, protocol::NewBookRequest request,

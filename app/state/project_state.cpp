@@ -8,6 +8,8 @@
 #include "app/state/session_state.h"
 #include "protocol/client/client.h"
 
+#include <algorithm>
+
 namespace brevadine::app {
 
 using protocol::AuthorProfile;
@@ -184,13 +186,42 @@ const Family<FutureProvider<std::optional<QString>>, OptionalId> sceneLastUpdate
             co_return co_await client(ref).projects.getSceneLastUpdated(*sceneId);
         });
 
+qint64 savedWords(const protocol::Chapter &chapter, const WordCountOverrides &overrides)
+{
+    if (!chapter.scenes)
+        return chapter.wordCount;
+    qint64 words = 0;
+    for (const protocol::Scene &scene : *chapter.scenes)
+        words += overrides.value(scene.id, scene.wordCount);
+    return words;
+}
+
+WordCountPair savedWordCount(const Project &project, const WordCountOverrides &overrides)
+{
+    WordCountPair pair;
+    for (const protocol::Book &book : project.books.value_or(RecordList<protocol::Book>{})) {
+        pair.target += book.targetWordCount.value_or(0);
+        const RecordList<protocol::Draft> drafts = book.drafts.value_or(RecordList<protocol::Draft>{});
+        // The draft the server counts: the active one, else the first.
+        auto counted = std::ranges::find_if(drafts, &protocol::Draft::isActive);
+        if (counted == drafts.end())
+            counted = drafts.begin();
+        if (counted == drafts.end())
+            continue;
+        for (const protocol::Chapter &chapter : counted->chapters.value_or(RecordList<protocol::Chapter>{}))
+            pair.current += savedWords(chapter, overrides);
+    }
+    return pair;
+}
+
 const FutureProvider<WordCountPair> projectWordCountProvider(QStringLiteral("projectWordCountProvider"), [](Ref ref) -> QCoro::Task<WordCountPair> {
-    const std::optional<AuthorProfile> profile = watchProfile(ref);
-    if (!profile)
-        co_return WordCountPair{};
-    // The method takes an id: an absent current project goes as the nil id, and the server decides.
-    const protocol::IntPair pair = co_await client(ref).projects.getProjectWordCount(profile->currentProjectId.value_or(Uuid()));
-    co_return WordCountPair{pair.first, pair.second};
+    // Counted from the tree and this run's saves rather than asked of the server: the figure
+    // moves with every save at once, and is there before the first one.
+    const WordCountOverrides overrides = ref.watch(sceneWordCountOverridesProvider);
+    const std::optional<Project> project = co_await watchFuture(ref, initialLoadProvider);
+    if (!project)
+        co_return WordCountPair();
+    co_return savedWordCount(*project, overrides);
 });
 
 const FutureProvider<RecordList<protocol::AuthorWordGoal>> authorWordGoalHistoryProvider(

@@ -37,6 +37,8 @@ struct WordCountPair
     qint64 target = 0;
     friend bool operator==(const WordCountPair &, const WordCountPair &) = default;
 };
+// The current project's words as saved and the sum of its books' targets: each book counts
+// its active draft (else its first), each scene at its last save in this run, else as stored.
 extern const FutureProvider<WordCountPair> projectWordCountProvider;
 extern const FutureProvider<protocol::RecordList<protocol::AuthorWordGoal>> authorWordGoalHistoryProvider;
 extern const FutureProvider<std::optional<protocol::AuthorWordGoal>> authorDailyWordGoalProvider;
@@ -51,6 +53,10 @@ public:
     void set(const protocol::Uuid &sceneId, qint64 count);
 };
 extern const NotifierProvider<SceneWordCountOverrides> sceneWordCountOverridesProvider;
+
+// What projectWordCountProvider and the chapter figures count.
+[[nodiscard]] WordCountPair savedWordCount(const protocol::Project &project, const WordCountOverrides &overrides);
+[[nodiscard]] qint64 savedWords(const protocol::Chapter &chapter, const WordCountOverrides &overrides);
 
 // The scenes of a project tree, book by book, draft by draft, chapter by chapter.
 [[nodiscard]] std::vector<protocol::Scene> scenesOf(const protocol::Project &project);

@@ -124,9 +124,4 @@ QCoro::Task<std::optional<Timestamp>> ProjectActions::queueSceneContent(Provider
     co_return actionTime(container);
 }
 
-QCoro::Task<protocol::IntPair> ProjectActions::getProjectWordCount(protocol::Client &client, Uuid projectId)
-{
-    co_return co_await client.projects.getProjectWordCount(projectId);
-}
-
 } // namespace brevadine::app

@@ -45,6 +45,10 @@ constexpr QuestRow kQuests[] = {
      QuestGoalType::draftsCreated, 1, 100, 1, 1, "description"},
     {"5b1f4c1e-0d51-4a57-9a41-000000000009", "Marathon", "Write 20,000 words this month", QuestCadence::monthly,
      QuestGoalType::wordsWritten, 20000, 200, 1, 2, "emoji_events"},
+    {"5b1f4c1e-0d51-4a57-9a41-000000000010", "Safe keeping", "Save two scene snapshots this week",
+     QuestCadence::weekly, QuestGoalType::snapshotsCreated, 2, 20, 1, 1, "history"},
+    {"5b1f4c1e-0d51-4a57-9a41-000000000011", "Out the door", "Export a book this month", QuestCadence::monthly,
+     QuestGoalType::exportsCompleted, 1, 60, 1, 1, "ios_share"},
 };
 
 } // namespace

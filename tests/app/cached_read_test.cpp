@@ -91,6 +91,21 @@ TEST_F(CachedReadTest, ThreeFailuresServeTheCachedCopyAfterOneLine)
               QStringList{"fetchWithCache[plot] failed after 3 attempts, serving cache: connection refused"});
 }
 
+TEST_F(CachedReadTest, ARefusalIsTheAnswerAndTheCachedCopyStaysUnserved)
+{
+    // Another author's copy on this device, say, or a book no longer shared.
+    m_store->put(CK::plot(kId), QString::fromStdString(common::writeJson(plotNamed("Not yours").toJson())));
+    const auto outcome = start(readPlot([this]() -> QCoro::Task<std::optional<Plot>> {
+        ++m_calls;
+        throw protocol::ServerCallForbidden();
+        co_return std::nullopt;
+    }));
+    ASSERT_TRUE(outcome->done);   // no pause, no second try
+    EXPECT_EQ(m_calls, 1);
+    EXPECT_THROW(outcome->get(), protocol::ServerCallForbidden);
+    EXPECT_EQ(m_clock.pendingTimers(), 0u);
+}
+
 TEST_F(CachedReadTest, NothingCachedGivesNothingOrAnEmptyList)
 {
     const auto one = start(readPlot(failing<std::optional<Plot>>(3, std::nullopt)));

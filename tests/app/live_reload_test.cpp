@@ -2,8 +2,15 @@
 // tabs an update reloads and which get a conflict, the own-save window, the wait for fresh data
 // before a reload, the sibling reload after a save, and the catch-up after a dropped stream.
 #include "app/state/live_reload.h"
+#include "app/state/matter_pages.h"
+#include "app/state/planning_folders.h"
+#include "app/state/planning_items.h"
 #include "app/state/plot_state.h"
 #include "app/state/project_state.h"
+#include "app/state/screenplay_state.h"
+#include "app/state/task_state.h"
+#include "app/state/timeline_state.h"
+#include "app/state/world_state.h"
 #include "app/state/workspace_tabs.h"
 #include "protocol/client/one_shot.h"
 #include "tests/app/fake_live_streams.h"
@@ -33,6 +40,9 @@ struct Tree
     Uuid chapterId = Uuid::random();
     Uuid sceneA = Uuid::random();
     Uuid sceneB = Uuid::random();
+    Uuid bookId = Uuid::random();
+    Uuid draftId = Uuid::random();
+    Uuid other = Uuid::random();   // an entity outside the tree: a plot, a note, a task...
 
     protocol::Project project() const
     {
@@ -44,8 +54,10 @@ struct Tree
         chapter.id = chapterId;
         chapter.scenes = protocol::RecordList<protocol::Scene>{a, b};
         protocol::Draft draft;
+        draft.id = draftId;
         draft.chapters = protocol::RecordList<protocol::Chapter>{chapter};
         protocol::Book book;
+        book.id = bookId;
         book.drafts = protocol::RecordList<protocol::Draft>{draft};
         protocol::Project project;
         project.id = projectId;
@@ -227,6 +239,185 @@ TEST_F(LiveReload, AfterADroppedStreamEveryOpenTabCatchesUpOrTellsOfItsEdits)
     ASSERT_NE(edit, events.end());
     EXPECT_TRUE(edit->conflict);
 }
+
+// By value: the frame outlives the lambda that started it.
+template<typename T>
+QCoro::Task<T> gatedLoad(std::shared_ptr<int> builds, protocol::OneShot<> release, T value)
+{
+    if (++*builds > 1)
+        co_await release.wait();
+    co_return value;
+}
+
+// Stands in for the containers an update may refresh: each counts its builds and, after the
+// first, answers only once the test releases them all.
+class Gates
+{
+public:
+    explicit Gates(ProviderContainer &container) : m_container(container) {}
+
+    // `invalidated`: the update must refresh it; `awaited`: the tab must wait for it.
+    template<typename T>
+    void add(const TypedProvider<AsyncValue<T>> &provider, bool invalidated, bool awaited, T value = T())
+    {
+        auto builds = std::make_shared<int>(0);
+        auto replacement = std::make_unique<FutureProvider<T>>(
+            provider.name() + QStringLiteral("Gated"),
+            [builds, release = m_release, value](Ref) { return gatedLoad(builds, release, value); });
+        m_container.overrideWith(provider, *replacement);
+        m_owned.push_back(std::move(replacement));
+        ProviderContainer &container = m_container;
+        m_gates.push_back(Gate{provider.name(), invalidated, awaited, builds,
+                               [&container, &provider] { return container.read(provider).isLoading(); }});
+    }
+    void readAll()
+    {
+        for (const Gate &gate : m_gates)
+            gate.loading();
+    }
+    [[nodiscard]] bool anyAwaited() const { return std::ranges::any_of(m_gates, &Gate::awaited); }
+    void release() { m_release.set(); }
+    // Each gate built twice when the update refreshed it, else once.
+    void expectRefreshed()
+    {
+        for (const Gate &gate : m_gates) {
+            EXPECT_TRUE(protocol::testing::spinUntil([&] { return !gate.loading(); })) << gate.name.toStdString();
+            EXPECT_EQ(*gate.builds, gate.invalidated ? 2 : 1) << gate.name.toStdString();
+        }
+    }
+
+private:
+    struct Gate
+    {
+        QString name;
+        bool invalidated;
+        bool awaited;
+        std::shared_ptr<int> builds;
+        std::function<bool()> loading;
+    };
+    ProviderContainer &m_container;
+    protocol::OneShot<> m_release;
+    std::vector<std::unique_ptr<ProviderBase>> m_owned;
+    std::vector<Gate> m_gates;
+};
+
+struct KindCase
+{
+    const char *name;
+    const char *entityType;
+    Uuid Tree::*entity;
+    bool treeAwaited;   // the current project's tree is refreshed and waited for
+    void (*gates)(Gates &, const Tree &);
+};
+
+class LiveReloadKinds : public ::testing::TestWithParam<KindCase>
+{
+protected:
+    protocol::testing::ManualClock clock;
+    testing::FakeLiveStreams streams;
+    Tree tree;
+    ProviderContainer container;
+};
+
+TEST_P(LiveReloadKinds, RefreshesWhatItsKindHoldsAndReloadsTheTabOnlyOnceThatIsFresh)
+{
+    const KindCase &kind = GetParam();
+    streams.install(container, clock);
+    Gates gates(container);
+    gates.add(initialLoadProvider, kind.treeAwaited, kind.treeAwaited, std::optional<protocol::Project>(tree.project()));
+    kind.gates(gates, tree);
+    gates.readAll();
+
+    LiveReloadNotifier &live = liveReloadProvider.notifier(container);
+    const QString tabId = tabIdFor(QString::fromLatin1(kind.entityType), tree.*kind.entity);
+    container.read(workspaceTabRegistryProvider)->openTab(tabId);
+    ProjectEntityUpdate update;
+    update.entityType = QString::fromLatin1(kind.entityType);
+    update.entityId = tree.*kind.entity;
+    update.projectId = tree.projectId;
+    update.updatedAt = clock.currentTime();
+    streams.projectUpdates.push(update);
+    protocol::testing::settle();
+    if (gates.anyAwaited()) {
+        EXPECT_EQ(container.read(tabReloadNonceProvider).value(tabId, 0), 0);   // not from stale data
+    }
+
+    gates.release();
+    ASSERT_TRUE(protocol::testing::spinUntil([&] { return container.read(tabReloadNonceProvider).value(tabId, 0) == 1; }));
+    EXPECT_EQ(live.updatesInFlight(), 0);
+    ASSERT_TRUE(live.state().lastEvent);
+    EXPECT_EQ(live.state().lastEvent->label, liveReloadLabelFor(update.entityType));
+    gates.expectRefreshed();
+}
+
+using G = Gates;
+using Tr = Tree;
+INSTANTIATE_TEST_SUITE_P(EveryKind, LiveReloadKinds, ::testing::Values(
+    KindCase{"project", "project", &Tr::projectId, true, [](G &g, const Tr &t) {
+        g.add(projectListProvider, true, false);
+        g.add(projectFullListProvider, true, false);
+        g.add(projectBooksProvider(t.projectId), true, false);
+    }},
+    KindCase{"book", "book", &Tr::bookId, true, [](G &g, const Tr &t) {
+        g.add(projectBooksProvider(t.projectId), true, false);
+        g.add(bookDraftsProvider(t.bookId), true, false);
+        g.add(frontMatterPagesProvider(t.bookId), true, true);
+        g.add(frontMatterPagesProvider(t.other), false, false);   // another book's pages stay
+    }},
+    KindCase{"draft", "draft", &Tr::draftId, true, [](G &g, const Tr &t) {
+        g.add(bookDraftsProvider(t.bookId), true, false);
+        g.add(draftChaptersAndScenesProvider(t.draftId), true, false);
+    }},
+    KindCase{"book_part", "bookPart", &Tr::other, true, [](G &g, const Tr &t) {
+        g.add(draftChaptersAndScenesProvider(t.draftId), true, false);
+        g.add(bookDraftsProvider(t.bookId), false, false);
+    }},
+    KindCase{"chapter", "chapter", &Tr::chapterId, true, [](G &g, const Tr &t) {
+        g.add(draftChaptersAndScenesProvider(t.draftId), true, false);
+    }},
+    KindCase{"scene", "scene", &Tr::sceneA, true, [](G &g, const Tr &t) {
+        g.add(draftChaptersAndScenesProvider(t.draftId), true, false);
+        g.add(sceneContentProvider(t.sceneA), true, true);
+        g.add(sceneLastUpdatedProvider(t.sceneA), true, false);
+        g.add(sceneContentProvider(t.sceneB), false, false);
+    }},
+    KindCase{"world_node", "worldNode", &Tr::other, false, [](G &g, const Tr &t) {
+        g.add(worldNodesProvider(t.projectId), true, true);
+    }},
+    KindCase{"planning_folder", "planningFolder", &Tr::other, false, [](G &g, const Tr &t) {
+        g.add(planningFoldersProvider(t.projectId), true, true);
+    }},
+    KindCase{"mind_map", "mindMap", &Tr::other, false, [](G &g, const Tr &t) {
+        g.add(mindMapsProvider(t.projectId), true, true);
+        g.add(researchBoardsProvider(t.projectId), false, false);
+    }},
+    KindCase{"timeline", "timeline", &Tr::other, false, [](G &g, const Tr &t) {
+        g.add(timelinesProvider(t.projectId), true, true);
+    }},
+    KindCase{"research_board", "researchBoard", &Tr::other, false, [](G &g, const Tr &t) {
+        g.add(researchBoardsProvider(t.projectId), true, true);
+        g.add(mindMapsProvider(t.projectId), false, false);
+    }},
+    KindCase{"plot", "plot", &Tr::other, false, [](G &g, const Tr &t) {
+        g.add(plotProvider(t.other), true, true);
+    }},
+    KindCase{"note", "note", &Tr::other, false, [](G &g, const Tr &t) {
+        g.add(notesProvider(t.projectId), true, true);
+    }},
+    KindCase{"task", "task", &Tr::other, false, [](G &g, const Tr &) {
+        g.add(tasksProvider, true, true);
+    }},
+    KindCase{"plot_thread", "plotThread", &Tr::other, false, [](G &g, const Tr &t) {
+        g.add(plotThreadsProvider(t.projectId), true, true);
+        g.add(plotThreadCellsProvider(t.projectId), true, true);
+    }},
+    KindCase{"screenplay_document", "screenplayDocument", &Tr::other, false, [](G &g, const Tr &t) {
+        g.add(screenplayDocumentProvider(t.other), true, false);
+    }},
+    KindCase{"unknown_kind", "gadget", &Tr::other, false, [](G &g, const Tr &t) {
+        g.add(notesProvider(t.projectId), false, false);
+    }}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST(LiveReloadTables, LabelsAndTheChapterOfAScene)
 {

@@ -163,8 +163,8 @@ TEST_F(LiveStreams, PushedNotificationsGoToTheTopOfALoadedListOnce)
 {
     notificationStream();
     signIn(profileNamed(QStringLiteral("Ann")));
-    // No profile in the context: the list loads empty without a server.
-    ASSERT_TRUE(container->read(notificationsProvider).hasData());
+    // Ann's list as an empty answer of the server would leave it.
+    notificationsProvider.notifier(*container).setState(AsyncValue<NotificationList>::data({}));
     const AppNotification first = notificationTitled(QStringLiteral("first"));
     const AppNotification second = notificationTitled(QStringLiteral("second"));
     streams.notificationUpdates.push(first);

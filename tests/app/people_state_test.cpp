@@ -2,6 +2,7 @@
 // quest containers and actions of the state layer against the local server with the real
 // client, one state container per author; and the chat over streams the test plays, for what a
 // reconnect does to a message on its way.
+#include "app/events/quest_tracker.h"
 #include "app/events/shell_events.h"
 #include "app/events/state_events.h"
 #include "app/local/clock_provider.h"
@@ -459,6 +460,25 @@ TEST_F(PeopleState, QuestsShowUntilAProfileTurnsThemOffAndTheBoardFollowsProgres
     annDesk->container.overrideWithValue(authorProfileProvider, AsyncValue<std::optional<AuthorProfile>>::data(std::optional(off)));
     annDesk->container.invalidate(authorProfileProvider);
     EXPECT_FALSE(annDesk->container.read(questsEnabledProvider));
+}
+
+TEST_F(PeopleState, SnapshotsAndExportsCountTowardsTheServersQuestsOfTheirGoals)
+{
+    questTracker(annDesk->container).listen();
+    std::vector<QString> celebrated;
+    auto watching = questCelebrationBus(annDesk->container).listen(
+        [&](const std::shared_ptr<const QuestCompletion> &completion) { celebrated.push_back(completion->questName); });
+    for (int i = 0; i < 2; ++i)
+        AppEvent::fire<SceneSnapshotCreatedEvent>(annDesk->container, SceneRevision{});
+    AppEvent::fire<EpubExportedEvent>(annDesk->container, QStringLiteral("Sea"), QStringLiteral("First"));
+    ASSERT_TRUE(spinUntil([&] { return finish(ann->client->quest.getHistory()).size() == 2; }));
+    EXPECT_TRUE(spinUntil([&] { return celebrated.size() == 2; }));
+    const QuestBoard board = finish(ann->client->quest.getQuestBoard());
+    for (const QuestGoalType goal : {QuestGoalType::snapshotsCreated, QuestGoalType::exportsCompleted}) {
+        const auto entry = std::ranges::find_if(board.entries, [goal](const QuestBoardEntry &each) { return each.quest->goalType == goal; });
+        ASSERT_NE(entry, board.entries.end());
+        EXPECT_EQ(entry->completionsThisPeriod, 1);
+    }
 }
 
 TEST_F(PeopleState, TheAutoSaveDelayFollowsTheProfileAndIsSetThroughIt)

@@ -123,5 +123,31 @@ TEST_F(TopBarRun, ANewcomerFindsWritingFromTheSearchAndTheCommandBar)
     screenshot(window, QStringLiteral("top-bar-05-scene-open"));
 }
 
+TEST_F(TopBarRun, TheWordCountIsTheSavedOneFromTheFirstSaveOnAndAfterARestart)
+{
+    std::unique_ptr<MainApp> app = start();
+    enter(*app);
+    EXPECT_EQ(home(*app)->topWindowBar()->wordCountText(), QStringLiteral("0 words"));   // no project yet
+    const protocol::Scene scene = makeProject(*app);   // a new project, its first scene saved with 4 words
+    TopWindowBar *bar = home(*app)->topWindowBar();
+    ASSERT_TRUE(spinUntil([&] { return bar->wordCountText() == u"4 words"; })) << bar->wordCountText().toStdString();
+    screenshot(app->window(), QStringLiteral("top-bar-06-new-project-words"));
+
+    // The editor's save: the bar moves with the save itself, not after the server's answer.
+    const auto save = protocol::testing::start(ProjectActions::saveSceneContent(
+        app->container(), scene.id, QStringLiteral(R"([{"insert":"The lighthouse keeper waits for the boat.
+"}])"), 7, 3, 41));
+    EXPECT_EQ(bar->wordCountText(), QStringLiteral("7 words"));
+    ASSERT_TRUE(spinUntil([&] { return save->done; }));
+    EXPECT_EQ(bar->wordCountText(), QStringLiteral("7 words"));
+
+    app.reset();
+    app = start();
+    ASSERT_TRUE(spinUntil([&] { return app->bootstrap().phase() == AppBootstrap::Phase::Root && showsMainWindow(*app); }));
+    ASSERT_TRUE(spinUntil([&] { return home(*app)->topWindowBar()->wordCountText() == u"7 words"; }))
+        << home(*app)->topWindowBar()->wordCountText().toStdString();
+    screenshot(app->window(), QStringLiteral("top-bar-07-words-after-restart"));
+}
+
 } // namespace
 } // namespace brevadine::app

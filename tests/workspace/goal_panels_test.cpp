@@ -18,6 +18,8 @@
 #include "app/workspace/toolbar/quest_tracker_panel.h"
 #include "app/workspace/toolbar/rail_button.h"
 #include "app/workspace/toolbar/settings_panel.h"
+#include "app/workspace/toolbar/sprint_card.h"
+#include "app/workspace/toolbar/writing_sprint.h"
 #include "app/workspace/toolbar/timeline_panel.h"
 #include "app/workspace/toolbar/tool_panel.h"
 #include "app/workspace/toolbar/writing_right_toolbar.h"
@@ -202,6 +204,10 @@ TEST_F(PanelsOnServer, GoalsShowTheServersCountsAndTheDailyGoalIsSetFromTheKeybo
 
     // Another chapter in view keeps the panel and shows its figures.
     protocol::Chapter longer = chapter;
+    protocol::Scene written;
+    written.id = Uuid::random();
+    written.wordCount = 1234;
+    longer.scenes = protocol::RecordList<protocol::Scene>{written};
     longer.wordCount = 1234;
     longer.characterCount = 6500;
     WritingToolbarInputs next = toolbar->inputs();
@@ -211,6 +217,39 @@ TEST_F(PanelsOnServer, GoalsShowTheServersCountsAndTheDailyGoalIsSetFromTheKeybo
     EXPECT_EQ(goals->wordsRow()->value(), grouped(1234));
     EXPECT_EQ(goals->readingTimeRow()->value(), QStringLiteral("4.936 min"));
     picture(QStringLiteral("goals-panel"));
+}
+
+TEST_F(PanelsOnServer, TheFiguresAndASprintFollowEverySaveWithoutARefetch)
+{
+    protocol::testing::ManualClock sprintClock;   // the sprint's timer, driven by hand
+    appClock = &sprintClock;
+    restart();
+    openToolbar(WritingTool::goals);
+    GoalsPanel *goals = panel<GoalsPanel>();
+    ASSERT_TRUE(spinUntil([&] { return goals->manuscriptCard()->isVisible(); }));
+    const qint64 before = serverWords();
+    EXPECT_EQ(goals->manuscriptCard()->value(), grouped(before));
+    SprintCard *sprint = goals->sprintCard();
+    press(sprint->chip(5));
+    press(sprint->mainButton());
+    ASSERT_TRUE(sprint->sprint().isRunning());
+
+    // Saved, and nothing asked for the count again: the panel shows the save at once.
+    type(view->state(), scenes[0], QStringLiteral(" Three more words"));
+    editorClock.advance(kDelay);
+    ASSERT_TRUE(settledClean(view->state()));
+    ASSERT_EQ(serverWords(), before + 3);
+    EXPECT_EQ(goals->manuscriptCard()->value(), grouped(before + 3));
+    EXPECT_EQ(goals->wordsRow()->value(), grouped(chapter.wordCount + 3));
+    sprintClock.advance(1s);
+    EXPECT_EQ(sprint->wordsText(), QStringLiteral("3 words"));
+    picture(QStringLiteral("goals-panel-sprint-running"));
+    sprintClock.advance(5min);
+    EXPECT_EQ(sprint->doneText(), QStringLiteral("Sprint done — 3 words in 5 min!"));
+    picture(QStringLiteral("goals-panel-sprint-done"));
+    host.reset();   // the card's timer goes before its clock
+    appClock = nullptr;
+    restart();
 }
 
 TEST_F(PanelsOnServer, ADeadlineIsPickedTypedWithGroupingAndKeptForTheProject)

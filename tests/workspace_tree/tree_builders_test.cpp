@@ -29,6 +29,7 @@ Chapter chapter(int n, const QString &title, qint64 sortOrder, std::optional<Uui
     chapter.id = fixedId(n);
     chapter.title = title;
     chapter.sortOrder = sortOrder;
+    chapter.chapterNumber = sortOrder;
     chapter.partId = partId;
     chapter.scenes = std::move(scenes);
     return chapter;
@@ -200,10 +201,25 @@ TEST(BooksSection, KeysAndOwningIdsAreThoseTheTreeStoresAndActsOn)
     EXPECT_EQ(partNode.payload->draftId, fixedId(20));
     EXPECT_EQ(chapterNode.key, fixedId(40).toString());
     EXPECT_EQ(chapterNode.payload->draftId, fixedId(20));
-    // The row shows the sort order; the tab it opens is titled by the title alone.
+    // The row shows the chapter's number; the tab it opens is titled by the title alone.
     EXPECT_EQ(chapterNode.payload->displayLabel, QStringLiteral("7. Dawn"));
     EXPECT_EQ(chapterNode.payload->tab()->title, QStringLiteral("Dawn"));
     EXPECT_EQ(chapterNode.children.at(0).key, fixedId(90).toString());
+}
+
+TEST(BooksSection, ChaptersCountFromOneAsStoredAndAChapterWithoutANumberTakesItsPlace)
+{
+    Chapter first = chapter(40, "Chapter 1", 0);   // the server's first chapter: sort order 0, number 1
+    first.chapterNumber = 1;
+    Chapter second = chapter(41, "Chapter 2", 1);
+    second.chapterNumber = 2;
+    Chapter offline = chapter(42, "Made offline", 0);   // no number until the server gives one
+    Project project;
+    project.id = fixedId(1);
+    project.books = RecordList<Book>{book(10, "Ice", {draft(20, "First", {}, {first, second, offline}, true)})};
+    BooksInputs inputs{.project = &project};
+    EXPECT_EQ(outline(buildBooksRoot(inputs)), (QStringList{"Ice", "  Front Matter", "  First", "    1. Chapter 1", "    2. Chapter 2",
+                                                            "    3. Made offline", "  Back Matter"}));
 }
 
 struct EmptySceneCase
@@ -221,7 +237,7 @@ TEST_P(EmptyScene, CountsTheLatestSaveOverTheStoredCount)
     QHash<Uuid, qint64> overrides;
     if (GetParam().lastSave)
         overrides.insert(fixedId(90), *GetParam().lastSave);
-    const TreeNode node = buildChapterNode(chapter(40, "Dawn", 1, {}, {scene(90, "Frost", GetParam().stored)}), fixedId(20), overrides);
+    const TreeNode node = buildChapterNode(chapter(40, "Dawn", 1, {}, {scene(90, "Frost", GetParam().stored)}), fixedId(20), overrides, 1);
     EXPECT_EQ(node.children.at(0).payload->isEmpty, GetParam().empty);
 }
 

@@ -3,8 +3,6 @@
 
 #include "app/local/connectivity.h"
 #include "app/state/action_support.h"
-#include "app/state/app_context.h"
-#include "app/state/project_actions.h"
 #include "app/state/project_state.h"
 #include "app/state/top_window_bar_state.h"
 
@@ -16,13 +14,13 @@ QCoro::Task<> showSaveInTopBar(ProviderContainer &container, std::optional<proto
 {
     const std::shared_ptr<TopWindowBarState> bar = container.read(topWindowBarStateProvider);
     bar->setLastSaved(savedAt.value_or(actionTime(container)).toDateTime());
-    const std::optional<protocol::AuthorProfile> &profile = appContext(container).authorProfile;
-    const std::optional<protocol::Uuid> projectId = profile ? profile->currentProjectId : std::nullopt;
-    if (!projectId || !readIsOnline(container))
-        co_return;   // offline the request could only fail
+    if (!readIsOnline(container))
+        co_return;   // the daily goal could only fail to load
     try {
-        const protocol::IntPair count = co_await ProjectActions::getProjectWordCount(serverClient(container), *projectId);
-        bar->setWordCount(int(count.first));
+        // The saved count, which already holds this save: the server's answer to a count asked
+        // for now could lag behind saves still on their way.
+        const WordCountPair words = co_await futureOf(container, projectWordCountProvider);
+        bar->setWordCount(int(words.current));
         container.invalidate(authorDailyWordGoalProvider);
     } catch (const std::exception &error) {
         qDebug().noquote() << QStringLiteral("Project word count after a save: ") + QString::fromUtf8(error.what());

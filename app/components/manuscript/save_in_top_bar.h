@@ -1,5 +1,5 @@
 // app/components/manuscript/save_in_top_bar.h: what a scene's save tells the top window bar: the
-// time of the save, and the current project's word count as the server has it after the save.
+// time of the save, and the current project's word count as saved.
 #pragma once
 
 #include "app/providers/provider_container.h"
@@ -11,9 +11,9 @@
 
 namespace brevadine::app {
 
-// The save's time (the current time when the save gave none) goes at once; the word count once
-// the server has answered, then the daily goal is read anew. A failed or impossible count (no
-// current project, offline) leaves the bar's count as it was. Runs on by itself: it catches.
+// The save's time (the current time when the save gave none) goes at once; online the saved
+// word count follows, then the daily goal is read anew. A count that cannot be made leaves the
+// bar's count as it was. Runs on by itself: it catches.
 QCoro::Task<> showSaveInTopBar(ProviderContainer &container, std::optional<protocol::Timestamp> savedAt);
 
 } // namespace brevadine::app

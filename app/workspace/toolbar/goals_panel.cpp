@@ -75,6 +75,7 @@ GoalsPanel::GoalsPanel(ProviderContainer &container, const ToolbarLook &look, co
 
     m_goalWatch = container.listen(authorDailyWordGoalProvider, [this](const auto *, const auto &) { showToday(); });
     m_wordsWatch = container.listen(projectWordCountProvider, [this](const auto *, const auto &) { showManuscript(); });
+    m_savesWatch = container.listen(sceneWordCountOverridesProvider, [this](const auto *, const auto &) { showChapter(); });
     showToday();
     showManuscript();
     showChapter();
@@ -115,7 +116,7 @@ void GoalsPanel::showManuscript()
 
 void GoalsPanel::showChapter()
 {
-    const qint64 words = m_chapter ? m_chapter->wordCount : 0;
+    const qint64 words = m_chapter ? savedWords(*m_chapter, m_container.read(sceneWordCountOverridesProvider)) : 0;
     const qint64 characters = m_chapter ? m_chapter->characterCount.value_or(0) : 0;
     const QLocale numbers = m_container.read(numberFormat);
     m_words->setValue(numbers.toString(words));

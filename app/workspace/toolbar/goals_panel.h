@@ -55,6 +55,7 @@ private:
     MetricRow *m_readingTime;
     Subscription m_goalWatch;
     Subscription m_wordsWatch;
+    Subscription m_savesWatch;   // the chapter's words follow every save
 };
 
 } // namespace brevadine::app

@@ -90,8 +90,9 @@ TreeNode draftNode(const protocol::Draft &draft, const QHash<Uuid, qint64> &over
     }
     if (!draft.chapters)
         return node;
+    qint64 place = 0;
     for (const protocol::Chapter &chapter : *draft.chapters) {
-        TreeNode chapterNode = buildChapterNode(chapter, draft.id, overrides);
+        TreeNode chapterNode = buildChapterNode(chapter, draft.id, overrides, ++place);
         const auto row = chapter.partId ? partRows.constFind(*chapter.partId) : partRows.constEnd();
         if (row != partRows.constEnd())
             node.children[*row].add(std::move(chapterNode));
@@ -231,11 +232,15 @@ TreeNode planningCategory(WSPlanningCat category, const protocol::RecordList<pro
 
 } // namespace
 
-TreeNode buildChapterNode(const protocol::Chapter &chapter, const Uuid &draftId, const QHash<Uuid, qint64> &wordCountOverrides)
+TreeNode buildChapterNode(const protocol::Chapter &chapter, const Uuid &draftId, const QHash<Uuid, qint64> &wordCountOverrides,
+                          qint64 placeInDraft)
 {
+    // The stored number, as the chapter's heading in the editor reads it: the sort order counts
+    // from 0. A chapter made offline has no number until the server gives it one.
+    const qint64 number = chapter.chapterNumber > 0 ? chapter.chapterNumber : placeInDraft;
     TreeNode node = treeNode(chapter.id.toString(),
                              WSNode{.kind = WSKind::chapter, .id = chapter.id, .label = chapter.title,
-                                    .displayLabel = QString::number(chapter.sortOrder) + QStringLiteral(". ") + chapter.title,
+                                    .displayLabel = QString::number(number) + QStringLiteral(". ") + chapter.title,
                                     .draftId = draftId});
     for (const protocol::Scene &scene : listOf(chapter.scenes)) {
         const qint64 words = wordCountOverrides.value(scene.id, scene.wordCount);

@@ -32,8 +32,9 @@ struct PlanningInputs
 };
 
 [[nodiscard]] TreeNode buildBooksRoot(const BooksInputs &inputs);
+// Labelled with the chapter's number, or with its 1-based place in the draft while it has none.
 [[nodiscard]] TreeNode buildChapterNode(const protocol::Chapter &chapter, const protocol::Uuid &draftId,
-                                        const QHash<protocol::Uuid, qint64> &wordCountOverrides);
+                                        const QHash<protocol::Uuid, qint64> &wordCountOverrides, qint64 placeInDraft);
 // Folders first, then the other entries, each by name. An entry whose parent is not listed is
 // not shown; entries whose parents run in a circle are shown once, the circle broken above
 // the one that sorts first.
