@@ -285,12 +285,18 @@ void BrevadineDialog::refit()
         place();
 }
 
-void BrevadineDialog::place()
+int BrevadineDialog::bodyHeightLimit() const
 {
     // The window the dialog covers plays the part of the screen.
+    const int windowHeight = m_host ? m_host->height() : 800;
+    return std::max(windowHeight - 300, 200);
+}
+
+void BrevadineDialog::place()
+{
     const QSize screen = m_host ? m_host->size() : QSize(1280, 800);
     const int cardWidth = static_cast<int>(std::min(m_width, screen.width() - 32.0));
-    m_body->setMaximumHeight(std::max(screen.height() - 300, 200));
+    m_body->setMaximumHeight(bodyHeightLimit());
     if (QWidget *content = m_body->widget()) {
         content->adjustSize();
         m_body->setMinimumHeight(std::min(content->sizeHint().height(), m_body->maximumHeight()));

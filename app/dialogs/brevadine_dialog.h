@@ -97,6 +97,8 @@ public:
 protected:
     // Sizes the card to its content again, as after fields were shown or hidden.
     void refit();
+    // The most height the scrolling body takes of the window the dialog covers.
+    [[nodiscard]] int bodyHeightLimit() const;
     // Disables or enables what the dialog's state says; the base keeps the flag.
     virtual void setBusy(bool busy);
     void reject() override;   // Escape and the close button: no result

@@ -248,6 +248,41 @@ TEST_F(RevisionsOnServer, TheComparisonMarksBothSidesAndRestoresFromItsFooter)
     ASSERT_TRUE(noDialogShown());   // the comparison closes with the restore
     EXPECT_EQ(textOf(view->state(), scenes[0]), QStringLiteral("The road was white.\n"));
     ASSERT_TRUE(spinUntil([&] { return serverRevisions(scenes[0]).size() == 2u; }));
+
+    // The restored text has the words of the text last saved: unsaved by none, then saved.
+    QLabel *saveState = view->findChild<QLabel *>(QStringLiteral("saveState"));
+    EXPECT_TRUE(spinUntil([&] { return saveState->text() == QStringLiteral("Unsaved changes (+0)"); })) << saveState->text().toStdString();
+    editorClock.advance(kDelay);
+    ASSERT_TRUE(settledClean(view->state()));
+    EXPECT_TRUE(spinUntil([&] { return saveState->text() == QStringLiteral("All changes saved"); })) << saveState->text().toStdString();
+}
+
+TEST_F(RevisionsOnServer, InAShortWindowTheComparisonKeepsBothPanesWholeInsideIt)
+{
+    openHost(scenes[0]);
+    host->resize(1100, 460);
+    ASSERT_TRUE(listShows(0));
+    takeSnapshot(QStringLiteral("Short"));
+    ASSERT_TRUE(listShows(1));
+    RevisionCard *card = panel->cards().front();
+    card->setFocus();
+    QTest::keyClick(card, Qt::Key_Return);
+    auto *dialog = shownDialog<RevisionDiffDialog>(QStringLiteral("Snapshot Comparison"));
+    ASSERT_NE(dialog, nullptr);
+    QApplication::processEvents();
+    const QRect window = host->geometry();
+    EXPECT_GE(dialog->geometry().top(), window.top());
+    EXPECT_LE(dialog->geometry().bottom(), window.bottom());
+    for (const char *name : {"snapshotPane", "currentPane"}) {
+        auto *pane = dialog->findChild<richtext::RichEditor *>(QString::fromLatin1(name));
+        ASSERT_NE(pane, nullptr) << name;
+        EXPECT_EQ(pane->visibleRegion().boundingRect(), pane->rect()) << name;   // not cut off by the card's body
+        EXPECT_GE(pane->height(), 80) << name;
+    }
+    EXPECT_TRUE(dialog->restoreButton()->isVisible());
+    saveScreenshot(dialog, QStringLiteral("revision_diff_dialog_short_window"));
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    ASSERT_TRUE(noDialogShown());
 }
 
 TEST_F(RevisionsOnServer, FailuresAreShownAndChangeNothing)

@@ -6,6 +6,7 @@
 #include "app/dialogs/rich_text_box.h"
 #include "app/workspace/editor_providers.h"
 #include "protocol/client/call_errors.h"
+#include "protocol/client/notice_text.h"
 #include "richtext/editor/rich_editor.h"
 
 #include <QFrame>
@@ -13,7 +14,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace brevadine::app {
@@ -196,11 +196,12 @@ QWidget *RevisionDiffDialog::buildBody()
     row->addWidget(rule);
     row->addWidget(diffPane(tr("Current"), *m_right, theme(), sides), 1);
     // 85 % of the window's height for the whole card, less its title, legend and action rows; and
-    // never more than the frame lets its body grow on this screen, or the footer would cover it.
+    // never more than the frame's body holds beside the subtitle and legend, so that in a short
+    // window both panes stay whole inside the card and scroll on their own.
     const int windowHeight = parentWidget() ? parentWidget()->window()->height() : 800;
-    const QScreen *shown = parentWidget() ? parentWidget()->screen() : screen();
-    const int screenHeight = shown ? shown->availableGeometry().height() : windowHeight;
-    sides->setFixedHeight(std::max(200, std::min(int(windowHeight * 0.85) - 260, screenHeight - 380)));
+    const int above = subtitle->sizeHint().height() + legend->sizeHint().height() + 2 * column->spacing();
+    constexpr int kShortest = 80;   // a few lines of each side
+    sides->setFixedHeight(std::max(kShortest, std::min(int(windowHeight * 0.85) - 260, bodyHeightLimit() - above)));
     column->addWidget(sides, 1);
     return body;
 }
@@ -219,7 +220,7 @@ QCoro::Task<> RevisionDiffDialog::confirmRestore()
             closeWith(true);
     } catch (const std::exception &) {
         if (self)
-            showNotice(tr("Error restoring snapshot: ") + protocol::errorText(std::current_exception()));
+            showNotice(tr("Error restoring snapshot: ") + protocol::noticeText(std::current_exception()));
     }
 }
 
