@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
 
@@ -276,7 +277,13 @@ TEST_F(RevisionsOnServer, InAShortWindowTheComparisonKeepsBothPanesWholeInsideIt
     for (const char *name : {"snapshotPane", "currentPane"}) {
         auto *pane = dialog->findChild<richtext::RichEditor *>(QString::fromLatin1(name));
         ASSERT_NE(pane, nullptr) << name;
-        EXPECT_EQ(pane->visibleRegion().boundingRect(), pane->rect()) << name;   // not cut off by the card's body
+        // Whole inside what the card's scrolling body shows, not cut off below it.
+        QWidget *shown = nullptr;
+        for (QWidget *up = pane->parentWidget(); up && !shown; up = up->parentWidget())
+            if (auto *body = qobject_cast<QScrollArea *>(up))
+                shown = body->viewport();
+        ASSERT_NE(shown, nullptr) << name;
+        EXPECT_TRUE(shown->rect().contains(QRect(pane->mapTo(shown, QPoint(0, 0)), pane->size()))) << name;
         EXPECT_GE(pane->height(), 80) << name;
     }
     EXPECT_TRUE(dialog->restoreButton()->isVisible());
