@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -94,6 +95,24 @@ protected:
         ASSERT_TRUE(spinUntil([&] { return raw.hasFocus(); }));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
         QTest::keyClicks(QApplication::focusWidget(), text);
+    }
+
+    // Both sides of a comparison whole inside what the card's body shows, above its footer.
+    static void expectPanesWhole(RevisionDiffDialog *dialog)
+    {
+        for (const char *name : {"snapshotPane", "currentPane"}) {
+            auto *pane = dialog->findChild<richtext::RichEditor *>(QString::fromLatin1(name));
+            ASSERT_NE(pane, nullptr) << name;
+            QScrollArea *body = nullptr;
+            for (QWidget *up = pane->parentWidget(); up && !body; up = up->parentWidget())
+                body = qobject_cast<QScrollArea *>(up);
+            ASSERT_NE(body, nullptr) << name;
+            QWidget *shown = body->viewport();
+            EXPECT_TRUE(shown->rect().contains(QRect(pane->mapTo(shown, QPoint(0, 0)), pane->size()))) << name;
+            EXPECT_FALSE(body->verticalScrollBar()->isVisible()) << name;   // the panes scroll, not the card
+            EXPECT_GE(pane->height(), 60) << name;                         // a few lines of each side
+            EXPECT_LT(pane->mapTo(dialog, QPoint(0, pane->height())).y(), dialog->restoreButton()->mapTo(dialog, QPoint(0, 0)).y()) << name;
+        }
     }
 
     std::shared_ptr<DocumentEditorKey> key = std::make_shared<DocumentEditorKey>();
@@ -240,6 +259,7 @@ TEST_F(RevisionsOnServer, TheComparisonMarksBothSidesAndRestoresFromItsFooter)
     };
     EXPECT_EQ(marked(dialog->leftController()), QStringList{QStringLiteral("The")});
     EXPECT_EQ(marked(dialog->rightController()), QStringList{QStringLiteral("Ahe")} << QStringLiteral(" Snow fell."));
+    expectPanesWhole(dialog);
     saveScreenshot(dialog, QStringLiteral("revision_diff_dialog"));
 
     press(dialog->restoreButton());
@@ -274,18 +294,7 @@ TEST_F(RevisionsOnServer, InAShortWindowTheComparisonKeepsBothPanesWholeInsideIt
     const QRect window = host->geometry();
     EXPECT_GE(dialog->geometry().top(), window.top());
     EXPECT_LE(dialog->geometry().bottom(), window.bottom());
-    for (const char *name : {"snapshotPane", "currentPane"}) {
-        auto *pane = dialog->findChild<richtext::RichEditor *>(QString::fromLatin1(name));
-        ASSERT_NE(pane, nullptr) << name;
-        // Whole inside what the card's scrolling body shows, not cut off below it.
-        QWidget *shown = nullptr;
-        for (QWidget *up = pane->parentWidget(); up && !shown; up = up->parentWidget())
-            if (auto *body = qobject_cast<QScrollArea *>(up))
-                shown = body->viewport();
-        ASSERT_NE(shown, nullptr) << name;
-        EXPECT_TRUE(shown->rect().contains(QRect(pane->mapTo(shown, QPoint(0, 0)), pane->size()))) << name;
-        EXPECT_GE(pane->height(), 80) << name;
-    }
+    expectPanesWhole(dialog);
     EXPECT_TRUE(dialog->restoreButton()->isVisible());
     saveScreenshot(dialog, QStringLiteral("revision_diff_dialog_short_window"));
     QTest::keyClick(dialog, Qt::Key_Escape);

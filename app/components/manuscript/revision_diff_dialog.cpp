@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace brevadine::app {
@@ -195,14 +196,17 @@ QWidget *RevisionDiffDialog::buildBody()
     rule->setStyleSheet(QStringLiteral("background: %1;").arg(cssColor(withOpacity(theme().onSurface, 0.12))));
     row->addWidget(rule);
     row->addWidget(diffPane(tr("Current"), *m_right, theme(), sides), 1);
-    // 85 % of the window's height for the whole card, less its title, legend and action rows; and
-    // never more than the frame's body holds beside the subtitle and legend, so that in a short
-    // window both panes stay whole inside the card and scroll on their own.
-    const int windowHeight = parentWidget() ? parentWidget()->window()->height() : 800;
-    const int above = subtitle->sizeHint().height() + legend->sizeHint().height() + 2 * column->spacing();
-    constexpr int kShortest = 80;   // a few lines of each side
-    sides->setFixedHeight(std::max(kShortest, std::min(int(windowHeight * 0.85) - 260, bodyHeightLimit() - above)));
     column->addWidget(sides, 1);
+    // 85 % of the window's height for the whole card, less its title and action rows; never more
+    // than the frame's body holds in this window, so that a short window's card does not scroll,
+    // nor than the screen leaves the card, or the footer would cover the panes. The panes take
+    // what the subtitle and legend leave, and scroll on their own.
+    constexpr int kShortestPanes = 80;   // a few lines of each side
+    sides->setMinimumHeight(kShortestPanes);
+    const int windowHeight = parentWidget() ? parentWidget()->window()->height() : 800;
+    const QScreen *shown = parentWidget() ? parentWidget()->screen() : screen();
+    const int screenHeight = shown ? shown->availableGeometry().height() : windowHeight;
+    body->setFixedHeight(std::min({int(windowHeight * 0.85) - 200, contentHeightLimit(), screenHeight - 320}));
     return body;
 }
 
