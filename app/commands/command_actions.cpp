@@ -23,6 +23,7 @@
 #include "app/state/timeline_actions.h"
 #include "app/state/world_actions.h"
 #include "app/workspace/workspace_controller.h"
+#include "protocol/client/notice_text.h"
 
 #include <QCoreApplication>
 
@@ -204,8 +205,8 @@ QCoro::Task<> CommandActions::newPlot(QPointer<QWidget> host, ProviderContainer 
         const protocol::NewPlotRequest request = NewPlotDialog::toRequest(projectId, *result);
         const protocol::Plot plot = co_await PlotActions::createPlot(container, request);
         openInWorkspace(container, WorkspaceTabKind::plot, plot.id, plot.name);
-    } catch (const std::exception &error) {
-        message(host, tr("Error creating plot: ") + QString::fromUtf8(error.what()));
+    } catch (const std::exception &) {
+        message(host, tr("Error creating plot: ") + protocol::noticeText(std::current_exception()));
     }
 }
 
@@ -223,8 +224,8 @@ QCoro::Task<> CommandActions::newTimeline(QPointer<QWidget> host, ProviderContai
         const protocol::Timeline made = newTimelineRecord(*result, projectId, std::nullopt, now);
         const protocol::Timeline timeline = co_await TimelineActions::addTimeline(container, projectId, made);
         openInWorkspace(container, WorkspaceTabKind::timeline, timeline.id, timeline.name);
-    } catch (const std::exception &error) {
-        message(host, tr("Error creating timeline: ") + QString::fromUtf8(error.what()));
+    } catch (const std::exception &) {
+        message(host, tr("Error creating timeline: ") + protocol::noticeText(std::current_exception()));
     }
 }
 
@@ -259,8 +260,8 @@ QCoro::Task<> CommandActions::newWorldNode(QPointer<QWidget> host, ProviderConta
         goTo(container, BrevadineSection::workspace);
         if (stored.type != protocol::WorldNodeType::folder)
             openInWorkspace(container, WorkspaceTabKind::worldNode, stored.id, stored.name, stored.type);
-    } catch (const std::exception &error) {
-        message(host, tr("Error creating node: ") + QString::fromUtf8(error.what()));
+    } catch (const std::exception &) {
+        message(host, tr("Error creating node: ") + protocol::noticeText(std::current_exception()));
     }
 }
 

@@ -28,6 +28,7 @@ namespace {
 
 // Room around the card for its shadow (10 px down, blurred over 30).
 constexpr QMargins kShadow{24, 14, 24, 34};
+constexpr QMargins kContentInset{24, 8, 24, 8};   // around the content, inside the scrolling body
 constexpr int kRadius = 16;
 
 // The body asks for its content's height as it is now: QScrollArea keeps the first size it saw,
@@ -151,7 +152,7 @@ void BrevadineDialog::setContent(QWidget *content)
     auto *inset = new QWidget;
     inset->setObjectName(QStringLiteral("dialogContent"));
     auto *layout = new QVBoxLayout(inset);
-    layout->setContentsMargins(24, 8, 24, 8);
+    layout->setContentsMargins(kContentInset);
     layout->addWidget(content);
     m_body->setWidget(inset);
     inset->installEventFilter(this);   // a message shown under a field grows the card
@@ -285,19 +286,32 @@ void BrevadineDialog::refit()
         place();
 }
 
-void BrevadineDialog::place()
+int BrevadineDialog::bodyHeightLimit() const
 {
     // The window the dialog covers plays the part of the screen.
+    const int windowHeight = m_host ? m_host->height() : 800;
+    return std::max(windowHeight - 300, 200);
+}
+
+int BrevadineDialog::contentHeightLimit() const
+{
+    return bodyHeightLimit() - kContentInset.top() - kContentInset.bottom();
+}
+
+void BrevadineDialog::place()
+{
     const QSize screen = m_host ? m_host->size() : QSize(1280, 800);
     const int cardWidth = static_cast<int>(std::min(m_width, screen.width() - 32.0));
-    m_body->setMaximumHeight(std::max(screen.height() - 300, 200));
+    m_body->setMaximumHeight(bodyHeightLimit());
     if (QWidget *content = m_body->widget()) {
         content->adjustSize();
         m_body->setMinimumHeight(std::min(content->sizeHint().height(), m_body->maximumHeight()));
     }
     setFixedWidth(cardWidth + kShadow.left() + kShadow.right());
     setMaximumHeight(screen.height() - 80 + kShadow.top() + kShadow.bottom());
-    adjustSize();
+    // Not adjustSize(): that keeps a window within two thirds of the screen and would cut the
+    // foot off a tall card; the maximum above is the card's limit.
+    resize(width(), std::min(sizeHint().height(), maximumHeight()));
     if (m_host) {
         const QPoint center = m_host->mapToGlobal(m_host->rect().center());
         move(center - QPoint(width() / 2, height() / 2));

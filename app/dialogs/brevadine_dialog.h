@@ -97,6 +97,9 @@ public:
 protected:
     // Sizes the card to its content again, as after fields were shown or hidden.
     void refit();
+    // The most height a content given to setContent takes of the window the dialog covers
+    // before the body scrolls.
+    [[nodiscard]] int contentHeightLimit() const;
     // Disables or enables what the dialog's state says; the base keeps the flag.
     virtual void setBusy(bool busy);
     void reject() override;   // Escape and the close button: no result
@@ -120,6 +123,7 @@ private:
         [[nodiscard]] Result await_resume() const { return waiter->result; }
     };
     void place();
+    [[nodiscard]] int bodyHeightLimit() const;
     void deliver(Result result);
 
     ProviderContainer &m_container;

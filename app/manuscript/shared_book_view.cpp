@@ -12,6 +12,7 @@
 #include "app/workspace/toolbar/writing_right_toolbar.h"
 #include "common/icons/icon.h"
 #include "protocol/client/call_errors.h"
+#include "protocol/client/notice_text.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -155,7 +156,7 @@ void SharedBinder::rebuild()
     if (drafts.isLoading())
         m_rows->addWidget(new ProgressRing(18, 2, QColor::fromRgba(colors.mist)), 0, Qt::AlignHCenter);
     else if (drafts.hasError())
-        m_rows->addWidget(messageLabel(tr("Error: ") + protocol::errorText(drafts.errorPtr()), QColor::fromRgba(colors.softInk)));
+        m_rows->addWidget(messageLabel(tr("Error: ") + protocol::noticeText(drafts.errorPtr()), QColor::fromRgba(colors.softInk)));
     else if (drafts.value().empty())
         m_rows->addWidget(messageLabel(tr("No drafts found."), QColor::fromRgba(colors.softInk)));
     else

@@ -10,6 +10,7 @@
 #include "app/state/session_state.h"
 #include "common/icons/icon.h"
 #include "protocol/client/client.h"
+#include "protocol/client/notice_text.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -69,9 +70,10 @@ QCoro::Task<> runPlan(std::shared_ptr<ProfileSave> plan, ProfileSaveCalls calls,
     co_await plan->run(std::move(calls), std::move(fields), std::move(works), std::move(avatarFile));
 }
 
-QString errorText(const std::exception &error)
+// Called inside a catch: the failure in hand, in the author's words.
+QString errorText()
 {
-    return QString::fromUtf8(error.what());
+    return protocol::noticeText(std::current_exception());
 }
 
 } // namespace
@@ -295,9 +297,9 @@ QCoro::Task<> EditProfileDialog::runSave()
         container.invalidate(authorProfileProvider);   // the works as now stored
         if (self && isShown())
             closeWith(true);
-    } catch (const std::exception &error) {
+    } catch (const std::exception &) {
         if (self && isShown())
-            showNotice(tr("Failed to save profile: ") + errorText(error));
+            showNotice(tr("Failed to save profile: ") + errorText());
     }
     if (self)
         setSaving(false);

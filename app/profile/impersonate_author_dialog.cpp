@@ -10,6 +10,7 @@
 #include "app/state/session_state.h"
 #include "common/icons/icon.h"
 #include "protocol/client/client.h"
+#include "protocol/client/notice_text.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -22,9 +23,10 @@ namespace brevadine::app {
 
 namespace {
 
-QString errorText(const std::exception &error)
+// Called inside a catch: the failure in hand, in the author's words.
+QString errorText()
 {
-    return QString::fromUtf8(error.what());
+    return protocol::noticeText(std::current_exception());
 }
 
 // One found author: the picture, the pen name and the sign-in arrow.
@@ -135,10 +137,10 @@ QCoro::Task<> ImpersonateAuthorDialog::search(QString text)
         if (!self || !isShown() || sequence != m_sequence)
             co_return;
         m_found = std::move(found);
-    } catch (const std::exception &error) {
+    } catch (const std::exception &) {
         if (!self || !isShown() || sequence != m_sequence)
             co_return;
-        m_error = tr("Search failed: ") + errorText(error);
+        m_error = tr("Search failed: ") + errorText();
     }
     m_loading = false;
     rebuildResults();
@@ -154,12 +156,12 @@ QCoro::Task<> ImpersonateAuthorDialog::pick(protocol::AuthorProfile profile)
         co_await ImpersonationController::start(container(), std::move(profile));
         if (self && isShown())
             closeWith(true);
-    } catch (const std::exception &error) {
+    } catch (const std::exception &) {
         // The view did not start: the server could not record it.
         if (!self)
             co_return;
         m_starting = false;
-        m_error = tr("Could not start impersonation: ") + errorText(error);
+        m_error = tr("Could not start impersonation: ") + errorText();
         rebuildResults();
     }
 }

@@ -4,6 +4,7 @@
 #include "app/screens/startup_screens.h"
 #include "app/state/notification_state.h"
 #include "app/theme/appearance_state.h"
+#include "protocol/client/notice_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -137,12 +138,7 @@ void NotificationSettingsTab::refresh()
 {
     const AsyncValue<NotificationChannels> preferences = m_container.read(notificationPreferencesProvider);
     if (preferences.hasError()) {
-        QString reason;
-        try {
-            std::rethrow_exception(preferences.errorPtr());
-        } catch (const std::exception &error) {
-            reason = QString::fromUtf8(error.what());
-        }
+        const QString reason = protocol::noticeText(preferences.errorPtr());
         static_cast<QLabel *>(m_error)->setText(tr("Could not load notification settings.\n") + reason);
         m_pages->setCurrentWidget(m_error);
         return;

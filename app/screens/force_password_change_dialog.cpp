@@ -8,6 +8,7 @@
 #include "app/theme/theme_fonts.h"
 #include "protocol/auth/session_manager.h"
 #include "protocol/client/client.h"
+#include "protocol/client/notice_text.h"
 
 #include <QCloseEvent>
 #include <QPointer>
@@ -125,10 +126,10 @@ QCoro::Task<> ForcePasswordChangeDialog::submit()
         co_await m_client.author.setMyPassword(password);
         if (self)
             finish(true);
-    } catch (const std::exception &error) {
+    } catch (const std::exception &) {
         if (!self)
             co_return;
-        m_error->setText(tr("Could not update password: ") + QString::fromUtf8(error.what()));
+        m_error->setText(tr("Could not update password: ") + protocol::noticeText(std::current_exception()));
         m_error->show();
         m_busy = false;
         refresh();

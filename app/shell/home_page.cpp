@@ -188,10 +188,13 @@ MyHomePage::MyHomePage(ProviderContainer &container, QWidget *parent)
         layOut();
     });
     m_distractionFree = container.read(distractionFreeModeProvider);
-    // The shell's key, whatever has the focus in the window; Qt's Ctrl is the Mac's Cmd.
-    auto *powerBarKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Space), this);
-    powerBarKey->setContext(Qt::WindowShortcut);
-    connect(powerBarKey, &QShortcut::activated, this, &MyHomePage::openPowerBar);
+    // The shell's key, whatever has the focus in the window, with Control or Meta held (Qt's
+    // Ctrl is the Mac's Cmd, its Meta the Mac's Control and elsewhere the Super key).
+    for (const QKeyCombination key : {Qt::CTRL | Qt::Key_Space, Qt::META | Qt::Key_Space}) {
+        auto *powerBarKey = new QShortcut(QKeySequence(key), this);
+        powerBarKey->setContext(Qt::WindowShortcut);
+        connect(powerBarKey, &QShortcut::activated, this, &MyHomePage::openPowerBar);
+    }
     m_content->showPane(sectionPaneIndex(m_section));
     layOut();
     refresh();

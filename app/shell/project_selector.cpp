@@ -9,6 +9,7 @@
 #include "app/theme/appearance_state.h"
 #include "app/theme/brevadine_colors.h"
 #include "common/icons/icon.h"
+#include "protocol/client/notice_text.h"
 
 #include <QAbstractItemView>
 #include <QPointer>
@@ -144,9 +145,9 @@ QCoro::Task<> ProjectSelector::setActiveProject(Uuid id)
     if (project) {
         try {
             co_await AuthorActions::setActiveProject(m_container, *project);
-        } catch (const std::exception &error) {
+        } catch (const std::exception &) {
             if (self)
-                SnackBar::show(this, tr("Failed to update active project: ") + QString::fromUtf8(error.what()));
+                SnackBar::show(this, tr("Failed to update active project: ") + protocol::noticeText(std::current_exception()));
         }
     }
     if (!self)

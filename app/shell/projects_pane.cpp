@@ -2,14 +2,15 @@
 #include "app/shell/projects_pane.h"
 
 #include "app/components/snack_bar.h"
+#include "app/shell/project_card.h"
 #include "app/state/author_actions.h"
 #include "app/state/navigation_state.h"
 #include "app/state/project_state.h"
 #include "app/theme/brevadine_colors.h"
+#include "protocol/client/notice_text.h"
 
 #include <QLabel>
 #include <QPointer>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -56,17 +57,10 @@ void ProjectsPane::showProjects()
     const ProjectList *list = projects.valueOrNull();
     if (!list)
         return;   // loading or failed: an empty list
-    const QRgb ink = m_container.read(brevadineColorsProvider).ink & 0xFFFFFF;
     for (const protocol::Project &project : *list) {
-        auto *row = new QPushButton(project.name, this);
-        row->setObjectName(QStringLiteral("projectRow"));
-        row->setCursor(Qt::PointingHandCursor);
-        row->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 12px 16px; font-size: 15px; background: white; color: #%1;"
-                                          " border: 1px solid #DADCEB; border-radius: 10px; }"
-                                          "QPushButton:focus { border: 2px solid #5B6CFF; }")
-                               .arg(ink, 6, 16, QLatin1Char('0')));
-        connect(row, &QPushButton::clicked, this, [this, project] { open(project); });
-        m_list->addWidget(row);
+        auto *card = new ProjectCard(m_container, project, this);
+        connect(card, &ProjectCard::openRequested, this, [this](const protocol::Project &chosen) { open(chosen); });
+        m_list->addWidget(card);
     }
 }
 
@@ -78,9 +72,9 @@ QCoro::Task<> ProjectsPane::open(protocol::Project project)
         if (!self)
             co_return;
         requestedSectionProvider.notifier(m_container).set(BrevadineSection::workspace);
-    } catch (const std::exception &error) {
+    } catch (const std::exception &) {
         if (self)
-            SnackBar::show(this, tr("Error setting current project: ") + QString::fromUtf8(error.what()));
+            SnackBar::show(this, tr("Error setting current project: ") + protocol::noticeText(std::current_exception()));
     }
 }
 

@@ -1,5 +1,6 @@
-// app/shell/projects_pane.h: the Projects section until its full screen is built: the author's
-// projects by name; choosing one makes it the current project and opens it in the Workspace.
+// app/shell/projects_pane.h: the Projects section until its full screen is built: a card for each
+// of the author's projects, which opens its overview, its editor, or the project itself in the
+// Workspace (made the current project).
 #pragma once
 
 #include "app/providers/providers.h"

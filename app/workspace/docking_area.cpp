@@ -9,6 +9,7 @@
 #include "app/theme/brevadine_theme.h"
 #include "app/workspace/workspace_content_factory.h"
 #include "app/workspace/workspace_controller.h"
+#include "common/icons/icon.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -33,6 +34,7 @@ namespace {
 constexpr QRgb kAreaBackground = 0xFFF2EBDD;
 constexpr int kDividerWidth = 6;
 constexpr double kDropEdgeShare = 0.25;   // a drop this near an edge splits there
+constexpr int kTabIconSize = 15;
 
 QString rgba(QColor colour)
 {
@@ -65,7 +67,10 @@ DockTabGroup::DockTabGroup(ProviderContainer &container, WorkspaceController &co
     setObjectName(QStringLiteral("dockTabGroup"));
     setAcceptDrops(true);
     const BrevadineColors colors = container.read(brevadineColorsProvider);
-    QColor zone = BrevadineTheme::lightEditorial(container.read(accentColorProvider), colors).primary;
+    m_selectedInk = BrevadineTheme::lightEditorial(container.read(accentColorProvider), colors).primary;
+    m_mutedInk = QColor::fromRgba(0xFF9698B4);
+    m_mutedInk.setAlphaF(0.85);
+    QColor zone = m_selectedInk;
     zone.setAlphaF(0.22);
     m_dropZone->setObjectName(QStringLiteral("dockDropZone"));
     m_dropZone->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -79,12 +84,14 @@ DockTabGroup::DockTabGroup(ProviderContainer &container, WorkspaceController &co
     m_bar->setExpanding(false);
     m_bar->setDocumentMode(true);
     m_bar->setElideMode(Qt::ElideRight);
+    m_bar->setIconSize(QSize(kTabIconSize, kTabIconSize));
     m_bar->setAutoFillBackground(true);
     m_bar->setStyleSheet(tabBarStyle(container));
     m_bar->installEventFilter(this);
     column->addWidget(m_bar);
     column->addWidget(m_stack, 1);
     connect(m_bar, &QTabBar::currentChanged, this, [this](int index) {
+        paintIcons();
         if (m_building || index < 0 || index >= m_ids.size())
             return;
         m_stack->setCurrentIndex(index);
@@ -93,10 +100,11 @@ DockTabGroup::DockTabGroup(ProviderContainer &container, WorkspaceController &co
     connect(m_bar, &QTabBar::tabBarDoubleClicked, this, [this](int) { m_controller.toggleMaximised(m_path); });
 }
 
-void DockTabGroup::addTab(const QString &tabId, const QString &title, QWidget *content)
+void DockTabGroup::addTab(const QString &tabId, const QString &title, const QString &icon, QWidget *content)
 {
     m_building = true;
     m_ids.push_back(tabId);
+    m_icons.push_back(icon);
     const int index = m_bar->addTab(title);
     m_bar->setTabData(index, tabId);
     m_bar->setTabToolTip(index, title);
@@ -114,7 +122,17 @@ void DockTabGroup::addTab(const QString &tabId, const QString &title, QWidget *c
     connect(close, &QToolButton::clicked, controller, [controller, tabId] { controller->closeTab(tabId); }, Qt::QueuedConnection);
     m_bar->setTabButton(index, QTabBar::RightSide, close);
     m_stack->addWidget(content);
+    paintIcons();
     m_building = false;
+}
+
+void DockTabGroup::paintIcons()
+{
+    for (int index = 0; index < m_bar->count() && index < m_icons.size(); ++index) {
+        const QString &name = m_icons[index];
+        const QColor &ink = index == m_bar->currentIndex() ? m_selectedInk : m_mutedInk;
+        m_bar->setTabIcon(index, name.isEmpty() ? QIcon() : common::Icon(name, ink, kTabIconSize).toQIcon());
+    }
 }
 
 void DockTabGroup::setCurrent(int index)
@@ -403,7 +421,8 @@ QWidget *DockingArea::build(const DockArea &area, const DockPath &path, QWidget 
         for (const DockArea &item : items) {
             WorkspaceTabContent *content = contentFor(item.id);
             QWidget *shown = content ? static_cast<QWidget *>(content) : new QWidget;
-            group->addTab(item.id, m_controller.titleFor(item.id), shown);
+            const std::optional<WorkspaceTab> tab = m_controller.tab(item.id);
+            group->addTab(item.id, m_controller.titleFor(item.id), tab ? tab->icon() : QString(), shown);   // "Unknown" has none
         }
         group->setCurrent(area.kind == DockAreaKind::tabGroup ? std::clamp(area.selected, 0, int(items.size()) - 1) : 0);
         return group;

@@ -75,7 +75,8 @@ public:
     [[nodiscard]] QTabBar *tabBar() const { return m_bar; }
     [[nodiscard]] QStringList tabIds() const { return m_ids; }
     [[nodiscard]] const DockPath &path() const { return m_path; }
-    void addTab(const QString &tabId, const QString &title, QWidget *content);
+    // `icon` is a Material icon name; empty for a tab without one.
+    void addTab(const QString &tabId, const QString &title, const QString &icon, QWidget *content);
     void setCurrent(int index);
     void setTitle(const QString &tabId, const QString &title);
 
@@ -91,6 +92,7 @@ protected:
 
 private:
     void showMenu(int index, const QPoint &at);
+    void paintIcons();   // the selected tab's icon in the primary colour, the others muted
     void startDrag(int index);
     void showDropZone(const QPoint &pos);
 
@@ -101,6 +103,9 @@ private:
     QTabBar *m_bar;
     QStackedWidget *m_stack;
     QStringList m_ids;
+    QStringList m_icons;
+    QColor m_selectedInk;
+    QColor m_mutedInk;
     DockPath m_path;
     bool m_building = true;
 };

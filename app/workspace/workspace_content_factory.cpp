@@ -145,8 +145,8 @@ private:
     std::optional<EditorPlace> m_resumed;   // until the editor is built
 };
 
-// A book tab shows the book's details page, built anew whenever the book's record in the
-// refreshed project differs from the one shown.
+// A book tab shows the book's details page, built anew only when what the page shows of the
+// book changed in the refreshed project.
 class BookTabContent final : public ProjectLookupContent
 {
 public:
@@ -169,8 +169,10 @@ protected:
             showMissing(tr("Book not found"));
             return;
         }
-        if (auto *shown = qobject_cast<BookDetailsView *>(m_current); shown && shown->book().toJson() == found->toJson())
+        if (auto *shown = qobject_cast<BookDetailsView *>(m_current); shown && shown->showsSameAs(*found)) {
+            shown->keepRecord(*found);
             return;
+        }
         place(new BookDetailsView(m_container, *found, this));
     }
 

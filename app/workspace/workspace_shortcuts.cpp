@@ -73,8 +73,8 @@ std::optional<WorkspaceKeyDecision> decideWorkspaceKey(const QKeyEvent &event, c
         return WorkspaceKeyDecision{A::openTrackChanges};
     if (key == Qt::Key_C && shift && context.manuscriptActive)
         return WorkspaceKeyDecision{A::openComments};
-    if (key >= Qt::Key_1 && key <= Qt::Key_9 && !(mods & Qt::KeypadModifier))   // the main row's digits
-        return WorkspaceKeyDecision{.action = A::jumpToTab, .tabIndex = key - Qt::Key_1};
+    if (const std::optional<int> digit = mainRowDigit(event, context.keyboard))   // with Shift too, whatever it types
+        return WorkspaceKeyDecision{.action = A::jumpToTab, .tabIndex = *digit - 1};
     return std::nullopt;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/providers/providers.h"
+#include "app/workspace/main_row_digit.h"
 
 #include <QObject>
 #include <QPointer>
@@ -48,6 +49,7 @@ struct WorkspaceKeyContext
 {
     bool distractionFree = false;
     bool manuscriptActive = false;   // the active tab is a scene or chapter tab
+    KeyboardSystem keyboard = kThisKeyboardSystem;   // how the key events name the digit keys
 };
 
 // The table alone: which row a key press matches.

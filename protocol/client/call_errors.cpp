@@ -6,14 +6,15 @@
 
 namespace brevadine::protocol {
 
-ServerCallException::ServerCallException(QString message, int statusCode)
+ServerCallException::ServerCallException(QString message, int statusCode, QString body)
     : ClientError(QStringLiteral("ServerCallException: %1, statusCode = %2").arg(message.trimmed()).arg(statusCode))
     , m_message(std::move(message))
     , m_statusCode(statusCode)
+    , m_body(std::move(body))
 {}
 
 ServerCallBadRequest::ServerCallBadRequest(const QString &body)
-    : ServerCallException(body.isEmpty() ? QStringLiteral("Bad request") : QStringLiteral("Bad request: ") + body, 400)
+    : ServerCallException(body.isEmpty() ? QStringLiteral("Bad request") : QStringLiteral("Bad request: ") + body, 400, body)
 {}
 
 void throwServerCallFailure(int statusCode, const QString &body)
@@ -24,7 +25,7 @@ void throwServerCallFailure(int statusCode, const QString &body)
     case 403: throw ServerCallForbidden();
     case 404: throw ServerCallNotFound();
     case 500: throw ServerCallInternalServerError();
-    default: throw ServerCallException(QStringLiteral("Unknown error, data: ") + body, statusCode);
+    default: throw ServerCallException(QStringLiteral("Unknown error, data: ") + body, statusCode, body);
     }
 }
 

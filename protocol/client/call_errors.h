@@ -32,12 +32,14 @@ class ServerCallException : public ClientError
 {
 public:
     static constexpr int kSocketFailure = -1;
-    ServerCallException(QString message, int statusCode);
+    ServerCallException(QString message, int statusCode, QString body = {});
     [[nodiscard]] const QString &message() const { return m_message; }
     [[nodiscard]] int statusCode() const { return m_statusCode; }
+    [[nodiscard]] const QString &body() const { return m_body; }   // the answer's body as the server sent it
 private:
     QString m_message;
     int m_statusCode;
+    QString m_body;
 };
 
 class ServerCallBadRequest : public ServerCallException

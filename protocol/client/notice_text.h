@@ -11,8 +11,9 @@ namespace brevadine::protocol {
 // socket's own time-out) or one of the call's time limits.
 inline const QString kUnreachableText = QStringLiteral("Can't reach the server. Check your connection and try again.");
 
-// kUnreachableText for a call that never reached the server; every other error, the server's
-// own answers among them, keeps its errorText.
+// kUnreachableText for a call that never reached the server; a refusal as the server's own
+// reason when it gave one in words, else a plain sentence for its status; every other error
+// keeps its errorText.
 QString noticeText(const std::exception_ptr &error);
 
 } // namespace brevadine::protocol

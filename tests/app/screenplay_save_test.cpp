@@ -8,6 +8,7 @@
 #include "app/state/screenplay_actions.h"
 #include "app/state/screenplay_state.h"
 #include "protocol/client/call_errors.h"
+#include "protocol/client/notice_text.h"
 #include "tests/app/device_fixture.h"
 
 namespace brevadine::app::testing {
@@ -66,7 +67,12 @@ TEST_F(ScreenplaySave, OnlineASaveOverAnotherDevicesIsRefusedAndTheCacheStays)
     EXPECT_EQ(serverTexts(), (std::vector<QString>{"One.", "Two."}));
 
     savedElsewhere({"Theirs."});
-    EXPECT_TRUE(failureOf<ServerCallException>(ScreenplayActions::saveBlocks(*container, blocks({"Mine."}), document.id)));
+    const std::optional<ServerCallException> refused =
+        failureOf<ServerCallException>(ScreenplayActions::saveBlocks(*container, blocks({"Mine."}), document.id));
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->statusCode(), 409);
+    // The author reads the server's reason as it gave it.
+    EXPECT_EQ(protocol::noticeText(std::make_exception_ptr(*refused)), u"The screenplay was changed elsewhere");
     EXPECT_EQ(serverTexts(), std::vector<QString>{"Theirs."});
     EXPECT_EQ(cached()->blocks->size(), 2u);   // the last version this device received
     EXPECT_TRUE(queue().pending.empty());      // a refusal is not queued

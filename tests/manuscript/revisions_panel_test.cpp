@@ -16,6 +16,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -93,6 +95,24 @@ protected:
         ASSERT_TRUE(spinUntil([&] { return raw.hasFocus(); }));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
         QTest::keyClicks(QApplication::focusWidget(), text);
+    }
+
+    // Both sides of a comparison whole inside what the card's body shows, above its footer.
+    static void expectPanesWhole(RevisionDiffDialog *dialog)
+    {
+        for (const char *name : {"snapshotPane", "currentPane"}) {
+            auto *pane = dialog->findChild<richtext::RichEditor *>(QString::fromLatin1(name));
+            ASSERT_NE(pane, nullptr) << name;
+            QScrollArea *body = nullptr;
+            for (QWidget *up = pane->parentWidget(); up && !body; up = up->parentWidget())
+                body = qobject_cast<QScrollArea *>(up);
+            ASSERT_NE(body, nullptr) << name;
+            QWidget *shown = body->viewport();
+            EXPECT_TRUE(shown->rect().contains(QRect(pane->mapTo(shown, QPoint(0, 0)), pane->size()))) << name;
+            EXPECT_FALSE(body->verticalScrollBar()->isVisible()) << name;   // the panes scroll, not the card
+            EXPECT_GE(pane->height(), 60) << name;                         // a few lines of each side
+            EXPECT_LT(pane->mapTo(dialog, QPoint(0, pane->height())).y(), dialog->restoreButton()->mapTo(dialog, QPoint(0, 0)).y()) << name;
+        }
     }
 
     std::shared_ptr<DocumentEditorKey> key = std::make_shared<DocumentEditorKey>();
@@ -239,6 +259,7 @@ TEST_F(RevisionsOnServer, TheComparisonMarksBothSidesAndRestoresFromItsFooter)
     };
     EXPECT_EQ(marked(dialog->leftController()), QStringList{QStringLiteral("The")});
     EXPECT_EQ(marked(dialog->rightController()), QStringList{QStringLiteral("Ahe")} << QStringLiteral(" Snow fell."));
+    expectPanesWhole(dialog);
     saveScreenshot(dialog, QStringLiteral("revision_diff_dialog"));
 
     press(dialog->restoreButton());
@@ -248,6 +269,36 @@ TEST_F(RevisionsOnServer, TheComparisonMarksBothSidesAndRestoresFromItsFooter)
     ASSERT_TRUE(noDialogShown());   // the comparison closes with the restore
     EXPECT_EQ(textOf(view->state(), scenes[0]), QStringLiteral("The road was white.\n"));
     ASSERT_TRUE(spinUntil([&] { return serverRevisions(scenes[0]).size() == 2u; }));
+
+    // The restored text has the words of the text last saved: unsaved by none, then saved.
+    QLabel *saveState = view->findChild<QLabel *>(QStringLiteral("saveState"));
+    EXPECT_TRUE(spinUntil([&] { return saveState->text() == QStringLiteral("Unsaved changes (+0)"); })) << saveState->text().toStdString();
+    editorClock.advance(kDelay);
+    ASSERT_TRUE(settledClean(view->state()));
+    EXPECT_TRUE(spinUntil([&] { return saveState->text() == QStringLiteral("All changes saved"); })) << saveState->text().toStdString();
+}
+
+TEST_F(RevisionsOnServer, InAShortWindowTheComparisonKeepsBothPanesWholeInsideIt)
+{
+    openHost(scenes[0]);
+    host->resize(1100, 460);
+    ASSERT_TRUE(listShows(0));
+    takeSnapshot(QStringLiteral("Short"));
+    ASSERT_TRUE(listShows(1));
+    RevisionCard *card = panel->cards().front();
+    card->setFocus();
+    QTest::keyClick(card, Qt::Key_Return);
+    auto *dialog = shownDialog<RevisionDiffDialog>(QStringLiteral("Snapshot Comparison"));
+    ASSERT_NE(dialog, nullptr);
+    QApplication::processEvents();
+    const QRect window = host->geometry();
+    EXPECT_GE(dialog->geometry().top(), window.top());
+    EXPECT_LE(dialog->geometry().bottom(), window.bottom());
+    expectPanesWhole(dialog);
+    EXPECT_TRUE(dialog->restoreButton()->isVisible());
+    saveScreenshot(dialog, QStringLiteral("revision_diff_dialog_short_window"));
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    ASSERT_TRUE(noDialogShown());
 }
 
 TEST_F(RevisionsOnServer, FailuresAreShownAndChangeNothing)

@@ -84,6 +84,15 @@ TEST_F(TopBarRun, ANewcomerFindsWritingFromTheSearchAndTheCommandBar)
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : &window;
+    // Meta+Space opens the same bar, once.
+    QTest::keyClick(focus, Qt::Key_Space, Qt::MetaModifier);
+    ASSERT_TRUE(spinUntil([&] { return page->powerBar() && page->powerBar()->isVisible(); }));
+    QTest::keyClick(page->powerBar()->field(), Qt::Key_Space, Qt::MetaModifier);
+    EXPECT_EQ(window.findChildren<PowerBarOverlay *>().size(), 1);
+    screenshot(window, QStringLiteral("top-bar-02-command-bar-meta-space"));
+    QTest::keyClick(page->powerBar()->field(), Qt::Key_Escape);
+    ASSERT_TRUE(spinUntil([&] { return !page->powerBar() && window.findChildren<PowerBarOverlay *>().isEmpty(); }));
+    focus = QApplication::focusWidget() ? QApplication::focusWidget() : &window;
     QTest::keyClick(focus, Qt::Key_Space, Qt::ControlModifier);
     ASSERT_TRUE(spinUntil([&] { return page->powerBar() && page->powerBar()->isVisible(); }));
     PowerBarOverlay *powerBar = page->powerBar();

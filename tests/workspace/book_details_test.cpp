@@ -284,6 +284,33 @@ TEST_F(BookDetails, ShowsTheBooksDetailsAsStoredAndFollowsItsChanges)
     EXPECT_EQ(asked, (std::vector<std::pair<bool, QString>>{{true, QStringLiteral("One")}, {false, QStringLiteral("One")}}));
 }
 
+TEST_F(BookDetails, AScenesNewWordCountLeavesThePageAndTheAuthorsFocusAlone)
+{
+    BookDetailsView *shown = openTab();
+    ASSERT_NE(shown, nullptr);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QPushButton *edit = shown->findChild<QPushButton *>(QStringLiteral("editBook"));
+    edit->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(spinUntil([&] { return edit->hasFocus(); }));
+
+    // Words saved into the book's scene elsewhere: the refreshed project carries the new count.
+    const protocol::Scene scene = book.drafts->front().chapters->front().scenes->front();
+    finish(author->client->projects.saveSceneContent(scene.id, QStringLiteral(R"([{"insert":"Snow on the roofs.\n"}])"), 4, 4, 18));
+    container->invalidate(initialLoadProvider);
+    finish(futureOf(*container, initialLoadProvider));
+    const auto wordsHeld = [&] { return page()->book().drafts->front().chapters->front().scenes->front().wordCount; };
+    ASSERT_TRUE(spinUntil([&] { return page() && wordsHeld() == 4; }));
+    EXPECT_EQ(page(), shown);   // not built anew
+    EXPECT_TRUE(edit->hasFocus());
+
+    // A change the page shows builds it anew.
+    store([](Book &b) { b.title = QStringLiteral("Two"); });
+    ASSERT_TRUE(spinUntil([&] { return page() && page() != shown; }));
+    EXPECT_EQ(page()->findChild<QLabel *>(QStringLiteral("bookTitle"))->text(), QStringLiteral("Two"));
+    EXPECT_EQ(page()->book().drafts->front().chapters->front().scenes->front().wordCount, 4);
+}
+
 TEST_F(BookDetails, ABookThatIsGoneSaysSo)
 {
     book.id = Uuid::random();

@@ -6,6 +6,9 @@
 #include "app/state/workspace_tabs.h"
 #include "app/workspace/docking_area.h"
 #include "app/workspace/workspace_content_factory.h"
+#include "app/theme/appearance_state.h"
+#include "app/theme/brevadine_colors.h"
+#include "app/theme/brevadine_theme.h"
 #include "tests/workspace/controller_fixture.h"
 
 #include <QApplication>
@@ -15,6 +18,8 @@
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
+
+#include <set>
 
 namespace brevadine::app {
 namespace {
@@ -89,6 +94,66 @@ TEST_F(Docking, ShowsGroupsAndSplitsAndFollowsTheStrip)
     ASSERT_TRUE(spinUntil([&] { return area->groups().size() == 1; }));
     EXPECT_FALSE(workspace.layout().contains(noteTab("c").id()));
     EXPECT_EQ(area->content(noteTab("c").id()), nullptr);
+}
+
+// The ink an icon is drawn in: its most opaque pixel's colour.
+QRgb inkOf(const QIcon &icon)
+{
+    const QImage image = icon.pixmap(QSize(15, 15)).toImage().convertToFormat(QImage::Format_ARGB32);
+    QRgb ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) > qAlpha(ink))
+                ink = image.pixel(x, y);
+    return ink;
+}
+
+bool sameColour(QRgb a, QColor b)
+{
+    return std::abs(qRed(a) - b.red()) < 10 && std::abs(qGreen(a) - b.green()) < 10 && std::abs(qBlue(a) - b.blue()) < 10;
+}
+
+TEST_F(Docking, EachTabShowsTheIconOfItsKindInTheSelectedTabsInk)
+{
+    WorkspaceController &workspace = controller();
+    show(workspace);
+    const WorkspaceTab character(WorkspaceTabKind::worldNode, Uuid::random().toString(), QStringLiteral("Mara"),
+                                 protocol::WorldNodeType::character);
+    const WorkspaceTab plot(WorkspaceTabKind::plot, Uuid::random().toString(), QStringLiteral("Heist"));
+    const std::vector<WorkspaceTab> tabs{noteTab("a"), sceneTab(0), character, plot};
+    for (const WorkspaceTab &tab : tabs)
+        workspace.openTab(tab);
+    QApplication::processEvents();
+    ASSERT_EQ(area->groups().size(), 1U);
+    QTabBar *bar = area->groups()[0]->tabBar();
+    ASSERT_EQ(bar->count(), 4);
+    const QColor primary = BrevadineTheme::lightEditorial(container.read(accentColorProvider), container.read(brevadineColorsProvider)).primary;
+    const QColor muted = QColor::fromRgb(0x9698B4);
+    const auto expectInks = [&] {
+        for (int index = 0; index < bar->count(); ++index) {
+            SCOPED_TRACE(index);
+            ASSERT_FALSE(bar->tabIcon(index).isNull());
+            EXPECT_TRUE(sameColour(inkOf(bar->tabIcon(index)), index == bar->currentIndex() ? primary : muted));
+        }
+    };
+    EXPECT_EQ(bar->currentIndex(), 3);
+    expectInks();
+    // Each kind its own picture: a note's, a scene's, a character's and a plot's differ.
+    std::set<QByteArray> pictures;
+    for (int index = 0; index < bar->count(); ++index) {
+        const QImage shape = bar->tabIcon(index).pixmap(QSize(15, 15)).toImage().convertToFormat(QImage::Format_Alpha8);
+        pictures.insert(QByteArray(reinterpret_cast<const char *>(shape.constBits()), int(shape.sizeInBytes())));
+    }
+    EXPECT_EQ(pictures.size(), 4U);
+
+    // The author walks the strip with the arrow keys: the ink follows the selected tab.
+    bar->setFocus();
+    QTest::keyClick(bar, Qt::Key_Left);
+    QTest::keyClick(bar, Qt::Key_Left);
+    EXPECT_EQ(bar->currentIndex(), 1);
+    EXPECT_EQ(workspace.state().activeTabId, sceneTab(0).id());
+    expectInks();
+    screenshot(QStringLiteral("workspace-tabs-with-icons"));
 }
 
 TEST_F(Docking, ATabDraggedOntoAGroupJoinsItAndOntoAnEdgeSplitsThere)

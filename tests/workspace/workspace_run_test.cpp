@@ -3,6 +3,7 @@
 // tabs, words typed into one, and after a restart the same tabs, splits and words.
 #include "app/components/manuscript/document_editor.h"
 #include "app/screens/sign_in_form.h"
+#include "app/shell/project_card.h"
 #include "app/state/navigation_state.h"
 #include "app/state/project_actions.h"
 #include "app/state/project_state.h"
@@ -101,14 +102,20 @@ TEST_F(WorkspaceRun, ANewcomerOpensTwoScenesInSplitTabsAndFindsThemAgainAfterARe
     const std::vector<protocol::Scene> scenes = makeProject(*app);
     auto *home = app->window().findChild<MyHomePage *>();
 
-    // The Projects section lists the project; Space on it opens it in the Workspace.
+    // The Projects section shows the project's card; its menu opens it in the Workspace.
     requestedSectionProvider.notifier(app->container()).set(BrevadineSection::projects);
-    QPushButton *row = nullptr;
-    ASSERT_TRUE(spinUntil([&] { return (row = find<QPushButton>(app->window(), QStringLiteral("projectRow"))) != nullptr; }));
-    EXPECT_EQ(row->text(), QStringLiteral("Winter Book"));
+    ProjectCard *card = nullptr;
+    ASSERT_TRUE(spinUntil([&] { return (card = find<ProjectCard>(app->window(), QStringLiteral("projectCard"))) != nullptr; }));
+    EXPECT_EQ(card->project().name, QStringLiteral("Winter Book"));
     screenshot(app->window(), QStringLiteral("workspace-01-projects"));
-    row->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(row, Qt::Key_Space);
+    auto *more = card->findChild<QWidget *>(QStringLiteral("projectCardMenuButton"));
+    more->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(more, Qt::Key_Space);
+    QMenu *cardMenu = nullptr;
+    ASSERT_TRUE(spinUntil([&] { return (cardMenu = find<QMenu>(*card, QStringLiteral("projectCardMenu"))) != nullptr; }));
+    QTest::keyClick(cardMenu, Qt::Key_Down);
+    EXPECT_EQ(cardMenu->activeAction()->text(), QStringLiteral("Open in Workspace"));
+    QTest::keyClick(cardMenu, Qt::Key_Return);
     ASSERT_TRUE(spinUntil([&] { return home->currentSection() == BrevadineSection::workspace; }));
     ASSERT_TRUE(spinUntil([&] { return workspace(*app).projectId() && !workspace(*app).isRestoring(); }));
     ASSERT_TRUE(spinUntil([&] { return app->container().read(initialLoadProvider).hasData(); }));
@@ -153,6 +160,24 @@ TEST_F(WorkspaceRun, ANewcomerOpensTwoScenesInSplitTabsAndFindsThemAgainAfterARe
     EXPECT_EQ(workspace(*app).state().activeTabId, second.id());
     const QString arranged = workspace(*app).layout().toText();
     EXPECT_EQ(workspace(*app).layout().root()->kind, DockAreaKind::row);
+
+    // Ctrl+Shift with the main row's 1 and 2 as a US and a German keyboard send them ("!" and
+    // "\""): the first tab, then the second, whichever editor has the focus.
+    const auto pressShiftedDigit = [&](int key, const QString &text, quint32 scanCode, quint32 keysym) {
+        QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : &app->window();
+        const Qt::KeyboardModifiers held = Qt::ControlModifier | Qt::ShiftModifier;
+        for (const QEvent::Type type : {QEvent::ShortcutOverride, QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent event(type, key, held, scanCode, keysym, 0x5, text);
+            QApplication::sendEvent(focus, &event);
+        }
+    };
+    QApplication::setActiveWindow(&app->window());
+    editorOf(*app, second.id())->sceneEditor(scenes[1].id)->rawEditor().setFocus();
+    pressShiftedDigit(Qt::Key_Exclam, QStringLiteral("!"), 10, 0x21);
+    ASSERT_TRUE(spinUntil([&] { return workspace(*app).state().activeTabId == first.id(); }));
+    pressShiftedDigit(Qt::Key_QuoteDbl, QStringLiteral("\""), 11, 0x22);
+    ASSERT_TRUE(spinUntil([&] { return workspace(*app).state().activeTabId == second.id(); }));
+    EXPECT_FALSE(editorOf(*app, second.id())->state().hasUnsavedChanges());   // nothing typed into the scene
 
     // Words typed into the second scene, saved with Ctrl+S.
     richtext::RichRawEditor &raw = editorOf(*app, second.id())->sceneEditor(scenes[1].id)->rawEditor();

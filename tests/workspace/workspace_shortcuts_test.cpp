@@ -161,7 +161,93 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeyTable, ::testing::Values(
     KeyCase{"a_plain_letter", Active::scene, false, Qt::Key_S, Qt::NoModifier, QStringLiteral("s"), false}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// Ctrl+Shift with a digit of the main row as keyboards send it: the key and text are what the
+// layout makes of the shifted key, the native codes name the physical key.
+struct DigitCase
+{
+    const char *name;
+    KeyboardSystem system;
+    int key;
+    QString text;
+    quint32 scanCode;
+    quint32 virtualKey;
+    std::optional<int> tabIndex;   // none: not the jump
+    Qt::KeyboardModifiers modifiers = kCtrlShift;
+};
+
+// Shift and Control in X11's modifier mask.
+constexpr quint32 kXkbCtrlShift = 0x5;
+
+QKeyEvent digitEvent(QEvent::Type type, const DigitCase &row)
+{
+    return QKeyEvent(type, row.key, row.modifiers, row.scanCode, row.virtualKey,
+                     row.system == KeyboardSystem::Xkb ? kXkbCtrlShift : 0, row.text);
+}
+
+class LayoutDigits : public ::testing::TestWithParam<DigitCase> {};
+
+TEST_P(LayoutDigits, JumpByThePhysicalKeyWhateverTheLayoutTypes)
+{
+    const DigitCase &row = GetParam();
+    const std::optional<WorkspaceKeyDecision> decision =
+        decideWorkspaceKey(digitEvent(QEvent::KeyPress, row), WorkspaceKeyContext{.keyboard = row.system});
+    if (!row.tabIndex) {
+        EXPECT_FALSE(decision && decision->action == WorkspaceKeyAction::jumpToTab);
+        return;
+    }
+    ASSERT_TRUE(decision);
+    EXPECT_EQ(decision->action, WorkspaceKeyAction::jumpToTab);
+    EXPECT_EQ(decision->tabIndex, *row.tabIndex);
+}
+
+const DigitCase kUsXkbShift1{"us_xkb_shift_1_types_exclam", KeyboardSystem::Xkb, Qt::Key_Exclam, QStringLiteral("!"), 10, 0x21, 0};
+const DigitCase kDeXkbShift2{"de_xkb_shift_2_types_quote", KeyboardSystem::Xkb, Qt::Key_QuoteDbl, QStringLiteral("\""), 11, 0x22, 1};
+const DigitCase kDeXkbShift3{"de_xkb_shift_3_types_section", KeyboardSystem::Xkb, Qt::Key_section, QStringLiteral("\u00A7"), 12, 0xA7, 2};
+
+INSTANTIATE_TEST_SUITE_P(Layouts, LayoutDigits, ::testing::Values(
+    kUsXkbShift1, kDeXkbShift2, kDeXkbShift3,
+    DigitCase{"us_xkb_shift_9_types_paren", KeyboardSystem::Xkb, Qt::Key_ParenLeft, QStringLiteral("("), 18, 0x28, 8},
+    DigitCase{"de_xkb_shift_7_types_slash", KeyboardSystem::Xkb, Qt::Key_Slash, QStringLiteral("/"), 16, 0x2F, 6},
+    DigitCase{"fr_xkb_unshifted_1_types_ampersand", KeyboardSystem::Xkb, Qt::Key_Ampersand, QStringLiteral("&"), 10, 0x26, 0,
+              Qt::ControlModifier},
+    DigitCase{"de_xkb_shift_0_types_equals", KeyboardSystem::Xkb, Qt::Key_Equal, QStringLiteral("="), 19, 0x3D, std::nullopt},
+    DigitCase{"xkb_keypad_1", KeyboardSystem::Xkb, Qt::Key_1, QStringLiteral("1"), 87, 0xFFB1, std::nullopt,
+              Qt::ControlModifier | Qt::KeypadModifier},
+    DigitCase{"us_windows_shift_1", KeyboardSystem::Windows, Qt::Key_Exclam, QString(), 0x02, 0x31, 0},
+    DigitCase{"de_windows_shift_3", KeyboardSystem::Windows, Qt::Key_section, QString(), 0x04, 0x33, 2},
+    DigitCase{"windows_numpad_1", KeyboardSystem::Windows, Qt::Key_1, QString(), 0x4F, 0x61, std::nullopt,
+              Qt::ControlModifier | Qt::KeypadModifier},
+    DigitCase{"us_mac_shift_5", KeyboardSystem::Mac, Qt::Key_Percent, QStringLiteral("%"), 0, 0x17, 4},
+    DigitCase{"de_mac_shift_2", KeyboardSystem::Mac, Qt::Key_QuoteDbl, QStringLiteral("\""), 0, 0x13, 1},
+    DigitCase{"mac_keypad_1", KeyboardSystem::Mac, Qt::Key_1, QStringLiteral("1"), 0, 0x53, std::nullopt,
+              Qt::ControlModifier | Qt::KeypadModifier},
+    DigitCase{"made_by_a_program_shift_1", KeyboardSystem::Xkb, Qt::Key_1, QString(), 0, 0, 0}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 class Shortcuts : public ShortcutsFixture {};
+
+TEST_F(Shortcuts, CtrlShiftDigitsOfUsAndGermanKeyboardsJumpAndNeverReachTheEditor)
+{
+    WorkspaceController &workspace = controller();
+    host(workspace);
+    for (const char *id : {"a", "b", "c"})
+        workspace.openTab(noteTab(id));
+    const QStringList ids = workspace.layout().itemIds();
+    for (const DigitCase &row : {kUsXkbShift1, kDeXkbShift3, kDeXkbShift2}) {   // the third tab is active at first
+        SCOPED_TRACE(row.name);
+        // As the window system delivers them: the override first, then the press and release.
+        QKeyEvent override = digitEvent(QEvent::ShortcutOverride, row);
+        override.ignore();
+        QApplication::sendEvent(probe, &override);
+        EXPECT_TRUE(override.isAccepted());
+        QKeyEvent press = digitEvent(QEvent::KeyPress, row);
+        QApplication::sendEvent(probe, &press);
+        QKeyEvent release = digitEvent(QEvent::KeyRelease, row);
+        QApplication::sendEvent(probe, &release);
+        EXPECT_EQ(workspace.state().activeTabId, ids[*row.tabIndex]);
+    }
+    EXPECT_TRUE(probe->pressed.isEmpty());
+}
 
 TEST_F(Shortcuts, AskingTwiceForOneToolSendsTwoRequests)
 {

@@ -17,6 +17,7 @@
 #include "app/state/session_state.h"
 #include "app/state/world_state.h"
 #include "protocol/client/call_errors.h"
+#include "protocol/client/notice_text.h"
 #include "richtext/document/app_attributes.h"
 #include "richtext/document/stored_format.h"
 
@@ -68,16 +69,10 @@ struct DocumentEditorState::Scene
 
 namespace {
 
-// What the author reads of a refusal: the server's reason and its status.
+// What the author reads of a refusal: the server's own reason, in plain words.
 QString refusalText(const std::exception_ptr &failure)
 {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const protocol::ServerCallException &refusal) {
-        return QStringLiteral("%1 (%2)").arg(refusal.message().trimmed()).arg(refusal.statusCode());
-    } catch (...) {
-        return protocol::errorText(failure);
-    }
+    return protocol::noticeText(failure);
 }
 
 // The cache holds the recovery copies; an editor built without one (a test's) keeps none.

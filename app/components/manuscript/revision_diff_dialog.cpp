@@ -6,6 +6,7 @@
 #include "app/dialogs/rich_text_box.h"
 #include "app/workspace/editor_providers.h"
 #include "protocol/client/call_errors.h"
+#include "protocol/client/notice_text.h"
 #include "richtext/editor/rich_editor.h"
 
 #include <QFrame>
@@ -195,13 +196,17 @@ QWidget *RevisionDiffDialog::buildBody()
     rule->setStyleSheet(QStringLiteral("background: %1;").arg(cssColor(withOpacity(theme().onSurface, 0.12))));
     row->addWidget(rule);
     row->addWidget(diffPane(tr("Current"), *m_right, theme(), sides), 1);
-    // 85 % of the window's height for the whole card, less its title, legend and action rows; and
-    // never more than the frame lets its body grow on this screen, or the footer would cover it.
+    column->addWidget(sides, 1);
+    // 85 % of the window's height for the whole card, less its title and action rows; never more
+    // than the frame's body holds in this window, so that a short window's card does not scroll,
+    // nor than the screen leaves the card, or the footer would cover the panes. The panes take
+    // what the subtitle and legend leave, and scroll on their own.
+    constexpr int kShortestPanes = 80;   // a few lines of each side
+    sides->setMinimumHeight(kShortestPanes);
     const int windowHeight = parentWidget() ? parentWidget()->window()->height() : 800;
     const QScreen *shown = parentWidget() ? parentWidget()->screen() : screen();
     const int screenHeight = shown ? shown->availableGeometry().height() : windowHeight;
-    sides->setFixedHeight(std::max(200, std::min(int(windowHeight * 0.85) - 260, screenHeight - 380)));
-    column->addWidget(sides, 1);
+    body->setFixedHeight(std::min({int(windowHeight * 0.85) - 200, contentHeightLimit(), screenHeight - 320}));
     return body;
 }
 
@@ -219,7 +224,7 @@ QCoro::Task<> RevisionDiffDialog::confirmRestore()
             closeWith(true);
     } catch (const std::exception &) {
         if (self)
-            showNotice(tr("Error restoring snapshot: ") + protocol::errorText(std::current_exception()));
+            showNotice(tr("Error restoring snapshot: ") + protocol::noticeText(std::current_exception()));
     }
 }
 

@@ -13,6 +13,7 @@
 #include "app/theme/brevadine_colors.h"
 #include "common/icons/icon.h"
 #include "protocol/client/call_errors.h"
+#include "protocol/client/notice_text.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -30,7 +31,7 @@ namespace {
 
 QString errorNow()
 {
-    return protocol::errorText(std::current_exception());
+    return protocol::noticeText(std::current_exception());
 }
 
 // "Take Snapshot": the trimmed name on "Save" or Enter; none otherwise.
@@ -222,7 +223,7 @@ void RevisionsPanel::rebuild()
     if (revisions.isLoading()) {
         m_list->addWidget(new ProgressRing(20, 2, QColor::fromRgba(colors.mist)), 0, Qt::AlignHCenter);
     } else if (revisions.hasError()) {
-        m_list->addWidget(centredText(tr("Error loading snapshots: ") + protocol::errorText(revisions.errorPtr()), muted));
+        m_list->addWidget(centredText(tr("Error loading snapshots: ") + protocol::noticeText(revisions.errorPtr()), muted));
     } else if (revisions.value().empty()) {
         m_count->setText(snapshotCountText(0));
         m_list->addWidget(centredText(tr("No snapshots yet.") + u'\n'

@@ -7,6 +7,7 @@
 #include "app/workspace/tab_content_message.h"
 #include "app/workspace/workspace_controller.h"
 #include "protocol/client/call_errors.h"
+#include "protocol/client/notice_text.h"
 #include "richtext/toolbar/flow_layout.h"
 
 #include <QLabel>
@@ -76,7 +77,7 @@ void CorkboardView::show(const AsyncValue<RecordList<Chapter>> &chapters)
         return;
     }
     if (chapters.hasError())
-        showMessage(tr("Could not load outline: ") + protocol::errorText(chapters.errorPtr()), kErrorInk);
+        showMessage(tr("Could not load outline: ") + protocol::noticeText(chapters.errorPtr()), kErrorInk);
     else if (chapters.value().empty())
         showMessage(tr("No chapters yet. Add chapters and scenes to see them here."), kMutedInk);
     else

@@ -13,6 +13,7 @@
 #include "app/workspace/tab_content_message.h"
 #include "common/icons/icon.h"
 #include "protocol/client/call_errors.h"
+#include "protocol/client/notice_text.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -354,7 +355,7 @@ QWidget *PlotGridView::grid(const std::vector<PlotGridColumn> &columns, const Re
 
 void PlotGridView::notice(const std::exception_ptr &error)
 {
-    SnackBar::show(this, tr("Error: ") + protocol::errorText(error));
+    SnackBar::show(this, tr("Error: ") + protocol::noticeText(error));
 }
 
 QCoro::Task<> PlotGridView::addThread()

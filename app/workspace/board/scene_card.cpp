@@ -11,6 +11,7 @@
 #include "app/workspace/workspace_controller.h"
 #include "common/icons/icon.h"
 #include "protocol/client/call_errors.h"
+#include "protocol/client/notice_text.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -328,7 +329,7 @@ QCoro::Task<> SceneCard::save()
         }
     } catch (...) {
         if (self)
-            SnackBar::show(this, tr("Could not save synopsis: ") + protocol::errorText(std::current_exception()));
+            SnackBar::show(this, tr("Could not save synopsis: ") + protocol::noticeText(std::current_exception()));
     }
     if (!self)
         co_return;
@@ -360,7 +361,7 @@ QCoro::Task<> SceneCard::setStatus(QString status)
             --m_statusWrites;
             m_shownStatus = m_scene.status;
             showStatus();
-            SnackBar::show(this, tr("Error: ") + protocol::errorText(std::current_exception()));
+            SnackBar::show(this, tr("Error: ") + protocol::noticeText(std::current_exception()));
         }
     }
 }

@@ -24,6 +24,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 namespace brevadine::app {
 
 using protocol::Book;
@@ -138,6 +140,22 @@ std::vector<BookChip> bookChips(const Book &book)
     if (book.targetWordCount)
         chips.push_back({"adjust", targetWordsText(*book.targetWordCount)});
     return chips;
+}
+
+namespace {
+
+// What the page shows of a book, field by field.
+auto shownFields(const Book &book)
+{
+    return std::tuple(book.id, book.title, book.subtitle, book.description, book.genre, book.isbn, book.yearPublished,
+                      book.frontCoverPath, book.printCoverJson.has_value(), book.status, book.targetWordCount, bookCounts(book));
+}
+
+} // namespace
+
+bool BookDetailsView::showsSameAs(const Book &book) const
+{
+    return shownFields(m_book) == shownFields(book);
 }
 
 BookDetailsView::BookDetailsView(ProviderContainer &container, Book book, QWidget *parent)

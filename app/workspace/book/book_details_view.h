@@ -55,6 +55,11 @@ public:
     BookDetailsView(ProviderContainer &container, protocol::Book book, QWidget *parent = nullptr);
 
     [[nodiscard]] const protocol::Book &book() const { return m_book; }
+    // Whether the page would look the same for `book`: only what it shows counts, so a scene's
+    // new word count leaves it as it is.
+    [[nodiscard]] bool showsSameAs(const protocol::Book &book) const;
+    // The newer record for the dialogs the page opens; nothing on the page is built anew.
+    void keepRecord(protocol::Book book) { m_book = std::move(book); }
     [[nodiscard]] BookSharingSection *sharing() const { return m_sharing; }
     [[nodiscard]] QStringList chipTexts() const;
 

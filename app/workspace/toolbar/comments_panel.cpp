@@ -10,6 +10,7 @@
 #include "app/workspace/toolbar/writing_tool_panel.h"
 #include "common/icons/icon.h"
 #include "protocol/client/call_errors.h"
+#include "protocol/client/notice_text.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -39,7 +40,7 @@ constexpr Argb kDeleteRed = 0xFFEF5350;
 
 QString errorNow()
 {
-    return protocol::errorText(std::current_exception());
+    return protocol::noticeText(std::current_exception());
 }
 
 void setTextColor(QWidget *widget, const QColor &color)
@@ -535,7 +536,7 @@ void CommentsPanel::rebuild()
     m_loadingRing->setVisible(loading);
     std::vector<CommentThread> threads;
     if (comments.hasError())
-        m_message->setText(tr("Error: ") + protocol::errorText(comments.errorPtr()));
+        m_message->setText(tr("Error: ") + protocol::noticeText(comments.errorPtr()));
     else if (comments.hasValue())
         threads = commentThreads(*comments.valueOrNull(), m_showResolved);
     if (!comments.hasError() && !loading && threads.empty())

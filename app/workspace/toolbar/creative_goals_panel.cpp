@@ -11,6 +11,7 @@
 #include "app/workspace/toolbar/toolbar_look.h"
 #include "common/icons/icon.h"
 #include "protocol/client/call_errors.h"
+#include "protocol/client/notice_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -179,7 +180,7 @@ QCoro::Task<> CreativeGoalsPanel::editTargets()
         co_await card->editTargets();
     } catch (const std::exception &) {
         if (self)
-            SnackBar::show(self, tr("Error: ") + protocol::errorText(std::current_exception()));
+            SnackBar::show(self, tr("Error: ") + protocol::noticeText(std::current_exception()));
     }
     if (guard)
         guard->deleteLater();

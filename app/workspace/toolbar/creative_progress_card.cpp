@@ -11,6 +11,7 @@
 #include "app/workspace/toolbar/writing_tool.h"
 #include "common/icons/icon.h"
 #include "protocol/client/call_errors.h"
+#include "protocol/client/notice_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -156,7 +157,7 @@ CreativeProgressCard::CreativeProgressCard(ProviderContainer &container, Creativ
                 co_await self->editTargets();
             } catch (const std::exception &) {
                 if (self)
-                    SnackBar::show(self, tr("Error: ") + protocol::errorText(std::current_exception()));
+                    SnackBar::show(self, tr("Error: ") + protocol::noticeText(std::current_exception()));
             }
         }(this);
     });

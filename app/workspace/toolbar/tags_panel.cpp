@@ -10,6 +10,7 @@
 #include "app/workspace/toolbar/wrapping_row.h"
 #include "common/icons/icon.h"
 #include "protocol/client/call_errors.h"
+#include "protocol/client/notice_text.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -174,7 +175,7 @@ void TagsPanel::rebuildLinked()
     clearColumn(m_linked);
     const AsyncValue<RecordList<SceneTag>> tags = m_container.read(sceneTagsProvider(m_sceneId));
     if (tags.hasError()) {
-        m_linked->addWidget(panelMessage(m_look, tr("Error: ") + protocol::errorText(tags.errorPtr()), nullptr));
+        m_linked->addWidget(panelMessage(m_look, tr("Error: ") + protocol::noticeText(tags.errorPtr()), nullptr));
         return;
     }
     if (!tags.hasValue()) {
@@ -263,7 +264,7 @@ QCoro::Task<> TagsPanel::createTag()
             m_name->clear();
     } catch (const std::exception &) {
         if (self)
-            SnackBar::show(this, tr("Error: ") + protocol::errorText(std::current_exception()));
+            SnackBar::show(this, tr("Error: ") + protocol::noticeText(std::current_exception()));
     }
     if (self)
         m_creating = false;
@@ -276,7 +277,7 @@ QCoro::Task<> TagsPanel::runAction(QCoro::Task<> action)
         co_await std::move(action);
     } catch (const std::exception &) {
         if (self)
-            SnackBar::show(this, tr("Error: ") + protocol::errorText(std::current_exception()));
+            SnackBar::show(this, tr("Error: ") + protocol::noticeText(std::current_exception()));
     }
 }
 

@@ -9,6 +9,7 @@
 #include "common/icons/icon.h"
 #include "common/json_text.h"
 #include "protocol/client/call_errors.h"
+#include "protocol/client/notice_text.h"
 #include "richtext/document/document.h"
 
 #include <QEasingCurve>
@@ -266,7 +267,7 @@ void WorldNodesPanel::rebuild()
     const AsyncValue<WorldNodeList> nodes = m_container.read(linkedWorldNodesProvider(m_sceneId));
     if (nodes.hasError() || !nodes.hasValue() || nodes.value().empty()) {
         if (nodes.hasError())
-            m_status->addWidget(panelMessage(m_look, tr("Error: ") + protocol::errorText(nodes.errorPtr()), nullptr));
+            m_status->addWidget(panelMessage(m_look, tr("Error: ") + protocol::noticeText(nodes.errorPtr()), nullptr));
         else if (!nodes.hasValue())
             m_status->addWidget(new ProgressRing(m_look.px(20), 2, ToolbarLook::color(m_look.colors.mist)), 0, Qt::AlignCenter);
         else

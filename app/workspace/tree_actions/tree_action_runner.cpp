@@ -14,6 +14,7 @@
 #include "app/workspace/tree/workspace_tree.h"
 #include "app/workspace/workspace_controller.h"
 #include "protocol/client/call_errors.h"
+#include "protocol/client/notice_text.h"
 
 namespace brevadine::app {
 namespace {
@@ -87,7 +88,7 @@ QCoro::Task<> TreeActionRunner::attempt(Write write, QString prefix)
         co_await write();
     } catch (...) {
         if (self)
-            notice(prefix + protocol::errorText(std::current_exception()));
+            notice(prefix + protocol::noticeText(std::current_exception()));
     }
 }
 

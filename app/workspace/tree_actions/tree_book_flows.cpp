@@ -18,6 +18,7 @@
 #include "app/workspace/tree/tree_page_rules.h"
 #include "app/workspace/tree/workspace_tree.h"
 #include "protocol/client/call_errors.h"
+#include "protocol/client/notice_text.h"
 
 namespace brevadine::app {
 namespace {
@@ -289,7 +290,7 @@ QCoro::Task<> TreeActionRunner::addPictureBookPage(WSNode node)
                                   Qt::QueuedConnection);
     } catch (...) {
         if (self && treeShown())
-            notice(QStringLiteral("Could not add page: ") + protocol::errorText(std::current_exception()));
+            notice(QStringLiteral("Could not add page: ") + protocol::noticeText(std::current_exception()));
     }
 }
 

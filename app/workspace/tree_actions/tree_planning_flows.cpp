@@ -22,6 +22,7 @@
 #include "app/workspace/tree/tree_drop_rules.h"
 #include "app/workspace/tree/workspace_tree.h"
 #include "protocol/client/call_errors.h"
+#include "protocol/client/notice_text.h"
 
 namespace brevadine::app {
 namespace {
@@ -141,7 +142,7 @@ QCoro::Task<> TreeActionRunner::createPlanningItem(WSPlanningCat category, std::
             co_await moveItemToFolder(kind, *itemId, folderId);   // a second write files the new item
     } catch (...) {
         if (self)
-            notice(QStringLiteral("Error: ") + protocol::errorText(std::current_exception()));
+            notice(QStringLiteral("Error: ") + protocol::noticeText(std::current_exception()));
         co_return;   // left outside the folder, and not opened
     }
     if (self)
@@ -168,7 +169,7 @@ QCoro::Task<> TreeActionRunner::createPlot(std::optional<protocol::Uuid> folderI
             openTab(WorkspaceTabKind::plot, plot.id, plot.name);
     } catch (...) {
         if (self)
-            notice(QStringLiteral("Error creating plot: ") + protocol::errorText(std::current_exception()));
+            notice(QStringLiteral("Error creating plot: ") + protocol::noticeText(std::current_exception()));
     }
 }
 
@@ -194,7 +195,7 @@ QCoro::Task<> TreeActionRunner::createTimeline(std::optional<protocol::Uuid> fol
             openTab(WorkspaceTabKind::timeline, timeline.id, timeline.name);
     } catch (...) {
         if (self)
-            notice(QStringLiteral("Error creating timeline: ") + protocol::errorText(std::current_exception()));
+            notice(QStringLiteral("Error creating timeline: ") + protocol::noticeText(std::current_exception()));
     }
 }
 
@@ -219,7 +220,7 @@ QCoro::Task<> TreeActionRunner::addPlanningFolder(WSPlanningCat category, std::o
         co_await PlanningFolderActions::createFolder(m_container, std::move(folder));
     } catch (...) {
         if (self)
-            notice(QStringLiteral("Error creating folder: ") + protocol::errorText(std::current_exception()));
+            notice(QStringLiteral("Error creating folder: ") + protocol::noticeText(std::current_exception()));
     }
 }
 
@@ -509,7 +510,7 @@ QCoro::Task<> TreeActionRunner::addWorldNode(std::optional<WSNode> parent, qint6
         co_await WorldBuilderActions::createNode(m_container, std::move(node));
     } catch (...) {
         if (self)
-            notice(QStringLiteral("Error creating node: ") + protocol::errorText(std::current_exception()));
+            notice(QStringLiteral("Error creating node: ") + protocol::noticeText(std::current_exception()));
     }
 }
 

@@ -158,8 +158,8 @@ TEST_F(ServerCalls, AnExceptionEnvelopeFailsTheCallWithTheRecordWhateverTheStatu
     }
 }
 
-// What a notice tells the author: a call that never reached the server in plain words, an
-// answer of the server as the server gave it.
+// What a notice tells the author: a call that never reached the server in plain words, a
+// refusal by the server's own reason, or in plain words for its status when it gave none.
 struct NoticeCase
 {
     const char *name;
@@ -183,6 +183,16 @@ void PrintTo(const NoticeCase &row, std::ostream *out)
 
 const std::string kUnreachable = "Can't reach the server. Check your connection and try again.";
 
+// The failure a call gets for an answer of this status and body.
+std::exception_ptr refusal(int status, const char *body)
+{
+    try {
+        throwServerCallFailure(status, QString::fromUtf8(body));
+    } catch (...) {
+        return std::current_exception();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Errors, NoticeTexts, ::testing::Values(
     NoticeCase{"refused", [] { return std::make_exception_ptr(ServerCallException(QStringLiteral("Connection refused"), -1)); }, kUnreachable},
     NoticeCase{"host_not_found", [] { return std::make_exception_ptr(ServerCallException(QStringLiteral("Host nowhere.invalid not found"), -1)); },
@@ -191,9 +201,20 @@ INSTANTIATE_TEST_SUITE_P(Errors, NoticeTexts, ::testing::Values(
                kUnreachable},
     NoticeCase{"connect_limit", [] { return std::make_exception_ptr(CallTimeoutError(QStringLiteral("connecting"))); }, kUnreachable},
     NoticeCase{"answer_limit", [] { return std::make_exception_ptr(CallTimeoutError(QStringLiteral("waiting for the answer"))); }, kUnreachable},
-    NoticeCase{"not_found", [] { return std::make_exception_ptr(ServerCallNotFound()); }, "ServerCallException: Not found, statusCode = 404"},
-    NoticeCase{"bad_request", [] { return std::make_exception_ptr(ServerCallBadRequest(QStringLiteral("no title"))); },
-               "ServerCallException: Bad request: no title, statusCode = 400"},
+    NoticeCase{"not_found", [] { return refusal(404, ""); }, "It no longer exists on the server."},
+    NoticeCase{"bad_request", [] { return refusal(400, "no title"); }, "no title"},
+    NoticeCase{"bad_request_without_reason", [] { return refusal(400, ""); }, "The server refused the request."},
+    NoticeCase{"bad_request_of_an_unknown_record", [] { return refusal(400, R"({"className":"Nope","data":{}})"); },
+               "The server refused the request."},
+    NoticeCase{"stale_save", [] { return refusal(409, "The screenplay was changed elsewhere"); }, "The screenplay was changed elsewhere"},
+    NoticeCase{"conflict_without_reason", [] { return refusal(409, ""); }, "It was changed elsewhere. Reload it and try again."},
+    NoticeCase{"too_many", [] { return refusal(429, ""); }, "Too many requests. Wait a moment and try again."},
+    NoticeCase{"unauthorized", [] { return refusal(401, ""); }, "Your session has ended. Sign in again."},
+    NoticeCase{"forbidden", [] { return refusal(403, ""); }, "You don't have permission to do that."},
+    NoticeCase{"internal_with_a_trace", [] { return refusal(500, "at Storage::write line 12"); }, "The server ran into a problem. Try again later."},
+    NoticeCase{"proxy_page", [] { return refusal(502, "<h1>Bad Gateway</h1>\n"); }, "The server is not available right now. Try again later."},
+    NoticeCase{"teapot", [] { return refusal(418, "tea"); }, "tea"},
+    NoticeCase{"teapot_without_reason", [] { return refusal(418, ""); }, "The server refused the request (status 418)."},
     NoticeCase{"server_exception", [] {
         const Protocol protocol{clientTestRecordsModules()};
         return std::make_exception_ptr(*ServerException::fromEnvelope(protocol, common::parseJson(kFailureEnvelope.toStdString()), 400));
