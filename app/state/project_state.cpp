@@ -207,10 +207,13 @@ const Family<FutureProvider<std::optional<QString>>, OptionalId> sceneContentPro
                 if (std::optional<QString> queued = store->get(CK::sceneContent(id)))
                     co_return queued;
             const std::shared_ptr<SceneBases> bases = ref.read(sceneBasesProvider);
+            // Named before the co_await: g++ 12 mishandles temporaries that live across one.
             std::optional<std::optional<QString>> stamp;
-            std::optional<QString> text = co_await fetchStringWithCache(
-                store, CK::sceneContent(id), [server, id, &stamp] { return readSceneWithStamp(server, id, &stamp); },
-                QStringLiteral("sceneContent"), *ref.read(clockProvider));
+            const Fetch<QString> fetch = [server, id, &stamp] { return readSceneWithStamp(server, id, &stamp); };
+            const QString key = CK::sceneContent(id);
+            const QString label = QStringLiteral("sceneContent");
+            protocol::Clock &clock = *ref.read(clockProvider);
+            std::optional<QString> text = co_await fetchStringWithCache(store, key, fetch, label, clock);
             if (stamp)
                 bases->noteRead(id, *stamp);   // the server's text, not the cache's copy
             co_return text;
