@@ -1,11 +1,16 @@
 // app/dialogs/scene_conflict_dialog.cpp
 #include "app/dialogs/scene_conflict_dialog.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace brevadine::app {
+
+namespace {
+constexpr double kWidth = 540;   // both answers side by side, at full length
+} // namespace
 
 QString onlineConflictQuestion(const std::optional<QString> &sceneTitle)
 {
@@ -15,7 +20,7 @@ QString onlineConflictQuestion(const std::optional<QString> &sceneTitle)
 
 SceneConflictDialog::SceneConflictDialog(ProviderContainer &container, const QString &question,
                                          const QString &keepMineLabel, QWidget *parent)
-    : BrevadineDialog(container, tr("Sync Conflict"), kSmallWidth, parent)
+    : BrevadineDialog(container, tr("Sync Conflict"), kWidth, parent)
 {
     setObjectName(QStringLiteral("sceneConflictDialog"));
     auto *body = new QWidget;
@@ -34,6 +39,14 @@ SceneConflictDialog::SceneConflictDialog(ProviderContainer &container, const QSt
     setContent(body);
     m_useServer = addAction(tr("Use server version"), false);
     m_keepMine = addAction(keepMineLabel, true);
+    // The buttons' bold face comes from the style sheet after they were measured: the longer
+    // labels would be cut. Measured with that face, they fit.
+    QFont bold = font();
+    bold.setPixelSize(14);
+    bold.setWeight(QFont::Bold);
+    const QFontMetrics metrics(bold);
+    for (DialogButton *button : {m_useServer, m_keepMine})
+        button->setMinimumWidth(metrics.horizontalAdvance(button->text()) + 52);   // the style's padding, and some
     connect(m_useServer, &QPushButton::clicked, this, [this] { closeWith(false); });
     connect(m_keepMine, &QPushButton::clicked, this, [this] { closeWith(true); });
     if (auto *close = findChild<QToolButton *>(QStringLiteral("dialogClose")))
