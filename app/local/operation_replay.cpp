@@ -4,6 +4,8 @@
 
 #include "app/local/cache_keys.h"
 #include "app/local/cache_store.h"
+#include "app/state/live_reload.h"
+#include "app/state/scene_bases.h"
 #include "app/state/screenplay_state.h"
 #include "app/state/session_state.h"
 #include "protocol/client/call_errors.h"
@@ -122,13 +124,28 @@ QCoro::Task<TimelineEvent> replayTimelineEvent(Client &client, bool create, Time
 
 // Requests are named before the co_await: g++ 12 mishandles aggregate temporaries across one.
 
+// The baseline is checked here, for a server that does not know the save's precondition, and
+// sent with the save, so that a save landing between the two calls is refused all the same.
+// Once through, the device's own words are the server's: the echo is no news, and the
+// editor's next save is based on the stamp they made.
 constexpr auto replaySceneSave = [](ReplayContext &r, SceneSavePayload p) -> ReplayTask {
     if (p.baseline) {
         const std::optional<QString> stamp = co_await r.client.projects.getSceneLastUpdated(p.sceneId);
         if (stamp && *stamp != *p.baseline)
             throw SceneConflictError(idText(p.sceneId));
     }
-    co_await r.client.projects.saveSceneContent(p.sceneId, p.content, p.wordCount, p.wordCountDiff, p.characterCount);
+    liveReloadProvider.notifier(r.container).markSelfSaved(p.sceneId);
+    std::optional<Timestamp> saved;
+    try {
+        saved = co_await r.client.projects.saveSceneContent(p.sceneId, p.content, p.wordCount, p.wordCountDiff,
+                                                            p.characterCount, p.baseline);
+    } catch (const ServerCallException &refusal) {
+        if (refusal.statusCode() != kChangedElsewhere)
+            throw;
+        throw SceneConflictError(idText(p.sceneId));
+    }
+    if (saved)
+        r.container.read(sceneBasesProvider)->set(p.sceneId, saved->toIsoString());
     co_return std::nullopt;
 };
 

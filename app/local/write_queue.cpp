@@ -5,9 +5,13 @@
 #include "app/local/clock_provider.h"
 #include "app/local/connectivity.h"
 #include "app/local/operation_replay.h"
+#include "app/state/live_reload.h"
 #include "app/state/project_state.h"
+#include "app/state/scene_bases.h"
+#include "app/state/scene_revisions.h"
 #include "app/state/screenplay_state.h"
 #include "app/state/session_state.h"
+#include "protocol/client/client.h"
 #include "protocol/client/notice_text.h"
 
 #include <QDebug>
@@ -30,6 +34,20 @@ bool changesWordCounts(const OperationEntry &entry)
         return false;
     const auto it = entry.payload.find(SceneSavePayload::kKeys.wordCountDiff);
     return it != entry.payload.end() && it->is_number_integer() && it->get<qint64>() != 0;
+}
+
+// The words of a scene's Delta JSON text, for the snapshot's count.
+qint64 wordsOfDelta(const std::optional<QString> &delta)
+{
+    if (!delta)
+        return 0;
+    const common::Json ops = common::parseJson(delta->toStdString());
+    QString plain;
+    if (ops.is_array())
+        for (const common::Json &op : ops)
+            if (op.is_object() && op.contains("insert") && op["insert"].is_string())
+                plain += QString::fromStdString(op["insert"].get<std::string>());
+    return snapshotWordCount(plain);
 }
 
 // The replay's view of the queue: superseded entries dropped from the file before any call.
@@ -106,6 +124,34 @@ struct ReplayStop
     std::optional<ConflictEntry> conflict;
 };
 
+// A replayed scene save makes the device's own words the server's text: the saves of that scene
+// queued since, based on the stamp it was based on, are based on the one it made, so that their
+// replay does not take the device's own save for a change made elsewhere.
+void rebaseLaterSaves(ReplayRun &run, const OperationEntry &performed)
+{
+    if (performed.type != OpType::saveSceneContent)
+        return;
+    const SceneSavePayload saved = SceneSavePayload::fromJson(performed.payload);
+    const std::optional<QString> stamp = run.container.read(sceneBasesProvider)->of(saved.sceneId);
+    if (!stamp || !saved.baseline)
+        return;
+    const OperationQueue queue(run.store, run.owner, *run.container.read(clockProvider), [](const QString &) {});
+    std::vector<OperationEntry> entries = queue.load();
+    const std::string sceneId = saved.sceneId.toString().toStdString();
+    bool changed = false;
+    for (OperationEntry &entry : entries) {
+        if (entry.id == performed.id || !entry.savesScene(sceneId))
+            continue;
+        const auto it = entry.payload.find(SceneSavePayload::kKeys.baseline);
+        if (it != entry.payload.end() && it->is_string() && it->get<std::string>() == saved.baseline->toStdString()) {
+            *it = stamp->toStdString();
+            changed = true;
+        }
+    }
+    if (changed)
+        queue.save(entries);
+}
+
 // Sends one entry; once the server took it, it counts as done, with the id the server gave
 // its item, and the run records that with the next record: a restart neither sends it again
 // nor loses that id.
@@ -132,6 +178,7 @@ QCoro::Task<EntryOutcome> performEntry(ReplayRun &run, QString entryId, Operatio
     }
     if (outcome.conflictScene || outcome.conflictScreenplay || outcome.failure)
         co_return outcome;
+    rebaseLaterSaves(run, substituted);
     const std::optional<QString> tempId = opKind(substituted.type).temporaryId(substituted.payload);
     // A create is recorded at once. One that learned its id early, or that a stopped replay
     // had made, is mapped once.
@@ -417,11 +464,47 @@ void WriteQueueNotifier::resolveScreenplayConflict(const ConflictEntry &conflict
     m_queue->save(entries);
 }
 
+// Whichever version of the scene loses stays on the server as a snapshot of it: the other
+// device's text when the author keeps the offline one, the offline text otherwise.
+QCoro::Task<> WriteQueueNotifier::keepOtherVersion(ConflictEntry conflict, bool keepMine)
+{
+    const std::vector<OperationEntry> entries = m_queue->load();
+    const auto it = std::ranges::find(entries, conflict.entryId, &OperationEntry::id);
+    if (it == entries.end())
+        co_return;
+    const SceneSavePayload payload = SceneSavePayload::fromJson(it->payload);
+    ProviderContainer &container = ref().container();
+    if (keepMine) {
+        const std::optional<QString> theirs = co_await ref().read(clientProvider)->projects.getSceneContent(payload.sceneId);
+        co_await SceneRevisionActions::createRevision(container, theirs, payload.sceneId,
+                                                      QStringLiteral("Version from another device"), wordsOfDelta(theirs));
+    } else {
+        co_await SceneRevisionActions::createRevision(container, payload.content, payload.sceneId,
+                                                      QStringLiteral("My offline version"), payload.wordCount);
+    }
+}
+
 QCoro::Task<> WriteQueueNotifier::resolveConflict(bool keep)
 {
     const std::optional<ConflictEntry> conflict = state().pendingConflict;
     if (!conflict)
         co_return;
+    if (conflict->screenplayId.isEmpty()) {
+        const common::LifetimeToken alive = m_alive.token();
+        std::optional<QString> failure;
+        try {
+            co_await keepOtherVersion(*conflict, keep);
+        } catch (const std::exception &) {
+            failure = protocol::noticeText(std::current_exception());
+        }
+        if (alive.expired())
+            co_return;
+        if (failure) {
+            // Nothing changed: the next replay meets the conflict again and asks anew.
+            publish(queuedEntries(), false, failure, std::nullopt);
+            co_return;
+        }
+    }
     if (!conflict->screenplayId.isEmpty()) {
         resolveScreenplayConflict(*conflict, keep);
     } else if (keep) {
@@ -438,6 +521,10 @@ QCoro::Task<> WriteQueueNotifier::resolveConflict(bool keep)
         }
     } else {
         m_queue->remove(conflict->entryId);
+        // The cached copy holds the dropped words: it goes, and the clean tabs read the server's.
+        const protocol::Uuid sceneId = protocol::Uuid::parse(conflict->sceneId);
+        m_store->remove(CK::sceneContent(sceneId));
+        liveReloadProvider.notifier(ref().container()).reloadSiblingScene(sceneId, QString());   // runs on by itself
     }
     publish(queuedEntries(), false, std::nullopt, std::nullopt);
     if (!state().pending.empty())

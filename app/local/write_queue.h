@@ -81,6 +81,7 @@ private:
     // Drops the performed entries from the queue file and the mark with them.
     void trimPerformed(Progress &progress) const;
     void resolveScreenplayConflict(const ConflictEntry &conflict, bool keep);
+    QCoro::Task<> keepOtherVersion(ConflictEntry conflict, bool keepMine);
 
     // The steps of a replay (flush): the first batch, after what a replay that ended in a crash
     // left; the next batch, the performed entries dropped; the end, on an empty file.

@@ -11,7 +11,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
-#include <QToolButton>
 
 namespace brevadine::app {
 namespace {
@@ -100,24 +99,6 @@ QString conflictQuestion(const std::optional<QString> &sceneTitle)
 {
     return u'"' + sceneTitle.value_or(QStringLiteral("A scene")) + u'"'
            + QStringLiteral(" was edited on another device while you were offline. Which version would you like to keep?");
-}
-
-SceneConflictDialog::SceneConflictDialog(ProviderContainer &container, const std::optional<QString> &sceneTitle, QWidget *parent)
-    : BrevadineDialog(container, tr("Sync Conflict"), kSmallWidth, parent)
-{
-    setObjectName(QStringLiteral("sceneConflictDialog"));
-    auto *question = new QLabel(conflictQuestion(sceneTitle));
-    question->setObjectName(QStringLiteral("conflictQuestion"));
-    question->setTextFormat(Qt::PlainText);   // a scene title is the author's text, not markup
-    question->setWordWrap(true);
-    setContent(question);
-    m_useServer = addAction(tr("Use server version"), false);
-    m_keepMine = addAction(tr("Keep my offline changes"), true);
-    connect(m_useServer, &QPushButton::clicked, this, [this] { closeWith(false); });
-    connect(m_keepMine, &QPushButton::clicked, this, [this] { closeWith(true); });
-    if (auto *close = findChild<QToolButton *>(QStringLiteral("dialogClose")))
-        close->hide();   // only an answer ends it
-    setFirstFocus(m_keepMine);
 }
 
 OfflineBanner::OfflineBanner(ProviderContainer &container, QWidget *parent)
@@ -219,7 +200,7 @@ QCoro::Task<> OfflineBanner::showConflictDialog(ConflictEntry conflict)
 {
     QPointer self(this);
     const std::optional<QString> title = findSceneName(conflict.sceneId);
-    auto *dialog = new SceneConflictDialog(m_container, title, this);
+    auto *dialog = new SceneConflictDialog(m_container, conflictQuestion(title), tr("Keep my offline changes"), this);
     const BrevadineDialog::Result choice = co_await dialog->run();
     if (!self || !choice)
         co_return;   // the banner went first: the conflict stays pending

@@ -4,7 +4,7 @@
 // scene save that conflicts with the server's copy to the author, one dialog per conflict.
 #pragma once
 
-#include "app/dialogs/brevadine_dialog.h"
+#include "app/dialogs/scene_conflict_dialog.h"
 #include "app/local/write_queue.h"
 #include "app/providers/provider_container.h"
 
@@ -31,22 +31,6 @@ struct OfflineBannerLine
 [[nodiscard]] OfflineBannerLine offlineBannerLine(bool online, const WriteQueueState &queue, bool backOnline);
 // "\"Chapter One\" was edited on another device while you were offline. Which version would you like to keep?"
 [[nodiscard]] QString conflictQuestion(const std::optional<QString> &sceneTitle);
-
-// Asks which version of a conflicting scene to keep: true keeps the offline changes. It
-// cannot be dismissed: the queue waits for the answer.
-class SceneConflictDialog : public BrevadineDialog
-{
-    Q_OBJECT
-public:
-    SceneConflictDialog(ProviderContainer &container, const std::optional<QString> &sceneTitle, QWidget *parent);
-    [[nodiscard]] DialogButton *useServerButton() const { return m_useServer; }
-    [[nodiscard]] DialogButton *keepMineButton() const { return m_keepMine; }
-protected:
-    void reject() override {}   // Escape leaves the question open
-private:
-    DialogButton *m_useServer;
-    DialogButton *m_keepMine;
-};
 
 class OfflineBanner : public QWidget
 {

@@ -38,7 +38,9 @@ struct PickedFile
 class ProjectActions
 {
 public:
-    // The scene's text: the server's save time online, the device's time offline.
+    // The scene's text: the server's save time online, the device's time offline. Online the save
+    // names the stamp the text was based on; a scene changed since fails with SceneConflictError
+    // and nothing is written.
     static QCoro::Task<std::optional<protocol::Timestamp>> saveSceneContent(
         ProviderContainer &container, protocol::Uuid sceneId, QString content, qint64 wordCount, qint64 wordCountDiff,
         qint64 characterCount);

@@ -5,6 +5,8 @@
 #include "app/local/cache_store.h"
 #include "app/local/cached_read.h"
 #include "app/local/clock_provider.h"
+#include "app/local/write_queue.h"
+#include "app/state/scene_bases.h"
 #include "app/state/session_state.h"
 #include "protocol/client/client.h"
 
@@ -28,6 +30,32 @@ std::optional<AuthorProfile> watchProfile(const Ref &ref)
 protocol::Client &client(const Ref &ref)
 {
     return *ref.read(clientProvider);
+}
+
+// The stamp first: the text read after it is at least as new. The stamp is told only with the
+// text: a read that fails half way tells nothing. Plain parameters only: the caller's frame
+// holds `stamp` until the read has ended.
+QCoro::Task<std::optional<QString>> readSceneWithStamp(protocol::Client *server, Uuid id,
+                                                       std::optional<std::optional<QString>> *stamp)
+{
+    const std::optional<QString> read = co_await server->projects.getSceneLastUpdated(id);
+    std::optional<QString> text = co_await server->projects.getSceneContent(id);
+    *stamp = read;
+    co_return text;
+}
+
+// Only a queue that is running counts: building one here would start its replay from a read.
+bool holdsQueuedSave(ProviderContainer &container, const Uuid &sceneId)
+{
+    if (!container.holds(writeQueueProvider))
+        return false;
+    try {
+        const std::string id = sceneId.toString().toStdString();
+        return std::ranges::any_of(writeQueueProvider.notifier(container).queuedEntries(),
+                                   [&](const OperationEntry &entry) { return entry.savesScene(id); });
+    } catch (const std::exception &) {
+        return false;   // no queue here (no signed-in author): nothing of this device waits
+    }
 }
 
 QString projectsText(const ProjectList &projects)
@@ -172,10 +200,23 @@ const Family<FutureProvider<std::optional<QString>>, OptionalId> sceneContentPro
                 co_return std::nullopt;
             protocol::Client *server = ref.read(clientProvider);
             const Uuid id = *sceneId;
-            co_return co_await fetchStringWithCache(
-                ref.read(cacheStoreProvider), CK::sceneContent(id),
-                [server, id]() -> QCoro::Task<std::optional<QString>> { co_return co_await server->projects.getSceneContent(id); },
-                QStringLiteral("sceneContent"), *ref.read(clockProvider));
+            const std::shared_ptr<CacheStore> store = ref.read(cacheStoreProvider);
+            // The device's own words wait in the queue: the server's text is older than them, and
+            // a reload must not bring it back. The cache holds what was queued last.
+            if (holdsQueuedSave(ref.container(), id))
+                if (std::optional<QString> queued = store->get(CK::sceneContent(id)))
+                    co_return queued;
+            const std::shared_ptr<SceneBases> bases = ref.read(sceneBasesProvider);
+            // Named before the co_await: g++ 12 mishandles temporaries that live across one.
+            std::optional<std::optional<QString>> stamp;
+            const Fetch<QString> fetch = [server, id, &stamp] { return readSceneWithStamp(server, id, &stamp); };
+            const QString key = CK::sceneContent(id);
+            const QString label = QStringLiteral("sceneContent");
+            protocol::Clock &clock = *ref.read(clockProvider);
+            std::optional<QString> text = co_await fetchStringWithCache(store, key, fetch, label, clock);
+            if (stamp)
+                bases->noteRead(id, *stamp);   // the server's text, not the cache's copy
+            co_return text;
         });
 
 const Family<FutureProvider<std::optional<QString>>, OptionalId> sceneLastUpdatedProvider =

@@ -3,11 +3,13 @@
 #include "app/local/cache_store.h"
 #include "app/local/cached_read.h"
 #include "app/local/connectivity.h"
+#include "app/local/operation_replay.h"
 #include "app/local/write_queue.h"
 #include "app/state/action_support.h"
 #include "app/state/live_reload.h"
 #include "app/state/project_actions.h"
 #include "app/state/project_state.h"
+#include "app/state/scene_bases.h"
 #include "protocol/client/call_errors.h"
 #include "protocol/client/client.h"
 
@@ -19,6 +21,8 @@ using protocol::Timestamp;
 using protocol::Uuid;
 
 namespace {
+
+constexpr int kChangedElsewhere = 409;
 
 // The stamp the first offline save since the last replay started from. A later save must not
 // carry a newer one, or none: compaction keeps only the last save, and the conflict check
@@ -33,11 +37,25 @@ std::optional<QString> baselineFor(ProviderContainer &container, const QueuedEnt
         if (const auto it = entry.payload.find(SceneSavePayload::kKeys.baseline); it != entry.payload.end() && it->is_string())
             return QString::fromStdString(it->get<std::string>());
     }
+    if (std::optional<QString> based = container.read(sceneBasesProvider)->of(sceneId))
+        return based;   // the stamp of the text the editor shows
     const auto &stamp = sceneLastUpdatedProvider(std::optional<Uuid>(sceneId));
     if (!container.holds(stamp))
         return std::nullopt;   // never loaded: reading it now would only start a server call
     const AsyncValue<std::optional<QString>> value = container.read(stamp);
     return value.hasData() ? value.value() : std::nullopt;
+}
+
+// The server refused the save because the scene changed there since the text was read.
+bool changedElsewhere(const std::exception_ptr &failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const protocol::ServerCallException &error) {
+        return error.statusCode() == kChangedElsewhere;
+    } catch (...) {
+        return false;
+    }
 }
 
 // The server was not reached (or did not answer in time): nothing refused the text.
@@ -87,15 +105,21 @@ QCoro::Task<std::optional<Timestamp>> ProjectActions::saveSceneContent(ProviderC
         return entry.savesScene(id);
     });
     if (readIsOnline(container) && !queuedBefore) {
+        const std::shared_ptr<SceneBases> bases = container.read(sceneBasesProvider);
+        const std::optional<QString> basedOn = bases->of(sceneId);
         std::optional<Timestamp> saved;
         std::exception_ptr failure;
         try {
             saved = co_await serverClient(container).projects.saveSceneContent(
-                sceneId, content, wordCount, wordCountDiff, characterCount);
+                sceneId, content, wordCount, wordCountDiff, characterCount, basedOn);
         } catch (...) {
             failure = std::current_exception();
         }
+        if (failure && changedElsewhere(failure))
+            throw SceneConflictError(sceneId.toString());
         if (!failure) {
+            if (saved)
+                bases->set(sceneId, saved->toIsoString());
             writeThrough(*store, CK::sceneContent(sceneId), content, QStringLiteral("ProjectActions.saveSceneContent"));
             if (wordCountDiff != 0)
                 container.invalidate(authorWordGoalHistoryProvider);

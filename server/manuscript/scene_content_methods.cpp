@@ -20,6 +20,31 @@ std::optional<SceneContent> contentOf(const RecordStore &records, const Scene &s
     return records.find<SceneContent>(scene.contentId);
 }
 
+// A save that names the stamp its text was based on is refused once the scene has changed since:
+// the caller would write over text its author has not seen.
+void checkBasedOn(const std::optional<QString> &expected, const std::optional<SceneContent> &content)
+{
+    if (!expected || expected->isEmpty() || !content || !content->updatedAt)
+        return;
+    std::optional<Timestamp> basedOn;
+    try {
+        basedOn = Timestamp::parse(*expected);
+    } catch (const std::exception &) {
+        throw CallFailure::badRequest(QStringLiteral("The expected last update is not a time"));
+    }
+    if (*basedOn != *content->updatedAt)
+        throw CallFailure(409, QByteArrayLiteral("The scene was changed elsewhere"));
+}
+
+// Every save moves the stamp on, also two within one tick of the clock: a save based on the
+// earlier one must still be told apart.
+Timestamp nextStamp(const std::optional<Timestamp> &previous, const Timestamp &now)
+{
+    if (previous && *previous >= now)
+        return Timestamp::fromMicrosecondsSinceEpoch(previous->microsecondsSinceEpoch() + 1);
+    return now;
+}
+
 } // namespace
 
 void addSceneContentMethods(Dispatcher &dispatcher, RecordStore &records)
@@ -47,9 +72,12 @@ void addSceneContentMethods(Dispatcher &dispatcher, RecordStore &records)
         const qint64 wordsBefore = scene.wordCount;
         const qint64 charactersBefore = scene.characterCount.value_or(0);
         const RecordPlace place = *records.placeOf(scene.id);
-        SceneContent content = contentOf(records, scene).value_or(SceneContent{.id = scene.contentId, .createdAt = call.now()});
+        const std::optional<SceneContent> held = contentOf(records, scene);
+        checkBasedOn(args.expectedLastUpdated, held);
+        SceneContent content = held.value_or(SceneContent{.id = scene.contentId, .createdAt = call.now()});
+        const Timestamp stamp = nextStamp(content.updatedAt, call.now());
         content.content = args.content;
-        content.updatedAt = call.now();
+        content.updatedAt = stamp;
         storeSceneContent(records, content, placeBelow(place, scene.id, 0));
 
         scene.wordCount = args.wordCount;
@@ -61,7 +89,7 @@ void addSceneContentMethods(Dispatcher &dispatcher, RecordStore &records)
         addWordsToday(records, call.identity().profileId, args.wordCountDiff, call.now());   // the writer's goal
         if (place.projectId)
             call.projectChanged(*place.projectId, QStringLiteral("scene"), scene.id);
-        return std::optional<Timestamp>(call.now());
+        return std::optional<Timestamp>(stamp);   // the scene's new stamp: what a next save is based on
     });
 
     dispatcher.on<projects::getProjectWordCount>([&](CallContext &call, const projects::getProjectWordCount::Args &args) {

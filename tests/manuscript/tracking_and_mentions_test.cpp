@@ -200,7 +200,7 @@ TEST_F(TrackingAndMentions, LinksFollowTheSettingAndTheCtrlKeys)
     EXPECT_TRUE(editor->worldNodeLinksVisible());   // "always" before anything is stored
 
     // Off: the pending scans go and none is started; nothing is marked.
-    EXPECT_TRUE(editor->isWorldNodeScanPending(scenes[1]));
+    ASSERT_TRUE(spinUntil([&] { return editor->isWorldNodeScanPending(scenes[1]); }));   // set just after the load
     finish(setting.setVisibility(WorldNodeLinksVisibility::Off));
     EXPECT_FALSE(editor->isWorldNodeScanPending(scenes[1]));
     EXPECT_FALSE(editor->worldNodeLinksVisible());

@@ -77,6 +77,40 @@ TEST_F(ClientAgainstServer, WritesAndReadsTheManuscriptTree)
     EXPECT_EQ((*current->books)[0].title, u"Book One");
 }
 
+TEST_F(ClientAgainstServer, ASceneSaveBasedOnAnOlderStampIsRefusedAndWritesNothing)
+{
+    const auto desk = registerAuthor(QStringLiteral("ann@example.com"));
+    const auto laptop = logIn(QStringLiteral("ann@example.com"));
+    const Project project = createProject(*desk, QStringLiteral("Winter"));
+    const Book book = finish(desk->client->projects.createBook(NewBookRequest{.project = project, .title = QStringLiteral("One")}));
+    const Chapter chapter = finish(desk->client->projects.createChapter(
+        NewChapterRequest{.draftId = book.drafts->front().id, .title = QStringLiteral("Snow"), .skipInitialScene = true}));
+    const Uuid sceneId = finish(desk->client->projects.createScene(NewSceneRequest{.chapterId = chapter.id, .name = QStringLiteral("Thaw")}))->id;
+    const QString first = QStringLiteral(R"([{"insert":"First.\n"}])");
+    const QString second = QStringLiteral(R"([{"insert":"Second.\n"}])");
+
+    // No stamp yet: a save based on nothing goes through, and so does one naming no base.
+    const std::optional<Timestamp> one = finish(desk->client->projects.saveSceneContent(sceneId, first, 1, 1, 6, QStringLiteral("")));
+    ASSERT_TRUE(one);
+    // Both devices read that text; the laptop saves first, in the same tick of the clock.
+    const std::optional<Timestamp> two = finish(laptop->client->projects.saveSceneContent(sceneId, second, 1, 0, 7, one->toIsoString()));
+    ASSERT_TRUE(two);
+    EXPECT_GT(*two, *one) << "every save moves the stamp on";
+    EXPECT_EQ(finish(desk->client->projects.getSceneLastUpdated(sceneId)), two->toIsoString());
+
+    const auto refused = protocol::testing::failureOf<ServerCallException>(
+        desk->client->projects.saveSceneContent(sceneId, QStringLiteral(R"([{"insert":"Desk.\n"}])"), 1, 0, 5, one->toIsoString()));
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->statusCode(), 409);
+    EXPECT_EQ(finish(desk->client->projects.getSceneContent(sceneId)), second);
+    EXPECT_EQ(finish(desk->client->projects.getSceneLastUpdated(sceneId)), two->toIsoString());
+
+    EXPECT_TRUE(protocol::testing::failureOf<ServerCallException>(
+        desk->client->projects.saveSceneContent(sceneId, first, 1, 0, 6, QStringLiteral("yesterday"))));
+    EXPECT_TRUE(finish(desk->client->projects.saveSceneContent(sceneId, first, 1, 0, 6, two->toIsoString())));
+    EXPECT_EQ(finish(desk->client->projects.getSceneContent(sceneId)), first);
+}
+
 TEST_F(ClientAgainstServer, CallsInFlightTogetherEachGetTheirOwnOutcomeAndAFailedOneWritesNothing)
 {
     const auto ann = registerAuthor(QStringLiteral("ann@example.com"));

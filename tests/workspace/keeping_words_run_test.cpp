@@ -18,6 +18,7 @@
 #include "app/state/project_actions.h"
 #include "app/state/project_state.h"
 #include "app/state/session_state.h"
+#include "app/state/timeline_state.h"
 #include "app/state/world_state.h"
 #include "app/workspace/docking_area.h"
 #include "app/workspace/workspace_content_factory.h"
@@ -192,6 +193,11 @@ protected:
             return;
         try {
             finish(futureOf(app.container(), worldNodesProvider(*profile->currentProjectId)));
+        } catch (const std::exception &) {
+        }
+        // And the timelines, which a replay that ended cleanly reads anew.
+        try {
+            finish(futureOf(app.container(), timelinesProvider(*profile->currentProjectId)));
         } catch (const std::exception &) {
         }
     }

@@ -8,6 +8,7 @@
 #include "app/components/manuscript/scene_editor_config.h"
 #include "app/components/manuscript/scene_notices.h"
 #include "app/components/manuscript/world_node_hover_cards.h"
+#include "app/dialogs/scene_conflict_dialog.h"
 #include "app/shell/app_config.h"
 #include "app/spell_check/spell_checked_rich_editor.h"
 #include "app/state/navigation_state.h"
@@ -178,6 +179,7 @@ DocumentEditor::DocumentEditor(DocumentEditorServices services, DocumentEditorIn
     save->setAutoRepeat(true);
     connect(save, &QShortcut::activated, m_state, &DocumentEditorState::saveFocusedSceneNow);
     connect(m_toolbar, &ManuscriptToolbar::footnoteRequested, this, [this] { runFootnote(); });
+    connect(m_state, &DocumentEditorState::sceneConflicted, this, [this](const Uuid &id) { askConflict(id); });
     connect(m_toolbar, &ManuscriptToolbar::distractionFreeToggled, this,
             [this] { distractionFreeModeProvider.notifier(m_container).toggle(); });
     m_distractionFreeWatch = m_container.listen(distractionFreeModeProvider, [this](const bool *, bool on) {
@@ -480,6 +482,24 @@ void DocumentEditor::onFocusChanged(QWidget *now)
             m_state->onSceneFocused(id);
             return;
         }
+    }
+}
+
+QCoro::Task<> DocumentEditor::askConflict(Uuid sceneId)
+{
+    QPointer self(this);
+    std::optional<QString> title;
+    for (const protocol::Scene &scene : m_state->renderedScenes())
+        if (scene.id == sceneId)
+            title = scene.title;
+    auto *dialog = new SceneConflictDialog(m_container, onlineConflictQuestion(title), tr("Keep my changes"), this);
+    const BrevadineDialog::Result choice = co_await dialog->run();
+    if (!self || !choice)
+        co_return;   // the editor went first: its host queues the words, and the replay asks again
+    try {
+        co_await m_state->resolveConflict(sceneId, *choice);
+    } catch (const std::exception &error) {
+        qWarning().noquote() << QStringLiteral("Could not settle the scene's conflict: ") + QString::fromUtf8(error.what());
     }
 }
 

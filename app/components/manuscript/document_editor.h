@@ -81,6 +81,7 @@ private:
     void focusScene(const protocol::Uuid &sceneId);
     void onFocusChanged(QWidget *now);
     QCoro::Task<> runFootnote();
+    QCoro::Task<> askConflict(protocol::Uuid sceneId);
 
     ProviderContainer &m_container;
     DocumentEditorState *m_state;   // a child

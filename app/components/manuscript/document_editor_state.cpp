@@ -7,6 +7,7 @@
 #include "app/components/manuscript/world_node_links_visibility.h"
 #include "app/local/cache_store.h"
 #include "app/local/clock_provider.h"
+#include "app/local/operation_replay.h"
 #include "app/spell_check/spell_check_service.h"
 #include "app/spell_check/spell_underlines.h"
 #include "app/state/app_context.h"
@@ -14,9 +15,12 @@
 #include "app/state/live_reload.h"
 #include "app/state/project_actions.h"
 #include "app/state/project_state.h"
+#include "app/state/scene_bases.h"
+#include "app/state/scene_revisions.h"
 #include "app/state/session_state.h"
 #include "app/state/world_state.h"
 #include "protocol/client/call_errors.h"
+#include "protocol/client/client.h"
 #include "protocol/client/notice_text.h"
 #include "richtext/document/app_attributes.h"
 #include "richtext/document/stored_format.h"
@@ -64,6 +68,7 @@ struct DocumentEditorState::Scene
     int characters = 0;
     std::optional<QString> lastSavedLabel;
     std::optional<QString> saveError;       // the server's refusal of the last save
+    bool conflict = false;                  // refused over another device's text: the author chooses
     std::optional<QString> recoveryOffer;   // an earlier run's unsaved words, waiting for the author
 };
 
@@ -409,6 +414,8 @@ void DocumentEditorState::onSceneDataLoaded(const Uuid &sceneId, const std::opti
     recount(scene);
     scene.baselineWords = scene.words;
     if (!m_inputs.readOnly)
+        m_services.container->read(sceneBasesProvider)->adoptRead(sceneId);   // what its saves write over
+    if (!m_inputs.readOnly)
         scene.recoveryOffer = m_recovery->offerFor(
             sceneId, QString::fromStdString(richtext::writeStoredDelta(scene.controller->document().toDelta())));
 
@@ -516,7 +523,7 @@ QCoro::Task<bool> DocumentEditorState::saveSceneOnce(Uuid sceneId)
     if (!scene)
         co_return true;
     scene->autosave.reset();
-    if (!scene->dirty || scene->saving)
+    if (!scene->dirty || scene->saving || scene->conflict)
         co_return !scene->dirty;
     scene->saving = true;
     notifyChanged();
@@ -530,12 +537,15 @@ QCoro::Task<bool> DocumentEditorState::saveSceneOnce(Uuid sceneId)
     const int diff = scene->words - scene->baselineWords;
     const int characters = scene->characters;
     bool saved = false;
+    bool conflicted = false;
     std::optional<Timestamp> savedAt;
     QString refusal;
     try {
         const QString content = QString::fromStdString(richtext::writeStoredDelta(scene->controller->document().toDelta()));
         savedAt = co_await save(container, sceneId, content, words, diff, characters);
         saved = true;
+    } catch (const SceneConflictError &) {
+        conflicted = true;
     } catch (const std::exception &error) {
         qWarning().noquote() << QStringLiteral("Error saving scene: ") + QString::fromUtf8(error.what());
         refusal = refusalText(std::current_exception());
@@ -562,6 +572,9 @@ QCoro::Task<bool> DocumentEditorState::saveSceneOnce(Uuid sceneId)
         } else {
             triggerAutosave(sceneId);   // typed while it saved: those words go with the next save
         }
+    } else if (conflicted) {
+        scene->conflict = true;   // no retry: it would be refused again until the author chooses
+        Q_EMIT sceneConflicted(sceneId);
     } else {
         scene->saveError = refusal;
         triggerAutosave(sceneId);   // the words stay and are tried again after the delay
@@ -569,6 +582,57 @@ QCoro::Task<bool> DocumentEditorState::saveSceneOnce(Uuid sceneId)
     notifyChanged();
     wakeSaveWaiters();
     co_return saved;
+}
+
+bool DocumentEditorState::hasConflict(const Uuid &sceneId) const
+{
+    const Scene *scene = findScene(sceneId);
+    return scene && scene->conflict;
+}
+
+QCoro::Task<> DocumentEditorState::resolveConflict(Uuid sceneId, bool keepMine)
+{
+    const common::LifetimeToken alive = m_alive.token();
+    Scene *scene = m_scenes.contains(sceneId) ? m_scenes[sceneId].get() : nullptr;
+    if (!scene || !scene->conflict)
+        co_return;
+    ProviderContainer &container = *m_services.container;
+    protocol::Client &client = *container.read(clientProvider);
+    const std::shared_ptr<SceneBases> bases = container.read(sceneBasesProvider);
+    const QString mine = QString::fromStdString(richtext::writeStoredDelta(scene->controller->document().toDelta()));
+    const int myWords = scene->words;
+    // A failure leaves the question open: the next save is refused again and asks anew.
+    auto reopen = qScopeGuard([this, alive, sceneId] {
+        if (alive.expired() || !m_scenes.contains(sceneId))
+            return;
+        m_scenes.at(sceneId)->conflict = false;
+        triggerAutosave(sceneId);
+        notifyChanged();
+    });
+    // The stamp first: the text read after it is at least as new.
+    const std::optional<QString> stamp = co_await client.projects.getSceneLastUpdated(sceneId);
+    const std::optional<QString> theirs = co_await client.projects.getSceneContent(sceneId);
+    if (keepMine) {
+        const qint64 theirWords = theirs ? snapshotWordCount(parseRichDocument(*theirs).toPlainText()) : 0;
+        co_await SceneRevisionActions::createRevision(container, theirs, sceneId, tr("Version from another device"), theirWords);
+    } else {
+        co_await SceneRevisionActions::createRevision(container, mine, sceneId, tr("My version"), myWords);
+    }
+    if (alive.expired() || !m_scenes.contains(sceneId))
+        co_return;
+    scene = m_scenes.at(sceneId).get();
+    if (!keepMine) {
+        m_recovery->discard(sceneId);   // the author's words are the snapshot now
+        onSceneDataLoaded(sceneId, theirs);
+        container.invalidate(sceneContentProvider(OptionalId(sceneId)));
+    }
+    if (stamp)
+        bases->set(sceneId, *stamp);   // the text now shown or written over is that one
+    reopen.dismiss();
+    scene->conflict = false;
+    if (keepMine)
+        saveScene(sceneId);   // runs on by itself; a newer save elsewhere meanwhile asks again
+    notifyChanged();
 }
 
 QCoro::Task<bool> DocumentEditorState::saveAll()

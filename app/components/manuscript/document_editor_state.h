@@ -134,6 +134,12 @@ public:
     [[nodiscard]] std::optional<QString> saveError(const protocol::Uuid &sceneId) const;
     [[nodiscard]] bool hasRefusedSave() const;
     void retryRefusedSaves();
+    // A save the server refused because another device saved the scene since this editor read
+    // it: the scene keeps its words and saves nothing until the author chooses (sceneConflicted).
+    [[nodiscard]] bool hasConflict(const protocol::Uuid &sceneId) const;
+    // keepMine: the other device's text becomes a snapshot and the author's is saved over it;
+    // otherwise the author's text becomes a snapshot and the editor shows the other one.
+    QCoro::Task<> resolveConflict(protocol::Uuid sceneId, bool keepMine);
 
     // Words an earlier run typed into the scene and never saved (its Delta JSON text), found
     // when the scene loaded: offered to the author, never applied by itself.
@@ -185,6 +191,8 @@ public:
 Q_SIGNALS:
     // Counts, dirty, saving, loaded, labels or focus changed; told once per turn of the event loop.
     void changed();
+    // The server refused the scene's save over another device's newer text.
+    void sceneConflicted(const protocol::Uuid &sceneId);
     // The change list is due for a new reading.
     void trackedChangesRevisionChanged(int revision);
     // Links turned visible or hidden (the setting, or a Ctrl key): the scenes' look follows.

@@ -1,0 +1,411 @@
+// tests/workspace/two_device_conflicts_test.cpp: one author on two devices against one local
+// server, each device a whole workspace with its own cache, preferences, session and connection.
+// A save over the other device's newer text asks the author on the device that saved second
+// which version stays, online and when an offline save is replayed, and after either answer both
+// versions are on the server: one as the scene, the other as a snapshot. And a server that goes
+// away and comes back while the author types keeps every letter, in order, once.
+#include "app/components/manuscript/document_editor.h"
+#include "app/dialogs/scene_conflict_dialog.h"
+#include "app/local/server_reachability.h"
+#include "app/shell/offline_banner.h"
+#include "app/state/app_context.h"
+#include "app/state/preference_store.h"
+#include "app/state/workspace_tabs.h"
+#include "app/workspace/docking_area.h"
+#include "app/workspace/workspace_content_factory.h"
+#include "app/workspace/workspace_controller.h"
+#include "app/workspace/workspace_section.h"
+#include "richtext/editor/rich_editor.h"
+#include "tests/app/device_fixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QPainter>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace brevadine::app::testing {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+QString deltaOf(const QString &text)
+{
+    return QString::fromStdString(common::Json::array({common::Json{{"insert", (text + u'\n').toStdString()}}}).dump());
+}
+
+// One device as the shell shows it: the offline banner over the workspace section.
+struct DeviceWindow
+{
+    DeviceWindow(server::testing::SignedInAuthor &author, const Uuid &projectId,
+                 std::shared_ptr<ConnectivitySource> connection = nullptr)
+    {
+        store = CacheStore::open(cacheFolder.path());
+        container.overrideWithValue(cacheStoreProvider, store);
+        container.overrideWithValue(clientProvider, author.client.get());
+        container.overrideWithValue(authorProfileProvider,
+                                    AsyncValue<std::optional<AuthorProfile>>::data(std::optional(author.profile)));
+        container.overrideWithValue(connectivitySourceProvider,
+                                    connection ? connection : std::shared_ptr<ConnectivitySource>(connectivity));
+        container.overrideWithValue(preferenceStoreProvider, PreferenceStore::settingsFile(prefsFolder.filePath(u"prefs.ini"_s)));
+        AuthorProfile profile = author.profile;
+        profile.currentProjectId = projectId;
+        appContext(container).authorProfile = profile;
+        queueWatch = container.listen(writeQueueProvider, [](const WriteQueueState *, const WriteQueueState &) {});
+        finish(futureOf(container, initialLoadProvider));
+        workspace = container.read(workspaceControllerProvider).get();
+        window = std::make_unique<QWidget>();
+        auto *column = new QVBoxLayout(window.get());
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        banner = new OfflineBanner(container, window.get());
+        column->addWidget(banner);
+        auto *section = new WorkspaceSection(container, window.get());
+        column->addWidget(section, 1);
+        area = section->dockingArea();
+        window->resize(1100, 700);
+        window->show();
+    }
+    ~DeviceWindow()
+    {
+        window.reset();
+        protocol::testing::settle();
+    }
+
+    DocumentEditor *editorOf(const QString &tabId) const
+    {
+        WorkspaceTabContent *content = area ? area->content(tabId) : nullptr;
+        return content ? content->documentEditor() : nullptr;
+    }
+    // The scene's tab, opened and loaded.
+    DocumentEditor *open(const Uuid &sceneId)
+    {
+        const WorkspaceTab tab(WorkspaceTabKind::scene, sceneId.toString(), u"Thaw"_s);
+        tabId = tab.id();
+        if (!spinUntil([&] { return workspace->projectId() && !workspace->isRestoring(); }))
+            return nullptr;
+        workspace->openTab(tab);
+        DocumentEditor *editor = nullptr;
+        const bool loaded = spinUntil([&] {
+            editor = editorOf(tabId);
+            return editor && editor->state().isLoaded(sceneId) && editor->sceneEditor(sceneId);
+        });
+        return loaded ? editor : nullptr;
+    }
+    DocumentEditor *editor() const { return editorOf(tabId); }
+    QString text(const Uuid &sceneId) const
+    {
+        DocumentEditor *shown = editor();
+        return shown ? shown->state().controllerFor(sceneId).document().toPlainText() : QString();
+    }
+    // Keys at the end of the scene, as the author types them.
+    void typeAtEnd(const Uuid &sceneId, const QString &keys) const
+    {
+        QApplication::setActiveWindow(window.get());
+        richtext::RichRawEditor &raw = editor()->sceneEditor(sceneId)->rawEditor();
+        raw.setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(&raw, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(&raw, keys);
+    }
+    SceneConflictDialog *dialog() const
+    {
+        for (SceneConflictDialog *shown : window->findChildren<SceneConflictDialog *>())
+            if (shown->isVisible())
+                return shown;
+        return nullptr;
+    }
+    void screenshot(const QString &name) const
+    {
+        QApplication::processEvents();
+        QPixmap picture = window->grab();
+        if (SceneConflictDialog *shown = dialog()) {
+            QPainter painter(&picture);
+            const QPixmap over = shown->grab();
+            painter.drawPixmap((picture.width() - over.width()) / 2, (picture.height() - over.height()) / 2, over);
+        }
+        const QDir folder(QStringLiteral(BREVADINE_SCREENSHOT_DIR));
+        folder.mkpath(u"."_s);
+        EXPECT_TRUE(picture.save(folder.filePath(name + u".png"_s)));
+    }
+    const WriteQueueState &queue() { return writeQueueProvider.notifier(container).state(); }
+
+    QTemporaryDir cacheFolder;
+    QTemporaryDir prefsFolder;
+    std::shared_ptr<CacheStore> store;
+    std::shared_ptr<SwitchableConnectivity> connectivity = std::make_shared<SwitchableConnectivity>();
+    ProviderContainer container;
+    Subscription queueWatch;   // after the container: closed before it goes
+    WorkspaceController *workspace = nullptr;
+    QString tabId;
+    std::unique_ptr<QWidget> window;   // last: it goes first
+    OfflineBanner *banner = nullptr;
+    DockingArea *area = nullptr;
+};
+
+class TwoDeviceConflicts : public server::testing::ServerFixture
+{
+protected:
+    void SetUp() override
+    {
+        ServerFixture::SetUp();
+        if (IsSkipped())
+            return;
+        desk = registerAuthor(u"ada@example.org"_s);
+        const Project project = finish(desk->client->projects.createProject(
+            NewProjectRequest{.authorProfile = desk->profile, .name = u"Winter Book"_s}));
+        const Book book = finish(desk->client->projects.createBook(NewBookRequest{.project = project, .title = u"One"_s}));
+        finish(desk->client->projects.setAuthorCurrentProject(desk->profile, project.id));
+        const Chapter chapter = finish(desk->client->projects.createChapter(
+            NewChapterRequest{.draftId = book.drafts->front().id, .title = u"Snow"_s, .skipInitialScene = true}));
+        sceneId = finish(desk->client->projects.createScene(NewSceneRequest{.chapterId = chapter.id, .name = u"Thaw"_s}))->id;
+        finish(desk->client->projects.saveSceneContent(sceneId, deltaOf(u"The river froze."_s), 3, 3, 16));
+        projectId = project.id;
+        laptop = logIn(u"ada@example.org"_s);
+        loadProfile(*desk);
+    }
+    void TearDown() override
+    {
+        for (DeviceWindow *device : {deskWindow.get(), laptopWindow.get()})
+            if (device && device->editor() && server)
+                finish(device->editor()->state().saveAll());
+        laptopWindow.reset();
+        deskWindow.reset();
+    }
+    void openOnBoth()
+    {
+        deskWindow = std::make_unique<DeviceWindow>(*desk, projectId);
+        laptopWindow = std::make_unique<DeviceWindow>(*laptop, projectId);
+        ASSERT_NE(deskWindow->open(sceneId), nullptr);
+        ASSERT_NE(laptopWindow->open(sceneId), nullptr);
+    }
+
+    QString serverText() { return *finish(desk->client->projects.getSceneContent(sceneId)); }
+    QStringList snapshotTexts()
+    {
+        QStringList texts;
+        for (const SceneRevision &revision : finish(desk->client->sceneRevisions.getRevisionsForScene(sceneId)))
+            texts << revision.content.value_or(QString());
+        return texts;
+    }
+
+    std::unique_ptr<server::testing::SignedInAuthor> desk;
+    std::unique_ptr<server::testing::SignedInAuthor> laptop;
+    std::unique_ptr<DeviceWindow> deskWindow;
+    std::unique_ptr<DeviceWindow> laptopWindow;
+    Uuid projectId;
+    Uuid sceneId;
+};
+
+struct Answer
+{
+    const char *name;
+    bool keepMine;
+};
+
+class ConflictAnswers : public TwoDeviceConflicts, public ::testing::WithParamInterface<Answer> {};
+
+// The author answers with the keyboard on the first choice, which has the focus, or clicks the other one.
+void answer(SceneConflictDialog &dialog, bool keepMine)
+{
+    if (keepMine) {
+        ASSERT_TRUE(spinUntil([&] { return dialog.keepMineButton()->hasFocus(); }));
+        QTest::keyClick(dialog.keepMineButton(), Qt::Key_Space);
+    } else {
+        QTest::mouseClick(dialog.useServerButton(), Qt::LeftButton);
+    }
+}
+
+TEST_P(ConflictAnswers, SimultaneousSavesAskOnTheDeviceThatSavedSecondAndKeepBothTexts)
+{
+    openOnBoth();
+    deskWindow->typeAtEnd(sceneId, u" Desk ice."_s);
+    laptopWindow->typeAtEnd(sceneId, u" Laptop thaw."_s);
+    // Both save at once (Ctrl+S's action): the server takes one first.
+    deskWindow->editor()->state().saveFocusedSceneNow();
+    laptopWindow->editor()->state().saveFocusedSceneNow();
+    const auto settled = [&](DeviceWindow &device) {
+        const DocumentEditorState &state = device.editor()->state();
+        return !state.isSaving(sceneId) && (!state.isDirty(sceneId) || state.hasConflict(sceneId));
+    };
+    ASSERT_TRUE(spinUntil([&] { return settled(*deskWindow) && settled(*laptopWindow); }));
+    const bool deskFirst = laptopWindow->editor()->state().hasConflict(sceneId);
+    ASSERT_NE(deskFirst, deskWindow->editor()->state().hasConflict(sceneId)) << "exactly one save was refused";
+    DeviceWindow &first = deskFirst ? *deskWindow : *laptopWindow;
+    DeviceWindow &second = deskFirst ? *laptopWindow : *deskWindow;
+    const QString firstText = first.text(sceneId);
+    const QString secondText = second.text(sceneId);
+    EXPECT_EQ(serverText(), deltaOf(firstText.chopped(1))) << "the refused save wrote nothing";
+
+    ASSERT_TRUE(spinUntil([&] { return second.dialog() != nullptr; }));
+    EXPECT_EQ(first.dialog(), nullptr);
+    EXPECT_EQ(second.dialog()->findChild<QLabel *>(u"conflictQuestion"_s)->text(),
+              u"\"Thaw\" was changed on another device since you opened it. Which version would you like to keep?"_s);
+    EXPECT_EQ(second.dialog()->keepMineButton()->text(), u"Keep my changes"_s);
+    if (GetParam().keepMine)
+        second.screenshot(u"conflict-online-01-choice"_s);
+    answer(*second.dialog(), GetParam().keepMine);
+
+    const QString kept = GetParam().keepMine ? secondText : firstText;
+    const QString snapshot = GetParam().keepMine ? firstText : secondText;
+    ASSERT_TRUE(spinUntil([&] {
+        const DocumentEditorState &state = second.editor()->state();
+        return !state.hasConflict(sceneId) && !state.isDirty(sceneId) && !state.isSaving(sceneId);
+    }));
+    EXPECT_EQ(serverText(), deltaOf(kept.chopped(1)));
+    EXPECT_EQ(second.text(sceneId), kept);
+    EXPECT_EQ(second.dialog(), nullptr);
+    EXPECT_TRUE(snapshotTexts().contains(deltaOf(snapshot.chopped(1)))) << snapshotTexts().join(u" | ").toStdString();
+    second.screenshot(GetParam().keepMine ? u"conflict-online-02-kept-mine"_s : u"conflict-online-03-took-theirs"_s);
+
+    // The next save of the device that answered is based on the text it now shows.
+    second.typeAtEnd(sceneId, u" More."_s);
+    second.editor()->state().saveFocusedSceneNow();
+    ASSERT_TRUE(spinUntil([&] { return !second.editor()->state().isDirty(sceneId) || second.editor()->state().hasConflict(sceneId); }));
+    EXPECT_FALSE(second.editor()->state().hasConflict(sceneId));
+    EXPECT_EQ(serverText(), deltaOf(second.text(sceneId).chopped(1)));
+}
+
+TEST_P(ConflictAnswers, AnOfflineSaveReplayedOverNewerTextRaisesTheSyncConflictDialog)
+{
+    openOnBoth();
+    laptopWindow->connectivity->setOnline(false);
+    ASSERT_TRUE(spinUntil([&] { return !readIsOnline(laptopWindow->container); }));
+    laptopWindow->typeAtEnd(sceneId, u" Offline words."_s);
+    laptopWindow->editor()->state().saveFocusedSceneNow();
+    ASSERT_TRUE(spinUntil([&] { return laptopWindow->queue().count() == 1 && !laptopWindow->editor()->state().isDirty(sceneId); }));
+    const QString offline = laptopWindow->text(sceneId);
+
+    deskWindow->typeAtEnd(sceneId, u" Online words."_s);
+    deskWindow->editor()->state().saveFocusedSceneNow();
+    ASSERT_TRUE(spinUntil([&] { return !deskWindow->editor()->state().isDirty(sceneId); }));
+    const QString online = deskWindow->text(sceneId);
+    ASSERT_EQ(serverText(), deltaOf(online.chopped(1)));
+    laptopWindow->screenshot(u"conflict-offline-01-queued"_s);
+
+    laptopWindow->connectivity->setOnline(true);
+    ASSERT_TRUE(spinUntil([&] { return laptopWindow->dialog() != nullptr; }));
+    EXPECT_TRUE(laptopWindow->queue().pendingConflict);
+    EXPECT_EQ(serverText(), deltaOf(online.chopped(1))) << "the replay wrote nothing over the newer text";
+    // Whatever the reconnect reloaded, the tab shows the words the laptop queued, not older ones.
+    EXPECT_TRUE(laptopWindow->editor()->state().isLoaded(sceneId));
+    EXPECT_EQ(laptopWindow->text(sceneId), offline);
+    EXPECT_EQ(laptopWindow->dialog()->keepMineButton()->text(), u"Keep my offline changes"_s);
+    if (GetParam().keepMine)
+        laptopWindow->screenshot(u"conflict-offline-02-choice"_s);
+    answer(*laptopWindow->dialog(), GetParam().keepMine);
+
+    const QString kept = GetParam().keepMine ? offline : online;
+    const QString snapshot = GetParam().keepMine ? online : offline;
+    ASSERT_TRUE(spinUntil([&] {
+        return !laptopWindow->queue().pendingConflict && laptopWindow->queue().count() == 0 && !laptopWindow->queue().syncing;
+    }));
+    EXPECT_EQ(serverText(), deltaOf(kept.chopped(1)));
+    EXPECT_TRUE(snapshotTexts().contains(deltaOf(snapshot.chopped(1)))) << snapshotTexts().join(u" | ").toStdString();
+    EXPECT_EQ(laptopWindow->dialog(), nullptr);
+    // The tab shows the version kept.
+    ASSERT_TRUE(spinUntil([&] { return laptopWindow->editor()->state().isLoaded(sceneId) && laptopWindow->text(sceneId) == kept; }));
+    laptopWindow->screenshot(GetParam().keepMine ? u"conflict-offline-03-kept-mine"_s : u"conflict-offline-04-took-theirs"_s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ConflictAnswers,
+                         ::testing::Values(Answer{"KeepMine", true}, Answer{"UseServer", false}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(TwoDeviceConflicts, EveryLetterTypedWhileTheServerGoesAndComesBackReachesItInOrderOnce)
+{
+    // The device finds out as the application does: its probe of the server's port.
+    auto platform = std::make_shared<SwitchableConnectivity>();
+    auto reachability = std::make_shared<ServerReachability>(platform, server->baseUrl(), std::chrono::milliseconds(200));
+    deskWindow = std::make_unique<DeviceWindow>(*desk, projectId, reachability);
+    DocumentEditor *editor = deskWindow->open(sceneId);
+    ASSERT_NE(editor, nullptr);
+    deskWindow->typeAtEnd(sceneId, QString());
+    const QString start = deskWindow->text(sceneId).chopped(1);
+    const server::ServerOptions options = [&] {
+        server::ServerOptions same = server->options();
+        same.port = server->port();
+        return same;
+    }();
+
+    // One letter every 50 ms, into whatever has the keyboard, and every fifteenth key the
+    // author saves (Ctrl+S's action), so that saves meet the server going and coming back. The
+    // phases wait for conditions, so a slow machine makes the run longer, never different.
+    const QString sentence = u" the ice broke and the river ran again"_s;
+    QString typed;
+    int stray = 0;   // keys that found another widget than the scene's editor
+    enum class Phase { Online, Dropped, Queued, Back, Replayed } phase = Phase::Online;
+    int phaseStart = 0;
+    QEventLoop loop;
+    QTimer keys;
+    QObject::connect(&keys, &QTimer::timeout, &loop, [&] {
+        DocumentEditor *shown = deskWindow->editor();
+        QWidget *target = QApplication::focusWidget();
+        if (!shown || !shown->sceneEditor(sceneId) || target != &shown->sceneEditor(sceneId)->rawEditor())
+            ++stray;
+        if (target) {
+            const QChar letter = sentence[typed.size() % sentence.size()];
+            QTest::keyClick(target, letter.toLatin1());
+            typed += letter;
+        }
+        if (shown && typed.size() % 15 == 0)
+            shown->state().saveFocusedSceneNow();
+        const int since = int(typed.size()) - phaseStart;
+        switch (phase) {
+        case Phase::Online:
+            if (since == 30) {
+                server.reset();   // in the middle of a word, maybe of a save
+                phase = Phase::Dropped;
+                phaseStart = int(typed.size());
+            }
+            break;
+        case Phase::Dropped:
+            if (!readIsOnline(deskWindow->container) && !writeQueueProvider.notifier(deskWindow->container).queuedEntries().empty()) {
+                deskWindow->screenshot(u"reconnect-01-queued-while-down"_s);
+                phase = Phase::Queued;
+                phaseStart = int(typed.size());
+            }
+            break;
+        case Phase::Queued:
+            if (since == 40) {
+                server = std::make_unique<server::LocalServer>(options, clock);
+                server->start();
+                phase = Phase::Back;
+                phaseStart = int(typed.size());
+            }
+            break;
+        case Phase::Back:
+            if (readIsOnline(deskWindow->container) && deskWindow->queue().pending.empty() && !deskWindow->queue().syncing) {
+                phase = Phase::Replayed;
+                phaseStart = int(typed.size());
+            }
+            break;
+        case Phase::Replayed:
+            if (since >= 60)
+                loop.quit();
+            break;
+        }
+        if (typed.size() > 3000)
+            loop.quit();   // a run that never got there fails below
+    });
+    keys.start(50);
+    loop.exec();
+    keys.stop();
+
+    ASSERT_EQ(phase, Phase::Replayed);
+    EXPECT_EQ(stray, 0);
+    EXPECT_EQ(deskWindow->text(sceneId), start + typed + u'\n');
+    // The autosave delivers the rest by itself; nothing asked the author to choose.
+    ASSERT_TRUE(spinUntil([&] {
+        const DocumentEditorState &state = deskWindow->editor()->state();
+        return !state.isDirty(sceneId) && !state.isSaving(sceneId) && deskWindow->queue().pending.empty();
+    }));
+    EXPECT_EQ(serverText(), deltaOf(start + typed));
+    EXPECT_FALSE(deskWindow->editor()->state().hasConflict(sceneId));
+    EXPECT_FALSE(deskWindow->queue().pendingConflict);
+    EXPECT_EQ(deskWindow->dialog(), nullptr);
+    deskWindow->screenshot(u"reconnect-02-every-letter"_s);
+}
+
+} // namespace
+} // namespace brevadine::app::testing
