@@ -10,13 +10,13 @@ namespace {
 class SystemTimer : public ClockTimer
 {
 public:
-    SystemTimer(std::chrono::milliseconds delay, std::function<void()> callback)
+    SystemTimer(std::chrono::milliseconds delay, std::function<void()> callback, std::shared_ptr<const bool> clockRunning)
     {
         m_timer->setSingleShot(true);
         // A coarse timer may fire up to 5% early: a 5 s limit would end a call at 4.75 s.
         m_timer->setTimerType(Qt::PreciseTimer);
-        QObject::connect(m_timer, &QTimer::timeout, m_timer, [live = m_live, callback = std::move(callback)] {
-            if (*live)
+        QObject::connect(m_timer, &QTimer::timeout, m_timer, [live = m_live, clockRunning = std::move(clockRunning), callback = std::move(callback)] {
+            if (*live && *clockRunning)
                 callback();
         });
         m_timer->start(delay);
@@ -43,6 +43,11 @@ SystemClock::SystemClock()
     m_started = monotonic.msecsSinceReference();
 }
 
+SystemClock::~SystemClock()
+{
+    *m_running = false;
+}
+
 std::chrono::milliseconds SystemClock::elapsed() const
 {
     QElapsedTimer monotonic;
@@ -57,7 +62,7 @@ Timestamp SystemClock::currentTime() const
 
 std::unique_ptr<ClockTimer> SystemClock::startTimer(std::chrono::milliseconds delay, std::function<void()> callback)
 {
-    return std::make_unique<SystemTimer>(delay, std::move(callback));
+    return std::make_unique<SystemTimer>(delay, std::move(callback), m_running);
 }
 
 } // namespace brevadine::protocol

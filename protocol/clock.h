@@ -37,12 +37,18 @@ class SystemClock : public Clock
 {
 public:
     SystemClock();
+    ~SystemClock() override;
+    SystemClock(const SystemClock &) = delete;
+    SystemClock &operator=(const SystemClock &) = delete;
     [[nodiscard]] std::chrono::milliseconds elapsed() const override;
     [[nodiscard]] Timestamp currentTime() const override;
     [[nodiscard]] std::unique_ptr<ClockTimer> startTimer(std::chrono::milliseconds delay, std::function<void()> callback) override;
 
 private:
     qint64 m_started;   // the monotonic reading at construction, in milliseconds
+    // False once the clock is gone: a timer that outlives its owner (a retry paused in a
+    // coroutine that runs on by itself) must not call back into what the owner held.
+    std::shared_ptr<bool> m_running = std::make_shared<bool>(true);
 };
 
 } // namespace brevadine::protocol

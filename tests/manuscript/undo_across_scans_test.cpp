@@ -116,7 +116,8 @@ protected:
     QList<QString> markedWords()
     {
         QList<QString> words;
-        for (const richtext::Operation &operation : view->state().controllerFor(scenes[0]).document().toDelta().operations())
+        const richtext::Delta delta = view->state().controllerFor(scenes[0]).document().toDelta();
+        for (const richtext::Operation &operation : delta.operations())
             if (operation.attributes().find(richtext::app_keys::worldNode))
                 words.append(operation.text());
         return words;

@@ -32,5 +32,19 @@ TEST(SystemClockTimers, NeverFireEarly)
         EXPECT_GE(firedAfter[index], delays[index].count()) << "the timer of " << delays[index].count() << " ms";
 }
 
+TEST(SystemClockTimers, DieWithTheirClock)
+{
+    // A paused retry keeps its timer in a coroutine frame that may outlive the clock's owner.
+    bool fired = false;
+    bool later = false;
+    auto clock = std::make_unique<SystemClock>();
+    const std::unique_ptr<ClockTimer> timer = clock->startTimer(20ms, [&] { fired = true; });
+    clock.reset();
+    SystemClock other;
+    const std::unique_ptr<ClockTimer> witness = other.startTimer(200ms, [&] { later = true; });
+    ASSERT_TRUE(spinUntil([&] { return later; }));
+    EXPECT_FALSE(fired);
+}
+
 } // namespace
 } // namespace brevadine::protocol::testing
