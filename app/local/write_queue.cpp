@@ -5,6 +5,7 @@
 #include "app/local/clock_provider.h"
 #include "app/local/connectivity.h"
 #include "app/local/operation_replay.h"
+#include "app/local/swapped_ids.h"
 #include "app/state/project_state.h"
 #include "app/state/screenplay_state.h"
 #include "app/state/session_state.h"
@@ -322,6 +323,7 @@ void WriteQueueNotifier::stop(Progress progress, std::optional<QString> error, s
     try {
         trimPerformed(progress);
         reconcileCache(progress.idMap);
+        swappedIdsProvider.notifier(ref().container()).record(progress.idMap);   // open tabs follow the cache
     } catch (const std::exception &failure) {
         qWarning().noquote() << QStringLiteral("WriteQueueNotifier: ") + QString::fromUtf8(failure.what());
     }
@@ -351,6 +353,7 @@ void WriteQueueNotifier::completeReplay(const Progress &progress)
 {
     if (!progress.idMap.empty()) {
         reconcileCache(progress.idMap);
+        swappedIdsProvider.notifier(ref().container()).record(progress.idMap);
         ref().invalidate(initialLoadProvider);
     }
     storeProgress({});
