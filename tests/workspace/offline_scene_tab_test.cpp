@@ -10,7 +10,7 @@
 #include "app/workspace/tab_content_message.h"
 #include "app/workspace/workspace_content_factory.h"
 #include "app/workspace/workspace_controller.h"
-#include "app/workspace/workspace_section.h"
+#include "app/state/world_state.h"
 #include "richtext/editor/rich_editor.h"
 #include "tests/app/device_fixture.h"
 
@@ -36,15 +36,17 @@ protected:
     }
     ~OfflineSceneTab() override
     {
+        settleReads();
         window.reset();
         protocol::testing::settle();
         queueState.close();
         container.reset();   // before the clock it was given
     }
 
-    // The application started anew on the same cache and preferences, its workspace shown.
+    // The application started anew on the same cache and preferences, its tabs shown.
     void restart()
     {
+        settleReads();
         window.reset();
         area = nullptr;
         startApp();
@@ -55,14 +57,31 @@ protected:
         workspace = container->read(workspaceControllerProvider).get();
         ASSERT_TRUE(spinUntil([&] { return workspace->projectId() && !workspace->isRestoring(); }));
         window = std::make_unique<QWidget>();
-        auto *section = new WorkspaceSection(*container, window.get());
-        (new QVBoxLayout(window.get()))->addWidget(section);
+        area = new DockingArea(*container, *workspace, window.get());
+        (new QVBoxLayout(window.get()))->addWidget(area);
         window->layout()->setContentsMargins(0, 0, 0, 0);
-        window->resize(1200, 760);
+        window->resize(1000, 700);
         window->show();
-        area = section->dockingArea();
         QApplication::setActiveWindow(window.get());
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+    // The reads the tab started, to their end: one still retrying when its container or the
+    // client goes would resume into neither.
+    void settleReads()
+    {
+        if (!container)
+            return;
+        for (const Uuid &id : scenesShown) {
+            try {
+                finish(futureOf(*container, sceneContentProvider(OptionalId(id))));
+            } catch (const std::exception &) {
+                // A failed read has ended too.
+            }
+        }
+        try {
+            finish(futureOf(*container, worldNodesProvider(cachedTree().id)));
+        } catch (const std::exception &) {
+        }
     }
     // Offline as a device is: the flag down and the server out of reach.
     void goOffline()
@@ -115,6 +134,7 @@ protected:
     }
 
     protocol::SystemClock appTime;
+    std::vector<Uuid> scenesShown;
     QTemporaryDir prefsFolder;
     Uuid chapterId;
     WorkspaceController *workspace = nullptr;
@@ -128,6 +148,7 @@ TEST_F(OfflineSceneTab, OpensUnderTheServersIdWithItsTextAfterTheReplayAndAResta
 {
     goOffline();
     const Scene made = *finish(ProjectActions::createScene(*container, NewSceneRequest{.chapterId = chapterId, .name = u"Thaw"_s}));
+    scenesShown.push_back(made.id);
     workspace->openTab(WorkspaceTab(WorkspaceTabKind::scene, made.id.toString(), u"Thaw"_s));
     DocumentEditor *editor = loadedEditor(sceneTabId(made.id), made.id);
     ASSERT_NE(editor, nullptr) << shownMessage(sceneTabId(made.id)).value_or(QString()).toStdString();
@@ -138,6 +159,7 @@ TEST_F(OfflineSceneTab, OpensUnderTheServersIdWithItsTextAfterTheReplayAndAResta
     ASSERT_TRUE(finish(editor->state().saveAll()));
     EXPECT_EQ(textOf(*editor, made.id), u"Ice broke on the river.\n"_s);
     screenshot(u"offline-scene-01-typed-offline"_s);
+    settleReads();
     window.reset();
     area = nullptr;
 
@@ -150,6 +172,7 @@ TEST_F(OfflineSceneTab, OpensUnderTheServersIdWithItsTextAfterTheReplayAndAResta
     ASSERT_NE(sceneTitled(onServerTree, u"Thaw"_s), nullptr);
     const Uuid serverId = sceneTitled(onServerTree, u"Thaw"_s)->id;
     ASSERT_NE(serverId, made.id);
+    scenesShown.push_back(serverId);
     restart();
     const QString tabId = sceneTabId(serverId);
     editor = loadedEditor(tabId, serverId);
