@@ -36,6 +36,9 @@ struct CK
     // replacement must not rewrite it, and clearing the cache keeps it.
     static inline const QString kQueueProgress = QStringLiteral("op_queue_progress");
     static QString queueProgress(const protocol::Uuid &userId);
+    // Temporary ids of items made offline with their server ids, kept after the replay (a
+    // queue file, for the same reasons as the progress; swapped_ids.h).
+    static inline const QString kSwappedIds = QStringLiteral("op_queue_swapped_ids");
     // A queue file that could not be read, kept under this prefix and the time it was set aside.
     static inline const QString kSetAsideQueuePrefix = QStringLiteral("op_queue_unreadable_");
     static QString setAsideQueue(qint64 microsecondsSinceEpoch);

@@ -31,7 +31,7 @@ bool isQueueFile(const QString &fileName)
 // only characters mapped are an id's hyphens, whose places are fixed, so no two keys meet.
 bool isKnownKeyShape(const QString &key)
 {
-    if (key == CK::kOpQueue || key == CK::kQueueProgress)
+    if (key == CK::kOpQueue || key == CK::kQueueProgress || key == CK::kSwappedIds)
         return true;
     if (key.startsWith(CK::kSetAsideQueuePrefix)) {
         const QStringView stamp = QStringView(key).mid(CK::kSetAsideQueuePrefix.size());

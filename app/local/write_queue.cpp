@@ -6,6 +6,7 @@
 #include "app/local/connectivity.h"
 #include "app/local/operation_replay.h"
 #include "app/state/live_reload.h"
+#include "app/local/swapped_ids.h"
 #include "app/state/project_state.h"
 #include "app/state/scene_bases.h"
 #include "app/state/scene_revisions.h"
@@ -369,6 +370,7 @@ void WriteQueueNotifier::stop(Progress progress, std::optional<QString> error, s
     try {
         trimPerformed(progress);
         reconcileCache(progress.idMap);
+        swappedIdsProvider.notifier(ref().container()).record(progress.idMap);   // open tabs follow the cache
     } catch (const std::exception &failure) {
         qWarning().noquote() << QStringLiteral("WriteQueueNotifier: ") + QString::fromUtf8(failure.what());
     }
@@ -398,6 +400,7 @@ void WriteQueueNotifier::completeReplay(const Progress &progress)
 {
     if (!progress.idMap.empty()) {
         reconcileCache(progress.idMap);
+        swappedIdsProvider.notifier(ref().container()).record(progress.idMap);
         ref().invalidate(initialLoadProvider);
     }
     storeProgress({});

@@ -30,7 +30,6 @@ QLineEdit *passwordField(const QString &label, const QString &name, QWidget *par
     edit->setEchoMode(QLineEdit::Password);
     edit->setMinimumHeight(40);
     addRevealButton(edit);
-    keepToPasswordCharacters(edit);
     return edit;
 }
 

@@ -6,10 +6,6 @@ class QLineEdit;
 
 namespace brevadine::app {
 
-// Drops, as they are typed or pasted, the characters the password rules don't allow, keeping
-// the caret where the author was typing.
-void keepToPasswordCharacters(QLineEdit *edit);
-
 // A button at the end of the field that shows what is typed, and hides it again. The action is
 // checked while the text shows; it is named "revealPassword".
 QAction *addRevealButton(QLineEdit *edit);

@@ -7,8 +7,6 @@
 namespace brevadine::app {
 namespace {
 
-const QString kSpecials = QStringLiteral("@!#$%^&*(),.?\":{}|<>");
-
 bool any(const QString &text, bool (*test)(QChar))
 {
     return std::any_of(text.begin(), text.end(), test);
@@ -19,7 +17,7 @@ constexpr std::array kRules{
     PasswordRule{"Contains at least one uppercase letter", [](const QString &p) { return any(p, [](QChar c) { return c >= u'A' && c <= u'Z'; }); }},
     PasswordRule{"Contains at least one lowercase letter", [](const QString &p) { return any(p, [](QChar c) { return c >= u'a' && c <= u'z'; }); }},
     PasswordRule{"Contains at least one number", [](const QString &p) { return any(p, [](QChar c) { return c >= u'0' && c <= u'9'; }); }},
-    PasswordRule{"Contains at least one special character", [](const QString &p) { return any(p, [](QChar c) { return kSpecials.contains(c); }); }},
+    PasswordRule{"Contains at least one special character", [](const QString &p) { return any(p, isSpecialCharacter); }},
 };
 
 } // namespace
@@ -34,19 +32,10 @@ bool meetsPasswordRules(const QString &password)
     return !password.isEmpty() && std::ranges::all_of(kRules, [&](const PasswordRule &rule) { return rule.isMet(password); });
 }
 
-bool isPasswordCharacter(QChar c)
+bool isSpecialCharacter(QChar c)
 {
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || kSpecials.contains(c);
-}
-
-QString passwordInput(const QString &typed)
-{
-    QString kept;
-    kept.reserve(typed.size());
-    for (QChar c : typed)
-        if (isPasswordCharacter(c))
-            kept += c;
-    return kept;
+    // Surrogates stand for symbols beyond the first plane, emoji among them.
+    return c.isPunct() || c.isSymbol() || c.isSurrogate();
 }
 
 } // namespace brevadine::app

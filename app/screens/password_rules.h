@@ -1,5 +1,5 @@
 // app/screens/password_rules.h: the rules a new password must meet, in the order they are shown,
-// and the characters a password field accepts.
+// and what counts as a special character.
 #pragma once
 
 #include <QString>
@@ -17,9 +17,7 @@ struct PasswordRule
 [[nodiscard]] std::span<const PasswordRule> passwordRules();
 [[nodiscard]] bool meetsPasswordRules(const QString &password);   // every rule, and not empty
 
-// Letters a to z and A to Z, digits, and the special characters of the last rule.
-[[nodiscard]] bool isPasswordCharacter(QChar c);
-// The text without the characters a password field drops as they are typed.
-[[nodiscard]] QString passwordInput(const QString &typed);
+// Punctuation and symbols, "-" and emoji included: whatever the author can type counts.
+[[nodiscard]] bool isSpecialCharacter(QChar c);
 
 } // namespace brevadine::app

@@ -1,14 +1,12 @@
 // app/screens/sign_in_form.cpp
 #include "app/screens/sign_in_form.h"
 
-#include "app/screens/password_field.h"
 #include "app/screens/password_rules.h"
 #include "app/theme/theme_fonts.h"
 #include "protocol/auth/session_manager.h"
 #include "protocol/client/client.h"
 
 #include <QKeyEvent>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace brevadine::app {
@@ -43,7 +41,6 @@ QLineEdit *passwordField(const QString &placeholder, const QString &name, QWidge
 {
     QLineEdit *edit = field(placeholder, name, parent);
     edit->setEchoMode(QLineEdit::Password);
-    keepToPasswordCharacters(edit);
     return edit;
 }
 

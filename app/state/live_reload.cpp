@@ -1,22 +1,30 @@
 // app/state/live_reload.cpp
 #include "app/state/live_reload.h"
 
+#include "app/local/cache_keys.h"
+#include "app/local/cache_store.h"
 #include "app/local/clock_provider.h"
 #include "app/local/live_stream_endpoints.h"
 #include "app/state/matter_pages.h"
+#include "app/local/write_queue.h"
+#include "app/state/action_support.h"
 #include "app/state/planning_folders.h"
 #include "app/state/planning_items.h"
 #include "app/state/plot_state.h"
 #include "app/state/project_state.h"
 #include "app/state/screenplay_state.h"
 #include "app/state/task_state.h"
+#include "app/state/team_state.h"
 #include "app/state/timeline_state.h"
 #include "app/state/workspace_tabs.h"
 #include "app/state/world_state.h"
 #include "protocol/client/one_shot.h"
+#include "common/json_text.h"
 #include "protocol/client/streaming_endpoints.h"
 
+#include <algorithm>
 #include <array>
+#include <map>
 #include <string_view>
 
 namespace brevadine::app {
@@ -86,6 +94,11 @@ void invalidateScene(ProviderContainer &container, const OptionalId &id)
     container.invalidate(draftChaptersAndScenesProvider);
     container.invalidate(sceneContentProvider(id));
     container.invalidate(sceneLastUpdatedProvider(id));
+}
+void invalidateCollaborators(ProviderContainer &container, const OptionalId &bookId)
+{
+    if (bookId)
+        container.invalidate(collaboratorsProvider(*bookId));
 }
 void invalidateScreenplay(ProviderContainer &container, const OptionalId &id)
 {
@@ -234,6 +247,7 @@ constexpr std::array kUpdateKinds{
     UpdateKind{"chapter", "Chapter", invalidateChapters, awaitTree},
     UpdateKind{"scene", "Scene", invalidateScene, awaitScene},
     UpdateKind{"screenplayDocument", "Item", invalidateScreenplay, awaitNothing},
+    UpdateKind{"bookCollaborator", "Collaborator", invalidateCollaborators, awaitNothing},   // the id is the book's
     UpdateKind{"worldNode", "World node", invalidateWorldNodes, awaitWorldNodes},
     UpdateKind{"planningFolder", "Planning folder", invalidatePlanningFolders, awaitPlanningFolders},
     UpdateKind{"mindMap", "Mind map", invalidateMindMaps, awaitMindMaps},
@@ -258,6 +272,107 @@ std::optional<Project> currentProject(ProviderContainer &container)
 {
     const AsyncValue<std::optional<Project>> tree = container.read(initialLoadProvider);
     return tree.valueOrNull() ? *tree.valueOrNull() : std::nullopt;
+}
+
+// The record of that id anywhere in the tree; none when the tree does not hold it.
+const common::Json *findRecord(const common::Json &json, const std::string &id)
+{
+    if (json.is_object()) {
+        if (const auto it = json.find("id"); it != json.end() && it->is_string() && it->get<std::string>() == id)
+            return &json;
+        for (const auto &[key, value] : json.items())
+            if (const common::Json *found = findRecord(value, id))
+                return found;
+    } else if (json.is_array()) {
+        for (const common::Json &value : json)
+            if (const common::Json *found = findRecord(value, id))
+                return found;
+    }
+    return nullptr;
+}
+
+// What every save of a scene's text changes in the tree: left out of the comparison, as the
+// texts themselves are compared (this device's own saves included, which are no news).
+void dropSaveStamps(common::Json &json)
+{
+    if (json.is_object()) {
+        for (const char *key : {"updatedAt", "wordCount", "characterCount"})
+            json.erase(key);
+        for (auto &[key, value] : json.items())
+            dropSaveStamps(value);
+    } else if (json.is_array()) {
+        for (common::Json &value : json)
+            dropSaveStamps(value);
+    }
+}
+
+// The scenes a tab shows: its own, or a chapter's.
+std::vector<Uuid> scenesShownBy(const ProjectEntityUpdate &tab, const common::Json *record)
+{
+    if (tab.entityType == kScene)
+        return {tab.entityId};
+    std::vector<Uuid> scenes;
+    if (tab.entityType == kChapter && record)
+        if (const auto list = record->find("scenes"); list != record->end() && list->is_array())
+            for (const common::Json &scene : *list)
+                if (const auto id = scene.find("id"); id != scene.end() && id->is_string()
+                    && Uuid::isValidText(QString::fromStdString(id->get<std::string>())))
+                    scenes.push_back(Uuid::parse(QString::fromStdString(id->get<std::string>())));
+    return scenes;
+}
+
+// What this device knows of a tab's entity: its record in the project tree, and the cached text
+// of each scene it shows, the latest this device saved or read; each part none when not at hand.
+struct KnownState
+{
+    std::optional<std::string> record;
+    std::map<Uuid, QString> texts;
+
+    [[nodiscard]] bool knowsNothing() const { return !record && texts.empty(); }
+    // Only the parts known on both sides are compared: a read that failed tells nothing.
+    [[nodiscard]] bool differsFrom(const KnownState &later) const
+    {
+        if (record && later.record && *record != *later.record)
+            return true;
+        for (const auto &[scene, text] : texts)
+            if (const auto it = later.texts.find(scene); it != later.texts.end() && it->second != text)
+                return true;
+        return false;
+    }
+};
+
+// The scenes whose saves still wait in the queue are left out: the replay checks those itself.
+KnownState knownState(ProviderContainer &container, const ProjectEntityUpdate &tab, const QueuedEntries &queued)
+{
+    KnownState known;
+    std::optional<common::Json> record;
+    if (const std::optional<Project> project = currentProject(container)) {
+        const common::Json tree = project->toJson();
+        if (const common::Json *found = findRecord(tree, tab.entityId.toString().toStdString()))
+            record = *found;
+    }
+    for (const Uuid &scene : scenesShownBy(tab, record ? &*record : nullptr)) {
+        const std::string id = idText(scene);
+        if (std::ranges::any_of(queued, [&](const OperationEntry &entry) { return entry.savesScene(id); }))
+            continue;
+        std::optional<QString> text;
+        try {
+            text = container.read(cacheStoreProvider)->get(CK::sceneContent(scene));
+        } catch (const std::exception &) {
+            // No cache, or an unreadable copy: the text read tells what there is.
+        }
+        const auto &read = sceneContentProvider(OptionalId(scene));
+        if (!text && container.holds(read))
+            if (const AsyncValue<std::optional<QString>> value = container.read(read); value.hasData())
+                text = value.value().value_or(QString());   // a scene without a text yet
+        if (text)
+            known.texts.emplace(scene, *text);
+    }
+    if (record) {
+        dropSaveStamps(*record);
+        known.record = common::writeJson(*record);
+    }
+    return known;
 }
 
 } // namespace
@@ -300,7 +415,7 @@ LiveReloadState LiveReloadNotifier::build()
     });
     m_connection->setOnItem([this](const ProjectEntityUpdate &update) { onUpdate(update, false); });
     m_connection->setRefuseReconnect([this] { return !m_key; });
-    m_connection->setOnReopen([this] { catchUpOpenTabs(); });
+    m_connection->setOnReopen([this] { catchUpOpenTabs(); });   // catches inside
     ref().onDispose([this] {
         m_alive.end();
         m_connection->dispose();
@@ -343,6 +458,15 @@ bool LiveReloadNotifier::isSavedBySelf(const Uuid &id) const
     return it != m_ownSaves.cend() && nowMicroseconds() - it.value() <= kOwnSaveWindowMicroseconds;
 }
 
+std::optional<QString> LiveReloadNotifier::cachedText(const Uuid &sceneId) const
+{
+    try {
+        return m_container->read(cacheStoreProvider)->get(CK::sceneContent(sceneId));
+    } catch (const std::exception &) {
+        return std::nullopt;   // no cache, or an unreadable copy
+    }
+}
+
 void LiveReloadNotifier::reloadTab(const QString &tabId)
 {
     tabReloadNonceProvider.notifier(*m_container).bump(tabId);
@@ -355,8 +479,12 @@ void LiveReloadNotifier::publish(QString tabId, QString label, bool conflict)
 
 QCoro::Task<> LiveReloadNotifier::onUpdate(ProjectEntityUpdate update, bool afterDrop)
 {
-    // Only the entity this client saved is taken for its echo; any other one is news.
-    if (!afterDrop && isSavedBySelf(update.entityId))
+    // Only the entity this client saved is taken for its echo; any other one is news. A scene
+    // is read again first: another device may have saved it in the same seconds, which only
+    // a text other than this client's last save tells.
+    const bool ownWindow = !afterDrop && isSavedBySelf(update.entityId);
+    const std::optional<QString> ownText = ownWindow && update.entityType == kScene ? cachedText(update.entityId) : std::nullopt;
+    if (ownWindow && !ownText)
         co_return;
     const common::LifetimeToken alive = m_alive.token();
     ProviderContainer &before = *m_container;
@@ -369,6 +497,13 @@ QCoro::Task<> LiveReloadNotifier::onUpdate(ProjectEntityUpdate update, bool afte
         co_return;
     --m_inFlight;
     ProviderContainer &container = *m_container;   // the notifier is still there: so is the container
+    if (ownText) {
+        const AsyncValue<std::optional<QString>> fresh = container.read(sceneContentProvider(OptionalId(update.entityId)));
+        if (!fresh.hasData() || fresh.value().value_or(QString()) == *ownText)
+            co_return;   // the echo of this client's own save
+    }
+    if (update.entityType == kScene)
+        sceneWordCountOverridesProvider.notifier(container).forget(update.entityId);   // the fresh tree has the count saved elsewhere
     const std::shared_ptr<WorkspaceTabRegistry> workspace = container.read(workspaceTabRegistryProvider);
     const QString label = liveReloadLabelFor(update.entityType);
     for (const QString &tabId : openTabsFor(update)) {
@@ -379,13 +514,25 @@ QCoro::Task<> LiveReloadNotifier::onUpdate(ProjectEntityUpdate update, bool afte
     }
 }
 
-void LiveReloadNotifier::catchUpOpenTabs()
+QCoro::Task<> LiveReloadNotifier::catchUpOpenTabs()
 {
-    // What changed while the stream was down was never reported: every open tab is treated as
-    // changed, so a clean one reads anew and one with edits tells the author.
+    // What changed while the stream was down was never reported. The tree and the open tabs'
+    // texts are read anew and compared with what this device knew: only a tab whose data
+    // differs counts as changed, so a stream that merely dropped raises no notice.
+    const common::LifetimeToken alive = m_alive.token();
     ProviderContainer &container = *m_container;
-    container.invalidate(sceneContentProvider);
-    container.invalidate(sceneLastUpdatedProvider);
+    QueuedEntries queued;
+    try {
+        queued = writeQueueProvider.notifier(container).queuedEntries();
+    } catch (const std::exception &) {
+        // A container without a queue: nothing waits in it.
+    }
+    struct OpenTab
+    {
+        ProjectEntityUpdate update;
+        KnownState known;
+    };
+    std::vector<OpenTab> tabs;
     for (const QString &tabId : container.read(workspaceTabRegistryProvider)->openTabs()) {
         const qsizetype colon = tabId.indexOf(u':');
         if (colon < 0 || !Uuid::isValidText(QStringView(tabId).mid(colon + 1)))
@@ -395,7 +542,48 @@ void LiveReloadNotifier::catchUpOpenTabs()
         update.entityId = Uuid::parse(QStringView(tabId).mid(colon + 1));
         update.projectId = m_key.value_or(Uuid());
         update.updatedAt = m_clock->currentTime();
-        onUpdate(std::move(update), true);
+        KnownState known = knownState(container, update, queued);
+        tabs.push_back(OpenTab{std::move(update), std::move(known)});
+    }
+    ++m_inFlight;
+    container.invalidate(initialLoadProvider);
+    container.invalidate(sceneContentProvider);
+    container.invalidate(sceneLastUpdatedProvider);
+    // Every text compared is read anew (the reads write through to the cached copies).
+    std::vector<OptionalId> reads;
+    for (const OpenTab &tab : tabs)
+        for (const auto &[scene, text] : tab.known.texts)
+            reads.push_back(scene);
+    for (const OptionalId &scene : reads)
+        container.read(sceneContentProvider(scene));
+    co_await settle(container, initialLoadProvider);
+    for (const OptionalId &scene : reads) {
+        if (alive.expired())
+            break;
+        co_await settle(*m_container, sceneContentProvider(scene));
+    }
+    if (alive.expired())
+        co_return;
+    --m_inFlight;
+    const std::shared_ptr<WorkspaceTabRegistry> workspace = m_container->read(workspaceTabRegistryProvider);
+    // Scene tabs first: a changed scene also reaches its chapter's tab, which is then told once.
+    std::ranges::stable_partition(tabs, [](const OpenTab &tab) { return tab.update.entityType == kScene; });
+    QStringList told;
+    for (OpenTab &tab : tabs) {
+        const QString tabId = tabIdFor(tab.update.entityType, tab.update.entityId);
+        if (!workspace->isOpen(tabId) || told.contains(tabId))
+            continue;
+        if (tab.known.knowsNothing()) {
+            // Nothing to compare with: a clean tab reads anew without a word; one with edits
+            // is told, as a change it cannot rule out.
+            if (workspace->hasUnsavedChanges(tabId))
+                onUpdate(std::move(tab.update), true);
+            else
+                tabReloadNonceProvider.notifier(*m_container).bump(tabId);
+        } else if (tab.known.differsFrom(knownState(*m_container, tab.update, queued))) {
+            told << openTabsFor(tab.update);
+            onUpdate(std::move(tab.update), false);
+        }
     }
 }
 

@@ -2,7 +2,7 @@
 // project's update stream open, drops the echoes of this client's own saves, refreshes the
 // state that holds a changed entity, waits for the fresh data, and then reloads the open tabs
 // that show it, or reports a conflict for a tab with unsaved edits. After a dropped stream it
-// does the same for every open tab, as changes made meanwhile were never heard of.
+// reads the open tabs' data anew and does the same for those whose data changed meanwhile.
 #pragma once
 
 #include "app/local/stream_connection.h"
@@ -57,11 +57,13 @@ public:
 private:
     void connectFor(const protocol::Uuid &projectId);
     QCoro::Task<> onUpdate(protocol::ProjectEntityUpdate update, bool afterDrop);
-    void catchUpOpenTabs();
+    QCoro::Task<> catchUpOpenTabs();
     [[nodiscard]] QStringList openTabsFor(const protocol::ProjectEntityUpdate &update) const;
     [[nodiscard]] QStringList openTabsForScene(const protocol::Uuid &sceneId) const;
     void publish(QString tabId, QString label, bool conflict);
     [[nodiscard]] qint64 nowMicroseconds() const;
+    // The scene's text as this device last saved or read it.
+    [[nodiscard]] std::optional<QString> cachedText(const protocol::Uuid &sceneId) const;
 
     ProviderContainer *m_container = nullptr;
     protocol::Clock *m_clock = nullptr;

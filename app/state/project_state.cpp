@@ -292,6 +292,15 @@ void SceneWordCountOverrides::set(const Uuid &sceneId, qint64 count)
     setState(std::move(next));
 }
 
+void SceneWordCountOverrides::forget(const Uuid &sceneId)
+{
+    if (!state().contains(sceneId))
+        return;
+    WordCountOverrides next = state();
+    next.remove(sceneId);
+    setState(std::move(next));
+}
+
 const NotifierProvider<SceneWordCountOverrides> sceneWordCountOverridesProvider(QStringLiteral("sceneWordCountOverridesProvider"));
 
 } // namespace brevadine::app

@@ -43,14 +43,17 @@ extern const FutureProvider<WordCountPair> projectWordCountProvider;
 extern const FutureProvider<protocol::RecordList<protocol::AuthorWordGoal>> authorWordGoalHistoryProvider;
 extern const FutureProvider<std::optional<protocol::AuthorWordGoal>> authorDailyWordGoalProvider;
 
-// The word count of each scene as last saved in this run; views show it over the stored one.
+// The word count of each scene as last saved in this run; views show it over the stored one
+// until a save made elsewhere is heard of.
 using WordCountOverrides = QHash<protocol::Uuid, qint64>;
 class SceneWordCountOverrides final : public Notifier<WordCountOverrides>
 {
 public:
     WordCountOverrides build() override { return {}; }
-    // Publishes only when the count changes; nothing is ever removed.
+    // Publishes only when the count changes.
     void set(const protocol::Uuid &sceneId, qint64 count);
+    // The stored count shows again; publishes only when there was an override.
+    void forget(const protocol::Uuid &sceneId);
 };
 extern const NotifierProvider<SceneWordCountOverrides> sceneWordCountOverridesProvider;
 

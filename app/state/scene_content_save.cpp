@@ -4,6 +4,7 @@
 #include "app/local/cached_read.h"
 #include "app/local/connectivity.h"
 #include "app/local/operation_replay.h"
+#include "app/local/swapped_ids.h"
 #include "app/local/write_queue.h"
 #include "app/state/action_support.h"
 #include "app/state/live_reload.h"
@@ -93,6 +94,7 @@ QCoro::Task<std::optional<Timestamp>> ProjectActions::saveSceneContent(ProviderC
                                                                       QString content, qint64 wordCount,
                                                                       qint64 wordCountDiff, qint64 characterCount)
 {
+    sceneId = serverIdOf(container.read(swappedIdsProvider), sceneId);   // an editor opened before the replay
     liveReloadProvider.notifier(container).markSelfSaved(sceneId);
     sceneWordCountOverridesProvider.notifier(container).set(sceneId, wordCount);
     const std::shared_ptr<CacheStore> store = container.read(cacheStoreProvider);
@@ -141,6 +143,7 @@ QCoro::Task<std::optional<Timestamp>> ProjectActions::queueSceneContent(Provider
                                                                        QString content, qint64 wordCount,
                                                                        qint64 wordCountDiff, qint64 characterCount)
 {
+    sceneId = serverIdOf(container.read(swappedIdsProvider), sceneId);
     liveReloadProvider.notifier(container).markSelfSaved(sceneId);
     sceneWordCountOverridesProvider.notifier(container).set(sceneId, wordCount);
     QueuedEntries queued = writeQueueProvider.notifier(container).queuedEntries();

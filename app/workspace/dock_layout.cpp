@@ -213,6 +213,15 @@ bool DockLayout::focus(const QString &id)
     return true;
 }
 
+bool DockLayout::rename(const QString &id, const QString &newId)
+{
+    const std::optional<DockPath> found = path(id);
+    if (!found || contains(newId))
+        return false;
+    mutableAt(*found)->id = newId;
+    return true;
+}
+
 void DockLayout::setWeight(const DockPath &path, double weight)
 {
     if (DockArea *area = mutableAt(path))

@@ -69,6 +69,8 @@ public:
     bool remove(const QString &id);
     // Brings the item to the front of its group; false when it is not there.
     bool focus(const QString &id);
+    // The item keeps its place under another id; false when it is not there or the id is taken.
+    bool rename(const QString &id, const QString &newId);
     void setWeight(const DockPath &path, double weight);
     // At most one area is maximised: this one, or none when it already was.
     void toggleMaximised(const DockPath &path);

@@ -67,6 +67,12 @@ WorkspaceController::WorkspaceController(ProviderContainer &container, QObject *
         if (project.hasData())
             onProject(project.value());
     });
+    m_swapWatch = container.listen(swappedIdsProvider, [this](const auto *, const SwappedIds &swapped) {
+        if (!m_restoring && followSwappedIds(swapped)) {
+            persist();
+            emit layoutChanged();
+        }
+    });
     // A project already at hand is taken up right after the task that built the controller.
     QTimer::singleShot(0, this, [this] {
         const AsyncValue<std::optional<Project>> project = m_container.read(initialLoadProvider);
@@ -80,6 +86,7 @@ WorkspaceController::~WorkspaceController() = default;
 void WorkspaceController::stopFollowing()
 {
     m_projectWatch.close();
+    m_swapWatch.close();
 }
 
 std::vector<WorkspaceTab> WorkspaceController::tabs() const
@@ -144,8 +151,12 @@ QCoro::Task<> WorkspaceController::changeProject(QString projectId)
         }
     }
     m_layout = layout.value_or(DockLayout());
+    // A layout stored before the replay that gave its offline items their server ids.
+    const bool swapped = followSwappedIds(m_container.read(swappedIdsProvider));
     emit layoutChanged();
     m_restoring = false;
+    if (swapped)
+        persist();
     const QStringList ids = m_layout.itemIds();
     setActive(ids.isEmpty() ? std::nullopt : std::optional(ids.front()));
 }
@@ -282,6 +293,58 @@ void WorkspaceController::reinstate(const WorkspaceTab &tab, DocumentEditorState
     persist();
     emit layoutChanged();
     setActive(id);
+}
+
+bool WorkspaceController::followSwappedIds(const SwappedIds &swapped)
+{
+    bool changed = false;
+    for (size_t n = 0; n < m_tabs.size();) {
+        const std::optional<QString> serverId = serverIdOf(swapped, m_tabs[n].targetId());
+        if (!serverId) {
+            ++n;
+            continue;
+        }
+        const WorkspaceTab moved(m_tabs[n].kind(), *serverId, m_tabs[n].title(), m_tabs[n].worldNodeType());
+        const QString from = m_tabs[n].id();
+        const QString to = moved.id();
+        changed = true;
+        // The old tab's view goes with its editors, which unregister under the old id; the new
+        // one reads the item under the server's id and registers under it. Words the old editor
+        // has not saved yet are saved first (to the server's id), its view kept meanwhile.
+        if (DocumentEditorState *editor = m_editors.value(from); editor && editor->hasUnsavedChanges())
+            retireSaving(from, editor);   // runs on by itself
+        m_editors.remove(from);
+        m_editorAdapters.remove(from);
+        m_dirtyAware.remove(from);
+        m_registry->closeTab(from);
+        if (tab(to)) {
+            // The item is open under its server id already: the stale tab goes.
+            m_layout.remove(from);
+            m_tabs.erase(m_tabs.begin() + qsizetype(n));
+        } else {
+            if (!m_layout.rename(from, to) && m_layout.contains(from))
+                m_layout.remove(from);
+            m_tabs[n] = moved;
+            m_registry->openTab(to);
+            ++n;
+        }
+        if (m_state.activeTabId == from)
+            setActive(to);
+    }
+    return changed;
+}
+
+QCoro::Task<> WorkspaceController::retireSaving(QString tabId, QPointer<DocumentEditorState> editor)
+{
+    QPointer self(this);
+    ++m_flushing[tabId];
+    editor->flushDirtyScenes();
+    co_await editor->saveAll();
+    if (!self)
+        co_return;
+    if (--m_flushing[tabId] <= 0)
+        m_flushing.remove(tabId);
+    emit tabFlushed(tabId);
 }
 
 void WorkspaceController::invalidateScenesOf(const WorkspaceTab &tab)

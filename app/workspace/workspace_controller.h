@@ -1,11 +1,13 @@
 // app/workspace/workspace_controller.h: the one owner of the current project's docking area:
 // which tabs are open, how they are arranged, which one is active, and the editors shown in them.
 // It restores the project's stored workspace whenever the current project changes and writes it
-// back whenever a tab is opened, closed or renamed. Everything that opens, closes or renames a
+// back whenever a tab is opened, closed or renamed. A tab on an item made offline follows the
+// item to the id the server gave it. Everything that opens, closes or renames a
 // tab goes through it. UI thread only.
 #pragma once
 
 #include "app/components/manuscript/document_editor_ref.h"
+#include "app/local/swapped_ids.h"
 #include "app/providers/providers.h"
 #include "app/state/workspace_tabs.h"
 #include "app/workspace/dock_layout.h"
@@ -54,7 +56,8 @@ class WorkspaceController : public QObject
 public:
     explicit WorkspaceController(ProviderContainer &container, QObject *parent = nullptr);
     ~WorkspaceController() override;
-    // Ends the watch of the current project (the container's last act before it goes).
+    // Ends the watches of the current project and of the swapped ids (the container's last act
+    // before it goes).
     void stopFollowing();
 
     [[nodiscard]] const WorkspaceUiState &state() const { return m_state; }
@@ -125,6 +128,9 @@ private:
     void persist();
     void invalidateScenesOf(const WorkspaceTab &tab);
     void reinstate(const WorkspaceTab &tab, DocumentEditorState *editor);
+    // Tabs on items made offline take the ids the server gave them; true when any did.
+    bool followSwappedIds(const SwappedIds &swapped);
+    QCoro::Task<> retireSaving(QString tabId, QPointer<DocumentEditorState> editor);
 
     ProviderContainer &m_container;
     std::shared_ptr<WorkspaceTabRegistry> m_registry;   // what live reload sees of the tabs
@@ -139,6 +145,7 @@ private:
     bool m_restoring = false;
     quint64 m_restoreGeneration = 0;
     Subscription m_projectWatch;
+    Subscription m_swapWatch;
     RefusedCloseQuestion m_refusedCloseQuestion;
 };
 

@@ -42,16 +42,21 @@ RecordPlace belowBook(const BookAccess &access)
     return RecordPlace{.ownerId = access.ownerId, .parentId = access.book.id};
 }
 
+// With the invitee's public profile whenever one is known, so that the inviter's row tells an
+// invitation awaiting an answer from one awaiting a sign-up.
 BookCollaborator shown(const RecordStore &records, BookCollaborator entry)
 {
-    if (!entry.acceptedAt) {
-        entry.profileId.reset();
-        entry.profile.reset();
-    } else if (entry.profileId) {
+    if (entry.profileId)
         putPublicProfile(entry.profile, records, *entry.profileId);
-    }
     entry.book.reset();
     return entry;
+}
+
+// The book's readers hear of a change to its sharing on the project's update stream.
+void sharingChanged(const RecordStore &records, CallContext &call, const Uuid &bookId)
+{
+    if (const std::optional<RecordPlace> place = records.placeOf(bookId); place && place->projectId)
+        call.projectChanged(*place->projectId, QStringLiteral("bookCollaborator"), bookId);
 }
 
 BookCollaborator stored(BookCollaborator entry)
@@ -111,6 +116,7 @@ void addCollaboratorMethods(Dispatcher &dispatcher, RecordStore &records, const 
         if (!access.isOwner && entry->profileId != call.identity().profileId)
             throw CallFailure::forbidden();
         records.removeTree(entry->id);
+        sharingChanged(records, call, entry->bookId);
         return true;
     });
 
@@ -134,6 +140,7 @@ void addCollaboratorMethods(Dispatcher &dispatcher, RecordStore &records, const 
         entry->profileId = call.identity().profileId;
         entry->acceptedAt = call.now();
         records.put(stored(*entry), RecordPlace{.ownerId = place->ownerId, .parentId = entry->bookId});
+        sharingChanged(records, call, entry->bookId);
         return shown(records, *entry);
     });
 

@@ -1,6 +1,7 @@
 // server/account/people.h: the authors that invitations, memberships and lists name. An
-// invitation names an e-mail address or a pen name; what the inviter is told never shows
-// whether an account stands behind it, so a pending invitation is shown without its profile.
+// invitation names an e-mail address or a pen name. What a team's inviter is told never shows
+// whether an account stands behind it, so a pending team invitation is shown without its
+// profile; a book's sharing row names the invitee's public profile as soon as one is known.
 #pragma once
 
 #include "protocol/records.h"

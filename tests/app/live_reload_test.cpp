@@ -43,6 +43,7 @@ struct Tree
     Uuid bookId = Uuid::random();
     Uuid draftId = Uuid::random();
     Uuid other = Uuid::random();   // an entity outside the tree: a plot, a note, a task...
+    QString sceneBTitle;
 
     protocol::Project project() const
     {
@@ -50,6 +51,7 @@ struct Tree
         a.id = sceneA;
         protocol::Scene b;
         b.id = sceneB;
+        b.title = sceneBTitle;
         protocol::Chapter chapter;
         chapter.id = chapterId;
         chapter.scenes = protocol::RecordList<protocol::Scene>{a, b};
@@ -222,22 +224,76 @@ TEST_F(LiveReload, ASiblingReloadLeavesTheSavingTabAloneAndTellsOfAChapterWithEd
     EXPECT_EQ(reloads(tab("chapter", tree.chapterId)), 1);
 }
 
-TEST_F(LiveReload, AfterADroppedStreamEveryOpenTabCatchesUpOrTellsOfItsEdits)
+// The tree as the server gives it after the reopen: unchanged, or with one scene renamed.
+struct CatchUpCase { const char *name; bool renamedMeanwhile; };
+class CatchUp : public ::testing::TestWithParam<CatchUpCase>
+{
+protected:
+    CatchUp()
+    {
+        streams.install(container, clock);
+        container.overrideWith(initialLoadProvider, served);
+        container.overrideWith(sceneContentProvider(tree.sceneA), text);
+        container.overrideWith(sceneContentProvider(tree.sceneB), text);
+        m_events = container.listen(liveReloadProvider, [this](const auto *, const LiveReloadState &state) {
+            if (state.lastEvent)
+                events.push_back(*state.lastEvent);
+        });
+    }
+    LiveReloadNotifier &live() { return liveReloadProvider.notifier(container); }
+    int reloads(const QString &tabId) { return container.read(tabReloadNonceProvider).value(tabId, 0); }
+    void open(const QString &tabId, Editor *editor = nullptr)
+    {
+        container.read(workspaceTabRegistryProvider)->openTab(tabId);
+        container.read(workspaceTabRegistryProvider)->registerDirtyAware(tabId, editor);
+    }
+    QString tab(const char *kind, const Uuid &id) const { return tabIdFor(QString::fromLatin1(kind), id); }
+
+    protocol::testing::ManualClock clock;
+    testing::FakeLiveStreams streams;
+    Tree tree;
+    FutureProvider<std::optional<protocol::Project>> served{
+        QStringLiteral("servedTree"), [this](Ref) -> QCoro::Task<std::optional<protocol::Project>> {
+            const std::optional<protocol::Project> copy = tree.project();
+            co_return copy;
+        }};
+    // The scenes' texts as the server has them: the same before and after.
+    FutureProvider<std::optional<QString>> text{
+        QStringLiteral("sceneText"), [](Ref) -> QCoro::Task<std::optional<QString>> { co_return QStringLiteral("[]"); }};
+    ProviderContainer container;
+    std::vector<LiveReloadEvent> events;
+
+private:
+    Subscription m_events;
+};
+
+TEST_P(CatchUp, AfterADroppedStreamOnlyATabWhoseDataChangedIsTold)
 {
     Editor edited;
     edited.dirty = true;
     open(tab("scene", tree.sceneA));
     open(tab("scene", tree.sceneB), &edited);
+    open(tab("chapter", tree.chapterId));
     live();
+    ASSERT_TRUE(protocol::testing::finish(futureOf(container, initialLoadProvider)));
+    if (GetParam().renamedMeanwhile)
+        tree.sceneBTitle = QStringLiteral("Thaw");
     streams.projectUpdates.fail();   // whatever changed until the reopen is never reported
     clock.advance(1s);
     ASSERT_EQ(streams.projectUpdates.opens(), 2);
-    letContentArrive();
-    EXPECT_EQ(reloads(tab("scene", tree.sceneA)), 1);
-    EXPECT_EQ(reloads(tab("scene", tree.sceneB)), 0);
+    ASSERT_TRUE(protocol::testing::spinUntil([&] { return live().updatesInFlight() == 0; }));
+    protocol::testing::settle();
+    EXPECT_EQ(reloads(tab("scene", tree.sceneA)), 0) << "its data is as it was";
+    EXPECT_EQ(reloads(tab("scene", tree.sceneB)), 0) << "never over edits";
     const auto edit = std::ranges::find(events, tab("scene", tree.sceneB), &LiveReloadEvent::tabId);
+    if (!GetParam().renamedMeanwhile) {
+        EXPECT_TRUE(events.empty()) << "no notice without a change";
+        EXPECT_EQ(reloads(tab("chapter", tree.chapterId)), 0);
+        return;
+    }
     ASSERT_NE(edit, events.end());
     EXPECT_TRUE(edit->conflict);
+    EXPECT_EQ(reloads(tab("chapter", tree.chapterId)), 1) << "the chapter holds the renamed scene";
 }
 
 // By value: the frame outlives the lambda that started it.
@@ -418,6 +474,8 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, LiveReloadKinds, ::testing::Values(
         g.add(notesProvider(t.projectId), false, false);
     }}),
     [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Reopens, CatchUp, ::testing::Values(CatchUpCase{"nothing_changed", false}, CatchUpCase{"a_scene_renamed", true}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(LiveReloadTables, LabelsAndTheChapterOfAScene)
 {

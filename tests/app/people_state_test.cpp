@@ -178,8 +178,8 @@ TEST_F(PeopleState, CollaboratorActionsAnnounceTheBookAndAFailedRemovalNothing)
 
     EXPECT_TRUE(finish(CollaboratorActions::remove(annDesk->container, byMail, QStringLiteral("One"))));
     EXPECT_FALSE(finish(CollaboratorActions::remove(annDesk->container, byMail, QStringLiteral("One"))));   // the server removed nothing
-    // An open invitation carries no profile (the server tells nobody whether an account stands behind it).
-    EXPECT_EQ(events.texts, (QStringList{u"Invited \"collaborator\" to \"One\""_qs, u"Invited \"collaborator\" to \"One\""_qs,
+    // An open invitation names the invitee's pen name once an account stands behind it.
+    EXPECT_EQ(events.texts, (QStringList{u"Invited \"collaborator\" to \"One\""_qs, u"Invited \"Bob Quill\" to \"One\""_qs,
                                          u"Removed \"collaborator\" from \"One\""_qs}));
     EXPECT_EQ(annDesk->loaded(collaboratorsProvider(book.id)).size(), 1u);
     (void)invited;

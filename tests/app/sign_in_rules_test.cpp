@@ -1,5 +1,5 @@
-// tests/app/sign_in_rules_test.cpp: the password rules, the characters a password field keeps,
-// the check of a typed address and the texts of failed sign-in steps.
+// tests/app/sign_in_rules_test.cpp: the password rules, the check of a typed address and the
+// texts of failed sign-in steps.
 #include "app/screens/password_rules.h"
 #include "app/screens/sign_in_texts.h"
 #include "protocol/client/call_errors.h"
@@ -34,15 +34,11 @@ INSTANTIATE_TEST_SUITE_P(Passwords, PasswordRules, testing::Values(
     PasswordCase{"no_upper_case", QStringLiteral("winterbook2!"), {true, false, true, true, true}, false},
     PasswordCase{"no_digit", QStringLiteral("WinterBook!!"), {true, true, true, false, true}, false},
     PasswordCase{"every_special_counts", QStringLiteral("Aa1\"{}|<>:?,.@"), {true, true, true, true, true}, true},
+    PasswordCase{"a_hyphen_is_special", QStringLiteral("Winter-Book2"), {true, true, true, true, true}, true},
+    PasswordCase{"an_emoji_is_special", QStringLiteral("WinterBook2\U0001F600"), {true, true, true, true, true}, true},
+    PasswordCase{"a_space_is_not_special", QStringLiteral("Winter Book2"), {true, true, true, true, false}, false},
     PasswordCase{"empty", QString(), {false, false, false, false, false}, false}),
     [](const auto &info) { return std::string(info.param.name); });
-
-TEST(PasswordInput, DropsSpacesLettersOutsideAToZAndUnlistedMarks)
-{
-    EXPECT_EQ(passwordInput(QStringLiteral("ab c\u00e9D-9_!")), QStringLiteral("abcD9!"));
-    EXPECT_TRUE(isPasswordCharacter(u'@'));
-    EXPECT_FALSE(isPasswordCharacter(u'-'));
-}
 
 TEST(EmailField, ShowsTheErrorOfAMalformedAddressOrAnAlias)
 {

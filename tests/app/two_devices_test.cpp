@@ -1,7 +1,9 @@
 // tests/app/two_devices_test.cpp: one author on two devices against one local server, each
 // device with its own state container, cache and session: a scene saved on one reloads the
-// other's open tab or raises a conflict there, and a notification made on one reaches the
-// other's list over its stream (the author's own actions make none).
+// other's open tab or raises a conflict there, a server that goes and comes back raises nothing
+// that did not change meanwhile, the word count follows the last save on both, and a
+// notification made on one reaches the other's list over its stream (the author's own actions
+// make none).
 #include "app/events/state_events.h"
 #include "app/local/cache_store.h"
 #include "app/local/clock_provider.h"
@@ -93,10 +95,48 @@ protected:
         liveReloadProvider.notifier(laptopDevice->container);
         ASSERT_TRUE(waitForStreams(2));
     }
-    void saveOnDesk(const QString &text)
+    void saveOnDesk(const QString &text) { saveOn(*deskDevice, text); }
+    void saveOn(Device &device, const QString &text)
     {
         const QString content = QStringLiteral("[{\"insert\":\"%1\\n\"}]").arg(text);
-        finish(ProjectActions::saveSceneContent(deskDevice->container, sceneId, content, 1, 1, text.size()));
+        const qint64 words = text.split(u' ', Qt::SkipEmptyParts).size();
+        finish(ProjectActions::saveSceneContent(device.container, sceneId, content, words, words, text.size()));
+    }
+
+    // The server going away and coming back on the same port with the same data, once both
+    // devices' streams have seen it go.
+    void restartServer()
+    {
+        server::ServerOptions options = server->options();
+        options.port = server->port();
+        server.reset();
+        ASSERT_TRUE(spinUntil([&] {
+            return !liveReloadProvider.notifier(deskDevice->container).connection().subscribed()
+                && !liveReloadProvider.notifier(laptopDevice->container).connection().subscribed();
+        }));
+        server = std::make_unique<server::LocalServer>(options, clock);
+        server->start();
+    }
+    // Both streams open again and what their reopening started has ended.
+    bool caughtUp()
+    {
+        return waitForStreams(2) && spinUntil([&] {
+            return liveReloadProvider.notifier(deskDevice->container).updatesInFlight() == 0
+                && liveReloadProvider.notifier(laptopDevice->container).updatesInFlight() == 0;
+        });
+    }
+    // What the project tree shows as the scene's count on that device.
+    qint64 shownWordCount(Device &device)
+    {
+        const std::optional<Project> tree = finish(futureOf(device.container, initialLoadProvider));
+        const Scene *scene = nullptr;
+        for (const Book &book : *tree->books)
+            for (const Draft &draft : *book.drafts)
+                for (const Chapter &chapter : *draft.chapters)
+                    for (const Scene &each : *chapter.scenes)
+                        if (each.id == sceneId)
+                            scene = &each;
+        return scene ? device.container.read(sceneWordCountOverridesProvider).value(sceneId, scene->wordCount) : -1;
     }
 
     std::unique_ptr<server::testing::SignedInAuthor> desk;
@@ -137,6 +177,63 @@ TEST_F(TwoDevices, ASavedSceneReloadsTheOtherDevicesCleanTabAndRaisesAConflictOv
     protocol::testing::settle();
     EXPECT_EQ(deskDevice->reloads(tab), 0);
     EXPECT_TRUE(deskDevice->seen.empty());
+}
+
+TEST_F(TwoDevices, AStreamThatDropsAndReopensToldOnlyOfWhatChangedMeanwhile)
+{
+    // The laptop's tab is clean, the desk's holds edits: neither hears of anything.
+    const QString tab = tabIdFor(QStringLiteral("scene"), sceneId);
+    Editor laptopEditor;
+    Editor deskEditor;
+    deskEditor.dirty = true;
+    for (auto [device, editor] : {std::pair{deskDevice.get(), &deskEditor}, std::pair{laptopDevice.get(), &laptopEditor}}) {
+        WorkspaceTabRegistry &workspace = *device->container.read(workspaceTabRegistryProvider);
+        workspace.openTab(tab);
+        workspace.registerDirtyAware(tab, editor);
+        finish(futureOf(device->container, sceneContentProvider(sceneId)));   // what the tab shows
+    }
+    followUpdates();
+    restartServer();
+    ASSERT_TRUE(caughtUp());
+    protocol::testing::settle();
+    EXPECT_TRUE(laptopDevice->seen.empty());
+    EXPECT_TRUE(deskDevice->seen.empty()) << "no \"Reload to discard\" for a change that did not happen";
+    EXPECT_EQ(laptopDevice->reloads(tab), 0);
+
+    // Twice: a stream that dropped once before compares again.
+    restartServer();
+    ASSERT_TRUE(caughtUp());
+    protocol::testing::settle();
+    EXPECT_TRUE(laptopDevice->seen.empty());
+    EXPECT_TRUE(deskDevice->seen.empty());
+
+    // A save made while the laptop's stream was down is told there all the same.
+    restartServer();
+    saveOnDesk(QStringLiteral("Spring"));
+    ASSERT_TRUE(caughtUp());
+    ASSERT_TRUE(spinUntil([&] { return laptopDevice->reloads(tab) >= 1; }));
+    ASSERT_FALSE(laptopDevice->seen.empty());
+    EXPECT_FALSE(laptopDevice->seen.back().conflict);
+    const std::optional<QString> text = finish(futureOf(laptopDevice->container, sceneContentProvider(sceneId)));
+    ASSERT_TRUE(text);
+    EXPECT_TRUE(text->contains(u"Spring"));
+}
+
+TEST_F(TwoDevices, TheWordCountFollowsTheSavedSceneOnBothDevices)
+{
+    followUpdates();
+    saveOn(*laptopDevice, QString());   // the laptop saved the scene empty first
+    EXPECT_EQ(shownWordCount(*laptopDevice), 0);
+    const QString eleven = QStringLiteral("Snow fell on the town and nobody there remembered the summer");
+    ASSERT_EQ(eleven.split(u' ').size(), 11);
+    saveOnDesk(eleven);
+    EXPECT_EQ(shownWordCount(*deskDevice), 11);
+    ASSERT_TRUE(spinUntil([&] { return shownWordCount(*laptopDevice) == 11; })) << shownWordCount(*laptopDevice);
+
+    // And back: the laptop's save reaches the desk's count.
+    saveOn(*laptopDevice, QStringLiteral("Thaw came late"));
+    EXPECT_EQ(shownWordCount(*laptopDevice), 3);
+    ASSERT_TRUE(spinUntil([&] { return shownWordCount(*deskDevice) == 3; })) << shownWordCount(*deskDevice);
 }
 
 TEST_F(TwoDevices, ANotificationMadeOnOneDeviceReachesTheOthersStreamAndUnreadCount)

@@ -162,11 +162,22 @@ TEST_F(People, AnInvitationAnswersAlikeWhetherOrNotAnAccountStandsBehindIt)
         EXPECT_FALSE(member.profileId);
         EXPECT_FALSE(member.profile);
     }
+}
 
+// A book's invitation names the author who has an account, so that its row tells an invitation
+// awaiting an answer from one awaiting a sign-up; the public profile only.
+TEST_F(People, ABookInvitationNamesTheInviteeWhoHasAnAccount)
+{
     const Book book = finish(ann->client->projects.createBook(NewBookRequest{.project = projects[ann.get()], .title = QStringLiteral("One")}));
-    const Json known = finish(ann->client->collaborator.inviteCollaborator(book.id, bob->email, BookCollaboratorRole::editor)).toJson();
-    const Json unknown = finish(ann->client->collaborator.inviteCollaborator(book.id, QStringLiteral("zed@example.com"), BookCollaboratorRole::editor)).toJson();
-    EXPECT_EQ(invitationShape(known), invitationShape(unknown));
+    const BookCollaborator known = finish(ann->client->collaborator.inviteCollaborator(book.id, bob->email, BookCollaboratorRole::editor));
+    const BookCollaborator unknown = finish(ann->client->collaborator.inviteCollaborator(book.id, QStringLiteral("zed@example.com"), BookCollaboratorRole::editor));
+    EXPECT_EQ(known.profileId, bob->profile.id);
+    ASSERT_TRUE(known.profile);
+    EXPECT_EQ(known.profile->penName, bob->profile.penName);
+    EXPECT_FALSE(unknown.profileId);
+    EXPECT_FALSE(unknown.profile);
+    const RecordList<BookCollaborator> listed = finish(ann->client->collaborator.getCollaboratorsForBook(book.id));
+    EXPECT_EQ(std::ranges::count_if(listed, [](const BookCollaborator &each) { return each.profile.has_value(); }), 1);
 }
 
 TEST_F(People, AnInvitationIsAnsweredByTheAuthorItNamesAlone)

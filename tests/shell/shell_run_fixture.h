@@ -31,7 +31,7 @@ namespace brevadine::app::shell_run {
 using protocol::testing::spinUntil;
 
 inline constexpr auto kEmail = "ann@example.com";
-inline constexpr auto kPassword = "WinterBook2027!";   // only characters the password fields keep
+inline constexpr auto kPassword = "WinterBook2027!";
 
 // One store for all runs: what the keychain keeps between two starts.
 class SharedSessionStore final : public protocol::SessionStore

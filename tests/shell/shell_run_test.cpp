@@ -199,8 +199,8 @@ TEST_F(ForcedPasswordChangeRun, TheDialogLetsInOnlyWithAPasswordThatMeetsTheRule
     type(find<QLineEdit>(*dialog, QStringLiteral("newPassword")), QStringLiteral("WinterBok2!"));   // 11 characters
     type(find<QLineEdit>(*dialog, QStringLiteral("confirmPassword")), QStringLiteral("WinterBok2!"));
     EXPECT_FALSE(set->isEnabled());
-    type(find<QLineEdit>(*dialog, QStringLiteral("newPassword")), QStringLiteral("WinterBook2! x"));   // the space is dropped
-    EXPECT_EQ(find<QLineEdit>(*dialog, QStringLiteral("newPassword"))->text(), QStringLiteral("WinterBook2!x"));
+    type(find<QLineEdit>(*dialog, QStringLiteral("newPassword")), QStringLiteral("WinterBook2- x"));   // every character stays
+    EXPECT_EQ(find<QLineEdit>(*dialog, QStringLiteral("newPassword"))->text(), QStringLiteral("WinterBook2- x"));
     type(find<QLineEdit>(*dialog, QStringLiteral("confirmPassword")), QStringLiteral("WinterBook2!y"));
     EXPECT_FALSE(set->isEnabled());
     QLabel *mismatch = find<QLabel>(*dialog, QStringLiteral("mismatch"));
@@ -222,7 +222,7 @@ TEST_F(ForcedPasswordChangeRun, TheDialogLetsInOnlyWithAPasswordThatMeetsTheRule
     find<QLineEdit>(*dialog, QStringLiteral("newPassword"))->findChild<QAction *>(QStringLiteral("revealPassword"))->trigger();
     EXPECT_EQ(find<QLineEdit>(*dialog, QStringLiteral("newPassword"))->echoMode(), QLineEdit::Password);
 
-    type(find<QLineEdit>(*dialog, QStringLiteral("confirmPassword")), QStringLiteral("WinterBook2!x"));
+    type(find<QLineEdit>(*dialog, QStringLiteral("confirmPassword")), QStringLiteral("WinterBook2- x"));
     ASSERT_TRUE(set->isEnabled());
     set->click();
     EXPECT_FALSE(set->isEnabled()) << "one request at a time";

@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -51,6 +52,24 @@ void typeKeys(const QString &text)
 {
     for (const QChar c : text)
         press(Qt::Key(c.toUpper().unicode()), QString(c));
+}
+
+// Each character as the system hands it over: ASCII as key presses, an emoji as one key press
+// carrying both halves, other letters as text committed by an input method.
+void typeAnyText(const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size()) {
+            press(Qt::Key_unknown, text.mid(i++, 2));
+        } else if (c.unicode() < 0x80) {
+            press(Qt::Key(c.toUpper().unicode()), QString(c));
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(QString(c));
+            QApplication::sendEvent(focused(), &commit);
+        }
+    }
 }
 
 // Tab until the widget has the focus; false when a whole round of the window did not reach it.
@@ -215,6 +234,78 @@ TEST_F(SignInRun, EveryStepGoesWithTheKeyboardAlone)
     EXPECT_TRUE(text->text().startsWith(QStringLiteral("If this address has no account yet"))) << text->text().toStdString();
     screenshot(window, QStringLiteral("keyboard-03-registered-address"));
 }
+
+struct PasswordCase { const char *name; QString password; };
+class PasswordsRun : public SignInRun, public ::testing::WithParamInterface<PasswordCase> {};
+
+// Whatever the server takes as a password, every field keeps as typed: sign-up, sign-in, the
+// reset and a sign-in with the new one.
+TEST_P(PasswordsRun, SignUpAndSignInThroughTheFormAsTyped)
+{
+    std::unique_ptr<MainApp> app = startToSignIn();
+    ShellWindow &window = app->window();
+    SignInForm *steps = form(*app);
+    server::LocalServer &server = *app->bootstrap().embeddedServer().server();
+    const QString password = GetParam().password;
+    const QString name = QString::fromLatin1(GetParam().name);
+    const auto signOut = [&] {
+        protocol::testing::start(app->bootstrap().sessionManager()->signOut());
+        return spinUntil([&] { return steps->isVisible() && focused() == steps->firstFieldOf(SignInForm::Page::Login); });
+    };
+
+    steps->showPage(SignInForm::Page::Register);
+    typeKeys(QString::fromLatin1(kEmail));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(spinUntil([&] { return steps->page() == SignInForm::Page::RegisterCode; }));
+    typeKeys(codeFromLog(server));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(spinUntil([&] { return steps->page() == SignInForm::Page::RegisterPassword; }));
+    typeAnyText(password);
+    ASSERT_EQ(steps->firstFieldOf(SignInForm::Page::RegisterPassword)->text(), password);
+    ASSERT_TRUE(steps->actionOf(SignInForm::Page::RegisterPassword)->isEnabled()) << "the rules take it";
+    screenshot(window, QStringLiteral("password-%1-01-sign-up").arg(name));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(spinUntil([&] { return showsMainWindow(*app); }));
+
+    ASSERT_TRUE(signOut());
+    press(Qt::Key_Tab);
+    typeAnyText(password);
+    EXPECT_EQ(find<QLineEdit>(window, QStringLiteral("passwordField"))->text(), password);
+    screenshot(window, QStringLiteral("password-%1-02-sign-in").arg(name));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(spinUntil([&] { return showsMainWindow(*app); })) << "signed in with what was typed at sign-up";
+
+    ASSERT_TRUE(signOut());
+    const QString renewed = password + QStringLiteral(" -\u00e9");
+    ASSERT_TRUE(tabTo(find<QPushButton>(window, QStringLiteral("forgotPasswordLink"))));
+    press(Qt::Key_Return);
+    ASSERT_EQ(steps->page(), SignInForm::Page::ResetRequest);
+    press(Qt::Key_Return);
+    ASSERT_TRUE(spinUntil([&] { return steps->page() == SignInForm::Page::ResetCode; }));
+    typeKeys(codeFromLog(server));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(spinUntil([&] { return steps->page() == SignInForm::Page::NewPassword; }));
+    typeAnyText(renewed);
+    ASSERT_EQ(steps->firstFieldOf(SignInForm::Page::NewPassword)->text(), renewed);
+    screenshot(window, QStringLiteral("password-%1-03-reset").arg(name));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(spinUntil([&] { return showsMainWindow(*app); }));
+
+    ASSERT_TRUE(signOut());
+    press(Qt::Key_Tab);
+    typeAnyText(renewed);
+    press(Qt::Key_Return);
+    ASSERT_TRUE(spinUntil([&] { return showsMainWindow(*app); })) << "signed in with the new password as typed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Passwords, PasswordsRun, ::testing::Values(
+    PasswordCase{"hyphens", QStringLiteral("Winter-Book-2027")},
+    PasswordCase{"punctuation", QStringLiteral("Aa1~`_-+=[]\\;'/")},
+    PasswordCase{"spaces", QStringLiteral(" Snow falls on 2 Roofs! ")},
+    PasswordCase{"accented_letters", QStringLiteral("\u00dcber B\u00f8\u00f8k 2027 \u00e7a!")},
+    PasswordCase{"other_scripts", QStringLiteral("Winter 2027 \u96ea\u306e\u672c \u2014 \u05e9\u05dc\u05d5\u05dd")},
+    PasswordCase{"emoji", QStringLiteral("WinterBook2027\U0001F642\U0001F4DA")}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 // A click on a button leaves the focus in the field: neither the button (which, turning busy,
 // would hand its focus to the next link) nor the scrolling panel around the form takes it.

@@ -4,6 +4,7 @@
 // only from the image host or the server's uploads. Pictures go to build/screenshots/.
 #include "app/components/cover_image.h"
 #include "app/manuscript/shared_book_view.h"
+#include "app/state/live_reload.h"
 #include "app/state/navigation_state.h"
 #include "app/state/preference_store.h"
 #include "app/state/team_state.h"
@@ -323,6 +324,9 @@ TEST_F(BookDetails, ABookThatIsGoneSaysSo)
 
 TEST_F(BookDetails, TheAuthorSharesFromTheKeyboardAndTheInviteeOpensTheBookOnTheirOwnDevice)
 {
+    // Ada's device follows her project's updates, as the running application does.
+    const Subscription updates = container->listen(liveReloadProvider, [](const auto *, const auto &) {});
+    ASSERT_TRUE(waitForStreams(1));
     BookDetailsView *shown = openTab();
     ASSERT_TRUE(spinUntil([&] { return showsEmptyState(); }));
 
@@ -366,8 +370,10 @@ TEST_F(BookDetails, TheAuthorSharesFromTheKeyboardAndTheInviteeOpensTheBookOnThe
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].inviteEmail, QStringLiteral("bob@example.org"));
     EXPECT_EQ(stored[0].role, BookCollaboratorRole::viewer);
+    // Bob has an account: the row waits for his answer, not for a sign-up.
     ASSERT_TRUE(spinUntil([&] { return shownNames() == QStringList{QStringLiteral("bob@example.org")}; }));
-    EXPECT_EQ(rowStatus(0), QStringLiteral("Invited — awaiting sign-up"));
+    EXPECT_EQ(rowStatus(0), QStringLiteral("Invited — awaiting response"));
+    pageScreenshot(QStringLiteral("book_details_invited"));
 
     // Bob's own device lists the book, accepts, and opens it: he sees its chapter and scene.
     startBobsDevice();
@@ -398,8 +404,7 @@ TEST_F(BookDetails, TheAuthorSharesFromTheKeyboardAndTheInviteeOpensTheBookOnThe
                                                         BookCollaboratorRole::coAuthor, book.title)));
     bobsView.reset();
 
-    // Ada's list shows him accepted once it refreshes.
-    container->invalidate(collaboratorsProvider(book.id));
+    // Ada's row follows his answer by itself.
     ASSERT_TRUE(spinUntil([&] { return row(0) && rowStatus(0) == QStringLiteral("Viewer · Accepted"); }));
     pageScreenshot(QStringLiteral("book_details_shared"));
 
@@ -461,7 +466,7 @@ TEST_F(BookDetails, FailedInvitesRoleChangesAndRemovalsAreTold)
     menu->actions().front()->trigger();   // Co-Author
     menu->close();
     ASSERT_TRUE(spinUntil([&] { return notice().startsWith(QStringLiteral("Could not change role: ")); }));
-    EXPECT_EQ(rowStatus(0), QStringLiteral("Invited — awaiting sign-up"));
+    EXPECT_EQ(rowStatus(0), QStringLiteral("Invited — awaiting response"));
     EXPECT_EQ(row(0)->rolePill()->text(), QStringLiteral("Editor"));
 
     // So is a removal that fails.

@@ -239,7 +239,9 @@ TEST_F(TypingThroughReloads, EveryLetterLandsWhileOtherTabsSaveAndReloadAndTheCo
             }
             break;
         case Phase::Restored:
-            if (reloads(otherTab) > otherReloads) {   // the catch-up once the stream is back
+            // The stream is back and its catch-up has compared what it knew; nothing changed
+            // meanwhile, so the clean tab is not read anew.
+            if (server->openStreamCount() >= 1 && liveReloadProvider.notifier(*container).updatesInFlight() == 0) {
                 screenshot(u"workspace-typing-04-reconnected"_s);
                 phase = Phase::CaughtUp;
                 phaseStart = count;
@@ -263,6 +265,7 @@ TEST_F(TypingThroughReloads, EveryLetterLandsWhileOtherTabsSaveAndReloadAndTheCo
     EXPECT_EQ(caretMoves, 0);
     EXPECT_EQ(textIn(typingTab, scenes[0]), u"The road was white."_s + typed + u'\n');
     EXPECT_TRUE(std::ranges::any_of(events, [&](const LiveReloadEvent &event) { return event.tabId == typingTab && event.conflict; }));
+    EXPECT_EQ(reloads(otherTab), otherReloads) << "no change while the stream was down";
     ASSERT_TRUE(laptopSave && spinUntil([&] { return laptopSave->done; }));
     screenshot(u"workspace-typing-05-every-letter"_s);
 

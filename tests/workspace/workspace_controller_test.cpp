@@ -4,6 +4,7 @@
 #include "app/state/world_state.h"
 #include "app/workspace/workspace_content_factory.h"
 #include "tests/support/case_row_printer.h"
+#include "app/local/swapped_ids.h"
 #include "tests/workspace/controller_fixture.h"
 
 namespace brevadine::app {
@@ -45,6 +46,38 @@ TEST_F(Controller, ClosingTheActiveTabActivatesTheLastInLayoutOrderAndTheLastRem
     finish(workspace.closeTab(noteTab("b").id()));
     EXPECT_EQ(workspace.state().activeTabId, std::nullopt);
     EXPECT_FALSE(stored().has_value());
+}
+
+// A replay gives a scene made offline the server's id: its open tab, the registry the live
+// updates read and the stored layout follow, in place; a tab already open on the server's id
+// stays the only one.
+TEST_F(Controller, TabsOnItemsMadeOfflineFollowTheServersIds)
+{
+    WorkspaceController &workspace = controller();
+    const Uuid temporary = Uuid::random();
+    const Uuid server = Uuid::random();
+    const WorkspaceTab offline(WorkspaceTabKind::scene, temporary.toString(), QStringLiteral("Thaw"));
+    workspace.openTab(sceneTab(0));
+    workspace.openTab(offline);
+    swappedIdsProvider.notifier(container).record({{temporary.toString(), server.toString()}});
+    const QString moved = WorkspaceTab(WorkspaceTabKind::scene, server.toString(), QStringLiteral("Thaw")).id();
+    EXPECT_EQ(workspace.layout().itemIds(), (QStringList{sceneTab(0).id(), moved}));
+    EXPECT_EQ(workspace.tab(moved)->title(), QStringLiteral("Thaw"));
+    EXPECT_FALSE(workspace.tab(offline.id()));
+    EXPECT_EQ(workspace.state().activeTabId, moved);
+    EXPECT_TRUE(container.read(workspaceTabRegistryProvider)->isOpen(moved));
+    EXPECT_FALSE(container.read(workspaceTabRegistryProvider)->isOpen(offline.id()));
+    ASSERT_TRUE(spinUntil([&] { return stored().value_or(QString()).contains(server.toString()); }));
+    EXPECT_FALSE(stored()->contains(temporary.toString()));
+
+    // Open under both ids (the tree opened the server's meanwhile): the stale tab goes.
+    const Uuid second = Uuid::random();
+    const Uuid secondServer = Uuid::random();
+    workspace.openTab(WorkspaceTab(WorkspaceTabKind::chapter, second.toString(), QStringLiteral("Snow")));
+    workspace.openTab(WorkspaceTab(WorkspaceTabKind::chapter, secondServer.toString(), QStringLiteral("Snow")));
+    swappedIdsProvider.notifier(container).record({{second.toString(), secondServer.toString()}});
+    EXPECT_EQ(workspace.layout().itemIds().size(), 3);
+    EXPECT_FALSE(workspace.layout().contains(WorkspaceTab(WorkspaceTabKind::chapter, second.toString(), QString()).id()));
 }
 
 TEST_F(Controller, RenamingAnOpenTabStoresTheNewTitleAndLeavesOthersAlone)

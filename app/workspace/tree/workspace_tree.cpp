@@ -302,8 +302,13 @@ void WorkspaceTree::showSections(const protocol::Project &project)
 {
     const protocol::Uuid id = project.id;
     BooksInputs books{.project = &project, .wordCountOverrides = m_container.read(sceneWordCountOverridesProvider)};
-    for (const protocol::Book &book : project.books.value_or(protocol::RecordList<protocol::Book>{}))
-        books.matter.insert(book.id, m_container.read(bookMatterSectionsProvider(book.id)));
+    for (const protocol::Book &book : project.books.value_or(protocol::RecordList<protocol::Book>{})) {
+        try {
+            books.matter.insert(book.id, m_container.read(bookMatterSectionsProvider(book.id)));
+        } catch (const std::exception &) {
+            // Matter pages that cannot be read (offline, never loaded) leave the book's sections empty.
+        }
+    }
     for (const auto &document : project.pictureBookDocuments.value_or(protocol::RecordList<protocol::PictureBookDocument>{})) {
         const auto spreads = m_container.read(pictureBookSpreadsProvider(document.id));
         if (spreads.valueOrNull())

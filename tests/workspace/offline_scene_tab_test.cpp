@@ -1,0 +1,208 @@
+// tests/workspace/offline_scene_tab_test.cpp: a scene made and opened offline, against the local
+// server: once the replay gives it the server's id, the layout stored under its temporary id
+// opens under the server's, so the tab shows the text typed offline after a restart, and the
+// tree opens no second tab on it. Pictures go to build/screenshots/.
+#include "app/components/manuscript/document_editor.h"
+#include "app/state/app_context.h"
+#include "app/state/preference_store.h"
+#include "app/state/project_actions.h"
+#include "app/workspace/docking_area.h"
+#include "app/workspace/tab_content_message.h"
+#include "app/workspace/workspace_content_factory.h"
+#include "app/workspace/workspace_controller.h"
+#include "app/state/world_state.h"
+#include "richtext/editor/rich_editor.h"
+#include "tests/app/device_fixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace brevadine::app::testing {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class OfflineSceneTab : public DeviceFixture
+{
+protected:
+    OfflineSceneTab()
+    {
+        chapterId = finish(author->client->projects.createChapter(
+            NewChapterRequest{.draftId = draftId, .title = u"Snow"_s, .skipInitialScene = true})).id;
+        appClock = &appTime;   // reads still retrying when the application restarts keep their clock
+        restart();
+    }
+    ~OfflineSceneTab() override
+    {
+        settleReads();
+        window.reset();
+        protocol::testing::settle();
+        queueState.close();
+        container.reset();   // before the clock it was given
+    }
+
+    // The application started anew on the same cache and preferences, its tabs shown.
+    void restart()
+    {
+        settleReads();
+        window.reset();
+        area = nullptr;
+        startApp();
+        container->overrideWithValue(preferenceStoreProvider, PreferenceStore::settingsFile(prefsFolder.filePath(u"prefs.ini"_s)));
+        AuthorProfile profile = author->profile;
+        profile.currentProjectId = cachedTree().id;
+        appContext(*container).authorProfile = profile;
+        workspace = container->read(workspaceControllerProvider).get();
+        ASSERT_TRUE(spinUntil([&] { return workspace->projectId() && !workspace->isRestoring(); }));
+        window = std::make_unique<QWidget>();
+        area = new DockingArea(*container, *workspace, window.get());
+        (new QVBoxLayout(window.get()))->addWidget(area);
+        window->layout()->setContentsMargins(0, 0, 0, 0);
+        window->resize(1000, 700);
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+    // The reads the tab started, to their end: one still retrying when its container or the
+    // client goes would resume into neither.
+    void settleReads()
+    {
+        if (!container)
+            return;
+        for (const Uuid &id : scenesShown) {
+            try {
+                finish(futureOf(*container, sceneContentProvider(OptionalId(id))));
+            } catch (const std::exception &) {
+                // A failed read has ended too.
+            }
+        }
+        try {
+            finish(futureOf(*container, worldNodesProvider(cachedTree().id)));
+        } catch (const std::exception &) {
+        }
+    }
+    // Offline as a device is: the flag down and the server out of reach.
+    void goOffline()
+    {
+        setOnline(false);
+        stopServer();
+        ASSERT_TRUE(spinUntil([&] { return !readIsOnline(*container); }));
+    }
+    void goOnline()
+    {
+        restartServer();
+        setOnline(true);
+    }
+    static QString sceneTabId(const Uuid &id) { return WorkspaceTab(WorkspaceTabKind::scene, id.toString(), u"Thaw"_s).id(); }
+    // The editor of the tab once its scene's text is in; none when that never came.
+    DocumentEditor *loadedEditor(const QString &tabId, const Uuid &sceneId)
+    {
+        DocumentEditor *editor = nullptr;
+        const bool loaded = spinUntil([&] {
+            WorkspaceTabContent *content = area->content(tabId);
+            editor = content ? content->documentEditor() : nullptr;
+            return editor && editor->state().isLoaded(sceneId) && editor->sceneEditor(sceneId);
+        });
+        return loaded ? editor : nullptr;
+    }
+    std::optional<QString> shownMessage(const QString &tabId) const
+    {
+        WorkspaceTabContent *content = area ? area->content(tabId) : nullptr;
+        const auto *message = content ? content->findChild<TabContentMessage *>() : nullptr;
+        return message && !message->isLoading() ? std::optional(message->text()) : std::nullopt;
+    }
+    QString textOf(DocumentEditor &editor, const Uuid &sceneId) const
+    {
+        return editor.state().controllerFor(sceneId).document().toPlainText();
+    }
+    void screenshot(const QString &name)
+    {
+        QApplication::processEvents();
+        const QDir folder(QStringLiteral(BREVADINE_SCREENSHOT_DIR));
+        folder.mkpath(QStringLiteral("."));
+        EXPECT_TRUE(window->grab().save(folder.filePath(name + u".png"_s)));
+    }
+    // The one tab that is open, as the controller and the live updates see it.
+    void expectOnlyTab(const QString &tabId)
+    {
+        EXPECT_EQ(workspace->layout().itemIds(), QStringList{tabId});
+        ASSERT_EQ(workspace->tabs().size(), 1u);
+        EXPECT_EQ(workspace->tabs().front().id(), tabId);
+        EXPECT_EQ(container->read(workspaceTabRegistryProvider)->openTabs(), QStringList{tabId});
+    }
+
+    protocol::SystemClock appTime;
+    std::vector<Uuid> scenesShown;
+    QTemporaryDir prefsFolder;
+    Uuid chapterId;
+    WorkspaceController *workspace = nullptr;
+    std::unique_ptr<QWidget> window;
+    DockingArea *area = nullptr;   // in the window
+};
+
+// A scene made, opened and written in offline; the application quits, starts again online and
+// replays before the workspace restores the layout it stored under the temporary id.
+TEST_F(OfflineSceneTab, OpensUnderTheServersIdWithItsTextAfterTheReplayAndARestart)
+{
+    goOffline();
+    const Scene made = *finish(ProjectActions::createScene(*container, NewSceneRequest{.chapterId = chapterId, .name = u"Thaw"_s}));
+    scenesShown.push_back(made.id);
+    workspace->openTab(WorkspaceTab(WorkspaceTabKind::scene, made.id.toString(), u"Thaw"_s));
+    DocumentEditor *editor = loadedEditor(sceneTabId(made.id), made.id);
+    ASSERT_NE(editor, nullptr) << shownMessage(sceneTabId(made.id)).value_or(QString()).toStdString();
+    richtext::RichRawEditor &raw = editor->sceneEditor(made.id)->rawEditor();
+    QTest::mouseClick(raw.viewport(), Qt::LeftButton, {}, QPoint(30, 30));
+    ASSERT_TRUE(spinUntil([&] { return raw.hasFocus(); }));
+    QTest::keyClicks(&raw, u"Ice broke on the river."_s);
+    ASSERT_TRUE(finish(editor->state().saveAll()));
+    EXPECT_EQ(textOf(*editor, made.id), u"Ice broke on the river.\n"_s);
+    screenshot(u"offline-scene-01-typed-offline"_s);
+    settleReads();
+    window.reset();
+    area = nullptr;
+
+    // The next start replays before the workspace restores what it stored.
+    startApp();
+    goOnline();
+    ASSERT_TRUE(replayEnded());
+    ASSERT_FALSE(queue().lastError) << queue().lastError->toStdString();
+    const Project onServerTree = *serverTree();
+    ASSERT_NE(sceneTitled(onServerTree, u"Thaw"_s), nullptr);
+    const Uuid serverId = sceneTitled(onServerTree, u"Thaw"_s)->id;
+    ASSERT_NE(serverId, made.id);
+    scenesShown.push_back(serverId);
+    restart();
+    const QString tabId = sceneTabId(serverId);
+    editor = loadedEditor(tabId, serverId);
+    ASSERT_NE(editor, nullptr) << shownMessage(tabId).value_or(QString()).toStdString();
+    EXPECT_EQ(textOf(*editor, serverId), u"Ice broke on the river.\n"_s);
+    expectOnlyTab(tabId);
+    EXPECT_EQ(workspace->state().activeTabId, tabId);
+    screenshot(u"offline-scene-02-after-replay-and-restart"_s);
+
+    // Opening it from the tree finds that tab; what is typed now is saved under the server's id.
+    workspace->openTab(WorkspaceTab(WorkspaceTabKind::scene, serverId.toString(), u"Thaw"_s));
+    expectOnlyTab(tabId);
+    richtext::RichRawEditor &again = editor->sceneEditor(serverId)->rawEditor();
+    QTest::mouseClick(again.viewport(), Qt::LeftButton, {}, QPoint(30, 30));
+    ASSERT_TRUE(spinUntil([&] { return again.hasFocus(); }));
+    QTest::keyClick(&again, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(&again, u" Spring came."_s);
+    ASSERT_TRUE(finish(editor->state().saveAll()));
+    const std::optional<QString> stored = finish(author->client->projects.getSceneContent(serverId));
+    ASSERT_TRUE(stored);
+    EXPECT_TRUE(stored->contains(u"Ice broke on the river. Spring came."_s)) << stored->toStdString();
+
+    // And once more: the stored layout names the server's id now.
+    restart();
+    editor = loadedEditor(tabId, serverId);
+    ASSERT_NE(editor, nullptr) << shownMessage(tabId).value_or(QString()).toStdString();
+    EXPECT_EQ(textOf(*editor, serverId), u"Ice broke on the river. Spring came.\n"_s);
+    expectOnlyTab(tabId);
+    screenshot(u"offline-scene-03-after-another-restart"_s);
+}
+
+} // namespace
+} // namespace brevadine::app::testing
