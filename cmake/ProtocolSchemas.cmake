@@ -41,8 +41,9 @@ function(brevadine_generate_records)
         get_filename_component(path ${declaration} ABSOLUTE)
         list(APPEND endpoint_options --endpoints ${path})
         list(APPEND outputs ${root}/methods/${stem}.h ${root}/methods/${stem}.cpp)
-        list(APPEND client_outputs ${root}/endpoints/${stem}.h ${root}/endpoints/${stem}.cpp
-            ${root}/testing/endpoint_samples/${stem}.h)
+        # The calls are defined in two sources (kClientSourceParts in the generator).
+        list(APPEND client_outputs ${root}/endpoints/${stem}.h ${root}/endpoints/${stem}_part1.cpp
+            ${root}/endpoints/${stem}_part2.cpp ${root}/testing/endpoint_samples/${stem}.h)
     endforeach()
     add_custom_command(
         OUTPUT ${outputs} ${client_outputs}

@@ -285,6 +285,23 @@ std::string familySource(const SchemaFile &file, const Types &types, const EmitO
         }
         out << "}\n\n";
     }
+    // The class-name table's readers of this file's classes: the set's table source only points at
+    // them, rather than instantiating every class's reader and copies itself.
+    out << "namespace classes {\n\n";
+    for (const Record &record : file.records) {
+        if (record.stub)
+            continue;
+        out << "std::any decode" << record.name << "(const " << support << "Json &data)\n{\n"
+            << "    return std::any(" << support << "Protocol::current().deserialize<" << record.name << ">(data));\n}\n\n"
+            << "QString text" << record.name << "(const std::any &value)\n{\n"
+            << "    return std::any_cast<const " << record.name << " &>(value).toString();\n}\n\n";
+    }
+    for (const Enumeration &enumeration : file.enums) {
+        out << "std::any decode" << enumeration.name << "(const " << support << "Json &data)\n{\n"
+            << "    return std::any(" << support << "Protocol::current().deserialize<" << enumeration.name
+            << ">(data));\n}\n\n";
+    }
+    out << "} // namespace classes\n\n";
     out << namespaceClose(options) << "\n";
     // Nested records are copied and destroyed here, once, rather than inline in every user.
     for (const Record &record : file.records) {
@@ -331,19 +348,24 @@ std::string tableSource(const std::vector<SchemaFile> &files, const SetIndex &in
     std::ostringstream out;
     out << banner("the " + options.setName + " schemas")
         << "#include \"" << options.includePrefix << "/" << options.setName << ".h\"\n\n#include <array>\n\n"
-        << namespaceOpen(options) << "namespace {\n\n"
-        << "template<typename T>\nstd::any decodeAs(const " << support << "Json &data)\n{\n"
-        << "    return std::any(" << support << "Protocol::current().deserialize<T>(data));\n}\n\n"
-        << "template<typename T>\nQString textOf(const std::any &value)\n{\n"
-        << "    return std::any_cast<const T &>(value).toString();\n}\n\n";
+        << namespaceOpen(options) << "namespace classes {\n\n"
+        << "// Each in its file's source.\n";
+    for (const auto &[module, names] : tables) {
+        for (const auto &[name, row] : names) {
+            out << "std::any decode" << name << "(const " << support << "Json &data);\n";
+            if (row.record)
+                out << "QString text" << name << "(const std::any &value);\n";
+        }
+    }
+    out << "\n} // namespace classes\n\nnamespace {\n\n";
     for (const auto &[module, names] : tables) {
         const std::string variable = module.empty() ? "kOwnClasses" : "k" + camelCase("_" + module) + "Classes";
         out << "// Sorted by name: the registry looks names up by binary search.\n"
             << "const std::array<" << support << "ClassEntry, " << names.size() << "> " << variable << "{{\n";
         for (const auto &[name, row] : names) {
-            out << "    {" << quote(name) << ", &decodeAs<" << name << ">, &typeid(" << name << "), "
+            out << "    {" << quote(name) << ", &classes::decode" << name << ", &typeid(" << name << "), "
                 << (row.exception ? "true" : "false") << ", "
-                << (row.record ? "&textOf<" + name + ">" : std::string("nullptr")) << "},\n";
+                << (row.record ? "&classes::text" + name : std::string("nullptr")) << "},\n";
         }
         out << "}};\n\n";
     }

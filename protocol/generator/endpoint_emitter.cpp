@@ -187,15 +187,30 @@ std::string clientHeader(const EndpointFile &file, const EndpointTypes &types, c
     return out.str();
 }
 
-std::string clientSource(const EndpointFile &file, const EndpointTypes &types, const EmitOptions &options)
+// The client's calls of one declaration file are defined in this many sources, each with an
+// equal share of the methods (cmake/ProtocolSchemas.cmake names them "<file>_part<n>.cpp"): one
+// source instantiating every call took the longest to compile of the library.
+constexpr size_t kClientSourceParts = 2;
+
+std::string clientSource(const EndpointFile &file, const EndpointTypes &types, const EmitOptions &options,
+                         size_t part)
 {
+    size_t methods = 0;
+    for (const Endpoint &endpoint : file.endpoints)
+        methods += endpoint.custom ? 0 : endpoint.methods.size();
+    const size_t first = methods * part / kClientSourceParts;
+    const size_t end = methods * (part + 1) / kClientSourceParts;
     std::ostringstream out;
     out << banner(file.path) << "#include \"" << options.includePrefix << "/endpoints/" << file.stem << ".h\"\n\n"
         << namespaceOpen(options);
+    size_t position = 0;
     for (const Endpoint &endpoint : file.endpoints) {
         if (endpoint.custom)
             continue;
         for (const Method &method : endpoint.methods) {
+            const size_t at = position++;
+            if (at < first || at >= end)
+                continue;
             out << types.task(method) << " " << className(endpoint) << "::" << cppName(method.name) << "("
                 << parameterList(method, types, false) << ") const\n{\n    return call<" << types.result(method)
                 << ">(QStringLiteral(" << quote(method.name) << "), " << argumentList(method, types) << ");\n}\n\n";
@@ -466,7 +481,9 @@ void emitEndpoints(const std::vector<EndpointFile> &files, const std::vector<Sch
     const std::filesystem::path root = std::filesystem::path(options.outputDir) / options.includePrefix;
     for (const EndpointFile &file : files) {
         writeIfChanged(root / "endpoints" / (file.stem + ".h"), clientHeader(file, types, options));
-        writeIfChanged(root / "endpoints" / (file.stem + ".cpp"), clientSource(file, types, options));
+        for (size_t part = 0; part < kClientSourceParts; ++part)
+            writeIfChanged(root / "endpoints" / (file.stem + "_part" + std::to_string(part + 1) + ".cpp"),
+                           clientSource(file, types, options, part));
         writeIfChanged(root / "methods" / (file.stem + ".h"), methodsHeader(file, types, options));
         writeIfChanged(root / "methods" / (file.stem + ".cpp"), methodsSource(file, types, options));
     }
