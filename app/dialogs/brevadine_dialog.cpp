@@ -12,6 +12,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -263,6 +265,35 @@ void BrevadineDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     place();
+}
+
+void BrevadineDialog::keyPressEvent(QKeyEvent *event)
+{
+    const bool enter = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+                       && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (!enter) {
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    // The buttons are not auto-default: a dialog without a default button would otherwise make
+    // the first of them, often Cancel, the one Enter presses from every field.
+    QWidget *focused = focusWidget();
+    if (qobject_cast<QPushButton *>(focused) || qobject_cast<QToolButton *>(focused)) {
+        auto *button = static_cast<QAbstractButton *>(focused);
+        if (button->isEnabled())
+            button->click();
+        event->accept();
+        return;
+    }
+    if (qobject_cast<QComboBox *>(focused)) {
+        const QList<DialogButton *> actions = m_actionRow->findChildren<DialogButton *>();
+        const auto primary = std::ranges::find_if(actions, [](const DialogButton *b) { return b->isPrimary() && b->isVisible(); });
+        if (primary != actions.end() && (*primary)->isEnabled() && !m_busy)
+            (*primary)->click();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 bool BrevadineDialog::eventFilter(QObject *watched, QEvent *event)

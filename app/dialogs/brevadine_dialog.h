@@ -103,6 +103,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    // Enter presses the focused button and confirms from a drop-down, as in the desktop's own
+    // dialogs; in a text field the dialog's own handling of Enter applies.
+    void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
