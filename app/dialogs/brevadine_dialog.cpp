@@ -57,6 +57,21 @@ DialogButton::DialogButton(const QString &label, bool isPrimary, QWidget *parent
     setAutoDefault(false);   // Enter belongs to the fields: each dialog says what it does
 }
 
+// Not auto-default, yet Enter presses the focused button as Space does: a dialog without a
+// default button would otherwise make the first of them, often Cancel, the one Enter presses
+// from every field.
+void DialogButton::keyPressEvent(QKeyEvent *event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (isEnabled())
+            click();
+        event->accept();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
+}
+
 void DialogButton::setLoading(bool loading)
 {
     m_loading = loading;
@@ -275,16 +290,9 @@ void BrevadineDialog::keyPressEvent(QKeyEvent *event)
         QDialog::keyPressEvent(event);
         return;
     }
-    // The buttons are not auto-default: a dialog without a default button would otherwise make
-    // the first of them, often Cancel, the one Enter presses from every field.
+    // A drop-down leaves Enter to its dialog. (A field that starts work on Enter may hand the
+    // focus on meanwhile: only the drop-down itself counts, never a button focused since.)
     QWidget *focused = focusWidget();
-    if (qobject_cast<QPushButton *>(focused) || qobject_cast<QToolButton *>(focused)) {
-        auto *button = static_cast<QAbstractButton *>(focused);
-        if (button->isEnabled())
-            button->click();
-        event->accept();
-        return;
-    }
     if (qobject_cast<QComboBox *>(focused)) {
         const QList<DialogButton *> actions = m_actionRow->findChildren<DialogButton *>();
         const auto primary = std::ranges::find_if(actions, [](const DialogButton *b) { return b->isPrimary() && b->isVisible(); });
