@@ -65,4 +65,10 @@ QString capitalize(const QString &text)
     return text.left(1).toUpper() + text.mid(1).toLower();
 }
 
+QString asShownInMenu(const QString &text)
+{
+    QString shown = text;
+    return shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
 } // namespace brevadine::app

@@ -38,4 +38,8 @@ extern const Provider<CoverImageSources> coverImageSourcesProvider;
 // First character upper case, the rest lower case; marks stay where they are.
 [[nodiscard]] QString capitalize(const QString &text);
 
+// A text of the author's or the catalogue's as a menu item or tab title shows it: Qt takes a
+// single "&" there for a shortcut mark and hides it, so each one is doubled.
+[[nodiscard]] QString asShownInMenu(const QString &text);
+
 } // namespace brevadine::app

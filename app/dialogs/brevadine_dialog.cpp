@@ -12,6 +12,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -54,6 +56,21 @@ DialogButton::DialogButton(const QString &label, bool isPrimary, QWidget *parent
     setProperty(isPrimary ? "dialogPrimary" : "dialogSecondary", true);
     setCursor(Qt::PointingHandCursor);
     setAutoDefault(false);   // Enter belongs to the fields: each dialog says what it does
+}
+
+// Not auto-default, yet Enter presses the focused button as Space does: a dialog without a
+// default button would otherwise make the first of them, often Cancel, the one Enter presses
+// from every field.
+void DialogButton::keyPressEvent(QKeyEvent *event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (isEnabled())
+            click();
+        event->accept();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
 }
 
 void DialogButton::setLoading(bool loading)
@@ -264,6 +281,28 @@ void BrevadineDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     place();
+}
+
+void BrevadineDialog::keyPressEvent(QKeyEvent *event)
+{
+    const bool enter = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+                       && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (!enter) {
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    // A drop-down leaves Enter to its dialog. (A field that starts work on Enter may hand the
+    // focus on meanwhile: only the drop-down itself counts, never a button focused since.)
+    QWidget *focused = focusWidget();
+    if (qobject_cast<QComboBox *>(focused)) {
+        const QList<DialogButton *> actions = m_actionRow->findChildren<DialogButton *>();
+        const auto primary = std::ranges::find_if(actions, [](const DialogButton *b) { return b->isPrimary() && b->isVisible(); });
+        if (primary != actions.end() && (*primary)->isEnabled() && !m_busy)
+            (*primary)->click();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 bool BrevadineDialog::eventFilter(QObject *watched, QEvent *event)

@@ -41,6 +41,7 @@ public:
     [[nodiscard]] bool isLoading() const { return m_loading; }
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;   // Enter presses it
 private:
     bool m_primary;
     bool m_loading = false;
@@ -106,6 +107,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    // Enter confirms from a drop-down, as in the desktop's own dialogs; in a text field the
+    // dialog's own handling of Enter applies.
+    void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -12,6 +12,7 @@
 #include "app/import/scrivener_import_dialog.h"
 #include "app/shell/help_icon_button.h"
 #include "app/theme/brevadine_colors.h"
+#include "app/theme/text_contrast.h"
 #include "app/theme/theme_fonts.h"
 #include "common/icons/icon.h"
 
@@ -30,6 +31,7 @@ constexpr int kGap = 20;
 constexpr int kPadding = 24;
 constexpr int kShadowRoom = 12;   // below and beside each card, for its shadow
 const QColor kCardGround(0xF7, 0xF7, 0xFC);
+const QColor kPageGround(0xED, 0xEE, 0xF8);   // the content frame the page sits on
 
 QColor mix(const QColor &a, const QColor &b, double t)
 {
@@ -44,7 +46,9 @@ QColor alpha(QColor color, double a)
     return color;
 }
 
-QLabel *textLabel(const QString &text, int pixelSize, int weight, const QColor &color, double letterSpacing = 0)
+// The colour is the one asked for, made to read on the ground it sits on: the palette's ink slots
+// come from a dark theme and meet this light page.
+QLabel *textLabel(const QString &text, int pixelSize, int weight, const QColor &color, const QColor &ground, double letterSpacing = 0)
 {
     auto *label = new QLabel(text);
     QFont font = label->font();
@@ -53,7 +57,7 @@ QLabel *textLabel(const QString &text, int pixelSize, int weight, const QColor &
     if (letterSpacing != 0)
         font.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
     label->setFont(font);
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(cssColor(color)));
+    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(cssColor(readableOn(color, ground))));
     return label;
 }
 
@@ -73,16 +77,16 @@ ImportExportCard::ImportExportCard(const BrevadineColors &colors, const QIcon &i
     setFixedWidth(kWidth + kShadowRoom);
     m_column->setContentsMargins(kPadding, kPadding + 48 + 16, kPadding + kShadowRoom, kPadding + kShadowRoom);
     m_column->setSpacing(0);
-    m_column->addWidget(textLabel(title, 16, QFont::Bold, QColor::fromRgba(colors.ink), -0.2));
+    m_column->addWidget(textLabel(title, 16, QFont::Bold, QColor::fromRgba(colors.ink), kCardGround, -0.2));
     m_column->addSpacing(8);
-    QLabel *text = textLabel(description, 13, QFont::Normal, alpha(QColor::fromRgba(colors.softInk), 0.8));
+    QLabel *text = textLabel(description, 13, QFont::Normal, alpha(QColor::fromRgba(colors.softInk), 0.8), kCardGround);
     text->setWordWrap(true);
     m_column->addWidget(text);
     m_column->addSpacing(20);
     auto *action = new QHBoxLayout;
     action->setSpacing(4);
-    action->addWidget(textLabel(actionLabel, 13, QFont::DemiBold, accent));
-    action->addWidget(textLabel(QStringLiteral("→"), 14, QFont::DemiBold, accent));
+    action->addWidget(textLabel(actionLabel, 13, QFont::DemiBold, accent, kCardGround));
+    action->addWidget(textLabel(QStringLiteral("→"), 14, QFont::DemiBold, accent, kCardGround));
     action->addStretch();
     m_column->addLayout(action);
     m_animation.setDuration(160);
@@ -240,7 +244,7 @@ ImportExportSection::ImportExportSection(ProviderContainer &container, QWidget *
     column->setContentsMargins(48, 40, 48, 40);
     column->setSpacing(0);
     auto *header = new QHBoxLayout;
-    QLabel *title = textLabel(tr("Import / Export"), 32, QFont::Bold, QColor::fromRgba(colors.ink));
+    QLabel *title = textLabel(tr("Import / Export"), 32, QFont::Bold, QColor::fromRgba(colors.ink), kPageGround);
     QFont heading = title->font();
     heading.setFamily(kDisplayFamily);
     title->setFont(heading);
@@ -251,7 +255,7 @@ ImportExportSection::ImportExportSection(ProviderContainer &container, QWidget *
     column->addLayout(header);
     column->addSpacing(6);
     QLabel *line = textLabel(tr("Bring your work in from other tools, or export your manuscript in the format you need."), 14,
-                             QFont::Normal, alpha(softInk, 0.7));
+                             QFont::Normal, alpha(softInk, 0.7), kPageGround);
     line->setWordWrap(true);
     column->addWidget(line);
 
@@ -306,7 +310,7 @@ QWidget *ImportExportSection::groupLabel(const QString &text)
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
-    QLabel *label = textLabel(text, 11, QFont::Bold, alpha(softInk, 0.5), 1.4);
+    QLabel *label = textLabel(text, 11, QFont::Bold, alpha(softInk, 0.5), kPageGround, 1.4);
     label->setObjectName(QStringLiteral("groupLabel"));
     layout->addWidget(label);
     auto *rule = new QWidget;
@@ -319,6 +323,11 @@ QWidget *ImportExportSection::groupLabel(const QString &text)
 QList<ImportExportCard *> ImportExportSection::cards() const { return findChildren<ImportExportCard *>(); }
 
 int ImportExportSection::sideMargin() const { return m_page->layout()->contentsMargins().left(); }
+
+void ImportExportSection::paintEvent(QPaintEvent *)
+{
+    QPainter(this).fillRect(rect(), kPageGround);
+}
 
 void ImportExportSection::resizeEvent(QResizeEvent *event)
 {

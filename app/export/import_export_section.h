@@ -85,6 +85,7 @@ public:
     [[nodiscard]] int sideMargin() const;
 
 protected:
+    void paintEvent(QPaintEvent *event) override;   // the light page its texts are made for
     void resizeEvent(QResizeEvent *event) override;
 
 private:

@@ -6,6 +6,7 @@
 #include "protocol/auth/session_manager.h"
 #include "protocol/client/client.h"
 
+#include <QDir>
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
@@ -241,6 +242,18 @@ QWidget *SignInForm::buildRegister()
     return page;
 }
 
+void SignInForm::showCodesInServerLog(const QString &logPath)
+{
+    // A zero-width space after each separator lets a long path wrap inside the narrow panel.
+    const QString shownPath = QDir::toNativeSeparators(logPath).replace(QDir::separator(), QString(QDir::separator()) + QChar(0x200B));
+    const QString where = logPath.isEmpty() ? tr("This server sends no email: the code is in the log of the server on this machine.")
+                                            : tr("This server sends no email: the code is in its log, %1.").arg(shownPath);
+    m_resetCodeText->setText(where + tr(" Enter the verification code below."));
+    m_registerCodeText->setText(tr("If this address has no account yet, a verification code has been made for it. ") + where
+                                + tr(" Enter the verification code below. Already registered? Go back to sign in, or reset "
+                                     "your password."));
+}
+
 QWidget *SignInForm::buildCode(Page which)
 {
     const bool reset = which == Page::ResetCode;
@@ -251,12 +264,14 @@ QWidget *SignInForm::buildCode(Page which)
     column->addWidget(heading(reset ? tr("Verify reset code") : tr("Verify your email"), page));
     // The server answers a registration alike whether or not the address has an account, and
     // sends a code only when it has none: the text must be true in both cases.
-    column->addWidget(bodyText(reset ? tr("A verification email has been sent. Please check your email and enter the "
-                                          "verification code below.")
-                                     : tr("If this address has no account yet, a verification email has been sent to it. "
-                                          "Please check your email and enter the verification code below. Already "
-                                          "registered? Go back to sign in, or reset your password."),
-                               page));
+    QLabel *explanation = bodyText(reset ? tr("A verification email has been sent. Please check your email and enter the "
+                                              "verification code below.")
+                                         : tr("If this address has no account yet, a verification email has been sent to it. "
+                                              "Please check your email and enter the verification code below. Already "
+                                              "registered? Go back to sign in, or reset your password."),
+                                   page);
+    (reset ? m_resetCodeText : m_registerCodeText) = explanation;
+    column->addWidget(explanation);
     QLineEdit *code = field(tr("Verification code"), QStringLiteral("codeField"), page);
     code->setMaxLength(kCodeLength + 2);   // room for a blank pasted with the code, which is trimmed
     code->setInputMethodHints(Qt::ImhDigitsOnly);

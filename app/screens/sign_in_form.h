@@ -45,6 +45,10 @@ public:
     [[nodiscard]] QPushButton *actionOf(Page page) const;
     [[nodiscard]] QLineEdit *firstFieldOf(Page page) const;
 
+    // This machine's own server sends no mail: the code pages say that the code is in the
+    // server's log, at `logPath` when it is known.
+    void showCodesInServerLog(const QString &logPath);
+
     // "Didn't receive? Send a new code" with what remains of the wait: "(45)", "(1:00)".
     [[nodiscard]] static QString resendText(int secondsLeft);
 
@@ -91,6 +95,8 @@ private:
     QPushButton *m_signIn = nullptr;
     QPushButton *m_requestReset = nullptr;
     QPushButton *m_startRegistration = nullptr;
+    QLabel *m_resetCodeText = nullptr;
+    QLabel *m_registerCodeText = nullptr;
     QLineEdit *m_resetCode = nullptr;
     QLineEdit *m_registerCode = nullptr;
     QPushButton *m_resetResend = nullptr;

@@ -105,7 +105,8 @@ void SignInScreen::onAuthChanged()
         m_child->deleteLater();
     }
     refresh();
-    if (wasSignedIn)   // after the frame that shows the form again
+    // The author's own sign-out needs no notice; only a session the server ended does.
+    if (wasSignedIn && m_sessions.lastEnd() == protocol::SessionManager::SessionEnd::Refused)   // after the frame that shows the form again
         QTimer::singleShot(0, this, [this] { showSnack(kSessionEndedText); });
 }
 

@@ -4,6 +4,8 @@
 #include "app/events/activity_logger.h"
 #include "app/events/quest_tracker.h"
 #include "app/local/write_queue.h"
+#include "app/screens/sign_in_form.h"
+#include "app/screens/sign_in_screen.h"
 #include "app/screens/startup_screens.h"
 #include "app/shell/my_app.h"
 #include "app/state/app_context.h"
@@ -13,6 +15,7 @@
 #include "protocol/auth/session_manager.h"
 #include "protocol/client/client.h"
 #include "protocol/client/one_shot.h"
+#include "server/local_server.h"
 
 #include <QTimer>
 
@@ -197,7 +200,10 @@ QCoro::Task<> AppBootstrap::bootstrap()
         const std::optional<QString> site = config.webUrl;
         // This machine's own server has no web site to register on.
         const bool registerInApp = !site || EmbeddedServer::isLoopback(QUrl(*site));
-        show(Phase::Root, new MyApp(m_container, *current.client, *current.sessions, registerInApp, this));
+        auto *root = new MyApp(m_container, *current.client, *current.sessions, registerInApp, this);
+        if (EmbeddedServer::isLoopback(QUrl(config.apiUrl)))   // this machine's server sends no mail
+            root->signInScreen()->form()->showCodesInServerLog(m_embedded.server() ? m_embedded.server()->logPath() : QString());
+        show(Phase::Root, root);
     } catch (const std::exception &error) {
         if (!self || generation != m_generation)
             co_return;

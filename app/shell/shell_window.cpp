@@ -48,7 +48,7 @@ ShellWindow::ShellWindow(QWidget *parent) : QMainWindow(parent), m_frame(new QWi
 {
     setWindowTitle(QStringLiteral("Brevadine Studio"));
     setWindowFlag(Qt::FramelessWindowHint);
-    setMinimumSize(480, 400);
+    setMinimumSize(kMinimumWidth, kMinimumHeight);
     setMouseTracking(true);
     m_frame->setMouseTracking(true);
     auto *layout = new QVBoxLayout(m_frame);

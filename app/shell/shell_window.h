@@ -11,6 +11,9 @@ class ShellWindow : public QMainWindow
     Q_OBJECT
 public:
     static constexpr int kResizeEdge = 5;   // logical pixels around the content
+    // The smallest window: the narrow layout's drawer, a collapsed tree and a usable editor.
+    static constexpr int kMinimumWidth = 480;
+    static constexpr int kMinimumHeight = 400;
 
     explicit ShellWindow(QWidget *parent = nullptr);
     void setContent(QWidget *content);

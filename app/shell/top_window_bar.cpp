@@ -23,10 +23,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QTimerEvent>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 namespace brevadine::app {
 namespace {
@@ -227,7 +230,9 @@ TopWindowBar::TopWindowBar(ProviderContainer &container, QWidget *parent)
     name->setFont(nameFont);
     name->setStyleSheet(QStringLiteral("color: #F7F7FC;"));
     row->addWidget(name);
+    m_brandName = name;
     auto *divider = new QWidget(this);
+    m_brandDivider = divider;
     divider->setObjectName(QStringLiteral("brandDivider"));
     divider->setFixedSize(13, 30);   // the 2-pixel stroke is painted in its middle
     row->addWidget(divider);
@@ -281,6 +286,27 @@ TopWindowBar::~TopWindowBar()
     m_container.read(topWindowBarStateProvider)->detach(this);
     if (m_pollStarted)
         m_container.read(discussionPollServiceProvider)->stop();
+}
+
+void TopWindowBar::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitToWidth();
+}
+
+void TopWindowBar::fitToWidth()
+{
+    const std::array<std::vector<QWidget *>, 3> leftOut{{{m_studio, m_brandDivider}, {m_words}, {m_brandName}}};
+    for (const std::vector<QWidget *> &items : leftOut)
+        for (QWidget *item : items)
+            item->setVisible(true);
+    for (const std::vector<QWidget *> &items : leftOut) {
+        layout()->invalidate();
+        if (layout()->minimumSize().width() <= width())
+            return;
+        for (QWidget *item : items)
+            item->setVisible(false);
+    }
 }
 
 void TopWindowBar::startJobs()

@@ -92,16 +92,21 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void startJobs();
     void showSavedWords();
+    // A narrow window leaves out the least needed items first, so that none is drawn over another.
+    void fitToWidth();
 
     ProviderContainer &m_container;
     int m_wordCount = 0;
     std::optional<QDateTime> m_lastSaved;
     QTimer m_ageTimer;
     QLabel *m_studio;
+    QLabel *m_brandName = nullptr;
+    QWidget *m_brandDivider = nullptr;
     SaveOrOfflineIndicator *m_indicator;
     QLabel *m_words;
     ValueRing *m_goalRing;

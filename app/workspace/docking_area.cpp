@@ -3,6 +3,7 @@
 
 #include "app/components/manuscript/document_editor.h"
 #include "app/components/manuscript/keep_words.h"
+#include "app/components/view_helpers.h"
 #include "app/workspace/refused_close_question.h"
 #include "app/theme/appearance_state.h"
 #include "app/theme/brevadine_colors.h"
@@ -49,11 +50,13 @@ QString tabBarStyle(ProviderContainer &container)
     muted.setAlphaF(0.85);
     return QStringLiteral(
                "QTabBar { background: %1; }"
+               // The floor keeps a title readable: past it the strip scrolls instead of squeezing.
                "QTabBar::tab { color: %2; background: transparent; font-size: 13px; font-weight: 500;"
-               " padding: 7px 12px 7px 12px; border-top: 2.5px solid transparent; margin-top: 4px; }"
+               " padding: 7px 12px 7px 12px; border-top: 2.5px solid transparent; margin-top: 4px; min-width: %5px; }"
                "QTabBar::tab:selected { color: %3; background: #F7F7FC; border-top: 2.5px solid %4;"
                " border-top-left-radius: 8px; border-top-right-radius: 8px; }")
-        .arg(rgba(QColor::fromRgba(colors.interfaceBlue)), rgba(muted), rgba(QColor::fromRgba(colors.ink)), rgba(primary));
+        .arg(rgba(QColor::fromRgba(colors.interfaceBlue)), rgba(muted), rgba(QColor::fromRgba(colors.ink)), rgba(primary))
+        .arg(DockTabGroup::kMinimumTabWidth);
 }
 
 } // namespace
@@ -85,6 +88,7 @@ DockTabGroup::DockTabGroup(ProviderContainer &container, WorkspaceController &co
     m_bar->setDocumentMode(true);
     m_bar->setElideMode(Qt::ElideRight);
     m_bar->setIconSize(QSize(kTabIconSize, kTabIconSize));
+    m_bar->setUsesScrollButtons(true);
     m_bar->setAutoFillBackground(true);
     m_bar->setStyleSheet(tabBarStyle(container));
     m_bar->installEventFilter(this);
@@ -105,7 +109,7 @@ void DockTabGroup::addTab(const QString &tabId, const QString &title, const QStr
     m_building = true;
     m_ids.push_back(tabId);
     m_icons.push_back(icon);
-    const int index = m_bar->addTab(title);
+    const int index = m_bar->addTab(asShownInMenu(title));
     m_bar->setTabData(index, tabId);
     m_bar->setTabToolTip(index, title);
     // Every tab has its close button, drawn in the strip's muted ink rather than the style's.
@@ -146,7 +150,7 @@ void DockTabGroup::setCurrent(int index)
 void DockTabGroup::setTitle(const QString &tabId, const QString &title)
 {
     if (const qsizetype index = m_ids.indexOf(tabId); index >= 0) {
-        m_bar->setTabText(int(index), title);
+        m_bar->setTabText(int(index), asShownInMenu(title));
         m_bar->setTabToolTip(int(index), title);
     }
 }

@@ -67,6 +67,8 @@ class DockTabGroup : public QWidget
 {
     Q_OBJECT
 public:
+    // The narrowest a tab's title gets before the strip scrolls.
+    static constexpr int kMinimumTabWidth = 110;
     // The drag's payload: the dragged tab's id.
     static constexpr const char *kTabMimeType = "application/x-brevadine-workspace-tab";
 

@@ -11,6 +11,7 @@
 #include "app/workspace/live_reload_notice.h"
 #include "app/workspace/tree/workspace_tree.h"
 #include "app/workspace/tree_actions/tree_action_runner.h"
+#include "app/workspace/toolbar/toolbar_look.h"
 #include "app/workspace/tree_sheet.h"
 #include "app/workspace/workspace_content_factory.h"
 #include "app/workspace/workspace_controller.h"
@@ -33,6 +34,8 @@ constexpr int kTreeMinWidth = 220;
 constexpr int kTreeMaxWidth = 520;
 constexpr int kCollapsedBarWidth = 28;
 constexpr int kCollapsedBarIcon = 18;
+// What the tabs keep beside the tree before the tree moves into a sheet: an editor to write in.
+constexpr int kMinimumDockingWidth = 340;
 
 // The tree asks for a tab by its kind, in the order of the tree's kinds: every kind of tab
 // but the corkboard, the plot grid and blog posts, which open from elsewhere.
@@ -92,7 +95,7 @@ WorkspaceSection::WorkspaceSection(ProviderContainer &container, QWidget *parent
     barColumn->addWidget(m_collapsedButton, 0, Qt::AlignHCenter | Qt::AlignTop);
     barColumn->addStretch(1);
     connect(m_collapsedButton, &QToolButton::clicked, this, [this] {
-        if (m_narrow)
+        if (m_treeInSheet)
             openTreeSheet();
         else
             treeCollapsedProvider.notifier(m_container).toggle();
@@ -132,6 +135,7 @@ WorkspaceSection::WorkspaceSection(ProviderContainer &container, QWidget *parent
     m_sharedBookWatch = container.listen(activeSharedCollaborationProvider,
                                          [this](const auto *, const std::optional<protocol::BookCollaborator> &) { followSharedBook(); });
     m_narrow = isNarrow();
+    m_treeInSheet = m_narrow || !treeHasRoom();
     followSharedBook();
 }
 
@@ -168,6 +172,12 @@ bool WorkspaceSection::isNarrow() const
     return isMobileScreen(window()->width());
 }
 
+bool WorkspaceSection::treeHasRoom() const
+{
+    const ToolbarLook look = ToolbarLook::read(m_container);
+    return width() >= kTreeMinWidth + m_split->handleWidth() + kMinimumDockingWidth + look.px(kRailWidth + kPanelWidth);
+}
+
 bool WorkspaceSection::activeIsManuscript() const
 {
     const std::optional<QString> &activeId = m_controller->state().activeTabId;
@@ -178,13 +188,17 @@ bool WorkspaceSection::activeIsManuscript() const
 void WorkspaceSection::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    if (isNarrow() != m_narrow) {
-        m_narrow = isNarrow();
-        if (m_sheet && !m_narrow)
-            m_sheet->dismiss();   // the tree goes back beside the tabs
+    const bool narrow = isNarrow();
+    const bool inSheet = narrow || !treeHasRoom();
+    if (narrow == m_narrow && inSheet == m_treeInSheet)
+        return;
+    if (m_sheet && !inSheet)
+        m_sheet->dismiss();   // the tree goes back beside the tabs
+    if (narrow != m_narrow)
         dropContextToolbar();   // the writing toolbar takes its default rail from the screen's size
-        layOut();
-    }
+    m_narrow = narrow;
+    m_treeInSheet = inSheet;
+    layOut();
 }
 
 void WorkspaceSection::showEvent(QShowEvent *event)
@@ -215,7 +229,7 @@ void WorkspaceSection::dropContextToolbar()
 
 void WorkspaceSection::openTreeSheet()
 {
-    if (m_sheet || !m_narrow)
+    if (m_sheet || !m_treeInSheet)
         return;
     m_tree->setMaximumWidth(QWIDGETSIZE_MAX);   // the sheet spans the window
     m_sheet = TreeSheet::open(this, m_tree, QColor::fromRgba(m_container.read(brevadineColorsProvider).interfaceBlue));
@@ -245,9 +259,10 @@ void WorkspaceSection::layOut()
     const QColor icon = QColor::fromRgba(0xFFF2EBDD);
     const bool workspace = !m_sharedBook;
     m_split->setVisible(workspace);
-    m_collapsedBar->setVisible(workspace && !distractionFree && (collapsed || m_narrow));
-    m_tree->setVisible(workspace && !distractionFree && !collapsed && !m_narrow);
-    if (m_narrow) {
+    m_collapsedBar->setVisible(workspace && !distractionFree && (collapsed || m_treeInSheet));
+    if (!m_sheet)
+        m_tree->setVisible(workspace && !distractionFree && !collapsed && !m_treeInSheet);
+    if (m_treeInSheet) {
         m_collapsedButton->setIcon(common::Icon("menu", icon, kCollapsedBarIcon));
         m_collapsedButton->setToolTip(tr("Open file tree"));
     } else {

@@ -59,6 +59,9 @@ private:
     void takeTreeBack(QWidget *tree);
     void followSharedBook();
     [[nodiscard]] bool isNarrow() const;
+    // Whether the tree fits beside the tabs and the widest writing toolbar with the tabs keeping
+    // room to write in; when it does not, it opens as a sheet over them.
+    [[nodiscard]] bool treeHasRoom() const;
     [[nodiscard]] bool activeIsManuscript() const;
 
     ProviderContainer &m_container;
@@ -77,6 +80,7 @@ private:
     std::optional<protocol::Uuid> m_sharedCollaborationId;
     WorkspaceShortcuts *m_shortcuts;
     bool m_narrow = false;
+    bool m_treeInSheet = false;   // narrow, or no room for the tree beside the tabs
     bool m_followsLiveReload = false;
     Subscription m_collapsedWatch;
     Subscription m_distractionWatch;

@@ -155,7 +155,7 @@ QCoro::Task<RefreshOutcome> SessionManager::runRefresh(QString refreshToken, One
     if (outcome == RefreshOutcome::Success)
         co_await storeSession();
     else if (outcome == RefreshOutcome::FailedUnauthorized)
-        co_await signOutWith(header);
+        co_await signOutWith(header, SessionEnd::Refused);
     co_return outcome;
 }
 
@@ -181,17 +181,19 @@ QCoro::Task<> SessionManager::storeSession()
 
 QCoro::Task<> SessionManager::signOut()
 {
-    co_await signOutWith(currentHeader());
+    co_await signOutWith(currentHeader(), SessionEnd::SignedOut);
 }
 
-QCoro::Task<> SessionManager::signOutWith(std::optional<QString> header)
+QCoro::Task<> SessionManager::signOutWith(std::optional<QString> header, SessionEnd reason)
 {
     // Forgotten before the server is told, so that nothing reuses a session on its way out.
     ++m_generation;
     const bool hadSession = m_session.has_value();
     m_session.reset();
-    if (hadSession)
+    if (hadSession) {
+        m_lastEnd = reason;
         emit sessionChanged();
+    }
     QPointer self(this);
     try {
         co_await withinStoreLimit(m_store.remove(), "remove the session");
@@ -267,7 +269,7 @@ QCoro::Task<> SessionManager::validate(OneShot<> validated, std::shared_ptr<bool
             const bool signedIn = co_await m_status->isSignedIn();
             // A verdict after the limit is dropped: start-up has gone on with the session.
             if (self && !*late && !signedIn && m_session)
-                co_await signOut();
+                co_await signOutWith(currentHeader(), SessionEnd::Refused);
         }
     } catch (const std::exception &error) {
         qCInfo(lcSession) << "Session not validated:" << error.what();

@@ -26,6 +26,9 @@ class SessionManager : public QObject, public KeyProvider
 {
     Q_OBJECT
 public:
+    // Why the last session ended: screens tell an author's own sign-out from an expiry.
+    enum class SessionEnd { None, SignedOut, Refused };
+
     static constexpr std::chrono::milliseconds kRefreshMargin{30'000};    // renew a token expiring within this
     static constexpr std::chrono::milliseconds kValidationLimit{2'000};
     // How long the store may take to read, write or remove the session. A desktop keychain
@@ -52,6 +55,8 @@ public:
     QCoro::Task<> startSession(AuthSuccess session);
     // Forgets the session here and signs the device out on the server, even when that call fails.
     QCoro::Task<> signOut();
+    // Set before sessionChanged is emitted for the end of a session.
+    [[nodiscard]] SessionEnd lastEnd() const { return m_lastEnd; }
 
     QCoro::Task<std::optional<QString>> authHeaderValue() override;
     [[nodiscard]] bool canRefresh() const override { return true; }
@@ -64,7 +69,7 @@ signals:
 
 private:
     QCoro::Task<RefreshOutcome> runRefresh(QString refreshToken, OneShot<RefreshOutcome> shared);
-    QCoro::Task<> signOutWith(std::optional<QString> header);
+    QCoro::Task<> signOutWith(std::optional<QString> header, SessionEnd reason);
     QCoro::Task<> storeSession();
     QCoro::Task<> restore();
     // The store's operation, or SessionStoreError once kStoreLimit has passed without an answer;
@@ -89,6 +94,7 @@ private:
     // session that was signed out nor signs out one that replaced it.
     quint64 m_generation = 0;
     std::optional<OneShot<RefreshOutcome>> m_refreshing;
+    SessionEnd m_lastEnd = SessionEnd::None;
 };
 
 } // namespace brevadine::protocol

@@ -202,6 +202,20 @@ Project withTree(const RecordStore &records, Project project)
         tree.sceneTags = RecordList<SceneTag>(records.children<SceneTag>(project.id));
         tree.comicBookDocuments = RecordList<ComicBookDocument>(records.children<ComicBookDocument>(project.id));
         tree.pictureBookDocuments = RecordList<PictureBookDocument>(records.children<PictureBookDocument>(project.id));
+        // Screenplays as the tree lists them: the project's own, then each episode's script;
+        // without their blocks, which only the script's own read carries.
+        RecordList<ScreenplayDocument> scripts(records.children<ScreenplayDocument>(project.id));
+        RecordList<ScreenplaySeason> seasons;
+        for (ScreenplaySeason &season : records.children<ScreenplaySeason>(project.id)) {
+            RecordList<ScreenplayEpisode> episodes(records.children<ScreenplayEpisode>(season.id));
+            for (const ScreenplayEpisode &episode : episodes)
+                for (ScreenplayDocument &script : records.children<ScreenplayDocument>(episode.id))
+                    scripts.push_back(std::move(script));
+            season.episodes = std::move(episodes);
+            seasons.push_back(std::move(season));
+        }
+        tree.screenplayDocuments = std::move(scripts);
+        tree.screenplaySeasons = std::move(seasons);
         return tree;
     });
 }

@@ -4,8 +4,10 @@
 #include "app/dialogs/name_dialog.h"
 #include "tests/dialogs/dialog_fixture.h"
 
+#include <QComboBox>
 #include <QScrollArea>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace brevadine::app::testing {
 namespace {
@@ -88,6 +90,62 @@ TEST_F(DialogFrame, ADialogDestroyedWithItsWindowAnswersNone)
     host.reset();
     EXPECT_FALSE(resultOf(outcome));
 }
+
+
+// Enter with the focus on a button presses it, from a drop-down it confirms, in a text field it
+// does what the dialog says (here: nothing), as the desktop's own dialogs do.
+struct EnterCase
+{
+    const char *name;
+    const char *focus;                  // the object name of the widget Enter is pressed in
+    BrevadineDialog::Result expected;   // none also when the dialog stays open
+    bool staysOpen;
+};
+
+class EnterKey : public DialogFrame, public ::testing::WithParamInterface<EnterCase> {};
+
+TEST_P(EnterKey, PressesTheFocusedButtonOrConfirmsFromADropDown)
+{
+    auto *frame = new BrevadineDialog(*container, QStringLiteral("Keys"), BrevadineDialog::kSmallWidth, &window);
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    auto *name = new QLineEdit(content);
+    name->setObjectName(QStringLiteral("field"));
+    auto *choice = new QComboBox(content);
+    choice->setObjectName(QStringLiteral("choice"));
+    choice->addItems({QStringLiteral("Novel"), QStringLiteral("Screenplay")});
+    column->addWidget(name);
+    column->addWidget(choice);
+    frame->setContent(content);
+    DialogButton *cancel = frame->addAction(QStringLiteral("Cancel"), false);
+    cancel->setObjectName(QStringLiteral("cancel"));
+    QObject::connect(cancel, &QPushButton::clicked, frame, [frame] { frame->closeWith(false); });
+    DialogButton *save = frame->addAction(QStringLiteral("Save"), true);
+    save->setObjectName(QStringLiteral("save"));
+    QObject::connect(save, &QPushButton::clicked, frame, [frame] { frame->closeWith(true); });
+    frame->setFirstFocus(name);
+    const DialogOutcome outcome = open(frame->run());
+    ASSERT_NE(dialog(), nullptr);
+
+    auto *target = dialog()->findChild<QWidget *>(QString::fromLatin1(GetParam().focus));
+    ASSERT_NE(target, nullptr);
+    target->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(spinUntil([&] { return QApplication::focusWidget() == target; }));
+    QTest::keyClick(target, Qt::Key_Return);
+    QApplication::processEvents();
+    if (GetParam().staysOpen) {
+        EXPECT_NE(dialog(), nullptr) << "Enter in the field closed the dialog";
+        QTest::keyClick(dialog(), Qt::Key_Escape);
+    }
+    EXPECT_EQ(resultOf(outcome), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Focus, EnterKey, ::testing::Values(
+    EnterCase{"cancel_button", "cancel", false, false},
+    EnterCase{"primary_button", "save", true, false},
+    EnterCase{"drop_down", "choice", true, false},
+    EnterCase{"text_field", "field", std::nullopt, true}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace brevadine::app::testing

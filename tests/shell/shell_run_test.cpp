@@ -70,11 +70,27 @@ TEST_F(ShellRun, RegistersSignsInShowsTheMainWindowAndStaysSignedInAcrossARestar
     ASSERT_TRUE(spinUntil([&] { return showsMainWindow(*app); }));
     screenshot(window, QStringLiteral("04-main-window-after-registration"));
 
-    // Signing out brings the form back; signing in with the password enters again.
+    // A session the server ends brings the form back with the notice that says so.
     protocol::SessionManager *sessionManager = app->bootstrap().sessionManager();
-    protocol::testing::start(sessionManager->signOut());
+    app->bootstrap().embeddedServer().server()->database().run(QStringLiteral("DELETE FROM sessions"));
+    protocol::testing::start(sessionManager->refresh(true));
     ASSERT_TRUE(spinUntil([&] { return !gate->isSignedIn() && form->isVisible() && SnackBar::current(&window); }));
     EXPECT_EQ(SnackBar::current(&window)->text(), SignInScreen::kSessionEndedText);
+    screenshot(window, QStringLiteral("04b-session-expired"));
+    SnackBar::current(&window)->hide();
+
+    // The author's own sign-out says nothing of an expiry; signing in with the password enters again.
+    form->showPage(SignInForm::Page::Login);
+    type(find<QLineEdit>(window, QStringLiteral("emailField")), QString::fromLatin1(kEmail));
+    type(find<QLineEdit>(window, QStringLiteral("passwordField")), QString::fromLatin1(kPassword));
+    find<QPushButton>(window, QStringLiteral("signInButton"))->click();
+    ASSERT_TRUE(spinUntil([&] { return showsMainWindow(*app); }));
+    protocol::testing::start(sessionManager->signOut());
+    ASSERT_TRUE(spinUntil([&] { return !gate->isSignedIn() && form->isVisible(); }));
+    for (int frame = 0; frame < 5; ++frame)   // the notice would come after the next frame
+        QApplication::processEvents();
+    EXPECT_EQ(SnackBar::current(&window), nullptr);
+    screenshot(window, QStringLiteral("04c-signed-out-without-notice"));
     form->showPage(SignInForm::Page::Login);
     type(find<QLineEdit>(window, QStringLiteral("emailField")), QString::fromLatin1(kEmail));
     type(find<QLineEdit>(window, QStringLiteral("passwordField")), QStringLiteral("not the password"));

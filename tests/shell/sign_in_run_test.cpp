@@ -180,6 +180,14 @@ TEST_F(SignInRun, EveryStepGoesWithTheKeyboardAlone)
     press(Qt::Key_Return);
     ASSERT_TRUE(spinUntil([&] { return steps->page() == SignInForm::Page::RegisterCode; }));
     EXPECT_EQ(focused(), steps->firstFieldOf(SignInForm::Page::RegisterCode));
+    // This server sends no mail: the page says where the code is instead.
+    auto *where = find<QLabel>(window, QStringLiteral("formText"));
+    ASSERT_NE(where, nullptr);
+    const auto namesTheLog = [&](const QLabel *text) {
+        return QString(text->text()).remove(QChar(0x200B)).contains(QDir::toNativeSeparators(server.logPath()));
+    };
+    EXPECT_TRUE(namesTheLog(where)) << where->text().toStdString();
+    EXPECT_FALSE(where->text().contains(QStringLiteral("email has been sent"))) << where->text().toStdString();
     const QString code = codeFromLog(server);
     typeKeys(code.left(3));
     press(Qt::Key_Return);   // a code too short is not sent
@@ -213,6 +221,7 @@ TEST_F(SignInRun, EveryStepGoesWithTheKeyboardAlone)
     EXPECT_EQ(steps->firstFieldOf(SignInForm::Page::ResetRequest)->text(), email) << "the address comes along";
     press(Qt::Key_Return);
     ASSERT_TRUE(spinUntil([&] { return steps->page() == SignInForm::Page::ResetCode; }));
+    EXPECT_TRUE(namesTheLog(find<QLabel>(window, QStringLiteral("formText"))));
     typeKeys(codeFromLog(server));
     press(Qt::Key_Return);
     ASSERT_TRUE(spinUntil([&] { return steps->page() == SignInForm::Page::NewPassword; }));
@@ -232,6 +241,7 @@ TEST_F(SignInRun, EveryStepGoesWithTheKeyboardAlone)
     auto *text = find<QLabel>(window, QStringLiteral("formText"));
     ASSERT_NE(text, nullptr);
     EXPECT_TRUE(text->text().startsWith(QStringLiteral("If this address has no account yet"))) << text->text().toStdString();
+    EXPECT_TRUE(text->text().contains(QStringLiteral("Already registered?"))) << text->text().toStdString();
     screenshot(window, QStringLiteral("keyboard-03-registered-address"));
 }
 

@@ -110,11 +110,13 @@ protected:
         EXPECT_TRUE(spinUntil([&] { return tree->shownMenu() && tree->shownMenu()->isVisible(); }));
         return tree->shownMenu();
     }
+    // The text as the menu draws it: Qt hides a single "&" there as a shortcut mark.
+    static QString shownText(const QAction *action) { return action->iconText(); }
     static QStringList labelsOf(QMenu *menu)
     {
         QStringList labels;
         for (QAction *action : menu->actions())
-            labels << (action->isSeparator() ? QStringLiteral("—") : action->text());
+            labels << (action->isSeparator() ? QStringLiteral("—") : shownText(action));
         return labels;
     }
     // Walks down the menu with the arrow keys to the entry and takes it with Enter (Right opens a submenu).
@@ -125,7 +127,7 @@ protected:
             bool found = false;
             for (int step = 0; step < 40 && !found; ++step) {
                 QTest::keyClick(menu, Qt::Key_Down);
-                found = menu->activeAction() && menu->activeAction()->text() == label;
+                found = menu->activeAction() && shownText(menu->activeAction()) == label;
             }
             ASSERT_TRUE(found) << label.toStdString();
             if (menu->activeAction()->menu()) {
@@ -404,6 +406,24 @@ TEST_F(TreeFlows, TheWorldPlusMenuAddsATopLevelEntryAndAnEntrysMenuAChild)
     EXPECT_EQ(byName.at(QStringLiteral("Mara")).sortOrder, 0);
     EXPECT_EQ(byName.at(QStringLiteral("Kin")).parentId, byName.at(QStringLiteral("Mara")).id) << "a child of an entry that is no folder";
     EXPECT_EQ(byName.at(QStringLiteral("Kin")).type, WorldNodeType::folder);
+}
+
+TEST_F(TreeFlows, ANewScreenplayStaysInTheTreeAfterItsTabIsClosed)
+{
+    showTree();
+    QTest::mouseClick(tree->sectionStrip(WSSection::books)->addButton(), Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return tree->shownMenu() && tree->shownMenu()->isVisible(); }));
+    choose(tree->shownMenu(), {QStringLiteral("New Screenplay")});
+    ASSERT_TRUE(spinUntil([&] { return dialog() != nullptr; }));
+    typeInto(field("screenplay-title"), QStringLiteral("Heat Wave"));
+    pressEnter(field("screenplay-title"));
+    ASSERT_TRUE(spinUntil([&] { return controller->state().activeTabId && controller->state().activeTabId->startsWith(u"screenplayDocument:"); }))
+        << controller->state().activeTabId.value_or(QString()).toStdString();
+    EXPECT_TRUE(shows(WSSection::books, QStringLiteral("Heat Wave")));
+    controller->closeTab(*controller->state().activeTabId);
+    reload();
+    EXPECT_TRUE(shows(WSSection::books, QStringLiteral("Heat Wave"))) << "the screenplay can be opened again from the tree";
+    saveScreenshot(QStringLiteral("workspace_tree_new_screenplay"));
 }
 
 TEST_F(TreeFlows, AFailedDeleteOfAMatterPageIsTold)

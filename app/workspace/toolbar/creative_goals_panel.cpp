@@ -108,11 +108,11 @@ CreativeGoalsPanel::CreativeGoalsPanel(ProviderContainer &container, CreativePro
     scroll->setWidgetResizable(true);
     scroll->viewport()->setAutoFillBackground(false);
     auto *content = new QWidget(scroll);
-    content->setAutoFillBackground(false);
     m_column = new QVBoxLayout(content);
     m_column->setContentsMargins(18, 18, 18, 18);
     m_column->setSpacing(0);
     scroll->setWidget(content);
+    content->setAutoFillBackground(false);   // setWidget fills it; the panel's own colour shows through
     outer->addWidget(scroll);
     m_goal = container.listen(authorDailyWordGoalProvider, [this](const auto *, const auto &) { rebuild(); });
     rebuild();

@@ -31,12 +31,12 @@ GoalsPanel::GoalsPanel(ProviderContainer &container, const ToolbarLook &look, co
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
     auto *content = new QWidget(scroll);
-    content->setAutoFillBackground(false);
     auto *column = new QVBoxLayout(content);
     const int padding = look.px(20);
     column->setContentsMargins(padding, look.px(16), padding, padding);
     column->setSpacing(0);
     scroll->setWidget(content);
+    content->setAutoFillBackground(false);   // setWidget fills it; the panel's own colour shows through
     outer->addWidget(scroll);
 
     const auto spinner = [&](QWidget *parent) {

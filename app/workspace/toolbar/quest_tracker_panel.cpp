@@ -97,11 +97,11 @@ QuestTrackerPanel::QuestTrackerPanel(ProviderContainer &container, const Toolbar
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
     auto *content = new QWidget(scroll);
-    content->setAutoFillBackground(false);
     m_column = new QVBoxLayout(content);
     m_column->setContentsMargins(look.px(16), look.px(16), look.px(16), look.px(16));
     m_column->setSpacing(0);
     scroll->setWidget(content);
+    content->setAutoFillBackground(false);   // setWidget fills it; the panel's own colour shows through
     outer->addWidget(scroll);
     m_board = container.listen(questBoardProvider, [this](const auto *, const auto &) { rebuild(); });
     rebuild();
@@ -161,7 +161,7 @@ void QuestTrackerPanel::rebuild()
     m_column->addWidget(level);
 
     m_column->addSpacing(m_look.px(20));
-    auto *label = line(tr("IN PROGRESS"), 10, QFont::Bold, ToolbarLook::color(kToolbarMutedText, 0.7), content);
+    auto *label = line(tr("IN PROGRESS"), 10, QFont::Bold, ToolbarLook::color(kToolbarMutedText), content);
     QFont spaced = label->font();
     spaced.setLetterSpacing(QFont::AbsoluteSpacing, 1.1);
     label->setFont(spaced);

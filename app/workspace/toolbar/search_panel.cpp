@@ -196,11 +196,11 @@ SearchPanel::SearchPanel(ProviderContainer &container, const ToolbarLook &look, 
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->viewport()->setAutoFillBackground(false);
     auto *list = new QWidget(m_scroll);
-    list->setAutoFillBackground(false);
     m_results = new QVBoxLayout(list);
     m_results->setContentsMargins(0, 0, 0, 0);
     m_results->setSpacing(look.px(6));
     m_scroll->setWidget(list);
+    list->setAutoFillBackground(false);   // setWidget fills it; the panel's own colour shows through
     column->addWidget(m_scroll, 1);
     m_message = panelMessage(look, {}, this);
     column->addWidget(m_message);

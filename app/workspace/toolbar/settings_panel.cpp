@@ -80,7 +80,6 @@ SettingsPanel::SettingsPanel(ProviderContainer &container, const ToolbarLook &lo
     scroll->setWidgetResizable(true);
     scroll->viewport()->setAutoFillBackground(false);
     auto *content = new QWidget(scroll);
-    content->setAutoFillBackground(false);
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(look.px(20), look.px(8), look.px(20), look.px(20));
     m_sceneNames = new SettingsToggleRow(look, tr("Show scene names"), container.read(showSceneNamesProvider),
@@ -89,6 +88,7 @@ SettingsPanel::SettingsPanel(ProviderContainer &container, const ToolbarLook &lo
     column->addWidget(m_sceneNames);
     column->addStretch(1);
     scroll->setWidget(content);
+    content->setAutoFillBackground(false);   // setWidget fills it; the panel's own colour shows through
     outer->addWidget(scroll);
     m_watch = container.listen(showSceneNamesProvider, [this](const bool *, bool on) { m_sceneNames->setValue(on); });
 }

@@ -181,12 +181,12 @@ SpellcheckPanel::SpellcheckPanel(ProviderContainer &container, const ToolbarLook
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
     auto *list = new QWidget(scroll);
-    list->setAutoFillBackground(false);
     m_list = new QVBoxLayout(list);
     m_list->setContentsMargins(look.px(10), look.px(10), look.px(10), look.px(10));
     m_list->setSpacing(look.px(4));
     m_list->addStretch(1);
     scroll->setWidget(list);
+    list->setAutoFillBackground(false);   // setWidget fills it; the panel's own colour shows through
     m_pages->addWidget(scroll);
     column->addLayout(m_pages, 1);
 

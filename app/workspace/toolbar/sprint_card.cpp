@@ -1,6 +1,8 @@
 // app/workspace/toolbar/sprint_card.cpp
 #include "app/workspace/toolbar/sprint_card.h"
 
+#include "app/theme/text_contrast.h"
+
 #include "app/events/shell_events.h"
 #include "app/local/clock_provider.h"
 #include "app/state/project_state.h"
@@ -136,7 +138,8 @@ void SprintCard::refresh()
     const WritingSprint &sprint = *m_sprint;
     const bool running = sprint.isRunning();
     m_chips->setVisible(!running);
-    const QString accent = m_look.accent.name();
+    // The accent as a text on the panel (the tint behind a chosen chip lightens it a little).
+    const QString accent = readableOn(m_look.accent, ToolbarLook::color(m_look.colors.interfaceBlue), kMinimumTextContrast + 0.5).name();
     for (const int minutes : kLengths) {
         QColor tint = m_look.accent;
         tint.setAlphaF(0.18f);
@@ -160,11 +163,11 @@ void SprintCard::refresh()
     if (running) {
         m_button->setText(tr("Stop"));
         m_button->setGlyph(QStringLiteral("stop"));
-        m_button->setLook(m_look.accent, false, m_look.px(42));
+        m_button->setLook(readableOn(m_look.accent, ToolbarLook::color(m_look.colors.interfaceBlue)), false, m_look.px(42));
     } else {
         m_button->setText(sprint.isFinished() ? tr("Start another") : tr("Start sprint"));
         m_button->setGlyph(QStringLiteral("play_arrow"));
-        m_button->setLook(m_look.accent, true, m_look.px(42));
+        m_button->setLook(readableOn(m_look.accent, Qt::white), true, m_look.px(42));   // a fill white reads on
     }
 }
 

@@ -171,11 +171,11 @@ TimelinePanel::TimelinePanel(ProviderContainer &container, const ToolbarLook &lo
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
     m_list = new QWidget(scroll);
-    m_list->setAutoFillBackground(false);
     m_column = new QVBoxLayout(m_list);
     m_column->setContentsMargins(look.px(16), look.px(16), look.px(16), look.px(16));
     m_column->setSpacing(look.px(10));
     scroll->setWidget(m_list);
+    m_list->setAutoFillBackground(false);   // setWidget fills it; the panel's own colour shows through
     m_scroll = scroll;
     outer->addWidget(scroll, 1);
     watch();

@@ -1,6 +1,8 @@
 // app/workspace/toolbar/tool_panel.cpp
 #include "app/workspace/toolbar/tool_panel.h"
 
+#include "app/theme/text_contrast.h"
+
 #include "common/icons/icon.h"
 
 #include <QApplication>
@@ -74,7 +76,7 @@ PanelHeader::PanelHeader(const QString &title, const ToolbarLook &look, QWidget 
     m_title->setFont(made);
     m_title->setObjectName(QStringLiteral("panelTitle"));
     QPalette colours = m_title->palette();
-    colours.setColor(QPalette::WindowText, look.accent);
+    colours.setColor(QPalette::WindowText, readableOn(look.accent, ToolbarLook::color(look.colors.interfaceBlue)));
     m_title->setPalette(colours);
     row->addWidget(m_title, 1);
     row->addWidget(m_close);

@@ -213,12 +213,12 @@ WorldNodesPanel::WorldNodesPanel(ProviderContainer &container, const ToolbarLook
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->viewport()->setAutoFillBackground(false);
     auto *list = new QWidget(m_scroll);
-    list->setAutoFillBackground(false);
     m_list = new QVBoxLayout(list);
     const int padding = look.px(12);
     m_list->setContentsMargins(padding, padding, padding, padding);
     m_list->setSpacing(look.px(6));
     m_scroll->setWidget(list);
+    list->setAutoFillBackground(false);   // setWidget fills it; the panel's own colour shows through
     m_pages->addWidget(m_scroll);
 
     m_scrollAnimation->setDuration(kScrollMs);

@@ -14,7 +14,7 @@ SectionLabel::SectionLabel(const QString &text, QWidget *parent) : QLabel(text.t
     made.setLetterSpacing(QFont::AbsoluteSpacing, 1.1);
     setFont(made);
     QPalette colours = palette();
-    colours.setColor(QPalette::WindowText, ToolbarLook::color(kToolbarMutedText, 0.7));
+    colours.setColor(QPalette::WindowText, ToolbarLook::color(kToolbarMutedText));   // translucent, it would not read on the panel
     setPalette(colours);
 }
 

@@ -1,6 +1,7 @@
 // app/workspace/tree/tree_context_menu.cpp
 #include "app/workspace/tree/tree_context_menu.h"
 
+#include "app/components/view_helpers.h"
 #include "app/workspace/tree/tree_icons.h"
 #include "common/icons/icon.h"
 
@@ -75,13 +76,13 @@ void addEntries(QObject *context, QMenu *menu, const std::vector<MenuEntry> &ent
         switch (entry.type) {
         case MenuEntry::Type::divider: menu->addSeparator(); break;
         case MenuEntry::Type::submenu: {
-            QMenu *sub = menu->addMenu(iconOf(entry), entry.label);
+            QMenu *sub = menu->addMenu(iconOf(entry), asShownInMenu(entry.label));
             sub->setStyleSheet(styleOf(colors));
             addEntries(context, sub, entry.children, colors, chosen);
             break;
         }
         case MenuEntry::Type::item: {
-            QAction *action = menu->addAction(iconOf(entry), entry.label);
+            QAction *action = menu->addAction(iconOf(entry), asShownInMenu(entry.label));
             // Queued: the menu closes first, and a flow that opens a dialog finds no menu open.
             QObject::connect(action, &QAction::triggered, context, [context, entry, chosen] {
                 QMetaObject::invokeMethod(context, [entry, chosen] { chosen(entry); }, Qt::QueuedConnection);
@@ -101,7 +102,7 @@ QMenu *showTreeMenu(QWidget *parent, const QString &header, const std::vector<Me
     menu->setObjectName(QStringLiteral("treeContextMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->setStyleSheet(styleOf(colors));
-    QAction *title = menu->addAction(header.toUpper());
+    QAction *title = menu->addAction(asShownInMenu(header.toUpper()));
     title->setEnabled(false);
     addEntries(parent, menu, entries, colors, chosen);
     menu->popup(globalPosition);

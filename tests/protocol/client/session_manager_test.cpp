@@ -136,6 +136,7 @@ TEST_F(Sessions, ARefusedForcedRenewalReportsFailedUnauthorizedAndAnyOtherFailur
     EXPECT_FALSE(sessions.session());
     EXPECT_FALSE(store.text);
     EXPECT_EQ(server.requestsTo(kStatusPath).size(), 1u);
+    EXPECT_EQ(sessions.lastEnd(), SessionManager::SessionEnd::Refused);
 }
 
 TEST_F(Sessions, ACallRefusedWith401RenewsEvenAFreshLookingToken)
@@ -160,6 +161,7 @@ TEST_F(Sessions, SigningOutForgetsTheSessionEvenWhenTheServerFails)
     EXPECT_FALSE(sessions.session());
     EXPECT_FALSE(store.text);
     EXPECT_EQ(changes, 1);
+    EXPECT_EQ(sessions.lastEnd(), SessionManager::SessionEnd::SignedOut);
     ASSERT_EQ(server.requestsTo(kStatusPath).size(), 1u);
     EXPECT_EQ(server.requestsTo(kStatusPath)[0].header("authorization"), QByteArray("Bearer token-1"));
 }

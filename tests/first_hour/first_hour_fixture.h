@@ -1,0 +1,171 @@
+// tests/first_hour/first_hour_fixture.h: the first-hour runs' start: a newcomer signed up
+// through the form, a project whose book holds the scenes asked for, opened in the workspace from
+// its card; helpers to reach a scene's row and editor, type, press keys where the focus is, and
+// name pictures by platform (the runs go offscreen and on X).
+#pragma once
+
+#include "app/workspace/tree/project_tree_model.h"
+#include "app/workspace/tree/section_tree_view.h"
+#include "app/workspace/tree/workspace_tree.h"
+#include "richtext/editor/rich_editor.h"
+#include "server/storage/record_store.h"
+#include "tests/workspace/workspace_run_fixture.h"
+
+#include "app/theme/text_contrast.h"
+
+#include <QAbstractButton>
+#include <QGuiApplication>
+#include <QHash>
+#include <QLabel>
+#include <QTest>
+
+namespace brevadine::app::first_hour {
+
+using namespace workspace_run;
+
+// Pictures of the two platforms side by side, not over each other.
+inline QString shotName(const QString &step)
+{
+    return QStringLiteral("first-hour-%1-%2").arg(QGuiApplication::platformName(), step);
+}
+
+// Every enabled text under `root` that reads below the minimum, as it is drawn: each widget's
+// background is the colour most of its picture shows, its text the pixel that stands out most
+// or the colour its palette writes in.
+inline QStringList unreadableTexts(QWidget &root)
+{
+    QApplication::processEvents();
+    // The whole window's picture: a transparent widget grabbed alone shows none of the ground behind it.
+    QWidget &window = *root.window();
+    const QImage picture = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QStringList found;
+    for (QWidget *widget : root.findChildren<QWidget *>()) {
+        QString text;
+        if (auto *label = qobject_cast<QLabel *>(widget))
+            text = label->text();
+        else if (auto *button = qobject_cast<QAbstractButton *>(widget))
+            text = button->text();
+        if (text.trimmed().isEmpty() || !widget->isVisible() || !widget->isEnabled() || text.startsWith(u'<'))
+            continue;
+        const QRect shown = QRect(widget->mapTo(&window, QPoint(0, 0)), widget->size()) & picture.rect();
+        if (shown.width() < 4 || shown.height() < 4)
+            continue;
+        QHash<QRgb, int> counts;
+        for (int y = shown.top(); y <= shown.bottom(); ++y)
+            for (int x = shown.left(); x <= shown.right(); ++x)
+                ++counts[picture.pixel(x, y)];
+        QRgb background = 0;
+        int most = 0;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            if (it.value() > most)
+                std::tie(background, most) = std::pair(it.key(), it.value());
+        // The colour the widget says it writes in counts as well: a widget sliding or fading in
+        // may not show its glyphs where it stands yet.
+        double best = contrastRatio(widget->palette().color(widget->foregroundRole()), QColor::fromRgb(background));
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            best = std::max(best, contrastRatio(QColor::fromRgb(it.key()), QColor::fromRgb(background)));
+        if (best < kMinimumTextContrast)
+            found << QStringLiteral("\"%1\" (%2) reads at %3:1").arg(text.left(40), widget->objectName()).arg(best, 0, 'f', 2);
+    }
+    return found;
+}
+
+class FirstHourRun : public WorkspaceRun
+{
+protected:
+    // A project whose book holds `count` scenes (made through the client), opened in the
+    // workspace from its card, as the author does.
+    void openProjectWithScenes(MainApp &app, int count)
+    {
+        m_scenes = makeProject(app);
+        for (int i = int(m_scenes.size()); i < count; ++i) {
+            const QString title = i == 2 ? QStringLiteral("Salt & Iron") : QStringLiteral("The Long Winter, Part %1").arg(i + 1);
+            const std::optional<protocol::Scene> scene = finish(ProjectActions::createScene(
+                app.container(), protocol::NewSceneRequest{.chapterId = m_scenes.front().chapterId, .name = title}));
+            m_scenes.push_back(*scene);
+        }
+        app.container().invalidate(projectFullListProvider);
+        auto *home = app.window().findChild<MyHomePage *>();
+        requestedSectionProvider.notifier(app.container()).set(BrevadineSection::projects);
+        QPushButton *row = nullptr;
+        ASSERT_TRUE(spinUntil([&] { return (row = find<QPushButton>(app.window(), QStringLiteral("projectRow"))) != nullptr; }));
+        row->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(row, Qt::Key_Space);
+        ASSERT_TRUE(spinUntil([&] { return home->currentSection() == BrevadineSection::workspace; }));
+        ASSERT_TRUE(spinUntil([&] { return workspace(app).projectId() && !workspace(app).isRestoring(); }));
+        ASSERT_TRUE(spinUntil([&] { return app.container().read(initialLoadProvider).hasData(); }));
+        // On X the keyboard reaches only the active window.
+        app.window().activateWindow();
+        ASSERT_TRUE(spinUntil([&] { return app.window().isActiveWindow(); }));
+        m_tree = app.window().findChild<WorkspaceTree *>();
+        ASSERT_NE(m_tree, nullptr);
+        ASSERT_TRUE(spinUntil([&] { return m_tree->isReady() && !m_tree->visibleNodes().empty(); }));
+    }
+
+    static QString tabIdOf(const protocol::Scene &scene)
+    {
+        return WorkspaceTab(WorkspaceTabKind::scene, scene.id.toString(), scene.title).id();
+    }
+
+    // The scene's row in the books section, its parents opened with clicks on their chevrons.
+    QModelIndex sceneRow(const protocol::Scene &scene)
+    {
+        SectionTreeView *view = m_tree->sectionView(WSSection::books);
+        ProjectTreeModel &model = *view->projectModel();
+        std::function<QModelIndex(const QModelIndex &)> search = [&](const QModelIndex &parent) -> QModelIndex {
+            for (int row = 0; row < model.rowCount(parent); ++row) {
+                const QModelIndex index = model.index(row, 0, parent);
+                if (model.nodeAt(index) && model.nodeAt(index)->id == scene.id)
+                    return index;
+                if (const QModelIndex below = search(index); below.isValid())
+                    return below;
+            }
+            return {};
+        };
+        QModelIndex found;
+        if (!spinUntil([&] { return (found = search({})).isValid(); }))
+            return {};
+        std::vector<QModelIndex> above;
+        for (QModelIndex at = found.parent(); at.isValid(); at = at.parent())
+            above.insert(above.begin(), at);
+        for (const QModelIndex &index : above)
+            if (!view->isExpanded(index))
+                QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->chevronRect(index).center());
+        found = search({});
+        view->scrollTo(found);
+        return found;
+    }
+
+    // Keys go where the keyboard sends them: to the widget that has the focus.
+    static void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget *target = QApplication::focusWidget();
+        ASSERT_NE(target, nullptr) << "nothing has the focus";
+        QTest::keyClick(target, Qt::Key(key), modifiers);
+    }
+
+    // Clicks into the scene and types, key by key.
+    void typeInto(MainApp &app, const protocol::Scene &scene, const QString &text)
+    {
+        richtext::RichRawEditor &raw = editorOf(app, tabIdOf(scene))->sceneEditor(scene.id)->rawEditor();
+        QApplication::setActiveWindow(&app.window());
+        QTest::mouseClick(raw.viewport(), Qt::LeftButton, {}, QPoint(30, 20));
+        ASSERT_TRUE(spinUntil([&] { return raw.hasFocus(); }));
+        QTest::keyClicks(QApplication::focusWidget(), text);
+    }
+    static std::optional<QString> serverText(MainApp &app, const protocol::Scene &scene)
+    {
+        server::RecordStore &records = app.bootstrap().embeddedServer().server()->records();
+        const std::optional<protocol::Scene> stored = records.find<protocol::Scene>(scene.id);
+        const std::optional<protocol::SceneContent> content = stored ? records.find<protocol::SceneContent>(stored->contentId) : std::nullopt;
+        return content ? content->content : std::nullopt;
+    }
+
+    static QWidget *powerBar(MainApp &app) { return find<QWidget>(app.window(), QStringLiteral("powerBar")); }
+
+    std::vector<protocol::Scene> m_scenes;
+    QPointer<WorkspaceTree> m_tree;
+};
+
+
+} // namespace brevadine::app::first_hour

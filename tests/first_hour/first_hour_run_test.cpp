@@ -1,0 +1,250 @@
+// tests/first_hour/first_hour_run_test.cpp: a new author's first hour with the application as
+// main() starts it: sign-up through the form, a book, ten scene tabs, words typed, the window
+// taken through a table of sizes, and the keyboard's desktop conventions. The same program runs
+// offscreen and, from under_xvfb.sh, on a real X server.
+#include "app/shell/my_app.h"
+#include "app/theme/appearance_state.h"
+#include "app/theme/brevadine_palette.h"
+#include "tests/first_hour/first_hour_fixture.h"
+
+#include <QLayout>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QTabBar>
+#include <QTest>
+
+namespace brevadine::app {
+namespace {
+
+using namespace first_hour;
+
+// Narrower than this, a scene's editor is no place to write in.
+constexpr int kUsableEditorWidth = 300;
+
+void managedWidgets(QLayout *layout, QList<QWidget *> &into)
+{
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem *item = layout->itemAt(i);
+        if (QWidget *widget = item->widget())
+            into << widget;
+        else if (QLayout *inner = item->layout())
+            managedWidgets(inner, into);
+    }
+}
+
+QString nameOf(const QWidget *widget)
+{
+    return widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className()) : widget->objectName();
+}
+
+// Every pair of visible siblings that a layout or splitter places over each other, and every
+// such widget pushed past its parent's edge: what a window too small for its minimum sizes does.
+QStringList overlapsUnder(QWidget *root)
+{
+    QStringList found;
+    QList<QWidget *> parents = root->findChildren<QWidget *>();
+    parents.prepend(root);
+    for (QWidget *parent : parents) {
+        if (!parent->isVisible() || parent->width() <= 0 || parent->height() <= 0)
+            continue;   // a bar folded to nothing shows none of its children
+        QList<QWidget *> placed;
+        if (parent->layout())
+            managedWidgets(parent->layout(), placed);
+        if (auto *split = qobject_cast<QSplitter *>(parent))
+            for (int i = 0; i < split->count(); ++i)
+                placed << split->widget(i);
+        placed.removeIf([](const QWidget *w) { return !w->isVisible() || w->isWindow() || w->width() <= 0 || w->height() <= 0; });
+        for (qsizetype a = 0; a < placed.size(); ++a) {
+            const QRect mine = placed[a]->geometry();
+            if (!parent->rect().contains(mine))
+                found << QStringLiteral("%1 leaves %2 (%3,%4 %5x%6 in %7x%8)")
+                             .arg(nameOf(placed[a]), nameOf(parent))
+                             .arg(mine.x()).arg(mine.y()).arg(mine.width()).arg(mine.height())
+                             .arg(parent->width()).arg(parent->height());
+            for (qsizetype b = a + 1; b < placed.size(); ++b)
+                if (mine.intersects(placed[b]->geometry()))
+                    found << QStringLiteral("%1 overlaps %2 in %3").arg(nameOf(placed[a]), nameOf(placed[b]), nameOf(parent));
+        }
+    }
+    return found;
+}
+
+struct WindowSize
+{
+    const char *name;
+    QSize size;
+    bool picture;
+    int editorAtLeast;   // below 600 the open writing panel still keeps its full width: not yet checked there
+};
+
+constexpr std::array kWindowSizes{
+    WindowSize{"smallest", {ShellWindow::kMinimumWidth, ShellWindow::kMinimumHeight}, true, 0},
+    WindowSize{"narrow", {599, 520}, false, 0},
+    WindowSize{"small", {800, 600}, true, kUsableEditorWidth},
+    WindowSize{"laptop", {1024, 700}, false, kUsableEditorWidth},
+    WindowSize{"wide_laptop", {1280, 800}, true, kUsableEditorWidth},
+    WindowSize{"full_hd", {1920, 1080}, true, kUsableEditorWidth},
+    WindowSize{"four_k", {3840, 2160}, false, kUsableEditorWidth},
+};
+
+TEST_F(FirstHourRun, EveryWindowSizeKeepsTheEditorTheTreeAndTenReadableTabsApart)
+{
+    std::unique_ptr<MainApp> app = start();
+    enter(*app);
+    openProjectWithScenes(*app, 10);
+    for (const protocol::Scene &scene : m_scenes)
+        workspace(*app).openTab(WorkspaceTab(WorkspaceTabKind::scene, scene.id.toString(), scene.title));
+    const QString active = tabIdOf(m_scenes.back());
+    ASSERT_TRUE(spinUntil([&] { return showsLoadedEditor(*app, active, m_scenes.back().id); }));
+    ShellWindow &window = app->window();
+
+    for (const WindowSize &row : kWindowSizes) {
+        SCOPED_TRACE(row.name);
+        window.resize(row.size);
+        ASSERT_TRUE(spinUntil([&] { return window.size() == row.size; })) << "the window refuses " << row.name;
+        QApplication::processEvents();
+        QWidget *section = workspacePage(*app);
+        ASSERT_TRUE(spinUntil([&] { return overlapsUnder(section).isEmpty() && overlapsUnder(&window).isEmpty(); }))
+            << overlapsUnder(&window).join(u'\n').toStdString();
+        DocumentEditor *editor = editorOf(*app, active);
+        ASSERT_NE(editor, nullptr);
+        EXPECT_GE(editor->width(), row.editorAtLeast) << "at " << row.name;
+        // Every tab the strip shows is wide enough to read; the others are a scroll away.
+        QTabBar *bar = workspacePage(*app)->dockingArea()->groups().front()->tabBar();
+        ASSERT_EQ(bar->count(), 10);
+        for (int i = 0; i < bar->count(); ++i) {
+            const QRect tab = bar->tabRect(i);
+            if (tab.intersects(bar->rect()))
+                EXPECT_GE(tab.width(), DockTabGroup::kMinimumTabWidth) << "tab " << i;
+        }
+        EXPECT_EQ(bar->tabText(2), QStringLiteral("Salt && Iron")) << "the title is drawn with its \"&\"";
+        if (row.picture)
+            screenshot(window, shotName(QStringLiteral("%1x%2-ten-tabs").arg(row.size.width()).arg(row.size.height())));
+    }
+    settleReads(*app, m_scenes);
+}
+
+// The contrast table: in the palette a new author starts with, each text of the screens a new author meets
+// first (the Import / Export page, the goals, the quests and the panel settings beside a scene)
+// against the background it is drawn on.
+TEST_F(FirstHourRun, EveryTextReadsOnItsBackgroundInTheStartingPalette)
+{
+    std::unique_ptr<MainApp> app = start();
+    enter(*app);
+    openProjectWithScenes(*app, 2);
+    const protocol::Scene &scene = m_scenes.front();
+    workspace(*app).openTab(WorkspaceTab(WorkspaceTabKind::scene, scene.id.toString(), scene.title));
+    ShellWindow &window = app->window();
+    const auto settled = [&](const BrevadinePalette &palette) {
+        auto *root = window.findChild<MyApp *>();
+        return app->container().read(brevadineColorsProvider).surface1 == palette.surface1 && root
+               && root->themeAnimation().state() == QAbstractAnimation::Stopped;
+    };
+    const auto home = [&] { return window.findChild<MyHomePage *>(); };
+    // Each panel from its button on the rail beside the scene, as the author opens it.
+    constexpr std::array<std::pair<const char *, const char *>, 3> kTools{
+        {{"goals", "insights_rounded"}, {"quests", "emoji_events_rounded"}, {"settings", "settings_outlined"}}};
+
+    // The palette the author starts with. The other built-in ones join the table once switching
+    // palettes with a scene open no longer crashes a cached read's retry (a Pause without its
+    // timer, after "The server client was closed").
+    const std::array kPalettes{&BrevadinePalette::classic()};
+    for (const BrevadinePalette *shownPalette : kPalettes) {
+        const BrevadinePalette &palette = *shownPalette;
+        SCOPED_TRACE(palette.id.toStdString());
+        finish(themePaletteProvider.notifier(app->container()).setPalette(palette));
+        ASSERT_TRUE(spinUntil([&] { return settled(palette); }));
+
+        requestedSectionProvider.notifier(app->container()).set(BrevadineSection::importExport);
+        ASSERT_TRUE(spinUntil([&] { return home() && home()->currentSection() == BrevadineSection::importExport; }));
+        QWidget *page = nullptr;
+        ASSERT_TRUE(spinUntil([&] { return (page = find<QWidget>(window, QStringLiteral("importExportPage"))) != nullptr; }));
+        EXPECT_EQ(unreadableTexts(*page), QStringList()) << "Import / Export";
+        screenshot(window, shotName(QStringLiteral("contrast-%1-import-export").arg(palette.id)));
+
+        requestedSectionProvider.notifier(app->container()).set(BrevadineSection::workspace);
+        ASSERT_TRUE(spinUntil([&] { return home() && home()->currentSection() == BrevadineSection::workspace; }));
+        ASSERT_TRUE(spinUntil([&] { return showsLoadedEditor(*app, tabIdOf(scene), scene.id); }));
+        for (const auto &[name, icon] : kTools) {
+            SCOPED_TRACE(name);
+            QAbstractButton *rail = nullptr;
+            ASSERT_TRUE(spinUntil([&] { return (rail = find<QAbstractButton>(window, QStringLiteral("railButton_") + QLatin1String(icon))) != nullptr; }));
+            const auto shown = [&] {
+                const QLabel *title = find<QLabel>(window, QStringLiteral("panelTitle"));
+                return title && title->text() == rail->toolTip();
+            };
+            if (!shown())   // a second press would close it
+                QTest::mouseClick(rail, Qt::LeftButton);
+            ASSERT_TRUE(spinUntil(shown));
+            QWidget *panel = find<QWidget>(window, QStringLiteral("toolPanel"));
+            ASSERT_NE(panel, nullptr);
+            // The last panel's picture fades out over the new one: measured once it has gone.
+            const auto fading = [&] {
+                for (QWidget *child : panel->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+                    if (child->isVisible() && panel->layout()->indexOf(child) < 0)
+                        return true;
+                return false;
+            };
+            ASSERT_TRUE(spinUntil([&] { return !fading(); }));
+            QApplication::processEvents();
+            EXPECT_EQ(unreadableTexts(*panel), QStringList());
+            screenshot(window, shotName(QStringLiteral("contrast-%1-%2").arg(palette.id, QLatin1String(name))));
+        }
+    }
+    settleReads(*app, m_scenes);
+}
+
+// Last of the runs: after Ctrl+Q a save's word-count refresh still resumes once the application
+// is gone (a cached read's retry), which would crash the run after it.
+// The keyboard table: where the focus is, the keys pressed, what the author sees happen.
+TEST_F(FirstHourRun, TheKeyboardOpensScenesAndTheCommandBarAndQuitsKeepingTheWords)
+{
+    std::unique_ptr<MainApp> app = start();
+    enter(*app);
+    openProjectWithScenes(*app, 2);
+    ShellWindow &window = app->window();
+    const protocol::Scene &scene = m_scenes.front();
+
+    // A click on the scene's row, then Enter, opens it.
+    const QModelIndex row = sceneRow(scene);
+    ASSERT_TRUE(row.isValid());
+    SectionTreeView *view = m_tree->sectionView(WSSection::books);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(row).center() + QPoint(40, 0));
+    ASSERT_TRUE(spinUntil([&] { return m_tree->selectedId() == std::optional(scene.id); }));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(spinUntil([&] { return showsLoadedEditor(*app, tabIdOf(scene), scene.id); }));
+    screenshot(window, shotName(QStringLiteral("keys-01-enter-opened-the-scene")));
+
+    // Ctrl+Space opens the command bar from the tree and from the editor; Escape closes it.
+    const std::vector<std::pair<const char *, std::function<void()>>> places{
+        {"tree", [&] { QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(sceneRow(scene)).center() + QPoint(40, 0)); }},
+        {"editor", [&] { typeInto(*app, scene, QString()); }}};
+    for (const auto &[name, focus] : places) {
+        SCOPED_TRACE(name);
+        focus();
+        ASSERT_TRUE(spinUntil([&] { return QApplication::focusWidget() != nullptr; }));
+        press(Qt::Key_Space, Qt::ControlModifier);
+        ASSERT_TRUE(spinUntil([&] { return powerBar(*app) != nullptr; })) << "focus on " << nameOf(QApplication::focusWidget()).toStdString();
+        screenshot(window, shotName(QStringLiteral("keys-02-command-bar-from-%1").arg(QLatin1String(name))));
+        press(Qt::Key_Escape);
+        ASSERT_TRUE(spinUntil([&] { return powerBar(*app) == nullptr; }));
+    }
+
+    // Words typed, then Ctrl+Q: the window goes only once the words are on the server.
+    typeInto(*app, scene, QStringLiteral("Snow fell on the harbour."));
+    press(Qt::Key_Q, Qt::ControlModifier);
+    ASSERT_TRUE(spinUntil([&] { return !window.isVisible(); }));
+    EXPECT_TRUE(serverText(*app, scene).value_or(QString()).contains(QStringLiteral("Snow fell on the harbour.")));
+}
+
+// The book exports through the real save dialog come next to these runs, in a file of their
+// own here, on the same fixture: from openProjectWithScenes(), type into a scene (typeInto),
+// go to the Import / Export section (requestedSectionProvider), press each export's card with
+// the keyboard, let the dialog's own save dialog (Qt's, non-native) take a path under a
+// QTemporaryDir, press its primary button, wait for the file, then check it (epubcheck for the
+// EPUB; qpdf --check and pdfinfo for the PDF; the DOCX opened as a ZIP) and for a stuck
+// "Generating…" also after Cancel in the save dialog. shotName() keeps the pictures of the two
+// platforms apart.
+
+} // namespace
+} // namespace brevadine::app
