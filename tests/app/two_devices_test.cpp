@@ -14,6 +14,7 @@
 #include "app/state/notification_stream.h"
 #include "app/state/project_actions.h"
 #include "app/state/project_state.h"
+#include "app/state/scene_bases.h"
 #include "app/state/session_state.h"
 #include "app/state/workspace_tabs.h"
 #include "tests/app/switchable_connectivity.h"
@@ -230,7 +231,10 @@ TEST_F(TwoDevices, TheWordCountFollowsTheSavedSceneOnBothDevices)
     EXPECT_EQ(shownWordCount(*deskDevice), 11);
     ASSERT_TRUE(spinUntil([&] { return shownWordCount(*laptopDevice) == 11; })) << shownWordCount(*laptopDevice);
 
-    // And back: the laptop's save reaches the desk's count.
+    // And back, once the laptop's editor shows the desk's text: its save reaches the desk's count.
+    laptopDevice->container.invalidate(sceneContentProvider(sceneId));
+    ASSERT_TRUE(finish(futureOf(laptopDevice->container, sceneContentProvider(sceneId))));
+    laptopDevice->container.read(sceneBasesProvider)->adoptRead(sceneId);
     saveOn(*laptopDevice, QStringLiteral("Thaw came late"));
     EXPECT_EQ(shownWordCount(*laptopDevice), 3);
     ASSERT_TRUE(spinUntil([&] { return shownWordCount(*deskDevice) == 3; })) << shownWordCount(*deskDevice);

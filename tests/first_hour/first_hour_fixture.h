@@ -17,6 +17,7 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QLabel>
+#include <QMenu>
 #include <QTest>
 
 namespace brevadine::app::first_hour {
@@ -87,10 +88,18 @@ protected:
         app.container().invalidate(projectFullListProvider);
         auto *home = app.window().findChild<MyHomePage *>();
         requestedSectionProvider.notifier(app.container()).set(BrevadineSection::projects);
-        QPushButton *row = nullptr;
-        ASSERT_TRUE(spinUntil([&] { return (row = find<QPushButton>(app.window(), QStringLiteral("projectRow"))) != nullptr; }));
-        row->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(row, Qt::Key_Space);
+        // The project's card opens it in the Workspace from its menu.
+        QWidget *card = nullptr;
+        ASSERT_TRUE(spinUntil([&] { return (card = find<QWidget>(app.window(), QStringLiteral("projectCard"))) != nullptr; }));
+        auto *more = card->findChild<QWidget *>(QStringLiteral("projectCardMenuButton"));
+        ASSERT_NE(more, nullptr);
+        more->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(more, Qt::Key_Space);
+        QMenu *cardMenu = nullptr;
+        ASSERT_TRUE(spinUntil([&] { return (cardMenu = find<QMenu>(*card, QStringLiteral("projectCardMenu"))) != nullptr; }));
+        QTest::keyClick(cardMenu, Qt::Key_Down);
+        ASSERT_EQ(cardMenu->activeAction()->text(), QStringLiteral("Open in Workspace"));
+        QTest::keyClick(cardMenu, Qt::Key_Return);
         ASSERT_TRUE(spinUntil([&] { return home->currentSection() == BrevadineSection::workspace; }));
         ASSERT_TRUE(spinUntil([&] { return workspace(app).projectId() && !workspace(app).isRestoring(); }));
         ASSERT_TRUE(spinUntil([&] { return app.container().read(initialLoadProvider).hasData(); }));

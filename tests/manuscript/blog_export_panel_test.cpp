@@ -42,7 +42,7 @@ TEST_F(BlogExportOnServer, TheSceneIsPreviewedAndCopiedAsMarkdownAndAsSafeHtml)
     BlogExportPanel *panel = openPanel(scenes[0]);
     ASSERT_NE(panel, nullptr);
     const QString markdown = u"## Tea & <cake>\n\n1. one\n2. two\nBetween, **bold** and [a link](https://x.test/?q=\"1\"&b='2') and "
-                             u"[a trap](javascript:alert(1)).\n\n1. three"_s;
+                             u"a trap.\n\n1. three"_s;   // a script link keeps only its words
     EXPECT_EQ(panel->markdown(), markdown);
     EXPECT_EQ(panel->preview()->toPlainText(), markdown);
     const QString html = u"<h2>Tea &amp; &lt;cake&gt;</h2>\n<ol>\n  <li>one</li>\n  <li>two</li>\n</ol>\n"

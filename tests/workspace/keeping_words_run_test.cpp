@@ -385,7 +385,7 @@ TEST_F(KeepingWordsRun, ARefusedSaveKeepsTheTabWithTheReasonAndRetries)
     QWidget *notice = find<QWidget>(*editor, QStringLiteral("refusedSaveNotice"));
     ASSERT_NE(notice, nullptr);
     QLabel *reason = notice->findChild<QLabel *>();
-    EXPECT_TRUE(reason->text().contains(QStringLiteral("Internal server error (500)"))) << reason->text().toStdString();
+    EXPECT_TRUE(reason->text().contains(QStringLiteral("The server ran into a problem"))) << reason->text().toStdString();
     const QList<QLabel *> status = editor->statusBar()->findChildren<QLabel *>();
     EXPECT_TRUE(std::ranges::any_of(status, [](const QLabel *label) { return label->text().startsWith(QStringLiteral("Unsaved changes")); }));
     screenshot(app->window(), QStringLiteral("keeping-words-03-refused-save"));
