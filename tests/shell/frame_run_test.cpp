@@ -90,26 +90,6 @@ RailItem *itemFor(const std::vector<RailItem *> &items, BrevadineSection section
 class FrameRun : public ShellRun
 {
 protected:
-    // A newcomer registers in the application and sees the main window.
-    void enter(MainApp &app)
-    {
-        ShellWindow &window = app.window();
-        ASSERT_TRUE(spinUntil([&] { return app.bootstrap().phase() == AppBootstrap::Phase::Root; }));
-        SignInForm *form = signInScreen(app)->form();
-        find<QPushButton>(window, QStringLiteral("signUpLink"))->click();
-        type(find<QLineEdit>(window, QStringLiteral("emailField")), QString::fromLatin1(kEmail));
-        QPushButton *sendCode = find<QPushButton>(window, QStringLiteral("startRegistrationButton"));
-        ASSERT_TRUE(spinUntil([&] { return sendCode->isEnabled(); }));
-        sendCode->click();
-        ASSERT_TRUE(spinUntil([&] { return form->page() == SignInForm::Page::RegisterCode; }));
-        type(find<QLineEdit>(window, QStringLiteral("codeField")), codeFromLog(*app.bootstrap().embeddedServer().server()));
-        find<QPushButton>(window, QStringLiteral("verifyButton"))->click();
-        ASSERT_TRUE(spinUntil([&] { return form->page() == SignInForm::Page::RegisterPassword; }));
-        type(find<QLineEdit>(window, QStringLiteral("newPasswordField")), QString::fromLatin1(kPassword));
-        find<QPushButton>(window, QStringLiteral("finishButton"))->click();
-        ASSERT_TRUE(spinUntil([&] { return showsMainWindow(app) && currentProfile(app.container().read(authorProfileProvider)); }));
-    }
-
     static MyHomePage *home(MainApp &app) { return app.window().findChild<MyHomePage *>(); }
     static QString shownPane(MainApp &app) { return home(app)->content()->currentWidget()->property("section").toString(); }
 

@@ -3,10 +3,12 @@
 // find the visible widgets, type into fields and save screenshots under build/screenshots/.
 #pragma once
 
+#include "app/screens/sign_in_form.h"
 #include "app/screens/sign_in_screen.h"
 #include "app/shell/home_page.h"
 #include "app/shell/main_app.h"
 #include "app/state/preference_store.h"
+#include "app/state/session_state.h"
 #include "server/local_server.h"
 #include "tests/protocol/client/async_support.h"
 #include "tests/protocol/client/memory_session_store.h"
@@ -16,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTcpServer>
@@ -116,6 +119,26 @@ protected:
     static SignInScreen *signInScreen(MainApp &app)
     {
         return app.window().findChild<SignInScreen *>();
+    }
+
+    // Registers as a newcomer does, with the code the embedded server logs, and waits for the main window.
+    void enter(MainApp &app)
+    {
+        ShellWindow &window = app.window();
+        ASSERT_TRUE(spinUntil([&] { return app.bootstrap().phase() == AppBootstrap::Phase::Root; }));
+        SignInForm *form = signInScreen(app)->form();
+        find<QPushButton>(window, QStringLiteral("signUpLink"))->click();
+        type(find<QLineEdit>(window, QStringLiteral("emailField")), QString::fromLatin1(kEmail));
+        QPushButton *sendCode = find<QPushButton>(window, QStringLiteral("startRegistrationButton"));
+        ASSERT_TRUE(spinUntil([&] { return sendCode->isEnabled(); }));
+        sendCode->click();
+        ASSERT_TRUE(spinUntil([&] { return form->page() == SignInForm::Page::RegisterCode; }));
+        type(find<QLineEdit>(window, QStringLiteral("codeField")), codeFromLog(*app.bootstrap().embeddedServer().server()));
+        find<QPushButton>(window, QStringLiteral("verifyButton"))->click();
+        ASSERT_TRUE(spinUntil([&] { return form->page() == SignInForm::Page::RegisterPassword; }));
+        type(find<QLineEdit>(window, QStringLiteral("newPasswordField")), QString::fromLatin1(kPassword));
+        find<QPushButton>(window, QStringLiteral("finishButton"))->click();
+        ASSERT_TRUE(spinUntil([&] { return showsMainWindow(app) && currentProfile(app.container().read(authorProfileProvider)); }));
     }
 
     static QString codeFromLog(const server::LocalServer &server)
