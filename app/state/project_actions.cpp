@@ -52,6 +52,11 @@ QCoro::Task<Project> ProjectActions::updateProject(ProviderContainer &container,
     const std::optional<Project> updated = co_await reportingFailure("Error updating project: ",
                                                                      serverClient(container).projects.updateProject(request));
     invalidateAll(container, projectListProvider, projectFullListProvider);
+    // The open project's tree shows its name and type.
+    const AsyncValue<std::optional<Project>> tree = container.read(initialLoadProvider);
+    const std::optional<Project> *open = tree.valueOrNull();
+    if (updated && open && *open && (*open)->id == updated->id)
+        container.invalidate(initialLoadProvider);
     if (!updated) {
         const auto failure = std::make_exception_ptr(NullAnswerError("The server sent no project back"));
         reportActionFailure("Error updating project: ", failure);
