@@ -270,7 +270,8 @@ TEST_F(SharedBook, AnEditorsTypingAndRestoresBecomeTrackedChanges)
     RevisionsPanel *panel = snapshotsWith(firstScene.id, QStringLiteral("Older"));
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->takeSnapshotButton()->isVisibleTo(panel));
-    EXPECT_TRUE(panel->cards().front()->deleteButton()->isVisibleTo(panel));
+    // The cards are drawn anew when the list arrives: wait for the one the role reads.
+    EXPECT_TRUE(spinUntil([&] { return !panel->cards().empty() && panel->cards().front()->deleteButton()->isVisibleTo(panel); }));
     screenshot(QStringLiteral("shared_book_editor_snapshots"));
     EXPECT_TRUE(finish(editor().saveAll()));
 }
