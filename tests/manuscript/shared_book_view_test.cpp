@@ -140,7 +140,8 @@ protected:
         container->invalidate(sceneRevisionsProvider(std::optional(sceneId)));
         auto *panel = openTool<QWidget>(WritingTool::revisions);
         RevisionsPanel *revisions = panel ? panel->findChild<RevisionsPanel *>() : nullptr;
-        spinUntil([&] { return revisions && !revisions->cards().isEmpty(); });
+        // A card added to a shown panel is shown from the event loop: wait for it too.
+        spinUntil([&] { return revisions && !revisions->cards().isEmpty() && revisions->cards().front()->isVisibleTo(revisions); });
         return revisions;
     }
     // The picture once the toolbar's panel has stopped moving and fading.
