@@ -80,7 +80,7 @@ public:
                                                PdfSceneContents sceneContents,
                                                std::optional<QByteArray> coverImageBytes = std::nullopt);
 
-    // The faces of the spec, through the cache: on the thread that owns the cache and the loader.
+    // The faces the format names, through the cache: on the thread that owns the cache and the loader.
     QCoro::Task<PdfFaces> loadFaces(FormatSpec spec);
     // Lays out and writes the whole PDF with faces already loaded. Touches neither the cache nor
     // the loader, so it may run on a worker. None when `progress` asked to stop. `parts` is how
