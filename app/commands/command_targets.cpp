@@ -1,6 +1,8 @@
 // app/commands/command_targets.cpp
 #include "app/commands/command_targets.h"
 
+#include "app/state/optional_lists.h"
+
 namespace brevadine::app {
 namespace {
 
@@ -10,13 +12,6 @@ using protocol::Draft;
 using protocol::Project;
 using protocol::Scene;
 using protocol::Uuid;
-
-template<typename T>
-const protocol::RecordList<T> &listOf(const std::optional<protocol::RecordList<T>> &list)
-{
-    static const protocol::RecordList<T> none;
-    return list ? *list : none;
-}
 
 // A tab's target names no record when it is no id at all.
 std::optional<Uuid> idOf(const QString &text)

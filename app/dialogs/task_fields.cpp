@@ -5,6 +5,7 @@
 #include "app/dialogs/brevadine_dialog.h"
 #include "app/dialogs/dialog_style.h"
 #include "app/dialogs/timeline_fields.h"
+#include "app/state/optional_lists.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -14,16 +15,6 @@
 #include <QVBoxLayout>
 
 namespace brevadine::app {
-namespace {
-
-template<typename T>
-const protocol::RecordList<T> &listOf(const std::optional<protocol::RecordList<T>> &list)
-{
-    static const protocol::RecordList<T> none;
-    return list ? *list : none;
-}
-
-} // namespace
 
 std::vector<TaskLinkTarget> taskLinkTargets(const std::optional<protocol::Project> &project)
 {

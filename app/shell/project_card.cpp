@@ -3,6 +3,7 @@
 
 #include "app/dialogs/edit_project_dialog.h"
 #include "app/shell/app_config.h"
+#include "app/state/optional_lists.h"
 #include "app/theme/brevadine_colors.h"
 #include "common/icons/icon.h"
 
@@ -18,13 +19,6 @@
 
 namespace brevadine::app {
 namespace {
-
-template<typename T>
-const protocol::RecordList<T> &listOf(const std::optional<protocol::RecordList<T>> &list)
-{
-    static const protocol::RecordList<T> none;
-    return list ? *list : none;
-}
 
 const protocol::Draft *activeDraft(const protocol::Book &book)
 {

@@ -6,6 +6,7 @@
 #include "app/components/snack_bar.h"
 #include "app/dialogs/dialog_style.h"
 #include "app/dialogs/edit_book_dialog.h"
+#include "app/state/optional_lists.h"
 #include "app/theme/appearance_state.h"
 #include "app/theme/brevadine_colors.h"
 #include "app/theme/brevadine_theme.h"
@@ -31,7 +32,6 @@ namespace brevadine::app {
 using protocol::Book;
 using protocol::Chapter;
 using protocol::Draft;
-using protocol::RecordList;
 
 namespace {
 
@@ -47,13 +47,6 @@ QCoro::Task<> coverDesignerLater(QWidget *context, Book)
 bool isBlank(const std::optional<QString> &text)
 {
     return !text || text->trimmed().isEmpty();
-}
-
-template<typename T>
-const RecordList<T> &listOf(const std::optional<RecordList<T>> &list)
-{
-    static const RecordList<T> none;
-    return list ? *list : none;
 }
 
 QLabel *textLabel(const QString &text, const QString &style, QWidget *parent)
