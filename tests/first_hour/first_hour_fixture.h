@@ -162,13 +162,6 @@ protected:
         ASSERT_TRUE(spinUntil([&] { return raw.hasFocus(); }));
         QTest::keyClicks(QApplication::focusWidget(), text);
     }
-    static std::optional<QString> serverText(MainApp &app, const protocol::Scene &scene)
-    {
-        server::RecordStore &records = app.bootstrap().embeddedServer().server()->records();
-        const std::optional<protocol::Scene> stored = records.find<protocol::Scene>(scene.id);
-        const std::optional<protocol::SceneContent> content = stored ? records.find<protocol::SceneContent>(stored->contentId) : std::nullopt;
-        return content ? content->content : std::nullopt;
-    }
 
     static QWidget *powerBar(MainApp &app) { return find<QWidget>(app.window(), QStringLiteral("powerBar")); }
 

@@ -10,6 +10,7 @@
 #include "app/state/preference_store.h"
 #include "app/state/session_state.h"
 #include "server/local_server.h"
+#include "server/storage/record_store.h"
 #include "tests/protocol/client/async_support.h"
 #include "tests/protocol/client/memory_session_store.h"
 #include "tests/support/qt_printers.h"
@@ -150,6 +151,15 @@ protected:
         for (auto it = pattern.globalMatch(QString::fromUtf8(log.readAll())); it.hasNext();)
             code = it.next().captured(1);
         return code;
+    }
+
+    // The scene's text as the embedded server stores it.
+    static std::optional<QString> serverText(MainApp &app, const protocol::Scene &scene)
+    {
+        server::RecordStore &records = app.bootstrap().embeddedServer().server()->records();
+        const std::optional<protocol::Scene> stored = records.find<protocol::Scene>(scene.id);
+        const std::optional<protocol::SceneContent> content = stored ? records.find<protocol::SceneContent>(stored->contentId) : std::nullopt;
+        return content ? content->content : std::nullopt;
     }
 
     static bool showsMainWindow(MainApp &app)

@@ -124,14 +124,6 @@ protected:
         QTest::keyClicks(QApplication::focusWidget(), text);
     }
 
-    static std::optional<QString> serverText(MainApp &app, const protocol::Scene &scene)
-    {
-        server::RecordStore &records = app.bootstrap().embeddedServer().server()->records();
-        const std::optional<protocol::Scene> stored = records.find<protocol::Scene>(scene.id);
-        const std::optional<protocol::SceneContent> content = stored ? records.find<protocol::SceneContent>(stored->contentId) : std::nullopt;
-        return content ? content->content : std::nullopt;
-    }
-
     // The first run: the account, the project and the scene's tab, which the next start restores.
     protocol::Scene prepare()
     {
