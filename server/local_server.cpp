@@ -2,6 +2,9 @@
 #include "server/local_server.h"
 
 #include "protocol/methods.h"
+#include "server/ai/ai_keys.h"
+#include "server/ai/ai_methods.h"
+#include "server/ai/model_client.h"
 #include "server/auth/accounts.h"
 #include "server/auth/auth_methods.h"
 #include "server/auth/password_worker.h"
@@ -53,6 +56,7 @@ LocalServer::~LocalServer()
 {
     m_http.reset();      // no new calls or sockets while the rest goes
     m_streams.reset();
+    m_models.reset();      // a provider request still waiting is dropped with its call
     m_passwords.reset();   // waits for derivations that still run
     m_database.reset();    // closed: SQLite folds its write-ahead log into the file
     if (m_log)
@@ -113,8 +117,10 @@ quint16 LocalServer::start()
     m_database = std::make_unique<Database>(m_options.dataDir, m_options.databaseUrl);
     m_records = std::make_unique<RecordStore>(*m_database);
     m_sessions = std::make_unique<Sessions>(*m_database, *m_log, m_options);
-    m_accounts = std::make_unique<Accounts>(*m_database, *m_records, *m_sessions, *m_log, m_options,
-                                            loadServerKey(m_options.dataDir));
+    const QByteArray serverKey = loadServerKey(m_options.dataDir);
+    m_accounts = std::make_unique<Accounts>(*m_database, *m_records, *m_sessions, *m_log, m_options, serverKey);
+    m_models = std::make_unique<ModelClient>(m_options.ai);
+    m_aiKeys = std::make_unique<AiKeys>(*m_records, serverKey, m_options.ai);
     m_throttle = std::make_unique<SignInThrottle>(m_clock);
     m_passwords = std::make_unique<PasswordWorker>();
     m_dispatcher = std::make_unique<Dispatcher>(*m_database, *m_log);
@@ -183,6 +189,7 @@ void LocalServer::addMethods()
     addCreativeReviewMethods(*m_dispatcher, *m_records);
     addCreativeProgressMethods(*m_dispatcher, *m_records);
     addReleaseMethods(*m_dispatcher, *m_records);
+    addAiMethods(*m_dispatcher, *m_records, *m_aiKeys, *m_models);
 }
 
 void LocalServer::publishRelease(const protocol::LatestReleaseInfo &release, const protocol::DownloadLinks &links)

@@ -20,12 +20,14 @@
 namespace brevadine::server {
 
 class Accounts;
+class AiKeys;
 struct ConnectorConsentRequest;
 struct CallAnswer;
 struct CallRequest;
 class Database;
 class Dispatcher;
 class HttpFront;
+class ModelClient;
 class PasswordWorker;
 class RecordStore;
 class ServerLog;
@@ -107,6 +109,8 @@ private:
     std::unique_ptr<PasswordWorker> m_passwords;
     std::unique_ptr<Dispatcher> m_dispatcher;
     std::unique_ptr<StreamHub> m_streams;
+    std::unique_ptr<ModelClient> m_models;   // the requests to AI model providers
+    std::unique_ptr<AiKeys> m_aiKeys;
     std::unique_ptr<HttpFront> m_http;
     quint16 m_port = 0;
 };

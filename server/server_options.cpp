@@ -18,6 +18,42 @@ std::optional<LogLevel> logLevelNamed(const QString &name)
     return std::nullopt;
 }
 
+std::optional<protocol::AiPlatform> platformNamed(const QString &name)
+{
+    for (size_t i = 0; i < protocol::kAiPlatformNames.size(); ++i)
+        if (name == QLatin1String(protocol::kAiPlatformNames[i].data(), qsizetype(protocol::kAiPlatformNames[i].size())))
+            return protocol::AiPlatform(i);
+    return std::nullopt;
+}
+
+bool isLocalPlatform(protocol::AiPlatform platform)
+{
+    return platform == protocol::AiPlatform::lmStudio || platform == protocol::AiPlatform::ollama;
+}
+
+// "PLATFORM=VALUE" of a cloud platform; the local ones are each author's own connections.
+std::optional<QString> readPlatformValue(const QString &option, const QString &value,
+                                         std::map<protocol::AiPlatform, QString> &into)
+{
+    const qsizetype equals = value.indexOf(u'=');
+    const std::optional<protocol::AiPlatform> platform = platformNamed(value.left(equals));
+    if (equals <= 0 || !platform || value.mid(equals + 1).trimmed().isEmpty())
+        return QStringLiteral("%1 needs PLATFORM=VALUE with PLATFORM one of anthropic, openAi, googleGemini").arg(option);
+    if (isLocalPlatform(*platform))
+        return QStringLiteral("%1: lmStudio and ollama are set up by each author in Settings").arg(option);
+    into[*platform] = value.mid(equals + 1).trimmed();
+    return std::nullopt;
+}
+
+std::optional<std::chrono::milliseconds> secondsNamed(const QString &value)
+{
+    bool ok = false;
+    const int seconds = value.toInt(&ok);
+    if (!ok || seconds < 1 || seconds > 3600)
+        return std::nullopt;
+    return std::chrono::seconds(seconds);
+}
+
 } // namespace
 
 QString serverUsage()
@@ -28,10 +64,17 @@ QString serverUsage()
         "  --host ADDRESS    address to listen on (default 127.0.0.1)\n"
         "  --data DIR        folder for the database and the log (required)\n"
         "  --database URL    postgresql://user:password@host:port/name instead of the SQLite file in DIR\n"
-        "  --log-level LEVEL debug, info, warning or error (default info)\n");
+        "  --log-level LEVEL debug, info, warning or error (default info)\n"
+        "  --ai-provider PLATFORM=URL       base address of a cloud platform's model provider\n"
+        "  --ai-model PLATFORM=NAME         the text model asked for there\n"
+        "  --ai-image-model PLATFORM=NAME   the image model asked for there\n"
+        "  --ai-default PLATFORM            the provider of calls that name no platform; its key\n"
+        "                                   comes from the environment variable BREVADINE_AI_DEFAULT_KEY\n"
+        "  --ai-list-timeout SECONDS        limit of a model list (default 10)\n"
+        "  --ai-generation-timeout SECONDS  limit of a generation (default 120)\n");
 }
 
-ParsedOptions parseServerOptions(const QStringList &arguments)
+ParsedOptions parseServerOptions(const QStringList &arguments, const QProcessEnvironment &environment)
 {
     ParsedOptions parsed;
     auto fail = [&parsed](const QString &text) {
@@ -64,12 +107,35 @@ ParsedOptions parseServerOptions(const QStringList &arguments)
             if (!level)
                 return fail(QStringLiteral("--log-level is one of debug, info, warning, error"));
             parsed.options.logLevel = *level;
+        } else if (name == u"--ai-provider" || name == u"--ai-model" || name == u"--ai-image-model") {
+            AiOptions &ai = parsed.options.ai;
+            auto &into = name == u"--ai-provider" ? ai.providers : name == u"--ai-model" ? ai.models : ai.imageModels;
+            if (const std::optional<QString> wrong = readPlatformValue(name, value, into))
+                return fail(*wrong);
+        } else if (name == u"--ai-default") {
+            const std::optional<protocol::AiPlatform> platform = platformNamed(value);
+            if (!platform || isLocalPlatform(*platform))
+                return fail(QStringLiteral("--ai-default is one of anthropic, openAi, googleGemini"));
+            parsed.options.ai.defaultPlatform = platform;
+        } else if (name == u"--ai-list-timeout" || name == u"--ai-generation-timeout") {
+            const std::optional<std::chrono::milliseconds> limit = secondsNamed(value);
+            if (!limit)
+                return fail(QStringLiteral("%1 needs a number of seconds from 1 to 3600").arg(name));
+            (name == u"--ai-list-timeout" ? parsed.options.ai.listLimit : parsed.options.ai.generationLimit) = *limit;
         } else {
             return fail(QStringLiteral("Unknown option %1").arg(name));
         }
     }
     if (parsed.options.dataDir.isEmpty())
         return fail(QStringLiteral("--data DIR is required"));
+    if (const std::optional<protocol::AiPlatform> platform = parsed.options.ai.defaultPlatform) {
+        parsed.options.ai.defaultKey = environment.value(QString::fromLatin1(AiOptions::kDefaultKeyVariable)).trimmed();
+        if (parsed.options.ai.defaultKey.isEmpty())
+            return fail(QStringLiteral("--ai-default needs its key in the environment variable %1")
+                            .arg(QString::fromLatin1(AiOptions::kDefaultKeyVariable)));
+        if (!parsed.options.ai.providers.contains(*platform))
+            return fail(QStringLiteral("--ai-default needs --ai-provider for the same platform"));
+    }
     return parsed;
 }
 

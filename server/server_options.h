@@ -2,15 +2,37 @@
 // brevadine-server or set by the application and the tests that embed it.
 #pragma once
 
+#include "protocol/records_enums.h"
+
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
 #include <chrono>
+#include <map>
 #include <optional>
 
 namespace brevadine::server {
 
 enum class LogLevel { Debug, Info, Warning, Error };
+
+// The model providers the AI methods forward to. Nothing is built in: an address per cloud
+// platform, the models to ask for there, and an optional default for calls that name no
+// platform, whose key comes from the environment alone (a command line is visible to every
+// user of the machine).
+struct AiOptions
+{
+    static constexpr const char *kDefaultKeyVariable = "BREVADINE_AI_DEFAULT_KEY";
+
+    std::map<protocol::AiPlatform, QString> providers;     // --ai-provider PLATFORM=URL
+    std::map<protocol::AiPlatform, QString> models;        // --ai-model PLATFORM=NAME
+    std::map<protocol::AiPlatform, QString> imageModels;   // --ai-image-model PLATFORM=NAME
+    std::optional<protocol::AiPlatform> defaultPlatform;   // --ai-default PLATFORM
+    QString defaultKey;
+    std::chrono::milliseconds listLimit{10'000};           // a model list, over the whole exchange
+    std::chrono::milliseconds generationLimit{120'000};    // a text or an image
+    qint64 maxReplyBytes = 24 * 1024 * 1024;               // a large image in Base64 fits
+};
 
 struct ServerOptions
 {
@@ -28,17 +50,20 @@ struct ServerOptions
     std::chrono::seconds verificationLifetime{15 * 60};
     qsizetype maxBodyBytes = 8 * 1024 * 1024;
     int maxJsonDepth = 64;
+    AiOptions ai;
 };
 
 // Parses the arguments after the program name; the error text, when there is one, says which
-// option was wrong. `--help` gives helpRequested.
+// option was wrong. `--help` gives helpRequested. The default AI provider's key is read from
+// `environment`.
 struct ParsedOptions
 {
     ServerOptions options;
     std::optional<QString> error;
     bool helpRequested = false;
 };
-[[nodiscard]] ParsedOptions parseServerOptions(const QStringList &arguments);
+[[nodiscard]] ParsedOptions parseServerOptions(const QStringList &arguments,
+                                               const QProcessEnvironment &environment = QProcessEnvironment());
 [[nodiscard]] QString serverUsage();
 
 } // namespace brevadine::server

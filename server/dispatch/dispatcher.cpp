@@ -53,6 +53,10 @@ QCoro::Task<CallAnswer> Dispatcher::runLogged(QString endpoint, QString method, 
     if (m_failNext.erase({endpoint, method}) > 0 || m_failing.contains({endpoint, method}))
         co_return CallAnswer{500, "Injected failure"};
 
+    if (entry->steps) {
+        CallAnswer answer = co_await runSteps(entry->steps, endpoint, method, arguments, std::move(identity), now, std::move(peer));
+        co_return answer;
+    }
     std::any prepared;
     if (entry->prepare) {
         const common::LifetimeToken alive = m_alive.token();
@@ -138,6 +142,57 @@ CallAnswer Dispatcher::runPrepared(const Entry &entry, const QString &endpoint, 
     if (m_committed)   // within a group of calls, once the group is on disk
         m_database.afterCommit([this, context = std::move(context)] { m_committed(context); });
     return {200, QByteArray::fromStdString(common::writeJson(result))};
+}
+
+QCoro::Task<CallAnswer> Dispatcher::runSteps(StepsHandler handler, const QString &endpoint, const QString &method,
+                                             const Json &arguments, std::optional<Identity> identity, Timestamp now,
+                                             QHostAddress peer)
+{
+    const common::LifetimeToken alive = m_alive.token();
+    CallSteps steps(identity, now, peer,
+                    [this, alive, identity, now, peer](CallSteps::Kind kind, std::function<void(CallContext &)> step) {
+                        if (alive.expired())   // the call awaited something while the server stopped
+                            throw CallFailure(503, QByteArrayLiteral("The server is stopping"));
+                        return runStep(kind, std::move(step), identity, now, peer);
+                    });
+    // Copies: the table that holds the handler, and the strings, may go while the call waits.
+    const QString endpointName = endpoint;
+    const QString methodName = method;
+    Json result;
+    std::exception_ptr failed;
+    try {
+        result = co_await handler(steps, arguments);
+    } catch (...) {
+        failed = std::current_exception();
+    }
+    if (alive.expired())
+        co_return CallAnswer{503, "The server is stopping"};
+    if (failed) {
+        std::optional<CallAnswer> refused = failureAnswer(failed, endpointName, methodName, m_log);
+        co_return *refused;
+    }
+    co_return CallAnswer{200, QByteArray::fromStdString(common::writeJson(result))};
+}
+
+// One step in a transaction of its own, with the calls of this turn in one commit. Reads and
+// writes both go there while the server has one connection.
+QCoro::Task<> Dispatcher::runStep(CallSteps::Kind, std::function<void(CallContext &)> step,
+                                  std::optional<Identity> identity, Timestamp now, QHostAddress peer)
+{
+    std::exception_ptr failed;
+    co_await m_batch.join([&] {
+        CallContext context(std::move(identity), now, peer);
+        try {
+            m_database.transaction([&] { step(context); });
+        } catch (...) {
+            failed = std::current_exception();
+            return;
+        }
+        if (m_committed)
+            m_database.afterCommit([this, context = std::move(context)] { m_committed(context); });
+    });
+    if (failed)
+        std::rethrow_exception(failed);
 }
 
 } // namespace brevadine::server

@@ -6,6 +6,7 @@
 #include "server/dispatch/call_batch.h"
 #include "server/dispatch/call_context.h"
 #include "server/dispatch/call_failure.h"
+#include "server/dispatch/call_steps.h"
 
 #include "common/lifetime_guard.h"
 #include "protocol/codec.h"
@@ -51,11 +52,15 @@ public:
     // or the database: a sign-in's key derivation on a worker. It may refuse the call by
     // throwing CallFailure; what it returns reaches the handler as CallContext::prepared().
     using Preparer = std::function<QCoro::Task<std::any>(const Json &arguments, const QHostAddress &peer)>;
+    // A call of steps (call_steps.h): a coroutine on the event loop whose reads and writes are
+    // steps of their own; the JSON of its result.
+    using StepsHandler = std::function<QCoro::Task<Json>(CallSteps &steps, const Json &arguments)>;
     struct Entry
     {
         Access access;
         Handler handler;
-        Preparer prepare;   // may be empty
+        Preparer prepare;     // may be empty
+        StepsHandler steps;   // set instead of handler for a call of steps
     };
 
     Dispatcher(Database &database, ServerLog &log) : m_database(database), m_log(log), m_batch(database) {}
@@ -70,6 +75,10 @@ public:
     // whose T the handler reads with call.prepared<T>().
     template<typename M, typename P, typename F>
     void onPrepared(P prepare, F handler, Access access = Access::Session);
+    // A call of steps: F is (CallSteps &, M::Args) -> QCoro::Task<M::Result> (QCoro::Task<> for a
+    // method without a result). Between its steps it may await anything on the event loop.
+    template<typename M, typename F>
+    void onSteps(F handler, Access access = Access::Session);
 
     [[nodiscard]] const Entry *find(const QString &endpoint, const QString &method) const;
     [[nodiscard]] bool implements(std::string_view endpoint, std::string_view method) const;
@@ -100,6 +109,11 @@ private:
                                       Timestamp now, QHostAddress peer);
     CallAnswer runPrepared(const Entry &entry, const QString &endpoint, const QString &method, const Json &arguments,
                            std::optional<Identity> identity, Timestamp now, const QHostAddress &peer, std::any prepared);
+    QCoro::Task<CallAnswer> runSteps(StepsHandler handler, const QString &endpoint, const QString &method,
+                                     const Json &arguments, std::optional<Identity> identity, Timestamp now,
+                                     QHostAddress peer);
+    QCoro::Task<> runStep(CallSteps::Kind kind, std::function<void(CallContext &)> step, std::optional<Identity> identity,
+                          Timestamp now, QHostAddress peer);
     static std::optional<CallAnswer> failureAnswer(const std::exception_ptr &error, const QString &endpoint,
                                                    const QString &method, ServerLog &log);
 
@@ -150,6 +164,32 @@ void Dispatcher::onPrepared(P prepare, F handler, Access access)
     m_entries.at({name(M::kEndpoint), name(M::kMethod)}).prepare =
         [prepare = std::move(prepare)](const Json &arguments, const QHostAddress &peer) {
             return detail::prepareCall<M>(prepare, arguments, peer);
+        };
+}
+
+namespace detail {
+template<typename M, typename F>
+QCoro::Task<Json> runSteps(F handler, CallSteps &steps, Json arguments)
+{
+    const typename M::Args args = M::decode(arguments);
+    if constexpr (std::is_void_v<typename M::Result>) {
+        co_await handler(steps, args);
+        co_return Json();
+    } else {
+        auto result = co_await handler(steps, args);
+        co_return M::encodeResult(result);
+    }
+}
+} // namespace detail
+
+template<typename M, typename F>
+void Dispatcher::onSteps(F handler, Access access)
+{
+    auto name = [](std::string_view view) { return QString::fromUtf8(view.data(), qsizetype(view.size())); };
+    add(name(M::kEndpoint), name(M::kMethod), access, {});
+    m_entries.at({name(M::kEndpoint), name(M::kMethod)}).steps =
+        [handler = std::move(handler)](CallSteps &steps, const Json &arguments) {
+            return detail::runSteps<M>(handler, steps, arguments);
         };
 }
 

@@ -3,6 +3,7 @@
 // her book "One", a member of the team she shares the project with, and a stranger. Every kind of
 // call is tried by each of them; only the roles that may make it get through.
 #include "tests/server/call_outcome.h"
+#include "tests/server/ai_fixture.h"
 #include "tests/server/author_fixtures.h"
 
 #include <functional>
@@ -22,12 +23,13 @@ std::ostream &operator<<(std::ostream &out, Who who)
     return out << names[who];
 }
 
-class SharedWork : public AnnAndBobFixture
+// The AI methods go to the fake provider, the server's default.
+class SharedWork : public WithFakeProvider<AnnAndBobFixture>
 {
 protected:
     void SetUp() override
     {
-        AnnAndBobFixture::SetUp();
+        WithFakeProvider::SetUp();
         if (IsSkipped())
             return;
         cat = registerAuthor(QStringLiteral("cat@example.com"));
@@ -50,6 +52,8 @@ protected:
         fayMember = finish(ann->client->team.inviteMember(team.id, fay->email, TeamMemberRole::member));
         finish(fay->client->team.acceptInvite(fayMember.id));
         finish(ann->client->team.addProjectToTeam(team.id, project.id));
+        mara = finish(ann->client->world.createNode(WorldNode{.projectId = project.id, .name = QStringLiteral("Mara"),
+                                                               .type = WorldNodeType::character}));
     }
 
 public:   // the cases of the table reach them
@@ -78,6 +82,7 @@ public:   // the cases of the table reach them
     Scene scene;
     Team team;
     TeamMember fayMember;
+    WorldNode mara;
     int invitations = 0;
 };
 
@@ -172,6 +177,18 @@ INSTANTIATE_TEST_SUITE_P(Roles, SharedCalls, ::testing::Values(
         return dropping(who.client->collaborator.getCollaboratorsForBook(t.book.id)); }},
     SharedCall{"pin_the_project", kOwner, [](SharedWork &t, SignedInAuthor &who) {
         return dropping(who.client->projects.togglePinProject(t.project.id)); }},
+    SharedCall{"analyze_the_book", kReaders, [](SharedWork &t, SignedInAuthor &who) {
+        return dropping(who.client->manuscriptAnalysis.analyzeBook(t.book.id, std::nullopt)); }},
+    SharedCall{"analyze_another_book", kProjectWriters, [](SharedWork &t, SignedInAuthor &who) {
+        finish(t.as(Owner).client->projects.saveSceneContent(t.otherBook.drafts->front().chapters->front().scenes->front().id,
+                                                             QStringLiteral("[{\"insert\":\"Thaw.\\n\"}]"), 1, 1, 5));
+        return dropping(who.client->manuscriptAnalysis.analyzeBook(t.otherBook.id, std::nullopt)); }},
+    SharedCall{"generate_in_a_scene", kReaders, [](SharedWork &t, SignedInAuthor &who) {
+        return dropping(who.client->aiGenerate.generate(QStringLiteral("continue"), QString(), QStringLiteral("Snow fell."), t.scene.id,
+                                                        QStringLiteral("Neutral"), std::nullopt)); }},
+    SharedCall{"chat_about_a_scene_with_a_character", kReaders, [](SharedWork &t, SignedInAuthor &who) {
+        const RecordList<AiChatMessage> history({AiChatMessage{.role = QStringLiteral("user"), .content = QStringLiteral("Hello?")}});
+        return dropping(who.client->aiChat.chat(history, t.scene.id, t.mara.id, std::nullopt)); }},
     SharedCall{"delete_the_book", kOwner, [](SharedWork &t, SignedInAuthor &who) { return who.client->projects.deleteBook(t.book.id); }},
     SharedCall{"delete_the_project", kOwner, [](SharedWork &t, SignedInAuthor &who) {
         return who.client->projects.deleteProject(t.project.id); }}),

@@ -67,5 +67,13 @@ TEST_F(DeclaredMethods, EveryVisualBookAndCreativeDocumentMethodIsServed)
     }
 }
 
+TEST_F(DeclaredMethods, EveryAiMethodIsServed)
+{
+    for (const DeclaredMethod &method : server->unimplementedMethods())
+        for (std::string_view endpoint : {"userApiKeys", "aiGenerate", "aiChat", "aiEditor", "manuscriptAnalysis", "nameGenerator",
+                                          "coverArtGenerator"})
+            EXPECT_NE(method.endpoint, endpoint) << method.method;
+}
+
 } // namespace
 } // namespace brevadine::server::testing

@@ -1,0 +1,42 @@
+// server/ai/ai_requests.cpp
+#include "server/ai/ai_requests.h"
+
+#include "server/dispatch/call_failure.h"
+
+namespace brevadine::server {
+
+QCoro::Task<QString> askForText(ModelClient &models, ModelEndpoint endpoint, QString prompt, int maxTokens)
+{
+    std::optional<QString> failure;
+    try {
+        QString text = co_await models.complete(std::move(endpoint), std::move(prompt), maxTokens);
+        co_return text;
+    } catch (const ModelFailure &error) {
+        failure = error.text();
+    }
+    throw CallFailure::badRequest(*failure);
+}
+
+QCoro::Task<QByteArray> askForImage(ModelClient &models, ModelEndpoint endpoint, QString prompt, QString size)
+{
+    std::optional<QString> failure;
+    try {
+        QByteArray image = co_await models.generateImage(std::move(endpoint), std::move(prompt), std::move(size));
+        co_return image;
+    } catch (const ModelFailure &error) {
+        failure = error.text();
+    }
+    throw CallFailure::badRequest(*failure);
+}
+
+QString jsonObjectIn(const QString &reply)
+{
+    const QString trimmed = reply.trimmed();
+    const qsizetype first = trimmed.indexOf(u'{');
+    const qsizetype last = trimmed.lastIndexOf(u'}');
+    if (first < 0 || last < first)
+        throw CallFailure::badRequest(QStringLiteral("The AI model's answer holds no JSON object"));
+    return trimmed.mid(first, last - first + 1);
+}
+
+} // namespace brevadine::server

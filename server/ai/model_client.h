@@ -1,0 +1,71 @@
+// server/ai/model_client.h: the requests the server makes to a model provider: the model list
+// (verifying a key or a connection), chat completions and image generations. Only http and
+// https, only those paths, no redirects, a time limit over the whole exchange and a bounded
+// reply; every failure is a ModelFailure whose text says what went wrong and never holds the key.
+#pragma once
+
+#include "protocol/records_enums.h"
+#include "server/server_options.h"
+
+#include <QNetworkAccessManager>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <qcoro/qcorotask.h>
+
+#include <chrono>
+#include <stdexcept>
+
+namespace brevadine::server {
+
+class ModelFailure : public std::runtime_error
+{
+public:
+    explicit ModelFailure(const QString &text) : std::runtime_error(text.toStdString()), m_text(text) {}
+    [[nodiscard]] const QString &text() const { return m_text; }
+private:
+    QString m_text;
+};
+
+// One provider as a call reaches it.
+struct ModelEndpoint
+{
+    protocol::AiPlatform platform = protocol::AiPlatform::openAi;
+    QString baseUrl;   // the root; a trailing "/" or "/v1" is dropped
+    QString key;       // sent as a bearer token; empty: none
+    QString model;
+};
+
+// The root of an address as a provider is reached: trimmed, without trailing slashes and one
+// trailing "/v1". ModelFailure unless it is http or https with a host and no user, query or
+// fragment.
+[[nodiscard]] QUrl providerRoot(const QString &baseUrl);
+
+class ModelClient
+{
+public:
+    explicit ModelClient(const AiOptions &options);
+
+    // "/v1/models" ("/api/tags" for Ollama): the names it lists.
+    QCoro::Task<QStringList> listModels(ModelEndpoint endpoint);
+    // "/v1/chat/completions" with the prompt as the one user message: the reply's text.
+    QCoro::Task<QString> complete(ModelEndpoint endpoint, QString prompt, int maxTokens);
+    // "/v1/images/generations": the image's bytes, checked to be a PNG.
+    QCoro::Task<QByteArray> generateImage(ModelEndpoint endpoint, QString prompt, QString size);
+
+private:
+    struct Reply
+    {
+        int status = 0;
+        QByteArray body;
+    };
+    QCoro::Task<Reply> exchange(ModelEndpoint endpoint, QString path, QByteArray body, std::chrono::milliseconds limit);
+
+    std::chrono::milliseconds m_listLimit;
+    std::chrono::milliseconds m_generationLimit;
+    qint64 m_maxReplyBytes;
+    QNetworkAccessManager m_network;
+};
+
+} // namespace brevadine::server
