@@ -60,6 +60,16 @@ QString reasonIn(const QByteArray &body, const QString &key)
     return reason;
 }
 
+// Anything but 200 fails, a redirect too: it is never followed.
+void requireSuccess(int status, const QByteArray &body, const QString &key)
+{
+    if (status == 200)
+        return;
+    const QString reason = reasonIn(body, key);
+    throw ModelFailure(QStringLiteral("The AI provider answered with status %1").arg(status)
+                       + (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason));
+}
+
 bool isPng(const QByteArray &bytes)
 {
     static const QByteArray signature("\x89PNG\r\n\x1a\n", 8);
@@ -154,11 +164,7 @@ QCoro::Task<QStringList> ModelClient::listModels(ModelEndpoint endpoint)
     const bool ollama = endpoint.platform == protocol::AiPlatform::ollama;
     const Reply reply = co_await exchange(endpoint, ollama ? QStringLiteral("/api/tags") : QStringLiteral("/v1/models"),
                                           QByteArray(), m_listLimit);
-    if (reply.status != 200) {
-        const QString reason = reasonIn(reply.body, endpoint.key);
-        throw ModelFailure(QStringLiteral("The AI provider answered with status %1").arg(reply.status)
-                           + (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason));
-    }
+    requireSuccess(reply.status, reply.body, endpoint.key);
     const Json json = parsed(reply.body);
     const auto list = json.find(ollama ? "models" : "data");
     if (list != json.end() && !list->is_array())
@@ -183,18 +189,17 @@ QCoro::Task<QString> ModelClient::complete(ModelEndpoint endpoint, QString promp
     request["messages"] = Json::array({message});
     const QByteArray body = QByteArray::fromStdString(common::writeJson(request));
     const Reply reply = co_await exchange(endpoint, QStringLiteral("/v1/chat/completions"), body, m_generationLimit);
-    if (reply.status != 200) {
-        const QString reason = reasonIn(reply.body, endpoint.key);
-        throw ModelFailure(QStringLiteral("The AI provider answered with status %1").arg(reply.status)
-                           + (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason));
-    }
+    requireSuccess(reply.status, reply.body, endpoint.key);
     const Json json = parsed(reply.body);
     const auto choices = json.find("choices");
     if (choices == json.end() || !choices->is_array() || choices->empty() || !choices->front().is_object()
         || !choices->front().contains("message") || !choices->front().at("message").is_object()
         || !choices->front().at("message").contains("content") || !choices->front().at("message").at("content").is_string())
         throw ModelFailure(QStringLiteral("The AI provider's answer holds no text"));
-    co_return QString::fromStdString(choices->front().at("message").at("content").get<std::string>());
+    QString content = QString::fromStdString(choices->front().at("message").at("content").get<std::string>());
+    if (content.isEmpty())
+        throw ModelFailure(QStringLiteral("The AI provider's answer holds no text"));
+    co_return content;
 }
 
 QCoro::Task<QByteArray> ModelClient::generateImage(ModelEndpoint endpoint, QString prompt, QString size)
@@ -207,11 +212,7 @@ QCoro::Task<QByteArray> ModelClient::generateImage(ModelEndpoint endpoint, QStri
     request["response_format"] = "b64_json";
     const QByteArray body = QByteArray::fromStdString(common::writeJson(request));
     const Reply reply = co_await exchange(endpoint, QStringLiteral("/v1/images/generations"), body, m_generationLimit);
-    if (reply.status != 200) {
-        const QString reason = reasonIn(reply.body, endpoint.key);
-        throw ModelFailure(QStringLiteral("The AI provider answered with status %1").arg(reply.status)
-                           + (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason));
-    }
+    requireSuccess(reply.status, reply.body, endpoint.key);
     const Json json = parsed(reply.body);
     const auto data = json.find("data");
     if (data == json.end() || !data->is_array() || data->empty() || !data->front().is_object()
