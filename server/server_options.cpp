@@ -1,6 +1,8 @@
 // server/server_options.cpp
 #include "server/server_options.h"
 
+#include <QUrl>
+
 namespace brevadine::server {
 
 namespace {
@@ -112,6 +114,11 @@ ParsedOptions parseServerOptions(const QStringList &arguments, const QProcessEnv
             auto &into = name == u"--ai-provider" ? ai.providers : name == u"--ai-model" ? ai.models : ai.imageModels;
             if (const std::optional<QString> wrong = readPlatformValue(name, value, into))
                 return fail(*wrong);
+            if (name == u"--ai-provider") {
+                const QUrl url(value.mid(value.indexOf(u'=') + 1).trimmed(), QUrl::StrictMode);
+                if (!url.isValid() || (url.scheme() != u"http" && url.scheme() != u"https") || url.host().isEmpty())
+                    return fail(QStringLiteral("--ai-provider needs an http or https address"));
+            }
         } else if (name == u"--ai-default") {
             const std::optional<protocol::AiPlatform> platform = platformNamed(value);
             if (!platform || isLocalPlatform(*platform))

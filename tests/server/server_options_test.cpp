@@ -69,6 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, BadCommandLine, testing::Values(
     BadLine{"unknown_option", {"--data", "d", "--verbose", "1"}, "Unknown option --verbose"},
     BadLine{"unknown_level", {"--data", "d", "--log-level", "loud"}, "--log-level is one of"},
     BadLine{"ai_provider_without_platform", {"--data", "d", "--ai-provider", "https://models.example"}, "--ai-provider needs PLATFORM=VALUE"},
+    BadLine{"ai_provider_not_http", {"--data", "d", "--ai-provider", "openAi=file:///etc/models"}, "needs an http or https address"},
     BadLine{"ai_provider_for_a_local_platform", {"--data", "d", "--ai-provider", "ollama=http://h:11434"}, "set up by each author"},
     BadLine{"ai_default_without_its_key", {"--data", "d", "--ai-provider", "openAi=https://m", "--ai-default", "openAi"},
             "--ai-default needs its key in the environment variable BREVADINE_AI_DEFAULT_KEY"},

@@ -189,6 +189,16 @@ INSTANTIATE_TEST_SUITE_P(Roles, SharedCalls, ::testing::Values(
     SharedCall{"chat_about_a_scene_with_a_character", kReaders, [](SharedWork &t, SignedInAuthor &who) {
         const RecordList<AiChatMessage> history({AiChatMessage{.role = QStringLiteral("user"), .content = QStringLiteral("Hello?")}});
         return dropping(who.client->aiChat.chat(history, t.scene.id, t.mara.id, std::nullopt)); }},
+    SharedCall{"delete_a_name_generator_run", kOwner, [](SharedWork &t, SignedInAuthor &who) {
+        finish(t.as(Owner).client->nameGenerator.recordHistory(QStringLiteral("Place"), QStringLiteral("Fantasy"), QString(),
+                                                               QStringLiteral("Any"), 1, std::vector<QString>{QStringLiteral("Vell")}));
+        return who.client->nameGenerator.deleteHistory(finish(t.as(Owner).client->nameGenerator.getHistory()).at(0).id); }},
+    SharedCall{"delete_a_generated_cover", kOwner, [](SharedWork &t, SignedInAuthor &who) {
+        SignedInAuthor &owner = t.as(Owner);
+        finish(owner.client->userApiKeys.saveKey(AiPlatform::openAi, QStringLiteral("sk-ann-openai-0123456789")));
+        finish(owner.client->coverArtGenerator.generateCoverArt(QStringLiteral("Fantasy"), QString(), QString(), QString(), QString(),
+                                                                QStringLiteral("Square"), std::nullopt, std::nullopt, AiPlatform::openAi));
+        return who.client->coverArtGenerator.deleteHistory(finish(owner.client->coverArtGenerator.getHistory()).at(0).id); }},
     SharedCall{"delete_the_book", kOwner, [](SharedWork &t, SignedInAuthor &who) { return who.client->projects.deleteBook(t.book.id); }},
     SharedCall{"delete_the_project", kOwner, [](SharedWork &t, SignedInAuthor &who) {
         return who.client->projects.deleteProject(t.project.id); }}),
