@@ -52,7 +52,8 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("brevadine-server"));
     using namespace brevadine::server;
 
-    const ParsedOptions parsed = parseServerOptions(QCoreApplication::arguments().mid(1), QProcessEnvironment::systemEnvironment());
+    const ParsedOptions parsed =
+        parseServerOptions(QCoreApplication::arguments().mid(1), QProcessEnvironment::systemEnvironment());
     if (parsed.helpRequested) {
         std::fputs(serverUsage().toUtf8().constData(), stdout);
         return 0;

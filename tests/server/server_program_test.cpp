@@ -105,5 +105,27 @@ TEST_F(ServerProgram, StopsOnADamagedDatabaseAndLeavesItAlone)
     EXPECT_EQ(damaged.readAll(), bytes);
 }
 
+// The default provider's key is never an argument, which every user of the machine can read.
+TEST_F(ServerProgram, TakesTheDefaultAiKeyFromItsEnvironmentOnly)
+{
+    const QStringList arguments{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"), m_dir.path(),
+                                QStringLiteral("--ai-provider"), QStringLiteral("openAi=http://127.0.0.1:9"),
+                                QStringLiteral("--ai-model"), QStringLiteral("openAi=m"), QStringLiteral("--ai-default"), QStringLiteral("openAi")};
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("BREVADINE_AI_DEFAULT_KEY"));
+    m_process.setProcessEnvironment(environment);
+    m_process.start(QStringLiteral(BREVADINE_SERVER_PROGRAM), arguments);
+    ASSERT_TRUE(m_process.waitForFinished(30000));
+    EXPECT_EQ(m_process.exitCode(), 2);
+    EXPECT_TRUE(m_process.readAllStandardError().contains("BREVADINE_AI_DEFAULT_KEY"));
+
+    environment.insert(QStringLiteral("BREVADINE_AI_DEFAULT_KEY"), QStringLiteral("sk-from-the-environment"));
+    m_process.setProcessEnvironment(environment);
+    m_process.start(QStringLiteral(BREVADINE_SERVER_PROGRAM), arguments);
+    ASSERT_TRUE(m_process.waitForStarted());
+    ASSERT_TRUE(spinUntil([&] { return m_process.canReadLine(); })) << m_process.readAllStandardError().toStdString();
+    EXPECT_GT(m_process.readLine().trimmed().toUShort(), 0);
+}
+
 } // namespace
 } // namespace brevadine::server::testing
