@@ -16,7 +16,8 @@ using brevadine::testing::FakeModelProvider;
 
 inline const QString kDefaultKey = QStringLiteral("server-default-key-5150");
 
-inline ServerOptions withFakeProvider(ServerOptions options, const FakeModelProvider &fake, bool withDefault = true)
+inline ServerOptions withFakeProvider(ServerOptions options, const FakeModelProvider &fake, bool withDefault = true,
+                                     std::chrono::milliseconds generationLimit = std::chrono::seconds(3))
 {
     options.ai.providers = {{AiPlatform::openAi, fake.baseUrl()}, {AiPlatform::anthropic, fake.baseUrl() + QStringLiteral("/v1/")}};
     options.ai.models = {{AiPlatform::openAi, QStringLiteral("fake-gpt")}, {AiPlatform::anthropic, QStringLiteral("fake-claude")}};
@@ -26,7 +27,7 @@ inline ServerOptions withFakeProvider(ServerOptions options, const FakeModelProv
         options.ai.defaultKey = kDefaultKey;
     }
     options.ai.listLimit = std::chrono::seconds(3);
-    options.ai.generationLimit = std::chrono::seconds(3);
+    options.ai.generationLimit = generationLimit;
     options.logLevel = LogLevel::Debug;   // the tests search the log for keys
     return options;
 }
@@ -46,11 +47,14 @@ protected:
     void SetUp() override
     {
         if (!this->store.missing())
-            restartServer(this->server, withFakeProvider(this->server->options(), fake, m_withDefault), this->clock);
+            restartServer(this->server, withFakeProvider(this->server->options(), fake, m_withDefault, m_generationLimit),
+                          this->clock);
         Base::SetUp();
     }
 
+    // Both before SetUp, from the fixture's constructor.
     void withoutDefaultProvider() { m_withDefault = false; }
+    void setGenerationLimit(std::chrono::milliseconds limit) { m_generationLimit = limit; }
 
     // Every file of the data folder, the database's and the log included.
     [[nodiscard]] QByteArray everythingStored() const
@@ -72,6 +76,7 @@ protected:
 
 private:
     bool m_withDefault = true;
+    std::chrono::milliseconds m_generationLimit = std::chrono::seconds(3);
 };
 
 } // namespace brevadine::server::testing

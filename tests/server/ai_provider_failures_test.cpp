@@ -86,7 +86,14 @@ TEST_F(AiProviderFailures, AnImageThatIsNoPngIsRefused)
     EXPECT_TRUE(finish(ann->client->coverArtGenerator.getHistory()).empty());
 }
 
-TEST_F(AiProviderFailures, AProviderThatNeverAnswersTimesOutWhileOtherCallsAreAnswered)
+// Long enough for Bob's calls on a loaded machine, short enough for the test's hang guard.
+class ASlowProvider : public WithFakeProvider<AnnAndBobFixture>
+{
+protected:
+    ASlowProvider() { setGenerationLimit(std::chrono::seconds(10)); }
+};
+
+TEST_F(ASlowProvider, TimesOutWhileOtherAuthorsCallsAreAnswered)
 {
     fake.answerNext(QStringLiteral("/v1/chat/completions"), slowly(Answer::chat(QStringLiteral("[\"Too late (x)\"]")), std::chrono::seconds(60)));
     const auto waiting = protocol::testing::start(ann->client->nameGenerator.generateNames(
@@ -106,7 +113,7 @@ TEST_F(AiProviderFailures, AProviderThatNeverAnswersTimesOutWhileOtherCallsAreAn
         waiting->get();
         ADD_FAILURE() << "a call whose provider never answered succeeded";
     } catch (const ServerCallBadRequest &refused) {
-        EXPECT_TRUE(refused.body().contains(u"did not answer within 3 seconds")) << refused.body().toStdString();
+        EXPECT_TRUE(refused.body().contains(u"did not answer within 10 seconds")) << refused.body().toStdString();
     }
     EXPECT_TRUE(finish(ann->client->nameGenerator.getHistory()).empty());   // a failed run is not recorded
 }
