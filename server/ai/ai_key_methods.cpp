@@ -63,7 +63,8 @@ Checked checkedFrom(const AiKeys &keys, UserApiKey key)
     return checked;
 }
 
-QCoro::Task<Verdict> verify(ModelClient &models, Checked checked)
+// `checked` is the caller's named value, awaited at once.
+QCoro::Task<Verdict> verify(ModelClient &models, const Checked &checked)
 {
     Verdict verdict;
     if (!checked.endpoint) {
@@ -71,8 +72,7 @@ QCoro::Task<Verdict> verify(ModelClient &models, Checked checked)
         co_return verdict;
     }
     try {
-        const QStringList listed = co_await models.listModels(*checked.endpoint);
-        (void)listed;
+        co_await models.listModels(*checked.endpoint);   // any list will do: the key was taken
         verdict.valid = true;
     } catch (const ModelFailure &failure) {
         verdict.error = failure.text();

@@ -5,11 +5,11 @@
 
 namespace brevadine::server {
 
-QCoro::Task<QString> askForText(ModelClient &models, ModelEndpoint endpoint, QString prompt, int maxTokens)
+QCoro::Task<QString> askForText(ModelClient &models, const ModelEndpoint &endpoint, const QString &prompt, int maxTokens)
 {
     std::optional<QString> failure;
     try {
-        QString text = co_await models.complete(std::move(endpoint), std::move(prompt), maxTokens);
+        QString text = co_await models.complete(endpoint, prompt, maxTokens);
         co_return text;
     } catch (const ModelFailure &error) {
         failure = error.text();
@@ -17,11 +17,12 @@ QCoro::Task<QString> askForText(ModelClient &models, ModelEndpoint endpoint, QSt
     throw CallFailure::badRequest(*failure);
 }
 
-QCoro::Task<QByteArray> askForImage(ModelClient &models, ModelEndpoint endpoint, QString prompt, QString size)
+QCoro::Task<QByteArray> askForImage(ModelClient &models, const ModelEndpoint &endpoint, const QString &prompt,
+                                    const QString &size)
 {
     std::optional<QString> failure;
     try {
-        QByteArray image = co_await models.generateImage(std::move(endpoint), std::move(prompt), std::move(size));
+        QByteArray image = co_await models.generateImage(endpoint, prompt, size);
         co_return image;
     } catch (const ModelFailure &error) {
         failure = error.text();

@@ -6,8 +6,10 @@
 
 namespace brevadine::server {
 
-QCoro::Task<QString> askForText(ModelClient &models, ModelEndpoint endpoint, QString prompt, int maxTokens);
-QCoro::Task<QByteArray> askForImage(ModelClient &models, ModelEndpoint endpoint, QString prompt, QString size);
+// As ModelClient's: the arguments are named values of the caller, awaited at once.
+QCoro::Task<QString> askForText(ModelClient &models, const ModelEndpoint &endpoint, const QString &prompt, int maxTokens);
+QCoro::Task<QByteArray> askForImage(ModelClient &models, const ModelEndpoint &endpoint, const QString &prompt,
+                                    const QString &size);
 
 // The JSON object a model's answer holds, from its first "{" to its last "}", without the
 // preamble or fence around it; a failure when there is none.

@@ -52,7 +52,8 @@ void addCoverArtMethods(Dispatcher &dispatcher, RecordStore &records, AiKeys &ke
             const ModelEndpoint endpoint = co_await steps.read(
                 [&](CallContext &call) { return keys.route(call.identity().profileId, args.platform, AiNeed::Image); });
             const QString prompt = coverPrompt(cover);
-            const QByteArray image = co_await askForImage(models, endpoint, prompt, *size);
+            const QString providerSize = *size;
+            const QByteArray image = co_await askForImage(models, endpoint, prompt, providerSize);
             const QString imageBase64 = QString::fromLatin1(image.toBase64());
             co_await steps.write([&](CallContext &call) {
                 const Uuid authorId = call.identity().profileId;

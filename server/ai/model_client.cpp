@@ -100,8 +100,8 @@ ModelClient::ModelClient(const AiOptions &options)
     m_network.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
 }
 
-QCoro::Task<ModelClient::Reply> ModelClient::exchange(ModelEndpoint endpoint, QString path, QByteArray body,
-                                                      std::chrono::milliseconds limit)
+QCoro::Task<ModelClient::Reply> ModelClient::exchange(const ModelEndpoint &endpoint, const QString &path,
+                                                      const QByteArray &body, std::chrono::milliseconds limit)
 {
     QUrl url = providerRoot(endpoint.baseUrl);
     url.setPath(url.path() + path);
@@ -159,11 +159,12 @@ QCoro::Task<ModelClient::Reply> ModelClient::exchange(ModelEndpoint endpoint, QS
     co_return Reply{status.toInt(), progress->body};
 }
 
-QCoro::Task<QStringList> ModelClient::listModels(ModelEndpoint endpoint)
+QCoro::Task<QStringList> ModelClient::listModels(const ModelEndpoint &endpoint)
 {
     const bool ollama = endpoint.platform == protocol::AiPlatform::ollama;
-    const Reply reply = co_await exchange(endpoint, ollama ? QStringLiteral("/api/tags") : QStringLiteral("/v1/models"),
-                                          QByteArray(), m_listLimit);
+    const QString path = ollama ? QStringLiteral("/api/tags") : QStringLiteral("/v1/models");
+    const QByteArray noBody;
+    const Reply reply = co_await exchange(endpoint, path, noBody, m_listLimit);
     requireSuccess(reply.status, reply.body, endpoint.key);
     const Json json = parsed(reply.body);
     const auto list = json.find(ollama ? "models" : "data");
@@ -177,7 +178,7 @@ QCoro::Task<QStringList> ModelClient::listModels(ModelEndpoint endpoint)
     co_return names;
 }
 
-QCoro::Task<QString> ModelClient::complete(ModelEndpoint endpoint, QString prompt, int maxTokens)
+QCoro::Task<QString> ModelClient::complete(const ModelEndpoint &endpoint, const QString &prompt, int maxTokens)
 {
     Json message = Json::object();
     message["role"] = "user";
@@ -188,7 +189,8 @@ QCoro::Task<QString> ModelClient::complete(ModelEndpoint endpoint, QString promp
     request["stream"] = false;
     request["messages"] = Json::array({message});
     const QByteArray body = QByteArray::fromStdString(common::writeJson(request));
-    const Reply reply = co_await exchange(endpoint, QStringLiteral("/v1/chat/completions"), body, m_generationLimit);
+    const QString path = QStringLiteral("/v1/chat/completions");
+    const Reply reply = co_await exchange(endpoint, path, body, m_generationLimit);
     requireSuccess(reply.status, reply.body, endpoint.key);
     const Json json = parsed(reply.body);
     const auto choices = json.find("choices");
@@ -202,7 +204,7 @@ QCoro::Task<QString> ModelClient::complete(ModelEndpoint endpoint, QString promp
     co_return content;
 }
 
-QCoro::Task<QByteArray> ModelClient::generateImage(ModelEndpoint endpoint, QString prompt, QString size)
+QCoro::Task<QByteArray> ModelClient::generateImage(const ModelEndpoint &endpoint, const QString &prompt, const QString &size)
 {
     Json request = Json::object();
     request["model"] = endpoint.model.toStdString();
@@ -211,7 +213,8 @@ QCoro::Task<QByteArray> ModelClient::generateImage(ModelEndpoint endpoint, QStri
     request["n"] = 1;
     request["response_format"] = "b64_json";
     const QByteArray body = QByteArray::fromStdString(common::writeJson(request));
-    const Reply reply = co_await exchange(endpoint, QStringLiteral("/v1/images/generations"), body, m_generationLimit);
+    const QString path = QStringLiteral("/v1/images/generations");
+    const Reply reply = co_await exchange(endpoint, path, body, m_generationLimit);
     requireSuccess(reply.status, reply.body, endpoint.key);
     const Json json = parsed(reply.body);
     const auto data = json.find("data");

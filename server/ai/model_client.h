@@ -47,12 +47,15 @@ class ModelClient
 public:
     explicit ModelClient(const AiOptions &options);
 
+    // The arguments are the caller's named values, which outlive the awaited task: no temporary
+    // with a destructor spans a suspension (g++ 12 miscompiles those).
+
     // "/v1/models" ("/api/tags" for Ollama): the names it lists.
-    QCoro::Task<QStringList> listModels(ModelEndpoint endpoint);
+    QCoro::Task<QStringList> listModels(const ModelEndpoint &endpoint);
     // "/v1/chat/completions" with the prompt as the one user message: the reply's text.
-    QCoro::Task<QString> complete(ModelEndpoint endpoint, QString prompt, int maxTokens);
+    QCoro::Task<QString> complete(const ModelEndpoint &endpoint, const QString &prompt, int maxTokens);
     // "/v1/images/generations": the image's bytes, checked to be a PNG.
-    QCoro::Task<QByteArray> generateImage(ModelEndpoint endpoint, QString prompt, QString size);
+    QCoro::Task<QByteArray> generateImage(const ModelEndpoint &endpoint, const QString &prompt, const QString &size);
 
 private:
     struct Reply
@@ -60,7 +63,8 @@ private:
         int status = 0;
         QByteArray body;
     };
-    QCoro::Task<Reply> exchange(ModelEndpoint endpoint, QString path, QByteArray body, std::chrono::milliseconds limit);
+    QCoro::Task<Reply> exchange(const ModelEndpoint &endpoint, const QString &path, const QByteArray &body,
+                                std::chrono::milliseconds limit);
 
     std::chrono::milliseconds m_listLimit;
     std::chrono::milliseconds m_generationLimit;
