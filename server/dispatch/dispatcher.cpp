@@ -54,7 +54,8 @@ QCoro::Task<CallAnswer> Dispatcher::runLogged(QString endpoint, QString method, 
         co_return CallAnswer{500, "Injected failure"};
 
     if (entry->steps) {
-        CallAnswer answer = co_await runSteps(entry->steps, endpoint, method, arguments, std::move(identity), now, std::move(peer));
+        CallAnswer answer =
+            co_await runSteps(entry->steps, endpoint, method, arguments, std::move(identity), now, std::move(peer));
         co_return answer;
     }
     std::any prepared;
@@ -155,9 +156,6 @@ QCoro::Task<CallAnswer> Dispatcher::runSteps(StepsHandler handler, const QString
                             throw CallFailure(503, QByteArrayLiteral("The server is stopping"));
                         return runStep(kind, std::move(step), identity, now, peer);
                     });
-    // Copies: the table that holds the handler, and the strings, may go while the call waits.
-    const QString endpointName = endpoint;
-    const QString methodName = method;
     Json result;
     std::exception_ptr failed;
     try {
@@ -168,7 +166,7 @@ QCoro::Task<CallAnswer> Dispatcher::runSteps(StepsHandler handler, const QString
     if (alive.expired())
         co_return CallAnswer{503, "The server is stopping"};
     if (failed) {
-        std::optional<CallAnswer> refused = failureAnswer(failed, endpointName, methodName, m_log);
+        std::optional<CallAnswer> refused = failureAnswer(failed, endpoint, method, m_log);
         co_return *refused;
     }
     co_return CallAnswer{200, QByteArray::fromStdString(common::writeJson(result))};
