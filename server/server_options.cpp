@@ -28,11 +28,6 @@ std::optional<protocol::AiPlatform> platformNamed(const QString &name)
     return std::nullopt;
 }
 
-bool isLocalPlatform(protocol::AiPlatform platform)
-{
-    return platform == protocol::AiPlatform::lmStudio || platform == protocol::AiPlatform::ollama;
-}
-
 // "PLATFORM=VALUE" of a cloud platform; the local ones are each author's own connections.
 std::optional<QString> readPlatformValue(const QString &option, const QString &value,
                                          std::map<protocol::AiPlatform, QString> &into)

@@ -20,6 +20,12 @@ enum class LogLevel { Debug, Info, Warning, Error };
 // platform, the models to ask for there, and an optional default for calls that name no
 // platform, whose key comes from the environment alone (a command line is visible to every
 // user of the machine).
+// LM Studio and Ollama are model servers of each author's own, set up in the application.
+[[nodiscard]] inline bool isLocalPlatform(protocol::AiPlatform platform)
+{
+    return platform == protocol::AiPlatform::lmStudio || platform == protocol::AiPlatform::ollama;
+}
+
 struct AiOptions
 {
     static constexpr const char *kDefaultKeyVariable = "BREVADINE_AI_DEFAULT_KEY";

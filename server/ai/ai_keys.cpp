@@ -33,11 +33,6 @@ const QString kSettings = QStringLiteral("Settings → AI API Keys");
 
 } // namespace
 
-bool isLocalPlatform(AiPlatform platform)
-{
-    return platform == AiPlatform::lmStudio || platform == AiPlatform::ollama;
-}
-
 QString platformName(AiPlatform platform)
 {
     switch (platform) {

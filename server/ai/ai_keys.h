@@ -21,7 +21,6 @@ using protocol::Uuid;
 
 enum class AiNeed { Text, Image };
 
-[[nodiscard]] bool isLocalPlatform(AiPlatform platform);
 [[nodiscard]] QString platformName(AiPlatform platform);   // as the application shows it
 
 class AiKeys
