@@ -15,6 +15,7 @@ inline constexpr qint64 kMaxDocxPartBytes = qint64(512) << 20;      // word/docu
 inline constexpr qint64 kMaxDocxSidePartBytes = qint64(64) << 20;   // styles, footnotes, endnotes
 inline constexpr qint64 kMaxMarkdownBytes = qint64(64) << 20;       // one file, or all files together
 inline constexpr qint64 kMaxRtfBytes = qint64(256) << 20;           // one RTF document
+inline constexpr qint64 kMaxPackageFileBytes = qint64(1) << 30;     // a project package's ZIP file
 inline constexpr int kMaxSections = 5000;                           // sections found in one import
 
 // "The file is too large to import (more than 64 MB)."

@@ -28,14 +28,14 @@ struct FileAnswers
 inline FileQuestions answering(const std::shared_ptr<FileAnswers> &answers)
 {
     FileQuestions questions;
-    questions.openFiles = [answers](QWidget *, const OpenFilesQuestion &question) {
+    questions.openFiles = [answers](QWidget *, OpenFilesQuestion question) -> QCoro::Task<QStringList> {
         answers->titles << question.title;
         answers->opened.push_back(question);
-        return answers->files;
+        co_return answers->files;
     };
-    questions.pickFolder = [answers](QWidget *, const QString &title) {
+    questions.pickFolder = [answers](QWidget *, QString title) -> QCoro::Task<std::optional<QString>> {
         answers->titles << title;
-        return answers->folder;
+        co_return answers->folder;
     };
     questions.saveFile = [answers](QWidget *, const SaveFileQuestion &question) {
         answers->titles << question.title;
