@@ -57,7 +57,10 @@ QByteArray rtfBook()
     for (const protocol::Chapter &chapter : input.chapters) {
         rtf += "{\\b " + escaped(chapter.title.toStdString()) + "}\\par\n";
         for (const protocol::Scene &scene : chapter.scenes ? *chapter.scenes : protocol::RecordList<protocol::Scene>()) {
-            for (const nlohmann::json &op : nlohmann::json::parse(input.sceneContents.value(scene.id).toStdString())) {
+            const auto content = input.sceneContents.find(scene.id);
+            if (content == input.sceneContents.end() || !content->second)
+                continue;
+            for (const nlohmann::json &op : nlohmann::json::parse(content->second->toStdString())) {
                 const std::string text = op.at("insert").get<std::string>();
                 const nlohmann::json attributes = op.value("attributes", nlohmann::json::object());
                 if (attributes.contains("footnote"))
@@ -209,9 +212,8 @@ void runDialog(benchmark::State &state, const QString &path, const char *button)
             break;
         guard->template findChild<QPushButton *>(QString::fromLatin1(button))->click();
         // Until every heading of the book has its row in the review list.
-        stall = std::max(stall, longestStallMs([&] {
-                             return !guard || (guard->phase() == app::ImportPhase::review && guard->rowsBuilt() >= 1266);
-                         }));
+        stall = std::max(stall, longestStallMs([&] { return !guard || (guard->phase() == app::ImportPhase::review && guard->listBuilt()); }));
+        state.counters["rows"] = guard ? guard->rowsBuilt() : 0;
         if (guard)
             guard->closeWith(std::nullopt);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -72,7 +72,8 @@ QCoro::Task<> DocxImportDialog::pickFile()
 {
     QPointer self(this);
     const FileQuestions questions = container().read(fileQuestionsProvider);
-    QCoro::Task<QStringList> asked = questions.openFiles(this, OpenFilesQuestion{tr("Select Word Document"), {QStringLiteral("docx")}, false});
+    const OpenFilesQuestion question{tr("Select Word Document"), {QStringLiteral("docx")}, false};
+    QCoro::Task<QStringList> asked = questions.openFiles(this, question);
     const QStringList paths = co_await asked;
     if (!self || !self->isShown() || paths.isEmpty() || paths.front().isEmpty())
         co_return;

@@ -83,8 +83,10 @@ QStringList MarkdownImportDialog::markdownFilesIn(const QString &folder)
 QCoro::Task<> MarkdownImportDialog::pickSingleFile()
 {
     QPointer self(this);
-    QCoro::Task<QStringList> asked = container().read(fileQuestionsProvider)
-                                         .openFiles(this, OpenFilesQuestion{tr("Select Markdown File"), {QStringLiteral("md")}, false});
+    // Held while the question is awaited: the answering function lives in it.
+    const FileQuestions questions = container().read(fileQuestionsProvider);
+    const OpenFilesQuestion question{tr("Select Markdown File"), {QStringLiteral("md")}, false};
+    QCoro::Task<QStringList> asked = questions.openFiles(this, question);
     const QStringList paths = co_await asked;
     if (self && self->isShown() && !paths.isEmpty() && !paths.front().isEmpty())
         co_await loadSingleFile(paths.front());
@@ -93,8 +95,10 @@ QCoro::Task<> MarkdownImportDialog::pickSingleFile()
 QCoro::Task<> MarkdownImportDialog::pickMultipleFiles()
 {
     QPointer self(this);
-    QCoro::Task<QStringList> asked = container().read(fileQuestionsProvider)
-                                         .openFiles(this, OpenFilesQuestion{tr("Select Markdown Files"), {QStringLiteral("md")}, true});
+    // Held while the question is awaited: the answering function lives in it.
+    const FileQuestions questions = container().read(fileQuestionsProvider);
+    const OpenFilesQuestion question{tr("Select Markdown Files"), {QStringLiteral("md")}, true};
+    QCoro::Task<QStringList> asked = questions.openFiles(this, question);
     QStringList paths = co_await asked;
     if (!self || !self->isShown())
         co_return;
@@ -108,7 +112,8 @@ QCoro::Task<> MarkdownImportDialog::pickMultipleFiles()
 QCoro::Task<> MarkdownImportDialog::pickFolder()
 {
     QPointer self(this);
-    QCoro::Task<std::optional<QString>> asked = container().read(fileQuestionsProvider).pickFolder(this, tr("Select Folder with Markdown Files"));
+    const FileQuestions questions = container().read(fileQuestionsProvider);   // held while awaited
+    QCoro::Task<std::optional<QString>> asked = questions.pickFolder(this, tr("Select Folder with Markdown Files"));
     const std::optional<QString> folder = co_await asked;
     if (!self || !self->isShown() || !folder)
         co_return;

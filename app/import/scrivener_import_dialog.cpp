@@ -196,7 +196,8 @@ void ScrivenerImportDialog::refreshImportButton()
 QCoro::Task<> ScrivenerImportDialog::pickDirectory()
 {
     QPointer self(this);
-    QCoro::Task<std::optional<QString>> asked = container().read(fileQuestionsProvider).pickFolder(this, tr("Select .scriv Folder"));
+    const FileQuestions questions = container().read(fileQuestionsProvider);   // held while awaited
+    QCoro::Task<std::optional<QString>> asked = questions.pickFolder(this, tr("Select .scriv Folder"));
     const std::optional<QString> folder = co_await asked;
     if (self && self->isShown() && folder && !folder->isEmpty())
         co_await loadFromPath(*folder);
@@ -205,9 +206,10 @@ QCoro::Task<> ScrivenerImportDialog::pickDirectory()
 QCoro::Task<> ScrivenerImportDialog::pickFile()
 {
     QPointer self(this);
-    QCoro::Task<QStringList> asked = container().read(fileQuestionsProvider)
-                                         .openFiles(this, OpenFilesQuestion{tr("Select Scrivener Project"),
-                                                                            {QStringLiteral("zip"), QStringLiteral("scriv")}, false});
+    // Held while the question is awaited: the answering function lives in it.
+    const FileQuestions questions = container().read(fileQuestionsProvider);
+    const OpenFilesQuestion question{tr("Select Scrivener Project"), {QStringLiteral("zip"), QStringLiteral("scriv")}, false};
+    QCoro::Task<QStringList> asked = questions.openFiles(this, question);
     const QStringList paths = co_await asked;
     if (self && self->isShown() && !paths.isEmpty() && !paths.front().isEmpty())
         co_await loadFromPath(paths.front());

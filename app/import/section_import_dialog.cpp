@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QResizeEvent>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -104,10 +105,45 @@ private:
 
 } // namespace
 
+// Rows stacked at fixed offsets, without a layout: a layout would place every row again for each
+// one added, which for a long document holds the window for seconds.
+void SectionRows::clear()
+{
+    qDeleteAll(m_rows);
+    m_rows.clear();
+    updateGeometry();
+}
+
+void SectionRows::append(QWidget *row)
+{
+    row->setParent(this);
+    if (m_rowHeight == 0)
+        m_rowHeight = row->sizeHint().height();
+    row->setGeometry(kMargin, kMargin / 2 + int(m_rows.size()) * m_rowHeight, width() - 2 * kMargin, m_rowHeight);
+    row->show();
+    m_rows << row;
+    setMinimumHeight(sizeHint().height());
+    updateGeometry();
+}
+
+QSize SectionRows::sizeHint() const
+{
+    return {200, kMargin + int(m_rows.size()) * m_rowHeight};
+}
+
+void SectionRows::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (event->oldSize().width() == width())
+        return;
+    for (qsizetype i = 0; i < m_rows.size(); ++i)
+        m_rows[i]->setGeometry(kMargin, kMargin / 2 + int(i) * m_rowHeight, width() - 2 * kMargin, m_rowHeight);
+}
+
 SectionImportDialog::SectionImportDialog(ProviderContainer &container, const QString &title, QWidget *parent)
     : BrevadineDialog(container, title, kWidth, parent), m_pages(new QStackedWidget), m_pickPage(new QWidget),
       m_pickColumn(new QVBoxLayout(m_pickPage)), m_error(new ImportErrorBox(theme())),
-      m_sectionsDivider(new ImportDivider(colors(), QString())), m_rows(new QWidget), m_rowColumn(new QVBoxLayout(m_rows)),
+      m_sectionsDivider(new ImportDivider(colors(), QString())), m_rows(new SectionRows),
       m_bookBox(new QComboBox), m_bookTitle(new DialogTextField(*this, FieldDecoration{{}, tr("Book title"), "book"})),
       m_draftBox(new QComboBox),
       m_draftName(new DialogTextField(*this, FieldDecoration{{}, tr("Draft name (e.g. Draft 1)"), "calendar_today"})),
@@ -135,8 +171,6 @@ SectionImportDialog::SectionImportDialog(ProviderContainer &container, const QSt
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setStyleSheet(QStringLiteral("QScrollArea#sectionList { border: 1px solid %1; border-radius: 8px; background: transparent; }")
                             .arg(cssColor(withOpacity(QColor::fromRgba(colors().softInk), 0.2))));
-    m_rowColumn->setContentsMargins(8, 4, 8, 4);
-    m_rowColumn->setSpacing(0);
     list->setWidget(m_rows);
     column->addWidget(list);
     column->addWidget(new ImportDivider(colors(), tr("DESTINATION")));
@@ -281,13 +315,9 @@ void SectionImportDialog::applyParsed(qsizetype count, const QString &emptyText)
 void SectionImportDialog::buildRows()
 {
     m_moreRows.stop();
-    while (QLayoutItem *item = m_rowColumn->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    m_rows->clear();
     m_kindBoxes.clear();
     m_titles.clear();
-    m_rowColumn->addStretch();
     buildMoreRows();
     refreshCounts();
 }
@@ -326,13 +356,12 @@ void SectionImportDialog::buildMoreRows()
             words->setObjectName(QStringLiteral("sectionWords"));
             layout->addWidget(words);
         }
-        m_rowColumn->insertWidget(m_rowColumn->count() - 1, row);   // before the closing stretch
+        m_rows->append(row);
         m_kindBoxes << box;
         m_titles << title;
     }
     // As high as its rows, up to the most it may take; beyond that it scrolls.
-    if (m_list->height() < kMaxListHeight || m_kindBoxes.size() <= kRowsPerTurn)
-        m_list->setFixedHeight(std::min(kMaxListHeight, m_rows->sizeHint().height() + 2));
+    m_list->setFixedHeight(std::min(kMaxListHeight, m_rows->sizeHint().height() + 2));
     if (m_kindBoxes.size() < sectionCount())
         m_moreRows.start();
 }

@@ -27,6 +27,21 @@ namespace brevadine::app {
 
 class DialogTextField;
 
+// The rows of the review list, one under the other at one height.
+class SectionRows : public QWidget
+{
+public:
+    static constexpr int kMargin = 8;
+    void clear();
+    void append(QWidget *row);
+    [[nodiscard]] QSize sizeHint() const override;
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+private:
+    QList<QWidget *> m_rows;
+    int m_rowHeight = 0;
+};
+
 class SectionImportDialog : public BrevadineDialog
 {
     Q_OBJECT
@@ -34,7 +49,7 @@ public:
     static constexpr double kWidth = 580;
     // Rows of the review list made per turn of the event loop: a long list builds while the
     // window goes on answering.
-    static constexpr int kRowsPerTurn = 40;
+    static constexpr int kRowsPerTurn = 10;
 
     ~SectionImportDialog() override;
 
@@ -43,6 +58,7 @@ public:
     // The review page's pieces, for the author's keyboard and for tests.
     [[nodiscard]] QComboBox *kindBox(int row) const;   // none until that row is built
     [[nodiscard]] int rowsBuilt() const { return int(m_kindBoxes.size()); }
+    [[nodiscard]] bool listBuilt() const { return m_kindBoxes.size() == sectionCount(); }
     [[nodiscard]] QComboBox *bookBox() const { return m_bookBox; }
     [[nodiscard]] QComboBox *draftBox() const { return m_draftBox; }
     [[nodiscard]] DialogTextField *bookTitleField() const { return m_bookTitle; }
@@ -99,8 +115,7 @@ private:
     ImportErrorBox *m_error;
     ImportDivider *m_sectionsDivider;
     QScrollArea *m_list;
-    QWidget *m_rows;
-    QVBoxLayout *m_rowColumn;
+    SectionRows *m_rows;
     QList<QComboBox *> m_kindBoxes;
     QList<QLabel *> m_titles;
     QTimer m_moreRows;                          // builds the next rows on the next turn
