@@ -1,54 +1,13 @@
 // app/export/export_services.cpp
 #include "app/export/export_services.h"
 
+#include "app/dialogs/file_dialog_awaiter.h"
 #include "app/shell/asset_paths.h"
 
-#include <QApplication>
 #include <QFileDialog>
 #include <QPointer>
 
-#include <coroutine>
-
 namespace brevadine::app {
-namespace {
-
-struct FileDialogAnswer
-{
-    int result = QDialog::Rejected;
-    QStringList files;
-};
-
-// Waits for the dialog to finish, or to be destroyed with its parent (which answers as a cancel).
-// The wake-up is queued on the application, not on the dialog, so it survives the dialog.
-class FileDialogAwaiter
-{
-public:
-    explicit FileDialogAwaiter(QFileDialog *dialog) : m_dialog(dialog) {}
-    [[nodiscard]] bool await_ready() const { return !m_dialog; }
-    void await_suspend(std::coroutine_handle<> handle)
-    {
-        const auto wake = [this, handle] {
-            QObject::disconnect(m_finished);
-            QObject::disconnect(m_destroyed);
-            QMetaObject::invokeMethod(qApp, [handle] { handle.resume(); }, Qt::QueuedConnection);
-        };
-        m_finished = QObject::connect(m_dialog, &QDialog::finished, qApp, [this, wake](int result) {
-            m_answer.result = result;
-            m_answer.files = m_dialog ? m_dialog->selectedFiles() : QStringList();
-            wake();
-        });
-        m_destroyed = QObject::connect(m_dialog, &QObject::destroyed, qApp, wake);
-    }
-    [[nodiscard]] FileDialogAnswer await_resume() const { return m_answer; }
-
-private:
-    QPointer<QFileDialog> m_dialog;
-    FileDialogAnswer m_answer;
-    QMetaObject::Connection m_finished;
-    QMetaObject::Connection m_destroyed;
-};
-
-} // namespace
 
 // Opened with open(), not exec(): no nested event loop while the author picks a path. The dialog
 // is deleted only once its answer is read: a dialog deleted on closing takes the queued wake-up

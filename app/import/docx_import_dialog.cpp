@@ -16,6 +16,30 @@ namespace brevadine::app {
 using importer::DocxParser;
 using importer::DocxSection;
 
+namespace {
+
+struct DocxRead
+{
+    std::vector<DocxSection> sections;
+    std::vector<int> words;   // each section's, counted once
+};
+
+DocxRead readDocx(const QString &path, importer::ParseControl *control)
+{
+    QFile file(path);
+    if (file.size() > importer::kMaxDocxFileBytes)   // told before anything is read
+        throw importer::ImportError(importer::tooLargeMessage(importer::kMaxDocxFileBytes));
+    if (!file.open(QIODevice::ReadOnly))
+        throw importer::ImportError(file.errorString());
+    DocxRead read;
+    read.sections = DocxParser::parse(file.readAll(), control);
+    for (const DocxSection &section : read.sections)
+        read.words.push_back(section.wordCount());
+    return read;
+}
+
+} // namespace
+
 DocxImportDialog::DocxImportDialog(ProviderContainer &container, QWidget *parent)
     : SectionImportDialog(container, tr("Import Word Document"), parent)
 {
@@ -46,32 +70,36 @@ QString DocxImportDialog::defaultBookTitle(const QString &path)
 
 QCoro::Task<> DocxImportDialog::pickFile()
 {
+    QPointer self(this);
     const FileQuestions questions = container().read(fileQuestionsProvider);
-    const QStringList paths = questions.openFiles(this, OpenFilesQuestion{tr("Select Word Document"), {QStringLiteral("docx")}, false});
-    if (paths.isEmpty() || paths.front().isEmpty())
+    const OpenFilesQuestion question{tr("Select Word Document"), {QStringLiteral("docx")}, false};
+    QCoro::Task<QStringList> asked = questions.openFiles(this, question);
+    const QStringList paths = co_await asked;
+    if (!self || !self->isShown() || paths.isEmpty() || paths.front().isEmpty())
         co_return;
     const QString path = paths.front();
-    QPointer self(this);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        setPickError(tr("Failed to read file: ") + file.errorString());
-        co_return;
-    }
-    const QByteArray bytes = file.readAll();
-    QFuture<WorkerResult<std::vector<DocxSection>>> job = inWorker<std::vector<DocxSection>>([bytes] { return DocxParser::parse(bytes); });
-    const WorkerResult<std::vector<DocxSection>> parsed = co_await job;
-    if (!self || !self->isShown())
+    const std::shared_ptr<ReadingControl> control = startReading(lastPathPart(path));
+    // Read, parsed and counted on the worker; the window only takes the result.
+    QFuture<WorkerResult<DocxRead>> job = inWorker<DocxRead>([path, control] { return readDocx(path, control.get()); });
+    WorkerResult<DocxRead> parsed = co_await job;
+    if (!self || !self->finishReading(control))
         co_return;
     if (!parsed.value) {
         setPickError(tr("Failed to read file: ") + parsed.error);
         co_return;
     }
-    m_sections = *parsed.value;
+    m_sections = std::move(parsed.value->sections);
+    m_words = std::move(parsed.value->words);
     if (!m_sections.empty()) {
         const QString title = defaultBookTitle(path);
         bookTitleField()->edit()->setText(title.isEmpty() ? tr("My Book") : title);
     }
     applyParsed(qsizetype(m_sections.size()), tr("No content found in the selected file."));
+}
+
+std::function<std::vector<SectionPlan>()> DocxImportDialog::planner() const
+{
+    return [sections = m_sections] { return docxPlans(sections); };
 }
 
 } // namespace brevadine::app

@@ -24,13 +24,14 @@ public:
 protected:
     [[nodiscard]] qsizetype sectionCount() const override { return qsizetype(m_sections.size()); }
     [[nodiscard]] QString sectionTitle(qsizetype index) const override { return m_sections[size_t(index)].title; }
-    [[nodiscard]] int sectionWords(qsizetype index) const override { return m_sections[size_t(index)].wordCount(); }
+    [[nodiscard]] int sectionWords(qsizetype index) const override { return m_words[size_t(index)]; }
     [[nodiscard]] importer::SectionKind kindOf(qsizetype index) const override { return m_sections[size_t(index)].kind; }
     void setKindOf(qsizetype index, importer::SectionKind kind) override { m_sections[size_t(index)].kind = kind; }
-    [[nodiscard]] std::vector<SectionPlan> plans() const override { return docxPlans(m_sections); }
+    [[nodiscard]] std::function<std::vector<SectionPlan>()> planner() const override;
 
 private:
     std::vector<importer::DocxSection> m_sections;
+    std::vector<int> m_words;   // counted on the worker: the list shows them for every row
 };
 
 } // namespace brevadine::app

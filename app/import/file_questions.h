@@ -1,12 +1,15 @@
 // app/import/file_questions.h: the native file questions the import and project export dialogs
 // ask (open files, pick a folder, save a file), behind one provider so that tests answer them.
-// Every answer is plain paths; an empty list or none when the author cancels.
+// Every answer is plain paths; an empty list or none when the author cancels. Opening files and
+// picking a folder are awaited without a nested event loop, so the dialog behind stays live.
 #pragma once
 
 #include "app/providers/providers.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <QCoroTask>
 
 #include <functional>
 #include <optional>
@@ -31,8 +34,8 @@ struct SaveFileQuestion
 
 struct FileQuestions
 {
-    std::function<QStringList(QWidget *parent, const OpenFilesQuestion &question)> openFiles;
-    std::function<std::optional<QString>(QWidget *parent, const QString &title)> pickFolder;
+    std::function<QCoro::Task<QStringList>(QWidget *parent, OpenFilesQuestion question)> openFiles;
+    std::function<QCoro::Task<std::optional<QString>>(QWidget *parent, QString title)> pickFolder;
     std::function<std::optional<QString>(QWidget *parent, const SaveFileQuestion &question)> saveFile;
 };
 

@@ -14,8 +14,8 @@ class QStackedWidget;
 
 namespace brevadine::app {
 
-// The three steps of an import dialog.
-enum class ImportPhase { pick, review, importing };
+// The steps of an import dialog; reading is the picked input being read and parsed on a worker.
+enum class ImportPhase { pick, review, importing, reading };
 
 // An outlined button with an icon before its label.
 class ImportPickButton : public QPushButton

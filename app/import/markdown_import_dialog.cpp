@@ -3,6 +3,7 @@
 
 #include "app/events/import_export_events.h"
 #include "app/import/file_questions.h"
+#include "import/import_limits.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +11,6 @@
 #include <QHBoxLayout>
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace brevadine::app {
 
@@ -20,14 +20,24 @@ using importer::ParsedSection;
 
 namespace {
 
-using Sections = std::vector<ParsedSection>;
-
-QString readText(const QString &path)
+// Reads a file of the size still allowed; the sizes are told before anything is read.
+QString readText(const QString &path, qint64 &allowed)
 {
     QFile file(path);
+    if (file.size() > allowed)
+        throw importer::ImportError(importer::tooLargeMessage(importer::kMaxMarkdownBytes));
     if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error(file.errorString().toStdString());
+        throw importer::ImportError(file.errorString());
+    allowed -= file.size();
     return QString::fromUtf8(file.readAll());
+}
+
+MarkdownRead counted(std::vector<ParsedSection> sections)
+{
+    MarkdownRead read{std::move(sections), {}};
+    for (const ParsedSection &section : read.sections)
+        read.words.push_back(section.wordCount());
+    return read;
 }
 
 } // namespace
@@ -72,16 +82,26 @@ QStringList MarkdownImportDialog::markdownFilesIn(const QString &folder)
 
 QCoro::Task<> MarkdownImportDialog::pickSingleFile()
 {
-    const QStringList paths = container().read(fileQuestionsProvider)
-                                  .openFiles(this, OpenFilesQuestion{tr("Select Markdown File"), {QStringLiteral("md")}, false});
-    if (!paths.isEmpty() && !paths.front().isEmpty())
+    QPointer self(this);
+    // Held while the question is awaited: the answering function lives in it.
+    const FileQuestions questions = container().read(fileQuestionsProvider);
+    const OpenFilesQuestion question{tr("Select Markdown File"), {QStringLiteral("md")}, false};
+    QCoro::Task<QStringList> asked = questions.openFiles(this, question);
+    const QStringList paths = co_await asked;
+    if (self && self->isShown() && !paths.isEmpty() && !paths.front().isEmpty())
         co_await loadSingleFile(paths.front());
 }
 
 QCoro::Task<> MarkdownImportDialog::pickMultipleFiles()
 {
-    QStringList paths = container().read(fileQuestionsProvider)
-                            .openFiles(this, OpenFilesQuestion{tr("Select Markdown Files"), {QStringLiteral("md")}, true});
+    QPointer self(this);
+    // Held while the question is awaited: the answering function lives in it.
+    const FileQuestions questions = container().read(fileQuestionsProvider);
+    const OpenFilesQuestion question{tr("Select Markdown Files"), {QStringLiteral("md")}, true};
+    QCoro::Task<QStringList> asked = questions.openFiles(this, question);
+    QStringList paths = co_await asked;
+    if (!self || !self->isShown())
+        co_return;
     paths.removeAll(QString());
     if (paths.size() == 1)
         co_await loadSingleFile(paths.front());
@@ -91,9 +111,11 @@ QCoro::Task<> MarkdownImportDialog::pickMultipleFiles()
 
 QCoro::Task<> MarkdownImportDialog::pickFolder()
 {
-    const std::optional<QString> folder =
-        container().read(fileQuestionsProvider).pickFolder(this, tr("Select Folder with Markdown Files"));
-    if (!folder)
+    QPointer self(this);
+    const FileQuestions questions = container().read(fileQuestionsProvider);   // held while awaited
+    QCoro::Task<std::optional<QString>> asked = questions.pickFolder(this, tr("Select Folder with Markdown Files"));
+    const std::optional<QString> folder = co_await asked;
+    if (!self || !self->isShown() || !folder)
         co_return;
     if (!QFileInfo(*folder).isDir()) {
         setPickError(tr("Failed to read folder: ") + tr("not a folder"));
@@ -110,45 +132,52 @@ QCoro::Task<> MarkdownImportDialog::pickFolder()
 QCoro::Task<> MarkdownImportDialog::loadSingleFile(QString path)
 {
     QPointer self(this);
-    QString text;
-    try {
-        text = readText(path);
-    } catch (const std::exception &error) {
-        setPickError(tr("Failed to read file: ") + QString::fromUtf8(error.what()));
-        co_return;
-    }
     const QString fileName = lastPathPart(path);
-    QFuture<WorkerResult<Sections>> job = inWorker<Sections>([text, fileName] { return MarkdownParser::parseFile(text, fileName); });
-    const WorkerResult<Sections> parsed = co_await job;
-    if (self && self->isShown())
-        take(parsed, tr("Failed to read file: "));
+    const std::shared_ptr<ReadingControl> control = startReading(fileName);
+    QFuture<WorkerResult<MarkdownRead>> job = inWorker<MarkdownRead>([path, fileName, control] {
+        qint64 allowed = importer::kMaxMarkdownBytes;
+        const QString text = readText(path, allowed);
+        return counted(MarkdownParser::parseFile(text, fileName, control.get()));
+    });
+    WorkerResult<MarkdownRead> parsed = co_await job;
+    if (self && self->finishReading(control))
+        take(std::move(parsed), tr("Failed to read file: "));
 }
 
 QCoro::Task<> MarkdownImportDialog::loadFiles(QStringList paths, QString failurePrefix)
 {
     QPointer self(this);
-    std::vector<MarkdownFile> files;
-    try {
-        for (const QString &path : paths)
-            files.push_back(MarkdownFile{lastPathPart(path), readText(path)});
-    } catch (const std::exception &error) {
-        setPickError(failurePrefix + QString::fromUtf8(error.what()));
-        co_return;
-    }
-    QFuture<WorkerResult<Sections>> job = inWorker<Sections>([files] { return MarkdownParser::parseFiles(files); });
-    const WorkerResult<Sections> parsed = co_await job;
-    if (self && self->isShown())
-        take(parsed, failurePrefix);
+    const std::shared_ptr<ReadingControl> control = startReading(lastPathPart(paths.front()));
+    QFuture<WorkerResult<MarkdownRead>> job = inWorker<MarkdownRead>([paths, control] {
+        if (paths.size() > importer::kMaxSections)
+            throw importer::ImportError(importer::tooManySectionsMessage());
+        qint64 allowed = importer::kMaxMarkdownBytes;   // over all the files together
+        std::vector<MarkdownFile> files;
+        for (qsizetype i = 0; i < paths.size(); ++i) {
+            control->step(i, paths.size());
+            files.push_back(MarkdownFile{lastPathPart(paths[i]), readText(paths[i], allowed)});
+        }
+        return counted(MarkdownParser::parseFiles(files));
+    });
+    WorkerResult<MarkdownRead> parsed = co_await job;
+    if (self && self->finishReading(control))
+        take(std::move(parsed), failurePrefix);
 }
 
-void MarkdownImportDialog::take(const WorkerResult<Sections> &parsed, const QString &failurePrefix)
+void MarkdownImportDialog::take(WorkerResult<MarkdownRead> parsed, const QString &failurePrefix)
 {
     if (!parsed.value) {
         setPickError(failurePrefix + parsed.error);
         return;
     }
-    m_sections = *parsed.value;
+    m_sections = std::move(parsed.value->sections);
+    m_words = std::move(parsed.value->words);
     applyParsed(qsizetype(m_sections.size()), tr("No content found in the selected file(s)."));
+}
+
+std::function<std::vector<SectionPlan>()> MarkdownImportDialog::planner() const
+{
+    return [sections = m_sections] { return markdownPlans(sections); };
 }
 
 } // namespace brevadine::app

@@ -10,6 +10,13 @@
 
 namespace brevadine::app {
 
+// A parse's sections with their word counts, counted once on the worker.
+struct MarkdownRead
+{
+    std::vector<importer::ParsedSection> sections;
+    std::vector<int> words;
+};
+
 class MarkdownImportDialog : public SectionImportDialog
 {
     Q_OBJECT
@@ -28,17 +35,18 @@ public:
 protected:
     [[nodiscard]] qsizetype sectionCount() const override { return qsizetype(m_sections.size()); }
     [[nodiscard]] QString sectionTitle(qsizetype index) const override { return m_sections[size_t(index)].title; }
-    [[nodiscard]] int sectionWords(qsizetype index) const override { return m_sections[size_t(index)].wordCount(); }
+    [[nodiscard]] int sectionWords(qsizetype index) const override { return m_words[size_t(index)]; }
     [[nodiscard]] importer::SectionKind kindOf(qsizetype index) const override { return m_sections[size_t(index)].kind; }
     void setKindOf(qsizetype index, importer::SectionKind kind) override { m_sections[size_t(index)].kind = kind; }
-    [[nodiscard]] std::vector<SectionPlan> plans() const override { return markdownPlans(m_sections); }
+    [[nodiscard]] std::function<std::vector<SectionPlan>()> planner() const override;
 
 private:
     QCoro::Task<> loadSingleFile(QString path);
     QCoro::Task<> loadFiles(QStringList paths, QString failurePrefix);
-    void take(const WorkerResult<std::vector<importer::ParsedSection>> &parsed, const QString &failurePrefix);
+    void take(WorkerResult<MarkdownRead> parsed, const QString &failurePrefix);
 
     std::vector<importer::ParsedSection> m_sections;
+    std::vector<int> m_words;
 };
 
 } // namespace brevadine::app

@@ -11,6 +11,7 @@
 #include "app/import/section_plans.h"
 #include "app/state/project_state.h"
 #include "common/icons/icon.h"
+#include "import/import_limits.h"
 #include "protocol/client/notice_text.h"
 
 #include <QCheckBox>
@@ -194,17 +195,23 @@ void ScrivenerImportDialog::refreshImportButton()
 
 QCoro::Task<> ScrivenerImportDialog::pickDirectory()
 {
-    const std::optional<QString> folder = container().read(fileQuestionsProvider).pickFolder(this, tr("Select .scriv Folder"));
-    if (folder && !folder->isEmpty())
+    QPointer self(this);
+    const FileQuestions questions = container().read(fileQuestionsProvider);   // held while awaited
+    QCoro::Task<std::optional<QString>> asked = questions.pickFolder(this, tr("Select .scriv Folder"));
+    const std::optional<QString> folder = co_await asked;
+    if (self && self->isShown() && folder && !folder->isEmpty())
         co_await loadFromPath(*folder);
 }
 
 QCoro::Task<> ScrivenerImportDialog::pickFile()
 {
-    const QStringList paths = container().read(fileQuestionsProvider)
-                                  .openFiles(this, OpenFilesQuestion{tr("Select Scrivener Project"),
-                                                                     {QStringLiteral("zip"), QStringLiteral("scriv")}, false});
-    if (!paths.isEmpty() && !paths.front().isEmpty())
+    QPointer self(this);
+    // Held while the question is awaited: the answering function lives in it.
+    const FileQuestions questions = container().read(fileQuestionsProvider);
+    const OpenFilesQuestion question{tr("Select Scrivener Project"), {QStringLiteral("zip"), QStringLiteral("scriv")}, false};
+    QCoro::Task<QStringList> asked = questions.openFiles(this, question);
+    const QStringList paths = co_await asked;
+    if (self && self->isShown() && !paths.isEmpty() && !paths.front().isEmpty())
         co_await loadFromPath(paths.front());
 }
 
@@ -220,18 +227,20 @@ QCoro::Task<> ScrivenerImportDialog::loadFromPath(QString path)
         parsed = co_await job;
     } else {
         emptyText = tr("No Scrivener project (.scrivx) found in the ZIP.");
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            m_error->setMessage(tr("Failed to parse file: ") + file.errorString());
-            co_return;
-        }
-        const QByteArray bytes = file.readAll();
         QString name = lastPathPart(path);
         if (name.endsWith(QStringLiteral(".zip"), Qt::CaseInsensitive))
             name.chop(4);
         name = name.trimmed();
         const std::optional<QString> title = name.isEmpty() ? std::nullopt : std::optional(name);
-        QFuture<WorkerResult<Parsed>> job = inWorker<Parsed>([bytes, title] { return ScrivenerParser::parse(bytes, title); });
+        // Read on the worker too: a project archive with its research can be large.
+        QFuture<WorkerResult<Parsed>> job = inWorker<Parsed>([path, title] {
+            QFile file(path);
+            if (file.size() > importer::kMaxPackageFileBytes)
+                throw importer::ImportError(importer::tooLargeMessage(importer::kMaxPackageFileBytes));
+            if (!file.open(QIODevice::ReadOnly))
+                throw importer::ImportError(file.errorString());
+            return ScrivenerParser::parse(file.readAll(), title);
+        });
         parsed = co_await job;
     }
     if (!self || !self->isShown())

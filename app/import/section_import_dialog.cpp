@@ -4,6 +4,7 @@
 #include "app/components/snack_bar.h"
 #include "app/dialogs/dialog_fields.h"
 #include "app/dialogs/dialog_style.h"
+#include "app/import/import_worker.h"
 #include "app/import/manuscript_import.h"
 #include "app/state/project_state.h"
 #include "protocol/client/notice_text.h"
@@ -13,6 +14,8 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QResizeEvent>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace brevadine::app {
@@ -43,12 +46,33 @@ QString counted(qsizetype n, const QString &word)
     return QStringLiteral("%1 %2%3").arg(n).arg(word, n == 1 ? QString() : QStringLiteral("s"));
 }
 
-void styleKindBox(QComboBox *box, SectionKind kind, const BrevadineTheme &theme)
+// One style sheet for the whole list, its rules chosen by the widgets' properties: a sheet per
+// widget would be parsed once for every row, which a long document cannot afford.
+QString rowsStyleSheet(const BrevadineTheme &theme, const BrevadineColors &colors)
 {
-    const QColor color = kindColor(kind, theme);
-    box->setStyleSheet(QStringLiteral("QComboBox { background: %1; color: %2; border: 1px solid %3; border-radius: 6px; "
-                                      "padding: 2px 6px; font-size: 12px; font-weight: 600; }")
-                           .arg(cssColor(withOpacity(color, 0.1)), cssColor(color), cssColor(withOpacity(color, 0.3))));
+    QString sheet = QStringLiteral("QWidget#sectionRow[divided=\"true\"] { border-top: 1px solid %1; }"
+                                   "QLabel#sectionTitle[ignored=\"true\"] { color: %2; }"
+                                   "QLabel#sectionWords { color: %3; font-size: 12px; }")
+                        .arg(cssColor(withOpacity(QColor::fromRgba(colors.softInk), 0.15)), cssColor(withOpacity(theme.onSurface, 0.4)),
+                             cssColor(QColor::fromRgba(colors.softInk)));
+    for (const SectionKind kind : {SectionKind::chapter, SectionKind::scene, SectionKind::ignore}) {
+        const QColor color = kindColor(kind, theme);
+        sheet += QStringLiteral("QComboBox#kindBox[kind=\"%1\"] { background: %2; color: %3; border: 1px solid %4; border-radius: 6px; "
+                                "padding: 2px 6px; font-size: 12px; font-weight: 600; }")
+                     .arg(int(kind))
+                     .arg(cssColor(withOpacity(color, 0.1)), cssColor(color), cssColor(withOpacity(color, 0.3)));
+    }
+    return sheet;
+}
+
+// A property the style sheet reads, applied at once.
+void setStyleProperty(QWidget *widget, const char *name, const QVariant &value)
+{
+    if (widget->property(name) == value)
+        return;
+    widget->setProperty(name, value);
+    widget->style()->unpolish(widget);
+    widget->style()->polish(widget);
 }
 
 QLabel *rowLabel(const QString &text)
@@ -81,16 +105,57 @@ private:
 
 } // namespace
 
+// Rows stacked at fixed offsets, without a layout: a layout would place every row again for each
+// one added, which for a long document holds the window for seconds.
+void SectionRows::clear()
+{
+    qDeleteAll(m_rows);
+    m_rows.clear();
+    updateGeometry();
+}
+
+void SectionRows::append(QWidget *row)
+{
+    row->setParent(this);
+    if (m_rowHeight == 0)
+        m_rowHeight = row->sizeHint().height();
+    row->setGeometry(kMargin, kMargin / 2 + int(m_rows.size()) * m_rowHeight, width() - 2 * kMargin, m_rowHeight);
+    row->show();
+    m_rows << row;
+    setMinimumHeight(sizeHint().height());
+    updateGeometry();
+}
+
+QSize SectionRows::sizeHint() const
+{
+    return {200, kMargin + int(m_rows.size()) * m_rowHeight};
+}
+
+void SectionRows::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (event->oldSize().width() == width())
+        return;
+    for (qsizetype i = 0; i < m_rows.size(); ++i)
+        m_rows[i]->setGeometry(kMargin, kMargin / 2 + int(i) * m_rowHeight, width() - 2 * kMargin, m_rowHeight);
+}
+
 SectionImportDialog::SectionImportDialog(ProviderContainer &container, const QString &title, QWidget *parent)
     : BrevadineDialog(container, title, kWidth, parent), m_pages(new QStackedWidget), m_pickPage(new QWidget),
       m_pickColumn(new QVBoxLayout(m_pickPage)), m_error(new ImportErrorBox(theme())),
-      m_sectionsDivider(new ImportDivider(colors(), QString())), m_rows(new QWidget), m_rowColumn(new QVBoxLayout(m_rows)),
+      m_sectionsDivider(new ImportDivider(colors(), QString())), m_rows(new SectionRows),
       m_bookBox(new QComboBox), m_bookTitle(new DialogTextField(*this, FieldDecoration{{}, tr("Book title"), "book"})),
       m_draftBox(new QComboBox),
       m_draftName(new DialogTextField(*this, FieldDecoration{{}, tr("Draft name (e.g. Draft 1)"), "calendar_today"})),
       m_progress(new ImportProgressView(theme(), tr("Importing…")))
 {
     setClosesOnOutsideClick(false);
+    m_rows->setStyleSheet(rowsStyleSheet(theme(), colors()));
+    m_moreRows.setSingleShot(true);
+    m_moreRows.setInterval(0);
+    connect(&m_moreRows, &QTimer::timeout, this, &SectionImportDialog::buildMoreRows);
+    m_readingTimer.setInterval(100);
+    connect(&m_readingTimer, &QTimer::timeout, this, &SectionImportDialog::showReadingProgress);
     m_pickColumn->setContentsMargins(0, 0, 0, 0);
     m_pickColumn->setSpacing(20);
 
@@ -106,8 +171,6 @@ SectionImportDialog::SectionImportDialog(ProviderContainer &container, const QSt
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setStyleSheet(QStringLiteral("QScrollArea#sectionList { border: 1px solid %1; border-radius: 8px; background: transparent; }")
                             .arg(cssColor(withOpacity(QColor::fromRgba(colors().softInk), 0.2))));
-    m_rowColumn->setContentsMargins(8, 4, 8, 4);
-    m_rowColumn->setSpacing(0);
     list->setWidget(m_rows);
     column->addWidget(list);
     column->addWidget(new ImportDivider(colors(), tr("DESTINATION")));
@@ -138,7 +201,12 @@ SectionImportDialog::SectionImportDialog(ProviderContainer &container, const QSt
 
     m_cancel = addAction(tr("Cancel"), false);
     m_import = addAction(tr("Import"), true);
-    connect(m_cancel, &QPushButton::clicked, this, [this] { closeWith(std::nullopt); });
+    connect(m_cancel, &QPushButton::clicked, this, [this] {
+        if (m_phase == ImportPhase::reading)
+            cancelReading();   // back to the pick page: another file may be picked
+        else
+            closeWith(std::nullopt);
+    });
     connect(m_import, &QPushButton::clicked, this, [this] { runImport(); });
     connect(m_bookBox, &QComboBox::activated, this, &SectionImportDialog::chooseBook);
     connect(m_draftBox, &QComboBox::activated, this, [this](int index) {
@@ -156,6 +224,12 @@ SectionImportDialog::SectionImportDialog(ProviderContainer &container, const QSt
     });
     m_projectWatch = container.listen(initialLoadProvider, [this](const auto *, const auto &) { refreshDestination(); });
     showPhase(ImportPhase::pick);
+}
+
+SectionImportDialog::~SectionImportDialog()
+{
+    if (m_reading)
+        m_reading->cancel();   // the worker stops at its next step; its result goes nowhere
 }
 
 void SectionImportDialog::setPickPage(QWidget *intro, QWidget *buttons)
@@ -176,10 +250,49 @@ std::optional<Project> SectionImportDialog::currentProject() const
     return value.valueOrNull() ? *value.valueOrNull() : std::nullopt;
 }
 
+std::shared_ptr<ReadingControl> SectionImportDialog::startReading(const QString &name)
+{
+    if (m_reading)
+        m_reading->cancel();
+    m_reading = std::make_shared<ReadingControl>();
+    m_readingName = name;
+    m_error->setMessage(QString());
+    showReadingProgress();
+    m_readingTimer.start();
+    showPhase(ImportPhase::reading);
+    m_cancel->setFocus();
+    return m_reading;
+}
+
+bool SectionImportDialog::finishReading(const std::shared_ptr<ReadingControl> &control)
+{
+    if (!isShown() || control != m_reading || control->cancelled())
+        return false;
+    m_reading.reset();
+    m_readingTimer.stop();
+    showPhase(ImportPhase::pick);
+    return true;
+}
+
+void SectionImportDialog::cancelReading()
+{
+    if (m_reading)
+        m_reading->cancel();
+    m_reading.reset();
+    m_readingTimer.stop();
+    showPhase(ImportPhase::pick);
+}
+
+void SectionImportDialog::showReadingProgress()
+{
+    const int percent = m_reading ? m_reading->percent() : 0;
+    m_progress->setLine(tr("Reading %1…").arg(quoted(m_readingName)) + (percent > 0 ? QStringLiteral(" %1%").arg(percent) : QString()));
+}
+
 void SectionImportDialog::showPhase(ImportPhase phase)
 {
     m_phase = phase;
-    showPage(m_pages, int(phase));
+    showPage(m_pages, phase == ImportPhase::reading ? int(ImportPhase::importing) : int(phase));
     m_cancel->setVisible(phase != ImportPhase::importing);
     m_import->setVisible(phase == ImportPhase::review);
     refit();
@@ -201,18 +314,21 @@ void SectionImportDialog::applyParsed(qsizetype count, const QString &emptyText)
 
 void SectionImportDialog::buildRows()
 {
-    while (QLayoutItem *item = m_rowColumn->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    m_moreRows.stop();
+    m_rows->clear();
     m_kindBoxes.clear();
     m_titles.clear();
-    const QColor line = withOpacity(QColor::fromRgba(colors().softInk), 0.15);
-    for (qsizetype i = 0; i < sectionCount(); ++i) {
+    buildMoreRows();
+    refreshCounts();
+}
+
+void SectionImportDialog::buildMoreRows()
+{
+    const qsizetype end = std::min<qsizetype>(sectionCount(), m_kindBoxes.size() + kRowsPerTurn);
+    for (qsizetype i = m_kindBoxes.size(); i < end; ++i) {
         auto *row = new QWidget;
         row->setObjectName(QStringLiteral("sectionRow"));
-        if (i > 0)
-            row->setStyleSheet(QStringLiteral("QWidget#sectionRow { border-top: 1px solid %1; }").arg(cssColor(line)));
+        row->setProperty("divided", i > 0);
         auto *layout = new QHBoxLayout(row);
         layout->setContentsMargins(4, 6, 4, 6);
         layout->setSpacing(10);
@@ -223,29 +339,31 @@ void SectionImportDialog::buildRows()
             box->setItemData(box->count() - 1, kindColor(kind, theme()), Qt::ForegroundRole);
         }
         box->setCurrentIndex(int(kindOf(i)));
-        styleKindBox(box, kindOf(i), theme());
-        connect(box, &QComboBox::currentIndexChanged, this, [this, box, i](int index) {
+        box->setProperty("kind", int(kindOf(i)));
+        auto *title = new ElidedLabel(sectionTitle(i));
+        title->setObjectName(QStringLiteral("sectionTitle"));
+        title->setProperty("ignored", kindOf(i) == SectionKind::ignore);
+        connect(box, &QComboBox::currentIndexChanged, this, [this, box, title, i](int index) {
             setKindOf(i, SectionKind(index));
-            styleKindBox(box, SectionKind(index), theme());
+            setStyleProperty(box, "kind", index);
+            setStyleProperty(title, "ignored", SectionKind(index) == SectionKind::ignore);
             refreshCounts();
         });
         layout->addWidget(box);
-        auto *title = new ElidedLabel(sectionTitle(i));
-        title->setObjectName(QStringLiteral("sectionTitle"));
         layout->addWidget(title, 1);
         if (sectionWords(i) > 0) {
             auto *words = new QLabel(shortCount(sectionWords(i)) + u'w');
-            words->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(cssColor(QColor::fromRgba(colors().softInk))));
+            words->setObjectName(QStringLiteral("sectionWords"));
             layout->addWidget(words);
         }
-        m_rowColumn->addWidget(row);
+        m_rows->append(row);
         m_kindBoxes << box;
         m_titles << title;
     }
-    m_rowColumn->addStretch();
     // As high as its rows, up to the most it may take; beyond that it scrolls.
     m_list->setFixedHeight(std::min(kMaxListHeight, m_rows->sizeHint().height() + 2));
-    refreshCounts();
+    if (m_kindBoxes.size() < sectionCount())
+        m_moreRows.start();
 }
 
 void SectionImportDialog::refreshCounts()
@@ -254,10 +372,6 @@ void SectionImportDialog::refreshCounts()
     for (qsizetype i = 0; i < sectionCount(); ++i) {
         const SectionKind kind = kindOf(i);
         (kind == SectionKind::chapter ? chapters : kind == SectionKind::scene ? scenes : ignored)++;
-        if (i < m_titles.size())
-            m_titles[i]->setStyleSheet(kind == SectionKind::ignore
-                                           ? QStringLiteral("color: %1;").arg(cssColor(withOpacity(theme().onSurface, 0.4)))
-                                           : QString());
     }
     QString caption = tr("SECTIONS  ·  ") + counted(chapters, tr("chapter")) + QStringLiteral("  ") + counted(scenes, tr("scene"));
     if (ignored > 0)
@@ -339,7 +453,6 @@ QCoro::Task<> SectionImportDialog::runImport()
     ProviderContainer &state = container();
     const FireImported fire = m_fireImported;
     ImportDestination destination{m_book, m_bookTitle->text(), m_draft, m_draftName->text()};
-    const std::vector<SectionPlan> sectionPlans = plans();
     auto report = std::make_shared<ImportReport>();
     ImportSteps steps;
     steps.stillOpen = [self] { return self && self->isShown(); };
@@ -347,8 +460,19 @@ QCoro::Task<> SectionImportDialog::runImport()
         if (self && self->isShown())
             self->m_progress->setLine(line);
     };
-    m_progress->setLine(QString());
+    m_progress->setLine(tr("Preparing…"));
     showPhase(ImportPhase::importing);
+    // Each scene's rich text is made on a worker: a long book would hold the window for seconds.
+    QFuture<WorkerResult<std::vector<SectionPlan>>> planning = inWorker<std::vector<SectionPlan>>(planner());
+    WorkerResult<std::vector<SectionPlan>> planned = co_await planning;
+    if (!self || !self->isShown())
+        co_return;
+    if (!planned.value) {
+        showPhase(ImportPhase::review);
+        SnackBar::show(host ? host.data() : this, failedNotice(*report, planned.error), 0xFF30344B, std::chrono::milliseconds(8'000));
+        co_return;
+    }
+    const std::vector<SectionPlan> sectionPlans = std::move(*planned.value);
     try {
         co_await ManuscriptImport::run(state, *project, destination, sectionPlans, steps, report);
     } catch (...) {

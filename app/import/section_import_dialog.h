@@ -8,10 +8,14 @@
 #include "app/dialogs/brevadine_dialog.h"
 #include "app/import/import_report.h"
 #include "app/import/import_widgets.h"
+#include "app/import/reading_control.h"
 #include "app/import/section_plans.h"
 #include "app/providers/providers.h"
 
 #include <QPointer>
+#include <QTimer>
+
+#include <memory>
 
 class QComboBox;
 class QScrollArea;
@@ -23,16 +27,38 @@ namespace brevadine::app {
 
 class DialogTextField;
 
+// The rows of the review list, one under the other at one height.
+class SectionRows : public QWidget
+{
+public:
+    static constexpr int kMargin = 8;
+    void clear();
+    void append(QWidget *row);
+    [[nodiscard]] QSize sizeHint() const override;
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+private:
+    QList<QWidget *> m_rows;
+    int m_rowHeight = 0;
+};
+
 class SectionImportDialog : public BrevadineDialog
 {
     Q_OBJECT
 public:
     static constexpr double kWidth = 580;
+    // Rows of the review list made per turn of the event loop: a long list builds while the
+    // window goes on answering.
+    static constexpr int kRowsPerTurn = 10;
+
+    ~SectionImportDialog() override;
 
     [[nodiscard]] ImportPhase phase() const { return m_phase; }
     [[nodiscard]] QString pickError() const { return m_error->message(); }
     // The review page's pieces, for the author's keyboard and for tests.
-    [[nodiscard]] QComboBox *kindBox(int row) const;
+    [[nodiscard]] QComboBox *kindBox(int row) const;   // none until that row is built
+    [[nodiscard]] int rowsBuilt() const { return int(m_kindBoxes.size()); }
+    [[nodiscard]] bool listBuilt() const { return m_kindBoxes.size() == sectionCount(); }
     [[nodiscard]] QComboBox *bookBox() const { return m_bookBox; }
     [[nodiscard]] QComboBox *draftBox() const { return m_draftBox; }
     [[nodiscard]] DialogTextField *bookTitleField() const { return m_bookTitle; }
@@ -51,13 +77,21 @@ protected:
     // A parse's result, only while the dialog is shown: an empty one stays on pick with `emptyText`.
     void applyParsed(qsizetype count, const QString &emptyText);
 
+    // Reading a picked input on a worker: the progress line with Cancel stands in for the pick
+    // page. A read already running is cancelled. Cancel, or closing the dialog, cancels this one.
+    [[nodiscard]] std::shared_ptr<ReadingControl> startReading(const QString &name);
+    // Back to the pick page; false when the dialog has gone or this read was cancelled or
+    // replaced meanwhile, so that its result is dropped.
+    [[nodiscard]] bool finishReading(const std::shared_ptr<ReadingControl> &control);
+
     // What the derived dialog holds of its sections.
     [[nodiscard]] virtual qsizetype sectionCount() const = 0;
     [[nodiscard]] virtual QString sectionTitle(qsizetype index) const = 0;
     [[nodiscard]] virtual int sectionWords(qsizetype index) const = 0;
     [[nodiscard]] virtual importer::SectionKind kindOf(qsizetype index) const = 0;
     virtual void setKindOf(qsizetype index, importer::SectionKind kind) = 0;
-    [[nodiscard]] virtual std::vector<SectionPlan> plans() const = 0;
+    // What Import walks, worked out on a worker from a copy of the sections.
+    [[nodiscard]] virtual std::function<std::vector<SectionPlan>()> planner() const = 0;
     // Fires the dialog's event once the walk has run to its end, even when the dialog has gone.
     using FireImported = std::function<void(ProviderContainer &container, const ImportReport &report)>;
     void setFireImported(FireImported fire) { m_fireImported = std::move(fire); }
@@ -65,6 +99,9 @@ protected:
 private:
     void showPhase(ImportPhase phase);
     void buildRows();
+    void buildMoreRows();
+    void cancelReading();
+    void showReadingProgress();
     void refreshCounts();
     void refreshDestination();
     void chooseBook(int index);
@@ -78,10 +115,13 @@ private:
     ImportErrorBox *m_error;
     ImportDivider *m_sectionsDivider;
     QScrollArea *m_list;
-    QWidget *m_rows;
-    QVBoxLayout *m_rowColumn;
+    SectionRows *m_rows;
     QList<QComboBox *> m_kindBoxes;
     QList<QLabel *> m_titles;
+    QTimer m_moreRows;                          // builds the next rows on the next turn
+    std::shared_ptr<ReadingControl> m_reading;  // the read running, if any
+    QString m_readingName;
+    QTimer m_readingTimer;                      // shows the read's progress
     QComboBox *m_bookBox;
     DialogTextField *m_bookTitle;
     QComboBox *m_draftBox;

@@ -1,7 +1,9 @@
 // import/docx/docx_parser.cpp
 #include "import/docx/docx_parser.h"
 
+#include "import/docx/docx_styles.h"
 #include "import/errors.h"
+#include "import/import_limits.h"
 #include "import/text/delta_ops.h"
 #include "import/text/short_title.h"
 #include "import/xml/xml_tree.h"
@@ -10,53 +12,27 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include <functional>
 #include <optional>
 
 namespace brevadine::importer {
 
 namespace {
 
-using HeadingStyles = QHash<QString, int>;
+// Tables in cells in content controls: real documents nest a few levels; past this the rest of
+// a branch is read as plain text, so nothing hostile reaches the stack and no word is lost.
+constexpr int kMaxNesting = 64;
 
-std::optional<int> headingIdLevel(const QString &styleId)
-{
-    static const QRegularExpression re(QStringLiteral("^[Hh]eading(\\d)$"));
-    const QRegularExpressionMatch match = re.match(styleId);
-    return match.hasMatch() ? std::optional<int>(match.captured(1).toInt()) : std::nullopt;
-}
+using Notes = QHash<QString, QString>;   // footnote or endnote id to its text
 
-HeadingStyles parseHeadingStyles(const QByteArray &stylesPart)
-{
-    static const QRegularExpression nameRe(QStringLiteral("heading\\s*(\\d)"), QRegularExpression::CaseInsensitiveOption);
-    HeadingStyles map;
-    pugi::xml_document document;
-    if (!parseXml(stylesPart, document))
-        return map;
-    forEachNamed(document, "w:style", [&](pugi::xml_node style) {
-        const QString id = attributeText(style, "w:styleId");
-        const pugi::xml_node name = firstChild(style, "name");
-        const QString styleName = name ? attributeText(name, "w:val") : QString();
-        const QRegularExpressionMatch match = nameRe.match(styleName);
-        std::optional<int> level;
-        if (match.hasMatch())
-            level = match.captured(1).toInt();
-        else
-            level = headingIdLevel(id);
-        if (level)
-            map.insert(id, *level);
-        return true;
-    });
-    return map;
-}
-
-std::optional<int> paragraphLevel(pugi::xml_node paragraph, const HeadingStyles &styles)
+std::optional<int> paragraphLevel(pugi::xml_node paragraph, const DocxStyles &styles)
 {
     const pugi::xml_node properties = firstChild(paragraph, "pPr");
     if (!properties)
         return std::nullopt;
     if (const pugi::xml_node style = firstChild(properties, "pStyle")) {
         const QString id = attributeText(style, "w:val");
-        if (const auto found = styles.find(id); found != styles.end())
+        if (const auto found = styles.headings.find(id); found != styles.headings.end())
             return *found;
         if (const std::optional<int> level = headingIdLevel(id))
             return level;
@@ -71,6 +47,11 @@ std::optional<int> paragraphLevel(pugi::xml_node paragraph, const HeadingStyles 
     return value + 1;
 }
 
+QString paragraphStyleId(pugi::xml_node paragraph)
+{
+    return attributeText(firstChild(firstChild(paragraph, "pPr"), "pStyle"), "w:val");
+}
+
 // Word sets a drop cap apart as a framed paragraph of its own, before the rest of its paragraph.
 bool isDropCap(pugi::xml_node paragraph)
 {
@@ -79,136 +60,280 @@ bool isDropCap(pugi::xml_node paragraph)
     return kind == QLatin1String("drop") || kind == QLatin1String("margin");
 }
 
-bool isOn(pugi::xml_node runProperties, const char *name)
+bool isElement(pugi::xml_node node, const char *local)
 {
-    const pugi::xml_node toggle = runProperties ? firstChild(runProperties, name) : pugi::xml_node();
-    if (!toggle)
-        return false;
-    const QString value = attributeText(toggle, "w:val");
-    return value != QLatin1String("0") && value != QLatin1String("false");
+    return node.type() == pugi::node_element && localName(node) == QLatin1StringView(local);
 }
 
-bool hasUnderline(pugi::xml_node runProperties)
+// Elements whose children are read as if they stood in their place: content controls (through
+// their content), custom XML, smart tags, tracked insertions and moves, links, simple fields
+// (whose runs are the field's result) and direction overrides.
+bool isWrapper(QLatin1StringView name)
 {
-    const pugi::xml_node underline = runProperties ? firstChild(runProperties, "u") : pugi::xml_node();
-    if (!underline)
-        return false;
-    const QString value = underline.attribute("w:val") ? attributeText(underline, "w:val") : QStringLiteral("single");
-    return value != QLatin1String("none") && value != QLatin1String("0");
+    return name == QLatin1String("hyperlink") || name == QLatin1String("ins") || name == QLatin1String("moveTo")
+           || name == QLatin1String("smartTag") || name == QLatin1String("customXml") || name == QLatin1String("fldSimple")
+           || name == QLatin1String("bdo") || name == QLatin1String("dir") || name == QLatin1String("sdtContent");
 }
 
-void appendRunOps(pugi::xml_node run, std::vector<InsertOp> &ops)
+class DocumentReader
 {
-    const pugi::xml_node properties = firstChild(run, "rPr");
-    InlineStyle style;
-    style.bold = isOn(properties, "b");
-    style.italic = isOn(properties, "i");
-    style.underline = hasUnderline(properties);
-    style.strike = isOn(properties, "strike");
-    for (pugi::xml_node child = run.first_child(); child; child = child.next_sibling()) {
-        if (child.type() != pugi::node_element)
-            continue;
-        const QLatin1StringView name = localName(child);
-        if (name == QLatin1String("t")) {
-            const QString text = textContent(child);
-            if (!text.isEmpty())
-                ops.push_back({text, style});
-        } else if (name == QLatin1String("br")) {
-            ops.push_back({QStringLiteral("\n"), {}});
-        }
+public:
+    DocumentReader(const DocxStyles &styles, const Notes &footnotes, const Notes &endnotes, ParseControl *control)
+        : m_styles(styles), m_footnotes(footnotes), m_endnotes(endnotes), m_control(control)
+    {
     }
-}
 
-std::vector<InsertOp> paragraphOps(pugi::xml_node paragraph)
-{
-    std::vector<InsertOp> ops;
-    for (pugi::xml_node child = paragraph.first_child(); child; child = child.next_sibling()) {
-        if (child.type() != pugi::node_element)
-            continue;
-        const QLatin1StringView name = localName(child);
-        if (name == QLatin1String("r")) {
-            appendRunOps(child, ops);
-        } else if (name == QLatin1String("hyperlink") || name == QLatin1String("ins")) {
-            for (pugi::xml_node run = child.first_child(); run; run = run.next_sibling()) {
-                if (run.type() == pugi::node_element && localName(run) == QLatin1String("r"))
-                    appendRunOps(run, ops);
-            }
-        }
-    }
-    return ops;
-}
-
-QString titleFromOps(const std::vector<InsertOp> &ops)
-{
-    QString text;
-    for (const InsertOp &op : ops)
-        text += op.text;
-    return shortTitle(text.replace(QLatin1Char('\n'), QLatin1Char(' ')).trimmed());
-}
-
-std::vector<DocxSection> parseDocument(const QByteArray &documentPart, const HeadingStyles &styles)
-{
-    std::vector<DocxSection> sections;
-    pugi::xml_document document;
-    if (!parseXml(documentPart, document))
-        return sections;
-    pugi::xml_node body;
-    forEachNamed(document, "w:body", [&](pugi::xml_node node) {
-        body = node;
-        return false;
-    });
-    if (!body)
-        return sections;
-
-    std::optional<QString> pendingTitle;
-    int pendingLevel = 0;
-    std::vector<InsertOp> pendingOps;
-    const auto close = [&] {
-        if (!pendingTitle && pendingOps.empty())
-            return;
-        const QString title = pendingTitle ? *pendingTitle : titleFromOps(pendingOps);
-        if (!(title.isEmpty() && pendingOps.empty())) {
-            if (pendingOps.empty() || pendingOps.back().text != QLatin1String("\n"))
-                pendingOps.push_back({QStringLiteral("\n"), {}});
-            const SectionKind kind = pendingLevel == 1 ? SectionKind::chapter : SectionKind::scene;
-            sections.push_back({QString::number(sections.size()), title.isEmpty() ? QStringLiteral("Untitled") : title,
-                                deltaJson(pendingOps), kind});
-        }
-        pendingTitle.reset();
-        pendingLevel = 0;
-        pendingOps.clear();
-    };
-
-    std::vector<InsertOp> dropCap;   // a drop cap's letter, held for the paragraph it opens
-    for (pugi::xml_node child = body.first_child(); child; child = child.next_sibling()) {
-        if (child.type() != pugi::node_element || localName(child) != QLatin1String("p"))
-            continue;
-        const std::optional<int> level = paragraphLevel(child, styles);
-        if (!level || *level < 1) {
-            std::vector<InsertOp> ops = paragraphOps(child);
-            if (isDropCap(child)) {
-                dropCap.insert(dropCap.end(), ops.begin(), ops.end());
-                continue;
-            }
-            ops.insert(ops.begin(), dropCap.begin(), dropCap.end());
-            dropCap.clear();
-            if (!ops.empty()) {
-                pendingOps.insert(pendingOps.end(), ops.begin(), ops.end());
-                pendingOps.push_back({QStringLiteral("\n"), {}});
-            }
-            continue;
-        }
+    std::vector<DocxSection> read(pugi::xml_node body, qsizetype bodyChildren)
+    {
+        m_total = bodyChildren;
+        walkBlocks(body, 0, true, [this](std::vector<InsertOp> line) { appendBodyLine(std::move(line)); });
         close();
-        QString title;
-        forEachNamed(child, "w:t", [&](pugi::xml_node text) {
-            title += textContent(text);
+        return std::move(m_sections);
+    }
+
+private:
+    using LineSink = std::function<void(std::vector<InsertOp>)>;
+
+    // The paragraphs and table rows of a container in reading order. At the body's level a
+    // paragraph may be a heading; everywhere else it is a line of text.
+    void walkBlocks(pugi::xml_node container, int depth, bool atBody, const LineSink &line)
+    {
+        for (pugi::xml_node child = container.first_child(); child; child = child.next_sibling()) {
+            if (child.type() != pugi::node_element)
+                continue;
+            if (atBody && depth == 0)
+                reportStep(m_control, ++m_done, m_total);
+            const QLatin1StringView name = localName(child);
+            if (depth >= kMaxNesting) {
+                line(plainLine(child));
+            } else if (name == QLatin1String("p")) {
+                if (atBody)
+                    bodyParagraph(child);
+                else
+                    line(paragraphOps(child));
+            } else if (name == QLatin1String("tbl")) {
+                tableRows(child, depth + 1, line);
+            } else if (name == QLatin1String("sdt")) {
+                walkBlocks(firstChild(child, "sdtContent"), depth + 1, atBody, line);
+            } else if (isWrapper(name)) {
+                walkBlocks(child, depth + 1, atBody, line);
+            }
+            // Deleted and moved-away text, section properties, bookmarks: nothing to read.
+        }
+    }
+
+    // One line per row, its cells apart by a tab; a cell's own paragraphs and rows stay lines
+    // of their own inside it.
+    void tableRows(pugi::xml_node table, int depth, const LineSink &line)
+    {
+        std::vector<pugi::xml_node> rows;
+        collect(table, "tr", depth, rows);
+        for (pugi::xml_node row : rows) {
+            std::vector<pugi::xml_node> cells;
+            collect(row, "tc", depth, cells);
+            std::vector<InsertOp> ops;
+            bool anyText = false;
+            for (std::size_t c = 0; c < cells.size(); ++c) {
+                if (c > 0)
+                    ops.push_back({QStringLiteral("\t"), {}});
+                bool firstLine = true;
+                walkBlocks(cells[c], depth + 1, false, [&](std::vector<InsertOp> cellLine) {
+                    if (cellLine.empty())
+                        return;
+                    if (!firstLine)
+                        ops.push_back({QStringLiteral("\n"), {}});
+                    firstLine = false;
+                    anyText = true;
+                    ops.insert(ops.end(), cellLine.begin(), cellLine.end());
+                });
+            }
+            if (anyText)
+                line(std::move(ops));
+        }
+    }
+
+    // The direct children of this local name, looking through content controls and custom XML
+    // that wrap rows or cells.
+    static void collect(pugi::xml_node parent, const char *local, int depth, std::vector<pugi::xml_node> &out)
+    {
+        for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling()) {
+            if (isElement(child, local))
+                out.push_back(child);
+            else if (depth < kMaxNesting && (isElement(child, "sdt") || isElement(child, "customXml")))
+                collect(isElement(child, "sdt") ? firstChild(child, "sdtContent") : child, local, depth + 1, out);
+        }
+    }
+
+    // Past the nesting bound: the text of every run below, unformatted.
+    static std::vector<InsertOp> plainLine(pugi::xml_node node)
+    {
+        QString text;
+        forEachNamed(node, "w:t", [&](pugi::xml_node t) {
+            text += textContent(t) + u' ';
             return true;
         });
-        pendingTitle = title.trimmed();
-        pendingLevel = std::min(*level, 3);
+        text = text.trimmed();
+        return text.isEmpty() ? std::vector<InsertOp>() : std::vector<InsertOp>{{text, {}}};
     }
-    close();
-    return sections;
+
+    std::vector<InsertOp> paragraphOps(pugi::xml_node paragraph)
+    {
+        std::vector<InsertOp> ops;
+        const QString styleId = paragraphStyleId(paragraph);
+        inlineChildren(paragraph, styleId, 0, ops);
+        return ops;
+    }
+
+    void inlineChildren(pugi::xml_node parent, const QString &paragraphStyle, int depth, std::vector<InsertOp> &ops)
+    {
+        for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling()) {
+            if (child.type() != pugi::node_element)
+                continue;
+            const QLatin1StringView name = localName(child);
+            if (name == QLatin1String("r"))
+                runOps(child, paragraphStyle, ops);
+            else if (depth < kMaxNesting && name == QLatin1String("sdt"))
+                inlineChildren(firstChild(child, "sdtContent"), paragraphStyle, depth + 1, ops);
+            else if (depth < kMaxNesting && isWrapper(name))
+                inlineChildren(child, paragraphStyle, depth + 1, ops);
+            // Deleted text ("del", "moveFrom"), bookmarks, proofing and comment marks add nothing.
+        }
+    }
+
+    void runOps(pugi::xml_node run, const QString &paragraphStyle, std::vector<InsertOp> &ops)
+    {
+        const InlineStyle style = m_styles.runStyle(firstChild(run, "rPr"), paragraphStyle);
+        for (pugi::xml_node child = run.first_child(); child; child = child.next_sibling()) {
+            if (child.type() != pugi::node_element)
+                continue;
+            const QLatin1StringView name = localName(child);
+            if (name == QLatin1String("t")) {
+                const QString text = textContent(child);
+                if (!text.isEmpty())
+                    ops.push_back({text, style});
+            } else if (name == QLatin1String("tab") || name == QLatin1String("ptab")) {
+                ops.push_back({QStringLiteral("\t"), style});
+            } else if (name == QLatin1String("br") || name == QLatin1String("cr")) {
+                ops.push_back({QStringLiteral("\n"), {}});
+            } else if (name == QLatin1String("noBreakHyphen")) {
+                ops.push_back({QString(QChar(0x2011)), style});
+            } else if (name == QLatin1String("footnoteReference") || name == QLatin1String("endnoteReference")) {
+                const Notes &notes = name == QLatin1String("footnoteReference") ? m_footnotes : m_endnotes;
+                const QString note = notes.value(attributeText(child, "w:id"));
+                if (!note.isEmpty())
+                    ops.push_back(footnoteMark(note));
+            }
+            // Field instructions, deleted text, drawings and the rest hold no words of the text.
+        }
+    }
+
+    void bodyParagraph(pugi::xml_node paragraph)
+    {
+        const std::optional<int> level = paragraphLevel(paragraph, m_styles);
+        if (!level || *level < 1) {
+            std::vector<InsertOp> ops = paragraphOps(paragraph);
+            if (isDropCap(paragraph)) {
+                m_dropCap.insert(m_dropCap.end(), ops.begin(), ops.end());
+                return;
+            }
+            ops.insert(ops.begin(), m_dropCap.begin(), m_dropCap.end());
+            m_dropCap.clear();
+            appendBodyLine(std::move(ops));
+            return;
+        }
+        close();
+        // The heading's own text as it reads: tabs and breaks between its words become spaces.
+        QString title;
+        for (const InsertOp &op : paragraphOps(paragraph))
+            if (op.footnote.isEmpty())
+                title += op.text;
+        title.replace(QLatin1Char('\t'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        m_pendingTitle = title.trimmed();
+        m_pendingLevel = std::min(*level, 3);
+    }
+
+    // A paragraph that yields nothing adds nothing, not even an empty line.
+    void appendBodyLine(std::vector<InsertOp> ops)
+    {
+        if (ops.empty())
+            return;
+        m_pendingOps.insert(m_pendingOps.end(), ops.begin(), ops.end());
+        m_pendingOps.push_back({QStringLiteral("\n"), {}});
+    }
+
+    void close()
+    {
+        if (!m_pendingTitle && m_pendingOps.empty())
+            return;
+        const QString title = m_pendingTitle ? *m_pendingTitle : titleFromOps(m_pendingOps);
+        if (!(title.isEmpty() && m_pendingOps.empty())) {
+            if (qsizetype(m_sections.size()) >= kMaxSections)
+                throw ImportError(tooManySectionsMessage());
+            if (m_pendingOps.empty() || m_pendingOps.back().text != QLatin1String("\n"))
+                m_pendingOps.push_back({QStringLiteral("\n"), {}});
+            const SectionKind kind = m_pendingLevel == 1 ? SectionKind::chapter : SectionKind::scene;
+            m_sections.push_back({QString::number(m_sections.size()), title.isEmpty() ? QStringLiteral("Untitled") : title,
+                                  deltaJson(m_pendingOps), kind});
+        }
+        m_pendingTitle.reset();
+        m_pendingLevel = 0;
+        m_pendingOps.clear();
+    }
+
+    static QString titleFromOps(const std::vector<InsertOp> &ops)
+    {
+        QString text;
+        for (const InsertOp &op : ops)
+            if (op.footnote.isEmpty())
+                text += op.text;
+        text.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\t'), QLatin1Char(' '));
+        return shortTitle(text.trimmed());
+    }
+
+    const DocxStyles &m_styles;
+    const Notes &m_footnotes;
+    const Notes &m_endnotes;
+    ParseControl *m_control;
+    qint64 m_done = 0;
+    qint64 m_total = 0;
+    std::vector<DocxSection> m_sections;
+    std::optional<QString> m_pendingTitle;
+    int m_pendingLevel = 0;
+    std::vector<InsertOp> m_pendingOps;
+    std::vector<InsertOp> m_dropCap;   // a drop cap's letter, held for the paragraph it opens
+};
+
+// The notes of footnotes.xml or endnotes.xml by id: each note's paragraphs as lines, trimmed.
+// The separator notes Word keeps there hold no text and so fall away.
+Notes parseNotes(const std::optional<QByteArray> &part, const char *qualifiedName)
+{
+    Notes notes;
+    pugi::xml_document document;
+    if (!part || !parseXml(*part, document))
+        return notes;
+    forEachNamed(document, qualifiedName, [&](pugi::xml_node note) {
+        QStringList lines;
+        forEachNamed(note, "w:p", [&](pugi::xml_node paragraph) {
+            QString line;
+            forEachNamed(paragraph, "w:r", [&](pugi::xml_node run) {
+                for (pugi::xml_node child = run.first_child(); child; child = child.next_sibling()) {
+                    if (isElement(child, "t"))
+                        line += textContent(child);
+                    else if (isElement(child, "tab"))
+                        line += u'\t';
+                }
+                return true;
+            });
+            if (!line.trimmed().isEmpty())
+                lines << line.trimmed();
+            return true;
+        });
+        const QString text = lines.join(QLatin1Char('\n'));
+        if (!text.isEmpty())
+            notes.insert(attributeText(note, "w:id"), text);
+        return true;
+    });
+    return notes;
 }
 
 } // namespace
@@ -223,27 +348,34 @@ int DocxSection::charCount() const
     return deltaCharCount(deltaJson);
 }
 
-std::vector<DocxSection> DocxParser::parse(const QByteArray &bytes)
+std::vector<DocxSection> DocxParser::parse(const QByteArray &bytes, ParseControl *control)
 {
-    std::optional<QByteArray> documentPart;
-    std::optional<QByteArray> stylesPart;
-    try {
-        // Of two entries with one name the later wins.
-        for (ZipReadEntry &entry : readZip(bytes)) {
-            if (!entry.isFile)
-                continue;
-            if (entry.name == QLatin1String("word/document.xml"))
-                documentPart = std::move(entry.content);
-            else if (entry.name == QLatin1String("word/styles.xml"))
-                stylesPart = std::move(entry.content);
-        }
-    } catch (const ImportError &) {
-        return {};
-    }
+    // Only the parts read are unpacked, each within its bound.
+    ZipArchive archive(bytes);
+    const std::optional<QByteArray> documentPart = archive.read(QStringLiteral("word/document.xml"), kMaxDocxPartBytes);
     if (!documentPart)
-        return {};
-    const HeadingStyles styles = stylesPart ? parseHeadingStyles(*stylesPart) : HeadingStyles();
-    return parseDocument(*documentPart, styles);
+        throw ImportError(QStringLiteral("The file holds no Word document (no word/document.xml in it)."));
+    const std::optional<QByteArray> stylesPart = archive.read(QStringLiteral("word/styles.xml"), kMaxDocxSidePartBytes);
+    const Notes footnotes = parseNotes(archive.read(QStringLiteral("word/footnotes.xml"), kMaxDocxSidePartBytes), "w:footnote");
+    const Notes endnotes = parseNotes(archive.read(QStringLiteral("word/endnotes.xml"), kMaxDocxSidePartBytes), "w:endnote");
+    const DocxStyles styles = stylesPart ? DocxStyles::parse(*stylesPart) : DocxStyles();
+    reportStep(control, 0, 1);
+
+    pugi::xml_document document;
+    if (!parseXml(*documentPart, document))
+        throw ImportError(QStringLiteral("The Word document is damaged: its text is not well-formed XML."));
+    pugi::xml_node body;
+    forEachNamed(document, "w:body", [&](pugi::xml_node node) {
+        body = node;
+        return false;
+    });
+    if (!body)
+        throw ImportError(QStringLiteral("The Word document has no body text."));
+    qsizetype children = 0;
+    for (pugi::xml_node child = body.first_child(); child; child = child.next_sibling())
+        ++children;
+    DocumentReader reader(styles, footnotes, endnotes, control);
+    return reader.read(body, children);
 }
 
 } // namespace brevadine::importer

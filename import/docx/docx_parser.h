@@ -1,8 +1,11 @@
 // import/docx/docx_parser.h: a Word document as the sections of an import, one per heading
 // paragraph and one for any text before the first heading, each body as stored rich text with
-// bold, italic, underline and strike. Bad input gives an empty list, never an error.
+// bold, italic, underline and strike (through styles too) and footnotes. Every paragraph of the
+// body is read in document order: those in tables (a row is a line, its cells apart by a tab)
+// and in content controls too; deleted text, headers and footers are not.
 #pragma once
 
+#include "import/import_limits.h"
 #include "import/section_kind.h"
 
 #include <QByteArray>
@@ -28,7 +31,10 @@ class DocxParser
 {
 public:
     // Level-1 headings start chapters, deeper ones and the text before the first heading scenes.
-    [[nodiscard]] static std::vector<DocxSection> parse(const QByteArray &bytes);
+    // A document without text gives an empty list. ImportError with the reason for a file that
+    // is no archive, a damaged or oversized one, one without a document part or whose document
+    // is no XML, and past kMaxSections; ImportCancelled when the control says so.
+    [[nodiscard]] static std::vector<DocxSection> parse(const QByteArray &bytes, ParseControl *control = nullptr);
 };
 
 } // namespace brevadine::importer

@@ -1,8 +1,10 @@
 // import/markdown/markdown_parser.cpp
 #include "import/markdown/markdown_parser.h"
 
+#include "import/import_limits.h"
 #include "import/text/delta_ops.h"
 #include "import/text/short_title.h"
+#include "richtext/markdown/markdown_tree.h"
 
 #include <QRegularExpression>
 
@@ -33,6 +35,24 @@ const QRegularExpression &heading3()
     static const QRegularExpression re(QStringLiteral("^#{3,} (.+)$"));
     return re;
 }
+// The underline of a heading written as a line of "=" (level 1) or "-" (level 2) under its text.
+const QRegularExpression &setextUnderline()
+{
+    static const QRegularExpression re(QStringLiteral("^ {0,3}(=+|-+)\\s*$"));
+    return re;
+}
+// A heading's optional closing run of "#".
+const QRegularExpression &closingHashes()
+{
+    static const QRegularExpression re(QStringLiteral("\\s+#+$"));
+    return re;
+}
+// The opening of a fenced code block: three or more backquotes or tildes.
+const QRegularExpression &codeFence()
+{
+    static const QRegularExpression re(QStringLiteral("^ {0,3}(`{3,}|~{3,})"));
+    return re;
+}
 const QRegularExpression &horizontalRule()
 {
     static const QRegularExpression re(QStringLiteral("^[-*_]{3,}\\s*$"));
@@ -41,22 +61,6 @@ const QRegularExpression &horizontalRule()
 const QRegularExpression &marksToStrip()
 {
     static const QRegularExpression re(QStringLiteral("[*_~`>#\\[\\]()]"));
-    return re;
-}
-const QRegularExpression &blockSeparator()
-{
-    static const QRegularExpression re(QStringLiteral("\\n{2,}"));
-    return re;
-}
-const QRegularExpression &lineStartMarker()
-{
-    static const QRegularExpression re(QStringLiteral("^[>#+\\-*] ?"), QRegularExpression::MultilineOption);
-    return re;
-}
-const QRegularExpression &inlineEmphasis()
-{
-    static const QRegularExpression re(QStringLiteral(
-        "\\*\\*\\*(.+?)\\*\\*\\*|___(.+?)___|\\*\\*(.+?)\\*\\*|__(.+?)__|~~(.+?)~~|\\*([^*\\n]+?)\\*|_([^_\\n]+?)_"));
     return re;
 }
 const QRegularExpression &markdownExtension()
@@ -93,27 +97,182 @@ QString titleFromContent(const QString &text, const QString &fileTitle)
     return firstLine.isEmpty() ? fileTitle : shortTitle(firstLine);
 }
 
-void appendInlineOps(const QString &block, std::vector<InsertOp> &ops)
+
+enum class LineKind { text, heading, underline, rule };
+
+// Tells the lines of Markdown apart as the sections see them. Inside a fenced code block every
+// line is text; a line of "=" or "-" right under a line of text underlines it as a heading.
+class LineReader
 {
-    qsizetype at = 0;
-    auto matches = inlineEmphasis().globalMatch(block);
-    while (matches.hasNext()) {
-        const QRegularExpressionMatch match = matches.next();
-        if (match.capturedStart() > at)
-            ops.push_back({block.mid(at, match.capturedStart() - at), {}});
-        int group = 1;
-        while (group < 7 && match.capturedStart(group) < 0)
-            ++group;
-        InlineStyle style;
-        style.bold = group <= 4;
-        style.italic = group <= 2 || group >= 6;
-        style.strike = group == 5;
-        ops.push_back({match.captured(group), style});
-        at = match.capturedEnd();
+public:
+    LineKind classify(const QString &line)
+    {
+        const QRegularExpressionMatch fence = codeFence().match(line);
+        if (m_fence.isEmpty() && fence.hasMatch()) {
+            m_fence = fence.captured(1);
+            return remember(LineKind::text, line);
+        }
+        if (!m_fence.isEmpty()) {
+            if (fence.hasMatch() && fence.captured(1).at(0) == m_fence.at(0) && fence.captured(1).size() >= m_fence.size()
+                && line.trimmed() == fence.captured(1))
+                m_fence.clear();
+            return remember(LineKind::text, line);
+        }
+        if (heading3().match(line).hasMatch() || heading2().match(line).hasMatch() || heading1().match(line).hasMatch())
+            return remember(LineKind::heading, line);
+        if (m_afterText && setextUnderline().match(line).hasMatch())
+            return remember(LineKind::underline, line);
+        if (isRule(line))
+            return remember(LineKind::rule, line);
+        return remember(LineKind::text, line);
     }
-    if (at < block.size())
-        ops.push_back({block.mid(at), {}});
-}
+
+private:
+    LineKind remember(LineKind kind, const QString &line)
+    {
+        m_afterText = kind == LineKind::text && !line.trimmed().isEmpty() && m_fence.isEmpty();
+        return kind;
+    }
+
+    QString m_fence;           // the open code fence's marks; empty outside one
+    bool m_afterText = false;  // the line before was text of a paragraph
+};
+
+// The Markdown tree (read by md4c, as the editor's paste reads it) as the importer's inserts:
+// every block a line of its own, bold, italic and strike-through kept, a numbered item with its
+// number, links as their text, a soft line break as the space it stands for.
+class DeltaBuilder
+{
+public:
+    void block(const richtext::MarkdownNode &node, int depth)
+    {
+        if (node.isText() || isInline(node.tag)) {
+            inlineNode(node, {}, depth);
+            return;
+        }
+        const QString &tag = node.tag;
+        if (tag == QLatin1String("hr"))
+            return endLine();
+        if (tag == QLatin1String("pre")) {
+            startBlock();
+            QString code;
+            collectText(node, code);
+            if (code.endsWith(u'\n'))
+                code.chop(1);
+            for (const QString &line : code.split(u'\n')) {
+                if (!line.isEmpty())
+                    m_line.push_back({line, {}});
+                endLine(true);
+            }
+            return;
+        }
+        if (tag == QLatin1String("ol") || tag == QLatin1String("ul")) {
+            startBlock();
+            int number = tag == QLatin1String("ol") ? node.attribute(u"start").toInt() : -1;
+            for (const auto &child : node.children) {
+                if (!child->isText() && child->tag == QLatin1String("li") && number >= 0) {
+                    m_line.push_back({QStringLiteral("%1. ").arg(number++), {}});
+                    m_keepLine = true;   // the item's first paragraph goes on after its number
+                }
+                descend(*child, depth);
+                endLine();
+            }
+            return;
+        }
+        startBlock();
+        descend(node, depth);
+        endLine();
+    }
+
+    std::vector<InsertOp> finish()
+    {
+        endLine();
+        if (m_ops.empty() || m_ops.back().text != QLatin1String("\n"))
+            m_ops.push_back({QStringLiteral("\n"), {}});
+        return std::move(m_ops);
+    }
+
+private:
+    static bool isInline(const QString &tag)
+    {
+        static const QStringList tags{QStringLiteral("em"), QStringLiteral("strong"), QStringLiteral("del"), QStringLiteral("u"),
+                                      QStringLiteral("code"), QStringLiteral("a"), QStringLiteral("img"), QStringLiteral("br"),
+                                      QStringLiteral("span")};
+        return tags.contains(tag);
+    }
+
+    void descend(const richtext::MarkdownNode &node, int depth)
+    {
+        for (const auto &child : node.children) {
+            if (depth < 64)
+                block(*child, depth + 1);
+            else
+                inlineNode(*child, {}, depth);
+        }
+    }
+
+    void inlineNode(const richtext::MarkdownNode &node, InlineStyle style, int depth)
+    {
+        if (node.isText()) {
+            QString text = node.text;
+            text.replace(u'\n', u' ');   // a soft line break: the paragraph goes on
+            if (!m_line.empty() && m_line.back().style == style && m_line.back().text != QLatin1String("\n"))
+                m_line.back().text += text;   // one insert per run of one style
+            else if (!text.isEmpty())
+                m_line.push_back({text, style});
+            m_keepLine = false;
+            return;
+        }
+        const QString &tag = node.tag;
+        if (tag == QLatin1String("br")) {
+            m_line.push_back({QStringLiteral("\n"), {}});
+            return;
+        }
+        if (tag == QLatin1String("em"))
+            style.italic = true;
+        else if (tag == QLatin1String("strong"))
+            style.bold = true;
+        else if (tag == QLatin1String("del"))
+            style.strike = true;
+        else if (tag == QLatin1String("u"))
+            style.underline = true;
+        for (const auto &child : node.children) {
+            if (depth < 64)
+                inlineNode(*child, style, depth + 1);
+        }
+    }
+
+    static void collectText(const richtext::MarkdownNode &node, QString &out)
+    {
+        if (node.isText())
+            out += node.text;
+        for (const auto &child : node.children)
+            collectText(*child, out);
+    }
+
+    void startBlock()
+    {
+        if (m_keepLine)
+            m_keepLine = false;
+        else
+            endLine();
+    }
+
+    // Ends the line being built; an empty one is kept only inside code.
+    void endLine(bool keepEmpty = false)
+    {
+        if (m_line.empty() && !keepEmpty)
+            return;
+        m_ops.insert(m_ops.end(), m_line.begin(), m_line.end());
+        m_ops.push_back({QStringLiteral("\n"), {}});
+        m_line.clear();
+        m_keepLine = false;
+    }
+
+    std::vector<InsertOp> m_ops;
+    std::vector<InsertOp> m_line;
+    bool m_keepLine = false;
+};
 
 } // namespace
 
@@ -123,7 +282,7 @@ int ParsedSection::wordCount() const
     return stripped.isEmpty() ? 0 : countWords(stripped);
 }
 
-std::vector<ParsedSection> MarkdownParser::parseFile(const QString &content, const QString &fileTitle)
+std::vector<ParsedSection> MarkdownParser::parseFile(const QString &content, const QString &fileTitle, ParseControl *control)
 {
     QString text = content;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -144,31 +303,53 @@ std::vector<ParsedSection> MarkdownParser::parseFile(const QString &content, con
         const QString title = pendingTitle ? *pendingTitle : titleFromContent(joined, fileTitle);
         const bool make = !(!pendingTitle && blank) && !(title.isEmpty() && blank);
         if (make) {
+            if (qsizetype(sections.size()) >= kMaxSections)
+                throw ImportError(tooManySectionsMessage());
             const SectionKind kind = pendingLevel == 1 ? SectionKind::chapter : SectionKind::scene;
             sections.push_back({QString::number(sections.size()), title, joined.trimmed(), kind});
         }
         pendingTitle.reset();
         pendingLevel = 0;
     };
+    const auto startHeading = [&](const QString &title, int level) {
+        close();
+        pendingTitle = QString(title).remove(closingHashes()).trimmed();
+        pendingLevel = level;
+    };
 
-    for (const QString &rawLine : text.split(QLatin1Char('\n'))) {
-        const QString line = trimmedEnd(rawLine);
-        int level = 0;
-        QRegularExpressionMatch match;
-        if ((match = heading3().match(line)).hasMatch())
-            level = 3;
-        else if ((match = heading2().match(line)).hasMatch())
-            level = 2;
-        else if ((match = heading1().match(line)).hasMatch())
-            level = 1;
-        if (level > 0) {
+    const QStringList allLines = text.split(QLatin1Char('\n'));
+    LineReader reader;
+    for (qsizetype i = 0; i < allLines.size(); ++i) {
+        if ((i & 0xFFF) == 0)
+            reportStep(control, i, allLines.size());
+        const QString line = trimmedEnd(allLines[i]);
+        switch (reader.classify(line)) {
+        case LineKind::heading: {
+            QRegularExpressionMatch match;
+            int level = 1;
+            if ((match = heading3().match(line)).hasMatch())
+                level = 3;
+            else if ((match = heading2().match(line)).hasMatch())
+                level = 2;
+            else
+                match = heading1().match(line);
+            startHeading(match.captured(1), level);
+            break;
+        }
+        case LineKind::underline: {
+            // The lines of the paragraph just above are the heading's text.
+            QStringList heading;
+            while (!lines.isEmpty() && !lines.back().trimmed().isEmpty())
+                heading.prepend(lines.takeLast().trimmed());
+            startHeading(heading.join(QLatin1Char(' ')), line.trimmed().startsWith(u'=') ? 1 : 2);
+            break;
+        }
+        case LineKind::rule:
             close();
-            pendingTitle = match.captured(1).trimmed();
-            pendingLevel = level;
-        } else if (isRule(line)) {
-            close();
-        } else {
+            break;
+        case LineKind::text:
             lines.append(line);
+            break;
         }
     }
     close();
@@ -177,6 +358,8 @@ std::vector<ParsedSection> MarkdownParser::parseFile(const QString &content, con
 
 std::vector<ParsedSection> MarkdownParser::parseFiles(const std::vector<MarkdownFile> &files)
 {
+    if (qsizetype(files.size()) > kMaxSections)
+        throw ImportError(tooManySectionsMessage());
     std::vector<ParsedSection> sections;
     for (const MarkdownFile &file : files) {
         const QString name = QString(file.name).remove(markdownExtension()).trimmed();
@@ -197,8 +380,9 @@ std::vector<QString> MarkdownParser::splitOnHr(const QString &text)
             pieces.push_back(trimmed);
         piece.clear();
     };
+    LineReader reader;
     for (const QString &line : text.split(QLatin1Char('\n'))) {
-        if (isRule(line))
+        if (reader.classify(trimmedEnd(line)) == LineKind::rule)
             keep();
         else
             piece += line + QLatin1Char('\n');
@@ -213,18 +397,10 @@ QString MarkdownParser::toRichDelta(const QString &markdown)
 {
     if (markdown.trimmed().isEmpty())
         return emptyDeltaJson();
-    std::vector<InsertOp> ops;
-    for (const QString &rawBlock : markdown.split(blockSeparator())) {
-        QString block = rawBlock.trimmed();
-        if (block.isEmpty())
-            continue;
-        block = block.remove(lineStartMarker()).trimmed();
-        appendInlineOps(block, ops);
-        ops.push_back({QStringLiteral("\n"), {}});
-    }
-    if (ops.empty() || ops.back().text != QLatin1String("\n") || ops.back().style.any())
-        ops.push_back({QStringLiteral("\n"), {}});
-    return deltaJson(ops);
+    DeltaBuilder builder;
+    for (const auto &node : richtext::parseMarkdownDocument(markdown, true))
+        builder.block(*node, 0);
+    return deltaJson(builder.finish());
 }
 
 } // namespace brevadine::importer

@@ -1,8 +1,10 @@
 // import/markdown/markdown_parser.h: Markdown files as the sections of an import, and a
-// section's Markdown as stored rich text. A small subset on purpose: three heading levels,
-// rules, front matter, paragraphs and bold, italic and strike-through; the rest stays literal.
+// section's Markdown as stored rich text. Sections are split on headings of three levels (written
+// with "#" or underlined), rules and front matter; the text of each is read as CommonMark by the
+// same reader as the editor's Markdown paste, keeping bold, italic and strike-through.
 #pragma once
 
+#include "import/import_limits.h"
 #include "import/section_kind.h"
 
 #include <QString>
@@ -33,15 +35,18 @@ class MarkdownParser
 public:
     // Level-1 headings start chapters; deeper headings, rules and text before the first
     // heading start scenes. fileTitle names a section that has no heading and no text to name it.
-    [[nodiscard]] static std::vector<ParsedSection> parseFile(const QString &content, const QString &fileTitle);
+    // ImportError past kMaxSections, ImportCancelled when the control says so.
+    [[nodiscard]] static std::vector<ParsedSection> parseFile(const QString &content, const QString &fileTitle,
+                                                              ParseControl *control = nullptr);
 
     // One section per file, titled and kinded by its name; the content is kept whole.
+    // ImportError past kMaxSections files.
     [[nodiscard]] static std::vector<ParsedSection> parseFiles(const std::vector<MarkdownFile> &files);
 
     // The non-empty pieces between rule lines, or the text itself when there are none.
     [[nodiscard]] static std::vector<QString> splitOnHr(const QString &text);
 
-    // Paragraphs with inline emphasis as Delta JSON, always ending with a "\n" insert.
+    // Every block a line with its emphasis, as Delta JSON always ending with a "\n" insert.
     [[nodiscard]] static QString toRichDelta(const QString &markdown);
 };
 

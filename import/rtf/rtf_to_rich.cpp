@@ -4,6 +4,7 @@
 #include "import/errors.h"
 #include "import/text/delta_ops.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <optional>
@@ -16,13 +17,36 @@ namespace {
 struct Fmt
 {
     InlineStyle style;
-    bool ignored = false;   // a skipped destination: its text and control words produce nothing
+    bool ignored = false;     // a skipped destination: its text and control words produce nothing
+    bool deleted = false;     // text under a tracked deletion: no longer part of the document
+    bool opensNote = false;   // this very group is a footnote; set on the group alone, not copied in
+    int fallbackCount = 1;    // characters after a Unicode escape that stand in for it ("uc")
 };
 
-constexpr std::array<const char *, 17> kSkippedDestinations = {
+// Headers and footers, list numbers drawn before a paragraph, index and contents entries and
+// comments are not text of the document body.
+constexpr std::array<const char *, 37> kSkippedDestinations = {
     "fonttbl", "colortbl", "stylesheet", "info", "pict", "object", "listtable", "listoverridetable",
     "rsidtbl", "generator", "expandedcolortbl", "colorschememapping", "themedata", "fldinst",
-    "mmathPr", "pgdsctbl", "revtbl"};
+    "mmathPr", "pgdsctbl", "revtbl", "header", "headerl", "headerr", "headerf", "footer", "footerl",
+    "footerr", "footerf", "listtext", "pntext", "pntxta", "pntxtb", "xe", "tc", "annotation", "atnid",
+    "atnauthor", "nonesttables", "nonshppict", "ftnsep"};
+
+// Characters written as control words.
+struct SymbolWord
+{
+    const char *name;
+    char16_t character;
+};
+constexpr std::array<SymbolWord, 15> kSymbolWords = {{
+    {"emdash", 0x2014}, {"endash", 0x2013}, {"lquote", 0x2018}, {"rquote", 0x2019}, {"ldblquote", 0x201C},
+    {"rdblquote", 0x201D}, {"bullet", 0x2022}, {"emspace", 0x2003}, {"enspace", 0x2002}, {"qmspace", 0x2005},
+    {"zwj", 0x200D}, {"zwnj", 0x200C}, {"zwbo", 0x200B}, {"ltrmark", 0x200E}, {"rtlmark", 0x200F}}};
+
+// The underline words besides "ul" itself; "ulc" (its colour) is none of them.
+constexpr std::array<const char *, 16> kUnderlineWords = {
+    "uld", "uldash", "uldashd", "uldashdd", "uldb", "ulhwave", "ulldash", "ulth", "ulthd", "ulthdash",
+    "ulthdashd", "ulthdashdd", "ulthldash", "ululdbwave", "ulw", "ulwave"};
 
 // Code page 1252 at 128 to 159; its unassigned positions keep their codes.
 constexpr std::array<char16_t, 32> kWin1252High = {
@@ -60,7 +84,7 @@ struct ControlWord
 class RtfParser
 {
 public:
-    explicit RtfParser(const QByteArray &bytes) : m_bytes(bytes) {}
+    RtfParser(const QByteArray &bytes, ParseControl *control) : m_bytes(bytes), m_control(control) {}
 
     QString parse()
     {
@@ -70,6 +94,8 @@ public:
             return emptyDeltaJson();
         ++m_pos;
         parseContent();
+        while (!m_outerOps.empty())   // the input ended inside a footnote
+            closeNote();
         flushBuf();
         while (!m_ops.empty() && m_ops.back().text == QLatin1String("\n"))
             m_ops.pop_back();
@@ -86,6 +112,10 @@ private:
     void parseContent()
     {
         while (!atEnd()) {
+            if (m_control && m_pos >= m_nextReport) {
+                m_control->step(m_pos, m_bytes.size());
+                m_nextReport = m_pos + kReportEvery;
+            }
             const char c = peek();
             if (c == '\n' || c == '\r') {
                 ++m_pos;
@@ -94,11 +124,14 @@ private:
             } else if (c == '{') {
                 ++m_pos;
                 m_stack.push_back(m_current);
+                m_current.opensNote = false;
                 parseGroupHead();
             } else if (c == '}') {
                 if (m_stack.empty())
                     return;   // the outermost group ends the document
                 ++m_pos;
+                if (m_current.opensNote)
+                    closeNote();
                 m_current = m_stack.back();
                 m_stack.pop_back();
             } else {
@@ -115,12 +148,16 @@ private:
         ++m_pos;
         if (!atEnd() && peek() == '*') {
             ++m_pos;
-            m_current.ignored = true;
             skipBlanks();
+            QByteArray name;
             if (!atEnd() && peek() == '\\') {
                 ++m_pos;
-                consumeControlWordName();
+                name = consumeControlWordName();
             }
+            if (name == "footnote")
+                openNote();
+            else
+                m_current.ignored = true;
             return;
         }
         if (atEnd() || !isLetter(peek())) {
@@ -128,6 +165,10 @@ private:
             return;
         }
         const ControlWord word = readControlWord();
+        if (word.name == "footnote") {
+            openNote();
+            return;
+        }
         for (const char *destination : kSkippedDestinations) {
             if (word.name == destination) {
                 m_current.ignored = true;
@@ -147,7 +188,7 @@ private:
             ++m_pos;
             if (c == '\r' && !atEnd() && peek() == '\n')
                 ++m_pos;
-            if (!m_current.ignored) {
+            if (!m_current.ignored && !m_current.deleted) {
                 flushBuf();
                 m_ops.push_back({QStringLiteral("\n"), {}});
             }
@@ -175,10 +216,29 @@ private:
 
     void applyControl(const ControlWord &word)
     {
+        // Binary data is skipped by its length whatever group it is in: its bytes may hold
+        // braces that would otherwise end groups, or the document.
+        if (word.name == "bin" && word.parameter) {
+            m_pos += qsizetype(std::clamp<qint64>(*word.parameter, 0, m_bytes.size() - m_pos));
+            return;
+        }
         if (m_current.ignored)
             return;
         const bool on = !word.parameter || *word.parameter != 0;
         InlineStyle &style = m_current.style;
+        for (const SymbolWord &symbol : kSymbolWords) {
+            if (word.name == symbol.name) {
+                appendChar(symbol.character);
+                return;
+            }
+        }
+        for (const char *underline : kUnderlineWords) {
+            if (word.name == underline) {
+                flushBuf();
+                style.underline = on;
+                return;
+            }
+        }
         if (word.name == "b") {
             flushBuf();
             style.bold = on;
@@ -197,7 +257,20 @@ private:
         } else if (word.name == "pard") {
             flushBuf();
             style = {};
-        } else if (word.name == "par" || word.name == "line") {
+        } else if (word.name == "plain") {
+            flushBuf();
+            style = {};
+            m_current.deleted = false;
+        } else if (word.name == "deleted") {
+            flushBuf();
+            m_current.deleted = on;
+        } else if (word.name == "uc" && word.parameter) {
+            m_current.fallbackCount = int(std::clamp<qint64>(*word.parameter, 0, 16));
+        } else if (word.name == "cell" || word.name == "nestcell") {
+            endCell();
+        } else if (word.name == "row" || word.name == "nestrow") {
+            endRow();
+        } else if ((word.name == "par" || word.name == "line") && !m_current.deleted) {
             flushBuf();
             m_ops.push_back({QStringLiteral("\n"), {}});
         } else if (word.name == "tab") {
@@ -207,8 +280,52 @@ private:
             if (code < 0 || code > 0x10FFFF)
                 throw RangeError(QStringLiteral("Invalid Unicode escape in RTF: %1").arg(*word.parameter));
             appendChar(char32_t(code));
-            skipOneFallback();
+            for (int i = 0; i < m_current.fallbackCount; ++i)
+                skipOneFallback();
         }
+    }
+
+    // Table cells are apart by a tab and a row ends its line; a cell's last paragraph break is
+    // no line of its own.
+    void endCell()
+    {
+        flushBuf();
+        if (!m_ops.empty() && m_ops.back().text == QLatin1String("\n") && !m_ops.back().style.any())
+            m_ops.pop_back();
+        m_ops.push_back({QStringLiteral("\t"), {}});
+    }
+
+    void endRow()
+    {
+        flushBuf();
+        if (!m_ops.empty() && m_ops.back().text == QLatin1String("\t"))
+            m_ops.pop_back();
+        m_ops.push_back({QStringLiteral("\n"), {}});
+    }
+
+    // A footnote's text is gathered apart and lands as the editor's footnote mark where the
+    // note stood.
+    void openNote()
+    {
+        if (m_current.ignored)
+            return;
+        flushBuf();
+        m_outerOps.push_back(std::move(m_ops));
+        m_ops.clear();
+        m_current.opensNote = true;
+        m_current.style = {};
+    }
+
+    void closeNote()
+    {
+        flushBuf();
+        QString note;
+        for (const InsertOp &op : m_ops)
+            note += op.footnote.isEmpty() ? op.text : QString();
+        m_ops = std::move(m_outerOps.back());
+        m_outerOps.pop_back();
+        if (!note.trimmed().isEmpty())
+            m_ops.push_back(footnoteMark(note));
     }
 
     void parseText()
@@ -225,7 +342,7 @@ private:
 
     void appendChar(char32_t code)
     {
-        if (m_current.ignored)
+        if (m_current.ignored || m_current.deleted)
             return;
         if (!m_buffer.isEmpty() && !(m_runStyle == m_current.style))
             flushBuf();
@@ -321,20 +438,25 @@ private:
         return word;
     }
 
+    static constexpr qsizetype kReportEvery = 1 << 16;
+
     const QByteArray &m_bytes;
+    ParseControl *m_control;
+    qsizetype m_nextReport = 0;
     qsizetype m_pos = 0;
     std::vector<Fmt> m_stack;
     Fmt m_current;
     std::vector<InsertOp> m_ops;
+    std::vector<std::vector<InsertOp>> m_outerOps;   // the text around each open footnote
     QString m_buffer;
     InlineStyle m_runStyle;
 };
 
 } // namespace
 
-QString RtfToRich::convert(const QByteArray &bytes)
+QString RtfToRich::convert(const QByteArray &bytes, ParseControl *control)
 {
-    RtfParser parser(bytes);
+    RtfParser parser(bytes, control);
     return parser.parse();
 }
 

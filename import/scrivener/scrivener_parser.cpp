@@ -2,13 +2,13 @@
 #include "import/scrivener/scrivener_parser.h"
 
 #include "import/errors.h"
+#include "import/import_limits.h"
 #include "import/rtf/rtf_to_rich.h"
 #include "import/text/delta_ops.h"
 #include "import/xml/xml_tree.h"
 #include "import/zip/zip_reader.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -44,6 +44,33 @@ std::optional<QString> itemTitle(pugi::xml_node item)
     if (!title)
         return std::nullopt;
     return textContent(title).trimmed();
+}
+
+constexpr qint64 kMaxProjectFileBytes = qint64(64) << 20;
+// How far below the chosen folder a project package is looked for.
+constexpr int kMaxSearchDepth = 4;
+
+// The project file of a folder: one directly inside it, else the first found in the shallowest
+// sub-folder that has one. Links to folders are not followed, so the search stays below the
+// chosen folder and cannot loop.
+std::optional<QString> findProjectFile(const QString &directory)
+{
+    QStringList level{directory};
+    for (int depth = 0; depth <= kMaxSearchDepth && !level.isEmpty(); ++depth) {
+        QStringList next;
+        for (const QString &folder : level) {
+            const QDir dir(folder);
+            const QFileInfoList files = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+            for (const QFileInfo &file : files)
+                if (file.fileName().toLower().endsWith(QLatin1String(".scrivx")))
+                    return file.filePath();
+            for (const QFileInfo &sub : dir.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name))
+                if (!sub.isSymLink())
+                    next << sub.filePath();
+        }
+        level = next;
+    }
+    return std::nullopt;
 }
 
 // Ids name folders of the project: one that is no plain folder name has no document.
@@ -209,10 +236,11 @@ int ScrivenerProject::totalWords() const
 
 std::optional<ScrivenerProject> ScrivenerParser::parse(const QByteArray &zipBytes, const std::optional<QString> &title)
 {
-    std::vector<ZipReadEntry> entries = readZip(zipBytes);
-    const ZipReadEntry *projectFile = nullptr;
+    // Only the project file and the documents the binder names are unpacked, each within a bound.
+    ZipArchive archive(zipBytes);
+    const ZipEntryInfo *projectFile = nullptr;
     qsizetype fewestParts = 0;
-    for (const ZipReadEntry &entry : entries) {
+    for (const ZipEntryInfo &entry : archive.entries()) {
         if (!entry.isFile || !entry.name.toLower().endsWith(QLatin1String(".scrivx")))
             continue;
         const qsizetype parts = entry.name.count(QLatin1Char('/')) + 1;
@@ -225,55 +253,50 @@ std::optional<ScrivenerProject> ScrivenerParser::parse(const QByteArray &zipByte
         return std::nullopt;
     const QString name = projectFile->name;
     const QString prefix = name.left(name.lastIndexOf(QLatin1Char('/')) + 1);
-    const QByteArray xml = projectFile->content;
-    // Of two entries with one name the later wins.
-    QHash<QString, QByteArray> files;
-    for (ZipReadEntry &entry : entries) {
-        if (entry.isFile)
-            files.insert(entry.name, std::move(entry.content));
-    }
-    const FileReader read = [&files, &prefix](const QString &path) -> std::optional<QByteArray> {
-        const auto found = files.constFind(prefix + path);
-        return found == files.constEnd() ? std::nullopt : std::optional<QByteArray>(*found);
-    };
+    const QByteArray xml = archive.read(name, kMaxProjectFileBytes).value_or(QByteArray());
+    const FileReader read = [&archive, &prefix](const QString &path) { return archive.read(prefix + path, kMaxRtfBytes); };
     return parseProjectXml(xml, read, title ? *title : titleFromPath(name));
 }
 
 std::optional<ScrivenerProject> ScrivenerParser::parseDirectory(const QString &directory)
 {
-    const QDir root(directory);
-    if (directory.isEmpty() || !root.exists())
+    if (directory.isEmpty() || !QDir(directory).exists())
         return std::nullopt;
-    // Links are not followed: the walk stays inside the chosen folder and cannot loop.
-    QDirIterator it(directory, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    QString projectPath;
-    while (it.hasNext()) {
-        const QString path = it.next();
-        if (path.toLower().endsWith(QLatin1String(".scrivx"))) {
-            projectPath = path;
-            break;
-        }
-    }
-    if (projectPath.isEmpty())
+    // The project file directly in the chosen folder, or else in the shallowest folder below it
+    // that holds one: an author may pick the folder the package lies in.
+    const std::optional<QString> projectPath = findProjectFile(directory);
+    if (!projectPath)
         return std::nullopt;
+    const QString projectFolder = QFileInfo(*projectPath).absolutePath();
+    const QString rootCanonical = QFileInfo(projectFolder).canonicalFilePath();
+    // A file that resolves outside the project folder, through a link, is not read.
+    const auto insideProject = [rootCanonical](const QString &path) {
+        const QString canonical = QFileInfo(path).canonicalFilePath();
+        return !canonical.isEmpty() && canonical.startsWith(rootCanonical + u'/');
+    };
     const auto readFile = [](const QString &path) -> QByteArray {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             throw ImportError(QStringLiteral("Cannot read %1").arg(path));
+        if (file.size() > kMaxRtfBytes)
+            throw ImportError(tooLargeMessage(kMaxRtfBytes));
         return file.readAll();
     };
-    const QByteArray xml = readFile(projectPath);
+    if (!insideProject(*projectPath))
+        return std::nullopt;
+    const QByteArray xml = readFile(*projectPath);
     QStringDecoder decoder(QStringDecoder::Utf8);
     (void)QString(decoder(xml));
     if (decoder.hasError())
         throw ImportError(QStringLiteral("The project file is not valid UTF-8."));
-    const FileReader read = [&root, &readFile](const QString &path) -> std::optional<QByteArray> {
+    const QDir root(projectFolder);
+    const FileReader read = [&root, &readFile, &insideProject](const QString &path) -> std::optional<QByteArray> {
         const QString full = root.filePath(path);
-        if (!QFileInfo(full).isFile())
+        if (!QFileInfo(full).isFile() || !insideProject(full))
             return std::nullopt;
         return readFile(full);
     };
-    const QString folderName = QFileInfo(QDir::cleanPath(directory)).fileName();
+    const QString folderName = QFileInfo(QDir::cleanPath(projectFolder)).fileName();
     return parseProjectXml(xml, read, titleFromPath(folderName));
 }
 

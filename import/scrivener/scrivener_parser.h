@@ -48,8 +48,9 @@ public:
     [[nodiscard]] static std::optional<ScrivenerProject> parse(const QByteArray &zipBytes,
                                                                const std::optional<QString> &title = std::nullopt);
 
-    // The same for a project folder; ImportError also for a project file that is not UTF-8 or
-    // a file that cannot be read.
+    // The same for a project folder, or a folder holding one a few levels down; documents are
+    // read beside the project file, never through a link to outside its folder. ImportError also
+    // for a project file that is not UTF-8 or a file that cannot be read.
     [[nodiscard]] static std::optional<ScrivenerProject> parseDirectory(const QString &directory);
 };
 

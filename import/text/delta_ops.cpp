@@ -13,7 +13,7 @@ QString deltaJson(const std::vector<InsertOp> &ops)
     for (const InsertOp &op : ops) {
         nlohmann::ordered_json item = nlohmann::ordered_json::object();
         item["insert"] = op.text.toStdString();
-        if (op.style.any()) {
+        if (op.style.any() || !op.footnote.isEmpty()) {
             nlohmann::ordered_json attributes = nlohmann::ordered_json::object();
             if (op.style.bold)
                 attributes["bold"] = true;
@@ -23,11 +23,18 @@ QString deltaJson(const std::vector<InsertOp> &ops)
                 attributes["underline"] = true;
             if (op.style.strike)
                 attributes["strike"] = true;
+            if (!op.footnote.isEmpty())
+                attributes["footnote"] = op.footnote.toStdString();
             item["attributes"] = std::move(attributes);
         }
         list.push_back(std::move(item));
     }
     return QString::fromStdString(list.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+}
+
+InsertOp footnoteMark(const QString &note)
+{
+    return {QStringLiteral("*"), {}, note.trimmed()};
 }
 
 QString emptyDeltaJson()

@@ -23,10 +23,14 @@ struct InsertOp
 {
     QString text;
     InlineStyle style;
+    QString footnote;   // the note on this passage, as the editor's footnotes carry it; empty for none
 };
 
-// The attribute keys in the order bold, italic, underline, strike; none for unstyled text.
+// The attribute keys in the order bold, italic, underline, strike, footnote; none for unstyled text.
 [[nodiscard]] QString deltaJson(const std::vector<InsertOp> &ops);
+
+// The mark an imported footnote leaves where its reference stood, as the editor inserts at a caret.
+[[nodiscard]] InsertOp footnoteMark(const QString &note);
 
 // The JSON of a single "\n" insert: the empty document.
 [[nodiscard]] QString emptyDeltaJson();

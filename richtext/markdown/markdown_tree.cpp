@@ -20,11 +20,11 @@ class TreeBuilder
 public:
     TreeBuilder() : m_root(std::make_unique<MarkdownNode>()) { m_open.push_back(m_root.get()); }
 
-    std::vector<std::unique_ptr<MarkdownNode>> run(const QByteArray &utf8)
+    std::vector<std::unique_ptr<MarkdownNode>> run(const QByteArray &utf8, unsigned flags = MD_DIALECT_COMMONMARK)
     {
         MD_PARSER parser{};
         parser.abi_version = 0;
-        parser.flags = MD_DIALECT_COMMONMARK;
+        parser.flags = flags;
         parser.enter_block = &TreeBuilder::enterBlock;
         parser.leave_block = &TreeBuilder::leaveBlock;
         parser.enter_span = &TreeBuilder::enterSpan;
@@ -44,7 +44,13 @@ private:
         case MD_BLOCK_DOC: break;   // the root is open already
         case MD_BLOCK_QUOTE: b.open(QStringLiteral("blockquote")); break;
         case MD_BLOCK_UL: b.open(QStringLiteral("ul")); break;
-        case MD_BLOCK_OL: b.open(QStringLiteral("ol")); break;
+        case MD_BLOCK_OL: {
+            b.open(QStringLiteral("ol"));
+            if (b.m_opened.back())
+                b.m_open.back()->attributes.append(
+                    {QStringLiteral("start"), QString::number(static_cast<MD_BLOCK_OL_DETAIL *>(detail)->start)});
+            break;
+        }
         case MD_BLOCK_LI: b.open(QStringLiteral("li")); break;
         case MD_BLOCK_HR: b.open(QStringLiteral("hr")); break;
         case MD_BLOCK_H: b.open(QStringLiteral("h%1").arg(static_cast<MD_BLOCK_H_DETAIL *>(detail)->level)); break;
@@ -240,6 +246,11 @@ std::vector<std::unique_ptr<MarkdownNode>> parseMarkdown(const QString &markdown
 {
     checkPasteSize(markdown);
     return TreeBuilder().run(markdown.toUtf8());
+}
+
+std::vector<std::unique_ptr<MarkdownNode>> parseMarkdownDocument(const QString &markdown, bool strikethrough)
+{
+    return TreeBuilder().run(markdown.toUtf8(), MD_DIALECT_COMMONMARK | (strikethrough ? MD_FLAG_STRIKETHROUGH : 0u));
 }
 
 } // namespace brevadine::richtext

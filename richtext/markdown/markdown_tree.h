@@ -27,4 +27,8 @@ struct MarkdownNode
 // are flattened into the deepest kept one. PasteTooLargeError past kMaxPasteBytes.
 [[nodiscard]] std::vector<std::unique_ptr<MarkdownNode>> parseMarkdown(const QString &markdown);
 
+// The same reading for a whole imported file's sections, which bound their size themselves;
+// strikethrough adds "~~" strike-through ("del") to CommonMark, as Markdown files commonly use it.
+[[nodiscard]] std::vector<std::unique_ptr<MarkdownNode>> parseMarkdownDocument(const QString &markdown, bool strikethrough);
+
 } // namespace brevadine::richtext

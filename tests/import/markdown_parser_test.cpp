@@ -46,8 +46,15 @@ INSTANTIATE_TEST_SUITE_P(MarkdownParser, ParseFileTest, ::testing::Values(
               {{"One", "Body", SectionKind::chapter}}},
     ParseCase{"FrontMatterClosedByDots", "---\ntitle: x\n...\nText here", {{"Text here", "Text here", SectionKind::scene}}},
     ParseCase{"TwoRulesFirstAreKept", "---\n---\nText", {{"Text", "Text", SectionKind::scene}}},
-    ParseCase{"FrontMatterClosedOnTheLastLineStays", "---\ntitle: x\n---",
-              {{"title: x", "title: x", SectionKind::scene}}},
+    // Without a line end after it the closing line is no front-matter end but underlines the line
+    // above it as a heading, as CommonMark reads it.
+    ParseCase{"FrontMatterClosedOnTheLastLineStays", "---\ntitle: x\n---", {{"title: x", "", SectionKind::scene}}},
+    ParseCase{"UnderlinedHeadingsAsPandocWritesThem",
+              "The Harbour\n===========\n\nArrival\n-------\n\nShe came.\n\nTwo\nlines\n---\n\nLast\n\n-----\n\nAfter",
+              {{"The Harbour", "", SectionKind::chapter}, {"Arrival", "She came.", SectionKind::scene},
+               {"Two lines", "Last", SectionKind::scene}, {"After", "After", SectionKind::scene}}},
+    ParseCase{"ClosingHashesAndFencedCode", "## Title ##\n```\n# not a heading\n---\n```\nend",
+              {{"Title", "```\n# not a heading\n---\n```\nend", SectionKind::scene}}},
     ParseCase{"ChapterThenScene", "# Chapter\n## Scene\nText\r\n",
               {{"Chapter", "", SectionKind::chapter}, {"Scene", "Text", SectionKind::scene}}},
     ParseCase{"DeepHeadingIsAScene", "#### Deep\nx", {{"Deep", "x", SectionKind::scene}}},
@@ -115,16 +122,29 @@ INSTANTIATE_TEST_SUITE_P(MarkdownParser, ToRichDeltaTest, ::testing::Values(
               R"([{"insert":"a "},{"insert":"x","attributes":{"bold":true,"italic":true}},{"insert":" "},)"
               R"({"insert":"y","attributes":{"strike":true}},{"insert":" "},{"insert":"z","attributes":{"italic":true}},)"
               R"({"insert":" "},{"insert":"w","attributes":{"bold":true}},{"insert":"\n"}])"},
+    // A soft line break is the space it stands for; a blank line ends the paragraph.
     DeltaCase{"ParagraphsAndLines", "one\ntwo\n\n\nthree",
-              R"([{"insert":"one\ntwo"},{"insert":"\n"},{"insert":"three"},{"insert":"\n"}])"},
-    DeltaCase{"ListAndHeadingMarks", "- item\n1. first\n## Title",
-              R"([{"insert":"item\n1. first\n# Title"},{"insert":"\n"}])"},
-    DeltaCase{"DoubleAsteriskAtLineStart", "**bold** rest",
-              R"([{"insert":"bold","attributes":{"italic":true}},{"insert":"* rest"},{"insert":"\n"}])"},
-    DeltaCase{"UnderscoresInsideAWord", "snake_case_name",
-              R"([{"insert":"snake"},{"insert":"case","attributes":{"italic":true}},{"insert":"name"},{"insert":"\n"}])"},
-    DeltaCase{"CodeAndLinksStayLiteral", "`x` [a](b)", R"j([{"insert":"`x` [a](b)"},{"insert":"\n"}])j"},
-    DeltaCase{"CarriageReturnsDoNotSplit", "a\r\n\r\nb", "[{\"insert\":\"a\\r\\n\\r\\nb\"},{\"insert\":\"\\n\"}]"}),
+              R"([{"insert":"one two"},{"insert":"\n"},{"insert":"three"},{"insert":"\n"}])"},
+    DeltaCase{"EmphasisAcrossAWrappedLine", "She said *nobody on the quay\nwould meet her eye* for long.",
+              R"([{"insert":"She said "},{"insert":"nobody on the quay would meet her eye","attributes":{"italic":true}},)"
+              R"({"insert":" for long."},{"insert":"\n"}])"},
+    DeltaCase{"ParagraphStartingWithEmphasis", "**bold** rest\n\n*it* too",
+              R"([{"insert":"bold","attributes":{"bold":true}},{"insert":" rest"},{"insert":"\n"},)"
+              R"({"insert":"it","attributes":{"italic":true}},{"insert":" too"},{"insert":"\n"}])"},
+    DeltaCase{"UnderscoresInsideAWordStay", "snake_case_name and _word_",
+              R"([{"insert":"snake_case_name and "},{"insert":"word","attributes":{"italic":true}},{"insert":"\n"}])"},
+    DeltaCase{"LinesStartingWithMarksThatAreNoMarks", "-5 degrees\n\n#1 fan\n\n+x",
+              R"([{"insert":"-5 degrees"},{"insert":"\n"},{"insert":"#1 fan"},{"insert":"\n"},{"insert":"+x"},{"insert":"\n"}])"},
+    DeltaCase{"StrayMarksStayAsText", "2 * 3 * 4 and a*",
+              R"([{"insert":"2 * 3 * 4 and a*"},{"insert":"\n"}])"},
+    DeltaCase{"ListsQuotesAndHeadingsAreLines", "- item\n- next\n\n3. third\n4. fourth\n\n> quoted\n\n## Title",
+              R"([{"insert":"item"},{"insert":"\n"},{"insert":"next"},{"insert":"\n"},{"insert":"3. third"},{"insert":"\n"},)"
+              R"({"insert":"4. fourth"},{"insert":"\n"},{"insert":"quoted"},{"insert":"\n"},{"insert":"Title"},{"insert":"\n"}])"},
+    DeltaCase{"CodeAndLinksKeepTheirText", "`x` [a](b) &amp;",
+              R"j([{"insert":"x a &"},{"insert":"\n"}])j"},
+    DeltaCase{"CodeBlockKeepsItsLines", "```\nline one\n\nline two\n```",
+              R"([{"insert":"line one"},{"insert":"\n"},{"insert":"\n"},{"insert":"line two"},{"insert":"\n"}])"},
+    DeltaCase{"CarriageReturnLineEnds", "a\r\n\r\nb", R"([{"insert":"a"},{"insert":"\n"},{"insert":"b"},{"insert":"\n"}])"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(MarkdownParser, WordCountIgnoresMarks)

@@ -149,10 +149,23 @@ TEST(ScrivenerParser, ReadsAFolderAndNeverLeavesIt)
     EXPECT_EQ(parsed->chapters[0].scenes[0].plainText(), QStringLiteral("text"));
     EXPECT_EQ(parsed->chapters[0].scenes[1].plainText(), QString());
 
-    // A project file found in a sub-folder: documents are still looked up under the chosen folder.
+    // The folder that holds the package: the package inside is found and read whole.
     const std::optional<ScrivenerProject> outer = ScrivenerParser::parseDirectory(temp.path());
     ASSERT_TRUE(outer);
-    EXPECT_EQ(outer->chapters.at(0).scenes.at(0).plainText(), QString());
+    EXPECT_EQ(outer->title, QStringLiteral("My Book"));
+    EXPECT_EQ(outer->chapters.at(0).scenes.at(0).plainText(), QStringLiteral("text"));
+    const QDir empty(root.filePath(QStringLiteral("empty")));
+    ASSERT_TRUE(root.mkpath(QStringLiteral("empty/sub")));
+    EXPECT_FALSE(ScrivenerParser::parseDirectory(empty.path()));
+
+    // A document that is a link to a file outside the project is not read.
+    ASSERT_TRUE(root.mkpath(QStringLiteral("My Book.scriv/Files/Data/b")));
+    ASSERT_TRUE(QFile::link(root.filePath(QStringLiteral("Files/Data/secret/content.rtf")),
+                            root.filePath(QStringLiteral("My Book.scriv/Files/Data/b/content.rtf"))));
+    write(QStringLiteral("My Book.scriv/p.scrivx"), project(item("DraftFolder", "d", "Draft", item("Text", "b", "Linked"))));
+    const std::optional<ScrivenerProject> linked = ScrivenerParser::parseDirectory(root.filePath(QStringLiteral("My Book.scriv")));
+    ASSERT_TRUE(linked);
+    EXPECT_EQ(linked->chapters.at(0).scenes.at(0).plainText(), QString());
 
     EXPECT_FALSE(ScrivenerParser::parseDirectory(root.filePath(QStringLiteral("missing"))));
     write(QStringLiteral("My Book.scriv/p.scrivx"), "<Binder>\xff\xfe</Binder>");

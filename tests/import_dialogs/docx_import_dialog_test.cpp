@@ -31,9 +31,8 @@ protected:
     void pick(DocxImportDialog *shown, const QString &path)
     {
         answers->files = {path};
-        const QString before = shown->pickError();
         QTest::keyClick(shown->findChild<QPushButton *>(QStringLiteral("chooseDocx")), Qt::Key_Space);
-        ASSERT_TRUE(spinUntil([&] { return shown->phase() != ImportPhase::pick || shown->pickError() != before; }));
+        ASSERT_TRUE(spinUntil([&] { return shown->phase() != ImportPhase::reading; }));
     }
     void importAndWait(DocxImportDialog *shown)
     {
@@ -136,7 +135,10 @@ TEST_F(DocxImport, PickProblemsStayOnThePickStep)
     EXPECT_EQ(shown->phase(), ImportPhase::pick);
     EXPECT_TRUE(shown->pickError().isEmpty());   // cancelled: nothing happens
 
+    // Each bad file says what is wrong with it.
     pick(shown, writeFile(QStringLiteral("broken.docx"), "not a zip"));
+    EXPECT_EQ(shown->pickError(), QStringLiteral("Failed to read file: The file is not a ZIP archive."));
+    pick(shown, writeFile(QStringLiteral("no text.docx"), wordDocument("<w:p/>")));
     EXPECT_EQ(shown->pickError(), QStringLiteral("No content found in the selected file."));
     pick(shown, files.filePath(QStringLiteral("missing.docx")));
     EXPECT_TRUE(shown->pickError().startsWith(u"Failed to read file: ")) << shown->pickError().toStdString();

@@ -28,14 +28,16 @@ struct FileAnswers
 inline FileQuestions answering(const std::shared_ptr<FileAnswers> &answers)
 {
     FileQuestions questions;
-    questions.openFiles = [answers](QWidget *, const OpenFilesQuestion &question) {
+    questions.openFiles = [answers](QWidget *, OpenFilesQuestion question) -> QCoro::Task<QStringList> {
         answers->titles << question.title;
         answers->opened.push_back(question);
-        return answers->files;
+        QStringList files = answers->files;   // a copy: co_return of a member would move from it
+        co_return files;
     };
-    questions.pickFolder = [answers](QWidget *, const QString &title) {
+    questions.pickFolder = [answers](QWidget *, QString title) -> QCoro::Task<std::optional<QString>> {
         answers->titles << title;
-        return answers->folder;
+        std::optional<QString> folder = answers->folder;
+        co_return folder;
     };
     questions.saveFile = [answers](QWidget *, const SaveFileQuestion &question) {
         answers->titles << question.title;

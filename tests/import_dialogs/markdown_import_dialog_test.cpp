@@ -17,9 +17,8 @@ protected:
     }
     void press(MarkdownImportDialog *shown, const char *button)
     {
-        const QString before = shown->pickError();
         QTest::keyClick(shown->findChild<QPushButton *>(QString::fromLatin1(button)), Qt::Key_Space);
-        spinUntil([&] { return shown->phase() != ImportPhase::pick || shown->pickError() != before; });
+        spinUntil([&] { return shown->phase() != ImportPhase::reading; });
     }
     QStringList titles(MarkdownImportDialog *shown)
     {

@@ -1,0 +1,16 @@
+// import/import_limits.cpp
+#include "import/import_limits.h"
+
+namespace brevadine::importer {
+
+QString tooLargeMessage(qint64 limitBytes)
+{
+    return QStringLiteral("The file is too large to import (more than %1 MB).").arg(limitBytes >> 20);
+}
+
+QString tooManySectionsMessage()
+{
+    return QStringLiteral("The file has more than %1 sections (headings or rules); split it and import the parts.").arg(kMaxSections);
+}
+
+} // namespace brevadine::importer

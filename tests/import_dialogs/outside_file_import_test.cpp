@@ -1,0 +1,159 @@
+// tests/import_dialogs/outside_file_import_test.cpp: a story written by LibreOffice, with a table
+// and a footnote, picked through Qt's own file dialog (typed into, accepted with Enter), reviewed
+// and imported as an author does it; a long file read on the worker and cancelled; files past the
+// limits refused before they are read.
+#include "app/import/docx_import_dialog.h"
+#include "app/import/markdown_import_dialog.h"
+#include "import/import_limits.h"
+#include "tests/import_dialogs/import_fixture.h"
+
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QFileDialog>
+#include <QThreadPool>
+
+namespace brevadine::app::testing {
+namespace {
+
+class OutsideFileImport : public ImportFixture
+{
+protected:
+    template<typename Dialog>
+    Dialog *openDialog(QCoro::Task<> (*show)(ProviderContainer &, QWidget *))
+    {
+        outcome = open(show(*container, &window));
+        return qobject_cast<Dialog *>(dialog());
+    }
+    static QFileDialog *fileDialog()
+    {
+        for (QWidget *shown : QApplication::topLevelWidgets())
+            if (auto *found = qobject_cast<QFileDialog *>(shown); found && found->isVisible())
+                return found;
+        return nullptr;
+    }
+    // A key as the window system delivers it: posted, and handled inside the running event loop.
+    static void postKey(QWidget *target, Qt::Key key)
+    {
+        QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
+        QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier));
+    }
+
+    std::shared_ptr<protocol::testing::Outcome<void>> outcome;
+};
+
+TEST_F(OutsideFileImport, LibreOfficeStoryWithTableAndFootnoteThroughTheFileDialog)
+{
+    // Qt's own dialog whatever the platform offers: the one a test can type into.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    container->overrideWithValue(fileQuestionsProvider, nativeFileQuestions());
+    const QString path = files.filePath(QStringLiteral("Harbour Story.docx"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(BREVADINE_IMPORT_FIXTURES "/libreoffice_story.docx"), path));
+
+    auto *shown = openDialog<DocxImportDialog>(&DocxImportDialog::show);
+    ASSERT_NE(shown, nullptr);
+    QTest::keyClick(shown->findChild<QPushButton *>(QStringLiteral("chooseDocx")), Qt::Key_Space);
+    ASSERT_TRUE(spinUntil([] { return fileDialog() != nullptr; })) << "no file dialog";
+    QApplication::processEvents();
+    EXPECT_EQ(fileDialog()->windowTitle(), QStringLiteral("Select Word Document"));
+    QLineEdit *name = fileDialog()->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    name->setFocus();
+    QTest::keyClicks(name, path);
+    if (name->completer() && name->completer()->popup())
+        name->completer()->popup()->hide();   // the path is whole: no suggestion is taken
+    const QDir shots(QStringLiteral(BREVADINE_SCREENSHOT_DIR));
+    shots.mkpath(QStringLiteral("."));
+    EXPECT_TRUE(fileDialog()->grab().save(shots.filePath(QStringLiteral("import_report_1_file_dialog.png"))));
+    postKey(name, Qt::Key_Return);
+
+    ASSERT_TRUE(spinUntil([&] { return fileDialog() == nullptr && shown->phase() == ImportPhase::review; }))
+        << shown->pickError().toStdString();
+    EXPECT_EQ(shown->bookTitleField()->text(), QStringLiteral("Harbour Story"));
+    EXPECT_EQ(shown->sectionsCaption(), QStringLiteral("SECTIONS  ·  1 chapter  2 scenes"));
+    screenshot(QStringLiteral("import_report_2_review_table_footnote"));
+
+    QPointer<DocxImportDialog> guard(shown);
+    QTest::keyClick(shown->importButton(), Qt::Key_Space);
+    ASSERT_TRUE(spinUntil([&] { return !guard || !guard->isShown(); }));
+    EXPECT_EQ(notice(), QStringLiteral("Imported \"Harbour Story\" — 2 scenes."));
+    EXPECT_TRUE(window.grab().save(shots.filePath(QStringLiteral("import_report_3_summary.png"))));
+    const std::optional<Book> book = serverBook(QStringLiteral("Harbour Story"));
+    ASSERT_TRUE(book);
+    EXPECT_EQ(outline(*book), (QStringList{"The Harbour: Arrival, The Letter"}));
+    // The table's rows, the tab-separated line and the footnote are in the saved text.
+    const QString arrival = sceneText(QStringLiteral("Arrival"));
+    EXPECT_TRUE(arrival.contains(QStringLiteral(R"({"insert":"Ship"},{"insert":"\t"},{"insert":"Cargo"})"))) << arrival.toStdString();
+    EXPECT_TRUE(arrival.contains(QStringLiteral(R"({"insert":"*","attributes":{"footnote":"Built in 1887 of granite."}})")));
+    EXPECT_TRUE(arrival.contains(QStringLiteral(R"({"insert":"\t"},{"insert":"Mara"})")));
+    EXPECT_FALSE(arrival.contains(QStringLiteral("discarded")));
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, false);
+}
+
+TEST_F(OutsideFileImport, CancelWhileReadingGoesBackToThePick)
+{
+    // Long enough that the worker is still reading when the author presses Cancel.
+    QByteArray text;
+    for (int chapter = 0; chapter < 400; ++chapter)
+        text += "# Chapter " + QByteArray::number(chapter) + "\n\n" + QByteArray(20000, 'a').replace("aaaa", "wor ") + "\n\n";
+    answers->files = {writeFile(QStringLiteral("long.md"), text)};
+    auto *shown = openDialog<MarkdownImportDialog>(&MarkdownImportDialog::show);
+    QTest::keyClick(shown->findChild<QPushButton *>(QStringLiteral("singleFile")), Qt::Key_Space);
+    ASSERT_EQ(shown->phase(), ImportPhase::reading);
+    EXPECT_TRUE(shown->progressLine().startsWith(QStringLiteral("Reading \"long.md\"…"))) << shown->progressLine().toStdString();
+    screenshot(QStringLiteral("import_markdown_reading"));
+    DialogButton *cancel = button(QStringLiteral("Cancel"));
+    ASSERT_NE(cancel, nullptr);
+    QTest::keyClick(cancel, Qt::Key_Space);
+    EXPECT_EQ(shown->phase(), ImportPhase::pick);
+    ASSERT_TRUE(shown->isShown());
+    // The worker's late answer is dropped: the pick page stays, without a message.
+    QThreadPool::globalInstance()->waitForDone();
+    QApplication::processEvents();
+    EXPECT_EQ(shown->phase(), ImportPhase::pick);
+    EXPECT_EQ(shown->pickError(), QString());
+
+    // And the same file read to its end gives its chapters.
+    QTest::keyClick(shown->findChild<QPushButton *>(QStringLiteral("singleFile")), Qt::Key_Space);
+    EXPECT_EQ(shown->phase(), ImportPhase::reading);
+    ASSERT_TRUE(spinUntil([&] { return shown->phase() == ImportPhase::review; })) << shown->pickError().toStdString();
+    EXPECT_EQ(shown->sectionsCaption(), QStringLiteral("SECTIONS  ·  400 chapters  0 scenes"));
+    ASSERT_TRUE(spinUntil([&] { return shown->rowsBuilt() == 400; })) << shown->rowsBuilt();   // the list builds in turns
+    closeNow(shown);
+}
+
+TEST_F(OutsideFileImport, FilesPastTheLimitsAreRefusedBeforeTheyAreRead)
+{
+    // Sparse files: as large as they say, without the disk space.
+    const auto sized = [&](const QString &name, qint64 size) {
+        const QString path = writeFile(name, "x");
+        QFile file(path);
+        EXPECT_TRUE(file.resize(size));
+        return path;
+    };
+    auto *docx = openDialog<DocxImportDialog>(&DocxImportDialog::show);
+    answers->files = {sized(QStringLiteral("huge.docx"), importer::kMaxDocxFileBytes + 1)};
+    QTest::keyClick(docx->findChild<QPushButton *>(QStringLiteral("chooseDocx")), Qt::Key_Space);
+    ASSERT_TRUE(spinUntil([&] { return docx->phase() == ImportPhase::pick; }));
+    EXPECT_EQ(docx->pickError(), QStringLiteral("Failed to read file: The file is too large to import (more than 200 MB)."));
+    closeNow(docx);
+
+    auto *markdown = openDialog<MarkdownImportDialog>(&MarkdownImportDialog::show);
+    answers->files = {sized(QStringLiteral("huge.md"), importer::kMaxMarkdownBytes + 1)};
+    QTest::keyClick(markdown->findChild<QPushButton *>(QStringLiteral("singleFile")), Qt::Key_Space);
+    ASSERT_TRUE(spinUntil([&] { return markdown->phase() == ImportPhase::pick; }));
+    EXPECT_EQ(markdown->pickError(), QStringLiteral("Failed to read file: The file is too large to import (more than 64 MB)."));
+    screenshot(QStringLiteral("import_markdown_too_large"));
+
+    // More sections than an import takes: told, not imported.
+    QByteArray many;
+    for (int i = 0; i <= importer::kMaxSections; ++i)
+        many += "# H" + QByteArray::number(i) + "\n";
+    answers->files = {writeFile(QStringLiteral("many.md"), many)};
+    QTest::keyClick(markdown->findChild<QPushButton *>(QStringLiteral("singleFile")), Qt::Key_Space);
+    ASSERT_TRUE(spinUntil([&] { return markdown->phase() == ImportPhase::pick; }));
+    EXPECT_EQ(markdown->pickError(), QStringLiteral("Failed to read file: ") + importer::tooManySectionsMessage());
+    closeNow(markdown);
+}
+
+} // namespace
+} // namespace brevadine::app::testing
