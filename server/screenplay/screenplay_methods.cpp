@@ -6,7 +6,7 @@
 #include "server/screenplay/screenplay_methods.h"
 
 #include "protocol/methods.h"
-#include "protocol/screenplay_page_count.h"
+#include "export/screenplay/stored_script.h"
 #include "protocol/screenplay_revision_token.h"
 #include "server/dispatch/dispatcher.h"
 #include "server/manuscript/manuscript_tree.h"
@@ -187,7 +187,7 @@ void addScreenplayMethods(Dispatcher &dispatcher, RecordStore &records)
             && *args.expectedRevisionToken != screenplayRevisionToken(held))
             throw changedElsewhere();
         replaceBlocks(records, row, args.blocks, call.now());
-        row.document.pageCount = screenplayPageCount(args.blocks);
+        row.document.pageCount = brevadine::screenplay::storedPageCount(args.blocks);
         row.document.updatedAt = call.now();
         restoreDocument(records, row, row.document);
         documentChanged(call, row.document);

@@ -3,6 +3,9 @@
 // refuses a stale one without changing anything; seasons and episodes keep their order and take
 // their scripts with them; the bible keeps one entry per kind and name; another author is
 // refused everywhere.
+#include "export/screenplay/fountain_codec.h"
+#include "export/screenplay/screenplay_paginator.h"
+#include "export/screenplay/stored_script.h"
 #include "protocol/client/call_errors.h"
 #include "protocol/screenplay_revision_token.h"
 #include "tests/server/author_fixtures.h"
@@ -82,6 +85,31 @@ TEST_F(ScreenplayMethods, ASaveCountsTheScriptsPages)
         finish(ann->client->creativeProgress.getCreativeProgress(CreativeDocumentType::screenplay, created.id));
     EXPECT_EQ(progress.unitCount, 2);
     EXPECT_EQ(progress.wordCount, 58);
+}
+
+// The server's stored count and the editor's estimate come from one rule: scripts read from a
+// Fountain file, with split speeches, headings kept with their action and an over-long block.
+TEST_F(ScreenplayMethods, TheStoredPageCountIsTheEditorsEstimate)
+{
+    QString longSpeech = QStringLiteral("INT. HALL - NIGHT\n\nMARA\n");
+    for (int line = 0; line < 140; ++line)
+        longSpeech += QStringLiteral("Every word of this speech goes on, line after line, to the end.\n");
+    longSpeech += QStringLiteral("\nShe stops.\n\n");
+    for (int line = 0; line < 80; ++line)
+        longSpeech += QStringLiteral("EXT. ROAD %1\n\nRain.\n\n").arg(line);
+    QString overlong = QStringLiteral(".THE VOID\n\n");
+    for (int word = 0; word < 900; ++word)
+        overlong += QStringLiteral("dark ");
+    for (const QString &fountain : {longSpeech, overlong}) {
+        const screenplay::ScriptDocument read = screenplay::FountainCodec::decode(fountain);
+        const ScreenplayDocument created = finish(script().createDocument(project.id, QStringLiteral("Pages"), Timestamp::now()));
+        const RecordList<ScreenplayBlock> stored = screenplay::storedBlocks(read, created.id, Timestamp::now());
+        const ScreenplayDocument saved = finish(script().saveBlocks(created.id, stored, Timestamp::now(), std::nullopt));
+        EXPECT_GT(saved.pageCount, 1);
+        EXPECT_EQ(saved.pageCount, screenplay::ScreenplayPaginator::pageCount(read));
+        EXPECT_EQ(screenplay::ScreenplayPaginator::pageCount(screenplay::scriptFromStored(finish(script().getDocument(created.id)))),
+                  saved.pageCount);
+    }
 }
 
 TEST_F(ScreenplayMethods, SeasonsAndEpisodesKeepTheirOrderAndTheirScripts)
