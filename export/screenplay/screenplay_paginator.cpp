@@ -15,8 +15,7 @@ constexpr int kPage = ScreenplayPaginator::kLinesPerPage;
 // One block still to place, or the part of it not placed yet.
 struct Item
 {
-    Type type;
-    QString text;
+    ScriptBlock block;
     int lines = 1;
 };
 
@@ -25,7 +24,8 @@ struct BuiltPage
     std::size_t next = 0;
     bool splitDialogue = false;
     std::optional<QString> continuedCharacter;
-    std::optional<Item> carry;   // the cue to repeat at the top of the next page
+    std::optional<ScriptBlock> carry;   // the cue to repeat at the top of the next page
+    QList<ScriptBlock> blocks;
 };
 
 // Calls `onWord` with each run of non-space characters. Scans the text itself: the page count
@@ -47,12 +47,12 @@ void forEachWord(QStringView text, OnWord onWord)
 }
 
 // wrapText's line count without making the lines.
-int lineCount(const Item &item)
+int lineCount(const ScriptBlock &block)
 {
-    const int width = ScreenplayPaginator::charsPerLine(item.type);
+    const int width = ScreenplayPaginator::charsPerLine(block.type);
     int lines = 0;
     qsizetype line = 0;   // the current line's length; 0 while it is empty
-    forEachWord(item.text, [&](QStringView word) {
+    forEachWord(block.text, [&](QStringView word) {
         qsizetype length = word.size();
         while (length > width) {
             if (line > 0) {
@@ -76,64 +76,72 @@ int lineCount(const Item &item)
     return std::max(lines, 1);
 }
 
-// The first `count` lines stay on this page; the item keeps the rest for the next.
-void keepRemainder(Item &item, const QStringList &lines, int count)
+// The first `count` lines go on the page; the item keeps the rest for the next.
+ScriptBlock splitOff(Item &item, int count)
 {
-    item.text = lines.mid(count).join(u' ');
+    const QStringList lines = ScreenplayPaginator::wrapText(item.block.text, ScreenplayPaginator::charsPerLine(item.block.type));
+    ScriptBlock placed = item.block.copyWith({.text = lines.first(count).join(u' ')});
+    item.block = item.block.copyWith({.text = lines.mid(count).join(u' ')});
     item.lines = int(lines.size()) - count;
+    return placed;
 }
 
-BuiltPage buildPage(std::vector<Item> &items, std::size_t start, const std::optional<Item> &carry)
+BuiltPage buildPage(std::vector<Item> &items, std::size_t start, const std::optional<ScriptBlock> &carry)
 {
+    BuiltPage page;
     int used = 0;
-    bool holdsBlock = false;
     bool placedOwn = false;   // a block of this page's own, not the carried cue
-    std::optional<Item> firstCue;
+    std::optional<ScriptBlock> firstCue;
     std::optional<QString> speaker;
-    std::optional<QString> continuation;
     if (carry) {
         used = 1;
-        holdsBlock = true;
+        page.blocks.push_back(*carry);
         firstCue = carry;
         speaker = carry->text;
-        continuation = carry->text;
+        page.continuedCharacter = carry->text;
     }
-    const auto place = [&](const Item &item, int after) {
-        holdsBlock = true;
+    const auto holdsBlock = [&] { return !page.blocks.isEmpty(); };
+    const auto place = [&](const ScriptBlock &block, int after) {
+        page.blocks.push_back(block);
         placedOwn = true;
         used = after;
-        if (item.type == Type::character) {
-            speaker = item.text;
+        if (block.type == Type::character) {
+            speaker = block.text;
             if (!firstCue)
-                firstCue = item;
+                firstCue = block;
         }
     };
+    const auto end = [&](std::size_t position) {
+        page.next = position;
+        return std::move(page);
+    };
     // Said when a page would otherwise end with nothing of its own: the item goes on it
-    // anyway, split to the room left when it is longer.
-    const auto force = [&](std::size_t position) -> std::optional<BuiltPage> {
+    // anyway, split to the room left when it is longer, so that every page moves on.
+    const auto force = [&](std::size_t position) {
         Item &item = items[position];
-        const int room = kPage - used - (holdsBlock ? 1 : 0);
+        const int gap = holdsBlock() ? 1 : 0;
+        const int room = kPage - used - gap;
         if (item.lines <= room) {
-            place(item, used + item.lines + (holdsBlock ? 1 : 0));
-            return std::nullopt;
+            place(item.block, used + item.lines + gap);
+            return false;
         }
-        keepRemainder(item, ScreenplayPaginator::wrapText(item.text, ScreenplayPaginator::charsPerLine(item.type)), room);
-        return BuiltPage{position, false, continuation, std::nullopt};
+        place(splitOff(item, room), kPage);
+        return true;
     };
 
     std::size_t position = start;
     while (position < items.size()) {
         Item &item = items[position];
-        const int after = used + item.lines + (holdsBlock ? 1 : 0);
+        const int after = used + item.lines + (holdsBlock() ? 1 : 0);
         const bool hasNext = position + 1 < items.size();
-        if (ScreenplayPaginator::keepsWithNext(item.type) && hasNext && after + 1 + items[position + 1].lines > kPage) {
-            const bool cueBeforeSpeech = item.type == Type::character && items[position + 1].type == Type::dialogue;
+        if (ScreenplayPaginator::keepsWithNext(item.block.type) && hasNext && after + 1 + items[position + 1].lines > kPage) {
+            const bool cueBeforeSpeech = item.block.type == Type::character && items[position + 1].block.type == Type::dialogue;
             if ((cueBeforeSpeech && kPage - after >= 2) || !placedOwn) {
                 if (after > kPage) {   // a heading longer than the room: split like any block
-                    if (auto page = force(position))
-                        return *page;
+                    if (force(position))
+                        return end(position);
                 } else {
-                    place(item, after);
+                    place(item.block, after);
                 }
                 ++position;
                 continue;
@@ -141,29 +149,31 @@ BuiltPage buildPage(std::vector<Item> &items, std::size_t start, const std::opti
             break;
         }
         if (after > kPage) {
-            const auto lines = [&] { return ScreenplayPaginator::wrapText(item.text, ScreenplayPaginator::charsPerLine(item.type)); };
-            if (!holdsBlock && item.lines > kPage) {
-                keepRemainder(item, lines(), kPage);
-                return BuiltPage{position, false, continuation, std::nullopt};
+            if (!holdsBlock() && item.lines > kPage) {
+                place(splitOff(item, kPage), kPage);
+                return end(position);
             }
             const int room = kPage - used - 1;
-            if (holdsBlock && item.type == Type::dialogue && speaker && room >= 2 && item.lines > room) {
-                keepRemainder(item, lines(), room);
-                return BuiltPage{position, true, speaker, firstCue};
+            if (holdsBlock() && item.block.type == Type::dialogue && speaker && room >= 2 && item.lines > room) {
+                page.blocks.push_back(splitOff(item, room));
+                page.splitDialogue = true;
+                page.continuedCharacter = speaker;
+                page.carry = firstCue;
+                return end(position);
             }
             if (!placedOwn) {
-                if (auto page = force(position))
-                    return *page;
+                if (force(position))
+                    return end(position);
                 ++position;
                 continue;
             }
             break;
         }
-        place(item, after);
+        place(item.block, after);
         ++position;
     }
     // A carried cue belongs to the page that continues the split speech only.
-    return BuiltPage{position, false, continuation, std::nullopt};
+    return end(position);
 }
 
 } // namespace
@@ -229,16 +239,14 @@ QList<PageFragment> ScreenplayPaginator::paginate(const ScriptDocument &document
     std::vector<Item> items;
     items.reserve(std::size_t(document.blocks.size()));
     for (const ScriptBlock &block : document.blocks) {
-        Item item{block.type, block.text, 1};
-        item.lines = lineCount(item);
-        items.push_back(std::move(item));
+        items.push_back(Item{block, lineCount(block)});
     }
     QList<PageFragment> pages;
     std::size_t start = 0;
-    std::optional<Item> carry;
+    std::optional<ScriptBlock> carry;
     while (start < items.size()) {
         BuiltPage page = buildPage(items, start, carry);
-        pages.push_back(PageFragment{page.continuedCharacter});
+        pages.push_back(PageFragment{page.continuedCharacter, std::move(page.blocks)});
         carry = page.carry;
         start = page.next;
     }

@@ -20,6 +20,9 @@ struct PageFragment
     // On a page that ends by splitting a speech, the cue of that speech; on the page that
     // continues it, the cue carried onto it; otherwise absent.
     std::optional<QString> continuedCharacter;
+    // What the page holds, in order: the carried cue first, a split block's part as a copy
+    // holding the lines that fit.
+    QList<ScriptBlock> blocks;
 
     friend bool operator==(const PageFragment &, const PageFragment &) = default;
 };

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QMap>
 #include <QRandomGenerator>
 
 namespace brevadine::screenplay {
@@ -134,9 +135,23 @@ TEST(ScriptPages, EveryRandomScriptEndsInFinitePages)
             lines += int(ScreenplayPaginator::wrapText(text, ScreenplayPaginator::charsPerLine(type)).size());
             blocks.push_back(block(type, text));
         }
-        const int pages = ScreenplayPaginator::pageCount(script(blocks));
-        EXPECT_GE(pages, 1);
-        EXPECT_LE(pages, lines + 1) << "run " << run;
+        for (qsizetype i = 0; i < blocks.size(); ++i)
+            blocks[i].id = QString::number(i);
+        const QList<PageFragment> pages = ScreenplayPaginator::paginate(script(blocks));
+        EXPECT_GE(pages.size(), 1);
+        EXPECT_LE(pages.size(), lines + 1) << "run " << run;
+        // Every word is on a page once, in order: the pieces of a split block joined give its
+        // words, and a carried cue repeats a cue already placed.
+        QMap<QString, QStringList> placed;
+        for (qsizetype p = 0; p < pages.size(); ++p) {
+            const QList<ScriptBlock> &on = pages[p].blocks;
+            const bool carried = p > 0 && on.size() > 1 && on[0].type == Type::character && on[1].type == Type::dialogue
+                && !pages[p - 1].blocks.isEmpty() && pages[p - 1].blocks.last().id == on[1].id;
+            for (qsizetype b = carried ? 1 : 0; b < on.size(); ++b)
+                placed[on[b].id] += on[b].text.split(u' ', Qt::SkipEmptyParts);
+        }
+        for (const ScriptBlock &each : blocks)
+            ASSERT_EQ(placed.value(each.id), each.text.split(u' ', Qt::SkipEmptyParts)) << "run " << run << " block " << each.id.toStdString();
     }
 }
 
