@@ -123,24 +123,12 @@ std::optional<QByteArray> documentPart(const QByteArray &bytes)
 template<typename Visit>
 void forEachOwnElement(const pugi::xml_node &paragraph, Visit visit)
 {
-    for (pugi::xml_node node = paragraph.first_child(); node;) {
-        bool descend = true;
-        if (node.type() == pugi::node_element) {
-            if (localName(node) == u"p")
-                descend = false;
-            else
-                visit(node);
-        }
-        if (descend && node.first_child()) {
-            node = node.first_child();
-            continue;
-        }
-        while (node != paragraph && !node.next_sibling())
-            node = node.parent();
-        if (node == paragraph)
-            break;
-        node = node.next_sibling();
-    }
+    forEachElement(paragraph, [&](const pugi::xml_node &element) {
+        if (localName(element) == u"p")
+            return false;
+        visit(element);
+        return true;
+    });
 }
 
 QString documentXml(const ScriptDocument &document)
@@ -220,38 +208,30 @@ ScriptDocument DocxScreenplayCodec::decodeXml(const QByteArray &documentXml)
     pugi::xml_document xml;
     parseScriptXml(documentXml, xml);
     ScriptDocument document;
-    for (pugi::xml_node node = xml.first_child(); node;) {
-        if (node.type() == pugi::node_element && localName(node) == u"p") {
-            QString text;
-            QString style;
-            forEachOwnElement(node, [&](const pugi::xml_node &element) {
-                const QLatin1StringView name = localName(element);
-                if (name == u"t") {
-                    for (const pugi::xml_node &child : element.children())
-                        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
-                            text += nodeText(child);
-                } else if (name == u"br" || name == u"cr") {
-                    text += u'\n';
-                } else if (name == u"pStyle" && style.isEmpty()) {
-                    const pugi::xml_attribute value = element.attribute("w:val") ? element.attribute("w:val") : element.attribute("val");
-                    style = QString::fromUtf8(value.value()).toLower();
-                }
-            });
-            text = text.trimmed();
-            if (!text.isEmpty())
-                document.blocks.push_back(ScriptBlock{QStringLiteral("docx-") + QString::number(document.blocks.size() + 1),
-                                                      typeFor(style, text), text, {}});
-        }
-        if (node.first_child()) {
-            node = node.first_child();
-            continue;
-        }
-        while (node && !node.next_sibling())
-            node = node.parent();
-        if (!node)
-            break;
-        node = node.next_sibling();
-    }
+    forEachElement(xml, [&](const pugi::xml_node &paragraph) {
+        if (localName(paragraph) != u"p")
+            return true;
+        QString text;
+        QString style;
+        forEachOwnElement(paragraph, [&](const pugi::xml_node &element) {
+            const QLatin1StringView name = localName(element);
+            if (name == u"t") {
+                for (const pugi::xml_node &child : element.children())
+                    if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
+                        text += QString::fromUtf8(child.value());
+            } else if (name == u"br" || name == u"cr") {
+                text += u'\n';
+            } else if (name == u"pStyle" && style.isEmpty()) {
+                const pugi::xml_attribute value = element.attribute("w:val") ? element.attribute("w:val") : element.attribute("val");
+                style = QString::fromUtf8(value.value()).toLower();
+            }
+        });
+        text = text.trimmed();
+        if (!text.isEmpty())
+            document.blocks.push_back(ScriptBlock{QStringLiteral("docx-") + QString::number(document.blocks.size() + 1),
+                                                  typeFor(style, text), text, {}});
+        return true;   // a paragraph nested in a text box is read on its own
+    });
     return document;
 }
 

@@ -38,74 +38,44 @@ constexpr std::array<FdxName, 11> kRead{{
     {"Song", Type::songLyric},
 }};
 
-std::optional<Type> typeFor(const QString &name)
+std::optional<Type> typeFor(const char *name)
 {
     for (const FdxName &entry : kRead)
-        if (name == QLatin1StringView(entry.name))
+        if (std::strcmp(name, entry.name) == 0)
             return entry.type;
     return std::nullopt;
 }
 
-// Every "Paragraph" element in document order, grouping elements and the title page included.
-template<typename Visit>
-void forEachParagraph(const pugi::xml_node &root, Visit visit)
+bool named(const pugi::xml_node &element, const char *name)
 {
-    for (pugi::xml_node node = root.first_child(); node;) {
-        if (node.type() == pugi::node_element && std::strcmp(node.name(), "Paragraph") == 0)
-            visit(node);
-        if (node.first_child()) {
-            node = node.first_child();
-            continue;
-        }
-        while (node && !node.next_sibling() && node != root)
-            node = node.parent();
-        if (!node || node == root)
-            break;
-        node = node.next_sibling();
-    }
-}
-
-bool insideText(pugi::xml_node node, const pugi::xml_node &paragraph)
-{
-    for (node = node.parent(); node && node != paragraph; node = node.parent())
-        if (std::strcmp(node.name(), "Text") == 0)
-            return true;
-    return false;
+    return std::strcmp(element.name(), name) == 0;
 }
 
 // The text of every "Text" element inside, at any depth, in document order.
 QString paragraphText(const pugi::xml_node &paragraph)
 {
     QString text;
-    for (pugi::xml_node node = paragraph.first_child(); node;) {
-        if ((node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) && insideText(node, paragraph))
-            text += nodeText(node);
-        if (node.first_child()) {
-            node = node.first_child();
-            continue;
-        }
-        while (node != paragraph && !node.next_sibling())
-            node = node.parent();
-        if (node == paragraph)
-            break;
-        node = node.next_sibling();
-    }
+    forEachElement(paragraph, [&](const pugi::xml_node &element) {
+        if (!named(element, "Text"))
+            return true;
+        text += innerText(element);
+        return false;   // a Text inside a Text is in it already
+    });
     return text;
 }
 
+// {"fdxAttributes": {...}} with the attributes besides "Type" and "Number", by their local
+// names; null when there are none, as most paragraphs have (no object is made for them).
 common::Json paragraphMetadata(const pugi::xml_node &paragraph)
 {
-    common::Json attributes = common::Json::object();
+    common::Json metadata;
     for (const pugi::xml_attribute &attribute : paragraph.attributes()) {
         const char *name = attribute.name();
         if (std::strcmp(name, "Type") == 0 || std::strcmp(name, "Number") == 0)
             continue;
         const char *colon = std::strchr(name, ':');
-        attributes[colon ? colon + 1 : name] = attribute.value();
+        metadata["fdxAttributes"][colon ? colon + 1 : name] = attribute.value();
     }
-    common::Json metadata = common::Json::object();
-    if (!attributes.empty())
-        metadata["fdxAttributes"] = std::move(attributes);
     return metadata;
 }
 
@@ -182,11 +152,15 @@ FdxImportReview FdxCodec::decodeWithReview(const QByteArray &xml)
     parseScriptXml(xml, document);
     FdxImportReview review;
     QSet<QString> taken;
+    taken.reserve(qsizetype(xml.size() / 128));   // about one id per paragraph's markup
     int counter = 0;
     bool stage = false;
-    forEachParagraph(document, [&](const pugi::xml_node &paragraph) {
+    // Every "Paragraph" in document order, the title page's and those in groups included.
+    forEachElement(document, [&](const pugi::xml_node &paragraph) {
+        if (!named(paragraph, "Paragraph"))
+            return true;
         const pugi::xml_attribute typeAttribute = paragraph.attribute("Type");
-        const QString style = typeAttribute ? QString::fromUtf8(typeAttribute.value()) : QStringLiteral("Action");
+        const char *style = typeAttribute ? typeAttribute.value() : "Action";
         const pugi::xml_attribute number = paragraph.attribute("Number");
         const QString id = uniqueIn(number ? QString::fromUtf8(number.value()) : QString::number(++counter), taken);
         taken.insert(id);
@@ -196,14 +170,16 @@ FdxImportReview FdxCodec::decodeWithReview(const QByteArray &xml)
             if (*type == Type::act || *type == Type::stageDirection || *type == Type::songLyric)
                 stage = true;
             review.document.blocks.push_back(ScriptBlock{id, *type, text, ScriptMetadata(std::move(metadata))});
-            return;
+            return true;
         }
         common::Json unresolved = common::Json::object();
-        unresolved["fdxStyle"] = style.toStdString();
-        for (auto entry = metadata.begin(); entry != metadata.end(); ++entry)
-            unresolved[entry.key()] = entry.value();
+        unresolved["fdxStyle"] = style;
+        if (metadata.is_object())
+            for (auto entry = metadata.begin(); entry != metadata.end(); ++entry)
+                unresolved[entry.key()] = entry.value();
         review.document.blocks.push_back(ScriptBlock{id, Type::action, text, ScriptMetadata(std::move(unresolved))});
-        review.unresolved.push_back(FdxUnresolvedParagraph{style, text, id});
+        review.unresolved.push_back(FdxUnresolvedParagraph{QString::fromUtf8(style), text, id});
+        return true;
     });
     review.document.profile = stage ? ScriptFormatProfile::stage : ScriptFormatProfile::screen;
     return review;
@@ -215,9 +191,10 @@ QString FdxCodec::titleOf(const QByteArray &xml)
     parseScriptXml(xml, document);
     const pugi::xml_node titlePage = document.child("FinalDraft").child("TitlePage");
     QString title;
-    forEachParagraph(titlePage, [&](const pugi::xml_node &paragraph) {
-        if (title.isEmpty() && std::strcmp(paragraph.attribute("Type").value(), "Title") == 0)
+    forEachElement(titlePage, [&](const pugi::xml_node &paragraph) {
+        if (title.isEmpty() && named(paragraph, "Paragraph") && std::strcmp(paragraph.attribute("Type").value(), "Title") == 0)
             title = paragraphText(paragraph).trimmed();
+        return title.isEmpty();
     });
     return title;
 }
