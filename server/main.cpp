@@ -2,7 +2,7 @@
 // the port it listens on, so that a script that asked for port 0 can read it.
 #include "server/local_server.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -48,7 +48,11 @@ bool stopOnSignals(QSocketNotifier *&notifier)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication application(argc, argv);
+    // Script PDFs are drawn with Qt's fonts and painter, which need a GUI application; the
+    // offscreen platform gives one without a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("brevadine-server"));
     using namespace brevadine::server;
 

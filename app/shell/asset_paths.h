@@ -1,12 +1,10 @@
-// app/shell/asset_paths.h: where the shipped assets are: "assets/" beside the program, else in
-// the source tree the program was built from (a run from the build folder).
+// app/shell/asset_paths.h: the shipped assets, found as common/asset_paths.h says.
 #pragma once
 
-#include <QString>
+#include "common/asset_paths.h"
 
 namespace brevadine::app {
 
-// The path of a file under "assets/", such as "images/logo_new.png" or "config.json".
-[[nodiscard]] QString assetPath(const QString &relative);
+using common::assetPath;
 
 } // namespace brevadine::app

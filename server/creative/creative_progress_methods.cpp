@@ -5,7 +5,7 @@
 
 #include "common/json_text.h"
 #include "protocol/methods.h"
-#include "protocol/screenplay_page_count.h"
+#include "export/screenplay/stored_script.h"
 #include "server/manuscript/access.h"
 #include "server/manuscript/manuscript_tree.h"
 
@@ -76,7 +76,7 @@ Counts countsOf(const RecordStore &records, CreativeDocumentType type, const Uui
         const std::vector<ScreenplayBlock> blocks = records.children<ScreenplayBlock>(documentId);
         for (const ScreenplayBlock &block : blocks)
             counts.words += wordsIn(block.text);
-        counts.pages = screenplayPageCount(blocks);   // a script has no panels
+        counts.pages = brevadine::screenplay::storedPageCount(blocks);   // a script has no panels
         break;
     }
     }

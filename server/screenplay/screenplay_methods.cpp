@@ -2,17 +2,20 @@
 // below its project, or below its episode when it is an episode's script; its blocks stand
 // below it in script order. Seasons stand below the project and episodes below their season,
 // so that deleting a season or an episode takes its scripts with it. Every record is the
-// project author's, as the manuscript is.
+// project author's, as the manuscript is. Final Draft files come in, and FDX and PDF go out,
+// through the script library the editor uses, so both read and count a script the same way.
 #include "server/screenplay/screenplay_methods.h"
 
 #include "protocol/methods.h"
-#include "protocol/screenplay_page_count.h"
+#include "export/screenplay/stored_script.h"
 #include "protocol/screenplay_revision_token.h"
 #include "server/dispatch/dispatcher.h"
 #include "server/manuscript/manuscript_tree.h"
 #include "server/planning/planning_access.h"
+#include "server/screenplay/script_files.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace brevadine::server {
 
@@ -166,6 +169,27 @@ T moveAmong(std::vector<T> siblings, const Uuid &id, qint64 target, Timestamp no
 
 void addScreenplayMethods(Dispatcher &dispatcher, RecordStore &records)
 {
+    dispatcher.on<screenplay::importFdx>([&](CallContext &call, const screenplay::importFdx::Args &args) {
+        const ProjectRow project = requireProject(records, call, args.projectId, Act::Write);
+        ScreenplayDocument document{.projectId = args.projectId, .createdAt = call.now()};
+        ImportedScript imported = importFdxScript(args.xml, args.resolutions, document.id, call.now());
+        document.title = imported.title;
+        document.profile = imported.profile;
+        document.pageCount = brevadine::screenplay::storedPageCount(imported.blocks);
+        storeDocument(records, document, project.place, project.project.id);
+        const DocumentRow row = requireDocument(records, call, document.id, Act::Write);
+        replaceBlocks(records, row, imported.blocks, call.now());
+        documentChanged(call, document);
+        return withBlocks(records, document);
+    });
+
+    // The font is read once, on the first PDF, and kept while the handler lives.
+    auto scriptFont = std::make_shared<ScriptFont>();
+    dispatcher.on<screenplay::exportScript>([&records, scriptFont](CallContext &call, const screenplay::exportScript::Args &args) {
+        const DocumentRow row = requireDocument(records, call, args.documentId, Act::Read);
+        return exportScript(withBlocks(records, row.document), args.format, *scriptFont);
+    });
+
     dispatcher.on<screenplay::createDocument>([&](CallContext &call, const screenplay::createDocument::Args &args) {
         const ProjectRow project = requireProject(records, call, args.projectId, Act::Write);
         ScreenplayDocument document{.projectId = args.projectId, .title = args.title.trimmed(), .createdAt = call.now()};
@@ -187,7 +211,7 @@ void addScreenplayMethods(Dispatcher &dispatcher, RecordStore &records)
             && *args.expectedRevisionToken != screenplayRevisionToken(held))
             throw changedElsewhere();
         replaceBlocks(records, row, args.blocks, call.now());
-        row.document.pageCount = screenplayPageCount(args.blocks);
+        row.document.pageCount = brevadine::screenplay::storedPageCount(args.blocks);
         row.document.updatedAt = call.now();
         restoreDocument(records, row, row.document);
         documentChanged(call, row.document);

@@ -3,9 +3,18 @@
 // refuses a stale one without changing anything; seasons and episodes keep their order and take
 // their scripts with them; the bible keeps one entry per kind and name; another author is
 // refused everywhere.
+#include "export/screenplay/fdx_codec.h"
+#include "export/screenplay/fountain_codec.h"
+#include "export/screenplay/screenplay_paginator.h"
+#include "export/screenplay/stored_script.h"
 #include "protocol/client/call_errors.h"
 #include "protocol/screenplay_revision_token.h"
 #include "tests/server/author_fixtures.h"
+#include "tests/support/external_tool.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
 namespace brevadine::server::testing {
 namespace {
@@ -82,6 +91,123 @@ TEST_F(ScreenplayMethods, ASaveCountsTheScriptsPages)
         finish(ann->client->creativeProgress.getCreativeProgress(CreativeDocumentType::screenplay, created.id));
     EXPECT_EQ(progress.unitCount, 2);
     EXPECT_EQ(progress.wordCount, 58);
+}
+
+// The server's stored count and the editor's estimate come from one rule: scripts read from a
+// Fountain file, with split speeches, headings kept with their action and an over-long block.
+TEST_F(ScreenplayMethods, TheStoredPageCountIsTheEditorsEstimate)
+{
+    QString longSpeech = QStringLiteral("INT. HALL - NIGHT\n\nMARA\n");
+    for (int line = 0; line < 140; ++line)
+        longSpeech += QStringLiteral("Every word of this speech goes on, line after line, to the end.\n");
+    longSpeech += QStringLiteral("\nShe stops.\n\n");
+    for (int line = 0; line < 80; ++line)
+        longSpeech += QStringLiteral("EXT. ROAD %1\n\nRain.\n\n").arg(line);
+    QString overlong = QStringLiteral(".THE VOID\n\n");
+    for (int word = 0; word < 900; ++word)
+        overlong += QStringLiteral("dark ");
+    for (const QString &fountain : {longSpeech, overlong}) {
+        const screenplay::ScriptDocument read = screenplay::FountainCodec::decode(fountain);
+        const ScreenplayDocument created = finish(script().createDocument(project.id, QStringLiteral("Pages"), Timestamp::now()));
+        const RecordList<ScreenplayBlock> stored = screenplay::storedBlocks(read, created.id, Timestamp::now());
+        const ScreenplayDocument saved = finish(script().saveBlocks(created.id, stored, Timestamp::now(), std::nullopt));
+        EXPECT_GT(saved.pageCount, 1);
+        EXPECT_EQ(saved.pageCount, screenplay::ScreenplayPaginator::pageCount(read));
+        EXPECT_EQ(screenplay::ScreenplayPaginator::pageCount(screenplay::scriptFromStored(finish(script().getDocument(created.id)))),
+                  saved.pageCount);
+    }
+}
+
+// A Final Draft file with paragraphs of its own styles: the author's choices, keyed by the ids
+// the device's reader gave them, type those paragraphs in the stored script.
+TEST_F(ScreenplayMethods, ImportsAFinalDraftFileWithTheAuthorsChoices)
+{
+    const QString xml = QStringLiteral(R"(<?xml version="1.0" encoding="utf-8"?>
+<FinalDraft DocumentType="Script" Template="No" Version="1.0">
+  <TitlePage><Content><Paragraph Type="Title"><Text>The Flood</Text></Paragraph></Content></TitlePage>
+  <Content>
+    <Paragraph Type="Scene Heading"><Text>EXT. FARM ROAD - DAY</Text></Paragraph>
+    <Paragraph Type="General"><Text>Rain, and more rain.</Text></Paragraph>
+    <Paragraph Type="Character"><Text>MARA</Text></Paragraph>
+    <Paragraph Type="Cast List" Number="9"><Text>We go now.</Text></Paragraph>
+    <Paragraph Type="Action" Number="9"><Text>They go.</Text></Paragraph>
+  </Content>
+</FinalDraft>)");
+    const screenplay::FdxImportReview review = screenplay::FdxCodec::decodeWithReview(xml.toUtf8());
+    ASSERT_EQ(review.unresolved.size(), 3);   // the title page's paragraph too
+    StringMap choices;
+    choices.insert(review.unresolved[0].id, QStringLiteral("action"));
+    choices.insert(review.unresolved[1].id, QStringLiteral("action"));
+    choices.insert(review.unresolved[2].id, QStringLiteral("dialogue"));
+    const ScreenplayDocument imported = finish(script().importFdx(project.id, xml, choices, Timestamp::now()));
+    EXPECT_EQ(imported.title, QStringLiteral("The Flood"));
+    EXPECT_EQ(imported.profile, QStringLiteral("screen"));
+    ASSERT_TRUE(imported.blocks);
+    std::vector<QString> shape;
+    for (const ScreenplayBlock &each : *imported.blocks)
+        shape.push_back(each.elementType + u'|' + each.text);
+    EXPECT_EQ(shape, (std::vector<QString>{"action|The Flood", "sceneHeading|EXT. FARM ROAD - DAY", "action|Rain, and more rain.",
+                                           "character|MARA", "dialogue|We go now.", "action|They go."}));
+    EXPECT_EQ(textsOf(finish(script().getDocument(imported.id))).size(), 6u);
+    EXPECT_EQ(imported.pageCount, 1);
+
+    const auto refusal = [&](const QString &text, const StringMap &resolutions) {
+        const std::optional<ServerCallException> failure =
+            failureOf<ServerCallException>(script().importFdx(project.id, text, resolutions, Timestamp::now()));
+        return failure ? QString::number(failure->statusCode()) + u' ' + failure->message() : QStringLiteral("imported");
+    };
+    // The client puts the status's words before the server's reason.
+    EXPECT_TRUE(refusal(QStringLiteral("<FinalDraft><Content>"), {})
+                    .startsWith(QStringLiteral("400 Bad request: Could not read this FDX file: not well-formed XML")));
+    EXPECT_TRUE(refusal(QStringLiteral(R"(<!DOCTYPE a [<!ENTITY e "x">]><FinalDraft/>)"), {})
+                    .startsWith(QStringLiteral("400 Bad request: Could not read this FDX file: a document type declaration is not allowed")));
+    EXPECT_EQ(refusal(xml, {{review.unresolved[0].id, QStringLiteral("montage")}}),
+              QStringLiteral("400 Bad request: Could not read this FDX file: no element type is called montage"));
+    EXPECT_TRUE(failureOf<ServerCallForbidden>(bob->client->screenplay.importFdx(project.id, xml, choices, Timestamp::now())));
+}
+
+// The stored script as FDX (which reads back with its blocks) and as a PDF of the title page and
+// exactly the pages the estimate counts.
+TEST_F(ScreenplayMethods, ExportsTheStoredScriptAsFdxAndPdf)
+{
+    QString fountain = QStringLiteral("Title: The Flood\n\n");
+    for (int scene = 0; scene < 60; ++scene)
+        fountain += QStringLiteral("EXT. FARM ROAD - DAY %1\n\nThe rain has not stopped for three days.\n\nMARA\n(quietly)\nWe cannot wait for the water.\n\nCUT TO:\n\n").arg(scene);
+    const screenplay::ScriptDocument written = screenplay::FountainCodec::decode(fountain);
+    const ScreenplayDocument created = finish(script().createDocument(project.id, QStringLiteral("The Flood"), Timestamp::now()));
+    const ScreenplayDocument saved =
+        finish(script().saveBlocks(created.id, screenplay::storedBlocks(written, created.id, Timestamp::now()), Timestamp::now(), std::nullopt));
+
+    QTemporaryDir folder;
+    const auto save = [&](const QString &name, const QByteArray &bytes) {
+        const QString path = folder.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        return path;
+    };
+    const QString fdx = finish(script().exportScript(created.id, QStringLiteral("fdx")));
+    if (const auto failure = brevadine::testing::toolFails(QStringLiteral("xmllint"), {QStringLiteral("--noout"), save(QStringLiteral("s.fdx"), fdx.toUtf8())});
+        failure && !failure->isEmpty())
+        ADD_FAILURE() << failure->toStdString();
+    const screenplay::FdxImportReview back = screenplay::FdxCodec::decodeWithReview(fdx.toUtf8());
+    ASSERT_EQ(back.document.blocks.size(), written.blocks.size() + 1);   // the title page first
+    EXPECT_EQ(back.document.blocks[1].text, written.blocks[0].text);
+    EXPECT_EQ(back.document.blocks.last().type, screenplay::ScriptElementType::transition);
+
+    const QByteArray pdf = QByteArray::fromBase64(finish(script().exportScript(created.id, QStringLiteral("pdf"))).toLatin1());
+    ASSERT_TRUE(pdf.startsWith("%PDF"));
+    const QString path = save(QStringLiteral("s.pdf"), pdf);
+    if (const auto failure = brevadine::testing::toolFails(QStringLiteral("qpdf"), {QStringLiteral("--check"), path}); failure && !failure->isEmpty())
+        ADD_FAILURE() << failure->toStdString();
+    QString info;
+    if (brevadine::testing::toolFails(QStringLiteral("pdfinfo"), {path}, &info))
+        EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(saved.pageCount + 1)))) << info.toStdString();
+    EXPECT_GT(saved.pageCount, 5);
+
+    const std::optional<ServerCallException> unknown = failureOf<ServerCallException>(script().exportScript(created.id, QStringLiteral("docx")));
+    ASSERT_TRUE(unknown);
+    EXPECT_EQ(unknown->statusCode(), 400);
+    EXPECT_TRUE(failureOf<ServerCallForbidden>(bob->client->screenplay.exportScript(created.id, QStringLiteral("fdx"))));
 }
 
 TEST_F(ScreenplayMethods, SeasonsAndEpisodesKeepTheirOrderAndTheirScripts)

@@ -32,14 +32,10 @@ TEST_F(DeclaredMethods, EveryManuscriptAndPlanningMethodIsServed)
     for (const DeclaredMethod &method : server->unimplementedMethods()) {
         for (std::string_view endpoint : {"projects", "bookPart", "frontMatter", "sceneRevisions", "sceneTags", "comment",
                                           "search", "emailIdp", "jwtRefresh", "plot", "plotThread", "timeline", "world",
-                                          "worldNodeMention", "note", "mindMap",
+                                          "worldNodeMention", "note", "mindMap", "screenplay",
                                           "researchBoard", "planningFolder", "task", "bookFormat", "releases",
                                           "downloadAccess"})
             EXPECT_NE(method.endpoint, endpoint) << method.method;
-        // Of the screenplay endpoint, only the Final Draft import and the script export, which
-        // need a script codec on the server, are still missing.
-        if (method.endpoint == "screenplay")
-            EXPECT_TRUE(method.method == "importFdx" || method.method == "exportScript") << method.method;
     }
 }
 

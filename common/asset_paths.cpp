@@ -1,11 +1,11 @@
-// app/shell/asset_paths.cpp
-#include "app/shell/asset_paths.h"
+// common/asset_paths.cpp
+#include "common/asset_paths.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
-namespace brevadine::app {
+namespace brevadine::common {
 
 QString assetPath(const QString &relative)
 {
@@ -15,4 +15,4 @@ QString assetPath(const QString &relative)
     return QDir(QStringLiteral(BREVADINE_SOURCE_ASSETS)).filePath(relative);
 }
 
-} // namespace brevadine::app
+} // namespace brevadine::common

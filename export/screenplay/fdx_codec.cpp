@@ -1,0 +1,253 @@
+// export/screenplay/fdx_codec.cpp
+#include "export/screenplay/fdx_codec.h"
+
+#include "export/screenplay/script_xml.h"
+#include "export/text/xml_text.h"
+
+#include <QSet>
+
+#include <cstring>
+
+#include <array>
+
+namespace brevadine::screenplay {
+
+namespace {
+
+using Type = ScriptElementType;
+using exporter::escapeXml;
+using exporter::XmlQuotes;
+
+struct FdxName
+{
+    const char *name;
+    Type type;
+};
+
+constexpr std::array<FdxName, 11> kRead{{
+    {"Scene Heading", Type::sceneHeading},
+    {"Action", Type::action},
+    {"Character", Type::character},
+    {"Dialogue", Type::dialogue},
+    {"Parenthetical", Type::parenthetical},
+    {"Transition", Type::transition},
+    {"Shot", Type::shot},
+    {"Centered", Type::centeredText},
+    {"Act", Type::act},
+    {"Stage Direction", Type::stageDirection},
+    {"Song", Type::songLyric},
+}};
+
+std::optional<Type> typeFor(const char *name)
+{
+    for (const FdxName &entry : kRead)
+        if (std::strcmp(name, entry.name) == 0)
+            return entry.type;
+    return std::nullopt;
+}
+
+bool named(const pugi::xml_node &element, const char *name)
+{
+    return std::strcmp(element.name(), name) == 0;
+}
+
+// The text of every "Text" element inside, at any depth, in document order.
+QString paragraphText(const pugi::xml_node &paragraph)
+{
+    QString text;
+    forEachElement(paragraph, [&](const pugi::xml_node &element) {
+        if (!named(element, "Text"))
+            return true;
+        text += innerText(element);
+        return false;   // a Text inside a Text is in it already
+    });
+    return text;
+}
+
+// {"fdxAttributes": {...}} with the attributes besides "Type" and "Number", by their local
+// names; null when there are none, as most paragraphs have (no object is made for them).
+common::Json paragraphMetadata(const pugi::xml_node &paragraph)
+{
+    common::Json metadata;
+    for (const pugi::xml_attribute &attribute : paragraph.attributes()) {
+        const char *name = attribute.name();
+        if (std::strcmp(name, "Type") == 0 || std::strcmp(name, "Number") == 0)
+            continue;
+        const char *colon = std::strchr(name, ':');
+        metadata["fdxAttributes"][colon ? colon + 1 : name] = attribute.value();
+    }
+    return metadata;
+}
+
+QString uniqueIn(const QString &id, const QSet<QString> &taken)
+{
+    QString candidate = id;
+    for (int n = 2; taken.contains(candidate); ++n)
+        candidate = id + u'-' + QString::number(n);
+    return candidate;
+}
+
+struct Written
+{
+    const char *name;
+    bool general = false;
+    bool song = false;
+};
+
+Written writtenType(Type type, ScriptFormatProfile profile)
+{
+    const bool stage = profile == ScriptFormatProfile::stage;
+    switch (type) {
+    case Type::sceneHeading:
+        return stage ? Written{"General", true} : Written{"Scene Heading"};
+    case Type::action:
+        return stage ? Written{"General", true} : Written{"Action"};
+    case Type::character:
+        return {"Character"};
+    case Type::dialogue:
+        return {"Dialogue"};
+    case Type::parenthetical:
+        return stage ? Written{"General", true} : Written{"Parenthetical"};
+    case Type::transition:
+        return {"Transition"};
+    case Type::shot:
+        return stage ? Written{"General", true} : Written{"Shot"};
+    case Type::centeredText:
+        return stage ? Written{"General", true} : Written{"Centered"};
+    case Type::act:
+        return stage ? Written{"Act"} : Written{"General", true};
+    case Type::scene:
+        return stage ? Written{"Scene Heading"} : Written{"General", true};
+    case Type::stageDirection:
+        return stage ? Written{"Stage Direction"} : Written{"General", true};
+    case Type::songLyric:
+        return stage ? Written{"Song", false, true} : Written{"General", true};
+    }
+    return {"General", true};
+}
+
+// Letters, digits and "-", "_", "." after a first letter or "_": a name any reader takes.
+bool isXmlName(const QString &name)
+{
+    if (name.isEmpty() || !(name[0].isLetter() || name[0] == u'_'))
+        return false;
+    for (const QChar c : name)
+        if (!(c.isLetterOrNumber() || c == u'-' || c == u'_' || c == u'.'))
+            return false;
+    return true;
+}
+
+QString attributeValueText(const common::Json &value)
+{
+    if (value.is_string())
+        return QString::fromStdString(value.get<std::string>());
+    return QString::fromStdString(common::writeJson(value));
+}
+
+} // namespace
+
+FdxImportReview FdxCodec::decodeWithReview(const QByteArray &xml)
+{
+    pugi::xml_document document;
+    parseScriptXml(xml, document);
+    FdxImportReview review;
+    QSet<QString> taken;
+    taken.reserve(qsizetype(xml.size() / 128));   // about one id per paragraph's markup
+    int counter = 0;
+    bool stage = false;
+    // Every "Paragraph" in document order, the title page's and those in groups included.
+    forEachElement(document, [&](const pugi::xml_node &paragraph) {
+        if (!named(paragraph, "Paragraph"))
+            return true;
+        const pugi::xml_attribute typeAttribute = paragraph.attribute("Type");
+        const char *style = typeAttribute ? typeAttribute.value() : "Action";
+        const pugi::xml_attribute number = paragraph.attribute("Number");
+        const QString id = uniqueIn(number ? QString::fromUtf8(number.value()) : QString::number(++counter), taken);
+        taken.insert(id);
+        const QString text = paragraphText(paragraph);
+        common::Json metadata = paragraphMetadata(paragraph);
+        if (const auto type = typeFor(style)) {
+            if (*type == Type::act || *type == Type::stageDirection || *type == Type::songLyric)
+                stage = true;
+            review.document.blocks.push_back(ScriptBlock{id, *type, text, ScriptMetadata(std::move(metadata))});
+            return true;
+        }
+        common::Json unresolved = common::Json::object();
+        unresolved["fdxStyle"] = style;
+        if (metadata.is_object())
+            for (auto entry = metadata.begin(); entry != metadata.end(); ++entry)
+                unresolved[entry.key()] = entry.value();
+        review.document.blocks.push_back(ScriptBlock{id, Type::action, text, ScriptMetadata(std::move(unresolved))});
+        review.unresolved.push_back(FdxUnresolvedParagraph{QString::fromUtf8(style), text, id});
+        return true;
+    });
+    review.document.profile = stage ? ScriptFormatProfile::stage : ScriptFormatProfile::screen;
+    return review;
+}
+
+QString FdxCodec::titleOf(const QByteArray &xml)
+{
+    pugi::xml_document document;
+    parseScriptXml(xml, document);
+    const pugi::xml_node titlePage = document.child("FinalDraft").child("TitlePage");
+    QString title;
+    forEachElement(titlePage, [&](const pugi::xml_node &paragraph) {
+        if (title.isEmpty() && named(paragraph, "Paragraph") && std::strcmp(paragraph.attribute("Type").value(), "Title") == 0)
+            title = paragraphText(paragraph).trimmed();
+        return title.isEmpty();
+    });
+    return title;
+}
+
+FdxExportResult FdxCodec::encodeWithWarnings(const ScriptDocument &document, const QString &title)
+{
+    FdxExportResult result;
+    QString &xml = result.xml;
+    const auto text = [](const QString &value) { return escapeXml(value, XmlQuotes::keep); };
+    const auto attribute = [](const QString &value) { return escapeXml(value, XmlQuotes::escape); };
+    xml += QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                          "<FinalDraft DocumentType=\"Script\" Template=\"No\" Version=\"1.0\">\n"
+                          "  <TitlePage>\n"
+                          "    <Content>\n"
+                          "      <Paragraph Type=\"Title\">\n"
+                          "        <Text>");
+    xml += text(title);
+    xml += QStringLiteral("</Text>\n"
+                          "      </Paragraph>\n"
+                          "    </Content>\n"
+                          "  </TitlePage>\n");
+    if (document.blocks.isEmpty())
+        xml += QStringLiteral("  <Content />\n");
+    else
+        xml += QStringLiteral("  <Content>\n");
+    for (const ScriptBlock &block : document.blocks) {
+        const Written written = writtenType(block.type, document.profile);
+        xml += QStringLiteral("    <Paragraph Type=\"") + QLatin1StringView(written.name) + QStringLiteral("\" Number=\"")
+            + attribute(block.id) + u'"';
+        const auto extra = block.metadata.json().find("fdxAttributes");
+        if (extra != block.metadata.json().end() && extra->is_object())
+            for (auto entry = extra->begin(); entry != extra->end(); ++entry) {
+                const std::string &key = entry.key();
+                if (key.empty() || entry.value().is_null() || key == "Type" || key == "Number")
+                    continue;
+                // A name XML cannot hold would make the whole file unreadable.
+                const QString name = QString::fromStdString(key);
+                if (!isXmlName(name))
+                    continue;
+                xml += u' ' + name + QStringLiteral("=\"") + attribute(attributeValueText(entry.value())) + u'"';
+            }
+        xml += QStringLiteral(">\n      <Text>") + text(block.text) + QStringLiteral("</Text>\n    </Paragraph>\n");
+        if (written.general)
+            result.warnings.push_back({elementTypeName(block.type) + QStringLiteral(" has no direct Final Draft paragraph in the ")
+                                       + profileName(document.profile) + QStringLiteral(" profile and is exported as General text.")});
+        else if (written.song)
+            result.warnings.push_back({QStringLiteral("song/lyric formatting cannot be represented losslessly in Final Draft; "
+                                                      "the text is retained as a Song paragraph.")});
+    }
+    if (!document.blocks.isEmpty())
+        xml += QStringLiteral("  </Content>\n");
+    xml += QStringLiteral("</FinalDraft>\n");
+    return result;
+}
+
+} // namespace brevadine::screenplay

@@ -1,0 +1,237 @@
+// export/screenplay/fountain_codec.cpp
+#include "export/screenplay/fountain_codec.h"
+
+#include <QRegularExpression>
+#include <QSet>
+#include <QStringList>
+
+namespace brevadine::screenplay {
+
+namespace {
+
+using Type = ScriptElementType;
+
+const QRegularExpression &titlePageKey()
+{
+    static const QRegularExpression pattern(QStringLiteral("^(Title|Credit|Author|Source|Draft date|Contact):"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return pattern;
+}
+
+const QRegularExpression &sceneHeadingPattern()
+{
+    static const QRegularExpression pattern(QStringLiteral("^(INT|EXT|EST|INT\\.\\/EXT|I\\/E)\\.?\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return pattern;
+}
+
+const QRegularExpression &transitionEnding()
+{
+    static const QRegularExpression pattern(QStringLiteral("\\s+TO:\\s*$"), QRegularExpression::CaseInsensitiveOption);
+    return pattern;
+}
+
+std::optional<QString> commentId(const QString &line)
+{
+    static const QRegularExpression pattern(QStringLiteral("^/\\*\\s*@brevadine:(.+?)\\s*\\*/$"));
+    const QRegularExpressionMatch match = pattern.match(line);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return match.captured(1);
+}
+
+bool isSceneHeading(const QString &line)
+{
+    return sceneHeadingPattern().match(line).hasMatch();
+}
+
+bool isCentered(const QString &line)
+{
+    return line.startsWith(u'>') && line.endsWith(u'<');
+}
+
+bool isTransition(const QString &line)
+{
+    const QString upper = line.toUpper();
+    return upper.endsWith(QStringLiteral(" TO:")) || upper == u"FADE OUT.";
+}
+
+QString trimmedEnd(const QString &line)
+{
+    qsizetype end = line.size();
+    while (end > 0 && line[end - 1].isSpace())
+        --end;
+    return line.left(end);
+}
+
+bool isCharacter(const QString &line, const QStringList &lines, qsizetype index)
+{
+    if (line.startsWith(u'(') || line.contains(u':') || line != line.toUpper() || line.size() > 45)
+        return false;
+    qsizetype next = index + 1;
+    while (next < lines.size() && commentId(lines[next].trimmed()))
+        ++next;
+    if (next >= lines.size())
+        return false;
+    const QString following = lines[next].trimmed();
+    return !following.isEmpty() && !isSceneHeading(line) && !isTransition(line);
+}
+
+// Gives blocks the id of the comment before them, or the next free number; an id met twice in
+// a file is given once, so ids stay unique in the document.
+class BlockMaker
+{
+public:
+    void setPending(const QString &id) { m_pending = id; }
+
+    void make(Type type, const QString &text)
+    {
+        QString id;
+        if (m_pending && !m_used.contains(*m_pending))
+            id = *m_pending;
+        else
+            do
+                id = QString::number(++m_counter);
+            while (m_used.contains(id));
+        m_pending.reset();
+        m_used.insert(id);
+        m_blocks.push_back(ScriptBlock{id, type, text, {}});
+    }
+
+    [[nodiscard]] QList<ScriptBlock> take() { return std::move(m_blocks); }
+
+private:
+    QList<ScriptBlock> m_blocks;
+    QSet<QString> m_used;
+    std::optional<QString> m_pending;
+    int m_counter = 0;
+};
+
+// The title page: key lines and their indented values at the very top, up to the first empty
+// line. Key lines elsewhere are script text.
+qsizetype titleBlockEnd(const QStringList &lines)
+{
+    qsizetype first = 0;
+    while (first < lines.size() && lines[first].trimmed().isEmpty())
+        ++first;
+    if (first >= lines.size() || !titlePageKey().match(lines[first].trimmed()).hasMatch())
+        return 0;
+    qsizetype end = first;
+    while (end < lines.size() && !lines[end].trimmed().isEmpty())
+        ++end;
+    return end;
+}
+
+QString parenthetical(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    return trimmed.startsWith(u'(') ? trimmed : u'(' + trimmed + u')';
+}
+
+QString writtenLine(const ScriptBlock &block)
+{
+    switch (block.type) {
+    case Type::sceneHeading:
+    case Type::character:
+    case Type::scene:
+        return block.text.toUpper();
+    case Type::parenthetical:
+        return parenthetical(block.text);
+    case Type::transition:
+        return block.text.toUpper() + QStringLiteral(" TO:");
+    case Type::centeredText:
+        return QStringLiteral("> ") + block.text + QStringLiteral(" <");
+    default:
+        return block.text;
+    }
+}
+
+bool isSpeech(Type type)
+{
+    return type == Type::parenthetical || type == Type::dialogue;
+}
+
+} // namespace
+
+ScriptDocument FountainCodec::decode(const QString &text)
+{
+    QString normalised = text;
+    normalised.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    normalised.replace(u'\r', u'\n');
+    const QStringList lines = normalised.split(u'\n');
+
+    BlockMaker blocks;
+    qsizetype index = titleBlockEnd(lines);
+    while (index < lines.size()) {
+        const QString raw = trimmedEnd(lines[index]);
+        const QString line = raw.trimmed();
+        if (line.isEmpty() || line == u"===" || line == u"***") {
+            ++index;
+            continue;
+        }
+        if (const auto id = commentId(line)) {
+            blocks.setPending(*id);
+            ++index;
+            continue;
+        }
+        const bool forced = line.startsWith(u'.') && line.size() >= 2;
+        const QString heading = forced ? line.mid(1).trimmed() : line;
+        if (forced || isSceneHeading(heading)) {
+            blocks.make(Type::sceneHeading, heading);
+            ++index;
+            continue;
+        }
+        if (isCentered(line)) {
+            blocks.make(Type::centeredText, line.mid(1, line.size() - 2).trimmed());
+            ++index;
+            continue;
+        }
+        if (isTransition(line)) {
+            QString transition = line;
+            transition.remove(transitionEnding());
+            blocks.make(Type::transition, transition);
+            ++index;
+            continue;
+        }
+        if (isCharacter(line, lines, index)) {
+            blocks.make(Type::character, line);
+            for (++index; index < lines.size(); ++index) {
+                const QString speech = lines[index].trimmed();
+                if (speech.isEmpty())
+                    break;
+                if (const auto id = commentId(speech))
+                    blocks.setPending(*id);
+                else
+                    blocks.make(speech.startsWith(u'(') ? Type::parenthetical : Type::dialogue, speech);
+            }
+            continue;
+        }
+        // An id comment inside the paragraph belonged to a block that reads back as part of
+        // this one; it is no script text.
+        QStringList paragraph{raw};
+        for (++index; index < lines.size() && !lines[index].trimmed().isEmpty(); ++index)
+            if (!commentId(lines[index].trimmed()))
+                paragraph.push_back(trimmedEnd(lines[index]));
+        blocks.make(Type::action, paragraph.join(u'\n'));
+    }
+    return ScriptDocument{ScriptFormatProfile::screen, blocks.take()};
+}
+
+QString FountainCodec::encode(const ScriptDocument &document, const QString &title)
+{
+    QStringList out;
+    if (!title.trimmed().isEmpty())
+        out << QStringLiteral("Title: ") + title.trimmed() << QString() << QString();
+    const QList<ScriptBlock> &blocks = document.blocks;
+    for (qsizetype i = 0; i < blocks.size(); ++i) {
+        const ScriptBlock &block = blocks[i];
+        out << QStringLiteral("/* @brevadine:") + block.id + QStringLiteral(" */") << writtenLine(block);
+        const bool speechFollows = i + 1 < blocks.size() && isSpeech(blocks[i + 1].type);
+        const bool inSpeech = block.type == Type::character || isSpeech(block.type);
+        if (!(inSpeech && speechFollows))
+            out << QString();
+    }
+    return trimmedEnd(out.join(u'\n')) + u'\n';
+}
+
+} // namespace brevadine::screenplay
