@@ -382,6 +382,7 @@ void DockingArea::rebuild()
             ++it;
             continue;
         }
+        it.value()->stopFollowing();
         if (m_controller.isFlushing(it.key()))
             m_retired.emplace_back(it.key(), it.value());   // its editor still saves: kept, hidden
         else
@@ -487,8 +488,10 @@ void DockingArea::onReinstated(const QString &tabId)
     const auto it = std::ranges::find_if(m_retired, [&](const auto &entry) { return entry.first == tabId; });
     if (it == m_retired.end())
         return;
-    if (auto *content = qobject_cast<WorkspaceTabContent *>(it->second.data()))
+    if (auto *content = qobject_cast<WorkspaceTabContent *>(it->second.data())) {
+        content->resumeFollowing();
         m_contents.insert(tabId, content);
+    }
     m_retired.erase(it);
 }
 
@@ -497,7 +500,9 @@ void DockingArea::onFlushed(const QString &tabId)
     const auto it = std::ranges::find_if(m_retired, [&](const auto &entry) { return entry.first == tabId; });
     if (it == m_retired.end())
         return;
-    delete it->second.data();
+    // Later: the signal may come from inside the teardown of the very editor the view holds.
+    if (QWidget *retired = it->second.data())
+        retired->deleteLater();
     m_retired.erase(it);
 }
 

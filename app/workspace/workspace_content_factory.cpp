@@ -36,10 +36,7 @@ public:
         m_layout->setContentsMargins(0, 0, 0, 0);
     }
 
-protected:
-    // Called with each project value that has data; returns the view to show, or a missing text.
-    virtual void show(const std::optional<Project> &project) = 0;
-
+    // Shows what the current project holds now, and then with each refresh.
     void start()
     {
         m_watch = m_container.listen(
@@ -52,6 +49,12 @@ protected:
             },
             true);
     }
+    void stopFollowing() { m_watch.close(); }
+
+protected:
+    // Called with each project value that has data; returns the view to show, or a missing text.
+    virtual void show(const std::optional<Project> &project) = 0;
+
     void place(QWidget *view)
     {
         if (m_current == view)
@@ -190,17 +193,36 @@ WorkspaceTabContent::WorkspaceTabContent(ProviderContainer &container, Workspace
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_nonce = container.read(tabReloadNonceProvider).value(m_tab.id(), 0);
-    m_nonceWatch = container.listen(tabReloadNonceProvider, [this](const auto *, const TabReloadNonces &nonces) {
+    watchNonce();
+    rebuild();
+}
+
+void WorkspaceTabContent::watchNonce()
+{
+    m_nonceWatch = m_container.listen(tabReloadNonceProvider, [this](const auto *, const TabReloadNonces &nonces) {
         const int nonce = nonces.value(m_tab.id(), 0);
         if (nonce == m_nonce)
             return;   // another tab's counter
         m_nonce = nonce;
         rebuild();
     });
-    rebuild();
 }
 
 WorkspaceTabContent::~WorkspaceTabContent() = default;
+
+void WorkspaceTabContent::stopFollowing()
+{
+    m_nonceWatch.close();
+    if (auto *lookup = dynamic_cast<ProjectLookupContent *>(m_view))
+        lookup->stopFollowing();
+}
+
+void WorkspaceTabContent::resumeFollowing()
+{
+    watchNonce();
+    if (auto *lookup = dynamic_cast<ProjectLookupContent *>(m_view))
+        lookup->start();
+}
 
 QString WorkspaceTabContent::contentKey() const
 {

@@ -31,10 +31,16 @@ public:
     [[nodiscard]] QWidget *view() const { return m_view; }
     // The manuscript editor shown, for scene and chapter tabs once their target is found.
     [[nodiscard]] DocumentEditor *documentEditor() const;
+    // For a view kept out of sight only while its editor saves: a refreshed project that no
+    // longer names its target (an offline item given its server id) must not take the editor
+    // away before its words are saved.
+    void stopFollowing();
+    void resumeFollowing();   // brought back before its editor was done
     // "<tab id>#<counter>": a change builds the view anew.
     [[nodiscard]] QString contentKey() const;
 
 private:
+    void watchNonce();
     void rebuild();
 
     ProviderContainer &m_container;
