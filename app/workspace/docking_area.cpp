@@ -4,6 +4,7 @@
 #include "app/components/manuscript/document_editor.h"
 #include "app/components/manuscript/keep_words.h"
 #include "app/components/view_helpers.h"
+#include "app/local/swapped_ids.h"
 #include "app/workspace/refused_close_question.h"
 #include "app/theme/appearance_state.h"
 #include "app/theme/brevadine_colors.h"
@@ -302,6 +303,7 @@ DockingArea::DockingArea(ProviderContainer &container, WorkspaceController &cont
     connect(&controller, &WorkspaceController::layoutChanged, this, &DockingArea::rebuild);
     connect(&controller, &WorkspaceController::tabFlushed, this, &DockingArea::onFlushed);
     connect(&controller, &WorkspaceController::tabReinstated, this, &DockingArea::onReinstated);
+    connect(&controller, &WorkspaceController::tabMoved, this, &DockingArea::onMoved);
     controller.setRefusedCloseQuestion([&container, self = QPointer<QWidget>(this)](QString title, QString reason) {
         return askToCloseRefusedTab(container, self, std::move(title), std::move(reason));
     });
@@ -336,7 +338,7 @@ WorkspaceTabContent *DockingArea::contentFor(const QString &tabId)
     const std::optional<WorkspaceTab> tab = m_controller.tab(tabId);
     if (!tab)
         return nullptr;   // an item whose id names no tab: shown empty
-    WorkspaceTabContent *content = buildWorkspaceTabContent(m_container, m_controller, *tab, this);
+    WorkspaceTabContent *content = buildWorkspaceTabContent(m_container, m_controller, *tab, this, m_movedPlaces.take(tabId));
     m_contents.insert(tabId, content);
     return content;
 }
@@ -493,6 +495,19 @@ void DockingArea::onReinstated(const QString &tabId)
         m_contents.insert(tabId, content);
     }
     m_retired.erase(it);
+}
+
+void DockingArea::onMoved(const QString &fromTabId, const QString &toTabId)
+{
+    const WorkspaceTabContent *content = m_contents.value(fromTabId);
+    const DocumentEditor *editor = content ? content->documentEditor() : nullptr;
+    if (!editor)
+        return;
+    // The author typing on: the view under the server's id takes the keyboard and the caret.
+    EditorPlace place = editor->place();
+    if (place.sceneId)
+        place.sceneId = serverIdOf(m_container.read(swappedIdsProvider), *place.sceneId);
+    m_movedPlaces.insert(toTabId, place);
 }
 
 void DockingArea::onFlushed(const QString &tabId)

@@ -185,7 +185,8 @@ private:
 
 } // namespace
 
-WorkspaceTabContent::WorkspaceTabContent(ProviderContainer &container, WorkspaceController &controller, WorkspaceTab tab, QWidget *parent)
+WorkspaceTabContent::WorkspaceTabContent(ProviderContainer &container, WorkspaceController &controller, WorkspaceTab tab, QWidget *parent,
+                                         std::optional<EditorPlace> resumed)
     : QWidget(parent), m_container(container), m_controller(controller), m_tab(std::move(tab))
 {
     setObjectName(QStringLiteral("workspaceTabContent"));
@@ -194,7 +195,7 @@ WorkspaceTabContent::WorkspaceTabContent(ProviderContainer &container, Workspace
     layout->setContentsMargins(0, 0, 0, 0);
     m_nonce = container.read(tabReloadNonceProvider).value(m_tab.id(), 0);
     watchNonce();
-    rebuild();
+    rebuild(std::move(resumed));
 }
 
 void WorkspaceTabContent::watchNonce()
@@ -204,7 +205,8 @@ void WorkspaceTabContent::watchNonce()
         if (nonce == m_nonce)
             return;   // another tab's counter
         m_nonce = nonce;
-        rebuild();
+        const DocumentEditor *shown = m_view ? documentEditor() : nullptr;
+        rebuild(shown ? std::optional(shown->place()) : std::nullopt);
     });
 }
 
@@ -236,16 +238,14 @@ DocumentEditor *WorkspaceTabContent::documentEditor() const
     return static_cast<ManuscriptTabContent *>(m_view)->editor();
 }
 
-void WorkspaceTabContent::rebuild()
+void WorkspaceTabContent::rebuild(std::optional<EditorPlace> resumed)
 {
     QWidget *view = nullptr;
     switch (m_tab.kind()) {
     case WorkspaceTabKind::scene:
-    case WorkspaceTabKind::chapter: {
-        const DocumentEditor *shown = m_view ? documentEditor() : nullptr;
-        view = new ManuscriptTabContent(m_container, m_controller, m_tab, shown ? std::optional(shown->place()) : std::nullopt, this);
+    case WorkspaceTabKind::chapter:
+        view = new ManuscriptTabContent(m_container, m_controller, m_tab, std::move(resumed), this);
         break;
-    }
     case WorkspaceTabKind::book:
         view = new BookTabContent(m_container, m_tab, this);
         break;
@@ -270,9 +270,9 @@ void WorkspaceTabContent::rebuild()
 }
 
 WorkspaceTabContent *buildWorkspaceTabContent(ProviderContainer &container, WorkspaceController &controller, const WorkspaceTab &tab,
-                                              QWidget *parent)
+                                              QWidget *parent, std::optional<EditorPlace> resumed)
 {
-    return new WorkspaceTabContent(container, controller, tab, parent);
+    return new WorkspaceTabContent(container, controller, tab, parent, std::move(resumed));
 }
 
 void openWorldNodeTab(ProviderContainer &container, WorkspaceController &controller, const protocol::Uuid &nodeId)

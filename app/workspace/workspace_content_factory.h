@@ -4,6 +4,7 @@
 // with none of its old state, whenever its reload counter rises.
 #pragma once
 
+#include "app/components/manuscript/editor_place.h"
 #include "app/providers/providers.h"
 #include "app/workspace/editor_providers.h"
 #include "app/workspace/tab_content_message.h"
@@ -24,7 +25,9 @@ class WorkspaceTabContent : public QWidget
 {
     Q_OBJECT
 public:
-    WorkspaceTabContent(ProviderContainer &container, WorkspaceController &controller, WorkspaceTab tab, QWidget *parent = nullptr);
+    // A view that takes another's place (its item given the server's id) resumes where it was.
+    WorkspaceTabContent(ProviderContainer &container, WorkspaceController &controller, WorkspaceTab tab, QWidget *parent = nullptr,
+                        std::optional<EditorPlace> resumed = std::nullopt);
     ~WorkspaceTabContent() override;
 
     [[nodiscard]] const WorkspaceTab &tab() const { return m_tab; }
@@ -41,7 +44,7 @@ public:
 
 private:
     void watchNonce();
-    void rebuild();
+    void rebuild(std::optional<EditorPlace> resumed);
 
     ProviderContainer &m_container;
     WorkspaceController &m_controller;
@@ -52,7 +55,8 @@ private:
 };
 
 [[nodiscard]] WorkspaceTabContent *buildWorkspaceTabContent(ProviderContainer &container, WorkspaceController &controller,
-                                                            const WorkspaceTab &tab, QWidget *parent = nullptr);
+                                                            const WorkspaceTab &tab, QWidget *parent = nullptr,
+                                                            std::optional<EditorPlace> resumed = std::nullopt);
 
 // Opens a world entry's tab, titled with the entry's name when the current project's loaded
 // entries hold it, else "World Node"; nothing is waited for.

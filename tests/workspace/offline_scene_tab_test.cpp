@@ -205,7 +205,8 @@ TEST_F(OfflineSceneTab, OpensUnderTheServersIdWithItsTextAfterTheReplayAndAResta
 }
 
 // The same scene with its tab open while the connection comes back: the replay reaches its end,
-// the tab moves to the server's id and keeps what was typed offline and while the replay ran.
+// the tab moves to the server's id with the keyboard and the caret, and keeps what was typed
+// offline and while the replay ran.
 TEST_F(OfflineSceneTab, KeepsItsTextWhenTheReplayRunsWithTheTabOpen)
 {
     goOffline();
@@ -243,11 +244,12 @@ TEST_F(OfflineSceneTab, KeepsItsTextWhenTheReplayRunsWithTheTabOpen)
         << textOf(*editor, serverId).toStdString();
     screenshot(u"offline-scene-open-02-after-replay"_s);
 
+    // The author types on where the caret was, without a click: the keyboard came along.
     richtext::RichRawEditor &again = editor->sceneEditor(serverId)->rawEditor();
-    QTest::mouseClick(again.viewport(), Qt::LeftButton, {}, QPoint(30, 30));
     ASSERT_TRUE(spinUntil([&] { return again.hasFocus(); }));
-    QTest::keyClick(&again, Qt::Key_End, Qt::ControlModifier);
-    QTest::keyClicks(&again, u" north."_s);
+    QTest::keyClicks(QApplication::focusWidget(), u" north."_s);
+    ASSERT_TRUE(spinUntil([&] { return textOf(*editor, serverId) == u"Ice broke on the river. Geese flew north.\n"_s; }))
+        << textOf(*editor, serverId).toStdString();
     ASSERT_TRUE(finish(editor->state().saveAll()));
     ASSERT_TRUE(replayEnded());
     const std::optional<QString> stored = finish(author->client->projects.getSceneContent(serverId));
