@@ -20,6 +20,7 @@ QString CK::notes(const Uuid &projectId) { return QStringLiteral("notes_") + pro
 QString CK::planningFolders(const Uuid &projectId) { return QStringLiteral("planning_folders_") + projectId.toString(); }
 QString CK::tasks(const Uuid &authorId) { return QStringLiteral("tasks_") + authorId.toString(); }
 QString CK::screenplayDocument(const Uuid &documentId) { return QStringLiteral("screenplay_document_") + documentId.toString(); }
+QString CK::sceneBase(const Uuid &sceneId) { return QStringLiteral("scene_base_") + sceneId.toString(); }
 QString CK::sceneRecovery(const Uuid &sceneId) { return QStringLiteral("scene_recovery_") + sceneId.toString(); }
 QString CK::opQueue(const protocol::Uuid &userId) { return kOpQueue + u'_' + userId.toString(); }
 QString CK::queueProgress(const protocol::Uuid &userId) { return kQueueProgress + u'_' + userId.toString(); }

@@ -25,6 +25,8 @@ struct CK
     static QString planningFolders(const protocol::Uuid &projectId);
     static QString tasks(const protocol::Uuid &authorId);
     static QString screenplayDocument(const protocol::Uuid &documentId);
+    // The server's stamp of the text a scene's saves write over (scene_bases.h).
+    static QString sceneBase(const protocol::Uuid &sceneId);
     // A dirty scene's unsaved text, kept while the author types (recovery_copies.h).
     static QString sceneRecovery(const protocol::Uuid &sceneId);
 

@@ -16,10 +16,11 @@ namespace brevadine::app {
 namespace {
 
 const QString kFolderName = QStringLiteral("brevadine_cache");
-// The kinds that survive "clear cache": offline work, unsaved words and what an offline start needs.
-const std::array<QString, 5> kKeptPrefixes{QStringLiteral("op_queue"), QStringLiteral("scene_recovery_"),
-                                           QStringLiteral("profile_"), QStringLiteral("current_project_"),
-                                           QStringLiteral("project_list_")};
+// The kinds that survive "clear cache": offline work, unsaved words and what an offline start
+// needs, with the stamps the words are based on.
+const std::array<QString, 6> kKeptPrefixes{QStringLiteral("op_queue"), QStringLiteral("scene_recovery_"),
+                                           QStringLiteral("scene_base_"), QStringLiteral("profile_"),
+                                           QStringLiteral("current_project_"), QStringLiteral("project_list_")};
 
 bool isQueueFile(const QString &fileName)
 {

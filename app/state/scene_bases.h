@@ -1,12 +1,15 @@
 // app/state/scene_bases.h: per scene, the server's last-updated stamp of the text this device
 // writes over. A save names it, and the server refuses a save based on an older copy than its
-// own: two devices never write over each other's words unseen.
+// own: two devices never write over each other's words unseen. The stamps are kept on the
+// device beside the cached text, so that a save made after an offline restart is checked
+// against the copy the editor shows, not taken for a change made elsewhere nor let through.
 #pragma once
 
 #include "app/providers/providers.h"
 #include "protocol/values/uuid.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -14,9 +17,14 @@
 
 namespace brevadine::app {
 
+class CacheStore;
+
 class SceneBases
 {
 public:
+    // Without a store the stamps live as long as the object (views tested alone).
+    explicit SceneBases(std::shared_ptr<CacheStore> store = nullptr);
+
     // The stamp read from the server just before the scene text it sent; a save landing between
     // the two reads makes the stamp older than the text, which asks once too often, never too late.
     void noteRead(const protocol::Uuid &sceneId, std::optional<QString> stamp);
@@ -27,8 +35,18 @@ public:
     [[nodiscard]] std::optional<QString> of(const protocol::Uuid &sceneId) const;
 
 private:
-    QHash<protocol::Uuid, std::optional<QString>> m_read;
-    QHash<protocol::Uuid, QString> m_based;
+    // What a scene's file holds; read once per scene, before its first use.
+    struct Stamps
+    {
+        bool readNoted = false;              // a read not adopted yet
+        std::optional<QString> read;         // its stamp; none when the server had no text
+        std::optional<QString> based;
+    };
+    Stamps &stampsOf(const protocol::Uuid &sceneId) const;
+    void store(const protocol::Uuid &sceneId, const Stamps &stamps) const;
+
+    std::shared_ptr<CacheStore> m_store;
+    mutable QHash<protocol::Uuid, Stamps> m_stamps;
 };
 
 extern const Provider<std::shared_ptr<SceneBases>> sceneBasesProvider;

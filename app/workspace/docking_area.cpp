@@ -4,6 +4,7 @@
 #include "app/components/manuscript/document_editor.h"
 #include "app/components/manuscript/keep_words.h"
 #include "app/components/view_helpers.h"
+#include "app/local/swapped_ids.h"
 #include "app/workspace/refused_close_question.h"
 #include "app/theme/appearance_state.h"
 #include "app/theme/brevadine_colors.h"
@@ -302,6 +303,7 @@ DockingArea::DockingArea(ProviderContainer &container, WorkspaceController &cont
     connect(&controller, &WorkspaceController::layoutChanged, this, &DockingArea::rebuild);
     connect(&controller, &WorkspaceController::tabFlushed, this, &DockingArea::onFlushed);
     connect(&controller, &WorkspaceController::tabReinstated, this, &DockingArea::onReinstated);
+    connect(&controller, &WorkspaceController::tabMoved, this, &DockingArea::onMoved);
     controller.setRefusedCloseQuestion([&container, self = QPointer<QWidget>(this)](QString title, QString reason) {
         return askToCloseRefusedTab(container, self, std::move(title), std::move(reason));
     });
@@ -336,7 +338,7 @@ WorkspaceTabContent *DockingArea::contentFor(const QString &tabId)
     const std::optional<WorkspaceTab> tab = m_controller.tab(tabId);
     if (!tab)
         return nullptr;   // an item whose id names no tab: shown empty
-    WorkspaceTabContent *content = buildWorkspaceTabContent(m_container, m_controller, *tab, this);
+    WorkspaceTabContent *content = buildWorkspaceTabContent(m_container, m_controller, *tab, this, m_movedPlaces.take(tabId));
     m_contents.insert(tabId, content);
     return content;
 }
@@ -382,6 +384,7 @@ void DockingArea::rebuild()
             ++it;
             continue;
         }
+        it.value()->stopFollowing();
         if (m_controller.isFlushing(it.key()))
             m_retired.emplace_back(it.key(), it.value());   // its editor still saves: kept, hidden
         else
@@ -487,9 +490,24 @@ void DockingArea::onReinstated(const QString &tabId)
     const auto it = std::ranges::find_if(m_retired, [&](const auto &entry) { return entry.first == tabId; });
     if (it == m_retired.end())
         return;
-    if (auto *content = qobject_cast<WorkspaceTabContent *>(it->second.data()))
+    if (auto *content = qobject_cast<WorkspaceTabContent *>(it->second.data())) {
+        content->resumeFollowing();
         m_contents.insert(tabId, content);
+    }
     m_retired.erase(it);
+}
+
+void DockingArea::onMoved(const QString &fromTabId, const QString &toTabId)
+{
+    const WorkspaceTabContent *content = m_contents.value(fromTabId);
+    const DocumentEditor *editor = content ? content->documentEditor() : nullptr;
+    if (!editor)
+        return;
+    // The author typing on: the view under the server's id takes the keyboard and the caret.
+    EditorPlace place = editor->place();
+    if (place.sceneId)
+        place.sceneId = serverIdOf(m_container.read(swappedIdsProvider), *place.sceneId);
+    m_movedPlaces.insert(toTabId, place);
 }
 
 void DockingArea::onFlushed(const QString &tabId)
@@ -497,7 +515,9 @@ void DockingArea::onFlushed(const QString &tabId)
     const auto it = std::ranges::find_if(m_retired, [&](const auto &entry) { return entry.first == tabId; });
     if (it == m_retired.end())
         return;
-    delete it->second.data();
+    // Later: the signal may come from inside the teardown of the very editor the view holds.
+    if (QWidget *retired = it->second.data())
+        retired->deleteLater();
     m_retired.erase(it);
 }
 

@@ -6,6 +6,7 @@
 // (hidden) until its editors have saved.
 #pragma once
 
+#include "app/components/manuscript/editor_place.h"
 #include "app/providers/providers.h"
 #include "app/workspace/dock_layout.h"
 
@@ -49,6 +50,7 @@ private:
     WorkspaceTabContent *contentFor(const QString &tabId);
     void onFlushed(const QString &tabId);
     void onReinstated(const QString &tabId);
+    void onMoved(const QString &fromTabId, const QString &toTabId);
     QCoro::Task<> retire(WorkspaceTabContent *content);
 
     ProviderContainer &m_container;
@@ -58,6 +60,7 @@ private:
     std::vector<QPointer<DockTabGroup>> m_groups;
     QHash<QString, WorkspaceTabContent *> m_contents;
     std::vector<std::pair<QString, QPointer<QWidget>>> m_retired;   // closed, still saving
+    QHash<QString, EditorPlace> m_movedPlaces;   // by the new tab id, until its view is built
 };
 
 // One group of tabs: the strip and the view of the tab in front. A tab dragged from a strip and

@@ -36,10 +36,7 @@ public:
         m_layout->setContentsMargins(0, 0, 0, 0);
     }
 
-protected:
-    // Called with each project value that has data; returns the view to show, or a missing text.
-    virtual void show(const std::optional<Project> &project) = 0;
-
+    // Shows what the current project holds now, and then with each refresh.
     void start()
     {
         m_watch = m_container.listen(
@@ -52,6 +49,12 @@ protected:
             },
             true);
     }
+    void stopFollowing() { m_watch.close(); }
+
+protected:
+    // Called with each project value that has data; returns the view to show, or a missing text.
+    virtual void show(const std::optional<Project> &project) = 0;
+
     void place(QWidget *view)
     {
         if (m_current == view)
@@ -182,7 +185,8 @@ private:
 
 } // namespace
 
-WorkspaceTabContent::WorkspaceTabContent(ProviderContainer &container, WorkspaceController &controller, WorkspaceTab tab, QWidget *parent)
+WorkspaceTabContent::WorkspaceTabContent(ProviderContainer &container, WorkspaceController &controller, WorkspaceTab tab, QWidget *parent,
+                                         std::optional<EditorPlace> resumed)
     : QWidget(parent), m_container(container), m_controller(controller), m_tab(std::move(tab))
 {
     setObjectName(QStringLiteral("workspaceTabContent"));
@@ -190,17 +194,37 @@ WorkspaceTabContent::WorkspaceTabContent(ProviderContainer &container, Workspace
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_nonce = container.read(tabReloadNonceProvider).value(m_tab.id(), 0);
-    m_nonceWatch = container.listen(tabReloadNonceProvider, [this](const auto *, const TabReloadNonces &nonces) {
+    watchNonce();
+    rebuild(std::move(resumed));
+}
+
+void WorkspaceTabContent::watchNonce()
+{
+    m_nonceWatch = m_container.listen(tabReloadNonceProvider, [this](const auto *, const TabReloadNonces &nonces) {
         const int nonce = nonces.value(m_tab.id(), 0);
         if (nonce == m_nonce)
             return;   // another tab's counter
         m_nonce = nonce;
-        rebuild();
+        const DocumentEditor *shown = m_view ? documentEditor() : nullptr;
+        rebuild(shown ? std::optional(shown->place()) : std::nullopt);
     });
-    rebuild();
 }
 
 WorkspaceTabContent::~WorkspaceTabContent() = default;
+
+void WorkspaceTabContent::stopFollowing()
+{
+    m_nonceWatch.close();
+    if (auto *lookup = dynamic_cast<ProjectLookupContent *>(m_view))
+        lookup->stopFollowing();
+}
+
+void WorkspaceTabContent::resumeFollowing()
+{
+    watchNonce();
+    if (auto *lookup = dynamic_cast<ProjectLookupContent *>(m_view))
+        lookup->start();
+}
 
 QString WorkspaceTabContent::contentKey() const
 {
@@ -214,16 +238,14 @@ DocumentEditor *WorkspaceTabContent::documentEditor() const
     return static_cast<ManuscriptTabContent *>(m_view)->editor();
 }
 
-void WorkspaceTabContent::rebuild()
+void WorkspaceTabContent::rebuild(std::optional<EditorPlace> resumed)
 {
     QWidget *view = nullptr;
     switch (m_tab.kind()) {
     case WorkspaceTabKind::scene:
-    case WorkspaceTabKind::chapter: {
-        const DocumentEditor *shown = m_view ? documentEditor() : nullptr;
-        view = new ManuscriptTabContent(m_container, m_controller, m_tab, shown ? std::optional(shown->place()) : std::nullopt, this);
+    case WorkspaceTabKind::chapter:
+        view = new ManuscriptTabContent(m_container, m_controller, m_tab, std::move(resumed), this);
         break;
-    }
     case WorkspaceTabKind::book:
         view = new BookTabContent(m_container, m_tab, this);
         break;
@@ -248,9 +270,9 @@ void WorkspaceTabContent::rebuild()
 }
 
 WorkspaceTabContent *buildWorkspaceTabContent(ProviderContainer &container, WorkspaceController &controller, const WorkspaceTab &tab,
-                                              QWidget *parent)
+                                              QWidget *parent, std::optional<EditorPlace> resumed)
 {
-    return new WorkspaceTabContent(container, controller, tab, parent);
+    return new WorkspaceTabContent(container, controller, tab, parent, std::move(resumed));
 }
 
 void openWorldNodeTab(ProviderContainer &container, WorkspaceController &controller, const protocol::Uuid &nodeId)

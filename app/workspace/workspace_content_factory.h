@@ -4,6 +4,7 @@
 // with none of its old state, whenever its reload counter rises.
 #pragma once
 
+#include "app/components/manuscript/editor_place.h"
 #include "app/providers/providers.h"
 #include "app/workspace/editor_providers.h"
 #include "app/workspace/tab_content_message.h"
@@ -24,18 +25,26 @@ class WorkspaceTabContent : public QWidget
 {
     Q_OBJECT
 public:
-    WorkspaceTabContent(ProviderContainer &container, WorkspaceController &controller, WorkspaceTab tab, QWidget *parent = nullptr);
+    // A view that takes another's place (its item given the server's id) resumes where it was.
+    WorkspaceTabContent(ProviderContainer &container, WorkspaceController &controller, WorkspaceTab tab, QWidget *parent = nullptr,
+                        std::optional<EditorPlace> resumed = std::nullopt);
     ~WorkspaceTabContent() override;
 
     [[nodiscard]] const WorkspaceTab &tab() const { return m_tab; }
     [[nodiscard]] QWidget *view() const { return m_view; }
     // The manuscript editor shown, for scene and chapter tabs once their target is found.
     [[nodiscard]] DocumentEditor *documentEditor() const;
+    // For a view kept out of sight only while its editor saves: a refreshed project that no
+    // longer names its target (an offline item given its server id) must not take the editor
+    // away before its words are saved.
+    void stopFollowing();
+    void resumeFollowing();   // brought back before its editor was done
     // "<tab id>#<counter>": a change builds the view anew.
     [[nodiscard]] QString contentKey() const;
 
 private:
-    void rebuild();
+    void watchNonce();
+    void rebuild(std::optional<EditorPlace> resumed);
 
     ProviderContainer &m_container;
     WorkspaceController &m_controller;
@@ -46,7 +55,8 @@ private:
 };
 
 [[nodiscard]] WorkspaceTabContent *buildWorkspaceTabContent(ProviderContainer &container, WorkspaceController &controller,
-                                                            const WorkspaceTab &tab, QWidget *parent = nullptr);
+                                                            const WorkspaceTab &tab, QWidget *parent = nullptr,
+                                                            std::optional<EditorPlace> resumed = std::nullopt);
 
 // Opens a world entry's tab, titled with the entry's name when the current project's loaded
 // entries hold it, else "World Node"; nothing is waited for.

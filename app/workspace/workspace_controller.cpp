@@ -308,6 +308,7 @@ bool WorkspaceController::followSwappedIds(const SwappedIds &swapped)
         const QString from = m_tabs[n].id();
         const QString to = moved.id();
         changed = true;
+        emit tabMoved(from, to);
         // The old tab's view goes with its editors, which unregister under the old id; the new
         // one reads the item under the server's id and registers under it. Words the old editor
         // has not saved yet are saved first (to the server's id), its view kept meanwhile.

@@ -116,6 +116,9 @@ Q_SIGNALS:
     // A closed tab is open again with the view it had (its save was refused): the docking view
     // takes that view back before the layout change that shows it.
     void tabReinstated(const QString &tabId);
+    // A tab follows its item to the id the server gave it: sent before the layout change that
+    // shows it under the new id, so the docking view can hand the author's place over.
+    void tabMoved(const QString &fromTabId, const QString &toTabId);
 
 private:
     class ManuscriptDirtyAware;

@@ -2,6 +2,7 @@
 // when the connection returns: under the server's ids, in order, once each.
 #include "app/local/operation_replay.h"
 #include "app/state/project_actions.h"
+#include "app/state/scene_bases.h"
 #include "tests/app/device_fixture.h"
 
 namespace brevadine::app::testing {
@@ -304,6 +305,59 @@ INSTANTIATE_TEST_SUITE_P(Choices, SceneConflict, ::testing::Values(
     ConflictCase{"take_server", false, QStringLiteral(R"([{"insert":"Theirs.\n"}])")},
     ConflictCase{"keep_mine_typed_on_meanwhile", true, QStringLiteral(R"([{"insert":"Mine, later.\n"}])"),
                  QStringLiteral(R"([{"insert":"Mine, later.\n"}])")}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// The stamp a scene's text is based on outlives an offline restart: the save queued after it is
+// checked against the copy the device last read or saved, neither taking the device's own save
+// for a change made elsewhere nor letting another device's newer text be written over.
+struct RestartBaseCase
+{
+    const char *name;
+    bool savedOnlineFirst;       // the device saved the scene itself before it went offline
+    bool otherDeviceSavesMeanwhile;
+};
+
+class BaseAcrossARestart : public DeviceFixture, public ::testing::WithParamInterface<RestartBaseCase> {};
+
+TEST_P(BaseAcrossARestart, TheReplayAsksExactlyWhenAnotherDeviceSavedSince)
+{
+    const QString first = QStringLiteral(R"([{"insert":"First.\n"}])");
+    const QString mine = QStringLiteral(R"([{"insert":"Mine.\n"}])");
+    const QString theirs = QStringLiteral(R"([{"insert":"Theirs.\n"}])");
+    const Scene scene = *finish(ProjectActions::createScene(*container, NewSceneRequest{
+        .chapterId = serverTree()->books->front().drafts->front().chapters->front().id, .name = QStringLiteral("Shared")}));
+    const auto other = logIn(author->email);
+    finish(other->client->projects.saveSceneContent(scene.id, first, 1, 1, 6));
+    // The editor loads the scene: the text read and the stamp it was based on.
+    EXPECT_EQ(finish(futureOf(*container, sceneContentProvider(OptionalId(scene.id)))), first);
+    container->read(sceneBasesProvider)->adoptRead(scene.id);
+    if (GetParam().savedOnlineFirst) {
+        clock.advance(std::chrono::seconds(2));
+        finish(ProjectActions::saveSceneContent(*container, scene.id, kText, 5, 4, 22));
+    }
+
+    setOnline(false);
+    startApp();   // the application starts again while offline
+    clock.advance(std::chrono::seconds(2));
+    finish(ProjectActions::saveSceneContent(*container, scene.id, mine, 1, 0, 6));
+    ASSERT_EQ(queue().count(), 1u);
+    if (GetParam().otherDeviceSavesMeanwhile) {
+        clock.advance(std::chrono::seconds(2));
+        finish(other->client->projects.saveSceneContent(scene.id, theirs, 1, 0, 8));
+    }
+
+    setOnline(true);
+    ASSERT_TRUE(replayEnded());
+    EXPECT_FALSE(queue().lastError);
+    EXPECT_EQ(queue().pendingConflict.has_value(), GetParam().otherDeviceSavesMeanwhile);
+    EXPECT_EQ(finish(author->client->projects.getSceneContent(scene.id)), GetParam().otherDeviceSavesMeanwhile ? theirs : mine);
+}
+
+INSTANTIATE_TEST_SUITE_P(Histories, BaseAcrossARestart, ::testing::Values(
+    RestartBaseCase{"read_then_offline", false, false},
+    RestartBaseCase{"read_then_offline_while_another_device_saves", false, true},
+    RestartBaseCase{"saved_then_offline", true, false},
+    RestartBaseCase{"saved_then_offline_while_another_device_saves", true, true}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -204,5 +204,67 @@ TEST_F(OfflineSceneTab, OpensUnderTheServersIdWithItsTextAfterTheReplayAndAResta
     screenshot(u"offline-scene-03-after-another-restart"_s);
 }
 
+// The same scene with its tab open while the connection comes back: the replay reaches its end,
+// the tab moves to the server's id with the keyboard and the caret, and keeps what was typed
+// offline and while the replay ran.
+TEST_F(OfflineSceneTab, KeepsItsTextWhenTheReplayRunsWithTheTabOpen)
+{
+    goOffline();
+    const Scene made = *finish(ProjectActions::createScene(*container, NewSceneRequest{.chapterId = chapterId, .name = u"Thaw"_s}));
+    scenesShown.push_back(made.id);
+    workspace->openTab(WorkspaceTab(WorkspaceTabKind::scene, made.id.toString(), u"Thaw"_s));
+    DocumentEditor *editor = loadedEditor(sceneTabId(made.id), made.id);
+    ASSERT_NE(editor, nullptr) << shownMessage(sceneTabId(made.id)).value_or(QString()).toStdString();
+    richtext::RichRawEditor &raw = editor->sceneEditor(made.id)->rawEditor();
+    QTest::mouseClick(raw.viewport(), Qt::LeftButton, {}, QPoint(30, 30));
+    ASSERT_TRUE(spinUntil([&] { return raw.hasFocus(); }));
+    QTest::keyClicks(&raw, u"Ice broke on the river."_s);
+    ASSERT_TRUE(finish(editor->state().saveAll()));
+    QTest::keyClicks(&raw, u" Geese"_s);   // not saved yet when the connection returns
+    screenshot(u"offline-scene-open-01-typed-offline"_s);
+
+    goOnline();
+    QTest::keyClicks(&raw, u" flew"_s);   // the replay waits on the server meanwhile
+    ASSERT_TRUE(queue().syncing);
+    ASSERT_TRUE(replayEnded());
+    ASSERT_FALSE(queue().lastError) << queue().lastError->toStdString();
+    ASSERT_FALSE(queue().pendingConflict);
+    const Project onServerTree = *serverTree();
+    ASSERT_NE(sceneTitled(onServerTree, u"Thaw"_s), nullptr);
+    const Uuid serverId = sceneTitled(onServerTree, u"Thaw"_s)->id;
+    ASSERT_NE(serverId, made.id);
+    scenesShown.push_back(serverId);
+
+    const QString tabId = sceneTabId(serverId);
+    ASSERT_TRUE(spinUntil([&] { return workspace->state().activeTabId == tabId; }));
+    editor = loadedEditor(tabId, serverId);
+    ASSERT_NE(editor, nullptr) << shownMessage(tabId).value_or(QString()).toStdString();
+    expectOnlyTab(tabId);
+    ASSERT_TRUE(spinUntil([&] { return textOf(*editor, serverId) == u"Ice broke on the river. Geese flew\n"_s; }))
+        << textOf(*editor, serverId).toStdString();
+    screenshot(u"offline-scene-open-02-after-replay"_s);
+
+    // The author types on where the caret was, without a click: the keyboard came along.
+    richtext::RichRawEditor &again = editor->sceneEditor(serverId)->rawEditor();
+    ASSERT_TRUE(spinUntil([&] { return again.hasFocus(); }));
+    QTest::keyClicks(QApplication::focusWidget(), u" north."_s);
+    ASSERT_TRUE(spinUntil([&] { return textOf(*editor, serverId) == u"Ice broke on the river. Geese flew north.\n"_s; }))
+        << textOf(*editor, serverId).toStdString();
+    ASSERT_TRUE(finish(editor->state().saveAll()));
+    ASSERT_TRUE(replayEnded());
+    const std::optional<QString> stored = finish(author->client->projects.getSceneContent(serverId));
+    ASSERT_TRUE(stored);
+    EXPECT_TRUE(stored->contains(u"Ice broke on the river. Geese flew north."_s)) << stored->toStdString();
+    EXPECT_TRUE(queue().pending.empty());
+
+    // And after a restart, under the server's id.
+    restart();
+    editor = loadedEditor(tabId, serverId);
+    ASSERT_NE(editor, nullptr) << shownMessage(tabId).value_or(QString()).toStdString();
+    EXPECT_EQ(textOf(*editor, serverId), u"Ice broke on the river. Geese flew north.\n"_s);
+    expectOnlyTab(tabId);
+    screenshot(u"offline-scene-open-03-after-restart"_s);
+}
+
 } // namespace
 } // namespace brevadine::app::testing
