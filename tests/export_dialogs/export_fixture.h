@@ -14,6 +14,7 @@
 #include "app/state/project_state.h"
 #include "tests/dialogs/dialog_fixture.h"
 #include "tests/export_dialogs/image_server.h"
+#include "tests/support/file_checks.h"
 
 #include <QBuffer>
 #include <QComboBox>
@@ -133,32 +134,9 @@ protected:
     QString savePath(const QString &name) { answer = files.filePath(name); return *answer; }
 
     // Exit status 0 from the tool, or a skip when it is not installed.
-    // A tool installed as a jar (Debian's epubcheck) runs through java; one that cannot be started
-    // fails the check rather than passing it unseen.
     static std::optional<QString> toolFails(const QString &tool, const QStringList &arguments)
     {
-        QString program = QFileInfo(QStandardPaths::findExecutable(tool)).canonicalFilePath();
-        if (program.isEmpty())
-            return std::nullopt;
-        QStringList given = arguments;
-        if (program.endsWith(u".jar"_s)) {
-            given.prepend(program);
-            given.prepend(u"-jar"_s);
-            program = QStandardPaths::findExecutable(u"java"_s);
-            if (program.isEmpty())
-                return std::nullopt;
-        }
-        QProcess process;
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(program, given);
-        if (!process.waitForStarted(60'000))
-            return tool + u" could not be started: "_s + process.errorString();
-        if (!process.waitForFinished(300'000))
-            return tool + u" did not finish"_s;
-        const QString output = QString::fromUtf8(process.readAll());
-        if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0 && !output.contains(u"WARNING"_s))
-            return QString();
-        return output.isEmpty() ? tool + u" failed"_s : output;
+        return brevadine::file_checks::toolFails(tool, arguments);
     }
     static bool hasTool(const QString &tool) { return !QStandardPaths::findExecutable(tool).isEmpty(); }
     static QByteArray readFile(const QString &path)

@@ -100,20 +100,7 @@ protected:
     // The file as the tools see it: an empty text when they accept it, or what they said.
     static QString toolComplaints(const QString &extension, const QString &path)
     {
-        QStringList complaints;
-        const auto check = [&complaints](const QString &tool, const QStringList &arguments) {
-            if (const auto failure = toolFails(tool, arguments); failure && !failure->isEmpty())
-                complaints << tool + u": "_s + *failure;
-        };
-        if (extension == u"epub") {
-            check(u"epubcheck"_s, {path});
-        } else if (extension == u"pdf") {
-            check(u"qpdf"_s, {u"--check"_s, path});
-            check(u"pdfinfo"_s, {path});
-        } else {
-            check(u"unzip"_s, {u"-tq"_s, path});
-        }
-        return complaints.join(u'\n');
+        return brevadine::file_checks::bookFileComplaints(extension, path);
     }
 
     std::shared_ptr<Outcome<void>> outcome;
