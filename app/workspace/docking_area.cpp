@@ -119,7 +119,7 @@ void DockTabGroup::addTab(const QString &tabId, const QString &title, const QStr
     close->setToolTip(tr("Close"));
     close->setCursor(Qt::PointingHandCursor);
     close->setFocusPolicy(Qt::NoFocus);
-    close->setStyleSheet(QStringLiteral("QToolButton { color: #9698B4; background: transparent; border: none; font-size: 15px; padding: 0 2px; }"
+    close->setStyleSheet(QStringLiteral("QToolButton { color: #5A5E78; background: transparent; border: none; font-size: 15px; padding: 0 2px; }"
                                         "QToolButton:hover { color: #262A3C; }"));
     WorkspaceController *controller = &m_controller;
     // Queued: closing rebuilds the area, this button with it.

@@ -124,75 +124,82 @@ TEST_F(FirstHourRun, EveryWindowSizeKeepsTheEditorTheTreeAndTenReadableTabsApart
     settleReads(*app, m_scenes);
 }
 
-// The contrast table: in the palette a new author starts with, each text of the screens a new author meets
+// The contrast table: in each built-in palette, each text of the screens a new author meets
 // first (the Import / Export page, the goals, the quests and the panel settings beside a scene)
-// against the background it is drawn on.
-TEST_F(FirstHourRun, EveryTextReadsOnItsBackgroundInTheStartingPalette)
+// against the background it is drawn on. Each palette is chosen before the project opens, as a
+// palette switch rebuilds the whole window.
+class PaletteContrast : public FirstHourRun, public ::testing::WithParamInterface<const BrevadinePalette *> {};
+
+TEST_P(PaletteContrast, EveryTextReadsOnItsBackground)
 {
+    const BrevadinePalette &palette = *GetParam();
     std::unique_ptr<MainApp> app = start();
     enter(*app);
-    openProjectWithScenes(*app, 2);
-    const protocol::Scene &scene = m_scenes.front();
-    workspace(*app).openTab(WorkspaceTab(WorkspaceTabKind::scene, scene.id.toString(), scene.title));
     ShellWindow &window = app->window();
-    const auto settled = [&](const BrevadinePalette &palette) {
+    const auto settled = [&] {
         auto *root = window.findChild<MyApp *>();
         return app->container().read(brevadineColorsProvider).surface1 == palette.surface1 && root
                && root->themeAnimation().state() == QAbstractAnimation::Stopped;
     };
+    finish(themePaletteProvider.notifier(app->container()).setPalette(palette));
+    ASSERT_TRUE(spinUntil(settled));
+    openProjectWithScenes(*app, 2);
+    const protocol::Scene &scene = m_scenes.front();
+    workspace(*app).openTab(WorkspaceTab(WorkspaceTabKind::scene, scene.id.toString(), scene.title));
     const auto home = [&] { return window.findChild<MyHomePage *>(); };
     // Each panel from its button on the rail beside the scene, as the author opens it.
     constexpr std::array<std::pair<const char *, const char *>, 3> kTools{
         {{"goals", "insights_rounded"}, {"quests", "emoji_events_rounded"}, {"settings", "settings_outlined"}}};
 
-    // The palette the author starts with. The other built-in ones join the table once switching
-    // palettes with a scene open no longer crashes a cached read's retry (a Pause without its
-    // timer, after "The server client was closed").
-    const std::array kPalettes{&BrevadinePalette::classic()};
-    for (const BrevadinePalette *shownPalette : kPalettes) {
-        const BrevadinePalette &palette = *shownPalette;
-        SCOPED_TRACE(palette.id.toStdString());
-        finish(themePaletteProvider.notifier(app->container()).setPalette(palette));
-        ASSERT_TRUE(spinUntil([&] { return settled(palette); }));
+    requestedSectionProvider.notifier(app->container()).set(BrevadineSection::importExport);
+    ASSERT_TRUE(spinUntil([&] { return home() && home()->currentSection() == BrevadineSection::importExport; }));
+    QWidget *page = nullptr;
+    ASSERT_TRUE(spinUntil([&] { return (page = find<QWidget>(window, QStringLiteral("importExportPage"))) != nullptr; }));
+    EXPECT_EQ(unreadableTexts(*page), QStringList()) << "Import / Export";
+    screenshot(window, shotName(QStringLiteral("contrast-%1-import-export").arg(palette.id)));
 
-        requestedSectionProvider.notifier(app->container()).set(BrevadineSection::importExport);
-        ASSERT_TRUE(spinUntil([&] { return home() && home()->currentSection() == BrevadineSection::importExport; }));
-        QWidget *page = nullptr;
-        ASSERT_TRUE(spinUntil([&] { return (page = find<QWidget>(window, QStringLiteral("importExportPage"))) != nullptr; }));
-        EXPECT_EQ(unreadableTexts(*page), QStringList()) << "Import / Export";
-        screenshot(window, shotName(QStringLiteral("contrast-%1-import-export").arg(palette.id)));
-
-        requestedSectionProvider.notifier(app->container()).set(BrevadineSection::workspace);
-        ASSERT_TRUE(spinUntil([&] { return home() && home()->currentSection() == BrevadineSection::workspace; }));
-        ASSERT_TRUE(spinUntil([&] { return showsLoadedEditor(*app, tabIdOf(scene), scene.id); }));
-        for (const auto &[name, icon] : kTools) {
-            SCOPED_TRACE(name);
-            QAbstractButton *rail = nullptr;
-            ASSERT_TRUE(spinUntil([&] { return (rail = find<QAbstractButton>(window, QStringLiteral("railButton_") + QLatin1String(icon))) != nullptr; }));
-            const auto shown = [&] {
-                const QLabel *title = find<QLabel>(window, QStringLiteral("panelTitle"));
-                return title && title->text() == rail->toolTip();
-            };
-            if (!shown())   // a second press would close it
-                QTest::mouseClick(rail, Qt::LeftButton);
-            ASSERT_TRUE(spinUntil(shown));
-            QWidget *panel = find<QWidget>(window, QStringLiteral("toolPanel"));
-            ASSERT_NE(panel, nullptr);
-            // The last panel's picture fades out over the new one: measured once it has gone.
-            const auto fading = [&] {
-                for (QWidget *child : panel->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
-                    if (child->isVisible() && panel->layout()->indexOf(child) < 0)
-                        return true;
-                return false;
-            };
-            ASSERT_TRUE(spinUntil([&] { return !fading(); }));
-            QApplication::processEvents();
-            EXPECT_EQ(unreadableTexts(*panel), QStringList());
-            screenshot(window, shotName(QStringLiteral("contrast-%1-%2").arg(palette.id, QLatin1String(name))));
-        }
+    requestedSectionProvider.notifier(app->container()).set(BrevadineSection::workspace);
+    ASSERT_TRUE(spinUntil([&] { return home() && home()->currentSection() == BrevadineSection::workspace; }));
+    ASSERT_TRUE(spinUntil([&] { return showsLoadedEditor(*app, tabIdOf(scene), scene.id); }));
+    EXPECT_EQ(unreadableTexts(*workspacePage(*app)), QStringList()) << "Workspace";
+    for (const auto &[name, icon] : kTools) {
+        SCOPED_TRACE(name);
+        QAbstractButton *rail = nullptr;
+        ASSERT_TRUE(spinUntil([&] { return (rail = find<QAbstractButton>(window, QStringLiteral("railButton_") + QLatin1String(icon))) != nullptr; }));
+        const auto shown = [&] {
+            const QLabel *title = find<QLabel>(window, QStringLiteral("panelTitle"));
+            return title && title->text() == rail->toolTip();
+        };
+        if (!shown())   // a second press would close it
+            QTest::mouseClick(rail, Qt::LeftButton);
+        ASSERT_TRUE(spinUntil(shown));
+        QWidget *panel = find<QWidget>(window, QStringLiteral("toolPanel"));
+        ASSERT_NE(panel, nullptr);
+        // The last panel's picture fades out over the new one: measured once it has gone.
+        const auto fading = [&] {
+            for (QWidget *child : panel->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+                if (child->isVisible() && panel->layout()->indexOf(child) < 0)
+                    return true;
+            return false;
+        };
+        ASSERT_TRUE(spinUntil([&] { return !fading(); }));
+        QApplication::processEvents();
+        EXPECT_EQ(unreadableTexts(*panel), QStringList());
+        screenshot(window, shotName(QStringLiteral("contrast-%1-%2").arg(palette.id, QLatin1String(name))));
     }
     settleReads(*app, m_scenes);
 }
+
+std::vector<const BrevadinePalette *> builtInPalettes()
+{
+    std::vector<const BrevadinePalette *> all;
+    for (const BrevadinePalette &palette : BrevadinePalette::builtIns())
+        all.push_back(&palette);
+    return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(BuiltIns, PaletteContrast, ::testing::ValuesIn(builtInPalettes()),
+                         [](const auto &info) { return info.param->id.toStdString(); });
 
 // Last of the runs: after Ctrl+Q a save's word-count refresh still resumes once the application
 // is gone (a cached read's retry), which would crash the run after it.
