@@ -2,6 +2,8 @@
 // main() starts it: sign-up through the form, a book, ten scene tabs, words typed, the window
 // taken through a table of sizes, and the keyboard's desktop conventions. The same program runs
 // offscreen and, from under_xvfb.sh, on a real X server.
+#include "app/commands/power_bar.h"
+#include "app/dialogs/new_book_dialog.h"
 #include "app/shell/my_app.h"
 #include "app/theme/appearance_state.h"
 #include "app/theme/brevadine_palette.h"
@@ -237,10 +239,24 @@ TEST_F(FirstHourRun, TheKeyboardOpensScenesAndTheCommandBarAndQuitsKeepingTheWor
         ASSERT_TRUE(spinUntil([&] { return powerBar(*app) == nullptr; }));
     }
 
-    // Words typed, then Ctrl+Q: the window goes only once the words are on the server.
+    // Words typed, a dialog opened over them, then Ctrl+Q from inside the dialog: the dialog
+    // ends, and the window goes only once the words are on the server.
     typeInto(*app, scene, QStringLiteral("Snow fell on the harbour."));
+    press(Qt::Key_Space, Qt::ControlModifier);
+    ASSERT_TRUE(spinUntil([&] { return powerBar(*app) != nullptr; }));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("New Book"));
+    auto *bar = qobject_cast<PowerBarOverlay *>(powerBar(*app));
+    ASSERT_TRUE(spinUntil([&] { return !bar->rows().empty() && bar->rows().front().title == QStringLiteral("New Book"); }));
+    press(Qt::Key_Return);
+    QPointer<NewBookDialog> dialog;
+    ASSERT_TRUE(spinUntil([&] {
+        QWidget *focused = QApplication::focusWidget();
+        return focused && (dialog = qobject_cast<NewBookDialog *>(focused->window()));
+    }));
+    screenshotWithDialog(window, *dialog, shotName(QStringLiteral("keys-03-dialog-before-ctrl-q")));
     press(Qt::Key_Q, Qt::ControlModifier);
     ASSERT_TRUE(spinUntil([&] { return !window.isVisible(); }));
+    EXPECT_TRUE(!dialog || !dialog->isVisible());
     EXPECT_TRUE(serverText(*app, scene).value_or(QString()).contains(QStringLiteral("Snow fell on the harbour.")));
 }
 
