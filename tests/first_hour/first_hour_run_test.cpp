@@ -5,6 +5,8 @@
 #include "app/commands/power_bar.h"
 #include "app/dialogs/new_book_dialog.h"
 #include "app/shell/my_app.h"
+#include "app/workspace/toolbar/rail_button.h"
+#include "app/workspace/toolbar/writing_right_toolbar.h"
 #include "app/theme/appearance_state.h"
 #include "app/theme/brevadine_palette.h"
 #include "tests/first_hour/first_hour_fixture.h"
@@ -22,6 +24,8 @@ using namespace first_hour;
 
 // Narrower than this, a scene's editor is no place to write in.
 constexpr int kUsableEditorWidth = 300;
+// A tab shows at least this much of its title ("The Long Win…") before the strip scrolls.
+constexpr int kReadableTitleLetters = 12;
 
 void managedWidgets(QLayout *layout, QList<QWidget *> &into)
 {
@@ -80,8 +84,8 @@ struct WindowSize
 };
 
 constexpr std::array kWindowSizes{
-    WindowSize{"smallest", {ShellWindow::kMinimumWidth, ShellWindow::kMinimumHeight}, true, 0},
-    WindowSize{"narrow", {599, 520}, false, 0},
+    WindowSize{"smallest", {ShellWindow::kMinimumWidth, ShellWindow::kMinimumHeight}, true, kUsableEditorWidth},
+    WindowSize{"narrow", {599, 520}, false, kUsableEditorWidth},
     WindowSize{"small", {800, 600}, true, kUsableEditorWidth},
     WindowSize{"laptop", {1024, 700}, false, kUsableEditorWidth},
     WindowSize{"wide_laptop", {1280, 800}, true, kUsableEditorWidth},
@@ -110,14 +114,36 @@ TEST_F(FirstHourRun, EveryWindowSizeKeepsTheEditorTheTreeAndTenReadableTabsApart
             << overlapsUnder(&window).join(u'\n').toStdString();
         DocumentEditor *editor = editorOf(*app, active);
         ASSERT_NE(editor, nullptr);
+        // The writing panel open beside the scene, as the author opens it: the strip, then the rail's button.
+        auto *toolbar = find<WritingRightToolbar>(window, QStringLiteral("writingRightToolbar"));
+        ASSERT_NE(toolbar, nullptr);
+        if (toolbar->isRailCollapsed())
+            QTest::mouseClick(find<QAbstractButton>(window, QStringLiteral("toolbarCollapseToggle")), Qt::LeftButton);
+        ASSERT_TRUE(spinUntil([&] { return !toolbar->isRailCollapsed(); }));
+        if (!toolbar->isPanelOpen())
+            QTest::mouseClick(toolbar->railButton(WritingTool::goals), Qt::LeftButton);
+        ASSERT_TRUE(spinUntil([&] { return toolbar->isPanelOpen(); }));
+        QWidget *panelBox = find<QWidget>(window, QStringLiteral("toolPanelBox"));
+        ASSERT_TRUE(spinUntil([&] { return panelBox && panelBox->width() == ToolbarLook::read(app->container()).px(kPanelWidth); }));
+        ASSERT_TRUE(spinUntil([&] { return overlapsUnder(section).isEmpty() && overlapsUnder(&window).isEmpty(); }))
+            << overlapsUnder(&window).join(u'\n').toStdString();
         EXPECT_GE(editor->width(), row.editorAtLeast) << "at " << row.name;
-        // Every tab the strip shows is wide enough to read; the others are a scroll away.
+        // Every tab the strip shows has room for its title's first words; the others are a scroll away.
         QTabBar *bar = workspacePage(*app)->dockingArea()->groups().front()->tabBar();
         ASSERT_EQ(bar->count(), 10);
+        QFont titleFont = bar->font();
+        titleFont.setPixelSize(13);   // as the strip's style sheet writes them
+        titleFont.setWeight(QFont::Medium);
+        const QFontMetrics metrics(titleFont);
         for (int i = 0; i < bar->count(); ++i) {
             const QRect tab = bar->tabRect(i);
-            if (tab.intersects(bar->rect()))
-                EXPECT_GE(tab.width(), DockTabGroup::kMinimumTabWidth) << "tab " << i;
+            if (!tab.intersects(bar->rect()))
+                continue;
+            const QWidget *close = bar->tabButton(i, QTabBar::RightSide);
+            const int room = tab.width() - 24 - bar->iconSize().width() - 8 - (close ? close->width() : 0);
+            const QString title = bar->tabText(i).replace(QStringLiteral("&&"), QStringLiteral("&"));
+            const QString shown = metrics.elidedText(title, Qt::ElideRight, room);
+            EXPECT_TRUE(shown == title || shown.size() > kReadableTitleLetters) << "tab " << i << " reads \"" << shown.toStdString() << '"';
         }
         EXPECT_EQ(bar->tabText(2), QStringLiteral("Salt && Iron")) << "the title is drawn with its \"&\"";
         if (row.picture)
