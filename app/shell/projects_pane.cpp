@@ -10,6 +10,7 @@
 #include "app/theme/appearance_state.h"
 #include "app/theme/brevadine_colors.h"
 #include "app/theme/brevadine_theme.h"
+#include "app/theme/text_contrast.h"
 #include "common/icons/icon.h"
 #include "protocol/client/notice_text.h"
 
@@ -35,14 +36,15 @@ ProjectsPane::ProjectsPane(ProviderContainer &container, QWidget *parent) : QWid
     column->setContentsMargins(40, 32, 40, 32);
     auto *title = new QLabel(tr("Projects"), this);
     title->setStyleSheet(QStringLiteral("font-size: 32px; font-weight: 600; color: #%1;").arg(colors.ink & 0xFFFFFF, 6, 16, QLatin1Char('0')));
-    // A newcomer with no project yet starts here, not only from the command bar.
+    // A newcomer with no project yet starts here, not only from the command bar. The accent is
+    // deepened as far as its label needs to read on it.
     auto *create = new QPushButton(common::Icon("add", theme.onPrimary, 18, common::DisabledLook::Same), tr("New Project"), this);
     create->setObjectName(QStringLiteral("newProjectButton"));
     create->setCursor(Qt::PointingHandCursor);
     create->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 8px;"
                                          " padding: 8px 16px; font-weight: 600; }"
                                          "QPushButton:focus { outline: none; border: 2px solid %3; }")
-                              .arg(theme.primary.name(), theme.onPrimary.name(), QColor::fromRgb(colors.ink).name()));
+                              .arg(readableOn(theme.primary, theme.onPrimary).name(), theme.onPrimary.name(), QColor::fromRgb(colors.ink).name()));
     connect(create, &QPushButton::clicked, this, [this] { NewProjectDialog::show(m_container, this); });
     auto *header = new QHBoxLayout;
     header->addWidget(title, 1);

@@ -11,6 +11,7 @@
 #include <QCompleter>
 #include <QFileDialog>
 #include <QRegularExpression>
+#include <QScrollBar>
 
 namespace brevadine::app::testing {
 namespace {
@@ -225,6 +226,7 @@ TEST_F(PdfWorkerTest, CountsTheChaptersAndCancelInTheMiddleLeavesNoFile)
     openExport(&PdfExportDialog::show);
     savePath(u"cancelled.pdf"_s);
     QPointer<ProseExportDialog> shown(exportDialog());
+    const int formHeight = shown->height();
     click(shown->primaryButton());
     const QRegularExpression counted(u"^Generating manuscript PDF \\((\\d+) / (\\d+)\\)\u2026$"_s);
     ASSERT_TRUE(spinUntil([&] { return !shown || counted.match(shown->statusText()).hasMatch(); }));
@@ -235,6 +237,10 @@ TEST_F(PdfWorkerTest, CountsTheChaptersAndCancelInTheMiddleLeavesNoFile)
     DialogButton *cancel = button(u"Cancel"_s);
     ASSERT_NE(cancel, nullptr);
     EXPECT_TRUE(cancel->isVisible());   // the interface thread answers while the worker writes
+    // The card fits its progress: no empty height the form left behind, nothing to scroll.
+    EXPECT_LT(shown->height(), formHeight);
+    for (const QScrollBar *bar : shown->findChildren<QScrollBar *>())
+        EXPECT_FALSE(bar->isVisible());
     screenshot(u"pdf_export_writing_on_a_worker"_s);
     click(cancel);
 

@@ -93,6 +93,7 @@ TEST_F(BookExportsRun, ANewAuthorsBookIsSavedAsEpubPdfAndDocxThroughTheSaveDialo
     requestedSectionProvider.notifier(app->container()).set(BrevadineSection::projects);
     QPushButton *newProject = nullptr;
     ASSERT_TRUE(spinUntil([&] { return (newProject = find<QPushButton>(window, QStringLiteral("newProjectButton"))) != nullptr; }));
+    EXPECT_EQ(unreadableTexts(*find<QWidget>(window, QStringLiteral("projectsPane"))), QStringList());
     screenshot(window, shotName(QStringLiteral("book-01-no-project-yet")));
     QTest::mouseClick(newProject, Qt::LeftButton);
     NewProjectDialog *projectDialog = nullptr;
