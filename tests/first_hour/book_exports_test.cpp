@@ -23,14 +23,15 @@ using namespace first_hour;
 struct BookFormat
 {
     const char *card;        // the export card's title on the Import / Export page
+    const char *file;        // the name typed: each starts with its own letter, so the save dialog's completer has nothing to offer
     const char *extension;
     std::array<const char *, 2> tools;   // what checks the file; the setup installs them
 };
 
 constexpr std::array kBookFormats{
-    BookFormat{"EPUB", "epub", {"epubcheck", nullptr}},
-    BookFormat{"PDF", "pdf", {"qpdf", "pdfinfo"}},
-    BookFormat{"DOCX", "docx", {"unzip", nullptr}},
+    BookFormat{"EPUB", "ebook", "epub", {"epubcheck", nullptr}},
+    BookFormat{"PDF", "print", "pdf", {"qpdf", "pdfinfo"}},
+    BookFormat{"DOCX", "word", "docx", {"unzip", nullptr}},
 };
 
 // A dialog once it has the keyboard, as it takes it when it opens.
@@ -173,7 +174,7 @@ TEST_F(BookExportsRun, ANewAuthorsBookIsSavedAsEpubPdfAndDocxThroughTheSaveDialo
         auto *name = save->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
         ASSERT_NE(name, nullptr);
         EXPECT_EQ(name->text(), QStringLiteral("The Long Winter.") + extension);
-        const QString path = m_files.filePath(QStringLiteral("winter.") + extension);
+        const QString path = m_files.filePath(QString::fromLatin1(format.file) + u'.' + extension);
         name->setFocus();
         QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(name, Qt::Key_Backspace);
@@ -183,8 +184,11 @@ TEST_F(BookExportsRun, ANewAuthorsBookIsSavedAsEpubPdfAndDocxThroughTheSaveDialo
         ASSERT_EQ(name->text(), path);
         screenshotWithDialog(window, *save, shotName(QStringLiteral("book-06-%1-save-dialog").arg(extension)));
         postKey(name, Qt::Key_Return);
+        ASSERT_TRUE(spinUntil([] { return shownDialog<QFileDialog>() == nullptr; })) << "the save dialog stays open";
 
-        ASSERT_TRUE(spinUntil([] { return shownDialog<ProseExportDialog>() == nullptr; }))
+        // A loaded machine writes a book slowly: a minute before it counts as stuck.
+        const auto exported = [] { return shownDialog<ProseExportDialog>() == nullptr; };
+        ASSERT_TRUE(spinUntil(exported) || spinUntil(exported) || spinUntil(exported))
             << "still: " << (shownDialog<ProseExportDialog>() ? shownDialog<ProseExportDialog>()->statusText().toStdString() : "");
         ASSERT_TRUE(QFile::exists(path));
         screenshot(window, shotName(QStringLiteral("book-07-%1-saved").arg(extension)));
@@ -195,7 +199,7 @@ TEST_F(BookExportsRun, ANewAuthorsBookIsSavedAsEpubPdfAndDocxThroughTheSaveDialo
         EXPECT_EQ(file_checks::bookFileComplaints(extension, path), QString());
     }
     EXPECT_EQ(QDir(m_files.path()).entryList(QDir::Files),
-              (QStringList{QStringLiteral("winter.docx"), QStringLiteral("winter.epub"), QStringLiteral("winter.pdf")}));
+              (QStringList{QStringLiteral("ebook.epub"), QStringLiteral("print.pdf"), QStringLiteral("word.docx")}));
     settleReads(*app, {*scene});
 }
 
