@@ -156,11 +156,12 @@ TEST_F(FirstHourRun, EveryWindowSizeKeepsTheEditorTheTreeAndTenReadableTabsApart
 // first (the Import / Export page, the goals, the quests and the panel settings beside a scene)
 // against the background it is drawn on. Each palette is chosen before the project opens, as a
 // palette switch rebuilds the whole window.
-class PaletteContrast : public FirstHourRun, public ::testing::WithParamInterface<const BrevadinePalette *> {};
+class PaletteContrast : public FirstHourRun, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(PaletteContrast, EveryTextReadsOnItsBackground)
 {
-    const BrevadinePalette &palette = *GetParam();
+    const BrevadinePalette &palette = BrevadinePalette::byId(QString::fromStdString(GetParam()));
+    ASSERT_EQ(palette.id.toStdString(), GetParam());
     std::unique_ptr<MainApp> app = start();
     enter(*app);
     ShellWindow &window = app->window();
@@ -218,16 +219,16 @@ TEST_P(PaletteContrast, EveryTextReadsOnItsBackground)
     settleReads(*app, m_scenes);
 }
 
-std::vector<const BrevadinePalette *> builtInPalettes()
+std::vector<std::string> builtInPaletteIds()
 {
-    std::vector<const BrevadinePalette *> all;
+    std::vector<std::string> ids;
     for (const BrevadinePalette &palette : BrevadinePalette::builtIns())
-        all.push_back(&palette);
-    return all;
+        ids.push_back(palette.id.toStdString());
+    return ids;
 }
 
-INSTANTIATE_TEST_SUITE_P(BuiltIns, PaletteContrast, ::testing::ValuesIn(builtInPalettes()),
-                         [](const auto &info) { return info.param->id.toStdString(); });
+INSTANTIATE_TEST_SUITE_P(BuiltIns, PaletteContrast, ::testing::ValuesIn(builtInPaletteIds()),
+                         [](const auto &info) { return info.param; });
 
 // Last of the runs: after Ctrl+Q a save's word-count refresh still resumes once the application
 // is gone (a cached read's retry), which would crash the run after it.
