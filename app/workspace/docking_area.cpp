@@ -87,6 +87,12 @@ DockTabGroup::DockTabGroup(ProviderContainer &container, WorkspaceController &co
     m_bar->setExpanding(false);
     m_bar->setDocumentMode(true);
     m_bar->setElideMode(Qt::ElideRight);
+    // The strip cuts titles to fit with its own font: the same face the style sheet draws them in,
+    // or a title cut for a smaller face overflows its tab at both ends.
+    QFont titleFont = m_bar->font();
+    titleFont.setPixelSize(13);
+    titleFont.setWeight(QFont::Medium);
+    m_bar->setFont(titleFont);
     m_bar->setIconSize(QSize(kTabIconSize, kTabIconSize));
     m_bar->setUsesScrollButtons(true);
     m_bar->setAutoFillBackground(true);
