@@ -36,7 +36,9 @@ NewBookDialog::NewBookDialog(ProviderContainer &container, protocol::Project pro
     connect(m_create, &QPushButton::clicked, this, [this] { create(); });
     // Enter moves on: several fields are filled in before creating.
     connect(m_title->edit(), &QLineEdit::returnPressed, m_subtitle->edit(), [this] { m_subtitle->edit()->setFocus(); });
-    connect(m_subtitle->edit(), &QLineEdit::returnPressed, m_genre->box(), [this] { m_genre->box()->setFocus(); });
+    // Queued: the same Enter goes on to the dialog, which would take it as a confirm from the drop-down.
+    connect(m_subtitle->edit(), &QLineEdit::returnPressed, m_genre->box(), [this] { m_genre->box()->setFocus(); },
+            Qt::QueuedConnection);
 }
 
 QCoro::Task<BrevadineDialog::Result> NewBookDialog::show(ProviderContainer &container, QWidget *parent, protocol::Project project)

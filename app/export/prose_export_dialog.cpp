@@ -19,7 +19,6 @@
 #include "protocol/client/notice_text.h"
 
 #include <QLabel>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -56,7 +55,7 @@ double publishingTargetLineHeight(PublishingTarget target)
 }
 
 ProseExportDialog::ProseExportDialog(ProviderContainer &container, const QString &title, QWidget *parent)
-    : BrevadineDialog(container, title, 520, parent), m_pagesStack(new QStackedWidget),
+    : BrevadineDialog(container, title, 520, parent),
       m_bookBox(new ExportDropdown(tr("Book"))), m_draftBox(new ExportDropdown(tr("Draft"))),
       m_targetBox(new ExportDropdown(tr("Publishing Target"))), m_themeBox(new ExportDropdown(tr("Formatting Theme"))),
       m_matterSection(new QWidget), m_matterRows(new QVBoxLayout), m_status(new QLabel),
@@ -101,10 +100,10 @@ void ProseExportDialog::buildForm(const QList<QWidget *> &fields, QWidget *below
     all << fields << m_themeBox << m_matterSection;
     if (belowMatter)
         all << belowMatter;
-    QWidget *form = dialogForm({}, all, true);
+    m_form = dialogForm({}, all, true);
 
-    auto *progress = new QWidget;
-    auto *progressColumn = new QVBoxLayout(progress);
+    m_progress = new QWidget;
+    auto *progressColumn = new QVBoxLayout(m_progress);
     progressColumn->setContentsMargins(0, 40, 0, 40);
     progressColumn->setSpacing(16);
     progressColumn->addWidget(m_spinner, 0, Qt::AlignHCenter);
@@ -112,9 +111,13 @@ void ProseExportDialog::buildForm(const QList<QWidget *> &fields, QWidget *below
     m_status->setWordWrap(true);
     progressColumn->addWidget(m_status);
 
-    m_pagesStack->addWidget(form);
-    m_pagesStack->addWidget(progress);
-    setContent(m_pagesStack);
+    auto *pages = new QWidget;
+    auto *pageColumn = new QVBoxLayout(pages);
+    pageColumn->setContentsMargins(0, 0, 0, 0);
+    pageColumn->addWidget(m_form);
+    pageColumn->addWidget(m_progress);
+    m_progress->hide();
+    setContent(pages);
     setFirstFocus(m_bookBox->box());
 
     // The book list follows the project while the dialog is open; the themes follow the saved formats.
@@ -304,7 +307,9 @@ void ProseExportDialog::setExporting(bool exporting)
 {
     m_exporting = exporting;
     setBusy(exporting);
-    m_pagesStack->setCurrentIndex(exporting ? 1 : 0);
+    // A hidden page takes no height, where a stack would keep the taller form's behind the progress.
+    m_form->setVisible(!exporting);
+    m_progress->setVisible(exporting);
     if (!exporting)
         m_status->setText(ellipsis(tr("Exporting")));   // what the view says before a step names itself
     m_cancel->setVisible(!exporting);

@@ -22,7 +22,6 @@
 #include <vector>
 
 class QLabel;
-class QStackedWidget;
 class QVBoxLayout;
 
 namespace brevadine::app {
@@ -112,7 +111,9 @@ private:
     bool m_openedFirstBook = false;
     quint64 m_selection = 0;   // the newest book selection; older ones' answers are dropped
 
-    QStackedWidget *m_pagesStack;
+    // The settings and the progress, one shown at a time: the card fits the one shown.
+    QWidget *m_form = nullptr;
+    QWidget *m_progress = nullptr;
     ExportDropdown *m_bookBox;
     ExportDropdown *m_draftBox;
     ExportDropdown *m_targetBox;

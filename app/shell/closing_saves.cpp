@@ -19,8 +19,21 @@ ClosingSaves::ClosingSaves(QWidget &window) : QObject(&window), m_window(window)
     qApp->installEventFilter(this);   // Ctrl+Q from any widget of the window, an editor's included
 }
 
+bool ClosingSaves::isOverWindow(const QWidget *widget) const
+{
+    // A dialog is a window of its own whose parent is in the main window.
+    for (; widget; widget = widget->parentWidget())
+        if (widget == &m_window)
+            return true;
+    return false;
+}
+
 void ClosingSaves::quit()
 {
+    // Dialogs open over the window end first, with no result, as Escape would end them.
+    for (QWidget *shown : QApplication::topLevelWidgets())
+        if (shown != &m_window && shown->isVisible() && isOverWindow(shown))
+            shown->close();
     m_window.close();
 }
 
@@ -29,7 +42,7 @@ bool ClosingSaves::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<const QKeyEvent *>(event);
         auto *widget = qobject_cast<QWidget *>(watched);
-        if (key->key() == Qt::Key_Q && key->modifiers() == Qt::ControlModifier && widget && widget->window() == &m_window) {
+        if (key->key() == Qt::Key_Q && key->modifiers() == Qt::ControlModifier && isOverWindow(widget)) {
             quit();
             return true;
         }

@@ -25,6 +25,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    [[nodiscard]] bool isOverWindow(const QWidget *widget) const;   // the window itself, or in a dialog over it
     QCoro::Task<> saveThenClose();
 
     QWidget &m_window;

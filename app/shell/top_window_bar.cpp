@@ -361,11 +361,12 @@ void TopWindowBar::paintEvent(QPaintEvent *)
     const FrameLook look = FrameLook::read(m_container);
     painter.fillRect(rect(), look.midnight);
     painter.fillRect(QRect(0, height() - 1, width(), 1), QColor(255, 255, 255, 20));
-    if (const auto *divider = findChild<QWidget *>(QStringLiteral("brandDivider"))) {
+    // A divider folded away by fitToWidth() keeps its last place, which the selector now covers.
+    if (const auto *divider = findChild<QWidget *>(QStringLiteral("brandDivider")); divider && divider->isVisibleTo(this)) {
         const QRect box = divider->geometry();
         painter.fillRect(QRectF(box.center().x() - 1, box.top() + 7, 2, box.height() - 14), withAlpha(look.mist, 0.25));
     }
-    if (const auto *divider = findChild<QWidget *>(QStringLiteral("buttonsDivider"))) {
+    if (const auto *divider = findChild<QWidget *>(QStringLiteral("buttonsDivider")); divider && divider->isVisibleTo(this)) {
         const QRect box = divider->geometry();
         painter.fillRect(QRectF(box.center().x(), 14, 1, height() - 28), QColor(255, 255, 255, 31));
     }

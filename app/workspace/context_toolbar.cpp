@@ -264,6 +264,13 @@ WritingRightToolbar *ContextToolbar::writingToolbar() const
     return m_manuscript ? m_manuscript->view() : nullptr;
 }
 
+void ContextToolbar::setPanelOverlay(QWidget *host)
+{
+    m_panelOverlay = host;
+    if (WritingRightToolbar *toolbar = writingToolbar())
+        toolbar->setPanelOverlay(host);
+}
+
 bool ContextToolbar::showsRail() const
 {
     return m_stack->currentWidget() == m_rail;
@@ -284,6 +291,8 @@ void ContextToolbar::follow()
         } else {
             m_manuscript = new ManuscriptToolbarHost(m_container, m_controller, m_requests, m_mobile, *active, this);
             m_stack->addWidget(m_manuscript);
+            if (WritingRightToolbar *toolbar = writingToolbar())
+                toolbar->setPanelOverlay(m_panelOverlay);
         }
         m_stack->setCurrentWidget(m_manuscript);
         return;

@@ -42,6 +42,8 @@ public:
     [[nodiscard]] WritingRightToolbar *writingToolbar() const;
     [[nodiscard]] bool showsRail() const;
     [[nodiscard]] QString railHint() const;   // the rail icon's tooltip
+    // The writing toolbar's panel laid over `host` (none: beside the text), now and for the next one made.
+    void setPanelOverlay(QWidget *host);
 
 private:
     void follow();
@@ -53,6 +55,7 @@ private:
     QStackedLayout *m_stack;
     ContextRail *m_rail;
     QPointer<ManuscriptToolbarHost> m_manuscript;
+    QPointer<QWidget> m_panelOverlay;
 };
 
 } // namespace brevadine::app

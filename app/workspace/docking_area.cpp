@@ -88,6 +88,12 @@ DockTabGroup::DockTabGroup(ProviderContainer &container, WorkspaceController &co
     m_bar->setExpanding(false);
     m_bar->setDocumentMode(true);
     m_bar->setElideMode(Qt::ElideRight);
+    // The strip cuts titles to fit with its own font: the same face the style sheet draws them in,
+    // or a title cut for a smaller face overflows its tab at both ends.
+    QFont titleFont = m_bar->font();
+    titleFont.setPixelSize(13);
+    titleFont.setWeight(QFont::Medium);
+    m_bar->setFont(titleFont);
     m_bar->setIconSize(QSize(kTabIconSize, kTabIconSize));
     m_bar->setUsesScrollButtons(true);
     m_bar->setAutoFillBackground(true);
@@ -120,7 +126,7 @@ void DockTabGroup::addTab(const QString &tabId, const QString &title, const QStr
     close->setToolTip(tr("Close"));
     close->setCursor(Qt::PointingHandCursor);
     close->setFocusPolicy(Qt::NoFocus);
-    close->setStyleSheet(QStringLiteral("QToolButton { color: #9698B4; background: transparent; border: none; font-size: 15px; padding: 0 2px; }"
+    close->setStyleSheet(QStringLiteral("QToolButton { color: #5A5E78; background: transparent; border: none; font-size: 15px; padding: 0 2px; }"
                                         "QToolButton:hover { color: #262A3C; }"));
     WorkspaceController *controller = &m_controller;
     // Queued: closing rebuilds the area, this button with it.

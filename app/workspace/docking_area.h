@@ -71,7 +71,7 @@ class DockTabGroup : public QWidget
     Q_OBJECT
 public:
     // The narrowest a tab's title gets before the strip scrolls.
-    static constexpr int kMinimumTabWidth = 110;
+    static constexpr int kMinimumTabWidth = 170;
     // The drag's payload: the dragged tab's id.
     static constexpr const char *kTabMimeType = "application/x-brevadine-workspace-tab";
 

@@ -83,6 +83,7 @@ WorkspaceSection::WorkspaceSection(ProviderContainer &container, QWidget *parent
     const BrevadineColors colors = container.read(brevadineColorsProvider);
     m_row->setContentsMargins(0, 0, 0, 0);
     m_row->setSpacing(0);
+    connect(m_split, &QSplitter::splitterMoved, this, &WorkspaceSection::placeWritingPanel);   // a wider tree leaves the text less room
 
     m_collapsedBar = new CollapsedTreeBar(QColor::fromRgba(colors.interfaceBlue), this);
     m_collapsedButton = new QToolButton(m_collapsedBar);
@@ -185,9 +186,21 @@ bool WorkspaceSection::activeIsManuscript() const
     return active && (active->kind() == WorkspaceTabKind::scene || active->kind() == WorkspaceTabKind::chapter);
 }
 
+// Beside the text while the tabs keep an editor to write in next to it; laid over the text otherwise.
+void WorkspaceSection::placeWritingPanel()
+{
+    if (!m_context)
+        return;
+    const ToolbarLook look = ToolbarLook::read(m_container);
+    const int left = m_tree->isVisible() && !m_sheet ? m_tree->width() + m_split->handleWidth() : kCollapsedBarWidth;
+    const bool room = width() >= left + kMinimumDockingWidth + look.px(kRailWidth + kPanelWidth);
+    m_context->setPanelOverlay(room ? nullptr : this);
+}
+
 void WorkspaceSection::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    placeWritingPanel();
     const bool narrow = isNarrow();
     const bool inSheet = narrow || !treeHasRoom();
     if (narrow == m_narrow && inSheet == m_treeInSheet)
@@ -286,6 +299,7 @@ void WorkspaceSection::placeContextToolbar()
     }
     if (m_context)
         m_context->setVisible(manuscript && !distractionFree && !m_sharedBook);
+    placeWritingPanel();
 }
 
 } // namespace brevadine::app

@@ -53,6 +53,7 @@ protected:
 
 private:
     void layOut();
+    void placeWritingPanel();
     void placeContextToolbar();
     void dropContextToolbar();
     void openTreeSheet();

@@ -14,7 +14,7 @@
 #include "app/state/project_state.h"
 #include "tests/dialogs/dialog_fixture.h"
 #include "tests/export_dialogs/image_server.h"
-#include "tests/support/external_tool.h"
+#include "tests/support/file_checks.h"
 
 #include <QBuffer>
 #include <QComboBox>
@@ -133,9 +133,10 @@ protected:
 
     QString savePath(const QString &name) { answer = files.filePath(name); return *answer; }
 
+    // Exit status 0 from the tool, or a skip when it is not installed.
     static std::optional<QString> toolFails(const QString &tool, const QStringList &arguments)
     {
-        return brevadine::testing::toolFails(tool, arguments);
+        return brevadine::file_checks::toolFails(tool, arguments);
     }
     static bool hasTool(const QString &tool) { return !QStandardPaths::findExecutable(tool).isEmpty(); }
     static QByteArray readFile(const QString &path)

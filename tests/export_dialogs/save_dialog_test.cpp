@@ -11,6 +11,7 @@
 #include <QCompleter>
 #include <QFileDialog>
 #include <QRegularExpression>
+#include <QScrollBar>
 
 namespace brevadine::app::testing {
 namespace {
@@ -100,20 +101,7 @@ protected:
     // The file as the tools see it: an empty text when they accept it, or what they said.
     static QString toolComplaints(const QString &extension, const QString &path)
     {
-        QStringList complaints;
-        const auto check = [&complaints](const QString &tool, const QStringList &arguments) {
-            if (const auto failure = toolFails(tool, arguments); failure && !failure->isEmpty())
-                complaints << tool + u": "_s + *failure;
-        };
-        if (extension == u"epub") {
-            check(u"epubcheck"_s, {path});
-        } else if (extension == u"pdf") {
-            check(u"qpdf"_s, {u"--check"_s, path});
-            check(u"pdfinfo"_s, {path});
-        } else {
-            check(u"unzip"_s, {u"-tq"_s, path});
-        }
-        return complaints.join(u'\n');
+        return brevadine::file_checks::bookFileComplaints(extension, path);
     }
 
     std::shared_ptr<Outcome<void>> outcome;
@@ -238,6 +226,7 @@ TEST_F(PdfWorkerTest, CountsTheChaptersAndCancelInTheMiddleLeavesNoFile)
     openExport(&PdfExportDialog::show);
     savePath(u"cancelled.pdf"_s);
     QPointer<ProseExportDialog> shown(exportDialog());
+    const int formHeight = shown->height();
     click(shown->primaryButton());
     const QRegularExpression counted(u"^Generating manuscript PDF \\((\\d+) / (\\d+)\\)\u2026$"_s);
     ASSERT_TRUE(spinUntil([&] { return !shown || counted.match(shown->statusText()).hasMatch(); }));
@@ -248,6 +237,10 @@ TEST_F(PdfWorkerTest, CountsTheChaptersAndCancelInTheMiddleLeavesNoFile)
     DialogButton *cancel = button(u"Cancel"_s);
     ASSERT_NE(cancel, nullptr);
     EXPECT_TRUE(cancel->isVisible());   // the interface thread answers while the worker writes
+    // The card fits its progress: no empty height the form left behind, nothing to scroll.
+    EXPECT_LT(shown->height(), formHeight);
+    for (const QScrollBar *bar : shown->findChildren<QScrollBar *>())
+        EXPECT_FALSE(bar->isVisible());
     screenshot(u"pdf_export_writing_on_a_worker"_s);
     click(cancel);
 

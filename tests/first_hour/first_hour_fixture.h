@@ -86,9 +86,15 @@ protected:
             m_scenes.push_back(*scene);
         }
         app.container().invalidate(projectFullListProvider);
+        openProjectFromItsCard(app);
+        ASSERT_TRUE(spinUntil([&] { return m_tree && !m_tree->visibleNodes().empty(); }));
+    }
+
+    // The author's one project opened in the Workspace from its card's menu, as the author does.
+    void openProjectFromItsCard(MainApp &app)
+    {
         auto *home = app.window().findChild<MyHomePage *>();
         requestedSectionProvider.notifier(app.container()).set(BrevadineSection::projects);
-        // The project's card opens it in the Workspace from its menu.
         QWidget *card = nullptr;
         ASSERT_TRUE(spinUntil([&] { return (card = find<QWidget>(app.window(), QStringLiteral("projectCard"))) != nullptr; }));
         auto *more = card->findChild<QWidget *>(QStringLiteral("projectCardMenuButton"));
@@ -108,7 +114,7 @@ protected:
         ASSERT_TRUE(spinUntil([&] { return app.window().isActiveWindow(); }));
         m_tree = app.window().findChild<WorkspaceTree *>();
         ASSERT_NE(m_tree, nullptr);
-        ASSERT_TRUE(spinUntil([&] { return m_tree->isReady() && !m_tree->visibleNodes().empty(); }));
+        ASSERT_TRUE(spinUntil([&] { return m_tree->isReady(); }));
     }
 
     static QString tabIdOf(const protocol::Scene &scene)

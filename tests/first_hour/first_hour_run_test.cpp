@@ -2,7 +2,11 @@
 // main() starts it: sign-up through the form, a book, ten scene tabs, words typed, the window
 // taken through a table of sizes, and the keyboard's desktop conventions. The same program runs
 // offscreen and, from under_xvfb.sh, on a real X server.
+#include "app/commands/power_bar.h"
+#include "app/dialogs/new_book_dialog.h"
 #include "app/shell/my_app.h"
+#include "app/workspace/toolbar/rail_button.h"
+#include "app/workspace/toolbar/writing_right_toolbar.h"
 #include "app/theme/appearance_state.h"
 #include "app/theme/brevadine_palette.h"
 #include "tests/first_hour/first_hour_fixture.h"
@@ -20,6 +24,8 @@ using namespace first_hour;
 
 // Narrower than this, a scene's editor is no place to write in.
 constexpr int kUsableEditorWidth = 300;
+// A tab shows at least this much of its title ("The Long Win…") before the strip scrolls.
+constexpr int kReadableTitleLetters = 12;
 
 void managedWidgets(QLayout *layout, QList<QWidget *> &into)
 {
@@ -78,8 +84,8 @@ struct WindowSize
 };
 
 constexpr std::array kWindowSizes{
-    WindowSize{"smallest", {ShellWindow::kMinimumWidth, ShellWindow::kMinimumHeight}, true, 0},
-    WindowSize{"narrow", {599, 520}, false, 0},
+    WindowSize{"smallest", {ShellWindow::kMinimumWidth, ShellWindow::kMinimumHeight}, true, kUsableEditorWidth},
+    WindowSize{"narrow", {599, 520}, false, kUsableEditorWidth},
     WindowSize{"small", {800, 600}, true, kUsableEditorWidth},
     WindowSize{"laptop", {1024, 700}, false, kUsableEditorWidth},
     WindowSize{"wide_laptop", {1280, 800}, true, kUsableEditorWidth},
@@ -108,14 +114,36 @@ TEST_F(FirstHourRun, EveryWindowSizeKeepsTheEditorTheTreeAndTenReadableTabsApart
             << overlapsUnder(&window).join(u'\n').toStdString();
         DocumentEditor *editor = editorOf(*app, active);
         ASSERT_NE(editor, nullptr);
+        // The writing panel open beside the scene, as the author opens it: the strip, then the rail's button.
+        auto *toolbar = find<WritingRightToolbar>(window, QStringLiteral("writingRightToolbar"));
+        ASSERT_NE(toolbar, nullptr);
+        if (toolbar->isRailCollapsed())
+            QTest::mouseClick(find<QAbstractButton>(window, QStringLiteral("toolbarCollapseToggle")), Qt::LeftButton);
+        ASSERT_TRUE(spinUntil([&] { return !toolbar->isRailCollapsed(); }));
+        if (!toolbar->isPanelOpen())
+            QTest::mouseClick(toolbar->railButton(WritingTool::goals), Qt::LeftButton);
+        ASSERT_TRUE(spinUntil([&] { return toolbar->isPanelOpen(); }));
+        QWidget *panelBox = find<QWidget>(window, QStringLiteral("toolPanelBox"));
+        ASSERT_TRUE(spinUntil([&] { return panelBox && panelBox->width() == ToolbarLook::read(app->container()).px(kPanelWidth); }));
+        ASSERT_TRUE(spinUntil([&] { return overlapsUnder(section).isEmpty() && overlapsUnder(&window).isEmpty(); }))
+            << overlapsUnder(&window).join(u'\n').toStdString();
         EXPECT_GE(editor->width(), row.editorAtLeast) << "at " << row.name;
-        // Every tab the strip shows is wide enough to read; the others are a scroll away.
+        // Every tab the strip shows has room for its title's first words; the others are a scroll away.
         QTabBar *bar = workspacePage(*app)->dockingArea()->groups().front()->tabBar();
         ASSERT_EQ(bar->count(), 10);
+        QFont titleFont = bar->font();
+        titleFont.setPixelSize(13);   // as the strip's style sheet writes them
+        titleFont.setWeight(QFont::Medium);
+        const QFontMetrics metrics(titleFont);
         for (int i = 0; i < bar->count(); ++i) {
             const QRect tab = bar->tabRect(i);
-            if (tab.intersects(bar->rect()))
-                EXPECT_GE(tab.width(), DockTabGroup::kMinimumTabWidth) << "tab " << i;
+            if (!tab.intersects(bar->rect()))
+                continue;
+            const QWidget *close = bar->tabButton(i, QTabBar::RightSide);
+            const int room = tab.width() - 24 - bar->iconSize().width() - 8 - (close ? close->width() : 0);
+            const QString title = bar->tabText(i).replace(QStringLiteral("&&"), QStringLiteral("&"));
+            const QString shown = metrics.elidedText(title, Qt::ElideRight, room);
+            EXPECT_TRUE(shown == title || shown.size() > kReadableTitleLetters) << "tab " << i << " reads \"" << shown.toStdString() << '"';
         }
         EXPECT_EQ(bar->tabText(2), QStringLiteral("Salt && Iron")) << "the title is drawn with its \"&\"";
         if (row.picture)
@@ -124,75 +152,83 @@ TEST_F(FirstHourRun, EveryWindowSizeKeepsTheEditorTheTreeAndTenReadableTabsApart
     settleReads(*app, m_scenes);
 }
 
-// The contrast table: in the palette a new author starts with, each text of the screens a new author meets
+// The contrast table: in each built-in palette, each text of the screens a new author meets
 // first (the Import / Export page, the goals, the quests and the panel settings beside a scene)
-// against the background it is drawn on.
-TEST_F(FirstHourRun, EveryTextReadsOnItsBackgroundInTheStartingPalette)
+// against the background it is drawn on. Each palette is chosen before the project opens, as a
+// palette switch rebuilds the whole window.
+class PaletteContrast : public FirstHourRun, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(PaletteContrast, EveryTextReadsOnItsBackground)
 {
+    const BrevadinePalette &palette = BrevadinePalette::byId(QString::fromStdString(GetParam()));
+    ASSERT_EQ(palette.id.toStdString(), GetParam());
     std::unique_ptr<MainApp> app = start();
     enter(*app);
-    openProjectWithScenes(*app, 2);
-    const protocol::Scene &scene = m_scenes.front();
-    workspace(*app).openTab(WorkspaceTab(WorkspaceTabKind::scene, scene.id.toString(), scene.title));
     ShellWindow &window = app->window();
-    const auto settled = [&](const BrevadinePalette &palette) {
+    const auto settled = [&] {
         auto *root = window.findChild<MyApp *>();
         return app->container().read(brevadineColorsProvider).surface1 == palette.surface1 && root
                && root->themeAnimation().state() == QAbstractAnimation::Stopped;
     };
+    finish(themePaletteProvider.notifier(app->container()).setPalette(palette));
+    ASSERT_TRUE(spinUntil(settled));
+    openProjectWithScenes(*app, 2);
+    const protocol::Scene &scene = m_scenes.front();
+    workspace(*app).openTab(WorkspaceTab(WorkspaceTabKind::scene, scene.id.toString(), scene.title));
     const auto home = [&] { return window.findChild<MyHomePage *>(); };
     // Each panel from its button on the rail beside the scene, as the author opens it.
     constexpr std::array<std::pair<const char *, const char *>, 3> kTools{
         {{"goals", "insights_rounded"}, {"quests", "emoji_events_rounded"}, {"settings", "settings_outlined"}}};
 
-    // The palette the author starts with. The other built-in ones join the table once switching
-    // palettes with a scene open no longer crashes a cached read's retry (a Pause without its
-    // timer, after "The server client was closed").
-    const std::array kPalettes{&BrevadinePalette::classic()};
-    for (const BrevadinePalette *shownPalette : kPalettes) {
-        const BrevadinePalette &palette = *shownPalette;
-        SCOPED_TRACE(palette.id.toStdString());
-        finish(themePaletteProvider.notifier(app->container()).setPalette(palette));
-        ASSERT_TRUE(spinUntil([&] { return settled(palette); }));
+    requestedSectionProvider.notifier(app->container()).set(BrevadineSection::importExport);
+    ASSERT_TRUE(spinUntil([&] { return home() && home()->currentSection() == BrevadineSection::importExport; }));
+    QWidget *page = nullptr;
+    ASSERT_TRUE(spinUntil([&] { return (page = find<QWidget>(window, QStringLiteral("importExportPage"))) != nullptr; }));
+    EXPECT_EQ(unreadableTexts(*page), QStringList()) << "Import / Export";
+    screenshot(window, shotName(QStringLiteral("contrast-%1-import-export").arg(palette.id)));
 
-        requestedSectionProvider.notifier(app->container()).set(BrevadineSection::importExport);
-        ASSERT_TRUE(spinUntil([&] { return home() && home()->currentSection() == BrevadineSection::importExport; }));
-        QWidget *page = nullptr;
-        ASSERT_TRUE(spinUntil([&] { return (page = find<QWidget>(window, QStringLiteral("importExportPage"))) != nullptr; }));
-        EXPECT_EQ(unreadableTexts(*page), QStringList()) << "Import / Export";
-        screenshot(window, shotName(QStringLiteral("contrast-%1-import-export").arg(palette.id)));
-
-        requestedSectionProvider.notifier(app->container()).set(BrevadineSection::workspace);
-        ASSERT_TRUE(spinUntil([&] { return home() && home()->currentSection() == BrevadineSection::workspace; }));
-        ASSERT_TRUE(spinUntil([&] { return showsLoadedEditor(*app, tabIdOf(scene), scene.id); }));
-        for (const auto &[name, icon] : kTools) {
-            SCOPED_TRACE(name);
-            QAbstractButton *rail = nullptr;
-            ASSERT_TRUE(spinUntil([&] { return (rail = find<QAbstractButton>(window, QStringLiteral("railButton_") + QLatin1String(icon))) != nullptr; }));
-            const auto shown = [&] {
-                const QLabel *title = find<QLabel>(window, QStringLiteral("panelTitle"));
-                return title && title->text() == rail->toolTip();
-            };
-            if (!shown())   // a second press would close it
-                QTest::mouseClick(rail, Qt::LeftButton);
-            ASSERT_TRUE(spinUntil(shown));
-            QWidget *panel = find<QWidget>(window, QStringLiteral("toolPanel"));
-            ASSERT_NE(panel, nullptr);
-            // The last panel's picture fades out over the new one: measured once it has gone.
-            const auto fading = [&] {
-                for (QWidget *child : panel->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
-                    if (child->isVisible() && panel->layout()->indexOf(child) < 0)
-                        return true;
-                return false;
-            };
-            ASSERT_TRUE(spinUntil([&] { return !fading(); }));
-            QApplication::processEvents();
-            EXPECT_EQ(unreadableTexts(*panel), QStringList());
-            screenshot(window, shotName(QStringLiteral("contrast-%1-%2").arg(palette.id, QLatin1String(name))));
-        }
+    requestedSectionProvider.notifier(app->container()).set(BrevadineSection::workspace);
+    ASSERT_TRUE(spinUntil([&] { return home() && home()->currentSection() == BrevadineSection::workspace; }));
+    ASSERT_TRUE(spinUntil([&] { return showsLoadedEditor(*app, tabIdOf(scene), scene.id); }));
+    EXPECT_EQ(unreadableTexts(*workspacePage(*app)), QStringList()) << "Workspace";
+    for (const auto &[name, icon] : kTools) {
+        SCOPED_TRACE(name);
+        QAbstractButton *rail = nullptr;
+        ASSERT_TRUE(spinUntil([&] { return (rail = find<QAbstractButton>(window, QStringLiteral("railButton_") + QLatin1String(icon))) != nullptr; }));
+        const auto shown = [&] {
+            const QLabel *title = find<QLabel>(window, QStringLiteral("panelTitle"));
+            return title && title->text() == rail->toolTip();
+        };
+        if (!shown())   // a second press would close it
+            QTest::mouseClick(rail, Qt::LeftButton);
+        ASSERT_TRUE(spinUntil(shown));
+        QWidget *panel = find<QWidget>(window, QStringLiteral("toolPanel"));
+        ASSERT_NE(panel, nullptr);
+        // The last panel's picture fades out over the new one: measured once it has gone.
+        const auto fading = [&] {
+            for (QWidget *child : panel->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+                if (child->isVisible() && panel->layout()->indexOf(child) < 0)
+                    return true;
+            return false;
+        };
+        ASSERT_TRUE(spinUntil([&] { return !fading(); }));
+        QApplication::processEvents();
+        EXPECT_EQ(unreadableTexts(*panel), QStringList());
+        screenshot(window, shotName(QStringLiteral("contrast-%1-%2").arg(palette.id, QLatin1String(name))));
     }
     settleReads(*app, m_scenes);
 }
+
+std::vector<std::string> builtInPaletteIds()
+{
+    std::vector<std::string> ids;
+    for (const BrevadinePalette &palette : BrevadinePalette::builtIns())
+        ids.push_back(palette.id.toStdString());
+    return ids;
+}
+
+INSTANTIATE_TEST_SUITE_P(BuiltIns, PaletteContrast, ::testing::ValuesIn(builtInPaletteIds()),
+                         [](const auto &info) { return info.param; });
 
 // Last of the runs: after Ctrl+Q a save's word-count refresh still resumes once the application
 // is gone (a cached read's retry), which would crash the run after it.
@@ -230,10 +266,24 @@ TEST_F(FirstHourRun, TheKeyboardOpensScenesAndTheCommandBarAndQuitsKeepingTheWor
         ASSERT_TRUE(spinUntil([&] { return powerBar(*app) == nullptr; }));
     }
 
-    // Words typed, then Ctrl+Q: the window goes only once the words are on the server.
+    // Words typed, a dialog opened over them, then Ctrl+Q from inside the dialog: the dialog
+    // ends, and the window goes only once the words are on the server.
     typeInto(*app, scene, QStringLiteral("Snow fell on the harbour."));
+    press(Qt::Key_Space, Qt::ControlModifier);
+    ASSERT_TRUE(spinUntil([&] { return powerBar(*app) != nullptr; }));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("New Book"));
+    auto *bar = qobject_cast<PowerBarOverlay *>(powerBar(*app));
+    ASSERT_TRUE(spinUntil([&] { return !bar->rows().empty() && bar->rows().front().title == QStringLiteral("New Book"); }));
+    press(Qt::Key_Return);
+    QPointer<NewBookDialog> dialog;
+    ASSERT_TRUE(spinUntil([&] {
+        QWidget *focused = QApplication::focusWidget();
+        return focused && (dialog = qobject_cast<NewBookDialog *>(focused->window()));
+    }));
+    screenshotWithDialog(window, *dialog, shotName(QStringLiteral("keys-03-dialog-before-ctrl-q")));
     press(Qt::Key_Q, Qt::ControlModifier);
     ASSERT_TRUE(spinUntil([&] { return !window.isVisible(); }));
+    EXPECT_TRUE(!dialog || !dialog->isVisible());
     EXPECT_TRUE(serverText(*app, scene).value_or(QString()).contains(QStringLiteral("Snow fell on the harbour.")));
 }
 

@@ -10,7 +10,7 @@
 #include "protocol/client/call_errors.h"
 #include "protocol/screenplay_revision_token.h"
 #include "tests/server/author_fixtures.h"
-#include "tests/support/external_tool.h"
+#include "tests/support/file_checks.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -186,7 +186,7 @@ TEST_F(ScreenplayMethods, ExportsTheStoredScriptAsFdxAndPdf)
         return path;
     };
     const QString fdx = finish(script().exportScript(created.id, QStringLiteral("fdx")));
-    if (const auto failure = brevadine::testing::toolFails(QStringLiteral("xmllint"), {QStringLiteral("--noout"), save(QStringLiteral("s.fdx"), fdx.toUtf8())});
+    if (const auto failure = brevadine::file_checks::toolFails(QStringLiteral("xmllint"), {QStringLiteral("--noout"), save(QStringLiteral("s.fdx"), fdx.toUtf8())});
         failure && !failure->isEmpty())
         ADD_FAILURE() << failure->toStdString();
     const screenplay::FdxImportReview back = screenplay::FdxCodec::decodeWithReview(fdx.toUtf8());
@@ -197,10 +197,10 @@ TEST_F(ScreenplayMethods, ExportsTheStoredScriptAsFdxAndPdf)
     const QByteArray pdf = QByteArray::fromBase64(finish(script().exportScript(created.id, QStringLiteral("pdf"))).toLatin1());
     ASSERT_TRUE(pdf.startsWith("%PDF"));
     const QString path = save(QStringLiteral("s.pdf"), pdf);
-    if (const auto failure = brevadine::testing::toolFails(QStringLiteral("qpdf"), {QStringLiteral("--check"), path}); failure && !failure->isEmpty())
+    if (const auto failure = brevadine::file_checks::toolFails(QStringLiteral("qpdf"), {QStringLiteral("--check"), path}); failure && !failure->isEmpty())
         ADD_FAILURE() << failure->toStdString();
     QString info;
-    if (brevadine::testing::toolFails(QStringLiteral("pdfinfo"), {path}, &info))
+    if (brevadine::file_checks::toolFails(QStringLiteral("pdfinfo"), {path}, &info))
         EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(saved.pageCount + 1)))) << info.toStdString();
     EXPECT_GT(saved.pageCount, 5);
 

@@ -1,6 +1,8 @@
 // app/components/manuscript/editor_status_bar.cpp
 #include "app/components/manuscript/editor_status_bar.h"
 
+#include "app/theme/text_contrast.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -14,9 +16,12 @@ const QColor kText = QColor::fromRgba(0xFFC4C5DA);
 const QColor kUnsaved = QColor::fromRgba(0xFFB88A3B);
 const QColor kSaved = QColor::fromRgba(0xFF5C8A64);
 
-QString labelStyle(double alpha, int weight)
+// The muted labels fade the text only as far as it still reads on the bar.
+QString labelStyle(double alpha, int weight, const QColor &background)
 {
-    return QStringLiteral("color: rgba(196, 197, 218, %1); font-size: 11px; font-weight: %2;").arg(alpha).arg(weight);
+    QColor text = kText;
+    text.setAlphaF(float(alpha));
+    return QStringLiteral("color: %1; font-size: 11px; font-weight: %2;").arg(readableOn(text, background).name()).arg(weight);
 }
 } // namespace
 
@@ -95,9 +100,9 @@ EditorStatusBar::EditorStatusBar(QColor background, QColor border, QLocale numbe
     m_words->setObjectName(QStringLiteral("wordCount"));
     m_lastSaved->setObjectName(QStringLiteral("lastSaved"));
     m_saveState->setObjectName(QStringLiteral("saveState"));
-    m_words->setStyleSheet(labelStyle(1.0, 500));
-    m_lastSaved->setStyleSheet(labelStyle(0.5, 400));
-    m_saveState->setStyleSheet(labelStyle(0.5, 400));
+    m_words->setStyleSheet(labelStyle(1.0, 500, background));
+    m_lastSaved->setStyleSheet(labelStyle(0.5, 400, background));
+    m_saveState->setStyleSheet(labelStyle(0.5, 400, background));
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(16, 0, 16, 0);
     row->setSpacing(0);

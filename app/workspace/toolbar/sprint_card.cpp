@@ -138,11 +138,16 @@ void SprintCard::refresh()
     const WritingSprint &sprint = *m_sprint;
     const bool running = sprint.isRunning();
     m_chips->setVisible(!running);
-    // The accent as a text on the panel (the tint behind a chosen chip lightens it a little).
-    const QString accent = readableOn(m_look.accent, ToolbarLook::color(m_look.colors.interfaceBlue), kMinimumTextContrast + 0.5).name();
+    // The accent as a text on a chosen chip: its tint laid over the panel is the ground it reads on.
+    constexpr float kTint = 0.18f;
+    const QColor panel = ToolbarLook::color(m_look.colors.interfaceBlue);
+    const QColor chipGround = QColor::fromRgbF(panel.redF() + (m_look.accent.redF() - panel.redF()) * kTint,
+                                               panel.greenF() + (m_look.accent.greenF() - panel.greenF()) * kTint,
+                                               panel.blueF() + (m_look.accent.blueF() - panel.blueF()) * kTint);
+    const QString accent = readableOn(m_look.accent, chipGround, kMinimumTextContrast + 0.2).name();
     for (const int minutes : kLengths) {
         QColor tint = m_look.accent;
-        tint.setAlphaF(0.18f);
+        tint.setAlphaF(kTint);
         const bool on = chipHighlighted(minutes);
         chip(minutes)->setStyleSheet(
             QStringLiteral("QPushButton { color: %1; background: %2; border: 1px solid %3; border-radius: 14px; padding: 4px 12px; }"

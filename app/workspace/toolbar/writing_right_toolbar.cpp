@@ -64,6 +64,7 @@ WritingRightToolbar::WritingRightToolbar(ProviderContainer &container, WritingTo
     row->addWidget(m_railBox);
     m_panelBox->setObjectName(QStringLiteral("toolPanelBox"));
     m_panelBox->setOpenWidth(m_look.px(kPanelWidth));
+    m_panelBox->installEventFilter(this);
     m_railBox->setObjectName(QStringLiteral("toolRailBox"));
     m_railBox->setOpenWidth(m_look.px(kRailWidth));
 
@@ -120,6 +121,8 @@ WritingRightToolbar::WritingRightToolbar(ProviderContainer &container, WritingTo
 
 WritingRightToolbar::~WritingRightToolbar()
 {
+    if (m_overlayHost)
+        delete m_panelBox;   // lent to the host while laid over it
     for (const QMetaObject::Connection &connection : m_requestConnections)
         disconnect(connection);
     disconnect(m_revisionConnection);
@@ -288,6 +291,73 @@ void WritingRightToolbar::onWorldNodeRequest()
         rebuild();
         savePrefs();
     });
+}
+
+void WritingRightToolbar::setPanelOverlay(QWidget *host)
+{
+    if (host == m_overlayHost)
+        return;
+    auto *row = static_cast<QHBoxLayout *>(layout());
+    if (m_overlayHost) {
+        m_overlayHost->removeEventFilter(this);
+        m_panelBox->setParent(this);
+        row->insertWidget(row->indexOf(m_railBox), m_panelBox);
+    }
+    m_overlayHost = host;
+    if (host) {
+        row->removeWidget(m_panelBox);
+        m_panelBox->setParent(host);
+        host->installEventFilter(this);   // the toolbar moves within the host when the host resizes
+        placeOverlaidPanel();
+    }
+    m_panelBox->setVisible(!host || isVisible());
+}
+
+void WritingRightToolbar::placeOverlaidPanel()
+{
+    if (!m_overlayHost)
+        return;
+    const QPoint at = mapTo(m_overlayHost, QPoint(0, 0));
+    m_panelBox->setGeometry(at.x() - m_panelBox->width(), at.y(), m_panelBox->width(), height());
+    m_panelBox->raise();
+}
+
+bool WritingRightToolbar::eventFilter(QObject *watched, QEvent *event)
+{
+    // The box animates its width: its right edge stays at the toolbar.
+    const bool boxResized = watched == m_panelBox && event->type() == QEvent::Resize;
+    const bool hostChanged = watched == m_overlayHost && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest);
+    if (boxResized || hostChanged)
+        QTimer::singleShot(0, this, [this] { placeOverlaidPanel(); });   // once the host's layout has placed the toolbar
+    return QWidget::eventFilter(watched, event);
+}
+
+void WritingRightToolbar::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    placeOverlaidPanel();
+}
+
+void WritingRightToolbar::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeOverlaidPanel();
+}
+
+void WritingRightToolbar::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_overlayHost) {
+        m_panelBox->show();
+        placeOverlaidPanel();
+    }
+}
+
+void WritingRightToolbar::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (m_overlayHost)
+        m_panelBox->hide();
 }
 
 RailButton *WritingRightToolbar::railButton(WritingTool tool) const

@@ -74,6 +74,11 @@ public:
     [[nodiscard]] WidthBox *panelBox() const { return m_panelBox; }
     [[nodiscard]] WidthBox *railBox() const { return m_railBox; }
 
+    // Where the open panel stands: beside the text (none), or laid over `host` just left of the
+    // toolbar, for a section with no room for both the panel and a text wide enough to write in.
+    void setPanelOverlay(QWidget *host);
+    [[nodiscard]] bool isPanelOverlaid() const { return m_overlayHost != nullptr; }
+
     // What the author does; requests take the same paths.
     void toggleTool(WritingTool tool);   // a rail button
     void openTool(WritingTool tool);     // every request that opens a tool
@@ -83,7 +88,15 @@ public:
 Q_SIGNALS:
     void layoutChanged();   // tool, panel or collapsed rail, after each rebuild
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
 private:
+    void placeOverlaidPanel();
     void listenToRequests();
     void readStoredLayout();
     [[nodiscard]] WritingTool resolvePersistedTool(std::optional<qint64> index) const;
@@ -113,6 +126,7 @@ private:
 
     ToolbarCollapseToggle *m_toggle;
     WidthBox *m_panelBox;
+    QPointer<QWidget> m_overlayHost;
     WidthBox *m_railBox;
     std::map<WritingTool, RailButton *> m_buttons;
 

@@ -7,7 +7,7 @@
 #include "export/screenplay/fdx_codec.h"
 #include "export/zip/zip_writer.h"
 #include "tests/export/zip_reading.h"
-#include "tests/support/external_tool.h"
+#include "tests/support/file_checks.h"
 #include "tests/support/qt_printers.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +44,7 @@ std::optional<QString> xmllintFails(const QByteArray &xml)
     if (!file.open(QIODevice::WriteOnly) || file.write(xml) != xml.size())
         return QStringLiteral("could not write ") + path;
     file.close();
-    return brevadine::testing::toolFails(QStringLiteral("xmllint"), {QStringLiteral("--noout"), path});
+    return brevadine::file_checks::toolFails(QStringLiteral("xmllint"), {QStringLiteral("--noout"), path});
 }
 
 // Every type FDX has a paragraph for in the profile comes back with its type and text; the
@@ -256,7 +256,7 @@ TEST(DocxScreenplayCodec, LibreOfficeOpensItWithItsSixStyles)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(DocxScreenplayCodec::encode(everyType(Profile::screen), QStringLiteral("Pilot")));
     file.close();
-    const auto failure = brevadine::testing::toolFails(QStringLiteral("soffice"),
+    const auto failure = brevadine::file_checks::toolFails(QStringLiteral("soffice"),
         {QStringLiteral("-env:UserInstallation=file://") + folder.filePath(QStringLiteral("profile")), QStringLiteral("--headless"),
          QStringLiteral("--convert-to"), QStringLiteral("fodt"), QStringLiteral("--outdir"), folder.path(), docx});
     if (!failure)
