@@ -68,22 +68,25 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent *) override
+    void paintEvent(QPaintEvent *event) override
     {
         QPainter painter(this);
-        painter.fillRect(rect(), kAreaColor);
+        painter.fillRect(event->rect(), kAreaColor);
         if (!m_card)
             return;
         const QRectF card = QRectF(m_card->geometry()).adjusted(0.5, 0.5, -0.5, -0.5);
         QColor fill = QColor::fromRgba(0xFFF7F7FC);
         fill.setAlpha(200);
-        if (m_mobile) {
-            painter.fillRect(card, fill);
+        // Behind a scene's repaint: inside the card, away from its rounded border, the card is its
+        // fill alone, and the shapes of a card as tall as the chapter need not be drawn for it.
+        const QRectF inside = card.adjusted(kCardRadius + 1, kCardRadius + 1, -kCardRadius - 1, -kCardRadius - 1);
+        if (m_mobile || inside.contains(QRectF(event->rect()))) {
+            painter.fillRect(m_mobile ? card : QRectF(event->rect()), fill);
             return;
         }
         painter.setRenderHint(QPainter::Antialiasing);
         QPainterPath cardShape;
-        cardShape.addRoundedRect(card, 8, 8);
+        cardShape.addRoundedRect(card, kCardRadius, kCardRadius);
         QPainterPath outside;
         outside.addRect(rect());
         painter.save();
@@ -96,15 +99,16 @@ protected:
             painter.setPen(Qt::NoPen);
             painter.setBrush(tone);
             painter.drawRoundedRect(card.translated(0, 22).adjusted(-spread / 2, -spread / 3, spread / 2, spread / 2),
-                                    8 + spread / 2, 8 + spread / 2);
+                                    kCardRadius + spread / 2, kCardRadius + spread / 2);
         }
         painter.restore();
         painter.setBrush(fill);
         painter.setPen(QPen(kCardBorder, 1));
-        painter.drawRoundedRect(card, 8, 8);
+        painter.drawRoundedRect(card, kCardRadius, kCardRadius);
     }
 
 private:
+    static constexpr double kCardRadius = 8;
     QColor m_shadow;
     QWidget *m_card = nullptr;
     bool m_mobile = false;
