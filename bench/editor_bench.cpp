@@ -8,6 +8,7 @@
 #include "app/shell/asset_paths.h"
 #include "app/theme/theme_fonts.h"
 #include "bench/chapter_in_memory.h"
+#include "bench/window_paints.h"
 #include "richtext/controller/rich_controller.h"
 #include "richtext/controller/shared_clipboard.h"
 #include "richtext/editor/raw_editor/raw_editor.h"
@@ -32,6 +33,8 @@
 namespace {
 
 using namespace brevadine::richtext;
+using brevadine::bench::settle;
+using brevadine::bench::WindowPaints;
 
 constexpr QSize kView(800, 900);
 
@@ -234,48 +237,6 @@ BENCHMARK(BM_EditorOpenToFirstFrame)->Arg(500'000)->Unit(benchmark::kMillisecond
 constexpr int kSurfaceWords = 100'000;
 constexpr QSize kSurfaceWindow(1200, 900);
 
-// Counts the paint events of a window's widgets: a step's frame is painted once a paint came.
-class WindowPaints : public QObject
-{
-public:
-    explicit WindowPaints(QWidget &window) : m_window(window) { QApplication::instance()->installEventFilter(this); }
-    ~WindowPaints() override { QApplication::instance()->removeEventFilter(this); }
-    // Runs the loop until the window has painted (the paint's whole update is one turn of it).
-    void waitForPaint()
-    {
-        const int before = m_paints;
-        QElapsedTimer timeout;
-        timeout.start();
-        do
-            QApplication::processEvents();
-        while (m_paints == before && timeout.elapsed() < 2'000);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint && watched->isWidgetType() && static_cast<QWidget *>(watched)->window() == &m_window)
-            ++m_paints;
-        return false;
-    }
-
-private:
-    QWidget &m_window;
-    int m_paints = 0;
-};
-
-// Lets timers and loads run until the scroll bar stays still for a while.
-void settle(QScrollBar &bar)
-{
-    QElapsedTimer still;
-    still.start();
-    for (int at = bar.value(); still.elapsed() < 300;) {
-        QApplication::processEvents();
-        if (bar.value() != std::exchange(at, bar.value()))
-            still.restart();
-    }
-}
-
 struct SurfaceUnderTest
 {
     SurfaceUnderTest() : chapter(1, kSurfaceWords), view(chapter.open(kSurfaceWindow)), paints(*view), anchorPaints(anchor)
@@ -343,6 +304,16 @@ void BM_SurfaceKeystrokeToWindowPaint(benchmark::State &state)
     test.controller().updateSelection(TextSelection::collapsed(test.controller().document().length() / 2));
     QScrollBar &bar = *test.surface().surface()->verticalScrollBar();
     settle(bar);
+    // The caret's line in the middle of a still view: the key's repaint is one the screen shows.
+    QWidget *outer = test.surface().surface()->viewport();
+    for (int round = 0; round < 20; ++round) {
+        const QRectF caret = raw.renderEditor().getLocalRectForCaret({test.controller().selection().extent()});
+        const int y = raw.viewport()->mapTo(outer, caret.topLeft().toPoint()).y();
+        if (y > outer->height() / 4 && y < outer->height() * 3 / 4)
+            break;
+        bar.setValue(bar.value() + y - outer->height() / 2);
+        settle(bar);
+    }
     QTextCursor cursor(test.anchor.document());
     cursor.setPosition(test.anchor.document()->characterCount() / 2);
     test.anchor.setTextCursor(cursor);

@@ -10,6 +10,7 @@
 #include "app/shell/asset_paths.h"
 #include "app/theme/theme_fonts.h"
 #include "bench/chapter_in_memory.h"
+#include "bench/window_paints.h"
 #include "richtext/editor/rich_editor.h"
 
 #include <QApplication>
@@ -19,6 +20,7 @@
 #include <QProcess>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextCursor>
 #include <QTextEdit>
 
 #include <benchmark/benchmark.h>
@@ -157,6 +159,85 @@ void BM_ManuscriptKeyToPaint(benchmark::State &state)
     state.counters["typed"] = double(typed);
 }
 BENCHMARK(BM_ManuscriptKeyToPaint)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+// A letter, then Backspace, as key events to the middle of the chapter's last scene, each to the
+// window's own repaint, then the same into a QTextEdit of the same size holding the same words;
+// the ratios of the medians and of the 99th percentiles are printed beside them.
+void BM_LastSceneKeyToWindowPaintBesideQTextEdit(benchmark::State &state)
+{
+    ChapterInMemory chapter(kScenes, kWordsPerScene);
+    const std::unique_ptr<DocumentEditor> view = chapter.open(kWindow);
+    while (!chapter.allLoaded(*view))
+        QApplication::processEvents();
+    const protocol::Uuid last = chapter.chapter().scenes->back().id;
+    richtext::RichRawEditor &raw = view->sceneEditor(last)->rawEditor();
+    raw.setFocus();
+    richtext::RichController &controller = view->state().controllerFor(last);
+    controller.updateSelection(richtext::TextSelection::collapsed(controller.document().length() / 2));
+    // The caret's line brought to the middle of a still view, as in ManuscriptKeyToPaint.
+    QScrollBar *bar = view->surface()->verticalScrollBar();
+    QWidget *outer = view->surface()->viewport();
+    brevadine::bench::settle(*bar);
+    for (int round = 0; round < 20; ++round) {
+        const QRectF caret = raw.renderEditor().getLocalRectForCaret({controller.selection().extent()});
+        const int y = raw.viewport()->mapTo(outer, caret.topLeft().toPoint()).y();
+        if (y > outer->height() / 4 && y < outer->height() * 3 / 4)
+            break;
+        bar->setValue(bar->value() + y - outer->height() / 2);
+        brevadine::bench::settle(*bar);
+    }
+    if (raw.viewport()->visibleRegion().isEmpty())
+        state.SkipWithError("the last scene is not in view");
+
+    QTextEdit anchor;
+    QFont font(QStringLiteral("Merriweather"));   // as the scenes are set
+    font.setPixelSize(16);
+    anchor.setFont(font);
+    QString text;
+    for (int scene = 0; scene < kScenes; ++scene)
+        text += brevadine::bench::scenePlainText(kWordsPerScene);
+    anchor.setPlainText(text);
+    anchor.resize(kWindow);
+    anchor.show();
+    QTextCursor cursor(anchor.document());
+    cursor.setPosition(int(text.size() - brevadine::bench::scenePlainText(kWordsPerScene).size() / 2));
+    anchor.setTextCursor(cursor);
+    anchor.ensureCursorVisible();
+    QApplication::processEvents();
+
+    brevadine::bench::WindowPaints paints(*view);
+    brevadine::bench::WindowPaints anchorPaints(anchor);
+    std::vector<double> ours, theirs;
+    bool typed = false;
+    for (auto _ : state) {
+        const Qt::Key key = typed ? Qt::Key_Backspace : Qt::Key_X;
+        const QString keyText = typed ? QString() : QStringLiteral("x");
+        typed = !typed;
+        QElapsedTimer timer;
+        timer.start();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, keyText);
+        QApplication::sendEvent(&raw, &press);
+        paints.waitForPaint();
+        ours.push_back(double(timer.nsecsElapsed()) / 1e6);
+        timer.restart();
+        QKeyEvent anchorPress(QEvent::KeyPress, key, Qt::NoModifier, keyText);
+        QApplication::sendEvent(anchor.viewport(), &anchorPress);
+        anchorPaints.waitForPaint();
+        theirs.push_back(double(timer.nsecsElapsed()) / 1e6);
+        state.SetIterationTime(ours.back() / 1e3);
+    }
+    const auto at = [](std::vector<double> values, double share) {
+        std::sort(values.begin(), values.end());
+        return values[std::min(values.size() - 1, size_t(double(values.size()) * share))];
+    };
+    state.counters["median_ms"] = at(ours, 0.5);
+    state.counters["p99_ms"] = at(ours, 0.99);
+    state.counters["qt_median_ms"] = at(theirs, 0.5);
+    state.counters["qt_p99_ms"] = at(theirs, 0.99);
+    state.counters["ratio"] = at(ours, 0.5) / at(theirs, 0.5);
+    state.counters["p99_ratio"] = at(ours, 0.99) / at(theirs, 0.99);
+}
+BENCHMARK(BM_LastSceneKeyToWindowPaintBesideQTextEdit)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 
 // A book-sized chapter, 200 scenes of 4,000 words, opened in a process of its own to its first
 // painted frame, against a QTextEdit holding the same words in a process of its own: each child
