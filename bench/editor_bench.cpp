@@ -2,15 +2,24 @@
 // run: a keystroke in the middle of a 500,000- and a 5,000,000-character manuscript, from the edit
 // to the painted frame (median and p99 in milliseconds; the goal is under 8 ms), and scrolling a
 // 100,000-word manuscript by one page. The "laid_out" counter says how many paragraph layouts a
-// step made: a keystroke lays out its own line, a page the lines that come into view.
+// step made: a keystroke lays out its own line, a page the lines that come into view. The Surface
+// rows do the same through the manuscript's writing surface with real key events, timed to the
+// window's repaint, with QTextEdit's times and the ratios beside them.
+#include "app/shell/asset_paths.h"
+#include "app/theme/theme_fonts.h"
+#include "bench/chapter_in_memory.h"
+#include "bench/window_paints.h"
 #include "richtext/controller/rich_controller.h"
 #include "richtext/controller/shared_clipboard.h"
 #include "richtext/editor/raw_editor/raw_editor.h"
+#include "richtext/editor/rich_editor.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPainter>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -19,10 +28,13 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
 using namespace brevadine::richtext;
+using brevadine::bench::settle;
+using brevadine::bench::WindowPaints;
 
 constexpr QSize kView(800, 900);
 
@@ -217,6 +229,148 @@ void BM_EditorOpenToFirstFrame(benchmark::State &state)
     }
 }
 BENCHMARK(BM_EditorOpenToFirstFrame)->Arg(500'000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The manuscript's surface, as the author has it: a chapter of one 100,000-word scene in the
+// writing surface, beside a QTextEdit of the same size holding the same words, each in its own
+// window. Each step goes to ours, then the same to QTextEdit, and is timed to the end of the
+// window's own repaint: what the screen would show, not a frame painted on request.
+constexpr int kSurfaceWords = 100'000;
+constexpr QSize kSurfaceWindow(1200, 900);
+
+struct SurfaceUnderTest
+{
+    SurfaceUnderTest() : chapter(1, kSurfaceWords), view(chapter.open(kSurfaceWindow)), paints(*view), anchorPaints(anchor)
+    {
+        QFont font(QStringLiteral("Merriweather"));   // as the scenes are set
+        font.setPixelSize(16);
+        anchor.setFont(font);
+        QElapsedTimer timeout;
+        timeout.start();
+        while (!chapter.allLoaded(*view) && timeout.elapsed() < 60'000)
+            QApplication::processEvents();
+        anchor.setPlainText(brevadine::bench::scenePlainText(kSurfaceWords));
+        anchor.resize(kSurfaceWindow);
+        anchor.show();
+        QApplication::processEvents();
+    }
+    brevadine::app::DocumentEditor &surface() { return *view; }
+    RichRawEditor &raw() { return view->sceneEditor(chapter.chapter().scenes->front().id)->rawEditor(); }
+    RichController &controller() { return view->state().controllerFor(chapter.chapter().scenes->front().id); }
+
+    // The scenes are set in Merriweather, as at start-up; the rows above keep the fonts they had.
+    bool fonts = !brevadine::app::loadThemeFonts(brevadine::app::assetPath(QStringLiteral("fonts"))).isEmpty();
+    brevadine::bench::ChapterInMemory chapter;
+    std::unique_ptr<brevadine::app::DocumentEditor> view;
+    QTextEdit anchor;
+    WindowPaints paints;
+    WindowPaints anchorPaints;
+};
+
+// Ours and the anchor's times, reported side by side with the ratio of the medians and of the
+// 99th percentiles.
+struct SideBySide
+{
+    Timings ours;
+    Timings theirs;
+    void report(benchmark::State &state)
+    {
+        ours.report(state);
+        std::sort(theirs.ms.begin(), theirs.ms.end());
+        const auto at = [](const std::vector<double> &ms, double share) { return ms[std::min(ms.size() - 1, size_t(double(ms.size()) * share))]; };
+        const double median = at(ours.ms, 0.5);
+        const double p99 = at(ours.ms, 0.99);
+        state.counters["qt_median_ms"] = at(theirs.ms, 0.5);
+        state.counters["qt_p99_ms"] = at(theirs.ms, 0.99);
+        state.counters["ratio"] = median / at(theirs.ms, 0.5);
+        state.counters["p99_ratio"] = p99 / at(theirs.ms, 0.99);
+    }
+};
+
+template<typename Step>
+double timed(Step step)
+{
+    QElapsedTimer timer;
+    timer.start();
+    step();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// A letter, then Backspace, as key events to the focused scene, to the window's repaint.
+void BM_SurfaceKeystrokeToWindowPaint(benchmark::State &state)
+{
+    SurfaceUnderTest test;
+    RichRawEditor &raw = test.raw();
+    raw.setFocus();
+    test.controller().updateSelection(TextSelection::collapsed(test.controller().document().length() / 2));
+    QScrollBar &bar = *test.surface().surface()->verticalScrollBar();
+    settle(bar);
+    // The caret's line in the middle of a still view: the key's repaint is one the screen shows.
+    QWidget *outer = test.surface().surface()->viewport();
+    for (int round = 0; round < 20; ++round) {
+        const QRectF caret = raw.renderEditor().getLocalRectForCaret({test.controller().selection().extent()});
+        const int y = raw.viewport()->mapTo(outer, caret.topLeft().toPoint()).y();
+        if (y > outer->height() / 4 && y < outer->height() * 3 / 4)
+            break;
+        bar.setValue(bar.value() + y - outer->height() / 2);
+        settle(bar);
+    }
+    QTextCursor cursor(test.anchor.document());
+    cursor.setPosition(test.anchor.document()->characterCount() / 2);
+    test.anchor.setTextCursor(cursor);
+    test.anchor.ensureCursorVisible();
+    QApplication::processEvents();
+    SideBySide times;
+    bool typed = false;
+    for (auto _ : state) {
+        const Qt::Key key = typed ? Qt::Key_Backspace : Qt::Key_X;
+        const QString text = typed ? QString() : QStringLiteral("x");
+        typed = !typed;
+        const double ours = timed([&] {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+            QApplication::sendEvent(&raw, &press);
+            test.paints.waitForPaint();
+        });
+        const double theirs = timed([&] {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+            QApplication::sendEvent(test.anchor.viewport(), &press);
+            test.anchorPaints.waitForPaint();
+        });
+        times.ours.ms.push_back(ours);
+        times.theirs.ms.push_back(theirs);
+        state.SetIterationTime(ours / 1e3);
+    }
+    times.report(state);
+    state.counters["characters"] = double(test.controller().document().length());
+}
+BENCHMARK(BM_SurfaceKeystrokeToWindowPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(400);
+
+// One page down the writing surface, from the top again after the last, to the window's repaint.
+void BM_SurfaceScrollOnePageToWindowPaint(benchmark::State &state)
+{
+    SurfaceUnderTest test;
+    QScrollBar &bar = *test.surface().surface()->verticalScrollBar();
+    QScrollBar &anchorBar = *test.anchor.verticalScrollBar();
+    settle(bar);
+    const auto pageDown = [](QScrollBar &scroll) {
+        scroll.setValue(scroll.value() + scroll.pageStep() >= scroll.maximum() ? 0 : scroll.value() + scroll.pageStep());
+    };
+    SideBySide times;
+    for (auto _ : state) {
+        const double ours = timed([&] {
+            pageDown(bar);
+            test.paints.waitForPaint();
+        });
+        const double theirs = timed([&] {
+            pageDown(anchorBar);
+            test.anchorPaints.waitForPaint();
+        });
+        times.ours.ms.push_back(ours);
+        times.theirs.ms.push_back(theirs);
+        state.SetIterationTime(ours / 1e3);
+    }
+    times.report(state);
+}
+BENCHMARK(BM_SurfaceScrollOnePageToWindowPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 
 } // namespace
 

@@ -4,35 +4,42 @@
 // typed into the middle scene, each from the key event to the frame the window paints for it, with
 // the counts and the status bar up to date (median and p95 in milliseconds; the goal is under
 // 16 ms). The window paints what the key changed, as it does on screen; full_frame_ms is what
-// painting the whole surface after each key would cost on top.
-#include "app/components/manuscript/document_editor.h"
-#include "app/local/clock_provider.h"
+// painting the whole surface after each key would cost on top. BookChapterOpenToFirstPaint opens
+// 200 scenes of 4,000 words beside QTextEdit, each in a process of its own, with the ratios of
+// the times and of the peak memories.
 #include "app/shell/asset_paths.h"
 #include "app/theme/theme_fonts.h"
-#include "app/state/preference_store.h"
-#include "app/state/project_state.h"
+#include "bench/chapter_in_memory.h"
+#include "bench/window_paints.h"
 #include "richtext/editor/rich_editor.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QKeyEvent>
+#include <QProcess>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextEdit>
 
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
 
 #include <algorithm>
-#include <deque>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <stdexcept>
+#include <string_view>
 #include <utility>
 
 namespace {
 
 using namespace brevadine;
 using namespace brevadine::app;
+using brevadine::bench::ChapterInMemory;
 
 constexpr int kScenes = 20;
 constexpr int kWordsPerScene = 5'000;
@@ -44,75 +51,6 @@ double peakRssMb()
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_maxrss) / 1024.0;   // kilobytes on Linux
 }
-
-// Paragraphs of 100 words, every tenth sentence in italics, as a scene's Delta JSON.
-QString sceneText(int scene)
-{
-    common::Json operations = common::Json::array();
-    const QString sentence = QStringLiteral("The rain kept on against the window while she wrote on. ");   // 11 words
-    int words = 0;
-    while (words < kWordsPerScene) {
-        for (int s = 0; s < 9 && words < kWordsPerScene; ++s, words += 11) {
-            common::Json op{{"insert", sentence.toStdString()}};
-            if ((s + scene) % 10 == 0)
-                op["attributes"] = common::Json{{"italic", true}};
-            operations.push_back(op);
-        }
-        operations.push_back(common::Json{{"insert", "\n"}});
-    }
-    return QString::fromStdString(operations.dump());
-}
-
-// A container whose scene texts come from memory and whose saves go nowhere.
-struct ChapterInMemory
-{
-    ChapterInMemory()
-    {
-        container.overrideWithValue(preferenceStoreProvider,
-                                    PreferenceStore::settingsFile(prefs.filePath(QStringLiteral("prefs.ini"))));
-        chapter.id = protocol::Uuid::random();
-        chapter.title = QStringLiteral("The Long Rain");
-        chapter.chapterNumber = 1;
-        chapter.scenes.emplace();
-        for (int index = 0; index < kScenes; ++index) {
-            protocol::Scene scene;
-            scene.id = protocol::Uuid::random();
-            scene.title = QStringLiteral("Scene %1").arg(index + 1);
-            chapter.scenes->push_back(scene);
-            const std::optional<QString> text = sceneText(index);
-            contents.emplace_back(QStringLiteral("benchContent"), [text](Ref) -> QCoro::Task<std::optional<QString>> { co_return text; });
-            container.overrideWith(sceneContentProvider(OptionalId(scene.id)), contents.back());
-            contents.emplace_back(QStringLiteral("benchStamp"), [](Ref) -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; });
-            container.overrideWith(sceneLastUpdatedProvider(OptionalId(scene.id)), contents.back());
-        }
-    }
-
-    std::unique_ptr<DocumentEditor> open()
-    {
-        DocumentEditorServices services{
-            .container = &container,
-            .clipboard = std::make_shared<richtext::SharedClipboard>(),
-            .saveContent = [](ProviderContainer &, protocol::Uuid, QString, qint64, qint64, qint64)
-                -> QCoro::Task<std::optional<protocol::Timestamp>> { co_return protocol::Timestamp::now(); },
-            .checkSpelling = [](QString) -> QCoro::Task<SpellRanges> { co_return SpellRanges(); }};
-        DocumentEditorInputs inputs{.chapter = chapter};
-        auto view = std::make_unique<DocumentEditor>(std::move(services), std::move(inputs));
-        view->resize(kWindow);
-        view->show();
-        return view;
-    }
-
-    bool allLoaded(const DocumentEditor &view) const
-    {
-        DocumentEditor &editor = const_cast<DocumentEditor &>(view);
-        return std::ranges::all_of(*chapter.scenes, [&](const protocol::Scene &scene) { return editor.state().isLoaded(scene.id); });
-    }
-
-    QTemporaryDir prefs;
-    std::deque<FutureProvider<std::optional<QString>>> contents;   // before the container that uses them
-    ProviderContainer container;
-    protocol::Chapter chapter;
-};
 
 void paintFrame(QWidget &viewport, QImage &frame)
 {
@@ -137,11 +75,11 @@ protected:
 
 void BM_ManuscriptOpenToFirstPaint(benchmark::State &state)
 {
-    ChapterInMemory chapter;
+    ChapterInMemory chapter(kScenes, kWordsPerScene);
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        const std::unique_ptr<DocumentEditor> view = chapter.open();
+        const std::unique_ptr<DocumentEditor> view = chapter.open(kWindow);
         while (!chapter.allLoaded(*view))
             QApplication::processEvents();
         QApplication::processEvents();   // the loads' layout and notifications
@@ -156,11 +94,11 @@ BENCHMARK(BM_ManuscriptOpenToFirstPaint)->UseManualTime()->Unit(benchmark::kMill
 
 void BM_ManuscriptKeyToPaint(benchmark::State &state)
 {
-    ChapterInMemory chapter;
-    const std::unique_ptr<DocumentEditor> view = chapter.open();
+    ChapterInMemory chapter(kScenes, kWordsPerScene);
+    const std::unique_ptr<DocumentEditor> view = chapter.open(kWindow);
     while (!chapter.allLoaded(*view))
         QApplication::processEvents();
-    const protocol::Uuid middle = chapter.chapter.scenes->at(kScenes / 2).id;
+    const protocol::Uuid middle = chapter.chapter().scenes->at(kScenes / 2).id;
     richtext::RichRawEditor &raw = view->sceneEditor(middle)->rawEditor();
     raw.setFocus();
     richtext::RichController &controller = view->state().controllerFor(middle);
@@ -222,6 +160,173 @@ void BM_ManuscriptKeyToPaint(benchmark::State &state)
 }
 BENCHMARK(BM_ManuscriptKeyToPaint)->Unit(benchmark::kMillisecond)->Iterations(200);
 
+// A letter, then Backspace, as key events to the middle of the chapter's last scene, each to the
+// window's own repaint, then the same into a QTextEdit of the same size holding the same words;
+// the ratios of the medians and of the 99th percentiles are printed beside them.
+void BM_LastSceneKeyToWindowPaintBesideQTextEdit(benchmark::State &state)
+{
+    ChapterInMemory chapter(kScenes, kWordsPerScene);
+    const std::unique_ptr<DocumentEditor> view = chapter.open(kWindow);
+    while (!chapter.allLoaded(*view))
+        QApplication::processEvents();
+    const protocol::Uuid last = chapter.chapter().scenes->back().id;
+    richtext::RichRawEditor &raw = view->sceneEditor(last)->rawEditor();
+    raw.setFocus();
+    richtext::RichController &controller = view->state().controllerFor(last);
+    controller.updateSelection(richtext::TextSelection::collapsed(controller.document().length() / 2));
+    // The caret's line brought to the middle of a still view, as in ManuscriptKeyToPaint.
+    QScrollBar *bar = view->surface()->verticalScrollBar();
+    QWidget *outer = view->surface()->viewport();
+    brevadine::bench::settle(*bar);
+    for (int round = 0; round < 20; ++round) {
+        const QRectF caret = raw.renderEditor().getLocalRectForCaret({controller.selection().extent()});
+        const int y = raw.viewport()->mapTo(outer, caret.topLeft().toPoint()).y();
+        if (y > outer->height() / 4 && y < outer->height() * 3 / 4)
+            break;
+        bar->setValue(bar->value() + y - outer->height() / 2);
+        brevadine::bench::settle(*bar);
+    }
+    if (raw.viewport()->visibleRegion().isEmpty())
+        state.SkipWithError("the last scene is not in view");
+
+    QTextEdit anchor;
+    QFont font(QStringLiteral("Merriweather"));   // as the scenes are set
+    font.setPixelSize(16);
+    anchor.setFont(font);
+    QString text;
+    for (int scene = 0; scene < kScenes; ++scene)
+        text += brevadine::bench::scenePlainText(kWordsPerScene);
+    anchor.setPlainText(text);
+    anchor.resize(kWindow);
+    anchor.show();
+    QTextCursor cursor(anchor.document());
+    cursor.setPosition(int(text.size() - brevadine::bench::scenePlainText(kWordsPerScene).size() / 2));
+    anchor.setTextCursor(cursor);
+    anchor.ensureCursorVisible();
+    QApplication::processEvents();
+
+    brevadine::bench::WindowPaints paints(*view);
+    brevadine::bench::WindowPaints anchorPaints(anchor);
+    std::vector<double> ours, theirs;
+    bool typed = false;
+    for (auto _ : state) {
+        const Qt::Key key = typed ? Qt::Key_Backspace : Qt::Key_X;
+        const QString keyText = typed ? QString() : QStringLiteral("x");
+        typed = !typed;
+        QElapsedTimer timer;
+        timer.start();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, keyText);
+        QApplication::sendEvent(&raw, &press);
+        paints.waitForPaint();
+        ours.push_back(double(timer.nsecsElapsed()) / 1e6);
+        timer.restart();
+        QKeyEvent anchorPress(QEvent::KeyPress, key, Qt::NoModifier, keyText);
+        QApplication::sendEvent(anchor.viewport(), &anchorPress);
+        anchorPaints.waitForPaint();
+        theirs.push_back(double(timer.nsecsElapsed()) / 1e6);
+        state.SetIterationTime(ours.back() / 1e3);
+    }
+    const auto at = [](std::vector<double> values, double share) {
+        std::sort(values.begin(), values.end());
+        return values[std::min(values.size() - 1, size_t(double(values.size()) * share))];
+    };
+    state.counters["median_ms"] = at(ours, 0.5);
+    state.counters["p99_ms"] = at(ours, 0.99);
+    state.counters["qt_median_ms"] = at(theirs, 0.5);
+    state.counters["qt_p99_ms"] = at(theirs, 0.99);
+    state.counters["ratio"] = at(ours, 0.5) / at(theirs, 0.5);
+    state.counters["p99_ratio"] = at(ours, 0.99) / at(theirs, 0.99);
+}
+BENCHMARK(BM_LastSceneKeyToWindowPaintBesideQTextEdit)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+
+// A book-sized chapter, 200 scenes of 4,000 words, opened in a process of its own to its first
+// painted frame, against a QTextEdit holding the same words in a process of its own: each child
+// reports its time and its peak memory, and the children alternate. The peak of a process is the
+// one honest measure of memory, and one process cannot hold two peaks.
+constexpr int kBookScenes = 200;
+constexpr int kBookWordsPerScene = 4'000;
+const char kOpenChild[] = "--open-child=";
+
+// The child's side: opens, paints once, prints "<ms> <peak MB>".
+int openInChild(const QString &which)
+{
+    QFont font(QStringLiteral("Merriweather"));   // as the scenes are set
+    font.setPixelSize(16);
+    double ms = 0;
+    std::unique_ptr<DocumentEditor> view;
+    std::unique_ptr<QTextEdit> anchor;
+    std::optional<ChapterInMemory> chapter;
+    if (which == u"ours") {
+        chapter.emplace(kBookScenes, kBookWordsPerScene);
+        QElapsedTimer timer;
+        timer.start();
+        view = chapter->open(kWindow);
+        while (!chapter->allLoaded(*view))
+            QApplication::processEvents();
+        QApplication::processEvents();   // the loads' layout and notifications
+        QImage frame(view->surface()->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+        paintFrame(*view->surface()->viewport(), frame);
+        ms = double(timer.nsecsElapsed()) / 1e6;
+    } else {
+        QString text;
+        for (int scene = 0; scene < kBookScenes; ++scene)
+            text += brevadine::bench::scenePlainText(kBookWordsPerScene);
+        QElapsedTimer timer;
+        timer.start();
+        anchor = std::make_unique<QTextEdit>();
+        anchor->setFont(font);
+        anchor->setPlainText(text);
+        anchor->resize(kWindow);
+        anchor->show();
+        QApplication::processEvents();
+        QImage frame(anchor->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+        paintFrame(*anchor->viewport(), frame);
+        ms = double(timer.nsecsElapsed()) / 1e6;
+    }
+    std::printf("%f %f\n", ms, peakRssMb());
+    return 0;
+}
+
+// The parent's side: one child's time and peak memory.
+std::pair<double, double> openChild(const QString &which)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kOpenChild) + which});
+    if (!child.waitForFinished(300'000) || child.exitCode() != 0)
+        throw std::runtime_error("the child did not open the chapter");
+    const QStringList fields = QString::fromLatin1(child.readAllStandardOutput()).split(u' ', Qt::SkipEmptyParts);
+    if (fields.size() < 2)
+        throw std::runtime_error("the child reported nothing");
+    return {fields[0].toDouble(), fields[1].toDouble()};
+}
+
+void BM_BookChapterOpenToFirstPaintInItsOwnProcess(benchmark::State &state)
+{
+    std::vector<double> ms, mb, qtMs, qtMb;
+    for (auto _ : state) {
+        const auto [ours, oursMb] = openChild(QStringLiteral("ours"));
+        const auto [theirs, theirsMb] = openChild(QStringLiteral("qtextedit"));
+        ms.push_back(ours);
+        mb.push_back(oursMb);
+        qtMs.push_back(theirs);
+        qtMb.push_back(theirsMb);
+        state.SetIterationTime(ours / 1e3);
+    }
+    const auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    state.counters["median_ms"] = median(ms);
+    state.counters["qt_median_ms"] = median(qtMs);
+    state.counters["ratio"] = median(ms) / median(qtMs);
+    state.counters["peak_rss_mb"] = median(mb);
+    state.counters["qt_peak_rss_mb"] = median(qtMb);
+    state.counters["memory_ratio"] = median(mb) / median(qtMb);
+    state.counters["words"] = double(kBookScenes * kBookWordsPerScene);
+}
+BENCHMARK(BM_BookChapterOpenToFirstPaintInItsOwnProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -230,6 +335,8 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);   // the surface is widgets; loads and timers run on its loop
     brevadine::app::loadThemeFonts(brevadine::app::assetPath(QStringLiteral("fonts")));   // the scenes are set in Merriweather, as at start-up
+    if (argc == 2 && std::string_view(argv[1]).starts_with(kOpenChild))
+        return openInChild(QString::fromLatin1(argv[1] + std::strlen(kOpenChild)));
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -1,7 +1,7 @@
 // bench/richtext_bench.cpp: loading a long stored document into the tree, and typing into it.
 // Run: build/bench/richtext_bench. typeIntoDocument types into documents of 50,000 to 5,000,000
 // characters and a QTextDocument of the same content in the same run: qt_median_us is the anchor's
-// keystroke, ratio ours to it (medians).
+// keystroke, ratio ours to it (medians); typeIntoPlainDocument does the same in plain paragraphs.
 #include "richtext/document/document.h"
 #include "richtext/document/node.h"
 #include "richtext/document/stored_format.h"
@@ -155,10 +155,8 @@ double median(std::vector<double> &values)
 // Each keystroke is followed by the same one into a QTextDocument holding the same content, so
 // both see the same load. Reports the time of one keystroke (median and 99th percentile, in
 // microseconds), the anchor's median and the ratio of the medians; the time is ours alone.
-void typeIntoDocument(benchmark::State &state)
+void typeInto(benchmark::State &state, const Delta &content, bool inTheMiddle)
 {
-    const Delta content = manuscript(true, state.range(0));
-    const bool inTheMiddle = state.range(1) != 0;
     Document document = Document::fromDelta(content);
     QTextDocument anchor;
     anchor.setUndoRedoEnabled(true);
@@ -194,7 +192,25 @@ void typeIntoDocument(benchmark::State &state)
     state.counters["ratio"] = ours / theirs;
     state.SetItemsProcessed(typed);
 }
+
+void typeIntoDocument(benchmark::State &state)
+{
+    typeInto(state, manuscript(true, state.range(0)), state.range(1) != 0);
+}
 BENCHMARK(typeIntoDocument)
+    ->ArgNames({"length", "middle"})
+    ->ArgsProduct({{50'000, 500'000, 5'000'000}, {0, 1}})
+    ->Iterations(kTypedCharacters)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// The same keystrokes into plain paragraphs, stored as one insert: how a scene of prose is stored,
+// imported and pasted.
+void typeIntoPlainDocument(benchmark::State &state)
+{
+    typeInto(state, manuscript(false, state.range(0)), state.range(1) != 0);
+}
+BENCHMARK(typeIntoPlainDocument)
     ->ArgNames({"length", "middle"})
     ->ArgsProduct({{50'000, 500'000, 5'000'000}, {0, 1}})
     ->Iterations(kTypedCharacters)

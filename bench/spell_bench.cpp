@@ -2,7 +2,8 @@
 // checker does after a pause in typing, with Hunspell behind the channel and with the built-in
 // dictionary. "coverage_ms" is the time from the check's start to its ranges being in place;
 // "stall_ms" the longest the UI thread's event loop went without turning meanwhile, measured by a
-// 1 ms timer (so about 1 means no stall at all).
+// 1 ms timer (so about 1 means no stall at all). Hunspell refuses many words of the built-in list:
+// the SameWords rows check a chapter of words both accept, where both find the same misspellings.
 #include "app/runner/hunspell_spell_host.h"
 #include "app/spell_check/rich_spell_checker.h"
 #include "app/spell_check/spell_check_service.h"
@@ -12,10 +13,13 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <optional>
+
+#include <QCoroTask>
 
 #include <benchmark/benchmark.h>
 
@@ -26,13 +30,19 @@ using namespace brevadine::richtext;
 
 constexpr int kWords = 100'000;
 
-// Words of the word list in paragraphs of 120, one in 40 misspelled.
-std::shared_ptr<Document> chapter()
+// The words of the word list a chapter is written in.
+QStringList listWords()
 {
     QFile file(QStringLiteral(BREVADINE_WORD_LIST));
     file.open(QIODevice::ReadOnly);
     QStringList words = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
     words.removeIf([](const QString &word) { return word.size() < 3 || word.size() > 9 || word.contains(u'\''); });
+    return words;
+}
+
+// Words in paragraphs of 120, one in 40 misspelled.
+std::shared_ptr<Document> chapter(const QStringList &words = listWords())
+{
     QString text;
     text.reserve(kWords * 8);
     for (int i = 0; i < kWords; ++i) {
@@ -48,16 +58,44 @@ std::shared_ptr<Document> chapter()
     return std::make_shared<Document>(Document::fromDelta(delta));
 }
 
-void runCheck(benchmark::State &state, bool hunspell)
+// A spell-check service with Hunspell behind the channel, or with the built-in dictionary alone.
+struct Checker
 {
+    explicit Checker(bool hunspell)
+    {
+        if (hunspell)
+            HunspellSpellHost::install(*channels, std::make_shared<HunspellSpellHost>(HunspellSpellHost::systemFiles(folder.path())));
+        service = std::make_shared<SpellCheckService>(MethodChannel(channels, QString::fromLatin1(kSpellCheckChannel)), dictionary);
+    }
     QTemporaryDir folder;
-    auto channels = std::make_shared<PlatformChannels>();
-    if (hunspell)
-        HunspellSpellHost::install(*channels, std::make_shared<HunspellSpellHost>(HunspellSpellHost::systemFiles(folder.path())));
-    auto dictionary = std::make_shared<DictionarySpellChecker>(QStringLiteral(BREVADINE_WORD_LIST), nullptr);
-    auto service = std::make_shared<SpellCheckService>(MethodChannel(channels, QString::fromLatin1(kSpellCheckChannel)), dictionary);
+    std::shared_ptr<PlatformChannels> channels = std::make_shared<PlatformChannels>();
+    std::shared_ptr<DictionarySpellChecker> dictionary = std::make_shared<DictionarySpellChecker>(QStringLiteral(BREVADINE_WORD_LIST), nullptr);
+    std::shared_ptr<SpellCheckService> service;
+};
+
+// The words of the list that Hunspell and the built-in dictionary both accept: a chapter of them
+// has the same 2,500 misspellings for both, so both rows check the same words.
+QStringList wordsBothAccept()
+{
+    const QStringList words = listWords();
+    const QString text = words.join(u' ');
+    QSet<QString> refused;
+    for (const bool hunspell : {true, false}) {
+        Checker checker(hunspell);
+        for (const SpellRange &range : QCoro::waitFor(checker.service->check(text)))
+            refused.insert(text.mid(range.start, range.length));
+    }
+    QStringList kept = words;
+    kept.removeIf([&](const QString &word) { return refused.contains(word); });
+    return kept;
+}
+
+void runCheck(benchmark::State &state, bool hunspell, const QStringList &words = listWords())
+{
+    const Checker host(hunspell);
+    const std::shared_ptr<SpellCheckService> service = host.service;
     const auto clipboard = std::make_shared<SharedClipboard>();
-    RichController controller(chapter(), clipboard);
+    RichController controller(chapter(words), clipboard);
     brevadine::protocol::SystemClock clock;
     RichSpellChecker checker(controller, [service](QString text) { return service->check(std::move(text)); }, clock);
     QEventLoop loop;
@@ -121,6 +159,14 @@ void BM_SpellCheckChapterDictionary(benchmark::State &state) { runCheck(state, f
 
 BENCHMARK(BM_SpellCheckChapterHunspell)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_SpellCheckChapterDictionary)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The same pair over a chapter of words both accept: the same words and the same misspellings,
+// so the two times compare the same work.
+void BM_SpellCheckSameWordsHunspell(benchmark::State &state) { runCheck(state, true, wordsBothAccept()); }
+void BM_SpellCheckSameWordsDictionary(benchmark::State &state) { runCheck(state, false, wordsBothAccept()); }
+
+BENCHMARK(BM_SpellCheckSameWordsHunspell)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SpellCheckSameWordsDictionary)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

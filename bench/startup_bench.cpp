@@ -5,7 +5,8 @@
 // shown. KeptSessionToMainWindow: the same with a session kept from an earlier run, timed to the
 // main window with the profile loaded. Each run loads the shipped fonts again. The target is
 // 0.3 s; `of_target` is the time as a share of it (below 1 meets it). The session is kept in
-// memory: the desktop keychain is the machine's, and its reads have a limit of their own.
+// memory: the desktop keychain is the machine's, and its reads have a limit of their own. The
+// launches above run in one warm process; FreshProfileToSignInFromExec starts a process for each.
 #include "app/screens/sign_in_form.h"
 #include "app/screens/sign_in_screen.h"
 #include "app/shell/home_page.h"
@@ -19,16 +20,24 @@
 #include "tests/protocol/client/task_runner.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <functional>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -158,6 +167,63 @@ void KeptSessionToMainWindow(benchmark::State &state)
 }
 BENCHMARK(KeptSessionToMainWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
+// Launches from exec: a new process of this program, which launches as FreshProfileToSignIn does
+// and prints "ready" at the sign-in form, alternated with a new process of a bare Qt window that
+// prints it at its first frame. Each time runs from the start of the process to its "ready"; the
+// window's median and the ratio to it are printed beside ours.
+const char kLaunchChild[] = "--launch-from-exec";
+
+int launchInChild()
+{
+    const QTemporaryDir profile;
+    const AppConfig config{QStringLiteral("http://127.0.0.1:%1/").arg(freePort()), std::nullopt};
+    protocol::testing::MemorySessionStore store;
+    launch(config, profile.path(), store, showsSignIn);
+    std::printf("ready\n");
+    std::fflush(stdout);
+    return 0;
+}
+
+double untilReady(const QString &program, const QStringList &arguments)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer clock;
+    clock.start();
+    child.start(program, arguments);
+    QByteArray said;
+    while (!said.contains("ready")) {
+        if (!child.waitForReadyRead(60'000))
+            throw std::runtime_error("the launched process never got ready");
+        said += child.readAllStandardOutput();
+    }
+    const double seconds = double(clock.nsecsElapsed()) / 1e9;
+    child.waitForFinished(60'000);
+    return seconds;
+}
+
+void FreshProfileToSignInFromExec(benchmark::State &state)
+{
+    const QString self = QCoreApplication::applicationFilePath();
+    const QString window = QFileInfo(self).dir().filePath(QStringLiteral("bare_qt_window"));
+    std::vector<double> ours;
+    std::vector<double> bare;
+    for (auto _ : state) {
+        ours.push_back(untilReady(self, {QString::fromLatin1(kLaunchChild)}));
+        bare.push_back(untilReady(window, {}));
+        state.SetIterationTime(ours.back());
+    }
+    const auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    state.counters["median_ms"] = median(ours) * 1e3;
+    state.counters["window_median_ms"] = median(bare) * 1e3;
+    state.counters["ratio"] = median(ours) / median(bare);
+    state.counters["of_target"] = median(ours) / kTargetSeconds;
+}
+BENCHMARK(FreshProfileToSignInFromExec)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -165,6 +231,8 @@ int main(int argc, char **argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    if (argc == 2 && std::string_view(argv[1]) == kLaunchChild)
+        return launchInChild();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

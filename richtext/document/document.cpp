@@ -11,6 +11,22 @@ namespace brevadine::richtext {
 
 namespace {
 
+void applyToPlainText(QString &text, const Delta &change)
+{
+    // The plain text has one unit per offset: an embed is U+FFFC, a line's end its line break.
+    qsizetype offset = 0;
+    for (const Operation &operation : change.operations()) {
+        if (operation.isTextInsert())
+            text.insert(offset, operation.text());
+        else if (operation.isInsert())
+            text.insert(offset, QChar(0xFFFC));
+        else if (operation.isDelete())
+            text.remove(offset, operation.length());
+        if (!operation.isDelete())
+            offset += operation.length();
+    }
+}
+
 const QString kNewLine = QStringLiteral("\n");
 
 Delta emptyDocument()
@@ -248,7 +264,8 @@ Delta Document::composeChange(Delta change, ChangeSource source, HistoryEntry en
     OperationChunks before = m_operations;
     applyToTree(*m_root, change);
     m_operations = m_operations.composed(change);
-    m_plainText.reset();
+    if (m_plainText)
+        applyToPlainText(*m_plainText, change);
     DocChange docChange(std::move(before), change, source);
     m_history.handleDocChange(docChange, entry);
     m_changes.add(std::move(docChange));

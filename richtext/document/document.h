@@ -128,7 +128,7 @@ private:
     History m_history;
     std::optional<RichSearchConfig> m_searchConfig;
     ChangeStream m_changes;
-    mutable std::optional<QString> m_plainText;   // cleared by every change
+    mutable std::optional<QString> m_plainText;   // once read, each change updates it
 };
 
 } // namespace brevadine::richtext

@@ -2,25 +2,65 @@
 #include "richtext/document/operation_chunks.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace brevadine::richtext {
 
 namespace {
 
 // Small enough that copying the chunks around a keystroke is cheap, large enough that the tree of
-// chunks of a long document stays small.
+// chunks of a long document stays small. A chunk also ends once it holds kChunkText code units:
+// prose pasted or imported as plain paragraphs is one insert, and a keystroke would otherwise copy
+// the whole of it.
 constexpr size_t kChunkOperations = 16;
+constexpr qsizetype kChunkText = 1'024;
 
-// The inserts of operations in chunks, past the retain a stretch's operations start with.
+// Where a long text insert is cut: after the last space or line break in the window, so that a
+// word never spans two pieces (the rules read the word before the caret from the piece that holds
+// it); in a window without one, never between the halves of a surrogate pair.
+qsizetype pieceEnd(const QString &text, qsizetype start)
+{
+    const qsizetype limit = start + kChunkText;
+    if (limit >= text.size())
+        return text.size();
+    for (qsizetype i = limit - 1; i > start + kChunkText / 2; --i) {
+        if (text.at(i) == u' ' || text.at(i) == u'\n')
+            return i + 1;
+    }
+    return text.at(limit - 1).isHighSurrogate() ? limit - 1 : limit;
+}
+
+// The inserts of operations in chunks, past the retain a stretch's operations start with. The
+// pieces of a cut insert carry its attributes: reading them in turn reads the insert.
 ChunkTree splitIntoChunks(const Delta &operations)
 {
     ChunkTree chunks;
     const std::vector<Operation> &all = operations.operations();
+    ChunkTree::Chunk chunk;
+    qsizetype chunkText = 0;
+    const auto add = [&](Operation operation) {
+        chunkText += operation.isTextInsert() ? operation.length() : 1;
+        chunk.push_back(std::move(operation));
+        if (chunk.size() >= kChunkOperations || chunkText >= kChunkText) {
+            chunks.append(std::exchange(chunk, {}));
+            chunkText = 0;
+        }
+    };
     const size_t first = !all.empty() && all.front().isRetain() ? 1 : 0;
-    for (size_t start = first; start < all.size(); start += kChunkOperations) {
-        const size_t end = std::min(all.size(), start + kChunkOperations);
-        chunks.append(ChunkTree::Chunk(all.begin() + qsizetype(start), all.begin() + qsizetype(end)));
+    for (size_t i = first; i < all.size(); ++i) {
+        const Operation &operation = all[i];
+        if (!operation.isTextInsert() || operation.length() <= kChunkText) {
+            add(operation);
+            continue;
+        }
+        for (qsizetype start = 0; start < operation.length();) {
+            const qsizetype end = pieceEnd(operation.text(), start);
+            add(operation.extract(start, end - start));
+            start = end;
+        }
     }
+    if (!chunk.empty())
+        chunks.append(std::move(chunk));
     return chunks;
 }
 

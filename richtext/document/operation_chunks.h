@@ -2,7 +2,8 @@
 // A keystroke changes one short stretch of a long document: composing rebuilds only the chunks
 // around that stretch and shares the others with the list it came from (chunk_tree.h), so each
 // version of the list costs little to keep (a change's "before") and to make, whatever the
-// document's length. Holds inserts only, in the normal form that building a Delta by push gives.
+// document's length. Holds inserts only, in the normal form that building a Delta by push gives,
+// except that a long text insert is held in pieces of the same attributes (toDelta joins them).
 #pragma once
 
 #include "richtext/document/chunk_tree.h"
@@ -48,7 +49,8 @@ private:
 };
 
 // Reads OperationChunks as DeltaIterator reads a Delta: spans of requested lengths, never crossing
-// an operation; past the end, unbounded retains. The list must outlive the iterator.
+// an operation or a piece of a long insert (a piece ends after a space or a line break); past the
+// end, unbounded retains. The list must outlive the iterator.
 class OperationIterator
 {
 public:

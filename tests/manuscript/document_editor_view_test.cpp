@@ -2,7 +2,8 @@
 // would, offscreen, against the local server: keys typed into two scenes of a chapter, the status
 // bar following the focused scene, autosave and Ctrl+S reaching the server, Tab, bold through the
 // formatting toolbar and Ctrl+B with the toolbar following the focused scene, and a footnote added
-// through the toolbar and its dialog. The surface leaves its picture in build/screenshots/.
+// through the toolbar and its dialog; the surface repainting only what changed yet showing a whole
+// paint. The surface leaves its pictures in build/screenshots/.
 #include "app/components/manuscript/document_editor.h"
 #include "app/components/manuscript/editor_status_bar.h"
 #include "app/components/manuscript/manuscript_toolbar.h"
@@ -17,6 +18,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QScreen>
 #include <QTest>
 #include <QToolButton>
 
@@ -113,6 +116,61 @@ TEST_F(DocumentEditorView, TypingInTwoScenesReachesTheServerWithTheirCounts)
     typeInto(scenes[1], QStringLiteral(" More"));   // unsaved, for the picture
     ASSERT_TRUE(spinUntil([&] { return statusText("saveState") == QStringLiteral("Unsaved changes (+1)"); }));
     screenshot(QStringLiteral("document_editor_chapter"));
+    EXPECT_TRUE(finish(view->state().saveAll()));
+}
+
+// The window's pixels as the window system has them against a whole paint of the same state.
+bool showsAWholePaint(QWidget &window)
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {   // a caret blink's repaint may be on its way
+        QApplication::processEvents();
+        QApplication::processEvents();
+        const QImage shown = window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage whole = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        if (shown == whole)
+            return true;
+    }
+    return false;
+}
+
+// The surface repaints only what a key or a scroll changed: the card behind a scene is painted in
+// parts (its inside, the rows beside it, its ends), and after each key and page the window shows
+// what a whole paint shows, with the card's end in view and away from it.
+TEST_F(DocumentEditorView, TheSurfaceShowsAWholePaintAfterEveryKeyAndPage)
+{
+    openView();
+    view->resize(1100, 600);
+    typeInto(scenes[1], QString());
+    for (int line = 0; line < 60; ++line) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Snow on snow, line %1.").arg(line));
+    }
+    QScrollBar *bar = view->surface()->verticalScrollBar();
+    QWidget *shown = view->surface()->viewport();
+    ASSERT_TRUE(spinUntil([&] { return bar->maximum() > 3 * shown->height(); }));
+    richtext::RichRawEditor &raw = view->sceneEditor(scenes[1])->rawEditor();
+    ASSERT_TRUE(raw.hasFocus());
+    bar->setValue(bar->maximum());
+    screenshot(QStringLiteral("document_editor_surface_end"));
+    EXPECT_TRUE(showsAWholePaint(*view)) << "the card's end in view";
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x"));   // at the last line typed, in view
+    EXPECT_TRUE(showsAWholePaint(*view)) << "typed with the card's end in view";
+
+    // Up the scene line by line, the view following the caret, the card's end out of view.
+    for (int line = 0; line < 30; ++line)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    ASSERT_TRUE(spinUntil([&] { return showsAWholePaint(*view); })) << "thirty lines up";
+    ASSERT_LT(bar->value(), bar->maximum() - shown->height());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(" Deep"));
+    EXPECT_TRUE(showsAWholePaint(*view)) << "typed in the middle";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    EXPECT_TRUE(showsAWholePaint(*view)) << "a Backspace";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_TRUE(showsAWholePaint(*view)) << "a selection";
+    screenshot(QStringLiteral("document_editor_surface_middle"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+    ASSERT_TRUE(spinUntil([&] { return showsAWholePaint(*view); })) << "a page down";
+    EXPECT_TRUE(textOf(view->state(), scenes[1]).contains(QStringLiteral("line 29 Dee.\n")));   // the caret kept its x going up
     EXPECT_TRUE(finish(view->state().saveAll()));
 }
 

@@ -232,5 +232,37 @@ TEST(DocumentReplace, TakesAReadyDeltaAsItIs)
     EXPECT_EQ(doc.toDelta(), delta(R"([{"insert":"a "},{"insert":"new","attributes":{"italic":true}},{"insert":"\n"}])"));
 }
 
+// Plain prose stored as one insert is held in pieces: an address typed anywhere in it, across
+// where a piece would end too, is linked whole by the space after it, and undoing every step gives
+// the text back.
+TEST(DocumentTyping, InOneLongInsertLinksWholeAddressesAndUndoesToTheText)
+{
+    Delta prose;
+    prose.insert(QStringLiteral("The rain kept on against the window while she wrote. ").repeated(400) + QStringLiteral("\n"));
+    const QString address = QStringLiteral("https://example.com/long/path");
+    for (const qsizetype at : {qsizetype(990), qsizetype(1'010), qsizetype(1'020), qsizetype(1'023), qsizetype(9'000)}) {
+        Document doc = Document::fromDelta(prose);
+        for (qsizetype i = 0; i < address.size(); ++i)
+            doc.insert(at + i, QString(address[i]));
+        doc.insert(at + address.size(), QStringLiteral(" "));
+        ASSERT_EQ(treeFault(doc), "") << "typed at " << at;
+        qsizetype linked = 0;
+        qsizetype position = 0;
+        const Delta typed = doc.toDelta();
+        for (const Operation &operation : typed.operations()) {
+            if (const Json *link = operation.attributes().find(keys::link)) {
+                EXPECT_EQ(position, at);
+                EXPECT_EQ(*link, toJson(address));
+                linked += operation.length();
+            }
+            position += operation.length();
+        }
+        EXPECT_EQ(linked, address.size()) << "typed at " << at;
+        while (doc.hasUndo())
+            doc.undo();
+        EXPECT_EQ(doc.toDelta(), prose) << "typed at " << at;
+    }
+}
+
 } // namespace
 } // namespace richtext_test

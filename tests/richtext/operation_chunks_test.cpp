@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -142,6 +143,71 @@ TEST(OperationChunksLaws, EveryVersionStaysWholeWhileLaterOnesShareIt)
         EXPECT_EQ(mine.next(), theirs.next()) << "seed " << seed << ", case " << i << ", after a skip to " << target;
     }
 }
+
+// Plain prose as it is stored, pasted and imported: one insert, here of paragraphs, one long
+// paragraph without a space, and one of emoji (surrogate pairs).
+struct LongInsertCase
+{
+    const char *name;
+    bool spaced;   // words between spaces: no piece may cut one
+    std::function<QString(qsizetype)> text;
+};
+
+class OperationChunksOfOneLongInsert : public testing::TestWithParam<LongInsertCase> {};
+
+// The list holds the insert in pieces: reading them in turn gives back the text, a piece never
+// ends inside a word that has room in a piece nor between the halves of a surrogate pair, and
+// typing, deleting and formatting through it compose and invert as the flat list does.
+TEST_P(OperationChunksOfOneLongInsert, ReadsComposesAndInvertsAsTheFlatList)
+{
+    const std::uint64_t seed = propertySeed(kDefaultSeed);
+    Random random(seed, 7);
+    Delta flat;
+    flat.insert(GetParam().text(60'000) + QStringLiteral("\n"));
+    OperationChunks chunks(flat);
+    ASSERT_EQ(chunks.toDelta(), flat);
+    for (int step = 0; step < 300; ++step) {
+        const Delta change = randomChange(random, flat.length());
+        ASSERT_EQ(chunks.invert(change), change.invert(flat)) << "seed " << seed << ", step " << step;
+        chunks = chunks.composed(change);
+        flat = flat.compose(change);
+        ASSERT_EQ(chunks.length(), flat.length()) << "seed " << seed << ", step " << step;
+    }
+    EXPECT_EQ(chunks.toDelta(), flat);
+
+    std::vector<Operation> pieces;
+    for (OperationIterator it(chunks); it.hasNext();)
+        pieces.push_back(it.next());
+    QString read;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const QString &text = pieces[i].text();
+        // Neighbours of the same attributes are the pieces of one cut insert.
+        const bool cut = i + 1 < pieces.size() && pieces[i + 1].isTextInsert() && !text.isEmpty()
+                         && pieces[i + 1].attributes() == pieces[i].attributes();
+        if (cut) {
+            EXPECT_FALSE(text.back().isHighSurrogate()) << "a piece ends inside a surrogate pair at " << read.size();
+            if (GetParam().spaced)
+                EXPECT_TRUE(text.back() == u' ' || text.back() == u'\n') << "a piece cuts a word at " << read.size() + text.size();
+        }
+        read += text;
+    }
+    QString expected;
+    for (const Operation &operation : flat.operations())
+        expected += operation.text();
+    EXPECT_EQ(read, expected);
+    EXPECT_GT(pieces.size(), 40u) << "the long insert is held whole";
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, OperationChunksOfOneLongInsert, testing::Values(
+    LongInsertCase{"paragraphs", true, [](qsizetype length) {
+        QString text;
+        while (text.size() < length)
+            text += QStringLiteral("The rain kept on against the window while she wrote. ").repeated(4) + u'\n';
+        return text;
+    }},
+    LongInsertCase{"one_word", false, [](qsizetype length) { return QString(length, u'w'); }},
+    LongInsertCase{"emoji", false, [](qsizetype length) { return QStringLiteral("\U0001F600").repeated(length / 2); }}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace richtext_test

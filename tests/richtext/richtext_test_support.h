@@ -61,12 +61,16 @@ inline Document document(const char *storedJson, History::Clock clock = History:
     return Document::fromJson(brevadine::common::parseJson(storedJson), std::move(clock));
 }
 
-// Where a document's tree and its operation list disagree, or a text leaf is empty; empty when
-// they agree.
+// Where a document's tree, its operation list and its plain text disagree, or a text leaf is
+// empty; empty when they agree.
 inline std::string treeFault(const Document &document)
 {
     if (document.root().toDelta() != document.toDelta())
         return "tree " + json(document.root().toDelta()) + " differs from operations " + json(document.toDelta());
+    // Read once, the document's plain text follows each change on its own.
+    if (document.toPlainText() != document.root().toPlainText())
+        return "plain text \"" + document.toPlainText().toStdString() + "\" differs from the tree's \"" +
+               document.root().toPlainText().toStdString() + "\"";
     for (const Line *line = document.queryChild(0).line; line != nullptr; line = line->nextLine()) {
         for (const Node *leaf = line->first(); leaf != nullptr; leaf = leaf->next()) {
             if (leaf->length() == 0)

@@ -22,12 +22,16 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <cmath>
+#include <tuple>
 
 namespace brevadine::app {
 
@@ -68,26 +72,96 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent *) override
+    void paintEvent(QPaintEvent *event) override
     {
         QPainter painter(this);
-        painter.fillRect(rect(), kAreaColor);
-        if (!m_card)
+        QColor translucent = QColor::fromRgba(0xFFF7F7FC);
+        translucent.setAlpha(200);
+        // The card lies on the area's colour alone: its fill is mixed once, so that a part of the
+        // card painted alone and a whole paint give the same pixels.
+        const QColor fill = over(translucent, kAreaColor);
+        if (!m_card) {
+            painter.fillRect(event->rect(), kAreaColor);
             return;
+        }
         const QRectF card = QRectF(m_card->geometry()).adjusted(0.5, 0.5, -0.5, -0.5);
-        QColor fill = QColor::fromRgba(0xFFF7F7FC);
-        fill.setAlpha(200);
         if (m_mobile) {
+            painter.fillRect(event->rect(), kAreaColor);
             painter.fillRect(card, fill);
             return;
         }
+        // Inside the card, away from its rounded border, the card is its fill alone: one opaque
+        // rectangle. The shapes around it, as tall as the chapter, are drawn only into the parts
+        // of the painted rectangle outside that, each clipped to its part.
+        const QRect inside(int(std::ceil(card.left() + kCardRadius + 1)), int(std::ceil(card.top() + kCardRadius + 1)),
+                           int(std::floor(card.width() - 2 * kCardRadius - 2)), int(std::floor(card.height() - 2 * kCardRadius - 2)));
+        const QRect interior = inside.intersected(event->rect());
+        if (!interior.isEmpty())
+            painter.fillRect(interior, fill);
+        for (const QRect &part : QRegion(event->rect()).subtracted(QRegion(interior))) {
+            // Beside the card, well away from its ends, every row is the same: one row painted
+            // once, then repeated down the part.
+            if (part.top() > card.top() + kShownMargin && part.bottom() < card.bottom() - kShownMargin) {
+                painter.drawTiledPixmap(part, besideCard(part, card, fill, painter.device()->devicePixelRatio()));
+                continue;
+            }
+            painter.save();
+            painter.setClipRect(part);
+            paintAroundCard(painter, part, card, fill);
+            painter.restore();
+        }
+    }
+
+private:
+    static constexpr double kCardRadius = 8;
+    static constexpr double kShownMargin = 64;   // past the shadow's reach below the card (22 + 15)
+    // A translucent colour laid over an opaque one.
+    static QColor over(QColor top, QColor below)
+    {
+        const double alpha = top.alphaF();
+        const auto mix = [alpha](int a, int b) { return int(std::lround(a * alpha + b * (1.0 - alpha))); };
+        return QColor(mix(top.red(), below.red()), mix(top.green(), below.green()), mix(top.blue(), below.blue()));
+    }
+
+    // One row beside the card from part's left to its right, painted as paintAroundCard paints it
+    // there; kept while the card's sides and the part's columns stay where they are.
+    const QPixmap &besideCard(const QRect &part, const QRectF &card, const QColor &fill, qreal ratio) const
+    {
+        const std::tuple key(part.left(), part.width(), card.left(), card.width(), ratio, m_shadow.rgba());
+        if (m_rowKey == key && !m_row.isNull())
+            return m_row;
+        QImage row(QSize(part.width(), 1) * ratio, QImage::Format_ARGB32_Premultiplied);
+        row.setDevicePixelRatio(ratio);
+        const QRect rowPart(part.left(), int(std::floor(card.center().y())), part.width(), 1);
+        QPainter rowPainter(&row);
+        rowPainter.translate(-rowPart.topLeft());
+        rowPainter.setClipRect(rowPart);
+        paintAroundCard(rowPainter, rowPart, card, fill);
+        rowPainter.end();
+        m_row = QPixmap::fromImage(row);
+        m_rowKey = key;
+        return m_row;
+    }
+
+    // The area, the card's shadow and its outlined shape, in part of the surface.
+    void paintAroundCard(QPainter &painter, const QRect &part, const QRectF &card, const QColor &fill) const
+    {
+        painter.fillRect(part, kAreaColor);
+        // The card as tall as the chapter is cut a little beyond the part: the cut's corners and
+        // the shadow's ends stay outside it.
+        const QRectF painted = QRectF(part).adjusted(0, -kShownMargin, 0, kShownMargin);
+        QRectF drawn = card;
+        drawn.setTop(std::max(card.top(), painted.top()));
+        drawn.setBottom(std::min(card.bottom(), painted.bottom()));
+        if (drawn.height() <= 0)
+            return;   // well above or below the card: the area's colour alone
         painter.setRenderHint(QPainter::Antialiasing);
         QPainterPath cardShape;
-        cardShape.addRoundedRect(card, 8, 8);
+        cardShape.addRoundedRect(drawn, kCardRadius, kCardRadius);
         QPainterPath outside;
-        outside.addRect(rect());
+        outside.addRect(painted.adjusted(-kShownMargin, -kShownMargin, kShownMargin, kShownMargin));
         painter.save();
-        painter.setClipPath(outside.subtracted(cardShape));   // the card's fill is translucent
+        painter.setClipPath(outside.subtracted(cardShape), Qt::IntersectClip);   // the shadow stays outside the card
         // A soft shadow below the card: a few widening, fading layers instead of a blur pass.
         for (int layer = 0; layer < 6; ++layer) {
             const double spread = 4.0 + layer * 5.0;
@@ -95,18 +169,18 @@ protected:
             tone.setAlphaF(0.15 / 6.0);
             painter.setPen(Qt::NoPen);
             painter.setBrush(tone);
-            painter.drawRoundedRect(card.translated(0, 22).adjusted(-spread / 2, -spread / 3, spread / 2, spread / 2),
-                                    8 + spread / 2, 8 + spread / 2);
+            painter.drawRoundedRect(drawn.translated(0, 22).adjusted(-spread / 2, -spread / 3, spread / 2, spread / 2),
+                                    kCardRadius + spread / 2, kCardRadius + spread / 2);
         }
         painter.restore();
         painter.setBrush(fill);
         painter.setPen(QPen(kCardBorder, 1));
-        painter.drawRoundedRect(card, 8, 8);
+        painter.drawRoundedRect(drawn, kCardRadius, kCardRadius);
     }
-
-private:
     QColor m_shadow;
     QWidget *m_card = nullptr;
+    mutable QPixmap m_row;   // besideCard()'s row, and what it was painted for
+    mutable std::tuple<int, int, double, double, qreal, QRgb> m_rowKey;
     bool m_mobile = false;
 };
 

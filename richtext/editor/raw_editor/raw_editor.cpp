@@ -344,12 +344,14 @@ QSize RichRawEditor::minimumSizeHint() const
     return m_config.scrollable ? QAbstractScrollArea::minimumSizeHint() : QSize(0, sizeHint().height());
 }
 
-void RichRawEditor::paintEvent(QPaintEvent *)
+void RichRawEditor::paintEvent(QPaintEvent *event)
 {
     layoutVisible();
     QPainter painter(viewport());
     const double top = scrollPixels();
-    const QRectF visible(0, top, viewport()->width(), viewport()->height());
+    // Only the lines in the rectangle to paint: a scene in the outer view is as tall as its text,
+    // and Qt asks for the part of it that shows.
+    const QRectF visible = QRectF(event->rect()).translated(0, top);
     m_renderEditor->paint(painter, QPointF(0, -top), visible);
     if (m_renderEditor->hasFocus() && m_renderEditor->selection().isCollapsed() && m_renderEditor->childCount() > 0) {
         const QRectF caret = m_renderEditor->getLocalRectForCaret({m_renderEditor->selection().extent()});

@@ -12,6 +12,15 @@ TextRange RichEditorTextBoundary::getTextBoundaryAt(TextPosition position) const
 
 // --- grapheme clusters ---
 
+namespace {
+
+// A cluster never spans a line feed (there is a boundary after every one), and none is anywhere
+// near this long: the finder reads the position's line, at most this far to either side, instead
+// of the whole document, which a Backspace would otherwise scan twice.
+constexpr qsizetype kClusterWindow = 1'024;
+
+} // namespace
+
 TextRange RichEditorCharacterBoundary::getTextBoundaryAt(TextPosition position) const
 {
     const QString &text = m_value->text;
@@ -19,12 +28,19 @@ TextRange RichEditorCharacterBoundary::getTextBoundaryAt(TextPosition position) 
     const qsizetype p = std::clamp<qsizetype>(position.offset, 0, length);
     if (p >= length)
         return {length, length};
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    finder.setPosition(p);
-    const qsizetype start = finder.isAtBoundary() ? p : finder.toPreviousBoundary();
-    finder.setPosition(p);
+    const QStringView all(text);
+    const qsizetype from = std::max<qsizetype>(0, p - kClusterWindow);
+    const qsizetype to = std::min(length, p + kClusterWindow);
+    const qsizetype lineStart = all.mid(from, p - from).lastIndexOf(u'\n');   // before p
+    const qsizetype windowStart = lineStart < 0 ? from : from + lineStart + 1;
+    const qsizetype lineEnd = all.mid(p, to - p).indexOf(u'\n');              // at p or after
+    const qsizetype windowEnd = lineEnd < 0 ? to : p + lineEnd + 1;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, all.mid(windowStart, windowEnd - windowStart).toString());
+    finder.setPosition(p - windowStart);
+    const qsizetype start = finder.isAtBoundary() ? p - windowStart : finder.toPreviousBoundary();
+    finder.setPosition(p - windowStart);
     const qsizetype end = finder.toNextBoundary();
-    return {std::max<qsizetype>(0, start), end < 0 ? length : end};
+    return {windowStart + std::max<qsizetype>(0, start), end < 0 ? windowEnd : windowStart + end};
 }
 
 TextPosition RichEditorCharacterBoundary::getLeadingTextBoundaryAt(TextPosition position) const

@@ -33,6 +33,8 @@ void RichToolbarIconButton::setIconTheme(const std::optional<RichIconTheme> &the
 
 void RichToolbarIconButton::setTint(const std::optional<QColor> &tint)
 {
+    if (tint == m_tint)
+        return;
     m_tint = tint;
     update();
 }
@@ -134,10 +136,11 @@ void RichToolbarBaseButton::setController(RichController *controller)
 
 void RichToolbarBaseButton::refresh()
 {
+    // Each keystroke comes here: what changed repaints itself (the state, the label, the tint,
+    // the enabled look), and a toolbar whose buttons stay as they were is not painted again.
     setEnabled(usable());
     if (usable())
         didChangeEditingValue();
-    update();
 }
 
 RichToolbarDivider::RichToolbarDivider(QWidget *parent) : QWidget(parent)

@@ -342,6 +342,62 @@ TEST(RawEditorRepaint, ASceneInItsOuterViewShowsAFullPaintAfterEveryKey)
     }
 }
 
+// A scene paints only the rectangle it is asked for, the part of it the outer view shows: after
+// each page down, an edit in the middle, an undo and a selection over many lines, the window
+// shows what painting the whole scene would show there.
+TEST(RawEditorRepaint, ASceneInItsOuterViewPaintsItsShownPartAsAWholePaintWould)
+{
+    const std::string text = longDocument(300);
+    RichController controller(std::make_shared<Document>(documentOf(text.c_str())), std::make_shared<SharedClipboard>());
+    QScrollArea area;
+    auto *column = new QWidget;
+    auto *layout = new QVBoxLayout(column);
+    RichRawEditorConfig config;
+    config.scrollable = false;
+    auto *scene = new RichRawEditor(controller, config);
+    layout->addWidget(new QLabel(QStringLiteral("A title above the scene")));
+    layout->addWidget(scene);
+    area.setWidget(column);
+    area.setWidgetResizable(true);
+    area.resize(500, 400);
+    area.show();
+    QApplication::processEvents();
+    const auto shownAsAWhole = [&] {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            QApplication::processEvents();
+            QApplication::processEvents();
+            QWidget *lines = scene->viewport();
+            const QRect shown = lines->visibleRegion().boundingRect();
+            if (shown.isEmpty())
+                return false;
+            const QPoint inWindow = lines->mapTo(&area, shown.topLeft());
+            const QImage window = area.screen()->grabWindow(area.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+            const QImage whole = lines->grab().toImage().convertToFormat(QImage::Format_RGB32);   // every line of the scene
+            if (window.copy(QRect(inWindow, shown.size())) == whole.copy(shown))
+                return true;
+        }
+        return false;
+    };
+    QScrollBar *bar = area.verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 10 * area.viewport()->height());
+    for (int page = 0; page < 8; ++page) {
+        bar->setValue(bar->value() + bar->pageStep() * (page + 1) / 2);
+        EXPECT_TRUE(shownAsAWhole()) << "page " << page;
+    }
+    const QRect shown = scene->viewport()->visibleRegion().boundingRect();
+    const qsizetype middle = scene->renderEditor().getPositionForOffset(QPointF(40, shown.center().y())).offset;
+    controller.replaceText(middle, 0, QStringLiteral("A new sentence, long enough to wrap the line it goes into. "),
+                           TextSelection::collapsed(middle + 1));
+    EXPECT_TRUE(shownAsAWhole()) << "after an edit in the middle";
+    controller.undo();
+    EXPECT_TRUE(shownAsAWhole()) << "after its undo";
+    controller.updateSelection(TextSelection(middle - 300, middle + 300));
+    EXPECT_TRUE(shownAsAWhole()) << "with a selection over many lines";
+    bar->setValue(bar->value() + bar->pageStep() / 3);
+    EXPECT_TRUE(shownAsAWhole()) << "the selection scrolled";
+    EXPECT_EQ(controller.document().toPlainText(), Document::fromDelta(deltaFromJson(brevadine::common::parseJson(text))).toPlainText());
+}
+
 TEST(RawEditorContextMenu, AReadOnlyEditorOffersOnlyCopyAndSelectAll)
 {
     using Kind = ContextMenuButtonItem::Kind;

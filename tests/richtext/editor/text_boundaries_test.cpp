@@ -5,6 +5,8 @@
 
 #include "richtext/editor/widgets/text_boundaries.h"
 
+#include <QTextBoundaryFinder>
+
 namespace editor_test {
 namespace {
 
@@ -110,6 +112,28 @@ TEST(TextBoundaryVerticalRun, WalksRowsFromTheCurrentCaretToTheDocumentsEnds)
     RichVerticalCaretMovementRun page(test.fixture.editor, {3});
     page.moveVertical(test.fixture.editor.preferredLineHeight({3}) * 1.2);
     EXPECT_NEAR(page.current().offset, 14, 1);
+}
+
+// A cluster is found from the text around it, not the whole document: in long lines and short,
+// next to line breaks ("\r\n" is one cluster) and far from them, every position's cluster is the
+// one a finder over the whole text gives.
+TEST(TextBoundaryClusters, AreTheWholeTextsClustersWhereverTheyLie)
+{
+    const QString units[] = {QStringLiteral("a"), QStringLiteral("e\u0301\u0302"), kFamily, QStringLiteral("\r\n"),
+                             QStringLiteral("\n"), QStringLiteral(" "), QStringLiteral("\U0001F1EB\U0001F1F7")};
+    QString text;
+    for (int i = 0; text.size() < 5'000; ++i)
+        text += i % 700 < 600 ? units[(i * 5) % 3] + units[(i * 3) % 7 == 4 ? 5 : (i * 3) % 7] : units[i % 7];
+    const auto value = std::make_shared<const PlainTextEditingValue>(PlainTextEditingValue{text, {}});
+    const RichEditorCharacterBoundary clusters(value);
+    QTextBoundaryFinder whole(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype p = 0; p < text.size(); ++p) {
+        whole.setPosition(p);
+        const qsizetype start = whole.isAtBoundary() ? p : whole.toPreviousBoundary();
+        whole.setPosition(p);
+        const qsizetype end = whole.toNextBoundary();
+        ASSERT_EQ(clusters.getTextBoundaryAt({p}), TextRange(start, end)) << "at " << p;
+    }
 }
 
 } // namespace
