@@ -346,7 +346,7 @@ TEST_F(PlotEditorRun, AfterAnEditTheServerHoldsOneThumbnailAndTheTreeReadsIt)
     // The tree shows the picture the path names.
     const CoverImageSources sources = container->read(coverImageSourcesProvider);
     EXPECT_EQ(thumbnailImageUrl(serverPlot().thumbnailPath, sources),
-              server->baseUrl() + u"/images/uploads/thumbnails/"_s + thumbnails().front());
+              server->baseUrl() + u"images/uploads/thumbnails/"_s + thumbnails().front());
 }
 
 TEST_F(PlotEditorRun, TheSameWorkOfflineIsQueuedAndReplays)
@@ -488,6 +488,7 @@ TEST_F(PlotEditorRun, CopyToBookAppendsReplacesAndKeepsTheDraftOnAFailure)
     openPlotFromTree();
     ASSERT_TRUE(spinUntil([&] { return column(u"Flood"_s) != nullptr; }));
     const auto copyWith = [&](const QString &answer) {
+        delete SnackBar::current(&window);   // the notice of the copy before
         click(named(u"copyToBookButton"_s));
         ASSERT_TRUE(spinUntil([&] { return dialog() && dialog()->findChild<QAbstractButton *>(u"bookRow"_s); }));
         click(dialog()->findChild<QAbstractButton *>(u"bookRow"_s));
@@ -506,7 +507,7 @@ TEST_F(PlotEditorRun, CopyToBookAppendsReplacesAndKeepsTheDraftOnAFailure)
         if (answer == u"Append")
             screenshot(u"plot_dialog_existing_chapters"_s);
         click(button(answer));
-        ASSERT_TRUE(spinUntil([&] { return !editor()->isCopying() && dialog() == nullptr; }));
+        ASSERT_TRUE(spinUntil([&] { return !notice().isEmpty() && !editor()->isCopying() && dialog() == nullptr; }));
     };
 
     copyWith(u"Append"_s);

@@ -176,7 +176,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(tinted(m_accent, hasFocus() || underMouse() ? 0.9 : 0.5), 1.2));
-        painter.setBrush(hasFocus() || underMouse() ? tinted(m_accent, 0.08) : Qt::NoBrush);
+        painter.setBrush(hasFocus() || underMouse() ? QBrush(tinted(m_accent, 0.08)) : QBrush(Qt::NoBrush));
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.6, 0.6, -0.6, -0.6), 8, 8);
         const QFont font = pixelFont(13, QFont::DemiBold);
         painter.setFont(font);
@@ -216,7 +216,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QFont font = pixelFont(11, QFont::Bold);
-        const int labelLength = std::min(QFontMetrics(font).horizontalAdvance(m_text) + 20, 220);
+        const int labelLength = std::min(QFontMetrics(font).horizontalAdvance(m_text) + 26, 220);
         const QRectF pill(2, 0, width() - 4, labelLength);
         painter.setPen(m_book ? Qt::NoPen : QPen(tinted(m_accent, 0.6), 1));
         painter.setBrush(m_book ? tinted(m_accent, 0.18) : white(0.06));

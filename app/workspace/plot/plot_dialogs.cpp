@@ -158,7 +158,7 @@ void LabelOption::paintEvent(QPaintEvent *)
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     if (m_selected || hasFocus()) {
         painter.setPen(QPen(withOpacity(m_color, m_selected ? 0.8 : 0.4), 1));
-        painter.setBrush(m_selected ? withOpacity(m_color, 0.08) : Qt::NoBrush);
+        painter.setBrush(m_selected ? QBrush(withOpacity(m_color, 0.08)) : QBrush(Qt::NoBrush));
         painter.drawRoundedRect(box, 8, 8);
     }
     int x = 14;

@@ -71,7 +71,7 @@ QPushButton *outlinedButton(const QString &text, const QString &icon, const QStr
     button->setCursor(Qt::PointingHandCursor);
     button->setAutoDefault(false);
     button->setStyleSheet(QStringLiteral(
-        "QPushButton { color: #F2EBDD; background: transparent; border: 1px solid #4D5180; border-radius: 8px; padding: 6px 12px; font-size: 13px; }"
+        "QPushButton { color: #F2EBDD; background: transparent; border: 1px solid #4D5180; border-radius: 8px; padding: 6px 10px; font-size: 13px; }"
         "QPushButton:hover, QPushButton:focus { border-color: #9CA0C0; background: #1FFFFFFF; }"
         "QPushButton:disabled { color: #66F2EBDD; border-color: #33385E; }"));
     return button;
@@ -240,7 +240,11 @@ void PlottingEditor::buildHeader(QWidget *)
     m_description->setWordWrap(true);
     m_description->setMaximumHeight(QFontMetrics(pixelFont(13)).lineSpacing() * 2 + 2);
     titles->addWidget(m_description);
-    row->addLayout(titles, 1);
+    auto *titleBox = new QWidget;
+    titleBox->setMinimumWidth(200);
+    titleBox->setLayout(titles);
+    titles->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(titleBox, 1);
 
     QPushButton *book = outlinedButton(tr("New Book"), QStringLiteral("menu_book"), QStringLiteral("newBookButton"));
     QPushButton *part = outlinedButton(tr("New Part"), QStringLiteral("create_new_folder"), QStringLiteral("newPartButton"));
