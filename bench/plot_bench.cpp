@@ -10,7 +10,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QImage>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -82,9 +81,8 @@ void BM_PlotOpenToFirstCorkboardFrame(benchmark::State &state)
         QElapsedTimer timer;
         timer.start();
         const std::unique_ptr<PlottingEditor> editor = memory.open();
-        QApplication::processEvents();
-        QImage frame(editor->size(), QImage::Format_ARGB32_Premultiplied);
-        editor->render(&frame);
+        QApplication::processEvents();   // the layout of the shown window
+        editor->repaint();               // its frame, through the window's backing store as on screen
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
     }
     state.counters["cards"] = double(kChapters * kCards);
@@ -98,15 +96,13 @@ void BM_PlotCorkboardScrollFrame(benchmark::State &state)
     QApplication::processEvents();
     QScrollBar *bar = editor->corkboard()->scrollArea()->horizontalScrollBar();
     QWidget *viewport = editor->corkboard()->scrollArea()->viewport();
-    QImage frame(viewport->size(), QImage::Format_ARGB32_Premultiplied);
     std::vector<double> frames;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
         bar->setValue(bar->value() + 280 >= bar->maximum() ? 0 : bar->value() + 280);
+        viewport->repaint();   // the scrolled frame, painted at once
         QApplication::processEvents();
-        frame.fill(Qt::black);
-        viewport->render(&frame);
         const double ms = double(timer.nsecsElapsed()) / 1e6;
         frames.push_back(ms);
         state.SetIterationTime(ms / 1e3);

@@ -6,9 +6,7 @@
 #include "server/uploads/cover_uploads.h"
 #include "tests/server/author_fixtures.h"
 
-#include <QBuffer>
 #include <QDir>
-#include <QImage>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 
@@ -20,16 +18,8 @@ using protocol::testing::failureOf;
 class PlanningThumbnails : public AnnsBookFixture
 {
 protected:
-    static QByteArray png()
-    {
-        QImage image(40, 30, QImage::Format_ARGB32);
-        image.fill(Qt::darkBlue);
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        return bytes;
-    }
+    // The server tells the type by the signature; what follows is the picture's business.
+    static QByteArray png() { return QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR thumbnail", 29); }
     std::pair<int, QByteArray> get(const QString &path)
     {
         QNetworkAccessManager network;

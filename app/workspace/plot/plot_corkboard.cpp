@@ -50,6 +50,8 @@ QFont pixelFont(int pixels, QFont::Weight weight = QFont::Normal)
 // Wraps the text into at most `maxLines` lines of the width, the last cut with an ellipsis.
 QStringList wrapped(const QString &text, const QFont &font, int width, int maxLines)
 {
+    if (QFontMetrics(font).horizontalAdvance(text) <= width && !text.contains(u'\n'))
+        return {text};   // the common short title needs no layout
     QStringList lines;
     QTextLayout layout(text, font);
     layout.beginLayout();
@@ -255,6 +257,11 @@ MenuButton::MenuButton(QWidget *parent) : QAbstractButton(parent)
     connect(this, &QAbstractButton::clicked, this, &MenuButton::openMenu);
 }
 
+QMenu *MenuButton::shownMenu() const
+{
+    return m_menu;
+}
+
 void MenuButton::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
@@ -333,16 +340,18 @@ SceneIndexCard::SceneIndexCard(protocol::PlotScene scene, QColor accent, QWidget
     setAccessibleName(QObject::tr("Scene ") + QString::number(m_scene.sceneNumber) + u' ' + m_scene.title);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
+    const int inner = kWidth - 2 * kCardPadding;
+    m_titleLines = wrapped(m_scene.title, titleFont(), inner, 2);
+    if (m_scene.summary && !m_scene.summary->isEmpty())
+        m_summaryLines = wrapped(*m_scene.summary, summaryFont(), inner, 3);
     setFixedSize(sizeHint());
 }
 
 QSize SceneIndexCard::sizeHint() const
 {
-    const int inner = kWidth - 2 * kCardPadding;
-    int h = kCardPadding + 18 + 6;
-    h += int(wrapped(m_scene.title, titleFont(), inner, 2).size()) * QFontMetrics(titleFont()).height();
-    if (m_scene.summary && !m_scene.summary->isEmpty())
-        h += 4 + int(wrapped(*m_scene.summary, summaryFont(), inner, 3).size()) * QFontMetrics(summaryFont()).height();
+    int h = kCardPadding + 18 + 6 + int(m_titleLines.size()) * QFontMetrics(titleFont()).height();
+    if (!m_summaryLines.isEmpty())
+        h += 4 + int(m_summaryLines.size()) * QFontMetrics(summaryFont()).height();
     h += 8 + 18 + kCardPadding;
     return {kWidth, h};
 }
@@ -417,9 +426,9 @@ void SceneIndexCard::paintEvent(QPaintEvent *)
         BeatTag::paint(painter, QPointF(kWidth - kCardPadding - w, y), *m_scene.beatTag, m_accent.lighter(130));
     }
     y += 18 + 6;
-    y = drawLines(painter, kCardPadding, y, wrapped(m_scene.title, titleFont(), inner, 2), titleFont(), Qt::white);
-    if (m_scene.summary && !m_scene.summary->isEmpty())
-        y = drawLines(painter, kCardPadding, y + 4, wrapped(*m_scene.summary, summaryFont(), inner, 3), summaryFont(), white(0.6));
+    y = drawLines(painter, kCardPadding, y, m_titleLines, titleFont(), Qt::white);
+    if (!m_summaryLines.isEmpty())
+        y = drawLines(painter, kCardPadding, y + 4, m_summaryLines, summaryFont(), white(0.6));
     y += 8;
     painter.setFont(smallFont());
     painter.setPen(white(0.55));
@@ -447,8 +456,11 @@ PlotCorkboard::PlotCorkboard(QWidget *parent) : QWidget(parent), m_scroll(new QS
     m_scroll->setObjectName(QStringLiteral("corkboardStrip"));
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(false);
-    m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; } #corkboardRow { background: transparent; }"));
+    // Transparent by its palette, not a style sheet: one on the strip would restyle each of its
+    // thousands of cards as it is made.
+    m_scroll->setAutoFillBackground(false);
     m_scroll->viewport()->setAutoFillBackground(false);
+    connect(m_scroll->horizontalScrollBar(), &QScrollBar::valueChanged, this, &PlotCorkboard::buildNearColumns);
 }
 
 void PlotCorkboard::setInputs(CorkboardInputs inputs)
@@ -457,6 +469,7 @@ void PlotCorkboard::setInputs(CorkboardInputs inputs)
     const int x = m_scroll->horizontalScrollBar()->value();
     const int y = m_scroll->verticalScrollBar()->value();
     m_cards.clear();
+    m_pending.clear();
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("corkboardRow"));
     auto *row = new QHBoxLayout(content);
@@ -483,6 +496,39 @@ void PlotCorkboard::setInputs(CorkboardInputs inputs)
     m_scroll->setWidget(content);
     m_scroll->horizontalScrollBar()->setValue(x);
     m_scroll->verticalScrollBar()->setValue(y);
+    buildNearColumns();
+}
+
+void PlotCorkboard::buildNearColumns()
+{
+    const QRect seen = m_scroll->viewport()->rect().adjusted(-m_scroll->viewport()->width(), 0, m_scroll->viewport()->width(), 0);
+    std::erase_if(m_pending, [&](PendingColumn &waiting) {
+        if (!waiting.column)
+            return true;
+        const QRect at(waiting.column->mapTo(m_scroll->viewport(), QPoint(0, 0)), waiting.column->size());
+        if (!at.intersects(seen))
+            return false;
+        auto *layout = static_cast<QVBoxLayout *>(waiting.column->layout());
+        int index = layout->indexOf(waiting.placeholder);
+        for (const protocol::PlotScene &scene : waiting.scenes) {
+            auto *card = new SceneIndexCard(scene, m_inputs.accentColor, waiting.column);
+            card->setSelected(m_inputs.selectedSceneId && scene.id.toString() == *m_inputs.selectedSceneId);
+            connect(card, &QAbstractButton::clicked, this, [this, id = scene.id.toString()] { m_inputs.onSelectScene(id); });
+            layout->insertWidget(index++, card);
+            card->show();
+            m_cards.emplace_back(card);
+        }
+        delete waiting.placeholder;
+        return true;
+    });
+    if (QWidget *content = m_scroll->widget())
+        content->resize(content->sizeHint().expandedTo(QSize(0, m_scroll->viewport()->height())));
+}
+
+void PlotCorkboard::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    buildNearColumns();
 }
 
 void PlotCorkboard::setSelectedSceneId(const std::optional<QString> &sceneId)
@@ -574,13 +620,13 @@ QWidget *PlotCorkboard::chapterColumn(const protocol::PlotChapter &chapter)
         addEntry(menu, QStringLiteral("delete_outline"), tr("Delete"), [this, chapter] { m_inputs.onDeleteChapter(chapter); }, true);
     });
     layout->addWidget(head);
-    for (const protocol::PlotScene &scene : scenesInOrder(chapter)) {
-        auto *card = new SceneIndexCard(scene, m_inputs.accentColor, column);
-        card->setSelected(m_inputs.selectedSceneId && scene.id.toString() == *m_inputs.selectedSceneId);
-        connect(card, &QAbstractButton::clicked, this, [this, id = scene.id.toString()] { m_inputs.onSelectScene(id); });
-        layout->addWidget(card);
-        m_cards.emplace_back(card);
-    }
+    // The cards come when the column first nears the view: until then a space of about their height.
+    const std::vector<protocol::PlotScene> scenes = scenesInOrder(chapter);
+    auto *pending = new QWidget(column);
+    pending->setObjectName(QStringLiteral("pendingCards"));
+    pending->setFixedSize(kColumnWidth, int(scenes.size()) * 112);
+    layout->addWidget(pending);
+    m_pending.push_back(PendingColumn{column, pending, scenes});
     auto *addScene = new AddTile(tr("Add scene"), m_inputs.accentColor, QSize(kColumnWidth, 56), false, column);
     addScene->setObjectName(QStringLiteral("addSceneTile"));
     connect(addScene, &QAbstractButton::clicked, this, [this, chapter] { m_inputs.onCreateScene(chapter); });

@@ -48,7 +48,7 @@ public:
     explicit MenuButton(QWidget *parent = nullptr);
     // Called at each opening: the entries reflect what the editor knows then.
     void setMenuBuilder(std::function<void(QMenu &)> build) { m_build = std::move(build); }
-    [[nodiscard]] QMenu *shownMenu() const { return m_menu; }
+    [[nodiscard]] QMenu *shownMenu() const;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -101,6 +101,8 @@ protected:
 private:
     protocol::PlotScene m_scene;
     QColor m_accent;
+    QStringList m_titleLines;     // wrapped once: a strip of thousands of cards repaints often
+    QStringList m_summaryLines;
     bool m_selected = false;
     bool m_hovered = false;
 };
@@ -115,9 +117,21 @@ public:
     // Marks the card of the id, and only that one, without building anything.
     void setSelectedSceneId(const std::optional<QString> &sceneId);
     [[nodiscard]] QScrollArea *scrollArea() const { return m_scroll; }
+    // The cards made so far: those of the columns near the view, and of the columns seen before.
     [[nodiscard]] const std::vector<QPointer<SceneIndexCard>> &cards() const { return m_cards; }
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    // A column whose cards are not made yet: a strip of thousands of cards makes those near the view.
+    struct PendingColumn
+    {
+        QPointer<QWidget> column;
+        QWidget *placeholder;
+        std::vector<protocol::PlotScene> scenes;
+    };
+    void buildNearColumns();
     void addScope(QHBoxLayout *row, const PlotChapters &chapters, const PlotParts &parts);
     QWidget *bookDivider(const protocol::PlotBook &book);
     QWidget *partDivider(const protocol::PlotPart &part);
@@ -125,7 +139,8 @@ private:
 
     CorkboardInputs m_inputs;
     QScrollArea *m_scroll;
-    std::vector<QPointer<SceneIndexCard>> m_cards;
+    std::vector<QPointer<SceneIndexCard>> m_cards;   // the cards made so far
+    std::vector<PendingColumn> m_pending;
 };
 
 } // namespace brevadine::app

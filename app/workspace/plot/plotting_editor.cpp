@@ -405,8 +405,9 @@ void PlottingEditor::showPlot()
     CorkboardInputs inputs;
     inputs.chapters = outline.chapters();
     inputs.books = outline.books();
-    inputs.chaptersForBook = [outline](const protocol::Uuid &id) { return outline.chaptersForBook(id); };
-    inputs.partsForBook = [outline](const protocol::Uuid &id) { return outline.partsForBook(id); };
+    const auto shared = std::make_shared<const PlotOutline>(outline);
+    inputs.chaptersForBook = [shared](const protocol::Uuid &id) { return shared->chaptersForBook(id); };
+    inputs.partsForBook = [shared](const protocol::Uuid &id) { return shared->partsForBook(id); };
     inputs.parts = outline.ungroupedParts();
     inputs.accentColor = QColor::fromRgba(m_container.read(accentColorProvider));
     inputs.selectedSceneId = m_selectedSceneId;
