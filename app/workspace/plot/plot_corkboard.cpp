@@ -461,6 +461,11 @@ PlotCorkboard::PlotCorkboard(QWidget *parent) : QWidget(parent), m_scroll(new QS
     m_scroll->setAutoFillBackground(false);
     m_scroll->viewport()->setAutoFillBackground(false);
     connect(m_scroll->horizontalScrollBar(), &QScrollBar::valueChanged, this, &PlotCorkboard::buildNearColumns);
+    for (QScrollBar *bar : {m_scroll->horizontalScrollBar(), m_scroll->verticalScrollBar()})
+        bar->setStyleSheet(QStringLiteral("QScrollBar { background: transparent; width: 10px; height: 10px; }"
+                                          "QScrollBar::handle { background: #33FFFFFF; border-radius: 4px; min-width: 40px; min-height: 40px; }"
+                                          "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }"
+                                          "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }"));
 }
 
 void PlotCorkboard::setInputs(CorkboardInputs inputs)
@@ -494,6 +499,7 @@ void PlotCorkboard::setInputs(CorkboardInputs inputs)
     content->resize(content->sizeHint().expandedTo(QSize(0, m_scroll->viewport()->height())));
     delete m_scroll->takeWidget();
     m_scroll->setWidget(content);
+    content->setAutoFillBackground(false);   // the scroll area fills what it is given: the dark body shows through
     m_scroll->horizontalScrollBar()->setValue(x);
     m_scroll->verticalScrollBar()->setValue(y);
     buildNearColumns();
@@ -563,7 +569,7 @@ QWidget *PlotCorkboard::bookDivider(const protocol::PlotBook &book)
                                    m_inputs.accentColor, true, box);
     label->setObjectName(QStringLiteral("bookDividerLabel"));
     label->setToolTip(book.title);
-    label->setMinimumHeight(std::max(240, m_scroll->viewport()->height() - 56));
+    label->setMinimumHeight(std::max(240, m_scroll->viewport()->height() - 64));
     label->setMenuBuilder([this, book](QMenu &menu) {
         addEntry(menu, QStringLiteral("post_add"), tr("New Chapter"), [this, book] { m_inputs.onCreateChapter(book.id); });
         addEntry(menu, QStringLiteral("create_new_folder"), tr("New Part"), [this, book] { m_inputs.onCreatePart(book.id); });
@@ -583,7 +589,7 @@ QWidget *PlotCorkboard::partDivider(const protocol::PlotPart &part)
     auto *label = new DividerLabel(tr("PART · ") + part.title, m_inputs.accentColor, false, box);
     label->setObjectName(QStringLiteral("partDividerLabel"));
     label->setToolTip(part.title);
-    label->setMinimumHeight(std::max(240, m_scroll->viewport()->height() - 56));
+    label->setMinimumHeight(std::max(240, m_scroll->viewport()->height() - 64));
     label->setMenuBuilder([this, part](QMenu &menu) {
         addEntry(menu, QStringLiteral("post_add"), tr("New Chapter"), [this, part] { m_inputs.onAddChapterToPart(part); });
         addEntry(menu, QStringLiteral("edit"), tr("Rename"), [this, part] { m_inputs.onRenamePart(part); });
