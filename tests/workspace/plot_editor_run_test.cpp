@@ -409,6 +409,39 @@ TEST_F(PlotEditorRun, TheChosenViewAndTemplateOutliveARestart)
     EXPECT_TRUE(named<QToolButton>(u"templateSelector"_s)->text().startsWith(u"Save the Cat"_s));
 }
 
+TEST_F(PlotEditorRun, AFailedTemplateSaveShowsTheStoredTemplateAgain)
+{
+    showWorkspace();
+    openPlotFromTree();
+    server->failNextCall(u"plot"_s, u"updatePlot"_s);
+    click(named<QToolButton>(u"templateSelector"_s));
+    ASSERT_TRUE(spinUntil([&] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()) != nullptr; }));
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    for (int step = 0; step < 8 && !(menu->activeAction() && menu->activeAction()->text() == u"Custom"); ++step)
+        QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Return);
+    ASSERT_TRUE(spinUntil([&] { return notice().startsWith(u"Could not save template: "_s); })) << notice().toStdString();
+    EXPECT_EQ(editor()->structureTemplate(), StructureTemplate::threeAct);
+    EXPECT_TRUE(named<QToolButton>(u"templateSelector"_s)->text().startsWith(u"Three-Act Structure"_s));
+    EXPECT_FALSE(serverPlot().structureTemplate.has_value());
+}
+
+TEST_F(PlotEditorRun, ACommandThatEndsAfterItsTabClosedStillWrites)
+{
+    showWorkspace();
+    openPlotFromTree();
+    click(named(u"newBookButton"_s));
+    ASSERT_TRUE(spinUntil([&] { return dialog() && dialog()->objectName() == u"promptDialog"; }));
+    auto *field = dialog()->findChild<DialogTextField *>();
+    typeInto(field->edit(), u"Saga"_s);
+    pressEnter(field->edit());
+    QCoreApplication::processEvents();   // the command resumes from the closed dialog: its write is on its way
+    controller->closeTab(tabId());
+    EXPECT_TRUE(spinUntil([&] { return serverPlot().books && serverPlot().books->size() == 1; }));
+    EXPECT_TRUE(spinUntil([&] { return !area->content(tabId()); }));
+    EXPECT_TRUE(notice().isEmpty()) << notice().toStdString();
+}
+
 TEST_F(PlotEditorRun, NothingToWriteLeavesTheServerAlone)
 {
     const PlotChapter chapter = finish(author->client->plot.createPlotChapterFromRequest(

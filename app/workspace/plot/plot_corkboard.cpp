@@ -461,6 +461,7 @@ PlotCorkboard::PlotCorkboard(QWidget *parent) : QWidget(parent), m_scroll(new QS
     m_scroll->setAutoFillBackground(false);
     m_scroll->viewport()->setAutoFillBackground(false);
     connect(m_scroll->horizontalScrollBar(), &QScrollBar::valueChanged, this, &PlotCorkboard::buildNearColumns);
+    m_scroll->viewport()->installEventFilter(this);   // a strip built while hidden gets its cards once it has a size
     for (QScrollBar *bar : {m_scroll->horizontalScrollBar(), m_scroll->verticalScrollBar()})
         bar->setStyleSheet(QStringLiteral("QScrollBar { background: transparent; width: 10px; height: 10px; }"
                                           "QScrollBar::handle { background: #33FFFFFF; border-radius: 4px; min-width: 40px; min-height: 40px; }"
@@ -531,10 +532,11 @@ void PlotCorkboard::buildNearColumns()
         content->resize(content->sizeHint().expandedTo(QSize(0, m_scroll->viewport()->height())));
 }
 
-void PlotCorkboard::resizeEvent(QResizeEvent *event)
+bool PlotCorkboard::eventFilter(QObject *watched, QEvent *event)
 {
-    QWidget::resizeEvent(event);
-    buildNearColumns();
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize)
+        QMetaObject::invokeMethod(this, &PlotCorkboard::buildNearColumns, Qt::QueuedConnection);   // after the layout placed the columns
+    return QWidget::eventFilter(watched, event);
 }
 
 void PlotCorkboard::setSelectedSceneId(const std::optional<QString> &sceneId)

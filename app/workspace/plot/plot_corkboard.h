@@ -121,7 +121,7 @@ public:
     [[nodiscard]] const std::vector<QPointer<SceneIndexCard>> &cards() const { return m_cards; }
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // A column whose cards are not made yet: a strip of thousands of cards makes those near the view.
