@@ -520,7 +520,7 @@ TEST_F(PlotEditorRun, CopyToBookAppendsReplacesAndKeepsTheDraftOnAFailure)
     showWorkspace();
     openPlotFromTree();
     ASSERT_TRUE(spinUntil([&] { return column(u"Flood"_s) != nullptr; }));
-    const auto copyWith = [&](const QString &answer) {
+    const auto pickDraft = [&] {
         delete SnackBar::current(&window);   // the notice of the copy before
         click(named(u"copyToBookButton"_s));
         ASSERT_TRUE(spinUntil([&] { return dialog() && dialog()->findChild<QAbstractButton *>(u"bookRow"_s); }));
@@ -536,6 +536,9 @@ TEST_F(PlotEditorRun, CopyToBookAppendsReplacesAndKeepsTheDraftOnAFailure)
             if (row->isVisible())
                 click(row);
         click(button(u"Copy"_s));
+    };
+    const auto copyWith = [&](const QString &answer) {
+        pickDraft();
         ASSERT_TRUE(spinUntil([&] { return dialog() && dialog()->objectName() == u"existingChaptersDialog"; }));
         if (answer == u"Append")
             screenshot(u"plot_dialog_existing_chapters"_s);
@@ -559,6 +562,13 @@ TEST_F(PlotEditorRun, CopyToBookAppendsReplacesAndKeepsTheDraftOnAFailure)
     EXPECT_EQ(after.mid(0, 2), QStringList({u"Thaw:Ice,Crack"_s, u"Flood:"_s}));
     EXPECT_FALSE(editor()->isCopying());
     EXPECT_TRUE(named(u"copyToBookButton"_s)->isEnabled());
+
+    // A draft whose chapters cannot be read is no empty draft: nothing is asked, nothing written.
+    server->failNextCall(u"projects"_s, u"getChaptersAndScenesForDraft"_s);
+    pickDraft();
+    ASSERT_TRUE(spinUntil([&] { return notice().startsWith(u"Error copying plot: "_s); })) << notice().toStdString();
+    EXPECT_EQ(dialog(), nullptr);
+    EXPECT_EQ(draftShape(client, draft.id), after);
 }
 
 } // namespace

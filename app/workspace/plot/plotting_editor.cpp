@@ -147,8 +147,8 @@ PlottingEditor::PlottingEditor(ProviderContainer &container, WorkspaceController
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    buildHeader(this);
-    buildToolbar(this);
+    buildHeader();
+    buildToolbar();
     auto *divider = new QWidget;
     divider->setFixedHeight(1);
     divider->setStyleSheet(QStringLiteral("background: #33385E;"));
@@ -210,7 +210,7 @@ PlottingEditor::~PlottingEditor()
         m_workspace->unregisterDirtyAware(m_tabId, this);
 }
 
-void PlottingEditor::buildHeader(QWidget *)
+void PlottingEditor::buildHeader()
 {
     auto *header = new QWidget;
     header->setObjectName(QStringLiteral("plotHeader"));
@@ -275,7 +275,7 @@ void PlottingEditor::buildHeader(QWidget *)
     layout()->addWidget(header);
 }
 
-void PlottingEditor::buildToolbar(QWidget *)
+void PlottingEditor::buildToolbar()
 {
     const QColor accent = QColor::fromRgba(m_container.read(accentColorProvider));
     auto *toolbar = new QWidget;

@@ -64,8 +64,8 @@ public:
     [[nodiscard]] static PlottingView viewFromName(const QString &name);
 
 private:
-    void buildHeader(QWidget *column);
-    void buildToolbar(QWidget *column);
+    void buildHeader();
+    void buildToolbar();
     void showPlot();
     void showStats(const PlotOutline &outline);
     void showTemplate();
