@@ -201,6 +201,19 @@ protected:
         EXPECT_TRUE(window.grab().save(folder.filePath(name + u".png"_s)));
     }
 
+    // A menu is a window of its own: it is drawn over the window's picture where it opened.
+    void screenshotWithPopup(QWidget &popup, const QString &name)
+    {
+        QApplication::processEvents();
+        QPixmap picture = window.grab();
+        QPainter painter(&picture);
+        painter.drawPixmap(window.mapFromGlobal(popup.pos()), popup.grab());
+        painter.end();
+        const QDir folder(QStringLiteral(BREVADINE_SCREENSHOT_DIR));
+        folder.mkpath(u"."_s);
+        EXPECT_TRUE(picture.save(folder.filePath(name + u".png"_s)));
+    }
+
     QTemporaryDir prefsFolder;
     Uuid projectId;
     Uuid plotId;
@@ -396,6 +409,7 @@ TEST_F(PlotEditorRun, TheChosenViewAndTemplateOutliveARestart)
     auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
     for (int step = 0; step < 8 && !(menu->activeAction() && menu->activeAction()->text() == u"Save the Cat"); ++step)
         QTest::keyClick(menu, Qt::Key_Down);
+    screenshotWithPopup(*menu, u"plot_template_menu"_s);
     QTest::keyClick(menu, Qt::Key_Return);
     EXPECT_TRUE(spinUntil([&] { return serverPlot().structureTemplate == u"saveTheCat"_s; }));
     named(u"viewTab_grid"_s)->setFocus();

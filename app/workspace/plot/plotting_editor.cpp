@@ -21,6 +21,7 @@
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWidgetAction>
 
 #include <array>
 
@@ -91,6 +92,55 @@ protected:
 
 private:
     QColor m_background;
+};
+
+// An entry of the template menu: a check mark before the current template, its name (bold for
+// the current one) and its description below in small type. The menu keeps the keys and clicks;
+// the entry paints itself highlighted while it is the menu's active one.
+class TemplateEntry final : public QWidget
+{
+public:
+    TemplateEntry(QString name, QString description, bool current, QMenu *menu, QAction *action)
+        : m_name(std::move(name)), m_description(std::move(description)), m_current(current), m_menu(menu), m_action(action)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);   // the menu takes the click and triggers the entry
+        setFixedWidth(300);
+        QFont small;
+        small.setPixelSize(11);
+        m_lines = QFontMetrics(small).boundingRect(QRect(0, 0, 300 - 44, 1000), Qt::TextWordWrap, m_description).height();
+        setFixedHeight(12 + 18 + 4 + m_lines + 12);
+        connect(menu, &QMenu::hovered, this, [this] { update(); });
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (m_menu->activeAction() == m_action)
+            painter.fillRect(rect(), QColor(0x33, 0x38, 0x5E));
+        if (m_current)
+            common::Icon("check", kText, 16).paint(painter, QRectF(12, 13, 16, 16));
+        QFont name;
+        name.setPixelSize(13);
+        name.setBold(m_current);
+        painter.setFont(name);
+        painter.setPen(kText);
+        painter.drawText(QRect(36, 12, width() - 44, 18), Qt::AlignVCenter | Qt::AlignLeft, m_name);
+        QFont small;
+        small.setPixelSize(11);
+        painter.setFont(small);
+        painter.setPen(QColor(0x9C, 0xA0, 0xC0));
+        painter.drawText(QRect(36, 34, width() - 44, m_lines), Qt::TextWordWrap, m_description);
+    }
+
+private:
+    QString m_name;
+    QString m_description;
+    bool m_current;
+    QMenu *m_menu;
+    QAction *m_action;
+    int m_lines = 0;
 };
 
 // One line, cut with an ellipsis at whatever width the header leaves it.
@@ -298,17 +348,12 @@ void PlottingEditor::buildToolbar()
         menu->setAttribute(Qt::WA_DeleteOnClose);
         menu->setToolTipsVisible(true);
         menu->setMinimumWidth(300);
+        menu->setStyleSheet(QStringLiteral("QMenu { background: #1E2243; border: 1px solid #33385E; border-radius: 6px; padding: 4px 0; }"));
         for (const StructureTemplate value : kStructureTemplates) {
-            QAction *entry = menu->addAction(templateDisplayName(value));
-            entry->setCheckable(true);
-            entry->setChecked(value == m_template);
-            entry->setToolTip(templateDescription(value));
-            entry->setStatusTip(templateDescription(value));
-            if (value == m_template) {
-                QFont bold = menu->font();
-                bold.setBold(true);
-                entry->setFont(bold);
-            }
+            auto *entry = new QWidgetAction(menu);
+            entry->setText(templateDisplayName(value));
+            entry->setDefaultWidget(new TemplateEntry(templateDisplayName(value), templateDescription(value), value == m_template, menu, entry));
+            menu->addAction(entry);
             connect(entry, &QAction::triggered, this, [this, value] { updateTemplate(value); });
         }
         menu->popup(m_templateButton->mapToGlobal(QPoint(0, m_templateButton->height())));
