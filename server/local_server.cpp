@@ -101,6 +101,11 @@ void LocalServer::setFailing(const QString &endpoint, const QString &method, boo
     m_dispatcher->setFailing(endpoint, method, failing);
 }
 
+QString LocalServer::thumbnailFolder() const
+{
+    return QDir(m_options.dataDir).filePath(QStringLiteral("uploads/thumbnails"));
+}
+
 QString LocalServer::illustrationFolder() const
 {
     return QDir(m_options.dataDir).filePath(QStringLiteral("uploads/illustrations"));
@@ -142,6 +147,7 @@ quint16 LocalServer::start()
                                          [this](CallRequest request) { return serveCall(std::move(request)); });
     m_http->serveUploads(kCoverUrlPath, coverFolder());
     m_http->serveUploads(kAvatarUrlPath, avatarFolder());
+    m_http->serveUploads(kPlanningThumbnailUrlPath, thumbnailFolder());
     m_http->serveUploads(kIllustrationUrlPath, illustrationFolder());
     connect(m_http.get(), &HttpFront::newWebSocketConnection, this, [this] {
         while (m_http->hasPendingWebSocketConnections())
@@ -184,6 +190,7 @@ void LocalServer::addMethods()
     addBookFormatMethods(*m_dispatcher, *m_records);
     addCoverUploadMethods(*m_dispatcher, coverFolder());
     addAvatarUploadMethods(*m_dispatcher, avatarFolder());
+    addPlanningThumbnailUploadMethods(*m_dispatcher, thumbnailFolder());
     addVisualBookMethods(*m_dispatcher, *m_records);
     addIllustrationMethods(*m_dispatcher, *m_records, illustrationFolder());
     addCreativeReviewMethods(*m_dispatcher, *m_records);

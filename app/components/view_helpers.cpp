@@ -16,8 +16,10 @@ const Provider<QString> coverImageBaseProvider(QStringLiteral("coverImageBasePro
 const Provider<CoverImageSources> coverImageSourcesProvider(QStringLiteral("coverImageSourcesProvider"), [](Ref &ref) {
     CoverImageSources sources{.base = ref.watch(coverImageBaseProvider)};
     try {
-        if (const protocol::Client *client = ref.watch(clientProvider))
+        if (const protocol::Client *client = ref.watch(clientProvider)) {
             sources.serverUploads = client->baseUrl() + QStringLiteral("images/uploads/covers/");
+            sources.server = client->baseUrl();
+        }
     } catch (const std::logic_error &) {
         // No client yet (start-up, views tested alone): stored paths under the base only.
     }
@@ -34,6 +36,16 @@ bool onHostOf(const QUrl &address, const QUrl &base)
 }
 
 } // namespace
+
+std::optional<QString> thumbnailImageUrl(const std::optional<QString> &path, const CoverImageSources &sources)
+{
+    if (!path || path->isEmpty())
+        return std::nullopt;
+    const QUrl address(*path);
+    if (!address.scheme().isEmpty() || sources.server.isEmpty())
+        return *path;
+    return QUrl(sources.server).resolved(address).toString();
+}
 
 bool isMobileScreen(double windowWidth)
 {

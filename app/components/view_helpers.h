@@ -28,12 +28,17 @@ struct CoverImageSources
 {
     QString base;            // the configured upload folder, coverImageBaseProvider
     QString serverUploads;   // "images/uploads/covers/" under the client's server; empty without one
+    QString server;          // the client's server; empty without one
 };
 extern const Provider<CoverImageSources> coverImageSourcesProvider;
 
 // The address a stored cover is shown from; none for no path, an empty one, or a full address
 // from anywhere else. "HTTP..." counts as relative: servers return their addresses in lower case.
 [[nodiscard]] std::optional<QString> coverImageUrl(const std::optional<QString> &value, const CoverImageSources &sources);
+
+// The address a planning item's thumbnail is shown from: the path the server answered, under that
+// server; none for no path or an empty one.
+[[nodiscard]] std::optional<QString> thumbnailImageUrl(const std::optional<QString> &path, const CoverImageSources &sources);
 
 // First character upper case, the rest lower case; marks stay where they are.
 [[nodiscard]] QString capitalize(const QString &text);

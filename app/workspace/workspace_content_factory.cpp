@@ -2,6 +2,7 @@
 #include "app/workspace/workspace_content_factory.h"
 
 #include "app/components/manuscript/document_editor.h"
+#include "app/state/plot_state.h"
 #include "app/state/project_state.h"
 #include "app/state/workspace_tabs.h"
 #include "app/state/world_state.h"
@@ -9,8 +10,10 @@
 #include "app/workspace/board/corkboard_view.h"
 #include "app/workspace/board/plot_grid_view.h"
 #include "app/workspace/book/book_details_view.h"
+#include "app/workspace/plot/plotting_editor.h"
 #include "app/workspace/tab_content_message.h"
 #include "app/workspace/workspace_controller.h"
+#include "protocol/client/notice_text.h"
 #include "richtext/controller/shared_clipboard.h"
 
 #include <QVBoxLayout>
@@ -183,6 +186,71 @@ private:
     WorkspaceTab m_tab;
 };
 
+// A plot tab shows the plot editor once the project and the plot have loaded, and hands it each
+// newer record of the plot; the editor is built once per tab content.
+class PlotTabContent final : public ProjectLookupContent
+{
+public:
+    PlotTabContent(ProviderContainer &container, WorkspaceController &controller, WorkspaceTab tab, QWidget *parent)
+        : ProjectLookupContent(container, parent), m_controller(&controller), m_tab(std::move(tab))
+    {
+        setObjectName(QStringLiteral("plotTabContent"));
+        start();
+    }
+    [[nodiscard]] PlottingEditor *editor() const { return qobject_cast<PlottingEditor *>(m_current); }
+
+protected:
+    void show(const std::optional<Project> &project) override
+    {
+        if (!project || !protocol::Uuid::isValidText(m_tab.targetId())) {
+            if (!editor())
+                showMissing(tr("Plot not found"));
+            return;
+        }
+        m_projectId = project->id;
+        if (m_watching)
+            return;
+        m_watching = true;
+        m_plotWatch = m_container.listen(
+            plotProvider(protocol::Uuid::parse(m_tab.targetId())),
+            [this](const auto *, const AsyncValue<std::optional<protocol::Plot>> &plot) { showPlot(plot); }, true);
+    }
+
+private:
+    void showPlot(const AsyncValue<std::optional<protocol::Plot>> &plot)
+    {
+        const std::optional<protocol::Plot> *value = plot.valueOrNull();
+        if (!value) {
+            if (plot.hasError() && !editor())
+                showMissing(tr("Could not load plot: ") + protocol::noticeText(plot.errorPtr()));
+            return;   // loading: what is shown stays
+        }
+        if (!*value) {
+            if (!editor())
+                showMissing(tr("Plot not found"));
+            return;
+        }
+        if (PlottingEditor *shown = editor()) {
+            shown->setPlot(**value);
+            return;
+        }
+        const QPointer<WorkspaceController> controller = m_controller;
+        const QString tabId = m_tab.id();
+        // Queued: the editor that asks is still running its command when the tab would close.
+        auto onDeleted = [controller, tabId] {
+            QMetaObject::invokeMethod(
+                controller, [controller, tabId] { if (controller) controller->closeTab(tabId); }, Qt::QueuedConnection);
+        };
+        place(new PlottingEditor(m_container, m_controller, *m_projectId, **value, std::move(onDeleted), tabId, this));
+    }
+
+    QPointer<WorkspaceController> m_controller;
+    WorkspaceTab m_tab;
+    std::optional<protocol::Uuid> m_projectId;
+    bool m_watching = false;
+    Subscription m_plotWatch;
+};
+
 } // namespace
 
 WorkspaceTabContent::WorkspaceTabContent(ProviderContainer &container, WorkspaceController &controller, WorkspaceTab tab, QWidget *parent,
@@ -248,6 +316,9 @@ void WorkspaceTabContent::rebuild(std::optional<EditorPlace> resumed)
         break;
     case WorkspaceTabKind::book:
         view = new BookTabContent(m_container, m_tab, this);
+        break;
+    case WorkspaceTabKind::plot:
+        view = new PlotTabContent(m_container, m_controller, m_tab, this);
         break;
     case WorkspaceTabKind::corkboard:
     case WorkspaceTabKind::plotGrid:

@@ -77,6 +77,15 @@ void addAvatarUploadMethods(Dispatcher &dispatcher, QString folder)
     });
 }
 
+void addPlanningThumbnailUploadMethods(Dispatcher &dispatcher, QString folder)
+{
+    dispatcher.on<fileUpload::uploadPlanningThumbnail>([folder](CallContext &call, const fileUpload::uploadPlanningThumbnail::Args &args) {
+        (void)call.identity();
+        return QString::fromLatin1(kPlanningThumbnailUrlPath)
+               + storeUploadedImage(folder, args.fileBytes, kMaxPlanningThumbnailBytes, QStringLiteral("A thumbnail"));
+    });
+}
+
 std::optional<CallAnswer> storedImageAnswer(const QString &folder, const QByteArray &urlPath, const QByteArray &path)
 {
     if (!path.startsWith(urlPath))

@@ -1,6 +1,7 @@
-// server/uploads/cover_uploads.h: book covers sent by "fileUpload.uploadCover": checked for size
-// and image type, stored under the data folder with a name of the server's own, and served back
-// by a GET of "/images/uploads/covers/<name>" from the same port.
+// server/uploads/cover_uploads.h: book covers sent by "fileUpload.uploadCover", profile pictures
+// and the thumbnails of planning items: checked for size and image type, stored under the data
+// folder with a name of the server's own, and served back by a GET of their folder's address
+// ("/images/uploads/covers/<name>") from the same port.
 #pragma once
 
 #include "server/dispatch/dispatcher.h"
@@ -18,6 +19,8 @@ inline constexpr qsizetype kMaxCoverBytes = 2 * 1024 * 1024;
 inline constexpr char kCoverUrlPath[] = "/images/uploads/covers/";
 inline constexpr qsizetype kMaxAvatarBytes = 2 * 1024 * 1024;
 inline constexpr char kAvatarUrlPath[] = "/images/uploads/avatars/";
+inline constexpr qsizetype kMaxPlanningThumbnailBytes = 2 * 1024 * 1024;
+inline constexpr char kPlanningThumbnailUrlPath[] = "/images/uploads/thumbnails/";
 
 // The image type the bytes start with: "image/png", "image/jpeg" or "image/webp"; empty otherwise.
 [[nodiscard]] QByteArray imageTypeOf(const QByteArray &bytes);
@@ -34,6 +37,10 @@ void addCoverUploadMethods(Dispatcher &dispatcher, QString folder);
 // A signed-in author's profile picture, stored in `folder`; the call answers the address it is
 // served at, relative to the server's base (the profile keeps it as its avatarUrl).
 void addAvatarUploadMethods(Dispatcher &dispatcher, QString folder);
+// A signed-in author's picture of a planning item, stored in `folder`; the call answers its
+// address relative to the server's base, which the item keeps as its thumbnailPath. The item id
+// names nothing on disk.
+void addPlanningThumbnailUploadMethods(Dispatcher &dispatcher, QString folder);
 
 
 } // namespace brevadine::server

@@ -33,8 +33,9 @@ struct RowPicture
 
 std::optional<RowPicture> pictureOf(const WSNode &node, const RowLook &look)
 {
-    if (treeNodeIsPlanningItem(node.kind) && node.thumbnailPath && !node.thumbnailPath->isEmpty())
-        return RowPicture{*node.thumbnailPath, QSizeF(24, 24), 4};
+    if (treeNodeIsPlanningItem(node.kind))
+        if (const std::optional<QString> address = thumbnailImageUrl(node.thumbnailPath, look.coverSources))
+            return RowPicture{*address, QSizeF(24, 24), 4};
     if (node.kind == WSKind::book)
         if (const std::optional<QString> address = coverImageUrl(node.coverPath, look.coverSources))
             return RowPicture{*address, QSizeF(20, 26), 3};

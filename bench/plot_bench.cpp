@@ -1,0 +1,129 @@
+// bench/plot_bench.cpp: the plot editor offscreen on an outline of 100 chapters of 30 scene cards:
+// opening it to the first painted frame of the corkboard (goal under 150 ms), and scrolling the
+// strip sideways a column at a time, each step to its painted frame (median and p95 in
+// milliseconds; goal under 16 ms).
+#include "app/shell/asset_paths.h"
+#include "app/state/preference_store.h"
+#include "app/theme/theme_fonts.h"
+#include "app/workspace/plot/plot_corkboard.h"
+#include "app/workspace/plot/plotting_editor.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+
+namespace {
+
+using namespace brevadine;
+using namespace brevadine::app;
+
+constexpr int kChapters = 100;
+constexpr int kCards = 30;
+constexpr QSize kWindow(1400, 900);
+
+protocol::Plot bigPlot()
+{
+    protocol::Plot plot{.name = QStringLiteral("Saga"), .structureTemplate = QStringLiteral("threeAct")};
+    protocol::RecordList<protocol::PlotChapter> chapters;
+    const QStringList statuses{QStringLiteral("outlined"), QStringLiteral("drafted"), QStringLiteral("revised"), QStringLiteral("final")};
+    for (int c = 1; c <= kChapters; ++c) {
+        protocol::PlotChapter chapter{.plotId = plot.id, .title = QStringLiteral("Chapter of the long winter %1").arg(c),
+                                      .chapterNumber = c, .sortOrder = c};
+        protocol::RecordList<protocol::PlotScene> cards;
+        for (int s = 1; s <= kCards; ++s)
+            cards.push_back(protocol::PlotScene{.plotChapterId = chapter.id, .title = QStringLiteral("The thaw comes to the valley %1").arg(s),
+                                                .summary = QStringLiteral("She walks to the river and finds the ice giving way under the weight of spring."),
+                                                .sceneNumber = s, .sortOrder = s, .povCharacter = QStringLiteral("Ada"),
+                                                .status = statuses[s % statuses.size()], .beatTag = QStringLiteral("Midpoint"),
+                                                .targetWordCount = 1500});
+        chapter.scenes = cards;
+        chapters.push_back(chapter);
+    }
+    plot.chapters = chapters;
+    return plot;
+}
+
+struct EditorInMemory
+{
+    EditorInMemory()
+    {
+        container.overrideWithValue(preferenceStoreProvider, PreferenceStore::settingsFile(folder.filePath(QStringLiteral("prefs.ini"))));
+    }
+    std::unique_ptr<PlottingEditor> open()
+    {
+        auto editor = std::make_unique<PlottingEditor>(container, nullptr, protocol::Uuid::random(), plot, [] {}, QStringLiteral("plot:bench"));
+        editor->resize(kWindow);
+        editor->show();
+        return editor;
+    }
+
+    QTemporaryDir folder;
+    protocol::Plot plot = bigPlot();
+    ProviderContainer container;
+};
+
+double percentile(std::vector<double> values, double at)
+{
+    std::ranges::sort(values);
+    return values[std::min(values.size() - 1, size_t(at * double(values.size())))];
+}
+
+void BM_PlotOpenToFirstCorkboardFrame(benchmark::State &state)
+{
+    EditorInMemory memory;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        const std::unique_ptr<PlottingEditor> editor = memory.open();
+        QApplication::processEvents();   // the layout of the shown window
+        editor->repaint();               // its frame, through the window's backing store as on screen
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+    }
+    state.counters["cards"] = double(kChapters * kCards);
+}
+BENCHMARK(BM_PlotOpenToFirstCorkboardFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_PlotCorkboardScrollFrame(benchmark::State &state)
+{
+    EditorInMemory memory;
+    const std::unique_ptr<PlottingEditor> editor = memory.open();
+    QApplication::processEvents();
+    QScrollBar *bar = editor->corkboard()->scrollArea()->horizontalScrollBar();
+    QWidget *viewport = editor->corkboard()->scrollArea()->viewport();
+    std::vector<double> frames;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        bar->setValue(bar->value() + 280 >= bar->maximum() ? 0 : bar->value() + 280);
+        viewport->repaint();   // the scrolled frame, painted at once
+        QApplication::processEvents();
+        const double ms = double(timer.nsecsElapsed()) / 1e6;
+        frames.push_back(ms);
+        state.SetIterationTime(ms / 1e3);
+    }
+    state.counters["median_ms"] = percentile(frames, 0.5);
+    state.counters["p95_ms"] = percentile(frames, 0.95);
+}
+BENCHMARK(BM_PlotCorkboardScrollFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    brevadine::app::loadThemeFonts(brevadine::app::assetPath(QStringLiteral("fonts")));   // the titles' Plus Jakarta Sans
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,124 @@
+// tests/workspace/plot_corkboard_test.cpp: the corkboard strip built from an outline in memory:
+// what each column head counts, where a chapter whose part lies outside its scope goes, the act
+// badge and the chapter menu's entries, and the one selected card.
+#include "app/workspace/plot/plot_corkboard.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace brevadine::app::testing {
+namespace {
+
+using namespace Qt::StringLiterals;
+using protocol::PlotChapter;
+using protocol::PlotScene;
+
+PlotChapter chapter(const char *title, int number, std::vector<std::optional<int>> targets, std::optional<QString> act = std::nullopt)
+{
+    PlotChapter made{.title = QString::fromLatin1(title), .chapterNumber = number, .sortOrder = number, .actLabel = act};
+    protocol::RecordList<PlotScene> scenes;
+    int n = 0;
+    for (const std::optional<int> &target : targets)
+        scenes.push_back(PlotScene{.plotChapterId = made.id, .title = u"Card %1"_s.arg(++n), .sceneNumber = n, .sortOrder = -n,
+                                   .status = u"draft"_s, .targetWordCount = target});
+    made.scenes = scenes;
+    return made;
+}
+
+class PlotCorkboardStrip : public ::testing::Test
+{
+protected:
+    void show(PlotChapters chapters, PlotParts parts = {})
+    {
+        CorkboardInputs inputs;
+        inputs.chapters = std::move(chapters);
+        inputs.parts = std::move(parts);
+        inputs.chaptersForBook = [](const protocol::Uuid &) { return PlotChapters(); };
+        inputs.partsForBook = [](const protocol::Uuid &) { return PlotParts(); };
+        inputs.accentColor = QColor(0x63, 0x66, 0xF1);
+        inputs.onSelectScene = [this](const QString &id) { selected = id; };
+        inputs.onRenameChapter = inputs.onSetActLabel = inputs.onDeleteChapter = inputs.onMoveChapterToPart = [](const PlotChapter &) {};
+        board.resize(1200, 700);
+        board.setInputs(std::move(inputs));
+        board.show();
+        QApplication::processEvents();   // the viewport's size, then the cards of what it shows
+    }
+    QWidget *column(const PlotChapter &shown)
+    {
+        for (QWidget *each : board.findChildren<QWidget *>(u"chapterColumn"_s))
+            if (each->property("chapterId").toString() == shown.id.toString())
+                return each;
+        return nullptr;
+    }
+    QString countOf(const PlotChapter &shown) { return column(shown)->findChild<QWidget *>(u"chapterHead"_s)->property("countText").toString(); }
+
+    PlotCorkboard board;
+    QString selected;
+};
+
+TEST_F(PlotCorkboardStrip, ColumnHeadsCountScenesAndTargetsAsTheyStand)
+{
+    const PlotChapter none = chapter("None", 1, {});
+    const PlotChapter one = chapter("One", 2, {std::nullopt});
+    const PlotChapter zero = chapter("Zero", 3, {0, std::nullopt});
+    const PlotChapter targets = chapter("Targets", 4, {1000, 500});
+    show({none, one, zero, targets});
+    EXPECT_EQ(countOf(none), u"0 scenes"_s);
+    EXPECT_EQ(countOf(one), u"1 scenes"_s);
+    EXPECT_EQ(countOf(zero), u"2 scenes"_s);
+    EXPECT_EQ(countOf(targets), u"2 scenes · 1.5k target"_s);
+    EXPECT_NE(column(none)->findChild<QAbstractButton *>(u"addSceneTile"_s), nullptr);
+    // Cards by sortOrder, whatever their stored order: the last stored comes first here.
+    const auto cards = column(targets)->findChildren<SceneIndexCard *>();
+    ASSERT_EQ(cards.size(), 2);
+    EXPECT_EQ(cards.front()->scene().title, u"Card 2"_s);
+}
+
+TEST_F(PlotCorkboardStrip, AChapterOfAPartOutsideItsScopeShowsWithTheUngroupedOnes)
+{
+    PlotChapter stray = chapter("Stray", 1, {});
+    stray.plotPartId = protocol::Uuid::random();   // a part of some book, not of the top level
+    const protocol::PlotPart part{.title = u"Rise"_s, .sortOrder = 1};
+    PlotChapter inPart = chapter("Inside", 2, {});
+    inPart.plotPartId = part.id;
+    show({stray, inPart}, {part});
+    ASSERT_NE(column(stray), nullptr);
+    ASSERT_NE(column(inPart), nullptr);
+    EXPECT_LT(column(inPart)->x(), column(stray)->x());   // after the part's own chapters
+    EXPECT_EQ(board.findChildren<QWidget *>(u"partDivider"_s).size(), 1);
+}
+
+TEST_F(PlotCorkboardStrip, TheActBadgeAndTheMenuFollowTheLabelAndATapSelects)
+{
+    const PlotChapter empty = chapter("Empty label", 1, {100}, QString());
+    const PlotChapter labelled = chapter("Labelled", 2, {}, u"Act II"_s);
+    show({empty, labelled});
+    EXPECT_EQ(column(empty)->findChild<QWidget *>(u"chapterHead"_s)->property("actText").toString(), QString());
+    EXPECT_EQ(column(labelled)->findChild<QWidget *>(u"chapterHead"_s)->property("actText").toString(), u"ACT II"_s);
+    const auto entries = [&](const PlotChapter &of) {
+        auto *button = column(of)->findChild<MenuButton *>(u"chapterMenuButton"_s);
+        button->click();
+        QStringList texts;
+        for (QAction *action : button->shownMenu()->actions())
+            texts << (action->isSeparator() ? u"—"_s : action->text());
+        button->shownMenu()->close();
+        return texts;
+    };
+    EXPECT_EQ(entries(empty), QStringList({u"Rename"_s, u"Set act label"_s, u"Move to part…"_s, u"—"_s, u"Delete"_s}));
+    EXPECT_EQ(entries(labelled).at(1), u"Change act label"_s);
+
+    SceneIndexCard *card = column(empty)->findChild<SceneIndexCard *>();
+    card->setFocus();
+    QTest::keyClick(card, Qt::Key_Return);
+    EXPECT_EQ(selected, card->scene().id.toString());
+    board.setSelectedSceneId(selected);
+    EXPECT_TRUE(card->isSelected());
+    board.setSelectedSceneId(std::nullopt);
+    EXPECT_FALSE(card->isSelected());
+}
+
+} // namespace
+} // namespace brevadine::app::testing
