@@ -365,5 +365,46 @@ TEST(CoverCompositionReading, AnythingButAnObjectIsRefused)
                                      "composition", "Expected an object.");
 }
 
+TEST(CoverCompositionReading, NumbersAreOnlyJsonNumbers)
+{
+    for (const char *text : {"\"nan\"", "\"inf\"", "\"0x10\"", "\"1e2\"", "\" 9\""})
+        cover_testing::expectRefused([&] { return readChanged([&](Json &j) { j["bleedPt"] = common::parseJson(text); }); },
+                                     "bleedPt", "Expected a number.");
+    // The version-one settings read them as absent, never as the number a C reader would see.
+    for (const char *text : {"\"nan\"", "\"-inf\"", "\"0x10\"", "\"12\""})
+        EXPECT_EQ(CoverComposition::fromJson(Json{{"bleedPt", common::parseJson(text)}}).bleedPt, 9) << text;
+    // The text reader refuses such tokens and overflowing numbers outright.
+    for (const char *text : {R"({"bleedPt": NaN})", R"({"bleedPt": Infinity})", R"({"bleedPt": 0x10})",
+                             R"({"bleedPt": 1e400})", R"({"bleedPt": -1e400})"})
+        EXPECT_THROW((void)common::parseJson(text), common::JsonTextError) << text;
+}
+
+TEST(CoverCompositionReading, DeepOrOddValuesAreRefusedByName)
+{
+    // Built and moved into place: copying a value this deep would itself recurse.
+    const auto deep = [] {
+        Json value = Json::array();
+        for (int i = 0; i < 100'000; ++i)
+        {
+            Json wrapper = Json::array();
+            wrapper.push_back(std::move(value));
+            value = std::move(wrapper);
+        }
+        return value;
+    };
+    // Deep values where an element or a surface belongs.
+    cover_testing::expectRefused([&] { return readChanged([&](Json &j) { j["elements"] = deep(); }); }, "element",
+                                 "Expected an object.");
+    cover_testing::expectRefused([&] { return readChanged([&](Json &j) { j["surfaces"]["back"] = deep(); }); }, "back",
+                                 "Expected an object.");
+    // Keys the reader does not know are left alone, however deep.
+    EXPECT_NO_THROW(readChanged([&](Json &j) { j["extra"] = deep(); }));
+    EXPECT_THROW((void)common::parseJson(std::string(600, '[') + std::string(600, ']')), common::JsonTextError);
+    EXPECT_THROW((void)common::parseJson(R"({"text": "\ud800"})"), common::JsonTextError);
+    cover_testing::expectRefused(
+        [&] { return readChanged([&](Json &j) { j["surfaces"]["front"]["background"] = "#FFFFF\xED\xBF\xBF"; }); },
+        "color", "Expected #RRGGBB.");
+}
+
 } // namespace
 } // namespace brevadine::exporter
