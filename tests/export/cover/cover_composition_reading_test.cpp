@@ -1,6 +1,7 @@
 // tests/export/cover/cover_composition_reading_test.cpp: stored compositions (version 2) are read
 // only when valid; every refusal names its field, in the order the reader meets them.
 #include "export/cover/cover_composition.h"
+#include "export/cover/cover_error_text.h"
 
 #include "tests/export/cover/cover_fixture.h"
 
@@ -404,6 +405,31 @@ TEST(CoverCompositionReading, DeepOrOddValuesAreRefusedByName)
     cover_testing::expectRefused(
         [&] { return readChanged([&](Json &j) { j["surfaces"]["front"]["background"] = "#FFFFF\xED\xBF\xBF"; }); },
         "color", "Expected #RRGGBB.");
+}
+
+std::string errorTextOf(const std::function<void(Json &)> &change)
+{
+    try
+    {
+        (void)readChanged(change);
+    }
+    catch (const ArgumentError &error)
+    {
+        return coverErrorText(error).toStdString();
+    }
+    return "accepted";
+}
+
+TEST(CoverCompositionReading, RefusalsHaveTheirOwnText)
+{
+    EXPECT_EQ(errorTextOf([](Json &j) { element(j, 1)["opacity"] = 1.01; }), "Invalid argument (opacity): 1.01");
+    EXPECT_EQ(errorTextOf([](Json &j) { j["prosePagination"]["mode"] = "manual"; }),
+              "Invalid argument (manualPageCount): null");
+    EXPECT_EQ(errorTextOf([](Json &j) { j["surfaces"]["spine"]["assetId"] = cover_testing::kFrontAsset; }),
+              "Invalid argument (spine.assetId): \"0a1b2c3d-0000-4000-8000-00000000000a\"");
+    EXPECT_EQ(errorTextOf([](Json &j) { element(j, 1)["sortOrder"] = 2; }),
+              "Invalid argument (front.sortOrder): Orders must be unique and contiguous from zero.: [0, 2]");
+    EXPECT_EQ(errorTextOf([](Json &j) { j["version"] = 3.5; }), "Invalid argument (version): 3.5");
 }
 
 } // namespace

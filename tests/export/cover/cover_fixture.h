@@ -6,6 +6,7 @@
 #include "export/cover/print_cover_spec.h"
 #include "export/errors.h"
 #include "tests/support/case_row_printer.h"
+#include "tests/support/qt_printers.h"
 
 #include <QString>
 #include <QVariant>
@@ -13,6 +14,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+
+QT_BEGIN_NAMESPACE
+// An error's value shows as its text.
+inline void PrintTo(const QVariant &value, std::ostream *out)
+{
+    *out << value.typeName() << ' ' << value.toString().toStdString();
+}
+QT_END_NAMESPACE
 
 namespace brevadine::exporter {
 
