@@ -393,22 +393,29 @@ TEST(DocxGenerator, ChapterTitlesInCapitalsUnlessPlain)
 }
 
 // Our own import reads the file back with the book's chapters in order, each with its scenes'
-// text, the drop cap's letter back on its word.
+// text, the drop cap's letter back on its word, and the notes back as the editor's footnotes.
 TEST(DocxGenerator, OurImportReadsBackTheChaptersAndTheirText)
 {
     ProseBookInput input = fixtureBook();
     input.format.dropCapEnabled = true;
     std::vector<QString> titles;
     std::vector<QString> texts;
+    QStringList notes;
     for (const importer::DocxSection &section : importer::DocxParser::parse(DocxGenerator::generate(input))) {
         if (section.kind != importer::SectionKind::chapter)
             continue;
         titles.push_back(section.title);
         QString text;
-        for (const common::Json &op : common::parseJson(section.deltaJson.toUtf8()))
+        for (const common::Json &op : common::parseJson(section.deltaJson.toUtf8())) {
+            if (op.contains("attributes") && op.at("attributes").contains("footnote")) {
+                notes << QString::fromStdString(op.at("attributes").at("footnote").get<std::string>());
+                continue;   // the note's marker, not text of the scene
+            }
             text += QString::fromStdString(op.at("insert").get<std::string>());
+        }
         texts.push_back(text);
     }
+    EXPECT_TRUE(notes.contains(QStringLiteral("A <third> note"))) << notes.join(u'|').toStdString();
     EXPECT_EQ(titles, (std::vector<QString>{QStringLiteral("Arrival"), QStringLiteral("Between"), QStringLiteral("Coda"),
                                             QStringLiteral("Dénouement")}));
     ASSERT_EQ(texts.size(), 4u);
