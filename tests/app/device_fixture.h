@@ -1,6 +1,7 @@
 // tests/app/device_fixture.h: the application's state layer on a device that can be taken
 // offline by hand, against the local server on loopback: a cache folder that outlives the
-// container (a restart is a new container on the same folder) and a signed-in author.
+// container (a restart is a new container on the same folder) and a signed-in author. A program
+// whose tests use it links brevadine_device_fixture (tests/CMakeLists.txt).
 #pragma once
 
 #include "app/local/cache_keys.h"

@@ -1,6 +1,7 @@
 // tests/manuscript/chapter_on_server.h: a chapter of three scenes with stored texts on the local
 // server, the application's state on a device that can go offline, and document editors over it
-// whose autosave runs on a hand-driven clock.
+// whose autosave runs on a hand-driven clock. A program whose tests use it links
+// brevadine_chapter_fixture.
 #pragma once
 
 #include "app/components/manuscript/document_editor_state.h"
