@@ -13,8 +13,8 @@ endfunction()
 # headers are included as "<dir>/definitions/<family>.h" and "<dir>/<name>.h"; with endpoint
 # declarations also "<dir>/methods.h" (one descriptor per method, for the server) in the target,
 # and "<dir>/endpoints.h" (the client's classes) and "<dir>/testing/endpoint_samples.h" with
-# "<dir>/testing/endpoint_samples/<file>.h" (sample calls for tests, one part per declaration
-# file) in the client target, which links the target.
+# "<dir>/testing/endpoint_samples/<file>_part<n>.h" (sample calls for tests, two parts per
+# declaration file) in the client target, which links the target.
 function(brevadine_generate_records)
     cmake_parse_arguments(ARG "" "TARGET;SET;NAMESPACE;INCLUDE_PREFIX;CLIENT_TARGET" "SCHEMAS;ENDPOINTS" ${ARGN})
     set(out ${CMAKE_CURRENT_BINARY_DIR}/generated)
@@ -41,9 +41,11 @@ function(brevadine_generate_records)
         get_filename_component(path ${declaration} ABSOLUTE)
         list(APPEND endpoint_options --endpoints ${path})
         list(APPEND outputs ${root}/methods/${stem}.h ${root}/methods/${stem}.cpp)
-        # The calls are defined in two sources (kClientSourceParts in the generator).
+        # The calls are defined in two sources (kClientSourceParts in the generator), their samples
+        # in two headers (kSampleParts).
         list(APPEND client_outputs ${root}/endpoints/${stem}.h ${root}/endpoints/${stem}_part1.cpp
-            ${root}/endpoints/${stem}_part2.cpp ${root}/testing/endpoint_samples/${stem}.h)
+            ${root}/endpoints/${stem}_part2.cpp ${root}/testing/endpoint_samples/${stem}_part1.h
+            ${root}/testing/endpoint_samples/${stem}_part2.h)
     endforeach()
     add_custom_command(
         OUTPUT ${outputs} ${client_outputs}

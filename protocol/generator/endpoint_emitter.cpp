@@ -340,13 +340,23 @@ std::string samplesFunction(const EndpointFile &file)
     return name + "Samples";
 }
 
+// The sample calls of one declaration file are made in this many sources too, each with an equal
+// share of the methods (tests/protocol/client/CMakeLists.txt names them): one source making a
+// file's every call took the longest to compile of the tests.
+constexpr size_t kSampleParts = 2;
+
+std::string samplesPartFunction(const EndpointFile &file, size_t part)
+{
+    return samplesFunction(file) + std::to_string(part + 1);
+}
+
 std::string samplesHeader(const std::vector<EndpointFile> &files, const EmitOptions &options)
 {
     std::ostringstream out;
     out << banner("the endpoint declarations")
         << "// One sample call per method that is not a stream, for the client tests. Each declaration file's\n"
-           "// samples are made in a source of their own (\"testing/endpoint_samples/<file>.h\"), so that\n"
-           "// no one source instantiates every call.\n"
+           "// samples are made in sources of their own (\"testing/endpoint_samples/<file>_part<n>.h\"), so\n"
+           "// that no one source instantiates every call.\n"
            "#pragma once\n\n#include \"protocol/client/client.h\"\n#include \"" << options.includePrefix
         << "/methods.h\"\n\n#include <functional>\n#include <string>\n#include <utility>\n#include <vector>\n\n"
         << namespaceOpen(options, "::testing")
@@ -361,27 +371,39 @@ std::string samplesHeader(const std::vector<EndpointFile> &files, const EmitOpti
            "    if constexpr (std::is_void_v<R>) {\n        co_await std::move(task);\n        co_return Json();\n"
            "    } else {\n        co_return M::encodeResult(co_await std::move(task));\n    }\n}\n\n";
     for (const EndpointFile &file : files)
-        out << "void " << samplesFunction(file) << "(std::vector<EndpointSample> &samples);\n";
+        for (size_t part = 0; part < kSampleParts; ++part)
+            out << "void " << samplesPartFunction(file, part) << "(std::vector<EndpointSample> &samples);\n";
     out << "\n// Every sample, in the order of the declarations.\n"
            "inline std::vector<EndpointSample> endpointSamples()\n{\n    std::vector<EndpointSample> samples;\n";
     for (const EndpointFile &file : files)
-        out << "    " << samplesFunction(file) << "(samples);\n";
+        for (size_t part = 0; part < kSampleParts; ++part)
+            out << "    " << samplesPartFunction(file, part) << "(samples);\n";
     out << "    return samples;\n}\n\n" << namespaceClose(options, "::testing");
     return out.str();
 }
 
-std::string samplesPart(const EndpointFile &file, const EndpointTypes &types, const EmitOptions &options)
+std::string samplesPart(const EndpointFile &file, const EndpointTypes &types, const EmitOptions &options,
+                        size_t part)
 {
+    size_t methods = 0;
+    for (const Endpoint &endpoint : file.endpoints)
+        for (const Method &method : endpoint.methods)
+            methods += method.resultStream ? 0 : 1;
+    const size_t first = methods * part / kSampleParts;
+    const size_t end = methods * (part + 1) / kSampleParts;
+    size_t position = 0;
     std::ostringstream out;
     out << banner(file.stem + ".endpoints")
         << "// The sample calls of one declaration file. Include it in exactly one source, after declaring\n"
            "// `template<typename T> T sample(int position)`: values that differ by position.\n"
            "#pragma once\n\n#include \"" << options.includePrefix << "/testing/endpoint_samples.h\"\n\n"
         << namespaceOpen(options, "::testing")
-        << "void " << samplesFunction(file) << "(std::vector<EndpointSample> &samples)\n{\n";
+        << "void " << samplesPartFunction(file, part) << "(std::vector<EndpointSample> &samples)\n{\n";
     for (const Endpoint &endpoint : file.endpoints) {
         for (const Method &method : endpoint.methods) {
             if (method.resultStream)
+                continue;
+            if (const size_t at = position++; at < first || at >= end)
                 continue;
             const std::string descriptor = "methods::" + cppName(endpoint.name) + "::" + cppName(method.name);
             out << "    {\n        EndpointSample s{" << quote(endpoint.name) << ", " << quote(method.name) << ", "
@@ -492,7 +514,9 @@ void emitEndpoints(const std::vector<EndpointFile> &files, const std::vector<Sch
     writeIfChanged(root / "methods_table.cpp", tableSource(files, options));
     writeIfChanged(root / "testing" / "endpoint_samples.h", samplesHeader(files, options));
     for (const EndpointFile &file : files)
-        writeIfChanged(root / "testing" / "endpoint_samples" / (file.stem + ".h"), samplesPart(file, types, options));
+        for (size_t part = 0; part < kSampleParts; ++part)
+            writeIfChanged(root / "testing" / "endpoint_samples" / (file.stem + "_part" + std::to_string(part + 1) + ".h"),
+                           samplesPart(file, types, options, part));
 }
 
 } // namespace protogen
