@@ -159,8 +159,9 @@ TEST_F(DocumentEditorView, TheSurfaceShowsAWholePaintAfterEveryKeyAndPage)
     // Up the scene line by line, the view following the caret, the card's end out of view.
     for (int line = 0; line < 30; ++line)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    // The view follows the caret on its own time: wait for the scroll, then for its paint.
+    ASSERT_TRUE(spinUntil([&] { return bar->value() < bar->maximum() - shown->height(); })) << "thirty lines up";
     ASSERT_TRUE(spinUntil([&] { return showsAWholePaint(*view); })) << "thirty lines up";
-    ASSERT_LT(bar->value(), bar->maximum() - shown->height());
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(" Deep"));
     EXPECT_TRUE(showsAWholePaint(*view)) << "typed in the middle";
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
