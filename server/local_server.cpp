@@ -54,6 +54,7 @@ LocalServer::~LocalServer()
     m_http.reset();      // no new calls or sockets while the rest goes
     m_streams.reset();
     m_passwords.reset();   // waits for derivations that still run
+    m_dispatcher.reset();  // its reader threads close their connections
     m_database.reset();    // closed: SQLite folds its write-ahead log into the file
     if (m_log)
         m_log->info(QStringLiteral("Stopped"));

@@ -8,9 +8,36 @@
 
 namespace brevadine::server {
 
+namespace {
+
+// The methods that only read, by the protocol's naming; one that writes all the same is run
+// again in the write lane when its first write is refused on the reader's connection.
+bool namedAsRead(const QString &method)
+{
+    for (const QLatin1String prefix : {QLatin1String("get"), QLatin1String("list"), QLatin1String("search")})
+        if (method.startsWith(prefix) && method.size() > prefix.size() && method[prefix.size()].isUpper())
+            return true;
+    return false;
+}
+
+} // namespace
+
 void Dispatcher::add(const QString &endpoint, const QString &method, Access access, Handler handler, Preparer prepare)
 {
-    m_entries[{endpoint, method}] = Entry{access, std::move(handler), std::move(prepare)};
+    m_entries[{endpoint, method}] = Entry{access, std::move(handler), std::move(prepare), {}, namedAsRead(method)};
+}
+
+bool Dispatcher::writing(const std::optional<Identity> &identity) const
+{
+    return identity && m_writingAuthors.contains(identity->profileId);
+}
+
+void Dispatcher::countWrite(const std::optional<Identity> &identity, int change)
+{
+    if (!identity)
+        return;
+    if ((m_writingAuthors[identity->profileId] += change) <= 0)
+        m_writingAuthors.erase(identity->profileId);
 }
 
 const Dispatcher::Entry *Dispatcher::find(const QString &endpoint, const QString &method) const
@@ -53,6 +80,21 @@ QCoro::Task<CallAnswer> Dispatcher::runLogged(QString endpoint, QString method, 
     if (m_failNext.erase({endpoint, method}) > 0 || m_failing.contains({endpoint, method}))
         co_return CallAnswer{500, "Injected failure"};
 
+    if (entry->steps) {
+        CallAnswer answer = co_await runSteps(entry->steps, endpoint, method, arguments, std::move(identity), now,
+                                              std::move(peer));
+        co_return answer;
+    }
+    if (entry->reads && !entry->prepare && !writing(identity)) {
+        const common::LifetimeToken alive = m_alive.token();
+        std::optional<CallAnswer> answer = co_await runOnReader(*entry, endpoint, method, arguments, identity, now, peer);
+        if (alive.expired())
+            co_return CallAnswer{503, "The server is stopping"};
+        if (answer)
+            co_return *answer;
+        entry = find(endpoint, method);
+    }
+
     std::any prepared;
     if (entry->prepare) {
         const common::LifetimeToken alive = m_alive.token();
@@ -74,6 +116,8 @@ QCoro::Task<CallAnswer> Dispatcher::runLogged(QString endpoint, QString method, 
     const common::LifetimeToken alive = m_alive.token();
     CallAnswer answer;
     std::exception_ptr failed;
+    const std::optional<Identity> writer = identity;
+    countWrite(writer, +1);
     try {
         co_await m_batch.join([&] {
             answer = runPrepared(*entry, endpoint, method, arguments, std::move(identity), now, peer, std::move(prepared));
@@ -83,6 +127,7 @@ QCoro::Task<CallAnswer> Dispatcher::runLogged(QString endpoint, QString method, 
     }
     if (alive.expired())
         co_return CallAnswer{503, "The server is stopping"};
+    countWrite(writer, -1);
     if (failed) {
         std::optional<CallAnswer> refused = failureAnswer(failed, endpoint, method, m_log);
         co_return *refused;
@@ -135,9 +180,111 @@ CallAnswer Dispatcher::runPrepared(const Entry &entry, const QString &endpoint, 
     }
     if (committedFailure)
         return {committedFailure->status(), committedFailure->body()};
-    if (m_committed)   // within a group of calls, once the group is on disk
-        m_database.afterCommit([this, context = std::move(context)] { m_committed(context); });
+    publish(context);
     return {200, QByteArray::fromStdString(common::writeJson(result))};
+}
+
+void Dispatcher::publish(const CallContext &context)
+{
+    // A call that noted nothing publishes nothing: reads on a reader thread never reach here.
+    if (!m_committed
+        || (context.projectUpdates().empty() && context.createdNotifications().empty() && context.endedSessions().empty()))
+        return;
+    m_database.afterCommit([this, context] { m_committed(context); });
+}
+
+QCoro::Task<std::optional<CallAnswer>> Dispatcher::runOnReader(const Entry &entry, const QString &endpoint,
+                                                                const QString &method, const Json &arguments,
+                                                                const std::optional<Identity> &identity, Timestamp now,
+                                                                const QHostAddress &peer)
+{
+    const common::LifetimeToken alive = m_alive.token();
+    std::optional<CallAnswer> answer;
+    std::exception_ptr failed;
+    try {
+        co_await m_readers.run([&] { answer = runPrepared(entry, endpoint, method, arguments, identity, now, peer, {}); });
+    } catch (const WriteOnReader &) {
+        // It writes after all, or no reader's connection could be had: nothing was written, and
+        // the write lane runs it.
+        co_return std::nullopt;
+    } catch (...) {
+        failed = std::current_exception();
+    }
+    if (alive.expired())
+        co_return CallAnswer{503, "The server is stopping"};
+    if (failed)
+        answer = failureAnswer(failed, endpoint, method, m_log);
+    co_return answer;
+}
+
+QCoro::Task<CallAnswer> Dispatcher::runSteps(StepsHandler handler, const QString &endpoint, const QString &method,
+                                             const Json &arguments, std::optional<Identity> identity, Timestamp now,
+                                             QHostAddress peer)
+{
+    const common::LifetimeToken alive = m_alive.token();
+    // The runner checks the dispatcher's lifetime itself: a step may begin after a long wait.
+    CallSteps steps(identity, now, peer, [this, alive, identity, now, peer](CallSteps::Kind kind, std::function<void(CallContext &)> step) {
+        if (alive.expired())
+            throw CallFailure(503, "The server is stopping");
+        return runStep(kind, std::move(step), identity, now, peer);
+    });
+    Json result;
+    std::exception_ptr failed;
+    try {
+        result = co_await handler(steps, arguments);
+    } catch (...) {
+        failed = std::current_exception();
+    }
+    if (alive.expired())
+        co_return CallAnswer{503, "The server is stopping"};
+    if (failed) {
+        std::optional<CallAnswer> refused = failureAnswer(failed, endpoint, method, m_log);
+        co_return *refused;
+    }
+    co_return CallAnswer{200, QByteArray::fromStdString(common::writeJson(result))};
+}
+
+QCoro::Task<> Dispatcher::runStep(CallSteps::Kind kind, std::function<void(CallContext &)> step,
+                                  std::optional<Identity> identity, Timestamp now, QHostAddress peer)
+{
+    const common::LifetimeToken alive = m_alive.token();
+    std::exception_ptr failed;
+    bool toWriter = kind == CallSteps::Kind::Write || writing(identity);
+    if (!toWriter) {
+        try {
+            co_await m_readers.run([&] {
+                CallContext context(identity, now, peer);
+                m_database.transaction([&] { step(context); });
+            });
+        } catch (const WriteOnReader &) {
+            toWriter = true;
+        } catch (...) {
+            failed = std::current_exception();
+        }
+        if (alive.expired())
+            throw CallFailure(503, "The server is stopping");
+    }
+    if (toWriter) {
+        countWrite(identity, +1);
+        try {
+            co_await m_batch.join([&] {
+                try {
+                    CallContext context(identity, now, peer);
+                    m_database.transaction([&] { step(context); });
+                    publish(context);
+                } catch (...) {
+                    failed = std::current_exception();
+                }
+            });
+        } catch (...) {
+            failed = std::current_exception();
+        }
+        if (alive.expired())
+            throw CallFailure(503, "The server is stopping");
+        countWrite(identity, -1);
+    }
+    if (failed)
+        std::rethrow_exception(failed);
 }
 
 } // namespace brevadine::server

@@ -1,11 +1,15 @@
 // server/dispatch/dispatcher.h: the table from endpoint and method name to the handler of a
 // call, filled from the generated method descriptors, and the one place where a call runs:
-// in one transaction, with every failure turned into its status and body.
+// in one transaction, with every failure turned into its status and body. Calls that only read
+// run on the reader threads, each on a connection of its own; the writes run on the event loop
+// in arrival order, those of one turn in one commit.
 #pragma once
 
 #include "server/dispatch/call_batch.h"
 #include "server/dispatch/call_context.h"
 #include "server/dispatch/call_failure.h"
+#include "server/dispatch/call_steps.h"
+#include "server/dispatch/reader_pool.h"
 
 #include "common/lifetime_guard.h"
 #include "protocol/codec.h"
@@ -51,14 +55,23 @@ public:
     // or the database: a sign-in's key derivation on a worker. It may refuse the call by
     // throwing CallFailure; what it returns reaches the handler as CallContext::prepared().
     using Preparer = std::function<QCoro::Task<std::any>(const Json &arguments, const QHostAddress &peer)>;
+    // A call of steps (call_steps.h): a coroutine on the event loop whose reads and writes are
+    // steps of their own; the JSON of its result.
+    using StepsHandler = std::function<QCoro::Task<Json>(CallSteps &steps, const Json &arguments)>;
     struct Entry
     {
         Access access;
         Handler handler;
-        Preparer prepare;   // may be empty
+        Preparer prepare;     // may be empty
+        StepsHandler steps;   // set instead of handler for a call of steps
+        bool reads = false;   // named as a read (get..., list..., search...): tried on a reader first
     };
 
-    Dispatcher(Database &database, ServerLog &log) : m_database(database), m_log(log), m_batch(database) {}
+    // readerThreads 0: as many as ReaderPool chooses.
+    Dispatcher(Database &database, ServerLog &log, int readerThreads = 0)
+        : m_database(database), m_log(log), m_batch(database), m_readers(database, readerThreads)
+    {
+    }
 
     void add(const QString &endpoint, const QString &method, Access access, Handler handler, Preparer prepare = {});
 
@@ -70,6 +83,10 @@ public:
     // whose T the handler reads with call.prepared<T>().
     template<typename M, typename P, typename F>
     void onPrepared(P prepare, F handler, Access access = Access::Session);
+    // A call of steps: F is (CallSteps &, M::Args) -> QCoro::Task<M::Result> (QCoro::Task<> for a
+    // method without a result). Between its steps it may await anything on the event loop.
+    template<typename M, typename F>
+    void onSteps(F handler, Access access = Access::Session);
 
     [[nodiscard]] const Entry *find(const QString &endpoint, const QString &method) const;
     [[nodiscard]] bool implements(std::string_view endpoint, std::string_view method) const;
@@ -100,6 +117,19 @@ private:
                                       Timestamp now, QHostAddress peer);
     CallAnswer runPrepared(const Entry &entry, const QString &endpoint, const QString &method, const Json &arguments,
                            std::optional<Identity> identity, Timestamp now, const QHostAddress &peer, std::any prepared);
+    // A read on a reader thread; none when it turned out to write, and must go to the write lane.
+    QCoro::Task<std::optional<CallAnswer>> runOnReader(const Entry &entry, const QString &endpoint, const QString &method,
+                                                       const Json &arguments, const std::optional<Identity> &identity,
+                                                       Timestamp now, const QHostAddress &peer);
+    QCoro::Task<CallAnswer> runSteps(StepsHandler handler, const QString &endpoint, const QString &method,
+                                     const Json &arguments, std::optional<Identity> identity, Timestamp now,
+                                     QHostAddress peer);
+    QCoro::Task<> runStep(CallSteps::Kind kind, std::function<void(CallContext &)> step, std::optional<Identity> identity,
+                          Timestamp now, QHostAddress peer);
+    void publish(const CallContext &context);   // within a batch, once it is on disk
+    // An author whose writes wait or run: the author's reads go behind them, in order.
+    [[nodiscard]] bool writing(const std::optional<Identity> &identity) const;
+    void countWrite(const std::optional<Identity> &identity, int change);
     static std::optional<CallAnswer> failureAnswer(const std::exception_ptr &error, const QString &endpoint,
                                                    const QString &method, ServerLog &log);
 
@@ -111,6 +141,8 @@ private:
     std::set<std::pair<QString, QString>> m_failNext;
     std::set<std::pair<QString, QString>> m_failing;
     CallBatch m_batch;
+    ReaderPool m_readers;
+    std::map<Uuid, int> m_writingAuthors;   // profile id: the author's writes not yet answered
     common::LifetimeGuard m_alive;   // a preparation or a batch may outlive the dispatcher
 };
 
@@ -150,6 +182,32 @@ void Dispatcher::onPrepared(P prepare, F handler, Access access)
     m_entries.at({name(M::kEndpoint), name(M::kMethod)}).prepare =
         [prepare = std::move(prepare)](const Json &arguments, const QHostAddress &peer) {
             return detail::prepareCall<M>(prepare, arguments, peer);
+        };
+}
+
+namespace detail {
+template<typename M, typename F>
+QCoro::Task<Json> runSteps(F handler, CallSteps &steps, Json arguments)
+{
+    const typename M::Args args = M::decode(arguments);
+    if constexpr (std::is_void_v<typename M::Result>) {
+        co_await handler(steps, args);
+        co_return Json();
+    } else {
+        auto result = co_await handler(steps, args);
+        co_return M::encodeResult(result);
+    }
+}
+} // namespace detail
+
+template<typename M, typename F>
+void Dispatcher::onSteps(F handler, Access access)
+{
+    auto name = [](std::string_view view) { return QString::fromUtf8(view.data(), qsizetype(view.size())); };
+    add(name(M::kEndpoint), name(M::kMethod), access, {});
+    m_entries.at({name(M::kEndpoint), name(M::kMethod)}).steps =
+        [handler = std::move(handler)](CallSteps &steps, const Json &arguments) {
+            return detail::runSteps<M>(handler, steps, arguments);
         };
 }
 

@@ -51,6 +51,7 @@ QString RecordStore::projectVersion(const Uuid &projectId) const
 
 void RecordStore::projectChanged(const std::optional<Uuid> &projectId)
 {
+    m_db.requireWriter();
     if (!projectId)
         return;
     if (m_changedSerial != m_db.transactionSerial() || !m_db.inTransaction()) {
@@ -69,14 +70,16 @@ void RecordStore::projectChanged(const std::optional<Uuid> &projectId)
                  {projectId->toString(), version});
 }
 
-const std::any *RecordStore::findCached(const Uuid &key, const QString &version) const
+std::any RecordStore::findCached(const Uuid &key, const QString &version) const
 {
+    const std::lock_guard lock(m_cacheLock);
     const auto it = m_cache.find(key);
-    return it != m_cache.end() && it->second.version == version ? &it->second.value : nullptr;
+    return it != m_cache.end() && it->second.version == version ? it->second.value : std::any();
 }
 
 void RecordStore::keepCached(const Uuid &key, const QString &version, std::any value) const
 {
+    const std::lock_guard lock(m_cacheLock);
     if (!m_cache.contains(key))
         m_cacheOrder.push_back(key);
     m_cache[key] = CachedTree{version, std::move(value)};
