@@ -29,15 +29,15 @@ void Dispatcher::add(const QString &endpoint, const QString &method, Access acce
 
 bool Dispatcher::writing(const std::optional<Identity> &identity) const
 {
-    return identity && m_writingAuthors.contains(identity->profileId);
+    return identity && m_writingSessions.contains(identity->sessionId);
 }
 
 void Dispatcher::countWrite(const std::optional<Identity> &identity, int change)
 {
     if (!identity)
         return;
-    if ((m_writingAuthors[identity->profileId] += change) <= 0)
-        m_writingAuthors.erase(identity->profileId);
+    if ((m_writingSessions[identity->sessionId] += change) <= 0)
+        m_writingSessions.erase(identity->sessionId);
 }
 
 const Dispatcher::Entry *Dispatcher::find(const QString &endpoint, const QString &method) const

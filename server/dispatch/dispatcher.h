@@ -127,7 +127,8 @@ private:
     QCoro::Task<> runStep(CallSteps::Kind kind, std::function<void(CallContext &)> step, std::optional<Identity> identity,
                           Timestamp now, QHostAddress peer);
     void publish(const CallContext &context);   // within a batch, once it is on disk
-    // An author whose writes wait or run: the author's reads go behind them, in order.
+    // A session whose writes wait or run: its reads go behind them, in order, so a client reads
+    // what it wrote. Other sessions' reads see what is committed.
     [[nodiscard]] bool writing(const std::optional<Identity> &identity) const;
     void countWrite(const std::optional<Identity> &identity, int change);
     static std::optional<CallAnswer> failureAnswer(const std::exception_ptr &error, const QString &endpoint,
@@ -142,7 +143,7 @@ private:
     std::set<std::pair<QString, QString>> m_failing;
     CallBatch m_batch;
     ReaderPool m_readers;
-    std::map<Uuid, int> m_writingAuthors;   // profile id: the author's writes not yet answered
+    std::map<Uuid, int> m_writingSessions;   // session id: its writes not yet answered
     common::LifetimeGuard m_alive;   // a preparation or a batch may outlive the dispatcher
 };
 

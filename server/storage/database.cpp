@@ -101,9 +101,11 @@ Database::~Database()
     // Reader threads close their own connections before they end; what is left here was
     // never closed by its thread.
     for (auto &[thread, reader] : m_readers) {
+        reader->idleStatements.clear();
         reader->db = QSqlDatabase();
         QSqlDatabase::removeDatabase(reader->name);
     }
+    m_writer.idleStatements.clear();
     m_writer.db.close();
     m_writer.db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_writer.name);
@@ -199,6 +201,7 @@ void Database::closeReader()
         reader = std::move(it->second);
         m_readers.erase(it);
     }
+    reader->idleStatements.clear();
     reader->db.close();
     reader->db = QSqlDatabase();
     QSqlDatabase::removeDatabase(reader->name);
@@ -372,33 +375,50 @@ void Database::committed()
         callback();
 }
 
-QSqlQuery Database::run(const QString &sql, std::initializer_list<QVariant> values)
+Database::Rows::~Rows()
+{
+    if (!m_home)
+        return;
+    m_query.finish();   // a kept SQLite statement must not hold its read snapshot
+    if (m_home->idleStatements.size() < Connection::kKeptStatements)
+        m_home->idleStatements.emplace(std::move(m_sql), std::move(m_query));
+}
+
+Database::Rows Database::run(const QString &sql, std::initializer_list<QVariant> values)
 {
     return run(sql, QVariantList(values));
 }
 
-QSqlQuery Database::run(const QString &sql, const QVariantList &values)
+Database::Rows Database::run(const QString &sql, const QVariantList &values)
 {
     Connection &c = current();
     if (c.readsOnly && !sql.startsWith(QLatin1String("SELECT "), Qt::CaseInsensitive))
         throw WriteOnReader{};
-    QSqlQuery query(c.db);
-    query.setForwardOnly(true);
     // Without parameters the statement runs as it is: PostgreSQL's driver prepares a statement
     // as PREPARE ... AS, which takes no schema statement.
     if (values.isEmpty()) {
+        QSqlQuery query(c.db);
+        query.setForwardOnly(true);
         if (!query.exec(sql))
             throw StorageError(QStringLiteral("A statement failed on %1: %2").arg(m_description, errorText(query.lastError())));
-        return query;
+        return Rows(std::move(query), nullptr, {});
     }
-    if (!query.prepare(sql))
-        throw StorageError(QStringLiteral("Cannot prepare a statement on %1: %2")
-                               .arg(m_description, errorText(query.lastError())));
-    for (const QVariant &value : values)
-        query.addBindValue(value);
+    QSqlQuery query;
+    if (const auto kept = c.idleStatements.find(sql); kept != c.idleStatements.end()) {
+        query = std::move(kept->second);
+        c.idleStatements.erase(kept);
+    } else {
+        query = QSqlQuery(c.db);
+        query.setForwardOnly(true);
+        if (!query.prepare(sql))
+            throw StorageError(QStringLiteral("Cannot prepare a statement on %1: %2")
+                                   .arg(m_description, errorText(query.lastError())));
+    }
+    for (int i = 0; i < int(values.size()); ++i)
+        query.bindValue(i, values[i]);
     if (!query.exec())
         throw StorageError(QStringLiteral("A statement failed on %1: %2").arg(m_description, errorText(query.lastError())));
-    return query;
+    return Rows(std::move(query), &c, sql);
 }
 
 } // namespace brevadine::server

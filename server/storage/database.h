@@ -16,6 +16,7 @@
 #include <shared_mutex>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace brevadine::server {
@@ -64,10 +65,43 @@ public:
     // never when the transaction it was given in is rolled back.
     void afterCommit(std::function<void()> callback);
 
+private:
+    struct Connection;
+
+public:
+    // The rows of a statement run(), on the connection of the thread that ran it. A statement
+    // with parameters stays prepared: once these rows go, it returns to its connection for the
+    // next run of the same text, which PostgreSQL then executes without preparing it again.
+    // Taken as a QSqlQuery, the statement is the caller's and is not kept.
+    class Rows
+    {
+    public:
+        Rows(QSqlQuery query, Connection *home, QString sql)
+            : m_query(std::move(query)), m_home(home), m_sql(std::move(sql))
+        {
+        }
+        Rows(Rows &&other) noexcept
+            : m_query(std::move(other.m_query)), m_home(std::exchange(other.m_home, nullptr)), m_sql(std::move(other.m_sql))
+        {
+        }
+        Rows &operator=(Rows &&) = delete;
+        ~Rows();
+        bool next() { return m_query.next(); }
+        [[nodiscard]] QVariant value(int index) const { return m_query.value(index); }
+        [[nodiscard]] int numRowsAffected() const { return m_query.numRowsAffected(); }
+        void finish() { m_query.finish(); }
+        operator QSqlQuery() && { m_home = nullptr; return std::move(m_query); }   // NOLINT: taken over
+
+    private:
+        QSqlQuery m_query;
+        Connection *m_home;   // none: not kept
+        QString m_sql;
+    };
+
     // One prepared statement with positional "?" parameters, executed; StorageError on failure.
     // On a reader's connection anything but a SELECT throws WriteOnReader before it runs.
-    QSqlQuery run(const QString &sql, std::initializer_list<QVariant> values = {});
-    QSqlQuery run(const QString &sql, const QVariantList &values);
+    Rows run(const QString &sql, std::initializer_list<QVariant> values = {});
+    Rows run(const QString &sql, const QVariantList &values);
 
     // The calling thread's own connection for reads, until closeReader() on the same thread:
     // every call of this object made on that thread uses it. Reader threads only.
@@ -81,7 +115,9 @@ public:
 private:
     struct Connection
     {
+        static constexpr std::size_t kKeptStatements = 64;
         QString name;
+        std::multimap<QString, QSqlQuery> idleStatements;   // prepared, finished, ready to run again
         QSqlDatabase db;
         bool readsOnly = false;
         bool inTransaction = false;

@@ -1,6 +1,6 @@
 // tests/server/call_lanes_test.cpp: where the dispatcher runs a call. Reads on the reader threads,
-// a read that writes after all in the write lane with its write kept, an author's reads behind
-// that author's unanswered writes, and calls of steps that hold nothing while they wait.
+// a read that writes after all in the write lane with its write kept, a session's reads behind
+// that session's unanswered writes, and calls of steps that hold nothing while they wait.
 #include "server/dispatch/dispatcher.h"
 #include "server/server_log.h"
 #include "server/storage/database.h"
@@ -151,11 +151,11 @@ TEST_F(CallLanes, ReadsRunBesideTheEventLoopAndAReadThatWritesKeepsItsWriteOnce)
     EXPECT_EQ(call(QStringLiteral("getOrAddNotes"), Json::object(), ben).body, QByteArray(R"(["first"])"));
 }
 
-TEST_F(CallLanes, AnAuthorsReadSentBehindTheAuthorsWritesSeesThem)
+TEST_F(CallLanes, ASessionsReadSentBehindItsWritesSeesThem)
 {
     const Identity ann = author();
     const Identity ben = author();
-    // Sent together, none awaited: each read comes after its author's writes.
+    // Sent together, none awaited: each read comes after its session's writes.
     std::vector<std::shared_ptr<protocol::testing::Outcome<CallAnswer>>> writes;
     for (const char *text : {"a", "b", "c"}) {
         writes.push_back(start(QStringLiteral("addNote"), Json{{"text", text}}, ann));
