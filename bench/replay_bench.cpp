@@ -6,6 +6,11 @@
 // every few entries.
 // DirectRenameCalls makes the same renames as plain calls (items_per_second: calls a second),
 // one at a time as the replay does, and several at once, whose commits the server groups.
+// ReplayBesideDirectCalls alternates the two in one run, five rounds of 2,000 each: a replay,
+// then the same renames one at a time, then six at once; "replay_per_s", "direct_per_s" and
+// "direct_6_per_s" over all rounds, "replay_ratio_to_1000_per_s" and
+// "direct_ratio_to_2000_per_s" against the targets, "replay_to_direct" the replay's rate over
+// that of the calls one at a time.
 #include "app/local/cache_store.h"
 #include "app/local/clock_provider.h"
 #include "app/local/connectivity.h"
@@ -24,6 +29,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <chrono>
 
 #include <benchmark/benchmark.h>
 
@@ -84,6 +90,52 @@ struct Peer
     protocol::AuthorProfile profile;
     protocol::Uuid sceneId;
 };
+
+// One replay of `entries` queued renames from a device folder of its own; false when it stopped
+// before its end. Only the replay itself is timed into `seconds`.
+bool replayOnce(Peer &peer, int entries, double &seconds)
+{
+    protocol::SystemClock clock;
+    QTemporaryDir device;
+    const std::shared_ptr<CacheStore> store = CacheStore::open(device.path());
+    const OperationQueue queue(store, peer.profile.authUserId, clock);
+    std::vector<OperationEntry> queued;
+    for (int i = 0; i < entries; ++i) {
+        const RenamePayload rename{.id = peer.sceneId, .name = QStringLiteral("Take %1").arg(i)};
+        queued.push_back(OperationEntry::of<OpType::renameScene>(queue.newEntryId(peer.sceneId.toString()), rename,
+                                                                 queue.nowMilliseconds()));
+    }
+    queue.save(queued);
+    store->waitForWrites();
+    ProviderContainer container;
+    container.overrideWithValue(cacheStoreProvider, store);
+    container.overrideWithValue(clientProvider, peer.client.get());
+    container.overrideWithValue(writeQueueOwnerProvider, peer.profile.authUserId);
+    container.overrideWithValue(connectivitySourceProvider, std::shared_ptr<ConnectivitySource>(std::make_shared<AlwaysOnline>()));
+    WriteQueueNotifier &notifier = writeQueueProvider.notifier(container);
+    const auto start = std::chrono::steady_clock::now();
+    const auto replay = protocol::testing::start(notifier.flush());
+    while (!replay->done)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return notifier.state().pending.empty() && !notifier.state().lastError;
+}
+
+QCoro::Task<> renameInTurn(protocol::Client &client, protocol::Uuid sceneId, int first, int step, int count);
+
+// `calls` renames, `inFlight` at a time; false when one failed.
+bool directOnce(Peer &peer, int calls, int inFlight, double &seconds)
+{
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<std::shared_ptr<protocol::testing::Outcome<void>>> callers;
+    for (int first = 0; first < inFlight; ++first)
+        callers.push_back(protocol::testing::start(renameInTurn(*peer.client, peer.sceneId, first, inFlight, calls)));
+    const auto done = [&] { return std::ranges::all_of(callers, [](const auto &caller) { return caller->done; }); };
+    while (!done())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return std::ranges::none_of(callers, [](const auto &caller) { return bool(caller->error); });
+}
 
 void ReplayQueuedWrites(benchmark::State &state)
 {
@@ -164,6 +216,32 @@ BENCHMARK(DirectRenameCalls)
     ->Unit(benchmark::kSecond)
     ->Iterations(1)
     ->UseRealTime();
+
+void ReplayBesideDirectCalls(benchmark::State &state)
+{
+    constexpr int kRounds = 5;
+    constexpr int kCalls = 2000;
+    Peer peer;
+    double replaySeconds = 0;
+    double directSeconds = 0;
+    double direct6Seconds = 0;
+    for (auto _ : state) {
+        for (int round = 0; round < kRounds; ++round) {
+            if (!replayOnce(peer, kCalls, replaySeconds))
+                state.SkipWithError("the replay stopped before its end");
+            if (!directOnce(peer, kCalls, 1, directSeconds) || !directOnce(peer, kCalls, 6, direct6Seconds))
+                state.SkipWithError("a call failed");
+        }
+    }
+    const double calls = double(kRounds * kCalls);
+    state.counters["replay_per_s"] = calls / replaySeconds;
+    state.counters["direct_per_s"] = calls / directSeconds;
+    state.counters["direct_6_per_s"] = calls / direct6Seconds;
+    state.counters["replay_ratio_to_1000_per_s"] = calls / replaySeconds / 1000.0;
+    state.counters["direct_ratio_to_2000_per_s"] = calls / directSeconds / 2000.0;
+    state.counters["replay_to_direct"] = directSeconds / replaySeconds;
+}
+BENCHMARK(ReplayBesideDirectCalls)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 } // namespace
 
