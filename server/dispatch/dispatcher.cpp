@@ -6,6 +6,12 @@
 #include "server/server_log.h"
 #include "server/storage/database.h"
 
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QScopeGuard>
+
+#include <algorithm>
+
 namespace brevadine::server {
 
 namespace {
@@ -58,10 +64,86 @@ QCoro::Task<CallAnswer> Dispatcher::run(QString endpoint, QString method, Json a
 {
     // One debug line per call: the order in which a client's writes arrived, and how each ended.
     const common::LifetimeToken alive = m_alive.token();
+    const Entry *entry = find(endpoint, method);
+    const std::shared_ptr<AnswerTurn> turn =
+        entry && entry->access == Access::Session && !entry->prepare && !entry->steps && identity ? takeTurn(identity->sessionId)
+                                                                                                  : nullptr;
+    const std::optional<Uuid> session = turn ? std::optional(identity->sessionId) : std::nullopt;
+    // The turn ends however this coroutine ends, a frame dropped half-way included.
+    const auto ended = qScopeGuard([this, alive, session, turn] {
+        if (turn && !alive.expired())
+            endTurn(*session, turn);
+    });
     CallAnswer answer = co_await runLogged(endpoint, method, std::move(arguments), std::move(identity), now, std::move(peer));
-    if (!alive.expired())
-        m_log.debug(QStringLiteral("call %1.%2: %3").arg(endpoint, method).arg(answer.status));
+    if (alive.expired())
+        co_return answer;
+    if (turn) {
+        co_await waitForTurn(*session, turn);
+        if (alive.expired())
+            co_return answer;
+    }
+    m_log.debug(QStringLiteral("call %1.%2: %3").arg(endpoint, method).arg(answer.status));
     co_return answer;
+}
+
+Dispatcher::~Dispatcher()
+{
+    // Calls waiting for their turn resume later and see that the dispatcher is gone.
+    QCoreApplication *application = QCoreApplication::instance();
+    for (const auto &[session, turns] : m_answerTurns)
+        for (const std::shared_ptr<AnswerTurn> &turn : turns)
+            if (turn->waiter && application)
+                QMetaObject::invokeMethod(
+                    application,
+                    [waiting = std::weak_ptr(turn)] {
+                        if (const std::shared_ptr<AnswerTurn> turn = waiting.lock())
+                            if (const std::coroutine_handle<> waiter = std::exchange(turn->waiter, {}))
+                                waiter.resume();
+                    },
+                    Qt::QueuedConnection);
+}
+
+std::shared_ptr<Dispatcher::AnswerTurn> Dispatcher::takeTurn(const Uuid &session)
+{
+    auto turn = std::make_shared<AnswerTurn>();
+    m_answerTurns[session].push_back(turn);
+    return turn;
+}
+
+bool Dispatcher::hasTurn(const Uuid &session, const std::shared_ptr<AnswerTurn> &turn) const
+{
+    const auto it = m_answerTurns.find(session);
+    return it == m_answerTurns.end() || it->second.empty() || it->second.front() == turn;
+}
+
+void Dispatcher::endTurn(const Uuid &session, const std::shared_ptr<AnswerTurn> &turn)
+{
+    const auto it = m_answerTurns.find(session);
+    if (it == m_answerTurns.end())
+        return;
+    std::deque<std::shared_ptr<AnswerTurn>> &turns = it->second;
+    const auto own = std::ranges::find(turns, turn);
+    if (own == turns.end())
+        return;
+    const bool first = own == turns.begin();
+    turns.erase(own);
+    if (turns.empty()) {
+        m_answerTurns.erase(it);
+        return;
+    }
+    if (!first)
+        return;
+    // From the event loop: the answer whose turn ended leaves first. A turn whose call is gone
+    // by then has left the queue with it.
+    const std::weak_ptr<AnswerTurn> next = turns.front();
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [next] {
+            if (const std::shared_ptr<AnswerTurn> waiting = next.lock())
+                if (const std::coroutine_handle<> waiter = std::exchange(waiting->waiter, {}))
+                    waiter.resume();
+        },
+        Qt::QueuedConnection);
 }
 
 QCoro::Task<CallAnswer> Dispatcher::runLogged(QString endpoint, QString method, Json arguments,

@@ -21,6 +21,8 @@
 #include <qcoro/qcorotask.h>
 
 #include <any>
+#include <coroutine>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <map>
@@ -72,6 +74,9 @@ public:
         : m_database(database), m_log(log), m_batch(database), m_readers(database, readerThreads)
     {
     }
+    ~Dispatcher();
+    Dispatcher(const Dispatcher &) = delete;
+    Dispatcher &operator=(const Dispatcher &) = delete;
 
     void add(const QString &endpoint, const QString &method, Access access, Handler handler, Preparer prepare = {});
 
@@ -127,6 +132,30 @@ private:
     QCoro::Task<> runStep(CallSteps::Kind kind, std::function<void(CallContext &)> step, std::optional<Identity> identity,
                           Timestamp now, QHostAddress peer);
     void publish(const CallContext &context);   // within a batch, once it is on disk
+
+    // A session's answers leave in the order its calls arrived, as when every call ran in turn:
+    // a read done on a reader thread waits for the answer to a write that came before it, and
+    // a write's for a read before it. Calls of steps and sign-ins take no turn: they may wait long.
+    struct AnswerTurn
+    {
+        std::coroutine_handle<> waiter;
+    };
+    std::shared_ptr<AnswerTurn> takeTurn(const Uuid &session);
+    [[nodiscard]] bool hasTurn(const Uuid &session, const std::shared_ptr<AnswerTurn> &turn) const;
+    void endTurn(const Uuid &session, const std::shared_ptr<AnswerTurn> &turn);   // the next one may go
+    [[nodiscard]] auto waitForTurn(const Uuid &session, std::shared_ptr<AnswerTurn> turn)
+    {
+        struct Awaiter
+        {
+            Dispatcher &dispatcher;
+            Uuid session;
+            std::shared_ptr<AnswerTurn> turn;
+            bool await_ready() const { return dispatcher.hasTurn(session, turn); }
+            void await_suspend(std::coroutine_handle<> waiter) { turn->waiter = waiter; }
+            void await_resume() const noexcept {}
+        };
+        return Awaiter{*this, session, std::move(turn)};
+    }
     // A session whose writes wait or run: its reads go behind them, in order, so a client reads
     // what it wrote. Other sessions' reads see what is committed.
     [[nodiscard]] bool writing(const std::optional<Identity> &identity) const;
@@ -144,6 +173,7 @@ private:
     CallBatch m_batch;
     ReaderPool m_readers;
     std::map<Uuid, int> m_writingSessions;   // session id: its writes not yet answered
+    std::map<Uuid, std::deque<std::shared_ptr<AnswerTurn>>> m_answerTurns;   // per session, in arrival order
     common::LifetimeGuard m_alive;   // a preparation or a batch may outlive the dispatcher
 };
 
