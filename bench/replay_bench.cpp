@@ -11,10 +11,15 @@
 // "direct_6_per_s" over all rounds, "replay_ratio_to_1000_per_s" and
 // "direct_ratio_to_2000_per_s" against the targets, "replay_to_direct" the replay's rate over
 // that of the calls one at a time.
+// SceneTextDownload/3000: the background download of the scene texts the device lacks, for a
+// project of 3,000 scenes with a text each (the cache warming a new device does): "seconds" and
+// "ratio_to_5_s" against the 5 s it must stay under on loopback.
 #include "app/local/cache_store.h"
 #include "app/local/clock_provider.h"
 #include "app/local/connectivity.h"
 #include "app/local/write_queue.h"
+#include "app/state/cache_warming.h"
+#include "app/state/project_state.h"
 #include "app/state/session_state.h"
 #include "protocol/auth/email_sign_in.h"
 #include "protocol/auth/session_manager.h"
@@ -242,6 +247,55 @@ void ReplayBesideDirectCalls(benchmark::State &state)
     state.counters["replay_to_direct"] = directSeconds / replaySeconds;
 }
 BENCHMARK(ReplayBesideDirectCalls)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+void SceneTextDownload(benchmark::State &state)
+{
+    Peer peer;
+    const auto scenes = static_cast<int>(state.range(0));
+    const protocol::Book book = finish(peer.client->projects.getAuthorCurrentProject(peer.profile.id))->books->front();
+    const protocol::Uuid draftId = book.drafts->front().id;
+    for (int made = 1; made < scenes;) {   // the book's first scene is there already
+        const protocol::NewChapterRequest newChapter{.draftId = draftId, .title = QStringLiteral("Chapter"), .skipInitialScene = true};
+        const protocol::Chapter chapter = finish(peer.client->projects.createChapter(newChapter));
+        for (int i = 0; i < 4 && made < scenes; ++i, ++made) {
+            const protocol::NewSceneRequest newScene{.chapterId = chapter.id, .name = QStringLiteral("Scene")};
+            (void)finish(peer.client->projects.createScene(newScene));
+        }
+    }
+    const protocol::Project tree = *finish(peer.client->projects.getAuthorCurrentProject(peer.profile.id));
+    for (const protocol::Scene &scene : scenesOf(tree))
+        finish(peer.client->projects.saveSceneContent(scene.id, QStringLiteral(R"([{"insert":"A scene's words, some of them.\n"}])"), 6, 6, 29));
+    for (auto _ : state) {
+        QTemporaryDir device;
+        const std::shared_ptr<CacheStore> store = CacheStore::open(device.path());
+        ProviderContainer container;
+        container.overrideWithValue(cacheStoreProvider, store);
+        container.overrideWithValue(clientProvider, peer.client.get());
+        container.overrideWithValue(authorProfileProvider,
+                                    AsyncValue<std::optional<protocol::AuthorProfile>>::data(std::optional(peer.profile)));
+        container.overrideWithValue(connectivitySourceProvider, std::shared_ptr<ConnectivitySource>(std::make_shared<AlwaysOnline>()));
+        (void)finish(futureOf(container, initialLoadProvider));
+        bool finished = false;
+        WarmingState last;
+        const auto start = std::chrono::steady_clock::now();
+        const Subscription watch = container.listen(
+            cacheWarmingProvider,
+            [&](const WarmingState *, const WarmingState &next) {
+                last = next;
+                finished = next.total > 0 && !next.running;
+            },
+            true);
+        while (!finished)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        if (last.done != scenes)
+            state.SkipWithError("the download stopped before its end");
+        state.counters["seconds"] = seconds;
+        state.counters["ratio_to_5_s"] = seconds / 5.0;
+    }
+}
+BENCHMARK(SceneTextDownload)->Arg(3000)->Iterations(1)->Unit(benchmark::kSecond)->UseManualTime();
 
 } // namespace
 
