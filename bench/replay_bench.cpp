@@ -74,6 +74,8 @@ struct Peer
             protocol::NewProjectRequest{.authorProfile = profile, .name = QStringLiteral("Bench")}));
         const protocol::Book book = finish(client->projects.createBook(protocol::NewBookRequest{.project = project, .title = QStringLiteral("One")}));
         sceneId = book.drafts->front().chapters->front().scenes->front().id;
+        projectId = project.id;
+        draftId = book.drafts->front().id;
     }
 
     QString codeFromLog(const QString &email) const
@@ -94,6 +96,8 @@ struct Peer
     protocol::SessionManager sessions{sessionStore};
     protocol::AuthorProfile profile;
     protocol::Uuid sceneId;
+    protocol::Uuid projectId;
+    protocol::Uuid draftId;
 };
 
 // One replay of `entries` queued renames from a device folder of its own; false when it stopped
@@ -252,8 +256,8 @@ void SceneTextDownload(benchmark::State &state)
 {
     Peer peer;
     const auto scenes = static_cast<int>(state.range(0));
-    const protocol::Book book = finish(peer.client->projects.getAuthorCurrentProject(peer.profile.id))->books->front();
-    const protocol::Uuid draftId = book.drafts->front().id;
+    finish(peer.client->projects.setAuthorCurrentProject(peer.profile, peer.projectId));
+    const protocol::Uuid draftId = peer.draftId;
     for (int made = 1; made < scenes;) {   // the book's first scene is there already
         const protocol::NewChapterRequest newChapter{.draftId = draftId, .title = QStringLiteral("Chapter"), .skipInitialScene = true};
         const protocol::Chapter chapter = finish(peer.client->projects.createChapter(newChapter));
