@@ -33,19 +33,6 @@ void Dispatcher::add(const QString &endpoint, const QString &method, Access acce
     m_entries[{endpoint, method}] = Entry{access, std::move(handler), std::move(prepare), {}, namedAsRead(method)};
 }
 
-bool Dispatcher::writing(const std::optional<Identity> &identity) const
-{
-    return identity && m_writingSessions.contains(identity->sessionId);
-}
-
-void Dispatcher::countWrite(const std::optional<Identity> &identity, int change)
-{
-    if (!identity)
-        return;
-    if ((m_writingSessions[identity->sessionId] += change) <= 0)
-        m_writingSessions.erase(identity->sessionId);
-}
-
 const Dispatcher::Entry *Dispatcher::find(const QString &endpoint, const QString &method) const
 {
     const auto it = m_entries.find({endpoint, method});
@@ -65,89 +52,54 @@ QCoro::Task<CallAnswer> Dispatcher::run(QString endpoint, QString method, Json a
     // One debug line per call: the order in which a client's writes arrived, and how each ended.
     const common::LifetimeToken alive = m_alive.token();
     const Entry *entry = find(endpoint, method);
-    const std::shared_ptr<AnswerTurn> turn =
-        entry && entry->access == Access::Session && !entry->prepare && !entry->steps && identity ? takeTurn(identity->sessionId)
-                                                                                                  : nullptr;
-    const std::optional<Uuid> session = turn ? std::optional(identity->sessionId) : std::nullopt;
-    // The turn ends however this coroutine ends, a frame dropped half-way included.
-    const auto ended = qScopeGuard([this, alive, session, turn] {
-        if (turn && !alive.expired())
-            endTurn(*session, turn);
+    // A session's calls run in the order they arrived: a read goes to a reader thread only when
+    // nothing else of its session is under way, and what comes after it waits for its answer.
+    const std::optional<Uuid> session = entry && entry->access == Access::Session && !entry->prepare && !entry->steps
+                                                && identity
+                                            ? std::optional(identity->sessionId)
+                                            : std::nullopt;
+    const bool alone = !session || !m_sessions.contains(*session);
+    if (session)
+        ++m_sessions[*session].calls;
+    const auto ended = qScopeGuard([this, alive, session] {
+        if (!session || alive.expired())
+            return;
+        const auto it = m_sessions.find(*session);
+        if (it != m_sessions.end() && --it->second.calls <= 0 && !it->second.reading)
+            m_sessions.erase(it);
     });
-    CallAnswer answer = co_await runLogged(endpoint, method, std::move(arguments), std::move(identity), now, std::move(peer));
+    CallAnswer answer = co_await runLogged(endpoint, method, std::move(arguments), std::move(identity), now, std::move(peer),
+                                           alone);
     if (alive.expired())
         co_return answer;
-    if (turn) {
-        co_await waitForTurn(*session, turn);
-        if (alive.expired())
-            co_return answer;
-    }
     m_log.debug(QStringLiteral("call %1.%2: %3").arg(endpoint, method).arg(answer.status));
     co_return answer;
 }
 
 Dispatcher::~Dispatcher()
 {
-    // Calls waiting for their turn resume later and see that the dispatcher is gone.
-    QCoreApplication *application = QCoreApplication::instance();
-    for (const auto &[session, turns] : m_answerTurns)
-        for (const std::shared_ptr<AnswerTurn> &turn : turns)
-            if (turn->waiter && application)
-                QMetaObject::invokeMethod(
-                    application,
-                    [waiting = std::weak_ptr(turn)] {
-                        if (const std::shared_ptr<AnswerTurn> turn = waiting.lock())
-                            if (const std::coroutine_handle<> waiter = std::exchange(turn->waiter, {}))
-                                waiter.resume();
-                    },
-                    Qt::QueuedConnection);
+    // Calls waiting for a read of their session resume later and see that the dispatcher is gone.
+    for (const auto &[session, calls] : m_sessions)
+        if (calls.reading)
+            resumeLater(std::exchange(calls.reading->waiters, {}));
 }
 
-std::shared_ptr<Dispatcher::AnswerTurn> Dispatcher::takeTurn(const Uuid &session)
+void Dispatcher::resumeLater(std::vector<std::coroutine_handle<>> waiters)
 {
-    auto turn = std::make_shared<AnswerTurn>();
-    m_answerTurns[session].push_back(turn);
-    return turn;
-}
-
-bool Dispatcher::hasTurn(const Uuid &session, const std::shared_ptr<AnswerTurn> &turn) const
-{
-    const auto it = m_answerTurns.find(session);
-    return it == m_answerTurns.end() || it->second.empty() || it->second.front() == turn;
-}
-
-void Dispatcher::endTurn(const Uuid &session, const std::shared_ptr<AnswerTurn> &turn)
-{
-    const auto it = m_answerTurns.find(session);
-    if (it == m_answerTurns.end())
-        return;
-    std::deque<std::shared_ptr<AnswerTurn>> &turns = it->second;
-    const auto own = std::ranges::find(turns, turn);
-    if (own == turns.end())
-        return;
-    const bool first = own == turns.begin();
-    turns.erase(own);
-    if (turns.empty()) {
-        m_answerTurns.erase(it);
-        return;
-    }
-    if (!first)
-        return;
-    // From the event loop: the answer whose turn ended leaves first. A turn whose call is gone
-    // by then has left the queue with it.
-    const std::weak_ptr<AnswerTurn> next = turns.front();
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [next] {
-            if (const std::shared_ptr<AnswerTurn> waiting = next.lock())
-                if (const std::coroutine_handle<> waiter = std::exchange(waiting->waiter, {}))
+    // From the event loop: the read's own answer leaves first.
+    if (QCoreApplication *application = QCoreApplication::instance(); application && !waiters.empty())
+        QMetaObject::invokeMethod(
+            application,
+            [waiters = std::move(waiters)] {
+                for (const std::coroutine_handle<> waiter : waiters)
                     waiter.resume();
-        },
-        Qt::QueuedConnection);
+            },
+            Qt::QueuedConnection);
 }
 
 QCoro::Task<CallAnswer> Dispatcher::runLogged(QString endpoint, QString method, Json arguments,
-                                              std::optional<Identity> identity, Timestamp now, QHostAddress peer)
+                                              std::optional<Identity> identity, Timestamp now, QHostAddress peer,
+                                              bool mayRead)
 {
     const Entry *entry = find(endpoint, method);
     if (!entry)
@@ -167,14 +119,29 @@ QCoro::Task<CallAnswer> Dispatcher::runLogged(QString endpoint, QString method, 
                                               std::move(peer));
         co_return answer;
     }
-    if (entry->reads && !entry->prepare && !writing(identity)) {
+    const std::optional<Uuid> session = identity && entry->access == Access::Session && !entry->prepare
+                                            ? std::optional(identity->sessionId)
+                                            : std::nullopt;
+    if (entry->reads && !entry->prepare && mayRead) {
         const common::LifetimeToken alive = m_alive.token();
+        if (session)
+            m_sessions[*session].reading = std::make_shared<SessionRead>();
         std::optional<CallAnswer> answer = co_await runOnReader(*entry, endpoint, method, arguments, identity, now, peer);
         if (alive.expired())
             co_return CallAnswer{503, "The server is stopping"};
+        if (session) {
+            SessionCalls &calls = m_sessions[*session];
+            resumeLater(std::exchange(calls.reading->waiters, {}));
+            calls.reading.reset();
+        }
         if (answer)
             co_return *answer;
         entry = find(endpoint, method);
+    } else if (session) {
+        const common::LifetimeToken alive = m_alive.token();
+        co_await readOf(*session);
+        if (alive.expired())
+            co_return CallAnswer{503, "The server is stopping"};
     }
 
     std::any prepared;
@@ -198,8 +165,6 @@ QCoro::Task<CallAnswer> Dispatcher::runLogged(QString endpoint, QString method, 
     const common::LifetimeToken alive = m_alive.token();
     CallAnswer answer;
     std::exception_ptr failed;
-    const std::optional<Identity> writer = identity;
-    countWrite(writer, +1);
     try {
         co_await m_batch.join([&] {
             answer = runPrepared(*entry, endpoint, method, arguments, std::move(identity), now, peer, std::move(prepared));
@@ -209,7 +174,6 @@ QCoro::Task<CallAnswer> Dispatcher::runLogged(QString endpoint, QString method, 
     }
     if (alive.expired())
         co_return CallAnswer{503, "The server is stopping"};
-    countWrite(writer, -1);
     if (failed) {
         std::optional<CallAnswer> refused = failureAnswer(failed, endpoint, method, m_log);
         co_return *refused;
@@ -331,7 +295,7 @@ QCoro::Task<> Dispatcher::runStep(CallSteps::Kind kind, std::function<void(CallC
 {
     const common::LifetimeToken alive = m_alive.token();
     std::exception_ptr failed;
-    bool toWriter = kind == CallSteps::Kind::Write || writing(identity);
+    bool toWriter = kind == CallSteps::Kind::Write;
     if (!toWriter) {
         try {
             co_await m_readers.run([&] {
@@ -347,7 +311,6 @@ QCoro::Task<> Dispatcher::runStep(CallSteps::Kind kind, std::function<void(CallC
             throw CallFailure(503, "The server is stopping");
     }
     if (toWriter) {
-        countWrite(identity, +1);
         try {
             co_await m_batch.join([&] {
                 try {
@@ -363,7 +326,6 @@ QCoro::Task<> Dispatcher::runStep(CallSteps::Kind kind, std::function<void(CallC
         }
         if (alive.expired())
             throw CallFailure(503, "The server is stopping");
-        countWrite(identity, -1);
     }
     if (failed)
         std::rethrow_exception(failed);

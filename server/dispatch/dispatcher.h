@@ -118,8 +118,9 @@ public:
                                 Timestamp now, QHostAddress peer = {});
 
 private:
+    // mayRead: nothing else of the call's session is under way, so a read may run on a reader.
     QCoro::Task<CallAnswer> runLogged(QString endpoint, QString method, Json arguments, std::optional<Identity> identity,
-                                      Timestamp now, QHostAddress peer);
+                                      Timestamp now, QHostAddress peer, bool mayRead);
     CallAnswer runPrepared(const Entry &entry, const QString &endpoint, const QString &method, const Json &arguments,
                            std::optional<Identity> identity, Timestamp now, const QHostAddress &peer, std::any prepared);
     // A read on a reader thread; none when it turned out to write, and must go to the write lane.
@@ -133,33 +134,31 @@ private:
                           Timestamp now, QHostAddress peer);
     void publish(const CallContext &context);   // within a batch, once it is on disk
 
-    // A session's answers leave in the order its calls arrived, as when every call ran in turn:
-    // a read done on a reader thread waits for the answer to a write that came before it, and
-    // a write's for a read before it. Calls of steps and sign-ins take no turn: they may wait long.
-    struct AnswerTurn
+    // A session's read on a reader thread, and the calls of the session that wait for its answer.
+    struct SessionRead
     {
-        std::coroutine_handle<> waiter;
+        std::vector<std::coroutine_handle<>> waiters;
     };
-    std::shared_ptr<AnswerTurn> takeTurn(const Uuid &session);
-    [[nodiscard]] bool hasTurn(const Uuid &session, const std::shared_ptr<AnswerTurn> &turn) const;
-    void endTurn(const Uuid &session, const std::shared_ptr<AnswerTurn> &turn);   // the next one may go
-    [[nodiscard]] auto waitForTurn(const Uuid &session, std::shared_ptr<AnswerTurn> turn)
+    struct SessionCalls
+    {
+        int calls = 0;   // under way
+        std::shared_ptr<SessionRead> reading;
+    };
+    static void resumeLater(std::vector<std::coroutine_handle<>> waiters);
+    // Awaitable: resumes once the session's read on a reader thread, if any, is answered.
+    [[nodiscard]] auto readOf(const Uuid &session)
     {
         struct Awaiter
         {
-            Dispatcher &dispatcher;
-            Uuid session;
-            std::shared_ptr<AnswerTurn> turn;
-            bool await_ready() const { return dispatcher.hasTurn(session, turn); }
-            void await_suspend(std::coroutine_handle<> waiter) { turn->waiter = waiter; }
+            std::shared_ptr<SessionRead> reading;
+            bool await_ready() const noexcept { return !reading; }
+            void await_suspend(std::coroutine_handle<> waiter) { reading->waiters.push_back(waiter); }
             void await_resume() const noexcept {}
         };
-        return Awaiter{*this, session, std::move(turn)};
+        const auto it = m_sessions.find(session);
+        return Awaiter{it != m_sessions.end() ? it->second.reading : nullptr};
     }
-    // A session whose writes wait or run: its reads go behind them, in order, so a client reads
-    // what it wrote. Other sessions' reads see what is committed.
-    [[nodiscard]] bool writing(const std::optional<Identity> &identity) const;
-    void countWrite(const std::optional<Identity> &identity, int change);
+
     static std::optional<CallAnswer> failureAnswer(const std::exception_ptr &error, const QString &endpoint,
                                                    const QString &method, ServerLog &log);
 
@@ -172,8 +171,7 @@ private:
     std::set<std::pair<QString, QString>> m_failing;
     CallBatch m_batch;
     ReaderPool m_readers;
-    std::map<Uuid, int> m_writingSessions;   // session id: its writes not yet answered
-    std::map<Uuid, std::deque<std::shared_ptr<AnswerTurn>>> m_answerTurns;   // per session, in arrival order
+    std::map<Uuid, SessionCalls> m_sessions;   // by session id, while calls of it are under way
     common::LifetimeGuard m_alive;   // a preparation or a batch may outlive the dispatcher
 };
 

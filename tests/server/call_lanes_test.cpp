@@ -1,6 +1,6 @@
 // tests/server/call_lanes_test.cpp: where the dispatcher runs a call. Reads on the reader threads,
-// a read that writes after all in the write lane with its write kept, a session's reads behind
-// that session's unanswered writes, and calls of steps that hold nothing while they wait.
+// a read that writes after all in the write lane with its write kept, a session's reads in
+// order behind that session's unanswered writes, and calls of steps that hold nothing while they wait.
 #include "server/dispatch/dispatcher.h"
 #include "server/server_log.h"
 #include "server/storage/database.h"
