@@ -58,6 +58,7 @@ LocalServer::~LocalServer()
     m_streams.reset();
     m_models.reset();      // a provider request still waiting is dropped with its call
     m_passwords.reset();   // waits for derivations that still run
+    m_dispatcher.reset();  // its reader threads close their connections
     m_database.reset();    // closed: SQLite folds its write-ahead log into the file
     if (m_log)
         m_log->info(QStringLiteral("Stopped"));

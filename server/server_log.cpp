@@ -37,6 +37,7 @@ void ServerLog::write(LogLevel level, const QString &text)
         return;
     const QByteArray line = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toUtf8() + ' '
         + levelName(level) + ' ' + text.toUtf8() + '\n';
+    const std::lock_guard lock(m_writing);
     if (m_file.isOpen()) {
         m_file.write(line);
         m_file.flush();   // a test or a person reads the code while the server runs

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QString>
 
+#include <mutex>
+
 namespace brevadine::server {
 
 class ServerLog
@@ -25,6 +27,7 @@ public:
 private:
     void write(LogLevel level, const QString &text);
 
+    std::mutex m_writing;   // calls on the reader threads log too
     QFile m_file;
     LogLevel m_level;
     bool m_toStderr;

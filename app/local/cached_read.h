@@ -44,6 +44,9 @@ QCoro::Task<bool> tryThreeTimes(protocol::Clock &clock, F attempt, const char *f
             co_return true;
         } catch (const protocol::ServerCallForbidden &) {
             throw;   // the server answered: what it refuses this author is not served from the device's copy
+        } catch (const protocol::ServerClientClosed &) {
+            last = std::current_exception();
+            break;   // the client is gone: a second try would reach into it
         } catch (...) {
             last = std::current_exception();
         }

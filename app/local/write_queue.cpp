@@ -16,9 +16,12 @@
 #include "protocol/client/notice_text.h"
 
 #include <QDebug>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSet>
 #include <QTimer>
+
+#include <deque>
 
 namespace brevadine::app {
 
@@ -113,6 +116,7 @@ namespace {
 // How one entry's replay ended: performed, or stopped by a conflict or a failure.
 struct EntryOutcome
 {
+    std::optional<QString> created;   // the id the server gave a created item
     std::optional<QString> conflictScene;
     std::optional<QString> conflictScreenplay;
     std::exception_ptr failure;
@@ -153,13 +157,10 @@ void rebaseLaterSaves(ReplayRun &run, const OperationEntry &performed)
         queue.save(entries);
 }
 
-// Sends one entry; once the server took it, it counts as done, with the id the server gave
-// its item, and the run records that with the next record: a restart neither sends it again
-// nor loses that id.
-QCoro::Task<EntryOutcome> performEntry(ReplayRun &run, QString entryId, OperationEntry substituted)
+// Sends one entry.
+QCoro::Task<EntryOutcome> performEntry(ReplayRun &run, OperationEntry substituted)
 {
     EntryOutcome outcome;
-    std::optional<QString> created;
     ReplayMemory memory;
     memory.learn = [&run](const QString &temporary, const QString &server) {
         run.progress.idMap.emplace_back(temporary, server);
@@ -169,7 +170,7 @@ QCoro::Task<EntryOutcome> performEntry(ReplayRun &run, QString entryId, Operatio
         return std::ranges::any_of(run.progress.idMap, [&](const auto &pair) { return pair.second == id; });
     };
     try {
-        created = co_await replayOperation(run.container, substituted, std::move(memory));
+        outcome.created = co_await replayOperation(run.container, substituted, std::move(memory));
     } catch (const SceneConflictError &conflict) {
         outcome.conflictScene = conflict.sceneId();
     } catch (const ScreenplayConflictError &conflict) {
@@ -177,8 +178,14 @@ QCoro::Task<EntryOutcome> performEntry(ReplayRun &run, QString entryId, Operatio
     } catch (...) {
         outcome.failure = std::current_exception();
     }
-    if (outcome.conflictScene || outcome.conflictScreenplay || outcome.failure)
-        co_return outcome;
+    co_return outcome;
+}
+
+// Once the server took an entry, it counts as done, with the id the server gave its item, and
+// the run records that with the next record: a restart neither sends it again nor loses that id.
+void completeEntry(ReplayRun &run, const QString &entryId, const OperationEntry &substituted,
+                   const std::optional<QString> &created)
+{
     rebaseLaterSaves(run, substituted);
     const std::optional<QString> tempId = opKind(substituted.type).temporaryId(substituted.payload);
     // A create is recorded at once. One that learned its id early, or that a stopped replay
@@ -190,7 +197,86 @@ QCoro::Task<EntryOutcome> performEntry(ReplayRun &run, QString entryId, Operatio
     run.progress.doneThrough = entryId;
     if (create || ++run.unrecorded >= ReplayRun::kEntriesPerRecord)
         run.record();
-    co_return outcome;
+}
+
+// What an entry's outcome makes of the replay: on it, or stopped. Whatever stops the replay,
+// what was performed is on record first.
+std::optional<ReplayStop> finishEntry(ReplayRun &run, const QString &entryId, const OperationEntry &substituted,
+                                      const EntryOutcome &outcome, const common::LifetimeToken &alive)
+{
+    const bool conflicted = outcome.conflictScene || outcome.conflictScreenplay;
+    if (!conflicted && !outcome.failure)
+        completeEntry(run, entryId, substituted, outcome.created);
+    if (alive.expired() || conflicted || outcome.failure)
+        run.recordIfBehind();
+    if (alive.expired())
+        return ReplayStop{};
+    if (conflicted) {
+        const ConflictEntry waiting{entryId, outcome.conflictScene.value_or(QString()), outcome.conflictScreenplay.value_or(QString())};
+        return ReplayStop{std::nullopt, waiting};
+    }
+    if (outcome.failure)
+        return ReplayStop{protocol::noticeText(outcome.failure), std::nullopt};
+    run.wordCountsChanged = run.wordCountsChanged || changesWordCounts(substituted);
+    return std::nullopt;
+}
+
+// Renames and updates land the same when sent twice: they may go while the entries before them
+// are still on their way, and those in flight behind an entry that stops the replay are sent
+// again by the next one. Every other kind waits for what is in flight and goes alone.
+constexpr std::size_t kEntriesInFlight = 6;
+
+bool mayGoAlongside(const OperationEntry &entry)
+{
+    switch (entry.type) {
+    case OpType::renameScene:
+    case OpType::renameChapter:
+    case OpType::renameDraft:
+    case OpType::renameBook:
+    case OpType::renamePart:
+        return true;
+    default:
+        return entry.type != OpType::saveSceneContent && isCompactedKind(entry.type);
+    }
+}
+
+// Every id an entry names, its nested record texts included: entries naming one of the same
+// ids (the same item, or its parent) stay in order.
+QSet<QString> idsNamedBy(const OperationEntry &entry)
+{
+    static const QRegularExpression uuid(QStringLiteral("[0-9a-fA-F]{8}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{12}"));
+    QSet<QString> ids;
+    const QString text = QString::fromStdString(common::writeJson(entry.payload));
+    for (auto it = uuid.globalMatch(text); it.hasNext();)
+        ids.insert(it.next().captured().toLower());
+    return ids;
+}
+
+struct InFlight
+{
+    QString entryId;
+    OperationEntry substituted;
+    QSet<QString> ids;
+    QCoro::Task<EntryOutcome> outcome;
+};
+
+// The oldest entry in flight, landed: in order, so that how far the replay got never passes an
+// entry still on its way.
+QCoro::Task<std::optional<ReplayStop>> landOldest(std::shared_ptr<ReplayRun> run, std::deque<InFlight> &flying,
+                                                  common::LifetimeToken alive)
+{
+    InFlight oldest = std::move(flying.front());
+    flying.pop_front();
+    const EntryOutcome outcome = co_await std::move(oldest.outcome);
+    co_return finishEntry(*run, oldest.entryId, oldest.substituted, outcome, alive);
+}
+
+// A stopped replay still waits for the entries on their way; they are not recorded as done.
+QCoro::Task<> letLand(std::deque<InFlight> &flying)
+{
+    for (InFlight &entry : flying)
+        (void)co_await std::move(entry.outcome);
+    flying.clear();
 }
 
 // The entries of one batch in order, under the server's ids learned so far, up to the first
@@ -198,27 +284,37 @@ QCoro::Task<EntryOutcome> performEntry(ReplayRun &run, QString entryId, Operatio
 QCoro::Task<std::optional<ReplayStop>> replayBatch(std::shared_ptr<ReplayRun> run, std::vector<OperationEntry> batch,
                                                    common::LifetimeToken alive)
 {
+    std::deque<InFlight> flying;
     for (const OperationEntry &entry : batch) {
-        const OperationEntry substituted = WriteQueueNotifier::substituteIds(entry, run->progress.idMap);
-        const EntryOutcome outcome = co_await performEntry(*run, entry.id, substituted);
-        // Whatever stops the replay, what was performed is on record first.
-        const bool conflicted = outcome.conflictScene || outcome.conflictScreenplay;
-        if (alive.expired() || conflicted || outcome.failure)
-            run->recordIfBehind();
-        if (alive.expired()) {
-            const ReplayStop gone;
-            co_return gone;
+        OperationEntry substituted = WriteQueueNotifier::substituteIds(entry, run->progress.idMap);
+        const bool alongside = mayGoAlongside(substituted);
+        const QSet<QString> ids = alongside ? idsNamedBy(substituted) : QSet<QString>();
+        const auto mustWait = [&] {
+            return !alongside || flying.size() >= kEntriesInFlight
+                   || std::ranges::any_of(flying, [&](const InFlight &other) { return other.ids.intersects(ids); });
+        };
+        while (!flying.empty() && mustWait()) {
+            std::optional<ReplayStop> stop = co_await landOldest(run, flying, alive);
+            if (stop) {
+                co_await letLand(flying);
+                co_return stop;
+            }
         }
-        if (conflicted) {
-            const ConflictEntry waiting{entry.id, outcome.conflictScene.value_or(QString()), outcome.conflictScreenplay.value_or(QString())};
-            const ReplayStop conflict{std::nullopt, waiting};
-            co_return conflict;
+        if (alongside) {
+            QCoro::Task<EntryOutcome> outcome = performEntry(*run, substituted);
+            flying.push_back(InFlight{entry.id, std::move(substituted), ids, std::move(outcome)});
+            continue;
         }
-        if (outcome.failure) {
-            const ReplayStop failed{protocol::noticeText(outcome.failure), std::nullopt};
-            co_return failed;
+        const EntryOutcome outcome = co_await performEntry(*run, substituted);
+        if (std::optional<ReplayStop> stop = finishEntry(*run, entry.id, substituted, outcome, alive))
+            co_return stop;
+    }
+    while (!flying.empty()) {
+        std::optional<ReplayStop> stop = co_await landOldest(run, flying, alive);
+        if (stop) {
+            co_await letLand(flying);
+            co_return stop;
         }
-        run->wordCountsChanged = run->wordCountsChanged || changesWordCounts(substituted);
     }
     co_return std::nullopt;
 }

@@ -8,6 +8,8 @@
 #include "app/state/session_state.h"
 #include "protocol/client/client.h"
 
+#include <algorithm>
+
 namespace brevadine::app {
 
 using protocol::Project;
@@ -66,41 +68,64 @@ QCoro::Task<> CacheWarmingNotifier::warm(Project project)
     const common::LifetimeToken alive = m_alive.token();
     ProviderContainer &container = ref().container();
     const std::shared_ptr<CacheStore> store = container.read(cacheStoreProvider);
-    std::vector<protocol::Scene> missing;
+    auto run = std::make_shared<WarmingRun>();
     for (const protocol::Scene &scene : scenesOf(project))
         if (!store->get(CK::sceneContent(scene.id)))
-            missing.push_back(scene);
-    if (missing.empty()) {
+            run->missing.push_back(scene.id);
+    if (run->missing.empty()) {
         m_warmed = project.id;
         m_busy = false;
         co_return;
     }
-    const int total = int(missing.size());
-    int done = 0;
-    setState(WarmingState{total, done, true});
+    const int total = int(run->missing.size());
+    setState(WarmingState{total, 0, true});
+    // Several fetches at once: one at a time, a project of thousands of scenes takes minutes.
+    std::vector<QCoro::Task<>> fetches;
+    for (int i = 0; i < std::min(kFetchesInFlight, total); ++i)
+        fetches.push_back(fetchMissing(run, alive));
+    for (QCoro::Task<> &fetch : fetches)
+        co_await std::move(fetch);
+    if (alive.expired())
+        co_return;
+    setState(WarmingState{total, run->done, false});
+    if (run->done == total)
+        m_warmed = project.id;   // only a run that got through ends the project's warming
+    m_busy = false;
+}
+
+QCoro::Task<> CacheWarmingNotifier::fetchMissing(std::shared_ptr<WarmingRun> run, common::LifetimeToken alive)
+{
+    ProviderContainer &container = ref().container();
+    const std::shared_ptr<CacheStore> store = container.read(cacheStoreProvider);
     protocol::Client *server = container.read(clientProvider);
-    for (const protocol::Scene &scene : missing) {
-        if (!readIsOnline(container))
+    const int total = int(run->missing.size());
+    while (!run->stopped && run->next < run->missing.size()) {
+        if (!readIsOnline(container)) {
+            run->stopped = true;
             break;
+        }
+        const protocol::Uuid sceneId = run->missing[run->next++];
         try {
-            const std::optional<QString> content = co_await server->projects.getSceneContent(scene.id);
+            const std::optional<QString> content = co_await server->projects.getSceneContent(sceneId);
             if (alive.expired())
                 co_return;
+            // Gone offline meanwhile: the run ends with what it had, as if this fetch had not come.
+            if (!readIsOnline(container)) {
+                run->stopped = true;
+                break;
+            }
             // A scene without content counts as done but stays missing for the next run.
             if (content)
-                store->put(CK::sceneContent(scene.id), *content);
+                store->put(CK::sceneContent(sceneId), *content);
         } catch (const std::exception &) {
             if (alive.expired())
                 co_return;
-            break;   // nothing is told; the scenes left are fetched by a later run
+            run->stopped = true;   // nothing is told; the scenes left are fetched by a later run
+            break;
         }
-        ++done;
-        setState(WarmingState{total, done, true});
+        ++run->done;
+        setState(WarmingState{total, run->done, true});
     }
-    setState(WarmingState{total, done, false});
-    if (done == total)
-        m_warmed = project.id;   // only a run that got through ends the project's warming
-    m_busy = false;
 }
 
 } // namespace brevadine::app

@@ -42,6 +42,14 @@ private:
     QString m_body;
 };
 
+// A call made through, or still on its way in, a client that was closed: trying again would
+// reach a client that is gone.
+class ServerClientClosed : public ServerCallException
+{
+public:
+    ServerClientClosed() : ServerCallException(QStringLiteral("The server client was closed"), kSocketFailure) {}
+};
+
 class ServerCallBadRequest : public ServerCallException
 {
 public:

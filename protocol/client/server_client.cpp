@@ -54,7 +54,7 @@ QString decodeUtf8(const QByteArray &bytes)
 
 [[noreturn]] void throwClosed()
 {
-    throw ServerCallException(QStringLiteral("The server client was closed"), ServerCallException::kSocketFailure);
+    throw ServerClientClosed();
 }
 
 } // namespace

@@ -56,7 +56,7 @@ QString Accounts::codeDigest(const QString &purpose, const Uuid &requestId, cons
 
 std::optional<Accounts::Account> Accounts::accountByEmail(const QString &email) const
 {
-    QSqlQuery row = m_db.run(QStringLiteral("SELECT id, profile_id, blocked FROM accounts WHERE email = ?"), {email});
+    Database::Rows row = m_db.run(QStringLiteral("SELECT id, profile_id, blocked FROM accounts WHERE email = ?"), {email});
     if (!row.next())
         return std::nullopt;
     return Account{Uuid::parse(row.value(0).toString()), Uuid::parse(row.value(1).toString()), row.value(2).toInt() != 0};
@@ -64,7 +64,7 @@ std::optional<Accounts::Account> Accounts::accountByEmail(const QString &email) 
 
 std::optional<Uuid> Accounts::profileOf(const Uuid &accountId) const
 {
-    QSqlQuery row = m_db.run(QStringLiteral("SELECT profile_id FROM accounts WHERE id = ?"), {accountId.toString()});
+    Database::Rows row = m_db.run(QStringLiteral("SELECT profile_id FROM accounts WHERE id = ?"), {accountId.toString()});
     if (!row.next())
         return std::nullopt;
     return Uuid::parse(row.value(0).toString());
@@ -78,7 +78,7 @@ std::optional<Uuid> Accounts::profileOfEmail(const QString &email) const
 
 std::optional<QString> Accounts::emailOf(const Uuid &accountId) const
 {
-    QSqlQuery row = m_db.run(QStringLiteral("SELECT email FROM accounts WHERE id = ?"), {accountId.toString()});
+    Database::Rows row = m_db.run(QStringLiteral("SELECT email FROM accounts WHERE id = ?"), {accountId.toString()});
     if (!row.next())
         return std::nullopt;
     return row.value(0).toString();
@@ -92,7 +92,7 @@ Uuid Accounts::startRequest(const QString &purpose, const QString &email, bool s
     const QString code = randomCode(kCodeLength);
     bool tooMany = false;
     if (sendCode) {
-        QSqlQuery recent = m_db.run(QStringLiteral("SELECT COUNT(*) FROM auth_requests WHERE purpose = ? AND email = ? "
+        Database::Rows recent = m_db.run(QStringLiteral("SELECT COUNT(*) FROM auth_requests WHERE purpose = ? AND email = ? "
                                                    "AND expires_at > ?"),
                                     {purpose, email, now.millisecondsSinceEpoch()});
         tooMany = recent.next() && recent.value(0).toInt() >= kRequestsPerLifetime;
@@ -124,7 +124,7 @@ Uuid Accounts::startRequest(const QString &purpose, const QString &email, bool s
 
 QString Accounts::verifyCode(const QString &purpose, const Uuid &requestId, const QString &code, Timestamp now)
 {
-    QSqlQuery row = m_db.run(QStringLiteral("SELECT code_hash, attempts, expires_at, used FROM auth_requests "
+    Database::Rows row = m_db.run(QStringLiteral("SELECT code_hash, attempts, expires_at, used FROM auth_requests "
                                             "WHERE id = ? AND purpose = ?"),
                              {requestId.toString(), purpose});
     const CallFailure refused = CallFailure::badRequest(QStringLiteral("The verification code is wrong or has expired"));
@@ -150,7 +150,7 @@ QString Accounts::verifyCode(const QString &purpose, const Uuid &requestId, cons
 
 QString Accounts::redeemToken(const QString &purpose, const QString &token, Timestamp now)
 {
-    QSqlQuery row = m_db.run(QStringLiteral("SELECT id, email, expires_at FROM auth_requests "
+    Database::Rows row = m_db.run(QStringLiteral("SELECT id, email, expires_at FROM auth_requests "
                                             "WHERE token_hash = ? AND purpose = ? AND used = 0"),
                              {secretDigest(token), purpose});
     if (!row.next() || row.value(2).toLongLong() <= now.millisecondsSinceEpoch())
@@ -192,7 +192,7 @@ protocol::AuthSuccess Accounts::finishRegistration(const QString &registrationTo
 
 Accounts::SignInRecord Accounts::signInRecord(const QString &normalEmail) const
 {
-    QSqlQuery row = m_db.run(QStringLiteral("SELECT id, password_hash, password_salt, password_iterations "
+    Database::Rows row = m_db.run(QStringLiteral("SELECT id, password_hash, password_salt, password_iterations "
                                             "FROM accounts WHERE email = ?"),
                              {normalEmail});
     if (!row.next())
@@ -205,7 +205,7 @@ protocol::AuthSuccess Accounts::login(const SignInRecord &record, Timestamp now)
 {
     if (!record.accountId)
         throw CallFailure::unauthorized();
-    QSqlQuery row = m_db.run(QStringLiteral("SELECT password_hash, blocked FROM accounts WHERE id = ?"),
+    Database::Rows row = m_db.run(QStringLiteral("SELECT password_hash, blocked FROM accounts WHERE id = ?"),
                              {record.accountId->toString()});
     // The password was checked against what was stored then; a reset since makes it stale.
     if (!row.next() || row.value(0).toByteArray() != record.stored.hash)
@@ -259,7 +259,7 @@ void Accounts::setPassword(const Uuid &accountId, const Uuid &sessionId, const P
 
 std::optional<QString> Accounts::emailOfResetRequest(const Uuid &requestId) const
 {
-    QSqlQuery row = m_db.run(QStringLiteral("SELECT email FROM auth_requests WHERE id = ? AND purpose = ?"),
+    Database::Rows row = m_db.run(QStringLiteral("SELECT email FROM auth_requests WHERE id = ? AND purpose = ?"),
                              {requestId.toString(), kReset});
     return row.next() ? std::optional(row.value(0).toString()) : std::nullopt;
 }

@@ -33,7 +33,7 @@ Sessions::Pair Sessions::issue(const Uuid &sessionId, Timestamp now)
 
 protocol::AuthSuccess Sessions::success(const Uuid &accountId, const Pair &pair) const
 {
-    QSqlQuery account = m_db.run(QStringLiteral("SELECT scopes FROM accounts WHERE id = ?"), {accountId.toString()});
+    Database::Rows account = m_db.run(QStringLiteral("SELECT scopes FROM accounts WHERE id = ?"), {accountId.toString()});
     std::vector<QString> scopes;
     if (account.next()) {
         for (const QString &scope : scopesOf(account.value(0).toString()))
@@ -65,7 +65,7 @@ protocol::AuthSuccess Sessions::refresh(const QString &refreshToken, Timestamp n
         throw CallFailure::exception(protocol::RefreshTokenMalformedException{
             .reason = QStringLiteral("expected a session id, \".\" and a secret")}, 401);
     const Uuid sessionId = Uuid::parse(idText);
-    QSqlQuery row = m_db.run(QStringLiteral("SELECT account_id, refresh_hash, refresh_expires_at, replaced_refresh_hash "
+    Database::Rows row = m_db.run(QStringLiteral("SELECT account_id, refresh_hash, refresh_expires_at, replaced_refresh_hash "
                                             "FROM sessions WHERE id = ?"),
                              {sessionId.toString()});
     if (!row.next())
@@ -114,7 +114,7 @@ std::optional<Identity> Sessions::identify(const QString &header, Timestamp now)
     const QString token = header.mid(kBearer.size()).trimmed();
     if (token.isEmpty())
         return std::nullopt;
-    QSqlQuery row = m_db.run(QStringLiteral("SELECT sessions.id, sessions.access_expires_at, accounts.id, "
+    Database::Rows row = m_db.run(QStringLiteral("SELECT sessions.id, sessions.access_expires_at, accounts.id, "
                                             "accounts.profile_id, accounts.scopes, accounts.blocked FROM sessions "
                                             "JOIN accounts ON accounts.id = sessions.account_id "
                                             "WHERE sessions.access_hash = ?"),

@@ -6,11 +6,31 @@
 #include "server/server_log.h"
 #include "server/storage/database.h"
 
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QScopeGuard>
+
+#include <algorithm>
+
 namespace brevadine::server {
+
+namespace {
+
+// The methods that only read, by the protocol's naming; one that writes all the same is run
+// again in the write lane when its first write is refused on the reader's connection.
+bool namedAsRead(const QString &method)
+{
+    for (const QLatin1String prefix : {QLatin1String("get"), QLatin1String("list"), QLatin1String("search")})
+        if (method.startsWith(prefix) && method.size() > prefix.size() && method[prefix.size()].isUpper())
+            return true;
+    return false;
+}
+
+} // namespace
 
 void Dispatcher::add(const QString &endpoint, const QString &method, Access access, Handler handler, Preparer prepare)
 {
-    m_entries[{endpoint, method}] = Entry{access, std::move(handler), std::move(prepare)};
+    m_entries[{endpoint, method}] = Entry{access, std::move(handler), std::move(prepare), {}, namedAsRead(method)};
 }
 
 const Dispatcher::Entry *Dispatcher::find(const QString &endpoint, const QString &method) const
@@ -31,14 +51,55 @@ QCoro::Task<CallAnswer> Dispatcher::run(QString endpoint, QString method, Json a
 {
     // One debug line per call: the order in which a client's writes arrived, and how each ended.
     const common::LifetimeToken alive = m_alive.token();
-    CallAnswer answer = co_await runLogged(endpoint, method, std::move(arguments), std::move(identity), now, std::move(peer));
-    if (!alive.expired())
-        m_log.debug(QStringLiteral("call %1.%2: %3").arg(endpoint, method).arg(answer.status));
+    const Entry *entry = find(endpoint, method);
+    // A session's calls run in the order they arrived: a read goes to a reader thread only when
+    // nothing else of its session is under way, and what comes after it waits for its answer.
+    const std::optional<Uuid> session = entry && entry->access == Access::Session && !entry->prepare && !entry->steps
+                                                && identity
+                                            ? std::optional(identity->sessionId)
+                                            : std::nullopt;
+    const bool alone = !session || !m_sessions.contains(*session);
+    if (session)
+        ++m_sessions[*session].calls;
+    const auto ended = qScopeGuard([this, alive, session] {
+        if (!session || alive.expired())
+            return;
+        const auto it = m_sessions.find(*session);
+        if (it != m_sessions.end() && --it->second.calls <= 0 && !it->second.reading)
+            m_sessions.erase(it);
+    });
+    CallAnswer answer = co_await runLogged(endpoint, method, std::move(arguments), std::move(identity), now, std::move(peer),
+                                           alone);
+    if (alive.expired())
+        co_return answer;
+    m_log.debug(QStringLiteral("call %1.%2: %3").arg(endpoint, method).arg(answer.status));
     co_return answer;
 }
 
+Dispatcher::~Dispatcher()
+{
+    // Calls waiting for a read of their session resume later and see that the dispatcher is gone.
+    for (const auto &[session, calls] : m_sessions)
+        if (calls.reading)
+            resumeLater(std::exchange(calls.reading->waiters, {}));
+}
+
+void Dispatcher::resumeLater(std::vector<std::coroutine_handle<>> waiters)
+{
+    // From the event loop: the read's own answer leaves first.
+    if (QCoreApplication *application = QCoreApplication::instance(); application && !waiters.empty())
+        QMetaObject::invokeMethod(
+            application,
+            [waiters = std::move(waiters)] {
+                for (const std::coroutine_handle<> waiter : waiters)
+                    waiter.resume();
+            },
+            Qt::QueuedConnection);
+}
+
 QCoro::Task<CallAnswer> Dispatcher::runLogged(QString endpoint, QString method, Json arguments,
-                                              std::optional<Identity> identity, Timestamp now, QHostAddress peer)
+                                              std::optional<Identity> identity, Timestamp now, QHostAddress peer,
+                                              bool mayRead)
 {
     const Entry *entry = find(endpoint, method);
     if (!entry)
@@ -54,10 +115,35 @@ QCoro::Task<CallAnswer> Dispatcher::runLogged(QString endpoint, QString method, 
         co_return CallAnswer{500, "Injected failure"};
 
     if (entry->steps) {
-        CallAnswer answer =
-            co_await runSteps(entry->steps, endpoint, method, arguments, std::move(identity), now, std::move(peer));
+        CallAnswer answer = co_await runSteps(entry->steps, endpoint, method, arguments, std::move(identity), now,
+                                              std::move(peer));
         co_return answer;
     }
+    const std::optional<Uuid> session = identity && entry->access == Access::Session && !entry->prepare
+                                            ? std::optional(identity->sessionId)
+                                            : std::nullopt;
+    if (entry->reads && !entry->prepare && mayRead) {
+        const common::LifetimeToken alive = m_alive.token();
+        if (session)
+            m_sessions[*session].reading = std::make_shared<SessionRead>();
+        std::optional<CallAnswer> answer = co_await runOnReader(*entry, endpoint, method, arguments, identity, now, peer);
+        if (alive.expired())
+            co_return CallAnswer{503, "The server is stopping"};
+        if (session) {
+            SessionCalls &calls = m_sessions[*session];
+            resumeLater(std::exchange(calls.reading->waiters, {}));
+            calls.reading.reset();
+        }
+        if (answer)
+            co_return *answer;
+        entry = find(endpoint, method);
+    } else if (session) {
+        const common::LifetimeToken alive = m_alive.token();
+        co_await readOf(*session);
+        if (alive.expired())
+            co_return CallAnswer{503, "The server is stopping"};
+    }
+
     std::any prepared;
     if (entry->prepare) {
         const common::LifetimeToken alive = m_alive.token();
@@ -140,9 +226,41 @@ CallAnswer Dispatcher::runPrepared(const Entry &entry, const QString &endpoint, 
     }
     if (committedFailure)
         return {committedFailure->status(), committedFailure->body()};
-    if (m_committed)   // within a group of calls, once the group is on disk
-        m_database.afterCommit([this, context = std::move(context)] { m_committed(context); });
+    publish(context);
     return {200, QByteArray::fromStdString(common::writeJson(result))};
+}
+
+void Dispatcher::publish(const CallContext &context)
+{
+    // A call that noted nothing publishes nothing: reads on a reader thread never reach here.
+    if (!m_committed
+        || (context.projectUpdates().empty() && context.createdNotifications().empty() && context.endedSessions().empty()))
+        return;
+    m_database.afterCommit([this, context] { m_committed(context); });
+}
+
+QCoro::Task<std::optional<CallAnswer>> Dispatcher::runOnReader(const Entry &entry, const QString &endpoint,
+                                                                const QString &method, const Json &arguments,
+                                                                const std::optional<Identity> &identity, Timestamp now,
+                                                                const QHostAddress &peer)
+{
+    const common::LifetimeToken alive = m_alive.token();
+    std::optional<CallAnswer> answer;
+    std::exception_ptr failed;
+    try {
+        co_await m_readers.run([&] { answer = runPrepared(entry, endpoint, method, arguments, identity, now, peer, {}); });
+    } catch (const WriteOnReader &) {
+        // It writes after all, or no reader's connection could be had: nothing was written, and
+        // the write lane runs it.
+        co_return std::nullopt;
+    } catch (...) {
+        failed = std::current_exception();
+    }
+    if (alive.expired())
+        co_return CallAnswer{503, "The server is stopping"};
+    if (failed)
+        answer = failureAnswer(failed, endpoint, method, m_log);
+    co_return answer;
 }
 
 QCoro::Task<CallAnswer> Dispatcher::runSteps(StepsHandler handler, const QString &endpoint, const QString &method,
@@ -150,12 +268,12 @@ QCoro::Task<CallAnswer> Dispatcher::runSteps(StepsHandler handler, const QString
                                              QHostAddress peer)
 {
     const common::LifetimeToken alive = m_alive.token();
-    CallSteps steps(identity, now, peer,
-                    [this, alive, identity, now, peer](CallSteps::Kind kind, std::function<void(CallContext &)> step) {
-                        if (alive.expired())   // the call awaited something while the server stopped
-                            throw CallFailure(503, QByteArrayLiteral("The server is stopping"));
-                        return runStep(kind, std::move(step), identity, now, peer);
-                    });
+    // The runner checks the dispatcher's lifetime itself: a step may begin after a long wait.
+    CallSteps steps(identity, now, peer, [this, alive, identity, now, peer](CallSteps::Kind kind, std::function<void(CallContext &)> step) {
+        if (alive.expired())
+            throw CallFailure(503, "The server is stopping");
+        return runStep(kind, std::move(step), identity, now, peer);
+    });
     Json result;
     std::exception_ptr failed;
     try {
@@ -172,23 +290,43 @@ QCoro::Task<CallAnswer> Dispatcher::runSteps(StepsHandler handler, const QString
     co_return CallAnswer{200, QByteArray::fromStdString(common::writeJson(result))};
 }
 
-// One step in a transaction of its own, with the calls of this turn in one commit. Reads and
-// writes both go there while the server has one connection.
-QCoro::Task<> Dispatcher::runStep(CallSteps::Kind, std::function<void(CallContext &)> step,
+QCoro::Task<> Dispatcher::runStep(CallSteps::Kind kind, std::function<void(CallContext &)> step,
                                   std::optional<Identity> identity, Timestamp now, QHostAddress peer)
 {
+    const common::LifetimeToken alive = m_alive.token();
     std::exception_ptr failed;
-    co_await m_batch.join([&] {
-        CallContext context(std::move(identity), now, peer);
+    bool toWriter = kind == CallSteps::Kind::Write;
+    if (!toWriter) {
         try {
-            m_database.transaction([&] { step(context); });
+            co_await m_readers.run([&] {
+                CallContext context(identity, now, peer);
+                m_database.transaction([&] { step(context); });
+            });
+        } catch (const WriteOnReader &) {
+            toWriter = true;
         } catch (...) {
             failed = std::current_exception();
-            return;
         }
-        if (m_committed)
-            m_database.afterCommit([this, context = std::move(context)] { m_committed(context); });
-    });
+        if (alive.expired())
+            throw CallFailure(503, "The server is stopping");
+    }
+    if (toWriter) {
+        try {
+            co_await m_batch.join([&] {
+                try {
+                    CallContext context(identity, now, peer);
+                    m_database.transaction([&] { step(context); });
+                    publish(context);
+                } catch (...) {
+                    failed = std::current_exception();
+                }
+            });
+        } catch (...) {
+            failed = std::current_exception();
+        }
+        if (alive.expired())
+            throw CallFailure(503, "The server is stopping");
+    }
     if (failed)
         std::rethrow_exception(failed);
 }

@@ -1,12 +1,15 @@
 // server/dispatch/dispatcher.h: the table from endpoint and method name to the handler of a
 // call, filled from the generated method descriptors, and the one place where a call runs:
-// in one transaction, with every failure turned into its status and body.
+// in one transaction, with every failure turned into its status and body. Calls that only read
+// run on the reader threads, each on a connection of its own; the writes run on the event loop
+// in arrival order, those of one turn in one commit.
 #pragma once
 
 #include "server/dispatch/call_batch.h"
 #include "server/dispatch/call_context.h"
 #include "server/dispatch/call_failure.h"
 #include "server/dispatch/call_steps.h"
+#include "server/dispatch/reader_pool.h"
 
 #include "common/lifetime_guard.h"
 #include "protocol/codec.h"
@@ -18,6 +21,8 @@
 #include <qcoro/qcorotask.h>
 
 #include <any>
+#include <coroutine>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <map>
@@ -61,9 +66,17 @@ public:
         Handler handler;
         Preparer prepare;     // may be empty
         StepsHandler steps;   // set instead of handler for a call of steps
+        bool reads = false;   // named as a read (get..., list..., search...): tried on a reader first
     };
 
-    Dispatcher(Database &database, ServerLog &log) : m_database(database), m_log(log), m_batch(database) {}
+    // readerThreads 0: as many as ReaderPool chooses.
+    Dispatcher(Database &database, ServerLog &log, int readerThreads = 0)
+        : m_database(database), m_log(log), m_batch(database), m_readers(database, readerThreads)
+    {
+    }
+    ~Dispatcher();
+    Dispatcher(const Dispatcher &) = delete;
+    Dispatcher &operator=(const Dispatcher &) = delete;
 
     void add(const QString &endpoint, const QString &method, Access access, Handler handler, Preparer prepare = {});
 
@@ -105,15 +118,47 @@ public:
                                 Timestamp now, QHostAddress peer = {});
 
 private:
+    // mayRead: nothing else of the call's session is under way, so a read may run on a reader.
     QCoro::Task<CallAnswer> runLogged(QString endpoint, QString method, Json arguments, std::optional<Identity> identity,
-                                      Timestamp now, QHostAddress peer);
+                                      Timestamp now, QHostAddress peer, bool mayRead);
     CallAnswer runPrepared(const Entry &entry, const QString &endpoint, const QString &method, const Json &arguments,
                            std::optional<Identity> identity, Timestamp now, const QHostAddress &peer, std::any prepared);
+    // A read on a reader thread; none when it turned out to write, and must go to the write lane.
+    QCoro::Task<std::optional<CallAnswer>> runOnReader(const Entry &entry, const QString &endpoint, const QString &method,
+                                                       const Json &arguments, const std::optional<Identity> &identity,
+                                                       Timestamp now, const QHostAddress &peer);
     QCoro::Task<CallAnswer> runSteps(StepsHandler handler, const QString &endpoint, const QString &method,
                                      const Json &arguments, std::optional<Identity> identity, Timestamp now,
                                      QHostAddress peer);
     QCoro::Task<> runStep(CallSteps::Kind kind, std::function<void(CallContext &)> step, std::optional<Identity> identity,
                           Timestamp now, QHostAddress peer);
+    void publish(const CallContext &context);   // within a batch, once it is on disk
+
+    // A session's read on a reader thread, and the calls of the session that wait for its answer.
+    struct SessionRead
+    {
+        std::vector<std::coroutine_handle<>> waiters;
+    };
+    struct SessionCalls
+    {
+        int calls = 0;   // under way
+        std::shared_ptr<SessionRead> reading;
+    };
+    static void resumeLater(std::vector<std::coroutine_handle<>> waiters);
+    // Awaitable: resumes once the session's read on a reader thread, if any, is answered.
+    [[nodiscard]] auto readOf(const Uuid &session)
+    {
+        struct Awaiter
+        {
+            std::shared_ptr<SessionRead> reading;
+            bool await_ready() const noexcept { return !reading; }
+            void await_suspend(std::coroutine_handle<> waiter) { reading->waiters.push_back(waiter); }
+            void await_resume() const noexcept {}
+        };
+        const auto it = m_sessions.find(session);
+        return Awaiter{it != m_sessions.end() ? it->second.reading : nullptr};
+    }
+
     static std::optional<CallAnswer> failureAnswer(const std::exception_ptr &error, const QString &endpoint,
                                                    const QString &method, ServerLog &log);
 
@@ -125,6 +170,8 @@ private:
     std::set<std::pair<QString, QString>> m_failNext;
     std::set<std::pair<QString, QString>> m_failing;
     CallBatch m_batch;
+    ReaderPool m_readers;
+    std::map<Uuid, SessionCalls> m_sessions;   // by session id, while calls of it are under way
     common::LifetimeGuard m_alive;   // a preparation or a batch may outlive the dispatcher
 };
 

@@ -61,7 +61,7 @@ void addAdminMethods(Dispatcher &dispatcher, RecordStore &records, Database &dat
         if (query.isEmpty() || args.limit <= 0)
             return found;
         std::set<QString> byEmail;
-        QSqlQuery accounts = database.run(QStringLiteral("SELECT email, profile_id FROM accounts"));
+        Database::Rows accounts = database.run(QStringLiteral("SELECT email, profile_id FROM accounts"));
         while (accounts.next())
             if (accounts.value(0).toString().contains(query, Qt::CaseInsensitive))
                 byEmail.insert(accounts.value(1).toString());

@@ -38,7 +38,7 @@ struct Pending
 // A request still waiting for its decision; "not found" for any other id.
 Pending pendingRequest(Database &database, const Uuid &id, Timestamp now)
 {
-    QSqlQuery row = database.run(QStringLiteral("SELECT client_id, resource, scopes, redirect_uri, state FROM connector_consents "
+    Database::Rows row = database.run(QStringLiteral("SELECT client_id, resource, scopes, redirect_uri, state FROM connector_consents "
                                                 "WHERE id = ? AND decision IS NULL AND expires_at > ?"),
                                  {id.toString(), now.millisecondsSinceEpoch()});
     if (!row.next())

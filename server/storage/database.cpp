@@ -10,6 +10,7 @@
 #include <QUrl>
 #include <QUuid>
 
+#include <mutex>
 #include <utility>
 
 namespace brevadine::server {
@@ -38,16 +39,17 @@ QString Database::sqliteFileIn(const QString &dataDir)
 }
 
 Database::Database(const QString &dataDir, const QString &url)
-    : m_connectionName(QStringLiteral("brevadine-server-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
 {
-    if (url.isEmpty())
+    m_writer.name = QStringLiteral("brevadine-server-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    m_sqlite = url.isEmpty();
+    if (m_sqlite)
         openSqlite(sqliteFileIn(dataDir));
     else
         openPostgres(url);
 
     // Every refusal comes before the first write, the journal mode included: a refused file is
     // left byte for byte as it was.
-    const QStringList tables = m_db.tables();
+    const QStringList tables = m_writer.db.tables();
     const bool ours = tables.contains(QStringLiteral("schema_version"));
     if (!ours && !tables.isEmpty())
         throw StorageError(QStringLiteral("%1 holds tables but no schema version: it is not a Brevadine server "
@@ -55,7 +57,7 @@ Database::Database(const QString &dataDir, const QString &url)
                                .arg(sentenceStart(m_description)));
     if (ours)
         checkSchemaVersion();
-    if (url.isEmpty())
+    if (m_sqlite)
         useWriteAheadLog();
     if (!ours) {
         transaction([this] {
@@ -68,7 +70,7 @@ Database::Database(const QString &dataDir, const QString &url)
 
 void Database::checkSchemaVersion() const
 {
-    QSqlQuery query(m_db);
+    QSqlQuery query(m_writer.db);
     if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM schema_version")) || !query.next())
         throw StorageError(QStringLiteral("Cannot read the schema version of %1: %2. It was not changed.")
                                .arg(m_description, errorText(query.lastError())));
@@ -89,16 +91,24 @@ void Database::checkSchemaVersion() const
 void Database::useWriteAheadLog()
 {
     // A write-ahead log syncs once per commit instead of for the journal and the file both.
-    QSqlQuery journal(m_db);
+    QSqlQuery journal(m_writer.db);
     if (!journal.exec(QStringLiteral("PRAGMA journal_mode = WAL")))
         throw StorageError(QStringLiteral("Cannot use %1: %2").arg(m_description, errorText(journal.lastError())));
 }
 
 Database::~Database()
 {
-    m_db.close();
-    m_db = QSqlDatabase();
-    QSqlDatabase::removeDatabase(m_connectionName);
+    // Reader threads close their own connections before they end; what is left here was
+    // never closed by its thread.
+    for (auto &[thread, reader] : m_readers) {
+        reader->idleStatements.clear();
+        reader->db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(reader->name);
+    }
+    m_writer.idleStatements.clear();
+    m_writer.db.close();
+    m_writer.db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_writer.name);
 }
 
 void Database::openSqlite(const QString &path)
@@ -115,16 +125,17 @@ void Database::openSqlite(const QString &path)
         throw StorageError(QStringLiteral("%1 is empty: it is not a Brevadine server database. It was not changed.")
                                .arg(sentenceStart(m_description)));
 
-    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
-    m_db.setDatabaseName(path);
-    if (!m_db.open())
-        throw StorageError(QStringLiteral("Cannot open %1: %2").arg(m_description, errorText(m_db.lastError())));
+    m_writer.db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_writer.name);
+    m_writer.db.setDatabaseName(path);
+    configure(m_writer.db);
+    if (!m_writer.db.open())
+        throw StorageError(QStringLiteral("Cannot open %1: %2").arg(m_description, errorText(m_writer.db.lastError())));
     if (!existed)
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
     // SQLite opens any file lazily; reading every page now turns a damaged or foreign file into
     // a clear refusal at start instead of a failure in the middle of a call.
-    QSqlQuery check(m_db);
+    QSqlQuery check(m_writer.db);
     if (!check.exec(QStringLiteral("PRAGMA quick_check")))
         throw StorageError(QStringLiteral("Cannot read %1: %2. It was not changed.")
                                .arg(m_description, errorText(check.lastError())));
@@ -144,19 +155,78 @@ void Database::openPostgres(const QString &url)
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
         throw StorageError(QStringLiteral("Cannot open %1: the Qt PostgreSQL driver (QPSQL) is not installed")
                                .arg(m_description));
-    m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connectionName);
-    m_db.setHostName(parsed.host());
-    m_db.setPort(parsed.port(5432));
-    m_db.setDatabaseName(name);
-    m_db.setUserName(parsed.userName());
-    m_db.setPassword(parsed.password());
-    if (!m_db.open())
-        throw StorageError(QStringLiteral("Cannot open %1: %2").arg(m_description, errorText(m_db.lastError())));
+    m_writer.db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_writer.name);
+    m_writer.db.setHostName(parsed.host());
+    m_writer.db.setPort(parsed.port(5432));
+    m_writer.db.setDatabaseName(name);
+    m_writer.db.setUserName(parsed.userName());
+    m_writer.db.setPassword(parsed.password());
+    if (!m_writer.db.open())
+        throw StorageError(QStringLiteral("Cannot open %1: %2").arg(m_description, errorText(m_writer.db.lastError())));
+}
+
+void Database::configure(QSqlDatabase &db)
+{
+    // Readers and the writer share the file: a reader waits for the lock a moment instead of
+    // failing at once while the write-ahead log is folded back.
+    if (m_sqlite)
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+}
+
+void Database::openReader()
+{
+    auto reader = std::make_unique<Connection>();
+    reader->name = m_writer.name + QStringLiteral("-reader-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    reader->readsOnly = true;
+    reader->db = QSqlDatabase::cloneDatabase(m_writer.name, reader->name);
+    configure(reader->db);
+    if (!reader->db.open())
+        throw StorageError(QStringLiteral("Cannot open %1 for reading: %2").arg(m_description, errorText(reader->db.lastError())));
+    // The database refuses writes on this connection as well, should one get past run().
+    QSqlQuery readOnly(reader->db);
+    readOnly.exec(m_sqlite ? QStringLiteral("PRAGMA query_only = 1")
+                           : QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"));
+    const std::unique_lock lock(m_readersLock);
+    m_readers[std::this_thread::get_id()] = std::move(reader);
+}
+
+void Database::closeReader()
+{
+    std::unique_ptr<Connection> reader;
+    {
+        const std::unique_lock lock(m_readersLock);
+        const auto it = m_readers.find(std::this_thread::get_id());
+        if (it == m_readers.end())
+            return;
+        reader = std::move(it->second);
+        m_readers.erase(it);
+    }
+    reader->idleStatements.clear();
+    reader->db.close();
+    reader->db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(reader->name);
+}
+
+Database::Connection &Database::current() const
+{
+    const std::shared_lock lock(m_readersLock);
+    if (!m_readers.empty()) {
+        const auto it = m_readers.find(std::this_thread::get_id());
+        if (it != m_readers.end())
+            return *it->second;
+    }
+    return m_writer;
+}
+
+void Database::requireWriter() const
+{
+    if (current().readsOnly)
+        throw WriteOnReader{};
 }
 
 int Database::schemaVersion() const
 {
-    QSqlQuery query(m_db);
+    QSqlQuery query(current().db);
     if (!query.exec(QStringLiteral("SELECT version FROM schema_version")) || !query.next())
         throw StorageError(QStringLiteral("Cannot read the schema version of %1: %2")
                                .arg(m_description, errorText(query.lastError())));
@@ -165,32 +235,33 @@ int Database::schemaVersion() const
 
 void Database::transaction(const std::function<void()> &body)
 {
-    if (m_inTransaction) {   // one level: a body that calls transaction() joins the outer one
+    Connection &c = current();
+    if (c.inTransaction) {   // one level: a body that calls transaction() joins the outer one
         body();
         return;
     }
-    if (m_inGroup) {
+    if (c.inGroup) {
         savepoint(body);
         return;
     }
-    if (!m_db.transaction())
+    if (!c.db.transaction())
         throw StorageError(QStringLiteral("Cannot start a transaction on %1: %2")
-                               .arg(m_description, errorText(m_db.lastError())));
-    m_inTransaction = true;
-    ++m_transactionSerial;
+                               .arg(m_description, errorText(c.db.lastError())));
+    c.inTransaction = true;
+    ++c.transactionSerial;
     try {
         body();
     } catch (...) {
-        m_inTransaction = false;
-        m_db.rollback();
-        m_afterCommit.clear();
+        c.inTransaction = false;
+        c.db.rollback();
+        c.afterCommit.clear();
         throw;
     }
-    m_inTransaction = false;
-    if (!m_db.commit()) {
-        const QString text = errorText(m_db.lastError());
-        m_db.rollback();
-        m_afterCommit.clear();
+    c.inTransaction = false;
+    if (!c.db.commit()) {
+        const QString text = errorText(c.db.lastError());
+        c.db.rollback();
+        c.afterCommit.clear();
         throw StorageError(QStringLiteral("Cannot commit to %1: %2").arg(m_description, text));
     }
     committed();
@@ -198,29 +269,32 @@ void Database::transaction(const std::function<void()> &body)
 
 void Database::group(const std::function<void()> &body)
 {
-    if (m_inGroup || m_inTransaction) {
+    Connection &c = current();
+    if (c.inGroup || c.inTransaction) {
         body();
         return;
     }
-    if (!m_db.transaction())
+    if (c.readsOnly)
+        throw WriteOnReader{};
+    if (!c.db.transaction())
         throw StorageError(QStringLiteral("Cannot start a transaction on %1: %2")
-                               .arg(m_description, errorText(m_db.lastError())));
-    m_inGroup = true;
-    m_groupBroken.reset();
+                               .arg(m_description, errorText(c.db.lastError())));
+    c.inGroup = true;
+    c.groupBroken.reset();
     try {
         body();
     } catch (...) {
         dropGroup();
         throw;
     }
-    if (m_groupBroken) {
-        const QString reason = *m_groupBroken;
+    if (c.groupBroken) {
+        const QString reason = *c.groupBroken;
         dropGroup();
         throw StorageError(reason);
     }
-    m_inGroup = false;
-    if (!m_db.commit()) {
-        const QString text = errorText(m_db.lastError());
+    c.inGroup = false;
+    if (!c.db.commit()) {
+        const QString text = errorText(c.db.lastError());
         dropGroup();
         throw StorageError(QStringLiteral("Cannot commit to %1: %2").arg(m_description, text));
     }
@@ -229,33 +303,37 @@ void Database::group(const std::function<void()> &body)
 
 void Database::afterCommit(std::function<void()> callback)
 {
-    if (!m_inTransaction && !m_inGroup)
+    Connection &c = current();
+    if (c.readsOnly)   // what waits for a commit belongs to a write
+        throw WriteOnReader{};
+    if (!c.inTransaction && !c.inGroup)
         callback();
     else
-        m_afterCommit.push_back(std::move(callback));
+        c.afterCommit.push_back(std::move(callback));
 }
 
 // One call's transaction inside a group. Both databases take the standard statements; they are
 // not prepared, since PostgreSQL prepares only queries and data changes.
 void Database::savepoint(const std::function<void()> &body)
 {
+    Connection &c = current();
     if (const std::optional<QString> error = execute(QStringLiteral("SAVEPOINT call"))) {
-        m_groupBroken = QStringLiteral("Cannot start a transaction on %1: %2").arg(m_description, *error);
-        throw StorageError(*m_groupBroken);
+        c.groupBroken = QStringLiteral("Cannot start a transaction on %1: %2").arg(m_description, *error);
+        throw StorageError(*c.groupBroken);
     }
-    m_inTransaction = true;
-    ++m_transactionSerial;   // each call of a group is a transaction of its own to what notes changes
-    const size_t callbacks = m_afterCommit.size();
+    c.inTransaction = true;
+    ++c.transactionSerial;   // each call of a group is a transaction of its own to what notes changes
+    const size_t callbacks = c.afterCommit.size();
     try {
         body();
     } catch (...) {
-        m_inTransaction = false;
-        m_afterCommit.resize(callbacks);
+        c.inTransaction = false;
+        c.afterCommit.resize(callbacks);
         // SQLite may have rolled the whole transaction back by itself (a full disk, say): then
         // the savepoint is gone, and the group fails as a whole.
         const bool undone = !execute(QStringLiteral("ROLLBACK TO SAVEPOINT call"))
                             && !execute(QStringLiteral("RELEASE SAVEPOINT call"));
-        if (!undone && !m_groupBroken) {
+        if (!undone && !c.groupBroken) {
             QString cause = QStringLiteral("the call failed");
             try {
                 throw;
@@ -263,20 +341,20 @@ void Database::savepoint(const std::function<void()> &body)
                 cause = QString::fromUtf8(error.what());
             } catch (...) {
             }
-            m_groupBroken = QStringLiteral("Cannot undo a failed call's writes on %1 (%2)").arg(m_description, cause);
+            c.groupBroken = QStringLiteral("Cannot undo a failed call's writes on %1 (%2)").arg(m_description, cause);
         }
         throw;
     }
-    m_inTransaction = false;
+    c.inTransaction = false;
     if (const std::optional<QString> error = execute(QStringLiteral("RELEASE SAVEPOINT call"))) {
-        m_groupBroken = QStringLiteral("Cannot commit to %1: %2").arg(m_description, *error);
-        throw StorageError(*m_groupBroken);
+        c.groupBroken = QStringLiteral("Cannot commit to %1: %2").arg(m_description, *error);
+        throw StorageError(*c.groupBroken);
     }
 }
 
 std::optional<QString> Database::execute(const QString &sql)
 {
-    QSqlQuery query(m_db);
+    QSqlQuery query(current().db);
     if (query.exec(sql))
         return std::nullopt;
     return errorText(query.lastError());
@@ -284,42 +362,63 @@ std::optional<QString> Database::execute(const QString &sql)
 
 void Database::dropGroup()
 {
-    m_inGroup = false;
-    m_inTransaction = false;
-    m_db.rollback();
-    m_afterCommit.clear();
+    Connection &c = current();
+    c.inGroup = false;
+    c.inTransaction = false;
+    c.db.rollback();
+    c.afterCommit.clear();
 }
 
 void Database::committed()
 {
-    for (const std::function<void()> &callback : std::exchange(m_afterCommit, {}))
+    for (const std::function<void()> &callback : std::exchange(current().afterCommit, {}))
         callback();
 }
 
-QSqlQuery Database::run(const QString &sql, std::initializer_list<QVariant> values)
+Database::Rows::~Rows()
+{
+    if (!m_home)
+        return;
+    m_query.finish();   // a kept SQLite statement must not hold its read snapshot
+    if (m_home->idleStatements.size() < Connection::kKeptStatements)
+        m_home->idleStatements.emplace(std::move(m_sql), std::move(m_query));
+}
+
+Database::Rows Database::run(const QString &sql, std::initializer_list<QVariant> values)
 {
     return run(sql, QVariantList(values));
 }
 
-QSqlQuery Database::run(const QString &sql, const QVariantList &values)
+Database::Rows Database::run(const QString &sql, const QVariantList &values)
 {
-    QSqlQuery query(m_db);
-    query.setForwardOnly(true);
+    Connection &c = current();
+    if (c.readsOnly && !sql.startsWith(QLatin1String("SELECT "), Qt::CaseInsensitive))
+        throw WriteOnReader{};
     // Without parameters the statement runs as it is: PostgreSQL's driver prepares a statement
     // as PREPARE ... AS, which takes no schema statement.
     if (values.isEmpty()) {
+        QSqlQuery query(c.db);
+        query.setForwardOnly(true);
         if (!query.exec(sql))
             throw StorageError(QStringLiteral("A statement failed on %1: %2").arg(m_description, errorText(query.lastError())));
-        return query;
+        return Rows(std::move(query), nullptr, {});
     }
-    if (!query.prepare(sql))
-        throw StorageError(QStringLiteral("Cannot prepare a statement on %1: %2")
-                               .arg(m_description, errorText(query.lastError())));
-    for (const QVariant &value : values)
-        query.addBindValue(value);
+    QSqlQuery query;
+    if (const auto kept = c.idleStatements.find(sql); kept != c.idleStatements.end()) {
+        query = std::move(kept->second);
+        c.idleStatements.erase(kept);
+    } else {
+        query = QSqlQuery(c.db);
+        query.setForwardOnly(true);
+        if (!query.prepare(sql))
+            throw StorageError(QStringLiteral("Cannot prepare a statement on %1: %2")
+                                   .arg(m_description, errorText(query.lastError())));
+    }
+    for (int i = 0; i < int(values.size()); ++i)
+        query.bindValue(i, values[i]);
     if (!query.exec())
         throw StorageError(QStringLiteral("A statement failed on %1: %2").arg(m_description, errorText(query.lastError())));
-    return query;
+    return Rows(std::move(query), &c, sql);
 }
 
 } // namespace brevadine::server

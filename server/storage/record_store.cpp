@@ -32,7 +32,7 @@ Json readBody(const QVariant &value)
     return common::parseJson(value.toString().toUtf8());
 }
 
-std::vector<Json> bodiesOf(QSqlQuery query)
+std::vector<Json> bodiesOf(Database::Rows query)
 {
     std::vector<Json> rows;
     while (query.next())
@@ -44,13 +44,14 @@ std::vector<Json> bodiesOf(QSqlQuery query)
 
 QString RecordStore::projectVersion(const Uuid &projectId) const
 {
-    QSqlQuery query = m_db.run(QStringLiteral("SELECT version FROM project_versions WHERE project_id = ?"),
+    Database::Rows query = m_db.run(QStringLiteral("SELECT version FROM project_versions WHERE project_id = ?"),
                                {projectId.toString()});
     return query.next() ? query.value(0).toString() : QString();
 }
 
 void RecordStore::projectChanged(const std::optional<Uuid> &projectId)
 {
+    m_db.requireWriter();
     if (!projectId)
         return;
     if (m_changedSerial != m_db.transactionSerial() || !m_db.inTransaction()) {
@@ -62,21 +63,23 @@ void RecordStore::projectChanged(const std::optional<Uuid> &projectId)
     // A new random version, never a counter: a version a rolled-back write made must never
     // come back for other rows.
     const QString version = Uuid::random().toString();
-    QSqlQuery update = m_db.run(QStringLiteral("UPDATE project_versions SET version = ? WHERE project_id = ?"),
+    Database::Rows update = m_db.run(QStringLiteral("UPDATE project_versions SET version = ? WHERE project_id = ?"),
                                 {version, projectId->toString()});
     if (update.numRowsAffected() == 0)
         m_db.run(QStringLiteral("INSERT INTO project_versions (project_id, version) VALUES (?, ?)"),
                  {projectId->toString(), version});
 }
 
-const std::any *RecordStore::findCached(const Uuid &key, const QString &version) const
+std::any RecordStore::findCached(const Uuid &key, const QString &version) const
 {
+    const std::lock_guard lock(m_cacheLock);
     const auto it = m_cache.find(key);
-    return it != m_cache.end() && it->second.version == version ? &it->second.value : nullptr;
+    return it != m_cache.end() && it->second.version == version ? it->second.value : std::any();
 }
 
 void RecordStore::keepCached(const Uuid &key, const QString &version, std::any value) const
 {
+    const std::lock_guard lock(m_cacheLock);
     if (!m_cache.contains(key))
         m_cacheOrder.push_back(key);
     m_cache[key] = CachedTree{version, std::move(value)};
@@ -91,7 +94,7 @@ void RecordStore::putJson(std::string_view className, const Uuid &id, const Reco
     projectChanged(place.projectId);
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     const QString bodyText = QString::fromStdString(common::writeJson(body));
-    QSqlQuery existing = m_db.run(QStringLiteral("SELECT class_name, project_id FROM records WHERE id = ?"),
+    Database::Rows existing = m_db.run(QStringLiteral("SELECT class_name, project_id FROM records WHERE id = ?"),
                                   {id.toString()});
     if (existing.next()) {
         if (existing.value(0).toString() != text(className))
@@ -115,7 +118,7 @@ void RecordStore::putJson(std::string_view className, const Uuid &id, const Reco
 
 std::optional<Json> RecordStore::findJson(std::string_view className, const Uuid &id) const
 {
-    QSqlQuery query = m_db.run(QStringLiteral("SELECT body FROM records WHERE id = ? AND class_name = ?"),
+    Database::Rows query = m_db.run(QStringLiteral("SELECT body FROM records WHERE id = ? AND class_name = ?"),
                                {id.toString(), text(className)});
     if (!query.next())
         return std::nullopt;
@@ -143,7 +146,7 @@ std::vector<Json> RecordStore::listAllJson(std::string_view className) const
 
 std::optional<RecordPlace> RecordStore::placeOf(const Uuid &id) const
 {
-    QSqlQuery query = m_db.run(QStringLiteral("SELECT owner_id, parent_id, project_id, sort_order, search_text "
+    Database::Rows query = m_db.run(QStringLiteral("SELECT owner_id, parent_id, project_id, sort_order, search_text "
                                               "FROM records WHERE id = ?"),
                                {id.toString()});
     if (!query.next())
@@ -154,7 +157,7 @@ std::optional<RecordPlace> RecordStore::placeOf(const Uuid &id) const
 
 std::optional<QString> RecordStore::classOf(const Uuid &id) const
 {
-    QSqlQuery query = m_db.run(QStringLiteral("SELECT class_name FROM records WHERE id = ?"), {id.toString()});
+    Database::Rows query = m_db.run(QStringLiteral("SELECT class_name FROM records WHERE id = ?"), {id.toString()});
     if (!query.next())
         return std::nullopt;
     return query.value(0).toString();
@@ -173,7 +176,7 @@ void RecordStore::removeTree(const Uuid &id)
         pending.pop_back();
         if (!visited.insert(current).second)
             continue;
-        QSqlQuery below = m_db.run(QStringLiteral("SELECT id FROM records WHERE parent_id = ?"), {current});
+        Database::Rows below = m_db.run(QStringLiteral("SELECT id FROM records WHERE parent_id = ?"), {current});
         while (below.next())
             pending.push_back(below.value(0).toString());
         below.finish();
@@ -183,7 +186,7 @@ void RecordStore::removeTree(const Uuid &id)
 
 std::vector<RecordStore::SearchRow> RecordStore::searchRows(const Uuid &projectId) const
 {
-    QSqlQuery query = m_db.run(QStringLiteral("SELECT class_name, id, project_id, search_text FROM records "
+    Database::Rows query = m_db.run(QStringLiteral("SELECT class_name, id, project_id, search_text FROM records "
                                               "WHERE project_id = ? AND search_text IS NOT NULL AND search_text <> '' "
                                               "ORDER BY created_at, id"),
                                {projectId.toString()});

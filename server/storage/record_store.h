@@ -11,6 +11,8 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string_view>
@@ -95,11 +97,13 @@ public:
     template<typename T>
     [[nodiscard]] T cached(const Uuid &key, const Uuid &projectId, const std::function<T()> &build) const
     {
+        // Kept behind a shared pointer: readers on several threads copy the value outside the lock.
+        using Kept = std::shared_ptr<const T>;
         const QString version = projectVersion(projectId);
-        if (const std::any *hit = findCached(key, version); hit && hit->type() == typeid(T))
-            return std::any_cast<const T &>(*hit);
+        if (const std::any hit = findCached(key, version); hit.type() == typeid(Kept))
+            return *std::any_cast<const Kept &>(hit);
         T value = build();
-        keepCached(key, version, value);
+        keepCached(key, version, std::make_shared<const T>(value));
         return value;
     }
 
@@ -121,7 +125,7 @@ private:
 
     [[nodiscard]] QString projectVersion(const Uuid &projectId) const;
     void projectChanged(const std::optional<Uuid> &projectId);
-    [[nodiscard]] const std::any *findCached(const Uuid &key, const QString &version) const;
+    [[nodiscard]] std::any findCached(const Uuid &key, const QString &version) const;   // empty when not kept
     void keepCached(const Uuid &key, const QString &version, std::any value) const;
 
     static constexpr std::size_t kCachedTrees = 64;
@@ -132,9 +136,11 @@ private:
     };
 
     Database &m_db;
+    mutable std::mutex m_cacheLock;   // reader threads share the kept trees
     mutable std::map<Uuid, CachedTree> m_cache;
     mutable std::deque<Uuid> m_cacheOrder;   // oldest first, for eviction
     // Projects whose version this transaction has changed already: one change per transaction.
+    // Only the writing connection's thread changes versions.
     quint64 m_changedSerial = 0;
     std::set<Uuid> m_changedInTransaction;
 };

@@ -232,6 +232,49 @@ TEST_F(ManuscriptReplay, ADeleteTheServerRefusesStillStopsTheReplay)
     EXPECT_TRUE(chapterTitled(*serverTree(), QStringLiteral("Before")));
 }
 
+// Renames of different items go together; one on the same item waits for the one before it.
+// Stopped by a refusal, the replay keeps the refused entry and all after it, those that were on
+// their way beside it included: sent again, they land the same.
+TEST_F(ManuscriptReplay, RenamesOfDifferentItemsGoTogetherAndAStopKeepsThoseBesideTheRefusedOne)
+{
+    const Chapter chapter = serverTree()->books->front().drafts->front().chapters->front();
+    const Uuid first = chapter.scenes->front().id;
+    const Uuid second = finish(author->client->projects.createScene(NewSceneRequest{.chapterId = chapter.id, .name = QStringLiteral("Second")}))->id;
+    const auto stranger = registerAuthor(QStringLiteral("bob@example.org"));
+    const Project theirs = finish(stranger->client->projects.createProject(
+        NewProjectRequest{.authorProfile = stranger->profile, .name = QStringLiteral("Not Ada's")}));
+    const Book book = finish(stranger->client->projects.createBook(NewBookRequest{.project = theirs, .title = QStringLiteral("Theirs")}));
+    const Uuid othersScene = book.drafts->front().chapters->front().scenes->front().id;
+    startApp();
+    setOnline(false);
+    finish(ProjectActions::renameScene(*container, first, QStringLiteral("A1")));
+    const QString refused = writeQueue().queue().newEntryId(QStringLiteral("rename_scene"));
+    finish(writeQueue().enqueue(OperationEntry{refused, OpType::renameScene,
+                                               Json{{"id", othersScene.toString().toStdString()}, {"name", "Mine now"}}, 0}));
+    finish(ProjectActions::renameScene(*container, second, QStringLiteral("B1")));
+    finish(ProjectActions::renameScene(*container, first, QStringLiteral("A2")));
+    ASSERT_EQ(queue().count(), 4u);
+
+    setOnline(true);
+    ASSERT_TRUE(replayEnded());
+    ASSERT_TRUE(queue().lastError);
+    ASSERT_EQ(queue().count(), 3u);
+    EXPECT_EQ(queue().pending.front().id, refused);
+    // B1 was on its way beside the refused rename, A2 went once A1 had landed: both were sent.
+    EXPECT_EQ(idOf(sceneTitled(*serverTree(), QStringLiteral("A2"))), first);
+    EXPECT_EQ(idOf(sceneTitled(*serverTree(), QStringLiteral("B1"))), second);
+
+    writeQueue().queue().remove(refused);
+    finish(writeQueue().flush());
+    ASSERT_TRUE(replayEnded());
+    EXPECT_FALSE(queue().lastError);
+    EXPECT_TRUE(writeQueue().queue().load().empty());
+    EXPECT_EQ(idOf(sceneTitled(*serverTree(), QStringLiteral("A2"))), first);
+    EXPECT_EQ(idOf(sceneTitled(*serverTree(), QStringLiteral("B1"))), second);
+    EXPECT_EQ(finish(stranger->client->projects.getChaptersAndScenesForDraft(book.drafts->front().id)).front().scenes->front().title,
+              book.drafts->front().chapters->front().scenes->front().title);
+}
+
 // The network is up but the server does not answer: the save is kept and queued, not lost.
 TEST_F(ManuscriptReplay, ASaveTheServerNeverReceivedIsQueued)
 {

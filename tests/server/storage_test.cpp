@@ -159,6 +159,33 @@ TEST(ServerStorage, AFailedTransactionLeavesNoRecord)
     EXPECT_EQ(countRows(database, QStringLiteral("records")), 0);
 }
 
+// A kept statement serves the next run of its text only once its rows are let go: rows still
+// being read are never re-run under their reader, nested runs of one text included.
+TEST(ServerStorage, AStatementRunAgainWhileItsRowsAreReadGetsOneOfItsOwn)
+{
+    QTemporaryDir dir;
+    Database database(dir.path(), {});
+    database.run(QStringLiteral("CREATE TABLE pairs (a INTEGER, b INTEGER)"));
+    for (int a = 1; a <= 3; ++a)
+        for (int b = 1; b <= 3; ++b)
+            database.run(QStringLiteral("INSERT INTO pairs (a, b) VALUES (?, ?)"), {a, b});
+    const QString byA = QStringLiteral("SELECT b FROM pairs WHERE a = ? ORDER BY b");
+    for (int round = 0; round < 2; ++round) {   // the second round runs the kept statements
+        QStringList seen;
+        Database::Rows outer = database.run(byA, {1});
+        while (outer.next()) {
+            Database::Rows inner = database.run(byA, {outer.value(0).toInt()});
+            while (inner.next())
+                seen.push_back(QStringLiteral("%1%2").arg(outer.value(0).toInt()).arg(inner.value(0).toInt()));
+        }
+        EXPECT_EQ(seen, QStringList({"11", "12", "13", "21", "22", "23", "31", "32", "33"})) << round;
+    }
+    Database::Rows first = database.run(byA, {2});
+    ASSERT_TRUE(first.next());
+    EXPECT_EQ(database.run(byA, {3}).next(), true);
+    EXPECT_EQ(first.value(0).toInt(), 1);   // still its own row
+}
+
 // A value built from a project's rows is reused until the project changes; a write that was
 // rolled back leaves the value of before, and what was built inside it is not served after.
 TEST(ServerStorage, AValueBuiltFromAProjectLastsUntilTheProjectChanges)

@@ -1,0 +1,243 @@
+// tests/server/call_lanes_test.cpp: where the dispatcher runs a call. Reads on the reader threads,
+// a read that writes after all in the write lane with its write kept, a session's reads in
+// order behind that session's unanswered writes, and calls of steps that hold nothing while they wait.
+#include "server/dispatch/dispatcher.h"
+#include "server/server_log.h"
+#include "server/storage/database.h"
+#include "server/storage/record_store.h"
+#include "tests/protocol/client/async_support.h"
+#include "tests/server/test_store.h"
+
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <coroutine>
+#include <memory>
+#include <optional>
+#include <thread>
+
+namespace brevadine::server {
+namespace {
+
+using protocol::testing::spinUntil;
+
+// Opened by the test: a call of steps waits on it between its read and its write.
+struct Gate
+{
+    std::coroutine_handle<> waiter;
+    void open()
+    {
+        if (const std::coroutine_handle<> resumed = std::exchange(waiter, {}))
+            resumed.resume();
+    }
+    auto wait()
+    {
+        struct Awaiter
+        {
+            Gate &gate;
+            bool await_ready() const noexcept { return false; }
+            void await_suspend(std::coroutine_handle<> handle) { gate.waiter = handle; }
+            void await_resume() const noexcept {}
+        };
+        return Awaiter{*this};
+    }
+};
+
+// Notes in a table of their own: (author, text), and the thread each call ran on.
+class CallLanes : public ::testing::Test
+{
+protected:
+    CallLanes()
+    {
+        if (store.missing())
+            return;
+        log = std::make_unique<ServerLog>(QString(), LogLevel::Error, false);
+        database = std::make_unique<Database>(dir.path(), store.url());
+        database->run(QStringLiteral("CREATE TABLE lane_notes (author VARCHAR(64), text VARCHAR(64))"));
+        dispatcher = std::make_unique<Dispatcher>(*database, *log, 2);
+        dispatcher->add(QStringLiteral("notes"), QStringLiteral("getNotes"), Access::Session,
+                        [this](CallContext &call, const Json &) { return notesOf(call, true); });
+        dispatcher->add(QStringLiteral("notes"), QStringLiteral("addNote"), Access::Session, [this](CallContext &call, const Json &args) {
+            ranOn(QStringLiteral("addNote"));
+            database->run(QStringLiteral("INSERT INTO lane_notes (author, text) VALUES (?, ?)"),
+                          {call.identity().profileId.toString(), QString::fromStdString(args.at("text").get<std::string>())});
+            return Json();
+        });
+        // Named as a read, yet it writes the first time: a note of its own.
+        dispatcher->add(QStringLiteral("notes"), QStringLiteral("getOrAddNotes"), Access::Session, [this](CallContext &call, const Json &) {
+            ranOn(QStringLiteral("getOrAddNotes"));
+            if (notesOf(call, false).empty())
+                database->run(QStringLiteral("INSERT INTO lane_notes (author, text) VALUES (?, 'first')"),
+                              {call.identity().profileId.toString()});
+            return notesOf(call, false);
+        });
+    }
+
+    void SetUp() override
+    {
+        if (store.missing())
+            GTEST_SKIP() << "BREVADINE_TEST_POSTGRESQL_URL names no PostgreSQL server (scripts/test starts one)";
+    }
+
+    Json notesOf(const CallContext &call, bool note)
+    {
+        if (note)
+            ranOn(QStringLiteral("getNotes"));
+        QSqlQuery query = database->run(QStringLiteral("SELECT text FROM lane_notes WHERE author = ? ORDER BY text"),
+                                        {call.identity().profileId.toString()});
+        Json texts = Json::array();
+        while (query.next())
+            texts.push_back(query.value(0).toString().toStdString());
+        return texts;
+    }
+
+    void ranOn(const QString &method)
+    {
+        const std::lock_guard lock(threadsLock);
+        threads[method] = std::this_thread::get_id();
+    }
+    std::thread::id threadOf(const QString &method)
+    {
+        const std::lock_guard lock(threadsLock);
+        return threads[method];
+    }
+
+    std::shared_ptr<protocol::testing::Outcome<CallAnswer>> start(const QString &method, Json arguments, const Identity &who)
+    {
+        arguments["method"] = method.toStdString();
+        return protocol::testing::start(dispatcher->run(QStringLiteral("notes"), method, std::move(arguments), who,
+                                                        protocol::Timestamp::now()));
+    }
+    CallAnswer call(const QString &method, Json arguments, const Identity &who)
+    {
+        const auto outcome = start(method, std::move(arguments), who);
+        EXPECT_TRUE(spinUntil([&] { return outcome->done; }));
+        return outcome->done ? outcome->get() : CallAnswer{0, {}};
+    }
+
+    static Identity author()
+    {
+        return Identity{protocol::Uuid::random(), protocol::Uuid::random(), protocol::Uuid::random(), {}};
+    }
+
+    testing::TestStore store;
+    QTemporaryDir dir;
+    std::unique_ptr<ServerLog> log;
+    std::unique_ptr<Database> database;
+    std::unique_ptr<Dispatcher> dispatcher;
+    std::mutex threadsLock;
+    std::map<QString, std::thread::id> threads;
+};
+
+TEST_F(CallLanes, ReadsRunBesideTheEventLoopAndAReadThatWritesKeepsItsWriteOnce)
+{
+    const Identity ann = author();
+    ASSERT_EQ(call(QStringLiteral("addNote"), Json{{"text", "a"}}, ann).status, 200);
+    const CallAnswer read = call(QStringLiteral("getNotes"), Json::object(), ann);
+    EXPECT_EQ(read.status, 200);
+    EXPECT_EQ(read.body, QByteArray(R"(["a"])"));
+    EXPECT_EQ(threadOf(QStringLiteral("addNote")), std::this_thread::get_id());
+    EXPECT_NE(threadOf(QStringLiteral("getNotes")), std::this_thread::get_id());
+
+    // Its first run is stopped at the write, before anything is written; the write lane runs it.
+    const Identity ben = author();
+    const CallAnswer made = call(QStringLiteral("getOrAddNotes"), Json::object(), ben);
+    EXPECT_EQ(made.status, 200);
+    EXPECT_EQ(made.body, QByteArray(R"(["first"])"));
+    EXPECT_EQ(threadOf(QStringLiteral("getOrAddNotes")), std::this_thread::get_id());
+    EXPECT_EQ(call(QStringLiteral("getNotes"), Json::object(), ben).body, QByteArray(R"(["first"])"));
+    EXPECT_EQ(call(QStringLiteral("getOrAddNotes"), Json::object(), ben).body, QByteArray(R"(["first"])"));
+}
+
+TEST_F(CallLanes, ASessionsReadSentBehindItsWritesSeesThem)
+{
+    const Identity ann = author();
+    const Identity ben = author();
+    // Sent together, none awaited: each read comes after its session's writes.
+    std::vector<std::shared_ptr<protocol::testing::Outcome<CallAnswer>>> writes;
+    for (const char *text : {"a", "b", "c"}) {
+        writes.push_back(start(QStringLiteral("addNote"), Json{{"text", text}}, ann));
+        writes.push_back(start(QStringLiteral("addNote"), Json{{"text", text}}, ben));
+    }
+    const auto annRead = start(QStringLiteral("getNotes"), Json::object(), ann);
+    const auto benRead = start(QStringLiteral("getNotes"), Json::object(), ben);
+    ASSERT_TRUE(spinUntil([&] { return annRead->done && benRead->done; }));
+    EXPECT_EQ(annRead->get().body, QByteArray(R"(["a","b","c"])"));
+    EXPECT_EQ(benRead->get().body, QByteArray(R"(["a","b","c"])"));
+    for (const auto &write : writes)
+        EXPECT_TRUE(write->done && write->get().status == 200);
+}
+
+// A call of steps: reads the notes, waits for the gate holding nothing, then writes what it read.
+struct StepsMethod
+{
+    static constexpr std::string_view kEndpoint = "notes";
+    static constexpr std::string_view kMethod = "copyNotes";
+    struct Args
+    {
+        std::string suffix;
+    };
+    using Result = int;
+    static Args decode(const Json &arguments) { return {arguments.at("suffix").get<std::string>()}; }
+    static Json encodeResult(int copied) { return copied; }
+};
+
+TEST_F(CallLanes, ACallOfStepsHoldsNothingWhileItWaitsAndItsFailedWriteWritesNothing)
+{
+    Gate gate;
+    dispatcher->onSteps<StepsMethod>([&](CallSteps &steps, const StepsMethod::Args &args) -> QCoro::Task<int> {
+        const Json notes = co_await steps.read([&](CallContext &call) { return notesOf(call, false); });
+        co_await gate.wait();
+        co_await steps.write([&](CallContext &call) {
+            for (const Json &note : notes)
+                database->run(QStringLiteral("INSERT INTO lane_notes (author, text) VALUES (?, ?)"),
+                              {call.identity().profileId.toString(), QString::fromStdString(note.get<std::string>() + args.suffix)});
+            if (args.suffix == "!")
+                throw CallFailure::badRequest(QStringLiteral("No exclamations"));
+        });
+        co_return int(notes.size());
+    });
+    const Identity ann = author();
+    ASSERT_EQ(call(QStringLiteral("addNote"), Json{{"text", "a"}}, ann).status, 200);
+
+    const auto copy = start(QStringLiteral("copyNotes"), Json{{"suffix", "2"}}, ann);
+    ASSERT_TRUE(spinUntil([&] { return bool(gate.waiter); }));
+    // Meanwhile the author's own writes and reads are answered: no transaction is open.
+    EXPECT_EQ(call(QStringLiteral("addNote"), Json{{"text", "b"}}, ann).status, 200);
+    EXPECT_EQ(call(QStringLiteral("getNotes"), Json::object(), ann).body, QByteArray(R"(["a","b"])"));
+    EXPECT_FALSE(copy->done);
+    gate.open();
+    ASSERT_TRUE(spinUntil([&] { return copy->done; }));
+    EXPECT_EQ(copy->get().status, 200);
+    EXPECT_EQ(copy->get().body, QByteArray("1"));   // what it read before the wait
+    EXPECT_EQ(call(QStringLiteral("getNotes"), Json::object(), ann).body, QByteArray(R"(["a","a2","b"])"));
+
+    const auto refused = start(QStringLiteral("copyNotes"), Json{{"suffix", "!"}}, ann);
+    ASSERT_TRUE(spinUntil([&] { return bool(gate.waiter); }));
+    gate.open();
+    ASSERT_TRUE(spinUntil([&] { return refused->done; }));
+    EXPECT_EQ(refused->get().status, 400);
+    EXPECT_EQ(refused->get().body, QByteArray("No exclamations"));
+    EXPECT_EQ(call(QStringLiteral("getNotes"), Json::object(), ann).body, QByteArray(R"(["a","a2","b"])"));
+}
+
+TEST_F(CallLanes, ACallOfStepsWaitingWhenTheDispatcherGoesEndsAsStopping)
+{
+    Gate gate;
+    dispatcher->onSteps<StepsMethod>([&](CallSteps &steps, const StepsMethod::Args &) -> QCoro::Task<int> {
+        co_await gate.wait();
+        co_await steps.write([&](CallContext &) {});
+        co_return 0;
+    });
+    const auto waiting = start(QStringLiteral("copyNotes"), Json{{"suffix", "2"}}, author());
+    ASSERT_TRUE(spinUntil([&] { return bool(gate.waiter); }));
+    dispatcher.reset();
+    gate.open();
+    ASSERT_TRUE(spinUntil([&] { return waiting->done; }));
+    EXPECT_EQ(waiting->get().status, 503);
+}
+
+} // namespace
+} // namespace brevadine::server
