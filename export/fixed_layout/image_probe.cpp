@@ -1,0 +1,43 @@
+// export/fixed_layout/image_probe.cpp
+#include "export/fixed_layout/image_probe.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QImageReader>
+
+namespace brevadine::exporter {
+namespace {
+// Four bytes a pixel; the same bound as the reader's own allocation limit (256 MB by default),
+// checked here from the header so that a huge image is refused before any pixel is decoded.
+constexpr qint64 kMaximumPixels = 64LL * 1024 * 1024;
+} // namespace
+
+bool decodesAsImage(const QByteArray &bytes)
+{
+    if (bytes.isEmpty())
+        return false;
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
+    if (!reader.canRead())
+        return false;
+    const QSize size = reader.size();
+    if (size.isValid() && qint64(size.width()) * size.height() > kMaximumPixels)
+        return false;
+    const QImage image = reader.read();
+    return !image.isNull();
+}
+
+bool ImageProbe::decodes(const QString &assetId, const QByteArray &bytes)
+{
+    const auto found = m_answers.constFind(assetId);
+    if (found != m_answers.constEnd())
+        return *found;
+    const bool answer = decodesAsImage(bytes);
+    m_answers.insert(assetId, answer);
+    return answer;
+}
+
+} // namespace brevadine::exporter
