@@ -12,23 +12,24 @@ namespace {
 constexpr qint64 kMaximumPixels = 64LL * 1024 * 1024;
 } // namespace
 
-bool decodesAsImage(const QByteArray &bytes)
+QImage decodeRaster(const QByteArray &bytes)
 {
     if (bytes.isEmpty())
-        return false;
+        return {};
     QByteArray copy = bytes;
     QBuffer buffer(&copy);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
     if (!reader.canRead())
-        return false;
+        return {};
     const QSize size = reader.size();
     if (size.isValid() && qint64(size.width()) * size.height() > kMaximumPixels)
-        return false;
-    const QImage image = reader.read();
-    return !image.isNull();
+        return {};
+    return reader.read();
 }
+
+bool decodesAsImage(const QByteArray &bytes) { return !decodeRaster(bytes).isNull(); }
 
 bool ImageProbe::decodes(const QString &assetId, const QByteArray &bytes)
 {

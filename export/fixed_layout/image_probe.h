@@ -4,9 +4,14 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QImage>
 #include <QString>
 
 namespace brevadine::exporter {
+
+// The first frame, decoded by a decoder chosen by the content; a null image when none reads it
+// or its pixels would not fit the decoder's memory limit (then nothing is decoded at all).
+QImage decodeRaster(const QByteArray &bytes);
 
 // A decoder chosen by the content, not by a name or media type. An image whose pixels would not
 // fit the decoder's memory limit is reported as undecodable, never attempted.
