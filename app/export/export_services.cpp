@@ -2,6 +2,7 @@
 #include "app/export/export_services.h"
 
 #include "app/dialogs/file_dialog_awaiter.h"
+#include "app/export/root_bundle_font_loader.h"
 #include "app/shell/asset_paths.h"
 
 #include <QFileDialog>
@@ -34,7 +35,7 @@ const Provider<SaveFileAsker> saveFileAskerProvider(QStringLiteral("saveFileAske
 
 const Provider<std::shared_ptr<PdfFonts>> pdfFontsProvider(QStringLiteral("pdfFontsProvider"), [](Ref &) {
     auto fonts = std::make_shared<PdfFonts>();
-    fonts->loader = std::make_unique<exporter::FolderFontLoader>(assetPath(QStringLiteral("fonts")));
+    fonts->loader = std::make_unique<RootBundleFontLoader>();
     return fonts;
 });
 

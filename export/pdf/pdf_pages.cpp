@@ -6,6 +6,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <cctype>
 
 namespace brevadine::exporter {
 namespace {
@@ -143,6 +144,56 @@ QByteArray withExactPageBoxes(const QByteArray &pdf, double width, double height
     return out;
 }
 
+// A PDF text string: UTF-16BE with its byte order mark, in hexadecimal, so no character needs escaping.
+QByteArray pdfTextString(const QString &text)
+{
+    QByteArray bytes("\xFE\xFF", 2);
+    for (const QChar c : text) {
+        bytes.append(char(c.unicode() >> 8));
+        bytes.append(char(c.unicode() & 0xFF));
+    }
+    return '<' + bytes.toHex().toUpper() + '>';
+}
+
+// Appends an incremental update whose information dictionary is QPdfWriter's own with an Author
+// entry added; the earlier revision stays intact, so readers and checkers accept either.
+QByteArray withAuthorEntry(const QByteArray &pdf, const QString &author)
+{
+    const qsizetype trailer = pdf.lastIndexOf("trailer");
+    const qsizetype start = pdf.lastIndexOf("startxref");
+    const qsizetype infoKey = pdf.indexOf("/Info ", trailer);
+    const qsizetype sizeKey = pdf.indexOf("/Size ", trailer);
+    const qsizetype rootKey = pdf.indexOf("/Root ", trailer);
+    if (trailer < 0 || start < trailer || infoKey < 0 || sizeKey < 0 || rootKey < 0)
+        return pdf;   // not the layout QPdfWriter writes: keep its file as it is
+    const auto number = [&pdf](qsizetype at) {
+        qsizetype end = at;
+        while (end < pdf.size() && std::isdigit(static_cast<unsigned char>(pdf.at(end))))
+            ++end;
+        return pdf.mid(at, end - at);
+    };
+    const QByteArray infoObject = number(infoKey + 6);
+    const QByteArray rootObject = number(rootKey + 6);
+    const qsizetype size = number(sizeKey + 6).toLongLong();
+    const QByteArray previous = number(pdf.indexOf('\n', start) + 1);
+    const qsizetype object = pdf.indexOf('\n' + infoObject + " 0 obj");
+    const qsizetype open = pdf.indexOf("<<", object);
+    const qsizetype close = pdf.indexOf(">>", open);   // the dictionary holds texts only, nothing nested
+    if (object < 0 || open < 0 || close < 0 || size <= 0)
+        return pdf;
+    QByteArray out = pdf;
+    if (!out.endsWith('\n'))
+        out.append('\n');
+    const qsizetype offset = out.size();
+    out += QByteArray::number(size) + " 0 obj\n<<\n/Author " + pdfTextString(author) + '\n'
+           + pdf.mid(open + 2, close - open - 2) + ">>\nendobj\n";
+    const qsizetype table = out.size();
+    out += "xref\n" + QByteArray::number(size) + " 1\n" + QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    out += "trailer\n<<\n/Size " + QByteArray::number(size + 1) + "\n/Info " + QByteArray::number(size) + " 0 R\n/Root "
+           + rootObject + " 0 R\n/Prev " + previous + "\n>>\nstartxref\n" + QByteArray::number(table) + "\n%%EOF\n";
+    return out;
+}
+
 QRectF fitted(const QSizeF &image, const QRectF &box)
 {
     const QSizeF size = image.scaled(box.size(), Qt::KeepAspectRatio);
@@ -162,7 +213,7 @@ struct PdfPages::Area
 };
 
 PdfPages::PdfPages(const PageFormat &format, const PdfDocumentInfo &info, const PdfPagesStart &start)
-    : m_format(format), m_firstPage(start.firstPage), m_counting(start.countOnly)
+    : m_format(format), m_author(info.author), m_firstPage(start.firstPage), m_counting(start.countOnly)
 {
     m_buffer.setBuffer(&m_bytes);
     m_buffer.open(QIODevice::WriteOnly);
@@ -191,6 +242,12 @@ void PdfPages::startPage()
     else if (!m_counting)
         m_writer->newPage();
     ++m_pageCount;   // counted either way
+}
+
+QPainter &PdfPages::freePage()
+{
+    startPage();
+    return m_painter;
 }
 
 void PdfPages::coverPage(const QImage &image)
@@ -344,7 +401,8 @@ QByteArray PdfPages::finish()
         startPage();
     m_painter.end();
     m_buffer.close();
-    return withExactPageBoxes(m_bytes, m_format.widthPt, m_format.heightPt);
+    const QByteArray exact = withExactPageBoxes(m_bytes, m_format.widthPt, m_format.heightPt);
+    return m_author ? withAuthorEntry(exact, *m_author) : exact;
 }
 
 } // namespace brevadine::exporter

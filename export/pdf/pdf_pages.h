@@ -39,6 +39,9 @@ struct PdfDocumentInfo
 {
     QString title;
     QByteArray xmpMetadata;   // the author lives here: QPdfWriter has no author field
+    // Also written as the Author entry of the information dictionary, which QPdfWriter cannot
+    // do: finish() adds it in an incremental update of the file.
+    std::optional<QString> author;
 };
 
 // Where a part of a document begins: its first page's number in the whole document, and whether
@@ -58,6 +61,8 @@ public:
     PdfPages &operator=(const PdfPages &) = delete;
 
     void coverPage(const QImage &image);   // the whole page, no margins
+    // A page the caller paints itself, in points from its top-left corner; valid until the next page.
+    QPainter &freePage();
     void fixedPage(std::span<const PdfBlock> blocks, const PdfMargins &margins);   // centred vertically
     void flow(std::span<const PdfBlock> blocks, const PdfMargins &margins, const PdfPageSlots &pageSlots);
 
@@ -72,6 +77,7 @@ private:
     double drawFixed(const PdfParagraph &paragraph, double left, double width, double top);
 
     PageFormat m_format;
+    std::optional<QString> m_author;
     QByteArray m_bytes;
     QBuffer m_buffer;
     std::unique_ptr<QPdfWriter> m_writer;

@@ -1,0 +1,297 @@
+// export/fixed_layout/comic_book_pdf_generator.cpp
+#include "export/fixed_layout/comic_book_pdf_generator.h"
+
+#include "export/fixed_layout/fixed_layout_pdf.h"
+#include "export/fixed_layout/image_probe.h"
+#include "export/pdf/pdf_pages.h"
+
+#include <QHash>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace brevadine::exporter {
+namespace {
+
+// Layout numbers the preflight only warns about may still be NaN, infinite or huge: they are
+// read as their defaults or pulled into a range no page reaches beyond, never drawn as they are.
+double bounded(double value, double fallback, double low, double high) { return std::clamp(finiteOr(value, fallback), low, high); }
+
+// A pen in points. QPen counts dash lengths in pen widths, so a pattern in points is divided by
+// the width; a width of 0 or less draws no line at all rather than QPen's one-pixel hairline.
+QPen strokePen(const QColor &color, double width, bool dashed = false)
+{
+    if (!(width > 0))
+        return Qt::NoPen;
+    QPen pen(color, width);
+    pen.setJoinStyle(Qt::MiterJoin);
+    if (dashed)
+        pen.setDashPattern({4 / width, 3 / width});
+    return pen;
+}
+
+template<typename Item>
+QList<Item> bySortOrder(QList<Item> items)
+{
+    std::ranges::stable_sort(items, {}, &Item::sortOrder);
+    return items;
+}
+
+struct BalloonStyle
+{
+    QColor fill;
+    QPen pen;
+    QPointF tip;
+};
+
+void fillAndStroke(QPainter &painter, const QPainterPath &path, const BalloonStyle &style)
+{
+    painter.fillPath(path, style.fill);
+    painter.strokePath(path, style.pen);
+}
+
+QPainterPath triangle(QPointF a, QPointF b, QPointF c)
+{
+    QPainterPath path(a);
+    path.lineTo(b);
+    path.lineTo(c);
+    path.closeSubpath();
+    return path;
+}
+
+void speechBalloon(QPainter &painter, double w, double h, const BalloonStyle &style)
+{
+    const double body = 0.76 * h;
+    const double radius = 0.22 * std::min(w, body);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(1, 0.02 * h, w - 2, body), radius, radius);
+    fillAndStroke(painter, shape, style);
+    const double cx = std::clamp(style.tip.x(), 0.22 * w, 0.78 * w);
+    fillAndStroke(painter, triangle({cx - 0.08 * w, 0.78 * h - 3}, style.tip, {cx + 0.08 * w, 0.78 * h - 3}), style);
+}
+
+void shoutBalloon(QPainter &painter, double w, double h, const BalloonStyle &style)
+{
+    const double body = 0.76 * h;
+    QPainterPath star;
+    for (int i = 0; i < 24; ++i) {
+        const double angle = i * 2 * std::numbers::pi / 24 + std::numbers::pi / 2;
+        const double f = i % 2 == 0 ? 1 : 0.76;
+        const QPointF corner(w / 2 + std::cos(angle) * 0.49 * w * f, 0.40 * h - std::sin(angle) * 0.49 * body * f);
+        if (i == 0)
+            star.moveTo(corner);
+        else
+            star.lineTo(corner);
+    }
+    star.closeSubpath();
+    fillAndStroke(painter, star, style);
+    fillAndStroke(painter, triangle({0.58 * w, 0.78 * h - 5}, style.tip, {0.74 * w, 0.78 * h - 6}), style);
+}
+
+void thoughtBalloon(QPainter &painter, double w, double h, const BalloonStyle &style)
+{
+    const double body = 0.76 * h;
+    const double puff = 0.15 * std::min(w, body);
+    const QPointF centre(w / 2, 0.40 * h);
+    const auto circle = [](QPointF c, double r) {
+        QPainterPath path;
+        path.addEllipse(c, r, r);
+        return path;
+    };
+    for (int k = 0; k < 12; ++k) {
+        const double angle = k * 2 * std::numbers::pi / 12;
+        fillAndStroke(painter, circle({w / 2 + std::cos(angle) * 0.38 * w, 0.40 * h - std::sin(angle) * 0.34 * body}, puff), style);
+    }
+    QPainterPath middle;
+    middle.addEllipse(centre, 0.38 * w, 0.34 * body);
+    painter.fillPath(middle, style.fill);   // covers the puffs' inner halves, no outline
+    const QPointF toTip = style.tip - centre;
+    fillAndStroke(painter, circle(centre + 0.68 * toTip, std::max(0.38 * puff, 3.0)), style);
+    fillAndStroke(painter, circle(centre + 0.88 * toTip, std::max(0.2 * puff, 2.0)), style);
+}
+
+struct PageRenderer
+{
+    QPainter &painter;
+    const LetteringFaces &faces;
+    const QHash<QString, const ComicBookExportAsset *> &assets;
+    double trimWidth;
+    double trimHeight;
+    double bleed;
+
+    void page(const ComicBookExportPage &page, const QRectF &whole)
+    {
+        painter.save();
+        painter.setClipRect(whole);
+        painter.fillRect(whole, comicColor(page.backgroundColor));
+        const QList<ComicBookExportElement> elements = bySortOrder(page.elements);
+        for (const ComicBookExportPanel &panel : bySortOrder(page.panels))
+            this->panel(panel, elements);
+        // Page elements lie above every panel whatever their order; one naming a missing panel is not drawn.
+        const QRectF trim(bleed, bleed, trimWidth, trimHeight);
+        for (const ComicBookExportElement &element : elements)
+            if (!element.panelId)
+                this->element(element, trim);
+        painter.restore();
+    }
+
+    void panel(const ComicBookExportPanel &panel, const QList<ComicBookExportElement> &elements)
+    {
+        const QRectF box(bleed + panel.x * trimWidth, bleed + panel.y * trimHeight, panel.width * trimWidth, panel.height * trimHeight);
+        const double radius = std::clamp(finiteOr(panel.cornerRadius, 0), 0.0, std::min(box.width(), box.height()) / 2);
+        QPainterPath outline;
+        outline.addRoundedRect(box, radius, radius);
+        painter.save();
+        rotateAboutCentre(painter, box, finiteOr(panel.rotationDegrees, 0));
+        if (panel.clipContent)
+            painter.setClipPath(outline, Qt::IntersectClip);
+        if (panel.backgroundColor)
+            painter.fillPath(outline, comicColor(*panel.backgroundColor));
+        for (const ComicBookExportElement &element : elements)
+            if (element.panelId == panel.id)
+                this->element(element, box);
+        painter.strokePath(outline, strokePen(comicColor(panel.borderColor), bounded(panel.borderWidth, 2, 0, 100)));
+        painter.restore();
+    }
+
+    Lettering lettering(const ComicBookExportElement &element) const
+    {
+        Lettering lettering;
+        lettering.text = element.text.value_or(QString());
+        lettering.font = faces.select(element.bold, element.italic).font(bounded(element.fontSize, 18, 1, 400));
+        lettering.color = comicColor(element.color);
+        lettering.alignment = letteringAlignment(element.alignment, Qt::AlignHCenter);
+        return lettering;
+    }
+
+    void element(const ComicBookExportElement &element, const QRectF &parent)
+    {
+        const double w = bounded(element.width, 0, 0, 4) * parent.width();
+        const double h = bounded(element.height, 0, 0, 4) * parent.height();
+        const QRectF box(parent.left() + bounded(element.x, 0, -4, 4) * parent.width(),
+                         parent.top() + bounded(element.y, 0, -4, 4) * parent.height(), w, h);
+        painter.save();
+        rotateAboutCentre(painter, box, finiteOr(element.rotationDegrees, 0));
+        const double outlineWidth = bounded(element.outlineWidth, 1.5, 0, 100);
+        switch (element.type) {
+        case ComicBookExportElementType::artwork:
+            artwork(element, box);
+            break;
+        case ComicBookExportElementType::balloon:
+            balloon(element, box);
+            break;
+        case ComicBookExportElementType::caption:
+            painter.fillRect(box, comicColor(element.fill));
+            painter.strokePath([&box] { QPainterPath p; p.addRect(box); return p; }(), strokePen(comicColor(element.outline), outlineWidth));
+            drawLettering(painter, lettering(element), box.adjusted(5, 5, -5, -5), true);
+            break;
+        case ComicBookExportElementType::soundEffect:
+            soundEffect(element, box);
+            break;
+        case ComicBookExportElementType::text:
+            drawLettering(painter, lettering(element), box, false);
+            break;
+        }
+        painter.restore();
+    }
+
+    void artwork(const ComicBookExportElement &element, const QRectF &box)
+    {
+        const ComicBookExportAsset *asset = element.assetId ? assets.value(*element.assetId) : nullptr;
+        if (!asset || !asset->bytes || asset->bytes->isEmpty() || box.isEmpty())
+            return;
+        // Decoded here rather than passed through: QPainter embeds pixels, never a file's bytes.
+        QImage image = decodeRaster(*asset->bytes);
+        if (image.isNull())
+            return;
+        const double cropX = finiteOr(element.cropX, 0);
+        const double cropY = finiteOr(element.cropY, 0);
+        const double cropW = finiteOr(element.cropWidth, 1);
+        const double cropH = finiteOr(element.cropHeight, 1);
+        if (cropX != 0 || cropY != 0 || cropW != 1 || cropH != 1) {
+            const int iw = image.width();
+            const int ih = image.height();
+            const int px = std::clamp(int(std::floor(std::clamp(cropX, 0.0, 1.0) * iw)), 0, iw - 1);
+            const int py = std::clamp(int(std::floor(std::clamp(cropY, 0.0, 1.0) * ih)), 0, ih - 1);
+            const int cw = std::clamp(int(std::lround(std::clamp(cropW, 0.01, 1.0) * iw)), 1, iw - px);
+            const int ch = std::clamp(int(std::lround(std::clamp(cropH, 0.01, 1.0) * ih)), 1, ih - py);
+            image = image.copy(px, py, cw, ch);
+        }
+        const double scale = std::max(box.width() / image.width(), box.height() / image.height());   // cover the box
+        const QSizeF size(image.width() * scale, image.height() * scale);
+        painter.save();
+        painter.setClipRect(box, Qt::IntersectClip);
+        painter.drawImage(QRectF(box.center().x() - size.width() / 2, box.center().y() - size.height() / 2, size.width(), size.height()), image);
+        painter.restore();
+    }
+
+    void balloon(const ComicBookExportElement &element, const QRectF &box)
+    {
+        const double w = box.width();
+        const double h = box.height();
+        const double tipX = bounded(element.tailX.value_or(0.5), 0.5, -1, 2) * w;
+        const double tipY = bounded(element.tailY.value_or(1.0), 1.0, -1, 2) * h;
+        const bool whisper = element.shape == QLatin1String("whisper");
+        const BalloonStyle style{comicColor(element.fill), strokePen(comicColor(element.outline), bounded(element.outlineWidth, 1.5, 0, 100), whisper), {tipX, tipY}};
+        painter.save();
+        painter.translate(box.topLeft());
+        if (element.shape == QLatin1String("thought"))
+            thoughtBalloon(painter, w, h, style);
+        else if (element.shape == QLatin1String("shout"))
+            shoutBalloon(painter, w, h, style);
+        else
+            speechBalloon(painter, w, h, style);
+        painter.restore();
+        const QRectF inner = box.adjusted(std::max(0.1 * w, 6.0), std::max(0.1 * h, 5.0), -std::max(0.1 * w, 6.0), -std::max(0.24 * h, 8.0));
+        drawLettering(painter, lettering(element), inner, true);
+    }
+
+    void soundEffect(const ComicBookExportElement &element, const QRectF &box)
+    {
+        const double ow = bounded(element.outlineWidth, 1.5, 0, 8);
+        Lettering text = lettering(element);
+        if (ow > 0) {
+            Lettering outline = text;
+            outline.color = comicColor(element.outline);
+            const double d = 0.7 * ow;
+            const QPointF offsets[] = {{-ow, 0}, {ow, 0}, {0, -ow}, {0, ow}, {-d, -d}, {d, -d}, {-d, d}, {d, d}};
+            for (const QPointF &offset : offsets)
+                drawLettering(painter, outline, box.translated(offset), true);
+        }
+        drawLettering(painter, text, box, true);
+    }
+};
+
+} // namespace
+
+QCoro::Task<QByteArray> ComicBookPdfGenerator::generate(ComicBookExportDocument document, bool includeBleed)
+{
+    QList<ComicBookIssue> blocking = ComicBookPreflight::run(document);
+    blocking.removeIf([](const ComicBookIssue &issue) { return issue.severity != ComicBookIssueSeverity::error; });
+    if (!blocking.isEmpty())
+        throw ComicExportRefused(blocking);
+    const double bleed = includeBleed ? bounded(document.bleedPt, 0, 0, 1000) : 0;
+    const double trimWidth = bounded(document.trimWidthPt, 0, 1, 14400);
+    const double trimHeight = bounded(document.trimHeightPt, 0, 1, 14400);
+    const LetteringFaces faces = co_await loadLetteringFaces(m_loader, m_fonts);
+
+    QHash<QString, const ComicBookExportAsset *> assets;
+    for (const ComicBookExportAsset &asset : document.assets)
+        assets.insert(asset.id, &asset);   // a later asset with the same id wins
+    PdfDocumentInfo info;
+    info.title = document.title;
+    info.author = document.creator;
+    const PageFormat format{trimWidth + 2 * bleed, trimHeight + 2 * bleed, {}};
+    PdfPages pages(format, info);
+    for (const ComicBookExportPage &page : document.pages) {
+        QPainter &painter = pages.freePage();
+        PageRenderer{painter, faces, assets, trimWidth, trimHeight, bleed}.page(page, QRectF(0, 0, format.widthPt, format.heightPt));
+        if (bleed > 0)
+            paintCropMarks(painter, bleed, format.widthPt, format.heightPt);
+    }
+    co_return pages.finish();
+}
+
+} // namespace brevadine::exporter

@@ -1,0 +1,16 @@
+// export/fixed_layout/element_payload.h: a layout element's payload text as the writers read it.
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+
+namespace brevadine::exporter {
+
+// The payload's JSON object without "sourceRef", the story-assist link back into the source
+// text, which has no place in a published book. Anything but an object gives an empty map.
+QJsonObject decodeElementPayload(const QString &payloadJson);
+
+// A JSON number as a double; anything else, and a number that is not finite, gives fallback.
+double jsonNumber(const QJsonValue &value, double fallback);
+
+} // namespace brevadine::exporter

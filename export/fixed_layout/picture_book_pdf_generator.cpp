@@ -1,0 +1,160 @@
+// export/fixed_layout/picture_book_pdf_generator.cpp: PictureBookPdfGenerator::generate.
+#include "export/fixed_layout/picture_book_pdf_generator.h"
+
+#include "export/fixed_layout/element_payload.h"
+#include "export/fixed_layout/fixed_layout_pdf.h"
+#include "export/fixed_layout/image_probe.h"
+#include "export/pdf/pdf_pages.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <algorithm>
+
+namespace brevadine::exporter {
+namespace {
+
+template<typename Record>
+QList<Record> sortedRecords(QList<Record> list)
+{
+    std::ranges::stable_sort(list, {}, &Record::sortOrder);
+    return list;
+}
+
+template<typename Record>
+QList<Record> sortedRecords(const std::optional<protocol::RecordList<Record>> &records)
+{
+    return records ? sortedRecords(QList<Record>(records->begin(), records->end())) : QList<Record>();
+}
+
+// The Delta's inserted texts joined, line breaks included; text that is no JSON list prints as it is.
+QString plainDelta(const QString &delta)
+{
+    QJsonParseError error;
+    const QJsonDocument parsed = QJsonDocument::fromJson(delta.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !parsed.isArray())
+        return delta;
+    QString text;
+    for (const QJsonValue &op : parsed.array()) {
+        const QJsonValue insert = op.toObject().value(QLatin1String("insert"));
+        if (insert.isString())
+            text += insert.toString();
+    }
+    return text;
+}
+
+struct PageRenderer
+{
+    QPainter &painter;
+    const LetteringFaces &faces;
+    const QHash<QString, QByteArray> &assetBytes;
+    double trimWidth;
+    double trimHeight;
+    double bleed;
+
+    void element(const protocol::PictureBookPageElement &element)
+    {
+        const QJsonObject geometry = QJsonDocument::fromJson(element.geometryJson.toUtf8()).object();
+        const double x = std::clamp(jsonNumber(geometry.value(QLatin1String("x")), 0), 0.0, 1.0);
+        const double y = std::clamp(jsonNumber(geometry.value(QLatin1String("y")), 0), 0.0, 1.0);
+        const double w = std::clamp(jsonNumber(geometry.value(QLatin1String("width")), 0.01), 0.01, 1.0);
+        const double h = std::clamp(jsonNumber(geometry.value(QLatin1String("height")), 0.01), 0.01, 1.0);
+        const double rotation = jsonNumber(geometry.value(QLatin1String("rotationDegrees")), 0);
+        const bool image = element.type == QLatin1String("image");
+        // An image touching a trim edge runs on into the bleed, so trimming leaves no white sliver.
+        const bool left = image && x <= 0;
+        const bool top = image && y <= 0;
+        const bool right = image && x + w >= 1;
+        const bool bottom = image && y + h >= 1;
+        const QRectF box(bleed + x * trimWidth - (left ? bleed : 0), bleed + y * trimHeight - (top ? bleed : 0),
+                         std::min(w, 1 - x) * trimWidth + (left ? bleed : 0) + (right ? bleed : 0),
+                         std::min(h, 1 - y) * trimHeight + (top ? bleed : 0) + (bottom ? bleed : 0));
+        const QJsonObject payload = decodeElementPayload(element.payloadJson);
+        painter.save();
+        rotateAboutCentre(painter, box, rotation);
+        if (image)
+            drawImage(payload, box);
+        else
+            drawText(payload, box);
+        painter.restore();
+    }
+
+    void drawText(const QJsonObject &payload, const QRectF &box)
+    {
+        const QJsonObject style = payload.value(QLatin1String("style")).toObject();
+        const double size = std::clamp(jsonNumber(style.value(QLatin1String("fontSize")), 18), 4.0, 200.0);
+        const bool isBold = style.value(QLatin1String("bold")) == QJsonValue(true);
+        const bool isItalic = style.value(QLatin1String("italic")) == QJsonValue(true);
+        const QJsonValue delta = payload.value(QLatin1String("delta"));
+        Lettering lettering;
+        lettering.text = plainDelta(delta.isString() ? delta.toString() : QStringLiteral("[]"));
+        lettering.font = faces.select(isBold, isItalic).font(size);
+        // Text in a colour the rule cannot read prints black: white would vanish on a white page.
+        lettering.color = sixDigitColor(payload.value(QLatin1String("color")).toString(QStringLiteral("#000000"))).value_or(QColor(Qt::black));
+        lettering.alignment = letteringAlignment(payload.value(QLatin1String("alignment")).toString(), Qt::AlignLeft);
+        drawLettering(painter, lettering, box, false);
+    }
+
+    void drawImage(const QJsonObject &payload, const QRectF &box)
+    {
+        const auto bytes = assetBytes.constFind(payload.value(QLatin1String("assetId")).toString());
+        if (bytes == assetBytes.constEnd())
+            return;
+        const QImage picture = decodeRaster(*bytes);
+        if (picture.isNull())
+            return;
+        const QJsonObject crop = payload.value(QLatin1String("crop")).toObject();
+        const double cx = std::clamp(jsonNumber(crop.value(QLatin1String("x")), 0), 0.0, 0.99);
+        const double cy = std::clamp(jsonNumber(crop.value(QLatin1String("y")), 0), 0.0, 0.99);
+        const double cw = std::clamp(jsonNumber(crop.value(QLatin1String("width")), 1), 0.01, 1 - cx);
+        const double ch = std::clamp(jsonNumber(crop.value(QLatin1String("height")), 1), 0.01, 1 - cy);
+        const double width = box.width() / cw;
+        const double height = box.height() / ch;
+        painter.save();
+        painter.setClipRect(box, Qt::IntersectClip);
+        painter.drawImage(QRectF(box.left() - cx * width, box.top() - cy * height, width, height), picture);
+        painter.restore();
+    }
+};
+
+} // namespace
+
+QCoro::Task<QByteArray> PictureBookPdfGenerator::generate(QHash<QString, QByteArray> assetBytes,
+                                                          QHash<QString, protocol::IllustrationAsset> assetsById,
+                                                          protocol::PictureBookDocument document, bool includeBleed,
+                                                          QList<protocol::PictureBookSpread> spreads)
+{
+    QList<PictureBookPreflightIssue> blocking = preflight(assetBytes, assetsById, document, spreads);
+    blocking.removeIf([](const PictureBookPreflightIssue &issue) { return !issue.blocking; });
+    if (!blocking.isEmpty())
+        throw PictureBookExportRefused(blocking);
+    // Unusable trim or bleed numbers would make pages no reader opens: they count as nothing.
+    const double bleed = std::clamp(finiteOr(document.bleedPt, 0), 0.0, 1000.0);
+    const double trimWidth = std::clamp(finiteOr(document.trimWidthPt, 0), 1.0, 14400.0);
+    const double trimHeight = std::clamp(finiteOr(document.trimHeightPt, 0), 1.0, 14400.0);
+    const LetteringFaces faces = co_await loadLetteringFaces(m_loader, m_fonts);
+
+    PdfDocumentInfo info;
+    info.title = document.title;
+    info.author = document.creator;
+    const PageFormat format{trimWidth + 2 * bleed, trimHeight + 2 * bleed, {}};
+    PdfPages pages(format, info);
+    for (const protocol::PictureBookSpread &spread : sortedRecords(spreads)) {
+        for (const protocol::PictureBookPage &page : sortedRecords(spread.pages)) {
+            QPainter &painter = pages.freePage();
+            painter.save();
+            const QRectF whole(0, 0, format.widthPt, format.heightPt);
+            painter.setClipRect(whole);
+            painter.fillRect(whole, sixDigitColor(page.backgroundColor).value_or(QColor(Qt::white)));
+            PageRenderer renderer{painter, faces, assetBytes, trimWidth, trimHeight, bleed};
+            for (const protocol::PictureBookPageElement &element : sortedRecords(page.elements))
+                renderer.element(element);
+            painter.restore();
+            if (includeBleed && bleed > 0)
+                paintCropMarks(painter, bleed, format.widthPt, format.heightPt);
+        }
+    }
+    co_return pages.finish();
+}
+
+} // namespace brevadine::exporter

@@ -1,0 +1,114 @@
+// export/fixed_layout/picture_book_preflight.cpp: PictureBookPdfGenerator::preflight.
+#include "export/fixed_layout/element_payload.h"
+#include "export/fixed_layout/image_probe.h"
+#include "export/fixed_layout/picture_book_pdf_generator.h"
+
+#include <QJsonDocument>
+
+#include <algorithm>
+#include <cmath>
+
+namespace brevadine::exporter {
+namespace {
+
+template<typename Record>
+QList<Record> bySortOrder(QList<Record> records)
+{
+    std::ranges::stable_sort(records, {}, &Record::sortOrder);
+    return records;
+}
+
+struct Geometry
+{
+    double x = 0;
+    double y = 0;
+    double width = 0;
+    double height = 0;
+};
+
+// Not-finite numbers cannot come from strict JSON, but a huge literal overflows to infinity:
+// it reads as the default like any other unusable value.
+Geometry readGeometry(const QString &geometryJson)
+{
+    const QJsonObject map = QJsonDocument::fromJson(geometryJson.toUtf8()).object();
+    return {jsonNumber(map.value(QLatin1String("x")), 0), jsonNumber(map.value(QLatin1String("y")), 0),
+            jsonNumber(map.value(QLatin1String("width")), 0), jsonNumber(map.value(QLatin1String("height")), 0)};
+}
+
+bool isReadableMediaType(const QString &mimeType)
+{
+    return mimeType == QLatin1String("image/png") || mimeType == QLatin1String("image/jpeg")
+           || mimeType == QLatin1String("image/webp");
+}
+
+// Halves away from zero, as the author reads the number.
+qint64 wholeDpi(double dpi) { return std::llround(dpi); }
+
+} // namespace
+
+QList<PictureBookPreflightIssue> PictureBookPdfGenerator::preflight(const QHash<QString, QByteArray> &assetBytes,
+                                                                    const QHash<QString, protocol::IllustrationAsset> &assetsById,
+                                                                    const protocol::PictureBookDocument &document,
+                                                                    const QList<protocol::PictureBookSpread> &spreads)
+{
+    QList<PictureBookPreflightIssue> issues;
+    ImageProbe probe;
+    int pageIndex = 0;
+    const QList<protocol::PictureBookSpread> sortedSpreads = bySortOrder(spreads);
+    for (int spreadIndex = 0; spreadIndex < sortedSpreads.size(); ++spreadIndex) {
+        const protocol::PictureBookSpread &spread = sortedSpreads[spreadIndex];
+        const auto &pages = spread.pages.value_or(protocol::RecordList<protocol::PictureBookPage>());
+        for (const protocol::PictureBookPage &page : bySortOrder(QList<protocol::PictureBookPage>(pages.begin(), pages.end()))) {
+            const auto &elements = page.elements.value_or(protocol::RecordList<protocol::PictureBookPageElement>());
+            for (const protocol::PictureBookPageElement &element :
+                 bySortOrder(QList<protocol::PictureBookPageElement>(elements.begin(), elements.end()))) {
+                const auto add = [&](const char *code, const QString &message, bool blocking) {
+                    issues.append(PictureBookPreflightIssue{QString::fromLatin1(code), message, spreadIndex, pageIndex,
+                                                            blocking, element.id.toString()});
+                };
+                const Geometry g = readGeometry(element.geometryJson);
+                if (!(g.width > 0 && g.height > 0 && g.x >= 0 && g.y >= 0 && g.x + g.width <= 1 && g.y + g.height <= 1))
+                    add("invalid_geometry", QStringLiteral("An element extends beyond the printable page."), false);
+                if (element.type == QLatin1String("text")) {
+                    const double mx = document.safeMarginPt / document.trimWidthPt;
+                    const double my = document.safeMarginPt / document.trimHeightPt;
+                    if (!(g.x >= mx && g.y >= my && g.x + g.width <= 1 - mx && g.y + g.height <= 1 - my))
+                        add("text_outside_safe_area", QStringLiteral("Text extends outside the configured safe area."), false);
+                    continue;
+                }
+                if (element.type != QLatin1String("image"))
+                    continue;
+                const QJsonObject payload = decodeElementPayload(element.payloadJson);
+                const QString assetId = payload.value(QLatin1String("assetId")).toString();
+                const auto asset = assetsById.constFind(assetId);
+                const auto bytes = assetBytes.constFind(assetId);
+                if (asset == assetsById.constEnd() || bytes == assetBytes.constEnd()) {
+                    add("missing_asset", QStringLiteral("The placed illustration is unavailable."), true);
+                    continue;
+                }
+                const QString &name = asset->originalFileName;
+                if (!isReadableMediaType(asset->mimeType) || !probe.decodes(assetId, *bytes)) {
+                    add("corrupt_asset", name + QStringLiteral(" is corrupt or unsupported."), true);
+                    continue;
+                }
+                if (asset->altText.value_or(QString()).trimmed().isEmpty())
+                    add("missing_alt_text", name + QStringLiteral(" has no alt text."), false);
+                const QJsonObject crop = payload.value(QLatin1String("crop")).toObject();
+                const double cw = std::clamp(jsonNumber(crop.value(QLatin1String("width")), 1), 0.01, 1.0);
+                const double ch = std::clamp(jsonNumber(crop.value(QLatin1String("height")), 1), 0.01, 1.0);
+                const double wIn = g.width * document.trimWidthPt / 72;
+                const double hIn = g.height * document.trimHeightPt / 72;
+                if (!(wIn > 0 && hIn > 0))
+                    continue;
+                const double dpi = std::min(asset->pixelWidth * cw / wIn, asset->pixelHeight * ch / hIn);
+                if (dpi < 300)
+                    add("low_resolution", name + QStringLiteral(" is ") + QString::number(wholeDpi(dpi))
+                                              + QStringLiteral(" DPI at this size."), false);
+            }
+            ++pageIndex;
+        }
+    }
+    return issues;
+}
+
+} // namespace brevadine::exporter
