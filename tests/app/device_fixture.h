@@ -1,6 +1,7 @@
 // tests/app/device_fixture.h: the application's state layer on a device that can be taken
 // offline by hand, against the local server on loopback: a cache folder that outlives the
-// container (a restart is a new container on the same folder) and a signed-in author.
+// container (a restart is a new container on the same folder) and a signed-in author, whose
+// current project holds one book with "Chapter 1" and its "Scene 1".
 #pragma once
 
 #include "app/local/cache_keys.h"
@@ -11,6 +12,7 @@
 #include "app/state/project_state.h"
 #include "app/state/session_state.h"
 #include "tests/app/switchable_connectivity.h"
+#include "tests/server/first_chapter.h"
 #include "tests/server/server_fixture.h"
 
 #include <QDir>
@@ -34,6 +36,7 @@ protected:
         const Book book = finish(author->client->projects.createBook(NewBookRequest{.project = project, .title = QStringLiteral("One")}));
         finish(author->client->projects.setAuthorCurrentProject(author->profile, project.id));
         draftId = book.drafts->front().id;
+        server::testing::addFirstChapter(*author->client, draftId);
         startApp();
     }
 
