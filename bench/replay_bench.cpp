@@ -27,6 +27,7 @@
 #include "server/local_server.h"
 #include "tests/protocol/client/task_runner.h"
 #include "tests/protocol/client/memory_session_store.h"
+#include "tests/server/first_chapter.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -73,7 +74,7 @@ struct Peer
         const protocol::Project project = finish(client->projects.createProject(
             protocol::NewProjectRequest{.authorProfile = profile, .name = QStringLiteral("Bench")}));
         const protocol::Book book = finish(client->projects.createBook(protocol::NewBookRequest{.project = project, .title = QStringLiteral("One")}));
-        sceneId = book.drafts->front().chapters->front().scenes->front().id;
+        sceneId = server::testing::addFirstChapter(*client, book.drafts->front().id).scenes->front().id;
         projectId = project.id;
         draftId = book.drafts->front().id;
     }

@@ -59,7 +59,7 @@ struct Manuscript
                                       .status = QStringLiteral("Draft"), .createdAt = now};
             storeBook(records, book, projectPlace);
             const RecordPlace bookPlace = placeBelow(projectPlace, book.id, 0);
-            const protocol::Draft draft = createDraftIn(records, book, bookPlace, QStringLiteral("First"), false, now);
+            const protocol::Draft draft = createDraftIn(records, book, bookPlace, QStringLiteral("First"), now);
             draftId = draft.id;
             const RecordPlace draftPlace = placeBelow(bookPlace, draft.id, 0);
             for (int c = 0; c < chapters; ++c) {

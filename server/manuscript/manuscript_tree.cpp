@@ -246,7 +246,7 @@ Chapter createChapterIn(RecordStore &records, const Draft &draft, const RecordPl
 }
 
 Draft createDraftIn(RecordStore &records, const Book &book, const RecordPlace &bookPlace, const QString &name,
-                    bool withContent, Timestamp now)
+                    Timestamp now)
 {
     const std::vector<Draft> existing = records.children<Draft>(book.id);
     qint64 version = 0;
@@ -256,9 +256,6 @@ Draft createDraftIn(RecordStore &records, const Book &book, const RecordPlace &b
                       .isActive = existing.empty(), .isLocked = false, .wordCount = 0, .characterCount = 0,
                       .createdAt = now};
     storeDraft(records, draft, bookPlace);
-    if (withContent)
-        createChapterIn(records, draft, placeBelow(bookPlace, draft.id, 0), QStringLiteral("Chapter 1"), std::nullopt,
-                        true, now);
     return draft;
 }
 

@@ -33,9 +33,9 @@ void storeSceneContent(RecordStore &records, const protocol::SceneContent &conte
 [[nodiscard]] protocol::Draft withTree(const RecordStore &records, protocol::Draft draft);
 [[nodiscard]] protocol::Chapter withTree(const RecordStore &records, protocol::Chapter chapter);
 
-// New records with their first children, as a new book, draft or chapter starts.
+// New records: a draft starts empty, a chapter with its first scene unless `withScene` is false.
 protocol::Draft createDraftIn(RecordStore &records, const protocol::Book &book, const RecordPlace &bookPlace,
-                              const QString &name, bool withContent, Timestamp now);
+                              const QString &name, Timestamp now);
 protocol::Chapter createChapterIn(RecordStore &records, const protocol::Draft &draft, const RecordPlace &draftPlace,
                                   const QString &title, std::optional<Uuid> partId, bool withScene, Timestamp now);
 protocol::Scene createSceneIn(RecordStore &records, const protocol::Chapter &chapter, const RecordPlace &chapterPlace,

@@ -92,7 +92,7 @@ void addCreation(Dispatcher &dispatcher, RecordStore &records)
                         .sortOrder = qint64(records.children<Book>(project.id).size()), .createdAt = call.now()};
         storeBook(records, book, projectPlace);
         if (!args.req.skipInitialDraft.value_or(false))
-            createDraftIn(records, book, placeBelow(projectPlace, book.id, 0), QStringLiteral("First Draft"), true,
+            createDraftIn(records, book, placeBelow(projectPlace, book.id, 0), QStringLiteral("First Draft"),
                           call.now());
         call.projectChanged(project.id, QStringLiteral("book"), book.id);
         return withTree(records, book);
@@ -107,9 +107,8 @@ void addCreation(Dispatcher &dispatcher, RecordStore &records)
             if (source->bookId != book.id)
                 throw CallFailure::badRequest(QStringLiteral("The source draft belongs to another book"));
         }
-        const bool emptyStart = !source && !args.req.skipInitialContent.value_or(false);
-        const Draft draft = createDraftIn(records, book, placeBelow(bookPlace, book.id, 0),
-                                          requiredTitle(args.req.name), emptyStart, call.now());
+        const Draft draft =
+            createDraftIn(records, book, placeBelow(bookPlace, book.id, 0), requiredTitle(args.req.name), call.now());
         if (source && !args.req.skipInitialContent.value_or(false))
             copyDraftContent(records, *source, draft, placeBelow(bookPlace, book.id, 0), call.now());
         changed(call, bookPlace, "draft", draft.id);

@@ -14,6 +14,7 @@ DeviceFixture::DeviceFixture()
     const Book book = finish(author->client->projects.createBook(NewBookRequest{.project = project, .title = QStringLiteral("One")}));
     finish(author->client->projects.setAuthorCurrentProject(author->profile, project.id));
     draftId = book.drafts->front().id;
+    server::testing::addFirstChapter(*author->client, draftId);
     startApp();
 }
 

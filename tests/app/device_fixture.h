@@ -1,7 +1,8 @@
 // tests/app/device_fixture.h: the application's state layer on a device that can be taken
 // offline by hand, against the local server on loopback: a cache folder that outlives the
-// container (a restart is a new container on the same folder) and a signed-in author. A program
-// whose tests use it links brevadine_device_fixture (tests/CMakeLists.txt).
+// container (a restart is a new container on the same folder) and a signed-in author, whose
+// current project holds one book with "Chapter 1" and its "Scene 1". A program whose tests use
+// it links brevadine_device_fixture (tests/CMakeLists.txt).
 #pragma once
 
 #include "app/local/cache_keys.h"
@@ -12,6 +13,7 @@
 #include "app/state/project_state.h"
 #include "app/state/session_state.h"
 #include "tests/app/switchable_connectivity.h"
+#include "tests/server/first_chapter.h"
 #include "tests/server/server_fixture.h"
 
 #include <QDir>

@@ -191,6 +191,7 @@ TEST_F(PeopleState, TheCollaboratorsApplicationReadsTheSharedBook)
 {
     const Project project = finish(ann->client->projects.createProject(NewProjectRequest{.authorProfile = ann->profile, .name = QStringLiteral("Tides")}));
     const Book book = finish(ann->client->projects.createBook(NewBookRequest{.project = project, .title = QStringLiteral("One")}));
+    server::testing::addFirstChapter(*ann->client, book.drafts->front().id);
     (void)finish(CollaboratorActions::invite(annDesk->container, book.id, bob->email, BookCollaboratorRole::viewer, QStringLiteral("One")));
     EXPECT_THROW(bobDesk->loaded(bookDraftsProvider(OptionalId(book.id))), ServerCallForbidden);   // not before he accepts
     (void)finish(CollaboratorActions::acceptInvite(bobDesk->container, bobDesk->loaded(sharedWithMeProvider).front()));

@@ -174,9 +174,7 @@ TEST_F(Corkboard, TheTitleBandOpensTheSceneInItsOneTab)
 TEST_F(Corkboard, AnEmptyDraftAndAMissingOneSayWhy)
 {
     const Book other = finish(author->client->projects.createBook(NewBookRequest{.project = *serverTree(), .title = QStringLiteral("Two")}));
-    const Draft draft = other.drafts->front();
-    for (const Chapter &chapter : listOf(draft.chapters))
-        finish(author->client->projects.deleteChapter(chapter.id));
+    const Draft draft = other.drafts->front();   // a new book's draft starts empty
     openBoard(draft.id);
     QLabel *message = findShown<QLabel>(QStringLiteral("corkboardMessage"));
     ASSERT_NE(message, nullptr);

@@ -194,9 +194,8 @@ TEST_F(PlotGrid, WithNothingToPlotItSaysWhy)
     // A draft whose chapter has no scene: the no-scenes message, threads or not.
     finish(author->client->plotThread.createThread(projectId, QStringLiteral("Romance"), QStringLiteral("#8E6DAD")));
     const Book other = finish(author->client->projects.createBook(NewBookRequest{.project = *serverTree(), .title = QStringLiteral("Two")}));
-    for (const Chapter &chapter : listOf(other.drafts->front().chapters))
-        for (const Scene &scene : listOf(chapter.scenes))
-            finish(author->client->projects.deleteScene(scene.id));
+    finish(author->client->projects.createChapter(
+        NewChapterRequest{.draftId = other.drafts->front().id, .title = QStringLiteral("Empty"), .skipInitialScene = true}));
     openGrid(other.drafts->front().id);
     EXPECT_EQ(gridMessage(), QStringLiteral("No scenes in this draft yet. Add scenes to plot across them."));
     EXPECT_TRUE(findShown<QPushButton>(QStringLiteral("addThreadButton")));

@@ -78,6 +78,9 @@ TEST_F(TopCreationDialogs, EnterInTheBookTitleMovesOnAndABareBookSendsAnEmptySub
     ASSERT_NE(made, books.end());
     EXPECT_EQ(made->subtitle.value_or(QStringLiteral("<none>")), QString());
     EXPECT_FALSE(made->genre);
+    // Its one draft holds nothing the author did not write.
+    ASSERT_EQ(listOf(made->drafts).size(), 1u);
+    EXPECT_TRUE(listOf(listOf(made->drafts).front().chapters).empty());
 }
 
 TEST_F(TopCreationDialogs, AChosenGenreAndSubtitleAreSent)
@@ -126,7 +129,7 @@ TEST_F(TopCreationDialogs, ADraftCopiesTheChosenDraftOrStartsEmpty)
     ASSERT_NE(copied, drafts.end());
     ASSERT_NE(fresh, drafts.end());
     EXPECT_TRUE(std::ranges::any_of(listOf(copied->chapters), [](const Chapter &c) { return c.title == u"Kept"; }));
-    EXPECT_FALSE(std::ranges::any_of(listOf(fresh->chapters), [](const Chapter &c) { return c.title == u"Kept"; }));
+    EXPECT_TRUE(listOf(fresh->chapters).empty());
 }
 
 TEST_F(TopCreationDialogs, OfflineACopyIsRefusedWithANoticeAndAnEmptyDraftIsQueued)

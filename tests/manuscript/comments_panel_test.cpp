@@ -362,7 +362,7 @@ TEST_F(CommentsOnServer, AReaderOfASharedBookSeesItsThreadsButItsWritesAreRefuse
     const auto ann = registerAuthor(u"ann@example.org"_s);
     const Project project = finish(ann->client->projects.createProject(NewProjectRequest{.authorProfile = ann->profile, .name = u"Winter"_s}));
     const Book book = finish(ann->client->projects.createBook(NewBookRequest{.project = project, .title = u"The Long Thaw"_s}));
-    const Uuid annScene = book.drafts->front().chapters->front().scenes->front().id;
+    const Uuid annScene = server::testing::addFirstChapter(*ann->client, book.drafts->front().id).scenes->front().id;
     finish(ann->client->comment.createComment(SceneComment{.sceneId = annScene, .authorProfileId = ann->profile.id, .body = u"Tighten this"_s}));
     const BookCollaborator invited =
         finish(ann->client->collaborator.inviteCollaborator(book.id, author->email, protocol::BookCollaboratorRole::viewer));

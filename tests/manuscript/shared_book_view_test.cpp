@@ -54,7 +54,8 @@ protected:
         const Project project = finish(ann->client->projects.createProject(
             NewProjectRequest{.authorProfile = ann->profile, .name = QStringLiteral("Winter")}));
         projectId = project.id;
-        book = finish(ann->client->projects.createBook(NewBookRequest{.project = project, .title = QStringLiteral("The Long Thaw")}));
+        book = server::testing::withFirstChapter(
+            *ann->client, finish(ann->client->projects.createBook(NewBookRequest{.project = project, .title = QStringLiteral("The Long Thaw")})));
         const Draft draft = book.drafts->front();
         firstScene = draft.chapters->front().scenes->front();
         finish(ann->client->projects.renameScene(firstScene.id, QStringLiteral("Arrival")));

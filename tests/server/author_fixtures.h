@@ -4,6 +4,7 @@
 // SetUp it derives from first and returns when IsSkipped().
 #pragma once
 
+#include "tests/server/first_chapter.h"
 #include "tests/server/server_fixture.h"
 
 namespace brevadine::server::testing {
@@ -61,7 +62,8 @@ private:
     QString m_projectName;
 };
 
-// Ann alone, with her project "Winter" and its book "B".
+// Ann alone, with her project "Winter" and its book "B", whose draft holds "Chapter 1" and its
+// "Scene 1".
 class AnnsBookFixture : public AnnFixture
 {
 protected:
@@ -71,7 +73,8 @@ protected:
         if (IsSkipped())
             return;
         project = annsProject(QStringLiteral("Winter"));
-        book = finish(ann->client->projects.createBook(NewBookRequest{.project = project, .title = QStringLiteral("B")}));
+        book = withFirstChapter(*ann->client,
+                                finish(ann->client->projects.createBook(NewBookRequest{.project = project, .title = QStringLiteral("B")})));
     }
 
     Project project;

@@ -1,6 +1,7 @@
 // tests/server/bad_input_test.cpp: calls the client would never send, straight over HTTP: each
 // gets its status and body, and none of them writes anything.
 #include "server/storage/database.h"
+#include "tests/server/first_chapter.h"
 #include "tests/server/server_fixture.h"
 
 #include <QNetworkAccessManager>
@@ -213,7 +214,7 @@ TEST_F(BadInput, AFailedWriteAnswersWithAReason)
     const Project project = finish(ann->client->projects.createProject(
         NewProjectRequest{.authorProfile = ann->profile, .name = QStringLiteral("P")}));
     const Book book = finish(ann->client->projects.createBook(NewBookRequest{.project = project, .title = QStringLiteral("B")}));
-    const Scene scene = book.drafts->front().chapters->front().scenes->front();
+    const Scene scene = addFirstChapter(*ann->client, book.drafts->front().id).scenes->front();
     QSqlQuery pages = server->database().run(QStringLiteral("PRAGMA page_count"));
     ASSERT_TRUE(pages.next());
     server->database().run(QStringLiteral("PRAGMA max_page_count = %1").arg(pages.value(0).toLongLong()));

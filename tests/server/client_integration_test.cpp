@@ -3,6 +3,7 @@
 // a second device, token renewal past expiry, and one author kept out of another's work.
 #include "protocol/client/call_errors.h"
 #include "server/storage/database.h"
+#include "tests/server/first_chapter.h"
 #include "tests/server/server_fixture.h"
 
 namespace brevadine::server::testing {
@@ -118,7 +119,7 @@ TEST_F(ClientAgainstServer, CallsInFlightTogetherEachGetTheirOwnOutcomeAndAFaile
     EndpointProjects &projects = ann->client->projects;
     const Book book = finish(projects.createBook(NewBookRequest{.project = createProject(*ann, QStringLiteral("P")),
                                                                 .title = QStringLiteral("B")}));
-    const Uuid chapterId = book.drafts->front().chapters->front().id;
+    const Uuid chapterId = addFirstChapter(*ann->client, book.drafts->front().id).id;
     std::vector<Scene> scenes;
     for (const char *name : {"One", "Two", "Three"})
         scenes.push_back(*finish(projects.createScene(NewSceneRequest{.chapterId = chapterId, .name = QString::fromLatin1(name)})));
@@ -146,17 +147,49 @@ TEST_F(ClientAgainstServer, CallsInFlightTogetherEachGetTheirOwnOutcomeAndAFaile
     EXPECT_EQ(std::ranges::count(titles, QStringLiteral("Ben's")), 0);
 }
 
-TEST_F(ClientAgainstServer, NewBooksStartWithADraftAChapterAndAScene)
+// A new book gets one active draft and nothing in it: no chapter or scene the author did not ask
+// for. A new draft starts empty too, unless it copies another; a new chapter brings its first scene.
+TEST_F(ClientAgainstServer, NewBooksAndDraftsStartEmpty)
 {
     const auto ann = registerAuthor(QStringLiteral("ann@example.com"));
+    EndpointProjects &projects = ann->client->projects;
     const Project project = createProject(*ann, QStringLiteral("Winter"));
-    const Book book = finish(ann->client->projects.createBook(NewBookRequest{.project = project, .title = QStringLiteral("B")}));
+    const Book book = finish(projects.createBook(NewBookRequest{.project = project, .title = QStringLiteral("B")}));
     ASSERT_TRUE(book.drafts);
     ASSERT_EQ(book.drafts->size(), 1u);
-    const Draft &draft = book.drafts->front();
-    ASSERT_TRUE(draft.chapters && draft.chapters->size() == 1);
-    ASSERT_TRUE(draft.chapters->front().scenes);
-    EXPECT_EQ(draft.chapters->front().scenes->size(), 1u);
+    const Draft &first = book.drafts->front();
+    EXPECT_EQ(first.name, u"First Draft");
+    EXPECT_TRUE(first.isActive);
+    EXPECT_TRUE(!first.chapters || first.chapters->empty());
+    EXPECT_TRUE(finish(projects.getChaptersAndScenesForDraft(first.id)).empty());
+    const Book bare = finish(projects.createBook(NewBookRequest{.project = project, .title = QStringLiteral("C"),
+                                                                .skipInitialDraft = true}));
+    EXPECT_TRUE(finish(projects.getDraftsForBook(bare.id)).empty());
+
+    const Chapter chapter = addFirstChapter(*ann->client, first.id);
+    ASSERT_TRUE(chapter.scenes);
+    ASSERT_EQ(chapter.scenes->size(), 1u);
+    EXPECT_EQ(chapter.scenes->front().title, u"Scene 1");
+
+    struct Case
+    {
+        const char *name;
+        std::optional<Uuid> source;
+        std::optional<bool> skip;
+        size_t chapters;
+    };
+    const Case cases[] = {
+        {"started empty", std::nullopt, std::nullopt, 0},
+        {"started empty, filled by its caller", std::nullopt, true, 0},
+        {"copied", first.id, std::nullopt, 1},
+        {"copied, filled by its caller", first.id, true, 0},
+    };
+    for (const Case &c : cases) {
+        const Draft draft = finish(projects.createDraft(NewDraftRequest{.name = QString::fromLatin1(c.name), .bookId = book.id,
+                                                                        .sourceDraftId = c.source, .skipInitialContent = c.skip}));
+        EXPECT_FALSE(draft.isActive) << c.name;
+        EXPECT_EQ(finish(projects.getChaptersAndScenesForDraft(draft.id)).size(), c.chapters) << c.name;
+    }
 }
 
 TEST_F(ClientAgainstServer, DeletingABookDeletesItsWholeTree)
@@ -165,7 +198,7 @@ TEST_F(ClientAgainstServer, DeletingABookDeletesItsWholeTree)
     EndpointProjects &projects = ann->client->projects;
     const Project project = createProject(*ann, QStringLiteral("Winter"));
     const Book book = finish(projects.createBook(NewBookRequest{.project = project, .title = QStringLiteral("B")}));
-    const Scene scene = book.drafts->front().chapters->front().scenes->front();
+    const Scene scene = addFirstChapter(*ann->client, book.drafts->front().id).scenes->front();
     finish(projects.saveSceneContent(scene.id, QStringLiteral("frost"), 1, 1, 5));
 
     finish(projects.deleteBook(book.id));
@@ -181,7 +214,7 @@ TEST_F(ClientAgainstServer, SearchFindsTitlesAndSceneText)
     EndpointProjects &projects = ann->client->projects;
     const Project project = createProject(*ann, QStringLiteral("Harbour Lights"));
     const Book book = finish(projects.createBook(NewBookRequest{.project = project, .title = QStringLiteral("Tides")}));
-    const Scene scene = book.drafts->front().chapters->front().scenes->front();
+    const Scene scene = addFirstChapter(*ann->client, book.drafts->front().id).scenes->front();
     finish(projects.saveSceneContent(scene.id, QStringLiteral(R"([{"insert":"A lighthouse keeper waits.\n"}])"), 4, 4, 26));
 
     const RecordList<SearchResult> byText = finish(ann->client->search.search(ann->profile.id, QStringLiteral("LIGHTHOUSE")));
@@ -206,7 +239,7 @@ TEST_F(ClientAgainstServer, AnotherAuthorsProjectCannotBeReadOrWritten)
     const auto ben = registerAuthor(QStringLiteral("ben@example.com"));
     const Project project = createProject(*ann, QStringLiteral("Private"));
     const Book book = finish(ann->client->projects.createBook(NewBookRequest{.project = project, .title = QStringLiteral("B")}));
-    const Scene scene = book.drafts->front().chapters->front().scenes->front();
+    const Scene scene = addFirstChapter(*ann->client, book.drafts->front().id).scenes->front();
     EndpointProjects &theirs = ben->client->projects;
 
     EXPECT_TRUE(protocol::testing::failureOf<ServerCallForbidden>(theirs.getBooksForProject(project.id)));

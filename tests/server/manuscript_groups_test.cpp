@@ -41,8 +41,8 @@ TEST_F(ManuscriptGroups, DeletingAPartKeepsItsChaptersUnderTheDraft)
     EXPECT_EQ(chapters.front().scenes->size(), 1u);
     // A part of another draft is refused.
     const Draft other = finish(ann->client->projects.createDraft(NewDraftRequest{.name = QStringLiteral("Second"), .bookId = book.id}));
-    EXPECT_TRUE(protocol::testing::failureOf<ServerCallBadRequest>(
-        parts.assignChapterToPart(other.chapters->front().id, second.id)));
+    const Chapter otherChapter = addFirstChapter(*ann->client, other.id);
+    EXPECT_TRUE(protocol::testing::failureOf<ServerCallBadRequest>(parts.assignChapterToPart(otherChapter.id, second.id)));
 }
 
 TEST_F(ManuscriptGroups, MatterPagesListByPlacementThenOrder)

@@ -175,7 +175,7 @@ TEST_F(PlanningEndpoints, TimelinesHoldLanesEventsAndTheLinksMadeFromIds)
     // Scenes of another project are refused, and a deleted timeline takes its events along.
     const Project other = finish(ann->client->projects.createProject(NewProjectRequest{.authorProfile = ann->profile, .name = QStringLiteral("Other")}));
     const Book otherBook = finish(ann->client->projects.createBook(NewBookRequest{.project = other, .title = QStringLiteral("O")}));
-    const Uuid foreignScene = otherBook.drafts->front().chapters->front().scenes->front().id;
+    const Uuid foreignScene = addFirstChapter(*ann->client, otherBook.drafts->front().id).scenes->front().id;
     TimelineEvent laneless = event;
     laneless.laneId.reset();
     EXPECT_TRUE(failureOf<ServerCallBadRequest>(ann->client->timeline.updateTimelineEvent(laneless, {foreignScene}, {})));

@@ -37,7 +37,8 @@ protected:
         eve = registerAuthor(QStringLiteral("eve@example.com"));
         fay = registerAuthor(QStringLiteral("fay@example.com"));
         project = annsProject(QStringLiteral("Winter"));
-        book = finish(ann->client->projects.createBook(NewBookRequest{.project = project, .title = QStringLiteral("One")}));
+        book = withFirstChapter(*ann->client,
+                                finish(ann->client->projects.createBook(NewBookRequest{.project = project, .title = QStringLiteral("One")})));
         otherBook = finish(ann->client->projects.createBook(NewBookRequest{.project = project, .title = QStringLiteral("Two")}));
         draft = book.drafts->front();
         scene = draft.chapters->front().scenes->front();

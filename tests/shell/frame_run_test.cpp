@@ -21,6 +21,7 @@
 #include "protocol/client/client.h"
 #include "server/storage/record_store.h"
 #include "tests/app/switchable_connectivity.h"
+#include "tests/server/first_chapter.h"
 #include "tests/shell/shell_run_fixture.h"
 
 #include <QElapsedTimer>
@@ -103,11 +104,9 @@ protected:
         const protocol::Book book = protocol::testing::finish(
             client.projects.createBook(protocol::NewBookRequest{.project = project, .title = QStringLiteral("One")}));
         protocol::testing::finish(client.projects.setAuthorCurrentProject(profile, project.id));
-        const protocol::Uuid draftId = book.drafts->front().id;
+        const protocol::Uuid chapterId = server::testing::addFirstChapter(client, book.drafts->front().id).id;
         app.container().invalidate(initialLoadProvider);
-        const std::optional<protocol::Project> tree = protocol::testing::finish(futureOf(app.container(), initialLoadProvider));
-        const protocol::Uuid chapterId = tree->books->front().drafts->front().chapters->front().id;
-        Q_UNUSED(draftId);
+        protocol::testing::finish(futureOf(app.container(), initialLoadProvider));
         const std::optional<protocol::Scene> scene = protocol::testing::finish(ProjectActions::createScene(
             app.container(), protocol::NewSceneRequest{.chapterId = chapterId, .name = QStringLiteral("The Thaw")}));
         protocol::testing::finish(futureOf(app.container(), initialLoadProvider));

@@ -13,6 +13,7 @@
 #include "app/state/session_state.h"
 #include "app/workspace/workspace_controller.h"
 #include "protocol/client/client.h"
+#include "tests/server/first_chapter.h"
 #include "tests/shell/shell_run_fixture.h"
 
 #include <QPushButton>
@@ -36,7 +37,7 @@ protected:
         const protocol::Book book = protocol::testing::finish(
             client.projects.createBook(protocol::NewBookRequest{.project = project, .title = QStringLiteral("One")}));
         protocol::testing::finish(client.projects.setAuthorCurrentProject(profile, project.id));
-        const protocol::Scene scene = book.drafts->front().chapters->front().scenes->front();
+        const protocol::Scene scene = server::testing::addFirstChapter(client, book.drafts->front().id).scenes->front();
         protocol::testing::finish(client.projects.saveSceneContent(
             scene.id, QStringLiteral(R"([{"insert":"The lighthouse keeper waits.\n"}])"), 4, 4, 27));
         app.container().invalidate(authorProfileProvider);

@@ -27,6 +27,7 @@
 #include "protocol/client/client.h"
 #include "richtext/editor/rich_editor.h"
 #include "server/storage/record_store.h"
+#include "tests/server/first_chapter.h"
 #include "tests/shell/shell_run_fixture.h"
 #include "tests/workspace/file_session_store.h"
 #include "tests/workspace/typing_child.h"
@@ -72,7 +73,8 @@ protected:
     }
     ~KeepingWordsRun() override { QGuiApplication::setQuitOnLastWindowClosed(true); }
 
-    // A project of one book whose first chapter holds one scene, made the current project.
+    // A project of one book whose first chapter holds, after its "Scene 1", the scene returned; made
+    // the current project.
     protocol::Scene makeScene(MainApp &app)
     {
         protocol::Client &client = *app.bootstrap().client();
@@ -80,9 +82,9 @@ protected:
         const protocol::Project project = finish(client.projects.createProject(
             protocol::NewProjectRequest{.authorProfile = profile, .name = QStringLiteral("Winter Book")}));
         const protocol::Book book = finish(client.projects.createBook(protocol::NewBookRequest{.project = project, .title = QStringLiteral("One")}));
-        const protocol::RecordList<protocol::Chapter> chapters = finish(client.projects.getChaptersAndScenesForDraft(book.drafts->front().id));
+        const protocol::Chapter chapter = server::testing::addFirstChapter(client, book.drafts->front().id);
         const std::optional<protocol::Scene> scene = finish(ProjectActions::createScene(
-            app.container(), protocol::NewSceneRequest{.chapterId = chapters.front().id, .name = QStringLiteral("The Thaw")}));
+            app.container(), protocol::NewSceneRequest{.chapterId = chapter.id, .name = QStringLiteral("The Thaw")}));
         finish(AuthorActions::setActiveProject(app.container(), project));
         return *scene;
     }

@@ -426,6 +426,55 @@ TEST_F(TreeFlows, ANewScreenplayStaysInTheTreeAfterItsTabIsClosed)
     saveScreenshot(QStringLiteral("workspace_tree_new_screenplay"));
 }
 
+// A new author's own book: it comes with its one draft and nothing in it; the author adds a
+// chapter from the draft's menu and a scene from the chapter's.
+TEST_F(TreeFlows, ANewBookHoldsAnEmptyDraftThatTheAuthorFillsFromItsMenus)
+{
+    showTree();
+    QTest::mouseClick(tree->sectionStrip(WSSection::books)->addButton(), Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return tree->shownMenu() && tree->shownMenu()->isVisible(); }));
+    choose(tree->shownMenu(), {QStringLiteral("New Book")});
+    ASSERT_TRUE(spinUntil([&] { return dialog() != nullptr; }));
+    typeInto(field("titleField"), QStringLiteral("Second Book"));
+    click(button(QStringLiteral("Create")));
+    ASSERT_TRUE(shows(WSSection::books, QStringLiteral("Second Book")));
+    const auto bookRow = [&] { return rowOf(WSSection::books, QStringLiteral("Second Book")); };
+    const auto draftRow = [&] { return rowOf(WSSection::books, QStringLiteral("First Draft"), bookRow()); };
+    ASSERT_TRUE(spinUntil([&] { return draftRow().isValid(); }));
+    EXPECT_EQ(model(WSSection::books).rowCount(draftRow()), 0) << "no chapter the author did not ask for";
+    const RecordList<Book> books = listOf(serverTree()->books);
+    const auto made = std::ranges::find(books, QStringLiteral("Second Book"), &Book::title);
+    ASSERT_NE(made, books.end());
+    ASSERT_EQ(listOf(made->drafts).size(), 1u);
+    EXPECT_TRUE(listOf(listOf(made->drafts).front().chapters).empty());
+
+    // The draft's row, opened with a click on the book's chevron, then its menu from the keyboard.
+    SectionTreeView *view = tree->sectionView(WSSection::books);
+    if (!view->isExpanded(bookRow()))
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->chevronRect(bookRow()).center());
+    view->scrollTo(draftRow());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(draftRow()).center() + QPoint(40, 0));
+    saveScreenshot(QStringLiteral("workspace_tree_new_book_empty_draft"));
+    QTest::keyClick(tree, Qt::Key_F10, Qt::ShiftModifier);
+    ASSERT_TRUE(spinUntil([&] { return tree->shownMenu() && tree->shownMenu()->isVisible(); }));
+    choose(tree->shownMenu(), {QStringLiteral("New Chapter")});
+    ASSERT_TRUE(spinUntil([&] { return dialog() != nullptr; }));
+    typeInto(field("nameField"), QStringLiteral("Landfall"));
+    pressEnter(field("nameField"));
+    ASSERT_TRUE(shows(WSSection::books, QStringLiteral("Landfall")));
+
+    choose(menuOf(WSSection::books, QStringLiteral("Landfall")), {QStringLiteral("New Scene")});
+    ASSERT_TRUE(spinUntil([&] { return dialog() != nullptr; }));
+    typeInto(field("nameField"), QStringLiteral("The Harbour"));
+    pressEnter(field("nameField"));
+    ASSERT_TRUE(shows(WSSection::books, QStringLiteral("The Harbour")));
+    saveScreenshot(QStringLiteral("workspace_tree_new_book_first_scene"));
+    const std::optional<Project> after = serverTree();
+    const Chapter *chapter = chapterTitled(*after, QStringLiteral("Landfall"));
+    ASSERT_NE(chapter, nullptr);
+    EXPECT_TRUE(std::ranges::any_of(listOf(chapter->scenes), [](const Scene &scene) { return scene.title == u"The Harbour"; }));
+}
+
 TEST_F(TreeFlows, AFailedDeleteOfAMatterPageIsTold)
 {
     const Book book = serverTree()->books->front();

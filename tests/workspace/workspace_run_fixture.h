@@ -14,6 +14,7 @@
 #include "app/workspace/workspace_controller.h"
 #include "app/workspace/workspace_section.h"
 #include "protocol/client/client.h"
+#include "tests/server/first_chapter.h"
 #include "tests/shell/shell_run_fixture.h"
 
 #include <QPushButton>
@@ -26,7 +27,8 @@ using protocol::testing::finish;
 class WorkspaceRun : public ShellRun
 {
 protected:
-    // A project of one book whose first chapter holds two scenes, made through the client.
+    // A project of one book whose "Chapter 1" holds, after its "Scene 1", the two scenes returned,
+    // all made through the client.
     std::vector<protocol::Scene> makeProject(MainApp &app)
     {
         protocol::Client &client = *app.bootstrap().client();
@@ -34,12 +36,11 @@ protected:
         const protocol::Project project = finish(client.projects.createProject(
             protocol::NewProjectRequest{.authorProfile = profile, .name = QStringLiteral("Winter Book")}));
         const protocol::Book book = finish(client.projects.createBook(protocol::NewBookRequest{.project = project, .title = QStringLiteral("One")}));
-        const protocol::Uuid draftId = book.drafts->front().id;
-        const protocol::RecordList<protocol::Chapter> chapters = finish(client.projects.getChaptersAndScenesForDraft(draftId));
+        const protocol::Chapter chapter = server::testing::addFirstChapter(client, book.drafts->front().id);
         std::vector<protocol::Scene> scenes;
         for (const char *name : {"The Thaw", "The Flood"}) {
             const std::optional<protocol::Scene> scene = finish(ProjectActions::createScene(
-                app.container(), protocol::NewSceneRequest{.chapterId = chapters.front().id, .name = QString::fromLatin1(name)}));
+                app.container(), protocol::NewSceneRequest{.chapterId = chapter.id, .name = QString::fromLatin1(name)}));
             scenes.push_back(*scene);
         }
         app.container().invalidate(projectFullListProvider);
