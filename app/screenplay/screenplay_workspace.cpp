@@ -2,6 +2,11 @@
 #include "app/screenplay/screenplay_workspace.h"
 
 #include "app/screenplay/screenplay_preferences.h"
+#include "app/screenplay/screenplay_right_toolbar.h"
+#include "app/screenplay/screenplay_statistics.h"
+#include "app/screenplay/script_inspector.h"
+#include "app/theme/appearance_state.h"
+#include "app/theme/ui_scale.h"
 #include "app/screenplay/script_editor.h"
 #include "app/state/screenplay_state.h"
 #include "app/theme/brevadine_colors.h"
@@ -9,10 +14,13 @@
 #include "export/screenplay/stored_script.h"
 #include "protocol/client/notice_text.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
 #include <QPainter>
 #include <QProgressBar>
 #include <QStackedLayout>
+#include <QTimer>
 
 namespace brevadine::app {
 
@@ -24,7 +32,21 @@ ScreenplayWorkspace::ScreenplayWorkspace(ProviderContainer &container, Workspace
       m_saver(std::make_shared<ScreenplaySaver>(container, documentId))
 {
     setObjectName(QStringLiteral("screenplayWorkspace"));
-    m_stack = new QStackedLayout(this);
+    // The script and its panels on the palette's writing surface.
+    const BrevadineColors colors = container.read(brevadineColorsProvider);
+    QPalette look = palette();
+    look.setColor(QPalette::Window, QColor::fromRgba(colors.editorBackground));
+    look.setColor(QPalette::Base, QColor::fromRgba(colors.surface2));
+    look.setColor(QPalette::Button, QColor::fromRgba(colors.surface3));
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        look.setColor(role, QColor(0xE6, 0xE7, 0xF0));
+    setPalette(look);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    m_stack = new QStackedLayout;
+    row->addLayout(m_stack, 1);
+    connect(m_saver.get(), &ScreenplaySaver::statusChanged, this, [this] { refreshPanels(); });
     m_loading = new QProgressBar(this);
     static_cast<QProgressBar *>(m_loading)->setRange(0, 0);
     m_loading->setMaximumWidth(160);
@@ -164,16 +186,110 @@ void ScreenplayWorkspace::showEditor()
     inputs.controller = m_controller;
     inputs.onChanged = [this] { onChanged(); };
     inputs.onSave = [this] { m_saver->saveNow(); };
+    inputs.onRebuilt = [this] { refreshPanels(); };
     inputs.showElementLabels = m_labels;
     inputs.characterSuggestions = m_characters;
     inputs.locationSuggestions = m_locations;
     if (!m_editor) {
         m_editor = new ScriptEditor(m_container, std::move(inputs), this);
         m_stack->addWidget(m_editor);
+        const QList<ScreenplayToolbarPanel> panels{ScreenplayToolbarPanel::inspector, ScreenplayToolbarPanel::goals,
+                                                   ScreenplayToolbarPanel::outline, ScreenplayToolbarPanel::document};
+        const double scale = uiScaleFactor(m_container.read(uiScaleProvider));
+        m_toolbar = new ScreenplayRightToolbar(
+            panels, [this](ScreenplayToolbarPanel panel, QWidget *parent) { return makePanel(panel, parent); },
+            ScreenplayToolbarPanel::inspector, scale, false, this);
+        static_cast<QHBoxLayout *>(layout())->addWidget(m_toolbar);
+        refreshPanels();
     } else {
         m_editor->setInputs(std::move(inputs));
     }
     m_stack->setCurrentWidget(m_editor);
+}
+
+QWidget *ScreenplayWorkspace::makePanel(ScreenplayToolbarPanel panel, QWidget *parent)
+{
+    QWidget *made = nullptr;
+    switch (panel) {
+    case ScreenplayToolbarPanel::inspector: {
+        auto *holder = new QWidget(parent);
+        auto *column = new QVBoxLayout(holder);
+        column->setContentsMargins(0, 0, 0, 0);
+        m_inspector = new ScriptInspector(
+            [this](const screenplay::ScriptMetadata &metadata) {
+                if (!m_controller)
+                    return;
+                const int at = std::max(0, m_controller->focusedIndex());
+                if (at >= m_controller->document().blocks.size())
+                    return;
+                const screenplay::ScriptBlock &block = m_controller->document().blocks[at];
+                screenplay::ScriptBlockChanges changes;
+                changes.metadata = metadata;
+                m_controller->updateBlock(block.id, block.copyWith(changes));
+                onChanged();   // a keystroke here waits for the delay like one in the script
+            },
+            holder);
+        m_noBlock = new QLabel(tr("Select a script element."), holder);
+        static_cast<QLabel *>(m_noBlock.data())->setAlignment(Qt::AlignCenter);
+        column->addWidget(m_inspector);
+        column->addWidget(m_noBlock);
+        made = holder;
+        break;
+    }
+    case ScreenplayToolbarPanel::goals:
+        made = m_goals = new GoalsAndInsightsPanel(m_container, m_documentId, parent);
+        break;
+    case ScreenplayToolbarPanel::outline:
+        made = m_outline = new ScriptOutline(
+            [this](const QString &id) {
+                if (m_editor)
+                    m_editor->focusElement(id);
+            },
+            [this](const QString &id, int position) {
+                if (!m_controller)
+                    return;
+                m_controller->moveScene(id, position);
+                if (m_editor)
+                    m_editor->rebuild();
+                m_saver->saveNow();
+            },
+            parent);
+        break;
+    case ScreenplayToolbarPanel::document:
+        made = m_documentPanel = new ScreenplayDocumentPanel(saveStatusLabel(m_saver->status()), [this] { m_saver->saveNow(); }, parent);
+        break;
+    default:
+        break;
+    }
+    if (!made)
+        return nullptr;
+    auto *scroll = new QScrollArea(parent);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(made);
+    QTimer::singleShot(0, this, [this] { refreshPanels(); });
+    return scroll;
+}
+
+void ScreenplayWorkspace::refreshPanels()
+{
+    if (!m_controller)
+        return;
+    const screenplay::ScriptDocument &document = m_controller->document();
+    if (m_inspector) {
+        const int at = m_controller->focusedIndex();
+        const bool any = !document.blocks.isEmpty();
+        m_inspector->setVisible(any);
+        m_noBlock->setVisible(!any);
+        if (any)
+            m_inspector->setBlock(document.blocks[at >= 0 ? at : 0]);
+    }
+    if (m_outline)
+        m_outline->setDocument(document, m_controller->focusedBlockId());
+    if (m_goals)
+        m_goals->setDocument(document);
+    if (m_documentPanel)
+        m_documentPanel->setSaveStatusLabel(saveStatusLabel(m_saver->status()));
 }
 
 void ScreenplayWorkspace::onChanged()

@@ -20,8 +20,14 @@ class QStackedLayout;
 
 namespace brevadine::app {
 
+class GoalsAndInsightsPanel;
+class ScreenplayDocumentPanel;
+class ScreenplayRightToolbar;
 class ScriptEditor;
+class ScriptInspector;
+class ScriptOutline;
 class WorkspaceController;
+enum class ScreenplayToolbarPanel;
 
 class ScreenplayWorkspace : public QWidget, public WorkspaceDirtyAware
 {
@@ -35,6 +41,7 @@ public:
     void flushPendingSaves() override { m_saver->flush(); }
 
     [[nodiscard]] ScriptEditor *editor() const { return m_editor; }
+    [[nodiscard]] ScreenplayRightToolbar *toolbar() const { return m_toolbar; }
     [[nodiscard]] const std::shared_ptr<screenplay::ScriptEditorController> &controller() const { return m_controller; }
     [[nodiscard]] SaveStatus status() const { return m_saver->status(); }
     [[nodiscard]] ScreenplaySaver &saver() const { return *m_saver; }
@@ -55,6 +62,8 @@ private:
     void showEditor();
     void watchBible(const protocol::Uuid &projectId);
     void onChanged();
+    QWidget *makePanel(ScreenplayToolbarPanel panel, QWidget *parent);
+    void refreshPanels();
 
     ProviderContainer &m_container;
     QPointer<WorkspaceController> m_workspace;
@@ -70,6 +79,12 @@ private:
     QLabel *m_message;
     QWidget *m_loading;
     ScriptEditor *m_editor = nullptr;
+    ScreenplayRightToolbar *m_toolbar = nullptr;
+    QPointer<ScriptInspector> m_inspector;
+    QPointer<QWidget> m_noBlock;
+    QPointer<ScriptOutline> m_outline;
+    QPointer<GoalsAndInsightsPanel> m_goals;
+    QPointer<ScreenplayDocumentPanel> m_documentPanel;
     std::optional<protocol::Uuid> m_bibleProject;
     Subscription m_documentWatch;
     Subscription m_bibleWatch;

@@ -3,6 +3,7 @@
 
 #include "app/dialogs/confirm_delete_dialog.h"
 #include "app/screenplay/script_block_widget.h"
+#include "app/theme/brevadine_colors.h"
 #include "common/icons/icon.h"
 #include "export/screenplay/screenplay_paginator.h"
 #include "export/screenplay/script_validation.h"
@@ -60,6 +61,11 @@ ScriptEditor::ScriptEditor(ProviderContainer &container, ScriptEditorInputs inpu
 {
     setObjectName(QStringLiteral("scriptEditor"));
     setFocusPolicy(Qt::StrongFocus);
+    const BrevadineColors colors = m_container.read(brevadineColorsProvider);
+    setStyleSheet(QStringLiteral("QLabel { color: %1; } #scriptToolbar { background: %2; border-bottom: 1px solid %3; }"
+                                 " #scriptPage, #scriptPage > QWidget, #scriptPageBackground { background: %4; }")
+                      .arg(QColor::fromRgba(colors.mist).name(), QColor::fromRgba(colors.interfaceBlue).name(),
+                           QColor::fromRgba(colors.deepSlate).name(), QColor::fromRgba(colors.editorBackground).name()));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -71,7 +77,9 @@ ScriptEditor::ScriptEditor(ProviderContainer &container, ScriptEditorInputs inpu
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setFocusPolicy(Qt::NoFocus);
+    m_scroll->viewport()->setAutoFillBackground(false);
     auto *page = new QWidget(m_scroll);
+    page->setAutoFillBackground(false);
     page->setObjectName(QStringLiteral("scriptPageBackground"));
     auto *centring = new QHBoxLayout(page);
     centring->setContentsMargins(0, 16, 0, 16);
@@ -114,6 +122,7 @@ void ScriptEditor::buildToolbar()
     m_toolbar = new QWidget(this);
     m_toolbar->setObjectName(QStringLiteral("scriptToolbar"));
     m_toolbar->setFixedHeight(kToolbarHeight);
+    m_toolbar->setAttribute(Qt::WA_StyledBackground);
     auto *row = new QHBoxLayout(m_toolbar);
     row->setContentsMargins(8, 0, 8, 0);
     row->setSpacing(2);
@@ -285,6 +294,8 @@ void ScriptEditor::rebuild()
     m_blocks = std::move(kept);
     m_empty->setVisible(document.blocks.isEmpty());
     updateToolbar();
+    if (m_inputs.onRebuilt)
+        m_inputs.onRebuilt();
 }
 
 void ScriptEditor::notify()

@@ -30,6 +30,7 @@ struct ScriptEditorInputs
     std::shared_ptr<screenplay::ScriptEditorController> controller;
     std::function<void()> onChanged;
     std::function<void()> onSave;
+    std::function<void()> onRebuilt;   // after each rebuild, for the panels beside the editor
     bool showElementLabels = true;
     QStringList characterSuggestions;
     QStringList locationSuggestions;
