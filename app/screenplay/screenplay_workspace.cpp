@@ -267,7 +267,7 @@ QWidget *ScreenplayWorkspace::makePanel(ScreenplayToolbarPanel panel, QWidget *p
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setWidget(made);
-    QTimer::singleShot(0, this, [this] { refreshPanels(); });
+    refreshPanels();
     return scroll;
 }
 

@@ -111,7 +111,8 @@ void MetadataField::setValue(const QString &value)
     if (value == m_value)
         return;
     m_value = value;
-    if (m_edit->toPlainText() != value) {
+    // The field's own keystroke comes back trimmed: what the author typed, blanks and caret, stays.
+    if (m_edit->toPlainText().trimmed() != value) {
         m_setting = true;
         m_edit->setPlainText(value);
         m_setting = false;

@@ -3,6 +3,9 @@
 // last one under the stored block ids, a save refused because another device saved first, a
 // tab closed while its save is out, and edits made offline. Pictures go to build/screenshots/.
 #include "app/screenplay/screenplay_preferences.h"
+#include "app/screenplay/screenplay_right_toolbar.h"
+#include "app/screenplay/screenplay_statistics.h"
+#include "app/screenplay/script_inspector.h"
 #include "app/screenplay/screenplay_workspace.h"
 #include "app/screenplay/script_block_widget.h"
 #include "app/screenplay/script_editor.h"
@@ -17,6 +20,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace brevadine::app::testing {
@@ -288,6 +292,123 @@ TEST_F(ScreenplayTab, AStagePlayShowsItsOwnElements)
     EXPECT_EQ(view->controller()->document().profile, screenplay::ScriptFormatProfile::stage);
     focusedField(*view);
     screenshot(u"screenplay-06-stage-play"_s);
+}
+
+// The tool rail beside the script, used as the author would: metadata typed into the inspector,
+// a scene moved in the outline, the counts under the goals, the save entry, the rail collapsed.
+TEST_F(ScreenplayTab, TheToolRailEditsMovesCountsAndSaves)
+{
+    RecordList<ScreenplayBlock> blocks;
+    blocks.push_back(block(0, "sceneHeading", u"INT. KITCHEN - NIGHT"_s));
+    blocks.push_back(block(1, "character", u"Anna"_s));
+    blocks.push_back(block(2, "dialogue", u"Who left the door open?"_s));
+    blocks.push_back(block(3, "sceneHeading", u"EXT. YARD - NIGHT"_s));
+    blocks.push_back(block(4, "character", u"anna "_s));
+    blocks.push_back(block(5, "parenthetical", u"(quietly)"_s));
+    finish(author->client->screenplay.saveBlocks(document.id, blocks, Timestamp::now(),
+                                                 ScreenplayActions::screenplayRevisionToken(*onServer().blocks)));
+    ScreenplayWorkspace *view = open();
+    ASSERT_NE(view, nullptr);
+    ScreenplayRightToolbar *rail = view->toolbar();
+    ASSERT_NE(rail, nullptr);
+    EXPECT_EQ(rail->activePanel(), ScreenplayToolbarPanel::inspector);
+    focusedField(*view);
+
+    // Timing typed with blanks around it is kept trimmed, after the delay.
+    auto *inspector = rail->content()->findChild<ScriptInspector *>();
+    ASSERT_NE(inspector, nullptr);
+    QPlainTextEdit *timing = inspector->field("timing")->edit();
+    timing->setFocus();
+    QTest::keyClicks(timing, u" 2 min "_s);
+    EXPECT_EQ(view->controller()->document().blocks.front().metadata.text("timing"), u"2 min"_s);
+    EXPECT_EQ(view->status(), SaveStatus::unsaved);   // waits for the delay, not saved per keystroke
+    ASSERT_TRUE(spinUntil([&] {
+        const auto held = onServer().blocks->front().metadataJson;
+        return view->status() == SaveStatus::saved && held && held->contains(u"2 min"_s);
+    }));
+    screenshot(u"screenplay-07-inspector"_s);
+
+    // The outline lists both scenes; moving the second up saves the new order.
+    QTest::mouseClick(rail->railButton(ScreenplayToolbarPanel::outline), Qt::LeftButton);
+    ASSERT_EQ(rail->activePanel(), ScreenplayToolbarPanel::outline);
+    QWidget *second = rail->content()->findChild<QWidget *>(u"outlineScene_1"_s);
+    ASSERT_NE(second, nullptr);
+    QToolButton *up = nullptr;
+    for (QToolButton *button : second->findChildren<QToolButton *>())
+        if (button->toolTip() == u"Move scene up")
+            up = button;
+    ASSERT_NE(up, nullptr);
+    screenshot(u"screenplay-08-outline"_s);
+    QTest::mouseClick(up, Qt::LeftButton);
+    EXPECT_EQ(view->controller()->document().blocks.front().text, u"EXT. YARD - NIGHT"_s);
+    ASSERT_TRUE(spinUntil([&] { return view->status() == SaveStatus::saved && serverHolds(view->controller()->document()); }));
+
+    // The goals count the script as it stands: Anna and "anna " are one character.
+    QTest::mouseClick(rail->railButton(ScreenplayToolbarPanel::goals), Qt::LeftButton);
+    auto *goals = rail->content()->findChild<GoalsAndInsightsPanel *>();
+    ASSERT_NE(goals, nullptr);
+    EXPECT_EQ(goals->bar()->figures(), (QStringList{u"2 Scenes"_s, u"1 Characters"_s, u"2 Dialogue"_s, u"1 Est. pages"_s, u"16 Words"_s}));
+    ASSERT_TRUE(spinUntil([&] { return goals->card() != nullptr; }));
+    screenshot(u"screenplay-09-goals"_s);
+
+    // The document panel's save entry tells the state and saves at once.
+    QTest::mouseClick(rail->railButton(ScreenplayToolbarPanel::document), Qt::LeftButton);
+    auto *panel = rail->content()->findChild<ScreenplayDocumentPanel *>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->saveStatusLabel(), u"Saved"_s);
+    QTest::mouseClick(view->editor()->blockWidget(*view->controller()->focusedBlockId())->field()->viewport(), Qt::LeftButton);
+    typeEnd(focusedField(*view), u" LATER"_s);
+    EXPECT_EQ(panel->saveStatusLabel(), u"Unsaved changes"_s);
+    QTest::mouseClick(panel->saveEntry(), Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return panel->saveStatusLabel() == u"Saved" && serverHolds(view->controller()->document()); }));
+    screenshot(u"screenplay-10-document-panel"_s);
+
+    // Closed, then collapsed and expanded: the rail comes back without the panel.
+    QTest::mouseClick(rail->railButton(ScreenplayToolbarPanel::document), Qt::LeftButton);
+    rail->closePanel();
+    QTest::mouseClick(rail->toggle(), Qt::LeftButton);
+    EXPECT_TRUE(rail->collapsed());
+    EXPECT_EQ(rail->toggle()->toolTip(), u"Expand toolbar"_s);
+    screenshot(u"screenplay-11-rail-collapsed"_s);
+    QTest::mouseClick(rail->toggle(), Qt::LeftButton);
+    EXPECT_FALSE(rail->collapsed());
+    EXPECT_FALSE(rail->panelArea()->isVisible());
+    EXPECT_TRUE(rail->rail()->isVisible());
+}
+
+TEST(ScreenplayStatisticsCounts, FollowTheScript)
+{
+    using screenplay::ScriptBlock;
+    const auto script = [](std::initializer_list<std::pair<ScriptElementType, QString>> blocks) {
+        screenplay::ScriptDocument made;
+        int n = 0;
+        for (const auto &[type, text] : blocks)
+            made.blocks.push_back(ScriptBlock{.id = QString::number(n++), .type = type, .text = text});
+        return made;
+    };
+    const QString words250 = QStringList(250, u"w"_s).join(u' ');
+    struct Case
+    {
+        const char *name;
+        screenplay::ScriptDocument document;
+        ScreenplayStatistics expected;
+    };
+    const Case cases[] = {
+        {"empty", script({}), {}},
+        {"250 words, one page", script({{ScriptElementType::action, words250}}), {.words = 250, .estimatedPages = 1}},
+        {"251 words, two pages", script({{ScriptElementType::action, words250 + u" w"_s}}), {.words = 251, .estimatedPages = 2}},
+        {"blanks and tabs", script({{ScriptElementType::action, u"   "_s}, {ScriptElementType::action, u"a  b\tc"_s}}),
+         {.words = 3, .estimatedPages = 1}},
+        {"acts and stage scenes", script({{ScriptElementType::act, u""_s}, {ScriptElementType::scene, u""_s}, {ScriptElementType::sceneHeading, u""_s}}),
+         {.scenes = 3}},
+        {"cues by name", script({{ScriptElementType::character, u"Anna"_s}, {ScriptElementType::character, u"anna "_s},
+                                 {ScriptElementType::character, u" "_s}, {ScriptElementType::character, u"ANNA (V.O.)"_s}}),
+         {.characters = 2, .words = 4, .estimatedPages = 1}},
+        {"speech", script({{ScriptElementType::parenthetical, u""_s}, {ScriptElementType::dialogue, u""_s}, {ScriptElementType::songLyric, u""_s}}),
+         {.dialogueBlocks = 2}},
+    };
+    for (const Case &each : cases)
+        EXPECT_EQ(calculateScreenplayStatistics(each.document), each.expected) << each.name;
 }
 
 } // namespace
