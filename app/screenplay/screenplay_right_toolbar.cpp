@@ -81,6 +81,7 @@ ScreenplayRightToolbar::ScreenplayRightToolbar(QList<ScreenplayToolbarPanel> pan
       m_active(m_panels.contains(initialPanel) || m_panels.isEmpty() ? initialPanel : m_panels.front())
 {
     setObjectName(QStringLiteral("screenplayRightToolbar"));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);   // as wide as what shows: collapsed, the strip alone
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
