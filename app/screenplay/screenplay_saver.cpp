@@ -44,6 +44,11 @@ void ScreenplaySaver::setController(std::shared_ptr<screenplay::ScriptEditorCont
     m_controller = std::move(controller);
 }
 
+void ScreenplaySaver::setBase(const std::optional<protocol::RecordList<ScreenplayBlock>> &blocks)
+{
+    m_baseToken = blocks ? std::optional(ScreenplayActions::screenplayRevisionToken(*blocks)) : std::nullopt;
+}
+
 void ScreenplaySaver::setStatus(SaveStatus status)
 {
     if (m_status == status)
@@ -117,10 +122,12 @@ QCoro::Task<> ScreenplaySaver::save()
     protocol::RecordList<ScreenplayBlock> blocks = storedBlocksOf(m_controller->document());
     const Uuid documentId = m_documentId;
     const std::optional<QString> profile = m_profile;
+    const std::optional<QString> base = m_baseToken;
     bool ok = true;
     try {
         const protocol::ScreenplayDocument saved =
-            co_await ScreenplayActions::saveBlocks(m_container, std::move(blocks), documentId, profile);
+            co_await ScreenplayActions::saveBlocks(m_container, std::move(blocks), documentId, profile, base);
+        setBase(saved.blocks);
         emit self->saved(saved);
     } catch (const std::exception &) {
         ok = false;   // the action wrote its own line; the edits go with the next save

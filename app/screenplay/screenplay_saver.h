@@ -32,6 +32,8 @@ public:
     // The controller every later save takes: the one on screen now.
     void setController(std::shared_ptr<screenplay::ScriptEditorController> controller);
     void setProfile(QString profile) { m_profile = std::move(profile); }
+    // The blocks of the version the controller was made from; each save moves it on.
+    void setBase(const std::optional<protocol::RecordList<protocol::ScreenplayBlock>> &blocks);
     // After an edit: restarts the delay.
     void schedule();
     // Now; a pending delay is dropped.
@@ -59,6 +61,7 @@ private:
     protocol::Uuid m_documentId;
     QString m_profile = QStringLiteral("screen");
     std::shared_ptr<screenplay::ScriptEditorController> m_controller;
+    std::optional<QString> m_baseToken;
     QHash<QString, protocol::Uuid> m_givenIds;   // block ids made in the editor, to the UUID they are stored under
     QTimer m_timer;
     SaveStatus m_status = SaveStatus::saved;

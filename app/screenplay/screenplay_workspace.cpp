@@ -150,6 +150,7 @@ void ScreenplayWorkspace::controllerFor(const ScreenplayDocument &document)
     m_controller = std::make_shared<screenplay::ScriptEditorController>(fromDocument(document));
     m_controllerKey = key;
     m_saver->setController(m_controller);
+    m_saver->setBase(document.blocks);
 }
 
 void ScreenplayWorkspace::watchBible(const protocol::Uuid &projectId)

@@ -43,9 +43,9 @@ std::optional<QString> expectedToken(const std::optional<ScreenplayDocument> &ca
 }
 
 QCoro::Task<ScreenplayDocument> saveOnline(ProviderContainer &container, RecordList<ScreenplayBlock> blocks, Uuid documentId,
-                                           Timestamp now)
+                                           Timestamp now, std::optional<QString> baseToken)
 {
-    const std::optional<QString> expected = expectedToken(cachedDocument(container, documentId));
+    const std::optional<QString> expected = baseToken ? baseToken : expectedToken(cachedDocument(container, documentId));
     const ScreenplayDocument saved = co_await serverClient(container).screenplay.saveBlocks(documentId, blocks, now, expected);
     // The server's blocks are now the ones the next save expects.
     cacheDocument(container, saved);
@@ -65,7 +65,7 @@ struct OfflineSave
 };
 
 OfflineSave offlineSave(ProviderContainer &container, const RecordList<ScreenplayBlock> &blocks, const Uuid &documentId, Timestamp now,
-                        const std::optional<QString> &profile)
+                        const std::optional<QString> &profile, const std::optional<QString> &baseToken)
 {
     const std::optional<ScreenplayDocument> cached = cachedDocument(container, documentId);
     OfflineSave save;
@@ -87,7 +87,7 @@ OfflineSave offlineSave(ProviderContainer &container, const RecordList<Screenpla
     save.payload.now = now;
     // Each offline save names the blocks it was made over, so the queued saves form a chain
     // from the last version the server sent.
-    save.payload.expectedRevisionToken = expectedToken(cached);
+    save.payload.expectedRevisionToken = baseToken ? baseToken : expectedToken(cached);
     return save;
 }
 
@@ -105,14 +105,15 @@ QString ScreenplayActions::screenplayRevisionToken(const std::vector<ScreenplayB
 }
 
 QCoro::Task<ScreenplayDocument> ScreenplayActions::saveBlocks(ProviderContainer &container, RecordList<ScreenplayBlock> blocks,
-                                                             Uuid documentId, std::optional<QString> profile)
+                                                             Uuid documentId, std::optional<QString> profile,
+                                                             std::optional<QString> baseToken)
 {
     const Timestamp now = actionTime(container);
     liveReloadProvider.notifier(container).markSelfSaved(documentId);
     std::exception_ptr refused;
     if (readIsOnline(container)) {
         try {
-            co_return co_await reportingFailure("Error saving screenplay blocks: ", saveOnline(container, blocks, documentId, now));
+            co_return co_await reportingFailure("Error saving screenplay blocks: ", saveOnline(container, blocks, documentId, now, baseToken));
         } catch (const ServerCallException &error) {
             if (error.statusCode() != 409)
                 throw;
@@ -122,7 +123,7 @@ QCoro::Task<ScreenplayDocument> ScreenplayActions::saveBlocks(ProviderContainer 
 
     // Queued under the token of the version this client last received: offline it replays
     // later; refused, its replay now raises the conflict instead of a retry with that token.
-    const OfflineSave save = offlineSave(container, blocks, documentId, now, profile);
+    const OfflineSave save = offlineSave(container, blocks, documentId, now, profile, baseToken);
     cacheDocument(container, save.copy);
     co_await queueWrite<OpType::saveScreenplayBlocks>(container, QStringLiteral("save_screenplay"), save.payload);
     if (refused) {

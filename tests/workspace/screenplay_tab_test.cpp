@@ -12,6 +12,7 @@
 #include "app/state/cached_lists.h"
 #include "app/state/preference_store.h"
 #include "app/state/screenplay_actions.h"
+#include "app/state/screenplay_state.h"
 #include "app/workspace/docking_area.h"
 #include "app/workspace/workspace_content_factory.h"
 #include "app/workspace/workspace_controller.h"
@@ -220,6 +221,31 @@ TEST_F(ScreenplayTab, ASaveRefusedBecauseAnotherDeviceSavedFirstAsksAndLosesNoth
     ASSERT_TRUE(replayEnded());
     EXPECT_FALSE(queue().pendingConflict);
     EXPECT_TRUE(serverHolds(view->controller()->document()));
+}
+
+// The document read again with the same update time and block count keeps the controller and
+// its history; read again while edits wait, a newer version does not replace them.
+TEST_F(ScreenplayTab, AReloadKeepsTheControllerAndNeverTakesUnsavedEdits)
+{
+    ScreenplayWorkspace *view = open();
+    ASSERT_NE(view, nullptr);
+    const auto first = view->controller();
+    container->invalidate(screenplayDocumentProvider(std::optional(document.id)));
+    ASSERT_TRUE(spinUntil([&] { return !container->read(screenplayDocumentProvider(std::optional(document.id))).isLoading(); }));
+    EXPECT_EQ(view->controller(), first);
+
+    typeEnd(focusedField(*view), u" KEPT"_s);
+    RecordList<ScreenplayBlock> theirs;
+    theirs.push_back(block(0, "action", u"Theirs."_s));
+    finish(author->client->screenplay.saveBlocks(document.id, theirs, Timestamp::now(),
+                                                 ScreenplayActions::screenplayRevisionToken(*onServer().blocks)));
+    container->invalidate(screenplayDocumentProvider(std::optional(document.id)));
+    ASSERT_TRUE(spinUntil([&] { return !container->read(screenplayDocumentProvider(std::optional(document.id))).isLoading(); }));
+    EXPECT_EQ(view->controller(), first);
+    EXPECT_EQ(view->controller()->document().blocks.front().text, u"INT. KITCHEN - NIGHT KEPT"_s);
+    EXPECT_TRUE(view->controller()->canUndo());
+    // Its save then meets the other version and asks.
+    ASSERT_TRUE(spinUntil([&] { return bool(queue().pendingConflict); }));
 }
 
 TEST_F(ScreenplayTab, ClosingTheTabWhileItSavesLosesNothing)
