@@ -11,6 +11,7 @@
 #include <QCoroTask>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -324,6 +325,15 @@ void ScriptEditor::focusElement(const QString &id)
     });
 }
 
+void ScriptEditor::focusLater(const QString &id)
+{
+    // Once the dialog has gone and its window has given the focus back.
+    QTimer::singleShot(0, this, [self = QPointer(this), id] {
+        if (self)
+            self->focusElement(id);
+    });
+}
+
 bool ScriptEditor::isMapped(const QKeyEvent *event) const
 {
     const Qt::KeyboardModifiers mods = event->modifiers();
@@ -415,8 +425,9 @@ bool ScriptEditor::eventFilter(QObject *watched, QEvent *event)
     } else if (event->type() == QEvent::KeyPress) {
         if (handleKey(static_cast<QKeyEvent *>(event)))
             return true;
-    } else if (event->type() == QEvent::FocusIn) {
-        // A tap on a block that the controller does not hold focused focuses it.
+    } else if (event->type() == QEvent::FocusIn && static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason) {
+        // A tap on a block that the controller does not hold focused focuses it; a window
+        // that gets its focus back does not.
         for (auto it = m_blocks.cbegin(); it != m_blocks.cend(); ++it)
             if (it.value() && it.value()->field() == watched && m_inputs.controller &&
                 m_inputs.controller->focusedBlockId() != it.key()) {
@@ -549,7 +560,7 @@ void ScriptEditor::findInScript()
     refresh();
     query->setFocus();
     if (dialog.exec() == QDialog::Accepted && !chosen.isEmpty())
-        focusElement(chosen);
+        focusLater(chosen);
 }
 
 void ScriptEditor::checkScript()
@@ -590,7 +601,7 @@ void ScriptEditor::checkScript()
     connect(buttons->addButton(tr("Close"), QDialogButtonBox::RejectRole), &QPushButton::clicked, &dialog, &QDialog::reject);
     column->addWidget(buttons);
     if (dialog.exec() == QDialog::Accepted && !chosen.isEmpty())
-        focusElement(chosen);
+        focusLater(chosen);
 }
 
 } // namespace brevadine::app

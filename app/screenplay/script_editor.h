@@ -73,6 +73,7 @@ private:
     void notify();
     void buildToolbar();
     void updateToolbar();
+    void focusLater(const QString &id);
     void deleteFocusedElement();
     void insertElement(screenplay::ScriptElementType type);
     void moveFocusedElement(int delta);

@@ -21,6 +21,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QTest>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -246,6 +250,45 @@ TEST_F(ScreenplayTab, AReloadKeepsTheControllerAndNeverTakesUnsavedEdits)
     EXPECT_TRUE(view->controller()->canUndo());
     // Its save then meets the other version and asks.
     ASSERT_TRUE(spinUntil([&] { return bool(queue().pendingConflict); }));
+}
+
+// Ctrl+F finds a block by a few letters in any case; Ctrl+Backspace asks before the element goes.
+TEST_F(ScreenplayTab, FindInScriptAndDeleteFromTheKeyboard)
+{
+    ScreenplayWorkspace *view = open();
+    ASSERT_NE(view, nullptr);
+    bool listed = false;
+    QTimer::singleShot(0, [&] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        auto *query = dialog->findChild<QLineEdit *>(u"findInScriptQuery"_s);
+        auto *matches = dialog->findChild<QListWidget *>(u"findInScriptMatches"_s);
+        ASSERT_TRUE(query && matches);
+        EXPECT_EQ(matches->count(), 2);   // an empty query lists every block
+        QTest::keyClicks(query, u"  GLASS"_s);
+        listed = matches->count() == 1;
+        screenshot(u"screenplay-12-find"_s);
+        QTest::mouseClick(matches->viewport(), Qt::LeftButton, {}, matches->visualItemRect(matches->item(0)).center());
+    });
+    QTest::keyClick(focusedField(*view), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(listed);
+    QApplication::setActiveWindow(window.get());   // the offscreen platform gives the window no focus back by itself
+    ASSERT_TRUE(spinUntil([&] { return view->controller()->focusedIndex() == 1; }));
+
+    QTest::keyClick(focusedField(*view), Qt::Key_Backspace, Qt::ControlModifier);
+    QPushButton *remove = nullptr;
+    ASSERT_TRUE(spinUntil([&] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            for (QPushButton *button : top->findChildren<QPushButton *>())
+                if (button->text() == u"Delete" && button->isVisible())
+                    remove = button;
+        return remove != nullptr;
+    }));
+    screenshot(u"screenplay-13-delete-question"_s);
+    QTest::mouseClick(remove, Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return view->controller()->document().blocks.size() == 1; }));
+    EXPECT_EQ(view->controller()->document().blocks.front().text, u"INT. KITCHEN - NIGHT"_s);
+    ASSERT_TRUE(spinUntil([&] { return view->status() == SaveStatus::saved && serverHolds(view->controller()->document()); }));
 }
 
 TEST_F(ScreenplayTab, ClosingTheTabWhileItSavesLosesNothing)
