@@ -445,6 +445,15 @@ TEST_F(ScreenplayTab, TheToolRailEditsMovesCountsAndSaves)
     EXPECT_TRUE(rail->rail()->isVisible());
 }
 
+TEST(ScriptBlockSuggestions, OfferNamesThatStartWithTheTypedTextAndAreNotItYet)
+{
+    const QStringList names{u"Anna"_s, u"Andrew"_s, u"Bo"_s};
+    EXPECT_EQ(ScriptBlockWidget::suggestionsFor(u"aN"_s, names), (QStringList{u"Anna"_s, u"Andrew"_s}));
+    EXPECT_EQ(ScriptBlockWidget::suggestionsFor(u"ANNA "_s, names), QStringList());   // typed in full
+    EXPECT_EQ(ScriptBlockWidget::suggestionsFor(u"andr"_s, names), QStringList{u"Andrew"_s});
+    EXPECT_EQ(ScriptBlockWidget::suggestionsFor(u"   "_s, names), QStringList());
+}
+
 TEST(ScreenplayStatisticsCounts, FollowTheScript)
 {
     using screenplay::ScriptBlock;
