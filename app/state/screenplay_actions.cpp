@@ -10,6 +10,8 @@
 #include "app/state/project_state.h"
 #include "app/state/screenplay_state.h"
 #include "app/state/session_state.h"
+#include "app/local/write_queue.h"
+#include "protocol/client/call_errors.h"
 #include "protocol/client/client.h"
 #include "protocol/screenplay_revision_token.h"
 
@@ -41,9 +43,9 @@ std::optional<QString> expectedToken(const std::optional<ScreenplayDocument> &ca
 }
 
 QCoro::Task<ScreenplayDocument> saveOnline(ProviderContainer &container, RecordList<ScreenplayBlock> blocks, Uuid documentId,
-                                           Timestamp now)
+                                           Timestamp now, std::optional<QString> baseToken)
 {
-    const std::optional<QString> expected = expectedToken(cachedDocument(container, documentId));
+    const std::optional<QString> expected = baseToken ? baseToken : expectedToken(cachedDocument(container, documentId));
     const ScreenplayDocument saved = co_await serverClient(container).screenplay.saveBlocks(documentId, blocks, now, expected);
     // The server's blocks are now the ones the next save expects.
     cacheDocument(container, saved);
@@ -62,7 +64,8 @@ struct OfflineSave
     ScreenplaySavePayload payload;
 };
 
-OfflineSave offlineSave(ProviderContainer &container, const RecordList<ScreenplayBlock> &blocks, const Uuid &documentId, Timestamp now)
+OfflineSave offlineSave(ProviderContainer &container, const RecordList<ScreenplayBlock> &blocks, const Uuid &documentId, Timestamp now,
+                        const std::optional<QString> &profile, const std::optional<QString> &baseToken)
 {
     const std::optional<ScreenplayDocument> cached = cachedDocument(container, documentId);
     OfflineSave save;
@@ -72,6 +75,8 @@ OfflineSave offlineSave(ProviderContainer &container, const RecordList<Screenpla
         save.copy.id = documentId;
         save.copy.projectId = Uuid();   // the nil id: the project is not known here
         save.copy.createdAt = now;
+        if (profile)
+            save.copy.profile = *profile;   // a stage play stays one
     }
     save.copy.blocks = blocks;
     common::Json blocksJson = common::Json::array();
@@ -82,7 +87,7 @@ OfflineSave offlineSave(ProviderContainer &container, const RecordList<Screenpla
     save.payload.now = now;
     // Each offline save names the blocks it was made over, so the queued saves form a chain
     // from the last version the server sent.
-    save.payload.expectedRevisionToken = expectedToken(cached);
+    save.payload.expectedRevisionToken = baseToken ? baseToken : expectedToken(cached);
     return save;
 }
 
@@ -100,16 +105,31 @@ QString ScreenplayActions::screenplayRevisionToken(const std::vector<ScreenplayB
 }
 
 QCoro::Task<ScreenplayDocument> ScreenplayActions::saveBlocks(ProviderContainer &container, RecordList<ScreenplayBlock> blocks,
-                                                             Uuid documentId)
+                                                             Uuid documentId, std::optional<QString> profile,
+                                                             std::optional<QString> baseToken)
 {
     const Timestamp now = actionTime(container);
     liveReloadProvider.notifier(container).markSelfSaved(documentId);
-    if (readIsOnline(container))
-        co_return co_await reportingFailure("Error saving screenplay blocks: ", saveOnline(container, std::move(blocks), documentId, now));
+    std::exception_ptr refused;
+    if (readIsOnline(container)) {
+        try {
+            co_return co_await reportingFailure("Error saving screenplay blocks: ", saveOnline(container, blocks, documentId, now, baseToken));
+        } catch (const ServerCallException &error) {
+            if (error.statusCode() != 409)
+                throw;
+            refused = std::current_exception();
+        }
+    }
 
-    const OfflineSave save = offlineSave(container, blocks, documentId, now);
+    // Queued under the token of the version this client last received: offline it replays
+    // later; refused, its replay now raises the conflict instead of a retry with that token.
+    const OfflineSave save = offlineSave(container, blocks, documentId, now, profile, baseToken);
     cacheDocument(container, save.copy);
     co_await queueWrite<OpType::saveScreenplayBlocks>(container, QStringLiteral("save_screenplay"), save.payload);
+    if (refused) {
+        co_await writeQueueProvider.notifier(container).flush();
+        std::rethrow_exception(refused);
+    }
     co_return save.copy;
 }
 

@@ -17,10 +17,17 @@ class ScreenplayActions
 {
 public:
     // The whole ordered block list of the document. Online the server's document, sent with the
-    // token of the blocks last cached for it; offline the cached copy written.
+    // token of the blocks last cached for it; offline the cached copy written. A save the server
+    // refuses because another client saved first goes to the queue under that token, where the
+    // replay asks the author which version stays; the refusal still reaches the caller.
+    // `profile` is what an offline copy of a document that was never cached is given.
+    // `baseToken`, when given, names the version the blocks were edited over instead of the
+    // cached one: an editor that kept its edits through a reload saves over what it showed.
     static QCoro::Task<protocol::ScreenplayDocument> saveBlocks(ProviderContainer &container,
                                                                protocol::RecordList<protocol::ScreenplayBlock> blocks,
-                                                               protocol::Uuid documentId);
+                                                               protocol::Uuid documentId,
+                                                               std::optional<QString> profile = std::nullopt,
+                                                               std::optional<QString> baseToken = std::nullopt);
     [[nodiscard]] static QString screenplayRevisionToken(const std::vector<protocol::ScreenplayBlock> &blocks);
     static QCoro::Task<protocol::ScreenplayDocument> createDocument(ProviderContainer &container, protocol::Uuid projectId, QString title);
     // The resolutions name, for each Final Draft paragraph style without an element, the

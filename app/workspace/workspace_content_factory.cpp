@@ -2,6 +2,7 @@
 #include "app/workspace/workspace_content_factory.h"
 
 #include "app/components/manuscript/document_editor.h"
+#include "app/screenplay/screenplay_workspace.h"
 #include "app/state/plot_state.h"
 #include "app/state/project_state.h"
 #include "app/state/workspace_tabs.h"
@@ -328,6 +329,12 @@ void WorkspaceTabContent::rebuild(std::optional<EditorPlace> resumed)
             view = new CorkboardView(m_container, &m_controller, protocol::Uuid::parse(m_tab.targetId()), this);
         else
             view = new PlotGridView(m_container, protocol::Uuid::parse(m_tab.targetId()), this);
+        break;
+    case WorkspaceTabKind::screenplayDocument:
+        if (!protocol::Uuid::isValidText(m_tab.targetId()))
+            view = new TabContentMessage(m_container, tr("This screenplay document no longer exists."), this);
+        else
+            view = new ScreenplayWorkspace(m_container, &m_controller, m_tab.id(), protocol::Uuid::parse(m_tab.targetId()), this);
         break;
     default:   // the editors of these kinds join later
         view = new TabContentMessage(m_container, notYetText(), this);

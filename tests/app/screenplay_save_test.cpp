@@ -1,6 +1,6 @@
 // tests/app/screenplay_save_test.cpp: screenplay block saves on a device against the local
 // server. Each save expects the blocks the device last received; a save made offline while
-// another client saved raises a conflict on replay instead of overwriting, and the author's
+// another client saved, or refused online for that, raises a conflict on replay instead of overwriting, and the author's
 // choice settles it; offline saves chain their tokens and replay cleanly. The series actions
 // write through the server and refresh the lists.
 #include "app/state/cached_lists.h"
@@ -57,7 +57,7 @@ protected:
     ScreenplayDocument document;
 };
 
-TEST_F(ScreenplaySave, OnlineASaveOverAnotherDevicesIsRefusedAndTheCacheStays)
+TEST_F(ScreenplaySave, OnlineASaveOverAnotherDevicesIsRefusedAndAsksWhichStays)
 {
     EXPECT_FALSE(cached());
     finish(ScreenplayActions::saveBlocks(*container, blocks({"One."}), document.id));   // nothing cached: no token
@@ -74,8 +74,15 @@ TEST_F(ScreenplaySave, OnlineASaveOverAnotherDevicesIsRefusedAndTheCacheStays)
     // The author reads the server's reason as it gave it.
     EXPECT_EQ(protocol::noticeText(std::make_exception_ptr(*refused)), u"The screenplay was changed elsewhere");
     EXPECT_EQ(serverTexts(), std::vector<QString>{"Theirs."});
-    EXPECT_EQ(cached()->blocks->size(), 2u);   // the last version this device received
-    EXPECT_TRUE(queue().pending.empty());      // a refusal is not queued
+    // The author's blocks wait in the queue under the token of the last version this device
+    // received, and its replay asks which version stays instead of trying that token again.
+    EXPECT_EQ(cached()->blocks->front().text, QStringLiteral("Mine."));
+    ASSERT_TRUE(replayEnded());
+    ASSERT_TRUE(queue().pendingConflict);
+    EXPECT_EQ(queue().pendingConflict->screenplayId, document.id.toString());
+    finish(writeQueue().resolveConflict(true));
+    ASSERT_TRUE(replayEnded());
+    EXPECT_EQ(serverTexts(), std::vector<QString>{"Mine."});
 }
 
 // The goals panel shows the script's counts as the server makes them after each save.

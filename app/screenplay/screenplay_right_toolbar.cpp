@@ -1,0 +1,239 @@
+// app/screenplay/screenplay_right_toolbar.cpp
+#include "app/screenplay/screenplay_right_toolbar.h"
+
+#include "common/icons/icon.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace brevadine::app {
+
+namespace {
+
+const QColor kIcon(0xC8, 0xCB, 0xE0);
+const QColor kDim(0x66, 0x6B, 0x88);
+
+const char *iconOf(ScreenplayToolbarPanel panel)
+{
+    switch (panel) {
+    case ScreenplayToolbarPanel::inspector:
+        return "tune_rounded";
+    case ScreenplayToolbarPanel::goals:
+        return "insights_rounded";
+    case ScreenplayToolbarPanel::outline:
+        return "format_list_bulleted_rounded";
+    case ScreenplayToolbarPanel::beats:
+        return "view_quilt_outlined";
+    case ScreenplayToolbarPanel::series:
+        return "live_tv_outlined";
+    case ScreenplayToolbarPanel::bible:
+        return "menu_book_outlined";
+    case ScreenplayToolbarPanel::review:
+        return "rate_review_outlined";
+    case ScreenplayToolbarPanel::document:
+        break;
+    }
+    return "description_outlined";
+}
+
+} // namespace
+
+QString screenplayPanelLabel(ScreenplayToolbarPanel panel)
+{
+    switch (panel) {
+    case ScreenplayToolbarPanel::inspector:
+        return QObject::tr("Inspector");
+    case ScreenplayToolbarPanel::goals:
+        return QObject::tr("Goals & Insights");
+    case ScreenplayToolbarPanel::outline:
+        return QObject::tr("Outline");
+    case ScreenplayToolbarPanel::beats:
+        return QObject::tr("Beat Board");
+    case ScreenplayToolbarPanel::series:
+        return QObject::tr("Season Board");
+    case ScreenplayToolbarPanel::bible:
+        return QObject::tr("Series Bible");
+    case ScreenplayToolbarPanel::review:
+        return QObject::tr("Review & History");
+    case ScreenplayToolbarPanel::document:
+        break;
+    }
+    return QObject::tr("Document");
+}
+
+QString screenplayPanelName(ScreenplayToolbarPanel panel)
+{
+    static const char *const names[] = {"inspector", "goals", "outline", "beats", "series", "bible", "review", "document"};
+    return QString::fromLatin1(names[int(panel)]);
+}
+
+QString textForm(ScreenplayToolbarPanel panel)
+{
+    return QStringLiteral("ScreenplayToolbarPanel.") + screenplayPanelName(panel);
+}
+
+ScreenplayRightToolbar::ScreenplayRightToolbar(QList<ScreenplayToolbarPanel> panels, MakeContent makeContent,
+                                               ScreenplayToolbarPanel initialPanel, double scale, bool mobile, QWidget *parent)
+    : QWidget(parent), m_panels(std::move(panels)), m_make(std::move(makeContent)), m_scale(scale),
+      m_active(m_panels.contains(initialPanel) || m_panels.isEmpty() ? initialPanel : m_panels.front())
+{
+    setObjectName(QStringLiteral("screenplayRightToolbar"));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);   // as wide as what shows: collapsed, the strip alone
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+
+    m_toggle = new QToolButton(this);
+    m_toggle->setObjectName(QStringLiteral("screenplay-toolbar-toggle"));
+    m_toggle->setAutoRaise(true);
+    m_toggle->setFixedWidth(int((mobile ? kMobileStrip : kStrip) * scale));
+    m_toggle->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    connect(m_toggle, &QToolButton::clicked, this, &ScreenplayRightToolbar::toggleCollapsed);
+    row->addWidget(m_toggle);
+
+    m_area = new QWidget(this);
+    m_area->setObjectName(QStringLiteral("screenplayPanelArea"));
+    m_area->setAutoFillBackground(true);
+    QPalette raised = m_area->palette();
+    raised.setColor(QPalette::Window, QColor(0x13, 0x14, 0x1F));
+    m_area->setPalette(raised);
+    m_areaColumn = new QVBoxLayout(m_area);
+    m_areaColumn->setContentsMargins(0, 0, 0, 0);
+    auto *header = new QHBoxLayout;
+    header->setContentsMargins(12, 8, 4, 4);
+    m_title = new QLabel(m_area);
+    m_title->setObjectName(QStringLiteral("screenplayPanelTitle"));
+    QFont bold = m_title->font();
+    bold.setBold(true);
+    m_title->setFont(bold);
+    auto *close = new QToolButton(m_area);
+    close->setIcon(common::Icon("chevron_right", kIcon, 18));
+    close->setToolTip(tr("Close"));
+    close->setAccessibleName(tr("Close"));
+    close->setAutoRaise(true);
+    connect(close, &QToolButton::clicked, this, &ScreenplayRightToolbar::closePanel);
+    header->addWidget(m_title, 1);
+    header->addWidget(close);
+    m_areaColumn->addLayout(header);
+    row->addWidget(m_area);
+
+    m_rail = new QWidget(this);
+    m_rail->setObjectName(QStringLiteral("screenplayRail"));
+    auto *scroll = new QScrollArea(m_rail);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *buttons = new QWidget(scroll);
+    auto *column = new QVBoxLayout(buttons);
+    column->setContentsMargins(4, 8, 4, 8);
+    column->setSpacing(4);
+    for (const ScreenplayToolbarPanel panel : m_panels) {
+        auto *button = new QToolButton(buttons);
+        button->setObjectName(QStringLiteral("screenplay-toolbar-") + screenplayPanelName(panel));
+        button->setToolTip(screenplayPanelLabel(panel));
+        button->setAccessibleName(screenplayPanelLabel(panel));
+        button->setFixedSize(int(kButton * scale), int(kButton * scale));
+        button->setIconSize(QSize(int(21 * scale), int(21 * scale)));
+        button->setAutoRaise(true);
+        button->setCheckable(true);
+        connect(button, &QToolButton::clicked, this, [this, panel] { choose(panel); });
+        column->addWidget(button, 0, Qt::AlignHCenter);
+        m_buttons.push_back(button);
+    }
+    column->addStretch(1);
+    scroll->setWidget(buttons);
+    auto *railColumn = new QVBoxLayout(m_rail);
+    railColumn->setContentsMargins(0, 0, 0, 0);
+    railColumn->addWidget(scroll);
+    row->addWidget(m_rail);
+    showContent();
+    updateLook();
+}
+
+QToolButton *ScreenplayRightToolbar::railButton(ScreenplayToolbarPanel panel) const
+{
+    const qsizetype at = m_panels.indexOf(panel);
+    return at < 0 ? nullptr : m_buttons[at];
+}
+
+void ScreenplayRightToolbar::choose(ScreenplayToolbarPanel panel)
+{
+    const bool other = panel != m_active || !m_content;
+    m_active = panel;
+    m_open = true;
+    m_collapsed = false;
+    if (other)
+        showContent();
+    updateLook();
+}
+
+void ScreenplayRightToolbar::closePanel()
+{
+    m_open = false;
+    updateLook();
+}
+
+void ScreenplayRightToolbar::toggleCollapsed()
+{
+    m_collapsed = !m_collapsed;
+    updateLook();
+}
+
+void ScreenplayRightToolbar::showContent()
+{
+    delete m_content;   // its state goes with it: coming back starts it afresh
+    m_title->setText(screenplayPanelLabel(m_active));
+    m_content = m_make ? m_make(m_active, m_area) : nullptr;
+    if (!m_content)
+        m_content = new QWidget(m_area);
+    m_areaColumn->addWidget(m_content, 1);
+}
+
+void ScreenplayRightToolbar::updateLook()
+{
+    m_area->setFixedWidth(m_open && !m_collapsed ? int(kPanelWidth * m_scale) : 0);
+    m_area->setVisible(m_open && !m_collapsed);
+    m_rail->setFixedWidth(m_collapsed ? 0 : int(kRailWidth * m_scale));
+    m_rail->setVisible(!m_collapsed);
+    m_toggle->setIcon(common::Icon(m_collapsed ? "chevron_right" : "chevron_left", kIcon, 14));
+    m_toggle->setToolTip(m_collapsed ? tr("Expand toolbar") : tr("Collapse toolbar"));
+    for (int n = 0; n < m_panels.size(); ++n) {
+        const bool selected = m_panels[n] == m_active && m_open;
+        m_buttons[n]->setChecked(selected);
+        m_buttons[n]->setIcon(common::Icon(iconOf(m_panels[n]), selected ? kIcon : kDim, 21));
+    }
+}
+
+ScreenplayDocumentPanel::ScreenplayDocumentPanel(QString saveStatusLabel, std::function<void()> onSaveNow, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("screenplayDocumentPanel"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(8, 8, 8, 8);
+    m_save = new QToolButton(this);
+    m_save->setObjectName(QStringLiteral("screenplaySaveEntry"));
+    m_save->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_save->setIcon(common::Icon("save_outlined", kIcon, 20));
+    m_save->setAutoRaise(true);
+    m_save->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(m_save, &QToolButton::clicked, this, [onSaveNow = std::move(onSaveNow)] { onSaveNow(); });
+    column->addWidget(m_save);
+    column->addStretch(1);
+    setSaveStatusLabel(saveStatusLabel);
+}
+
+void ScreenplayDocumentPanel::setSaveStatusLabel(const QString &label)
+{
+    m_save->setProperty("statusLabel", label);
+    m_save->setText(label + u'\n' + tr("Save screenplay now"));
+}
+
+QString ScreenplayDocumentPanel::saveStatusLabel() const
+{
+    return m_save->property("statusLabel").toString();
+}
+
+} // namespace brevadine::app

@@ -1,0 +1,303 @@
+// app/screenplay/screenplay_workspace.cpp
+#include "app/screenplay/screenplay_workspace.h"
+
+#include "app/screenplay/screenplay_preferences.h"
+#include "app/screenplay/screenplay_right_toolbar.h"
+#include "app/screenplay/screenplay_statistics.h"
+#include "app/screenplay/script_inspector.h"
+#include "app/theme/appearance_state.h"
+#include "app/theme/ui_scale.h"
+#include "app/screenplay/script_editor.h"
+#include "app/state/screenplay_state.h"
+#include "app/theme/brevadine_colors.h"
+#include "app/workspace/workspace_controller.h"
+#include "export/screenplay/stored_script.h"
+#include "protocol/client/notice_text.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QPainter>
+#include <QProgressBar>
+#include <QStackedLayout>
+#include <QTimer>
+
+namespace brevadine::app {
+
+using protocol::ScreenplayDocument;
+
+ScreenplayWorkspace::ScreenplayWorkspace(ProviderContainer &container, WorkspaceController *workspace, QString tabId,
+                                         protocol::Uuid documentId, QWidget *parent)
+    : QWidget(parent), m_container(container), m_workspace(workspace), m_tabId(std::move(tabId)), m_documentId(documentId),
+      m_saver(std::make_shared<ScreenplaySaver>(container, documentId))
+{
+    setObjectName(QStringLiteral("screenplayWorkspace"));
+    // The script and its panels on the palette's writing surface.
+    const BrevadineColors colors = container.read(brevadineColorsProvider);
+    QPalette look = palette();
+    look.setColor(QPalette::Window, QColor::fromRgba(colors.editorBackground));
+    look.setColor(QPalette::Base, QColor::fromRgba(colors.surface2));
+    look.setColor(QPalette::Button, QColor::fromRgba(colors.surface3));
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        look.setColor(role, QColor(0xE6, 0xE7, 0xF0));
+    setPalette(look);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    m_stack = new QStackedLayout;
+    row->addLayout(m_stack, 1);
+    connect(m_saver.get(), &ScreenplaySaver::statusChanged, this, [this] { refreshPanels(); });
+    m_loading = new QProgressBar(this);
+    static_cast<QProgressBar *>(m_loading)->setRange(0, 0);
+    m_loading->setMaximumWidth(160);
+    m_stack->addWidget(m_loading);
+    m_message = new QLabel(this);
+    m_message->setObjectName(QStringLiteral("screenplayWorkspaceError"));
+    m_message->setAlignment(Qt::AlignCenter);
+    m_message->setWordWrap(true);
+    m_message->setContentsMargins(24, 24, 24, 24);
+    QFont large = m_message->font();
+    large.setPointSizeF(large.pointSizeF() * 1.15);
+    m_message->setFont(large);
+    m_stack->addWidget(m_message);
+
+    if (m_workspace)
+        m_workspace->registerDirtyAware(m_tabId, this);
+    m_labelsWatch = container.listen(
+        showScreenplayElementLabelsProvider,
+        [this](const auto *, const AsyncValue<bool> &value) {
+            const bool shown = showScreenplayElementLabels(value);
+            if (shown == m_labels)
+                return;
+            m_labels = shown;
+            showEditor();
+        },
+        true);
+    m_documentWatch = container.listen(
+        screenplayDocumentProvider(std::optional(documentId)),
+        [this](const auto *, const AsyncValue<std::optional<ScreenplayDocument>> &value) { onDocument(value); }, true);
+}
+
+ScreenplayWorkspace::~ScreenplayWorkspace()
+{
+    if (m_workspace)
+        m_workspace->unregisterDirtyAware(m_tabId, this);
+    // What waits for the delay is saved, not dropped; the save runs on after the view.
+    m_saver->flush();
+}
+
+QString ScreenplayWorkspace::message() const
+{
+    return m_stack->currentWidget() == m_message ? m_message->text() : QString();
+}
+
+void ScreenplayWorkspace::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor::fromRgba(m_container.read(brevadineColorsProvider).editorBackground));
+}
+
+void ScreenplayWorkspace::showMessage(const QString &text)
+{
+    m_message->setText(text);
+    m_stack->setCurrentWidget(m_message);
+}
+
+void ScreenplayWorkspace::onDocument(const AsyncValue<std::optional<ScreenplayDocument>> &value)
+{
+    const std::optional<ScreenplayDocument> *document = value.valueOrNull();
+    if (!document) {
+        if (value.hasError() && !m_controller)
+            showMessage(protocol::noticeText(value.errorPtr()));
+        else if (!m_controller)
+            m_stack->setCurrentWidget(m_loading);
+        return;   // while it is read again the script at hand stays
+    }
+    if (!*document) {
+        showMessage(tr("This screenplay document no longer exists."));
+        return;
+    }
+    try {
+        controllerFor(**document);
+    } catch (const screenplay::StoredScriptError &error) {
+        showMessage(QString::fromUtf8(error.what()));
+        return;
+    }
+    watchBible((*document)->projectId);
+    showEditor();
+}
+
+QString ScreenplayWorkspace::reloadKey(const ScreenplayDocument &document)
+{
+    const QString when = document.updatedAt ? document.updatedAt->toIsoString() : document.id.toString();
+    return when + u':' + (document.blocks ? QString::number(document.blocks->size()) : QStringLiteral("null"));
+}
+
+screenplay::ScriptDocument ScreenplayWorkspace::fromDocument(const ScreenplayDocument &document)
+{
+    return screenplay::scriptFromStored(document);
+}
+
+void ScreenplayWorkspace::controllerFor(const ScreenplayDocument &document)
+{
+    const QString key = reloadKey(document);
+    m_saver->setProfile(document.profile);
+    if (m_controller && key == m_controllerKey)
+        return;
+    // A controller holding edits the server has not had stays: a live update never takes them.
+    if (m_controller && m_saver->hasUnsavedChanges())
+        return;
+    m_controller = std::make_shared<screenplay::ScriptEditorController>(fromDocument(document));
+    m_controllerKey = key;
+    m_saver->setController(m_controller);
+    m_saver->setBase(document.blocks);
+}
+
+void ScreenplayWorkspace::watchBible(const protocol::Uuid &projectId)
+{
+    if (m_bibleProject == projectId)
+        return;
+    m_bibleProject = projectId;
+    m_bibleWatch = m_container.listen(
+        screenplayBibleEntriesProvider(std::optional(projectId)),
+        [this](const auto *, const AsyncValue<protocol::RecordList<protocol::ScreenplayBibleEntry>> &value) {
+            QStringList characters;
+            QStringList locations;
+            if (const auto *entries = value.valueOrNull())
+                for (const protocol::ScreenplayBibleEntry &entry : *entries) {
+                    if (entry.kind == u"character")
+                        characters.push_back(entry.name);
+                    else if (entry.kind == u"location")
+                        locations.push_back(entry.name);
+                }
+            if (characters == m_characters && locations == m_locations)
+                return;
+            m_characters = characters;
+            m_locations = locations;
+            showEditor();
+        },
+        true);
+}
+
+void ScreenplayWorkspace::showEditor()
+{
+    if (!m_controller)
+        return;
+    ScriptEditorInputs inputs;
+    inputs.controller = m_controller;
+    inputs.onChanged = [this] { onChanged(); };
+    inputs.onSave = [this] { m_saver->saveNow(); };
+    inputs.onRebuilt = [this] { refreshPanels(); };
+    inputs.showElementLabels = m_labels;
+    inputs.characterSuggestions = m_characters;
+    inputs.locationSuggestions = m_locations;
+    if (!m_editor) {
+        m_editor = new ScriptEditor(m_container, std::move(inputs), this);
+        m_stack->addWidget(m_editor);
+        const QList<ScreenplayToolbarPanel> panels{ScreenplayToolbarPanel::inspector, ScreenplayToolbarPanel::goals,
+                                                   ScreenplayToolbarPanel::outline, ScreenplayToolbarPanel::document};
+        const double scale = uiScaleFactor(m_container.read(uiScaleProvider));
+        m_toolbar = new ScreenplayRightToolbar(
+            panels, [this](ScreenplayToolbarPanel panel, QWidget *parent) { return makePanel(panel, parent); },
+            ScreenplayToolbarPanel::inspector, scale, false, this);
+        static_cast<QHBoxLayout *>(layout())->addWidget(m_toolbar);
+        refreshPanels();
+    } else {
+        m_editor->setInputs(std::move(inputs));
+    }
+    m_stack->setCurrentWidget(m_editor);
+}
+
+QWidget *ScreenplayWorkspace::makePanel(ScreenplayToolbarPanel panel, QWidget *parent)
+{
+    QWidget *made = nullptr;
+    switch (panel) {
+    case ScreenplayToolbarPanel::inspector: {
+        auto *holder = new QWidget(parent);
+        auto *column = new QVBoxLayout(holder);
+        column->setContentsMargins(0, 0, 0, 0);
+        m_inspector = new ScriptInspector(
+            [this](const screenplay::ScriptMetadata &metadata) {
+                if (!m_controller)
+                    return;
+                const int at = std::max(0, m_controller->focusedIndex());
+                if (at >= m_controller->document().blocks.size())
+                    return;
+                const screenplay::ScriptBlock &block = m_controller->document().blocks[at];
+                screenplay::ScriptBlockChanges changes;
+                changes.metadata = metadata;
+                m_controller->updateBlock(block.id, block.copyWith(changes));
+                onChanged();   // a keystroke here waits for the delay like one in the script
+            },
+            holder);
+        m_noBlock = new QLabel(tr("Select a script element."), holder);
+        static_cast<QLabel *>(m_noBlock.data())->setAlignment(Qt::AlignCenter);
+        column->addWidget(m_inspector);
+        column->addWidget(m_noBlock);
+        made = holder;
+        break;
+    }
+    case ScreenplayToolbarPanel::goals:
+        made = m_goals = new GoalsAndInsightsPanel(m_container, m_documentId, parent);
+        break;
+    case ScreenplayToolbarPanel::outline:
+        made = m_outline = new ScriptOutline(
+            [this](const QString &id) {
+                if (m_editor)
+                    m_editor->focusElement(id);
+            },
+            [this](const QString &id, int position) {
+                if (!m_controller)
+                    return;
+                m_controller->moveScene(id, position);
+                if (m_editor)
+                    m_editor->rebuild();
+                m_saver->saveNow();
+            },
+            parent);
+        break;
+    case ScreenplayToolbarPanel::document:
+        made = m_documentPanel = new ScreenplayDocumentPanel(saveStatusLabel(m_saver->status()), [this] { m_saver->saveNow(); }, parent);
+        break;
+    default:
+        break;
+    }
+    if (!made)
+        return nullptr;
+    auto *scroll = new QScrollArea(parent);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(made);
+    refreshPanels();
+    return scroll;
+}
+
+void ScreenplayWorkspace::refreshPanels()
+{
+    if (!m_controller)
+        return;
+    const screenplay::ScriptDocument &document = m_controller->document();
+    if (m_inspector) {
+        const int at = m_controller->focusedIndex();
+        const bool any = !document.blocks.isEmpty();
+        m_inspector->setVisible(any);
+        m_noBlock->setVisible(!any);
+        if (any)
+            m_inspector->setBlock(document.blocks[at >= 0 ? at : 0]);
+    }
+    if (m_outline)
+        m_outline->setDocument(document, m_controller->focusedBlockId());
+    if (m_goals)
+        m_goals->setDocument(document);
+    if (m_documentPanel)
+        m_documentPanel->setSaveStatusLabel(saveStatusLabel(m_saver->status()));
+}
+
+void ScreenplayWorkspace::onChanged()
+{
+    if (m_editor)
+        m_editor->rebuild();
+    m_saver->schedule();
+}
+
+} // namespace brevadine::app

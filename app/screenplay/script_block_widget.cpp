@@ -1,0 +1,241 @@
+// app/screenplay/script_block_widget.cpp
+#include "app/screenplay/script_block_widget.h"
+
+#include "app/components/flow_layout.h"
+#include "common/icons/icon.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace brevadine::app {
+
+using screenplay::ScriptBlock;
+using screenplay::ScriptElementType;
+using screenplay::ScriptProfileRules;
+
+namespace {
+
+constexpr int kPointsPerInch = 72;
+const QColor kPrimary(0x8A, 0xA4, 0xFF);
+const QColor kInk(0xE6, 0xE7, 0xF0);
+
+Qt::Alignment alignmentOf(screenplay::ScriptTextAlign align)
+{
+    switch (align) {
+    case screenplay::ScriptTextAlign::center:
+        return Qt::AlignHCenter;
+    case screenplay::ScriptTextAlign::right:
+        return Qt::AlignRight;
+    case screenplay::ScriptTextAlign::left:
+        break;
+    }
+    return Qt::AlignLeft;
+}
+
+} // namespace
+
+ScriptTextField::ScriptTextField(QWidget *parent) : QTextEdit(parent)
+{
+    setAcceptRichText(false);
+    setFrameShape(QFrame::NoFrame);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setTabChangesFocus(false);
+    QFont font(QStringLiteral("Courier"));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setPointSize(12);
+    setFont(font);
+    document()->setDocumentMargin(4);
+    connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this, [this] { updateGeometry(); });
+}
+
+QSize ScriptTextField::sizeHint() const
+{
+    const int height = int(document()->size().height()) + frameWidth() * 2;
+    return {QTextEdit::sizeHint().width(), std::max(height, fontMetrics().lineSpacing() + 8)};
+}
+
+void ScriptTextField::resizeEvent(QResizeEvent *event)
+{
+    QTextEdit::resizeEvent(event);
+    document()->setTextWidth(viewport()->width());
+    setFixedHeight(sizeHint().height());
+}
+
+ScriptBlockWidget::ScriptBlockWidget(ScriptBlockCallbacks callbacks, QWidget *parent) : QWidget(parent), m_callbacks(std::move(callbacks))
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 2, 0, 2);
+    column->setSpacing(2);
+
+    m_labelRow = new QWidget(this);
+    auto *labelLine = new QHBoxLayout(m_labelRow);
+    labelLine->setContentsMargins(0, 0, 0, 0);
+    labelLine->setSpacing(4);
+    m_label = new QLabel(m_labelRow);
+    m_label->setObjectName(QStringLiteral("scriptElementLabel"));
+    QFont small = m_label->font();
+    small.setPointSize(10);
+    small.setBold(true);
+    m_label->setFont(small);
+    m_label->setStyleSheet(QStringLiteral("color: %1;").arg(kPrimary.name()));
+    m_typeMenu = new QToolButton(m_labelRow);
+    m_typeMenu->setObjectName(QStringLiteral("scriptElementTypeMenu"));
+    m_typeMenu->setToolTip(tr("Change element type"));
+    m_typeMenu->setAutoRaise(true);
+    m_typeMenu->setIcon(common::Icon("arrow_drop_down", kPrimary, 16));
+    m_typeMenu->setPopupMode(QToolButton::InstantPopup);
+    auto *menu = new QMenu(m_typeMenu);
+    for (int n = 0; n < screenplay::kScriptElementTypeCount; ++n) {
+        const auto type = ScriptElementType(n);
+        menu->addAction(screenplay::elementTypeLabel(type), this, [this, type] {
+            if (m_callbacks.onTypeChanged)
+                m_callbacks.onTypeChanged(type);
+        });
+    }
+    m_typeMenu->setMenu(menu);
+    labelLine->addWidget(m_label);
+    labelLine->addWidget(m_typeMenu);
+    labelLine->addStretch(1);
+    m_labelRow->hide();
+    column->addWidget(m_labelRow);
+
+    m_field = new ScriptTextField(this);
+    m_field->setObjectName(QStringLiteral("scriptBlockField"));
+    column->addWidget(m_field);
+    connect(m_field, &QTextEdit::textChanged, this, [this] {
+        if (m_settingText)
+            return;
+        showSuggestions();
+        if (m_callbacks.onChanged)
+            m_callbacks.onChanged(m_field->toPlainText());
+    });
+
+    m_chips = new QWidget(this);
+    m_chipLayout = new FlowLayout(6, m_chips);
+    m_chips->hide();
+    column->addWidget(m_chips);
+}
+
+bool ScriptBlockWidget::labelShown() const
+{
+    return !m_labelRow->isHidden();
+}
+
+QString ScriptBlockWidget::displayText(const ScriptBlock &block, const ScriptProfileRules &rules)
+{
+    return rules.layoutFor(block.type).upper ? block.text.toUpper() : block.text;
+}
+
+QStringList ScriptBlockWidget::suggestionsFor(const QString &typed, const QStringList &candidates)
+{
+    const QString prefix = typed.trimmed().toLower();
+    QStringList shown;
+    if (prefix.isEmpty())
+        return shown;
+    for (const QString &name : candidates)
+        if (name.toLower().startsWith(prefix) && name.trimmed().toLower() != prefix)
+            shown.push_back(name);
+    return shown;
+}
+
+void ScriptBlockWidget::setBlock(const ScriptBlock &block, const ScriptProfileRules &rules, bool focused, bool showElementLabels,
+                                 const QStringList &characterSuggestions, const QStringList &locationSuggestions)
+{
+    const bool changed = !m_shown || block.text != m_block.text || block.type != m_block.type;
+    const bool typeChanged = !m_shown || block.type != m_block.type;
+    const bool becameFocused = focused && (!m_shown || !m_focused);
+    m_block = block;
+    m_shown = true;
+    m_focused = focused;
+    m_characterSuggestions = characterSuggestions;
+    m_locationSuggestions = locationSuggestions;
+
+    if (typeChanged) {
+        const screenplay::ScriptElementLayout layout = rules.layoutFor(block.type);
+        setContentsMargins(int(layout.indentInches * kPointsPerInch), 0, 0, 0);
+        QTextOption option = m_field->document()->defaultTextOption();
+        option.setAlignment(alignmentOf(layout.align));
+        m_field->document()->setDefaultTextOption(option);
+        m_label->setText(screenplay::elementTypeLabel(block.type));
+    }
+    if (changed) {
+        const QString shown = displayText(block, rules);
+        if (shown != m_field->toPlainText())
+            setFieldText(shown);
+    }
+    m_field->setStyleSheet(focused ? QStringLiteral("QTextEdit { background: rgba(138, 164, 255, 41); color: %1; border: none; }").arg(kInk.name())
+                                   : QStringLiteral("QTextEdit { background: transparent; color: %1; border: none; }").arg(kInk.name()));
+    m_labelRow->setVisible(focused && showElementLabels);
+    showSuggestions();
+    if (becameFocused) {
+        m_wantsFocus = true;
+        QTimer::singleShot(0, this, &ScriptBlockWidget::takeFocusWhenShown);
+    } else if (!focused) {
+        m_wantsFocus = false;
+    }
+}
+
+void ScriptBlockWidget::takeFocusWhenShown()
+{
+    if (!m_wantsFocus || !m_field->isVisible())
+        return;   // the show event asks again
+    m_wantsFocus = false;
+    m_field->setFocus(Qt::OtherFocusReason);
+}
+
+void ScriptBlockWidget::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_wantsFocus)
+        QTimer::singleShot(0, this, &ScriptBlockWidget::takeFocusWhenShown);
+}
+
+void ScriptBlockWidget::setFieldText(const QString &text)
+{
+    const int at = m_field->textCursor().position();
+    m_settingText = true;
+    m_field->setPlainText(text);
+    m_settingText = false;
+    QTextCursor cursor = m_field->textCursor();
+    cursor.setPosition(std::min(at, int(text.size())));
+    m_field->setTextCursor(cursor);
+}
+
+void ScriptBlockWidget::showSuggestions()
+{
+    const QString typed = m_field->toPlainText();
+    QStringList shown;
+    if (m_block.type == ScriptElementType::character && !m_characterSuggestions.isEmpty())
+        shown = suggestionsFor(typed, m_characterSuggestions);
+    else if (m_block.type == ScriptElementType::sceneHeading && !m_locationSuggestions.isEmpty())
+        shown = suggestionsFor(typed, m_locationSuggestions);
+    if (shown == m_shownSuggestions)
+        return;
+    m_shownSuggestions = shown;
+    while (QLayoutItem *item = m_chipLayout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    for (const QString &name : shown) {
+        auto *chip = new QPushButton(name, m_chips);
+        chip->setObjectName(QStringLiteral("scriptSuggestion"));
+        chip->setFocusPolicy(Qt::NoFocus);
+        connect(chip, &QPushButton::clicked, this, [this, name] {
+            if (m_callbacks.onSuggestionSelected)
+                m_callbacks.onSuggestionSelected(name);
+        });
+        m_chipLayout->addWidget(chip);
+    }
+    m_chips->setVisible(!shown.isEmpty());
+}
+
+} // namespace brevadine::app

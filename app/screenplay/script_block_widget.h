@@ -1,0 +1,91 @@
+// app/screenplay/script_block_widget.h: one script block in the editor: a text field set in the
+// block's layout, the element label with its type menu above the focused block, and the names
+// offered under a character cue or a scene heading. It changes nothing itself: every edit goes
+// out through its callbacks, and the editor gives it the changed block back.
+#pragma once
+
+#include "export/screenplay/script_model.h"
+#include "export/screenplay/script_profile_rules.h"
+
+#include <QStringList>
+#include <QTextEdit>
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QToolButton;
+
+namespace brevadine::app {
+
+class FlowLayout;
+
+// The block's text field: it grows with its text instead of scrolling.
+class ScriptTextField : public QTextEdit
+{
+    Q_OBJECT
+public:
+    explicit ScriptTextField(QWidget *parent = nullptr);
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+};
+
+struct ScriptBlockCallbacks
+{
+    std::function<void(const QString &)> onChanged;
+    std::function<void()> onTap;
+    std::function<void(screenplay::ScriptElementType)> onTypeChanged;
+    std::function<void(const QString &)> onSuggestionSelected;
+};
+
+class ScriptBlockWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    ScriptBlockWidget(ScriptBlockCallbacks callbacks, QWidget *parent = nullptr);
+
+    // Shows the block; the field's text is replaced only when the block's text or type changed
+    // and what it should show differs from what it shows, so the caret stays while typing.
+    void setBlock(const screenplay::ScriptBlock &block, const screenplay::ScriptProfileRules &rules, bool focused, bool showElementLabels,
+                  const QStringList &characterSuggestions, const QStringList &locationSuggestions);
+
+    [[nodiscard]] ScriptTextField *field() const { return m_field; }
+    [[nodiscard]] const screenplay::ScriptBlock &block() const { return m_block; }
+    // The names offered now, in order.
+    [[nodiscard]] QStringList shownSuggestions() const { return m_shownSuggestions; }
+    [[nodiscard]] bool labelShown() const;
+
+    // Upper case when the layout asks for capitals, else the text unchanged.
+    [[nodiscard]] static QString displayText(const screenplay::ScriptBlock &block, const screenplay::ScriptProfileRules &rules);
+    // The candidates that start with the typed text and are not that text already.
+    [[nodiscard]] static QStringList suggestionsFor(const QString &typed, const QStringList &candidates);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void takeFocusWhenShown();
+    void setFieldText(const QString &text);
+    void showSuggestions();
+
+    ScriptBlockCallbacks m_callbacks;
+    screenplay::ScriptBlock m_block;
+    bool m_shown = false;
+    bool m_focused = false;
+    bool m_settingText = false;
+    bool m_wantsFocus = false;   // focused before it was shown
+    QStringList m_characterSuggestions;
+    QStringList m_locationSuggestions;
+    QStringList m_shownSuggestions;
+    QWidget *m_labelRow;
+    QLabel *m_label;
+    QToolButton *m_typeMenu;
+    ScriptTextField *m_field;
+    QWidget *m_chips;
+    FlowLayout *m_chipLayout;
+};
+
+} // namespace brevadine::app

@@ -1,0 +1,108 @@
+// app/screenplay/script_editor.h: the writing surface of a script: a toolbar with the page
+// estimate and the script commands, a page-like column of blocks, the script's keyboard map, find
+// in script and the script check. It edits through the controller its host owns and tells the
+// host after each change; it never saves.
+#pragma once
+
+#include "app/providers/providers.h"
+#include "app/screenplay/script_block_widget.h"
+#include "export/screenplay/script_editor_controller.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QScrollArea;
+class QToolButton;
+class QVBoxLayout;
+
+namespace brevadine::app {
+
+
+
+struct ScriptEditorInputs
+{
+    std::shared_ptr<screenplay::ScriptEditorController> controller;
+    std::function<void()> onChanged;
+    std::function<void()> onSave;
+    std::function<void()> onRebuilt;   // after each rebuild, for the panels beside the editor
+    bool showElementLabels = true;
+    QStringList characterSuggestions;
+    QStringList locationSuggestions;
+};
+
+class ScriptEditor : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int kCompactBelow = 520;
+
+    ScriptEditor(ProviderContainer &container, ScriptEditorInputs inputs, QWidget *parent = nullptr);
+    ~ScriptEditor() override;
+
+    // New inputs from the host (a new controller after a reload, new names); rebuilds.
+    void setInputs(ScriptEditorInputs inputs);
+    // Shows the controller's document as it is now.
+    void rebuild();
+    // Focuses the block and scrolls it into view.
+    void focusElement(const QString &id);
+
+    [[nodiscard]] ScriptBlockWidget *blockWidget(const QString &id) const { return m_blocks.value(id); }
+    [[nodiscard]] const std::shared_ptr<screenplay::ScriptEditorController> &controller() const { return m_inputs.controller; }
+    [[nodiscard]] QString pageLabel() const;
+    [[nodiscard]] bool isCompact() const;
+
+    // The dialogs, for the toolbar, the menu and the keys.
+    void findInScript();
+    void checkScript();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    // True when the key map took the key.
+    bool handleKey(QKeyEvent *event);
+    [[nodiscard]] bool isMapped(const QKeyEvent *event) const;
+    void notify();
+    void buildToolbar();
+    void updateToolbar();
+    void focusLater(const QString &id);
+    void deleteFocusedElement();
+    void insertElement(screenplay::ScriptElementType type);
+    void moveFocusedElement(int delta);
+    void duplicateFocused();
+    void undo();
+    void redo();
+    ScriptBlockWidget *makeBlock(const QString &id);
+
+    ProviderContainer &m_container;
+    ScriptEditorInputs m_inputs;
+    QHash<QString, QPointer<ScriptBlockWidget>> m_blocks;
+    QWidget *m_toolbar = nullptr;
+    QLabel *m_pages = nullptr;
+    QList<QWidget *> m_wideOnly;
+    QToolButton *m_find = nullptr;
+    QToolButton *m_check = nullptr;
+    QToolButton *m_undo = nullptr;
+    QToolButton *m_redo = nullptr;
+    QToolButton *m_deleteButton = nullptr;
+    QToolButton *m_duplicateButton = nullptr;
+    QToolButton *m_upButton = nullptr;
+    QToolButton *m_downButton = nullptr;
+    QToolButton *m_commands = nullptr;
+    QToolButton *m_add = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    QWidget *m_sheet = nullptr;
+    QVBoxLayout *m_column = nullptr;
+    QLabel *m_empty = nullptr;
+    bool m_deleting = false;
+};
+
+} // namespace brevadine::app

@@ -1,0 +1,493 @@
+// tests/workspace/screenplay_tab_test.cpp: the screenplay tab against the local server, driven
+// through its editor as an author would: the script's keys, the save half a second after the
+// last one under the stored block ids, a save refused because another device saved first, a
+// tab closed while its save is out, and edits made offline. Pictures go to build/screenshots/.
+#include "app/screenplay/screenplay_preferences.h"
+#include "app/screenplay/screenplay_right_toolbar.h"
+#include "app/screenplay/screenplay_statistics.h"
+#include "app/screenplay/script_inspector.h"
+#include "app/screenplay/screenplay_workspace.h"
+#include "app/screenplay/script_block_widget.h"
+#include "app/screenplay/script_editor.h"
+#include "app/state/cached_lists.h"
+#include "app/state/preference_store.h"
+#include "app/state/screenplay_actions.h"
+#include "app/state/screenplay_state.h"
+#include "app/workspace/docking_area.h"
+#include "app/workspace/workspace_content_factory.h"
+#include "app/workspace/workspace_controller.h"
+#include "tests/app/device_fixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTest>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace brevadine::app::testing {
+namespace {
+
+using namespace Qt::StringLiterals;
+using screenplay::ScriptElementType;
+
+class ScreenplayTab : public DeviceFixture
+{
+protected:
+    ScreenplayTab()
+    {
+        projectId = serverTree()->id;
+        document = finish(author->client->screenplay.createDocument(projectId, u"Pilot"_s, Timestamp::now()));
+        RecordList<ScreenplayBlock> blocks;
+        blocks.push_back(block(0, "sceneHeading", u"INT. KITCHEN - NIGHT"_s));
+        blocks.push_back(block(1, "action", u"Rain on the glass."_s));
+        const ScreenplayDocument saved = finish(author->client->screenplay.saveBlocks(document.id, blocks, Timestamp::now(), std::nullopt));
+        for (const ScreenplayBlock &each : *saved.blocks)
+            storedIds.push_back(each.id);
+        container->overrideWithValue(preferenceStoreProvider, preferences);
+        workspace = container->read(workspaceControllerProvider).get();
+        EXPECT_TRUE(spinUntil([&] { return workspace->projectId() && !workspace->isRestoring(); }));
+        window = std::make_unique<QWidget>();
+        area = new DockingArea(*container, *workspace, window.get());
+        (new QVBoxLayout(window.get()))->addWidget(area);
+        window->layout()->setContentsMargins(0, 0, 0, 0);
+        window->resize(1000, 700);
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+    ~ScreenplayTab() override
+    {
+        window.reset();
+        protocol::testing::settle();
+        queueState.close();
+        container.reset();
+    }
+
+    ScreenplayBlock block(qint64 order, const char *type, const QString &text) const
+    {
+        return ScreenplayBlock{.documentId = document.id, .sortOrder = order, .elementType = QString::fromLatin1(type), .text = text,
+                               .createdAt = Timestamp::now()};
+    }
+    QString tabId() const { return WorkspaceTab(WorkspaceTabKind::screenplayDocument, document.id.toString(), u"Pilot"_s).id(); }
+    // Opens the script as the project tree does and waits for its editor.
+    ScreenplayWorkspace *open()
+    {
+        workspace->openTab(WorkspaceTab(WorkspaceTabKind::screenplayDocument, document.id.toString(), u"Pilot"_s));
+        ScreenplayWorkspace *shown = nullptr;
+        EXPECT_TRUE(spinUntil([&] {
+            WorkspaceTabContent *content = area->content(tabId());
+            shown = content ? qobject_cast<ScreenplayWorkspace *>(content->view()) : nullptr;
+            return shown && shown->editor();
+        }));
+        return shown;
+    }
+    ScriptTextField *focusedField(ScreenplayWorkspace &view)
+    {
+        ScriptTextField *field = nullptr;
+        EXPECT_TRUE(spinUntil([&] {
+            const auto &id = view.controller()->focusedBlockId();
+            ScriptBlockWidget *shown = id ? view.editor()->blockWidget(*id) : nullptr;
+            field = shown ? shown->field() : nullptr;
+            return field && field->hasFocus();
+        }));
+        return field;
+    }
+    static void typeEnd(ScriptTextField *field, const QString &text)
+    {
+        QTest::keyClick(field, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(field, text);
+    }
+    ScreenplayDocument onServer() { return finish(author->client->screenplay.getDocument(document.id)); }
+    static std::vector<std::pair<QString, QString>> typesAndTexts(const RecordList<ScreenplayBlock> &blocks)
+    {
+        std::vector<std::pair<QString, QString>> out;
+        for (const ScreenplayBlock &each : blocks)
+            out.emplace_back(each.elementType, each.text);
+        return out;
+    }
+    static std::vector<std::pair<QString, QString>> typesAndTexts(const screenplay::ScriptDocument &script)
+    {
+        std::vector<std::pair<QString, QString>> out;
+        for (const screenplay::ScriptBlock &each : script.blocks)
+            out.emplace_back(screenplay::elementTypeName(each.type), each.text);
+        return out;
+    }
+    bool serverHolds(const screenplay::ScriptDocument &script) { return typesAndTexts(*onServer().blocks) == typesAndTexts(script); }
+    void screenshot(const QString &name)
+    {
+        QApplication::processEvents();
+        const QDir folder(QStringLiteral(BREVADINE_SCREENSHOT_DIR));
+        folder.mkpath(QStringLiteral("."));
+        EXPECT_TRUE(window->grab().save(folder.filePath(name + u".png"_s)));
+    }
+    static screenplay::ScriptElementType focusedType(ScreenplayWorkspace &view)
+    {
+        return view.controller()->document().blocks[view.controller()->focusedIndex()].type;
+    }
+
+    QTemporaryDir prefsFolder;
+    std::shared_ptr<PreferenceStore> preferences = PreferenceStore::settingsFile(prefsFolder.filePath(u"prefs.ini"_s));
+    Uuid projectId;
+    ScreenplayDocument document;
+    std::vector<Uuid> storedIds;
+    WorkspaceController *workspace = nullptr;
+    std::unique_ptr<QWidget> window;
+    DockingArea *area = nullptr;
+};
+
+TEST_F(ScreenplayTab, TheAuthorWritesWithTheScriptKeysAndTheServerHoldsTheBlocksHalfASecondLater)
+{
+    ScreenplayWorkspace *view = open();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->editor()->pageLabel(), u"1 page"_s);
+    ScriptTextField *field = focusedField(*view);
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(view->controller()->focusedIndex(), 0);
+    screenshot(u"screenplay-01-opened-labels-on"_s);
+
+    // Down to the action, Ctrl+Enter opens a block after it; Tab and Shift+Tab change its type.
+    QTest::keyClick(field, Qt::Key_Down);
+    field = focusedField(*view);
+    EXPECT_EQ(view->controller()->focusedIndex(), 1);
+    QTest::keyClick(field, Qt::Key_Return, Qt::ControlModifier);
+    field = focusedField(*view);
+    ASSERT_EQ(view->controller()->document().blocks.size(), 3);
+    EXPECT_EQ(view->controller()->focusedIndex(), 2);
+    const ScriptElementType opened = focusedType(*view);
+    QTest::keyClick(field, Qt::Key_Tab);
+    const ScriptElementType next = focusedType(*view);
+    EXPECT_NE(next, opened);
+    QTest::keyClick(field, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(focusedType(*view), opened);
+    while (focusedType(*view) != ScriptElementType::character)
+        QTest::keyClick(field, Qt::Key_Tab);
+    QTest::keyClicks(field, u"anna"_s);
+    EXPECT_EQ(field->toPlainText(), u"ANNA"_s);   // a cue is shown in capitals
+    QTest::keyClick(field, Qt::Key_Return, Qt::ControlModifier);
+    field = focusedField(*view);
+    EXPECT_EQ(focusedType(*view), ScriptElementType::dialogue);
+    QTest::keyClicks(field, u"Who left the door open?"_s);
+    screenshot(u"screenplay-02-typed"_s);
+
+    // Undo takes the words back step by step, redo brings them again.
+    const screenplay::ScriptDocument typed = view->controller()->document();
+    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_NE(view->controller()->document(), typed);
+    QTest::keyClick(focusedField(*view), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(view->controller()->document(), typed);
+
+    ASSERT_TRUE(spinUntil([&] { return view->status() == SaveStatus::saved && serverHolds(typed); }));
+    EXPECT_EQ(saveStatusLabel(view->status()), u"Saved"_s);
+    const RecordList<ScreenplayBlock> first = *onServer().blocks;
+    // The blocks read from the server went back under their own ids.
+    EXPECT_EQ(first[0].id, storedIds[0]);
+    EXPECT_EQ(first[1].id, storedIds[1]);
+
+    // The next save sends every block under the id it was stored under.
+    typeEnd(focusedField(*view), u" Now."_s);
+    ASSERT_TRUE(spinUntil([&] { return view->status() == SaveStatus::saved && serverHolds(view->controller()->document()); }));
+    const RecordList<ScreenplayBlock> second = *onServer().blocks;
+    ASSERT_EQ(second.size(), first.size());
+    for (size_t n = 0; n < first.size(); ++n)
+        EXPECT_EQ(second[n].id, first[n].id) << n;
+
+    // The labels switched off leave only the blocks.
+    finish(preferences->writeBool(QString::fromLatin1(kShowScreenplayElementLabelsKey), false));
+    container->invalidate(showScreenplayElementLabelsProvider);
+    ASSERT_TRUE(spinUntil([&] {
+        const auto &id = view->controller()->focusedBlockId();
+        return id && !view->editor()->blockWidget(*id)->labelShown();
+    }));
+    screenshot(u"screenplay-03-labels-off"_s);
+}
+
+TEST_F(ScreenplayTab, ASaveRefusedBecauseAnotherDeviceSavedFirstAsksAndLosesNothing)
+{
+    ScreenplayWorkspace *view = open();
+    ASSERT_NE(view, nullptr);
+    RecordList<ScreenplayBlock> theirs;
+    theirs.push_back(block(0, "action", u"Theirs."_s));
+    finish(author->client->screenplay.saveBlocks(document.id, theirs, Timestamp::now(),
+                                                 ScreenplayActions::screenplayRevisionToken(*onServer().blocks)));
+
+    typeEnd(focusedField(*view), u" MINE"_s);
+    ASSERT_TRUE(spinUntil([&] { return bool(queue().pendingConflict); }));
+    EXPECT_EQ(queue().pendingConflict->screenplayId, document.id.toString());
+    EXPECT_EQ(typesAndTexts(*onServer().blocks), typesAndTexts(theirs));   // nothing overwritten
+    EXPECT_EQ(view->controller()->document().blocks.front().text, u"INT. KITCHEN - NIGHT MINE"_s);
+    screenshot(u"screenplay-04-refused-save"_s);
+
+    finish(writeQueue().resolveConflict(true));
+    ASSERT_TRUE(replayEnded());
+    EXPECT_FALSE(queue().pendingConflict);
+    EXPECT_TRUE(serverHolds(view->controller()->document()));
+}
+
+// The document read again with the same update time and block count keeps the controller and
+// its history; read again while edits wait, a newer version does not replace them.
+TEST_F(ScreenplayTab, AReloadKeepsTheControllerAndNeverTakesUnsavedEdits)
+{
+    ScreenplayWorkspace *view = open();
+    ASSERT_NE(view, nullptr);
+    const auto first = view->controller();
+    container->invalidate(screenplayDocumentProvider(std::optional(document.id)));
+    ASSERT_TRUE(spinUntil([&] { return !container->read(screenplayDocumentProvider(std::optional(document.id))).isLoading(); }));
+    EXPECT_EQ(view->controller(), first);
+
+    typeEnd(focusedField(*view), u" KEPT"_s);
+    RecordList<ScreenplayBlock> theirs;
+    theirs.push_back(block(0, "action", u"Theirs."_s));
+    finish(author->client->screenplay.saveBlocks(document.id, theirs, Timestamp::now(),
+                                                 ScreenplayActions::screenplayRevisionToken(*onServer().blocks)));
+    container->invalidate(screenplayDocumentProvider(std::optional(document.id)));
+    ASSERT_TRUE(spinUntil([&] { return !container->read(screenplayDocumentProvider(std::optional(document.id))).isLoading(); }));
+    EXPECT_EQ(view->controller(), first);
+    EXPECT_EQ(view->controller()->document().blocks.front().text, u"INT. KITCHEN - NIGHT KEPT"_s);
+    EXPECT_TRUE(view->controller()->canUndo());
+    // Its save then meets the other version and asks.
+    ASSERT_TRUE(spinUntil([&] { return bool(queue().pendingConflict); }));
+}
+
+// Ctrl+F finds a block by a few letters in any case; Ctrl+Backspace asks before the element goes.
+TEST_F(ScreenplayTab, FindInScriptAndDeleteFromTheKeyboard)
+{
+    ScreenplayWorkspace *view = open();
+    ASSERT_NE(view, nullptr);
+    bool listed = false;
+    QTimer::singleShot(0, [&] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        auto *query = dialog->findChild<QLineEdit *>(u"findInScriptQuery"_s);
+        auto *matches = dialog->findChild<QListWidget *>(u"findInScriptMatches"_s);
+        ASSERT_TRUE(query && matches);
+        EXPECT_EQ(matches->count(), 2);   // an empty query lists every block
+        QTest::keyClicks(query, u"  GLASS"_s);
+        listed = matches->count() == 1;
+        screenshot(u"screenplay-12-find"_s);
+        QTest::mouseClick(matches->viewport(), Qt::LeftButton, {}, matches->visualItemRect(matches->item(0)).center());
+    });
+    QTest::keyClick(focusedField(*view), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(listed);
+    QApplication::setActiveWindow(window.get());   // the offscreen platform gives the window no focus back by itself
+    ASSERT_TRUE(spinUntil([&] { return view->controller()->focusedIndex() == 1; }));
+
+    QTest::keyClick(focusedField(*view), Qt::Key_Backspace, Qt::ControlModifier);
+    QPushButton *remove = nullptr;
+    ASSERT_TRUE(spinUntil([&] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            for (QPushButton *button : top->findChildren<QPushButton *>())
+                if (button->text() == u"Delete" && button->isVisible())
+                    remove = button;
+        return remove != nullptr;
+    }));
+    screenshot(u"screenplay-13-delete-question"_s);
+    QTest::mouseClick(remove, Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return view->controller()->document().blocks.size() == 1; }));
+    EXPECT_EQ(view->controller()->document().blocks.front().text, u"INT. KITCHEN - NIGHT"_s);
+    ASSERT_TRUE(spinUntil([&] { return view->status() == SaveStatus::saved && serverHolds(view->controller()->document()); }));
+}
+
+TEST_F(ScreenplayTab, ClosingTheTabWhileItSavesLosesNothing)
+{
+    ScreenplayWorkspace *view = open();
+    ASSERT_NE(view, nullptr);
+    ScriptTextField *field = focusedField(*view);
+    typeEnd(field, u" (LATER)"_s);
+    QTest::keyClick(field, Qt::Key_S, Qt::ControlModifier);   // the save is out
+    typeEnd(field, u" AGAIN"_s);                               // and more waits for the delay
+    const screenplay::ScriptDocument typed = view->controller()->document();
+    EXPECT_TRUE(workspace->hasUnsavedChanges(tabId()));
+    finish(workspace->closeTab(tabId()));
+    ASSERT_TRUE(spinUntil([&] { return serverHolds(typed); }));
+    EXPECT_EQ(onServer().blocks->front().text, u"INT. KITCHEN - NIGHT (LATER) AGAIN"_s);
+}
+
+TEST_F(ScreenplayTab, AnOfflineEditIsQueuedAndReplays)
+{
+    ScreenplayWorkspace *view = open();
+    ASSERT_NE(view, nullptr);
+    setOnline(false);
+    typeEnd(focusedField(*view), u" OFFLINE"_s);
+    ASSERT_TRUE(spinUntil([&] { return view->status() == SaveStatus::saved && !queue().pending.empty(); }));
+    const screenplay::ScriptDocument typed = view->controller()->document();
+    EXPECT_FALSE(serverHolds(typed));
+    screenshot(u"screenplay-05-offline"_s);
+    setOnline(true);
+    ASSERT_TRUE(replayEnded());
+    EXPECT_FALSE(queue().lastError);
+    EXPECT_TRUE(serverHolds(typed));
+}
+
+// A stage play never cached on this device and saved offline stays a stage play.
+TEST_F(ScreenplayTab, AnUncachedStagePlaySavedOfflineKeepsItsProfile)
+{
+    const Uuid stageId = Uuid::random();
+    auto saver = std::make_shared<ScreenplaySaver>(*container, stageId);
+    screenplay::ScriptDocument play{screenplay::ScriptFormatProfile::stage, {}};
+    play.blocks.push_back(screenplay::ScriptBlock{.id = u"local-1"_s, .type = ScriptElementType::act, .text = u"ACT ONE"_s});
+    saver->setController(std::make_shared<screenplay::ScriptEditorController>(play));
+    saver->setProfile(u"stage"_s);
+    setOnline(false);
+    saver->saveNow();
+    ASSERT_TRUE(spinUntil([&] { return saver->status() == SaveStatus::saved; }));
+    const std::optional<QString> cached = store->get(CK::screenplayDocument(stageId));
+    ASSERT_TRUE(cached);
+    EXPECT_EQ(decodedRecord<ScreenplayDocument>(*cached).profile, u"stage"_s);
+    // The block made here keeps the id it was first stored under.
+    const RecordList<ScreenplayBlock> once = saver->storedBlocksOf(play);
+    EXPECT_EQ(saver->storedBlocksOf(play).front().id, once.front().id);
+}
+
+// A stage play read from this device's cache, shown as the author sees it.
+TEST_F(ScreenplayTab, AStagePlayShowsItsOwnElements)
+{
+    ScreenplayDocument stage = onServer();
+    stage.profile = u"stage"_s;
+    RecordList<ScreenplayBlock> blocks;
+    blocks.push_back(block(0, "act", u"ACT ONE"_s));
+    blocks.push_back(block(1, "scene", u"SCENE 1"_s));
+    blocks.push_back(block(2, "stageDirection", u"A bare stage. A chair."_s));
+    blocks.push_back(block(3, "character", u"NORA"_s));
+    blocks.push_back(block(4, "dialogue", u"Is anyone there?"_s));
+    stage.blocks = blocks;
+    setOnline(false);
+    store->put(CK::screenplayDocument(document.id), encodedRecord(stage));
+    ScreenplayWorkspace *view = open();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->controller()->document().profile, screenplay::ScriptFormatProfile::stage);
+    focusedField(*view);
+    screenshot(u"screenplay-06-stage-play"_s);
+}
+
+// The tool rail beside the script, used as the author would: metadata typed into the inspector,
+// a scene moved in the outline, the counts under the goals, the save entry, the rail collapsed.
+TEST_F(ScreenplayTab, TheToolRailEditsMovesCountsAndSaves)
+{
+    RecordList<ScreenplayBlock> blocks;
+    blocks.push_back(block(0, "sceneHeading", u"INT. KITCHEN - NIGHT"_s));
+    blocks.push_back(block(1, "character", u"Anna"_s));
+    blocks.push_back(block(2, "dialogue", u"Who left the door open?"_s));
+    blocks.push_back(block(3, "sceneHeading", u"EXT. YARD - NIGHT"_s));
+    blocks.push_back(block(4, "character", u"anna "_s));
+    blocks.push_back(block(5, "parenthetical", u"(quietly)"_s));
+    finish(author->client->screenplay.saveBlocks(document.id, blocks, Timestamp::now(),
+                                                 ScreenplayActions::screenplayRevisionToken(*onServer().blocks)));
+    ScreenplayWorkspace *view = open();
+    ASSERT_NE(view, nullptr);
+    ScreenplayRightToolbar *rail = view->toolbar();
+    ASSERT_NE(rail, nullptr);
+    EXPECT_EQ(rail->activePanel(), ScreenplayToolbarPanel::inspector);
+    focusedField(*view);
+
+    // Timing typed with blanks around it is kept trimmed, after the delay.
+    auto *inspector = rail->content()->findChild<ScriptInspector *>();
+    ASSERT_NE(inspector, nullptr);
+    QPlainTextEdit *timing = inspector->field("timing")->edit();
+    timing->setFocus();
+    QTest::keyClicks(timing, u" 2 min "_s);
+    EXPECT_EQ(view->controller()->document().blocks.front().metadata.text("timing"), u"2 min"_s);
+    EXPECT_EQ(view->status(), SaveStatus::unsaved);   // waits for the delay, not saved per keystroke
+    ASSERT_TRUE(spinUntil([&] {
+        const auto held = onServer().blocks->front().metadataJson;
+        return view->status() == SaveStatus::saved && held && held->contains(u"2 min"_s);
+    }));
+    screenshot(u"screenplay-07-inspector"_s);
+
+    // The outline lists both scenes; moving the second up saves the new order.
+    QTest::mouseClick(rail->railButton(ScreenplayToolbarPanel::outline), Qt::LeftButton);
+    ASSERT_EQ(rail->activePanel(), ScreenplayToolbarPanel::outline);
+    QWidget *second = rail->content()->findChild<QWidget *>(u"outlineScene_1"_s);
+    ASSERT_NE(second, nullptr);
+    QToolButton *up = nullptr;
+    for (QToolButton *button : second->findChildren<QToolButton *>())
+        if (button->toolTip() == u"Move scene up")
+            up = button;
+    ASSERT_NE(up, nullptr);
+    screenshot(u"screenplay-08-outline"_s);
+    QTest::mouseClick(up, Qt::LeftButton);
+    EXPECT_EQ(view->controller()->document().blocks.front().text, u"EXT. YARD - NIGHT"_s);
+    ASSERT_TRUE(spinUntil([&] { return view->status() == SaveStatus::saved && serverHolds(view->controller()->document()); }));
+
+    // The goals count the script as it stands: Anna and "anna " are one character.
+    QTest::mouseClick(rail->railButton(ScreenplayToolbarPanel::goals), Qt::LeftButton);
+    auto *goals = rail->content()->findChild<GoalsAndInsightsPanel *>();
+    ASSERT_NE(goals, nullptr);
+    EXPECT_EQ(goals->bar()->figures(), (QStringList{u"2 Scenes"_s, u"1 Characters"_s, u"2 Dialogue"_s, u"1 Est. pages"_s, u"16 Words"_s}));
+    ASSERT_TRUE(spinUntil([&] { return goals->card() != nullptr; }));
+    screenshot(u"screenplay-09-goals"_s);
+
+    // The document panel's save entry tells the state and saves at once.
+    QTest::mouseClick(rail->railButton(ScreenplayToolbarPanel::document), Qt::LeftButton);
+    auto *panel = rail->content()->findChild<ScreenplayDocumentPanel *>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->saveStatusLabel(), u"Saved"_s);
+    QTest::mouseClick(view->editor()->blockWidget(*view->controller()->focusedBlockId())->field()->viewport(), Qt::LeftButton);
+    typeEnd(focusedField(*view), u" LATER"_s);
+    EXPECT_EQ(panel->saveStatusLabel(), u"Unsaved changes"_s);
+    QTest::mouseClick(panel->saveEntry(), Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return panel->saveStatusLabel() == u"Saved" && serverHolds(view->controller()->document()); }));
+    screenshot(u"screenplay-10-document-panel"_s);
+
+    // Closed, then collapsed and expanded: the rail comes back without the panel.
+    QTest::mouseClick(rail->railButton(ScreenplayToolbarPanel::document), Qt::LeftButton);
+    rail->closePanel();
+    QTest::mouseClick(rail->toggle(), Qt::LeftButton);
+    EXPECT_TRUE(rail->collapsed());
+    EXPECT_EQ(rail->toggle()->toolTip(), u"Expand toolbar"_s);
+    screenshot(u"screenplay-11-rail-collapsed"_s);
+    QTest::mouseClick(rail->toggle(), Qt::LeftButton);
+    EXPECT_FALSE(rail->collapsed());
+    EXPECT_FALSE(rail->panelArea()->isVisible());
+    EXPECT_TRUE(rail->rail()->isVisible());
+}
+
+TEST(ScriptBlockSuggestions, OfferNamesThatStartWithTheTypedTextAndAreNotItYet)
+{
+    const QStringList names{u"Anna"_s, u"Andrew"_s, u"Bo"_s};
+    EXPECT_EQ(ScriptBlockWidget::suggestionsFor(u"aN"_s, names), (QStringList{u"Anna"_s, u"Andrew"_s}));
+    EXPECT_EQ(ScriptBlockWidget::suggestionsFor(u"ANNA "_s, names), QStringList());   // typed in full
+    EXPECT_EQ(ScriptBlockWidget::suggestionsFor(u"andr"_s, names), QStringList{u"Andrew"_s});
+    EXPECT_EQ(ScriptBlockWidget::suggestionsFor(u"   "_s, names), QStringList());
+}
+
+TEST(ScreenplayStatisticsCounts, FollowTheScript)
+{
+    using screenplay::ScriptBlock;
+    const auto script = [](std::initializer_list<std::pair<ScriptElementType, QString>> blocks) {
+        screenplay::ScriptDocument made;
+        int n = 0;
+        for (const auto &[type, text] : blocks)
+            made.blocks.push_back(ScriptBlock{.id = QString::number(n++), .type = type, .text = text});
+        return made;
+    };
+    const QString words250 = QStringList(250, u"w"_s).join(u' ');
+    struct Case
+    {
+        const char *name;
+        screenplay::ScriptDocument document;
+        ScreenplayStatistics expected;
+    };
+    const Case cases[] = {
+        {"empty", script({}), {}},
+        {"250 words, one page", script({{ScriptElementType::action, words250}}), {.words = 250, .estimatedPages = 1}},
+        {"251 words, two pages", script({{ScriptElementType::action, words250 + u" w"_s}}), {.words = 251, .estimatedPages = 2}},
+        {"blanks and tabs", script({{ScriptElementType::action, u"   "_s}, {ScriptElementType::action, u"a  b\tc"_s}}),
+         {.words = 3, .estimatedPages = 1}},
+        {"acts and stage scenes", script({{ScriptElementType::act, u""_s}, {ScriptElementType::scene, u""_s}, {ScriptElementType::sceneHeading, u""_s}}),
+         {.scenes = 3}},
+        {"cues by name", script({{ScriptElementType::character, u"Anna"_s}, {ScriptElementType::character, u"anna "_s},
+                                 {ScriptElementType::character, u" "_s}, {ScriptElementType::character, u"ANNA (V.O.)"_s}}),
+         {.characters = 2, .words = 4, .estimatedPages = 1}},
+        {"speech", script({{ScriptElementType::parenthetical, u""_s}, {ScriptElementType::dialogue, u""_s}, {ScriptElementType::songLyric, u""_s}}),
+         {.dialogueBlocks = 2}},
+    };
+    for (const Case &each : cases)
+        EXPECT_EQ(calculateScreenplayStatistics(each.document), each.expected) << each.name;
+}
+
+} // namespace
+} // namespace brevadine::app::testing
