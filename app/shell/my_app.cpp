@@ -2,6 +2,7 @@
 #include "app/shell/my_app.h"
 
 #include "app/profile/oauth_consent_screen.h"
+#include "app/quests/quest_celebration_host.h"
 #include "app/screens/sign_in_screen.h"
 #include "app/shell/activity_detector.h"
 #include "app/shell/home_page.h"
@@ -44,7 +45,8 @@ MyApp::MyApp(ProviderContainer &container, protocol::Client &client, protocol::S
             [this](const QVariant &value) { stepTheme(value.toDouble()); });
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_signIn);
+    // The celebration of completed quests is drawn over every screen.
+    layout->addWidget(new QuestCelebrationHost(container, m_signIn, this));
 
     applyPalette(container.read(themePaletteProvider));
     m_textScaler->setFactor(uiScaleFactor(container.read(uiScaleProvider)));

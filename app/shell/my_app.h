@@ -1,5 +1,5 @@
 // app/shell/my_app.h: the application root: applies the active palette, the accent colour and
-// the interface scale to the theme, and repaints the whole tree when one of them changes. Its content is the sign-in screen with the home page behind it.
+// the interface scale to the theme, and repaints the whole tree when one of them changes. Its content is the sign-in screen with the home page behind it, inside the celebration of completed quests.
 #pragma once
 
 #include "app/providers/provider_container.h"
