@@ -246,12 +246,12 @@ bool CelebrationOverlay::eventFilter(QObject *watched, QEvent *event)
 // ---- the host
 
 QuestCelebrationHost::QuestCelebrationHost(ProviderContainer &container, QWidget *child, QWidget *parent)
-    : QWidget(parent), m_container(container)
+    : QWidget(parent), m_container(container), m_child(child ? child : new QWidget(this))
 {
     setObjectName(QStringLiteral("questCelebrationHost"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(child ? child : new QWidget(this));
+    layout->addWidget(m_child);
     m_busSubscription = questCelebrationBus(container).listen(
         [this](const std::shared_ptr<const QuestCompletion> &completion) { enqueue(*completion); });
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
@@ -259,6 +259,12 @@ QuestCelebrationHost::QuestCelebrationHost(ProviderContainer &container, QWidget
             flush();
     });
     m_questsWatch = container.listen(questsEnabledProvider, [this](const bool *, const bool &) { draw(); });
+    // Signing in is the first chance to ask for what was completed while the author was away.
+    m_profileWatch = container.listen(authorProfileProvider, [this](const auto *previous, const auto &profile) {
+        const bool before = previous && currentProfile(*previous);
+        if (!before && currentProfile(profile))
+            flush();
+    });
     scheduleFlush();
 }
 
@@ -266,6 +272,13 @@ QuestCelebrationHost::~QuestCelebrationHost()
 {
     *m_alive = false;
     delete m_overlay;   // a top-level window of its own: it goes with the host
+}
+
+void QuestCelebrationHost::setChild(QWidget *child)
+{
+    layout()->replaceWidget(m_child, child);
+    delete m_child;
+    m_child = child;
 }
 
 CelebrationOverlay *QuestCelebrationHost::overlay() const
@@ -285,6 +298,9 @@ void QuestCelebrationHost::showEvent(QShowEvent *event)
 
 void QuestCelebrationHost::flush()
 {
+    // Signed out, the server would only refuse: the timer goes on and the sign-in flushes.
+    if (!currentProfile(m_container.read(authorProfileProvider)))
+        return;
     questTracker(m_container).flushPending();   // runs on by itself, swallowing its errors
 }
 

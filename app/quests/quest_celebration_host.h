@@ -30,9 +30,12 @@ public:
     static constexpr std::chrono::milliseconds kShownFor{6000};
     static constexpr std::chrono::milliseconds kFlushEvery{20000};
 
-    // `child`: the application's screens, laid out inside the host.
+    // `child`: the application's screens, laid out inside the host; none leaves an empty box.
     QuestCelebrationHost(ProviderContainer &container, QWidget *child, QWidget *parent = nullptr);
     ~QuestCelebrationHost() override;
+    // In place of the empty box: for screens made with the host as their parent, which keeps
+    // their place in the window's focus chain.
+    void setChild(QWidget *child);
 
     [[nodiscard]] const std::optional<protocol::QuestCompletion> &shownCompletion() const { return m_shown; }
     [[nodiscard]] size_t queued() const { return m_queue.size(); }
@@ -52,6 +55,7 @@ private:
     void draw();
 
     ProviderContainer &m_container;
+    QWidget *m_child;
     std::deque<protocol::QuestCompletion> m_queue;
     std::optional<protocol::QuestCompletion> m_shown;
     bool m_acknowledging = false;
@@ -61,6 +65,7 @@ private:
     std::unique_ptr<protocol::ClockTimer> m_displayTimer;
     QPointer<CelebrationOverlay> m_overlay;
     Subscription m_questsWatch;
+    Subscription m_profileWatch;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 

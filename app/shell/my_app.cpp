@@ -33,8 +33,9 @@ QWidget *homeOrConsent(ProviderContainer &container, QWidget *parentView)
 MyApp::MyApp(ProviderContainer &container, protocol::Client &client, protocol::SessionManager &sessions, bool registerInApp,
              QWidget *parent)
     : QWidget(parent), m_container(container), m_textScaler(new TextScaler(this)),
+      m_celebration(new QuestCelebrationHost(container, nullptr, this)),
       m_signIn(new SignInScreen(container, client, sessions, registerInApp,
-                                [&container](QWidget *parentView) { return homeOrConsent(container, parentView); }, this))
+                                [&container](QWidget *parentView) { return homeOrConsent(container, parentView); }, m_celebration))
 {
     setObjectName(QStringLiteral("myApp"));
     new ActivityDetector(container, this);   // around the sign-in screen: typing there counts too
@@ -46,7 +47,8 @@ MyApp::MyApp(ProviderContainer &container, protocol::Client &client, protocol::S
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     // The celebration of completed quests is drawn over every screen.
-    layout->addWidget(new QuestCelebrationHost(container, m_signIn, this));
+    m_celebration->setChild(m_signIn);
+    layout->addWidget(m_celebration);
 
     applyPalette(container.read(themePaletteProvider));
     m_textScaler->setFactor(uiScaleFactor(container.read(uiScaleProvider)));

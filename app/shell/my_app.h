@@ -18,6 +18,7 @@ class SessionManager;
 
 namespace brevadine::app {
 
+class QuestCelebrationHost;
 class SignInScreen;
 class TextScaler;
 
@@ -47,6 +48,7 @@ private:
 
     ProviderContainer &m_container;
     TextScaler *m_textScaler;   // before the views: it scales them as they are polished
+    QuestCelebrationHost *m_celebration;   // around the screens, made before them
     SignInScreen *m_signIn;
     std::optional<BrevadinePalette> m_palette;
     int m_colorRebuilds = 0;
