@@ -76,7 +76,7 @@ DocumentationDialog::DocumentationDialog(ProviderContainer &container, QWidget *
     header->addWidget(m_back);
     m_heading->setObjectName(QStringLiteral("documentationHeading"));
     QFont headingFont = m_heading->font();
-    headingFont.setPointSizeF(26);
+    headingFont.setPixelSize(26);
     headingFont.setBold(true);
     m_heading->setFont(headingFont);
     m_heading->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(ink)));
@@ -161,7 +161,7 @@ void DocumentationDialog::paintRows()
         QListWidgetItem *item = m_list->item(row);
         const bool highlighted = !m_narrow && row == m_selected;
         QFont font = m_list->font();
-        font.setPointSizeF(15);
+        font.setPixelSize(15);
         font.setWeight(highlighted ? QFont::Bold : QFont::Medium);
         item->setFont(font);
         item->setIcon(common::Icon(m_topics[size_t(row)].icon, highlighted ? kIndigoText : kGreyIcon, 22));
@@ -209,7 +209,7 @@ void DocumentationDialog::showDetail()
     auto *title = new QLabel(topic.title, text);
     title->setObjectName(QStringLiteral("documentationTopicTitle"));
     QFont titleFont = title->font();
-    titleFont.setPointSizeF(24);
+    titleFont.setPixelSize(24);
     titleFont.setBold(true);
     title->setFont(titleFont);
     title->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(QColor::fromRgba(colors.ink))));

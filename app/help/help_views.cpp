@@ -18,13 +18,13 @@ constexpr double kPlaceholderHeight = 150;
 const QColor kIndigo = QColor::fromRgba(0xFF6366F1);
 const QColor kIndigoText = QColor::fromRgba(0xFF4F46E5);
 
-QLabel *textLabel(const QString &text, double points, const QColor &color, QWidget *parent, int weight = QFont::Normal)
+QLabel *textLabel(const QString &text, double pixels, const QColor &color, QWidget *parent, int weight = QFont::Normal)
 {
     auto *label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     QFont font = label->font();
-    font.setPointSizeF(points);
+    font.setPixelSize(qRound(pixels));
     font.setWeight(QFont::Weight(weight));
     label->setFont(font);
     label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(cssColor(color)));
@@ -39,7 +39,7 @@ QLabel *stepNumber(int number, QWidget *parent)
     circle->setFixedSize(22, 22);
     circle->setAlignment(Qt::AlignCenter);
     QFont font = circle->font();
-    font.setPointSizeF(12);
+    font.setPixelSize(12);
     font.setBold(true);
     circle->setFont(font);
     circle->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 11px;")
@@ -55,7 +55,7 @@ QLabel *keyChip(const QString &keys, const QColor &ink, QWidget *parent)
     chip->setMinimumWidth(150);
     QFont font(QStringLiteral("monospace"));
     font.setStyleHint(QFont::Monospace);
-    font.setPointSizeF(12.5);
+    font.setPixelSize(13);
     font.setWeight(QFont::DemiBold);
     chip->setFont(font);
     chip->setStyleSheet(QStringLiteral("background: rgba(0, 0, 0, 14); color: %1; border: 1px solid rgba(0, 0, 0, 22);"
@@ -142,7 +142,7 @@ void HelpScreenshot::paintEvent(QPaintEvent *)
     const QColor faint(0, 0, 0, 110);
     common::Icon("image", faint, 36).paint(painter, QRectF(box.center().x() - 18, box.center().y() - 34, 36, 36));
     QFont font = painter.font();
-    font.setPointSizeF(12);
+    font.setPixelSize(12);
     painter.setFont(font);
     painter.setPen(faint);
     painter.drawText(QRectF(box.left() + 8, box.center().y() + 8, box.width() - 16, 24), Qt::AlignCenter,
