@@ -20,7 +20,7 @@ HelpIconButton::HelpIconButton(ProviderContainer &container, QString topicId, QW
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setToolTip(tr("Help"));
-    setText(toolTip());
+    setAccessibleName(toolTip());   // an icon, no text of its own
     connect(this, &QAbstractButton::clicked, this, &HelpIconButton::showHelp);
 }
 
