@@ -8,6 +8,7 @@
 #include "app/quests/quest_celebration_host.h"
 #include "app/quests/quest_figures.h"
 #include "app/quests/quests_section.h"
+#include "app/state/quest_answers.h"
 #include "app/state/project_actions.h"
 #include "app/state/quest_state.h"
 #include "tests/commands/command_fixture.h"
@@ -333,6 +334,69 @@ TEST_F(Quests, EmptyTabsSayWhatWillAppear)
     }));
     EXPECT_TRUE(titles.contains(u"The leaderboard is empty"));
     EXPECT_TRUE(titles.contains(u"No completed quests yet"));
+}
+
+} // namespace
+} // namespace brevadine::app::testing
+
+namespace brevadine::app::testing {
+namespace {
+
+protocol::QuestBoardEntry boardEntry(const char *name, protocol::QuestCadence cadence)
+{
+    protocol::QuestBoardEntry entry;
+    protocol::Quest quest;
+    quest.name = QString::fromLatin1(name);
+    quest.cadence = cadence;
+    quest.goalType = protocol::QuestGoalType::scenesCreated;
+    quest.goalAmount = 1;
+    entry.quest = quest;
+    return entry;
+}
+
+// A newer server's cadence or goal costs only the entry that holds it, never the board or history.
+TEST(QuestAnswers, AnUnknownValueLeavesEveryOtherEntryOnScreen)
+{
+    const protocol::Protocol &wire = protocol::Protocol::standard();
+    protocol::QuestBoard board;
+    board.questLevel = 2;
+    board.questPoints = 150;
+    board.nextLevelAt = 300;
+    board.entries.push_back(boardEntry("Daily words", protocol::QuestCadence::daily));
+    board.entries.push_back(boardEntry("Yearly saga", protocol::QuestCadence::weekly));
+    board.entries.push_back(boardEntry("Poem a week", protocol::QuestCadence::weekly));
+    protocol::Json answer = board.toJson();
+    answer["entries"][1]["quest"]["cadence"] = "yearly";
+    answer["entries"][2]["quest"]["goalType"] = "poemsWritten";
+    EXPECT_ANY_THROW((void)wire.deserialize<protocol::QuestBoard>(answer)) << "the record as a whole cannot be read";
+
+    const protocol::QuestBoard read = readQuestBoard(wire, answer);
+    EXPECT_EQ(read.questLevel, 2);
+    EXPECT_EQ(read.questPoints, 150);
+    QStringList names;
+    for (const protocol::QuestBoardEntry &entry : read.entries)
+        names << entry.quest->name;
+    EXPECT_EQ(names, (QStringList{"Daily words", "Poem a week"}));
+    EXPECT_EQ(readQuestBoard(wire, board.toJson()).entries.size(), 3u) << "a readable board as it is";
+
+    protocol::RecordList<protocol::QuestCompletion> history;
+    for (const char *name : {"Daily words", "Yearly saga"}) {
+        protocol::QuestCompletion done;
+        done.questName = QString::fromLatin1(name);
+        done.pointsAwarded = 10;
+        done.levelAfter = 1;
+        done.completedAt = protocol::Timestamp::fromMillisecondsSinceEpoch(1'700'000'000'000);
+        done.quest = boardEntry(name, protocol::QuestCadence::daily).quest;
+        history.push_back(done);
+    }
+    protocol::Json log = protocol::Json::array();
+    for (const protocol::QuestCompletion &done : history)
+        log.push_back(done.toJson());
+    log[1]["quest"]["cadence"] = "yearly";
+    const protocol::RecordList<protocol::QuestCompletion> shown = readQuestHistory(wire, log);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1].questName, u"Yearly saga");
+    EXPECT_FALSE(shown[1].quest.has_value());
 }
 
 } // namespace
