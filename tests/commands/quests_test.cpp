@@ -229,7 +229,7 @@ TEST_F(Quests, AChapterCreatedInTheAppCompletesAQuestThatIsCelebratedAcknowledge
     EXPECT_EQ(host->overlay()->confettiBursts(), 1);
     EXPECT_GT(host->overlay()->particles(), 0u);
     const int from = host->overlay()->frames();
-    ASSERT_TRUE(spinUntil([&] { return host->overlay()->frames() >= from + 25; }));   // the confetti on its way down
+    ASSERT_TRUE(spinUntil([&] { return host->overlay()->frames() >= from + 8; }));   // the confetti on its way down
     shootWindow(QStringLiteral("quests-04-celebration-card"));
 
     // "Awesome!" has the focus: Space dismisses, and the server holds the completion acknowledged.
