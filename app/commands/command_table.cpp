@@ -6,6 +6,7 @@
 #include "app/export/docx_export_dialog.h"
 #include "app/export/epub_export_dialog.h"
 #include "app/export/pdf_export_dialog.h"
+#include "app/help/documentation_dialog.h"
 #include "app/export/project_export_dialog.h"
 #include "app/import/docx_import_dialog.h"
 #include "app/import/markdown_import_dialog.h"
@@ -153,7 +154,7 @@ std::vector<CommandRow> buildCommands()
         .requiresAi = true;
     add(tr("Go to Import / Export"), tr("Navigate to Import / Export"), "import_export", B::goTo,
         section(BrevadineSection::importExport));
-    add(tr("Open Help"), tr("Open Brevadine documentation"), "help", B::open, notYet(tr("Open Help")));
+    add(tr("Open Help"), tr("Open Brevadine documentation"), "help", B::open, opens(showDocumentation));
     return rows;
 }
 

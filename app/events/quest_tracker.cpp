@@ -23,10 +23,13 @@ void announce(ProviderContainer &container, const protocol::RecordList<protocol:
         questCelebrationBus(container).fire(std::make_shared<const protocol::QuestCompletion>(completion));
 }
 
-QCoro::Task<> record(ProviderContainer *container, QuestGoal goal)
+QCoro::Task<> record(ProviderContainer *container, QuestGoal goal, std::weak_ptr<bool> alive)
 {
     try {
-        announce(*container, co_await container->read(clientProvider)->quest.recordAction(goal.goalType, goal.amount));
+        const protocol::RecordList<protocol::QuestCompletion> completed =
+            co_await container->read(clientProvider)->quest.recordAction(goal.goalType, goal.amount);
+        if (!alive.expired())
+            announce(*container, completed);
     } catch (const std::exception &error) {
         qCInfo(lcQuest) << "Quest progress not recorded:" << error.what();   // lost, by design
     }
@@ -49,7 +52,7 @@ void QuestTracker::listen()
         return;
     m_subscription = appEventBus(m_container).listen([this](const std::shared_ptr<const AppEvent> &event) {
         if (const std::optional<QuestGoal> goal = goalTypeFor(*event))
-            record(&m_container, *goal);
+            record(&m_container, *goal, m_alive);
     });
 }
 
@@ -59,12 +62,20 @@ QCoro::Task<> QuestTracker::flushPending()
         co_return;
     m_flushing = true;
     ProviderContainer &container = m_container;
+    const std::weak_ptr<bool> alive = m_alive;
     try {
-        announce(container, co_await container.read(clientProvider)->quest.getPendingCelebrations());
+        const protocol::RecordList<protocol::QuestCompletion> pending =
+            co_await container.read(clientProvider)->quest.getPendingCelebrations();
+        // The application may have closed meanwhile, and the container and tracker with it.
+        if (alive.expired())
+            co_return;
+        announce(container, pending);
     } catch (const std::exception &error) {
+        if (alive.expired())
+            co_return;
         qCInfo(lcQuest) << "Pending celebrations not fetched:" << error.what();
     }
-    m_flushing = false;   // the tracker lives as long as its container
+    m_flushing = false;
 }
 
 QuestTracker &questTracker(ProviderContainer &container)

@@ -23,6 +23,9 @@ class QuestTracker
 {
 public:
     explicit QuestTracker(ProviderContainer &container) : m_container(container) {}
+    QuestTracker(const QuestTracker &) = delete;
+    QuestTracker &operator=(const QuestTracker &) = delete;
+    ~QuestTracker() { *m_alive = false; }
     void listen();   // subscribes to the container's events once
     [[nodiscard]] bool isListening() const { return m_subscription != nullptr; }
 
@@ -35,6 +38,7 @@ private:
     ProviderContainer &m_container;
     std::shared_ptr<void> m_subscription;
     bool m_flushing = false;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);   // a flush may outlive the tracker
 };
 
 QuestTracker &questTracker(ProviderContainer &container);   // the container's one tracker

@@ -251,7 +251,7 @@ ImportExportSection::ImportExportSection(ProviderContainer &container, QWidget *
     title->setObjectName(QStringLiteral("sectionTitle"));
     header->addWidget(title);
     header->addStretch();
-    header->addWidget(new HelpIconButton(QStringLiteral("import_export")));
+    header->addWidget(new HelpIconButton(container, QStringLiteral("import_export")));
     column->addLayout(header);
     column->addSpacing(6);
     QLabel *line = textLabel(tr("Bring your work in from other tools, or export your manuscript in the format you need."), 14,

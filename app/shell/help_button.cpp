@@ -2,6 +2,7 @@
 #include "app/shell/help_button.h"
 
 #include "app/commands/command_actions.h"
+#include "app/help/documentation_dialog.h"
 #include "app/theme/appearance_state.h"
 #include "app/theme/brevadine_colors.h"
 #include "common/icons/icon.h"
@@ -66,9 +67,13 @@ void HelpButton::openMenu()
     m_menu->popup(mapToGlobal(QPoint(8, height())));   // directly under the pill
 }
 
-// The documentation, the support dialog and the feedback dialog come with the help screens.
+// The support dialog and the feedback dialog come with the support screens.
 void HelpButton::choose(HelpAction action)
 {
+    if (action == HelpAction::documentation) {
+        showDocumentation(m_container, this);   // runs on by itself
+        return;
+    }
     for (const HelpEntry &entry : kHelpEntries)
         if (entry.action == action)
             CommandActions::notAvailableYet(this, tr(entry.label));

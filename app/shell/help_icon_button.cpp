@@ -1,62 +1,44 @@
 // app/shell/help_icon_button.cpp
 #include "app/shell/help_icon_button.h"
 
-#include <QPainter>
-#include <QToolTip>
+#include "app/dialogs/dialog_style.h"
+#include "app/help/help_topic_dialog.h"
+#include "app/theme/brevadine_colors.h"
+#include "common/icons/icon.h"
 
-#include <array>
+#include <QPainter>
+
 #include <utility>
 
 namespace brevadine::app {
 
-namespace {
-
-constexpr std::array<std::pair<const char *, const char *>, 1> kTopics{{
-    {"import_export",
-     "Import brings a Scrivener project, Markdown files or a Word document into the current project; you review what "
-     "was found before anything is created. Export saves a book as EPUB, PDF or DOCX, or the whole project as a ZIP "
-     "folder of Markdown files and Mermaid diagrams."},
-}};
-
-} // namespace
-
-QString helpTopicText(const QString &topicId)
-{
-    for (const auto &[topic, text] : kTopics)
-        if (topicId == QLatin1String(topic))
-            return QString::fromUtf8(text);
-    return {};
-}
-
-HelpIconButton::HelpIconButton(QString topicId, QWidget *parent) : QAbstractButton(parent), m_topic(std::move(topicId))
+HelpIconButton::HelpIconButton(ProviderContainer &container, QString topicId, QWidget *parent, std::optional<QColor> color)
+    : QAbstractButton(parent), m_container(container), m_topic(std::move(topicId)),
+      m_color(color.value_or(withOpacity(QColor::fromRgba(container.read(brevadineColorsProvider).softInk), 0.7)))
 {
     setObjectName(QStringLiteral("helpIconButton"));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setToolTip(tr("Help"));
+    setAccessibleName(toolTip());   // an icon, no text of its own
     connect(this, &QAbstractButton::clicked, this, &HelpIconButton::showHelp);
 }
 
 void HelpIconButton::showHelp()
 {
-    QToolTip::showText(mapToGlobal(QPoint(0, height())), helpTopicText(m_topic), this);
+    showHelpTopic(m_container, this, m_topic);   // runs on by itself; the dialog does the rest
 }
 
 void HelpIconButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QColor ink = palette().color(QPalette::WindowText);
-    QColor ring = ink;
-    ring.setAlphaF(hasFocus() || underMouse() ? 0.7 : 0.4);
-    painter.setPen(QPen(ring, 1.5));
-    painter.drawEllipse(QRectF(rect()).adjusted(3, 3, -3, -3));
-    QFont font = painter.font();
-    font.setBold(true);
-    font.setPixelSize(13);
-    painter.setFont(font);
-    painter.setPen(ring);
-    painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("?"));
+    if (hasFocus() || underMouse()) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(withOpacity(m_color, 0.14));
+        painter.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
+    }
+    common::Icon("help_outline", m_color, 20).paint(painter, QRectF(rect()).adjusted(4, 4, -4, -4));
 }
 
 } // namespace brevadine::app

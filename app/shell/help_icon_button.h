@@ -1,26 +1,31 @@
-// app/shell/help_icon_button.h: a small round help button that shows the help text of one topic
-// beside itself when pressed, by mouse or keyboard.
+// app/shell/help_icon_button.h: the small help button of a screen's header; pressed, by mouse or
+// keyboard, it opens the screen's help topic.
 #pragma once
+
+#include "app/providers/provider_container.h"
 
 #include <QAbstractButton>
 
-namespace brevadine::app {
+#include <optional>
 
-// The help text of a topic; empty for a topic that has none.
-[[nodiscard]] QString helpTopicText(const QString &topicId);
+namespace brevadine::app {
 
 class HelpIconButton : public QAbstractButton
 {
     Q_OBJECT
 public:
-    explicit HelpIconButton(QString topicId, QWidget *parent = nullptr);
+    // Without a colour the icon is the palette's soft ink at 70 %.
+    HelpIconButton(ProviderContainer &container, QString topicId, QWidget *parent = nullptr,
+                   std::optional<QColor> color = std::nullopt);
     [[nodiscard]] QString topicId() const { return m_topic; }
     [[nodiscard]] QSize sizeHint() const override { return {28, 28}; }
     void showHelp();
 protected:
     void paintEvent(QPaintEvent *event) override;
 private:
+    ProviderContainer &m_container;
     QString m_topic;
+    QColor m_color;
 };
 
 } // namespace brevadine::app

@@ -10,6 +10,7 @@
 #include "app/events/app_event.h"
 #include "app/export/import_export_section.h"
 #include "app/local/write_queue.h"
+#include "app/quests/quests_section.h"
 #include "app/screens/startup_screens.h"
 #include "app/shell/mobile_top_bar.h"
 #include "app/shell/navigation_drawer.h"
@@ -118,6 +119,8 @@ MainContentFrame::MainContentFrame(ProviderContainer &container, QWidget *parent
             pane = new WorkspaceSection(container, this);
         else if (section == BrevadineSection::importExport)
             pane = new ImportExportSection(container, this);
+        else if (section == BrevadineSection::quests)
+            pane = new QuestsSection(container, this);
         else
             pane = new SectionPlaceholder(container, title, this);
         pane->setProperty("section", sectionName(section));

@@ -1,5 +1,5 @@
 // app/shell/mobile_top_bar.h: the top bar of narrow windows: the drawer's menu button, the
-// product name, and an overflow menu with a small reload of the profile and projects.
+// product name, and an overflow menu with the help entries and a small reload of the profile and projects.
 #pragma once
 
 #include "app/providers/provider_container.h"

@@ -2,6 +2,7 @@
 #include "app/shell/my_app.h"
 
 #include "app/profile/oauth_consent_screen.h"
+#include "app/quests/quest_celebration_host.h"
 #include "app/screens/sign_in_screen.h"
 #include "app/shell/activity_detector.h"
 #include "app/shell/home_page.h"
@@ -32,8 +33,9 @@ QWidget *homeOrConsent(ProviderContainer &container, QWidget *parentView)
 MyApp::MyApp(ProviderContainer &container, protocol::Client &client, protocol::SessionManager &sessions, bool registerInApp,
              QWidget *parent)
     : QWidget(parent), m_container(container), m_textScaler(new TextScaler(this)),
+      m_celebration(new QuestCelebrationHost(container, nullptr, this)),
       m_signIn(new SignInScreen(container, client, sessions, registerInApp,
-                                [&container](QWidget *parentView) { return homeOrConsent(container, parentView); }, this))
+                                [&container](QWidget *parentView) { return homeOrConsent(container, parentView); }, m_celebration))
 {
     setObjectName(QStringLiteral("myApp"));
     new ActivityDetector(container, this);   // around the sign-in screen: typing there counts too
@@ -44,7 +46,9 @@ MyApp::MyApp(ProviderContainer &container, protocol::Client &client, protocol::S
             [this](const QVariant &value) { stepTheme(value.toDouble()); });
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_signIn);
+    // The celebration of completed quests is drawn over every screen.
+    m_celebration->setChild(m_signIn);
+    layout->addWidget(m_celebration);
 
     applyPalette(container.read(themePaletteProvider));
     m_textScaler->setFactor(uiScaleFactor(container.read(uiScaleProvider)));

@@ -1,5 +1,5 @@
 // app/shell/my_app.h: the application root: applies the active palette, the accent colour and
-// the interface scale to the theme, and repaints the whole tree when one of them changes. Its content is the sign-in screen with the home page behind it.
+// the interface scale to the theme, and repaints the whole tree when one of them changes. Its content is the sign-in screen with the home page behind it, inside the celebration of completed quests.
 #pragma once
 
 #include "app/providers/provider_container.h"
@@ -18,6 +18,7 @@ class SessionManager;
 
 namespace brevadine::app {
 
+class QuestCelebrationHost;
 class SignInScreen;
 class TextScaler;
 
@@ -47,6 +48,7 @@ private:
 
     ProviderContainer &m_container;
     TextScaler *m_textScaler;   // before the views: it scales them as they are polished
+    QuestCelebrationHost *m_celebration;   // around the screens, made before them
     SignInScreen *m_signIn;
     std::optional<BrevadinePalette> m_palette;
     int m_colorRebuilds = 0;

@@ -2,6 +2,7 @@
 #include "app/state/quest_state.h"
 
 #include "app/state/action_support.h"
+#include "app/state/quest_answers.h"
 #include "app/state/session_state.h"
 #include "protocol/client/client.h"
 
@@ -15,8 +16,11 @@ const Provider<bool> questsEnabledProvider(QStringLiteral("questsEnabledProvider
     return loaded ? loaded->questsEnabled : true;
 });
 
+// Read entry by entry: a quest of a kind this client does not know leaves the rest on screen.
 const FutureProvider<QuestBoard> questBoardProvider(QStringLiteral("questBoardProvider"), [](Ref ref) -> QCoro::Task<QuestBoard> {
-    co_return co_await ref.read(clientProvider)->quest.getQuestBoard();
+    Client *client = ref.read(clientProvider);
+    const Json answer = co_await client->callForJson(QStringLiteral("quest"), QStringLiteral("getQuestBoard"), {});
+    co_return readQuestBoard(client->protocol(), answer);
 });
 
 const FutureProvider<RecordList<LeaderboardEntry>> questLeaderboardProvider(
@@ -26,7 +30,9 @@ const FutureProvider<RecordList<LeaderboardEntry>> questLeaderboardProvider(
 
 const FutureProvider<RecordList<QuestCompletion>> questHistoryProvider(
     QStringLiteral("questHistoryProvider"), [](Ref ref) -> QCoro::Task<RecordList<QuestCompletion>> {
-        co_return co_await ref.read(clientProvider)->quest.getHistory();
+        Client *client = ref.read(clientProvider);
+        const Json answer = co_await client->callForJson(QStringLiteral("quest"), QStringLiteral("getHistory"), {});
+        co_return readQuestHistory(client->protocol(), answer);
     });
 
 void QuestActions::refreshAll(ProviderContainer &container)

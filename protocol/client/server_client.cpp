@@ -116,6 +116,12 @@ QCoro::Task<std::optional<QString>> ServerClient::headerFor(CallAuth auth)
     co_return co_await m_keyProvider->authHeaderValue();
 }
 
+QCoro::Task<Json> ServerClient::callForJson(QString endpoint, QString method, Arguments arguments, CallAuth auth)
+{
+    const QByteArray body = co_await exchange(std::move(endpoint), std::move(method), std::move(arguments), std::move(auth));
+    co_return parseAnswer(body);
+}
+
 QCoro::Task<QByteArray> ServerClient::exchange(QString endpoint, QString method, Arguments arguments, CallAuth auth)
 {
     if (m_transportRefusal)

@@ -51,6 +51,9 @@ public:
     // ServerException, CallTimeoutError, HttpProtocolError, InsecureTransportError, DecodeError).
     template<typename T>
     QCoro::Task<T> call(QString endpoint, QString method, Arguments arguments, CallAuth auth = CallAuth::session());
+    // The same call with the answer left as JSON, for a reader that decodes it item by item so
+    // that one item it cannot read does not cost the others.
+    QCoro::Task<Json> callForJson(QString endpoint, QString method, Arguments arguments, CallAuth auth = CallAuth::session());
 
     // One method stream, returned at once; opening runs in the background and a failure to
     // open is the stream's only error.

@@ -65,7 +65,7 @@ protected:
     BookExportsRun() { QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs); }
     ~BookExportsRun() override { QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, false); }
 
-    // The scene the server put in the new book: its first draft's first chapter's first.
+    // The first scene of the new book's first draft, once the author has made its chapter.
     static std::optional<protocol::Scene> firstSceneOfTheBook(MainApp &app)
     {
         protocol::Client &client = *app.bootstrap().client();
@@ -125,6 +125,24 @@ TEST_F(BookExportsRun, ANewAuthorsBookIsSavedAsEpubPdfAndDocxThroughTheSaveDialo
     screenshotWithDialog(window, *bookDialog, shotName(QStringLiteral("book-03-new-book")));
     press(Qt::Key_Return);
     ASSERT_TRUE(spinUntil([] { return shownDialog<NewBookDialog>() == nullptr; }));
+
+    // A new book's draft starts empty: its first chapter, from the command bar, brings a scene.
+    press(Qt::Key_Space, Qt::ControlModifier);
+    ASSERT_TRUE(spinUntil([&] { return powerBar(*app) != nullptr; }));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("New Chapter"));
+    auto *chapterBar = qobject_cast<PowerBarOverlay *>(powerBar(*app));
+    ASSERT_NE(chapterBar, nullptr);
+    ASSERT_TRUE(spinUntil([&] { return !chapterBar->rows().empty() && chapterBar->rows().front().title == QStringLiteral("New Chapter"); }));
+    press(Qt::Key_Return);
+    BrevadineDialog *chapterDialog = nullptr;
+    ASSERT_TRUE(spinUntil([&] {
+        chapterDialog = focusedDialog<BrevadineDialog>();
+        return chapterDialog && chapterDialog->windowTitle() == QStringLiteral("New Chapter");
+    }));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("The Harbour"));
+    screenshotWithDialog(window, *chapterDialog, shotName(QStringLiteral("book-03b-new-chapter")));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(spinUntil([] { return shownDialog<BrevadineDialog>() == nullptr; }));
 
     // Words typed into the book's scene, opened from its row with Enter.
     std::optional<protocol::Scene> scene;

@@ -1,0 +1,393 @@
+// app/quests/quest_celebration_host.cpp
+#include "app/quests/quest_celebration_host.h"
+
+#include "app/dialogs/dialog_style.h"
+#include "app/events/quest_tracker.h"
+#include "app/local/clock_provider.h"
+#include "app/state/quest_state.h"
+#include "app/state/session_state.h"
+#include "app/theme/brevadine_colors.h"
+#include "common/icons/icon.h"
+#include "protocol/client/client.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <numbers>
+
+namespace brevadine::app {
+
+using namespace protocol;
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcCelebration, "brevadine.quest.celebration")
+
+const QColor kGold = QColor::fromRgba(0xFFE0B341);
+constexpr int kFrameMs = 16;
+constexpr int kBurstMs = 2000;
+
+// The card: a blue gradient, a thin gold border, a deep shadow.
+class CelebrationCard : public QWidget
+{
+public:
+    CelebrationCard(const QuestCompletion &completion, QWidget *parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("celebrationCard"));
+        setMaximumWidth(420);
+        const QColor cream = QColor::fromRgba(0xFFF2EBDD);
+        auto *column = new QVBoxLayout(this);
+        column->setContentsMargins(32, 32, 32, 28);
+        column->setSpacing(14);
+        auto *trophy = new QLabel(this);
+        trophy->setFixedSize(76, 76);
+        trophy->setAlignment(Qt::AlignCenter);
+        trophy->setPixmap(common::Icon("emoji_events", kGold, 40).pixmap());
+        trophy->setStyleSheet(QStringLiteral("background: %1; border: 2px solid %2; border-radius: 38px;")
+                                  .arg(cssColor(withOpacity(kGold, 0.14)), cssColor(kGold)));
+        column->addWidget(trophy, 0, Qt::AlignHCenter);
+        auto *heading = new QLabel(tr("Quest Complete!"), this);
+        heading->setObjectName(QStringLiteral("celebrationHeading"));
+        QFont headingFont = heading->font();
+        headingFont.setPixelSize(24);
+        headingFont.setBold(true);
+        headingFont.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
+        heading->setFont(headingFont);
+        heading->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(kGold)));
+        heading->setAlignment(Qt::AlignCenter);
+        column->addWidget(heading);
+        auto *text = new QLabel(tr("Congratulations, you completed \"%1\" and have been awarded %2 points!")
+                                    .arg(completion.questName)
+                                    .arg(completion.pointsAwarded),
+                                this);
+        text->setObjectName(QStringLiteral("celebrationText"));
+        text->setTextFormat(Qt::PlainText);
+        text->setWordWrap(true);
+        text->setAlignment(Qt::AlignCenter);
+        QFont textFont = text->font();
+        textFont.setPixelSize(15);
+        text->setFont(textFont);
+        text->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(cream)));
+        column->addWidget(text);
+        if (completion.leveledUp) {
+            auto *pill = new QWidget(this);
+            pill->setObjectName(QStringLiteral("celebrationLevelUp"));
+            pill->setAttribute(Qt::WA_StyledBackground);
+            pill->setStyleSheet(QStringLiteral("QWidget#celebrationLevelUp { background: rgba(76, 175, 80, 50);"
+                                               " border: 1px solid rgba(76, 175, 80, 160); border-radius: 14px; }"));
+            auto *row = new QHBoxLayout(pill);
+            row->setContentsMargins(12, 6, 14, 6);
+            row->setSpacing(6);
+            auto *icon = new QLabel(pill);
+            icon->setPixmap(common::Icon("trending_up", QColor::fromRgba(0xFF8FE39A), 18).pixmap());
+            row->addWidget(icon);
+            auto *level = new QLabel(tr("Level up! You reached level %1").arg(completion.levelAfter), pill);
+            level->setObjectName(QStringLiteral("celebrationLevelText"));
+            level->setStyleSheet(QStringLiteral("color: #B8F0BE; font-weight: 600; background: transparent; border: none;"));
+            row->addWidget(level);
+            column->addWidget(pill, 0, Qt::AlignHCenter);
+        }
+        auto *awesome = new QPushButton(tr("Awesome!"), this);
+        awesome->setObjectName(QStringLiteral("celebrationAwesome"));
+        awesome->setCursor(Qt::PointingHandCursor);
+        awesome->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: #1A1C29; font-weight: bold; border: none;"
+                                              " border-radius: 10px; padding: 10px 28px; min-width: 120px; }"
+                                              " QPushButton:focus { border: 2px solid #F2EBDD; }")
+                                   .arg(cssColor(kGold)));
+        column->addWidget(awesome, 0, Qt::AlignHCenter);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
+        QLinearGradient blue(box.topLeft(), box.bottomRight());
+        blue.setColorAt(0, QColor::fromRgba(0xFF1E2A5A));
+        blue.setColorAt(1, QColor::fromRgba(0xFF2E3F86));
+        QPainterPath shape;
+        shape.addRoundedRect(box, 20, 20);
+        painter.fillPath(shape, blue);
+        painter.setPen(QPen(withOpacity(kGold, 0.7), 1.2));
+        painter.drawPath(shape);
+    }
+};
+
+} // namespace
+
+// ---- the overlay
+
+CelebrationOverlay::CelebrationOverlay(ProviderContainer &container, QWidget *window)
+    : QWidget(window, Qt::Tool | Qt::FramelessWindowHint), m_container(container), m_window(window), m_ticker(new QTimer(this))
+{
+    setObjectName(QStringLiteral("celebrationOverlay"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    setFocusPolicy(Qt::StrongFocus);
+    m_colors = {QColor::fromRgba(container.read(brevadineColorsProvider).interfaceBlue), kGold, QColor::fromRgba(0xFF7EB8A4),
+                QColor::fromRgba(0xFFCF7070), QColor::fromRgba(0xFFF2EBDD)};
+    m_ticker->setInterval(kFrameMs);
+    connect(m_ticker, &QTimer::timeout, this, &CelebrationOverlay::step);
+    window->installEventFilter(this);
+}
+
+void CelebrationOverlay::cover()
+{
+    setGeometry(QRect(m_window->mapToGlobal(QPoint(0, 0)), m_window->size()));
+}
+
+void CelebrationOverlay::celebrate(const QuestCompletion &completion)
+{
+    delete m_card;
+    m_card = new CelebrationCard(completion, this);
+    connect(m_card->findChild<QPushButton *>(QStringLiteral("celebrationAwesome")), &QPushButton::clicked, this,
+            &CelebrationOverlay::dismissed);
+    auto *layout = qobject_cast<QVBoxLayout *>(this->layout());
+    if (!layout) {
+        layout = new QVBoxLayout(this);
+        layout->setContentsMargins(24, 24, 24, 24);
+    }
+    layout->addWidget(m_card, 0, Qt::AlignCenter);
+    cover();
+    show();
+    raise();
+    activateWindow();
+    m_card->findChild<QPushButton *>(QStringLiteral("celebrationAwesome"))->setFocus(Qt::OtherFocusReason);
+    // A new burst of confetti for every celebration.
+    ++m_bursts;
+    m_particles.clear();
+    m_burstFrames = kBurstMs / kFrameMs;
+    emitParticles();
+    m_ticker->start();
+}
+
+// Straight down from the top centre, 18 at a time.
+void CelebrationOverlay::emitParticles()
+{
+    QRandomGenerator &random = *QRandomGenerator::global();
+    for (int i = 0; i < 18; ++i) {
+        const double force = 8 + random.bounded(14.0);
+        const double angle = std::numbers::pi / 2 + (random.bounded(1.0) - 0.5) * 0.9;   // a cone around straight down
+        const double width = 20 + random.bounded(10.0);
+        m_particles.push_back({QPointF(width / 2 + double(this->width()) / 2, 0), QPointF(std::cos(angle) * force, std::sin(angle) * force),
+                               QSizeF(width, width / 2), m_colors[size_t(random.bounded(int(m_colors.size())))],
+                               random.bounded(360.0), random.bounded(12.0) - 6});
+    }
+}
+
+void CelebrationOverlay::step()
+{
+    ++m_frame;
+    if (m_burstFrames > 0) {
+        --m_burstFrames;
+        if (QRandomGenerator::global()->bounded(1.0) < 0.04)   // the emission frequency
+            emitParticles();
+    }
+    for (Particle &particle : m_particles) {
+        particle.velocity *= 1 - 0.04;          // drag
+        particle.velocity.ry() += 0.25 * 4;     // gravity, per frame at this frame rate
+        particle.position += particle.velocity;
+        particle.angle += particle.spin;
+    }
+    std::erase_if(m_particles, [this](const Particle &particle) { return particle.position.y() > height() + 40; });
+    if (m_burstFrames <= 0 && m_particles.empty())
+        m_ticker->stop();
+    update();
+}
+
+void CelebrationOverlay::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillRect(rect(), QColor(0, 0, 0, 115));   // the scrim: black at 45 %
+    painter.setPen(Qt::NoPen);
+    for (const Particle &particle : m_particles) {
+        painter.save();
+        painter.translate(particle.position);
+        painter.rotate(particle.angle);
+        painter.setBrush(particle.color);
+        painter.drawRect(QRectF(-particle.size.width() / 2, -particle.size.height() / 2, particle.size.width(), particle.size.height()));
+        painter.restore();
+    }
+}
+
+// A press anywhere, the card included, dismisses.
+void CelebrationOverlay::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+    emit dismissed();
+}
+
+void CelebrationOverlay::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        emit dismissed();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool CelebrationOverlay::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_window && isVisible() && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        cover();
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---- the host
+
+QuestCelebrationHost::QuestCelebrationHost(ProviderContainer &container, QWidget *child, QWidget *parent)
+    : QWidget(parent), m_container(container), m_child(child ? child : new QWidget(this))
+{
+    setObjectName(QStringLiteral("questCelebrationHost"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_child);
+    m_busSubscription = questCelebrationBus(container).listen(
+        [this](const std::shared_ptr<const QuestCompletion> &completion) { enqueue(*completion); });
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            flush();
+    });
+    m_questsWatch = container.listen(questsEnabledProvider, [this](const bool *, const bool &) { draw(); });
+    // Signing in is the first chance to ask for what was completed while the author was away.
+    m_profileWatch = container.listen(authorProfileProvider, [this](const auto *previous, const auto &profile) {
+        const bool before = previous && currentProfile(*previous);
+        if (!before && currentProfile(profile))
+            flush();
+    });
+    scheduleFlush();
+}
+
+QuestCelebrationHost::~QuestCelebrationHost()
+{
+    *m_alive = false;
+    delete m_overlay;   // a top-level window of its own: it goes with the host
+}
+
+void QuestCelebrationHost::setChild(QWidget *child)
+{
+    layout()->replaceWidget(m_child, child);
+    delete m_child;
+    m_child = child;
+}
+
+CelebrationOverlay *QuestCelebrationHost::overlay() const
+{
+    return m_overlay && m_overlay->isVisible() ? m_overlay.data() : nullptr;
+}
+
+void QuestCelebrationHost::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_firstFlushDone)
+        return;
+    m_firstFlushDone = true;
+    // After the first frame: the window is on screen before the server is asked.
+    QTimer::singleShot(0, this, &QuestCelebrationHost::flush);
+}
+
+void QuestCelebrationHost::flush()
+{
+    // Signed out, the server would only refuse: the timer goes on and the sign-in flushes.
+    if (!currentProfile(m_container.read(authorProfileProvider)))
+        return;
+    questTracker(m_container).flushPending();   // runs on by itself, swallowing its errors
+}
+
+void QuestCelebrationHost::scheduleFlush()
+{
+    m_flushTimer = m_container.read(clockProvider)->startTimer(kFlushEvery, [this] {
+        flush();
+        scheduleFlush();
+    });
+}
+
+void QuestCelebrationHost::enqueue(const QuestCompletion &completion)
+{
+    if (m_shown && m_shown->id == completion.id)
+        return;
+    if (std::ranges::any_of(m_queue, [&](const QuestCompletion &queued) { return queued.id == completion.id; }))
+        return;
+    m_queue.push_back(completion);
+    if (!m_shown)
+        showNext();
+}
+
+void QuestCelebrationHost::showNext()
+{
+    m_displayTimer.reset();
+    if (m_queue.empty()) {
+        m_shown.reset();
+        draw();
+        return;
+    }
+    m_shown = m_queue.front();
+    m_queue.pop_front();
+    m_displayTimer = m_container.read(clockProvider)->startTimer(kShownFor, [this] { dismissCurrent(); });
+    if (m_overlay && m_container.read(questsEnabledProvider))
+        m_overlay->hide();   // shown again below with the new card and a new burst
+    draw();
+}
+
+// Shows the card of the shown completion, or nothing with quests off or nothing shown.
+void QuestCelebrationHost::draw()
+{
+    const bool visible = m_shown && m_container.read(questsEnabledProvider);
+    if (!visible) {
+        if (m_overlay)
+            m_overlay->hide();
+        return;
+    }
+    if (!m_overlay) {
+        m_overlay = new CelebrationOverlay(m_container, window());
+        connect(m_overlay, &CelebrationOverlay::dismissed, this, &QuestCelebrationHost::dismissCurrent);
+    }
+    if (!m_overlay->isVisible() || m_overlay->property("completionId").toString() != m_shown->id.toString()) {
+        m_overlay->setProperty("completionId", m_shown->id.toString());
+        m_overlay->celebrate(*m_shown);
+    }
+}
+
+void QuestCelebrationHost::dismissCurrent()
+{
+    m_displayTimer.reset();
+    if (!m_shown) {
+        showNext();
+        return;
+    }
+    if (m_acknowledging)
+        return;   // a second press while the server answers changes nothing
+    acknowledge(*m_shown);
+}
+
+QCoro::Task<> QuestCelebrationHost::acknowledge(QuestCompletion completion)
+{
+    const std::weak_ptr<bool> alive = m_alive;
+    ProviderContainer &container = m_container;
+    m_acknowledging = true;
+    try {
+        const std::vector<Uuid> ids{completion.id};
+        co_await container.read(clientProvider)->quest.acknowledgeCompletions(ids);
+    } catch (const std::exception &error) {
+        // Still pending on the server: a later flush brings it back.
+        qCInfo(lcCelebration) << "Quest completion not acknowledged:" << error.what();
+    }
+    if (alive.expired())
+        co_return;
+    m_acknowledging = false;
+    QuestActions::refreshAll(container);   // the board, and with it the leaderboard and history
+    container.invalidate(authorProfileProvider);
+    showNext();
+}
+
+} // namespace brevadine::app
