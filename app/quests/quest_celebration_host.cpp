@@ -16,6 +16,8 @@
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QPainterPath>
+#include <QApplication>
+#include <QPointer>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTimer>
@@ -158,10 +160,33 @@ void CelebrationOverlay::celebrate(const QuestCompletion &completion)
     }
     layout->addWidget(m_card, 0, Qt::AlignCenter);
     cover();
+    // The keyboard stays where the author types or answers a dialog: a key meant for the text
+    // must never land on the card. Only a window at rest hands its keyboard to "Awesome!".
+    QWidget *focused = QApplication::focusWidget();
+    const bool busy = (focused && focused->testAttribute(Qt::WA_InputMethodEnabled)) || QApplication::activeModalWidget()
+        || (QApplication::activeWindow() && QApplication::activeWindow() != m_window->window());
+    if (testAttribute(Qt::WA_ShowWithoutActivating) != busy || isHidden()) {
+        hide();   // window flags change only on a hidden window
+        setAttribute(Qt::WA_ShowWithoutActivating, busy);
+        setWindowFlag(Qt::WindowDoesNotAcceptFocus, busy);
+        m_card->setFocusPolicy(busy ? Qt::NoFocus : Qt::StrongFocus);
+        for (QWidget *child : m_card->findChildren<QWidget *>())
+            if (busy)
+                child->setFocusPolicy(Qt::NoFocus);
+    }
+    QPointer<QWidget> activeBefore = QApplication::activeWindow();
+    QPointer<QWidget> focusedBefore = focused;
     show();
     raise();
-    activateWindow();
-    m_card->findChild<QPushButton *>(QStringLiteral("celebrationAwesome"))->setFocus(Qt::OtherFocusReason);
+    if (!busy) {
+        activateWindow();
+        m_card->findChild<QPushButton *>(QStringLiteral("celebrationAwesome"))->setFocus(Qt::OtherFocusReason);
+    } else if (activeBefore) {
+        // Some window systems activate a new window whatever its flags: hand the keyboard back.
+        activeBefore->activateWindow();
+        if (focusedBefore)
+            focusedBefore->setFocus(Qt::OtherFocusReason);
+    }
     // A new burst of confetti for every celebration.
     ++m_bursts;
     m_particles.clear();

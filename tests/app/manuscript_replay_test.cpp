@@ -244,7 +244,8 @@ TEST_F(ManuscriptReplay, RenamesOfDifferentItemsGoTogetherAndAStopKeepsThoseBesi
     const Project theirs = finish(stranger->client->projects.createProject(
         NewProjectRequest{.authorProfile = stranger->profile, .name = QStringLiteral("Not Ada's")}));
     const Book book = finish(stranger->client->projects.createBook(NewBookRequest{.project = theirs, .title = QStringLiteral("Theirs")}));
-    const Uuid othersScene = book.drafts->front().chapters->front().scenes->front().id;
+    const Chapter theirChapter = server::testing::addFirstChapter(*stranger->client, book.drafts->front().id);
+    const Uuid othersScene = theirChapter.scenes->front().id;
     startApp();
     setOnline(false);
     finish(ProjectActions::renameScene(*container, first, QStringLiteral("A1")));
@@ -272,7 +273,7 @@ TEST_F(ManuscriptReplay, RenamesOfDifferentItemsGoTogetherAndAStopKeepsThoseBesi
     EXPECT_EQ(idOf(sceneTitled(*serverTree(), QStringLiteral("A2"))), first);
     EXPECT_EQ(idOf(sceneTitled(*serverTree(), QStringLiteral("B1"))), second);
     EXPECT_EQ(finish(stranger->client->projects.getChaptersAndScenesForDraft(book.drafts->front().id)).front().scenes->front().title,
-              book.drafts->front().chapters->front().scenes->front().title);
+              theirChapter.scenes->front().title);
 }
 
 // The network is up but the server does not answer: the save is kept and queued, not lost.

@@ -15,6 +15,7 @@
 
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
@@ -282,6 +283,26 @@ TEST_F(Quests, CompletionsArrivingTogetherAreShownInTurnEachForAtMostSixSeconds)
     appTime.advance(6s);
     ASSERT_TRUE(spinUntil([&] { return !host->shownCompletion(); }));
     EXPECT_TRUE(pending().empty());
+}
+
+// A completion that arrives while the author types is shown, but the keys go on into the text:
+// none lands on the card.
+TEST_F(Quests, ACelebrationWhileTheAuthorTypesLeavesTheKeyboardInTheText)
+{
+    showSection();
+    auto *field = new QLineEdit(&window);
+    window.layout()->addWidget(field);
+    field->show();
+    field->setFocus();
+    ASSERT_TRUE(spinUntil([&] { return field->hasFocus(); }));
+    QTest::keyClicks(field, QStringLiteral("The harbour"));
+    record(QuestGoalType::scenesCreated, 1);
+    finish(questTracker(*container).flushPending());
+    ASSERT_EQ(shownName(), u"Scene starter");
+    ASSERT_TRUE(spinUntil([&] { return field->hasFocus(); }));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(" froze."));
+    EXPECT_EQ(field->text(), QStringLiteral("The harbour froze."));
+    EXPECT_TRUE(host->shownCompletion()) << "a key meant for the text never dismisses the card";
 }
 
 TEST_F(Quests, WithQuestsOffNothingIsDrawnButEachCompletionIsStillAcknowledgedInItsTurn)

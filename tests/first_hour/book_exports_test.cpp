@@ -12,6 +12,7 @@
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QFileDialog>
+#include <QMenu>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -51,6 +52,15 @@ D *shownDialog()
     return nullptr;
 }
 
+// A quest completed on the way is celebrated over the window: the author says "Awesome!".
+void dismissCelebration()
+{
+    for (QWidget *shown : QApplication::topLevelWidgets())
+        if (shown->objectName() == QStringLiteral("celebrationOverlay") && shown->isVisible())
+            if (auto *awesome = shown->findChild<QPushButton *>(QStringLiteral("celebrationAwesome")))
+                QTest::mouseClick(awesome, Qt::LeftButton);
+}
+
 // A key as the window system delivers it: posted, and handled inside the running event loop.
 void postKey(QWidget *target, Qt::Key key)
 {
@@ -79,6 +89,17 @@ protected:
         if (chapters.empty() || !chapters.front().scenes || chapters.front().scenes->empty())
             return std::nullopt;
         return chapters.front().scenes->front();
+    }
+
+    static std::optional<protocol::Uuid> firstDraftOfTheBook(MainApp &app)
+    {
+        protocol::Client &client = *app.bootstrap().client();
+        const protocol::AuthorProfile profile = *currentProfile(app.container().read(authorProfileProvider));
+        const std::optional<protocol::Project> project = finish(client.projects.getAuthorCurrentProject(profile.id));
+        if (!project || !project->books || project->books->empty() || !project->books->front().drafts
+            || project->books->front().drafts->empty())
+            return std::nullopt;
+        return project->books->front().drafts->front().id;
     }
 
     QTemporaryDir m_files;
@@ -126,14 +147,25 @@ TEST_F(BookExportsRun, ANewAuthorsBookIsSavedAsEpubPdfAndDocxThroughTheSaveDialo
     press(Qt::Key_Return);
     ASSERT_TRUE(spinUntil([] { return shownDialog<NewBookDialog>() == nullptr; }));
 
-    // A new book's draft starts empty: its first chapter, from the command bar, brings a scene.
-    press(Qt::Key_Space, Qt::ControlModifier);
-    ASSERT_TRUE(spinUntil([&] { return powerBar(*app) != nullptr; }));
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("New Chapter"));
-    auto *chapterBar = qobject_cast<PowerBarOverlay *>(powerBar(*app));
-    ASSERT_NE(chapterBar, nullptr);
-    ASSERT_TRUE(spinUntil([&] { return !chapterBar->rows().empty() && chapterBar->rows().front().title == QStringLiteral("New Chapter"); }));
-    press(Qt::Key_Return);
+    // A new book's draft starts empty: its first chapter, from the draft's menu in the tree
+    // (Shift+F10), brings a scene.
+    std::optional<protocol::Uuid> draftId;
+    ASSERT_TRUE(spinUntil([&] { return (draftId = firstDraftOfTheBook(*app)).has_value(); }));
+    const QModelIndex draftRow = bookRow(*draftId);
+    ASSERT_TRUE(draftRow.isValid());
+    SectionTreeView *books = m_tree->sectionView(WSSection::books);
+    window.activateWindow();
+    ASSERT_TRUE(spinUntil([&] { return window.isActiveWindow(); }));
+    QTest::mouseClick(books->viewport(), Qt::LeftButton, {}, books->visualRect(draftRow).center() + QPoint(40, 0));
+    ASSERT_TRUE(spinUntil([&] { return m_tree->selectedId() == draftId && QApplication::focusWidget(); }));
+    press(Qt::Key_F10, Qt::ShiftModifier);
+    ASSERT_TRUE(spinUntil([&] { return m_tree->shownMenu() && m_tree->shownMenu()->isVisible(); }));
+    QMenu *menu = m_tree->shownMenu();
+    for (QAction *action : menu->actions())
+        if (action->text() == QStringLiteral("New Chapter"))
+            menu->setActiveAction(action);
+    ASSERT_TRUE(menu->activeAction() && menu->activeAction()->text() == QStringLiteral("New Chapter"));
+    QTest::keyClick(menu, Qt::Key_Return);
     BrevadineDialog *chapterDialog = nullptr;
     ASSERT_TRUE(spinUntil([&] {
         chapterDialog = focusedDialog<BrevadineDialog>();
@@ -174,6 +206,7 @@ TEST_F(BookExportsRun, ANewAuthorsBookIsSavedAsEpubPdfAndDocxThroughTheSaveDialo
             if (each->isVisible() && each->accessibleName() == QLatin1String(format.card) && each->parentWidget()->objectName() == QStringLiteral("exportCards"))
                 card = each;
         ASSERT_NE(card, nullptr);
+        dismissCelebration();   // the last export may have completed a quest
         window.activateWindow();   // back from the last export's dialogs
         ASSERT_TRUE(spinUntil([&] { return window.isActiveWindow(); }));
         card->setFocus(Qt::TabFocusReason);
@@ -182,7 +215,11 @@ TEST_F(BookExportsRun, ANewAuthorsBookIsSavedAsEpubPdfAndDocxThroughTheSaveDialo
         ProseExportDialog *dialog = nullptr;
         ASSERT_TRUE(spinUntil([&] { return (dialog = shownDialog<ProseExportDialog>()) && dialog->primaryButton()->isEnabled(); }));
         screenshotWithDialog(window, *dialog, shotName(QStringLiteral("book-05-%1-settings").arg(extension)));
-        // Its primary button, focused and pressed with Enter.
+        // Its primary button, focused and pressed with Enter, once a celebration that came in
+        // meanwhile is dismissed and the dialog has the keyboard again.
+        dismissCelebration();
+        dialog->activateWindow();
+        ASSERT_TRUE(spinUntil([&] { return dialog->isActiveWindow(); }));
         dialog->primaryButton()->setFocus(Qt::TabFocusReason);
         press(Qt::Key_Return);
 

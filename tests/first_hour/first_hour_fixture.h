@@ -123,14 +123,17 @@ protected:
     }
 
     // The scene's row in the books section, its parents opened with clicks on their chevrons.
-    QModelIndex sceneRow(const protocol::Scene &scene)
+    QModelIndex sceneRow(const protocol::Scene &scene) { return bookRow(scene.id); }
+
+    // The row of a book, draft, chapter or scene, shown as sceneRow shows it.
+    QModelIndex bookRow(const protocol::Uuid &id)
     {
         SectionTreeView *view = m_tree->sectionView(WSSection::books);
         ProjectTreeModel &model = *view->projectModel();
         std::function<QModelIndex(const QModelIndex &)> search = [&](const QModelIndex &parent) -> QModelIndex {
             for (int row = 0; row < model.rowCount(parent); ++row) {
                 const QModelIndex index = model.index(row, 0, parent);
-                if (model.nodeAt(index) && model.nodeAt(index)->id == scene.id)
+                if (model.nodeAt(index) && model.nodeAt(index)->id == id)
                     return index;
                 if (const QModelIndex below = search(index); below.isValid())
                     return below;

@@ -89,7 +89,8 @@ TEST_F(TagsOnServer, TagsAreCreatedLinkedAndUnlinkedFromTheKeyboard)
     // A tap on a project tag links it; the delete mark unlinks it again.
     press(panel->projectChips().front());
     ASSERT_TRUE(shows(*panel, {u"Calm"_s, u"Storm"_s}, {}));
-    EXPECT_TRUE(messages(*panel).contains(u"No other project tags available."_s));
+    // The two lists are read again apart; the message follows the second.
+    EXPECT_TRUE(spinUntil([&] { return messages(*panel).contains(u"No other project tags available."_s); }));
     screenshot(u"tags_panel"_s);
     PanelChip *storm = panel->linkedChips()[0]->text() == u"Storm"_s ? panel->linkedChips()[0] : panel->linkedChips()[1];
     press(storm->removeButton());

@@ -130,8 +130,12 @@ TEST_F(EditProfile, AnEditedProfileIsSavedInOrderAndARetryAfterAFailureSendsOnly
     click(edit->saveButton());
     ASSERT_TRUE(spinUntil([&] { return dialog() == nullptr; }));
     const QStringList endpoints{QStringLiteral("fileUpload"), QStringLiteral("author"), QStringLiteral("social")};
-    QStringList calls = callsInLog(endpoints);
-    calls = calls.mid(calls.size() - (callsInLog().size() - before));
+    // The calls since the first save, of these endpoints only (the quest tracker's own calls
+    // of other endpoints may fall between them).
+    QStringList calls;
+    for (const QString &call : callsInLog().mid(before))
+        if (endpoints.contains(call.section(u'.', 0, 0)))
+            calls << call;
     calls.erase(std::remove_if(calls.begin(), calls.end(), [](const QString &call) { return call.startsWith(u"author.getAuthorProfile"); }),
                 calls.end());
     EXPECT_EQ(calls, (QStringList{QStringLiteral("fileUpload.uploadAvatar 200"), QStringLiteral("author.updateProfile 200"),

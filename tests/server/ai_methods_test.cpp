@@ -5,6 +5,7 @@
 #include "protocol/client/call_errors.h"
 #include "tests/server/ai_fixture.h"
 #include "tests/server/call_outcome.h"
+#include "tests/server/first_chapter.h"
 
 namespace brevadine::server::testing {
 namespace {
@@ -23,7 +24,8 @@ protected:
             return;
         finish(ann->client->userApiKeys.saveKey(AiPlatform::openAi, kAnnsKey));
         project = annsProject(QStringLiteral("Winter"));
-        book = finish(ann->client->projects.createBook(NewBookRequest{.project = project, .title = QStringLiteral("The Frost")}));
+        book = withFirstChapter(*ann->client,
+                                finish(ann->client->projects.createBook(NewBookRequest{.project = project, .title = QStringLiteral("The Frost")})));
         chapter = book.drafts->front().chapters->front();
         scene = chapter.scenes->front();
         finish(ann->client->projects.saveSceneContent(scene.id, QStringLiteral("[{\"insert\":\"Mara waited by the frozen well.\\n\"}]"), 6, 6, 31));

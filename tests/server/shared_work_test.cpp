@@ -39,7 +39,8 @@ protected:
         project = annsProject(QStringLiteral("Winter"));
         book = withFirstChapter(*ann->client,
                                 finish(ann->client->projects.createBook(NewBookRequest{.project = project, .title = QStringLiteral("One")})));
-        otherBook = finish(ann->client->projects.createBook(NewBookRequest{.project = project, .title = QStringLiteral("Two")}));
+        otherBook = withFirstChapter(*ann->client,
+                                     finish(ann->client->projects.createBook(NewBookRequest{.project = project, .title = QStringLiteral("Two")})));
         draft = book.drafts->front();
         scene = draft.chapters->front().scenes->front();
         finish(ann->client->projects.saveSceneContent(scene.id, QStringLiteral("[{\"insert\":\"Snow fell.\\n\"}]"), 2, 2, 10));
