@@ -1,11 +1,11 @@
 // export/screenplay/docx_screenplay_codec.cpp
 #include "export/screenplay/docx_screenplay_codec.h"
 
+#include "export/screenplay/script_lines.h"
 #include "export/screenplay/script_xml.h"
 #include "export/text/xml_text.h"
 #include "export/zip/zip_writer.h"
 
-#include <QRegularExpression>
 #include <QStringDecoder>
 
 #include <zip.h>
@@ -21,16 +21,9 @@ using Type = ScriptElementType;
 using exporter::escapeXml;
 using exporter::XmlQuotes;
 
-bool isScene(const QString &text)
-{
-    static const QRegularExpression pattern(QStringLiteral("^(INT|EXT|EST|INT\\.\\/EXT|I\\/E)\\.?\\b"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    return pattern.match(text).hasMatch();
-}
-
 Type typeFor(const QString &style, const QString &text)
 {
-    if (style.contains(u"scene") || style.contains(u"heading") || isScene(text))
+    if (style.contains(u"scene") || style.contains(u"heading") || startsLikeSceneHeading(text))
         return Type::sceneHeading;
     if (style.contains(u"character") || style.contains(u"dialoguecue") || style == u"cue")
         return Type::character;

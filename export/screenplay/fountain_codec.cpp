@@ -1,6 +1,8 @@
 // export/screenplay/fountain_codec.cpp
 #include "export/screenplay/fountain_codec.h"
 
+#include "export/screenplay/script_lines.h"
+
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
@@ -14,13 +16,6 @@ using Type = ScriptElementType;
 const QRegularExpression &titlePageKey()
 {
     static const QRegularExpression pattern(QStringLiteral("^(Title|Credit|Author|Source|Draft date|Contact):"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    return pattern;
-}
-
-const QRegularExpression &sceneHeadingPattern()
-{
-    static const QRegularExpression pattern(QStringLiteral("^(INT|EXT|EST|INT\\.\\/EXT|I\\/E)\\.?\\b"),
                                             QRegularExpression::CaseInsensitiveOption);
     return pattern;
 }
@@ -40,11 +35,6 @@ std::optional<QString> commentId(const QString &line)
     return match.captured(1);
 }
 
-bool isSceneHeading(const QString &line)
-{
-    return sceneHeadingPattern().match(line).hasMatch();
-}
-
 bool isCentered(const QString &line)
 {
     return line.startsWith(u'>') && line.endsWith(u'<');
@@ -54,14 +44,6 @@ bool isTransition(const QString &line)
 {
     const QString upper = line.toUpper();
     return upper.endsWith(QStringLiteral(" TO:")) || upper == u"FADE OUT.";
-}
-
-QString trimmedEnd(const QString &line)
-{
-    qsizetype end = line.size();
-    while (end > 0 && line[end - 1].isSpace())
-        --end;
-    return line.left(end);
 }
 
 bool isCharacter(const QString &line, const QStringList &lines, qsizetype index)
@@ -74,7 +56,7 @@ bool isCharacter(const QString &line, const QStringList &lines, qsizetype index)
     if (next >= lines.size())
         return false;
     const QString following = lines[next].trimmed();
-    return !following.isEmpty() && !isSceneHeading(line) && !isTransition(line);
+    return !following.isEmpty() && !startsLikeSceneHeading(line) && !isTransition(line);
 }
 
 // Gives blocks the id of the comment before them, or the next free number; an id met twice in
@@ -155,10 +137,7 @@ bool isSpeech(Type type)
 
 ScriptDocument FountainCodec::decode(const QString &text)
 {
-    QString normalised = text;
-    normalised.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    normalised.replace(u'\r', u'\n');
-    const QStringList lines = normalised.split(u'\n');
+    const QStringList lines = scriptLines(text);
 
     BlockMaker blocks;
     qsizetype index = titleBlockEnd(lines);
@@ -176,7 +155,7 @@ ScriptDocument FountainCodec::decode(const QString &text)
         }
         const bool forced = line.startsWith(u'.') && line.size() >= 2;
         const QString heading = forced ? line.mid(1).trimmed() : line;
-        if (forced || isSceneHeading(heading)) {
+        if (forced || startsLikeSceneHeading(heading)) {
             blocks.make(Type::sceneHeading, heading);
             ++index;
             continue;

@@ -1,6 +1,8 @@
 // export/screenplay/markdown_screenplay_codec.cpp
 #include "export/screenplay/markdown_screenplay_codec.h"
 
+#include "export/screenplay/script_lines.h"
+
 #include <QStringList>
 
 namespace brevadine::screenplay {
@@ -8,14 +10,6 @@ namespace brevadine::screenplay {
 namespace {
 
 using Type = ScriptElementType;
-
-QString trimmedEnd(const QString &line)
-{
-    qsizetype end = line.size();
-    while (end > 0 && line[end - 1].isSpace())
-        --end;
-    return line.left(end);
-}
 
 QString writtenLine(const ScriptBlock &block, const QString &text)
 {
@@ -39,10 +33,6 @@ QString writtenLine(const ScriptBlock &block, const QString &text)
 
 ScriptDocument MarkdownScreenplayCodec::decode(const QString &text)
 {
-    QString normalised = text;
-    normalised.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    normalised.replace(u'\r', u'\n');
-
     QList<ScriptBlock> blocks;
     const auto make = [&](Type type, const QString &blockText) {
         blocks.push_back(ScriptBlock{QStringLiteral("md-") + QString::number(blocks.size() + 1), type, blockText, {}});
@@ -54,7 +44,7 @@ ScriptDocument MarkdownScreenplayCodec::decode(const QString &text)
             make(Type::action, action);
         pending.clear();
     };
-    for (const QString &rawLine : normalised.split(u'\n')) {
+    for (const QString &rawLine : scriptLines(text)) {
         const QString raw = trimmedEnd(rawLine);
         const QString line = raw.trimmed();
         if (line.isEmpty()) {
