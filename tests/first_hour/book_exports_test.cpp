@@ -78,14 +78,11 @@ protected:
     // The first scene of the new book's first draft, once the author has made its chapter.
     static std::optional<protocol::Scene> firstSceneOfTheBook(MainApp &app)
     {
-        protocol::Client &client = *app.bootstrap().client();
-        const protocol::AuthorProfile profile = *currentProfile(app.container().read(authorProfileProvider));
-        const std::optional<protocol::Project> project = finish(client.projects.getAuthorCurrentProject(profile.id));
-        if (!project || !project->books || project->books->empty() || !project->books->front().drafts
-            || project->books->front().drafts->empty())
+        const std::optional<protocol::Uuid> draft = firstDraftOfTheBook(app);
+        if (!draft)
             return std::nullopt;
         const protocol::RecordList<protocol::Chapter> chapters
-            = finish(client.projects.getChaptersAndScenesForDraft(project->books->front().drafts->front().id));
+            = finish(app.bootstrap().client()->projects.getChaptersAndScenesForDraft(*draft));
         if (chapters.empty() || !chapters.front().scenes || chapters.front().scenes->empty())
             return std::nullopt;
         return chapters.front().scenes->front();
@@ -100,6 +97,19 @@ protected:
             || project->books->front().drafts->empty())
             return std::nullopt;
         return project->books->front().drafts->front().id;
+    }
+
+    // The row of a book item, clicked in the books section with the window active again: on X
+    // the keyboard comes back to the window a dialog was over once it is active.
+    void clickBookRow(ShellWindow &window, const protocol::Uuid &id)
+    {
+        const QModelIndex row = bookRow(id);
+        ASSERT_TRUE(row.isValid());
+        SectionTreeView *books = m_tree->sectionView(WSSection::books);
+        window.activateWindow();
+        ASSERT_TRUE(spinUntil([&] { return window.isActiveWindow(); }));
+        QTest::mouseClick(books->viewport(), Qt::LeftButton, {}, books->visualRect(row).center() + QPoint(40, 0));
+        ASSERT_TRUE(spinUntil([&] { return m_tree->selectedId() == std::optional(id) && QApplication::focusWidget(); }));
     }
 
     QTemporaryDir m_files;
@@ -151,13 +161,7 @@ TEST_F(BookExportsRun, ANewAuthorsBookIsSavedAsEpubPdfAndDocxThroughTheSaveDialo
     // (Shift+F10), brings a scene.
     std::optional<protocol::Uuid> draftId;
     ASSERT_TRUE(spinUntil([&] { return (draftId = firstDraftOfTheBook(*app)).has_value(); }));
-    const QModelIndex draftRow = bookRow(*draftId);
-    ASSERT_TRUE(draftRow.isValid());
-    SectionTreeView *books = m_tree->sectionView(WSSection::books);
-    window.activateWindow();
-    ASSERT_TRUE(spinUntil([&] { return window.isActiveWindow(); }));
-    QTest::mouseClick(books->viewport(), Qt::LeftButton, {}, books->visualRect(draftRow).center() + QPoint(40, 0));
-    ASSERT_TRUE(spinUntil([&] { return m_tree->selectedId() == draftId && QApplication::focusWidget(); }));
+    ASSERT_NO_FATAL_FAILURE(clickBookRow(window, *draftId));
     press(Qt::Key_F10, Qt::ShiftModifier);
     ASSERT_TRUE(spinUntil([&] { return m_tree->shownMenu() && m_tree->shownMenu()->isVisible(); }));
     QMenu *menu = m_tree->shownMenu();
@@ -179,14 +183,7 @@ TEST_F(BookExportsRun, ANewAuthorsBookIsSavedAsEpubPdfAndDocxThroughTheSaveDialo
     // Words typed into the book's scene, opened from its row with Enter.
     std::optional<protocol::Scene> scene;
     ASSERT_TRUE(spinUntil([&] { return (scene = firstSceneOfTheBook(*app)).has_value(); }));
-    const QModelIndex row = sceneRow(*scene);
-    ASSERT_TRUE(row.isValid());
-    SectionTreeView *view = m_tree->sectionView(WSSection::books);
-    // On X the keyboard comes back to the window the dialog was over once it is active again.
-    window.activateWindow();
-    ASSERT_TRUE(spinUntil([&] { return window.isActiveWindow(); }));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(row).center() + QPoint(40, 0));
-    ASSERT_TRUE(spinUntil([&] { return m_tree->selectedId() == std::optional(scene->id) && QApplication::focusWidget(); }));
+    ASSERT_NO_FATAL_FAILURE(clickBookRow(window, scene->id));
     press(Qt::Key_Return);
     ASSERT_TRUE(spinUntil([&] { return showsLoadedEditor(*app, tabIdOf(*scene), scene->id); }));
     const QString words = QStringLiteral("The harbour froze in one night, and the boats stayed where they were.");
