@@ -4,6 +4,8 @@
 // once that commit is on disk, so no call is answered before what it wrote is durable.
 #pragma once
 
+#include "server/dispatch/waiting_call.h"
+
 #include <QObject>
 
 #include <coroutine>
@@ -18,12 +20,7 @@ class Database;
 
 class CallBatch
 {
-    struct Waiting
-    {
-        std::function<void()> call;
-        std::coroutine_handle<> waiter;
-        std::exception_ptr error;
-    };
+    using Waiting = WaitingCall;
 
 public:
     explicit CallBatch(Database &database) : m_database(database) {}
@@ -37,25 +34,7 @@ public:
     // the batch's StorageError when it could not be committed: then nothing of it was written.
     [[nodiscard]] auto join(std::function<void()> call)
     {
-        struct Awaiter
-        {
-            CallBatch &batch;
-            std::shared_ptr<Waiting> waiting;
-            bool await_ready() const noexcept { return false; }
-            void await_suspend(std::coroutine_handle<> waiter)
-            {
-                waiting->waiter = waiter;
-                batch.enqueue(waiting);
-            }
-            void await_resume() const
-            {
-                if (waiting->error)
-                    std::rethrow_exception(waiting->error);
-            }
-        };
-        auto waiting = std::make_shared<Waiting>();
-        waiting->call = std::move(call);
-        return Awaiter{*this, std::move(waiting)};
+        return awaitCall(std::move(call), [this](std::shared_ptr<Waiting> waiting) { enqueue(std::move(waiting)); });
     }
 
 private:

@@ -3,6 +3,8 @@
 // event loop once it has run.
 #pragma once
 
+#include "server/dispatch/waiting_call.h"
+
 #include <QObject>
 
 #include <condition_variable>
@@ -22,12 +24,7 @@ class Database;
 
 class ReaderPool
 {
-    struct Waiting
-    {
-        std::function<void()> call;
-        std::coroutine_handle<> waiter;
-        std::exception_ptr error;
-    };
+    using Waiting = WaitingCall;
 
 public:
     // The threads start with the first read; 0 threads: one fewer than the machine's cores, at most 6.
@@ -42,25 +39,7 @@ public:
     // `call` threw.
     [[nodiscard]] auto run(std::function<void()> call)
     {
-        struct Awaiter
-        {
-            ReaderPool &pool;
-            std::shared_ptr<Waiting> waiting;
-            bool await_ready() const noexcept { return false; }
-            void await_suspend(std::coroutine_handle<> waiter)
-            {
-                waiting->waiter = waiter;
-                pool.post(waiting);
-            }
-            void await_resume() const
-            {
-                if (waiting->error)
-                    std::rethrow_exception(waiting->error);
-            }
-        };
-        auto waiting = std::make_shared<Waiting>();
-        waiting->call = std::move(call);
-        return Awaiter{*this, std::move(waiting)};
+        return awaitCall(std::move(call), [this](std::shared_ptr<Waiting> waiting) { post(std::move(waiting)); });
     }
 
 private:
