@@ -41,19 +41,29 @@ constexpr std::array<FdxName, 11> kRead{{
 std::optional<Type> typeFor(const char *name)
 {
     for (const FdxName &entry : kRead)
-        if (std::strcmp(name, entry.name) == 0)
+        if (entry.name[0] == name[0] && std::strcmp(name, entry.name) == 0)
             return entry.type;
     return std::nullopt;
 }
 
 bool named(const pugi::xml_node &element, const char *name)
 {
-    return std::strcmp(element.name(), name) == 0;
+    const char *own = element.name();
+    return own[0] == name[0] && std::strcmp(own, name) == 0;
 }
 
 // The text of every "Text" element inside, at any depth, in document order.
 QString paragraphText(const pugi::xml_node &paragraph)
 {
+    // The usual paragraph holds one Text and nothing else.
+    const pugi::xml_node first = paragraph.first_child();
+    if (first && !first.next_sibling() && named(first, "Text")) {
+        const pugi::xml_node run = first.first_child();
+        if (!run)
+            return QString();
+        if (!run.next_sibling() && run.type() == pugi::node_pcdata)
+            return QString::fromUtf8(run.value());
+    }
     QString text;
     forEachElement(paragraph, [&](const pugi::xml_node &element) {
         if (!named(element, "Text"))
@@ -64,26 +74,55 @@ QString paragraphText(const pugi::xml_node &paragraph)
     return text;
 }
 
-// {"fdxAttributes": {...}} with the attributes besides "Type" and "Number", by their local
-// names; null when there are none, as most paragraphs have (no object is made for them).
-common::Json paragraphMetadata(const pugi::xml_node &paragraph)
+// A paragraph's attributes, read in one pass: its type, its number, and {"fdxAttributes": {...}}
+// with the others by their local names (null when there are none, as for most paragraphs).
+struct ParagraphAttributes
 {
+    const char *style = "Action";
+    const char *number = nullptr;
     common::Json metadata;
+};
+
+ParagraphAttributes paragraphAttributes(const pugi::xml_node &paragraph)
+{
+    ParagraphAttributes read;
     for (const pugi::xml_attribute &attribute : paragraph.attributes()) {
         const char *name = attribute.name();
-        if (std::strcmp(name, "Type") == 0 || std::strcmp(name, "Number") == 0)
-            continue;
-        const char *colon = std::strchr(name, ':');
-        metadata["fdxAttributes"][colon ? colon + 1 : name] = attribute.value();
+        if (name[0] == 'T' && std::strcmp(name, "Type") == 0) {
+            read.style = attribute.value();
+        } else if (name[0] == 'N' && std::strcmp(name, "Number") == 0) {
+            read.number = attribute.value();
+        } else {
+            const char *colon = std::strchr(name, ':');
+            read.metadata["fdxAttributes"][colon ? colon + 1 : name] = attribute.value();
+        }
     }
-    return metadata;
+    return read;
 }
 
-QString uniqueIn(const QString &id, const QSet<QString> &taken)
+// Whether a paragraph holds more than its Text runs, such as a group of paragraphs.
+bool holdsMoreThanText(const pugi::xml_node &paragraph)
 {
-    QString candidate = id;
-    for (int n = 2; taken.contains(candidate); ++n)
+    for (pugi::xml_node child = paragraph.first_child(); child; child = child.next_sibling())
+        if (child.type() == pugi::node_element && !named(child, "Text"))
+            return true;
+    return false;
+}
+
+// Takes `id` into `taken`, or the first of id-2, id-3... that is free; one lookup when it is.
+QString takeUnique(const QString &id, QSet<QString> &taken)
+{
+    const qsizetype before = taken.size();
+    taken.insert(id);
+    if (taken.size() > before)
+        return id;
+    QString candidate;
+    for (int n = 2;; ++n) {
         candidate = id + u'-' + QString::number(n);
+        if (!taken.contains(candidate))
+            break;
+    }
+    taken.insert(candidate);
     return candidate;
 }
 
@@ -152,34 +191,35 @@ FdxImportReview FdxCodec::decodeWithReview(const QByteArray &xml)
     parseScriptXml(xml, document);
     FdxImportReview review;
     QSet<QString> taken;
-    taken.reserve(qsizetype(xml.size() / 128));   // about one id per paragraph's markup
+    // About one paragraph per 100 bytes of markup: reserving for a few more costs less than growing.
+    const qsizetype expected = qsizetype(xml.size() / 64);
+    taken.reserve(expected);
+    review.document.blocks.reserve(expected);
     int counter = 0;
     bool stage = false;
     // Every "Paragraph" in document order, the title page's and those in groups included.
     forEachElement(document, [&](const pugi::xml_node &paragraph) {
         if (!named(paragraph, "Paragraph"))
             return true;
-        const pugi::xml_attribute typeAttribute = paragraph.attribute("Type");
-        const char *style = typeAttribute ? typeAttribute.value() : "Action";
-        const pugi::xml_attribute number = paragraph.attribute("Number");
-        const QString id = uniqueIn(number ? QString::fromUtf8(number.value()) : QString::number(++counter), taken);
-        taken.insert(id);
-        const QString text = paragraphText(paragraph);
-        common::Json metadata = paragraphMetadata(paragraph);
+        ParagraphAttributes read = paragraphAttributes(paragraph);
+        const char *style = read.style;
+        QString id = takeUnique(read.number ? QString::fromUtf8(read.number) : QString::number(++counter), taken);
+        QString text = paragraphText(paragraph);
+        const bool descend = holdsMoreThanText(paragraph);
         if (const auto type = typeFor(style)) {
             if (*type == Type::act || *type == Type::stageDirection || *type == Type::songLyric)
                 stage = true;
-            review.document.blocks.push_back(ScriptBlock{id, *type, text, ScriptMetadata(std::move(metadata))});
-            return true;
+            review.document.blocks.emplaceBack(ScriptBlock{std::move(id), *type, std::move(text), ScriptMetadata(std::move(read.metadata))});
+            return descend;
         }
         common::Json unresolved = common::Json::object();
         unresolved["fdxStyle"] = style;
-        if (metadata.is_object())
-            for (auto entry = metadata.begin(); entry != metadata.end(); ++entry)
+        if (read.metadata.is_object())
+            for (auto entry = read.metadata.begin(); entry != read.metadata.end(); ++entry)
                 unresolved[entry.key()] = entry.value();
         review.document.blocks.push_back(ScriptBlock{id, Type::action, text, ScriptMetadata(std::move(unresolved))});
         review.unresolved.push_back(FdxUnresolvedParagraph{QString::fromUtf8(style), text, id});
-        return true;
+        return descend;
     });
     review.document.profile = stage ? ScriptFormatProfile::stage : ScriptFormatProfile::screen;
     return review;
