@@ -10,6 +10,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QTextBlockFormat>
+#include <QTextCursor>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -25,6 +27,10 @@ namespace {
 constexpr int kPointsPerInch = 72;
 const QColor kPrimary(0x8A, 0xA4, 0xFF);
 const QColor kInk(0xE6, 0xE7, 0xF0);
+// A name chip: the primary colour lightly filled, as the focused block's field is.
+const QString kChipStyle = QStringLiteral("QPushButton { color: #E6E7F0; background: rgba(138, 164, 255, 40); border: 1px solid "
+                                          "rgba(138, 164, 255, 110); border-radius: 11px; padding: 3px 12px; }"
+                                          "QPushButton:hover { background: rgba(138, 164, 255, 80); }");
 
 Qt::Alignment alignmentOf(screenplay::ScriptTextAlign align)
 {
@@ -54,7 +60,17 @@ ScriptTextField::ScriptTextField(QWidget *parent) : QTextEdit(parent)
     font.setPointSize(12);
     setFont(font);
     document()->setDocumentMargin(4);
+    applyLineHeight();
     connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this, [this] { updateGeometry(); });
+}
+
+void ScriptTextField::applyLineHeight()
+{
+    QTextBlockFormat format;
+    format.setLineHeight(kLineHeightPercent, QTextBlockFormat::ProportionalHeight);
+    QTextCursor cursor(document());
+    cursor.select(QTextCursor::Document);
+    cursor.mergeBlockFormat(format);
 }
 
 QSize ScriptTextField::sizeHint() const
@@ -204,6 +220,7 @@ void ScriptBlockWidget::setFieldText(const QString &text)
     const int at = m_field->textCursor().position();
     m_settingText = true;
     m_field->setPlainText(text);
+    m_field->applyLineHeight();   // a new text starts with plain paragraphs
     m_settingText = false;
     QTextCursor cursor = m_field->textCursor();
     cursor.setPosition(std::min(at, int(text.size())));
@@ -229,6 +246,7 @@ void ScriptBlockWidget::showSuggestions()
         auto *chip = new QPushButton(name, m_chips);
         chip->setObjectName(QStringLiteral("scriptSuggestion"));
         chip->setFocusPolicy(Qt::NoFocus);
+        chip->setStyleSheet(kChipStyle);
         connect(chip, &QPushButton::clicked, this, [this, name] {
             if (m_callbacks.onSuggestionSelected)
                 m_callbacks.onSuggestionSelected(name);

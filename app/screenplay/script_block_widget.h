@@ -25,7 +25,11 @@ class ScriptTextField : public QTextEdit
 {
     Q_OBJECT
 public:
+    static constexpr int kLineHeightPercent = 140;
+
     explicit ScriptTextField(QWidget *parent = nullptr);
+    // Sets every paragraph at the script's line height; typed paragraphs inherit it.
+    void applyLineHeight();
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
 

@@ -319,10 +319,26 @@ void ScriptEditor::focusElement(const QString &id)
             // A quarter down the viewport.
             const int top = widget->mapTo(self->m_scroll->widget(), QPoint(0, 0)).y();
             const int target = top - self->m_scroll->viewport()->height() / 4;
-            self->m_scroll->verticalScrollBar()->setValue(std::max(0, target));
+            self->scrollTo(std::max(0, target));
             widget->field()->setFocus(Qt::OtherFocusReason);
         }
     });
+}
+
+void ScriptEditor::scrollTo(int value)
+{
+    QScrollBar *bar = m_scroll->verticalScrollBar();
+    const int target = std::clamp(value, bar->minimum(), bar->maximum());
+    m_scrollAnimation.stop();
+    if (target == bar->value())
+        return;
+    m_scrollAnimation.setTargetObject(bar);
+    m_scrollAnimation.setPropertyName("value");
+    m_scrollAnimation.setDuration(kScrollAnimationMs);
+    m_scrollAnimation.setEasingCurve(QEasingCurve::OutCubic);
+    m_scrollAnimation.setStartValue(bar->value());
+    m_scrollAnimation.setEndValue(target);
+    m_scrollAnimation.start();
 }
 
 void ScriptEditor::focusLater(const QString &id)

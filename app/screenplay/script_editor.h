@@ -10,6 +10,7 @@
 
 #include <QHash>
 #include <QPointer>
+#include <QPropertyAnimation>
 #include <QStringList>
 #include <QWidget>
 
@@ -41,6 +42,7 @@ class ScriptEditor : public QWidget
     Q_OBJECT
 public:
     static constexpr int kCompactBelow = 520;
+    static constexpr int kScrollAnimationMs = 180;
 
     ScriptEditor(ProviderContainer &container, ScriptEditorInputs inputs, QWidget *parent = nullptr);
     ~ScriptEditor() override;
@@ -74,6 +76,8 @@ private:
     void buildToolbar();
     void updateToolbar();
     void focusLater(const QString &id);
+    // Scrolls the column to `value`, eased out, from wherever an earlier scroll has got to.
+    void scrollTo(int value);
     void deleteFocusedElement();
     void insertElement(screenplay::ScriptElementType type);
     void moveFocusedElement(int delta);
@@ -103,6 +107,7 @@ private:
     QVBoxLayout *m_column = nullptr;
     QLabel *m_empty = nullptr;
     bool m_deleting = false;
+    QPropertyAnimation m_scrollAnimation;
 };
 
 } // namespace brevadine::app

@@ -21,12 +21,16 @@
 #include <QApplication>
 #include <QDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace brevadine::app::testing {
 namespace {
@@ -117,16 +121,39 @@ protected:
         return out;
     }
     bool serverHolds(const screenplay::ScriptDocument &script) { return typesAndTexts(*onServer().blocks) == typesAndTexts(script); }
-    void screenshot(const QString &name)
+    void screenshot(const QString &name, QWidget *of = nullptr)
     {
         QApplication::processEvents();
         const QDir folder(QStringLiteral(BREVADINE_SCREENSHOT_DIR));
         folder.mkpath(QStringLiteral("."));
-        EXPECT_TRUE(window->grab().save(folder.filePath(name + u".png"_s)));
+        EXPECT_TRUE((of ? of : window.get())->grab().save(folder.filePath(name + u".png"_s)));
     }
     static screenplay::ScriptElementType focusedType(ScreenplayWorkspace &view)
     {
         return view.controller()->document().blocks[view.controller()->focusedIndex()].type;
+    }
+    // Runs `act` on the first window `find` gives, from inside the event loop that shows it
+    // (a dialog's or a menu's), so that a test can answer what blocks its own call.
+    static void whenShown(std::function<QWidget *()> find, std::function<void(QWidget *)> act)
+    {
+        auto *poll = new QTimer;
+        poll->setInterval(20);
+        QObject::connect(poll, &QTimer::timeout, [poll, find = std::move(find), act = std::move(act)] {
+            QWidget *shown = find();
+            if (!shown || !shown->isVisible())
+                return;
+            poll->stop();
+            poll->deleteLater();
+            act(shown);
+        });
+        poll->start();
+    }
+    static QToolButton *toolButtonNamed(QWidget &parent, const QString &tip)
+    {
+        for (QToolButton *button : parent.findChildren<QToolButton *>())
+            if (button->toolTip() == tip)
+                return button;
+        return nullptr;
     }
 
     QTemporaryDir prefsFolder;
@@ -443,6 +470,77 @@ TEST_F(ScreenplayTab, TheToolRailEditsMovesCountsAndSaves)
     EXPECT_FALSE(rail->collapsed());
     EXPECT_FALSE(rail->panelArea()->isVisible());
     EXPECT_TRUE(rail->rail()->isVisible());
+}
+
+TEST_F(ScreenplayTab, TheScriptCheckTheNameChipsAndTheCompactToolbarWorkInTheEditor)
+{
+    finish(author->client->screenplay.upsertBibleEntry(projectId, u"character"_s, u"MARA"_s, u"The farmer."_s, Timestamp::now()));
+    ScreenplayWorkspace *view = open();
+    ASSERT_NE(view, nullptr);
+    ScriptTextField *field = focusedField(*view);
+    EXPECT_EQ(field->document()->firstBlock().blockFormat().lineHeight(), ScriptTextField::kLineHeightPercent);
+
+    // A line of dialogue nobody speaks: the check finds it and a click on the finding goes there.
+    QTest::keyClick(field, Qt::Key_Down);
+    QTest::keyClick(focusedField(*view), Qt::Key_Return, Qt::ControlModifier);
+    field = focusedField(*view);
+    while (focusedType(*view) != ScriptElementType::dialogue)
+        QTest::keyClick(field, Qt::Key_Tab);
+    QTest::keyClicks(field, u"Is anyone there?"_s);
+    const QString unspoken = *view->controller()->focusedBlockId();
+    QTest::keyClick(field, Qt::Key_Up);
+    ASSERT_TRUE(spinUntil([&] { return view->controller()->focusedIndex() == 1; }));
+    QString heading;
+    whenShown([] { return QApplication::activeModalWidget(); }, [&](QWidget *dialog) {
+        heading = dialog->findChild<QLabel *>(u"checkScriptTitle"_s)->text();
+        auto *findings = dialog->findChild<QListWidget *>(u"checkScriptFindings"_s);
+        ASSERT_NE(findings, nullptr);
+        ASSERT_EQ(findings->count(), 1);
+        EXPECT_TRUE(findings->item(0)->text().contains(u"dialogue_without_character"_s));
+        screenshot(u"screenplay-14-check-findings"_s, dialog);
+        QTest::mouseClick(findings->viewport(), Qt::LeftButton, {}, findings->visualItemRect(findings->item(0)).center());
+    });
+    QTest::mouseClick(toolButtonNamed(*view->editor(), u"Check script"_s), Qt::LeftButton);
+    EXPECT_EQ(heading, u"1 script finding"_s);
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(spinUntil([&] { return view->controller()->focusedBlockId() == unspoken && focusedField(*view); }));
+
+    // A cue offers the bible's names that start with what is typed; a chip fills the cue in.
+    QTest::keyClick(focusedField(*view), Qt::Key_Return, Qt::ControlModifier);
+    field = focusedField(*view);
+    while (focusedType(*view) != ScriptElementType::character)
+        QTest::keyClick(field, Qt::Key_Tab);
+    QTest::keyClicks(field, u"ma"_s);
+    ScriptBlockWidget *cue = view->editor()->blockWidget(*view->controller()->focusedBlockId());
+    EXPECT_EQ(cue->shownSuggestions(), QStringList{u"MARA"_s});
+    QPushButton *chip = cue->findChild<QPushButton *>(u"scriptSuggestion"_s);
+    ASSERT_TRUE(chip && chip->isVisible());
+    screenshot(u"screenplay-15-name-chips"_s);
+    QTest::mouseClick(chip, Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return view->controller()->document().blocks[view->controller()->focusedIndex()].text == u"MARA"; }));
+    EXPECT_TRUE(view->editor()->blockWidget(*view->controller()->focusedBlockId())->shownSuggestions().isEmpty());
+
+    // Narrow, the toolbar keeps only its menus; the script check is still there from the keyboard.
+    window->resize(480, 700);
+    ASSERT_TRUE(spinUntil([&] { return view->editor()->isCompact(); }));
+    EXPECT_FALSE(toolButtonNamed(*view->editor(), u"Check script"_s)->isVisible());
+    QToolButton *commands = view->editor()->findChild<QToolButton *>(u"scriptCommands"_s);
+    ASSERT_TRUE(commands && commands->isVisible());
+    screenshot(u"screenplay-16-compact-toolbar"_s);
+    QString compactHeading;
+    whenShown([] { return QApplication::activePopupWidget(); }, [&](QWidget *menu) {
+        whenShown([] { return QApplication::activeModalWidget(); }, [&](QWidget *dialog) {
+            compactHeading = dialog->findChild<QLabel *>(u"checkScriptTitle"_s)->text();
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        QTest::keyClick(menu, Qt::Key_Down);   // "Find in script"
+        QTest::keyClick(menu, Qt::Key_Down);   // "Check script"
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    QTest::mouseClick(commands, Qt::LeftButton);
+    EXPECT_TRUE(spinUntil([&] { return !compactHeading.isEmpty(); }));
+    EXPECT_EQ(compactHeading, u"1 script finding"_s);   // the unspoken line is still unspoken: the cue follows it
+    ASSERT_TRUE(spinUntil([&] { return view->status() == SaveStatus::saved && serverHolds(view->controller()->document()); }));
 }
 
 TEST(ScriptBlockSuggestions, OfferNamesThatStartWithTheTypedTextAndAreNotItYet)
