@@ -3,6 +3,7 @@
 // writer; a picture book of 32 pages with 2 JPEGs of 4000 x 3000 each through the picture-book
 // preflight and PDF writer. Counters give time per page, file size and peak memory. Where
 // Debian's img2pdf is installed it packs the same JPEGs into a PDF as a lower bound.
+#include "bench/peak_memory.h"
 #include "export/fixed_layout/comic_book_pdf_generator.h"
 #include "export/fixed_layout/comic_book_preflight.h"
 #include "export/fixed_layout/picture_book_pdf_generator.h"
@@ -28,17 +29,6 @@ constexpr int kComicPages = 64;
 constexpr int kArtworksPerPage = 6;
 constexpr int kComicImages = 40;
 constexpr int kPicturePages = 32;
-
-double peakMemoryMb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').front().toDouble() / 1024;
-    return 0;
-}
 
 QByteArray encoded(int width, int height, int seed, const char *format)
 {
@@ -150,7 +140,7 @@ void BM_ComicPreflight(benchmark::State &state)
     const exporter::ComicBookExportDocument &book = comicBook();
     for (auto _ : state)
         benchmark::DoNotOptimize(exporter::ComicBookPreflight::run(book));
-    state.counters["peak_mb"] = peakMemoryMb();
+    state.counters["peak_mb"] = bench::peakMemoryMb();
 }
 BENCHMARK(BM_ComicPreflight)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -167,7 +157,7 @@ void BM_ComicPdf(benchmark::State &state)
         size = protocol::testing::finish(generator.generate(book, true)).size();
     state.counters["ms_per_page"] = double(timer.elapsed()) / kComicPages / state.iterations();
     state.counters["file_mb"] = size / 1048576.0;
-    state.counters["peak_mb"] = peakMemoryMb();
+    state.counters["peak_mb"] = bench::peakMemoryMb();
 }
 BENCHMARK(BM_ComicPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -185,7 +175,7 @@ void BM_PictureBookPreflightAndPdf(benchmark::State &state)
     const double ours = double(timer.elapsed()) / state.iterations();
     state.counters["ms_per_page"] = ours / kPicturePages;
     state.counters["file_mb"] = size / 1048576.0;
-    state.counters["peak_mb"] = peakMemoryMb();
+    state.counters["peak_mb"] = bench::peakMemoryMb();
 
     const QString img2pdf = QStandardPaths::findExecutable(QStringLiteral("img2pdf"));
     if (img2pdf.isEmpty())

@@ -45,6 +45,14 @@ Qt::Alignment alignmentOf(screenplay::ScriptTextAlign align)
     return Qt::AlignLeft;
 }
 
+// The field's colours: the script's ink, on the primary colour at 16 % when it has the focus.
+QPalette fieldPalette(QPalette palette, bool focused)
+{
+    palette.setColor(QPalette::Base, focused ? QColor(kPrimary.red(), kPrimary.green(), kPrimary.blue(), 41) : QColor(Qt::transparent));
+    palette.setColor(QPalette::Text, kInk);
+    return palette;
+}
+
 } // namespace
 
 ScriptTextField::ScriptTextField(QWidget *parent) : QTextEdit(parent)
@@ -88,10 +96,35 @@ void ScriptTextField::resizeEvent(QResizeEvent *event)
 
 ScriptBlockWidget::ScriptBlockWidget(ScriptBlockCallbacks callbacks, QWidget *parent) : QWidget(parent), m_callbacks(std::move(callbacks))
 {
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 2, 0, 2);
-    column->setSpacing(2);
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(0, 2, 0, 2);
+    m_column->setSpacing(2);
 
+    m_field = new ScriptTextField(this);
+    m_field->setObjectName(QStringLiteral("scriptBlockField"));
+    m_column->addWidget(m_field);
+    m_field->setPalette(fieldPalette(m_field->palette(), false));
+    connect(m_field, &QTextEdit::textChanged, this, [this] {
+        if (m_settingText)
+            return;
+        showSuggestions();
+        if (m_callbacks.onChanged)
+            m_callbacks.onChanged(m_field->toPlainText());
+    });
+
+}
+
+bool ScriptBlockWidget::labelShown() const
+{
+    return m_labelRow && !m_labelRow->isHidden();
+}
+
+// The label row and its menu exist only once a block has been focused with labels on: a long
+// script's other blocks never pay for them.
+void ScriptBlockWidget::ensureLabelRow()
+{
+    if (m_labelRow)
+        return;
     m_labelRow = new QWidget(this);
     auto *labelLine = new QHBoxLayout(m_labelRow);
     labelLine->setContentsMargins(0, 0, 0, 0);
@@ -102,7 +135,9 @@ ScriptBlockWidget::ScriptBlockWidget(ScriptBlockCallbacks callbacks, QWidget *pa
     small.setPointSize(10);
     small.setBold(true);
     m_label->setFont(small);
-    m_label->setStyleSheet(QStringLiteral("color: %1;").arg(kPrimary.name()));
+    QPalette ink = m_label->palette();
+    ink.setColor(QPalette::WindowText, kPrimary);
+    m_label->setPalette(ink);
     m_typeMenu = new QToolButton(m_labelRow);
     m_typeMenu->setObjectName(QStringLiteral("scriptElementTypeMenu"));
     m_typeMenu->setToolTip(tr("Change element type"));
@@ -121,29 +156,18 @@ ScriptBlockWidget::ScriptBlockWidget(ScriptBlockCallbacks callbacks, QWidget *pa
     labelLine->addWidget(m_label);
     labelLine->addWidget(m_typeMenu);
     labelLine->addStretch(1);
-    m_labelRow->hide();
-    column->addWidget(m_labelRow);
+    m_column->insertWidget(0, m_labelRow);
 
-    m_field = new ScriptTextField(this);
-    m_field->setObjectName(QStringLiteral("scriptBlockField"));
-    column->addWidget(m_field);
-    connect(m_field, &QTextEdit::textChanged, this, [this] {
-        if (m_settingText)
-            return;
-        showSuggestions();
-        if (m_callbacks.onChanged)
-            m_callbacks.onChanged(m_field->toPlainText());
-    });
-
-    m_chips = new QWidget(this);
-    m_chipLayout = new FlowLayout(6, m_chips);
-    m_chips->hide();
-    column->addWidget(m_chips);
+    m_label->setText(screenplay::elementTypeLabel(m_block.type));
 }
 
-bool ScriptBlockWidget::labelShown() const
+void ScriptBlockWidget::ensureChips()
 {
-    return !m_labelRow->isHidden();
+    if (m_chips)
+        return;
+    m_chips = new QWidget(this);
+    m_chipLayout = new FlowLayout(6, m_chips);
+    m_column->addWidget(m_chips);
 }
 
 QString ScriptBlockWidget::displayText(const ScriptBlock &block, const ScriptProfileRules &rules)
@@ -181,16 +205,22 @@ void ScriptBlockWidget::setBlock(const ScriptBlock &block, const ScriptProfileRu
         QTextOption option = m_field->document()->defaultTextOption();
         option.setAlignment(alignmentOf(layout.align));
         m_field->document()->setDefaultTextOption(option);
-        m_label->setText(screenplay::elementTypeLabel(block.type));
+        if (m_label)
+            m_label->setText(screenplay::elementTypeLabel(block.type));
     }
     if (changed) {
         const QString shown = displayText(block, rules);
         if (shown != m_field->toPlainText())
             setFieldText(shown);
     }
-    m_field->setStyleSheet(focused ? QStringLiteral("QTextEdit { background: rgba(138, 164, 255, 41); color: %1; border: none; }").arg(kInk.name())
-                                   : QStringLiteral("QTextEdit { background: transparent; color: %1; border: none; }").arg(kInk.name()));
-    m_labelRow->setVisible(focused && showElementLabels);
+    if (focused != m_fieldFilled) {
+        m_fieldFilled = focused;
+        m_field->setPalette(fieldPalette(m_field->palette(), focused));
+    }
+    if (focused && showElementLabels)
+        ensureLabelRow();
+    if (m_labelRow)
+        m_labelRow->setVisible(focused && showElementLabels);
     showSuggestions();
     if (becameFocused) {
         m_wantsFocus = true;
@@ -238,6 +268,7 @@ void ScriptBlockWidget::showSuggestions()
     if (shown == m_shownSuggestions)
         return;
     m_shownSuggestions = shown;
+    ensureChips();
     while (QLayoutItem *item = m_chipLayout->takeAt(0)) {
         delete item->widget();
         delete item;

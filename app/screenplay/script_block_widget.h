@@ -15,6 +15,7 @@
 
 class QLabel;
 class QToolButton;
+class QVBoxLayout;
 
 namespace brevadine::app {
 
@@ -74,6 +75,8 @@ private:
     void takeFocusWhenShown();
     void setFieldText(const QString &text);
     void showSuggestions();
+    void ensureLabelRow();
+    void ensureChips();
 
     ScriptBlockCallbacks m_callbacks;
     screenplay::ScriptBlock m_block;
@@ -84,12 +87,14 @@ private:
     QStringList m_characterSuggestions;
     QStringList m_locationSuggestions;
     QStringList m_shownSuggestions;
-    QWidget *m_labelRow;
-    QLabel *m_label;
-    QToolButton *m_typeMenu;
+    bool m_fieldFilled = false;   // the field wears the focused fill
+    QVBoxLayout *m_column;
+    QWidget *m_labelRow = nullptr;
+    QLabel *m_label = nullptr;
+    QToolButton *m_typeMenu = nullptr;
     ScriptTextField *m_field;
-    QWidget *m_chips;
-    FlowLayout *m_chipLayout;
+    QWidget *m_chips = nullptr;
+    FlowLayout *m_chipLayout = nullptr;
 };
 
 } // namespace brevadine::app

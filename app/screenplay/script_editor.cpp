@@ -63,14 +63,16 @@ ScriptEditor::ScriptEditor(ProviderContainer &container, ScriptEditorInputs inpu
     setObjectName(QStringLiteral("scriptEditor"));
     setFocusPolicy(Qt::StrongFocus);
     const BrevadineColors colors = m_container.read(brevadineColorsProvider);
-    setStyleSheet(QStringLiteral("QLabel { color: %1; } #scriptToolbar { background: %2; border-bottom: 1px solid %3; }"
-                                 " #scriptPage, #scriptPage > QWidget, #scriptPageBackground { background: %4; }")
-                      .arg(QColor::fromRgba(colors.mist).name(), QColor::fromRgba(colors.interfaceBlue).name(),
-                           QColor::fromRgba(colors.deepSlate).name(), QColor::fromRgba(colors.editorBackground).name()));
+    // A style sheet here would reach every block of a long script and style each one slowly:
+    // the toolbar has its own, the page takes palettes.
+    const QColor ink = QColor::fromRgba(colors.mist);
+    const QColor page = QColor::fromRgba(colors.editorBackground);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     buildToolbar();
+    m_toolbar->setStyleSheet(QStringLiteral("QLabel { color: %1; } #scriptToolbar { background: %2; border-bottom: 1px solid %3; }")
+                                 .arg(ink.name(), QColor::fromRgba(colors.interfaceBlue).name(), QColor::fromRgba(colors.deepSlate).name()));
     layout->addWidget(m_toolbar);
 
     m_scroll = new QScrollArea(this);
@@ -78,13 +80,17 @@ ScriptEditor::ScriptEditor(ProviderContainer &container, ScriptEditorInputs inpu
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setFocusPolicy(Qt::NoFocus);
-    m_scroll->viewport()->setAutoFillBackground(false);
-    auto *page = new QWidget(m_scroll);
-    page->setAutoFillBackground(false);
-    page->setObjectName(QStringLiteral("scriptPageBackground"));
-    auto *centring = new QHBoxLayout(page);
+    QPalette colours = m_scroll->palette();
+    colours.setColor(QPalette::Window, page);
+    colours.setColor(QPalette::WindowText, ink);
+    m_scroll->setPalette(colours);
+    m_scroll->viewport()->setAutoFillBackground(true);
+    auto *background = new QWidget(m_scroll);
+    background->setAutoFillBackground(true);
+    background->setObjectName(QStringLiteral("scriptPageBackground"));
+    auto *centring = new QHBoxLayout(background);
     centring->setContentsMargins(0, 16, 0, 16);
-    m_sheet = new QWidget(page);
+    m_sheet = new QWidget(background);
     m_sheet->setObjectName(QStringLiteral("scriptSheet"));
     m_sheet->setMaximumWidth(kSheetMaxWidth);
     m_column = new QVBoxLayout(m_sheet);
@@ -101,7 +107,7 @@ ScriptEditor::ScriptEditor(ProviderContainer &container, ScriptEditorInputs inpu
     centring->addStretch(1);
     centring->addWidget(m_sheet, 100);
     centring->addStretch(1);
-    m_scroll->setWidget(page);
+    m_scroll->setWidget(background);
     layout->addWidget(m_scroll, 1);
     rebuild();
     QTimer::singleShot(0, this, [this] {
@@ -278,25 +284,62 @@ void ScriptEditor::rebuild()
         if (item->widget() && item->widget() != m_empty)
             delete m_column->takeAt(n);
     }
-    int at = 0;
-    for (const ScriptBlock &block : document.blocks) {
-        ScriptBlockWidget *widget = m_blocks.value(block.id);
-        if (!widget)
-            widget = makeBlock(block.id);
-        widget->setBlock(block, controller->rules(), focused == block.id, m_inputs.showElementLabels, m_inputs.characterSuggestions,
-                         m_inputs.locationSuggestions);
-        m_column->insertWidget(at++, widget);
-        widget->show();
-        kept.insert(block.id, widget);
-    }
+    // A long script is shown from its top at once and the rest follows a chunk per turn of the
+    // event loop; the focused block always has its view.
+    qsizetype limit = std::min(document.blocks.size(), std::max(m_built, qsizetype(kFirstBuild)));
+    if (focused)
+        limit = std::max(limit, qsizetype(controller->focusedIndex()) + 1);
+    for (qsizetype at = 0; at < limit; ++at)
+        kept.insert(document.blocks[at].id, placeBlock(at));
     for (auto it = m_blocks.begin(); it != m_blocks.end(); ++it)
         if (!kept.contains(it.key()) && it.value())
             it.value()->deleteLater();
     m_blocks = std::move(kept);
+    m_built = limit;
+    if (m_built < document.blocks.size())
+        buildLater();
     m_empty->setVisible(document.blocks.isEmpty());
     updateToolbar();
     if (m_inputs.onRebuilt)
         m_inputs.onRebuilt();
+}
+
+ScriptBlockWidget *ScriptEditor::placeBlock(qsizetype at)
+{
+    const auto &controller = m_inputs.controller;
+    const ScriptBlock &block = controller->document().blocks[at];
+    ScriptBlockWidget *widget = m_blocks.value(block.id);
+    if (!widget)
+        widget = makeBlock(block.id);
+    widget->setBlock(block, controller->rules(), controller->focusedBlockId() == block.id, m_inputs.showElementLabels,
+                     m_inputs.characterSuggestions, m_inputs.locationSuggestions);
+    m_column->insertWidget(int(at), widget);
+    widget->show();
+    return widget;
+}
+
+void ScriptEditor::buildLater()
+{
+    if (m_buildQueued)
+        return;
+    m_buildQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_buildQueued = false;
+        if (!m_inputs.controller)
+            return;
+        const QList<ScriptBlock> &blocks = m_inputs.controller->document().blocks;
+        m_built = std::min(m_built, blocks.size());
+        const qsizetype end = std::min(blocks.size(), m_built + kBuildChunk);
+        // The column lays itself out once for the chunk, not once per block added to it.
+        m_column->setEnabled(false);
+        for (qsizetype at = m_built; at < end; ++at)
+            m_blocks.insert(blocks[at].id, placeBlock(at));
+        m_column->setEnabled(true);
+        m_column->invalidate();
+        m_built = end;
+        if (m_built < blocks.size())
+            buildLater();
+    });
 }
 
 void ScriptEditor::notify()

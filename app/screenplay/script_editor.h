@@ -43,6 +43,9 @@ class ScriptEditor : public QWidget
 public:
     static constexpr int kCompactBelow = 520;
     static constexpr int kScrollAnimationMs = 180;
+    // Blocks given their views when a script opens, and per later turn of the event loop.
+    static constexpr int kFirstBuild = 150;
+    static constexpr int kBuildChunk = 200;
 
     ScriptEditor(ProviderContainer &container, ScriptEditorInputs inputs, QWidget *parent = nullptr);
     ~ScriptEditor() override;
@@ -85,6 +88,10 @@ private:
     void undo();
     void redo();
     ScriptBlockWidget *makeBlock(const QString &id);
+    // Shows the block at `at` in the column there, making its view if it has none.
+    ScriptBlockWidget *placeBlock(qsizetype at);
+    // Gives the next chunk of blocks their views on the next turn of the event loop.
+    void buildLater();
 
     ProviderContainer &m_container;
     ScriptEditorInputs m_inputs;
@@ -107,6 +114,8 @@ private:
     QVBoxLayout *m_column = nullptr;
     QLabel *m_empty = nullptr;
     bool m_deleting = false;
+    qsizetype m_built = 0;   // the leading blocks that have their views in the column
+    bool m_buildQueued = false;
     QPropertyAnimation m_scrollAnimation;
 };
 

@@ -543,6 +543,41 @@ TEST_F(ScreenplayTab, TheScriptCheckTheNameChipsAndTheCompactToolbarWorkInTheEdi
     ASSERT_TRUE(spinUntil([&] { return view->status() == SaveStatus::saved && serverHolds(view->controller()->document()); }));
 }
 
+TEST_F(ScreenplayTab, ALongScriptOpensAtItsTopAndTheRestFollowsInOrder)
+{
+    RecordList<ScreenplayBlock> blocks;
+    for (int n = 0; n < 700; ++n)
+        blocks.push_back(block(n, n % 2 ? "action" : "sceneHeading", n % 2 ? u"Line %1."_s.arg(n) : u"INT. ROOM %1 - DAY"_s.arg(n)));
+    finish(author->client->screenplay.saveBlocks(document.id, blocks, Timestamp::now(),
+                                                 ScreenplayActions::screenplayRevisionToken(*onServer().blocks)));
+    ScreenplayWorkspace *view = open();
+    ASSERT_NE(view, nullptr);
+    const QList<screenplay::ScriptBlock> &script = view->controller()->document().blocks;
+    ASSERT_EQ(script.size(), 700);
+    EXPECT_NE(view->editor()->blockWidget(script.front().id), nullptr);
+
+    // A jump to the end, as find in script makes, gets there at once and types there.
+    const QString last = script.back().id;
+    view->editor()->focusElement(last);
+    ASSERT_NE(view->editor()->blockWidget(last), nullptr);
+    typeEnd(focusedField(*view), u" The end."_s);
+    ASSERT_TRUE(spinUntil([&] {
+        for (const screenplay::ScriptBlock &each : view->controller()->document().blocks)
+            if (!view->editor()->blockWidget(each.id))
+                return false;
+        return true;
+    }));
+    QApplication::processEvents();
+    int previous = -1;
+    for (const screenplay::ScriptBlock &each : view->controller()->document().blocks) {
+        const int top = view->editor()->blockWidget(each.id)->y();
+        ASSERT_GT(top, previous) << each.text.toStdString();
+        previous = top;
+    }
+    ASSERT_TRUE(spinUntil([&] { return view->status() == SaveStatus::saved && serverHolds(view->controller()->document()); }));
+    EXPECT_EQ(onServer().blocks->back().text, u"Line 699. The end."_s);
+}
+
 TEST(ScriptBlockSuggestions, OfferNamesThatStartWithTheTypedTextAndAreNotItYet)
 {
     const QStringList names{u"Anna"_s, u"Andrew"_s, u"Bo"_s};
