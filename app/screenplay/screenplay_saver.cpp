@@ -120,6 +120,15 @@ QCoro::Task<> ScreenplaySaver::save()
     m_dirty = false;
     setStatus(SaveStatus::saving);
     protocol::RecordList<ScreenplayBlock> blocks = storedBlocksOf(m_controller->document());
+    if (!m_givenIds.isEmpty()) {
+        // The blocks made in the editor are known by their stored ids from now on.
+        QHash<QString, QString> renamed;
+        for (auto it = m_givenIds.cbegin(); it != m_givenIds.cend(); ++it)
+            renamed.insert(it.key(), it.value().toString());
+        m_givenIds.clear();
+        m_controller->adoptIds(renamed);
+        emit idsAdopted(renamed);
+    }
     const Uuid documentId = m_documentId;
     const std::optional<QString> profile = m_profile;
     const std::optional<QString> base = m_baseToken;

@@ -45,12 +45,14 @@ public:
     [[nodiscard]] bool hasUnsavedChanges() const { return m_dirty || m_timer.isActive() || m_inFlight; }
     [[nodiscard]] bool isSaving() const { return m_inFlight; }
     // The stored blocks of the controller's document: a stored block under its own id, a block
-    // made here under the id it was given at its first save.
+    // made here under the UUID it is given once, which a save then hands to the controller.
     [[nodiscard]] protocol::RecordList<protocol::ScreenplayBlock> storedBlocksOf(const screenplay::ScriptDocument &document);
 
 Q_SIGNALS:
     void statusChanged(SaveStatus status);
     void saved(const protocol::ScreenplayDocument &document);
+    // At a save, the controller took these stored ids (old to new) for blocks made in the editor.
+    void idsAdopted(const QHash<QString, QString> &renamed);
 
 private:
     void setStatus(SaveStatus status);
@@ -62,7 +64,7 @@ private:
     QString m_profile = QStringLiteral("screen");
     std::shared_ptr<screenplay::ScriptEditorController> m_controller;
     std::optional<QString> m_baseToken;
-    QHash<QString, protocol::Uuid> m_givenIds;   // block ids made in the editor, to the UUID they are stored under
+    QHash<QString, protocol::Uuid> m_givenIds;   // ids given since the last save, until the controller takes them
     QTimer m_timer;
     SaveStatus m_status = SaveStatus::saved;
     bool m_dirty = false;      // edits the server has not been sent

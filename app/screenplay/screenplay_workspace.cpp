@@ -47,6 +47,10 @@ ScreenplayWorkspace::ScreenplayWorkspace(ProviderContainer &container, Workspace
     m_stack = new QStackedLayout;
     row->addLayout(m_stack, 1);
     connect(m_saver.get(), &ScreenplaySaver::statusChanged, this, [this] { refreshPanels(); });
+    connect(m_saver.get(), &ScreenplaySaver::idsAdopted, this, [this](const QHash<QString, QString> &renamed) {
+        if (m_editor)
+            m_editor->renameBlocks(renamed);
+    });
     m_loading = new QProgressBar(this);
     static_cast<QProgressBar *>(m_loading)->setRange(0, 0);
     m_loading->setMaximumWidth(160);

@@ -109,7 +109,7 @@ ScriptBlockWidget::ScriptBlockWidget(ScriptBlockCallbacks callbacks, QWidget *pa
             return;
         showSuggestions();
         if (m_callbacks.onChanged)
-            m_callbacks.onChanged(m_field->toPlainText());
+            m_callbacks.onChanged(m_block.id, m_field->toPlainText());
     });
 
 }
@@ -149,7 +149,7 @@ void ScriptBlockWidget::ensureLabelRow()
         const auto type = ScriptElementType(n);
         menu->addAction(screenplay::elementTypeLabel(type), this, [this, type] {
             if (m_callbacks.onTypeChanged)
-                m_callbacks.onTypeChanged(type);
+                m_callbacks.onTypeChanged(m_block.id, type);
         });
     }
     m_typeMenu->setMenu(menu);
@@ -280,7 +280,7 @@ void ScriptBlockWidget::showSuggestions()
         chip->setStyleSheet(kChipStyle);
         connect(chip, &QPushButton::clicked, this, [this, name] {
             if (m_callbacks.onSuggestionSelected)
-                m_callbacks.onSuggestionSelected(name);
+                m_callbacks.onSuggestionSelected(m_block.id, name);
         });
         m_chipLayout->addWidget(chip);
     }

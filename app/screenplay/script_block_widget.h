@@ -38,12 +38,14 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 };
 
+// Each callback gets the block's id as it is now: a block made in the editor takes its stored id
+// at its first save while its view stays.
 struct ScriptBlockCallbacks
 {
-    std::function<void(const QString &)> onChanged;
-    std::function<void()> onTap;
-    std::function<void(screenplay::ScriptElementType)> onTypeChanged;
-    std::function<void(const QString &)> onSuggestionSelected;
+    std::function<void(const QString &id, const QString &text)> onChanged;
+    std::function<void(const QString &id)> onTap;
+    std::function<void(const QString &id, screenplay::ScriptElementType)> onTypeChanged;
+    std::function<void(const QString &id, const QString &name)> onSuggestionSelected;
 };
 
 class ScriptBlockWidget : public QWidget

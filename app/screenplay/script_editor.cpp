@@ -249,25 +249,37 @@ void ScriptEditor::updateToolbar()
 ScriptBlockWidget *ScriptEditor::makeBlock(const QString &id)
 {
     ScriptBlockCallbacks callbacks;
-    callbacks.onChanged = [this, id](const QString &text) {
-        m_inputs.controller->replaceText(id, text);
+    callbacks.onChanged = [this](const QString &blockId, const QString &text) {
+        m_inputs.controller->replaceText(blockId, text);
         updateToolbar();
         if (m_inputs.onChanged)
             m_inputs.onChanged();
     };
-    callbacks.onTap = [this, id] { focusElement(id); };
-    callbacks.onTypeChanged = [this, id](ScriptElementType type) {
-        m_inputs.controller->changeType(id, type);
+    callbacks.onTap = [this](const QString &blockId) { focusElement(blockId); };
+    callbacks.onTypeChanged = [this](const QString &blockId, ScriptElementType type) {
+        m_inputs.controller->changeType(blockId, type);
         notify();
     };
-    callbacks.onSuggestionSelected = [this, id](const QString &name) {
-        m_inputs.controller->replaceText(id, name);
+    callbacks.onSuggestionSelected = [this](const QString &blockId, const QString &name) {
+        m_inputs.controller->replaceText(blockId, name);
         notify();
     };
     auto *made = new ScriptBlockWidget(std::move(callbacks), m_sheet);
     made->setObjectName(QStringLiteral("scriptBlock_") + id);
     made->field()->installEventFilter(this);
     return made;
+}
+
+void ScriptEditor::renameBlocks(const QHash<QString, QString> &renamed)
+{
+    for (auto it = renamed.cbegin(); it != renamed.cend(); ++it) {
+        const QPointer<ScriptBlockWidget> view = m_blocks.take(it.key());
+        if (!view)
+            continue;
+        view->setObjectName(QStringLiteral("scriptBlock_") + it.value());
+        m_blocks.insert(it.value(), view);
+    }
+    rebuild();
 }
 
 void ScriptEditor::rebuild()

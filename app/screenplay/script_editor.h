@@ -54,6 +54,8 @@ public:
     void setInputs(ScriptEditorInputs inputs);
     // Shows the controller's document as it is now.
     void rebuild();
+    // After the controller took new ids for blocks (old id to new): the views stay, under them.
+    void renameBlocks(const QHash<QString, QString> &renamed);
     // Focuses the block and scrolls it into view.
     void focusElement(const QString &id);
 

@@ -229,4 +229,24 @@ void ScriptEditorController::redo()
     restore(m_redoStack.takeLast());
 }
 
+void ScriptEditorController::adoptIds(const QHash<QString, QString> &renamed)
+{
+    if (renamed.isEmpty())
+        return;
+    const auto adopt = [&](ScriptDocument &document, std::optional<QString> &focus) {
+        // Reads first: a step that holds none of the blocks keeps sharing its list.
+        for (qsizetype n = 0; n < document.blocks.size(); ++n)
+            if (const auto it = renamed.constFind(std::as_const(document.blocks)[n].id); it != renamed.cend())
+                document.blocks[n].id = *it;
+        if (focus)
+            if (const auto it = renamed.constFind(*focus); it != renamed.cend())
+                focus = *it;
+    };
+    adopt(m_document, m_focusedBlockId);
+    for (Snapshot &snapshot : m_undoStack)
+        adopt(snapshot.document, snapshot.focusedBlockId);
+    for (Snapshot &snapshot : m_redoStack)
+        adopt(snapshot.document, snapshot.focusedBlockId);
+}
+
 } // namespace brevadine::screenplay

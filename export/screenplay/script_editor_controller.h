@@ -7,6 +7,7 @@
 #include "export/screenplay/script_model.h"
 #include "export/screenplay/script_profile_rules.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -49,6 +50,10 @@ public:
     void moveScene(const QString &id, int targetIndex);
     void undo();
     void redo();
+    // Takes the ids the server stores blocks made here under (old id to new), in the document,
+    // the focus and every undo and redo step, so that no step brings an old id back. Not a step
+    // of its own.
+    void adoptIds(const QHash<QString, QString> &renamed);
 
 private:
     struct Snapshot

@@ -210,9 +210,13 @@ TEST_F(ScreenplayTab, TheAuthorWritesWithTheScriptKeysAndTheServerHoldsTheBlocks
     ASSERT_TRUE(spinUntil([&] { return view->status() == SaveStatus::saved && serverHolds(typed); }));
     EXPECT_EQ(saveStatusLabel(view->status()), u"Saved"_s);
     const RecordList<ScreenplayBlock> first = *onServer().blocks;
-    // The blocks read from the server went back under their own ids.
+    // The blocks read from the server went back under their own ids, and those made here took
+    // the ids they are stored under, undo history included.
     EXPECT_EQ(first[0].id, storedIds[0]);
     EXPECT_EQ(first[1].id, storedIds[1]);
+    ASSERT_EQ(first.size(), size_t(view->controller()->document().blocks.size()));
+    for (size_t n = 0; n < first.size(); ++n)
+        EXPECT_EQ(view->controller()->document().blocks[qsizetype(n)].id, first[n].id.toString()) << n;
 
     // The next save sends every block under the id it was stored under.
     typeEnd(focusedField(*view), u" Now."_s);

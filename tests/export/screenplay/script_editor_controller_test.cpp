@@ -11,6 +11,7 @@
 namespace brevadine::screenplay {
 namespace {
 
+using namespace Qt::StringLiterals;
 using Type = ScriptElementType;
 
 ScriptBlock block(const char *id, Type type, const char *text = "")
@@ -65,6 +66,28 @@ TEST(ScriptEditorController, UndoAndRedoRestoreTextAndFocusExactly)
     controller.redo();
     EXPECT_EQ(controller.document(), after);
     EXPECT_EQ(controller.focusedBlockId(), QStringLiteral("b1-next"));
+}
+
+TEST(ScriptEditorController, AdoptedIdsReachTheFocusAndEveryUndoAndRedoStep)
+{
+    ScriptEditorController controller = threeScenes();
+    controller.focusBlock(QStringLiteral("b1"));
+    controller.insertNewBlockAfter(QStringLiteral("b1"));           // "b1-next", focused
+    controller.replaceText(QStringLiteral("b1-next"), QStringLiteral("Typed."));
+    controller.undo();                                                // a redo step holds it too
+    const int depth = controller.undoDepth();
+    controller.adoptIds({{QStringLiteral("b1-next"), QStringLiteral("stored-1")}});
+    EXPECT_EQ(controller.undoDepth(), depth);                         // not a step of its own
+    EXPECT_EQ(controller.focusedBlockId(), QStringLiteral("stored-1"));
+    EXPECT_EQ(ids(controller), (QStringList{u"pre"_s, u"A"_s, u"a1"_s, u"B"_s, u"b1"_s, u"stored-1"_s, u"b2"_s, u"C"_s, u"c1"_s}));
+    controller.redo();
+    EXPECT_TRUE(ids(controller).contains(u"stored-1"_s));
+    EXPECT_EQ(controller.document().blocks[5].text, u"Typed."_s);
+    controller.undo();
+    controller.undo();                                                // back before the block was made
+    EXPECT_FALSE(ids(controller).contains(u"b1-next"_s));
+    controller.redo();
+    EXPECT_EQ(controller.focusedBlockId(), QStringLiteral("stored-1"));
 }
 
 TEST(ScriptEditorController, FocusWrapsAtBothEnds)
