@@ -1,6 +1,8 @@
 // export/fixed_layout/comic_book_pdf_generator.cpp
 #include "export/fixed_layout/comic_book_pdf_generator.h"
 
+#include "export/fixed_layout/decoded_images.h"
+
 #include "export/fixed_layout/fixed_layout_pdf.h"
 #include "export/fixed_layout/image_probe.h"
 #include "export/pdf/pdf_pages.h"
@@ -112,11 +114,23 @@ void thoughtBalloon(QPainter &painter, double w, double h, const BalloonStyle &s
     fillAndStroke(painter, circle(centre + 0.88 * toTip, std::max(0.2 * puff, 2.0)), style);
 }
 
+// The decodable artworks a page draws, by asset id.
+QList<std::pair<QString, QByteArray>> artworksOf(const ComicBookExportPage &page, const QHash<QString, const ComicBookExportAsset *> &assets)
+{
+    QList<std::pair<QString, QByteArray>> artworks;
+    for (const ComicBookExportElement &element : page.elements)
+        if (element.type == ComicBookExportElementType::artwork && element.assetId)
+            if (const ComicBookExportAsset *asset = assets.value(*element.assetId); asset && asset->bytes && !asset->bytes->isEmpty())
+                artworks.push_back({asset->id, *asset->bytes});
+    return artworks;
+}
+
 struct PageRenderer
 {
     QPainter &painter;
     const LetteringFaces &faces;
     const QHash<QString, const ComicBookExportAsset *> &assets;
+    DecodedImages &images;
     double trimWidth;
     double trimHeight;
     double bleed;
@@ -202,8 +216,9 @@ struct PageRenderer
         const ComicBookExportAsset *asset = element.assetId ? assets.value(*element.assetId) : nullptr;
         if (!asset || !asset->bytes || asset->bytes->isEmpty() || box.isEmpty())
             return;
-        // Decoded here rather than passed through: QPainter embeds pixels, never a file's bytes.
-        QImage image = decodeRaster(*asset->bytes);
+        // Pixels rather than the file's bytes, which QPainter cannot embed; the same image each
+        // time, so that the PDF holds it once.
+        QImage image = images.use(asset->id, *asset->bytes);
         if (image.isNull())
             return;
         const double cropX = finiteOr(element.cropX, 0);
@@ -285,9 +300,15 @@ QCoro::Task<QByteArray> ComicBookPdfGenerator::generate(ComicBookExportDocument 
     info.author = document.creator;
     const PageFormat format{trimWidth + 2 * bleed, trimHeight + 2 * bleed, {}};
     PdfPages pages(format, info);
+    DecodedImages images;
+    for (const ComicBookExportPage &page : document.pages)
+        for (const ComicBookExportElement &element : page.elements)
+            if (element.type == ComicBookExportElementType::artwork && element.assetId)
+                images.expectUse(*element.assetId);
     for (const ComicBookExportPage &page : document.pages) {
+        images.prepare(artworksOf(page, assets));
         QPainter &painter = pages.freePage();
-        PageRenderer{painter, faces, assets, trimWidth, trimHeight, bleed}.page(page, QRectF(0, 0, format.widthPt, format.heightPt));
+        PageRenderer{painter, faces, assets, images, trimWidth, trimHeight, bleed}.page(page, QRectF(0, 0, format.widthPt, format.heightPt));
         if (bleed > 0)
             paintCropMarks(painter, bleed, format.widthPt, format.heightPt);
     }

@@ -149,6 +149,11 @@ QList<ComicBookIssue> ComicBookPreflight::run(const ComicBookExportDocument &doc
     for (const ComicBookExportAsset &asset : document.assets)
         assets.insert(asset.id, &asset);   // a later asset with the same id wins
     ImageProbe probe;
+    QList<std::pair<QString, QByteArray>> images;
+    for (const ComicBookExportAsset *asset : std::as_const(assets))
+        if (asset->bytes && !asset->bytes->isEmpty())
+            images.push_back({asset->id, *asset->bytes});
+    probe.prefetch(images);
     QList<ComicBookIssue> issues;
     for (const ComicBookExportPage &page : document.pages)
         PageChecks{document, assets, probe, page, issues}.run();

@@ -5,7 +5,12 @@
 #include <QByteArray>
 #include <QHash>
 #include <QImage>
+#include <QList>
 #include <QString>
+
+#include <functional>
+
+#include <utility>
 
 namespace brevadine::exporter {
 
@@ -17,10 +22,17 @@ QImage decodeRaster(const QByteArray &bytes);
 // fit the decoder's memory limit is reported as undecodable, never attempted.
 bool decodesAsImage(const QByteArray &bytes);
 
+// Runs job(0) to job(count - 1) a few at a time on worker threads and returns when all are
+// done: a full-size artwork takes some 50 MB decoded, so only a few are decoded at once.
+void forEachOnDecoders(size_t count, const std::function<void(size_t)> &job);
+
 // One answer per asset id for the length of one preflight run.
 class ImageProbe
 {
 public:
+    // Decodes a few of the images at a time on worker threads, so that the checks that follow
+    // find their answers; the same answers as asking one by one.
+    void prefetch(const QList<std::pair<QString, QByteArray>> &images);
     bool decodes(const QString &assetId, const QByteArray &bytes);
 private:
     QHash<QString, bool> m_answers;

@@ -53,6 +53,11 @@ QList<PictureBookPreflightIssue> PictureBookPdfGenerator::preflight(const QHash<
 {
     QList<PictureBookPreflightIssue> issues;
     ImageProbe probe;
+    QList<std::pair<QString, QByteArray>> images;
+    for (auto asset = assetsById.cbegin(); asset != assetsById.cend(); ++asset)
+        if (const auto bytes = assetBytes.constFind(asset.key()); bytes != assetBytes.cend() && isReadableMediaType(asset->mimeType))
+            images.push_back({asset.key(), *bytes});
+    probe.prefetch(images);
     int pageIndex = 0;
     const QList<protocol::PictureBookSpread> sortedSpreads = bySortOrder(spreads);
     for (int spreadIndex = 0; spreadIndex < sortedSpreads.size(); ++spreadIndex) {

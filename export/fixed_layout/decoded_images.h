@@ -1,0 +1,42 @@
+// export/fixed_layout/decoded_images.h: the artworks of one PDF run, decoded once each and
+// handed out as the same image, so that the PDF embeds each image once, within a memory budget.
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QString>
+
+#include <utility>
+
+namespace brevadine::exporter {
+
+class DecodedImages
+{
+public:
+    static constexpr qint64 kDefaultBudgetBytes = 1024LL * 1024 * 1024;
+
+    explicit DecodedImages(qint64 budgetBytes = kDefaultBudgetBytes) : m_budget(budgetBytes) {}
+
+    // One use the run will make of the image: it is let go after its last one.
+    void expectUse(const QString &id) { ++m_usesLeft[id]; }
+    // Decodes the images a page is about to use that are not held, a few at a time on worker
+    // threads.
+    void prepare(const QList<std::pair<QString, QByteArray>> &images);
+    // The image for one use: the one held, or one decoded now; a null image when it does not decode.
+    [[nodiscard]] QImage use(const QString &id, const QByteArray &bytes);
+
+    [[nodiscard]] qint64 heldBytes() const { return m_heldBytes; }
+
+private:
+    void hold(const QString &id, const QImage &image);
+
+    qint64 m_budget;
+    qint64 m_heldBytes = 0;
+    QHash<QString, int> m_usesLeft;
+    QHash<QString, QImage> m_held;       // kept for later uses, within the budget
+    QHash<QString, QImage> m_forOneUse;   // decoded ahead past the budget: given out once
+};
+
+} // namespace brevadine::exporter
