@@ -46,18 +46,25 @@ QList<AnyCoverElement> elementsOf(const CoverComposition &composition, CoverSurf
     return elements;
 }
 
+struct CroppedPicture
+{
+    QImage image;
+    bool fromJpeg = false;
+};
+
 // The crop of an asset's picture, decoded afresh for each use: only one picture is held at a time.
-QImage croppedPicture(const QByteArray &bytes, const PrintCoverCrop &crop)
+CroppedPicture croppedPicture(const QByteArray &bytes, const PrintCoverCrop &crop)
 {
     const QImage picture = decodeCoverPicture(bytes);
     if (picture.isNull())
         throw StateError(QStringLiteral("Cover artwork is corrupt."));
-    return picture.copy(cropRectInPixels(picture.size(), crop));
+    return {picture.copy(cropRectInPixels(picture.size(), crop)), bytes.startsWith("\xFF\xD8\xFF")};
 }
 
 // The picture scaled to cover the box (or fit inside it), centred; what lies outside is cut off.
-void drawPicture(QPainter &painter, const QImage &picture, const QRectF &box, CoverImageFit fit)
+void drawPicture(QPainter &painter, const CroppedPicture &cropped, const QRectF &box, CoverImageFit fit)
 {
+    const QImage &picture = cropped.image;
     if (picture.isNull() || !(box.width() > 0) || !(box.height() > 0))
         return;
     const double scaleX = box.width() / picture.width();
@@ -68,6 +75,9 @@ void drawPicture(QPainter &painter, const QImage &picture, const QRectF &box, Co
                         size.height());
     painter.save();
     painter.setClipRect(box, Qt::IntersectClip);
+    // The PDF engine would store every picture as JPEG: line art and text in a PNG keep their
+    // exact pixels, and only what came as JPEG is stored as JPEG again.
+    painter.setRenderHint(QPainter::LosslessImageRendering, !cropped.fromJpeg);
     painter.drawImage(target, picture);
     painter.restore();
 }

@@ -14,7 +14,9 @@
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
+#include <QMap>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -268,6 +270,26 @@ TEST(CoverCompositionPdfGenerator, ArtworkCropsCoverTheWholePanelIncludingItsBle
     EXPECT_EQ(front.image.width(), 660);   // 432 pt at 110 dpi
     EXPECT_COLOR(front.at(1, 1), QColor(Qt::green));
     EXPECT_COLOR(front.at(430, 646), QColor(Qt::green));
+}
+
+TEST(CoverCompositionPdfGenerator, KeepsLosslessArtworkLosslessAndStoresOnlyJpegsAsJpeg)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdfimages")).isEmpty())
+        GTEST_SKIP() << "pdfimages is not installed";
+    Writer writer;
+    CoverRenderDocument document = plainWrap(PrintCoverReadingDirection::leftToRight);
+    document.composition.back.assetId = kBackdropAsset;
+    document.assets.push_back({kBackdropAsset, QStringLiteral("Photo"), jpegPicture(1800, 2700)});
+    const PdfReading reading(writer.wrap(document));
+    // "page num type width height color comp bpc enc ...": the encoding of each picture by its width.
+    QMap<int, QString> encodings;
+    for (const QString &line : runTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), reading.path()}).output.split(u'\n')) {
+        const QStringList columns = line.simplified().split(u' ');
+        if (columns.size() > 8 && columns.at(2) == u"image")
+            encodings.insert(columns.at(3).toInt(), columns.at(8));
+    }
+    EXPECT_EQ(encodings.value(900), QStringLiteral("image")) << "the PNG illustration";   // Flate: exact pixels
+    EXPECT_EQ(encodings.value(1800), QStringLiteral("jpeg")) << "the JPEG photograph";
 }
 
 TEST(CoverCompositionPdfGenerator, TurnsPositiveAnglesClockwiseAsTheComposerShowsThem)
