@@ -9,6 +9,7 @@
 #include "export/pdf/pdf_pages.h"
 
 #include <QHash>
+#include <QGlyphRun>
 #include <QTextLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -92,32 +93,83 @@ Qt::Alignment alignmentOf(CoverTextAlignment alignment)
     return Qt::AlignHCenter;
 }
 
+// Glyphs of the line moved apart: QTextLayout drops a font's absolute letter spacing on a device
+// of 72 dots per inch (the PDF writer's), so the spacing is added to the laid-out positions here.
+struct SpacedLine
+{
+    QList<QGlyphRun> runs;
+    double width = 0;
+};
+
+SpacedLine spacedLine(const QTextLine &line, double spacing)
+{
+    SpacedLine spaced{line.glyphRuns(), line.naturalTextWidth()};
+    std::vector<double> lefts;
+    for (const QGlyphRun &run : spaced.runs)
+        for (const QPointF &position : run.positions())
+            lefts.push_back(position.x());
+    std::ranges::sort(lefts);
+    for (QGlyphRun &run : spaced.runs) {
+        QList<QPointF> positions = run.positions();
+        for (QPointF &position : positions)   // moved by the letters to its left: right to left too
+            position.rx() += spacing * double(std::ranges::lower_bound(lefts, position.x()) - lefts.begin());
+        run.setPositions(positions);
+    }
+    if (!lefts.empty())
+        spaced.width += spacing * double(lefts.size() - 1);
+    return spaced;
+}
+
 // One block centred in the box; each line takes lineHeight times the size, words wrap at the width.
 void drawText(QPainter &painter, const CoverTextElement &element, const PdfFontFace &face, const QRectF &box)
 {
-    QFont font = face.font(element.fontSizePt);
-    font.setLetterSpacing(QFont::AbsoluteSpacing, element.letterSpacingPt);
+    const QFont font = face.font(element.fontSizePt);
+    const double spacing = element.letterSpacingPt;
     QString text = element.text;
     text.replace(u'\n', QChar::LineSeparator);   // QTextLayout breaks lines only at this
     QTextLayout layout(text, font, painter.device());
-    QTextOption option(alignmentOf(element.alignment));
+    QTextOption option(spacing == 0 ? alignmentOf(element.alignment) : Qt::AlignLeft);
     option.setUseDesignMetrics(true);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     option.setTextDirection(Qt::LeftToRight);
     layout.setTextOption(option);
     QTextLayout::FormatRange range{0, int(text.size()), {}};
-    range.format.setFont(font);
     range.format.setForeground(colorOf(element.color));
     layout.setFormats({range});
     const double lineHeight = element.lineHeight * element.fontSizePt;
+    const double width = std::max(1.0, box.width());
+    std::vector<SpacedLine> spacedLines;
     layout.beginLayout();
     int lines = 0;
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine(), ++lines) {
-        line.setLineWidth(std::max(1.0, box.width()));
+        line.setLineWidth(width);
+        // Spaced letters need more room than the layout measured: narrow the line until they fit.
+        for (int tries = 0; spacing > 0 && tries < 8 && line.textLength() > 1; ++tries) {
+            const double excess = spacedLine(line, spacing).width - width;
+            if (excess <= 0)
+                break;
+            line.setLineWidth(std::max(1.0, line.naturalTextWidth() - excess));
+        }
         line.setPosition(QPointF(0, lines * lineHeight + (lineHeight - line.height()) / 2));
     }
     layout.endLayout();
-    layout.draw(&painter, QPointF(box.left(), box.top() + (box.height() - lines * lineHeight) / 2));
+    const QPointF origin(box.left(), box.top() + (box.height() - lines * lineHeight) / 2);
+    if (spacing == 0) {
+        layout.draw(&painter, origin);
+        return;
+    }
+    painter.save();
+    painter.setPen(colorOf(element.color));
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const SpacedLine spaced = spacedLine(layout.lineAt(i), spacing);
+        const double free = width - spaced.width;
+        const double shift = element.alignment == CoverTextAlignment::left    ? 0
+                             : element.alignment == CoverTextAlignment::right ? free
+                                                                              : free / 2;
+        for (const QGlyphRun &run : spaced.runs)
+            painter.drawGlyphRun(origin + QPointF(shift, 0), run);
+    }
+    painter.restore();
 }
 
 struct Painting
@@ -222,7 +274,8 @@ QByteArray paintSurface(const CoverRenderDocument &document, CoverSurface surfac
                         const QHash<QString, PdfFontFace> &faces)
 {
     const CoverComposition &composition = document.composition;
-    const QString title = document.title + u' ' + coverEnumText(surface).section(u'.', 1) + QStringLiteral(" cover");
+    const std::string_view name = coverEnumName(surface);
+    const QString title = document.title + u' ' + QString::fromLatin1(name.data(), qsizetype(name.size())) + QStringLiteral(" cover");
     const double height = document.trimHeightPt;
     PdfPages pages({width, height, {}}, documentInfo(title, document.creator));
     QPainter &painter = pages.freePage();

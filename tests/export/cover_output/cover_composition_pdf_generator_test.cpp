@@ -322,6 +322,59 @@ TEST(CoverCompositionPdfGenerator, TurnsPositiveAnglesClockwiseAsTheComposerShow
     EXPECT_FALSE(near(raster.at(150, 300), QColor(Qt::white)));
 }
 
+TEST(CoverCompositionPdfGenerator, SetsLinesAtTheirLineHeightSpacesLettersAndDrawsWithOpacity)
+{
+    Writer writer;
+    CoverRenderDocument document = cleanCover();
+    document.composition.front.background = QStringLiteral("#FFFFFF");
+    CoverTextElement &title = elementOf<CoverTextElement>(document, kTitleId);
+    title.text = QStringLiteral("Harbor\nHarbor");
+    title.fontSizePt = 20;
+    title.lineHeight = 2;   // 40 pt from line to line
+    CoverTextElement &blurb = elementOf<CoverTextElement>(document, kBlurbId);
+    blurb.surface = CoverSurface::front;
+    blurb.sortOrder = 2;
+    blurb.y = 0.8;
+    blurb.height = 0.1;
+    blurb.text = QStringLiteral("Lantern");
+    blurb.fontSizePt = 20;
+    blurb.letterSpacingPt = 5;
+    CoverTextElement plain = blurb;
+    plain.id = kSpineId;
+    plain.sortOrder = 3;
+    plain.y = 0.9;
+    plain.height = 0.07;
+    plain.letterSpacingPt = 0;
+    document.composition.elements.push_back(plain);
+    CoverImageElement &image = elementOf<CoverImageElement>(document, kPictureId);
+    image.opacity = 0.5;
+    document.assets[0].bytes = pngPicture(900, 675, QColor(Qt::red));
+
+    const QByteArray pdf = writer.surface(document, CoverSurface::front);
+    const std::vector<testing::PdfPageWords> pages = PdfReading(pdf).pages();
+    ASSERT_EQ(pages.size(), 1u);
+    std::vector<const testing::PdfWord *> harbors;
+    for (const testing::PdfWord &word : pages[0].words)
+        if (word.text == u"Harbor")
+            harbors.push_back(&word);
+    ASSERT_EQ(harbors.size(), 2u) << pages[0].text().toStdString();
+    EXPECT_NEAR(harbors[1]->yMin - harbors[0]->yMin, 40, 0.5);
+    // The block of two 40 pt lines is centred in the 129.6 pt frame that starts at 64.8 pt.
+    EXPECT_NEAR((harbors[0]->yMin + harbors[1]->yMax) / 2, 64.8 + 129.6 / 2, 8);
+    std::vector<const testing::PdfWord *> lanterns;
+    for (const testing::PdfWord &word : pages[0].words)
+        if (word.text == u"Lantern")
+            lanterns.push_back(&word);
+    ASSERT_EQ(lanterns.size(), 2u);
+    const double spaced = lanterns[0]->xMax - lanterns[0]->xMin;
+    const double tight = lanterns[1]->xMax - lanterns[1]->xMin;
+    EXPECT_NEAR(spaced - tight, 6 * 5, 5.5) << "five points after each of the first six letters";
+
+    // Red at half opacity over white.
+    const Raster raster = rasterOf(pdf);
+    EXPECT_COLOR(raster.at(216, 405), QColor(255, 128, 128));
+}
+
 TEST(CoverCompositionPdfGenerator, LoadsEachFontStyleOnceAndNamesAMissingFile)
 {
     CoverRenderDocument document = cleanCover();
