@@ -39,6 +39,9 @@ private:
 // level that is no whole number.
 class TypeError : public ExportError { using ExportError::ExportError; };
 
+// Text that is not in the form the reader needs: stored print-cover settings that are no JSON object.
+class FormatError : public ExportError { using ExportError::ExportError; };
+
 // Work that could not be finished although its inputs were accepted (the ZIP writer failed).
 class StateError : public ExportError { using ExportError::ExportError; };
 

@@ -41,31 +41,8 @@ void appendString(std::string &out, const std::string &text, const QString &fiel
     case Utf8Fault::illFormed:
         refuse(field, QStringLiteral("Invalid UTF-8."), QByteArray::fromStdString(text));
     }
-    out += '"';
-    for (const char ch : text)
-    {
-        const auto c = static_cast<unsigned char>(ch);
-        switch (c)
-        {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (c < 0x20)
-            {
-                out += "\\u00";
-                out += kHexDigits[c >> 4];
-                out += kHexDigits[c & 0xF];
-            }
-            else
-                out += ch;
-        }
-    }
-    out += '"';
+    // Checked above, so the one JSON writer's escaping (which would replace bad bytes) applies as it is.
+    out += common::writeJson(common::Json(text));
 }
 
 template<typename Integer>
