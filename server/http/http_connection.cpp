@@ -185,7 +185,10 @@ void HttpConnection::respond(const CallAnswer &answer, bool closing)
     if (type.isEmpty())
         type = answer.status == 200 || answer.body.startsWith('{') ? "application/json" : "text/plain; charset=utf-8";
     QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + reasonPhrase(answer.status) + "\r\n"
-        + "Content-Type: " + type + "\r\nContent-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
+        + "Content-Type: " + type + "\r\nContent-Length: " + QByteArray::number(answer.body.size()) + "\r\n"
+        // Served as the type given, never as what a browser might guess from the bytes: an
+        // uploaded picture can never be taken for a page.
+        + "X-Content-Type-Options: nosniff\r\n";
     if (closing)
         head += "Connection: close\r\n";
     m_socket->write(head + "\r\n" + answer.body);
