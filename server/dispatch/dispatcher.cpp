@@ -108,9 +108,16 @@ QCoro::Task<CallAnswer> Dispatcher::runLogged(QString endpoint, QString method, 
         identity.reset();
     else if (!identity)
         co_return CallAnswer{401, {}};
-    else if (m_gate)
-        if (std::optional<CallAnswer> refused = m_gate(*identity, endpoint, method))
+    else if (m_gate) {
+        std::optional<CallAnswer> refused;
+        try {
+            refused = m_gate(*identity, endpoint, method);
+        } catch (...) {   // the gate reads the profile: the database may be away
+            refused = failureAnswer(std::current_exception(), endpoint, method, m_log);
+        }
+        if (refused)
             co_return *refused;
+    }
     if (m_failNext.erase({endpoint, method}) > 0 || m_failing.contains({endpoint, method}))
         co_return CallAnswer{500, "Injected failure"};
 

@@ -3,9 +3,14 @@
 
 #include "server/http/http_front.h"
 
+#include <QCoreApplication>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <qcoro/qcorofuture.h>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace brevadine::server {
 
@@ -35,6 +40,16 @@ QByteArray reasonPhrase(int status)
     case 503: return "Service Unavailable";
     default: return "Status";
     }
+}
+
+// A large body (an upload) leaves tens of megabytes of parsed JSON freed in the allocator's
+// arenas, which glibc keeps from the system unless asked: asked once the call's objects are gone.
+void returnFreedMemoryLater()
+{
+#ifdef __GLIBC__
+    if (QCoreApplication *application = QCoreApplication::instance())
+        QMetaObject::invokeMethod(application, [] { malloc_trim(0); }, Qt::QueuedConnection);
+#endif
 }
 
 bool isUpgrade(const HttpRequest &head)
@@ -167,6 +182,8 @@ QCoro::Task<> HttpConnection::serve(HttpRequest request)
             answer = CallAnswer{500, {}};
         }
     }
+    if (request.body.size() > kReadOnWorkerAbove)
+        returnFreedMemoryLater();
     if (!self || !m_socket)
         co_return;
     m_busy = false;
