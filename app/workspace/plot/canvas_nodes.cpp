@@ -141,8 +141,15 @@ QString CanvasChapterNode::sceneCount(const protocol::PlotChapter &chapter)
 void CanvasChapterNode::paint(QPainter &painter, const protocol::PlotChapter &chapter, QPointF at, const Look &look)
 {
     const QRectF box(at, QSizeF(G::kChapterWidth, G::kChapterHeight));
+    if (!look.detailed) {
+        // A few pixels wide: plain boxes, which thousands of cards can afford every frame.
+        painter.fillRect(box, QColor(0x2A, 0x2E, 0x58));
+        painter.fillRect(QRectF(at.x() + 16, at.y() + 50, G::kChapterWidth * 0.6, 18), white(0.25));
+        painter.fillRect(QRectF(box.right() - kDot / 2, at.y() + kChainY - kDot / 2, kDot, kDot), look.accent);
+        return;
+    }
     drawCardBox(painter, box.adjusted(0.5, 0.5, -0.5, -0.5), white(look.hovered ? 0.09 : 0.06), QPen(white(look.hovered ? 0.22 : 0.14), 1));
-    if (look.detailed) {
+    {
         const QFont number = pixelFont(13, QFont::Black);
         const QString numberText = u'#' + QString::number(chapter.chapterNumber);
         painter.setFont(number);
@@ -163,8 +170,6 @@ void CanvasChapterNode::paint(QPainter &painter, const protocol::PlotChapter &ch
         painter.setFont(pixelFont(10, QFont::Bold, 1.2));
         painter.setPen(white(0.45));
         painter.drawText(QRectF(at.x() + 16, box.bottom() - 32, G::kChapterWidth - 32, 30), Qt::AlignVCenter | Qt::AlignLeft, sceneCount(chapter));
-    } else {
-        painter.fillRect(QRectF(at.x() + 16, at.y() + 50, G::kChapterWidth * 0.6, 18), white(0.25));
     }
     // The connector dots sit on the edges, level with the chapter chain.
     if (!look.first) {
@@ -208,6 +213,11 @@ QString CanvasSceneNode::targetText(const protocol::PlotScene &scene)
 void CanvasSceneNode::paint(QPainter &painter, const protocol::PlotScene &scene, QPointF at, const Look &look)
 {
     const QRectF box(at, QSizeF(G::kSceneWidth, G::kSceneHeight));
+    if (!look.detailed) {
+        painter.fillRect(box, look.selected ? look.accent : QColor(0x24, 0x28, 0x50));
+        painter.fillRect(QRectF(at.x() + 14, at.y() + 44, G::kSceneWidth * 0.55, 14), white(0.22));
+        return;
+    }
     if (look.selected)
         drawCardBox(painter, box.adjusted(1, 1, -1, -1), faded(look.accent, 0.16), QPen(look.accent, 2));
     else
@@ -215,10 +225,6 @@ void CanvasSceneNode::paint(QPainter &painter, const protocol::PlotScene &scene,
     painter.setPen(Qt::NoPen);
     painter.setBrush(plotSceneStatusColor(scene.status, BrevadineColors{}));
     painter.drawEllipse(QRectF(at.x() + 14, at.y() + 16, 7, 7));
-    if (!look.detailed) {
-        painter.fillRect(QRectF(at.x() + 14, at.y() + 44, G::kSceneWidth * 0.55, 14), white(0.22));
-        return;
-    }
     const QFont caps = pixelFont(10, QFont::Bold, 1.0);
     const QString number = QObject::tr("SCENE ") + QString::number(scene.sceneNumber);
     painter.setFont(caps);
@@ -249,24 +255,29 @@ void CanvasSceneNode::paint(QPainter &painter, const protocol::PlotScene &scene,
     }
 }
 
-QPainterPath CanvasPainter::orthogonal(QPointF a, QPointF b)
+void CanvasPainter::addOrthogonal(QVector<QLineF> &lines, QPointF a, QPointF b)
 {
     const double mx = (a.x() + b.x()) / 2;
-    QPainterPath path(a);
-    path.lineTo(mx, a.y());
-    path.lineTo(mx, b.y());
-    path.lineTo(b);
-    return path;
+    lines << QLineF(a, QPointF(mx, a.y())) << QLineF(QPointF(mx, a.y()), QPointF(mx, b.y())) << QLineF(QPointF(mx, b.y()), b);
 }
 
-void CanvasPainter::paint(QPainter &painter, const QRectF &visible, const PlotChapters &allChapters, const CanvasPlacement &placement,
-                          const QColor &accent, const QColor &gridColor)
+void CanvasPainter::paint(QPainter &painter, const QRectF &visible, const std::vector<QString> &chapterIds,
+                          const std::vector<std::vector<QString>> &sceneIds, const CanvasPlacement &placement, const QColor &accent,
+                          const QColor &gridColor)
 {
+    // Widths in canvas units, drawn as cosmetic pens of the scaled width: the same lines, without
+    // the outline the stroker would build for each of thousands of thin segments.
+    const double scale = painter.transform().m11();
+    const auto pen = [scale](const QColor &color, double width) {
+        QPen made(color, width * scale, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+        made.setCosmetic(true);
+        return made;
+    };
     // The grid, 48 apart, over the area, drawn only where it is seen.
     const QRectF area(0, 0, G::kAreaWidth, G::kAreaHeight);
     const QRectF seen = visible.intersected(area);
     if (!seen.isEmpty()) {
-        painter.setPen(QPen(gridColor, 1));
+        painter.setPen(pen(gridColor, 1));
         QVector<QLineF> lines;
         for (double x = std::ceil(seen.left() / 48) * 48; x <= seen.right(); x += 48)
             lines << QLineF(x, seen.top(), x, seen.bottom());
@@ -274,34 +285,37 @@ void CanvasPainter::paint(QPainter &painter, const QRectF &visible, const PlotCh
             lines << QLineF(seen.left(), y, seen.right(), y);
         painter.drawLines(lines);
     }
-    painter.setBrush(Qt::NoBrush);
-    QPen chain(faded(accent, 0.75), 1.5, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
-    painter.setPen(chain);
-    for (size_t i = 0; i + 1 < allChapters.size(); ++i) {
-        const auto from = placement.position(allChapters[i].id.toString());
-        const auto to = placement.position(allChapters[i + 1].id.toString());
+    const auto meets = [&](QPointF a, QPointF b) { return QRectF(a, b).normalized().adjusted(-2, -2, 2, 2).intersects(visible); };
+    QVector<QLineF> chain;
+    for (size_t i = 0; i + 1 < chapterIds.size(); ++i) {
+        const auto from = placement.position(chapterIds[i]);
+        const auto to = placement.position(chapterIds[i + 1]);
         if (!from || !to)
             continue;
         const QPointF a = *from + QPointF(G::kChapterWidth, 90);
         const QPointF b = *to + QPointF(0, 90);
-        if (QRectF(a, b).normalized().adjusted(-2, -2, 2, 2).intersects(visible))
-            painter.drawPath(orthogonal(a, b));
+        if (meets(a, b))
+            addOrthogonal(chain, a, b);
     }
-    painter.setPen(QPen(faded(accent, 0.25), 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-    for (const protocol::PlotChapter &chapter : allChapters) {
-        const auto from = placement.position(chapter.id.toString());
-        if (!from || !chapter.scenes)
+    QVector<QLineF> down;
+    for (size_t i = 0; i < chapterIds.size() && i < sceneIds.size(); ++i) {
+        const auto from = placement.position(chapterIds[i]);
+        if (!from)
             continue;
         const QPointF a = *from + QPointF(G::kChapterWidth / 2, G::kChapterHeight);
-        for (const protocol::PlotScene &scene : *chapter.scenes) {
-            const auto to = placement.position(scene.id.toString());
+        for (const QString &id : sceneIds[i]) {
+            const auto to = placement.position(id);
             if (!to)
                 continue;
             const QPointF b = *to + QPointF(G::kSceneWidth / 2, 0);
-            if (QRectF(a, b).normalized().adjusted(-2, -2, 2, 2).intersects(visible))
-                painter.drawPath(orthogonal(a, b));
+            if (meets(a, b))
+                addOrthogonal(down, a, b);
         }
     }
+    painter.setPen(pen(faded(accent, 0.75), 1.5));
+    painter.drawLines(chain);
+    painter.setPen(pen(faded(accent, 0.25), 1));
+    painter.drawLines(down);
 }
 
 } // namespace brevadine::app

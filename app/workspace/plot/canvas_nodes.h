@@ -7,7 +7,8 @@
 #include "app/workspace/plot/canvas_placement.h"
 
 #include <QColor>
-#include <QPainterPath>
+#include <QLineF>
+#include <QVector>
 #include <QRectF>
 
 class QPainter;
@@ -15,7 +16,7 @@ class QPainter;
 namespace brevadine::app {
 
 // Below this scale the cards are drawn without their text: it would be a few pixels high.
-inline constexpr double kCanvasTextScale = 0.35;
+inline constexpr double kCanvasTextScale = 0.25;
 
 class CanvasChapterNode
 {
@@ -59,11 +60,14 @@ public:
 class CanvasPainter
 {
 public:
-    // The grid, then the chapter chain and the chapter-to-scene edges of what meets `visible`.
-    static void paint(QPainter &painter, const QRectF &visible, const PlotChapters &allChapters, const CanvasPlacement &placement,
-                      const QColor &accent, const QColor &gridColor);
-    // Horizontally to the middle, vertically to b's height, horizontally to b.
-    [[nodiscard]] static QPainterPath orthogonal(QPointF a, QPointF b);
+    // The grid, then the chapter chain and the chapter-to-scene edges of what meets `visible`;
+    // chapters in the canvas order, each with the ids of its scenes.
+    static void paint(QPainter &painter, const QRectF &visible, const std::vector<QString> &chapterIds,
+                      const std::vector<std::vector<QString>> &sceneIds, const CanvasPlacement &placement, const QColor &accent,
+                      const QColor &gridColor);
+    // Horizontally to the middle, vertically to b's height, horizontally to b: three segments,
+    // stroked together so that thousands of edges cost one call.
+    static void addOrthogonal(QVector<QLineF> &lines, QPointF a, QPointF b);
 };
 
 } // namespace brevadine::app

@@ -23,9 +23,9 @@ constexpr double kDragThreshold = 4;
 QString CanvasView::Hit::id(const CanvasView &view) const
 {
     if (scene >= 0)
-        return view.m_scenes[size_t(scene)].scene.id.toString();
+        return view.m_scenes[size_t(scene)].id;
     if (chapter >= 0)
-        return view.m_all[size_t(chapter)].id.toString();
+        return view.m_chapterIds[size_t(chapter)];
     return {};
 }
 
@@ -80,9 +80,18 @@ void CanvasView::setInputs(PlotViewInputs inputs)
     for (const protocol::PlotBook &book : m_inputs.books)
         std::ranges::copy(m_inputs.chaptersForBook(book.id), std::back_inserter(m_all));
     m_scenes.clear();
-    for (size_t i = 0; i < m_all.size(); ++i)
-        for (protocol::PlotScene &scene : scenesInOrder(m_all[i]))
-            m_scenes.push_back(SceneCard{std::move(scene), i});
+    m_chapterIds.clear();
+    m_sceneIds.assign(m_all.size(), {});
+    m_bookLabels.clear();
+    for (size_t i = 0; i < m_all.size(); ++i) {
+        m_chapterIds.push_back(m_all[i].id.toString());
+        m_bookLabels.push_back(bookLabel(m_all[i]));
+        for (protocol::PlotScene &scene : scenesInOrder(m_all[i])) {
+            QString id = scene.id.toString();
+            m_sceneIds[i].push_back(id);
+            m_scenes.push_back(SceneCard{std::move(scene), std::move(id), i});
+        }
+    }
     if (!m_laidOut) {
         m_laidOut = true;
         m_placement.layoutAll(m_all);
@@ -156,7 +165,7 @@ void CanvasView::openScene(const QString &sceneId)
 {
     if (m_overlayScene && m_overlayScene->id.toString() == sceneId)
         return;
-    const auto found = std::ranges::find_if(m_scenes, [&](const SceneCard &card) { return card.scene.id.toString() == sceneId; });
+    const auto found = std::ranges::find_if(m_scenes, [&](const SceneCard &card) { return card.id == sceneId; });
     if (found == m_scenes.end())
         return;
     m_overlayScene = found->scene;
@@ -209,24 +218,25 @@ void CanvasView::paintCanvas(QPainter &painter, const QRectF &visible)
 {
     const BrevadineColors colors;
     painter.fillRect(visible, QColor::fromRgba(colors.midnight));
-    CanvasPainter::paint(painter, visible, m_all, m_placement, m_inputs.accentColor, QColor::fromRgba(colors.surface2));
     const bool detailed = scale() >= kCanvasTextScale;
+    // Far out a card is a few pixels wide: smooth edges cost more than they show.
+    painter.setRenderHint(QPainter::Antialiasing, detailed);
+    CanvasPainter::paint(painter, visible, m_chapterIds, m_sceneIds, m_placement, m_inputs.accentColor, QColor::fromRgba(colors.surface2));
     const QRectF seen = visible.adjusted(-12, -12, 12, 12);   // the connector dots stand out of the cards
     for (size_t i = 0; i < m_all.size(); ++i) {
-        const QString id = m_all[i].id.toString();
+        const QString &id = m_chapterIds[i];
         const QPointF at = m_placement.position(id).value_or(QPointF(0, 0));
         if (!QRectF(at, QSizeF(G::kChapterWidth, G::kChapterHeight)).intersects(seen))
             continue;
-        CanvasChapterNode::Look look{m_inputs.accentColor, i == 0, bookLabel(m_all[i]), id == m_hoveredId, id == m_hoveredId && m_connectorHovered,
-                                     detailed};
+        const bool hovered = id == m_hoveredId;
+        CanvasChapterNode::Look look{m_inputs.accentColor, i == 0, m_bookLabels[i], hovered, hovered && m_connectorHovered, detailed};
         CanvasChapterNode::paint(painter, m_all[i], at, look);
     }
     for (const SceneCard &card : m_scenes) {
-        const QString id = card.scene.id.toString();
-        const QPointF at = m_placement.position(id).value_or(QPointF(0, 0));
+        const QPointF at = m_placement.position(card.id).value_or(QPointF(0, 0));
         if (!QRectF(at, QSizeF(G::kSceneWidth, G::kSceneHeight)).intersects(seen))
             continue;
-        CanvasSceneNode::Look look{m_inputs.accentColor, m_overlayScene && m_overlayScene->id == card.scene.id, id == m_hoveredId, detailed};
+        CanvasSceneNode::Look look{m_inputs.accentColor, m_overlayScene && m_overlayScene->id == card.scene.id, card.id == m_hoveredId, detailed};
         CanvasSceneNode::paint(painter, card.scene, at, look);
     }
 }
@@ -237,7 +247,7 @@ CanvasView::Hit CanvasView::hitAt(QPointF widgetPoint) const
     Hit hit;
     // Scene cards lie over chapter cards; the last painted is the one on top.
     for (size_t i = m_scenes.size(); i-- > 0;) {
-        const QPointF at = m_placement.position(m_scenes[i].scene.id.toString()).value_or(QPointF(0, 0));
+        const QPointF at = m_placement.position(m_scenes[i].id).value_or(QPointF(0, 0));
         if (QRectF(at, QSizeF(G::kSceneWidth, G::kSceneHeight)).contains(point)) {
             hit.scene = int(i);
             hit.sceneButton = CanvasSceneNode::buttonAt(point - at);
@@ -245,7 +255,7 @@ CanvasView::Hit CanvasView::hitAt(QPointF widgetPoint) const
         }
     }
     for (size_t i = m_all.size(); i-- > 0;) {
-        const QPointF at = m_placement.position(m_all[i].id.toString()).value_or(QPointF(0, 0));
+        const QPointF at = m_placement.position(m_chapterIds[i]).value_or(QPointF(0, 0));
         const CanvasChapterNode::Button button = CanvasChapterNode::buttonAt(point - at);
         if (button == CanvasChapterNode::Button::addChapter || QRectF(at, QSizeF(G::kChapterWidth, G::kChapterHeight)).contains(point)) {
             hit.chapter = int(i);
@@ -329,7 +339,7 @@ void CanvasView::mouseReleaseEvent(QMouseEvent *event)
         return;
     }
     if (pressed.scene >= 0)
-        openScene(m_scenes[size_t(pressed.scene)].scene.id.toString());
+        openScene(m_scenes[size_t(pressed.scene)].id);
 }
 
 void CanvasView::runButton(const Hit &hit)

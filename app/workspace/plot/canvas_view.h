@@ -63,6 +63,7 @@ private:
     struct SceneCard
     {
         protocol::PlotScene scene;
+        QString id;        // made once: the frames of thousands of cards look them up
         size_t chapter;
     };
     struct Hit
@@ -86,6 +87,9 @@ private:
     ProviderContainer &m_container;
     PlotViewInputs m_inputs;
     PlotChapters m_all;
+    std::vector<QString> m_chapterIds;
+    std::vector<std::vector<QString>> m_sceneIds;   // per chapter, in card order
+    std::vector<QString> m_bookLabels;              // per chapter
     std::vector<SceneCard> m_scenes;
     CanvasPlacement m_placement;
     bool m_laidOut = false;
