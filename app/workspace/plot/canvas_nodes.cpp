@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cmath>
+#include <tuple>
 
 namespace brevadine::app {
 namespace {
@@ -109,6 +110,34 @@ const char *iconOf(CanvasChapterNode::Button button)
     }
 }
 
+// Segments along one axis that lie on the same line and overlap become one: the edges from a
+// chapter to its stacked scenes share their vertical run, and each pixel is blended once.
+QVector<QLineF> merged(QVector<QLineF> lines)
+{
+    const auto vertical = [](const QLineF &line) { return line.x1() == line.x2(); };
+    const auto key = [&](const QLineF &line) {
+        return vertical(line) ? std::tuple(0, line.x1(), std::min(line.y1(), line.y2())) : std::tuple(1, line.y1(), std::min(line.x1(), line.x2()));
+    };
+    std::ranges::sort(lines, {}, key);
+    QVector<QLineF> out;
+    for (const QLineF &line : lines) {
+        const auto [axis, across, start] = key(line);
+        const double end = axis == 0 ? std::max(line.y1(), line.y2()) : std::max(line.x1(), line.x2());
+        if (!out.isEmpty()) {
+            QLineF &last = out.back();
+            const auto [lastAxis, lastAcross, lastStart] = key(last);
+            const double lastEnd = lastAxis == 0 ? last.y2() : last.x2();
+            if (lastAxis == axis && lastAcross == across && start <= lastEnd) {
+                if (end > lastEnd)
+                    axis == 0 ? last.setP2(QPointF(across, end)) : last.setP2(QPointF(end, across));
+                continue;
+            }
+        }
+        out << (axis == 0 ? QLineF(across, start, across, end) : QLineF(start, across, end, across));
+    }
+    return out;
+}
+
 } // namespace
 
 QRectF CanvasChapterNode::buttonRect(Button button)
@@ -141,13 +170,6 @@ QString CanvasChapterNode::sceneCount(const protocol::PlotChapter &chapter)
 void CanvasChapterNode::paint(QPainter &painter, const protocol::PlotChapter &chapter, QPointF at, const Look &look)
 {
     const QRectF box(at, QSizeF(G::kChapterWidth, G::kChapterHeight));
-    if (!look.detailed) {
-        // A few pixels wide: plain boxes, which thousands of cards can afford every frame.
-        painter.fillRect(box, QColor(0x2A, 0x2E, 0x58));
-        painter.fillRect(QRectF(at.x() + 16, at.y() + 50, G::kChapterWidth * 0.6, 18), white(0.25));
-        painter.fillRect(QRectF(box.right() - kDot / 2, at.y() + kChainY - kDot / 2, kDot, kDot), look.accent);
-        return;
-    }
     drawCardBox(painter, box.adjusted(0.5, 0.5, -0.5, -0.5), white(look.hovered ? 0.09 : 0.06), QPen(white(look.hovered ? 0.22 : 0.14), 1));
     {
         const QFont number = pixelFont(13, QFont::Black);
@@ -205,6 +227,22 @@ CanvasSceneNode::Button CanvasSceneNode::buttonAt(QPointF local)
     return Button::none;
 }
 
+void CanvasChapterNode::paintPlain(QPainter &painter, const QRect &box, const QColor &accent)
+{
+    painter.fillRect(box, QColor(0x2A, 0x2E, 0x58));
+    painter.fillRect(QRect(box.left() + box.width() / 20, box.top() + box.height() * 5 / 18, box.width() * 3 / 5, std::max(1, box.height() / 10)),
+                     QColor(0x5F, 0x62, 0x82));
+    const int dot = std::max(2, box.height() * 14 / 180);
+    painter.fillRect(QRect(box.right() - dot / 2, box.top() + box.height() / 2 - dot / 2, dot, dot), accent);
+}
+
+void CanvasSceneNode::paintPlain(QPainter &painter, const QRect &box, const QColor &accent, bool selected)
+{
+    painter.fillRect(box, selected ? accent : QColor(0x24, 0x28, 0x50));
+    painter.fillRect(QRect(box.left() + box.width() / 18, box.top() + box.height() * 44 / 140, box.width() * 11 / 20, std::max(1, box.height() / 10)),
+                     QColor(0x52, 0x55, 0x78));
+}
+
 QString CanvasSceneNode::targetText(const protocol::PlotScene &scene)
 {
     return scene.targetWordCount ? compactCount(*scene.targetWordCount) + QObject::tr(" WORDS") : QStringLiteral("—");
@@ -213,11 +251,6 @@ QString CanvasSceneNode::targetText(const protocol::PlotScene &scene)
 void CanvasSceneNode::paint(QPainter &painter, const protocol::PlotScene &scene, QPointF at, const Look &look)
 {
     const QRectF box(at, QSizeF(G::kSceneWidth, G::kSceneHeight));
-    if (!look.detailed) {
-        painter.fillRect(box, look.selected ? look.accent : QColor(0x24, 0x28, 0x50));
-        painter.fillRect(QRectF(at.x() + 14, at.y() + 44, G::kSceneWidth * 0.55, 14), white(0.22));
-        return;
-    }
     if (look.selected)
         drawCardBox(painter, box.adjusted(1, 1, -1, -1), faded(look.accent, 0.16), QPen(look.accent, 2));
     else
@@ -255,10 +288,31 @@ void CanvasSceneNode::paint(QPainter &painter, const protocol::PlotScene &scene,
     }
 }
 
-void CanvasPainter::addOrthogonal(QVector<QLineF> &lines, QPointF a, QPointF b)
+void CanvasPainter::addOrthogonal(QVector<QLineF> &lines, QPointF a, QPointF b, const QRectF &clip)
 {
     const double mx = (a.x() + b.x()) / 2;
-    lines << QLineF(a, QPointF(mx, a.y())) << QLineF(QPointF(mx, a.y()), QPointF(mx, b.y())) << QLineF(QPointF(mx, b.y()), b);
+    // Each segment runs along an axis: cut to what is seen, so that a long edge far out of view
+    // costs the rasterizer nothing.
+    const auto add = [&](QPointF from, QPointF to) {
+        if (from.y() == to.y()) {
+            if (from.y() < clip.top() || from.y() > clip.bottom())
+                return;
+            const double left = std::max(std::min(from.x(), to.x()), clip.left());
+            const double right = std::min(std::max(from.x(), to.x()), clip.right());
+            if (left <= right)
+                lines << QLineF(left, from.y(), right, from.y());
+        } else {
+            if (from.x() < clip.left() || from.x() > clip.right())
+                return;
+            const double top = std::max(std::min(from.y(), to.y()), clip.top());
+            const double bottom = std::min(std::max(from.y(), to.y()), clip.bottom());
+            if (top <= bottom)
+                lines << QLineF(from.x(), top, from.x(), bottom);
+        }
+    };
+    add(a, QPointF(mx, a.y()));
+    add(QPointF(mx, a.y()), QPointF(mx, b.y()));
+    add(QPointF(mx, b.y()), b);
 }
 
 void CanvasPainter::paint(QPainter &painter, const QRectF &visible, const std::vector<QString> &chapterIds,
@@ -273,6 +327,9 @@ void CanvasPainter::paint(QPainter &painter, const QRectF &visible, const std::v
         made.setCosmetic(true);
         return made;
     };
+    // Every line here runs along an axis: smoothing its edges would only blur it, at a high price.
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
     // The grid, 48 apart, over the area, drawn only where it is seen.
     const QRectF area(0, 0, G::kAreaWidth, G::kAreaHeight);
     const QRectF seen = visible.intersected(area);
@@ -285,6 +342,7 @@ void CanvasPainter::paint(QPainter &painter, const QRectF &visible, const std::v
             lines << QLineF(seen.left(), y, seen.right(), y);
         painter.drawLines(lines);
     }
+    const QRectF clip = visible.adjusted(-4, -4, 4, 4);
     const auto meets = [&](QPointF a, QPointF b) { return QRectF(a, b).normalized().adjusted(-2, -2, 2, 2).intersects(visible); };
     QVector<QLineF> chain;
     for (size_t i = 0; i + 1 < chapterIds.size(); ++i) {
@@ -295,7 +353,7 @@ void CanvasPainter::paint(QPainter &painter, const QRectF &visible, const std::v
         const QPointF a = *from + QPointF(G::kChapterWidth, 90);
         const QPointF b = *to + QPointF(0, 90);
         if (meets(a, b))
-            addOrthogonal(chain, a, b);
+            addOrthogonal(chain, a, b, clip);
     }
     QVector<QLineF> down;
     for (size_t i = 0; i < chapterIds.size() && i < sceneIds.size(); ++i) {
@@ -309,13 +367,14 @@ void CanvasPainter::paint(QPainter &painter, const QRectF &visible, const std::v
                 continue;
             const QPointF b = *to + QPointF(G::kSceneWidth / 2, 0);
             if (meets(a, b))
-                addOrthogonal(down, a, b);
+                addOrthogonal(down, a, b, clip);
         }
     }
     painter.setPen(pen(faded(accent, 0.75), 1.5));
     painter.drawLines(chain);
     painter.setPen(pen(faded(accent, 0.25), 1));
-    painter.drawLines(down);
+    painter.drawLines(merged(std::move(down)));
+    painter.restore();
 }
 
 } // namespace brevadine::app

@@ -15,7 +15,8 @@ class QPainter;
 
 namespace brevadine::app {
 
-// Below this scale the cards are drawn without their text: it would be a few pixels high.
+// Below this scale the cards are drawn as plain boxes: their text would be a few pixels high,
+// and thousands of boxes still paint within a frame.
 inline constexpr double kCanvasTextScale = 0.25;
 
 class CanvasChapterNode
@@ -29,9 +30,10 @@ public:
         QString bookLabel;               // empty when the chapter is in no book
         bool hovered = false;
         bool connectorHovered = false;
-        bool detailed = true;
     };
     static void paint(QPainter &painter, const protocol::PlotChapter &chapter, QPointF at, const Look &look);
+    // Far out, in view pixels: a box, a bar where the title is and the outgoing dot.
+    static void paintPlain(QPainter &painter, const QRect &box, const QColor &accent);
     // The control under a point given relative to the card's top-left corner.
     [[nodiscard]] static Button buttonAt(QPointF local);
     [[nodiscard]] static QRectF buttonRect(Button button);
@@ -48,9 +50,9 @@ public:
         QColor accent;
         bool selected = false;
         bool hovered = false;
-        bool detailed = true;
     };
     static void paint(QPainter &painter, const protocol::PlotScene &scene, QPointF at, const Look &look);
+    static void paintPlain(QPainter &painter, const QRect &box, const QColor &accent, bool selected);
     [[nodiscard]] static Button buttonAt(QPointF local);
     [[nodiscard]] static QRectF buttonRect(Button button);
     // "1.5k WORDS", or "—" without a target.
@@ -66,8 +68,8 @@ public:
                       const std::vector<std::vector<QString>> &sceneIds, const CanvasPlacement &placement, const QColor &accent,
                       const QColor &gridColor);
     // Horizontally to the middle, vertically to b's height, horizontally to b: three segments,
-    // stroked together so that thousands of edges cost one call.
-    static void addOrthogonal(QVector<QLineF> &lines, QPointF a, QPointF b);
+    // stroked together so that thousands of edges cost one call, each cut to `clip`.
+    static void addOrthogonal(QVector<QLineF> &lines, QPointF a, QPointF b, const QRectF &clip);
 };
 
 } // namespace brevadine::app

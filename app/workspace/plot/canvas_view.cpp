@@ -223,20 +223,38 @@ void CanvasView::paintCanvas(QPainter &painter, const QRectF &visible)
     painter.setRenderHint(QPainter::Antialiasing, detailed);
     CanvasPainter::paint(painter, visible, m_chapterIds, m_sceneIds, m_placement, m_inputs.accentColor, QColor::fromRgba(colors.surface2));
     const QRectF seen = visible.adjusted(-12, -12, 12, 12);   // the connector dots stand out of the cards
+    if (!detailed) {
+        // Whole pixels in view space: the quickest fills there are.
+        const QTransform toView = painter.transform();
+        painter.resetTransform();
+        for (size_t i = 0; i < m_all.size(); ++i) {
+            const QPointF at = m_placement.position(m_chapterIds[i]).value_or(QPointF(0, 0));
+            if (QRectF(at, QSizeF(G::kChapterWidth, G::kChapterHeight)).intersects(seen))
+                CanvasChapterNode::paintPlain(painter, toView.mapRect(QRectF(at, QSizeF(G::kChapterWidth, G::kChapterHeight))).toAlignedRect(),
+                                              m_inputs.accentColor);
+        }
+        for (const SceneCard &card : m_scenes) {
+            const QPointF at = m_placement.position(card.id).value_or(QPointF(0, 0));
+            if (QRectF(at, QSizeF(G::kSceneWidth, G::kSceneHeight)).intersects(seen))
+                CanvasSceneNode::paintPlain(painter, toView.mapRect(QRectF(at, QSizeF(G::kSceneWidth, G::kSceneHeight))).toAlignedRect(),
+                                            m_inputs.accentColor, m_overlayScene && m_overlayScene->id == card.scene.id);
+        }
+        return;
+    }
     for (size_t i = 0; i < m_all.size(); ++i) {
         const QString &id = m_chapterIds[i];
         const QPointF at = m_placement.position(id).value_or(QPointF(0, 0));
         if (!QRectF(at, QSizeF(G::kChapterWidth, G::kChapterHeight)).intersects(seen))
             continue;
         const bool hovered = id == m_hoveredId;
-        CanvasChapterNode::Look look{m_inputs.accentColor, i == 0, m_bookLabels[i], hovered, hovered && m_connectorHovered, detailed};
+        CanvasChapterNode::Look look{m_inputs.accentColor, i == 0, m_bookLabels[i], hovered, hovered && m_connectorHovered};
         CanvasChapterNode::paint(painter, m_all[i], at, look);
     }
     for (const SceneCard &card : m_scenes) {
         const QPointF at = m_placement.position(card.id).value_or(QPointF(0, 0));
         if (!QRectF(at, QSizeF(G::kSceneWidth, G::kSceneHeight)).intersects(seen))
             continue;
-        CanvasSceneNode::Look look{m_inputs.accentColor, m_overlayScene && m_overlayScene->id == card.scene.id, card.id == m_hoveredId, detailed};
+        CanvasSceneNode::Look look{m_inputs.accentColor, m_overlayScene && m_overlayScene->id == card.scene.id, card.id == m_hoveredId};
         CanvasSceneNode::paint(painter, card.scene, at, look);
     }
 }
