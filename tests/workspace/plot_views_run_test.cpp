@@ -249,5 +249,54 @@ TEST_F(PlotViewsRun, ADragJustBeforeTheTabClosesKeepsItsPlace)
     }));
 }
 
+TEST_F(PlotViewsRun, ACardMadeOfflineKeepsItsPlaceWhenTheServerNamesIt)
+{
+    showWorkspace();
+    openPlotFromTree();
+    showView("canvas", PlottingView::canvas);
+    ASSERT_TRUE(spinUntil([&] { return canvas() && canvas()->positionsLoaded(); }));
+    setOnline(false);
+    stopServer();
+    ASSERT_TRUE(spinUntil([&] { return !readIsOnline(*container); }));
+    click(named(u"newChapterButton"_s));
+    ASSERT_TRUE(spinUntil([&] { return dialog() != nullptr; }));
+    typeInto(field("chapterTitleField"), u"Snowed in"_s);
+    click(button(u"Create"_s));
+    const auto offlineChapter = [&]() -> std::optional<PlotChapter> {
+        for (const PlotChapter &chapter : PlotOutline(editor()->plot()).allChapters())
+            if (chapter.title == u"Snowed in")
+                return chapter;
+        return std::nullopt;
+    };
+    ASSERT_TRUE(spinUntil([&] { return offlineChapter().has_value(); }));
+    const QString temporaryId = offlineChapter()->id.toString();
+    ASSERT_TRUE(spinUntil([&] { return canvas()->placement().position(temporaryId).has_value(); }));
+    const QPointF placed = *canvas()->placement().position(temporaryId);
+    canvas()->setView(1.0, -placed + QPointF(100, 100));   // the new card in view
+    drag(canvas(), QPointF(260, 220), QPointF(0, 300));
+    const QPointF moved = placed + QPointF(0, 300);
+    ASSERT_EQ(*canvas()->placement().position(temporaryId), moved);
+
+    restartServer();
+    setOnline(true);
+    ASSERT_TRUE(replayEnded());
+    const std::optional<PlotChapter> stored = serverChapter(u"Snowed in"_s);
+    ASSERT_TRUE(stored);
+    const QString serverId = stored->id.toString();
+    ASSERT_NE(serverId, temporaryId);
+    ASSERT_TRUE(spinUntil([&] { return canvas()->placement().position(serverId) == moved; }));
+    // What is stored names the server's id, so the card keeps its place in the next view and after a restart.
+    ASSERT_TRUE(spinUntil([&] {
+        const std::optional<QString> text = storedText(canvas()->positionsKey());
+        return text && std::ranges::any_of(readCanvasPositions(*text), [&](const auto &entry) { return entry.first == serverId && entry.second == moved; });
+    }));
+    restart();
+    openPlotFromTree();
+    ASSERT_TRUE(spinUntil([&] { return editor()->view() == PlottingView::canvas && canvas() && canvas()->positionsLoaded(); }));
+    ASSERT_TRUE(offlineChapter());
+    EXPECT_EQ(offlineChapter()->id.toString(), serverId);
+    EXPECT_EQ(canvas()->placement().position(serverId), moved);
+}
+
 } // namespace
 } // namespace brevadine::app::testing

@@ -348,12 +348,25 @@ INSTANTIATE_TEST_SUITE_P(Canvas, CanvasCards, ::testing::Values(
                       PlotChapters after{replayed};
                       p.insertNewNodes(after);   // the reloaded plot may come before the swap is known
                       EXPECT_TRUE(p.renameIds({{idOf(c[0]), idOf(replayed)}}));
-                      c = after;
+                      c.push_back(replayed);
                   },
                   [](const CanvasPlacement &p, const PlotChapters &c) {
-                      EXPECT_EQ(at(p, idOf(c[0])), QPointF(80, 380));
-                      EXPECT_EQ(p.positions().size(), 1);
-                  }}),
+                      EXPECT_EQ(at(p, idOf(c[1])), QPointF(80, 380));
+                      EXPECT_EQ(at(p, idOf(c[0])), QPointF(80, 380));   // the plot may still name it so a while
+                  }},
+    PlacementCase{"a_place_stored_under_the_server_id_wins_over_the_offline_one", [](CanvasPlacement &p, PlotChapters &c) {
+                      c = {chapter(u"A"_s, 1)};
+                      p.layoutAll(c);
+                      const QString temporary = Uuid::random().toString();
+                      const QString server = idOf(c[0]);
+                      const auto swapped = [&](const QString &id) { return id == temporary ? server : id; };
+                      // Either order in the text: the place written under the server's id is the newer one.
+                      p.applyStored(readCanvasPositions(u"{\"%1\": [5, 5], \"%2\": [9, 9]}"_s.arg(server, temporary)), swapped);
+                      EXPECT_EQ(at(p, server), QPointF(5, 5));
+                      p.applyStored(readCanvasPositions(u"{\"%1\": [9, 9]}"_s.arg(temporary)), swapped);
+                      EXPECT_EQ(at(p, server), QPointF(9, 9));
+                  },
+                  [](const CanvasPlacement &, const PlotChapters &) {}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(CanvasFitting, CentresEveryCardWithinTheFitLimits)

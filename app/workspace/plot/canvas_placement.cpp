@@ -95,11 +95,14 @@ void CanvasPlacement::layoutAll(const PlotChapters &allChapters)
 void CanvasPlacement::applyStored(const std::vector<std::pair<QString, QPointF>> &stored,
                                   const std::function<QString(const QString &)> &serverIdOf)
 {
-    for (const auto &[storedId, at] : stored) {
-        const QString id = serverIdOf ? serverIdOf(storedId) : storedId;
-        if (m_placed.contains(id))
-            m_positions.insert(id, at);
-    }
+    // A place stored under an id made offline first, then those stored under the server's id:
+    // the latter were written since the swap and win.
+    for (const bool swapped : {true, false})
+        for (const auto &[storedId, at] : stored) {
+            const QString id = serverIdOf ? serverIdOf(storedId) : storedId;
+            if ((id != storedId) == swapped && m_placed.contains(id))
+                m_positions.insert(id, at);
+        }
 }
 
 bool CanvasPlacement::insertNewNodes(const PlotChapters &allChapters)
@@ -151,10 +154,8 @@ bool CanvasPlacement::renameIds(const std::vector<std::pair<QString, QString>> &
         if (at == m_positions.constEnd())
             continue;
         // The card under its server id may have been placed anew already: the dragged place wins.
-        const QPointF kept = *at;
-        m_positions.remove(temporary);
-        m_placed.remove(temporary);
-        place(server, kept);
+        // The temporary entry stays while the view lives: the plot may name the card by it a while longer.
+        place(server, *at);
         renamed = true;
     }
     return renamed;

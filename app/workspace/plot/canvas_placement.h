@@ -54,7 +54,7 @@ public:
     // Chapters in a row, each one's scenes stacked below it.
     void layoutAll(const PlotChapters &allChapters);
     // Stored places of cards the plot has now; `serverIdOf` names the card an id stored
-    // offline stands for since.
+    // offline stands for since, and a place stored under the server's id wins over it.
     void applyStored(const std::vector<std::pair<QString, QPointF>> &stored,
                      const std::function<QString(const QString &)> &serverIdOf = {});
     // Places what has no place yet: a chapter right of everything, a scene below its chapter's
@@ -62,7 +62,8 @@ public:
     bool insertNewNodes(const PlotChapters &allChapters);
     // A drag movement in view pixels at the view's scale.
     void moveNode(const QString &id, QPointF viewDelta, double scale);
-    // Ids made offline that the server has named since; answers whether any was held.
+    // Ids made offline that the server has named since: the server's id takes the card's place;
+    // answers whether any was held.
     bool renameIds(const std::vector<std::pair<QString, QString>> &temporaryToServer);
 
     [[nodiscard]] std::optional<QPointF> position(const QString &id) const;
