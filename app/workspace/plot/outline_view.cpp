@@ -204,8 +204,7 @@ OutlineView::OutlineView(QWidget *parent) : QWidget(parent), m_scroll(new QScrol
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));   // sideways only below its least width
     m_scroll->viewport()->setAutoFillBackground(false);
     auto *content = new OutlineContent(this);
     m_scroll->setWidget(content);
