@@ -138,6 +138,7 @@ BeatGridView::BeatGridView(QWidget *parent) : QWidget(parent), m_scroll(new QScr
     m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     m_scroll->viewport()->setAutoFillBackground(false);
     m_scroll->setWidget(new BeatGridContent(this));
+    m_scroll->widget()->setAutoFillBackground(false);   // the scroll area fills what it is given: the dark body shows through
     m_message->setObjectName(QStringLiteral("beatGridMessage"));
     m_message->setText(tr("Assign POV characters to scenes to see them grouped here."));
     m_message->setAlignment(Qt::AlignCenter);

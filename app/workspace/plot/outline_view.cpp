@@ -208,6 +208,7 @@ OutlineView::OutlineView(QWidget *parent) : QWidget(parent), m_scroll(new QScrol
     m_scroll->viewport()->setAutoFillBackground(false);
     auto *content = new OutlineContent(this);
     m_scroll->setWidget(content);
+    m_scroll->widget()->setAutoFillBackground(false);   // the scroll area fills what it is given: the dark body shows through
     column->addWidget(m_scroll);
     m_scroll->viewport()->installEventFilter(this);
 }
