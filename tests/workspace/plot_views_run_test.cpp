@@ -3,6 +3,7 @@
 // zoom; a status chosen in the inspector, and in the canvas's dark panel, is stored and shown by
 // every view; card places on the canvas outlive closing the tab and a restart; fit to screen and
 // the zoom limits. Pictures of each step go to build/screenshots/.
+#include "app/local/swapped_ids.h"
 #include "app/workspace/plot/beat_grid_view.h"
 #include "app/workspace/plot/canvas_overlay.h"
 #include "app/workspace/plot/canvas_view.h"
@@ -284,7 +285,10 @@ TEST_F(PlotViewsRun, ACardMadeOfflineKeepsItsPlaceWhenTheServerNamesIt)
     ASSERT_TRUE(stored);
     const QString serverId = stored->id.toString();
     ASSERT_NE(serverId, temporaryId);
-    ASSERT_TRUE(spinUntil([&] { return canvas()->placement().position(serverId) == moved; }));
+    ASSERT_TRUE(spinUntil([&] { return canvas()->placement().position(serverId) == moved; }))
+        << "server " << canvas()->placement().position(serverId).value_or(QPointF(-1, -1)).y() << " temporary "
+        << canvas()->placement().position(temporaryId).value_or(QPointF(-1, -1)).y() << " shown id " << offlineChapter()->id.toString().toStdString()
+        << " swapped " << container->read(swappedIdsProvider).size() << " moved " << moved.y();
     // What is stored names the server's id, so the card keeps its place in the next view and after a restart.
     ASSERT_TRUE(spinUntil([&] {
         const std::optional<QString> text = storedText(canvas()->positionsKey());

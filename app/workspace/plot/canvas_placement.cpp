@@ -76,12 +76,14 @@ void CanvasPlacement::place(const QString &id, QPointF at)
 {
     m_positions.insert(id, at);
     m_placed.insert(id);
+    m_fresh.insert(id);
 }
 
 void CanvasPlacement::layoutAll(const PlotChapters &allChapters)
 {
     m_positions.clear();
     m_placed.clear();
+    m_fresh.clear();
     for (size_t i = 0; i < allChapters.size(); ++i) {
         const double x = G::kFirst + (G::kChapterWidth + G::kChapterGap) * double(i);
         place(allChapters[i].id.toString(), QPointF(x, G::kFirst));
@@ -100,8 +102,10 @@ void CanvasPlacement::applyStored(const std::vector<std::pair<QString, QPointF>>
     for (const bool swapped : {true, false})
         for (const auto &[storedId, at] : stored) {
             const QString id = serverIdOf ? serverIdOf(storedId) : storedId;
-            if ((id != storedId) == swapped && m_placed.contains(id))
+            if ((id != storedId) == swapped && m_placed.contains(id)) {
                 m_positions.insert(id, at);
+                m_fresh.remove(id);
+            }
         }
 }
 
@@ -144,6 +148,7 @@ void CanvasPlacement::moveNode(const QString &id, QPointF viewDelta, double scal
     if (!(scale > 0))
         return;
     m_positions.insert(id, m_positions.value(id, QPointF(0, 0)) + viewDelta / scale);
+    m_fresh.remove(id);
 }
 
 bool CanvasPlacement::renameIds(const std::vector<std::pair<QString, QString>> &temporaryToServer)
@@ -151,11 +156,13 @@ bool CanvasPlacement::renameIds(const std::vector<std::pair<QString, QString>> &
     bool renamed = false;
     for (const auto &[temporary, server] : temporaryToServer) {
         const auto at = m_positions.constFind(temporary);
-        if (at == m_positions.constEnd())
-            continue;
+        if (at == m_positions.constEnd() || (m_placed.contains(server) && !m_fresh.contains(server)))
+            continue;   // nothing to carry over, or the card has been placed under its server id since
         // The card under its server id may have been placed anew already: the dragged place wins.
         // The temporary entry stays while the view lives: the plot may name the card by it a while longer.
-        place(server, *at);
+        const QPointF kept = *at;
+        place(server, kept);
+        m_fresh.remove(server);
         renamed = true;
     }
     return renamed;

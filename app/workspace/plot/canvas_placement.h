@@ -62,8 +62,8 @@ public:
     bool insertNewNodes(const PlotChapters &allChapters);
     // A drag movement in view pixels at the view's scale.
     void moveNode(const QString &id, QPointF viewDelta, double scale);
-    // Ids made offline that the server has named since: the server's id takes the card's place;
-    // answers whether any was held.
+    // Ids made offline that the server has named since: the server's id takes the card's place,
+    // unless the card was dragged or read under it already; answers whether any was taken.
     bool renameIds(const std::vector<std::pair<QString, QString>> &temporaryToServer);
 
     [[nodiscard]] std::optional<QPointF> position(const QString &id) const;
@@ -77,6 +77,7 @@ private:
     void place(const QString &id, QPointF at);
     QHash<QString, QPointF> m_positions;
     QSet<QString> m_placed;
+    QSet<QString> m_fresh;   // placed by the layout alone: neither dragged nor read from the store
 };
 
 } // namespace brevadine::app

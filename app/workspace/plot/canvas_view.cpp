@@ -98,6 +98,9 @@ void CanvasView::setInputs(PlotViewInputs inputs)
         loadPositions();   // runs on by itself
     } else {
         m_placement.insertNewNodes(m_all);
+        // The record may name a card by its server id before the swap reached this view, or after.
+        if (m_placement.renameIds(m_container.read(swappedIdsProvider)))
+            scheduleSave();
     }
     refreshOverlayScene();
     placeOverlay();
