@@ -33,7 +33,7 @@ class PlotCorkboardStrip : public ::testing::Test
 protected:
     void show(PlotChapters chapters, PlotParts parts = {})
     {
-        CorkboardInputs inputs;
+        PlotViewInputs inputs;
         inputs.chapters = std::move(chapters);
         inputs.parts = std::move(parts);
         inputs.chaptersForBook = [](const protocol::Uuid &) { return PlotChapters(); };

@@ -469,7 +469,7 @@ PlotCorkboard::PlotCorkboard(QWidget *parent) : QWidget(parent), m_scroll(new QS
                                           "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }"));
 }
 
-void PlotCorkboard::setInputs(CorkboardInputs inputs)
+void PlotCorkboard::setInputs(PlotViewInputs inputs)
 {
     m_inputs = std::move(inputs);
     const int x = m_scroll->horizontalScrollBar()->value();
@@ -512,6 +512,8 @@ void PlotCorkboard::buildNearColumns()
     std::erase_if(m_pending, [&](PendingColumn &waiting) {
         if (!waiting.column)
             return true;
+        if (!m_scroll->viewport()->isAncestorOf(waiting.column))
+            return false;   // the strip is being placed in the scroll area: its scroll signal comes first
         const QRect at(waiting.column->mapTo(m_scroll->viewport(), QPoint(0, 0)), waiting.column->size());
         if (!at.intersects(seen))
             return false;

@@ -4,7 +4,7 @@
 // editor with the chapter, part or book it stands for; a card tap selects the scene.
 #pragma once
 
-#include "app/workspace/plot/plot_outline.h"
+#include "app/workspace/plot/plot_view_inputs.h"
 
 #include <QAbstractButton>
 #include <QColor>
@@ -19,25 +19,6 @@ class QMenu;
 class QScrollArea;
 
 namespace brevadine::app {
-
-// What the strip shows and whom it calls; the editor fills it on every change of the plot.
-struct CorkboardInputs
-{
-    PlotChapters chapters;                                    // loose chapters, by sortOrder
-    std::vector<protocol::PlotBook> books;
-    std::function<PlotChapters(const protocol::Uuid &)> chaptersForBook;
-    std::function<PlotParts(const protocol::Uuid &)> partsForBook;
-    PlotParts parts;                                          // the parts in no book
-    QColor accentColor;
-    std::optional<QString> selectedSceneId;
-    std::function<void(const QString &)> onSelectScene;
-    std::function<void(const protocol::PlotChapter &)> onCreateScene;
-    std::function<void(std::optional<protocol::Uuid>)> onCreateChapter;
-    std::function<void(const protocol::PlotChapter &)> onRenameChapter, onSetActLabel, onDeleteChapter, onMoveChapterToPart;
-    std::function<void(const protocol::PlotBook &)> onRenameBook, onDeleteBook;
-    std::function<void(std::optional<protocol::Uuid>)> onCreatePart;
-    std::function<void(const protocol::PlotPart &)> onAddChapterToPart, onRenamePart, onDeletePart;
-};
 
 // A painted control that opens its menu under itself without a nested event loop, and from the
 // keyboard with Space or Enter.
@@ -113,7 +94,7 @@ class PlotCorkboard : public QWidget
 public:
     explicit PlotCorkboard(QWidget *parent = nullptr);
     // Builds the strip anew; the scroll position stays where it was.
-    void setInputs(CorkboardInputs inputs);
+    void setInputs(PlotViewInputs inputs);
     // Marks the card of the id, and only that one, without building anything.
     void setSelectedSceneId(const std::optional<QString> &sceneId);
     [[nodiscard]] QScrollArea *scrollArea() const { return m_scroll; }
@@ -137,7 +118,7 @@ private:
     QWidget *partDivider(const protocol::PlotPart &part);
     QWidget *chapterColumn(const protocol::PlotChapter &chapter);
 
-    CorkboardInputs m_inputs;
+    PlotViewInputs m_inputs;
     QScrollArea *m_scroll;
     std::vector<QPointer<SceneIndexCard>> m_cards;   // the cards made so far
     std::vector<PendingColumn> m_pending;

@@ -8,7 +8,11 @@
 #include "app/theme/appearance_state.h"
 #include "app/theme/brevadine_theme.h"
 #include "app/theme/theme_fonts.h"
+#include "app/workspace/plot/beat_grid_view.h"
+#include "app/workspace/plot/canvas_view.h"
+#include "app/workspace/plot/outline_view.h"
 #include "app/workspace/plot/plot_corkboard.h"
+#include "app/workspace/plot/scene_inspector.h"
 #include "app/workspace/workspace_controller.h"
 #include "common/icons/icon.h"
 
@@ -24,6 +28,7 @@
 #include <QWidgetAction>
 
 #include <array>
+#include <utility>
 
 namespace brevadine::app {
 namespace {
@@ -159,14 +164,6 @@ protected:
     }
 };
 
-QWidget *notYetView()
-{
-    auto *shown = label(QObject::tr("This view is not available yet."), pixelFont(14), QColor(0x9C, 0xA0, 0xC0));
-    shown->setObjectName(QStringLiteral("plotViewNotYet"));
-    shown->setAlignment(Qt::AlignCenter);
-    return shown;
-}
-
 } // namespace
 
 QString PlottingEditor::viewName(PlottingView view)
@@ -194,7 +191,16 @@ PlottingEditor::PlottingEditor(ProviderContainer &container, WorkspaceController
     background.setColor(QPalette::Window, QColor::fromRgba(colors.interfaceSecondary));
     setPalette(background);
 
-    auto *column = new QVBoxLayout(this);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    auto *columnBox = new QWidget;
+    row->addWidget(columnBox, 1);
+    m_inspector = new SceneInspectorPanel;
+    m_inspector->hide();
+    row->addWidget(m_inspector);
+    m_column = new QVBoxLayout(columnBox);
+    QVBoxLayout *column = m_column;
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     buildHeader();
@@ -241,8 +247,16 @@ PlottingEditor::PlottingEditor(ProviderContainer &container, WorkspaceController
     m_views->setObjectName(QStringLiteral("plotViews"));
     m_corkboard = new PlotCorkboard;
     m_views->addWidget(m_corkboard);
-    for (int more = 0; more < 3; ++more)   // outline, beat grid and canvas join later
-        m_views->addWidget(notYetView());
+    m_outline = new OutlineView;
+    m_views->addWidget(m_outline);
+    m_grid = new BeatGridView;
+    m_views->addWidget(m_grid);
+    // The canvas is made with the first chapter or book, and made anew after the plot was empty.
+    m_canvasHolder = new QWidget;
+    m_canvasHolder->setObjectName(QStringLiteral("canvasHolder"));
+    new QVBoxLayout(m_canvasHolder);
+    m_canvasHolder->layout()->setContentsMargins(0, 0, 0, 0);
+    m_views->addWidget(m_canvasHolder);
     m_areaStack->addWidget(m_views);
     column->addWidget(m_viewArea, 1);
 
@@ -322,7 +336,7 @@ void PlottingEditor::buildHeader()
         connect(remove, &QAction::triggered, this, [this] { QMetaObject::invokeMethod(this, [this] { deletePlot(); }, Qt::QueuedConnection); });
     });
     row->addWidget(m_options, 0, Qt::AlignTop);
-    layout()->addWidget(header);
+    m_column->addWidget(header);
 }
 
 void PlottingEditor::buildToolbar()
@@ -374,7 +388,7 @@ void PlottingEditor::buildToolbar()
         m_viewTabs.push_back(tab);
         row->addWidget(tab);
     }
-    layout()->addWidget(toolbar);
+    m_column->addWidget(toolbar);
 }
 
 void PlottingEditor::setPlot(protocol::Plot plot)
@@ -382,6 +396,7 @@ void PlottingEditor::setPlot(protocol::Plot plot)
     if (plot.id != m_plot.id) {
         m_template = templateFromString(plot.structureTemplate);
         m_selectedSceneId.reset();
+        delete std::exchange(m_canvas, nullptr);   // its card places belong to the other plot
     } else if (plot.structureTemplate != m_plot.structureTemplate) {
         m_template = templateFromString(plot.structureTemplate);
     }
@@ -398,7 +413,9 @@ void PlottingEditor::showTemplate()
 void PlottingEditor::setView(PlottingView view)
 {
     m_view = view;
+    refreshView(view);
     m_views->setCurrentIndex(static_cast<int>(view));
+    showSelection();
     const QColor accent = QColor::fromRgba(m_container.read(accentColorProvider));
     for (size_t i = 0; i < m_viewTabs.size(); ++i) {
         const bool current = i == static_cast<size_t>(view);
@@ -444,10 +461,24 @@ void PlottingEditor::showPlot()
     showStats(outline);
     if (outline.isEmpty()) {
         m_areaStack->setCurrentWidget(m_emptyState);
+        delete std::exchange(m_canvas, nullptr);
+        showSelection();
         return;
     }
     m_areaStack->setCurrentWidget(m_views);
-    CorkboardInputs inputs;
+    if (!m_canvas) {
+        m_canvas = new CanvasView(m_container);
+        m_canvasHolder->layout()->addWidget(m_canvas);
+    }
+    m_stale.fill(true);
+    refreshView(m_view);
+    showSelection();
+}
+
+PlotViewInputs PlottingEditor::viewInputs(const PlotOutline &outline)
+{
+    PlotViewInputs inputs;
+    inputs.plotId = m_plot.id.toString();
     inputs.chapters = outline.chapters();
     inputs.books = outline.books();
     const auto shared = std::make_shared<const PlotOutline>(outline);
@@ -455,6 +486,7 @@ void PlottingEditor::showPlot()
     inputs.partsForBook = [shared](const protocol::Uuid &id) { return shared->partsForBook(id); };
     inputs.parts = outline.ungroupedParts();
     inputs.accentColor = QColor::fromRgba(m_container.read(accentColorProvider));
+    inputs.structureTemplate = m_template;
     inputs.selectedSceneId = m_selectedSceneId;
     inputs.onSelectScene = [this](const QString &id) { selectScene(id); };
     inputs.onCreateScene = [this](const protocol::PlotChapter &chapter) { createScene(chapter); };
@@ -466,10 +498,40 @@ void PlottingEditor::showPlot()
     inputs.onRenameBook = [this](const protocol::PlotBook &book) { renameBook(book); };
     inputs.onDeleteBook = [this](const protocol::PlotBook &book) { deleteBook(book); };
     inputs.onCreatePart = [this](std::optional<protocol::Uuid> bookId) { createPart(bookId); };
+    inputs.onCreateUngroupedPart = [this] { createPart(std::nullopt); };
     inputs.onAddChapterToPart = [this](const protocol::PlotPart &part) { createChapter(part.plotBookId, part.id); };
     inputs.onRenamePart = [this](const protocol::PlotPart &part) { renamePart(part); };
     inputs.onDeletePart = [this](const protocol::PlotPart &part) { deletePart(part); };
-    m_corkboard->setInputs(std::move(inputs));
+    inputs.onEditScene = [this](const protocol::PlotScene &scene) { editScene(scene); };
+    inputs.onDeleteScene = [this](const protocol::PlotScene &scene) { deleteScene(scene); };
+    inputs.onUpdateSceneStatus = [this](const protocol::PlotScene &scene, const QString &status) { updateSceneStatus(scene, status); };
+    return inputs;
+}
+
+void PlottingEditor::refreshView(PlottingView view)
+{
+    const auto index = static_cast<size_t>(view);
+    if (!m_stale[index] || m_areaStack->currentWidget() != m_views)
+        return;
+    const PlotOutline outline(m_plot);
+    if (outline.isEmpty())
+        return;
+    m_stale[index] = false;
+    switch (view) {
+    case PlottingView::corkboard: m_corkboard->setInputs(viewInputs(outline)); break;
+    case PlottingView::outline: m_outline->setInputs(viewInputs(outline)); break;
+    case PlottingView::grid: m_grid->setInputs(viewInputs(outline)); break;
+    case PlottingView::canvas:
+        if (m_canvas)
+            m_canvas->setInputs(viewInputs(outline));
+        break;
+    }
+}
+
+void PlottingEditor::flushPendingSaves()
+{
+    if (m_canvas)
+        m_canvas->flushPositions();
 }
 
 void PlottingEditor::showStats(const PlotOutline &outline)
@@ -529,7 +591,31 @@ void PlottingEditor::selectScene(const QString &sceneId)
         m_selectedSceneId.reset();   // a second click deselects
     else
         m_selectedSceneId = sceneId;
+    showSelection();
+}
+
+void PlottingEditor::showSelection()
+{
     m_corkboard->setSelectedSceneId(m_selectedSceneId);
+    m_outline->setSelectedSceneId(m_selectedSceneId);
+    m_grid->setSelectedSceneId(m_selectedSceneId);
+    const std::optional<protocol::PlotScene> scene = m_selectedSceneId ? PlotOutline(m_plot).scene(*m_selectedSceneId) : std::nullopt;
+    if (!scene || m_view == PlottingView::canvas || m_areaStack->currentWidget() != m_views) {
+        m_inspector->hide();
+        return;
+    }
+    SceneInspectorInputs inputs;
+    inputs.scene = *scene;
+    inputs.accentColor = QColor::fromRgba(m_container.read(accentColorProvider));
+    inputs.onClose = [this] {
+        m_selectedSceneId.reset();
+        showSelection();
+    };
+    inputs.onStatusChanged = [this, scene = *scene](const QString &status) { updateSceneStatus(scene, status); };
+    inputs.onDelete = [this, scene = *scene] { deleteScene(scene); };
+    inputs.onEdit = [this](const protocol::PlotScene &shown) { editScene(shown); };
+    m_inspector->setInputs(std::move(inputs));
+    m_inspector->show();
 }
 
 void PlottingEditor::showError(const QString &message)

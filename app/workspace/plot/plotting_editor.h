@@ -11,11 +11,13 @@
 #include "app/state/workspace_tabs.h"
 #include "app/workspace/plot/plot_outline.h"
 #include "app/workspace/plot/plot_structure.h"
+#include "app/workspace/plot/plot_view_inputs.h"
 
 #include <QCoroTask>
 #include <QPointer>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -24,11 +26,16 @@ class QPushButton;
 class QStackedLayout;
 class QStackedWidget;
 class QToolButton;
+class QVBoxLayout;
 
 namespace brevadine::app {
 
+class BeatGridView;
+class CanvasView;
 class MenuButton;
+class OutlineView;
 class PlotCorkboard;
+class SceneInspectorPanel;
 class WorkspaceController;
 
 // The value's name is what is stored as the last view.
@@ -47,9 +54,10 @@ public:
     // The newest record of the plot; another template text regroups, another plot clears the selection.
     void setPlot(protocol::Plot plot);
 
-    // Every command has finished its write before it ends: nothing is pending, nothing to flush.
+    // Every command has finished its write before it ends; only the canvas may hold card places
+    // not written yet, and those are no unsaved work to ask about.
     [[nodiscard]] bool hasUnsavedChanges() const override { return false; }
-    void flushPendingSaves() override {}
+    void flushPendingSaves() override;
 
     [[nodiscard]] const protocol::Plot &plot() const { return m_plot; }
     [[nodiscard]] PlottingView view() const { return m_view; }
@@ -57,6 +65,11 @@ public:
     [[nodiscard]] const std::optional<QString> &selectedSceneId() const { return m_selectedSceneId; }
     [[nodiscard]] bool isCopying() const { return m_copying; }
     [[nodiscard]] PlotCorkboard *corkboard() const { return m_corkboard; }
+    [[nodiscard]] OutlineView *outlineView() const { return m_outline; }
+    [[nodiscard]] BeatGridView *beatGrid() const { return m_grid; }
+    // None while the plot is empty.
+    [[nodiscard]] CanvasView *canvas() const { return m_canvas; }
+    [[nodiscard]] SceneInspectorPanel *inspector() const { return m_inspector; }
     // The area thumbnails are rendered from.
     [[nodiscard]] QWidget *viewArea() const { return m_viewArea; }
 
@@ -70,7 +83,12 @@ private:
     void showStats(const PlotOutline &outline);
     void showTemplate();
     void setView(PlottingView view);
+    // Hands the view the plot as it is now, if it has not had it yet.
+    void refreshView(PlottingView view);
+    [[nodiscard]] PlotViewInputs viewInputs(const PlotOutline &outline);
     void selectScene(const QString &sceneId);
+    // Shows the selection in every view and the inspector beside all views but the canvas.
+    void showSelection();
     void showError(const QString &message);
     QCoro::Task<> loadView();
 
@@ -122,6 +140,14 @@ private:
     QWidget *m_emptyState;
     QStackedWidget *m_views;
     PlotCorkboard *m_corkboard;
+    OutlineView *m_outline;
+    BeatGridView *m_grid;
+    QWidget *m_canvasHolder;
+    CanvasView *m_canvas = nullptr;   // owned by m_canvasHolder
+    SceneInspectorPanel *m_inspector;
+    QVBoxLayout *m_column;
+    // Hidden views keep their state and take the newest plot when they are shown again.
+    std::array<bool, 4> m_stale{true, true, true, true};
 };
 
 } // namespace brevadine::app
