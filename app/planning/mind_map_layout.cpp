@@ -146,8 +146,9 @@ MindMapIdSet mindMapSubtree(const MindMapContent &content, const QString &id)
 {
     MindMapIdSet result;
     result.insert(id);
-    for (const QString &below : mindMapDescendants(content, id).ids())
-        result.insert(below);
+    const MindMapIdSet below = mindMapDescendants(content, id);
+    for (const QString &each : below.ids())
+        result.insert(each);
     return result;
 }
 

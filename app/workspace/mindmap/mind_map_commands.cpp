@@ -142,15 +142,17 @@ void MindMapWidget::resolveOverlapsFor(const QString &id)
 {
     const MindMapIdSet hidden = mindMapHiddenNodeIds(m_content);
     QSet<QString> fixed{id};
-    for (const QString &below : mindMapDescendants(m_content, id).ids())
-        if (!hidden.contains(below))
-            fixed.insert(below);
+    const MindMapIdSet below = mindMapDescendants(m_content, id);
+    for (const QString &each : below.ids())
+        if (!hidden.contains(each))
+            fixed.insert(each);
     MindMapPositions positions;
     positions.reserve(m_content.nodes.size());
     for (const MindMapNode &node : m_content.nodes)
         if (!hidden.contains(node.id))
             positions.emplace_back(node.id, QPointF(node.x, node.y));
-    for (const auto &[movedId, position] : mindMapSeparateOverlaps(fixed, positions))
+    const MindMapPositions separated = mindMapSeparateOverlaps(fixed, positions);
+    for (const auto &[movedId, position] : separated)
         for (MindMapNode &node : m_content.nodes)
             if (node.id == movedId && !hidden.contains(node.id)) {
                 node.x = position.x();
