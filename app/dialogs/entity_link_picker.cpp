@@ -76,12 +76,10 @@ EntityLinkPicker::EntityLinkPicker(ProviderContainer &container, QWidget *parent
 
 QCoro::Task<std::optional<EntityLinkTarget>> EntityLinkPicker::show(ProviderContainer &container, QWidget *parent)
 {
-    QPointer picker = new EntityLinkPicker(container, parent);
-    const std::optional<EntityLinkTarget> *chosen = nullptr;
+    auto *picker = new EntityLinkPicker(container, parent);
+    // The dialog may be gone once run() answers: the choice is kept outside it.
+    const std::shared_ptr<std::optional<EntityLinkTarget>> chosen = picker->m_chosen;
     co_await picker->run();
-    if (!picker)
-        co_return std::nullopt;
-    chosen = &picker->m_chosen;
     co_return *chosen;
 }
 
@@ -179,7 +177,7 @@ void EntityLinkPicker::choose(int row)
 {
     if (row < 0 || size_t(row) >= m_rowTargets.size() || m_rowTargets[size_t(row)].entityId.isEmpty())
         return;
-    m_chosen = m_rowTargets[size_t(row)];
+    *m_chosen = m_rowTargets[size_t(row)];
     closeWith(true);
 }
 

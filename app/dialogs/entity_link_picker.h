@@ -8,6 +8,7 @@
 #include "app/providers/providers.h"
 #include "app/workspace/entity_link.h"
 
+#include <memory>
 #include <vector>
 
 class QLabel;
@@ -47,7 +48,7 @@ private:
     QLabel *m_empty;
     std::vector<EntityLinkTarget> m_rowTargets;   // by row; headers hold none
     std::vector<Subscription> m_watches;
-    std::optional<EntityLinkTarget> m_chosen;
+    std::shared_ptr<std::optional<EntityLinkTarget>> m_chosen = std::make_shared<std::optional<EntityLinkTarget>>();
 };
 
 // The picker's entry point for the editors.

@@ -51,6 +51,7 @@ public:
     // The stored text could not be read: the map is shown as a message and never saved.
     [[nodiscard]] bool isUnreadable() const { return m_unreadable; }
     [[nodiscard]] int reloadCount() const { return m_reloads; }
+    [[nodiscard]] bool isAutoSavePending() const { return m_autoSave.isActive(); }
 
     // The toolbar's commands.
     QCoro::Task<> save(bool showNotice = true);
