@@ -15,10 +15,10 @@ constexpr QRgb kLinkColor = 0xFF9698B4;
 constexpr QRgb kLightBlueAccent = 0xFF40C4FF;
 } // namespace
 
-void MindMapPainter::paint(QPainter &painter, const QSizeF &size) const
+void MindMapPainter::paint(QPainter &painter, const QSizeF &size, const std::optional<QRectF> &visible) const
 {
-    drawGrid(painter, size);
-    drawLinks(painter);
+    drawGrid(painter, size, visible);
+    drawLinks(painter, visible);
     if (m_marquee)
         drawMarquee(painter);
 }
@@ -50,18 +50,23 @@ QPainterPath MindMapPainter::linkPath(const QRectF &from, const QRectF &to)
     return path;
 }
 
-void MindMapPainter::drawGrid(QPainter &painter, const QSizeF &size) const
+void MindMapPainter::drawGrid(QPainter &painter, const QSizeF &size, const std::optional<QRectF> &visible) const
 {
     QColor line(Qt::white);
     line.setAlphaF(0.05f);
     painter.setPen(QPen(line, 1));
-    for (double x = 0; x < size.width(); x += kGridStep)
-        painter.drawLine(QPointF(x, 0), QPointF(x, size.height()));
-    for (double y = 0; y < size.height(); y += kGridStep)
-        painter.drawLine(QPointF(0, y), QPointF(size.width(), y));
+    const QRectF area = visible ? visible->intersected(QRectF(QPointF(), size)) : QRectF(QPointF(), size);
+    const double top = std::max(0.0, area.top());
+    const double bottom = std::min(size.height(), area.bottom());
+    const double left = std::max(0.0, area.left());
+    const double right = std::min(size.width(), area.right());
+    for (double x = std::ceil(left / kGridStep) * kGridStep; x < right && x < size.width(); x += kGridStep)
+        painter.drawLine(QPointF(x, top), QPointF(x, bottom));
+    for (double y = std::ceil(top / kGridStep) * kGridStep; y < bottom && y < size.height(); y += kGridStep)
+        painter.drawLine(QPointF(left, y), QPointF(right, y));
 }
 
-void MindMapPainter::drawLinks(QPainter &painter) const
+void MindMapPainter::drawLinks(QPainter &painter, const std::optional<QRectF> &visible) const
 {
     QHash<QString, const MindMapNode *> byId;
     byId.reserve(qsizetype(m_content.nodes.size()));
@@ -78,7 +83,11 @@ void MindMapPainter::drawLinks(QPainter &painter) const
         const MindMapNode *to = byId.value(link.toNodeId);
         if (!from || !to)
             continue;
-        painter.drawPath(linkPath(m_measure.boxOf(*from), m_measure.boxOf(*to)));
+        const QRectF a = m_measure.boxOf(*from);
+        const QRectF b = m_measure.boxOf(*to);
+        if (visible && !visible->intersects(a.united(b)))   // the curve stays within both boxes' bounds
+            continue;
+        painter.drawPath(linkPath(a, b));
     }
 }
 

@@ -23,8 +23,9 @@ public:
     {
     }
 
-    // Grid, links, then the selection box, on a canvas of that size.
-    void paint(QPainter &painter, const QSizeF &size) const;
+    // Grid, links, then the selection box, on a canvas of that size. Links wholly outside
+    // `visible` (canvas coordinates), when given, are left out: they would not show.
+    void paint(QPainter &painter, const QSizeF &size, const std::optional<QRectF> &visible = std::nullopt) const;
     [[nodiscard]] bool shouldRepaint(const MindMapPainter &old) const;
 
     // Where the ray from the box's centre towards `target` leaves the box; the centre itself
@@ -34,8 +35,8 @@ public:
     [[nodiscard]] static QPainterPath linkPath(const QRectF &from, const QRectF &to);
 
 private:
-    void drawGrid(QPainter &painter, const QSizeF &size) const;
-    void drawLinks(QPainter &painter) const;
+    void drawGrid(QPainter &painter, const QSizeF &size, const std::optional<QRectF> &visible) const;
+    void drawLinks(QPainter &painter, const std::optional<QRectF> &visible) const;
     void drawMarquee(QPainter &painter) const;
 
     const MindMapContent &m_content;

@@ -100,7 +100,7 @@ void MindMapCanvas::paintCanvas(QPainter &painter, const QRectF &visible)
     painter.fillRect(rect(), QColor::fromRgba(m_owner.colors().midnight));
     painter.restore();
     const MindMapPainter layer(m_owner.content(), m_owner.hiddenIds(), m_owner.revision(), m_owner.marquee(), m_owner.measure());
-    layer.paint(painter, QSizeF(kMindMapCanvasSize, kMindMapCanvasSize));
+    layer.paint(painter, QSizeF(kMindMapCanvasSize, kMindMapCanvasSize), visible);
     const QRectF near = visible.adjusted(-40, -40, 40, 40);
     for (const MindMapNode &node : m_owner.content().nodes) {
         if (m_owner.hiddenIds().contains(node.id) || !near.intersects(boxRect(node).adjusted(-8, -8, 14, 14)))

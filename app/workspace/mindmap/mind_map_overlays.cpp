@@ -82,7 +82,11 @@ void MindMapWidget::buildMenu()
     m_menuScroll->setObjectName(QStringLiteral("mindMapMenu"));
     m_menuScroll->setFrameShape(QFrame::NoFrame);
     m_menuScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_menuScroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    m_menuScroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
+                                               "QScrollBar:vertical { width: 6px; background: transparent; margin: 0; }"
+                                               "QScrollBar::handle:vertical { background: rgba(255, 255, 255, 60); border-radius: 3px; }"
+                                               "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+                                               "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }"));
     m_menu = new QWidget;
     auto *column = new QVBoxLayout(m_menu);
     column->setContentsMargins(0, 0, 0, 0);

@@ -31,6 +31,16 @@ protected:
     }
 };
 
+// Every node a link starts at: each box asks whether it has children on every frame.
+QSet<QString> linkSources(const MindMapContent &content)
+{
+    QSet<QString> sources;
+    sources.reserve(qsizetype(content.links.size()));
+    for (const MindMapLink &link : content.links)
+        sources.insert(link.fromNodeId);
+    return sources;
+}
+
 } // namespace
 
 MindMapWidget::MindMapWidget(MindMapContent content, MindMapCallbacks callbacks, BrevadineColors colors, QWidget *parent)
@@ -39,12 +49,14 @@ MindMapWidget::MindMapWidget(MindMapContent content, MindMapCallbacks callbacks,
     setObjectName(QStringLiteral("mindMapWidget"));
     setFocusPolicy(Qt::StrongFocus);
     m_hidden = mindMapHiddenNodeIds(m_content);
+    m_parents = linkSources(m_content);
     m_canvas = new MindMapCanvas(*this, this);
     m_editField = new NodeEditField(m_canvas);
     m_editField->setObjectName(QStringLiteral("nodeEditField"));
     m_editField->setFrame(false);
     m_editField->hide();
     connect(m_editField, &QLineEdit::returnPressed, this, &MindMapWidget::stopEditing);
+    connect(m_canvas, &PanZoomLayer::viewChanged, this, &MindMapWidget::keepViewNearCanvas);
     connect(m_canvas, &PanZoomLayer::viewChanged, this, &MindMapWidget::placeEditField);
     buildZoomControls();
     buildSearchBox();
@@ -78,15 +90,17 @@ MindMapNode *MindMapWidget::mutableNode(const QString &id)
 
 bool MindMapWidget::hasChildren(const QString &id) const
 {
-    for (const MindMapLink &link : m_content.links)
-        if (link.fromNodeId == id)
-            return true;
-    return false;
+    return m_parents.contains(id);
 }
 
 qsizetype MindMapWidget::descendantCount(const QString &id) const
 {
-    return mindMapDescendants(m_content, id).size();
+    const auto known = m_descendantCounts.constFind(id);
+    if (known != m_descendantCounts.constEnd())
+        return *known;
+    const qsizetype count = mindMapDescendants(m_content, id).size();
+    m_descendantCounts.insert(id, count);
+    return count;
 }
 
 void MindMapWidget::pushUndo()
@@ -109,6 +123,8 @@ void MindMapWidget::changed()
 {
     ++m_revision;
     m_hidden = mindMapHiddenNodeIds(m_content);
+    m_parents = linkSources(m_content);
+    m_descendantCounts.clear();
     m_canvas->update();
     placeEditField();
     refreshOverlays();
@@ -315,6 +331,22 @@ void MindMapWidget::centerViewport()
     if (m_canvas->width() <= 0 || m_canvas->height() <= 0)
         return;
     m_canvas->setView(1.0, QPointF(m_canvas->width() / 2.0 - kMindMapCentre, m_canvas->height() / 2.0 - kMindMapCentre));
+}
+
+void MindMapWidget::keepViewNearCanvas()
+{
+    // Panning stops 2000 beyond each edge of the canvas; a view wider than that shows it centred.
+    constexpr double kBeyond = 2000;
+    const double s = m_canvas->scale();
+    const auto clampAxis = [s](double offset, double extent) {
+        const double highest = kBeyond * s;
+        const double lowest = extent - (kMindMapCanvasSize + kBeyond) * s;
+        return lowest > highest ? (lowest + highest) / 2 : std::clamp(offset, lowest, highest);
+    };
+    const QPointF offset = m_canvas->offset();
+    const QPointF kept(clampAxis(offset.x(), m_canvas->width()), clampAxis(offset.y(), m_canvas->height()));
+    if (kept != offset)
+        m_canvas->setView(s, kept);
 }
 
 void MindMapWidget::zoomBy(double factor)

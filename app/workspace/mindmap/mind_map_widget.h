@@ -130,6 +130,7 @@ private:
     void focusMatch(int index);
     void finishMarquee();
     void centerViewport();
+    void keepViewNearCanvas();
     MindMapNode *mutableNode(const QString &id);
     [[nodiscard]] bool hasChildren(const QString &id) const;
     [[nodiscard]] qsizetype descendantCount(const QString &id) const;
@@ -150,6 +151,8 @@ private:
     BrevadineColors m_colors;
     MindMapNodeMeasure m_measure;
     MindMapIdSet m_hidden;
+    QSet<QString> m_parents;   // ids some link starts at
+    mutable QHash<QString, qsizetype> m_descendantCounts;   // of the badges, until the next change
     std::optional<QString> m_selectedId;
     MindMapIdSet m_group;
     bool m_linkMode = false;
