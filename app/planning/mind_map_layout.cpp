@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -273,6 +274,53 @@ QHash<QString, QPointF> mindMapAutoLayout(const MindMapContent &content)
     return placed;
 }
 
+namespace {
+
+// Boxes overlap only when their cells (one box in size) are neighbours, so each box is tested
+// against the boxes of nine cells instead of all of them; the tests run in map order, so the
+// pushes add up exactly as a test of every pair would.
+class SeparationGrid
+{
+public:
+    explicit SeparationGrid(const MindMapPositions &positions)
+    {
+        for (size_t i = 0; i < positions.size(); ++i)
+            m_cells[cellOf(positions[i].second)].push_back(i);
+    }
+    void move(size_t index, QPointF from, QPointF to)
+    {
+        const qint64 before = cellOf(from);
+        const qint64 after = cellOf(to);
+        if (before == after)
+            return;
+        std::vector<size_t> &old = m_cells[before];
+        old.erase(std::find(old.begin(), old.end(), index));
+        m_cells[after].push_back(index);
+    }
+    // The indices near a point, in ascending order.
+    void near(QPointF point, std::vector<size_t> &out) const
+    {
+        out.clear();
+        const qint64 cx = qint64(std::floor(point.x() / kSeparationWidth));
+        const qint64 cy = qint64(std::floor(point.y() / kSeparationHeight));
+        for (qint64 dx = -1; dx <= 1; ++dx)
+            for (qint64 dy = -1; dy <= 1; ++dy)
+                if (const auto it = m_cells.constFind(key(cx + dx, cy + dy)); it != m_cells.constEnd())
+                    out.insert(out.end(), it->begin(), it->end());
+        std::sort(out.begin(), out.end());
+    }
+
+private:
+    static qint64 key(qint64 cx, qint64 cy) { return (cx << 32) ^ (cy & 0xFFFFFFFF); }
+    static qint64 cellOf(QPointF point)
+    {
+        return key(qint64(std::floor(point.x() / kSeparationWidth)), qint64(std::floor(point.y() / kSeparationHeight)));
+    }
+    QHash<qint64, std::vector<size_t>> m_cells;
+};
+
+} // namespace
+
 MindMapPositions mindMapSeparateOverlaps(const QSet<QString> &fixedIds, const MindMapPositions &positions)
 {
     MindMapPositions current = positions;
@@ -280,12 +328,25 @@ MindMapPositions mindMapSeparateOverlaps(const QSet<QString> &fixedIds, const Mi
     for (size_t i = 0; i < current.size(); ++i)
         if (!fixedIds.contains(current[i].first))
             movable.push_back(i);
+    // Positions far outside any canvas would make cells meaningless; they take the plain walk.
+    const bool gridded = std::all_of(current.begin(), current.end(), [](const auto &entry) {
+        return std::abs(entry.second.x()) < 1e12 && std::abs(entry.second.y()) < 1e12;
+    });
+    SeparationGrid grid(gridded ? current : MindMapPositions());
+    std::vector<size_t> candidates;
+    std::vector<size_t> everyone;
+    if (!gridded)
+        for (size_t i = 0; i < current.size(); ++i)
+            everyone.push_back(i);
     for (int pass = 0; pass < kSeparationPasses; ++pass) {
         bool moved = false;
         for (const size_t i : movable) {
             const QPointF p = current[i].second;
+            if (gridded)
+                grid.near(p, candidates);
+            const std::vector<size_t> &others = gridded ? candidates : everyone;
             QPointF push;
-            for (size_t o = 0; o < current.size(); ++o) {
+            for (const size_t o : others) {
                 if (o == i)
                     continue;
                 const QPointF q = current[o].second;
@@ -300,6 +361,8 @@ MindMapPositions mindMapSeparateOverlaps(const QSet<QString> &fixedIds, const Mi
             }
             if (!push.isNull()) {
                 current[i].second = p + push;
+                if (gridded)
+                    grid.move(i, p, current[i].second);
                 moved = true;
             }
         }

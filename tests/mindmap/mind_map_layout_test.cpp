@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 namespace brevadine::app {
 namespace {
@@ -176,6 +177,56 @@ TEST(MindMapSeparation, StopsAfterTwentyFourPassesWhenBoxesCannotPart)
     const MindMapPositions moved = mindMapSeparateOverlaps({u"f1"_s, u"f2"_s}, positions);
     ASSERT_EQ(moved.size(), 2u);
     EXPECT_EQ(moved[0].first, u"a"_s);
+}
+
+// Every pair tested, as the separation is defined; the layout's own looks only at near boxes.
+MindMapPositions separatedPairwise(const QSet<QString> &fixed, MindMapPositions current)
+{
+    for (int pass = 0; pass < 24; ++pass) {
+        bool moved = false;
+        for (size_t i = 0; i < current.size(); ++i) {
+            if (fixed.contains(current[i].first))
+                continue;
+            const QPointF p = current[i].second;
+            QPointF push;
+            for (size_t o = 0; o < current.size(); ++o) {
+                const QPointF q = current[o].second;
+                const double ox = std::min(p.x(), q.x()) + 184 - std::max(p.x(), q.x());
+                const double oy = std::min(p.y(), q.y()) + 74 - std::max(p.y(), q.y());
+                if (o == i || ox <= 0 || oy <= 0)
+                    continue;
+                if (ox >= oy)
+                    push.ry() += p.y() >= q.y() ? oy + 1 : -(oy + 1);
+                else
+                    push.rx() += p.x() >= q.x() ? ox + 1 : -(ox + 1);
+            }
+            if (!push.isNull()) {
+                current[i].second = p + push;
+                moved = true;
+            }
+        }
+        if (!moved)
+            break;
+    }
+    std::erase_if(current, [&](const auto &entry) { return fixed.contains(entry.first); });
+    return current;
+}
+
+TEST(MindMapSeparation, ACrowdEndsWhereEveryPairTestedWouldLeaveIt)
+{
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> spread(-600, 600);
+    MindMapPositions crowd;
+    QSet<QString> fixed;
+    for (int i = 0; i < 300; ++i) {
+        const QString id = QString::number(i);
+        crowd.emplace_back(id, QPointF(std::round(spread(random)), std::round(spread(random) / 3)));
+        if (i % 10 == 0)
+            fixed.insert(id);
+    }
+    crowd.emplace_back(u"edge"_s, QPointF(-184, -74));   // on the cells' borders
+    crowd.emplace_back(u"edge2"_s, QPointF(-0.5, -0.5));
+    EXPECT_EQ(mindMapSeparateOverlaps(fixed, crowd), separatedPairwise(fixed, crowd));
 }
 
 TEST(MindMapMeasure, AnEmptyTitleMeasuresAsOneBlankAndTheCacheAgrees)

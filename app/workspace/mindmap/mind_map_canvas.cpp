@@ -47,7 +47,7 @@ QColor withAlpha(QRgb rgb, double alpha)
 
 } // namespace
 
-MindMapCanvas::MindMapCanvas(MindMapWidget &owner, QWidget *parent) : PanZoomLayer(parent), m_owner(owner)
+MindMapCanvas::MindMapCanvas(MindMapWidget &owner, QWidget *parent) : PanZoomLayer(parent), m_owner(owner), m_font(mindMapNodeFont())
 {
     setObjectName(QStringLiteral("mindMapCanvas"));
     setScaleLimits(MindMapWidget::kMinimumScale, MindMapWidget::kMaximumScale);
@@ -132,11 +132,11 @@ void MindMapCanvas::paintNode(QPainter &painter, const MindMapNode &node) const
         common::Icon(u"link", text, 13).paint(painter, QRectF(left, box.center().y() - 6.5, 13, 13));
         left += kLinkIconSpace;
     }
-    if (m_owner.editingId() != node.id) {
-        painter.setFont(mindMapNodeFont());
+    // Below a few pixels a title is no longer text to read, only cost.
+    if (m_owner.editingId() != node.id && painter.transform().m11() * 16 >= 3) {
+        painter.setFont(m_font);
         painter.setPen(text);
-        painter.drawText(QRectF(left, box.top() + 8, box.right() - 16 - left + 1, box.height() - 16), Qt::AlignLeft | Qt::AlignVCenter,
-                         node.text.isEmpty() ? QStringLiteral(" ") : node.text);
+        painter.drawStaticText(QPointF(left, box.top() + 8), title(node.text));
     }
     if (m_owner.hasChildren(node.id))
         paintCollapseBadge(painter, node);
@@ -170,6 +170,19 @@ void MindMapCanvas::paintEntityBadge(QPainter &painter, const MindMapNode &node)
     painter.setBrush(QColor::fromRgba(kGold));
     painter.drawEllipse(badge);
     common::Icon(u"open_in_new", Qt::white, 11).paint(painter, badge.adjusted(4, 4, -4, -4));
+}
+
+const QStaticText &MindMapCanvas::title(const QString &text) const
+{
+    auto it = m_titles.find(text);
+    if (it == m_titles.end()) {
+        QStaticText laid(text.isEmpty() ? QStringLiteral(" ") : text);
+        laid.setTextFormat(Qt::PlainText);
+        laid.setPerformanceHint(QStaticText::AggressiveCaching);
+        laid.prepare(QTransform(), m_font);
+        it = m_titles.insert(text, laid);
+    }
+    return *it;
 }
 
 QString MindMapCanvas::toolTipAt(QPointF point) const

@@ -5,7 +5,10 @@
 
 #include "app/components/pan_zoom_layer.h"
 
+#include <QFont>
+#include <QHash>
 #include <QPointer>
+#include <QStaticText>
 
 #include <optional>
 
@@ -41,8 +44,12 @@ private:
     void paintCollapseBadge(QPainter &painter, const MindMapNode &node) const;
     void paintEntityBadge(QPainter &painter, const MindMapNode &node) const;
     [[nodiscard]] QString toolTipAt(QPointF canvasPoint) const;
+    // Titles laid out once per text: a frame draws every visible box's title.
+    [[nodiscard]] const QStaticText &title(const QString &text) const;
 
     MindMapWidget &m_owner;
+    QFont m_font;
+    mutable QHash<QString, QStaticText> m_titles;
     enum class Press { none, node, marquee };
     Press m_press = Press::none;
     QString m_pressNode;
