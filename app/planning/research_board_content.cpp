@@ -151,9 +151,58 @@ Json ResearchBoardContent::toJson() const
     return json;
 }
 
+// Written field by field rather than through toJson(): a board of thousands of elements would
+// otherwise build every key of every element as a JSON object first. The text is the same.
 QString ResearchBoardContent::serialize() const
 {
-    return QString::fromStdString(common::writeJson(toJson()));
+    std::string out;
+    out.reserve(elements.size() * 200 + connections.size() * 120 + 40);
+    const auto text = [&out](const QString &value) { out += common::writeJson(Json(value.toStdString())); };
+    const auto real = [&out](double value) { out += common::writeJson(Json(value)); };
+    const auto color = [&out](const std::optional<quint32> &value) { out += value ? std::to_string(*value) : std::string("null"); };
+    out += "{\"elements\":[";
+    for (size_t i = 0; i < elements.size(); ++i) {
+        const CanvasElement &e = elements[i];
+        out += i == 0 ? "{\"id\":" : ",{\"id\":";
+        text(e.id);
+        out += ",\"type\":" + std::to_string(int(e.type)) + ",\"x\":";
+        real(e.x);
+        out += ",\"y\":";
+        real(e.y);
+        out += ",\"width\":";
+        real(e.width);
+        out += ",\"height\":";
+        real(e.height);
+        out += ",\"content\":";
+        text(e.content);
+        out += ",\"groupId\":";
+        if (e.groupId)
+            text(*e.groupId);
+        else
+            out += "null";
+        out += ",\"color\":";
+        color(e.color);
+        out += ",\"properties\":";
+        out += common::writeJson(e.properties);
+        out += '}';
+    }
+    out += "],\"connections\":[";
+    for (size_t i = 0; i < connections.size(); ++i) {
+        const CanvasConnection &c = connections[i];
+        out += i == 0 ? "{\"id\":" : ",{\"id\":";
+        text(c.id);
+        out += ",\"fromId\":";
+        text(c.fromId);
+        out += ",\"toId\":";
+        text(c.toId);
+        out += ",\"label\":";
+        text(c.label);
+        out += ",\"color\":";
+        color(c.color);
+        out += '}';
+    }
+    out += "]}";
+    return QString::fromStdString(out);
 }
 
 } // namespace brevadine::app
