@@ -2,6 +2,7 @@
 #include "app/workspace/mindmap/mind_map_editor.h"
 
 #include "app/components/snack_bar.h"
+#include "app/components/view_helpers.h"
 #include "app/components/thumbnail_service.h"
 #include "app/dialogs/confirm_delete_dialog.h"
 #include "app/dialogs/entity_link_picker.h"
@@ -216,7 +217,7 @@ void MindMapEditor::buildHeader(QVBoxLayout *layout)
     tips->setMaximumWidth(280);
     tips->setWordWrap(true);
     tips->setContentsMargins(12, 8, 12, 8);
-    const bool narrow = window() && window()->width() > 0 && window()->width() < 600;
+    const bool narrow = window() && window()->width() > 0 && isMobileScreen(window()->width());
     const QStringList lines = narrow ? QStringList{tr("Double tap to add or edit a node"), tr("Drag to move \u2022 tap to select")}
                                      : QStringList{tr("Double tap canvas to add node"), tr("Double-click a node to edit \u2022 Enter to save"),
                                                    tr("Right-click a node to select its branch"),
