@@ -86,15 +86,28 @@ QCoro::Task<std::optional<EntityLinkTarget>> EntityLinkPicker::show(ProviderCont
 void EntityLinkPicker::follow()
 {
     ProviderContainer &c = container();
-    m_watches.push_back(c.listen(initialLoadProvider, [this](const auto *, const auto &) { follow(), showEntries(); }, false));
-    if (const std::optional<protocol::Project> project = currentProject(c)) {
-        const auto refresh = [this](const auto *, const auto &) { showEntries(); };
-        m_watches.push_back(c.listen(worldNodesProvider(project->id), refresh, false));
-        m_watches.push_back(c.listen(notesProvider(std::optional(project->id)), refresh, false));
-        m_watches.push_back(c.listen(plotsProvider(project->id), refresh, false));
-        m_watches.push_back(c.listen(researchBoardsProvider(std::optional(project->id)), refresh, false));
-    }
+    m_projectWatch = c.listen(initialLoadProvider, [this](const auto *, const auto &) { followLists(), showEntries(); }, false);
+    followLists();
     showEntries();
+}
+
+// The project's four lists; followed anew only when another project became current.
+void EntityLinkPicker::followLists()
+{
+    const std::optional<protocol::Project> project = currentProject(container());
+    const std::optional<protocol::Uuid> id = project ? std::optional(project->id) : std::nullopt;
+    if (id == m_followedProject)
+        return;
+    m_followedProject = id;
+    m_listWatches.clear();
+    if (!id)
+        return;
+    ProviderContainer &c = container();
+    const auto refresh = [this](const auto *, const auto &) { showEntries(); };
+    m_listWatches.push_back(c.listen(worldNodesProvider(*id), refresh, false));
+    m_listWatches.push_back(c.listen(notesProvider(id), refresh, false));
+    m_listWatches.push_back(c.listen(plotsProvider(*id), refresh, false));
+    m_listWatches.push_back(c.listen(researchBoardsProvider(id), refresh, false));
 }
 
 std::vector<EntityLinkPicker::Entry> EntityLinkPicker::entries(ProviderContainer &container)

@@ -40,6 +40,7 @@ public:
 
 private:
     void follow();
+    void followLists();
     void showEntries();
     void choose(int row);
 
@@ -47,7 +48,9 @@ private:
     QListWidget *m_list;
     QLabel *m_empty;
     std::vector<EntityLinkTarget> m_rowTargets;   // by row; headers hold none
-    std::vector<Subscription> m_watches;
+    Subscription m_projectWatch;
+    std::vector<Subscription> m_listWatches;
+    std::optional<protocol::Uuid> m_followedProject;
     std::shared_ptr<std::optional<EntityLinkTarget>> m_chosen = std::make_shared<std::optional<EntityLinkTarget>>();
 };
 

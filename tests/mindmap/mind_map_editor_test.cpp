@@ -3,15 +3,19 @@
 // is the one stored, also when the tab closes during a save; a newer record replaces the map only
 // while nothing is unsaved. And the rules of entity links: which tab a link opens, and a board's
 // stored titles brought up to date.
+#include "app/dialogs/entity_link_picker.h"
 #include "app/planning/mind_map_patterns.h"
 #include "app/state/canvas_auto_save.h"
 #include "app/state/planning_items.h"
 #include "app/state/preference_store.h"
 #include "app/state/project_state.h"
+#include "app/state/world_state.h"
 #include "app/workspace/entity_link.h"
 #include "app/workspace/mindmap/mind_map_editor.h"
 #include "app/workspace/mindmap/mind_map_widget.h"
 #include "tests/dialogs/dialog_fixture.h"
+
+#include <QListWidget>
 
 namespace brevadine::app::testing {
 namespace {
@@ -160,6 +164,36 @@ TEST_F(MindMapEditorSaves, BoardLinkTitlesFollowTheProjectAndKeepWhatIsGone)
     EXPECT_EQ(board.elements[0].properties["entityTitle"], "The Thaw");
     EXPECT_EQ(board.elements[1].properties["entityTitle"], "Deleted note");
     EXPECT_FALSE(refreshEntityLinkTitles(*container, board));
+}
+
+TEST_F(MindMapEditorSaves, ThePickerFillsInAsTheProjectsListsLoad)
+{
+    container->invalidate(initialLoadProvider);
+    ASSERT_TRUE(spinUntil([&] { return container->read(initialLoadProvider).valueOrNull() != nullptr; }));
+    const auto chosen = DialogFixture::open(EntityLinkPicker::show(*container, &window));
+    ASSERT_TRUE(spinUntil([&] { return dialog() != nullptr; }));
+    auto *picker = static_cast<EntityLinkPicker *>(dialog());
+    const auto headers = [&] {
+        QStringList shown;
+        for (int row = 0; row < picker->list()->count(); ++row)
+            if (picker->list()->item(row)->flags() == Qt::NoItemFlags)
+                shown << picker->list()->item(row)->text();
+        return shown;
+    };
+    ASSERT_TRUE(spinUntil([&] { return headers().contains(u"MANUSCRIPT"_s); }));
+    EXPECT_FALSE(headers().contains(u"WORLD"_s));
+    finish(author->client->world.createNode(WorldNode{.projectId = projectId, .name = u"Mara"_s, .type = WorldNodeType::character}));
+    container->invalidate(worldNodesProvider(projectId));
+    ASSERT_TRUE(spinUntil([&] { return headers().contains(u"WORLD"_s); }));   // without reopening
+    QTest::keyClicks(picker->searchField(), u"mar"_s);
+    ASSERT_EQ(picker->list()->count(), 2);
+    picker->list()->setCurrentRow(1);
+    QTest::keyClick(picker->list(), Qt::Key_Return);
+    const std::optional<EntityLinkTarget> target = resultOf(chosen);
+    ASSERT_TRUE(target);
+    EXPECT_EQ(target->entityKind, u"worldNode"_s);
+    EXPECT_EQ(target->worldNodeType, u"character"_s);
+    EXPECT_EQ(target->entityTitle, u"Mara"_s);
 }
 
 } // namespace
