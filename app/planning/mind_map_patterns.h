@@ -22,7 +22,4 @@ struct MindMapPatternTemplate
     static const std::array<MindMapPatternTemplate, 8> all;
 };
 
-// The centre of the editor's canvas, where every pattern puts its central node.
-inline constexpr double kMindMapCentre = 2500;
-
 } // namespace brevadine::app

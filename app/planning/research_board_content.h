@@ -30,6 +30,8 @@ struct CanvasElement
     common::Json properties = common::Json::object();   // string keys, any values
 
     [[nodiscard]] common::Json toJson() const;
+    // Throws common::JsonFieldError; non-finite numbers take their fallbacks, sizes are clamped.
+    [[nodiscard]] static CanvasElement fromJson(const common::Json &json);
 };
 
 struct CanvasConnection
@@ -41,7 +43,12 @@ struct CanvasConnection
     std::optional<quint32> color;
 
     [[nodiscard]] common::Json toJson() const;
+    [[nodiscard]] static CanvasConnection fromJson(const common::Json &json);
 };
+
+// The smallest and largest side an element keeps, whatever the text holds.
+inline constexpr double kMinimumElementSide = 1;
+inline constexpr double kMaximumElementSide = 40000;
 
 struct ResearchBoardContent
 {
@@ -52,6 +59,10 @@ struct ResearchBoardContent
     [[nodiscard]] common::Json toJson() const;
     // The JSON text of {"elements": [...], "connections": [...]}.
     [[nodiscard]] QString serialize() const;
+    // All or nothing: an empty text is an empty board; anything else that breaks the format
+    // throws (common::JsonTextError, common::JsonFieldError).
+    [[nodiscard]] static ResearchBoardContent deserialize(const QString &text);
+    [[nodiscard]] static ResearchBoardContent fromJson(const common::Json &json);
 };
 
 } // namespace brevadine::app

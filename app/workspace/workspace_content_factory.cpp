@@ -3,6 +3,7 @@
 
 #include "app/components/manuscript/document_editor.h"
 #include "app/screenplay/screenplay_workspace.h"
+#include "app/state/planning_items.h"
 #include "app/state/plot_state.h"
 #include "app/state/project_state.h"
 #include "app/state/workspace_tabs.h"
@@ -11,6 +12,7 @@
 #include "app/workspace/board/corkboard_view.h"
 #include "app/workspace/board/plot_grid_view.h"
 #include "app/workspace/book/book_details_view.h"
+#include "app/workspace/mindmap/mind_map_editor.h"
 #include "app/workspace/plot/plotting_editor.h"
 #include "app/workspace/tab_content_message.h"
 #include "app/workspace/workspace_controller.h"
@@ -252,6 +254,70 @@ private:
     Subscription m_plotWatch;
 };
 
+// A mind-map tab shows the map's editor once the project's maps have loaded, and hands it each
+// newer record of the map; the editor decides whether to take it over.
+class MindMapTabContent final : public ProjectLookupContent
+{
+public:
+    MindMapTabContent(ProviderContainer &container, WorkspaceController &controller, WorkspaceTab tab, QWidget *parent)
+        : ProjectLookupContent(container, parent), m_controller(&controller), m_tab(std::move(tab))
+    {
+        setObjectName(QStringLiteral("mindMapTabContent"));
+        start();
+    }
+    [[nodiscard]] MindMapEditor *editor() const { return qobject_cast<MindMapEditor *>(m_current); }
+
+protected:
+    void show(const std::optional<Project> &project) override
+    {
+        if (!project) {
+            if (!editor())
+                showMissing(tr("Mind map not found"));
+            return;
+        }
+        if (m_projectId == project->id)
+            return;
+        m_projectId = project->id;
+        m_mapsWatch = m_container.listen(
+            mindMapsProvider(std::optional(project->id)),
+            [this](const auto *, const AsyncValue<protocol::RecordList<protocol::MindMap>> &maps) { showMaps(maps); }, true);
+    }
+
+private:
+    void showMaps(const AsyncValue<protocol::RecordList<protocol::MindMap>> &maps)
+    {
+        const protocol::RecordList<protocol::MindMap> *list = maps.valueOrNull();
+        if (!list)
+            return;   // loading: what is shown stays
+        const protocol::MindMap *found = nullptr;
+        for (const protocol::MindMap &map : *list)
+            if (!found && map.id.toString() == m_tab.targetId())
+                found = &map;
+        if (!found) {
+            if (!editor())
+                showMissing(tr("Mind map not found"));
+            return;
+        }
+        if (MindMapEditor *shown = editor()) {
+            shown->setMindMap(*found);
+            return;
+        }
+        const QPointer<WorkspaceController> controller = m_controller;
+        const QString tabId = m_tab.id();
+        // Queued: the editor that asks is still running its command when the tab would close.
+        auto onDeleted = [controller, tabId] {
+            QMetaObject::invokeMethod(
+                controller, [controller, tabId] { if (controller) controller->closeTab(tabId); }, Qt::QueuedConnection);
+        };
+        place(new MindMapEditor(m_container, m_controller, *found, std::move(onDeleted), tabId, this));
+    }
+
+    QPointer<WorkspaceController> m_controller;
+    WorkspaceTab m_tab;
+    std::optional<protocol::Uuid> m_projectId;
+    Subscription m_mapsWatch;
+};
+
 } // namespace
 
 WorkspaceTabContent::WorkspaceTabContent(ProviderContainer &container, WorkspaceController &controller, WorkspaceTab tab, QWidget *parent,
@@ -320,6 +386,9 @@ void WorkspaceTabContent::rebuild(std::optional<EditorPlace> resumed)
         break;
     case WorkspaceTabKind::plot:
         view = new PlotTabContent(m_container, m_controller, m_tab, this);
+        break;
+    case WorkspaceTabKind::mindMap:
+        view = new MindMapTabContent(m_container, m_controller, m_tab, this);
         break;
     case WorkspaceTabKind::corkboard:
     case WorkspaceTabKind::plotGrid:

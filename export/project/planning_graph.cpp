@@ -1,12 +1,9 @@
 // export/project/planning_graph.cpp
 #include "export/project/planning_graph.h"
 
-#include "common/json_text.h"
-#include "common/number_text.h"
+#include "common/json_fields.h"
 
-#include <algorithm>
 #include <array>
-#include <optional>
 
 namespace brevadine::exporter {
 namespace {
@@ -15,53 +12,60 @@ using common::Json;
 
 constexpr std::array<const char *, 4> kElementTypeNames{"text", "image", "shape", "group"};
 
-// Whatever the JSON holds, as text: a number 5 reads "5"; absent and null read empty.
-QString textOf(const Json &object, const char *key)
+void checkColor(const Json &object)
 {
-    const auto it = object.find(key);
-    if (it == object.end() || it->is_null())
+    if (const Json *color = common::presentValue(object, "color"); color && !color->is_number_integer())
+        throw common::JsonFieldError("\"color\" must be an integer or null");
+}
+
+// The editors' reading rules (app/planning): the same keys are required, of the same types.
+void checkMindMapNode(const Json &node)
+{
+    common::requiredObject(node, "node");
+    (void)common::requiredString(node, "id");
+    (void)common::requiredString(node, "text");
+    (void)common::requiredNumber(node, "x");
+    (void)common::requiredNumber(node, "y");
+    if (!common::optionalString(node, "colorKey")) {
+        if (const Json *legacy = common::presentValue(node, "color"); legacy && !legacy->is_number())
+            throw common::JsonFieldError("\"color\" must be a number");
+    }
+    (void)common::optionalBool(node, "collapsed");
+    for (const char *key : {"entityKind", "entityId", "entityTitle", "worldNodeType"})
+        (void)common::optionalString(node, key);
+}
+
+ElementType checkCanvasElement(const Json &element)
+{
+    common::requiredObject(element, "element");
+    (void)common::requiredString(element, "id");
+    const auto type = element.find("type");
+    const bool typeFits = type != element.end() && type->is_number_integer()
+                          && (type->is_number_unsigned() ? type->get<std::uint64_t>() <= 4 : type->get<std::int64_t>() >= 0);
+    if (!typeFits)
+        throw common::JsonFieldError("\"type\" must be an integer from 0 to 4");
+    for (const char *key : {"x", "y", "width", "height"})
+        (void)common::requiredNumber(element, key);
+    (void)common::requiredString(element, "content");
+    (void)common::optionalString(element, "groupId");
+    checkColor(element);
+    if (const Json *properties = common::presentValue(element, "properties"); properties && !properties->is_object())
+        throw common::JsonFieldError("\"properties\" must be an object or null");
+    const int index = type->get<int>();
+    return index < int(kElementTypeNames.size()) ? ElementType(index) : ElementType::text;
+}
+
+template<typename Read>
+auto readOrEmpty(const QString &text, Read read) -> decltype(read(Json()))
+{
+    if (text.isEmpty())
         return {};
-    if (it->is_string())
-        return QString::fromStdString(it->get_ref<const std::string &>());
-    if (it->is_number_float())
-        return common::realNumberQText(it->get<double>());   // "5.0" stays "5.0", as its text form is
-    return QString::fromStdString(common::writeJson(*it));
-}
-
-std::optional<Json> tryDecodeMap(const QString &text)
-{
-    if (text.trimmed().isEmpty())
-        return std::nullopt;
     try {
-        Json json = common::parseJson(text.toUtf8());
-        if (json.is_object())
-            return json;
+        return read(common::parseJsonObject(text));
     } catch (const common::JsonTextError &) {
+    } catch (const common::JsonFieldError &) {
     }
-    return std::nullopt;
-}
-
-template<typename Item, typename FromJson>
-std::vector<Item> mapList(const Json &object, const char *key, FromJson fromJson)
-{
-    std::vector<Item> items;
-    const auto it = object.find(key);
-    if (it == object.end() || !it->is_array())
-        return items;
-    for (const Json &element : *it) {
-        if (element.is_object())
-            items.push_back(fromJson(element));
-    }
-    return items;
-}
-
-ElementType elementTypeOf(const Json &object)
-{
-    const auto it = object.find("type");
-    if (it == object.end() || !it->is_number_integer())
-        return ElementType::text;
-    const qint64 index = it->is_number_unsigned() ? qint64(std::min<quint64>(it->get<quint64>(), 99)) : it->get<qint64>();
-    return index >= 0 && index < qint64(kElementTypeNames.size()) ? ElementType(index) : ElementType::text;
+    return {};
 }
 
 } // namespace
@@ -73,28 +77,38 @@ QString elementTypeName(ElementType type)
 
 MindMapContent MindMapContent::deserialize(const QString &text)
 {
-    const std::optional<Json> map = tryDecodeMap(text);
-    if (!map)
-        return {};
-    return {mapList<MindMapNode>(*map, "nodes", [](const Json &node) {
-                return MindMapNode{textOf(node, "id"), textOf(node, "text")};
-            }),
-            mapList<MindMapLink>(*map, "links", [](const Json &link) {
-                return MindMapLink{textOf(link, "fromNodeId"), textOf(link, "toNodeId")};
-            })};
+    return readOrEmpty(text, [](const Json &map) {
+        MindMapContent content;
+        for (const Json &node : common::requiredArray(map, "nodes")) {
+            checkMindMapNode(node);
+            content.nodes.push_back({common::requiredString(node, "id"), common::requiredString(node, "text")});
+        }
+        for (const Json &link : common::requiredArray(map, "links")) {
+            common::requiredObject(link, "link");
+            (void)common::requiredString(link, "id");
+            content.links.push_back({common::requiredString(link, "fromNodeId"), common::requiredString(link, "toNodeId")});
+        }
+        return content;
+    });
 }
 
 ResearchBoardContent ResearchBoardContent::deserialize(const QString &text)
 {
-    const std::optional<Json> map = tryDecodeMap(text);
-    if (!map)
-        return {};
-    return {mapList<CanvasElement>(*map, "elements", [](const Json &element) {
-                return CanvasElement{textOf(element, "id"), textOf(element, "content"), elementTypeOf(element)};
-            }),
-            mapList<CanvasConnection>(*map, "connections", [](const Json &connection) {
-                return CanvasConnection{textOf(connection, "fromId"), textOf(connection, "toId"), textOf(connection, "label")};
-            })};
+    return readOrEmpty(text, [](const Json &board) {
+        ResearchBoardContent content;
+        for (const Json &element : common::requiredArray(board, "elements")) {
+            const ElementType type = checkCanvasElement(element);
+            content.elements.push_back({common::requiredString(element, "id"), common::requiredString(element, "content"), type});
+        }
+        for (const Json &connection : common::requiredArray(board, "connections")) {
+            common::requiredObject(connection, "connection");
+            (void)common::requiredString(connection, "id");
+            checkColor(connection);
+            content.connections.push_back({common::requiredString(connection, "fromId"), common::requiredString(connection, "toId"),
+                                           common::optionalString(connection, "label").value_or(QString())});
+        }
+        return content;
+    });
 }
 
 } // namespace brevadine::exporter

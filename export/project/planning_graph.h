@@ -1,6 +1,7 @@
 // export/project/planning_graph.h: the export's read-only view of mind-map and research-board
-// documents. The editors own the format; only the keys the diagrams draw are read, and nothing
-// unreadable fails: it reads as empty content.
+// documents. The editors own the format and refuse a whole text that breaks it; the export
+// checks the same rules, reads only the keys the diagrams draw, and shows a refused text as
+// empty content instead of failing the export.
 #pragma once
 
 #include <QString>
@@ -29,7 +30,7 @@ struct MindMapContent
     static MindMapContent deserialize(const QString &text);
 };
 
-// Stored as the index; the editors' fifth kind (an entity link) reads as text.
+// Stored as the index; the editors' fifth kind (an entity link) is drawn as text.
 enum class ElementType { text, image, shape, group };
 
 [[nodiscard]] QString elementTypeName(ElementType type);

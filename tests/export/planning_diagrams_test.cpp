@@ -46,23 +46,27 @@ TEST(MindMapMermaid, UnreadableContentGivesTheNamedNodeAlone)
 TEST(MindMapMermaid, NodesInOrderAndLinksWithBothEnds)
 {
     const QString content = QStringLiteral(
-        R"({"nodes":[{"id":"a","text":"Say \"hi\"\n  now"},{"id":7,"text":"Seven"},"skipped",{"id":"c"}],)"
-        R"("links":[{"fromNodeId":"a","toNodeId":"7"},{"fromNodeId":"a","toNodeId":"gone"},{"fromNodeId":"c","toNodeId":"a"}]})");
+        R"({"nodes":[{"id":"a","text":"Say \"hi\"\n  now","x":0,"y":0},{"id":"7","text":"Seven","x":1,"y":1},{"id":"c","text":"","x":2.5,"y":2}],)"
+        R"("links":[{"id":"1","fromNodeId":"a","toNodeId":"7"},{"id":"2","fromNodeId":"a","toNodeId":"gone"},{"id":"3","fromNodeId":"c","toNodeId":"a"}]})");
     EXPECT_EQ(mindMapMermaid(mindMap("Map", content)),
               QStringLiteral("%% Map\nflowchart TD\n  n0[\"Say 'hi' now\"]\n  n1[\"Seven\"]\n  n2[\" \"]\n  n0 --> n1\n  n2 --> n0\n"));
 }
 
 TEST(MindMapMermaid, RepeatedIdsTakeTheLaterPosition)
 {
-    const QString content = QStringLiteral(R"({"nodes":[{"id":"x","text":"One"},{"id":"x","text":"Two"}],"links":[{"fromNodeId":"x","toNodeId":"x"}]})");
+    const QString content = QStringLiteral(R"({"nodes":[{"id":"x","text":"One","x":0,"y":0},{"id":"x","text":"Two","x":0,"y":0}],"links":[{"id":"l","fromNodeId":"x","toNodeId":"x"}]})");
     EXPECT_EQ(mindMapMermaid(mindMap("M", content)), QStringLiteral("%% M\nflowchart TD\n  n1[\"One\"]\n  n1[\"Two\"]\n  n1 --> n1\n"));
 }
 
 TEST(ResearchBoardMermaid, BlankContentShowsTheKindAndBlankLabelsAreDropped)
 {
     const QString content = QStringLiteral(
-        R"({"elements":[{"id":"p","type":1,"content":" "},{"id":"q","type":4},{"id":"r","type":"2","content":"Quote"},{"id":"s","type":3}],)"
-        R"("connections":[{"fromId":"p","toId":"q","label":"  "},{"fromId":"q","toId":"r","label":"leads \"to\""},{"fromId":"r","toId":"x"}]})");
+        R"({"elements":[{"id":"p","type":1,"x":0,"y":0,"width":1,"height":1,"content":" "},)"
+        R"({"id":"q","type":4,"x":0,"y":0,"width":1,"height":1,"content":""},)"
+        R"({"id":"r","type":2,"x":0,"y":0,"width":1,"height":1,"content":"Quote"},)"
+        R"({"id":"s","type":3,"x":0,"y":0,"width":1,"height":1,"content":""}],)"
+        R"("connections":[{"id":"1","fromId":"p","toId":"q","label":"  "},{"id":"2","fromId":"q","toId":"r","label":"leads \"to\""},)"
+        R"({"id":"3","fromId":"r","toId":"x"}]})");
     EXPECT_EQ(researchBoardMermaid(board("Board", content)),
               QStringLiteral("%% Board\nflowchart TD\n  n0[\"image\"]\n  n1[\"text\"]\n  n2[\"Quote\"]\n  n3[\"group\"]\n"
                              "  n0 --> n1\n  n1 -->|\"leads 'to'\"| n2\n"));
@@ -70,15 +74,16 @@ TEST(ResearchBoardMermaid, BlankContentShowsTheKindAndBlankLabelsAreDropped)
               QStringLiteral("%% Empty\nflowchart TD\n  n0[\"Empty\"]\n"));
 }
 
-TEST(PlanningGraph, ValuesOfAnyKindReadAsText)
+// The editors refuse a text with values of the wrong kind whole; the export reads it as they do,
+// as nothing (tests/mindmap/canvas_formats_test.cpp holds the table of both readers).
+TEST(PlanningGraph, TextsTheEditorsRefuseReadAsEmpty)
 {
-    const MindMapContent content = MindMapContent::deserialize(QStringLiteral(R"({"nodes":[{"id":5,"text":2.0},{"id":null,"text":true}]})"));
-    ASSERT_EQ(content.nodes.size(), 2u);
-    EXPECT_EQ(content.nodes[0].id, QStringLiteral("5"));
-    EXPECT_EQ(content.nodes[0].text, QStringLiteral("2.0"));
-    EXPECT_EQ(content.nodes[1].id, QString());
-    EXPECT_EQ(content.nodes[1].text, QStringLiteral("true"));
+    const MindMapContent content = MindMapContent::deserialize(QStringLiteral(R"({"nodes":[{"id":5,"text":2.0},{"id":null,"text":true}],"links":[]})"));
+    EXPECT_TRUE(content.nodes.empty());
     EXPECT_TRUE(content.links.empty());
+    const MindMapContent fine = MindMapContent::deserialize(QStringLiteral(R"({"nodes":[{"id":"5","text":"2.0","x":0,"y":0}],"links":[]})"));
+    ASSERT_EQ(fine.nodes.size(), 1u);
+    EXPECT_EQ(fine.nodes[0].text, QStringLiteral("2.0"));
 }
 
 struct NumberCase { const char *name; double value; const char *text; };

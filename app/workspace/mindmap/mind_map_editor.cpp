@@ -1,0 +1,518 @@
+// app/workspace/mindmap/mind_map_editor.cpp
+#include "app/workspace/mindmap/mind_map_editor.h"
+
+#include "app/components/snack_bar.h"
+#include "app/components/view_helpers.h"
+#include "app/components/thumbnail_service.h"
+#include "app/dialogs/confirm_delete_dialog.h"
+#include "app/dialogs/entity_link_picker.h"
+#include "app/dialogs/rename_dialogs.h"
+#include "app/export/export_services.h"
+#include "app/local/clock_provider.h"
+#include "app/planning/mind_map_mermaid.h"
+#include "app/screens/startup_screens.h"
+#include "app/state/auto_save_delay.h"
+#include "app/state/canvas_auto_save.h"
+#include "app/state/planning_items.h"
+#include "app/theme/brevadine_colors.h"
+#include "app/workspace/entity_link.h"
+#include "app/workspace/mindmap/mind_map_widget.h"
+#include "app/workspace/workspace_controller.h"
+#include "common/icons/icon.h"
+#include "protocol/client/notice_text.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QSaveFile>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWidgetAction>
+
+namespace brevadine::app {
+
+namespace {
+
+constexpr QRgb kMutedRed = 0xFFE57373;
+
+QToolButton *headerButton(const QString &name, const QString &icon, const QString &tip, QColor color, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setIcon(common::Icon(icon, color, 20));
+    button->setIconSize(QSize(20, 20));
+    button->setToolTip(tip);
+    button->setAccessibleName(tip);
+    button->setAutoRaise(true);
+    return button;
+}
+
+// Written whole or not at all: a crash never leaves half an export.
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw std::runtime_error(file.errorString().toStdString());
+}
+
+QString errorOf(const std::exception_ptr &error)
+{
+    return protocol::noticeText(error);
+}
+
+} // namespace
+
+MindMapEditor::MindMapEditor(ProviderContainer &container, WorkspaceController *workspace, protocol::MindMap mindMap,
+                             std::function<void()> onDeleted, QString tabId, QWidget *parent)
+    : QWidget(parent), m_container(container), m_workspace(workspace), m_map(std::move(mindMap)), m_onDeleted(std::move(onDeleted)),
+      m_tabId(std::move(tabId))
+{
+    setObjectName(QStringLiteral("mindMapEditor"));
+    m_autoSave.setSingleShot(true);
+    connect(&m_autoSave, &QTimer::timeout, this, [this] {
+        if (m_dirty)
+            save(false);
+    });
+    m_lastSaved = m_map.updatedAt;
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    buildHeader(layout);
+    m_body = new QVBoxLayout;
+    m_body->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(m_body, 1);
+    readContent();
+    rebuildCanvas();
+    m_autoSaveWatch = m_container.listen(mindMapAutoSaveProvider, [this](const auto *, const bool &) { showHeader(); }, false);
+    if (m_workspace)
+        m_workspace->registerDirtyAware(m_tabId, this);
+    showHeader();
+}
+
+MindMapEditor::~MindMapEditor()
+{
+    m_autoSave.stop();
+    if (m_workspace)
+        m_workspace->unregisterDirtyAware(m_tabId, this);
+}
+
+bool MindMapEditor::autoSaveOn() const
+{
+    return m_container.read(mindMapAutoSaveProvider);
+}
+
+void MindMapEditor::readContent()
+{
+    m_unreadable = false;
+    m_readError.clear();
+    try {
+        m_loaded = MindMapContent::deserialize(m_map.content.value_or(QString()), m_container.read(brevadineColorsProvider));
+    } catch (const std::exception &error) {
+        // Shown as a message and never saved: an empty map written over it would lose the author's map.
+        m_loaded = {};
+        m_unreadable = true;
+        m_readError = QString::fromUtf8(error.what());
+    }
+}
+
+void MindMapEditor::rebuildCanvas()
+{
+    ++m_reloads;
+    QWidget *old = std::exchange(m_view, nullptr);
+    m_canvas = nullptr;
+    if (m_unreadable) {
+        auto *message = new QLabel(tr("This mind map could not be read, so it is neither shown nor saved: ") + m_readError, this);
+        message->setObjectName(QStringLiteral("mindMapUnreadable"));
+        message->setAlignment(Qt::AlignCenter);
+        message->setWordWrap(true);
+        m_view = message;
+    } else {
+        MindMapCallbacks callbacks;
+        callbacks.onChanged = [this](const MindMapContent &) { onCanvasChanged(); };
+        callbacks.onPickEntityLink = [this]() { return showEntityLinkPicker(m_container, this); };
+        callbacks.onOpenLinkedEntity = [this](const MindMapNode &node) { openLinkedEntity(node); };
+        callbacks.onConvertBranchToNote = [this](QString title, QString richText) { return createOutlineNote(std::move(title), std::move(richText)); };
+        callbacks.confirmDelete = [this](QString title, QString message) -> QCoro::Task<bool> {
+            return ConfirmDeleteDialog::show(m_container, this, std::move(title), std::move(message));
+        };
+        m_canvas = new MindMapWidget(m_loaded, std::move(callbacks), m_container.read(brevadineColorsProvider), this);
+        m_view = m_canvas;
+    }
+    m_body->addWidget(m_view, 1);
+    if (isVisible())
+        m_view->show();
+    delete old;
+}
+
+void MindMapEditor::buildHeader(QVBoxLayout *layout)
+{
+    const BrevadineColors colors = m_container.read(brevadineColorsProvider);
+    auto *header = new QWidget(this);
+    header->setObjectName(QStringLiteral("mindMapHeader"));
+    header->setAttribute(Qt::WA_StyledBackground);
+    header->setStyleSheet(QStringLiteral("QWidget#mindMapHeader { background: %1; } QLabel { color: white; }")
+                              .arg(QColor::fromRgba(colors.surface2).name()));
+    auto *row = new QHBoxLayout(header);
+    row->setContentsMargins(16, 8, 12, 8);
+    auto *titles = new QVBoxLayout;
+    titles->setSpacing(2);
+    auto *nameRow = new QHBoxLayout;
+    m_name = new QLabel(header);
+    m_name->setObjectName(QStringLiteral("mindMapName"));
+    QFont bold = m_name->font();
+    bold.setBold(true);
+    bold.setPixelSize(16);
+    m_name->setFont(bold);
+    m_name->setMinimumWidth(40);
+    m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto *renameButton = headerButton(QStringLiteral("renameButton"), QStringLiteral("edit"), tr("Rename"), QColor::fromRgba(colors.mist), header);
+    connect(renameButton, &QToolButton::clicked, this, [this] { rename(); });
+    nameRow->addWidget(m_name, 1);
+    nameRow->addWidget(renameButton);
+    titles->addLayout(nameRow);
+    m_saved = new QLabel(header);
+    m_saved->setObjectName(QStringLiteral("mindMapLastSaved"));
+    m_saved->setStyleSheet(QStringLiteral("color: %1; font-size: 11px;").arg(QColor::fromRgba(colors.mist).name()));
+    titles->addWidget(m_saved);
+    row->addLayout(titles, 1);
+
+    auto *png = headerButton(QStringLiteral("exportPngButton"), QStringLiteral("image"), tr("Export as image (.png)"), Qt::white, header);
+    auto *mermaid = headerButton(QStringLiteral("exportMermaidButton"), QStringLiteral("account_tree"), tr("Export as Mermaid (.mmd)"), Qt::white, header);
+    auto *remove = headerButton(QStringLiteral("deleteMindMapButton"), QStringLiteral("delete_outline"), tr("Delete mind map"),
+                                QColor::fromRgba(kMutedRed), header);
+    connect(png, &QToolButton::clicked, this, [this] { exportPng(); });
+    connect(mermaid, &QToolButton::clicked, this, [this] { exportMermaid(); });
+    connect(remove, &QToolButton::clicked, this, [this] { this->remove(); });
+    row->addWidget(png);
+    row->addWidget(mermaid);
+    row->addWidget(remove);
+    auto *separator = new QFrame(header);
+    separator->setFrameShape(QFrame::VLine);
+    separator->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 40);"));
+    row->addWidget(separator);
+    m_savingRing = new ProgressRing(18, 2, QColor::fromRgba(colors.mist), header);
+    row->addWidget(m_savingRing);
+    m_autoSaveBox = new QCheckBox(tr("Auto Save"), header);
+    m_autoSaveBox->setObjectName(QStringLiteral("autoSaveBox"));
+    m_autoSaveBox->setStyleSheet(QStringLiteral("QCheckBox { color: white; }"));
+    connect(m_autoSaveBox, &QCheckBox::toggled, this, [this](bool on) {
+        if (on == autoSaveOn())
+            return;
+        mindMapAutoSaveProvider.notifier(m_container).setEnabled(on);
+        if (on && m_dirty)
+            restartAutoSave();
+        showHeader();
+    });
+    row->addWidget(m_autoSaveBox);
+    m_saveButton = headerButton(QStringLiteral("saveButton"), QStringLiteral("save"), tr("Save"), Qt::white, header);
+    connect(m_saveButton, &QToolButton::clicked, this, [this] { save(true); });
+    row->addWidget(m_saveButton);
+
+    auto *help = headerButton(QStringLiteral("mindMapHelpButton"), QStringLiteral("help_outline"), tr("Mind map help"), Qt::white, header);
+    help->setPopupMode(QToolButton::InstantPopup);
+    auto *menu = new QMenu(help);
+    auto *tips = new QLabel(menu);
+    tips->setObjectName(QStringLiteral("mindMapTips"));
+    tips->setMaximumWidth(280);
+    tips->setWordWrap(true);
+    tips->setContentsMargins(12, 8, 12, 8);
+    const bool narrow = window() && window()->width() > 0 && isMobileScreen(window()->width());
+    const QStringList lines = narrow ? QStringList{tr("Double tap to add or edit a node"), tr("Drag to move \u2022 tap to select")}
+                                     : QStringList{tr("Double tap canvas to add node"), tr("Double-click a node to edit \u2022 Enter to save"),
+                                                   tr("Right-click a node to select its branch"),
+                                                   tr("Arrow keys nudge the selected node \u2022 Shift for larger steps"),
+                                                   tr("Ctrl/Cmd+Z to undo \u2022 Ctrl/Cmd+F to find a node"),
+                                                   tr("Link a node to a character, scene or note, or convert a branch to a Note")};
+    tips->setText(QStringLiteral("<b>%1</b><br>%2").arg(tr("Mind map tips").toHtmlEscaped(), lines.join(u'\n').toHtmlEscaped().replace(u'\n', QStringLiteral("<br>"))));
+    auto *entry = new QWidgetAction(menu);
+    entry->setDefaultWidget(tips);
+    entry->setEnabled(false);
+    menu->addAction(entry);
+    help->setMenu(menu);
+    row->addWidget(help);
+    layout->addWidget(header);
+}
+
+void MindMapEditor::showHeader()
+{
+    m_name->setText(m_name->fontMetrics().elidedText(m_map.name, Qt::ElideRight, std::max(40, m_name->width())));
+    m_name->setToolTip(m_map.name);
+    m_saved->setVisible(m_lastSaved.has_value());
+    if (m_lastSaved)
+        m_saved->setText(tr("Last saved: ") + m_lastSaved->toDateTime().toLocalTime().toString(QStringLiteral("H:mm:ss")));
+    const bool on = autoSaveOn();
+    m_savingRing->setVisible(m_saving);
+    m_autoSaveBox->setVisible(!m_saving);
+    m_saveButton->setVisible(!m_saving);
+    {
+        const QSignalBlocker quiet(m_autoSaveBox);
+        m_autoSaveBox->setChecked(on);
+    }
+    m_saveButton->setEnabled(!on && m_dirty && !m_unreadable);
+    m_saveButton->setToolTip(on ? tr("Auto Save is on") : m_dirty ? tr("Save") : tr("No unsaved changes"));
+}
+
+void MindMapEditor::onCanvasChanged()
+{
+    if (!m_dirty) {
+        m_dirty = true;
+        showHeader();
+    }
+    restartAutoSave();
+}
+
+void MindMapEditor::restartAutoSave()
+{
+    m_autoSave.stop();
+    if (!autoSaveOn())
+        return;
+    m_autoSave.start(std::chrono::seconds(m_container.read(autoSaveDelayProvider)));
+}
+
+void MindMapEditor::writeRecord()
+{
+    const MindMapContent &content = m_canvas ? m_canvas->content() : m_loaded;
+    m_map.content = content.serialize();
+    m_map.nodeCount = qint64(content.nodes.size());
+    m_map.updatedAt = m_container.read(clockProvider)->currentTime();
+}
+
+QCoro::Task<> MindMapEditor::save(bool showNotice)
+{
+    if (m_unreadable || !m_canvas)
+        co_return;
+    if (m_saving) {   // one save of a map at a time: the newest content follows this one
+        m_saveAgain = true;
+        co_return;
+    }
+    QPointer self(this);
+    ProviderContainer *container = &m_container;
+    const std::shared_ptr<std::optional<protocol::MindMap>> afterClose = m_afterClose;
+    bool notice = showNotice;
+    for (;;) {
+        m_saving = true;
+        m_saveAgain = false;
+        m_dirty = false;
+        showHeader();
+        try {
+            writeRecord();
+            const protocol::Timestamp written = *m_map.updatedAt;
+            protocol::MindMap record = m_map;
+            co_await MindMapActions::updateMindMap(*container, std::move(record));
+            if (!self)
+                break;
+            captureThumbnail(notice);
+            m_lastSaved = written;
+            if (notice)
+                this->showNotice(tr("Mind map saved"));
+        } catch (const std::exception &) {
+            if (!self)
+                break;
+            m_dirty = true;
+            this->showNotice(tr("Error saving mind map: ") + errorOf(std::current_exception()));
+        }
+        m_saving = false;
+        if (!m_saveAgain || !m_dirty)
+            break;
+        notice = false;
+    }
+    if (!self) {
+        // Closed while the save ran: what the flush left behind goes now, after it.
+        while (*afterClose) {
+            protocol::MindMap record = std::move(**afterClose);
+            afterClose->reset();
+            try {
+                co_await MindMapActions::updateMindMap(*container, std::move(record));
+            } catch (const std::exception &) {
+                // Offline it is queued; a refused save leaves the author's last stored map.
+            }
+        }
+        co_return;
+    }
+    m_saveAgain = false;
+    showHeader();
+}
+
+void MindMapEditor::flushPendingSaves()
+{
+    m_autoSave.stop();
+    if (!m_dirty || m_unreadable || !m_canvas)
+        return;
+    writeRecord();
+    if (m_saving) {
+        *m_afterClose = m_map;   // sent by the running save once it is done, so it stays the newest
+        return;
+    }
+    [](ProviderContainer &container, protocol::MindMap record) -> QCoro::Task<> {
+        try {
+            co_await MindMapActions::updateMindMap(container, std::move(record));
+        } catch (const std::exception &) {
+            // Nothing is left to tell: the tab is closing.
+        }
+    }(m_container, m_map);
+    captureThumbnail(true);
+}
+
+void MindMapEditor::captureThumbnail(bool force)
+{
+    if (!m_canvas)
+        return;
+    const std::shared_ptr<ThumbnailService> service = m_container.read(thumbnailServiceProvider);
+    if (!service)
+        return;
+    QPointer self(this);
+    ProviderContainer *container = &m_container;
+    const protocol::Uuid mapId = m_map.id;
+    service->capture(mapId.toString(), m_canvas->repaintBoundary(), [self, container, mapId](const QString &path) {
+        if (!self || self->m_map.id != mapId)
+            return;
+        self->m_map.thumbnailPath = path;
+        [](ProviderContainer &on, protocol::MindMap record) -> QCoro::Task<> {
+            try {
+                co_await MindMapActions::updateMindMap(on, std::move(record));
+            } catch (const std::exception &) {
+                // A thumbnail that did not save is made again after the next save.
+            }
+        }(*container, self->m_map);
+    }, force);
+}
+
+void MindMapEditor::setMindMap(protocol::MindMap mindMap)
+{
+    if (mindMap.id != m_map.id) {
+        m_autoSave.stop();
+        m_map = std::move(mindMap);
+        readContent();
+        m_lastSaved = m_map.updatedAt;
+        m_saving = false;
+        m_dirty = false;
+        rebuildCanvas();
+        showHeader();
+        return;
+    }
+    const QString stored = mindMap.content.value_or(QString());
+    const QString shown = m_canvas ? m_canvas->content().serialize() : m_map.content.value_or(QString());
+    if (m_dirty || m_saving || stored == shown) {
+        if (!m_dirty && !m_saving)
+            m_map = std::move(mindMap);   // the same map: keep the newest name and times
+        showHeader();
+        return;
+    }
+    m_map = std::move(mindMap);
+    readContent();
+    m_lastSaved = m_map.updatedAt;
+    rebuildCanvas();
+    showHeader();
+}
+
+QCoro::Task<> MindMapEditor::exportMermaid()
+{
+    if (!m_canvas)
+        co_return;
+    const QString text = mindMapMermaid(m_canvas->content(), m_map.name);
+    const QString name = mindMapExportBaseName(m_map.name) + QStringLiteral(".mmd");
+    QPointer self(this);
+    const SaveFileAsker ask = m_container.read(saveFileAskerProvider);
+    SaveFileQuestion question{tr("Export as Mermaid"), name, QStringLiteral("mmd")};
+    const std::optional<QString> path = co_await ask(this, std::move(question));
+    if (!self || !path)
+        co_return;
+    try {
+        writeFile(*path, text.toUtf8());
+        showNotice(tr("Exported \"%1\" successfully.").arg(name));
+    } catch (const std::exception &error) {
+        showNotice(tr("Could not write the file: ") + QString::fromUtf8(error.what()));
+    }
+}
+
+QCoro::Task<> MindMapEditor::exportPng()
+{
+    if (!m_canvas)
+        co_return;
+    QPointer self(this);
+    std::optional<QByteArray> picture;
+    try {
+        picture = co_await ThumbnailService::capturePng(m_canvas->repaintBoundary(), 2.0);
+    } catch (const ThumbnailTooLargeError &) {
+        picture.reset();
+    }
+    if (!self)
+        co_return;
+    if (!picture) {
+        showNotice(tr("Could not capture the canvas."));
+        co_return;
+    }
+    const QString name = mindMapExportBaseName(m_map.name) + QStringLiteral(".png");
+    const SaveFileAsker ask = m_container.read(saveFileAskerProvider);
+    SaveFileQuestion question{tr("Export as PNG"), name, QStringLiteral("png")};
+    const std::optional<QString> path = co_await ask(this, std::move(question));
+    if (!self || !path)
+        co_return;
+    try {
+        writeFile(*path, *picture);
+        showNotice(tr("Exported \"%1\" successfully.").arg(name));
+    } catch (const std::exception &error) {
+        showNotice(tr("Could not write the file: ") + QString::fromUtf8(error.what()));
+    }
+}
+
+QCoro::Task<> MindMapEditor::createOutlineNote(QString title, QString richText)
+{
+    QPointer self(this);
+    protocol::Note note;
+    note.projectId = m_map.projectId;
+    note.name = title;
+    note.content = richText;
+    note.createdAt = m_container.read(clockProvider)->currentTime();
+    try {
+        const protocol::Note created = co_await NoteActions::createNote(m_container, std::move(note));
+        if (!self)
+            co_return;
+        if (m_workspace)
+            m_workspace->openTab(WorkspaceTab(WorkspaceTabKind::note, created.id.toString(), created.name));
+        showNotice(tr("Created note \"%1\"").arg(title));
+    } catch (const std::exception &) {
+        if (self)
+            showNotice(tr("Error creating note: ") + errorOf(std::current_exception()));
+    }
+}
+
+void MindMapEditor::openLinkedEntity(const MindMapNode &node)
+{
+    if (m_workspace)
+        openEntityLink(*m_workspace, node.entityKind, node.entityId, node.entityTitle, node.worldNodeType);
+}
+
+QCoro::Task<> MindMapEditor::rename()
+{
+    QPointer self(this);
+    const BrevadineDialog::Result renamed = co_await RenameMindMapDialog::show(m_container, this, m_map);
+    if (self && renamed.value_or(false))
+        showHeader();
+}
+
+QCoro::Task<> MindMapEditor::remove()
+{
+    QPointer self(this);
+    const QString message = tr("Are you sure you want to delete \"%1\"? This cannot be undone.").arg(m_map.name);
+    const bool confirmed = co_await ConfirmDeleteDialog::show(m_container, this, tr("Delete Mind Map"), message);
+    if (!self || !confirmed)
+        co_return;
+    try {
+        protocol::MindMap record = m_map;
+        co_await MindMapActions::deleteMindMap(m_container, std::move(record));
+        if (self && m_onDeleted)
+            m_onDeleted();
+    } catch (const std::exception &) {
+        if (self)
+            showNotice(tr("Error deleting mind map: ") + errorOf(std::current_exception()));
+    }
+}
+
+void MindMapEditor::showNotice(const QString &text)
+{
+    SnackBar::show(this, text);
+}
+
+} // namespace brevadine::app

@@ -1,0 +1,105 @@
+// app/workspace/mindmap/mind_map_editor.h: the workspace tab of one mind map: the header with
+// the name, the time of the last save and the toolbar, above the map's canvas. It saves every
+// change after the author's delay (or only by hand when auto-save is off), never two saves of
+// one map at once, keeps the map's thumbnail, exports Mermaid text and PNG pictures, turns a
+// branch into a note, opens linked items, and renames and deletes the map.
+#pragma once
+
+#include "app/planning/mind_map_content.h"
+#include "app/providers/providers.h"
+#include "app/state/workspace_tabs.h"
+#include "protocol/records.h"
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QCheckBox;
+class QLabel;
+class QToolButton;
+class QVBoxLayout;
+
+namespace brevadine::app {
+
+class MindMapWidget;
+class WorkspaceController;
+
+class MindMapEditor : public QWidget, public WorkspaceDirtyAware
+{
+    Q_OBJECT
+public:
+    MindMapEditor(ProviderContainer &container, WorkspaceController *workspace, protocol::MindMap mindMap, std::function<void()> onDeleted,
+                  QString tabId, QWidget *parent = nullptr);
+    ~MindMapEditor() override;
+
+    // A newer record: another map starts afresh; the same map is taken over only while nothing
+    // of the author's is unsaved.
+    void setMindMap(protocol::MindMap mindMap);
+
+    [[nodiscard]] bool hasUnsavedChanges() const override { return m_dirty || m_saving; }
+    void flushPendingSaves() override;
+
+    [[nodiscard]] const protocol::MindMap &mindMap() const { return m_map; }
+    [[nodiscard]] MindMapWidget *canvas() const { return m_canvas; }
+    [[nodiscard]] bool isDirty() const { return m_dirty; }
+    [[nodiscard]] bool isSaving() const { return m_saving; }
+    // The stored text could not be read: the map is shown as a message and never saved.
+    [[nodiscard]] bool isUnreadable() const { return m_unreadable; }
+    [[nodiscard]] int reloadCount() const { return m_reloads; }
+    [[nodiscard]] bool isAutoSavePending() const { return m_autoSave.isActive(); }
+
+    // The toolbar's commands.
+    QCoro::Task<> save(bool showNotice = true);
+    QCoro::Task<> exportMermaid();
+    QCoro::Task<> exportPng();
+    QCoro::Task<> rename();
+    QCoro::Task<> remove();
+
+private:
+    void buildHeader(QVBoxLayout *layout);
+    void showHeader();
+    void readContent();
+    void rebuildCanvas();
+    void onCanvasChanged();
+    void restartAutoSave();
+    void writeRecord();
+    void captureThumbnail(bool force);
+    [[nodiscard]] bool autoSaveOn() const;
+    QCoro::Task<> createOutlineNote(QString title, QString richText);
+    void openLinkedEntity(const MindMapNode &node);
+    void showNotice(const QString &text);
+
+    ProviderContainer &m_container;
+    QPointer<WorkspaceController> m_workspace;
+    protocol::MindMap m_map;
+    std::function<void()> m_onDeleted;
+    QString m_tabId;
+    MindMapContent m_loaded;   // read from the record; the canvas owns the live document
+    bool m_unreadable = false;
+    QString m_readError;
+    bool m_dirty = false;
+    bool m_saving = false;
+    bool m_saveAgain = false;   // a save was asked for while one ran: it follows with the newest content
+    // What a flush during a save leaves for that save to send once it is done.
+    std::shared_ptr<std::optional<protocol::MindMap>> m_afterClose = std::make_shared<std::optional<protocol::MindMap>>();
+    QTimer m_autoSave;
+    std::optional<protocol::Timestamp> m_lastSaved;
+    int m_reloads = 0;
+
+    QVBoxLayout *m_body = nullptr;
+    QWidget *m_view = nullptr;
+    MindMapWidget *m_canvas = nullptr;
+    QLabel *m_name = nullptr;
+    QLabel *m_saved = nullptr;
+    QWidget *m_savingRing = nullptr;
+    QCheckBox *m_autoSaveBox = nullptr;
+    QToolButton *m_saveButton = nullptr;
+    Subscription m_autoSaveWatch;
+};
+
+} // namespace brevadine::app
