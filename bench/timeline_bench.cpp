@@ -1,8 +1,8 @@
 // bench/timeline_bench.cpp: the timeline view offscreen on 2,000 events in 10 lanes:
 // - the layout of all of them on a 10,800-pixel axis, every title measured through the view's
 //   title-size cache (goal under 8 ms), for a numeric and a calendar timeline;
-// - a hover step and a drag step, each from the pointer's move to its painted frame (median and
-//   p95 in milliseconds; goal under 16 ms);
+// - a hover step and a drag step, each from the pointer's move to its painted frame, at zoom 1
+//   and 10 (median and p95 in milliseconds; goal under 16 ms);
 // - the PNG export of a 10,920 x 900 canvas at 2.5 pixels a point (goal under 2 s), with the
 //   export's peak memory above what the process held before (peak_mb; goal under 400 MB).
 #include "app/shell/asset_paths.h"
@@ -102,20 +102,21 @@ void BM_TimelineResolve(benchmark::State &state)
     for (auto _ : state) {
         const TimelineResolvedLayout layout = TimelineResolvedLayout::resolve(
             timeline, scale, kAxis, false, QStringLiteral("#ff6f8a7a"), [&](const QString &title) { return view.measureEventLabel(title); },
-            &TimelineWidget::estimateAxisLabelWidth);
+            [&](const QString &label) { return view.estimateAxisLabelWidth(label); });
         benchmark::DoNotOptimize(layout.height());
     }
     state.SetLabel(numeric ? "numeric" : "calendar");
 }
 BENCHMARK(BM_TimelineResolve)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// One pointer move over the viewport, to its painted frame.
+// One pointer move over the viewport, to its painted frame, at zoom 1 and at zoom 10 (the
+// 10,920-pixel canvas, where titles are drawn ten times their size).
 void BM_TimelinePointerStep(benchmark::State &state)
 {
     const bool drag = state.range(0) == 1;
     ViewInMemory memory(true);
     TimelineWidget &view = *memory.view;
-    view.zoomBy(10);   // the 10,920-pixel canvas
+    view.zoomBy(double(state.range(1)));
     QApplication::processEvents();
     QWidget *viewport = view.viewport();
     const TimelineResolvedEvent &first = view.layout().lanes().front().events.front();
@@ -140,7 +141,7 @@ void BM_TimelinePointerStep(benchmark::State &state)
     state.counters["p95_ms"] = percentile(frames, 0.95);
     state.SetLabel(drag ? "drag" : "hover");
 }
-BENCHMARK(BM_TimelinePointerStep)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_TimelinePointerStep)->Args({0, 1})->Args({1, 1})->Args({0, 10})->Args({1, 10})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 
 // The process's peak resident memory in MB, and its reset to what is resident now.
 double peakMb()

@@ -262,6 +262,10 @@ TEST_F(TimelineEditorRun, EventsAndLanesAreMadeMovedAndRemovedThroughTheTabAndTh
     EXPECT_EQ(flood.laneId, serverLane(u"Rivers"_s)->id);
     EXPECT_LT(std::abs(flood.startTimestamp->microsecondsSinceEpoch() - clicked.instant().microsecondsSinceEpoch()), 1000);
     EXPECT_EQ(flood.endTimestamp->microsecondsSinceEpoch() - flood.startTimestamp->microsecondsSinceEpoch(), 10 * kDay);
+    // The thumbnail follows the new event; saving its path leaves the lane and the event alone.
+    ASSERT_TRUE(spinUntil([&] { return serverTimeline().thumbnailPath.has_value(); }));
+    EXPECT_TRUE(serverLane(u"Rivers"_s).has_value());
+    EXPECT_TRUE(serverEvent(u"Flood"_s).has_value());
 
     // Edited from its card.
     ASSERT_TRUE(spinUntil([&] { return card(u"Flood"_s) != nullptr; }));
@@ -305,6 +309,7 @@ TEST_F(TimelineEditorRun, EventsAndLanesAreMadeMovedAndRemovedThroughTheTabAndTh
     ASSERT_TRUE(spinUntil([&] { return resolved(u"Great Flood"_s) && lane(u"Main"_s); }));
     EXPECT_EQ(view()->layout().laneOf(resolved(u"Great Flood"_s)->event.id)->name, u"Main"_s);
     EXPECT_EQ(card(u"Great Flood"_s)->findChild<QLabel *>(u"eventLane"_s), nullptr);
+    onCanvas(QPointF());
     screenshotWindow(u"timeline_calendar"_s);
 
     // Deleted after its question.
@@ -434,6 +439,7 @@ TEST_F(TimelineEditorRun, TheExportedPictureIsTheCanvasAtTwoAndAHalfAndTheNotice
     openFromTree();
     ASSERT_TRUE(spinUntil([&] { return resolved(u"Plague"_s) != nullptr; }));
     EXPECT_EQ(named<QLabel>(u"eventPosition"_s, card(u"Age of Stars"_s))->text(), u"Year 10 AE – Year 120 AE"_s);
+    onCanvas(QPointF());   // the view scrolled into sight
     screenshotWindow(u"timeline_numeric"_s);
 
     QTemporaryDir folder;
@@ -455,6 +461,22 @@ TEST_F(TimelineEditorRun, TheExportedPictureIsTheCanvasAtTwoAndAHalfAndTheNotice
         EXPECT_TRUE(complaint->isEmpty()) << complaint->toStdString();
     const QImage picture(chosen);
     EXPECT_EQ(picture.size(), QSize(int(std::ceil(canvas.width() * 2.5)), int(std::ceil(canvas.height() * 2.5))));
+}
+
+TEST_F(TimelineEditorRun, DeletingTheTimelineAsksThenClosesItsTab)
+{
+    makeTimeline(calendar());
+    showWorkspace();
+    openFromTree();
+    click(named(u"deleteTimelineButton"_s));
+    ASSERT_TRUE(spinUntil([&] { return dialog() != nullptr; }));
+    click(button(u"Cancel"_s));
+    ASSERT_TRUE(spinUntil([&] { return dialog() == nullptr; }));
+    EXPECT_EQ(serverTimeline().id, timelineId);
+    click(named(u"deleteTimelineButton"_s));
+    confirm(u"Are you sure you want to delete \"Flood Year\"? This cannot be undone."_s);
+    EXPECT_TRUE(spinUntil([&] { return !area->content(tabId()); }));
+    EXPECT_TRUE(finish(author->client->timeline.getTimelinesForProject(projectId)).empty());
 }
 
 TEST(TimelineExportName, DropsWhatNoFileNameMayHold)

@@ -113,8 +113,11 @@ class FirstFitRows : public testing::TestWithParam<RowsCase> {};
 TEST_P(FirstFitRows, AnEventTakesTheLowestRowThatEndedStrictlyBeforeIt)
 {
     std::vector<TimelineEvent> events;
-    for (size_t i = 0; i < GetParam().events.size(); ++i)
+    for (size_t i = 0; i < GetParam().events.size(); ++i) {
         events.push_back(event(std::to_string(i).c_str(), GetParam().events[i].first, GetParam().events[i].second));
+        // Ids in the order given: they break the tie of events at one place.
+        events.back().id = Uuid::parse(QStringLiteral("00000000-0000-4000-8000-%1").arg(i, 12, 10, QLatin1Char('0')));
+    }
     const TimelineResolvedLayout layout = resolve(numeric(events));
     int rows = 0;
     for (size_t i = 0; i < events.size(); ++i) {

@@ -5,8 +5,6 @@
 #include "export/project/planning_diagrams.h"
 
 #include <QHash>
-#include <QLocale>
-#include <QStringList>
 
 #include <cmath>
 
@@ -210,24 +208,59 @@ TimelineRange TimelineScale::moveRangePreservingDuration(const TimelineRange &ra
     return TimelineRange::timestamp(instantAt(start), instantAt(start + length));
 }
 
+QString TimelineScale::format(const TimelineCoordinate &coordinate) const
+{
+    requireSameMode(coordinate);
+    return joined(isNumeric() ? timelineNumericLabel(coordinate.numericValue()) : formatTimelineTimestamp(coordinate.instant()));
+}
+
 QString TimelineScale::format(const TimelineCoordinate &coordinate, const QTimeZone &zone) const
 {
     requireSameMode(coordinate);
-    const QString value = isNumeric() ? timelineNumericLabel(coordinate.numericValue()) : formatTimelineTimestamp(coordinate.instant(), zone);
-    QStringList parts;
-    if (const QString prefix = m_valuePrefix.trimmed(); !prefix.isEmpty())
-        parts << prefix;
-    parts << value;
-    if (const QString suffix = m_suffix.trimmed(); !suffix.isEmpty())
-        parts << suffix;
-    return parts.join(u' ');
+    return joined(isNumeric() ? timelineNumericLabel(coordinate.numericValue()) : formatTimelineTimestamp(coordinate.instant(), zone));
+}
+
+QString TimelineScale::joined(const QString &value) const
+{
+    const QString prefix = m_valuePrefix.trimmed();
+    const QString suffix = m_suffix.trimmed();
+    QString text;
+    text.reserve(prefix.size() + value.size() + suffix.size() + 2);
+    if (!prefix.isEmpty())
+        text += prefix + u' ';
+    text += value;
+    if (!suffix.isEmpty())
+        text += u' ' + suffix;
+    return text;
 }
 
 // ---- texts
 
+namespace {
+
+// Written by hand: QLocale reads its pattern anew at each call, and an axis writes thousands.
+QString timestampText(const QDateTime &local)
+{
+    static constexpr const char16_t *kMonths[] = {u"Jan", u"Feb", u"Mar", u"Apr", u"May", u"Jun",
+                                                  u"Jul", u"Aug", u"Sep", u"Oct", u"Nov", u"Dec"};
+    const QDate date = local.date();
+    const QTime time = local.time();
+    const int year = date.year();
+    const QString yearText = year < 0 ? u'-' + QString::number(-year).rightJustified(4, u'0') : QString::number(year).rightJustified(4, u'0');
+    return QString::fromUtf16(kMonths[date.month() - 1]) + u' ' + QString::number(date.day()) + QStringLiteral(", ") + yearText + u' '
+           + QString::number(time.hour()).rightJustified(2, u'0') + u':' + QString::number(time.minute()).rightJustified(2, u'0');
+}
+
+} // namespace
+
+QString formatTimelineTimestamp(protocol::Timestamp instant)
+{
+    return timestampText(instant.toDateTime().toLocalTime());
+}
+
 QString formatTimelineTimestamp(protocol::Timestamp instant, const QTimeZone &zone)
 {
-    return QLocale::c().toString(instant.toDateTime().toTimeZone(zone), QStringLiteral("MMM d, yyyy HH:mm"));
+    return timestampText(instant.toDateTime().toTimeZone(zone));
 }
 
 QString timelineNumericLabel(double value)

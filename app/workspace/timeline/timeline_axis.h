@@ -116,12 +116,15 @@ public:
     // when the range is longer than the scale.
     [[nodiscard]] TimelineRange moveRangePreservingDuration(const TimelineRange &range, const TimelineCoordinate &newStart) const;
     // "Year 12 AE": the trimmed prefix, the value and the trimmed suffix, the empty ones left out.
-    [[nodiscard]] QString format(const TimelineCoordinate &coordinate, const QTimeZone &zone = QTimeZone::systemTimeZone()) const;
+    // Instants in the device's time zone, or in the one given.
+    [[nodiscard]] QString format(const TimelineCoordinate &coordinate) const;
+    [[nodiscard]] QString format(const TimelineCoordinate &coordinate, const QTimeZone &zone) const;
 
     friend bool operator==(const TimelineScale &, const TimelineScale &) = default;
 
 private:
     void requireSameMode(const TimelineCoordinate &coordinate) const;
+    [[nodiscard]] QString joined(const QString &value) const;
 
     TimelineCoordinate m_start;
     TimelineCoordinate m_end;
@@ -129,8 +132,9 @@ private:
     QString m_suffix;
 };
 
-// "Mar 5, 2024 14:30": the instant in the zone, English month abbreviations.
-[[nodiscard]] QString formatTimelineTimestamp(protocol::Timestamp instant, const QTimeZone &zone = QTimeZone::systemTimeZone());
+// "Mar 5, 2024 14:30": the instant in the device's time zone (or the one given), English months.
+[[nodiscard]] QString formatTimelineTimestamp(protocol::Timestamp instant);
+[[nodiscard]] QString formatTimelineTimestamp(protocol::Timestamp instant, const QTimeZone &zone);
 // 12 for 12.0, 12.5, 0.1: whole numbers without a point, others in their shortest exact text.
 [[nodiscard]] QString timelineNumericLabel(double value);
 // The length of a timestamp range as hours:minutes:seconds.microseconds, "26:00:00.000000".

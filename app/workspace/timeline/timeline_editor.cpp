@@ -389,6 +389,7 @@ QWidget *TimelineEditor::eventCard(const TimelineEvent &event)
     column->addLayout(top);
     QLabel *position = textLabel(positionText(event), pixelFont(12), accent);
     position->setObjectName(QStringLiteral("eventPosition"));
+    position->setWordWrap(true);   // two instants do not fit one line of a card
     column->addWidget(position);
     if (event.laneId && m_timeline.lanes) {
         const auto lane = std::ranges::find(*m_timeline.lanes, *event.laneId, &TimelineLane::id);

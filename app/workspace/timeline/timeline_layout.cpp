@@ -253,10 +253,17 @@ TimelineResolvedLayout TimelineResolvedLayout::resolve(const Timeline &timeline,
         if (candidate == first || candidate == last)
             continue;
         TimelineAxisIndicator tick = indicatorFor(scale, candidate, axisWidth);
-        const LabelBounds bounds = labelBounds(tick, estimateLabelWidth);
-        tick.labelVisible = std::ranges::none_of(occupied, [&](const LabelBounds &taken) { return taken.overlaps(bounds); });
-        if (tick.labelVisible)
-            occupied.push_back(bounds);
+        // A mark strictly inside a label taken already overlaps it whatever its own width: of
+        // thousands of ticks only those between the labels shown need measuring.
+        const bool covered = std::ranges::any_of(occupied, [&](const LabelBounds &taken) { return taken.left < tick.x && tick.x < taken.right; });
+        if (covered) {
+            tick.labelVisible = false;
+        } else {
+            const LabelBounds bounds = labelBounds(tick, estimateLabelWidth);
+            tick.labelVisible = std::ranges::none_of(occupied, [&](const LabelBounds &taken) { return taken.overlaps(bounds); });
+            if (tick.labelVisible)
+                occupied.push_back(bounds);
+        }
         layout.m_indicators.push_back(std::move(tick));
     }
     return layout;

@@ -30,9 +30,9 @@ QFont pixelFont(int pixels, QFont::Weight weight)
 }
 
 // One line at the top-left point, cut with "…" at the width; returns the size drawn.
-QSizeF drawLine(QPainter &painter, const QString &text, const QFont &font, const QColor &color, QPointF topLeft, double maxWidth)
+QSizeF drawLine(QPainter &painter, const QString &text, const QFont &font, const QFontMetricsF &metrics, const QColor &color, QPointF topLeft,
+                double maxWidth)
 {
-    const QFontMetricsF metrics(font);
     const QString shown = maxWidth > 0 ? metrics.elidedText(text, Qt::ElideRight, maxWidth) : text;
     painter.setFont(font);
     painter.setPen(color);
@@ -40,7 +40,28 @@ QSizeF drawLine(QPainter &painter, const QString &text, const QFont &font, const
     return QSizeF(metrics.horizontalAdvance(shown), metrics.height());
 }
 
+QStaticText staticLine(const QString &text)
+{
+    QStaticText laid(text);
+    laid.setTextFormat(Qt::PlainText);
+    laid.setTextWidth(-1);
+    return laid;
+}
+
 } // namespace
+
+const TimelineTitleCache::Entry &TimelineTitleCache::entry(const QString &title, const QFontMetricsF &metrics)
+{
+    if (const auto known = m_entries.constFind(title); known != m_entries.constEnd())
+        return *known;
+    Entry made;
+    made.fullWidth = metrics.horizontalAdvance(title);
+    made.full = staticLine(title);
+    const QString cut = made.fullWidth <= kTimelineTitleMaxWidth ? title : metrics.elidedText(title, Qt::ElideRight, kTimelineTitleMaxWidth);
+    made.shortened = staticLine(cut);
+    made.shortenedWidth = cut == title ? made.fullWidth : metrics.horizontalAdvance(cut);
+    return *m_entries.insert(title, made);
+}
 
 QFont timelineTitleFont()
 {
@@ -80,10 +101,12 @@ void TimelinePainter::paint(QPainter &painter, const QSizeF &size) const
     paint(painter, size, QRectF(QPointF(0, 0), size));
 }
 
-void TimelinePainter::paint(QPainter &painter, const QSizeF &size, const QRectF &visible) const
+void TimelinePainter::paint(QPainter &painter, const QSizeF &size, const QRectF &visible, Layers layers) const
 {
     if (!layout)
         return;
+    const bool still = layers != Layers::moving;
+    const bool moving = layers != Layers::still;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
@@ -94,7 +117,15 @@ void TimelinePainter::paint(QPainter &painter, const QSizeF &size, const QRectF 
     QPen line(accentColor, 2.5);
     line.setCapStyle(Qt::RoundCap);
     painter.setPen(line);
-    painter.drawLine(QPointF(kLeftMargin, kAxisLineY), QPointF(axisRight, kAxisLineY));
+    const QRectF around = visible.adjusted(-24, -24, 24, 24);
+    const double guideLeft = std::max(kLeftMargin, around.left());
+    const double guideRight = std::min(axisRight, around.right());
+    if (still)
+        painter.drawLine(QPointF(guideLeft, kAxisLineY), QPointF(guideRight, kAxisLineY));
+    const QFont endFont = timelineAxisLabelFont(true);
+    const QFont tickFont = timelineAxisLabelFont(false);
+    const QFontMetricsF endMetrics(endFont);
+    const QFontMetricsF tickMetrics(tickFont);
     const auto indicator = [&](const TimelineAxisIndicator &at, bool emphasised) {
         QPen mark(emphasised ? accentColor : withOpacity(inkBlack, 0.35), emphasised ? 2.5 : 1.5);
         painter.setPen(mark);
@@ -102,52 +133,78 @@ void TimelinePainter::paint(QPainter &painter, const QSizeF &size, const QRectF 
         painter.drawLine(QPointF(at.x, kAxisLineY - half), QPointF(at.x, kAxisLineY + half));
         if (!at.labelVisible)
             return;
-        const QFont font = timelineAxisLabelFont(emphasised);
-        const QFontMetricsF metrics(font);
+        const QFont &font = emphasised ? endFont : tickFont;
+        const QFontMetricsF &metrics = emphasised ? endMetrics : tickMetrics;
         const QString shown = metrics.elidedText(at.label, Qt::ElideRight, kTimelineTitleMaxWidth);
-        drawLine(painter, shown, font, inkBlack, QPointF(at.x - metrics.horizontalAdvance(shown) / 2, kIndicatorLabelTop), 0);
+        // Centred on its mark, but never drawn past the canvas's edges, where it would be cut.
+        const double width = metrics.horizontalAdvance(shown);
+        const double left = std::clamp(at.x - width / 2, 4.0, std::max(4.0, size.width() - width - 4));
+        drawLine(painter, shown, font, metrics, inkBlack, QPointF(left, kIndicatorLabelTop), 0);
     };
-    indicator(layout->startIndicator(), true);
-    for (const TimelineAxisIndicator &tick : layout->indicators())
-        if (tick.x >= visible.left() - kTimelineTitleMaxWidth && tick.x <= visible.right() + kTimelineTitleMaxWidth)
-            indicator(tick, false);
-    if (!(layout->endIndicator().coordinate == layout->startIndicator().coordinate))
-        indicator(layout->endIndicator(), true);
+    if (still) {
+        indicator(layout->startIndicator(), true);
+        for (const TimelineAxisIndicator &tick : layout->indicators())
+            if (tick.x >= visible.left() - kTimelineTitleMaxWidth && tick.x <= visible.right() + kTimelineTitleMaxWidth)
+                indicator(tick, false);
+        if (!(layout->endIndicator().coordinate == layout->startIndicator().coordinate))
+            indicator(layout->endIndicator(), true);
+    }
 
     const QFont title = timelineTitleFont();
     const QFontMetricsF titleMetrics(title);
+    const std::shared_ptr<TimelineTitleCache> cache = titles ? titles : std::make_shared<TimelineTitleCache>();
+    painter.setFont(title);
+    const auto drawTitle = [&](const QStaticText &text, const QColor &color, QPointF topLeft) {
+        painter.setPen(color);
+        painter.drawStaticText(topLeft, text);
+    };
     const double adjacentWidth = std::min(std::max(axisWidth, 1.0), kTimelineTitleMaxWidth);
     const auto adjacentTitle = [&](const TimelineResolvedEvent &event, const QRectF &shownRect, bool computed) {
-        const QString shown = titleMetrics.elidedText(event.event.title, Qt::ElideRight, adjacentWidth);
+        const TimelineTitleCache::Entry &entry = cache->entry(event.event.title, titleMetrics);
+        QStaticText narrow;
+        const QStaticText *shown = &entry.shortened;
+        double width = entry.shortenedWidth;
+        if (adjacentWidth < kTimelineTitleMaxWidth && entry.fullWidth > adjacentWidth) {   // an axis narrower than a title
+            const QString cut = titleMetrics.elidedText(event.event.title, Qt::ElideRight, adjacentWidth);
+            narrow = staticLine(cut);
+            shown = &narrow;
+            width = titleMetrics.horizontalAdvance(cut);
+        }
         QRectF at;
         if (computed || !event.labelRect)
-            at = resolveTimelineAdjacentLabelRect(shownRect, QSizeF(titleMetrics.horizontalAdvance(shown), titleMetrics.height()), axisRight);
+            at = resolveTimelineAdjacentLabelRect(shownRect, QSizeF(width, titleMetrics.height()), axisRight);
         else
             at = *event.labelRect;
-        drawLine(painter, shown, title, ink, at.topLeft(), 0);
+        drawTitle(*shown, ink, at.topLeft());
     };
 
     // Lanes, each with its events.
     for (const TimelineResolvedLane &lane : layout->lanes()) {
         const double top = lane.top + kAxisBand;
         const QColor color = parseTimelineColor(lane.color, accentColor);
-        const bool laneShown = top <= visible.bottom() && top + lane.height >= visible.top();
+        const bool laneShown = still && top <= visible.bottom() && top + lane.height >= visible.top();
         if (laneShown) {
             painter.setPen(QPen(withOpacity(color, 0.18), 0));
             painter.setBrush(withOpacity(color, 0.075));
-            painter.drawRoundedRect(QRectF(8, top, size.width() - 16, lane.height), 12, 12);
+            // Cut to what shows, with room for the corners: zoomed in, a whole band is a path
+            // many thousand pixels long that would be flattened on every frame.
+            const QRectF band = QRectF(8, top, size.width() - 16, lane.height).intersected(around);
+            painter.drawRoundedRect(band, 12, 12);
             painter.setBrush(Qt::NoBrush);
-            drawLine(painter, lane.name, title, color, QPointF(20, top + 12), kTimelineTitleMaxWidth);
+            drawTitle(cache->entry(lane.name, titleMetrics).shortened, color, QPointF(20, top + 12));
             painter.setPen(QPen(withOpacity(color, 0.28), 1));
             if (lane.rowCount == 0)
-                painter.drawLine(QPointF(kLeftMargin, top + lane.height - 8), QPointF(axisRight, top + lane.height - 8));
+                painter.drawLine(QPointF(guideLeft, top + lane.height - 8), QPointF(guideRight, top + lane.height - 8));
             for (int row = 0; row < lane.rowCount; ++row) {
                 const double y = top + kLaneHeader + row * kRowHeight + kRowCentre;
-                painter.drawLine(QPointF(kLeftMargin, y), QPointF(axisRight, y));
+                if (y >= visible.top() - 1 && y <= visible.bottom() + 1)
+                    painter.drawLine(QPointF(guideLeft, y), QPointF(guideRight, y));
             }
         }
         for (const TimelineResolvedEvent &event : lane.events) {
             const bool dragged = isDragged(event);
+            if (dragged ? !moving : !still)
+                continue;
             const QRectF shownRect = displayRect(event);
             if (!dragged && !event.hitRect.adjusted(-kTimelineTitleMaxWidth, 0, kTimelineTitleMaxWidth, 0).intersects(visible))
                 continue;   // off screen; a bar's title may run beyond its hit rectangle
@@ -167,17 +224,17 @@ void TimelinePainter::paint(QPainter &painter, const QSizeF &size, const QRectF 
             painter.setBrush(fill);
             painter.drawRoundedRect(shownRect, 8, 8);
             painter.setBrush(Qt::NoBrush);
-            const double width = titleMetrics.horizontalAdvance(event.event.title);
-            if (width + kLabelFitMargin > shownRect.width()) {
+            const TimelineTitleCache::Entry &entry = cache->entry(event.event.title, titleMetrics);
+            if (entry.fullWidth + kLabelFitMargin > shownRect.width()) {
                 adjacentTitle(event, shownRect, dragged);
             } else {
-                const QPointF at(shownRect.center().x() - width / 2, shownRect.center().y() - titleMetrics.height() / 2);
-                drawLine(painter, event.event.title, title, contrastingTimelineTextColor(fill), at, 0);
+                const QPointF at(shownRect.center().x() - entry.fullWidth / 2, shownRect.center().y() - titleMetrics.height() / 2);
+                drawTitle(entry.full, contrastingTimelineTextColor(fill), at);
             }
         }
     }
 
-    if (hoverPosition && !draggingEventId) {
+    if (moving && hoverPosition && !draggingEventId) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(withOpacity(accentColor, 0.16));
         painter.drawEllipse(*hoverPosition, 9, 9);

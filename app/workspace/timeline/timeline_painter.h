@@ -10,6 +10,9 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QStaticText>
 
 class QPainter;
 
@@ -20,6 +23,24 @@ namespace brevadine::app {
 [[nodiscard]] QFont timelineAxisLabelFont(bool emphasised);     // 12 bold at the ends, 10 medium at ticks
 [[nodiscard]] QFont timelineAxisMeasureFont();                  // 10 regular: what tick label widths are estimated with
 inline constexpr double kTimelineTitleMaxWidth = 180;
+
+// Titles laid out once and drawn from then on: laying out thousands of titles anew is most of
+// what a frame would cost. Kept by the view across frames; one per paint where none is given.
+class TimelineTitleCache
+{
+public:
+    struct Entry
+    {
+        double fullWidth = 0;
+        QStaticText full;
+        QStaticText shortened;   // cut with "…" at kTimelineTitleMaxWidth
+        double shortenedWidth = 0;
+    };
+    const Entry &entry(const QString &title, const QFontMetricsF &metrics);
+
+private:
+    QHash<QString, Entry> m_entries;
+};
 
 struct TimelineAccessibleNode
 {
@@ -37,11 +58,15 @@ struct TimelinePainter
     std::optional<QPointF> hoverPosition;
     std::optional<protocol::Uuid> draggingEventId;
     std::optional<TimelineRange> dragPreview;
+    std::shared_ptr<TimelineTitleCache> titles;
 
     // Everything, in order: the axis, the lanes with their events, the hover marker.
     void paint(QPainter &painter, const QSizeF &size) const;
+    // What a pointer move changes (the hover marker and the dragged event) can be drawn apart,
+    // over a picture of the rest that stays as long as the view does.
+    enum class Layers { all, still, moving };
     // Only what lies in `visible` (canvas space) is drawn; the order is the same.
-    void paint(QPainter &painter, const QSizeF &size, const QRectF &visible) const;
+    void paint(QPainter &painter, const QSizeF &size, const QRectF &visible, Layers layers = Layers::all) const;
     // Lane by lane in layout order, each lane's events in its order.
     [[nodiscard]] std::vector<TimelineAccessibleNode> accessibleNodes() const;
 

@@ -227,6 +227,28 @@ void TimelineViewport::paintCanvas(QPainter &painter, const QRectF &visible)
     m_owner.painter().paint(painter, m_owner.canvasSize(), visible);
 }
 
+void TimelineViewport::paintEvent(QPaintEvent *)
+{
+    const TimelinePainter &shown = m_owner.painter();
+    const qreal ratio = devicePixelRatioF();
+    const auto key = std::tuple(shown.layout, transform(), size(), shown.dragPreview ? shown.draggingEventId : std::nullopt);
+    if (key != m_stillKey || m_still.isNull()) {
+        m_still = QPixmap(size() * ratio);
+        m_still.setDevicePixelRatio(ratio);
+        m_still.fill(Qt::transparent);
+        QPainter still(&m_still);
+        still.setRenderHint(QPainter::Antialiasing);
+        still.setTransform(transform());
+        shown.paint(still, m_owner.canvasSize(), visibleCanvasRect(), TimelinePainter::Layers::still);
+        m_stillKey = key;
+    }
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, m_still);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setTransform(transform());
+    shown.paint(painter, m_owner.canvasSize(), visibleCanvasRect(), TimelinePainter::Layers::moving);
+}
+
 void TimelineViewport::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton) {
@@ -314,13 +336,15 @@ void TimelineViewport::showEvent(QShowEvent *event)
 
 // ---- the widget
 
-TimelineWidget::TimelineWidget(ProviderContainer &container, QWidget *parent) : QWidget(parent), m_container(container)
+TimelineWidget::TimelineWidget(ProviderContainer &container, QWidget *parent)
+    : QWidget(parent), m_container(container), m_titleMetrics(timelineTitleFont()), m_axisMetrics(timelineAxisMeasureFont())
 {
     setObjectName(QStringLiteral("timelineWidget"));
     const BrevadineColors colors = container.read(brevadineColorsProvider);
     m_painter.accentColor = QColor::fromRgba(container.read(accentColorProvider));
     m_painter.ink = QColor::fromRgba(colors.ink);
     m_painter.inkBlack = QColor::fromRgba(colors.inkBlack);
+    m_painter.titles = std::make_shared<TimelineTitleCache>();
     m_viewport = new TimelineViewport(*this);
     connect(m_viewport, &PanZoomLayer::viewChanged, this, &TimelineWidget::handleTransform);
     m_canvas = new TimelineCanvas(*this, this);
@@ -387,16 +411,15 @@ QSizeF TimelineWidget::measureEventLabel(const QString &title)
 {
     if (const auto known = m_titleSizes.constFind(title); known != m_titleSizes.constEnd())
         return *known;
-    const QFontMetricsF metrics(timelineTitleFont());
-    const QString shown = metrics.elidedText(title, Qt::ElideRight, kTimelineTitleMaxWidth);
-    const QSizeF size(metrics.horizontalAdvance(shown), metrics.height());
+    const QString shown = m_titleMetrics.elidedText(title, Qt::ElideRight, kTimelineTitleMaxWidth);
+    const QSizeF size(m_titleMetrics.horizontalAdvance(shown), m_titleMetrics.height());
     m_titleSizes.insert(title, size);
     return size;
 }
 
-double TimelineWidget::estimateAxisLabelWidth(const QString &label)
+double TimelineWidget::estimateAxisLabelWidth(const QString &label) const
 {
-    return QFontMetricsF(timelineAxisMeasureFont()).horizontalAdvance(label);
+    return m_axisMetrics.horizontalAdvance(label);
 }
 
 void TimelineWidget::rebuild()
@@ -421,7 +444,8 @@ void TimelineWidget::rebuild()
         }
         auto layout = std::make_shared<const TimelineResolvedLayout>(TimelineResolvedLayout::resolve(
             m_timeline, *scale, canvasWidth - 2 * kLeftMargin, m_showEmptyMainRow, timelineColorHex(m_painter.accentColor),
-            [this](const QString &title) { return measureEventLabel(title); }, &TimelineWidget::estimateAxisLabelWidth));
+            [this](const QString &title) { return measureEventLabel(title); },
+            [this](const QString &label) { return estimateAxisLabelWidth(label); }));
         m_canvasSize = QSizeF(canvasWidth, layout->height() + kExtraHeight);
         m_painter.layout = std::move(layout);
         m_refusal.clear();
@@ -449,6 +473,9 @@ void TimelineWidget::rebuild()
 void TimelineWidget::placeChildren()
 {
     m_viewport->setGeometry(rect());
+    QPainterPath rounded;
+    rounded.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 15, 15);
+    m_viewport->setMask(QRegion(rounded.toFillPolygon().toPolygon()));   // the canvas stays inside the box's corners
     m_refusalLabel->setGeometry(rect());
     m_zoomControls->move(12, height() - 12 - m_zoomControls->height());
     m_zoomControls->raise();

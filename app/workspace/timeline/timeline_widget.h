@@ -11,12 +11,15 @@
 #include "app/providers/providers.h"
 #include "app/workspace/timeline/timeline_painter.h"
 
+#include <QFontMetricsF>
 #include <QHash>
 #include <QPointer>
+#include <QPixmap>
 #include <QTimer>
 #include <QWidget>
 
 #include <functional>
+#include <tuple>
 
 class QLabel;
 class QToolButton;
@@ -79,7 +82,7 @@ public:
 
     // Sizes measured so far, by title: laying out thousands of events measures each title once.
     [[nodiscard]] QSizeF measureEventLabel(const QString &title);
-    [[nodiscard]] static double estimateAxisLabelWidth(const QString &label);
+    [[nodiscard]] double estimateAxisLabelWidth(const QString &label) const;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -100,6 +103,8 @@ private:
     TimelinePainter m_painter;
     std::optional<protocol::TimelineEvent> m_draggingEvent;
     QHash<QString, QSizeF> m_titleSizes;
+    QFontMetricsF m_titleMetrics;
+    QFontMetricsF m_axisMetrics;
     TimelineViewport *m_viewport;
     QWidget *m_canvas;
     QWidget *m_zoomControls;
@@ -117,6 +122,7 @@ public:
 
 protected:
     void paintCanvas(QPainter &painter, const QRectF &visible) override;
+    void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -133,6 +139,10 @@ private:
     bool m_dragging = false;
     bool m_longPressed = false;          // the timer fired: the release is no click
     bool m_focusedOnce = false;
+    // The picture of all that a pointer move leaves as it is, for the view as it stands.
+    QPixmap m_still;
+    // The layout held, not its address: a new layout could be given the address of a freed one.
+    std::tuple<std::shared_ptr<const TimelineResolvedLayout>, QTransform, QSize, std::optional<protocol::Uuid>> m_stillKey;
 };
 
 } // namespace brevadine::app
