@@ -191,7 +191,18 @@ QCoro::Task<> TimelineActions::updateTimeline(ProviderContainer &container, Uuid
         co_await invalidatingOnFailure(refresh, "Error updating timeline: ", serverClient(container).timeline.updateTimeline(normal));
         AppEvent::fire<TimelineUpdatedEvent>(container, normal);
     } else {
-        const ListEdit<Timeline> edit{.update = normal};
+        // As on the server: the timeline's own fields only. Its lanes and events have writes of
+        // their own, and a record older than those (or one sent without them) must not undo them.
+        Timeline patched = normal;
+        const std::shared_ptr<CacheStore> store = container.read(cacheStoreProvider);
+        if (const std::optional<QString> text = store->get(CK::timelines(projectId))) {
+            const std::vector<Timeline> cached = cachedTimelines(*text);
+            if (const auto it = std::ranges::find(cached, normal.id, &Timeline::id); it != cached.end()) {
+                patched.lanes = it->lanes;
+                patched.events = it->events;
+            }
+        }
+        const ListEdit<Timeline> edit{.update = patched};
         patchTimelineList(container, projectId, edit);
         const TimelinePayload payload{.id = normal.id, .projectId = projectId, .timelineJson = jsonText(normal.toJson())};
         co_await queueWrite<OpType::updateTimeline>(container, QStringLiteral("update_timeline"), payload);

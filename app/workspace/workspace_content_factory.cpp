@@ -3,6 +3,7 @@
 
 #include "app/components/manuscript/document_editor.h"
 #include "app/screenplay/screenplay_workspace.h"
+#include "app/state/timeline_state.h"
 #include "app/state/planning_items.h"
 #include "app/state/plot_state.h"
 #include "app/state/project_state.h"
@@ -16,6 +17,7 @@
 #include "app/workspace/plot/plotting_editor.h"
 #include "app/workspace/tab_content_message.h"
 #include "app/workspace/workspace_controller.h"
+#include "app/workspace/timeline/timeline_editor.h"
 #include "protocol/client/notice_text.h"
 #include "richtext/controller/shared_clipboard.h"
 
@@ -254,6 +256,72 @@ private:
     Subscription m_plotWatch;
 };
 
+// A timeline tab shows the timeline editor once the project and its timelines have loaded, and
+// hands it each newer record of the timeline from the reloaded list; the editor is built once
+// per tab content.
+class TimelineTabContent final : public ProjectLookupContent
+{
+public:
+    TimelineTabContent(ProviderContainer &container, WorkspaceController &controller, WorkspaceTab tab, QWidget *parent)
+        : ProjectLookupContent(container, parent), m_controller(&controller), m_tab(std::move(tab))
+    {
+        setObjectName(QStringLiteral("timelineTabContent"));
+        start();
+    }
+    [[nodiscard]] TimelineEditor *editor() const { return qobject_cast<TimelineEditor *>(m_current); }
+
+protected:
+    void show(const std::optional<Project> &project) override
+    {
+        if (!project) {
+            if (!editor())
+                showMissing(tr("Timeline not found"));
+            return;
+        }
+        if (m_projectId == project->id)
+            return;
+        m_projectId = project->id;
+        m_timelinesWatch = m_container.listen(
+            timelinesProvider(project->id), [this](const auto *, const AsyncValue<TimelineList> &list) { showTimelines(list); }, true);
+    }
+
+private:
+    void showTimelines(const AsyncValue<TimelineList> &list)
+    {
+        // While the list reloads it still holds the one before the change that reloads it: an
+        // editor shown keeps what it has until the new list is there.
+        const TimelineList *value = list.isLoading() && editor() ? nullptr : list.valueOrNull();
+        if (!value) {
+            if (list.hasError() && !editor())
+                showMissing(tr("Could not load timeline: ") + protocol::noticeText(list.errorPtr()));
+            return;   // loading: what is shown stays
+        }
+        const auto found = std::ranges::find_if(*value, [&](const protocol::Timeline &each) { return each.id.toString() == m_tab.targetId(); });
+        if (found == value->end()) {
+            if (!editor())
+                showMissing(tr("Timeline not found"));
+            return;
+        }
+        if (TimelineEditor *shown = editor()) {
+            shown->setTimeline(*found);
+            return;
+        }
+        const QPointer<WorkspaceController> controller = m_controller;
+        const QString tabId = m_tab.id();
+        // Queued: the editor that asks is still running its command when the tab would close.
+        auto onDeleted = [controller, tabId] {
+            QMetaObject::invokeMethod(
+                controller, [controller, tabId] { if (controller) controller->closeTab(tabId); }, Qt::QueuedConnection);
+        };
+        place(new TimelineEditor(m_container, m_controller, *m_projectId, *found, std::move(onDeleted), tabId, this));
+    }
+
+    QPointer<WorkspaceController> m_controller;
+    WorkspaceTab m_tab;
+    std::optional<protocol::Uuid> m_projectId;
+    Subscription m_timelinesWatch;
+};
+
 // A mind-map tab shows the map's editor once the project's maps have loaded, and hands it each
 // newer record of the map; the editor decides whether to take it over.
 class MindMapTabContent final : public ProjectLookupContent
@@ -386,6 +454,9 @@ void WorkspaceTabContent::rebuild(std::optional<EditorPlace> resumed)
         break;
     case WorkspaceTabKind::plot:
         view = new PlotTabContent(m_container, m_controller, m_tab, this);
+        break;
+    case WorkspaceTabKind::timeline:
+        view = new TimelineTabContent(m_container, m_controller, m_tab, this);
         break;
     case WorkspaceTabKind::mindMap:
         view = new MindMapTabContent(m_container, m_controller, m_tab, this);

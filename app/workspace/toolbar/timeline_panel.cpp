@@ -1,7 +1,7 @@
 // app/workspace/toolbar/timeline_panel.cpp
 #include "app/workspace/toolbar/timeline_panel.h"
 
-#include "app/dialogs/timeline_values.h"
+#include "app/workspace/timeline/timeline_axis.h"
 #include "app/workspace/toolbar/panel_cards.h"
 #include "app/workspace/toolbar/writing_tool.h"
 #include "common/icons/icon.h"
@@ -23,15 +23,12 @@ namespace {
 
 const QString kDash = QStringLiteral(" – ");
 
-// The trimmed prefix, the number and the trimmed suffix, joined by single spaces; 12, not 12.0.
+// Through the timeline's scale, so the panel writes numbers as the timeline editor does.
 QString numericCoordinate(const Timeline &timeline, double value)
 {
-    QStringList parts;
-    for (const QString &part : {timeline.valuePrefix.value_or(QString()).trimmed(), formatTimelineNumber(value),
-                                timeline.valueSuffix.value_or(QString()).trimmed()})
-        if (!part.isEmpty())
-            parts << part;
-    return parts.join(u' ');
+    const TimelineScale scale = TimelineScale::numeric(*timeline.startValue, *timeline.endValue, timeline.valuePrefix.value_or(QString()),
+                                                       timeline.valueSuffix.value_or(QString()));
+    return scale.format(TimelineCoordinate::numeric(value));
 }
 
 QString dateCoordinate(protocol::Timestamp instant, const QTimeZone &zone)
@@ -140,10 +137,14 @@ std::optional<QString> sceneTimelineCoordinateLabel(const Timeline &timeline, co
     if (timeline.coordinateMode == protocol::TimelineCoordinateMode::numeric) {
         if (!timeline.startValue || !timeline.endValue || !event.startValue)
             return std::nullopt;
-        QString label = numericCoordinate(timeline, *event.startValue);
-        if (event.endValue)
-            label += kDash + numericCoordinate(timeline, *event.endValue);
-        return label;
+        try {
+            QString label = numericCoordinate(timeline, *event.startValue);
+            if (event.endValue)
+                label += kDash + numericCoordinate(timeline, *event.endValue);
+            return label;
+        } catch (const TimelineArgumentError &) {
+            return std::nullopt;   // bounds the scale refuses (reversed, not finite): no place to name
+        }
     }
     if (!event.startTimestamp)
         return std::nullopt;
