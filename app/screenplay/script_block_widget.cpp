@@ -26,11 +26,13 @@ namespace {
 
 constexpr int kPointsPerInch = 72;
 const QColor kPrimary(0x8A, 0xA4, 0xFF);
-const QColor kInk(0xE6, 0xE7, 0xF0);
 // A name chip: the primary colour lightly filled, as the focused block's field is.
-const QString kChipStyle = QStringLiteral("QPushButton { color: #E6E7F0; background: rgba(138, 164, 255, 40); border: 1px solid "
-                                          "rgba(138, 164, 255, 110); border-radius: 11px; padding: 3px 12px; }"
-                                          "QPushButton:hover { background: rgba(138, 164, 255, 80); }");
+QString chipStyle(const QColor &ink)
+{
+    return QStringLiteral("QPushButton { color: %1; background: rgba(138, 164, 255, 40); border: 1px solid rgba(138, 164, 255, 110);"
+                          " border-radius: 11px; padding: 3px 12px; } QPushButton:hover { background: rgba(138, 164, 255, 80); }")
+        .arg(ink.name());
+}
 
 Qt::Alignment alignmentOf(screenplay::ScriptTextAlign align)
 {
@@ -46,10 +48,10 @@ Qt::Alignment alignmentOf(screenplay::ScriptTextAlign align)
 }
 
 // The field's colours: the script's ink, on the primary colour at 16 % when it has the focus.
-QPalette fieldPalette(QPalette palette, bool focused)
+QPalette fieldPalette(QPalette palette, bool focused, const QColor &ink)
 {
     palette.setColor(QPalette::Base, focused ? QColor(kPrimary.red(), kPrimary.green(), kPrimary.blue(), 41) : QColor(Qt::transparent));
-    palette.setColor(QPalette::Text, kInk);
+    palette.setColor(QPalette::Text, ink);
     return palette;
 }
 
@@ -69,7 +71,9 @@ ScriptTextField::ScriptTextField(QWidget *parent) : QTextEdit(parent)
     setFont(font);
     document()->setDocumentMargin(4);
     applyLineHeight();
-    connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this, [this] { updateGeometry(); });
+    // The field's height is fixed to its text's: a line that wraps as it is typed makes it taller.
+    connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+            [this] { setFixedHeight(sizeHint().height()); });
 }
 
 void ScriptTextField::applyLineHeight()
@@ -103,7 +107,7 @@ ScriptBlockWidget::ScriptBlockWidget(ScriptBlockCallbacks callbacks, QWidget *pa
     m_field = new ScriptTextField(this);
     m_field->setObjectName(QStringLiteral("scriptBlockField"));
     m_column->addWidget(m_field);
-    m_field->setPalette(fieldPalette(m_field->palette(), false));
+    m_field->setPalette(fieldPalette(m_field->palette(), false, m_ink));
     connect(m_field, &QTextEdit::textChanged, this, [this] {
         if (m_settingText)
             return;
@@ -112,6 +116,14 @@ ScriptBlockWidget::ScriptBlockWidget(ScriptBlockCallbacks callbacks, QWidget *pa
             m_callbacks.onChanged(m_block.id, m_field->toPlainText());
     });
 
+}
+
+void ScriptBlockWidget::setInk(const QColor &ink)
+{
+    if (ink == m_ink)
+        return;
+    m_ink = ink;
+    m_field->setPalette(fieldPalette(m_field->palette(), m_fieldFilled, m_ink));
 }
 
 bool ScriptBlockWidget::labelShown() const
@@ -215,7 +227,7 @@ void ScriptBlockWidget::setBlock(const ScriptBlock &block, const ScriptProfileRu
     }
     if (focused != m_fieldFilled) {
         m_fieldFilled = focused;
-        m_field->setPalette(fieldPalette(m_field->palette(), focused));
+        m_field->setPalette(fieldPalette(m_field->palette(), focused, m_ink));
     }
     if (focused && showElementLabels)
         ensureLabelRow();
@@ -277,7 +289,7 @@ void ScriptBlockWidget::showSuggestions()
         auto *chip = new QPushButton(name, m_chips);
         chip->setObjectName(QStringLiteral("scriptSuggestion"));
         chip->setFocusPolicy(Qt::NoFocus);
-        chip->setStyleSheet(kChipStyle);
+        chip->setStyleSheet(chipStyle(m_ink));
         connect(chip, &QPushButton::clicked, this, [this, name] {
             if (m_callbacks.onSuggestionSelected)
                 m_callbacks.onSuggestionSelected(m_block.id, name);

@@ -7,6 +7,7 @@
 #include "export/screenplay/script_model.h"
 #include "export/screenplay/script_profile_rules.h"
 
+#include <QColor>
 #include <QStringList>
 #include <QTextEdit>
 #include <QWidget>
@@ -59,6 +60,8 @@ public:
     void setBlock(const screenplay::ScriptBlock &block, const screenplay::ScriptProfileRules &rules, bool focused, bool showElementLabels,
                   const QStringList &characterSuggestions, const QStringList &locationSuggestions);
 
+    // The text's colour, chosen for the page it is set on.
+    void setInk(const QColor &ink);
     [[nodiscard]] ScriptTextField *field() const { return m_field; }
     [[nodiscard]] const screenplay::ScriptBlock &block() const { return m_block; }
     // The names offered now, in order.
@@ -90,6 +93,7 @@ private:
     QStringList m_locationSuggestions;
     QStringList m_shownSuggestions;
     bool m_fieldFilled = false;   // the field wears the focused fill
+    QColor m_ink = QColor(0xE6, 0xE7, 0xF0);
     QVBoxLayout *m_column;
     QWidget *m_labelRow = nullptr;
     QLabel *m_label = nullptr;

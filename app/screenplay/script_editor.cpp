@@ -67,6 +67,8 @@ ScriptEditor::ScriptEditor(ProviderContainer &container, ScriptEditorInputs inpu
     // the toolbar has its own, the page takes palettes.
     const QColor ink = QColor::fromRgba(colors.mist);
     const QColor page = QColor::fromRgba(colors.editorBackground);
+    // The script is set in dark ink on a light page and in light ink on a dark one.
+    m_ink = page.lightnessF() > 0.5 ? QColor::fromRgba(colors.ink) : QColor(0xE6, 0xE7, 0xF0);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -265,6 +267,7 @@ ScriptBlockWidget *ScriptEditor::makeBlock(const QString &id)
         notify();
     };
     auto *made = new ScriptBlockWidget(std::move(callbacks), m_sheet);
+    made->setInk(m_ink);
     made->setObjectName(QStringLiteral("scriptBlock_") + id);
     made->field()->installEventFilter(this);
     return made;

@@ -116,6 +116,7 @@ private:
     QVBoxLayout *m_column = nullptr;
     QLabel *m_empty = nullptr;
     bool m_deleting = false;
+    QColor m_ink;
     qsizetype m_built = 0;   // the leading blocks that have their views in the column
     bool m_buildQueued = false;
     QPropertyAnimation m_scrollAnimation;

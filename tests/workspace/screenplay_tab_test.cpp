@@ -492,6 +492,11 @@ TEST_F(ScreenplayTab, TheScriptCheckTheNameChipsAndTheCompactToolbarWorkInTheEdi
         QTest::keyClick(field, Qt::Key_Tab);
     QTest::keyClicks(field, u"Is anyone there?"_s);
     const QString unspoken = *view->controller()->focusedBlockId();
+    // A line that wraps as it is typed makes its field taller: no line is hidden.
+    const int oneLine = field->height();
+    QTest::keyClicks(field, u" The water is up to the door and the lights are out in the whole valley tonight."_s);
+    ASSERT_TRUE(spinUntil([&] { return field->height() > oneLine; }));
+    EXPECT_GE(field->height(), int(field->document()->size().height()));
     QTest::keyClick(field, Qt::Key_Up);
     ASSERT_TRUE(spinUntil([&] { return view->controller()->focusedIndex() == 1; }));
     QString heading;
