@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -55,6 +56,20 @@ bool ctrl(Qt::KeyboardModifiers mods)
     return mods & (Qt::ControlModifier | Qt::MetaModifier);
 }
 
+// The page under the blocks. Painted here rather than filled from a palette, which a style sheet
+// of the window around the editor would replace.
+class PageBackground : public QWidget
+{
+public:
+    PageBackground(QColor colour, QWidget *parent) : QWidget(parent), m_colour(colour) {}
+
+protected:
+    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), m_colour); }
+
+private:
+    QColor m_colour;
+};
+
 } // namespace
 
 ScriptEditor::ScriptEditor(ProviderContainer &container, ScriptEditorInputs inputs, QWidget *parent)
@@ -64,7 +79,7 @@ ScriptEditor::ScriptEditor(ProviderContainer &container, ScriptEditorInputs inpu
     setFocusPolicy(Qt::StrongFocus);
     const BrevadineColors colors = m_container.read(brevadineColorsProvider);
     // A style sheet here would reach every block of a long script and style each one slowly:
-    // the toolbar has its own, the page takes palettes.
+    // the toolbar has its own, the page is painted.
     const QColor ink = QColor::fromRgba(colors.mist);
     const QColor page = QColor::fromRgba(colors.editorBackground);
     // The script is set in dark ink on a light page and in light ink on a dark one.
@@ -86,9 +101,8 @@ ScriptEditor::ScriptEditor(ProviderContainer &container, ScriptEditorInputs inpu
     colours.setColor(QPalette::Window, page);
     colours.setColor(QPalette::WindowText, ink);
     m_scroll->setPalette(colours);
-    m_scroll->viewport()->setAutoFillBackground(true);
-    auto *background = new QWidget(m_scroll);
-    background->setAutoFillBackground(true);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    auto *background = new PageBackground(page, m_scroll);
     background->setObjectName(QStringLiteral("scriptPageBackground"));
     auto *centring = new QHBoxLayout(background);
     centring->setContentsMargins(0, 16, 0, 16);
