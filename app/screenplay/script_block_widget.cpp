@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTextBlockFormat>
@@ -48,9 +49,11 @@ Qt::Alignment alignmentOf(screenplay::ScriptTextAlign align)
 }
 
 // The field's colours: the script's ink, on the primary colour at 16 % when it has the focus.
-QPalette fieldPalette(QPalette palette, bool focused, const QColor &ink)
+// The focused block's fill: the primary colour at 16 %.
+const QColor kFocusedFill(0x8A, 0xA4, 0xFF, 41);
+
+QPalette inkPalette(QPalette palette, const QColor &ink)
 {
-    palette.setColor(QPalette::Base, focused ? QColor(kPrimary.red(), kPrimary.green(), kPrimary.blue(), 41) : QColor(Qt::transparent));
     palette.setColor(QPalette::Text, ink);
     return palette;
 }
@@ -107,7 +110,10 @@ ScriptBlockWidget::ScriptBlockWidget(ScriptBlockCallbacks callbacks, QWidget *pa
     m_field = new ScriptTextField(this);
     m_field->setObjectName(QStringLiteral("scriptBlockField"));
     m_column->addWidget(m_field);
-    m_field->setPalette(fieldPalette(m_field->palette(), false, m_ink));
+    // The block paints the field's fill itself: a palette's would give way to a style sheet of the
+    // window around the editor.
+    m_field->viewport()->setAutoFillBackground(false);
+    m_field->setPalette(inkPalette(m_field->palette(), m_ink));
     connect(m_field, &QTextEdit::textChanged, this, [this] {
         if (m_settingText)
             return;
@@ -123,7 +129,7 @@ void ScriptBlockWidget::setInk(const QColor &ink)
     if (ink == m_ink)
         return;
     m_ink = ink;
-    m_field->setPalette(fieldPalette(m_field->palette(), m_fieldFilled, m_ink));
+    m_field->setPalette(inkPalette(m_field->palette(), m_ink));
 }
 
 bool ScriptBlockWidget::labelShown() const
@@ -227,7 +233,7 @@ void ScriptBlockWidget::setBlock(const ScriptBlock &block, const ScriptProfileRu
     }
     if (focused != m_fieldFilled) {
         m_fieldFilled = focused;
-        m_field->setPalette(fieldPalette(m_field->palette(), focused, m_ink));
+        update();
     }
     if (focused && showElementLabels)
         ensureLabelRow();
@@ -248,6 +254,12 @@ void ScriptBlockWidget::takeFocusWhenShown()
         return;   // the show event asks again
     m_wantsFocus = false;
     m_field->setFocus(Qt::OtherFocusReason);
+}
+
+void ScriptBlockWidget::paintEvent(QPaintEvent *)
+{
+    if (m_fieldFilled)
+        QPainter(this).fillRect(m_field->geometry(), kFocusedFill);
 }
 
 void ScriptBlockWidget::showEvent(QShowEvent *event)

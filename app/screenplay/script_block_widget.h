@@ -74,6 +74,7 @@ public:
     [[nodiscard]] static QStringList suggestionsFor(const QString &typed, const QStringList &candidates);
 
 protected:
+    void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
