@@ -305,8 +305,13 @@ QCoro::Task<QByteArray> ComicBookPdfGenerator::generate(ComicBookExportDocument 
         for (const ComicBookExportElement &element : page.elements)
             if (element.type == ComicBookExportElementType::artwork && element.assetId)
                 images.expectUse(*element.assetId);
-    for (const ComicBookExportPage &page : document.pages) {
-        images.prepare(artworksOf(page, assets));
+    // Each page's artworks are decoded while the page before it is drawn.
+    if (!document.pages.isEmpty())
+        images.prepare(artworksOf(document.pages.front(), assets));
+    for (qsizetype n = 0; n < document.pages.size(); ++n) {
+        const ComicBookExportPage &page = document.pages[n];
+        if (n + 1 < document.pages.size())
+            images.prepare(artworksOf(document.pages[n + 1], assets));
         QPainter &painter = pages.freePage();
         PageRenderer{painter, faces, assets, images, trimWidth, trimHeight, bleed}.page(page, QRectF(0, 0, format.widthPt, format.heightPt));
         if (bleed > 0)

@@ -4,28 +4,24 @@
 #include "export/fixed_layout/image_probe.h"
 
 #include <algorithm>
-#include <vector>
+#include <memory>
 
 namespace brevadine::exporter {
 
+DecodedImages::DecodedImages(qint64 budgetBytes) : m_budget(budgetBytes)
+{
+    m_decoders.setMaxThreadCount(decoderCount());
+}
+
 void DecodedImages::prepare(const QList<std::pair<QString, QByteArray>> &images)
 {
-    std::vector<std::pair<QString, QByteArray>> pending;
-    for (const std::pair<QString, QByteArray> &image : images)
-        if (!m_held.contains(image.first) && !m_forOneUse.contains(image.first)
-            && std::ranges::none_of(pending, [&](const auto &taken) { return taken.first == image.first; }))
-            pending.push_back(image);
-    if (pending.empty())
-        return;
-    std::vector<QImage> decoded(pending.size());
-    forEachOnDecoders(pending.size(), [&](size_t n) { decoded[n] = decodeRaster(pending[n].second); });
-    for (size_t n = 0; n < pending.size(); ++n) {
-        if (decoded[n].isNull())
+    for (const std::pair<QString, QByteArray> &image : images) {
+        if (m_held.contains(image.first) || m_coming.contains(image.first))
             continue;
-        if (m_heldBytes + decoded[n].sizeInBytes() <= m_budget)
-            hold(pending[n].first, decoded[n]);
-        else
-            m_forOneUse.insert(pending[n].first, decoded[n]);
+        auto decoded = std::make_shared<std::promise<QImage>>();
+        m_coming.insert(image.first, decoded->get_future().share());
+        const QByteArray bytes = image.second;
+        m_decoders.start([decoded, bytes] { decoded->set_value(decodeRaster(bytes)); });
     }
 }
 
@@ -41,9 +37,13 @@ QImage DecodedImages::use(const QString &id, const QByteArray &bytes)
         }
         return image;
     }
-    QImage image = m_forOneUse.take(id);
-    if (image.isNull())
+    QImage image;
+    if (const auto coming = m_coming.constFind(id); coming != m_coming.cend()) {
+        image = coming->get();
+        m_coming.erase(coming);
+    } else {
         image = decodeRaster(bytes);
+    }
     if (!image.isNull() && left > 0 && m_heldBytes + image.sizeInBytes() <= m_budget)
         hold(id, image);
     return image;

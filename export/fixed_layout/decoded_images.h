@@ -7,6 +7,9 @@
 #include <QImage>
 #include <QList>
 #include <QString>
+#include <QThreadPool>
+
+#include <future>
 
 #include <utility>
 
@@ -17,14 +20,15 @@ class DecodedImages
 public:
     static constexpr qint64 kDefaultBudgetBytes = 1024LL * 1024 * 1024;
 
-    explicit DecodedImages(qint64 budgetBytes = kDefaultBudgetBytes) : m_budget(budgetBytes) {}
+    explicit DecodedImages(qint64 budgetBytes = kDefaultBudgetBytes);
 
     // One use the run will make of the image: it is let go after its last one.
     void expectUse(const QString &id) { ++m_usesLeft[id]; }
-    // Decodes the images a page is about to use that are not held, a few at a time on worker
-    // threads.
+    // Starts decoding the images a page is about to use that are neither held nor on their
+    // way, a few at a time on worker threads, and returns: the page before can be drawn meanwhile.
     void prepare(const QList<std::pair<QString, QByteArray>> &images);
-    // The image for one use: the one held, or one decoded now; a null image when it does not decode.
+    // The image for one use: the one held, the one on its way once it is there, or one decoded
+    // now; a null image when it does not decode.
     [[nodiscard]] QImage use(const QString &id, const QByteArray &bytes);
 
     [[nodiscard]] qint64 heldBytes() const { return m_heldBytes; }
@@ -35,8 +39,9 @@ private:
     qint64 m_budget;
     qint64 m_heldBytes = 0;
     QHash<QString, int> m_usesLeft;
-    QHash<QString, QImage> m_held;       // kept for later uses, within the budget
-    QHash<QString, QImage> m_forOneUse;   // decoded ahead past the budget: given out once
+    QHash<QString, QImage> m_held;   // kept for later uses, within the budget
+    QHash<QString, std::shared_future<QImage>> m_coming;   // being decoded ahead
+    QThreadPool m_decoders;   // last: its destructor waits for the decodes still running
 };
 
 } // namespace brevadine::exporter

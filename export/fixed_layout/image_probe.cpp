@@ -37,10 +37,15 @@ QImage decodeRaster(const QByteArray &bytes)
 
 bool decodesAsImage(const QByteArray &bytes) { return !decodeRaster(bytes).isNull(); }
 
+int decoderCount()
+{
+    return std::clamp(QThread::idealThreadCount(), 1, kMaximumDecoders);
+}
+
 void forEachOnDecoders(size_t count, const std::function<void(size_t)> &job)
 {
     QThreadPool pool;
-    pool.setMaxThreadCount(std::clamp(QThread::idealThreadCount(), 1, kMaximumDecoders));
+    pool.setMaxThreadCount(decoderCount());
     for (size_t n = 0; n < count; ++n)
         pool.start([&job, n] { job(n); });
     pool.waitForDone();

@@ -22,6 +22,9 @@ QImage decodeRaster(const QByteArray &bytes);
 // fit the decoder's memory limit is reported as undecodable, never attempted.
 bool decodesAsImage(const QByteArray &bytes);
 
+// How many images are decoded at once: a full-size artwork takes some 50 MB decoded.
+[[nodiscard]] int decoderCount();
+
 // Runs job(0) to job(count - 1) a few at a time on worker threads and returns when all are
 // done: a full-size artwork takes some 50 MB decoded, so only a few are decoded at once.
 void forEachOnDecoders(size_t count, const std::function<void(size_t)> &job);
