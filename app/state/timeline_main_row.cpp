@@ -14,14 +14,20 @@ bool TimelineShowMainRowNotifier::build()
 QCoro::Task<> TimelineShowMainRowNotifier::loadFromPrefs()
 {
     const common::LifetimeToken alive = m_alive.token();
+    const int writes = m_writes;
     const std::shared_ptr<PreferenceStore> store = ref().read(preferenceStoreProvider);
-    const std::optional<bool> stored = co_await store->readBool(QString::fromLatin1(kTimelineShowMainRowKey));
-    if (!alive.expired() && stored)
-        setState(*stored);
+    try {
+        const std::optional<bool> stored = co_await store->readBool(QString::fromLatin1(kTimelineShowMainRowKey));
+        if (!alive.expired() && stored && m_writes == writes)
+            setState(*stored);
+    } catch (const std::exception &) {
+        // An unreadable preference leaves the default.
+    }
 }
 
 QCoro::Task<> TimelineShowMainRowNotifier::setShowMainRow(bool value)
 {
+    ++m_writes;
     const std::shared_ptr<PreferenceStore> store = ref().read(preferenceStoreProvider);
     setState(value);
     co_await store->writeBool(QString::fromLatin1(kTimelineShowMainRowKey), value);

@@ -139,7 +139,8 @@ QCoro::Task<> AccentColorNotifier::restore()
     const common::LifetimeToken alive = m_alive.token();
     const auto store = preferences(ref());
     const std::optional<qint64> stored = co_await store->readInt(AppearanceKeys::kAccentColor);
-    if (!alive.expired() && stored)
+    // Beyond 32 bits it is no colour: cut down it would be another one.
+    if (!alive.expired() && stored && *stored >= 0 && *stored <= qint64(0xFFFFFFFF))
         setState(static_cast<Argb>(*stored));
 }
 
