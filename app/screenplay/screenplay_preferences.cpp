@@ -16,7 +16,8 @@ QCoro::Task<> ScreenplayElementLabelsNotifier::loadFromPrefs()
     const common::LifetimeToken alive = m_alive.token();
     const std::shared_ptr<PreferenceStore> store = ref().read(preferenceStoreProvider);
     try {
-        const std::optional<bool> stored = co_await store->readBool(QString::fromLatin1(kShowScreenplayElementLabelsKey));
+        QCoro::Task<std::optional<bool>> reading = store->readBool(QString::fromLatin1(kShowScreenplayElementLabelsKey));
+        const std::optional<bool> stored = co_await std::move(reading);
         if (!alive.expired() && stored)
             setState(*stored);
     } catch (const std::exception &) {
@@ -28,7 +29,9 @@ QCoro::Task<> ScreenplayElementLabelsNotifier::setEnabled(bool enabled)
 {
     const std::shared_ptr<PreferenceStore> store = ref().read(preferenceStoreProvider);
     setState(enabled);
-    co_await store->writeBool(QString::fromLatin1(kShowScreenplayElementLabelsKey), enabled);
+    // Called before the co_await: g++ 12 destroys a call's argument copies inside one twice.
+    QCoro::Task<> writing = store->writeBool(QString::fromLatin1(kShowScreenplayElementLabelsKey), enabled);
+    co_await std::move(writing);
 }
 
 const NotifierProvider<ScreenplayElementLabelsNotifier> showScreenplayElementLabelsProvider(

@@ -184,10 +184,12 @@ QCoro::Task<> PaletteCard::editScheme()
 {
     if (!m_scheme)
         co_return;
-    const protocol::CustomColorScheme scheme = *m_scheme;
+    const std::optional<protocol::CustomColorScheme> scheme = m_scheme;
     ProviderContainer &container = m_container;
     QWidget *host = window();
-    co_await ColorSchemeEditor::show(container, host, scheme);
+    // Called before the co_await: g++ 12 destroys a call's argument copies inside one twice.
+    QCoro::Task<> editing = ColorSchemeEditor::show(container, host, scheme);
+    co_await std::move(editing);
 }
 
 QCoro::Task<> PaletteCard::deleteScheme()
@@ -197,9 +199,12 @@ QCoro::Task<> PaletteCard::deleteScheme()
     const protocol::CustomColorScheme scheme = *m_scheme;
     ProviderContainer &container = m_container;
     QWidget *host = window();
+    const QString title = tr("Delete color scheme?");
     const QString message = u'"' + scheme.name + u'"' + tr(" will be permanently removed.");
+    const QString deleteText = tr("Delete");
     try {
-        const bool confirmed = co_await ConfirmDeleteDialog::show(container, host, tr("Delete color scheme?"), message);
+        QCoro::Task<bool> asking = ConfirmDeleteDialog::show(container, host, title, message, deleteText);   // see editScheme
+        const bool confirmed = co_await std::move(asking);
         if (!confirmed)
             co_return;
         co_await customColorSchemesProvider.notifier(container).remove(scheme.id);
@@ -373,8 +378,9 @@ QCoro::Task<> AccentColorPicker::pickCustom()
 {
     ProviderContainer &container = m_container;
     const Argb current = container.read(accentColorProvider);
-    const std::optional<Argb> chosen =
-        co_await ColorPickerDialog::pick(container, window(), tr("Custom accent color"), 380, current, false);
+    const QString title = tr("Custom accent color");
+    QCoro::Task<std::optional<Argb>> picking = ColorPickerDialog::pick(container, window(), title, 380, current, false);   // see PaletteCard::editScheme
+    const std::optional<Argb> chosen = co_await std::move(picking);
     if (chosen)
         co_await accentColorProvider.notifier(container).setColor(*chosen);
 }

@@ -249,8 +249,10 @@ QCoro::Task<> ColorSchemeEditor::pickFieldColor(int field)
 {
     const QPointer<ColorSchemeEditor> self(this);
     const PaletteColorField &entry = paletteColorFields()[size_t(field)];
-    const std::optional<Argb> chosen = co_await ColorPickerDialog::pick(container(), this, QString::fromLatin1(entry.label), 420,
-                                                                        entry.read(m_working), true);
+    const QString title = QString::fromLatin1(entry.label);
+    // Called before the co_await: g++ 12 destroys a call's argument copies inside one twice.
+    QCoro::Task<std::optional<Argb>> picking = ColorPickerDialog::pick(container(), this, title, 420, entry.read(m_working), true);
+    const std::optional<Argb> chosen = co_await std::move(picking);
     if (self && chosen)
         setFieldColor(field, *chosen);
 }
@@ -274,9 +276,11 @@ QCoro::Task<> ColorSchemeEditor::save()
     const bool isPublic = m_public->isChecked();
     ProviderContainer &owner = container();
     std::function<QCoro::Task<>()> write = [&owner, palette, id, isPublic, name]() -> QCoro::Task<> {
-        co_await customColorSchemesProvider.notifier(owner).save(palette, id, isPublic, name);
+        auto saving = customColorSchemesProvider.notifier(owner).save(palette, id, isPublic, name);   // see pickFieldColor
+        co_await std::move(saving);
     };
-    co_await perform(std::move(write), tr("Failed to save scheme: "));
+    QCoro::Task<> saving = perform(std::move(write), tr("Failed to save scheme: "));
+    co_await std::move(saving);
 }
 
 QCoro::Task<> ColorSchemeEditor::show(ProviderContainer &container, QWidget *parent, std::optional<protocol::CustomColorScheme> existing)

@@ -420,7 +420,9 @@ QCoro::Task<> SettingsSection::loadCacheSize()
         co_return;
     const QPointer<SettingsSection> self(this);
     m_measuring = true;
-    const qint64 bytes = co_await measureOfflineCache(m_container.read(cacheStoreProvider));
+    const std::shared_ptr<CacheStore> store = m_container.read(cacheStoreProvider);
+    QCoro::Task<qint64> measuring = measureOfflineCache(store);   // called before the co_await: g++ 12 destroys its argument twice inside one
+    const qint64 bytes = co_await std::move(measuring);
     if (!self)
         co_return;
     m_measuring = false;
@@ -437,7 +439,9 @@ QCoro::Task<> SettingsSection::clearCache()
     const QPointer<SettingsSection> self(this);
     m_clearing = true;
     showCache();
-    const qint64 left = co_await clearOfflineCache(m_container.read(cacheStoreProvider));
+    const std::shared_ptr<CacheStore> store = m_container.read(cacheStoreProvider);
+    QCoro::Task<qint64> clearing = clearOfflineCache(store);   // see loadCacheSize
+    const qint64 left = co_await std::move(clearing);
     if (!self)
         co_return;
     m_cacheBytes = left;

@@ -34,8 +34,11 @@ QCoro::Task<> SharedSchemesGallery::search()
     const QPointer<SharedSchemesGallery> self(this);
     const int number = m_frame->beginSearch();
     const Search search = m_search;
+    const std::optional<QString> query = m_frame->query();
     try {
-        const protocol::RecordList<protocol::CustomColorScheme> found = co_await search(m_frame->query());
+        // Called before the co_await: g++ 12 destroys a call's argument copies inside one twice.
+        QCoro::Task<protocol::RecordList<protocol::CustomColorScheme>> searching = search(query);
+        const protocol::RecordList<protocol::CustomColorScheme> found = co_await std::move(searching);
         if (!self || !m_frame->isLatest(number))
             co_return;   // a later search has the results area
         if (found.empty()) {

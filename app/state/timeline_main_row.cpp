@@ -17,7 +17,9 @@ QCoro::Task<> TimelineShowMainRowNotifier::loadFromPrefs()
     const int writes = m_writes;
     const std::shared_ptr<PreferenceStore> store = ref().read(preferenceStoreProvider);
     try {
-        const std::optional<bool> stored = co_await store->readBool(QString::fromLatin1(kTimelineShowMainRowKey));
+        // Called before the co_await: g++ 12 destroys a call's argument copies inside one twice.
+        QCoro::Task<std::optional<bool>> reading = store->readBool(QString::fromLatin1(kTimelineShowMainRowKey));
+        const std::optional<bool> stored = co_await std::move(reading);
         if (!alive.expired() && stored && m_writes == writes)
             setState(*stored);
     } catch (const std::exception &) {
@@ -30,7 +32,8 @@ QCoro::Task<> TimelineShowMainRowNotifier::setShowMainRow(bool value)
     ++m_writes;
     const std::shared_ptr<PreferenceStore> store = ref().read(preferenceStoreProvider);
     setState(value);
-    co_await store->writeBool(QString::fromLatin1(kTimelineShowMainRowKey), value);
+    QCoro::Task<> writing = store->writeBool(QString::fromLatin1(kTimelineShowMainRowKey), value);
+    co_await std::move(writing);
 }
 
 const NotifierProvider<TimelineShowMainRowNotifier> timelineShowMainRowProvider(QStringLiteral("timelineShowMainRowProvider"));

@@ -97,6 +97,15 @@ protected:
         folder.mkpath(QStringLiteral("."));
         EXPECT_TRUE(window.grab().save(folder.filePath(name + QStringLiteral(".png"))));
     }
+    // The shown dialog of that kind, above or below others.
+    template<typename D>
+    D *shown() const
+    {
+        for (D *each : window.findChildren<D *>())
+            if (each->isVisible() && each->isShown())
+                return each;
+        return nullptr;
+    }
     static void press(QWidget *widget, Qt::Key key = Qt::Key_Space)
     {
         ASSERT_NE(widget, nullptr);
