@@ -54,7 +54,9 @@ QLabel *text(const QString &value, int pixels, const QColor &color, QWidget *par
     font.setPixelSize(pixels);
     font.setWeight(QFont::Weight(weight));
     label->setFont(font);
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(cssColor(color)));
+    QPalette colors = label->palette();
+    colors.setColor(QPalette::WindowText, color);
+    label->setPalette(colors);
     return label;
 }
 
@@ -154,6 +156,15 @@ void SettingsResponsiveLayout::arrange(bool twoColumns)
 SettingsSection::SettingsSection(ProviderContainer &container, QWidget *parent) : QWidget(parent), m_container(container)
 {
     setObjectName(QStringLiteral("settingsSection"));
+    m_outer = new QVBoxLayout(this);
+    m_outer->setContentsMargins(0, 0, 0, 0);
+}
+
+// Built when first shown, in the window it is shown in: a widget laid out before it belongs to
+// the window misses the interface scale the window applies as its widgets are polished.
+void SettingsSection::build()
+{
+    ProviderContainer &container = m_container;
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("settingsPage"));
     page->setStyleSheet(QStringLiteral("QWidget#settingsPage { background: %1; }").arg(cssColor(kGround)));
@@ -247,7 +258,6 @@ SettingsSection::SettingsSection(ProviderContainer &container, QWidget *parent) 
     m_clearCache->setObjectName(QStringLiteral("clearCache"));
     m_clearCache->setProperty("outlined", true);
     m_clearCache->setCursor(Qt::PointingHandCursor);
-    m_clearCache->setMinimumWidth(m_clearCache->sizeHint().width());
     m_clearRing = new ProgressRing(14, 2, QColor::fromRgba(kDefaultAccentColor), m_clearCache);
     m_clearRing->hide();
     cacheColumn->addWidget(m_clearCache, 0, Qt::AlignLeft);
@@ -270,15 +280,13 @@ SettingsSection::SettingsSection(ProviderContainer &container, QWidget *parent) 
     m_column->addWidget(m_cards);
     m_column->addStretch(1);
 
-    m_scroll = new QScrollArea;
+    m_scroll = new QScrollArea(this);   // in the window before setWidget lays the page out
     m_scroll->setObjectName(QStringLiteral("settingsScroll"));
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidget(page);
     m_theme = new SettingsAccentTheme(container.read(accentColorProvider), m_scroll, this);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(m_theme);
+    m_outer->addWidget(m_theme);
 
     const auto refresh = [this](const auto *, const auto &) { showSwitches(); };
     m_watches.push_back(container.listen(questsEnabledProvider, refresh));
@@ -291,7 +299,7 @@ SettingsSection::SettingsSection(ProviderContainer &container, QWidget *parent) 
         browse->setIcon(common::Icon(u"public", QColor::fromRgba(accent), 18));
     }));
     showSwitches();
-    loadCacheSize();
+    placeMargins();
 }
 
 QWidget *SettingsSection::switchRow(QLabel *&status, SettingsSwitch *&toggle, QStackedWidget **busy, QWidget *parent)
@@ -438,6 +446,7 @@ QCoro::Task<> SettingsSection::clearCache()
         co_return;
     const QPointer<SettingsSection> self(this);
     m_clearing = true;
+    m_clearCache->setMinimumWidth(m_clearCache->width());   // the ring takes the label's place, not less room
     showCache();
     const std::shared_ptr<CacheStore> store = m_container.read(cacheStoreProvider);
     QCoro::Task<qint64> clearing = clearOfflineCache(store);   // see loadCacheSize
@@ -450,17 +459,26 @@ QCoro::Task<> SettingsSection::clearCache()
     SnackBar::show(this, tr("Offline scene cache cleared."));
 }
 
+void SettingsSection::placeMargins()
+{
+    if (!m_column)
+        return;
+    const int side = isMobileScreen(window()->width()) ? 16 : 40;
+    m_column->setContentsMargins(side, 40, side, 40);
+}
+
 void SettingsSection::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    const int side = isMobileScreen(window()->width()) ? 16 : 40;
-    m_column->setContentsMargins(side, 40, side, 40);
+    placeMargins();
 }
 
 void SettingsSection::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    loadCacheSize();   // what the editors cached since it was last shown
+    if (!m_cards)
+        build();
+    loadCacheSize();   // on every showing: what the editors cached since the last one
 }
 
 } // namespace brevadine::app

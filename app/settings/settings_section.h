@@ -57,6 +57,7 @@ private:
     bool m_arranged = false;
 };
 
+// The page is built the first time the section is shown; its parts are none before.
 class SettingsSection : public QWidget
 {
     Q_OBJECT
@@ -80,6 +81,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void build();
+    void placeMargins();
     QWidget *switchRow(QLabel *&status, SettingsSwitch *&toggle, QStackedWidget **busy, QWidget *parent);
     QCoro::Task<> setAiEnabled(bool enabled);
     QCoro::Task<> setQuestsEnabled(bool enabled);
@@ -90,10 +93,11 @@ private:
     void showCache();
 
     ProviderContainer &m_container;
-    SettingsAccentTheme *m_theme;
-    QScrollArea *m_scroll;
-    QVBoxLayout *m_column;
-    SettingsResponsiveLayout *m_cards;
+    QVBoxLayout *m_outer;
+    SettingsAccentTheme *m_theme = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    QVBoxLayout *m_column = nullptr;
+    SettingsResponsiveLayout *m_cards = nullptr;
     QLabel *m_questsStatus = nullptr;
     SettingsSwitch *m_questsSwitch = nullptr;
     QStackedWidget *m_questsBusyStack = nullptr;

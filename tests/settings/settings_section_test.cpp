@@ -8,6 +8,7 @@
 #include "app/settings/settings_accent_theme.h"
 #include "app/shell/navigation_rail.h"
 #include "app/shell/rail_items.h"
+#include "app/shell/text_scaler.h"
 #include "app/state/auto_save_delay.h"
 #include "app/state/feature_flags.h"
 #include "app/state/quest_state.h"
@@ -209,6 +210,24 @@ TEST_F(SettingsSectionTest, TheAiSwitchDoesNothingWhileSignedOut)
     QTest::qWait(50);
     EXPECT_TRUE(serverProfile().aiEnabled);
     EXPECT_TRUE(section->aiSwitch()->isChecked());
+}
+
+} // namespace
+} // namespace brevadine::app::testing
+
+namespace brevadine::app::testing {
+namespace {
+
+TEST_F(SettingsSectionTest, APageFirstShownAfterTheScaleWasChosenIsDrawnAtThatScale)
+{
+    TextScaler scaler(&window);
+    scaler.setFactor(1.5);
+    openSection();
+    const QLabel *title = card(QStringLiteral("Theme"))->findChild<QLabel *>(QStringLiteral("cardTitle"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->font().pixelSize(), 24);   // 16 at the normal scale
+    scaler.setFactor(1.0);
+    EXPECT_EQ(title->font().pixelSize(), 16);
 }
 
 } // namespace
