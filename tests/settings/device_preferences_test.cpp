@@ -15,29 +15,69 @@
 
 #include <QCoroTimer>
 #include <QSettings>
-#include <QTest>
+#include <QApplication>
 
 namespace brevadine::app::testing {
 namespace {
 
 using namespace std::chrono_literals;
 
-// The preferences file of the test, whose reads wait until the test lets them through.
+// The preferences file of the test, whose reads answer what was stored when they began, but
+// only once the test lets them through.
 class HeldStore final : public PreferenceStore
 {
 public:
-    explicit HeldStore(std::shared_ptr<PreferenceStore> inner) : m_inner(std::move(inner)) {}
-    bool held = true;
-    QCoro::Task<std::optional<bool>> readBool(QString key) override { co_await wait(); co_return co_await m_inner->readBool(key); }
+    explicit HeldStore(std::shared_ptr<PreferenceStore> inner, bool holding) : held(holding), m_inner(std::move(inner)) {}
+    bool held;
+    int started = 0;    // reads asked for
+    int inFlight = 0;   // of them, not answered yet
+    // Every read of the notifiers (at least `reads`) has been answered and applied.
+    bool settled(int reads) const { return started >= reads && inFlight == 0; }
+
+    QCoro::Task<std::optional<bool>> readBool(QString key) override
+    {
+        Counted counted(*this);
+        QCoro::Task<std::optional<bool>> reading = m_inner->readBool(key);
+        const std::optional<bool> value = co_await std::move(reading);
+        co_await wait();   // what was stored when the read began, answered later
+        co_return value;
+    }
     QCoro::Task<> writeBool(QString key, bool value) override { return m_inner->writeBool(key, value); }
-    QCoro::Task<std::optional<QString>> readText(QString key) override { co_await wait(); co_return co_await m_inner->readText(key); }
+    QCoro::Task<std::optional<QString>> readText(QString key) override
+    {
+        Counted counted(*this);
+        QCoro::Task<std::optional<QString>> reading = m_inner->readText(key);
+        const std::optional<QString> value = co_await std::move(reading);
+        co_await wait();   // what was stored when the read began, answered later
+        co_return value;
+    }
     QCoro::Task<> writeText(QString key, QString value) override { return m_inner->writeText(key, value); }
-    QCoro::Task<std::optional<qint64>> readInt(QString key) override { co_await wait(); co_return co_await m_inner->readInt(key); }
+    QCoro::Task<std::optional<qint64>> readInt(QString key) override
+    {
+        Counted counted(*this);
+        QCoro::Task<std::optional<qint64>> reading = m_inner->readInt(key);
+        const std::optional<qint64> value = co_await std::move(reading);
+        co_await wait();   // what was stored when the read began, answered later
+        co_return value;
+    }
     QCoro::Task<> writeInt(QString key, qint64 value) override { return m_inner->writeInt(key, value); }
-    QCoro::Task<std::optional<QStringList>> readTextList(QString key) override { co_await wait(); co_return co_await m_inner->readTextList(key); }
+    QCoro::Task<std::optional<QStringList>> readTextList(QString key) override
+    {
+        Counted counted(*this);
+        QCoro::Task<std::optional<QStringList>> reading = m_inner->readTextList(key);
+        const std::optional<QStringList> value = co_await std::move(reading);
+        co_await wait();   // what was stored when the read began, answered later
+        co_return value;
+    }
     QCoro::Task<> writeTextList(QString key, QStringList value) override { return m_inner->writeTextList(key, value); }
     QCoro::Task<> remove(QString key) override { return m_inner->remove(key); }
 private:
+    struct Counted
+    {
+        explicit Counted(HeldStore &store) : m_store(store) { ++m_store.started, ++m_store.inFlight; }
+        ~Counted() { --m_store.inFlight; }
+        HeldStore &m_store;
+    };
     QCoro::Task<> wait()
     {
         while (held)
@@ -73,15 +113,17 @@ TEST_P(StoredPreferences, AFreshStartReadsWhatTheDeviceStoredAndTakesAnythingEls
         for (const auto &[key, value] : GetParam().stored)
             settings.setValue(QString::fromLatin1(key), value);
     }
+    auto store = std::make_shared<HeldStore>(PreferenceStore::settingsFile(path), false);
     ProviderContainer container;
-    container.overrideWithValue(preferenceStoreProvider, PreferenceStore::settingsFile(path));
+    container.overrideWithValue(preferenceStoreProvider, std::shared_ptr<PreferenceStore>(store));
     // Read once: the stored values arrive after the defaults.
     (void)container.read(autoSaveDelayProvider);
     (void)container.read(worldNodeLinksVisibilityProvider);
     (void)container.read(showScreenplayElementLabelsProvider);
     (void)container.read(timelineShowMainRowProvider);
     (void)container.read(accentColorProvider);
-    QTest::qWait(20);
+    ASSERT_TRUE(spinUntil([&] { return store->settled(5); }));
+    QApplication::processEvents();
     EXPECT_EQ(container.read(autoSaveDelayProvider), GetParam().delay);
     EXPECT_EQ(container.read(worldNodeLinksVisibilityProvider), GetParam().links);
     EXPECT_EQ(container.read(showScreenplayElementLabelsProvider), GetParam().labels);
@@ -121,7 +163,7 @@ TEST(DevicePreferenceChoices, AChoiceMadeWhileTheStoredValueIsReadStandsAndTheOl
         settings.setValue(QStringLiteral("world_node_links_enabled"), false);
         settings.setValue(QStringLiteral("timeline_show_empty_main_row"), false);
     }
-    auto held = std::make_shared<HeldStore>(PreferenceStore::settingsFile(path));
+    auto held = std::make_shared<HeldStore>(PreferenceStore::settingsFile(path), true);
     ProviderContainer container;
     container.overrideWithValue(preferenceStoreProvider, std::shared_ptr<PreferenceStore>(held));
     EXPECT_EQ(container.read(worldNodeLinksVisibilityProvider), WL::Always);   // the default until the read answers
@@ -129,7 +171,8 @@ TEST(DevicePreferenceChoices, AChoiceMadeWhileTheStoredValueIsReadStandsAndTheOl
     finish(worldNodeLinksVisibilityProvider.notifier(container).setVisibility(WL::WhileControlPressed));
     finish(timelineShowMainRowProvider.notifier(container).setShowMainRow(true));
     held->held = false;
-    QTest::qWait(30);
+    ASSERT_TRUE(spinUntil([&] { return held->settled(3); }));   // the links keys, new and older, and the main row
+    QApplication::processEvents();
     EXPECT_EQ(container.read(worldNodeLinksVisibilityProvider), WL::WhileControlPressed);
     EXPECT_TRUE(container.read(timelineShowMainRowProvider));
     QSettings settings(path, QSettings::IniFormat);

@@ -2,7 +2,7 @@
 // cards in one column below 760 pixels and two from 760, the AI and quests switches changing
 // the profile on the server with the rail following, a switch that fails while the server is
 // away, the auto-save delay picker while its change runs, and the offline cache measured and
-// cleared.
+// cleared, and the page drawn at the interface scale chosen before it was first shown.
 #include "app/local/cache_keys.h"
 #include "app/settings/offline_cache.h"
 #include "app/settings/settings_accent_theme.h"
@@ -206,17 +206,10 @@ TEST_F(SettingsSectionTest, TheAiSwitchDoesNothingWhileSignedOut)
     openSection();
     appContext(*container).authorProfile.reset();
     press(section->aiSwitch());
-    EXPECT_FALSE(section->isAiBusy());
-    QTest::qWait(50);
+    EXPECT_FALSE(section->isAiBusy());   // no call was started
     EXPECT_TRUE(serverProfile().aiEnabled);
     EXPECT_TRUE(section->aiSwitch()->isChecked());
 }
-
-} // namespace
-} // namespace brevadine::app::testing
-
-namespace brevadine::app::testing {
-namespace {
 
 TEST_F(SettingsSectionTest, APageFirstShownAfterTheScaleWasChosenIsDrawnAtThatScale)
 {

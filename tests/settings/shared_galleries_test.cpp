@@ -27,6 +27,7 @@ struct HeldSchemes
     std::optional<QString> query;
     std::optional<Schemes> answer;
     bool refused = false;
+    bool delivered = false;   // the gallery has had the answer
 };
 
 class SharedGalleries : public SettingsFixture
@@ -67,6 +68,7 @@ protected:
         if (held->refused)
             throw std::runtime_error("the gallery is resting");
         const Schemes copy = *held->answer;
+        held->delivered = true;   // the awaiting gallery resumes as this returns
         co_return copy;
     }
 };
@@ -171,7 +173,8 @@ TEST_F(SharedGalleries, TheLatestSearchWinsAndAFailureIsShownInPlaceOfTheResults
     held[1]->answer = Schemes{anonymous};
     ASSERT_TRUE(spinUntil([&] { return !gallery->frame()->isPending(); }));
     held[0]->answer = Schemes{customFromPalette(BrevadinePalette::classic(), Uuid::random(), std::nullopt, true, QStringLiteral("First"))};
-    QTest::qWait(30);   // the older answer arrives, late
+    ASSERT_TRUE(spinUntil([&] { return held[0]->delivered; }));   // the older answer arrives, late
+    QApplication::processEvents();
     EXPECT_EQ(tileNames(gallery->frame()), QStringList{QStringLiteral("Second")});
     EXPECT_EQ(byText(gallery->frame()->tiles().front()), QStringLiteral("by Anonymous"));
 
