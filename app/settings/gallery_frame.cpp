@@ -66,7 +66,8 @@ GalleryFrame::GalleryFrame(int widestTile, int tileHeight, QWidget *parent)
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    m_scroll->viewport()->setAutoFillBackground(false);
+    m_scroll->viewport()->setObjectName(QStringLiteral("galleryViewport"));
+    m_scroll->viewport()->setStyleSheet(QStringLiteral("QWidget#galleryViewport { background: transparent; }"));
     m_results->addWidget(pending);
     m_results->addWidget(m_message);
     m_results->addWidget(m_scroll);
@@ -108,8 +109,8 @@ void GalleryFrame::showMessage(const QString &text, bool failure)
 void GalleryFrame::showTiles(const std::vector<QWidget *> &tiles)
 {
     auto *grid = new QWidget;
-    grid->setAutoFillBackground(false);
-    grid->setStyleSheet(QStringLiteral("background: transparent;"));
+    grid->setObjectName(QStringLiteral("galleryGrid"));
+    grid->setStyleSheet(QStringLiteral("QWidget#galleryGrid { background: transparent; }"));   // by name: the tiles keep their own
     auto *layout = new QGridLayout(grid);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(kGap);

@@ -90,7 +90,7 @@ QWidget *SharedFormatsGallery::tileFor(const protocol::BookFormat &format)
     auto *summary = new QLabel(formatSummary(format), tile);
     summary->setObjectName(QStringLiteral("tileSummary"));
     summary->setWordWrap(true);
-    summary->setMaximumHeight(summary->fontMetrics().lineSpacing() * 2 + 2);   // two lines at most
+    summary->setFixedHeight(summary->fontMetrics().lineSpacing() * 2 + 8);   // two lines at most
     column->addWidget(summary);
     column->addStretch(1);
     auto *copy = new DialogButton(tr("Save a copy"), true, tile);

@@ -106,6 +106,19 @@ protected:
                 return each;
         return nullptr;
     }
+    // The window with these dialogs drawn where they sit, the last one on top.
+    void shootDialogs(std::initializer_list<QWidget *> dialogs, const QString &name)
+    {
+        QApplication::processEvents();
+        QPixmap picture = window.grab();
+        QPainter painter(&picture);
+        for (QWidget *shownDialog : dialogs)
+            painter.drawPixmap(window.mapFromGlobal(shownDialog->pos()), shownDialog->grab());
+        painter.end();
+        const QDir folder(QStringLiteral(BREVADINE_SCREENSHOT_DIR));
+        folder.mkpath(QStringLiteral("."));
+        EXPECT_TRUE(picture.save(folder.filePath(name + QStringLiteral(".png"))));
+    }
     static void press(QWidget *widget, Qt::Key key = Qt::Key_Space)
     {
         ASSERT_NE(widget, nullptr);

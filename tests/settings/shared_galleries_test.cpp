@@ -217,7 +217,9 @@ TEST_F(SharedGalleries, TheFormatsGalleryFromTheBookFormatDialogSavesACopyIntoTh
     EXPECT_EQ(tileNamed(gallery->frame(), QStringLiteral("Plain Draft"))->findChild<QLabel *>(QStringLiteral("tileSummary"))->text(),
               defaultFont + QStringLiteral(" · 5x8"));
     EXPECT_EQ(byText(gilded), QStringLiteral("by Cole Press"));
-    screenshot(QStringLiteral("gallery-02-shared-formats"));
+    ASSERT_TRUE(spinUntil([&] { return copyButton(gilded)->isVisible(); }));
+    gallery->layout()->activate();
+    shootDialogs({shown<BookFormatDialog>(), gallery}, QStringLiteral("gallery-02-shared-formats"));
 
     press(copyButton(gilded));
     ASSERT_TRUE(spinUntil([&] { return notice() == QStringLiteral("Saved \"Gilded Classic\" to your formats."); }));
