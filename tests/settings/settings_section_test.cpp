@@ -1,6 +1,6 @@
 // tests/settings/settings_section_test.cpp: the Settings section against the local server: its
 // cards in one column below 760 pixels and two from 760, the AI and quests switches changing
-// the profile on the server with the rail following, a switch that fails while the server is
+// the profile on the server with the rail and the writing toolbar following, a switch that fails while the server is
 // away, the auto-save delay picker while its change runs, and the offline cache measured and
 // cleared, and the page drawn at the interface scale chosen before it was first shown.
 #include "app/local/cache_keys.h"
@@ -13,6 +13,8 @@
 #include "app/state/feature_flags.h"
 #include "app/state/quest_state.h"
 #include "app/state/sections.h"
+#include "app/workspace/toolbar/rail_button.h"
+#include "app/workspace/toolbar/writing_right_toolbar.h"
 #include "tests/settings/settings_fixture.h"
 
 namespace brevadine::app::testing {
@@ -98,16 +100,19 @@ TEST_F(SettingsSectionTest, TheCardsStandInTwoColumnsFrom760PixelsAndInOneBelow)
     shootWindow(QStringLiteral("settings-02-one-column-at-759"));
 }
 
-TEST_F(SettingsSectionTest, TheAiAndQuestsSwitchesChangeTheProfileOnTheServerAndTheRailFollows)
+TEST_F(SettingsSectionTest, TheAiAndQuestsSwitchesChangeTheProfileOnTheServerAndTheRailAndToolbarFollow)
 {
     openSection();
     BrevadineNavigationRail rail(*container, BrevadineSection::settings, [](BrevadineSection) {});
+    WritingRightToolbar toolbar(*container, WritingToolbarInputs{});   // the manuscript's tool rail
+    const auto aiTools = [&] { return !toolbar.railButton(WritingTool::aiAssist)->isHidden() && !toolbar.railButton(WritingTool::aiChat)->isHidden(); };
     const QString tools = sectionLabel(BrevadineSection::tools);
     const QString quests = sectionLabel(BrevadineSection::quests);
     ASSERT_TRUE(serverProfile().aiEnabled);
     EXPECT_TRUE(section->aiSwitch()->isChecked());
     EXPECT_EQ(status(QStringLiteral("Artificial Intelligence")), QStringLiteral("AI is enabled"));
     EXPECT_TRUE(railLabels(rail).contains(tools));
+    EXPECT_TRUE(aiTools());
 
     press(section->aiSwitch());
     EXPECT_TRUE(section->isAiBusy());   // the switch gave way to the indicator until the server answered
@@ -116,6 +121,8 @@ TEST_F(SettingsSectionTest, TheAiAndQuestsSwitchesChangeTheProfileOnTheServerAnd
     EXPECT_FALSE(section->aiSwitch()->isChecked());
     EXPECT_EQ(status(QStringLiteral("Artificial Intelligence")), QStringLiteral("AI is disabled"));
     EXPECT_FALSE(railLabels(rail).contains(tools));
+    EXPECT_TRUE(toolbar.railButton(WritingTool::aiAssist)->isHidden());
+    EXPECT_TRUE(toolbar.railButton(WritingTool::aiChat)->isHidden());
     shootCard(QStringLiteral("Artificial Intelligence"), QStringLiteral("settings-03-ai-off"));
 
     press(section->questsSwitch());
@@ -128,7 +135,7 @@ TEST_F(SettingsSectionTest, TheAiAndQuestsSwitchesChangeTheProfileOnTheServerAnd
     click(section->aiSwitch());
     click(section->questsSwitch());
     ASSERT_TRUE(spinUntil([&] { return container->read(aiEnabledProvider) && container->read(questsEnabledProvider); }));
-    ASSERT_TRUE(spinUntil([&] { return railLabels(rail).contains(tools) && railLabels(rail).contains(quests); }));
+    ASSERT_TRUE(spinUntil([&] { return railLabels(rail).contains(tools) && railLabels(rail).contains(quests) && aiTools(); }));
     EXPECT_TRUE(serverProfile().aiEnabled);
     EXPECT_TRUE(serverProfile().questsEnabled);
 }
