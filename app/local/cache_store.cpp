@@ -192,6 +192,11 @@ qint64 CacheStore::cacheSize() const
 void CacheStore::clearContentCache() const
 {
     forgetEveryKey();
+    deleteContentFiles();
+}
+
+void CacheStore::deleteContentFiles() const
+{
     for (const QString &name : cacheFileNames()) {
         const bool kept = std::ranges::any_of(kKeptPrefixes, [&](const QString &prefix) { return name.startsWith(prefix); });
         if (!kept)

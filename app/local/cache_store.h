@@ -60,8 +60,13 @@ public:
     void replaceAllContent(const QString &from, const QString &to) const;
     // Bytes of every file in the folder, queue files included.
     [[nodiscard]] qint64 cacheSize() const;
-    // Deletes every cached read but the queue, the profile, the current project and the list.
+    // Deletes every cached read but the queue, the profile, the current project and the list
+    // (and the recovery copies and bases of unsaved scene text).
     void clearContentCache() const;
+    // clearContentCache in two halves, for a caller that deletes on a worker thread: the held
+    // values on the UI thread, then the files on any thread.
+    void dropHeldValues() const { forgetEveryKey(); }
+    void deleteContentFiles() const;
 
     // Changes the key's JSON text on the writer thread and returns at once (see CacheWriter:
     // the change runs later, on a parse kept from the last one, and takes its values by copy).

@@ -5,17 +5,36 @@
 
 namespace brevadine::app {
 
-const FutureProvider<bool> showScreenplayElementLabelsProvider(
-    QStringLiteral("showScreenplayElementLabelsProvider"), [](Ref ref) -> QCoro::Task<bool> {
-        const std::shared_ptr<PreferenceStore> store = ref.read(preferenceStoreProvider);
-        const std::optional<bool> stored = co_await store->readBool(QString::fromLatin1(kShowScreenplayElementLabelsKey));
-        co_return stored.value_or(true);
-    });
-
-bool showScreenplayElementLabels(const AsyncValue<bool> &value)
+bool ScreenplayElementLabelsNotifier::build()
 {
-    const bool *shown = value.valueOrNull();
-    return shown ? *shown : true;
+    loadFromPrefs();   // runs on by itself
+    return true;
 }
+
+QCoro::Task<> ScreenplayElementLabelsNotifier::loadFromPrefs()
+{
+    const common::LifetimeToken alive = m_alive.token();
+    const std::shared_ptr<PreferenceStore> store = ref().read(preferenceStoreProvider);
+    try {
+        QCoro::Task<std::optional<bool>> reading = store->readBool(QString::fromLatin1(kShowScreenplayElementLabelsKey));
+        const std::optional<bool> stored = co_await std::move(reading);
+        if (!alive.expired() && stored)
+            setState(*stored);
+    } catch (const std::exception &) {
+        // An unreadable preference leaves the labels shown.
+    }
+}
+
+QCoro::Task<> ScreenplayElementLabelsNotifier::setEnabled(bool enabled)
+{
+    const std::shared_ptr<PreferenceStore> store = ref().read(preferenceStoreProvider);
+    setState(enabled);
+    // Called before the co_await: g++ 12 destroys a call's argument copies inside one twice.
+    QCoro::Task<> writing = store->writeBool(QString::fromLatin1(kShowScreenplayElementLabelsKey), enabled);
+    co_await std::move(writing);
+}
+
+const NotifierProvider<ScreenplayElementLabelsNotifier> showScreenplayElementLabelsProvider(
+    QStringLiteral("showScreenplayElementLabelsProvider"));
 
 } // namespace brevadine::app

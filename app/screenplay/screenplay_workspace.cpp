@@ -69,8 +69,7 @@ ScreenplayWorkspace::ScreenplayWorkspace(ProviderContainer &container, Workspace
         m_workspace->registerDirtyAware(m_tabId, this);
     m_labelsWatch = container.listen(
         showScreenplayElementLabelsProvider,
-        [this](const auto *, const AsyncValue<bool> &value) {
-            const bool shown = showScreenplayElementLabels(value);
+        [this](const auto *, const bool &shown) {
             if (shown == m_labels)
                 return;
             m_labels = shown;

@@ -12,6 +12,7 @@
 #include "app/local/write_queue.h"
 #include "app/quests/quests_section.h"
 #include "app/screens/startup_screens.h"
+#include "app/settings/settings_section.h"
 #include "app/shell/mobile_top_bar.h"
 #include "app/shell/navigation_drawer.h"
 #include "app/shell/navigation_rail.h"
@@ -121,6 +122,8 @@ MainContentFrame::MainContentFrame(ProviderContainer &container, QWidget *parent
             pane = new ImportExportSection(container, this);
         else if (section == BrevadineSection::quests)
             pane = new QuestsSection(container, this);
+        else if (section == BrevadineSection::settings)
+            pane = new SettingsSection(container, this);
         else
             pane = new SectionPlaceholder(container, title, this);
         pane->setProperty("section", sectionName(section));

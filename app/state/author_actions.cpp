@@ -55,8 +55,7 @@ QCoro::Task<> AuthorActions::setAutoSaveDelay(ProviderContainer &container, qint
     const std::optional<AuthorProfile> profile = currentProfile(container.read(authorProfileProvider));
     if (!profile)
         co_return;
-    co_await autoSaveDelayProvider.notifier(container).setDelay(seconds);
-    co_await serverClient(container).author.setAutoSaveDelay(profile->id, container.read(autoSaveDelayProvider));
+    co_await autoSaveDelayProvider.notifier(container).setDelay(seconds);   // sends it to the profile too
 }
 
 QCoro::Task<> AuthorActions::updateProfile(ProviderContainer &container, QString penName, std::optional<QString> avatarUrl,

@@ -6,6 +6,22 @@
 namespace brevadine::app {
 namespace {
 
+// Any text reads as true through QVariant: only a real truth value counts (INI files hand it
+// back as "true" or "false").
+std::optional<bool> boolOf(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool();
+    if (value.typeId() != QMetaType::QString)
+        return std::nullopt;
+    const QString text = value.toString();
+    if (text == u"true")
+        return true;
+    if (text == u"false")
+        return false;
+    return std::nullopt;
+}
+
 class SettingsStore final : public PreferenceStore
 {
 public:
@@ -13,10 +29,7 @@ public:
 
     QCoro::Task<std::optional<bool>> readBool(QString key) override
     {
-        const QVariant value = read(key);
-        if (!value.isValid())
-            co_return std::nullopt;
-        co_return value.toBool();
+        co_return boolOf(read(key));
     }
     QCoro::Task<> writeBool(QString key, bool value) override { write(key, value); co_return; }
 

@@ -14,17 +14,26 @@ bool TimelineShowMainRowNotifier::build()
 QCoro::Task<> TimelineShowMainRowNotifier::loadFromPrefs()
 {
     const common::LifetimeToken alive = m_alive.token();
+    const int writes = m_writes;
     const std::shared_ptr<PreferenceStore> store = ref().read(preferenceStoreProvider);
-    const std::optional<bool> stored = co_await store->readBool(QString::fromLatin1(kTimelineShowMainRowKey));
-    if (!alive.expired() && stored)
-        setState(*stored);
+    try {
+        // Called before the co_await: g++ 12 destroys a call's argument copies inside one twice.
+        QCoro::Task<std::optional<bool>> reading = store->readBool(QString::fromLatin1(kTimelineShowMainRowKey));
+        const std::optional<bool> stored = co_await std::move(reading);
+        if (!alive.expired() && stored && m_writes == writes)
+            setState(*stored);
+    } catch (const std::exception &) {
+        // An unreadable preference leaves the default.
+    }
 }
 
 QCoro::Task<> TimelineShowMainRowNotifier::setShowMainRow(bool value)
 {
+    ++m_writes;
     const std::shared_ptr<PreferenceStore> store = ref().read(preferenceStoreProvider);
     setState(value);
-    co_await store->writeBool(QString::fromLatin1(kTimelineShowMainRowKey), value);
+    QCoro::Task<> writing = store->writeBool(QString::fromLatin1(kTimelineShowMainRowKey), value);
+    co_await std::move(writing);
 }
 
 const NotifierProvider<TimelineShowMainRowNotifier> timelineShowMainRowProvider(QStringLiteral("timelineShowMainRowProvider"));

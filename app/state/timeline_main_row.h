@@ -20,6 +20,8 @@ public:
 
 private:
     QCoro::Task<> loadFromPrefs();
+    // Raised by every choice: a stored value read after one arrives too late to count.
+    int m_writes = 0;
     common::LifetimeGuard m_alive;
 };
 

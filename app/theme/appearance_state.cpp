@@ -51,7 +51,8 @@ QCoro::Task<> ThemePaletteNotifier::restore()
         setState(BrevadinePalette::byId(*id));
         co_return;
     }
-    const std::optional<BrevadinePalette> custom = co_await cachedCustom(*id);
+    QCoro::Task<std::optional<BrevadinePalette>> reading = cachedCustom(*id);   // see setPalette
+    const std::optional<BrevadinePalette> custom = co_await std::move(reading);
     if (!alive.expired() && custom)
         setState(*custom);
 }
@@ -72,24 +73,32 @@ QCoro::Task<std::optional<BrevadinePalette>> ThemePaletteNotifier::cachedCustom(
     }
 }
 
-QCoro::Task<> ThemePaletteNotifier::setPalette(BrevadinePalette palette)
+QCoro::Task<> ThemePaletteNotifier::setPalette(const BrevadinePalette &chosen)
 {
+    const BrevadinePalette palette = chosen;
     const common::LifetimeToken alive = m_alive.token();
     Ref ref = this->ref();
     setState(palette);
     const auto store = preferences(ref);
-    co_await store->writeText(AppearanceKeys::kPaletteId, palette.id);
+    // Each call made before its co_await: g++ 12 destroys the argument copies of a call written
+    // inside a co_await twice, which a custom palette's id (a heap string) does not survive.
+    QCoro::Task<> writingId = store->writeText(AppearanceKeys::kPaletteId, palette.id);
+    co_await std::move(writingId);
     if (BrevadinePalette::isBuiltInId(palette.id)) {
-        co_await store->remove(AppearanceKeys::kPaletteCustomJson);
+        QCoro::Task<> removing = store->remove(AppearanceKeys::kPaletteCustomJson);
+        co_await std::move(removing);
     } else {
         if (!alive.expired())
             m_custom.insert_or_assign(palette.id, palette);
-        co_await store->writeText(AppearanceKeys::kPaletteCustomJson,
-                                  QString::fromStdString(common::writeJson(paletteToJson(palette))));
+        const QString json = QString::fromStdString(common::writeJson(paletteToJson(palette)));
+        QCoro::Task<> writingColors = store->writeText(AppearanceKeys::kPaletteCustomJson, json);
+        co_await std::move(writingColors);
     }
-    co_await tellServer(ref, [id = palette.id](protocol::Client &client, protocol::Uuid authorId) {
+    const QString id = palette.id;
+    QCoro::Task<> telling = tellServer(ref, [id](protocol::Client &client, protocol::Uuid authorId) {
         return client.author.setThemePalette(authorId, id);
     });
+    co_await std::move(telling);
 }
 
 QCoro::Task<> ThemePaletteNotifier::syncFromProfile(std::optional<QString> paletteId)
@@ -97,14 +106,16 @@ QCoro::Task<> ThemePaletteNotifier::syncFromProfile(std::optional<QString> palet
     const common::LifetimeToken alive = m_alive.token();
     const auto store = preferences(ref());
     if (paletteId && !BrevadinePalette::isBuiltInId(*paletteId)) {
-        co_await store->writeText(AppearanceKeys::kPaletteId, *paletteId);
+        QCoro::Task<> writing = store->writeText(AppearanceKeys::kPaletteId, *paletteId);   // see setPalette
+        co_await std::move(writing);
         if (alive.expired())
             co_return;
         if (const auto it = m_custom.find(*paletteId); it != m_custom.end()) {
             setState(it->second);
             co_return;
         }
-        const std::optional<BrevadinePalette> cached = co_await cachedCustom(*paletteId);
+        QCoro::Task<std::optional<BrevadinePalette>> reading = cachedCustom(*paletteId);
+        const std::optional<BrevadinePalette> cached = co_await std::move(reading);
         if (!alive.expired() && cached)
             setState(*cached);
         co_return;   // unknown yet: the active palette stays
@@ -139,7 +150,8 @@ QCoro::Task<> AccentColorNotifier::restore()
     const common::LifetimeToken alive = m_alive.token();
     const auto store = preferences(ref());
     const std::optional<qint64> stored = co_await store->readInt(AppearanceKeys::kAccentColor);
-    if (!alive.expired() && stored)
+    // Beyond 32 bits it is no colour: cut down it would be another one.
+    if (!alive.expired() && stored && *stored >= 0 && *stored <= qint64(0xFFFFFFFF))
         setState(static_cast<Argb>(*stored));
 }
 

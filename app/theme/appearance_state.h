@@ -32,7 +32,9 @@ class ThemePaletteNotifier final : public Notifier<BrevadinePalette>
 {
 public:
     BrevadinePalette build() override;
-    QCoro::Task<> setPalette(BrevadinePalette palette);
+    // By reference, copied before the first suspension: g++ 12 destroys an aggregate argument
+    // that a caller keeps across its co_await twice.
+    QCoro::Task<> setPalette(const BrevadinePalette &chosen);
     // The palette the profile names: a custom id is stored even while unknown here.
     QCoro::Task<> syncFromProfile(std::optional<QString> paletteId);
     // Replaces the custom palettes; repaints the active custom one when its colours changed.

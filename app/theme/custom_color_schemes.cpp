@@ -32,21 +32,25 @@ QCoro::Task<> CustomColorSchemesNotifier::load()
 }
 
 QCoro::Task<std::optional<protocol::CustomColorScheme>> CustomColorSchemesNotifier::save(
-    BrevadinePalette palette, std::optional<protocol::Uuid> id, bool isPublic, QString name)
+    const BrevadinePalette &colors, std::optional<protocol::Uuid> id, bool isPublic, QString name)
 {
+    const BrevadinePalette palette = colors;
     const std::optional<protocol::AuthorProfile> profile = appContext(ref().container()).authorProfile;
     if (!profile)
         co_return std::nullopt;
     const common::LifetimeToken alive = m_alive.token();
     Ref ref = this->ref();
-    const protocol::CustomColorScheme stored = co_await ref.read(clientProvider)->colorScheme.saveScheme(
-        profile->id, customFromPalette(palette, profile->id, id, isPublic, name));
+    // Named locals: g++ 12 destroys an aggregate temporary that lives across a co_await twice.
+    const protocol::CustomColorScheme scheme = customFromPalette(palette, profile->id, id, isPublic, name);
+    const protocol::CustomColorScheme stored = co_await ref.read(clientProvider)->colorScheme.saveScheme(profile->id, scheme);
     if (alive.expired())
         co_return stored;
     co_await load();
     ThemePaletteNotifier &palettes = themePaletteProvider.notifier(ref.container());
-    if (palettes.state().id == stored.id.toString())
-        co_await palettes.setPalette(paletteFromCustom(stored));   // the edited colours, cached and sent
+    if (palettes.state().id == stored.id.toString()) {
+        const BrevadinePalette edited = paletteFromCustom(stored);
+        co_await palettes.setPalette(edited);   // the edited colours, cached and sent
+    }
     co_return stored;
 }
 

@@ -22,7 +22,8 @@ class CustomColorSchemesNotifier final : public Notifier<std::vector<protocol::C
 public:
     State build() override { return {}; }   // the profile load asks for the first list
     QCoro::Task<> load();
-    QCoro::Task<std::optional<protocol::CustomColorScheme>> save(BrevadinePalette palette, std::optional<protocol::Uuid> id,
+    // The palette by reference, copied before the first suspension (see ThemePaletteNotifier::setPalette).
+    QCoro::Task<std::optional<protocol::CustomColorScheme>> save(const BrevadinePalette &colors, std::optional<protocol::Uuid> id,
                                                                  bool isPublic, QString name);
     QCoro::Task<std::optional<protocol::CustomColorScheme>> saveCopy(protocol::Uuid sourceSchemeId);
     QCoro::Task<> remove(protocol::Uuid schemeId);   // `delete` is a keyword

@@ -5,6 +5,7 @@
 #include "protocol/methods.h"
 #include "server/dispatch/dispatcher.h"
 #include "server/storage/record_store.h"
+#include "server/account/people.h"
 #include "server/manuscript/access.h"
 
 #include <algorithm>
@@ -37,8 +38,10 @@ void addColorSchemeMethods(Dispatcher &dispatcher, RecordStore &records)
         const QString query = args.query.value_or(QString()).trimmed();
         std::vector<CustomColorScheme> listed;
         for (CustomColorScheme &scheme : records.ofClass<CustomColorScheme>())
-            if (scheme.isPublic && (query.isEmpty() || scheme.name.contains(query, Qt::CaseInsensitive)))
+            if (scheme.isPublic && (query.isEmpty() || scheme.name.contains(query, Qt::CaseInsensitive))) {
+                putPublicProfile(scheme.author, records, scheme.authorId);   // the gallery shows the pen name
                 listed.push_back(std::move(scheme));
+            }
         std::ranges::stable_sort(listed, std::greater<>(), &CustomColorScheme::usageCount);
         if (listed.size() > kPublicListed)
             listed.resize(kPublicListed);

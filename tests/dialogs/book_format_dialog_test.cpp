@@ -264,12 +264,17 @@ TEST_F(BookFormatDialogTest, WithoutSavedThemesOnlyTheDefaultRowAndTheHintShow)
     ASSERT_NE(hint, nullptr);
     EXPECT_EQ(hint->text(),
               QStringLiteral("No saved themes yet. Create one with \"New theme…\" or save a copy from the shared gallery."));
-    // The builder and the gallery are not in this version: pressing them says so, the dialog stays.
+    // The builder is not in this version: pressing it says so, the dialog stays.
     click(button(QStringLiteral("New theme…")));
     EXPECT_EQ(notice(), FormatBuilderScreen::notAvailableText());
-    click(button(QStringLiteral("Browse shared…")));
-    EXPECT_EQ(notice(), SharedFormatsGallery::notAvailableText());
     screenshot(QStringLiteral("book_format_dialog_empty"));
+    // The gallery opens over it and closes back to it.
+    click(button(QStringLiteral("Browse shared…")));
+    ASSERT_TRUE(spinUntil([&] { return window.findChild<SharedFormatsGallery *>() != nullptr; }));
+    SharedFormatsGallery *gallery = window.findChild<SharedFormatsGallery *>();
+    ASSERT_TRUE(spinUntil([&] { return gallery->frame()->message() == QStringLiteral("No shared formats found."); }));
+    QTest::keyClick(gallery, Qt::Key_Escape);
+    ASSERT_TRUE(spinUntil([&] { return window.findChild<SharedFormatsGallery *>() == nullptr; }));
     QTest::keyClick(themes(), Qt::Key_Escape);
     waitClosed(outcome);
 }

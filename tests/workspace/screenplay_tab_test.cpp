@@ -227,8 +227,8 @@ TEST_F(ScreenplayTab, TheAuthorWritesWithTheScriptKeysAndTheServerHoldsTheBlocks
         EXPECT_EQ(second[n].id, first[n].id) << n;
 
     // The labels switched off leave only the blocks.
-    finish(preferences->writeBool(QString::fromLatin1(kShowScreenplayElementLabelsKey), false));
-    container->invalidate(showScreenplayElementLabelsProvider);
+    finish(showScreenplayElementLabelsProvider.notifier(*container).setEnabled(false));
+    EXPECT_EQ(finish(preferences->readBool(QString::fromLatin1(kShowScreenplayElementLabelsKey))), std::optional(false));
     ASSERT_TRUE(spinUntil([&] {
         const auto &id = view->controller()->focusedBlockId();
         return id && !view->editor()->blockWidget(*id)->labelShown();

@@ -78,7 +78,9 @@ QCoro::Task<> WorldNodeLinksVisibilityNotifier::setVisibility(WorldNodeLinksVisi
     ++m_writes;
     setState(visibility);
     const std::shared_ptr<PreferenceStore> store = ref().read(preferenceStoreProvider);
-    co_await store->writeText(kPreference, worldNodeLinksVisibilityName(visibility));
+    // Called before the co_await: g++ 12 destroys a call's argument copies inside one twice.
+    QCoro::Task<> writing = store->writeText(kPreference, worldNodeLinksVisibilityName(visibility));
+    co_await std::move(writing);
 }
 
 } // namespace brevadine::app
