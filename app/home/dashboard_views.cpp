@@ -173,7 +173,8 @@ void WritingHeatmap::setHeatmap(const Heatmap &map)
 void WritingHeatmap::setCompact(bool compact)
 {
     m_compact = compact;
-    setMinimumWidth(sizeHint().width());
+    setMinimumSize(sizeHint());   // the 20 columns never squeeze; the narrow page scrolls them sideways
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     updateGeometry();
     update();
 }

@@ -128,7 +128,8 @@ void ProjectCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     const QFont footerFont = pixelFont(12);
     painter->setFont(footerFont);
     painter->setPen(m_softInk);
-    const QString edited = QObject::tr("Last edited ") + entry.figures.lastEdited;
+    // A project the server has no edit time for yet shows a dash, not a dangling label.
+    const QString edited = QObject::tr("Last edited ") + (entry.figures.lastEdited.isEmpty() ? QStringLiteral("\u2014") : entry.figures.lastEdited);
     painter->drawText(QRectF(inner.left(), footerTop + 4, dots.left() - inner.left() - 4, 28), Qt::AlignLeft | Qt::AlignVCenter,
                       QFontMetricsF(footerFont).elidedText(edited, Qt::ElideRight, dots.left() - inner.left() - 4));
     common::Icon("more_vert", m_softInk, 20).paint(*painter, QRectF(dots).adjusted(4, 4, -4, -4));

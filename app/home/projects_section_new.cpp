@@ -30,6 +30,7 @@
 #include "protocol/client/notice_text.h"
 
 #include <QGridLayout>
+#include <QHash>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
@@ -51,7 +52,7 @@ QString css(QRgb colour)
 
 // One entry of the pinned strip: the first book's cover, the name and the book's title, a dot.
 QWidget *pinnedItem(const protocol::Project &project, const CoverImageSources &sources, const BrevadineColors &colors,
-                    bool narrow, QWidget *parent)
+                    int width, QWidget *parent)
 {
     auto *item = new QFrame(parent);
     item->setObjectName(QStringLiteral("pinnedItem"));
@@ -83,10 +84,7 @@ QWidget *pinnedItem(const protocol::Project &project, const CoverImageSources &s
     dot->setFixedSize(8, 8);
     dot->setStyleSheet(QStringLiteral("background: #5C8A64; border-radius: 4px;"));
     row->addWidget(dot);
-    if (narrow)
-        item->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    else
-        item->setFixedWidth(280);
+    item->setFixedWidth(width);
     return item;
 }
 
@@ -219,6 +217,8 @@ void ProjectSectionNew::resizeEvent(QResizeEvent *event)
     const bool narrow = isMobileScreen(window()->width());
     if (narrow != m_narrow)
         arrange(narrow);
+    else if (narrow && m_watching && event->size().width() != event->oldSize().width())
+        showPinned();
 }
 
 void ProjectSectionNew::arrange(bool narrow)
@@ -277,6 +277,7 @@ void ProjectSectionNew::showProjects()
     m_model->setProjects(list && !projects.hasError() ? *list : ProjectList{}, m_container.read(numberFormat),
                          m_container.read(localTimeZoneProvider));
     showNoMatch();
+    showPinned();
     followCurrentProjectWords();
 }
 
@@ -314,8 +315,16 @@ void ProjectSectionNew::showPinned()
         return;
     const BrevadineColors colors = m_container.read(brevadineColorsProvider);
     const CoverImageSources sources = m_container.read(coverImageSourcesProvider);
-    for (const protocol::Project &project : *list)
-        m_pinnedItems->addWidget(pinnedItem(project, sources, colors, m_narrow, m_pinnedItems->parentWidget()));
+    // 280 wide, or the whole strip on narrow windows.
+    const int itemWidth = m_narrow ? std::max(200, width() - 2 * 16 - 2 * 16 - 2) : 280;   // the page's and the panel's margins
+    // The pinned list comes without books: each item takes its first book from the full tree.
+    QHash<protocol::Uuid, const protocol::Project *> trees;
+    for (int row = 0; row < m_model->rowCount(); ++row)
+        trees.insert(m_model->entry(row).project.id, &m_model->entry(row).project);
+    for (const protocol::Project &project : *list) {
+        const protocol::Project *tree = trees.value(project.id, nullptr);
+        m_pinnedItems->addWidget(pinnedItem(tree && tree->books ? *tree : project, sources, colors, itemWidth, m_pinnedItems->parentWidget()));
+    }
 }
 
 QStringList ProjectSectionNew::pinnedNames() const

@@ -17,6 +17,7 @@
 #include "app/state/notification_state.h"
 #include "app/state/notification_stream.h"
 #include "app/state/project_state.h"
+#include "server/storage/record_store.h"
 #include "tests/commands/command_fixture.h"
 #include "tests/protocol/client/manual_clock.h"
 
@@ -50,8 +51,11 @@ protected:
     template<typename W>
     W *show(W *screen)
     {
-        auto *layout = new QVBoxLayout(&window);
-        layout->setContentsMargins(0, 0, 0, 0);
+        auto *layout = qobject_cast<QVBoxLayout *>(window.layout());
+        if (!layout) {
+            layout = new QVBoxLayout(&window);
+            layout->setContentsMargins(0, 0, 0, 0);
+        }
         layout->addWidget(screen);
         window.show();
         QApplication::processEvents();
@@ -156,11 +160,21 @@ TEST_F(HomeScreens, TheDashboardShowsTheLibraryHeatMapTasksAndCommunityForAnAuth
     EXPECT_EQ(container->read(requestedSectionProvider), std::optional(BrevadineSection::activityLog));
     requestedSectionProvider.notifier(*container).clear();
 
-    // A moderator: the two queue cards, which open the moderation queue.
+    window.resize(480, 900);
+    ASSERT_TRUE(spinUntil([&] { return dashboard->isNarrow(); }));
+    shoot(QStringLiteral("dashboard-02-narrow"));
+    delete dashboard;   // it reads the container that a restart replaces
+
+    // A moderator, signed in anew: the two queue cards, which open the moderation queue.
     AuthorProfile moderator = *server->records().find<AuthorProfile>(author->profile.id);
     moderator.isModerator = true;
     server->records().put(moderator, server::RecordPlace{.ownerId = moderator.id});
-    container->invalidate(authorProfileProvider);
+    author->profile.isModerator = true;
+    startApp();
+    container->overrideWithValue(localTimeZoneProvider, QTimeZone("America/Anchorage"));
+    appContext(*container).authorProfile = author->profile;
+    window.resize(1200, 800);
+    dashboard = show(new DashboardSection(*container));
     ASSERT_TRUE(spinUntil([&] { return dashboard->communityGroup()->cards().size() == 5 && !dashboard->isBusy()
                                        && dashboard->communityGroup()->cards()[3]->value() == u"2"; }));
     EXPECT_EQ(values(dashboard->communityGroup()).mid(3), (QStringList{"Posts Pending=2 (review queue)", "Comments Pending=0 (review queue)"}));
@@ -170,11 +184,7 @@ TEST_F(HomeScreens, TheDashboardShowsTheLibraryHeatMapTasksAndCommunityForAnAuth
     QTest::keyClick(queue, Qt::Key_Return);
     EXPECT_EQ(container->read(socialSubSectionProvider), SocialSubSection::moderation);
     EXPECT_EQ(container->read(requestedSectionProvider), std::optional(BrevadineSection::social));
-    shoot(QStringLiteral("dashboard-02-moderator"));
-
-    window.resize(480, 900);
-    ASSERT_TRUE(spinUntil([&] { return dashboard->isNarrow(); }));
-    shoot(QStringLiteral("dashboard-03-narrow"));
+    shoot(QStringLiteral("dashboard-03-moderator"));
 }
 
 TEST_F(HomeScreens, TheActivityLogSearchAndChipsFilterTogetherAndAnUnknownComponentKeepsItsEntry)
@@ -243,12 +253,15 @@ TEST_F(HomeScreens, TheActivityLogSearchAndChipsFilterTogetherAndAnUnknownCompon
 
 TEST_F(HomeScreens, TheNotificationPanelReadsMarksAndDeletesOnTheServer)
 {
+    appTime.setWallClock(clock.currentTime());   // the ages against the server's own times
     Subscription stream = container->listen(notificationStreamProvider, [](const auto *, const auto &) {});
     const auto notify = [&](EventComponent component, const char *title, std::optional<QString> body = std::nullopt) {
         AppNotification made{.authorId = author->profile.id, .component = component, .title = QString::fromLatin1(title),
                              .createdAt = appTime.currentTime()};
         made.body = std::move(body);
-        return finish(author->client->notifications.createNotification(made));
+        const AppNotification stored = finish(author->client->notifications.createNotification(made));
+        clock.advance(std::chrono::seconds(1));   // the server lists the newest first
+        return stored;
     };
     notify(EventComponent::task, "Task assigned", QStringLiteral("Bob assigned you \"Map\""));
     notify(EventComponent::collaboration, "Invited to a team");
@@ -257,8 +270,7 @@ TEST_F(HomeScreens, TheNotificationPanelReadsMarksAndDeletesOnTheServer)
     NotificationPanel *panel = show(new NotificationPanel(*container));
     ASSERT_TRUE(spinUntil([&] { return panel->model()->rowCount() == 2; }));
     // Published while the panel is open: on top.
-    server->publishNotification(AppNotification{.authorId = author->profile.id, .component = EventComponent::backup,
-                                                .title = QStringLiteral("Backup finished"), .createdAt = appTime.currentTime()});
+    notify(EventComponent::backup, "Backup finished");   // stored, then pushed on the author's stream
     ASSERT_TRUE(spinUntil([&] { return panel->model()->rowCount() == 3; }));
     EXPECT_EQ(panel->model()->notification(0).title, u"Backup finished");
     shoot(QStringLiteral("notifications-01-panel"));
@@ -268,10 +280,17 @@ TEST_F(HomeScreens, TheNotificationPanelReadsMarksAndDeletesOnTheServer)
     const Uuid first = panel->model()->notification(0).id;
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(panel->model()->index(0)).center());
     ASSERT_TRUE(spinUntil([&] { return server->records().find<AppNotification>(first)->isRead; }));
-    ASSERT_TRUE(spinUntil([&] { return panel->model()->notification(0).isRead; }));
+    ASSERT_TRUE(spinUntil([&] { return panel->model()->rowCount() == 3 && panel->model()->notification(0).id == first
+                                       && panel->model()->notification(0).isRead; }));
 
     click(panel->findChild<QPushButton *>(QStringLiteral("markAllRead")));
     ASSERT_TRUE(spinUntil([&] { return std::ranges::all_of(onServer(), &AppNotification::isRead); }));
+    ASSERT_TRUE(spinUntil([&] {
+        for (int row = 0; row < panel->model()->rowCount(); ++row)
+            if (!panel->model()->notification(row).isRead)
+                return false;
+        return true;
+    }));
 
     // The × shows only while the pointer is over a tile; cancelling keeps the notification.
     const QModelIndex second = panel->model()->index(1);

@@ -192,7 +192,10 @@ TEST_F(ProjectsSectionRun, AnAuthorSearchesPinsOpensExportsAndDeletesProjects)
     ASSERT_TRUE(spinUntil([&] { return !noticeShown(*app).isEmpty(); }));
     EXPECT_EQ(noticeShown(*app), u"Error updating project: It no longer exists on the server.");
     QTest::keyClick(dialog(*app), Qt::Key_Escape);
-    ASSERT_TRUE(spinUntil([&] { return dialog(*app) == nullptr && shownNames(*app).size() == 2; }));
+    ASSERT_TRUE(spinUntil([&] { return dialog(*app) == nullptr; }));
+    app->container().invalidate(projectFullListProvider);   // as the other device's change is heard
+    app->container().invalidate(projectListProvider);
+    ASSERT_TRUE(spinUntil([&] { return shownNames(*app).size() == 2; }));
 
     // Delete asks first; cancelled, nothing goes; confirmed, the project leaves the server and the grid.
     focusCard(*app, QStringLiteral("Garden"));
