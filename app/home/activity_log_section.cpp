@@ -62,10 +62,14 @@ ActivityLogSection::ActivityLogSection(ProviderContainer &container, QWidget *pa
                                        " color: %1; } QPushButton:focus { border: 2px solid #6366F1; }").arg(css(colors.ink)));
     connect(back, &QPushButton::clicked, this,
             [this] { requestedSectionProvider.notifier(m_container).set(BrevadineSection::dashboard); });
-    titles->addWidget(back, 0, Qt::AlignLeft);
+    m_back = back;
+    m_titles = titles;
     header->addLayout(titles, 1);
     m_help = new HelpIconButton(container, QStringLiteral("activity_log"), this);
-    header->addWidget(m_help, 0, Qt::AlignTop);
+    m_actions = new QHBoxLayout;
+    m_actions->setSpacing(10);
+    m_actions->addWidget(m_help);
+    header->addLayout(m_actions);
     column->addLayout(header);
     auto *line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
@@ -135,7 +139,7 @@ void ActivityLogSection::showEvent(QShowEvent *event)
     if (m_watching)
         return;
     m_watching = true;
-    m_watch = m_container.listen(authorActivityLogProvider, [this](const auto *, const auto &) { showEntries(); }, true);
+    m_watch = m_container.listen(authorActivityLogProvider, [this](const auto *, const auto &entries) { showEntries(entries); }, true);
 }
 
 void ActivityLogSection::resizeEvent(QResizeEvent *event)
@@ -153,12 +157,18 @@ void ActivityLogSection::arrange(bool narrow)
     titleFont.setPixelSize(narrow ? 24 : 32);
     m_title->setFont(titleFont);
     m_help->setVisible(!narrow);
+    // Wide: help and "Back to Dashboard" at the right; narrow: the button under the titles.
+    m_titles->removeWidget(m_back);
+    m_actions->removeWidget(m_back);
+    if (narrow)
+        m_titles->addWidget(m_back, 0, Qt::AlignLeft);
+    else
+        m_actions->addWidget(m_back);
     layout()->setContentsMargins(narrow ? 16 : 40, narrow ? 16 : 28, narrow ? 16 : 40, 16);
 }
 
-void ActivityLogSection::showEntries()
+void ActivityLogSection::showEntries(const AsyncValue<protocol::RecordList<protocol::ActivityLog>> &entries)
 {
-    const auto entries = m_container.read(authorActivityLogProvider);
     if (entries.hasError() || (!entries.valueOrNull() && !entries.isLoading())) {
         m_state->setText(tr("Could not load activity."));
         m_body->setCurrentIndex(0);

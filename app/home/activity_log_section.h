@@ -5,11 +5,13 @@
 
 #include "app/home/component_presentation.h"
 #include "app/providers/providers.h"
+#include "protocol/records.h"
 
 #include <QWidget>
 
 #include <vector>
 
+class QHBoxLayout;
 class QLabel;
 class QStackedWidget;
 class QVBoxLayout;
@@ -41,7 +43,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void showEntries();
+    void showEntries(const AsyncValue<protocol::RecordList<protocol::ActivityLog>> &entries);
     void refilter();
     void arrange(bool narrow);
 
@@ -49,6 +51,9 @@ private:
     ActivityLogModel *m_model;
     QLabel *m_title;
     HelpIconButton *m_help;
+    QWidget *m_back;
+    QVBoxLayout *m_titles;
+    QHBoxLayout *m_actions;
     QStackedWidget *m_body;
     QLabel *m_state;
     ProjectSearchBox *m_search;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace brevadine::app {
 
@@ -59,10 +60,19 @@ int heatLevel(qint64 words, qint64 largest)
 
 Heatmap writingHeatmap(const protocol::RecordList<protocol::AuthorWordGoal> &history, QDate today, const QTimeZone &zone)
 {
-    QHash<QDate, qint64> totals;
+    qint64 first = std::numeric_limits<qint64>::max(), last = std::numeric_limits<qint64>::min();
     for (const protocol::AuthorWordGoal &goal : history)
-        if (goal.createdAt)
-            totals[localDate(*goal.createdAt, zone)] += goal.currentWordCount.value_or(0);
+        if (goal.createdAt) {
+            first = std::min(first, goal.createdAt->millisecondsSinceEpoch());
+            last = std::max(last, goal.createdAt->millisecondsSinceEpoch());
+        }
+    QHash<QDate, qint64> totals;
+    if (first <= last) {
+        const LocalCalendar calendar(zone, first, last);
+        for (const protocol::AuthorWordGoal &goal : history)
+            if (goal.createdAt)
+                totals[calendar.dateOf(*goal.createdAt)] += goal.currentWordCount.value_or(0);
+    }
     Heatmap map;
     for (const qint64 total : std::as_const(totals))
         map.largest = std::max(map.largest, total);

@@ -199,16 +199,23 @@ void DashboardSection::watch()
     m_watching = true;
     const auto again = [this](const auto *, const auto &) { refresh(); };
     m_watches.push_back(m_container.listen(authorProfileProvider, again));
-    m_watches.push_back(m_container.listen(projectFullListProvider, again));
+    // The library is counted from the list as the container holds it, not from a copy of its trees.
+    m_watches.push_back(m_container.listen(
+        projectFullListProvider,
+        [this](const auto *, const AsyncValue<protocol::RecordList<protocol::Project>> &projects) {
+            m_libraryFigures = libraryFigures(orEmpty(projects));
+            m_projectsLoading = projects.isLoading();
+            refresh();
+        },
+        true));
     m_watches.push_back(m_container.listen(tasksProvider, again));
     m_watches.push_back(m_container.listen(myPostsProvider, again));
     m_watches.push_back(m_container.listen(questBoardProvider, again));
     m_watches.push_back(m_container.listen(pendingPostsProvider, again));
     m_watches.push_back(m_container.listen(pendingCommentsProvider, again));
     m_watches.push_back(m_container.listen(authorWordGoalHistoryProvider, again));
-    m_watches.push_back(m_container.listen(authorActivityLogProvider, [this](const auto *, const auto &) { showActivity(); }));
+    m_watches.push_back(m_container.listen(authorActivityLogProvider, [this](const auto *, const auto &entries) { showActivity(entries); }, true));
     refresh();
-    showActivity();
 }
 
 void DashboardSection::resizeEvent(QResizeEvent *event)
@@ -255,13 +262,12 @@ void DashboardSection::refresh()
 {
     const std::optional<protocol::AuthorProfile> profile = currentProfile(m_container.read(authorProfileProvider));
     const bool moderator = profile && profile->isModerator;
-    const auto projects = m_container.read(projectFullListProvider);
     const auto tasks = m_container.read(tasksProvider);
     const auto posts = m_container.read(myPostsProvider);
     const auto board = m_container.read(questBoardProvider);
     const auto pendingPosts = m_container.read(pendingPostsProvider);
     const auto pendingComments = m_container.read(pendingCommentsProvider);
-    m_spinner->setVisible(projects.isLoading() || tasks.isLoading() || posts.isLoading() || board.isLoading()
+    m_spinner->setVisible(m_projectsLoading || tasks.isLoading() || posts.isLoading() || board.isLoading()
                           || (moderator && (pendingPosts.isLoading() || pendingComments.isLoading())));
     m_greeting->setText(tr("Welcome back, %1. Here's a snapshot of your writing.").arg(greetingName(profile)));
 
@@ -269,7 +275,7 @@ void DashboardSection::refresh()
     const QDate day = today(m_container, zone);
     m_heatmap->setHeatmap(writingHeatmap(orEmpty(m_container.read(authorWordGoalHistoryProvider)), day, zone));
 
-    const LibraryFigures library = libraryFigures(orEmpty(projects));
+    const LibraryFigures &library = m_libraryFigures;
     const qint64 libraryValues[] = {library.projects, library.books, library.drafts, library.chapters, library.scenes, library.words};
     for (size_t i = 0; i < m_libraryCards.size(); ++i)
         m_libraryCards[i]->setFigure(dashboardNumber(libraryValues[i]));
@@ -304,9 +310,8 @@ void DashboardSection::refresh()
     m_communityCards[4]->setVisible(moderator);
 }
 
-void DashboardSection::showActivity()
+void DashboardSection::showActivity(const AsyncValue<protocol::RecordList<protocol::ActivityLog>> &entries)
 {
-    const auto entries = m_container.read(authorActivityLogProvider);
     const auto *list = entries.hasError() ? nullptr : entries.valueOrNull();
     if (entries.hasError())
         m_activityState->setText(tr("Could not load activity"));
@@ -317,8 +322,9 @@ void DashboardSection::showActivity()
     const bool shows = list && !list->empty();
     m_activityState->setVisible(!shows);
     m_activityList->setVisible(shows);
-    if (list)
-        m_activity->setEntries(*list);
+    if (list)   // the sidebar shows the first 20: only those are kept
+        m_activity->setEntries(protocol::RecordList<protocol::ActivityLog>(
+            std::vector<protocol::ActivityLog>(list->begin(), list->begin() + std::min<qsizetype>(20, qsizetype(list->size())))));
 }
 
 void DashboardSection::openModerationQueue()

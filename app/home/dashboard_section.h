@@ -4,6 +4,7 @@
 // containers whenever one changes; the screen writes nothing.
 #pragma once
 
+#include "app/home/dashboard_figures.h"
 #include "app/providers/providers.h"
 
 #include <QWidget>
@@ -54,7 +55,7 @@ protected:
 
 private:
     void watch();
-    void showActivity();
+    void showActivity(const AsyncValue<protocol::RecordList<protocol::ActivityLog>> &entries);
     void arrange(bool narrow);
     void openModerationQueue();
 
@@ -82,6 +83,8 @@ private:
     QScrollArea *m_scroll;
     QHBoxLayout *m_row;
     QVBoxLayout *m_mainColumn;
+    LibraryFigures m_libraryFigures;   // worked out when the project list changes, read by every refresh
+    bool m_projectsLoading = true;
     bool m_narrow = false;
     bool m_watching = false;
     std::vector<Subscription> m_watches;

@@ -296,6 +296,13 @@ void TaskListCard::setCompact(bool compact)
 
 void TaskListCard::setTasks(const std::vector<protocol::Task> &tasks)
 {
+    QStringList shown;   // what the rows show: a recompute that changes nothing rebuilds nothing
+    for (const protocol::Task &task : tasks)
+        shown << task.priority + u'\n' + task.title;
+    if (m_built && shown == m_shown)
+        return;
+    m_built = true;
+    m_shown = shown;
     while (QLayoutItem *item = m_rows->takeAt(0)) {
         if (QLayout *row = item->layout())
             while (QLayoutItem *inner = row->takeAt(0)) {

@@ -91,6 +91,8 @@ private:
     QVBoxLayout *m_rows;
     QString m_emptyText;
     QStringList m_titles;
+    QStringList m_shown;
+    bool m_built = false;
 };
 
 } // namespace brevadine::app

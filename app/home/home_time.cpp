@@ -5,6 +5,9 @@
 #include <QLocale>
 #include <QObject>
 
+#include <algorithm>
+#include <limits>
+
 namespace brevadine::app {
 
 namespace {
@@ -39,6 +42,26 @@ const Provider<QTimeZone> localTimeZoneProvider(QStringLiteral("localTimeZonePro
 QDate localDate(const protocol::Timestamp &time, const QTimeZone &zone)
 {
     return time.toDateTime().toTimeZone(zone).date();
+}
+
+LocalCalendar::LocalCalendar(const QTimeZone &zone, qint64 fromMs, qint64 toMs) : m_zone(zone), m_fromMs(fromMs), m_toMs(toMs)
+{
+    const QDateTime from = QDateTime::fromMSecsSinceEpoch(fromMs, QTimeZone::utc());
+    m_offsets.emplace_back(std::numeric_limits<qint64>::min(), zone.offsetFromUtc(from));
+    for (const QTimeZone::OffsetData &change : zone.transitions(from, QDateTime::fromMSecsSinceEpoch(toMs, QTimeZone::utc())))
+        m_offsets.emplace_back(change.atUtc.toMSecsSinceEpoch(), change.offsetFromUtc);
+}
+
+QDate LocalCalendar::dateOf(const protocol::Timestamp &time) const
+{
+    const qint64 ms = time.millisecondsSinceEpoch();
+    if (ms < m_fromMs || ms > m_toMs)
+        return localDate(time, m_zone);   // outside the range read
+    const auto after = std::ranges::upper_bound(m_offsets, ms, {}, &std::pair<qint64, int>::first);
+    const qint64 local = ms + qint64(std::prev(after)->second) * 1000;
+    constexpr qint64 kDayMs = 86'400'000;
+    const qint64 days = local >= 0 ? local / kDayMs : -((-local + kDayMs - 1) / kDayMs);
+    return QDate::fromJulianDay(QDate(1970, 1, 1).toJulianDay() + days);
 }
 
 QString activityAgeText(const std::optional<protocol::Timestamp> &time, const protocol::Timestamp &now)

@@ -10,6 +10,8 @@
 #include <QTimeZone>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace brevadine::app {
 
@@ -17,6 +19,19 @@ extern const Provider<QTimeZone> localTimeZoneProvider;   // the system's zone u
 
 // The local calendar day of a stored UTC time.
 [[nodiscard]] QDate localDate(const protocol::Timestamp &time, const QTimeZone &zone);
+
+// The same for many times at once: the zone's offsets are read once, with their changes between
+// two instants, so that a long history costs a lookup per entry instead of a zone conversion.
+class LocalCalendar
+{
+public:
+    LocalCalendar(const QTimeZone &zone, qint64 fromMs, qint64 toMs);
+    [[nodiscard]] QDate dateOf(const protocol::Timestamp &time) const;
+private:
+    QTimeZone m_zone;
+    qint64 m_fromMs, m_toMs;
+    std::vector<std::pair<qint64, int>> m_offsets;   // from this UTC instant on, this many seconds ahead
+};
 
 // The dashboard's "Just now", "5m ago", ..., then the UTC date as "MMM d"; empty without a time.
 [[nodiscard]] QString activityAgeText(const std::optional<protocol::Timestamp> &time, const protocol::Timestamp &now);

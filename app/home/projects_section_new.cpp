@@ -207,7 +207,7 @@ void ProjectSectionNew::showEvent(QShowEvent *event)
     if (m_watching)
         return;
     m_watching = true;
-    m_projectsWatch = m_container.listen(projectFullListProvider, [this](const auto *, const auto &) { showProjects(); }, true);
+    m_projectsWatch = m_container.listen(projectFullListProvider, [this](const auto *, const auto &projects) { showProjects(projects); }, true);
     m_pinnedWatch = m_container.listen(pinnedProjectsProvider, [this](const auto *, const auto &) { showPinned(); }, true);
 }
 
@@ -270,9 +270,8 @@ void ProjectSectionNew::showNoMatch()
     m_grid->fitHeight();
 }
 
-void ProjectSectionNew::showProjects()
+void ProjectSectionNew::showProjects(const AsyncValue<ProjectList> &projects)
 {
-    const AsyncValue<ProjectList> projects = m_container.read(projectFullListProvider);
     const ProjectList *list = projects.valueOrNull();
     m_model->setProjects(list && !projects.hasError() ? *list : ProjectList{}, m_container.read(numberFormat),
                          m_container.read(localTimeZoneProvider));

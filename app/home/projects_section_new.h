@@ -50,7 +50,7 @@ protected:
 
 private:
     void onSearchChanged(const QString &text);
-    void showProjects();
+    void showProjects(const AsyncValue<protocol::RecordList<protocol::Project>> &projects);
     void showPinned();
     void showNoMatch();
     void arrange(bool narrow);

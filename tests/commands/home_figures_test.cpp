@@ -60,11 +60,14 @@ TEST(HomeFigures, TheHeatMapCountsLocalDaysOfTheStoredTimes)
     goal("2026-12-22T20:00:00Z", 60);    // the 22nd too: one cell of 100
     goal("2026-12-23T18:00:00Z", 25);    // today
     goal("2026-01-02T12:00:00Z", 400);   // long before the grid: still the largest day
+    goal("2026-08-12T08:30:00Z", 7);      // summer time: past midnight on the 12th there
     history.push_back(AuthorWordGoal{});  // no date: off the calendar
     const Heatmap map = writingHeatmap(history, today, anchorage);
     EXPECT_EQ(map.largest, 400);
     EXPECT_EQ(map.cells.front().date, QDate(2026, 8, 10));
     const auto cell = [&](int column, int row) { return map.cells[size_t(7 * column + row)]; };
+    EXPECT_EQ(cell(0, 2).words, 7);
+    EXPECT_EQ(cell(0, 1).words, 0);
     EXPECT_EQ(cell(19, 1).date, QDate(2026, 12, 22));
     EXPECT_EQ(cell(19, 1).words, 100);
     EXPECT_EQ(cell(19, 1).level, 1);

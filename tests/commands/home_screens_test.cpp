@@ -316,6 +316,18 @@ TEST_F(HomeScreens, TheNotificationPanelReadsMarksAndDeletesOnTheServer)
     confirm(QStringLiteral("Delete all"));
     ASSERT_TRUE(spinUntil([&] { return onServer().empty() && panel->stateText() == u"No notifications yet"; }));
     shoot(QStringLiteral("notifications-05-empty"));
+
+    // One of a component this build does not know, beside a known one: both are listed.
+    notify(EventComponent::task, "Known");
+    AppNotification future{.authorId = author->profile.id, .component = EventComponent::server, .title = QStringLiteral("From the future"),
+                           .createdAt = clock.currentTime()};
+    Json body = future.toJson();
+    body["component"] = "satelliteLink";
+    server->records().putJson("AppNotification", future.id, server::RecordPlace{.ownerId = author->profile.id}, body);
+    container->invalidate(notificationsProvider);
+    ASSERT_TRUE(spinUntil([&] { return panel->model()->rowCount() == 2; }));
+    EXPECT_FALSE(panel->model()->notification(0).component.has_value());
+    EXPECT_EQ(panel->model()->notification(0).title, u"From the future");
 }
 
 } // namespace
