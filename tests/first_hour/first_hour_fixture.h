@@ -104,8 +104,12 @@ protected:
         ASSERT_TRUE(spinUntil([&] {
             return (projects = app.window().findChild<ProjectSectionNew *>()) && projects->isVisible() && projects->filter()->rowCount() == 1;
         }));
-        const protocol::Uuid id = projects->filter()->entry(projects->filter()->index(0, 0)).project.id;
+        const protocol::Project project = projects->filter()->entry(projects->filter()->index(0, 0)).project;
+        const protocol::Uuid id = project.id;
         ASSERT_NE(home->topWindowBar(), nullptr);
+        // The selector lists the project once the list it reads has been read again.
+        app.container().invalidate(projectListProvider);
+        ASSERT_TRUE(spinUntil([&] { return home->topWindowBar()->projectSelector()->findText(project.name, Qt::MatchContains) >= 0; }));
         home->topWindowBar()->projectSelector()->choose(id);
         ASSERT_TRUE(spinUntil([&] { return home->topWindowBar()->projectSelector()->selectedId() == std::optional(id); }));
         requestedSectionProvider.notifier(app.container()).set(BrevadineSection::workspace);

@@ -48,6 +48,9 @@ TEST_F(WorkspaceRun, ANewcomerOpensTwoScenesInSplitTabsAndFindsThemAgainAfterARe
     EXPECT_EQ(project.name, QStringLiteral("Winter Book"));
     screenshot(app->window(), QStringLiteral("workspace-01-projects"));
     ASSERT_NE(home->topWindowBar(), nullptr);
+    // The selector lists the project once the list it reads has been read again.
+    app->container().invalidate(projectListProvider);
+    ASSERT_TRUE(spinUntil([&] { return home->topWindowBar()->projectSelector()->findText(project.name, Qt::MatchContains) >= 0; }));
     home->topWindowBar()->projectSelector()->choose(project.id);
     ASSERT_TRUE(spinUntil([&] { return home->topWindowBar()->projectSelector()->selectedId() == std::optional(project.id); }));
     requestedSectionProvider.notifier(app->container()).set(BrevadineSection::workspace);
