@@ -251,7 +251,7 @@ NotificationPanel::NotificationPanel(ProviderContainer &container, QWidget *pare
     title->setFont(displayFont(13, QFont::Bold));
     title->setStyleSheet(QStringLiteral("color: #%1;").arg(colors.ink & 0xFFFFFF, 6, 16, QLatin1Char('0')));
     header->addWidget(title, 1);
-    auto *markAll = new QPushButton(tr("Mark all read"), this);
+    auto *markAll = m_markAll = new QPushButton(tr("Mark all read"), this);
     markAll->setObjectName(QStringLiteral("markAllRead"));
     markAll->setFlat(true);
     markAll->setCursor(Qt::PointingHandCursor);
@@ -324,6 +324,14 @@ void NotificationPanel::fitHeight()
     const int body = m_body->currentWidget() == m_list ? m_list->contentHeight() + 4 : 110;
     setFixedHeight(std::min(kMaxHeight, header + body));
     emit heightChanged();
+}
+
+void NotificationPanel::takeFocus()
+{
+    if (m_body->currentWidget() == m_list)
+        m_list->setFocus(Qt::PopupFocusReason);
+    else
+        m_markAll->setFocus(Qt::PopupFocusReason);
 }
 
 QString NotificationPanel::stateText() const

@@ -72,6 +72,9 @@ public:
     [[nodiscard]] NotificationListView *list() const { return m_list; }
     [[nodiscard]] QString stateText() const;   // loading, failure or empty text; "" while the list shows
 
+    // The keyboard to the list when it shows, else to "Mark all read".
+    void takeFocus();
+
     QCoro::Task<> confirmDelete(protocol::Uuid notificationId);
     QCoro::Task<> confirmDeleteAll();
 
@@ -84,6 +87,7 @@ private:
 
     ProviderContainer &m_container;
     NotificationListModel *m_model;
+    QPushButton *m_markAll;
     QStackedWidget *m_body;
     QLabel *m_state;
     QWidget *m_empty;

@@ -8,6 +8,7 @@
 #include "common/icons/icon.h"
 
 #include <QGraphicsDropShadowEffect>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -39,8 +40,17 @@ public:
         placeBackdrop(window);
     }
     [[nodiscard]] QWidget *panel() const { return m_panel; }
+    // The keyboard goes to the list at once; Escape closes the panel as a press beside it does.
+    void takeFocus() { m_panel->takeFocus(); }
 protected:
     void mousePressEvent(QMouseEvent *) override { m_dismiss(); }   // presses on the panel stay there
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() == Qt::Key_Escape)
+            m_dismiss();
+        else
+            QWidget::keyPressEvent(event);
+    }
 private:
     // A blurred copy of the window under the panel's box, taken when the panel opens.
     void placeBackdrop(QWidget *window)
@@ -120,6 +130,7 @@ void NotificationIcon::toggle()
         m_layer = new NotificationPanelLayer(m_container, panelTopRight(), [self] { if (self) self->dismiss(); }, window());
         m_layer->show();
         m_layer->raise();
+        m_layer->takeFocus();
     }
 }
 
@@ -127,6 +138,8 @@ void NotificationIcon::dismiss()
 {
     if (!m_layer)
         return;
+    if (m_layer->isAncestorOf(window()->focusWidget()))
+        setFocus(Qt::PopupFocusReason);   // the keyboard comes back to the bell, not to nowhere
     m_layer->hide();
     m_layer->deleteLater();
     m_layer = nullptr;

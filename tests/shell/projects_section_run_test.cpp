@@ -217,12 +217,19 @@ TEST_F(ProjectsSectionRun, AnAuthorSearchesPinsOpensExportsAndDeletesProjects)
 
     auto *home = window.findChild<MyHomePage *>();
 
-    // The bell's panel over the screen.
-    home->topWindowBar()->notificationIcon()->toggle();
+    // The bell's panel over the screen, from the keyboard: Space opens it with the keyboard in its
+    // list, Escape closes it and gives the keyboard back to the bell.
+    NotificationIcon *bell = home->topWindowBar()->notificationIcon();
+    bell->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(bell, Qt::Key_Space);
     ASSERT_TRUE(spinUntil([&] { return window.findChild<NotificationPanel *>() && window.findChild<NotificationPanel *>()->isVisible(); }));
-    ASSERT_TRUE(spinUntil([&] { return window.findChild<NotificationPanel *>()->stateText() == u"No notifications yet"; }));
+    NotificationPanel *panel = window.findChild<NotificationPanel *>();
+    ASSERT_TRUE(spinUntil([&] { return panel->stateText() == u"No notifications yet"; }));
+    ASSERT_TRUE(panel->isAncestorOf(window.focusWidget()));
     screenshot(window, QStringLiteral("projects-07-bell-panel"));
-    home->topWindowBar()->notificationIcon()->dismiss();
+    QTest::keyClick(window.focusWidget(), Qt::Key_Escape);
+    ASSERT_TRUE(spinUntil([&] { return !bell->isPanelShown(); }));
+    EXPECT_EQ(window.focusWidget(), bell);
 
     // The narrow layout: one column, the search under the title.
     window.resize(520, 860);
