@@ -42,6 +42,21 @@ public:
         return Protocol::current().deserialize<T>(*value);
     }
 
+    // An enumeration whose value names no member of this build reads as unset, as an absent one
+    // does: a newer server's value then costs that field, not the record or the list it is in.
+    template<ProtocolEnum T> std::optional<T> tolerant(std::string_view key)
+    {
+        const Json *value = find(key);
+        if (!value || !value->is_string())
+            return std::nullopt;
+        const std::span<const std::string_view> names = protocolEnumNames(T{});
+        const std::string &text = value->get_ref<const std::string &>();
+        for (size_t i = 0; i < names.size(); ++i)
+            if (names[i] == text)
+                return T(i);
+        return std::nullopt;
+    }
+
     template<typename T> Indirect<T> optionalRecord(std::string_view key)
     {
         const Json *value = find(key);

@@ -2,6 +2,9 @@
 #include "app/shell/home_page.h"
 
 #include "app/export/import_export_section.h"
+#include "app/home/activity_log_section.h"
+#include "app/home/dashboard_section.h"
+#include "app/home/projects_section_new.h"
 #include "app/profile/impersonation_banner.h"
 
 #include "app/commands/power_bar.h"
@@ -17,7 +20,6 @@
 #include "app/shell/navigation_drawer.h"
 #include "app/shell/navigation_rail.h"
 #include "app/shell/offline_banner.h"
-#include "app/shell/projects_pane.h"
 #include "app/shell/top_window_bar.h"
 #include "app/shell/update_banner.h"
 #include "app/spell_check/spell_check_service.h"
@@ -115,7 +117,11 @@ MainContentFrame::MainContentFrame(ProviderContainer &container, QWidget *parent
         if (section == BrevadineSection::tasks)
             pane = new TasksPane(container, this);
         else if (section == BrevadineSection::projects)
-            pane = new ProjectsPane(container, this);
+            pane = new ProjectSectionNew(container, this);
+        else if (section == BrevadineSection::dashboard)
+            pane = new DashboardSection(container, this);
+        else if (section == BrevadineSection::activityLog)
+            pane = new ActivityLogSection(container, this);
         else if (section == BrevadineSection::workspace)
             pane = new WorkspaceSection(container, this);
         else if (section == BrevadineSection::importExport)

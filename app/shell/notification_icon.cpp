@@ -1,12 +1,14 @@
 // app/shell/notification_icon.cpp
 #include "app/shell/notification_icon.h"
 
+#include "app/home/notification_panel.h"
 #include "app/state/notification_state.h"
 #include "app/theme/appearance_state.h"
 #include "app/theme/brevadine_colors.h"
 #include "common/icons/icon.h"
 
 #include <QGraphicsDropShadowEffect>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -18,49 +20,54 @@
 namespace brevadine::app {
 
 // The layer over the whole window while the panel is shown: a press on it, outside the panel,
-// closes the panel. The notifications list itself comes with the notifications screens; until
-// then the panel says so.
+// closes the panel; what is behind the panel is blurred.
 class NotificationPanelLayer : public QWidget
 {
 public:
     NotificationPanelLayer(ProviderContainer &container, QPoint topRight, std::function<void()> dismiss, QWidget *window)
-        : QWidget(window), m_dismiss(std::move(dismiss)), m_panel(new QWidget(this))
+        : QWidget(window), m_dismiss(std::move(dismiss)), m_backdrop(new QLabel(this)), m_panel(new NotificationPanel(container, this))
     {
         setObjectName(QStringLiteral("notificationPanelLayer"));
         setGeometry(window->rect());
-        m_panel->setObjectName(QStringLiteral("notificationPanel"));
         m_panel->setAttribute(Qt::WA_NoMousePropagation);   // a press on the panel is not one beside it
-        m_panel->setAttribute(Qt::WA_StyledBackground);
-        m_panel->setStyleSheet(QStringLiteral("QWidget#notificationPanel { background: %1; border: 1px solid rgba(255, 255, 255, 26);"
-                                              " border-radius: 16px; } QLabel { color: #F2EBDD; }")
-                                   .arg(QColor::fromRgba(container.read(brevadineColorsProvider).interfaceSecondary).name()));
         auto *shadow = new QGraphicsDropShadowEffect(m_panel);
         shadow->setBlurRadius(24);
         shadow->setOffset(0, 8);
-        shadow->setColor(QColor(0, 0, 0, 115));
+        shadow->setColor(QColor(0, 0, 0, 70));
         m_panel->setGraphicsEffect(shadow);
-        auto *column = new QVBoxLayout(m_panel);
-        column->setContentsMargins(18, 14, 18, 18);
-        auto *title = new QLabel(tr("Notifications"), m_panel);
-        QFont titleFont = title->font();
-        titleFont.setPixelSize(15);
-        titleFont.setWeight(QFont::DemiBold);
-        title->setFont(titleFont);
-        column->addWidget(title);
-        auto *text = new QLabel(tr("This view is not available yet."), m_panel);
-        text->setObjectName(QStringLiteral("notificationPanelText"));
-        text->setStyleSheet(QStringLiteral("color: rgba(242, 235, 221, 150);"));
-        column->addWidget(text);
-        column->addStretch(1);
-        m_panel->setFixedSize(360, 160);
         m_panel->move(topRight.x() - m_panel->width(), topRight.y());
+        m_backdrop->setAttribute(Qt::WA_TransparentForMouseEvents);
+        placeBackdrop(window);
     }
     [[nodiscard]] QWidget *panel() const { return m_panel; }
+    // The keyboard goes to the list at once; Escape closes the panel as a press beside it does.
+    void takeFocus() { m_panel->takeFocus(); }
 protected:
     void mousePressEvent(QMouseEvent *) override { m_dismiss(); }   // presses on the panel stay there
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() == Qt::Key_Escape)
+            m_dismiss();
+        else
+            QWidget::keyPressEvent(event);
+    }
 private:
+    // A blurred copy of the window under the panel's box, taken when the panel opens.
+    void placeBackdrop(QWidget *window)
+    {
+        const QRect box = QRect(m_panel->pos(), QSize(m_panel->width(), NotificationPanel::kMaxHeight)).intersected(window->rect());
+        QImage under = window->grab(box).toImage().scaled(box.size() / 8, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        m_backdrop->setPixmap(QPixmap::fromImage(under.scaled(box.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+        m_backdrop->setGeometry(box);
+        m_backdrop->setMask(QRegion(QRect(QPoint(0, 0), QSize(m_panel->width(), m_panel->height()))));
+        m_backdrop->lower();
+        connect(m_panel, &NotificationPanel::heightChanged, this, [this] {
+            m_backdrop->setMask(QRegion(QRect(QPoint(0, 0), QSize(m_panel->width(), m_panel->height()))));
+        });
+    }
     std::function<void()> m_dismiss;
-    QWidget *m_panel;
+    QLabel *m_backdrop;
+    NotificationPanel *m_panel;
 };
 
 QString notificationBadgeText(qint64 unread)
@@ -123,6 +130,7 @@ void NotificationIcon::toggle()
         m_layer = new NotificationPanelLayer(m_container, panelTopRight(), [self] { if (self) self->dismiss(); }, window());
         m_layer->show();
         m_layer->raise();
+        m_layer->takeFocus();
     }
 }
 
@@ -130,6 +138,8 @@ void NotificationIcon::dismiss()
 {
     if (!m_layer)
         return;
+    if (m_layer->isAncestorOf(window()->focusWidget()))
+        setFocus(Qt::PopupFocusReason);   // the keyboard comes back to the bell, not to nowhere
     m_layer->hide();
     m_layer->deleteLater();
     m_layer = nullptr;

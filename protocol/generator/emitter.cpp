@@ -214,7 +214,7 @@ std::string readExpression(const Field &field, const Types &types)
     const std::string type = types.valueType(field.type);
     switch (field.presence) {
     case Presence::Required: return "in.required<" + type + ">(" + key + ")";
-    case Presence::Optional: return "in.optional<" + type + ">(" + key + ")";
+    case Presence::Optional: return (field.tolerant ? "in.tolerant<" : "in.optional<") + type + ">(" + key + ")";
     case Presence::Defaulted:
         return "in.defaulted<" + type + ">(" + key + ", [] { return " + types.defaultExpression(field) + "; })";
     }

@@ -22,6 +22,7 @@ struct Field
     Presence presence = Presence::Required;
     std::optional<std::string> defaultValue;   // as written: random, now, true, 12, "text", an enum value, []
     bool writesNull = false;          // optional, "= null": written as null when unset, not left out
+    bool tolerant = false;            // optional enumeration, "tolerant": a name this build lacks reads as unset
     std::string comment;
     int line = 0;
 };

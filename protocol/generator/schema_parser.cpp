@@ -111,6 +111,13 @@ SchemaFile parseSchemaFile(const std::string &path)
         field.name = in.word();
         field.type = parseType(in, path, number);
         field.presence = in.take('?') ? Presence::Optional : Presence::Required;
+        if (field.presence == Presence::Optional) {
+            const size_t before = in.pos;
+            if (in.word() == "tolerant")
+                field.tolerant = true;
+            else
+                in.pos = before;
+        }
         if (field.presence == Presence::Optional && in.take('=')) {
             if (in.word() != "null")
                 fail(path, number, "an optional field has no default but null");

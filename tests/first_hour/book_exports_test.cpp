@@ -125,7 +125,7 @@ TEST_F(BookExportsRun, ANewAuthorsBookIsSavedAsEpubPdfAndDocxThroughTheSaveDialo
     requestedSectionProvider.notifier(app->container()).set(BrevadineSection::projects);
     QPushButton *newProject = nullptr;
     ASSERT_TRUE(spinUntil([&] { return (newProject = find<QPushButton>(window, QStringLiteral("newProjectButton"))) != nullptr; }));
-    EXPECT_EQ(unreadableTexts(*find<QWidget>(window, QStringLiteral("projectsPane"))), QStringList());
+    EXPECT_EQ(unreadableTexts(*find<QWidget>(window, QStringLiteral("projectSectionNew"))), QStringList());
     screenshot(window, shotName(QStringLiteral("book-01-no-project-yet")));
     QTest::mouseClick(newProject, Qt::LeftButton);
     NewProjectDialog *projectDialog = nullptr;
@@ -134,7 +134,7 @@ TEST_F(BookExportsRun, ANewAuthorsBookIsSavedAsEpubPdfAndDocxThroughTheSaveDialo
     screenshotWithDialog(window, *projectDialog, shotName(QStringLiteral("book-02-new-project")));
     press(Qt::Key_Return);
     ASSERT_TRUE(spinUntil([] { return shownDialog<NewProjectDialog>() == nullptr; }));
-    openProjectFromItsCard(*app);
+    openProjectInTheWorkspace(*app);
 
     // The book, from the command bar; Enter moves through its fields and creates it from the drop-down.
     press(Qt::Key_Space, Qt::ControlModifier);

@@ -4,6 +4,10 @@
 // name pictures by platform (the runs go offscreen and on X).
 #pragma once
 
+#include "app/home/project_grid_model.h"
+#include "app/home/projects_section_new.h"
+#include "app/shell/project_selector.h"
+#include "app/shell/top_window_bar.h"
 #include "app/workspace/tree/project_tree_model.h"
 #include "app/workspace/tree/section_tree_view.h"
 #include "app/workspace/tree/workspace_tree.h"
@@ -86,26 +90,29 @@ protected:
             m_scenes.push_back(*scene);
         }
         app.container().invalidate(projectFullListProvider);
-        openProjectFromItsCard(app);
+        openProjectInTheWorkspace(app);
         ASSERT_TRUE(spinUntil([&] { return m_tree && !m_tree->visibleNodes().empty(); }));
     }
 
-    // The author's one project opened in the Workspace from its card's menu, as the author does.
-    void openProjectFromItsCard(MainApp &app)
+    // The author's one project, seen on its card, made current in the top bar's project selector,
+    // and the Workspace opened, as the author does.
+    void openProjectInTheWorkspace(MainApp &app)
     {
         auto *home = app.window().findChild<MyHomePage *>();
         requestedSectionProvider.notifier(app.container()).set(BrevadineSection::projects);
-        QWidget *card = nullptr;
-        ASSERT_TRUE(spinUntil([&] { return (card = find<QWidget>(app.window(), QStringLiteral("projectCard"))) != nullptr; }));
-        auto *more = card->findChild<QWidget *>(QStringLiteral("projectCardMenuButton"));
-        ASSERT_NE(more, nullptr);
-        more->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(more, Qt::Key_Space);
-        QMenu *cardMenu = nullptr;
-        ASSERT_TRUE(spinUntil([&] { return (cardMenu = find<QMenu>(*card, QStringLiteral("projectCardMenu"))) != nullptr; }));
-        QTest::keyClick(cardMenu, Qt::Key_Down);
-        ASSERT_EQ(cardMenu->activeAction()->text(), QStringLiteral("Open in Workspace"));
-        QTest::keyClick(cardMenu, Qt::Key_Return);
+        ProjectSectionNew *projects = nullptr;
+        ASSERT_TRUE(spinUntil([&] {
+            return (projects = app.window().findChild<ProjectSectionNew *>()) && projects->isVisible() && projects->filter()->rowCount() == 1;
+        }));
+        const protocol::Project project = projects->filter()->entry(projects->filter()->index(0, 0)).project;
+        const protocol::Uuid id = project.id;
+        ASSERT_NE(home->topWindowBar(), nullptr);
+        // The selector lists the project once the list it reads has been read again.
+        app.container().invalidate(projectListProvider);
+        ASSERT_TRUE(spinUntil([&] { return home->topWindowBar()->projectSelector()->findText(project.name, Qt::MatchContains) >= 0; }));
+        home->topWindowBar()->projectSelector()->choose(id);
+        ASSERT_TRUE(spinUntil([&] { return home->topWindowBar()->projectSelector()->selectedId() == std::optional(id); }));
+        requestedSectionProvider.notifier(app.container()).set(BrevadineSection::workspace);
         ASSERT_TRUE(spinUntil([&] { return home->currentSection() == BrevadineSection::workspace; }));
         ASSERT_TRUE(spinUntil([&] { return workspace(app).projectId() && !workspace(app).isRestoring(); }));
         ASSERT_TRUE(spinUntil([&] { return app.container().read(initialLoadProvider).hasData(); }));

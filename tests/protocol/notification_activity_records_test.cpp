@@ -58,10 +58,6 @@ TEST_P(NotificationFailureTest, RefusesTheRecord)
 }
 
 INSTANTIATE_TEST_SUITE_P(Notification, NotificationFailureTest, ::testing::Values(
-    FailureCase{"NotificationWithoutComponent", &throws<AppNotification, TypeError>,
-        R"({"authorId":"00000000-0000-4000-8000-0000000000a1","title":"Task due","createdAt":"2024-05-01T10:00:00Z"})"},
-    FailureCase{"NotificationComponentAsNumber", &throws<AppNotification, TypeError>,
-        R"({"authorId":"00000000-0000-4000-8000-0000000000a1","component":3,"title":"Task due","createdAt":"2024-05-01T10:00:00Z"})"},
     FailureCase{"NotificationWithoutCreatedAt", &throws<AppNotification, TypeError>,
         R"({"authorId":"00000000-0000-4000-8000-0000000000a1","component":"task","title":"Task due"})"},
     FailureCase{"NotificationIsReadAsText", &throws<AppNotification, TypeNotFoundError>,
@@ -74,14 +70,26 @@ INSTANTIATE_TEST_SUITE_P(Notification, NotificationFailureTest, ::testing::Value
         R"({"component":"task","description":"Task done"})"}),
     caseName<FailureCase>);
 
-TEST(NotificationComponent, RefusesANameInAnotherLetterCase)
+// A component this build does not know, from a newer server, costs the field and not the entry:
+// absent, a number, a name in another letter case or a new name all read as unset, and the
+// record is written back without it.
+TEST(NotificationComponent, ANameThisBuildLacksReadsAsUnsetAndIsLeftOutOnWriting)
 {
-    EXPECT_THROW(decode<ActivityLog>(
-                     R"({"component":"Backup","description":"x","authorId":"00000000-0000-4000-8000-0000000000a1"})"),
-                 ArgumentError);
-    EXPECT_THROW(decode<AppNotification>(
-                     R"({"authorId":"00000000-0000-4000-8000-0000000000a1","component":"TASK","title":"x","createdAt":0})"),
-                 ArgumentError);
+    const struct { const char *name; const char *component; } rows[] = {
+        {"absent", nullptr}, {"number", "3"}, {"other_case", "\"Backup\""}, {"upper_case", "\"TASK\""}, {"new_name", "\"satellite\""}};
+    for (const auto &row : rows) {
+        const std::string field = row.component ? std::string(R"("component":)") + row.component + "," : std::string();
+        const ActivityLog activity = decode<ActivityLog>(
+            "{" + field + R"("description":"x","authorId":"00000000-0000-4000-8000-0000000000a1"})");
+        EXPECT_FALSE(activity.component.has_value()) << row.name;
+        EXPECT_FALSE(activity.toJson().contains("component")) << row.name;
+        const AppNotification notification = decode<AppNotification>(
+            R"({"authorId":"00000000-0000-4000-8000-0000000000a1",)" + field + R"("title":"x","createdAt":0})");
+        EXPECT_FALSE(notification.component.has_value()) << row.name;
+        EXPECT_EQ(notification.title, u"x") << row.name;
+    }
+    EXPECT_EQ(decode<ActivityLog>(R"({"component":"backup","description":"x","authorId":"00000000-0000-4000-8000-0000000000a1"})").component,
+              std::optional(EventComponent::backup));
 }
 
 } // namespace

@@ -3,7 +3,10 @@
 // tabs, words typed into one, and after a restart the same tabs, splits and words.
 #include "app/components/manuscript/document_editor.h"
 #include "app/screens/sign_in_form.h"
-#include "app/shell/project_card.h"
+#include "app/home/project_grid_model.h"
+#include "app/home/projects_section_new.h"
+#include "app/shell/project_selector.h"
+#include "app/shell/top_window_bar.h"
 #include "app/state/navigation_state.h"
 #include "app/state/project_actions.h"
 #include "app/state/project_state.h"
@@ -35,20 +38,22 @@ TEST_F(WorkspaceRun, ANewcomerOpensTwoScenesInSplitTabsAndFindsThemAgainAfterARe
     const std::vector<protocol::Scene> scenes = makeProject(*app);
     auto *home = app->window().findChild<MyHomePage *>();
 
-    // The Projects section shows the project's card; its menu opens it in the Workspace.
+    // The Projects section shows the project's card; the top bar's selector makes it current and
+    // the rail leads to the Workspace.
     requestedSectionProvider.notifier(app->container()).set(BrevadineSection::projects);
-    ProjectCard *card = nullptr;
-    ASSERT_TRUE(spinUntil([&] { return (card = find<ProjectCard>(app->window(), QStringLiteral("projectCard"))) != nullptr; }));
-    EXPECT_EQ(card->project().name, QStringLiteral("Winter Book"));
+    auto *projects = app->window().findChild<ProjectSectionNew *>();
+    ASSERT_NE(projects, nullptr);
+    ASSERT_TRUE(spinUntil([&] { return projects->filter()->rowCount() == 1; }));
+    const protocol::Project project = projects->filter()->entry(projects->filter()->index(0, 0)).project;
+    EXPECT_EQ(project.name, QStringLiteral("Winter Book"));
     screenshot(app->window(), QStringLiteral("workspace-01-projects"));
-    auto *more = card->findChild<QWidget *>(QStringLiteral("projectCardMenuButton"));
-    more->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(more, Qt::Key_Space);
-    QMenu *cardMenu = nullptr;
-    ASSERT_TRUE(spinUntil([&] { return (cardMenu = find<QMenu>(*card, QStringLiteral("projectCardMenu"))) != nullptr; }));
-    QTest::keyClick(cardMenu, Qt::Key_Down);
-    EXPECT_EQ(cardMenu->activeAction()->text(), QStringLiteral("Open in Workspace"));
-    QTest::keyClick(cardMenu, Qt::Key_Return);
+    ASSERT_NE(home->topWindowBar(), nullptr);
+    // The selector lists the project once the list it reads has been read again.
+    app->container().invalidate(projectListProvider);
+    ASSERT_TRUE(spinUntil([&] { return home->topWindowBar()->projectSelector()->findText(project.name, Qt::MatchContains) >= 0; }));
+    home->topWindowBar()->projectSelector()->choose(project.id);
+    ASSERT_TRUE(spinUntil([&] { return home->topWindowBar()->projectSelector()->selectedId() == std::optional(project.id); }));
+    requestedSectionProvider.notifier(app->container()).set(BrevadineSection::workspace);
     ASSERT_TRUE(spinUntil([&] { return home->currentSection() == BrevadineSection::workspace; }));
     ASSERT_TRUE(spinUntil([&] { return workspace(*app).projectId() && !workspace(*app).isRestoring(); }));
     ASSERT_TRUE(spinUntil([&] { return app->container().read(initialLoadProvider).hasData(); }));

@@ -1,0 +1,58 @@
+// app/home/cover_thumbnails.cpp
+#include "app/home/cover_thumbnails.h"
+
+#include "app/components/cover_image.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace brevadine::app {
+
+CoverThumbnails::CoverThumbnails(CoverImageSources sources, QObject *parent)
+    : QObject(parent), m_sources(std::move(sources)), m_network(new QNetworkAccessManager(this)), m_fallback(defaultCoverFront())
+{
+}
+
+QPixmap CoverThumbnails::cover(const std::optional<QString> &path)
+{
+    const std::optional<QString> address = coverImageUrl(path, m_sources);
+    if (!address)
+        return m_fallback;
+    if (const auto it = m_loaded.constFind(*address); it != m_loaded.cend())
+        return *it;
+    if (!m_asked.contains(*address)) {
+        m_asked.insert(*address);   // asked once: a failed load keeps the default
+        QNetworkReply *reply = m_network->get(QNetworkRequest(QUrl(*address)));
+        const QString key = *address;
+        connect(reply, &QNetworkReply::finished, this, [this, reply, key] {
+            reply->deleteLater();
+            QPixmap image;
+            if (reply->error() != QNetworkReply::NoError || !image.loadFromData(reply->readAll()))
+                return;
+            m_loaded.insert(key, image);
+            emit loaded();
+        });
+    }
+    return m_fallback;
+}
+
+void paintCover(QPainter &painter, const QRectF &box, const QPixmap &picture, double radius)
+{
+    if (picture.isNull())
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath clip;
+    clip.addRoundedRect(box, radius, radius);
+    painter.setClipPath(clip, Qt::IntersectClip);
+    const QSizeF image = picture.size() / picture.devicePixelRatio();
+    const double scale = std::max(box.width() / image.width(), box.height() / image.height());
+    const QSizeF drawn = image * scale;
+    painter.drawPixmap(QRectF(box.center() - QPointF(drawn.width() / 2, drawn.height() / 2), drawn), picture, QRectF(picture.rect()));
+    painter.restore();
+}
+
+} // namespace brevadine::app
