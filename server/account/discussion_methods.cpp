@@ -1,6 +1,7 @@
 // server/account/discussion_methods.cpp: the discussion board: the feed of approved posts, newest
 // first, twenty to a page; an author's own posts; a post's comments; votes; and moderation.
-// Records that wait for a moderator are seen by their author and the moderators alone. Who is
+// Records that wait for a moderator are seen by their author and the moderators alone; a
+// rejected one by nobody. Who is
 // a moderator is read from the stored profile of the session's author.
 #include "server/account/account_methods.h"
 
@@ -157,7 +158,7 @@ void addDiscussionMethods(Dispatcher &dispatcher, RecordStore &records)
             throw CallFailure::notFound();
         std::vector<DiscussionComment> comments;
         for (DiscussionComment &comment : records.children<DiscussionComment>(args.postId))
-            if (comment.status == DiscussionStatus::approved || comment.authorId == me)
+            if (comment.status == DiscussionStatus::approved || (comment.authorId == me && comment.status == DiscussionStatus::pending))
                 comments.push_back(std::move(comment));
         std::ranges::stable_sort(comments, {}, &DiscussionComment::createdAt);
         return withAuthors(records, std::move(comments));

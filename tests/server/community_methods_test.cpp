@@ -159,6 +159,17 @@ TEST_F(Community, PostsAndCommentsNameTheirAuthorsPublicProfileInEveryList)
     EXPECT_EQ(penNameOf(finish(mod->client->discussion.getComments(pending.id)).front()), u"Ann Vale");
 }
 
+TEST_F(Community, ACommentWaitingIsSeenByItsAuthorAndARejectedOneByNobody)
+{
+    const DiscussionPost post = approvedPost(QStringLiteral("Pacing"));
+    const DiscussionComment waiting = finish(ann->client->discussion.createComment(ann->profile.id, post.id, QStringLiteral("Soon")));
+    EXPECT_EQ(finish(ann->client->discussion.getComments(post.id)).size(), 1u);
+    EXPECT_TRUE(finish(mod->client->discussion.getComments(post.id)).empty());
+    finish(mod->client->discussion.rejectComment(waiting.id));
+    EXPECT_TRUE(finish(ann->client->discussion.getComments(post.id)).empty());
+    EXPECT_TRUE(finish(mod->client->discussion.getPendingComments(mod->profile.id)).empty());
+}
+
 TEST_F(Community, APostsTagsAreLimitedInNumberAndLength)
 {
     const auto post = [&](std::vector<QString> tags) {
