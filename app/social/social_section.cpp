@@ -48,6 +48,8 @@ void SocialSection::show(SocialSubSection subSection)
         break;
     }
     }
+    // The wide arrangement must not hold the window wide: below 600 pixels the page turns narrow.
+    m_page->setMinimumSize(1, 1);
     m_column->addWidget(m_page);
     m_page->show();
 }

@@ -123,6 +123,7 @@ TEST_F(Discussions, APostAndACommentReachOthersOnlyThroughTheModerator)
     }));
     EXPECT_EQ(detailVotes(b)->findChild<QLabel *>(QStringLiteral("upCount"))->text(), u"0");   // the detail keeps the counts it was opened with
     comment(b, QStringLiteral("Cut a subplot."));
+    ASSERT_TRUE(spinUntil([&] { return b.textsOf("commentBody") == QStringList{QStringLiteral("Cut a subplot.")}; }));   // its author sees it waiting
     b.screenshot(QStringLiteral("post-detail-wide"));
 
     // The comment waits in the moderator's queue (reloaded as the window's refresh button does).

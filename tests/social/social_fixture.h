@@ -5,6 +5,7 @@
 
 #include "app/dialogs/brevadine_dialog.h"
 #include "app/dialogs/dialog_fields.h"
+#include "app/shell/app_config.h"
 #include "app/social/social_section.h"
 #include "app/state/app_context.h"
 #include "app/state/navigation_state.h"
@@ -31,11 +32,13 @@ using protocol::testing::spinUntil;
 // One author's client: state container and window.
 struct SocialClient
 {
-    SocialClient(server::testing::SignedInAuthor &signedIn, const AuthorProfile &profile) : author(signedIn)
+    SocialClient(server::testing::SignedInAuthor &signedIn, const AuthorProfile &profile, const QString &serverUrl) : author(signedIn)
     {
         container.overrideWithValue(clientProvider, signedIn.client.get());
         container.overrideWithValue(authorProfileProvider, AsyncValue<std::optional<AuthorProfile>>::data(std::optional(profile)));
         container.overrideWithValue(preferenceStoreProvider, PreferenceStore::settingsFile(folder.filePath(QStringLiteral("prefs.ini"))));
+        container.overrideWithValue(appConfigProvider, AppConfig{.apiUrl = serverUrl,
+                                                                 .webUrl = QStringLiteral("https://brevadine.example/")});
         appContext(container).authorProfile = profile;
         window.setObjectName(QStringLiteral("window"));
         window.setStyleSheet(QStringLiteral("QWidget#window { background: #EDEEF8; }"));
@@ -156,7 +159,7 @@ protected:
 
     SocialClient &clientOf(server::testing::SignedInAuthor &author)
     {
-        clients.push_back(std::make_unique<SocialClient>(author, author.profile));
+        clients.push_back(std::make_unique<SocialClient>(author, author.profile, server->baseUrl()));
         return *clients.back();
     }
 
