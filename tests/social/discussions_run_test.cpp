@@ -150,6 +150,12 @@ TEST_F(Discussions, APostAndACommentReachOthersOnlyThroughTheModerator)
     press(tileTitled(a, mine.title));
     ASSERT_TRUE(spinUntil([&] { return a.textsOf("commentBody") == QStringList{QStringLiteral("Cut a subplot.")}; }));
     a.screenshot(QStringLiteral("post-with-comments"));
+
+    // Each step was recorded as its author's activity.
+    EXPECT_TRUE(a.events.contains(QStringLiteral("Submitted discussion post \"Pacing a long middle\" for review")));
+    EXPECT_TRUE(b.events.contains(QStringLiteral("Commented on \"Pacing a long middle\"")));
+    EXPECT_EQ(m.events, (QStringList{QStringLiteral("Approved discussion post \"Pacing a long middle\""),
+                                     QStringLiteral("Approved a discussion comment")}));
 }
 
 TEST_F(Discussions, ARejectedPostAndARejectedCommentNeverAppear)

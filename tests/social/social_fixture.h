@@ -5,6 +5,7 @@
 
 #include "app/dialogs/brevadine_dialog.h"
 #include "app/dialogs/dialog_fields.h"
+#include "app/events/app_event.h"
 #include "app/shell/app_config.h"
 #include "app/social/social_section.h"
 #include "app/state/app_context.h"
@@ -40,6 +41,7 @@ struct SocialClient
         container.overrideWithValue(appConfigProvider, AppConfig{.apiUrl = serverUrl,
                                                                  .webUrl = QStringLiteral("https://brevadine.example/")});
         appContext(container).authorProfile = profile;
+        eventWatch = appEventBus(container).listen([this](const std::shared_ptr<const AppEvent> &event) { events << event->toString(); });
         window.setObjectName(QStringLiteral("window"));
         window.setStyleSheet(QStringLiteral("QWidget#window { background: #EDEEF8; }"));
         window.resize(1200, 780);
@@ -120,6 +122,8 @@ struct SocialClient
     server::testing::SignedInAuthor &author;
     QTemporaryDir folder;
     ProviderContainer container;
+    QStringList events;   // the activity texts of the app events fired, in order
+    std::shared_ptr<void> eventWatch;
     QWidget window;   // after the container: its pages go first
     SocialSection *section = nullptr;
 };
