@@ -33,9 +33,12 @@ using protocol::testing::spinUntil;
 // One author's client: state container and window.
 struct SocialClient
 {
-    SocialClient(server::testing::SignedInAuthor &signedIn, const AuthorProfile &profile, const QString &serverUrl) : author(signedIn)
+    // `through`: a client of the author's own session on another way to the server.
+    SocialClient(server::testing::SignedInAuthor &signedIn, const AuthorProfile &profile, const QString &serverUrl,
+                 Client *through = nullptr)
+        : author(signedIn)
     {
-        container.overrideWithValue(clientProvider, signedIn.client.get());
+        container.overrideWithValue(clientProvider, through ? through : signedIn.client.get());
         container.overrideWithValue(authorProfileProvider, AsyncValue<std::optional<AuthorProfile>>::data(std::optional(profile)));
         container.overrideWithValue(preferenceStoreProvider, PreferenceStore::settingsFile(folder.filePath(QStringLiteral("prefs.ini"))));
         container.overrideWithValue(appConfigProvider, AppConfig{.apiUrl = serverUrl,
@@ -161,9 +164,9 @@ protected:
         finish(author.client->author.updateProfile(author.profile.id, penName, std::nullopt, bio, website, true));
     }
 
-    SocialClient &clientOf(server::testing::SignedInAuthor &author)
+    SocialClient &clientOf(server::testing::SignedInAuthor &author, Client *through = nullptr)
     {
-        clients.push_back(std::make_unique<SocialClient>(author, author.profile, server->baseUrl()));
+        clients.push_back(std::make_unique<SocialClient>(author, author.profile, server->baseUrl(), through));
         return *clients.back();
     }
 
