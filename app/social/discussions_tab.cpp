@@ -339,12 +339,10 @@ QCoro::Task<> DiscussionsTab::showNewPostDialog()
     const std::optional<AuthorProfile> profile = currentProfile(m_container.read(authorProfileProvider));
     if (!profile)
         co_return;
-    QPointer self(this);
-    ProviderContainer &container = m_container;
+    ProviderContainer &container = m_container;   // the page may be gone when the dialog closes
     co_await NewPostDialog::show(container, this, profile->id);
     discussionFeedProvider.notifier(container).refresh();
     container.invalidate(myPostsProvider);
-    (void)self;
 }
 
 QWidget *DiscussionsTab::postTile(const DiscussionPost &post)

@@ -282,5 +282,75 @@ TEST_F(Discussions, TheFeedShowsTheAnswerToTheLastKeystroke)
     EXPECT_EQ(b.container.read(discussionFeedFilterProvider).search, std::optional(QStringLiteral("dragons a"))); // sent as typed
 }
 
+TEST_F(Discussions, TheNewPostDialogRefusesTooManyTagsAndKeepsItsFieldsWhenTheServerFails)
+{
+    SocialClient &a = clientOf(*ann);
+    a.open(SocialSubSection::discussions);
+    press(a.one("newPostButton"), Qt::Key_Space);
+    ASSERT_TRUE(spinUntil([&] { return a.dialog() != nullptr; }));
+    BrevadineDialog *dialog = a.dialog();
+    auto *title = dialog->findChild<QLineEdit *>(QStringLiteral("titleField"));
+    auto *body = dialog->findChild<QPlainTextEdit *>(QStringLiteral("bodyField"));
+    auto *tags = dialog->findChild<QLineEdit *>(QStringLiteral("tagsField"));
+    auto *error = dialog->findChild<QLabel *>(QStringLiteral("postError"));
+    typeInto(title, QStringLiteral("   "));
+    typeInto(body, QStringLiteral("Words"));
+    press(tags);
+    EXPECT_EQ(error->text(), u"Title and body are required.");   // blanks are no title
+
+    title->clear();
+    typeInto(title, QStringLiteral("Tagged"));
+    typeInto(tags, QStringLiteral("a b c d e f g h i j k"));
+    press(tags);
+    EXPECT_EQ(error->text(), u"Use at most 10 tags of up to 32 characters each.");
+
+    // A failure is told in the dialog, which keeps what was typed.
+    tags->clear();
+    typeInto(tags, QStringLiteral("craft"));
+    server->failNextCall(QStringLiteral("discussion"), QStringLiteral("createPost"));
+    press(tags);
+    ASSERT_TRUE(spinUntil([&] { return !error->text().startsWith(u"Use at most") && error->isVisible(); }));
+    EXPECT_EQ(a.dialog(), dialog);
+    EXPECT_EQ(title->text(), u"Tagged");
+    EXPECT_EQ(body->toPlainText(), u"Words");
+    EXPECT_TRUE(finish(ann->client->discussion.getMyPosts(ann->profile.id)).empty());
+    a.screenshot(QStringLiteral("new-post-dialog-error"));
+    EXPECT_TRUE(a.events.isEmpty());
+
+    press(tags);
+    ASSERT_TRUE(spinUntil([&] { return a.dialog() == nullptr; }));
+    EXPECT_EQ(finish(ann->client->discussion.getMyPosts(ann->profile.id)).size(), 1u);
+    EXPECT_EQ(a.events, QStringList{QStringLiteral("Submitted discussion post \"Tagged\" for review")});
+}
+
+TEST_F(Discussions, ABlankCommentIsNotSentAndStaysInItsField)
+{
+    const DiscussionPost post = approvedPost(QStringLiteral("Quiet"), {});
+    SocialClient &b = clientOf(*bob);
+    b.open(SocialSubSection::discussions);
+    ASSERT_EQ(feedTitles(b), QStringList{post.title});
+    press(tileTitled(b, post.title));
+    ASSERT_TRUE(spinUntil([&] { return b.one<QPlainTextEdit>("commentField") != nullptr; }));
+    typeInto(b.one("commentField"), QStringLiteral("   "));
+    click(b.one("sendComment"));
+    protocol::testing::settle();
+    EXPECT_EQ(b.one<QPlainTextEdit>("commentField")->toPlainText(), u"   ");
+    EXPECT_TRUE(finish(bob->client->discussion.getComments(post.id)).empty());
+    EXPECT_TRUE(b.events.isEmpty());
+}
+
+TEST_F(Discussions, AnAvatarShowsInitialsAndNoneOnceItHasAnAddress)
+{
+    SocialClient &a = clientOf(*ann);
+    const SocialAvatar named(a.container, std::nullopt, QStringLiteral("ann vale"), 40);
+    EXPECT_EQ(named.initials(), u"AV");
+    const SocialAvatar nameless(a.container, std::nullopt, std::nullopt, 40);
+    EXPECT_EQ(nameless.initials(), u"?");
+    // An address that cannot be loaded leaves the tinted circle empty.
+    const SocialAvatar unreachable(a.container, QStringLiteral("http://127.0.0.1:1/none.png"), QStringLiteral("Ann Vale"), 40);
+    EXPECT_TRUE(unreachable.initials().isEmpty());
+    EXPECT_FALSE(unreachable.hasImage());
+}
+
 } // namespace
 } // namespace brevadine::app::testing
