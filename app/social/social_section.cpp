@@ -19,7 +19,17 @@ SocialSection::SocialSection(ProviderContainer &container, QWidget *parent)
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("QWidget#socialSection { background: #EDEEF8; }"));
     m_column->setContentsMargins(0, 0, 0, 0);
-    m_watch = container.listen(socialSubSectionProvider, [this](const auto *, SocialSubSection chosen) { show(chosen); }, true);
+    // The page is made when the section is first shown: a hidden section asks the server nothing.
+    m_watch = container.listen(socialSubSectionProvider, [this](const auto *, SocialSubSection chosen) {
+        if (isVisible())
+            show(chosen);
+    });
+}
+
+void SocialSection::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    show(m_container.read(socialSubSectionProvider));
 }
 
 void SocialSection::show(SocialSubSection subSection)
