@@ -141,8 +141,7 @@ TEST_F(Discussions, APostAndACommentReachOthersOnlyThroughTheModerator)
 
     click(cardNamed(m, "pendingCommentCard", "commentBody", QStringLiteral("Cut a subplot."))->findChild<QToolButton *>(QStringLiteral("approveButton")));
     ASSERT_TRUE(spinUntil([&] { return m.textsOf("emptyText").contains(QStringLiteral("No pending comments. Queue is clear.")); }));
-    // A opens the post again and reads the approved comment.
-    press(tileTitled(a, mine.title));
+    // A comes back to the discussions and reads the approved comment.
     a.open(SocialSubSection::authors);
     a.open(SocialSubSection::discussions);
     typeInto(a.one("postSearch"), QStringLiteral("Pacing"));
