@@ -14,6 +14,7 @@
 #include "app/export/import_export_section.h"
 #include "app/local/write_queue.h"
 #include "app/quests/quests_section.h"
+#include "app/social/social_section.h"
 #include "app/screens/startup_screens.h"
 #include "app/settings/settings_section.h"
 #include "app/shell/mobile_top_bar.h"
@@ -130,6 +131,8 @@ MainContentFrame::MainContentFrame(ProviderContainer &container, QWidget *parent
             pane = new QuestsSection(container, this);
         else if (section == BrevadineSection::settings)
             pane = new SettingsSection(container, this);
+        else if (section == BrevadineSection::social)
+            pane = new SocialSection(container, this);
         else
             pane = new SectionPlaceholder(container, title, this);
         pane->setProperty("section", sectionName(section));

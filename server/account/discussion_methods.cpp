@@ -1,11 +1,13 @@
 // server/account/discussion_methods.cpp: the discussion board: the feed of approved posts, newest
 // first, twenty to a page; an author's own posts; a post's comments; votes; and moderation.
-// Records that wait for a moderator are seen by their author and the moderators alone. Who is
+// Records that wait for a moderator are seen by their author and the moderators alone; a
+// rejected one by nobody. Who is
 // a moderator is read from the stored profile of the session's author.
 #include "server/account/account_methods.h"
 
 #include "protocol/methods.h"
 #include "server/account/discussion_board.h"
+#include "server/account/people.h"
 #include "server/dispatch/dispatcher.h"
 
 #include <algorithm>
@@ -18,6 +20,25 @@ namespace discussion = protocol::methods::discussion;
 namespace {
 
 constexpr qint64 kPageSize = 20;
+// The same limits as the new-post dialog's.
+constexpr size_t kMaxTags = 10;
+constexpr qsizetype kMaxTagLength = 32;
+
+// Records are answered with their author's public profile, so lists can name who wrote them.
+template<typename T>
+T withAuthor(const RecordStore &records, T item)
+{
+    putPublicProfile(item.author, records, item.authorId);
+    return item;
+}
+template<typename T>
+RecordList<T> withAuthors(const RecordStore &records, std::vector<T> items)
+{
+    RecordList<T> answered;
+    for (T &item : items)
+        answered.push_back(withAuthor(records, std::move(item)));
+    return answered;
+}
 
 template<typename T>
 void newestFirst(std::vector<T> &items)
@@ -118,7 +139,7 @@ void addDiscussionMethods(Dispatcher &dispatcher, RecordStore &records)
         newestFirst(feed);
         const size_t from = size_t(std::clamp<qint64>(args.offset, 0, qint64(feed.size())));
         const size_t to = std::min(feed.size(), from + size_t(kPageSize));
-        return RecordList<DiscussionPost>(std::vector<DiscussionPost>(feed.begin() + qsizetype(from), feed.begin() + qsizetype(to)));
+        return withAuthors(records, std::vector<DiscussionPost>(feed.begin() + qsizetype(from), feed.begin() + qsizetype(to)));
     });
 
     dispatcher.on<discussion::getMyPosts>([&](CallContext &call, const discussion::getMyPosts::Args &args) {
@@ -127,7 +148,7 @@ void addDiscussionMethods(Dispatcher &dispatcher, RecordStore &records)
         for (DiscussionPost &post : records.ofOwner<DiscussionPost>(args.authorId))
             mine.push_back(std::move(post));
         newestFirst(mine);
-        return RecordList<DiscussionPost>(std::move(mine));
+        return withAuthors(records, std::move(mine));
     });
 
     dispatcher.on<discussion::getComments>([&](CallContext &call, const discussion::getComments::Args &args) {
@@ -137,16 +158,19 @@ void addDiscussionMethods(Dispatcher &dispatcher, RecordStore &records)
             throw CallFailure::notFound();
         std::vector<DiscussionComment> comments;
         for (DiscussionComment &comment : records.children<DiscussionComment>(args.postId))
-            if (comment.status == DiscussionStatus::approved || comment.authorId == me)
+            if (comment.status == DiscussionStatus::approved || (comment.authorId == me && comment.status == DiscussionStatus::pending))
                 comments.push_back(std::move(comment));
         std::ranges::stable_sort(comments, {}, &DiscussionComment::createdAt);
-        return RecordList<DiscussionComment>(std::move(comments));
+        return withAuthors(records, std::move(comments));
     });
 
     dispatcher.on<discussion::createPost>([&](CallContext &call, const discussion::createPost::Args &args) {
         call.requireAuthor(args.authorId);
         if (args.title.trimmed().isEmpty() || args.body.trimmed().isEmpty())
             throw CallFailure::badRequest(QStringLiteral("A post needs a title and a text"));
+        if (args.tags.size() > kMaxTags
+            || std::ranges::any_of(args.tags, [](const QString &tag) { return tag.size() > kMaxTagLength || tag.trimmed().isEmpty(); }))
+            throw CallFailure::badRequest(QStringLiteral("A post has at most 10 tags of 1 to 32 characters each"));
         const DiscussionPost made{.authorId = args.authorId, .title = args.title.trimmed(), .body = args.body,
                                   .tags = args.tags, .createdAt = call.now(), .updatedAt = call.now()};
         records.put(made, postPlace(made));
@@ -205,7 +229,7 @@ void addDiscussionMethods(Dispatcher &dispatcher, RecordStore &records)
             if (post.status == DiscussionStatus::pending)
                 pending.push_back(std::move(post));
         std::ranges::stable_sort(pending, {}, &DiscussionPost::createdAt);
-        return pending;
+        return withAuthors(records, std::vector<DiscussionPost>(pending.begin(), pending.end()));
     });
 
     dispatcher.on<discussion::getPendingComments>([&](CallContext &call, const discussion::getPendingComments::Args &args) {
@@ -215,7 +239,7 @@ void addDiscussionMethods(Dispatcher &dispatcher, RecordStore &records)
             if (comment.status == DiscussionStatus::pending)
                 pending.push_back(std::move(comment));
         std::ranges::stable_sort(pending, {}, &DiscussionComment::createdAt);
-        return pending;
+        return withAuthors(records, std::vector<DiscussionComment>(pending.begin(), pending.end()));
     });
 
     dispatcher.on<discussion::approvePost>([&](CallContext &call, const discussion::approvePost::Args &args) {

@@ -29,6 +29,16 @@ AuthorProfile withWorks(const RecordStore &records, AuthorProfile profile)
     return profile;
 }
 
+// The full public profile also names the author's blog, when the author made it public.
+AuthorProfile withWorksAndBlog(const RecordStore &records, AuthorProfile profile)
+{
+    profile = withWorks(records, std::move(profile));
+    for (const Blog &blog : records.ofOwner<Blog>(profile.id))
+        if (blog.isPublic)
+            profile.blog = blog;
+    return profile;
+}
+
 } // namespace
 
 void addSocialMethods(Dispatcher &dispatcher, RecordStore &records)
@@ -60,7 +70,7 @@ void addSocialMethods(Dispatcher &dispatcher, RecordStore &records)
         const std::optional<AuthorProfile> stored = records.find<AuthorProfile>(args.authorId);
         if (!stored || (!stored->isPublic && stored->id != call.identity().profileId))
             return std::optional<AuthorProfile>();
-        return std::optional(withWorks(records, *publicProfile(records, stored->id)));
+        return std::optional(withWorksAndBlog(records, *publicProfile(records, stored->id)));
     });
 
     dispatcher.on<social::getMyFavorites>([&](CallContext &call, const social::getMyFavorites::Args &args) {

@@ -140,5 +140,64 @@ TEST_F(Community, ABlogAndItsPostsAreTheirAuthorsAlone)
     EXPECT_TRUE(finish(ann->client->blog.getMyPosts(blog.id)).empty());
 }
 
+TEST_F(Community, PostsAndCommentsNameTheirAuthorsPublicProfileInEveryList)
+{
+    finish(ann->client->author.updateProfile(ann->profile.id, QStringLiteral("Ann Vale"), std::nullopt, std::nullopt, std::nullopt, true));
+    const DiscussionPost pending = finish(ann->client->discussion.createPost(ann->profile.id, QStringLiteral("Pacing"),
+                                                                             QStringLiteral("How fast?"), {}));
+    const auto penNameOf = [](const auto &item) { return item.author && item.author->penName ? *item.author->penName : QString(); };
+    EXPECT_EQ(penNameOf(finish(mod->client->discussion.getPendingPosts(mod->profile.id)).front()), u"Ann Vale");
+    EXPECT_EQ(penNameOf(finish(ann->client->discussion.getMyPosts(ann->profile.id)).front()), u"Ann Vale");
+    finish(mod->client->discussion.approvePost(pending.id, mod->profile.id));
+    const DiscussionPost listed = finish(mod->client->discussion.getPosts(std::nullopt, std::nullopt)).front();
+    EXPECT_EQ(penNameOf(listed), u"Ann Vale");
+    EXPECT_FALSE(listed.author->authUser);   // the public profile alone, no account fields
+
+    const DiscussionComment comment = finish(ann->client->discussion.createComment(ann->profile.id, pending.id, QStringLiteral("Slowly")));
+    EXPECT_EQ(penNameOf(finish(mod->client->discussion.getPendingComments(mod->profile.id)).front()), u"Ann Vale");
+    finish(mod->client->discussion.approveComment(comment.id, mod->profile.id));
+    EXPECT_EQ(penNameOf(finish(mod->client->discussion.getComments(pending.id)).front()), u"Ann Vale");
+}
+
+TEST_F(Community, ACommentWaitingIsSeenByItsAuthorAndARejectedOneByNobody)
+{
+    const DiscussionPost post = approvedPost(QStringLiteral("Pacing"));
+    const DiscussionComment waiting = finish(ann->client->discussion.createComment(ann->profile.id, post.id, QStringLiteral("Soon")));
+    EXPECT_EQ(finish(ann->client->discussion.getComments(post.id)).size(), 1u);
+    EXPECT_TRUE(finish(mod->client->discussion.getComments(post.id)).empty());
+    finish(mod->client->discussion.rejectComment(waiting.id));
+    EXPECT_TRUE(finish(ann->client->discussion.getComments(post.id)).empty());
+    EXPECT_TRUE(finish(mod->client->discussion.getPendingComments(mod->profile.id)).empty());
+}
+
+TEST_F(Community, APostsTagsAreLimitedInNumberAndLength)
+{
+    const auto post = [&](std::vector<QString> tags) {
+        return outcomeOf(ann->client->discussion.createPost(ann->profile.id, QStringLiteral("Tags"), QStringLiteral("Body"), tags));
+    };
+    std::vector<QString> ten;
+    for (int i = 0; i < 10; ++i)
+        ten.push_back(QStringLiteral("tag%1").arg(i));
+    EXPECT_EQ(post(ten), Outcome::Done);
+    EXPECT_EQ(post({QString(32, u'a')}), Outcome::Done);
+    std::vector<QString> eleven = ten;
+    eleven.push_back(QStringLiteral("one-more"));
+    EXPECT_EQ(post(eleven), Outcome::BadRequest);
+    EXPECT_EQ(post({QString(33, u'a')}), Outcome::BadRequest);
+    EXPECT_EQ(post({QStringLiteral(" ")}), Outcome::BadRequest);
+    EXPECT_EQ(finish(ann->client->discussion.getMyPosts(ann->profile.id)).size(), 2u);   // a refused post is not stored
+}
+
+TEST_F(Community, TheFullPublicProfileNamesThePublicBlogOnly)
+{
+    finish(ann->client->author.updateProfile(ann->profile.id, QStringLiteral("Ann Vale"), std::nullopt, std::nullopt, std::nullopt, true));
+    const Blog blog = finish(ann->client->blog.createBlog(ann->profile.id, QStringLiteral("Sea Notes"), std::nullopt));
+    EXPECT_FALSE(finish(mod->client->social.getPublicAuthorById(ann->profile.id))->blog);
+    finish(ann->client->blog.updateBlog(ann->profile.id, blog.id, blog.title, std::nullopt, blog.slug, true));
+    const std::optional<AuthorProfile> shown = finish(mod->client->social.getPublicAuthorById(ann->profile.id));
+    ASSERT_TRUE(shown && shown->blog);
+    EXPECT_EQ(shown->blog->slug, u"sea-notes");
+}
+
 } // namespace
 } // namespace brevadine::server::testing
