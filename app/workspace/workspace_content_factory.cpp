@@ -3,6 +3,7 @@
 
 #include "app/components/manuscript/document_editor.h"
 #include "app/screenplay/screenplay_workspace.h"
+#include "app/state/planning_items.h"
 #include "app/state/plot_state.h"
 #include "app/state/project_state.h"
 #include "app/state/workspace_tabs.h"
@@ -11,9 +12,11 @@
 #include "app/workspace/board/corkboard_view.h"
 #include "app/workspace/board/plot_grid_view.h"
 #include "app/workspace/book/book_details_view.h"
+#include "app/workspace/notes/note_editor.h"
 #include "app/workspace/plot/plotting_editor.h"
 #include "app/workspace/tab_content_message.h"
 #include "app/workspace/workspace_controller.h"
+#include "app/workspace/world/world_node_editor.h"
 #include "protocol/client/notice_text.h"
 #include "richtext/controller/shared_clipboard.h"
 
@@ -252,6 +255,64 @@ private:
     Subscription m_plotWatch;
 };
 
+// A note tab shows the note editor once the project's notes have loaded, and hands it each newer
+// record of the note; the editor keeps its own words.
+class NoteTabContent final : public ProjectLookupContent
+{
+public:
+    NoteTabContent(ProviderContainer &container, WorkspaceController &controller, WorkspaceTab tab, QWidget *parent)
+        : ProjectLookupContent(container, parent), m_controller(&controller), m_tab(std::move(tab))
+    {
+        setObjectName(QStringLiteral("noteTabContent"));
+        start();
+    }
+    [[nodiscard]] NoteEditor *editor() const { return qobject_cast<NoteEditor *>(m_current); }
+
+protected:
+    void show(const std::optional<Project> &project) override
+    {
+        if (!project) {
+            if (!editor())
+                showMissing(tr("Note not found"));
+            return;
+        }
+        if (m_projectId == project->id)
+            return;
+        m_projectId = project->id;
+        m_notesWatch = m_container.listen(
+            notesProvider(std::optional(project->id)),
+            [this](const auto *, const AsyncValue<protocol::RecordList<protocol::Note>> &notes) { showNotes(notes); }, true);
+    }
+
+private:
+    void showNotes(const AsyncValue<protocol::RecordList<protocol::Note>> &notes)
+    {
+        const protocol::RecordList<protocol::Note> *list = notes.valueOrNull();
+        if (!list) {
+            if (notes.hasError() && !editor())
+                showMissing(tr("Note not found"));
+            return;   // loading: what is shown stays
+        }
+        const auto found = std::ranges::find_if(*list, [&](const protocol::Note &note) { return note.id.toString() == m_tab.targetId(); });
+        if (found == list->end()) {
+            // An editor with words not yet stored stays: the list may lag behind its saves.
+            if (!editor() || !editor()->hasUnsavedChanges())
+                showMissing(tr("Note not found"));
+            return;
+        }
+        if (NoteEditor *shown = editor()) {
+            shown->setNote(*found);
+            return;
+        }
+        place(new NoteEditor(m_container, m_controller, *found, m_tab.id(), this));
+    }
+
+    QPointer<WorkspaceController> m_controller;
+    WorkspaceTab m_tab;
+    std::optional<protocol::Uuid> m_projectId;
+    Subscription m_notesWatch;
+};
+
 } // namespace
 
 WorkspaceTabContent::WorkspaceTabContent(ProviderContainer &container, WorkspaceController &controller, WorkspaceTab tab, QWidget *parent,
@@ -335,6 +396,15 @@ void WorkspaceTabContent::rebuild(std::optional<EditorPlace> resumed)
             view = new TabContentMessage(m_container, tr("This screenplay document no longer exists."), this);
         else
             view = new ScreenplayWorkspace(m_container, &m_controller, m_tab.id(), protocol::Uuid::parse(m_tab.targetId()), this);
+        break;
+    case WorkspaceTabKind::note:
+        view = new NoteTabContent(m_container, m_controller, m_tab, this);
+        break;
+    case WorkspaceTabKind::worldNode:
+        if (!protocol::Uuid::isValidText(m_tab.targetId()))
+            view = new TabContentMessage(m_container, tr("World node not found"), this);
+        else
+            view = new WorldNodeEditor(m_container, &m_controller, protocol::Uuid::parse(m_tab.targetId()), m_tab.id(), this);
         break;
     default:   // the editors of these kinds join later
         view = new TabContentMessage(m_container, notYetText(), this);
