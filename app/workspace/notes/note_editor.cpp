@@ -130,8 +130,9 @@ NoteEditor::NoteEditor(ProviderContainer &container, WorkspaceController *worksp
         if (m_dirty)
             save(false);   // after a save in flight, when one runs
     });
-    // Changes of the words and their formats; a caret move is none.
-    m_changes = m_controller->changes().listen([this](const richtext::DocChange &) {
+    // Changes of the words and their formats, as they are made: a close right after a key must
+    // find the note dirty. A caret move is none.
+    m_changes = m_controller->changes().listenInStep([this](const richtext::DocChange &) {
         ++m_edits;
         m_dirty = true;
         setStatus(SaveStatus::unsaved);

@@ -543,8 +543,9 @@ void WorldNodeEditor::showMentions()
 
 void WorldNodeEditor::watchNotes()
 {
-    // Changes of the words and their formats; a caret or selection move is no edit.
-    m_notesWatch = m_notes->changes().listen([this](const richtext::DocChange &) { markDirty(); });
+    // Changes of the words and their formats, as they are made: a close right after a key must
+    // find the entry dirty. A caret or selection move is no edit.
+    m_notesWatch = m_notes->changes().listenInStep([this](const richtext::DocChange &) { markDirty(); });
 }
 
 void WorldNodeEditor::markDirty()
