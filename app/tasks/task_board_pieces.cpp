@@ -10,16 +10,18 @@
 #include <QApplication>
 #include <QDrag>
 #include <QDragEnterEvent>
-#include <QGraphicsDropShadowEffect>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
+#include <QTextLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace brevadine::app {
 
@@ -34,38 +36,6 @@ constexpr QRgb kDueColor = 0xFF9698B4;
 QString rgba(const QColor &color, double alpha)
 {
     return QStringLiteral("rgba(%1, %2, %3, %4)").arg(color.red()).arg(color.green()).arg(color.blue()).arg(alpha);
-}
-
-QWidget *chip(const QString &text, const QColor &color, const char *icon, QWidget *parent)
-{
-    auto *box = new QWidget(parent);
-    box->setObjectName(QStringLiteral("taskChip"));
-    box->setProperty("chipText", text);
-    box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(QStringLiteral("QWidget#taskChip { background: %1; border-radius: 4px; }").arg(rgba(color, 0.10)));
-    auto *row = new QHBoxLayout(box);
-    row->setContentsMargins(6, 2, 6, 2);
-    row->setSpacing(3);
-    if (icon) {
-        auto *picture = new QLabel(box);
-        picture->setPixmap(common::Icon(icon, color, 11).pixmap());
-        row->addWidget(picture);
-    }
-    auto *label = new QLabel(text, box);
-    label->setTextFormat(Qt::PlainText);
-    label->setStyleSheet(QStringLiteral("color: %1; font-size: 10px; font-weight: 600; background: transparent;").arg(color.name()));
-    row->addWidget(label);
-    return box;
-}
-
-QLabel *clippedText(const QString &text, const QString &style, int lines, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setStyleSheet(style);
-    label->setMaximumHeight(label->fontMetrics().lineSpacing() * lines + 4);   // at most `lines` lines
-    return label;
 }
 
 } // namespace
@@ -109,98 +79,222 @@ QString taskDueText(const protocol::Timestamp &due)
 
 // ---- the card
 
+namespace {
+
+constexpr int kBar = 4;
+constexpr int kPadLeft = 14;   // from the bar
+constexpr int kPadRight = 12;
+constexpr int kPadY = 10;
+constexpr int kChipHeight = 18;
+constexpr int kChipGap = 5;
+constexpr int kChipRowGap = 4;
+constexpr int kChipIcon = 11;
+
+// At most `lines` lines of the text wrapped at `width`, the last one cut with an ellipsis.
+QStringList clippedLines(const QString &text, const QFont &font, int width, int lines)
+{
+    QStringList out;
+    if (text.isEmpty() || width <= 0)
+        return out;
+    const QFontMetrics metrics(font);
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    for (;;) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        if (out.size() == lines - 1) {
+            out << metrics.elidedText(text.mid(line.textStart()).simplified(), Qt::ElideRight, width);
+            break;
+        }
+        out << text.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return out;
+}
+
+// The lines a text takes at `width`, at most `most`, from its length in average characters: a
+// board of a thousand cards is laid out without shaping a word. Painting wraps the visible
+// cards' texts for real and cuts what does not fit.
+int estimatedLines(const QString &text, double averageChar, int width, int most)
+{
+    if (text.isEmpty() || width <= 0)
+        return 0;
+    const double advance = double(text.size()) * averageChar;
+    return std::clamp(int(std::ceil(advance / width)), 1, most);
+}
+
+} // namespace
+
 TaskCard::TaskCard(ProviderContainer &container, Task task, QWidget *parent)
-    : QFrame(parent), m_container(container), m_task(std::move(task)), m_priority(QColor::fromRgba(taskPriorityColor(m_task.priority)))
+    : QWidget(parent), m_task(std::move(task)), m_description(taskPlainText(m_task.description)),
+      m_priority(QColor::fromRgba(taskPriorityColor(m_task.priority)))
 {
     setObjectName(QStringLiteral("taskCard"));
     setProperty("taskId", m_task.id.toString());
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     const BrevadineColors colors = container.read(brevadineColorsProvider);
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(1, 1, 1, 1);
-    row->setSpacing(0);
-    auto *bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("priorityBar"));
-    bar->setFixedWidth(4);
-    bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(QStringLiteral("background: %1; border-top-left-radius: 9px; border-bottom-left-radius: 9px;").arg(m_priority.name()));
-    row->addWidget(bar);
-    auto *column = new QVBoxLayout;
-    column->setContentsMargins(10, 10, 12, 10);
-    column->setSpacing(5);
-    QLabel *title = clippedText(m_task.title, QStringLiteral("font-size: 13px; font-weight: 600; color: #0A0B12; background: transparent;"), 2, this);
-    title->setObjectName(QStringLiteral("taskTitle"));
-    column->addWidget(title);
-    if (const QString plain = taskPlainText(m_task.description); !plain.isEmpty()) {
-        QLabel *description = clippedText(plain, QStringLiteral("font-size: 12px; color: %1; background: transparent;")
-                                                     .arg(rgba(QColor::fromRgba(colors.softInk), 0.8)), 2, this);
-        description->setObjectName(QStringLiteral("taskDescription"));
-        column->addWidget(description);
-    }
-    auto *meta = new QWidget(this);
-    meta->setObjectName(QStringLiteral("taskMeta"));
-    auto *chips = new FlowLayout(5, meta);
-    chips->setContentsMargins(0, 2, 0, 0);
-    chips->addWidget(chip(capitalize(m_task.priority), m_priority, nullptr, meta));
-    if (m_task.dueDate) {
-        const QColor due = QColor::fromRgba(isTaskOverdue(m_task, QDateTime::currentDateTimeUtc()) ? kStrong : kDueColor);
-        chips->addWidget(chip(taskDueText(*m_task.dueDate), due, "calendar_today", meta));
-    }
+    m_dim = QColor::fromRgba(colors.softInk);
+    m_dim.setAlphaF(0.8);
+    m_titleFont = font();
+    m_titleFont.setPixelSize(13);
+    m_titleFont.setWeight(QFont::DemiBold);
+    m_textFont = font();
+    m_textFont.setPixelSize(12);
+    m_chipFont = font();
+    m_chipFont.setPixelSize(10);
+    m_chipFont.setWeight(QFont::DemiBold);
+    const auto addChip = [&](QString text, QColor color, const char *icon) { m_chips.push_back(Chip{std::move(text), color, icon}); };
+    addChip(capitalize(m_task.priority), m_priority, nullptr);
+    if (m_task.dueDate)
+        addChip(taskDueText(*m_task.dueDate), QColor::fromRgba(isTaskOverdue(m_task, QDateTime::currentDateTimeUtc()) ? kStrong : kDueColor),
+                "calendar_today");
     if (m_task.team)
-        chips->addWidget(chip(m_task.team->name, QColor::fromRgba(colors.softInk), "group", meta));
+        addChip(m_task.team->name, QColor::fromRgba(colors.softInk), "group");
     if (m_task.assignedToProfile && m_task.assignedToProfile->penName)
-        chips->addWidget(chip(*m_task.assignedToProfile->penName, QColor::fromRgba(colors.info), "person", meta));
-    column->addWidget(meta);
-    row->addLayout(column, 1);
-    auto *shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setOffset(0, 1);
-    setGraphicsEffect(shadow);
-    showHover(false);
+        addChip(*m_task.assignedToProfile->penName, QColor::fromRgba(colors.info), "person");
+    const QFontMetrics titleMetrics(m_titleFont);
+    const QFontMetrics textMetrics(m_textFont);
+    m_titleChar = titleMetrics.averageCharWidth();
+    m_titleLine = titleMetrics.lineSpacing();
+    m_textChar = textMetrics.averageCharWidth();
+    m_textLine = textMetrics.lineSpacing();
+    m_chipChar = QFontMetrics(m_chipFont).averageCharWidth();
 }
 
-void TaskCard::showHover(bool over)
+QStringList TaskCard::chipTexts() const
 {
-    const QString border = over ? rgba(m_priority, 0.35) : QStringLiteral("#E3E5EE");
-    setStyleSheet(QStringLiteral("QFrame#taskCard { background: white; border: 1px solid %1; border-radius: 10px; }").arg(border));
-    if (auto *shadow = qobject_cast<QGraphicsDropShadowEffect *>(graphicsEffect())) {
-        shadow->setBlurRadius(over ? 14 : 4);
-        shadow->setColor(QColor(0, 0, 0, over ? 40 : 18));
+    QStringList texts;
+    for (const Chip &chip : m_chips)
+        texts << chip.text;
+    return texts;
+}
+
+const TaskCard::Layout &TaskCard::layoutFor(int width) const
+{
+    // The layout asks the height for a width many times over: it is worked out once per width.
+    if (m_layout && m_layout->first == width)
+        return m_layout->second;
+    Layout layout;
+    const int inner = width - kBar - kPadLeft - kPadRight;
+    layout.titleLines = estimatedLines(m_task.title, m_titleChar, inner, 2);
+    layout.descriptionLines = estimatedLines(m_description, m_textChar, inner, 2);
+    int y = kPadY + layout.titleLines * m_titleLine + 5;
+    if (layout.descriptionLines > 0)
+        y += layout.descriptionLines * m_textLine + 5;
+    int x = kBar + kPadLeft;
+    for (const Chip &chip : m_chips) {
+        const int chipWidth = 12 + (chip.icon ? kChipIcon + 3 : 0) + int(std::ceil(double(chip.text.size()) * m_chipChar * 1.15));
+        if (x > kBar + kPadLeft && x + chipWidth > width - kPadRight) {
+            x = kBar + kPadLeft;
+            y += kChipHeight + kChipRowGap;
+        }
+        layout.chips.emplace_back(x, y, chipWidth, kChipHeight);
+        x += chipWidth + kChipGap;
+    }
+    layout.height = y + kChipHeight + kPadY;
+    m_layout.emplace(width, std::move(layout));
+    return m_layout->second;
+}
+
+int TaskCard::heightForWidth(int width) const
+{
+    return layoutFor(width).height;
+}
+
+void TaskCard::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (m_inactive)
+        painter.setOpacity(0.35);
+    const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -2);
+    // The shadow, deeper under the pointer.
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0, 0, 0, m_hovered ? 28 : 12));
+    painter.drawRoundedRect(box.translated(0, m_hovered ? 2 : 1), 10, 10);
+    QPainterPath shape;
+    shape.addRoundedRect(box, 10, 10);
+    painter.fillPath(shape, Qt::white);
+    painter.save();
+    painter.setClipPath(shape);
+    painter.fillRect(QRectF(box.left(), box.top(), kBar, box.height()), m_priority);
+    painter.restore();
+    QColor border = m_hovered ? m_priority : QColor(0xE3, 0xE5, 0xEE);
+    if (m_hovered)
+        border.setAlphaF(0.35);
+    painter.setPen(QPen(border, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(shape);
+
+    const Layout &layout = layoutFor(width());
+    const int left = kBar + kPadLeft;
+    const int inner = width() - left - kPadRight;
+    int y = kPadY;
+    painter.setFont(m_titleFont);
+    painter.setPen(QColor(0x0A, 0x0B, 0x12));
+    const QFontMetrics titleMetrics(m_titleFont);
+    for (const QString &line : clippedLines(m_task.title, m_titleFont, inner, layout.titleLines)) {
+        painter.drawText(left, y + titleMetrics.ascent(), line);
+        y += m_titleLine;
+    }
+    y = kPadY + layout.titleLines * m_titleLine + 5;
+    painter.setFont(m_textFont);
+    painter.setPen(m_dim);
+    const QFontMetrics textMetrics(m_textFont);
+    for (const QString &line : clippedLines(m_description, m_textFont, inner, layout.descriptionLines)) {
+        painter.drawText(left, y + textMetrics.ascent(), line);
+        y += m_textLine;
+    }
+    painter.setFont(m_chipFont);
+    const QFontMetrics chipMetrics(m_chipFont);
+    for (size_t n = 0; n < m_chips.size(); ++n) {
+        const Chip &chip = m_chips[n];
+        const QRect at = layout.chips[n];
+        QColor tint = chip.color;
+        tint.setAlphaF(0.10);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(tint);
+        painter.drawRoundedRect(at, 4, 4);
+        int x = at.left() + 6;
+        if (chip.icon) {
+            common::Icon(chip.icon, chip.color, kChipIcon).paint(painter, QRectF(x, at.top() + (kChipHeight - kChipIcon) / 2.0, kChipIcon, kChipIcon));
+            x += kChipIcon + 3;
+        }
+        painter.setPen(chip.color);
+        const QRect textBox(x, at.top(), at.right() - x + 1, kChipHeight);
+        painter.drawText(textBox, Qt::AlignVCenter | Qt::AlignLeft, chipMetrics.elidedText(chip.text, Qt::ElideRight, textBox.width()));
     }
 }
 
 void TaskCard::setInactive(bool inactive)
 {
     m_inactive = inactive;
-    if (inactive) {
-        auto *fade = new QGraphicsOpacityEffect(this);
-        fade->setOpacity(0.35);
-        setGraphicsEffect(fade);
-    } else {
-        setGraphicsEffect(new QGraphicsDropShadowEffect(this));
-        showHover(false);
-    }
+    update();
 }
 
 void TaskCard::enterEvent(QEnterEvent *event)
 {
-    QFrame::enterEvent(event);
-    if (!m_inactive)
-        showHover(true);
+    QWidget::enterEvent(event);
+    m_hovered = !m_inactive;
+    update();
 }
 
 void TaskCard::leaveEvent(QEvent *event)
 {
-    QFrame::leaveEvent(event);
-    if (!m_inactive)
-        showHover(false);
+    QWidget::leaveEvent(event);
+    m_hovered = false;
+    update();
 }
 
 void TaskCard::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton && !m_inactive)
         m_pressedAt = event->position().toPoint();
-    QFrame::mousePressEvent(event);
+    QWidget::mousePressEvent(event);
 }
 
 void TaskCard::mouseMoveEvent(QMouseEvent *event)
@@ -212,14 +306,14 @@ void TaskCard::mouseMoveEvent(QMouseEvent *event)
         startDrag(grabbed);
         return;
     }
-    QFrame::mouseMoveEvent(event);
+    QWidget::mouseMoveEvent(event);
 }
 
 void TaskCard::mouseReleaseEvent(QMouseEvent *event)
 {
     const bool tapped = m_pressedAt.has_value() && rect().contains(event->position().toPoint());
     m_pressedAt.reset();
-    QFrame::mouseReleaseEvent(event);
+    QWidget::mouseReleaseEvent(event);
     if (tapped && !m_inactive)
         emit opened(m_task);
 }
@@ -228,7 +322,7 @@ void TaskCard::startDrag(const QPoint &grabbed)
 {
     // The picture under the pointer: the card 280 wide at 90 %, held where it was grabbed.
     const QPixmap card = grab();
-    const double scale = card.width() > 0 ? 280.0 / width() : 1.0;
+    const double scale = width() > 0 ? 280.0 / width() : 1.0;
     QPixmap picture(card.size() * scale);
     picture.fill(Qt::transparent);
     {
@@ -244,6 +338,7 @@ void TaskCard::startDrag(const QPoint &grabbed)
     drag->setPixmap(picture);
     drag->setHotSpot(grabbed * scale);
     setInactive(true);
+    m_hovered = false;
     drag->exec(Qt::MoveAction);
     if (self)
         setInactive(false);   // a card whose task moved is built anew in its new column
@@ -303,7 +398,7 @@ KanbanColumn::KanbanColumn(ProviderContainer &container, const TaskColumnLook &l
         auto *scroll = new QScrollArea(this);
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+        scroll->viewport()->setAutoFillBackground(false);
         auto *list = new QWidget(scroll);
         m_cards = new QVBoxLayout(list);
         m_cards->setContentsMargins(0, 0, 0, 0);
@@ -315,6 +410,7 @@ KanbanColumn::KanbanColumn(ProviderContainer &container, const TaskColumnLook &l
         }
         m_cards->addStretch(1);
         scroll->setWidget(list);
+        list->setAutoFillBackground(false);   // setWidget fills it: the column's own fill shows through
         column->addWidget(scroll, 1);
     }
     setDragOver(false);
@@ -338,13 +434,23 @@ std::optional<Task> KanbanColumn::draggedTask(const QMimeData *data) const
 void KanbanColumn::setDragOver(bool over)
 {
     m_dragOver = over;
+    update();
+}
+
+void KanbanColumn::paintEvent(QPaintEvent *)
+{
+    // Painted, not styled: a style sheet here would reach every card below.
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
     const QColor accent = QColor::fromRgba(m_look.accent);
-    if (over)
-        setStyleSheet(QStringLiteral("QFrame#kanbanColumn { background: %1; border: 1.5px solid %2; border-radius: 14px; }")
-                          .arg(rgba(accent, 0.07), rgba(accent, 0.35)));
-    else
-        setStyleSheet(QStringLiteral("QFrame#kanbanColumn { background: rgba(102, 107, 136, 0.04); border: 1px solid rgba(102, 107, 136, 0.12);"
-                                     " border-radius: 14px; }"));
+    QColor fill = m_dragOver ? accent : QColor(102, 107, 136);
+    fill.setAlphaF(m_dragOver ? 0.07 : 0.04);
+    QColor border = m_dragOver ? accent : QColor(102, 107, 136);
+    border.setAlphaF(m_dragOver ? 0.35 : 0.12);
+    const double width = m_dragOver ? 1.5 : 1.0;
+    painter.setPen(QPen(border, width));
+    painter.setBrush(fill);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(width / 2, width / 2, -width / 2, -width / 2), 14, 14);
 }
 
 void KanbanColumn::dragEnterEvent(QDragEnterEvent *event)

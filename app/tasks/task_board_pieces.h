@@ -44,20 +44,29 @@ inline constexpr std::array kTaskColumns{
 [[nodiscard]] QString taskDueText(const protocol::Timestamp &due);
 
 // One task: a bar of its priority's colour, the title, the description's first lines, the chips.
-// Dragged from the moment the pointer moves; a click opens the task's details.
-class TaskCard : public QFrame
+// Painted by itself (a board holds a thousand). Dragged from the moment the pointer moves; a
+// click opens the task's details.
+class TaskCard : public QWidget
 {
     Q_OBJECT
 public:
     TaskCard(ProviderContainer &container, protocol::Task task, QWidget *parent = nullptr);
     [[nodiscard]] const protocol::Task &task() const { return m_task; }
+    [[nodiscard]] const QString &descriptionText() const { return m_description; }
+    // The meta row's chips in order: priority, due date, team, assignee.
+    [[nodiscard]] QStringList chipTexts() const;
     // The faded copy left in place during a drag ignores clicks.
     void setInactive(bool inactive);
+
+    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+    [[nodiscard]] int heightForWidth(int width) const override;
+    [[nodiscard]] QSize sizeHint() const override { return {280, heightForWidth(280)}; }
 
 Q_SIGNALS:
     void opened(const protocol::Task &task);
 
 protected:
+    void paintEvent(QPaintEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -65,13 +74,38 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    void showHover(bool over);
+    struct Chip
+    {
+        QString text;
+        QColor color;
+        const char *icon;
+    };
+    struct Layout
+    {
+        int titleLines = 0;
+        int descriptionLines = 0;
+        std::vector<QRect> chips;
+        int height = 0;
+    };
+    [[nodiscard]] const Layout &layoutFor(int width) const;   // kept for the last width asked
     void startDrag(const QPoint &grabbed);
 
-    ProviderContainer &m_container;
     protocol::Task m_task;
+    QString m_description;
     QColor m_priority;
+    QColor m_dim;
+    std::vector<Chip> m_chips;
+    QFont m_titleFont;
+    QFont m_textFont;
+    QFont m_chipFont;
+    int m_titleChar = 0;   // average character widths and line heights of the fonts
+    int m_titleLine = 0;
+    int m_textChar = 0;
+    int m_textLine = 0;
+    int m_chipChar = 0;
+    mutable std::optional<std::pair<int, Layout>> m_layout;
     bool m_inactive = false;
+    bool m_hovered = false;
     std::optional<QPoint> m_pressedAt;
 };
 
@@ -90,6 +124,7 @@ public:
     [[nodiscard]] std::vector<TaskCard *> cards() const;
 
 protected:
+    void paintEvent(QPaintEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dragLeaveEvent(QDragLeaveEvent *event) override;

@@ -83,8 +83,9 @@ TEST_F(TaskBoard, ACardDroppedOnInProgressIsUpdatedOnTheServerAndARefusalReturns
     const Task research = made("Research tides", "low", u"plain words"_s);
     showBoard(1000);
     ASSERT_NE(card(u"todo"_s, u"Outline act two"_s), nullptr);
-    EXPECT_EQ(card(u"todo"_s, u"Outline act two"_s)->findChild<QLabel *>(u"taskDescription"_s)->text(), u"Where the river turns"_s);
-    EXPECT_EQ(card(u"todo"_s, u"Research tides"_s)->findChild<QLabel *>(u"taskDescription"_s), nullptr);
+    EXPECT_EQ(card(u"todo"_s, u"Outline act two"_s)->descriptionText(), u"Where the river turns"_s);
+    EXPECT_EQ(card(u"todo"_s, u"Outline act two"_s)->chipTexts().front(), u"High"_s);
+    EXPECT_TRUE(card(u"todo"_s, u"Research tides"_s)->descriptionText().isEmpty());   // plain text shows nothing
     EXPECT_FALSE(board->showsTabs());
     EXPECT_EQ(board->column(u"completed"_s)->findChild<QLabel *>(u"columnCount"_s)->text(), u"0"_s);
     EXPECT_NE(board->column(u"completed"_s)->findChild<QWidget *>(u"emptyColumn"_s), nullptr);
