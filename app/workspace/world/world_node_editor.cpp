@@ -221,6 +221,17 @@ void WorldNodeEditor::fill(const WorldNode &node)
     m_notesWatch.cancel();
     delete m_page;
     m_page = nullptr;
+    m_name = nullptr;
+    m_manage = nullptr;
+    m_pickerBox = nullptr;
+    m_picker = nullptr;
+    m_save = nullptr;
+    m_fieldsSection = nullptr;
+    m_fieldsTitle = nullptr;
+    m_fieldsColumn = nullptr;
+    m_tagEditor = nullptr;
+    m_mentions = nullptr;
+    m_notesEditor = nullptr;
     // Stored text that is no Delta opens as its plain words; the next save stores it as a Delta.
     m_notes = std::make_unique<richtext::RichController>(
         std::make_shared<richtext::Document>(parseRichDocument(node.notes.value_or(QString()))), m_container.read(editorClipboardProvider));
