@@ -8,12 +8,15 @@
 #include "app/spell_check/spell_checked_rich_editor.h"
 #include "app/state/auto_save_delay.h"
 #include "app/state/planning_items.h"
+#include "app/theme/appearance_state.h"
 #include "app/theme/brevadine_colors.h"
+#include "app/theme/brevadine_theme.h"
 #include "app/workspace/editor_providers.h"
 #include "app/workspace/workspace_controller.h"
 #include "common/icons/icon.h"
 #include "richtext/controller/rich_controller.h"
 #include "richtext/document/stored_format.h"
+#include "richtext/toolbar/config/toolbar_presets.h"
 #include "richtext/toolbar/simple_toolbar.h"
 
 #include <QFrame>
@@ -28,24 +31,6 @@ using protocol::Note;
 namespace {
 
 constexpr QRgb kUnsavedColor = 0xFFC9821B;
-
-richtext::RichSimpleToolbarConfig noteToolbar()
-{
-    richtext::RichSimpleToolbarConfig config;
-    config.showUndoButton = true;
-    config.showRedoButton = true;
-    config.showFontFamilyButton = true;
-    config.showFontSizeButton = true;
-    config.showTextColorButton = true;
-    config.showBackgroundColorButton = true;
-    config.showClearFormatButton = true;
-    config.showHeaderStyleButton = true;
-    config.showQuoteButton = true;
-    config.showIndentButtons = true;
-    config.showLinkButton = true;
-    config.wrapButtons = true;
-    return config;
-}
 
 // A save outlives its editor; only the editor's own saves report back, and only while it is there.
 QCoro::Task<> writeNote(ProviderContainer *container, Note record, std::function<void(bool)> landed)
@@ -105,7 +90,10 @@ NoteEditor::NoteEditor(ProviderContainer &container, WorkspaceController *worksp
     row->addWidget(m_statusText);
     column->addWidget(header);
 
-    column->addWidget(new richtext::RichSimpleToolbar(m_controller.get(), noteToolbar(), this));
+    const richtext::ToolbarInk ink{QColor::fromRgba(colors.softInk), QColor::fromRgba(colors.inkBlack)};
+    auto *toolbar = new richtext::RichSimpleToolbar(
+        m_controller.get(), inkedToolbar(richtext::ToolbarPreset::PlanningNote, ink, QColor::fromRgba(0xFFF7F7FC)), this);
+    column->addWidget(toolbar);
     auto *divider = new QFrame(this);
     divider->setFixedHeight(1);
     divider->setStyleSheet(QStringLiteral("background: rgba(0, 0, 0, 0.1);"));

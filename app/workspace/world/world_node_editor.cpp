@@ -22,6 +22,7 @@
 #include "common/icons/icon.h"
 #include "richtext/controller/rich_controller.h"
 #include "richtext/document/stored_format.h"
+#include "richtext/toolbar/config/toolbar_presets.h"
 #include "richtext/toolbar/simple_toolbar.h"
 
 #include <QComboBox>
@@ -68,17 +69,6 @@ QWidget *section(const QString &title, QWidget *content, QWidget *parent, QLabel
     if (titleLabel)
         *titleLabel = label;
     return box;
-}
-
-richtext::RichSimpleToolbarConfig notesToolbar()
-{
-    richtext::RichSimpleToolbarConfig config;
-    config.showClearFormatButton = true;
-    config.showCheckListButton = true;
-    config.showIndentButtons = true;
-    config.showLinkButton = true;
-    config.wrapButtons = true;
-    return config;
 }
 
 std::vector<WorldNodeTemplate> ofType(const protocol::RecordList<WorldNodeTemplate> &all, WorldNodeType type)
@@ -451,7 +441,10 @@ void WorldNodeEditor::buildPage()
     auto *boxColumn = new QVBoxLayout(box);
     boxColumn->setContentsMargins(1, 1, 1, 1);
     boxColumn->setSpacing(0);
-    boxColumn->addWidget(new richtext::RichSimpleToolbar(m_notes.get(), notesToolbar(), box));
+    const BrevadineColors colors = m_container.read(brevadineColorsProvider);
+    const richtext::ToolbarInk ink{QColor::fromRgba(colors.softInk), QColor::fromRgba(colors.inkBlack)};
+    auto *toolbar = new richtext::RichSimpleToolbar(m_notes.get(), inkedToolbar(richtext::ToolbarPreset::WorldBuilding, ink, Qt::white), box);
+    boxColumn->addWidget(toolbar);
     auto *rule = new QFrame(box);
     rule->setFixedHeight(1);
     rule->setStyleSheet(QStringLiteral("background: #DDE1E7;"));
