@@ -129,7 +129,7 @@ TEST_F(TaskBoard, BelowSixHundredPixelsTheColumnsAreTabs)
     screenshotWindow(u"task_board_600"_s);
 }
 
-TEST_F(TaskBoard, NewTaskOpensTheDialogAndTheCardShowsTheCreatedTask)
+TEST_F(TaskBoard, NewTaskOpensItsDialogAndACardItsTasksDetails)
 {
     showBoard(1000);
     QPushButton *add = board->findChild<QPushButton *>(u"newTask"_s);
@@ -141,6 +141,15 @@ TEST_F(TaskBoard, NewTaskOpensTheDialogAndTheCardShowsTheCreatedTask)
     ASSERT_TRUE(spinUntil([&] { return dialog() == nullptr; }));
     made("Written elsewhere", "low");
     ASSERT_TRUE(spinUntil([&] { return card(u"todo"_s, u"Written elsewhere"_s) != nullptr; }));
+
+    // A click on a card opens its details.
+    TaskCard *written = card(u"todo"_s, u"Written elsewhere"_s);
+    QTest::mouseClick(written, Qt::LeftButton, {}, written->rect().center());
+    ASSERT_TRUE(spinUntil([&] { return dialog() != nullptr; }));
+    EXPECT_EQ(dialog()->windowTitle().isEmpty(), false);
+    screenshot(u"task_board_details"_s);
+    QTest::keyClick(dialog(), Qt::Key_Escape);
+    ASSERT_TRUE(spinUntil([&] { return dialog() == nullptr; }));
 }
 
 struct PlainTextCase
