@@ -4,6 +4,7 @@
 // writes the rest; a timer that fires during a save runs after it; closing the tab with a long
 // delay still writes; offline the save is queued and replays; a stored text that is no Delta
 // opens as its words. Pictures of each step go to build/screenshots/.
+#include "app/shell/closing_saves.h"
 #include "app/state/planning_items.h"
 #include "app/workspace/notes/note_editor.h"
 #include "common/json_text.h"
@@ -91,6 +92,19 @@ TEST_F(NoteTab, AClosedTabLosesNothing)
     ASSERT_TRUE(spinUntil([&] { return storedWords() == u"Written just before closing.\n"_s; }));
     // The closed tab's content went once its save had landed.
     EXPECT_TRUE(spinUntil([&] { return !area->content(tabId()); }));
+}
+
+// Quitting (the window's last saves, as Ctrl+Q and signing out take them) writes what waits for
+// the delay and waits for it.
+TEST_F(NoteTab, TheLastSavesOfTheWindowWriteATypedNote)
+{
+    useAutoSaveDelay(60);
+    showWorkspace();
+    openNote();
+    typeIntoRich(editor()->editor(), u"Typed before quitting."_s);
+    finish(saveEveryEditor(&window));
+    EXPECT_EQ(storedWords(), u"Typed before quitting.\n"_s);   // landed before the saves ended
+    EXPECT_TRUE(spinUntil([&] { return !editor()->hasUnsavedChanges(); }));   // the thumbnail's write after it too
 }
 
 TEST_F(NoteTab, OfflineTheSaveIsQueuedAndReplays)
