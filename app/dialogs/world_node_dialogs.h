@@ -1,6 +1,6 @@
-// app/dialogs/world_node_dialogs.h: the names asked for when a world entry or folder is made and
-// when a world folder is renamed. They only ask: the caller writes, so that it decides where the
-// new entry goes and tells a failure itself.
+// app/dialogs/world_node_dialogs.h: the name (and, for an entry, the type) asked for when a world
+// entry or folder is made, and the new name of a world folder. The first two only ask: the caller
+// writes, so that it decides where the new entry goes and tells a failure itself.
 #pragma once
 
 #include "app/providers/providers.h"
@@ -22,7 +22,7 @@ struct WorldNodeName
 
 struct NewWorldNodeDialog
 {
-    // The trimmed name and the type given; none when closed without a name.
+    // The trimmed name and the chosen type, starting at `type`; none when closed without a name.
     static QCoro::Task<std::optional<WorldNodeName>> show(ProviderContainer &container, QWidget *parent, protocol::WorldNodeType type);
 };
 struct NewWorldFolderDialog

@@ -2,6 +2,7 @@
 #include "app/shell/closing_saves.h"
 
 #include "app/components/manuscript/keep_words.h"
+#include "app/state/workspace_tabs.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -12,6 +13,24 @@
 #include <memory>
 
 namespace brevadine::app {
+namespace {
+
+// The planning editors in the window with edits not yet stored, closed tabs still saving included.
+std::vector<WorkspaceDirtyAware *> planningEditorsWithUnsavedWords(const QWidget &window)
+{
+    std::vector<WorkspaceDirtyAware *> found;
+    for (QWidget *widget : window.findChildren<QWidget *>())
+        if (auto *editor = dynamic_cast<WorkspaceDirtyAware *>(widget); editor && editor->hasUnsavedChanges())
+            found.push_back(editor);
+    return found;
+}
+
+bool hasUnsavedWords(const QWidget &window)
+{
+    return !editorsWithUnsavedWords(window).empty() || !planningEditorsWithUnsavedWords(window).empty();
+}
+
+} // namespace
 
 ClosingSaves::ClosingSaves(QWidget &window) : QObject(&window), m_window(window)
 {
@@ -52,7 +71,7 @@ bool ClosingSaves::eventFilter(QObject *watched, QEvent *event)
         return false;
     if (m_saved)
         return false;
-    if (m_saving || !editorsWithUnsavedWords(m_window).empty()) {
+    if (m_saving || hasUnsavedWords(m_window)) {
         event->ignore();   // closed again once the words are kept
         if (!m_saving)
             saveThenClose();   // runs on by itself
@@ -78,10 +97,18 @@ QCoro::Task<> saveEveryEditor(QPointer<QWidget> window)
     if (!window)
         co_return;
     std::vector<QPointer<DocumentEditorState>> editors = editorsWithUnsavedWords(*window);
-    if (editors.empty())
+    std::vector<QCoro::Task<>> planningSaves;
+    for (WorkspaceDirtyAware *editor : planningEditorsWithUnsavedWords(*window)) {
+        editor->flushPendingSaves();
+        planningSaves.push_back(editor->savesLanded());   // each holds its saves, not the editor
+    }
+    if (editors.empty() && planningSaves.empty())
         co_return;
     const QPointer<SavingNotice> notice = new SavingNotice(*window);
-    co_await keepWords(std::move(editors));
+    if (!editors.empty())
+        co_await keepWords(std::move(editors));
+    for (QCoro::Task<> &saves : planningSaves)
+        co_await std::move(saves);
     delete notice.data();
 }
 

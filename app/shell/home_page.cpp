@@ -33,6 +33,7 @@
 #include "app/state/presence.h"
 #include "app/state/project_state.h"
 #include "app/state/session_state.h"
+#include "app/tasks/task_manager_screen.h"
 #include "app/theme/brevadine_colors.h"
 #include "app/workspace/workspace_section.h"
 
@@ -61,28 +62,43 @@ QCoro::Task<> preloadDictionary(std::shared_ptr<DictionarySpellChecker> dictiona
     }
 }
 
-// Without a current project there is no task board to show.
+// The task board while a project is open, a fresh one for each project; without one, a hint.
 class TasksPane : public SectionPlaceholder
 {
 public:
     TasksPane(ProviderContainer &container, QWidget *parent)
-        : SectionPlaceholder(container, sectionLabel(BrevadineSection::tasks), parent), m_hint(new QLabel(this))
+        : SectionPlaceholder(container, sectionLabel(BrevadineSection::tasks), parent), m_container(container), m_hint(new QLabel(this)),
+          m_layout(new QVBoxLayout(this))
     {
         m_hint->setObjectName(QStringLiteral("tasksHint"));
         m_hint->setAlignment(Qt::AlignCenter);
         m_hint->setText(tr("Select a project to manage tasks."));
-        auto *layout = new QVBoxLayout(this);
-        layout->addWidget(m_hint);
+        m_layout->setContentsMargins(0, 0, 0, 0);
+        m_layout->addWidget(m_hint);
         m_watch = container.listen(
             initialLoadProvider, [this](const auto *, const auto &project) { follow(project); }, true);
     }
 private:
-    // The task board itself joins here; until then the pane says what it waits for.
     void follow(const AsyncValue<std::optional<protocol::Project>> &project)
     {
-        m_hint->setVisible(!project.hasData() || !project.value());
+        if (!project.hasData() && !project.hasError())
+            return;   // loading: the board at hand stays
+        const std::optional<protocol::Uuid> id = project.hasData() && project.value() ? std::optional(project.value()->id) : std::nullopt;
+        m_hint->setVisible(!id);
+        if (id == m_projectId && (m_board || !id))
+            return;
+        m_projectId = id;
+        delete m_board.data();
+        if (id) {
+            m_board = new TaskManagerScreen(m_container, this);
+            m_layout->addWidget(m_board);
+        }
     }
+    ProviderContainer &m_container;
     QLabel *m_hint;
+    QVBoxLayout *m_layout;
+    QPointer<TaskManagerScreen> m_board;
+    std::optional<protocol::Uuid> m_projectId;
     Subscription m_watch;
 };
 
@@ -359,7 +375,7 @@ QCoro::Task<> MyHomePage::navigateToSection(BrevadineSection section)
             if (!self)
                 co_return;
         } else if (chosen == discard) {
-            worldBuildingGuardProvider.notifier(m_container).markClean();
+            worldBuildingGuardProvider.notifier(m_container).discardAndClear();
         } else {
             m_rail->showCurrentSection();   // the rail's highlight goes back to the Workspace
             co_return;   // stays on the Workspace

@@ -4,6 +4,8 @@
 #include "app/state/preference_store.h"
 #include "common/json_text.h"
 
+#include <algorithm>
+
 namespace brevadine::app {
 
 bool StoredToggleNotifier::build()
@@ -45,25 +47,54 @@ bool DistractionFreeModeNotifier::toggle()
     return state();
 }
 
-void WorldBuildingGuardNotifier::markDirty(SaveAction save)
+void WorldBuildingGuardNotifier::markDirty(const void *owner, SaveAction save, DiscardAction discard)
 {
-    m_save = std::move(save);
-    setState(true);
+    const auto it = std::ranges::find(m_held, owner, &Held::owner);
+    if (it != m_held.end()) {
+        it->save = std::move(save);
+        it->discard = std::move(discard);
+    } else {
+        m_held.push_back(Held{.owner = owner, .save = std::move(save), .discard = std::move(discard)});
+    }
+    publish();
 }
 
-void WorldBuildingGuardNotifier::markClean()
+void WorldBuildingGuardNotifier::markClean(const void *owner)
 {
-    m_save = nullptr;
-    setState(false);
+    std::erase_if(m_held, [owner](const Held &held) { return held.owner == owner; });
+    publish();
+}
+
+bool WorldBuildingGuardNotifier::holds(const void *owner) const
+{
+    return std::ranges::find(m_held, owner, &Held::owner) != m_held.end();
 }
 
 QCoro::Task<> WorldBuildingGuardNotifier::saveAndClear()
 {
-    if (m_save) {
-        const SaveAction save = m_save;   // the editor may mark again while it saves
-        co_await save();
-    }
-    markClean();
+    // Copies: a save marks its owner clean (or dirty again) while it runs.
+    const std::vector<Held> held = m_held;
+    for (const Held &each : held)
+        if (each.save)
+            co_await each.save();
+    // A save that failed leaves its owner dirty, and the guard keeps it.
+    publish();
+}
+
+void WorldBuildingGuardNotifier::discardAndClear()
+{
+    const std::vector<Held> held = std::exchange(m_held, {});
+    for (const Held &each : held)
+        if (each.discard)
+            each.discard();
+    m_held.clear();   // a discard reloads its editor, which marks nothing
+    publish();
+}
+
+void WorldBuildingGuardNotifier::publish()
+{
+    if (state() != !m_held.empty())
+        setState(!m_held.empty());
 }
 
 const NotifierProvider<ShowSceneNamesNotifier> showSceneNamesProvider(QStringLiteral("showSceneNamesProvider"));

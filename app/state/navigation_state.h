@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <vector>
 
 namespace brevadine::app {
 
@@ -54,18 +55,32 @@ public:
     void disable() { setState(false); }
 };
 
-// The world-node editor's unsaved changes, and its save action.
+// The unsaved changes of the world-node editors: true while any holds some. Each dirty editor
+// leaves its save and its discard under a key of its own (its saves), so a load or save of one
+// editor never clears another's.
 class WorldBuildingGuardNotifier final : public Notifier<bool>
 {
 public:
     using SaveAction = std::function<QCoro::Task<>()>;
+    using DiscardAction = std::function<void()>;
     bool build() override { return false; }
-    void markDirty(SaveAction save);
-    void markClean();
-    // Awaits the held save action, then clears; a failed save keeps the guard and the action.
+    void markDirty(const void *owner, SaveAction save, DiscardAction discard = {});
+    void markClean(const void *owner);
+    // Awaits every held save in turn, then clears the owners whose save left them clean.
     QCoro::Task<> saveAndClear();
+    // Runs every held discard (the editors drop their edits) and clears.
+    void discardAndClear();
+    [[nodiscard]] bool holds(const void *owner) const;
+
 private:
-    SaveAction m_save;
+    struct Held
+    {
+        const void *owner;
+        SaveAction save;
+        DiscardAction discard;
+    };
+    void publish();
+    std::vector<Held> m_held;
 };
 
 template<typename T>

@@ -107,17 +107,21 @@ QCoro::Task<> TasksNotifier::updateTaskStatus(Task task, QString status)
         co_await queueWrite<OpType::updateTask>(container, QStringLiteral("update_task"), payload);
         co_return;
     }
-    setState(state().reloading());
+    // The card moves at once; the list stays on screen while the server saves.
+    setState(State::data(withTask(before, changed)));
     try {
         (void)co_await TaskActions::updateTask(container, changed);
     } catch (...) {
-        if (!alive.expired())
-            setState(State::error(std::current_exception(), state().valueOrNull() ? std::optional(*state().valueOrNull()) : std::nullopt));
-        co_return;
+        // Refused: the task goes back to what it was, the rest of the list as it is now, and the
+        // board hears why.
+        if (!alive.expired()) {
+            const TaskList now = state().valueOrNull() ? *state().valueOrNull() : before;
+            setState(State::data(withTask(now, task)));
+        }
+        throw;
     }
     if (alive.expired())
         co_return;
-    setState(State::data(withTask(before, changed)));
     if (changed.teamId)
         container.invalidate(teamTasksProvider(*changed.teamId));
 }

@@ -20,8 +20,8 @@ class TasksNotifier final : public Notifier<AsyncValue<TaskList>>
 public:
     // Built again when the signed-in author changes.
     State build() override;
-    // Online the state is loading (with the list before) while the server saves; offline the
-    // changed task is shown at once, the cached list patched and the save queued.
+    // The changed task is shown at once. Online the server saves it, and a refusal puts the task
+    // back as it was and is passed on; offline the cached list is patched and the save queued.
     QCoro::Task<> updateTaskStatus(protocol::Task task, QString status);
 
 private:

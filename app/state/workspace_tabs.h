@@ -7,6 +7,7 @@
 #include "app/providers/providers.h"
 #include "protocol/values/uuid.h"
 
+#include <QCoroTask>
 #include <QHash>
 #include <QMap>
 #include <QStringList>
@@ -26,6 +27,9 @@ public:
     [[nodiscard]] virtual bool hasUnsavedChanges() const = 0;
     // Cancels any pending save delay and starts saving at once; does not wait for the save.
     virtual void flushPendingSaves() = 0;
+    // Done once the saves started so far have landed; holds nothing of the editor, which may go
+    // meanwhile. An editor whose saves end with its commands has none to wait for.
+    [[nodiscard]] virtual QCoro::Task<> savesLanded() { co_return; }
 };
 
 // The open tabs and the editors registered for them. Editors register themselves while they

@@ -1,4 +1,5 @@
 // app/workspace/workspace_content_factory.cpp
+#include "app/workspace/notes/note_editor.h"
 #include "app/workspace/workspace_content_factory.h"
 
 #include "app/components/manuscript/document_editor.h"
@@ -18,6 +19,7 @@
 #include "app/workspace/tab_content_message.h"
 #include "app/workspace/workspace_controller.h"
 #include "app/workspace/timeline/timeline_editor.h"
+#include "app/workspace/world/world_node_editor.h"
 #include "protocol/client/notice_text.h"
 #include "richtext/controller/shared_clipboard.h"
 
@@ -256,6 +258,64 @@ private:
     Subscription m_plotWatch;
 };
 
+// A note tab shows the note editor once the project's notes have loaded, and hands it each newer
+// record of the note; the editor keeps its own words.
+class NoteTabContent final : public ProjectLookupContent
+{
+public:
+    NoteTabContent(ProviderContainer &container, WorkspaceController &controller, WorkspaceTab tab, QWidget *parent)
+        : ProjectLookupContent(container, parent), m_controller(&controller), m_tab(std::move(tab))
+    {
+        setObjectName(QStringLiteral("noteTabContent"));
+        start();
+    }
+    [[nodiscard]] NoteEditor *editor() const { return qobject_cast<NoteEditor *>(m_current); }
+
+protected:
+    void show(const std::optional<Project> &project) override
+    {
+        if (!project) {
+            if (!editor())
+                showMissing(tr("Note not found"));
+            return;
+        }
+        if (m_projectId == project->id)
+            return;
+        m_projectId = project->id;
+        m_notesWatch = m_container.listen(
+            notesProvider(std::optional(project->id)),
+            [this](const auto *, const AsyncValue<protocol::RecordList<protocol::Note>> &notes) { showNotes(notes); }, true);
+    }
+
+private:
+    void showNotes(const AsyncValue<protocol::RecordList<protocol::Note>> &notes)
+    {
+        const protocol::RecordList<protocol::Note> *list = notes.valueOrNull();
+        if (!list) {
+            if (notes.hasError() && !editor())
+                showMissing(tr("Note not found"));
+            return;   // loading: what is shown stays
+        }
+        const auto found = std::ranges::find_if(*list, [&](const protocol::Note &note) { return note.id.toString() == m_tab.targetId(); });
+        if (found == list->end()) {
+            // An editor with words not yet stored stays: the list may lag behind its saves.
+            if (!editor() || !editor()->hasUnsavedChanges())
+                showMissing(tr("Note not found"));
+            return;
+        }
+        if (NoteEditor *shown = editor()) {
+            shown->setNote(*found);
+            return;
+        }
+        place(new NoteEditor(m_container, m_controller, *found, m_tab.id(), this));
+    }
+
+    QPointer<WorkspaceController> m_controller;
+    WorkspaceTab m_tab;
+    std::optional<protocol::Uuid> m_projectId;
+    Subscription m_notesWatch;
+};
+
 // A timeline tab shows the timeline editor once the project and its timelines have loaded, and
 // hands it each newer record of the timeline from the reloaded list; the editor is built once
 // per tab content.
@@ -460,6 +520,15 @@ void WorkspaceTabContent::rebuild(std::optional<EditorPlace> resumed)
         break;
     case WorkspaceTabKind::mindMap:
         view = new MindMapTabContent(m_container, m_controller, m_tab, this);
+        break;
+    case WorkspaceTabKind::note:
+        view = new NoteTabContent(m_container, m_controller, m_tab, this);
+        break;
+    case WorkspaceTabKind::worldNode:
+        if (!protocol::Uuid::isValidText(m_tab.targetId()))
+            view = new TabContentMessage(m_container, tr("World node not found"), this);
+        else
+            view = new WorldNodeEditor(m_container, &m_controller, protocol::Uuid::parse(m_tab.targetId()), m_tab.id(), this);
         break;
     case WorkspaceTabKind::corkboard:
     case WorkspaceTabKind::plotGrid:

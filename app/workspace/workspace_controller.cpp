@@ -246,15 +246,30 @@ QCoro::Task<> WorkspaceController::closeTab(QString tabId)
     }
     if (editor)
         editor->flushDirtyScenes();
-    if (WorkspaceDirtyAware *other = m_dirtyAware.value(tabId))
+    std::optional<QCoro::Task<>> otherSaves;
+    if (WorkspaceDirtyAware *other = m_dirtyAware.value(tabId)) {
         other->flushPendingSaves();
-    if (editor)
+        if (other->hasUnsavedChanges())
+            otherSaves.emplace(other->savesLanded());
+    }
+    if (editor || otherSaves)
         ++m_flushing[tabId];   // the view keeps the editor alive while it saves
     const bool removed = m_layout.remove(tabId);
     forget(tabId);
     persist();
     if (removed)
         emit layoutChanged();
+    if (otherSaves) {
+        co_await std::move(*otherSaves);
+        if (!self)
+            co_return;
+        if (!editor) {
+            if (--m_flushing[tabId] <= 0)
+                m_flushing.remove(tabId);
+            emit tabFlushed(tabId);
+            co_return;
+        }
+    }
     if (!editor) {
         if (closing)
             invalidateScenesOf(*closing);

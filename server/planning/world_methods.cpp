@@ -167,6 +167,11 @@ void addTemplates(Dispatcher &dispatcher, RecordStore &records)
 
     dispatcher.on<world::deleteTemplate>([&](CallContext &call, const world::deleteTemplate::Args &args) {
         const WorldNodeTemplate stored = requireRecord<WorldNodeTemplate>(records, call, args.templateId, Act::Write);
+        // A template an entry still uses stays: the entry's fields would lose their labels.
+        if (stored.projectId)
+            for (const WorldNode &node : records.ofProject<WorldNode>(*stored.projectId))
+                if (node.templateId == args.templateId)
+                    return false;
         records.removeTree(args.templateId);
         if (stored.projectId)
             call.projectChanged(*stored.projectId, QStringLiteral("worldNodeTemplate"), args.templateId);

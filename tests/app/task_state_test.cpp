@@ -1,7 +1,7 @@
 // tests/app/task_state_test.cpp: the author's tasks on a device against the local server: a
 // task made and moved offline reaches the server under its id with its last status; online a
-// status change shows loading and then the changed list, and a team's task refreshes the
-// team's list; the task events reach the bus.
+// status change shows at once, a team's task refreshes the team's list, and a refused one puts
+// the task back; the task events reach the bus.
 #include "app/events/state_events.h"
 #include "app/state/cached_lists.h"
 #include "app/state/task_state.h"
@@ -76,7 +76,7 @@ TEST_F(TaskState, AnOfflineTaskReachesTheServerWithItsLastStatus)
     EXPECT_EQ(onServer.front().status, QStringLiteral("in_progress"));
 }
 
-TEST_F(TaskState, OnlineAStatusChangeLoadsThenShowsTheListAndRefreshesTheTeam)
+TEST_F(TaskState, OnlineAStatusChangeShowsAtOnceAndRefreshesTheTeam)
 {
     const Team team = storedTeam();
     const Task own = finish(TaskActions::createTask(*container, newTask("Own")));
@@ -86,21 +86,31 @@ TEST_F(TaskState, OnlineAStatusChangeLoadsThenShowsTheListAndRefreshesTheTeam)
     EXPECT_EQ(finish(futureOf(*container, teamTasksProvider(team.id))).size(), 1u);
 
     QCoro::Task<> saving = tasksProvider.notifier(*container).updateTaskStatus(shared, QStringLiteral("completed"));
-    EXPECT_TRUE(state().isLoading());
-    ASSERT_TRUE(state().valueOrNull());   // the list before stays readable while the server saves
+    // The moved task shows before the server answers, and the list is never in a loading state.
+    ASSERT_TRUE(state().hasData());
+    EXPECT_FALSE(state().isLoading());
+    EXPECT_EQ(state().value().back().status, QStringLiteral("completed"));
     finish(std::move(saving));
     ASSERT_TRUE(state().hasData());
     EXPECT_EQ(state().value().back().status, QStringLiteral("completed"));
     EXPECT_EQ(state().value().front().status, QStringLiteral("todo"));
     EXPECT_EQ(fired.back(), QStringLiteral("Updated task \"Shared\""));
     EXPECT_EQ(finish(futureOf(*container, teamTasksProvider(team.id))).front().status, QStringLiteral("completed"));
+}
 
-    // A save the server refuses leaves the error, and nothing is queued.
-    Task stranger = own;
-    stranger.id = Uuid::random();
-    finish(tasksProvider.notifier(*container).updateTaskStatus(stranger, QStringLiteral("completed")));
-    EXPECT_TRUE(state().hasError());
-    EXPECT_TRUE(queue().pending.empty());
+TEST_F(TaskState, ARefusedStatusChangePutsTheTaskBackAndKeepsTheList)
+{
+    const Task own = finish(TaskActions::createTask(*container, newTask("Own")));
+    const Task other = finish(TaskActions::createTask(*container, newTask("Other")));
+    ASSERT_EQ(loaded().size(), 2u);
+    // The server refuses a save whose task it has not got.
+    server->records().removeTree(own.id);
+    EXPECT_ANY_THROW(finish(tasksProvider.notifier(*container).updateTaskStatus(own, QStringLiteral("in_progress"))));
+    ASSERT_TRUE(state().hasData());
+    ASSERT_EQ(state().value().size(), 2u);
+    EXPECT_EQ(state().value().front().status, QStringLiteral("todo"));
+    EXPECT_EQ(state().value().back().title, other.title);
+    EXPECT_TRUE(queue().pending.empty());   // nothing is queued for a refusal
 }
 
 } // namespace

@@ -42,13 +42,22 @@ protected:
         return outcome;
     }
 
-    // The dialog shown over the window now.
+    // The dialog shown over the window now: of a dialog opened over another, the one on top.
     BrevadineDialog *dialog()
     {
+        BrevadineDialog *top = nullptr;
         for (BrevadineDialog *shown : window.findChildren<BrevadineDialog *>())
-            if (shown->isVisible() && shown->isShown())
-                return shown;
-        return nullptr;
+            if (shown->isVisible() && shown->isShown() && (!top || opensOver(shown, top)))
+                top = shown;
+        return top;
+    }
+    // Whether `over` was opened over `under` (each dialog is a window: QWidget::isAncestorOf stops there).
+    static bool opensOver(const QWidget *over, const QWidget *under)
+    {
+        for (const QWidget *each = over->parentWidget(); each; each = each->parentWidget())
+            if (each == under)
+                return true;
+        return false;
     }
     DialogButton *button(const QString &label)
     {

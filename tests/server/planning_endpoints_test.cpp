@@ -235,6 +235,12 @@ TEST_F(PlanningEndpoints, TemplatesAndMentions)
     EXPECT_EQ(templates.front().fields.size(), 1u);
     draft.name.clear();
     EXPECT_TRUE(failureOf<ServerCallBadRequest>(ann->client->world.saveTemplate(draft)));
+    // A template an entry uses is refused, and deleted once no entry uses it.
+    const WorldNode user = finish(ann->client->world.createNode(
+        WorldNode{.projectId = project.id, .name = QStringLiteral("Mara"), .type = WorldNodeType::character, .templateId = saved.id}));
+    EXPECT_FALSE(finish(ann->client->world.deleteTemplate(*saved.id)));
+    EXPECT_EQ(finish(ann->client->world.getTemplates(project.id)).size(), 1u);
+    EXPECT_TRUE(finish(ann->client->world.deleteNode(user.id)));
     EXPECT_TRUE(finish(ann->client->world.deleteTemplate(*saved.id)));
     EXPECT_TRUE(finish(ann->client->world.getTemplates(project.id)).empty());
 

@@ -78,7 +78,7 @@ TEST_F(Docking, ShowsGroupsAndSplitsAndFollowsTheStrip)
     EXPECT_NE(area->findChild<QSplitter *>(QStringLiteral("dockColumn")), nullptr);
     DockTabGroup *top = area->groups()[0];
     EXPECT_EQ(top->tabIds(), QStringList({noteTab("a").id(), noteTab("b").id()}));
-    EXPECT_EQ(area->content(noteTab("c").id())->view()->objectName(), QStringLiteral("tabMessage"));
+    EXPECT_EQ(area->content(noteTab("c").id())->view()->objectName(), QStringLiteral("noteTabContent"));
     screenshot(QStringLiteral("workspace-docking-split"));
 
     // Picking a tab on the strip activates it; the group's widgets stay as they were.

@@ -14,6 +14,7 @@
 #include "app/workspace/tree/workspace_tree.h"
 #include "app/workspace/tree_actions/tree_action_runner.h"
 #include "app/workspace/workspace_controller.h"
+#include "app/workspace/world/world_node_templates.h"
 #include "tests/dialogs/dialog_fixture.h"
 
 #include <QLabel>
@@ -384,7 +385,7 @@ TEST_F(TreeFlows, TheWorldPlusMenuAddsATopLevelEntryAndAnEntrysMenuAChild)
     EXPECT_FALSE(tree->sectionStrip(WSSection::planning)->addButton() && tree->sectionStrip(WSSection::planning)->addButton()->isVisible());
     QTest::mouseClick(plus, Qt::LeftButton);
     ASSERT_TRUE(spinUntil([&] { return tree->shownMenu() && tree->shownMenu()->isVisible(); }));
-    EXPECT_EQ(labelsOf(tree->shownMenu()), QStringList({"WORLD BUILDING", "Add Folder", "Add Node"}));
+    EXPECT_EQ(labelsOf(tree->shownMenu()), QStringList({"WORLD BUILDING", "Add Folder", "Add Node", "Manage Templates"}));
     saveScreenshot(QStringLiteral("workspace_tree_plus_menu"), tree->shownMenu());
     choose(tree->shownMenu(), {QStringLiteral("Add Node"), QStringLiteral("Characters & Society"), QStringLiteral("Add Character")});
     ASSERT_TRUE(spinUntil([&] { return dialog() != nullptr; }));
@@ -406,6 +407,31 @@ TEST_F(TreeFlows, TheWorldPlusMenuAddsATopLevelEntryAndAnEntrysMenuAChild)
     EXPECT_EQ(byName.at(QStringLiteral("Mara")).sortOrder, 0);
     EXPECT_EQ(byName.at(QStringLiteral("Kin")).parentId, byName.at(QStringLiteral("Mara")).id) << "a child of an entry that is no folder";
     EXPECT_EQ(byName.at(QStringLiteral("Kin")).type, WorldNodeType::folder);
+}
+
+// The section's own "+" menu opens the templates of every type, and a template added there is
+// a character's.
+TEST_F(TreeFlows, TheWorldPlusMenuManagesTheTemplatesOfEveryType)
+{
+    showTree();
+    QTest::mouseClick(tree->sectionStrip(WSSection::world)->addButton(), Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return tree->shownMenu() && tree->shownMenu()->isVisible(); }));
+    choose(tree->shownMenu(), {QStringLiteral("Manage Templates")});
+    ASSERT_TRUE(spinUntil([&] { return dialog() && dialog()->objectName() == QStringLiteral("worldNodeTemplateManager"); }));
+    auto *manager = static_cast<WorldNodeTemplateManager *>(dialog());
+    EXPECT_EQ(manager->windowTitle(), QStringLiteral("World Node Templates"));
+    EXPECT_EQ(manager->showAllTypes(), nullptr);
+    ASSERT_TRUE(spinUntil([&] { return !manager->isLoading(); }));
+    EXPECT_NE(manager->findChild<QLabel *>(QStringLiteral("noTemplates")), nullptr);
+    click(button(QStringLiteral("Add Template")));
+    ASSERT_TRUE(spinUntil([&] { return dialog() && dialog()->objectName() == QStringLiteral("templateEditorDialog"); }));
+    EXPECT_EQ(static_cast<TemplateEditorDialog *>(dialog())->selectedType(), WorldNodeType::character);
+    typeInto(field("templateNameEdit"), QStringLiteral("   "));   // spaces are a name
+    click(button(QStringLiteral("Save")));
+    ASSERT_TRUE(spinUntil([&] { return dialog() == manager && manager->shownTemplates().size() == 1; }));
+    EXPECT_EQ(manager->shownTemplates().front().name, QStringLiteral("   "));
+    click(button(QStringLiteral("Close")));
+    ASSERT_TRUE(spinUntil([&] { return dialog() == nullptr; }));
 }
 
 TEST_F(TreeFlows, ANewScreenplayStaysInTheTreeAfterItsTabIsClosed)

@@ -137,7 +137,7 @@ TEST(SectionMenus, BooksWorldAndPlanning)
     EXPECT_EQ(labelsOf(*sectionCreateEntries(WSSection::books, std::nullopt)),
               QStringList({"New Book", "New Picture Book", "New Comic Book", "New Screenplay"}));
     EXPECT_EQ(labelsOf(*sectionCreateEntries(WSSection::books, ProjectType::screenplay)), QStringList({"New Screenplay", "New Season"}));
-    EXPECT_EQ(labelsOf(*sectionCreateEntries(WSSection::world, std::nullopt)), kWorldAdds);
+    EXPECT_EQ(labelsOf(*sectionCreateEntries(WSSection::world, std::nullopt)), plus(kWorldAdds, {"Manage Templates"}));
     EXPECT_FALSE(sectionCreateEntries(WSSection::planning, ProjectType::fiction));
 }
 

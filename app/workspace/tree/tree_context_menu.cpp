@@ -40,6 +40,7 @@ const char *treeIconOf(MenuIcon icon)
     case MenuIcon::layers: return "layers";
     case MenuIcon::panelGrid: return "view_quilt";
     case MenuIcon::bookOutlined: return "auto_stories";
+    case MenuIcon::tune: return "tune";
     }
     return "add";
 }

@@ -104,7 +104,11 @@ std::optional<std::vector<MenuEntry>> sectionCreateEntries(WSSection section, st
             return std::vector{item("New Screenplay", I::movie, A::newScreenplay), item("New Season", I::layers, A::newSeason)};
         return std::vector{item("New Book", I::add, A::newBook), item("New Picture Book", I::bookOutlined, A::newPictureBook),
                            item("New Comic Book", I::panelGrid, A::newComicBook), item("New Screenplay", I::movie, A::newScreenplay)};
-    case WSSection::world: return worldAddEntries();
+    case WSSection::world: {
+        std::vector<MenuEntry> entries = worldAddEntries();
+        entries.push_back(item("Manage Templates", I::tune, A::manageWorldTemplates));   // the section's own menu only
+        return entries;
+    }
     }
     return std::nullopt;
 }

@@ -22,7 +22,7 @@ enum class TreeAction {
     setDraftActive, newChapterInDraft, newPart, openCorkboard, openPlotGrid, renameDraft, deleteDraft,
     newChapterInPart, movePartUp, movePartDown, renamePart, deletePart,
     newScene, renameChapter, moveChapterToPart, deleteChapter, renameScene, deleteScene,
-    addWorldFolder, addWorldNode, renameWorldFolder, deleteWorldNode,
+    addWorldFolder, addWorldNode, renameWorldFolder, deleteWorldNode, manageWorldTemplates,
     addPlanningFolder, createPlanningItem, renamePlanningFolder, deletePlanningFolder, renamePlanningItem, deletePlanningItem,
     newBook, newPictureBook, newComicBook, newScreenplay, newSeason,
     // not offered by a menu: a row dropped on a planning category or folder
@@ -44,7 +44,7 @@ struct TreeActionRequest
 enum class MenuIcon {
     none, openInNew, editOutlined, deleteBin, deleteOutlined, add, arrowUpward, arrowDownward, phone, openBook, drawPen,
     bookmarks, dashboard, gridOn, check, driveFileMove, createNewFolder, notePlus, pagePlus, movie, layers, panelGrid,
-    bookOutlined, worldType
+    bookOutlined, worldType, tune
 };
 
 struct MenuEntry

@@ -126,6 +126,7 @@ void TreeActionRunner::run(const TreeActionRequest &request)
     case TreeAction::addWorldNode:
     case TreeAction::renameWorldFolder:
     case TreeAction::deleteWorldNode:
+    case TreeAction::manageWorldTemplates:
     case TreeAction::addPlanningFolder:
     case TreeAction::createPlanningItem:
     case TreeAction::renamePlanningFolder:

@@ -21,6 +21,7 @@
 #include "app/state/world_state.h"
 #include "app/workspace/tree/tree_drop_rules.h"
 #include "app/workspace/tree/workspace_tree.h"
+#include "app/workspace/world/world_node_templates.h"
 #include "protocol/client/call_errors.h"
 #include "protocol/client/notice_text.h"
 
@@ -65,6 +66,10 @@ void TreeActionRunner::runPlanning(const TreeActionRequest &request)
     const std::optional<WSNode> node = request.node;
     switch (request.action) {
     case TreeAction::addWorldFolder: addWorldFolder(node, request.childCount); return;
+    case TreeAction::manageWorldTemplates:
+        if (const std::optional<protocol::Project> project = currentProject())
+            WorldNodeTemplateManager::show(m_container, host(), project->id);   // every type's; runs on by itself
+        return;
     case TreeAction::addWorldNode:
         if (request.worldType)
             promptAddWorldNode(node, request.childCount, *request.worldType);

@@ -62,4 +62,19 @@ RichSimpleToolbarConfig toolbarConfig(ToolbarPreset preset, const ToolbarInk &in
     return c;
 }
 
+RichSimpleToolbarConfig inkedToolbar(ToolbarPreset preset, const ToolbarInk &ink, const QColor &canvasColor)
+{
+    RichSimpleToolbarConfig c = toolbarConfig(preset, ink, canvasColor);
+    QColor wash = ink.softInk;
+    wash.setAlphaF(0.12f);
+    c.buttonOptions.baseOptions.iconTheme = RichIconTheme{IconButtonData{ink.softInk, std::nullopt}, IconButtonData{ink.inkBlack, wash}};
+    QFont labelFont;
+    labelFont.setPixelSize(13);
+    const RichToolbarLabelStyle label{labelFont, ink.inkBlack};
+    c.buttonOptions.fontFamilyOptions.labelStyle = label;
+    c.buttonOptions.fontSizeOptions.labelStyle = label;
+    c.buttonOptions.headerStyleOptions.labelStyle = label;
+    return c;
+}
+
 } // namespace brevadine::richtext

@@ -36,4 +36,8 @@ inline constexpr std::array kToolbarPresets{
 [[nodiscard]] RichSimpleToolbarConfig toolbarConfig(ToolbarPreset preset, const ToolbarInk &ink, const QColor &canvasColor,
                                                     std::function<void()> onFootnote = {});
 
+// A preset whose icons take the ink's colours (soft, and black on a wash when selected) rather than
+// the palette's: for a light field inside the dark shell.
+[[nodiscard]] RichSimpleToolbarConfig inkedToolbar(ToolbarPreset preset, const ToolbarInk &ink, const QColor &canvasColor);
+
 } // namespace brevadine::richtext

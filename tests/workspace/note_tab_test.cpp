@@ -1,0 +1,142 @@
+// tests/workspace/note_tab_test.cpp: a planning note's tab driven as an author would, offscreen,
+// against the local server: opened from the tree, typed into, saved after the delay through the
+// indicator's three states; typing during a save ends it "Unsaved changes" and the next save
+// writes the rest; a timer that fires during a save runs after it; closing the tab with a long
+// delay still writes; offline the save is queued and replays; a stored text that is no Delta
+// opens as its words. Pictures of each step go to build/screenshots/.
+#include "app/shell/closing_saves.h"
+#include "app/state/planning_items.h"
+#include "app/workspace/notes/note_editor.h"
+#include "common/json_text.h"
+#include "richtext/controller/rich_controller.h"
+#include "tests/workspace/planning_tab_fixture.h"
+
+namespace brevadine::app::testing {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class NoteTab : public PlanningTabFixture
+{
+protected:
+    NoteTab() { note = finish(NoteActions::createNote(*container, Note{.projectId = projectId, .name = u"Ideas"_s, .content = u""_s})); }
+
+    QString tabId() const { return WorkspaceTab(WorkspaceTabKind::note, note.id.toString(), u"Ideas"_s).id(); }
+    NoteEditor *editor() { return editorIn<NoteEditor>(tabId()); }
+    QString storedContent()
+    {
+        for (const Note &each : finish(author->client->note.getNotesForProject(projectId)))
+            if (each.id == note.id)
+                return each.content.value_or(QString());
+        return {};
+    }
+    // The plain words of the stored Delta.
+    QString storedWords()
+    {
+        QString words;
+        try {
+            for (const common::Json &op : common::parseJson(storedContent().toUtf8()))
+                if (op.contains("insert") && op.at("insert").is_string())
+                    words += QString::fromStdString(op.at("insert").get<std::string>());
+        } catch (...) {
+        }
+        return words;
+    }
+    void openNote()
+    {
+        openFromTree(WSSection::planning, {u"Notes"_s, u"Ideas"_s});
+        ASSERT_TRUE(spinUntil([&] { return editor() != nullptr; }));
+    }
+
+    Note note;
+};
+
+TEST_F(NoteTab, ANoteAutosavesThroughTheIndicatorsThreeStates)
+{
+    useAutoSaveDelay(1);
+    showWorkspace();
+    openNote();
+    NoteEditor *shown = editor();
+    EXPECT_EQ(shown->statusText(), u"Saved"_s);
+    screenshotWindow(u"note_empty"_s);
+
+    typeIntoRich(shown->editor(), u"A"_s);
+    EXPECT_EQ(shown->statusText(), u"Unsaved changes"_s);
+    screenshotWindow(u"note_unsaved"_s);
+    ASSERT_TRUE(spinUntil([&] { return shown->status() == NoteEditor::SaveStatus::saving; }));
+    EXPECT_EQ(shown->statusText(), u"Saving…"_s);
+    screenshotWindow(u"note_saving"_s);
+    ASSERT_TRUE(spinUntil([&] { return shown->status() == NoteEditor::SaveStatus::saved; }));
+    EXPECT_EQ(storedWords(), u"A\n"_s);
+    screenshotWindow(u"note_saved"_s);
+
+    // Typed while the save runs: it ends "Unsaved changes", and the timer the typing started
+    // saves the rest after it.
+    QTest::keyClicks(&shown->editor()->rawEditor(), u" river"_s);
+    ASSERT_TRUE(spinUntil([&] { return shown->status() == NoteEditor::SaveStatus::saving; }));
+    QTest::keyClicks(&shown->editor()->rawEditor(), u" bank"_s);
+    ASSERT_TRUE(spinUntil([&] { return shown->status() != NoteEditor::SaveStatus::saving; }));
+    EXPECT_EQ(shown->status(), NoteEditor::SaveStatus::unsaved);
+    ASSERT_TRUE(spinUntil([&] { return shown->status() == NoteEditor::SaveStatus::saved && !shown->hasUnsavedChanges(); }));
+    EXPECT_EQ(storedWords(), u"A river bank\n"_s);
+}
+
+TEST_F(NoteTab, AClosedTabLosesNothing)
+{
+    useAutoSaveDelay(60);
+    showWorkspace();
+    openNote();
+    typeIntoRich(editor()->editor(), u"Written just before closing."_s);
+    EXPECT_TRUE(editor()->hasUnsavedChanges());
+    controller->closeTab(tabId());
+    ASSERT_TRUE(spinUntil([&] { return storedWords() == u"Written just before closing.\n"_s; }));
+    // The closed tab's content went once its save had landed.
+    EXPECT_TRUE(spinUntil([&] { return !area->content(tabId()); }));
+}
+
+// Quitting (the window's last saves, as Ctrl+Q and signing out take them) writes what waits for
+// the delay and waits for it.
+TEST_F(NoteTab, TheLastSavesOfTheWindowWriteATypedNote)
+{
+    useAutoSaveDelay(60);
+    showWorkspace();
+    openNote();
+    typeIntoRich(editor()->editor(), u"Typed before quitting."_s);
+    finish(saveEveryEditor(&window));
+    EXPECT_EQ(storedWords(), u"Typed before quitting.\n"_s);   // landed before the saves ended
+    EXPECT_TRUE(spinUntil([&] { return !editor()->hasUnsavedChanges(); }));   // the thumbnail's write after it too
+}
+
+TEST_F(NoteTab, OfflineTheSaveIsQueuedAndReplays)
+{
+    useAutoSaveDelay(1);
+    showWorkspace();
+    openNote();
+    setOnline(false);
+    typeIntoRich(editor()->editor(), u"On the train."_s);
+    ASSERT_TRUE(spinUntil([&] { return editor()->status() == NoteEditor::SaveStatus::saved; }));
+    ASSERT_FALSE(queue().pending.empty());
+    EXPECT_TRUE(storedWords().isEmpty());
+    setOnline(true);
+    ASSERT_TRUE(replayEnded());
+    EXPECT_TRUE(queue().pending.empty());
+    EXPECT_EQ(storedWords(), u"On the train.\n"_s);
+}
+
+TEST_F(NoteTab, StoredTextThatIsNoDeltaOpensAsItsWords)
+{
+    Note plain = note;
+    plain.content = u"Remember the lighthouse"_s;
+    finish(author->client->note.updateNote(plain));
+    container->invalidate(notesProvider(std::optional(projectId)));
+    useAutoSaveDelay(1);
+    showWorkspace();
+    openNote();
+    ASSERT_TRUE(spinUntil([&] { return editor()->controller().document().toPlainText() == u"Remember the lighthouse\n"_s; }));
+    EXPECT_EQ(editor()->status(), NoteEditor::SaveStatus::saved);   // opening is no change
+    typeIntoRich(editor()->editor(), u"!"_s);
+    ASSERT_TRUE(spinUntil([&] { return storedWords() == u"!Remember the lighthouse\n"_s; }));
+}
+
+} // namespace
+} // namespace brevadine::app::testing
