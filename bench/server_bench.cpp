@@ -175,6 +175,9 @@ struct Loopback
         options.dataDir = folder.path();
         options.logToStderr = false;
         options.logLevel = LogLevel::Error;
+        // A failed sign-in's answer waits on purpose (auth/sign_in_throttle.h): what is measured
+        // here is the derivations' load on everything else.
+        options.signInDelayUnit = std::chrono::milliseconds(0);
         server = std::make_unique<LocalServer>(options);
         server->start();
     }

@@ -2,6 +2,7 @@
 #include "server/local_server.h"
 
 #include "protocol/methods.h"
+#include "protocol/pause.h"
 #include "server/ai/ai_keys.h"
 #include "server/ai/ai_methods.h"
 #include "server/ai/model_client.h"
@@ -28,6 +29,7 @@
 #include "server/storage/record_store.h"
 #include "server/streams/stream_hub.h"
 #include "server/uploads/cover_uploads.h"
+#include "server/uploads/upload_store.h"
 #include "server/visual/visual_books.h"
 
 #include <QDir>
@@ -77,12 +79,12 @@ QString LocalServer::logPath() const
 
 QString LocalServer::coverFolder() const
 {
-    return QDir(m_options.dataDir).filePath(QStringLiteral("uploads/covers"));
+    return UploadStore::folderIn(m_options.dataDir, UploadFolder::Covers);
 }
 
 QString LocalServer::avatarFolder() const
 {
-    return QDir(m_options.dataDir).filePath(QStringLiteral("uploads/avatars"));
+    return UploadStore::folderIn(m_options.dataDir, UploadFolder::Avatars);
 }
 
 protocol::Uuid LocalServer::requestConnectorConsent(const ConnectorConsentRequest &request)
@@ -104,12 +106,12 @@ void LocalServer::setFailing(const QString &endpoint, const QString &method, boo
 
 QString LocalServer::thumbnailFolder() const
 {
-    return QDir(m_options.dataDir).filePath(QStringLiteral("uploads/thumbnails"));
+    return UploadStore::folderIn(m_options.dataDir, UploadFolder::Thumbnails);
 }
 
 QString LocalServer::illustrationFolder() const
 {
-    return QDir(m_options.dataDir).filePath(QStringLiteral("uploads/illustrations"));
+    return UploadStore::folderIn(m_options.dataDir, UploadFolder::Illustrations);
 }
 
 quint16 LocalServer::start()
@@ -120,14 +122,16 @@ quint16 LocalServer::start()
         throw ServerStartError(QStringLiteral("Cannot create the data folder %1").arg(m_options.dataDir));
     m_log = std::make_unique<ServerLog>(QDir(m_options.dataDir).filePath(QStringLiteral("server.log")),
                                         m_options.logLevel, m_options.logToStderr);
-    m_database = std::make_unique<Database>(m_options.dataDir, m_options.databaseUrl);
+    m_database = std::make_unique<Database>(m_options.dataDir, m_options.databaseUrl, m_options.databasePassword);
     m_records = std::make_unique<RecordStore>(*m_database);
+    m_uploads = std::make_unique<UploadStore>(*m_database, m_options.dataDir, m_options.uploadQuotaBytes,
+                                              m_options.orphanUploadGrace);
     m_sessions = std::make_unique<Sessions>(*m_database, *m_log, m_options);
     const QByteArray serverKey = loadServerKey(m_options.dataDir);
     m_accounts = std::make_unique<Accounts>(*m_database, *m_records, *m_sessions, *m_log, m_options, serverKey);
     m_models = std::make_unique<ModelClient>(m_options.ai);
     m_aiKeys = std::make_unique<AiKeys>(*m_records, serverKey, m_options.ai);
-    m_throttle = std::make_unique<SignInThrottle>(m_clock);
+    m_throttle = std::make_unique<SignInThrottle>(*m_database, m_options.signInDelayUnit);
     m_passwords = std::make_unique<PasswordWorker>();
     m_dispatcher = std::make_unique<Dispatcher>(*m_database, *m_log);
     m_streams = std::make_unique<StreamHub>(*m_database, *m_records, *m_sessions, *m_log, m_clock,
@@ -140,7 +144,7 @@ quint16 LocalServer::start()
             m_streams->publishProjectUpdate(update, writer);
         for (const protocol::AppNotification &notification : call.createdNotifications())
             m_streams->publishNotification(notification);
-        for (const Uuid &session : call.endedSessions())
+        for (const Uuid &session : call.streamsToEnd())
             m_streams->endSession(session);
     });
 
@@ -161,6 +165,9 @@ quint16 LocalServer::start()
     if (m_port == 0)
         throw ServerStartError(QStringLiteral("Cannot listen on %1 port %2").arg(m_options.host).arg(m_options.port));
     m_log->info(QStringLiteral("Listening on %1 with %2").arg(baseUrl(), m_database->describe()));
+    m_orphanSweep.setInterval(std::chrono::hours(1));
+    connect(&m_orphanSweep, &QTimer::timeout, this, &LocalServer::removeOrphanUploads);
+    m_orphanSweep.start();
     return m_port;
 }
 
@@ -168,12 +175,21 @@ QCoro::Task<CallAnswer> LocalServer::serveCall(CallRequest request)
 {
     const protocol::Timestamp now = m_clock.currentTime();
     std::optional<Identity> identity;
-    if (!request.authorization.isEmpty())
-        identity = m_sessions->identify(request.authorization, now);
+    if (!request.authorization.isEmpty()) {
+        try {
+            identity = m_sessions->identify(request.authorization, now);
+        } catch (...) {
+            co_return m_dispatcher->answerTo(std::current_exception(), request.endpoint, request.method);
+        }
+    }
+    // The clock is the server's: taken before the wait, which this object may not outlive.
+    protocol::Clock &clock = m_clock;
     // The dispatcher guards itself across its waits; nothing of this object is touched after.
     CallAnswer answer = co_await m_dispatcher->run(std::move(request.endpoint), std::move(request.method),
                                                    std::move(request.arguments), std::move(identity), now,
                                                    std::move(request.peer));
+    if (answer.delay.count() > 0)
+        co_await protocol::pause(clock, std::exchange(answer.delay, {}));
     co_return answer;
 }
 
@@ -189,11 +205,11 @@ void LocalServer::addMethods()
     addTaskMethods(*m_dispatcher, *m_records);
     addScreenplayMethods(*m_dispatcher, *m_records);
     addBookFormatMethods(*m_dispatcher, *m_records);
-    addCoverUploadMethods(*m_dispatcher, coverFolder());
-    addAvatarUploadMethods(*m_dispatcher, avatarFolder());
-    addPlanningThumbnailUploadMethods(*m_dispatcher, thumbnailFolder());
+    addCoverUploadMethods(*m_dispatcher, *m_uploads);
+    addAvatarUploadMethods(*m_dispatcher, *m_uploads);
+    addPlanningThumbnailUploadMethods(*m_dispatcher, *m_uploads);
     addVisualBookMethods(*m_dispatcher, *m_records);
-    addIllustrationMethods(*m_dispatcher, *m_records, illustrationFolder());
+    addIllustrationMethods(*m_dispatcher, *m_records, *m_uploads);
     addCreativeReviewMethods(*m_dispatcher, *m_records);
     addCreativeProgressMethods(*m_dispatcher, *m_records);
     addReleaseMethods(*m_dispatcher, *m_records);
@@ -209,6 +225,20 @@ void LocalServer::publishRelease(const protocol::LatestReleaseInfo &release, con
 void LocalServer::publishNotification(const protocol::AppNotification &notification)
 {
     m_streams->publishNotification(notification);
+}
+
+int LocalServer::removeOrphanUploads()
+{
+    int removed = 0;
+    try {
+        m_database->transaction([&] { removed = m_uploads->removeOrphans(m_clock.currentTime()); });
+    } catch (const StorageError &error) {
+        m_log->warning(QStringLiteral("Uploads no record names were not removed: %1").arg(QString::fromUtf8(error.what())));
+        return 0;
+    }
+    if (removed > 0)
+        m_log->info(QStringLiteral("Removed %1 uploads that no record names").arg(removed));
+    return removed;
 }
 
 int LocalServer::openStreamCount() const

@@ -9,6 +9,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <qcoro/qcorotask.h>
 
@@ -34,6 +35,7 @@ class ServerLog;
 class Sessions;
 class SignInThrottle;
 class StreamHub;
+class UploadStore;
 
 class ServerStartError : public std::runtime_error
 {
@@ -84,6 +86,9 @@ public:
     void publishNotification(const protocol::AppNotification &notification);
 
     [[nodiscard]] int openStreamCount() const;
+    // Removes the uploads no record names once their grace period has passed; run every hour,
+    // public so that tests run it now. How many went.
+    int removeOrphanUploads();
 
     // The declared methods that answer "not found" because nothing serves them yet.
     [[nodiscard]] std::vector<DeclaredMethod> unimplementedMethods() const;
@@ -104,6 +109,7 @@ private:
     std::unique_ptr<ServerLog> m_log;
     std::unique_ptr<Database> m_database;
     std::unique_ptr<RecordStore> m_records;
+    std::unique_ptr<UploadStore> m_uploads;
     std::unique_ptr<Sessions> m_sessions;
     std::unique_ptr<Accounts> m_accounts;
     std::unique_ptr<SignInThrottle> m_throttle;
@@ -114,6 +120,7 @@ private:
     std::unique_ptr<AiKeys> m_aiKeys;
     std::unique_ptr<HttpFront> m_http;
     quint16 m_port = 0;
+    QTimer m_orphanSweep;
 };
 
 } // namespace brevadine::server

@@ -1,6 +1,8 @@
 // server/server_options.cpp
 #include "server/server_options.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QUrl>
 
 namespace brevadine::server {
@@ -51,6 +53,26 @@ std::optional<std::chrono::milliseconds> secondsNamed(const QString &value)
     return std::chrono::seconds(seconds);
 }
 
+// A secret kept in a file: refused unless only its owner may read it, as ssh does with its keys.
+// The text without its line end; the error otherwise.
+std::pair<QString, std::optional<QString>> readSecretFile(const QString &option, const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile() || !info.isReadable())
+        return {{}, QStringLiteral("%1: cannot read %2").arg(option, path)};
+    constexpr QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
+                                                | QFileDevice::WriteOther;
+    if (info.permissions() & others)
+        return {{}, QStringLiteral("%1: %2 may be readable by its owner only (chmod 600 %2)").arg(option, path)};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {{}, QStringLiteral("%1: cannot read %2").arg(option, path)};
+    const QString secret = QString::fromUtf8(file.read(64 * 1024)).section(u'\n', 0, 0).remove(u'\r');
+    if (secret.isEmpty())
+        return {{}, QStringLiteral("%1: %2 is empty").arg(option, path)};
+    return {secret, std::nullopt};
+}
+
 } // namespace
 
 QString serverUsage()
@@ -60,13 +82,17 @@ QString serverUsage()
         "  --port N          port to listen on; 0 picks a free one (default 0)\n"
         "  --host ADDRESS    address to listen on (default 127.0.0.1)\n"
         "  --data DIR        folder for the database and the log (required)\n"
-        "  --database URL    postgresql://user:password@host:port/name instead of the SQLite file in DIR\n"
+        "  --database URL    postgresql://user@host:port/name instead of the SQLite file in DIR; the\n"
+        "                    password never on the command line: --database-password-file, the\n"
+        "                    environment variable BREVADINE_DATABASE_PASSWORD, or ~/.pgpass\n"
+        "  --database-password-file FILE    PostgreSQL's password, in a file only its owner reads\n"
         "  --log-level LEVEL debug, info, warning or error (default info)\n"
         "  --ai-provider PLATFORM=URL       base address of a cloud platform's model provider\n"
         "  --ai-model PLATFORM=NAME         the text model asked for there\n"
         "  --ai-image-model PLATFORM=NAME   the image model asked for there\n"
         "  --ai-default PLATFORM            the provider of calls that name no platform; its key\n"
         "                                   comes from the environment variable BREVADINE_AI_DEFAULT_KEY\n"
+        "  --ai-default-key-file FILE       or from a file only its owner reads\n"
         "  --ai-list-timeout SECONDS        limit of a model list (default 10)\n"
         "  --ai-generation-timeout SECONDS  limit of a generation (default 120)\n");
 }
@@ -98,7 +124,18 @@ ParsedOptions parseServerOptions(const QStringList &arguments, const QProcessEnv
         } else if (name == u"--data") {
             parsed.options.dataDir = value;
         } else if (name == u"--database") {
+            // Not echoed: the mistake may be the very password.
+            if (!QUrl(value).password().isEmpty())
+                return fail(QStringLiteral("--database must not hold the password: every user of the machine reads a "
+                                           "command line. Give it with --database-password-file, in the environment "
+                                           "variable %1, or in PostgreSQL's password file (~/.pgpass)")
+                                .arg(QString::fromLatin1(ServerOptions::kDatabasePasswordVariable)));
             parsed.options.databaseUrl = value;
+        } else if (name == u"--database-password-file" || name == u"--ai-default-key-file") {
+            auto [secret, wrong] = readSecretFile(name, value);
+            if (wrong)
+                return fail(*wrong);
+            (name == u"--ai-default-key-file" ? parsed.options.ai.defaultKey : parsed.options.databasePassword) = secret;
         } else if (name == u"--log-level") {
             const std::optional<LogLevel> level = logLevelNamed(value);
             if (!level)
@@ -130,10 +167,14 @@ ParsedOptions parseServerOptions(const QStringList &arguments, const QProcessEnv
     }
     if (parsed.options.dataDir.isEmpty())
         return fail(QStringLiteral("--data DIR is required"));
+    if (parsed.options.databasePassword.isEmpty())
+        parsed.options.databasePassword = environment.value(QString::fromLatin1(ServerOptions::kDatabasePasswordVariable));
     if (const std::optional<protocol::AiPlatform> platform = parsed.options.ai.defaultPlatform) {
-        parsed.options.ai.defaultKey = environment.value(QString::fromLatin1(AiOptions::kDefaultKeyVariable)).trimmed();
         if (parsed.options.ai.defaultKey.isEmpty())
-            return fail(QStringLiteral("--ai-default needs its key in the environment variable %1")
+            parsed.options.ai.defaultKey = environment.value(QString::fromLatin1(AiOptions::kDefaultKeyVariable)).trimmed();
+        if (parsed.options.ai.defaultKey.isEmpty())
+            return fail(QStringLiteral("--ai-default needs its key in the environment variable %1 or in "
+                                       "--ai-default-key-file")
                             .arg(QString::fromLatin1(AiOptions::kDefaultKeyVariable)));
         if (!parsed.options.ai.providers.contains(*platform))
             return fail(QStringLiteral("--ai-default needs --ai-provider for the same platform"));

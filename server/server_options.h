@@ -28,7 +28,7 @@ enum class LogLevel { Debug, Info, Warning, Error };
 
 struct AiOptions
 {
-    static constexpr const char *kDefaultKeyVariable = "BREVADINE_AI_DEFAULT_KEY";
+    static constexpr const char *kDefaultKeyVariable = "BREVADINE_AI_DEFAULT_KEY";   // or --ai-default-key-file
 
     std::map<protocol::AiPlatform, QString> providers;     // --ai-provider PLATFORM=URL
     std::map<protocol::AiPlatform, QString> models;        // --ai-model PLATFORM=NAME
@@ -46,6 +46,10 @@ struct ServerOptions
     quint16 port = 0;                       // 0: a free port, printed at start
     QString dataDir;                        // database, log and uploads
     QString databaseUrl;                    // empty: the SQLite file in dataDir
+    // PostgreSQL's password, from --database-password-file or BREVADINE_DATABASE_PASSWORD; empty:
+    // the URL's (in-process callers only) or libpq's own (PGPASSWORD, ~/.pgpass). Never logged.
+    QString databasePassword;
+    static constexpr const char *kDatabasePasswordVariable = "BREVADINE_DATABASE_PASSWORD";
     LogLevel logLevel = LogLevel::Info;
     bool logToStderr = true;                // the log file is written either way
 
@@ -55,13 +59,21 @@ struct ServerOptions
     std::chrono::seconds refreshTokenLifetime{30 * 24 * 3600};
     std::chrono::seconds verificationLifetime{15 * 60};
     qsizetype maxBodyBytes = 8 * 1024 * 1024;
+    // The wait after the first failed sign-in beyond the free ones (auth/sign_in_throttle.h).
+    std::chrono::milliseconds signInDelayUnit{1000};
+    // What one author's uploaded images may take on disk, and how long an upload that no record
+    // names is kept (the author may still be saving the record that will).
+    qint64 uploadQuotaBytes = 256LL * 1024 * 1024;
+    std::chrono::milliseconds orphanUploadGrace{std::chrono::hours(24)};
     int maxJsonDepth = 64;
     AiOptions ai;
 };
 
 // Parses the arguments after the program name; the error text, when there is one, says which
-// option was wrong. `--help` gives helpRequested. The default AI provider's key is read from
-// `environment`.
+// option was wrong. `--help` gives helpRequested. Secrets never come from the arguments, which
+// every user of the machine reads (ps): a database URL with a password is refused, and the
+// database password and the default AI provider's key are read from `environment` or from a
+// file that only its owner may read.
 struct ParsedOptions
 {
     ServerOptions options;

@@ -47,6 +47,10 @@ void Accounts::checkPassword(const QString &password)
 {
     if (password.size() < kMinPasswordLength)
         throw CallFailure::badRequest(QStringLiteral("The password needs at least %1 characters").arg(kMinPasswordLength));
+    // Eight NULs are eight characters, but no keyboard types them: a control character in a
+    // password is a client's fault, and one that a C string would cut short.
+    if (std::any_of(password.begin(), password.end(), [](QChar c) { return c.category() == QChar::Other_Control; }))
+        throw CallFailure::badRequest(QStringLiteral("A password may not hold control characters"));
 }
 
 QString Accounts::codeDigest(const QString &purpose, const Uuid &requestId, const QString &code) const
@@ -228,7 +232,7 @@ QString Accounts::verifyPasswordResetCode(const Uuid &requestId, const QString &
     return verifyCode(kReset, requestId, code, now);
 }
 
-void Accounts::finishPasswordReset(const QString &resetToken, const PasswordHash &hash, Timestamp now)
+std::vector<Uuid> Accounts::finishPasswordReset(const QString &resetToken, const PasswordHash &hash, Timestamp now)
 {
     const QString email = redeemToken(kReset, resetToken, now);
     const std::optional<Account> account = accountByEmail(email);
@@ -238,11 +242,12 @@ void Accounts::finishPasswordReset(const QString &resetToken, const PasswordHash
                             "WHERE id = ?"),
              {QString::fromLatin1(hash.hash), QString::fromLatin1(hash.salt), hash.iterations, account->id.toString()});
     // A new password ends every session, so that whoever knew the old one is signed out.
-    m_sessions.endAllOf(account->id);
+    std::vector<Uuid> ended = m_sessions.endAllOf(account->id);
     m_log.info(QStringLiteral("Password reset for %1").arg(email));
+    return ended;
 }
 
-void Accounts::setPassword(const Uuid &accountId, const Uuid &sessionId, const PasswordHash &hash)
+std::vector<Uuid> Accounts::setPassword(const Uuid &accountId, const Uuid &sessionId, const PasswordHash &hash)
 {
     m_db.run(QStringLiteral("UPDATE accounts SET password_hash = ?, password_salt = ?, password_iterations = ? WHERE id = ?"),
              {QString::fromLatin1(hash.hash), QString::fromLatin1(hash.salt), hash.iterations, accountId.toString()});
@@ -254,7 +259,7 @@ void Accounts::setPassword(const Uuid &accountId, const Uuid &sessionId, const P
         }
     }
     // Whoever knew the old password is signed out; the device that set the new one stays in.
-    m_sessions.endAllOfExcept(accountId, sessionId);
+    return m_sessions.endAllOfExcept(accountId, sessionId);
 }
 
 std::optional<QString> Accounts::emailOfResetRequest(const Uuid &requestId) const

@@ -7,6 +7,7 @@
 #include "server/server_options.h"
 
 #include <optional>
+#include <vector>
 
 namespace brevadine::server {
 
@@ -53,9 +54,10 @@ public:
     protocol::AuthSuccess login(const SignInRecord &record, Timestamp now);
     Uuid startPasswordReset(const QString &email, Timestamp now);
     QString verifyPasswordResetCode(const Uuid &requestId, const QString &code, Timestamp now);
-    void finishPasswordReset(const QString &resetToken, const PasswordHash &newPassword, Timestamp now);
+    // Both answer the sessions they ended, whose streams the caller closes.
+    std::vector<Uuid> finishPasswordReset(const QString &resetToken, const PasswordHash &newPassword, Timestamp now);
     // The signed-in author's own new password; clears a required change. Other sessions end.
-    void setPassword(const Uuid &accountId, const Uuid &sessionId, const PasswordHash &newPassword);
+    std::vector<Uuid> setPassword(const Uuid &accountId, const Uuid &sessionId, const PasswordHash &newPassword);
     // The address a password-reset request was made for; none for an unknown request.
     [[nodiscard]] std::optional<QString> emailOfResetRequest(const Uuid &requestId) const;
 

@@ -27,7 +27,6 @@ struct CheckedSignIn
 {
     Accounts::SignInRecord record;
     bool matches = false;
-    std::shared_ptr<SignInThrottle::Attempt> attempt;
 };
 
 } // namespace
@@ -55,44 +54,40 @@ void addAuthMethods(Dispatcher &dispatcher, Accounts &accounts, Sessions &sessio
             return accounts.finishRegistration(args.registrationToken, call.prepared<PasswordHash>(), call.now());
         },
         Access::Public);
-    // The throttle answers before any derivation, for known and unknown addresses alike; the
-    // derivation runs for both, against a stand-in for an unknown one.
+    // The password is checked before anything is counted, and the right one is answered at once
+    // whatever failed before; a wrong one is stored and its answer waits the longer, the more the
+    // address or the account failed (sign_in_throttle.h). The derivation runs for unknown
+    // addresses too, against a stand-in.
     dispatcher.onPrepared<login>(
-        [&](const login::Args &args, const QHostAddress &peer) -> QCoro::Task<CheckedSignIn> {
-            const QString email = normalizedEmail(args.email);
-            CheckedSignIn checked{accounts.signInRecord(email), false,
-                                  throttle.begin(SignInThrottle::Kind::Login, peer, email)};
+        [&](const login::Args &args, const QHostAddress &) -> QCoro::Task<CheckedSignIn> {
+            CheckedSignIn checked{accounts.signInRecord(normalizedEmail(args.email)), false};
             checked.matches = co_await worker.verify(args.password, checked.record.stored);
             co_return checked;
         },
-        [&](CallContext &call, const login::Args &) {
+        [&](CallContext &call, const login::Args &args) {
             const CheckedSignIn &checked = call.prepared<CheckedSignIn>();
             if (!checked.matches || !checked.record.accountId) {
-                checked.attempt->fail();
-                throw CallFailure::unauthorized();
+                const auto delay = throttle.recordFailure(SignInThrottle::Kind::Login, call.peer(),
+                                                          normalizedEmail(args.email), call.now());
+                throw CallFailure::unauthorized().keepingWrites().answeredAfter(delay);
             }
-            protocol::AuthSuccess success = accounts.login(checked.record, call.now());
-            checked.attempt->succeeded();
-            return success;
+            return accounts.login(checked.record, call.now());
         },
         Access::Public);
+    // Codes are few and short-lived (accounts.h); wrong ones are slowed as wrong passwords are.
     dispatcher.on<startPasswordReset>(
-        [&](CallContext &call, const startPasswordReset::Args &args) {
-            const auto attempt = throttle.begin(SignInThrottle::Kind::PasswordReset, call.peer(), normalizedEmail(args.email));
-            return accounts.startPasswordReset(args.email, call.now());
-        },
+        [&](CallContext &call, const startPasswordReset::Args &args) { return accounts.startPasswordReset(args.email, call.now()); },
         Access::Public);
     dispatcher.on<verifyPasswordResetCode>(
         [&](CallContext &call, const verifyPasswordResetCode::Args &args) {
-            // An unknown request counts against the address, and against itself as the account.
-            const QString account = accounts.emailOfResetRequest(args.passwordResetRequestId)
-                                        .value_or(args.passwordResetRequestId.toString());
-            const auto attempt = throttle.begin(SignInThrottle::Kind::PasswordReset, call.peer(), account);
             try {
                 return accounts.verifyPasswordResetCode(args.passwordResetRequestId, args.verificationCode, call.now());
-            } catch (const CallFailure &) {
-                attempt->fail();
-                throw;
+            } catch (const CallFailure &refused) {
+                // An unknown request counts against the address, and against itself as the account.
+                const QString account = accounts.emailOfResetRequest(args.passwordResetRequestId)
+                                            .value_or(args.passwordResetRequestId.toString());
+                const auto delay = throttle.recordFailure(SignInThrottle::Kind::PasswordReset, call.peer(), account, call.now());
+                throw refused.keepingWrites().answeredAfter(delay);
             }
         },
         Access::Public);
@@ -101,13 +96,14 @@ void addAuthMethods(Dispatcher &dispatcher, Accounts &accounts, Sessions &sessio
             return hashNewPassword(args.newPassword);
         },
         [&](CallContext &call, const finishPasswordReset::Args &args) {
-            accounts.finishPasswordReset(args.finishPasswordResetToken, call.prepared<PasswordHash>(), call.now());
+            for (const Uuid &session : accounts.finishPasswordReset(args.finishPasswordResetToken, call.prepared<PasswordHash>(), call.now()))
+                call.endStreamsOf(session);
         },
         Access::Public);
 
     dispatcher.on<methods::jwtRefresh::refreshAccessToken>(
         [&](CallContext &call, const methods::jwtRefresh::refreshAccessToken::Args &args) {
-            return sessions.refresh(args.refreshToken, call.now());
+            return sessions.refresh(args.refreshToken, call);
         },
         Access::Public);
 
@@ -115,7 +111,7 @@ void addAuthMethods(Dispatcher &dispatcher, Accounts &accounts, Sessions &sessio
     dispatcher.add(QStringLiteral("auth_core.status"), QStringLiteral("signOutDevice"), Access::Session,
                    [&](CallContext &call, const Json &) {
                        sessions.end(call.identity().sessionId);
-                       call.sessionEnded(call.identity().sessionId);
+                       call.endStreamsOf(call.identity().sessionId);
                        return Json();
                    });
     dispatcher.add(QStringLiteral("auth_core.status"), QStringLiteral("isSignedIn"), Access::Session,
@@ -185,7 +181,9 @@ void addAuthMethods(Dispatcher &dispatcher, Accounts &accounts, Sessions &sessio
             return hashNewPassword(args.newPassword);
         },
         [&](CallContext &call, const methods::author::setMyPassword::Args &) {
-            accounts.setPassword(call.identity().accountId, call.identity().sessionId, call.prepared<PasswordHash>());
+            for (const Uuid &session : accounts.setPassword(call.identity().accountId, call.identity().sessionId,
+                                                            call.prepared<PasswordHash>()))
+                call.endStreamsOf(session);
         });
 
     // An author who must change the password gets nothing done until it is changed: only

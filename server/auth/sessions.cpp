@@ -57,8 +57,9 @@ protocol::AuthSuccess Sessions::start(const Uuid &accountId, Timestamp now)
     return success(accountId, pair);
 }
 
-protocol::AuthSuccess Sessions::refresh(const QString &refreshToken, Timestamp now)
+protocol::AuthSuccess Sessions::refresh(const QString &refreshToken, CallContext &call)
 {
+    const Timestamp now = call.now();
     const qsizetype dot = refreshToken.indexOf(u'.');
     const QString idText = refreshToken.left(dot);
     if (dot <= 0 || !Uuid::isValidText(idText) || dot + 1 >= refreshToken.size())
@@ -88,6 +89,7 @@ protocol::AuthSuccess Sessions::refresh(const QString &refreshToken, Timestamp n
             throw refused;
         }
         end(sessionId);
+        call.endStreamsOf(sessionId);
         m_log.warning(QStringLiteral("A replaced refresh token of session %1 was used again; the session is ended")
                           .arg(sessionId.toString()));
         throw refused.keepingWrites();
@@ -103,6 +105,9 @@ protocol::AuthSuccess Sessions::refresh(const QString &refreshToken, Timestamp n
              {secretDigest(pair.accessToken), pair.accessExpiresAt.millisecondsSinceEpoch(),
               secretDigest(pair.refreshToken.section(u'.', 1)), plus(now, m_options.refreshTokenLifetime), storedHash,
               sessionId.toString()});
+    // The streams opened with the replaced access token end with it, as its calls do; the client
+    // opens them again with the new one.
+    call.endStreamsOf(sessionId);
     return success(accountId, pair);
 }
 
@@ -124,7 +129,8 @@ std::optional<Identity> Sessions::identify(const QString &header, Timestamp now)
     if (row.value(1).toLongLong() <= now.millisecondsSinceEpoch() || row.value(5).toInt() != 0)
         return std::nullopt;
     return Identity{Uuid::parse(row.value(0).toString()), Uuid::parse(row.value(2).toString()),
-                    Uuid::parse(row.value(3).toString()), scopesOf(row.value(4).toString())};
+                    Uuid::parse(row.value(3).toString()), scopesOf(row.value(4).toString()),
+                    Timestamp::fromMillisecondsSinceEpoch(row.value(1).toLongLong())};
 }
 
 void Sessions::end(const Uuid &sessionId)
@@ -137,14 +143,24 @@ bool Sessions::isLive(const Uuid &sessionId) const
     return m_db.run(QStringLiteral("SELECT 1 FROM sessions WHERE id = ?"), {sessionId.toString()}).next();
 }
 
-void Sessions::endAllOf(const Uuid &accountId)
+std::vector<Uuid> Sessions::endAllOf(const Uuid &accountId)
 {
-    m_db.run(QStringLiteral("DELETE FROM sessions WHERE account_id = ?"), {accountId.toString()});
+    return endAllOfExcept(accountId, std::nullopt);
 }
 
-void Sessions::endAllOfExcept(const Uuid &accountId, const Uuid &keptSessionId)
+std::vector<Uuid> Sessions::endAllOfExcept(const Uuid &accountId, const std::optional<Uuid> &keptSessionId)
 {
-    m_db.run(QStringLiteral("DELETE FROM sessions WHERE account_id = ? AND id <> ?"), {accountId.toString(), keptSessionId.toString()});
+    std::vector<Uuid> ended;
+    Database::Rows rows = m_db.run(QStringLiteral("SELECT id FROM sessions WHERE account_id = ?"), {accountId.toString()});
+    while (rows.next()) {
+        const Uuid id = Uuid::parse(rows.value(0).toString());
+        if (id != keptSessionId)
+            ended.push_back(id);
+    }
+    rows.finish();
+    for (const Uuid &id : ended)
+        end(id);
+    return ended;
 }
 
 } // namespace brevadine::server

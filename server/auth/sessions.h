@@ -8,6 +8,7 @@
 #include "server/server_options.h"
 
 #include <optional>
+#include <vector>
 
 namespace brevadine::server {
 
@@ -24,14 +25,16 @@ public:
 
     [[nodiscard]] protocol::AuthSuccess start(const Uuid &accountId, Timestamp now);
     // The renewed session, or a CallFailure carrying one of the four refresh-token exceptions.
-    [[nodiscard]] protocol::AuthSuccess refresh(const QString &refreshToken, Timestamp now);
+    // A renewal and a replay both end the streams of the session (CallContext::endStreamsOf).
+    [[nodiscard]] protocol::AuthSuccess refresh(const QString &refreshToken, CallContext &call);
     // The identity behind an "authorization" header value ("Bearer <token>"); none for a
     // missing, unknown, expired or blocked one.
     [[nodiscard]] std::optional<Identity> identify(const QString &header, Timestamp now) const;
     void end(const Uuid &sessionId);
     [[nodiscard]] bool isLive(const Uuid &sessionId) const;
-    void endAllOf(const Uuid &accountId);
-    void endAllOfExcept(const Uuid &accountId, const Uuid &keptSessionId);
+    // The sessions ended, whose streams the caller closes.
+    std::vector<Uuid> endAllOf(const Uuid &accountId);
+    std::vector<Uuid> endAllOfExcept(const Uuid &accountId, const std::optional<Uuid> &keptSessionId);
 
 private:
     struct Pair

@@ -1,80 +1,51 @@
-// server/auth/sign_in_throttle.h: failed sign-ins and password resets counted per client address
-// and per account (its e-mail address), so that guessing a password or a code runs into a wall
-// long before it could succeed. An attempt still running counts as failed until it ends, so that
-// many sent at once are held to the same limit. Kept in memory: a restart forgets the counts.
+// server/auth/sign_in_throttle.h: failed sign-ins and password-reset codes counted per client
+// address and per account (its e-mail address), so that guessing runs slower and slower. Only
+// failures are slowed: the password is checked first and the right one is answered at once, so
+// that nobody can lock an owner out by failing in the owner's name, from the owner's own address
+// included (every local caller is 127.0.0.1). The failures are stored with the call's
+// transaction, so a restart keeps them.
 #pragma once
 
-#include "common/lifetime_guard.h"
-#include "protocol/clock.h"
+#include "protocol/values/timestamp.h"
 
 #include <QHostAddress>
 #include <QString>
 
 #include <chrono>
-#include <deque>
-#include <map>
-#include <memory>
 
 namespace brevadine::server {
+
+class Database;
 
 class SignInThrottle
 {
 public:
     enum class Kind { Login, PasswordReset };
-    static constexpr int kFailuresPerAccount = 5;
-    static constexpr int kFailuresPerAddress = 20;
     static constexpr std::chrono::minutes kWindow{15};
+    // Failures within the window answered at once: a mistyped password costs nothing.
+    static constexpr int kFreeFailures = 3;
+    // The longest wait, well inside the client's time-out of a call.
+    static constexpr std::chrono::seconds kMaxDelay{60};
 
-    // One attempt: counts against its address and account until it is dropped; fail() makes it
-    // a failure that counts for the window, succeeded() forgets the account's failures.
-    class Attempt
-    {
-    public:
-        ~Attempt();
-        Attempt(const Attempt &) = delete;
-        Attempt &operator=(const Attempt &) = delete;
-        void fail();
-        void succeeded();
+    // `unit`: the wait after the first failure beyond the free ones; it doubles with each further
+    // one. Tests shorten it.
+    SignInThrottle(Database &database, std::chrono::milliseconds unit) : m_db(database), m_unit(unit) {}
 
-    private:
-        friend class SignInThrottle;
-        Attempt(SignInThrottle &throttle, Kind kind, QString address, QString account)
-            : m_throttle(&throttle), m_alive(throttle.m_alive.token()), m_kind(kind), m_address(std::move(address)),
-              m_account(std::move(account))
-        {
-        }
-        void settle(bool failed, bool succeeded);
+    // The wait before the answer to the `failures`-th failure within the window.
+    [[nodiscard]] static std::chrono::milliseconds delayAfter(int failures, std::chrono::milliseconds unit);
 
-        SignInThrottle *m_throttle;
-        common::LifetimeToken m_alive;   // an attempt may end after the throttle
-        Kind m_kind;
-        QString m_address;
-        QString m_account;
-        bool m_settled = false;
-    };
-
-    explicit SignInThrottle(protocol::Clock &clock) : m_clock(clock) {}
-
-    // A new attempt, or a CallFailure with 429 (the client's "Too many failed ... attempts")
-    // when the address or the account is at its limit. The account is a normalised e-mail address.
-    [[nodiscard]] std::shared_ptr<Attempt> begin(Kind kind, const QHostAddress &peer, const QString &account);
+    // Stores a failure against the address and the account, in the caller's transaction (which
+    // must keep its writes), and answers how long its answer waits: failures sent at once see each
+    // other, so a burst waits longer and longer as well.
+    [[nodiscard]] std::chrono::milliseconds recordFailure(Kind kind, const QHostAddress &peer, const QString &account,
+                                                          protocol::Timestamp now);
+    // The failures of the window stored for the address or the account, whichever has more.
+    [[nodiscard]] int failuresOf(Kind kind, const QHostAddress &peer, const QString &account,
+                                 protocol::Timestamp now) const;
 
 private:
-    struct Count
-    {
-        std::deque<std::chrono::milliseconds> failures;   // within the window, oldest first
-        int running = 0;
-    };
-    using Key = std::pair<Kind, QString>;
-    Count &countOf(std::map<Key, Count> &counts, Kind kind, const QString &key, std::chrono::milliseconds now);
-    void end(const Attempt &attempt, bool failed, bool succeeded);
-    void forgetIdle(std::chrono::milliseconds now);
-    std::chrono::milliseconds now() const;
-
-    protocol::Clock &m_clock;
-    std::map<Key, Count> m_byAddress;
-    std::map<Key, Count> m_byAccount;
-    common::LifetimeGuard m_alive;
+    Database &m_db;
+    std::chrono::milliseconds m_unit;
 };
 
 } // namespace brevadine::server

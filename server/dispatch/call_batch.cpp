@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QTimer>
 
 #include <utility>
 
@@ -13,7 +14,10 @@ namespace brevadine::server {
 CallBatch::~CallBatch()
 {
     QCoreApplication *application = QCoreApplication::instance();
-    for (const std::shared_ptr<Waiting> &waiting : std::exchange(m_waiting, {})) {
+    std::vector<std::shared_ptr<Waiting>> left = std::exchange(m_waiting, {});
+    for (Batch &held : m_held)
+        left.insert(left.end(), held.begin(), held.end());
+    for (const std::shared_ptr<Waiting> &waiting : left) {
         waiting->error = std::make_exception_ptr(StorageError(QStringLiteral("The server is stopping")));
         if (application)
             QMetaObject::invokeMethod(application, [waiting] { waiting->waiter.resume(); }, Qt::QueuedConnection);
@@ -31,16 +35,65 @@ void CallBatch::enqueue(std::shared_ptr<Waiting> waiting)
 
 void CallBatch::runAll()
 {
-    const std::vector<std::shared_ptr<Waiting>> batch = std::exchange(m_waiting, {});
+    run(std::exchange(m_waiting, {}), true);
+}
+
+void CallBatch::run(Batch batch, bool mayRetry)
+{
     std::exception_ptr failed;
     try {
         m_database.group([&] {
             for (const std::shared_ptr<Waiting> &waiting : batch)
                 waiting->call();
         });
+    } catch (const DatabaseUnavailable &unavailable) {
+        if (const auto &pending = unavailable.pending()) {
+            m_held.push_back(std::move(batch));
+            awaitOutcome(std::prev(m_held.end()), pending->mark, pending->afterCommit, mayRetry,
+                         std::chrono::steady_clock::now() + kOutcomeWait);
+            return;
+        }
+        // Nothing of it was written: once more on a new connection, if the database is back.
+        if (mayRetry && m_database.reconnect()) {
+            run(std::move(batch), false);
+            return;
+        }
+        failed = std::current_exception();
     } catch (const StorageError &) {
         failed = std::current_exception();
     }
+    resumeAll(batch, failed);
+}
+
+void CallBatch::awaitOutcome(std::list<Batch>::iterator held, QString mark,
+                             std::vector<std::function<void()>> afterCommit, bool mayRetry,
+                             std::chrono::steady_clock::time_point until)
+{
+    const std::optional<bool> committed = m_database.commitOutcome(mark);
+    if (!committed && std::chrono::steady_clock::now() < until) {
+        QTimer::singleShot(Database::kReconnectPause, &m_context,
+                           [this, held, mark, afterCommit = std::move(afterCommit), mayRetry, until]() mutable {
+                               awaitOutcome(held, std::move(mark), std::move(afterCommit), mayRetry, until);
+                           });
+        return;
+    }
+    Batch batch = std::move(*held);
+    m_held.erase(held);
+    if (committed && *committed) {
+        for (const std::function<void()> &callback : afterCommit)
+            callback();
+        resumeAll(batch, nullptr);
+    } else if (committed && mayRetry) {
+        run(std::move(batch), false);
+    } else {
+        resumeAll(batch, std::make_exception_ptr(DatabaseUnavailable(
+                             committed ? QStringLiteral("The database refused the commit")
+                                       : QStringLiteral("The database went away during a commit and has not come back"))));
+    }
+}
+
+void CallBatch::resumeAll(const Batch &batch, const std::exception_ptr &failed)
+{
     for (const std::shared_ptr<Waiting> &waiting : batch) {
         waiting->error = failed;
         waiting->waiter.resume();

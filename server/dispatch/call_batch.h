@@ -2,27 +2,38 @@
 // event loop run one after another in one database transaction, each in a savepoint of its own,
 // and share one commit: one sync to disk for all of them instead of one each. A call resumes only
 // once that commit is on disk, so no call is answered before what it wrote is durable.
+//
+// A batch that finds the database gone (PostgreSQL restarting) runs once more on a new connection
+// when one can be had; nothing of it was written, so the calls are not doubled. One whose commit
+// was sent as the connection went waits for the database to tell from the commit's mark whether
+// it is on disk, so that it is neither answered as failed nor run twice.
 #pragma once
 
 #include "server/dispatch/waiting_call.h"
 
 #include <QObject>
 
+#include <chrono>
 #include <coroutine>
 #include <exception>
 #include <functional>
+#include <list>
 #include <memory>
 #include <vector>
 
 namespace brevadine::server {
 
 class Database;
+class DatabaseUnavailable;
 
 class CallBatch
 {
     using Waiting = WaitingCall;
 
 public:
+    // How long a batch whose commit's outcome is unknown waits for the database to come back.
+    static constexpr std::chrono::seconds kOutcomeWait{30};
+
     explicit CallBatch(Database &database) : m_database(database) {}
     // Calls still waiting resume later from the event loop with StorageError: their owner must
     // check its own lifetime first.
@@ -31,18 +42,26 @@ public:
     CallBatch &operator=(const CallBatch &) = delete;
 
     // Awaitable: runs `call` with this turn's batch and resumes once the batch is on disk. Throws
-    // the batch's StorageError when it could not be committed: then nothing of it was written.
+    // the batch's StorageError when it could not be committed: then nothing of it was written
+    // (DatabaseUnavailable while the database cannot be reached).
     [[nodiscard]] auto join(std::function<void()> call)
     {
         return awaitCall(std::move(call), [this](std::shared_ptr<Waiting> waiting) { enqueue(std::move(waiting)); });
     }
 
 private:
+    using Batch = std::vector<std::shared_ptr<Waiting>>;
     void enqueue(std::shared_ptr<Waiting> waiting);
     void runAll();
+    void run(Batch batch, bool mayRetry);
+    // Asks the database every little while whether the batch's commit is on disk.
+    void awaitOutcome(std::list<Batch>::iterator held, QString mark, std::vector<std::function<void()>> afterCommit,
+                      bool mayRetry, std::chrono::steady_clock::time_point until);
+    static void resumeAll(const Batch &batch, const std::exception_ptr &failed);
 
     Database &m_database;
     std::vector<std::shared_ptr<Waiting>> m_waiting;
+    std::list<Batch> m_held;   // batches waiting to learn their commit's outcome
     QObject m_context;   // the queued run of the batch goes with the batch
 };
 

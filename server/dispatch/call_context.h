@@ -24,6 +24,7 @@ struct Identity
     Uuid accountId;
     Uuid profileId;
     QStringList scopes;
+    Timestamp accessExpiresAt;   // the token's own end: a stream opened with it ends then too
     [[nodiscard]] bool isAdmin() const { return scopes.contains(QStringLiteral("admin")); }
 };
 
@@ -53,9 +54,10 @@ public:
     // A notification stored by this call: it goes to its author's streams once committed.
     void notificationCreated(const protocol::AppNotification &notification) { m_notifications.push_back(notification); }
     [[nodiscard]] const std::vector<protocol::AppNotification> &createdNotifications() const { return m_notifications; }
-    // A session signed out by this call: its streams close once the call has committed.
-    void sessionEnded(const Uuid &sessionId) { m_endedSessions.push_back(sessionId); }
-    [[nodiscard]] const std::vector<Uuid> &endedSessions() const { return m_endedSessions; }
+    // A session this call signed out, or whose access token it replaced: the streams opened with
+    // it close once the call has committed, as its calls would be refused.
+    void endStreamsOf(const Uuid &sessionId) { m_endedSessions.push_back(sessionId); }
+    [[nodiscard]] const std::vector<Uuid> &streamsToEnd() const { return m_endedSessions; }
 
 private:
     std::optional<Identity> m_identity;

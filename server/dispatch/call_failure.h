@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <chrono>
 #include <exception>
 
 namespace brevadine::server {
@@ -41,6 +42,15 @@ public:
     }
     [[nodiscard]] bool keepsWrites() const { return m_keepWrites; }
 
+    // The answer waits this long before it is sent: a failed sign-in, so that guessing is slow.
+    [[nodiscard]] CallFailure answeredAfter(std::chrono::milliseconds delay) const
+    {
+        CallFailure copy = *this;
+        copy.m_delay = delay;
+        return copy;
+    }
+    [[nodiscard]] std::chrono::milliseconds delay() const { return m_delay; }
+
     [[nodiscard]] int status() const { return m_status; }
     [[nodiscard]] const QByteArray &body() const { return m_body; }
     [[nodiscard]] const char *what() const noexcept override { return "call failed"; }
@@ -51,6 +61,7 @@ private:
     int m_status;
     QByteArray m_body;
     bool m_keepWrites = false;
+    std::chrono::milliseconds m_delay{0};
 };
 
 } // namespace brevadine::server

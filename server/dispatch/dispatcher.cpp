@@ -108,9 +108,16 @@ QCoro::Task<CallAnswer> Dispatcher::runLogged(QString endpoint, QString method, 
         identity.reset();
     else if (!identity)
         co_return CallAnswer{401, {}};
-    else if (m_gate)
-        if (std::optional<CallAnswer> refused = m_gate(*identity, endpoint, method))
+    else if (m_gate) {
+        std::optional<CallAnswer> refused;
+        try {
+            refused = m_gate(*identity, endpoint, method);
+        } catch (...) {   // the gate reads the profile: the database may be away
+            refused = failureAnswer(std::current_exception(), endpoint, method, m_log);
+        }
+        if (refused)
             co_return *refused;
+    }
     if (m_failNext.erase({endpoint, method}) > 0 || m_failing.contains({endpoint, method}))
         co_return CallAnswer{500, "Injected failure"};
 
@@ -166,9 +173,8 @@ QCoro::Task<CallAnswer> Dispatcher::runLogged(QString endpoint, QString method, 
     CallAnswer answer;
     std::exception_ptr failed;
     try {
-        co_await m_batch.join([&] {
-            answer = runPrepared(*entry, endpoint, method, arguments, std::move(identity), now, peer, std::move(prepared));
-        });
+        // Copies, not moves: a batch that lost its database connection runs its calls once more.
+        co_await m_batch.join([&] { answer = runPrepared(*entry, endpoint, method, arguments, identity, now, peer, prepared); });
     } catch (...) {
         failed = std::current_exception();
     }
@@ -187,9 +193,12 @@ std::optional<CallAnswer> Dispatcher::failureAnswer(const std::exception_ptr &er
     try {
         std::rethrow_exception(error);
     } catch (const CallFailure &failure) {
-        return CallAnswer{failure.status(), failure.body()};
+        return CallAnswer{failure.status(), failure.body(), {}, failure.delay()};
     } catch (const protocol::DecodeError &error) {
         return CallAnswer{400, error.message().toUtf8()};
+    } catch (const DatabaseUnavailable &error) {
+        log.warning(QStringLiteral("%1.%2 answered 503: %3").arg(endpoint, method, QString::fromUtf8(error.what())));
+        return CallAnswer{503, "The database is unavailable: nothing was stored; try again in a moment"};
     } catch (const StorageError &error) {
         const QString text = QString::fromUtf8(error.what());
         log.error(QStringLiteral("%1.%2 failed: %3").arg(endpoint, method, text));
@@ -208,33 +217,46 @@ CallAnswer Dispatcher::runPrepared(const Entry &entry, const QString &endpoint, 
                                    const Json &arguments, std::optional<Identity> identity, Timestamp now,
                                    const QHostAddress &peer, std::any prepared)
 {
-    CallContext context(std::move(identity), now, peer, std::move(prepared));
-    Json result;
-    std::optional<CallFailure> committedFailure;
-    try {
-        m_database.transaction([&] {
-            try {
-                result = entry.handler(context, arguments);
-            } catch (const CallFailure &failure) {
-                if (!failure.keepsWrites())
-                    throw;
-                committedFailure = failure;
-            }
-        });
-    } catch (...) {
-        return *failureAnswer(std::current_exception(), endpoint, method, m_log);
+    // Outside a batch (a read on a reader thread) a call that lost its connection runs once more
+    // on a new one; inside, the batch runs again as a whole (call_batch.h).
+    for (bool mayRetry = !m_database.busy();; mayRetry = false) {
+        CallContext context(identity, now, peer, prepared);
+        Json result;
+        std::optional<CallFailure> committedFailure;
+        try {
+            m_database.transaction([&] {
+                try {
+                    result = entry.handler(context, arguments);
+                } catch (const CallFailure &failure) {
+                    if (!failure.keepsWrites())
+                        throw;
+                    committedFailure = failure;
+                }
+            });
+        } catch (const DatabaseUnavailable &) {
+            if (mayRetry && m_database.reconnect())
+                continue;
+            return *failureAnswer(std::current_exception(), endpoint, method, m_log);
+        } catch (...) {
+            return *failureAnswer(std::current_exception(), endpoint, method, m_log);
+        }
+        publish(context);   // a failure that keeps its writes may have ended a session
+        if (committedFailure)
+            return {committedFailure->status(), committedFailure->body(), {}, committedFailure->delay()};
+        return {200, QByteArray::fromStdString(common::writeJson(result))};
     }
-    if (committedFailure)
-        return {committedFailure->status(), committedFailure->body()};
-    publish(context);
-    return {200, QByteArray::fromStdString(common::writeJson(result))};
+}
+
+CallAnswer Dispatcher::answerTo(const std::exception_ptr &error, const QString &endpoint, const QString &method) const
+{
+    return *failureAnswer(error, endpoint, method, m_log);
 }
 
 void Dispatcher::publish(const CallContext &context)
 {
     // A call that noted nothing publishes nothing: reads on a reader thread never reach here.
     if (!m_committed
-        || (context.projectUpdates().empty() && context.createdNotifications().empty() && context.endedSessions().empty()))
+        || (context.projectUpdates().empty() && context.createdNotifications().empty() && context.streamsToEnd().empty()))
         return;
     m_database.afterCommit([this, context] { m_committed(context); });
 }

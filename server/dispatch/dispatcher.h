@@ -21,6 +21,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <any>
+#include <chrono>
 #include <coroutine>
 #include <deque>
 #include <functional>
@@ -47,6 +48,7 @@ struct CallAnswer
     int status = 200;
     QByteArray body;
     QByteArray contentType;   // empty: JSON for 200, else a reason text or an envelope
+    std::chrono::milliseconds delay{0};   // how long the answer waits before it is sent
 };
 
 class Dispatcher
@@ -116,6 +118,10 @@ public:
     // A call completes once the batch of calls it ran in is on disk (after its preparation, if any).
     QCoro::Task<CallAnswer> run(QString endpoint, QString method, Json arguments, std::optional<Identity> identity,
                                 Timestamp now, QHostAddress peer = {});
+
+    // The answer to a failure that happened before the call reached the dispatcher (reading the
+    // session of its token): 503 while the database cannot be reached, 500 otherwise.
+    [[nodiscard]] CallAnswer answerTo(const std::exception_ptr &error, const QString &endpoint, const QString &method) const;
 
 private:
     // mayRead: nothing else of the call's session is under way, so a read may run on a reader.

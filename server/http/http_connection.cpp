@@ -3,9 +3,14 @@
 
 #include "server/http/http_front.h"
 
+#include <QCoreApplication>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <qcoro/qcorofuture.h>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace brevadine::server {
 
@@ -35,6 +40,16 @@ QByteArray reasonPhrase(int status)
     case 503: return "Service Unavailable";
     default: return "Status";
     }
+}
+
+// A large body (an upload) leaves tens of megabytes of parsed JSON freed in the allocator's
+// arenas, which glibc keeps from the system unless asked: asked once the call's objects are gone.
+void returnFreedMemoryLater()
+{
+#ifdef __GLIBC__
+    if (QCoreApplication *application = QCoreApplication::instance())
+        QMetaObject::invokeMethod(application, [] { malloc_trim(0); }, Qt::QueuedConnection);
+#endif
 }
 
 bool isUpgrade(const HttpRequest &head)
@@ -167,6 +182,8 @@ QCoro::Task<> HttpConnection::serve(HttpRequest request)
             answer = CallAnswer{500, {}};
         }
     }
+    if (request.body.size() > kReadOnWorkerAbove)
+        returnFreedMemoryLater();
     if (!self || !m_socket)
         co_return;
     m_busy = false;
@@ -185,7 +202,10 @@ void HttpConnection::respond(const CallAnswer &answer, bool closing)
     if (type.isEmpty())
         type = answer.status == 200 || answer.body.startsWith('{') ? "application/json" : "text/plain; charset=utf-8";
     QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + reasonPhrase(answer.status) + "\r\n"
-        + "Content-Type: " + type + "\r\nContent-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
+        + "Content-Type: " + type + "\r\nContent-Length: " + QByteArray::number(answer.body.size()) + "\r\n"
+        // Served as the type given, never as what a browser might guess from the bytes: an
+        // uploaded picture can never be taken for a page.
+        + "X-Content-Type-Options: nosniff\r\n";
     if (closing)
         head += "Connection: close\r\n";
     m_socket->write(head + "\r\n" + answer.body);

@@ -3,6 +3,7 @@
 
 #include "server/storage/migrations.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -38,14 +39,14 @@ QString Database::sqliteFileIn(const QString &dataDir)
     return QDir(dataDir).filePath(QStringLiteral("brevadine.sqlite"));
 }
 
-Database::Database(const QString &dataDir, const QString &url)
+Database::Database(const QString &dataDir, const QString &url, const QString &password)
 {
     m_writer.name = QStringLiteral("brevadine-server-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     m_sqlite = url.isEmpty();
     if (m_sqlite)
         openSqlite(sqliteFileIn(dataDir));
     else
-        openPostgres(url);
+        openPostgres(url, password);
 
     // Every refusal comes before the first write, the journal mode included: a refused file is
     // left byte for byte as it was.
@@ -145,7 +146,7 @@ void Database::openSqlite(const QString &path)
     check.finish();
 }
 
-void Database::openPostgres(const QString &url)
+void Database::openPostgres(const QString &url, const QString &password)
 {
     const QUrl parsed(url);
     if (!parsed.isValid() || (parsed.scheme() != u"postgresql" && parsed.scheme() != u"postgres"))
@@ -160,7 +161,8 @@ void Database::openPostgres(const QString &url)
     m_writer.db.setPort(parsed.port(5432));
     m_writer.db.setDatabaseName(name);
     m_writer.db.setUserName(parsed.userName());
-    m_writer.db.setPassword(parsed.password());
+    m_writer.db.setPassword(password.isEmpty() ? parsed.password() : password);
+    configure(m_writer.db);
     if (!m_writer.db.open())
         throw StorageError(QStringLiteral("Cannot open %1: %2").arg(m_description, errorText(m_writer.db.lastError())));
 }
@@ -171,6 +173,8 @@ void Database::configure(QSqlDatabase &db)
     // failing at once while the write-ahead log is folded back.
     if (m_sqlite)
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    else   // a connection made again while the database is away must not hold the event loop long
+        db.setConnectOptions(QStringLiteral("connect_timeout=5"));
 }
 
 void Database::openReader()
@@ -184,8 +188,7 @@ void Database::openReader()
         throw StorageError(QStringLiteral("Cannot open %1 for reading: %2").arg(m_description, errorText(reader->db.lastError())));
     // The database refuses writes on this connection as well, should one get past run().
     QSqlQuery readOnly(reader->db);
-    readOnly.exec(m_sqlite ? QStringLiteral("PRAGMA query_only = 1")
-                           : QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"));
+    readOnly.exec(readOnlyStatement());
     const std::unique_lock lock(m_readersLock);
     m_readers[std::this_thread::get_id()] = std::move(reader);
 }
@@ -205,6 +208,76 @@ void Database::closeReader()
     reader->db.close();
     reader->db = QSqlDatabase();
     QSqlDatabase::removeDatabase(reader->name);
+}
+
+QString Database::readOnlyStatement() const
+{
+    return m_sqlite ? QStringLiteral("PRAGMA query_only = 1") : QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY");
+}
+
+bool Database::stillConnected(Connection &c)
+{
+    if (m_sqlite || c.lost)
+        return !c.lost;
+    QSqlQuery probe(c.db);
+    if (c.db.isOpen() && probe.exec(QStringLiteral("SELECT 1")))
+        return true;
+    c.lost = true;
+    return false;
+}
+
+void Database::fail(Connection &c, const QString &message)
+{
+    // Inside a transaction the statement's failure aborted it: the probe waits for the rollback.
+    if (!c.inTransaction && !c.inGroup && !stillConnected(c))
+        throw DatabaseUnavailable(QStringLiteral("%1 cannot be reached (%2)").arg(sentenceStart(m_description), message));
+    throw StorageError(message);
+}
+
+bool Database::reopen(Connection &c)
+{
+    const auto now = std::chrono::steady_clock::now();
+    if (now - c.lastReconnect < kReconnectPause)
+        return false;
+    c.lastReconnect = now;
+    c.idleStatements.clear();   // prepared on the connection that went
+    ++c.generation;
+    c.db.close();
+    if (!c.db.open())
+        return false;
+    if (c.readsOnly) {
+        QSqlQuery readOnly(c.db);
+        readOnly.exec(readOnlyStatement());
+    }
+    c.lost = false;
+    return true;
+}
+
+bool Database::reconnect()
+{
+    Connection &c = current();
+    return !c.lost || reopen(c);
+}
+
+void Database::ensureConnected(Connection &c)
+{
+    if (c.lost && !reopen(c))
+        throw DatabaseUnavailable(QStringLiteral("%1 cannot be reached").arg(sentenceStart(m_description)));
+}
+
+std::optional<bool> Database::commitOutcome(const QString &mark)
+{
+    Connection &c = current();
+    if (c.lost && !reopen(c))
+        return std::nullopt;
+    QSqlQuery query(c.db);
+    query.prepare(QStringLiteral("SELECT 1 FROM commit_marks WHERE id = ?"));
+    query.bindValue(0, mark);
+    if (!query.exec()) {
+        stillConnected(c);
+        return std::nullopt;
+    }
+    return query.next();
 }
 
 Database::Connection &Database::current() const
@@ -244,17 +317,19 @@ void Database::transaction(const std::function<void()> &body)
         savepoint(body);
         return;
     }
+    ensureConnected(c);
     if (!c.db.transaction())
-        throw StorageError(QStringLiteral("Cannot start a transaction on %1: %2")
-                               .arg(m_description, errorText(c.db.lastError())));
+        fail(c, QStringLiteral("Cannot start a transaction on %1: %2").arg(m_description, errorText(c.db.lastError())));
     c.inTransaction = true;
     ++c.transactionSerial;
     try {
         body();
     } catch (...) {
         c.inTransaction = false;
-        c.db.rollback();
+        const bool rolledBack = c.db.rollback();
         c.afterCommit.clear();
+        if (!rolledBack && !stillConnected(c))
+            throw DatabaseUnavailable(QStringLiteral("%1 cannot be reached").arg(sentenceStart(m_description)));
         throw;
     }
     c.inTransaction = false;
@@ -262,9 +337,31 @@ void Database::transaction(const std::function<void()> &body)
         const QString text = errorText(c.db.lastError());
         c.db.rollback();
         c.afterCommit.clear();
-        throw StorageError(QStringLiteral("Cannot commit to %1: %2").arg(m_description, text));
+        fail(c, QStringLiteral("Cannot commit to %1: %2").arg(m_description, text));
     }
     committed();
+}
+
+QString Database::markCommit(Connection &c)
+{
+    const QString mark = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    QSqlQuery insert(c.db);
+    insert.prepare(QStringLiteral("INSERT INTO commit_marks (id, committed_at) VALUES (?, ?)"));
+    insert.bindValue(0, mark);
+    insert.bindValue(1, now);
+    if (!insert.exec())
+        throw StorageError(QStringLiteral("Cannot mark a commit on %1: %2").arg(m_description, errorText(insert.lastError())));
+    // A mark is asked for only right after its commit: an hour's worth is plenty.
+    constexpr qint64 kHour = 3600 * 1000;
+    if (now - m_lastMarkSweep > kHour / 6) {
+        m_lastMarkSweep = now;
+        QSqlQuery sweep(c.db);
+        sweep.prepare(QStringLiteral("DELETE FROM commit_marks WHERE committed_at < ?"));
+        sweep.bindValue(0, now - kHour);
+        sweep.exec();
+    }
+    return mark;
 }
 
 void Database::group(const std::function<void()> &body)
@@ -276,25 +373,39 @@ void Database::group(const std::function<void()> &body)
     }
     if (c.readsOnly)
         throw WriteOnReader{};
+    ensureConnected(c);
     if (!c.db.transaction())
-        throw StorageError(QStringLiteral("Cannot start a transaction on %1: %2")
-                               .arg(m_description, errorText(c.db.lastError())));
+        fail(c, QStringLiteral("Cannot start a transaction on %1: %2").arg(m_description, errorText(c.db.lastError())));
     c.inGroup = true;
     c.groupBroken.reset();
+    const auto unreachable = [this] {
+        return DatabaseUnavailable(QStringLiteral("%1 cannot be reached").arg(sentenceStart(m_description)));
+    };
+    QString mark;
     try {
         body();
+        if (c.groupBroken)
+            throw StorageError(*c.groupBroken);
+        if (!m_sqlite)
+            mark = markCommit(c);
     } catch (...) {
         dropGroup();
+        if (!stillConnected(c))
+            throw unreachable();
         throw;
-    }
-    if (c.groupBroken) {
-        const QString reason = *c.groupBroken;
-        dropGroup();
-        throw StorageError(reason);
     }
     c.inGroup = false;
     if (!c.db.commit()) {
         const QString text = errorText(c.db.lastError());
+        if (!m_sqlite && !stillConnected(c)) {
+            // The commit was sent and its answer went with the connection: whether it is on disk
+            // is told by its mark once the database is back.
+            auto pending = std::make_shared<DatabaseUnavailable::PendingCommit>(
+                DatabaseUnavailable::PendingCommit{mark, std::exchange(c.afterCommit, {})});
+            dropGroup();
+            throw DatabaseUnavailable(QStringLiteral("%1 went away during a commit").arg(sentenceStart(m_description)),
+                                      std::move(pending));
+        }
         dropGroup();
         throw StorageError(QStringLiteral("Cannot commit to %1: %2").arg(m_description, text));
     }
@@ -380,7 +491,7 @@ Database::Rows::~Rows()
     if (!m_home)
         return;
     m_query.finish();   // a kept SQLite statement must not hold its read snapshot
-    if (m_home->idleStatements.size() < Connection::kKeptStatements)
+    if (m_home->idleStatements.size() < Connection::kKeptStatements && m_generation == m_home->generation)
         m_home->idleStatements.emplace(std::move(m_sql), std::move(m_query));
 }
 
@@ -394,13 +505,15 @@ Database::Rows Database::run(const QString &sql, const QVariantList &values)
     Connection &c = current();
     if (c.readsOnly && !sql.startsWith(QLatin1String("SELECT "), Qt::CaseInsensitive))
         throw WriteOnReader{};
+    if (!c.inTransaction && !c.inGroup)
+        ensureConnected(c);
     // Without parameters the statement runs as it is: PostgreSQL's driver prepares a statement
     // as PREPARE ... AS, which takes no schema statement.
     if (values.isEmpty()) {
         QSqlQuery query(c.db);
         query.setForwardOnly(true);
         if (!query.exec(sql))
-            throw StorageError(QStringLiteral("A statement failed on %1: %2").arg(m_description, errorText(query.lastError())));
+            fail(c, QStringLiteral("A statement failed on %1: %2").arg(m_description, errorText(query.lastError())));
         return Rows(std::move(query), nullptr, {});
     }
     QSqlQuery query;
@@ -411,14 +524,13 @@ Database::Rows Database::run(const QString &sql, const QVariantList &values)
         query = QSqlQuery(c.db);
         query.setForwardOnly(true);
         if (!query.prepare(sql))
-            throw StorageError(QStringLiteral("Cannot prepare a statement on %1: %2")
-                                   .arg(m_description, errorText(query.lastError())));
+            fail(c, QStringLiteral("Cannot prepare a statement on %1: %2").arg(m_description, errorText(query.lastError())));
     }
     for (int i = 0; i < int(values.size()); ++i)
         query.bindValue(i, values[i]);
     if (!query.exec())
-        throw StorageError(QStringLiteral("A statement failed on %1: %2").arg(m_description, errorText(query.lastError())));
-    return Rows(std::move(query), &c, sql);
+        fail(c, QStringLiteral("A statement failed on %1: %2").arg(m_description, errorText(query.lastError())));
+    return Rows(std::move(query), &c, sql, c.generation);
 }
 
 } // namespace brevadine::server

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <chrono>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -28,6 +29,28 @@ public:
     explicit StorageError(const QString &message) : std::runtime_error(message.toStdString()) {}
 };
 
+// The database cannot be reached (PostgreSQL restarting, or its connection lost): calls are
+// answered 503 meanwhile, and the connection is made again at its next use. `pending` is set when
+// a group's commit was sent and its outcome is not known yet: Database::commitOutcome tells,
+// once the database is back, whether the group is on disk.
+class DatabaseUnavailable : public StorageError
+{
+public:
+    struct PendingCommit
+    {
+        QString mark;                                     // the row the group wrote before its commit
+        std::vector<std::function<void()>> afterCommit;   // to run should it be on disk after all
+    };
+    explicit DatabaseUnavailable(const QString &message, std::shared_ptr<PendingCommit> pending = {})
+        : StorageError(message), m_pending(std::move(pending))
+    {
+    }
+    [[nodiscard]] const std::shared_ptr<PendingCommit> &pending() const { return m_pending; }
+
+private:
+    std::shared_ptr<PendingCommit> m_pending;
+};
+
 // A statement that would change something, run on a reader's connection: the call goes to the
 // write lane instead. Deliberately no std::exception, so that no handler's catch takes it for
 // a failure of its own.
@@ -38,10 +61,11 @@ struct WriteOnReader
 class Database
 {
 public:
-    // The SQLite file `dataDir`/brevadine.sqlite when url is empty, else a postgresql:// URL.
-    // Opens, checks and migrates; a database that cannot be read, is corrupt or carries a newer
-    // schema throws StorageError and is left exactly as it was.
-    Database(const QString &dataDir, const QString &url);
+    // The SQLite file `dataDir`/brevadine.sqlite when url is empty, else a postgresql:// URL;
+    // `password`, when given, is PostgreSQL's (else the URL's, else libpq's own: PGPASSWORD or
+    // the password file). Opens, checks and migrates; a database that cannot be read, is corrupt
+    // or carries a newer schema throws StorageError and is left exactly as it was.
+    Database(const QString &dataDir, const QString &url, const QString &password = {});
     ~Database();
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
@@ -65,6 +89,17 @@ public:
     // never when the transaction it was given in is rolled back.
     void afterCommit(std::function<void()> callback);
 
+    // After DatabaseUnavailable: makes the calling thread's connection again, at most once per
+    // kReconnectPause (a database that is down refuses at once, but each try still costs a
+    // round trip on the event loop). Whether the connection is there now.
+    bool reconnect();
+    static constexpr std::chrono::milliseconds kReconnectPause{500};
+    // Whether the group that wrote `mark` is on disk; none while the database is out of reach.
+    [[nodiscard]] std::optional<bool> commitOutcome(const QString &mark);
+    // Whether the calling thread is inside a group or a transaction, where a retry of one call
+    // alone would be wrong.
+    [[nodiscard]] bool busy() const { return current().inGroup || current().inTransaction; }
+
 private:
     struct Connection;
 
@@ -76,12 +111,13 @@ public:
     class Rows
     {
     public:
-        Rows(QSqlQuery query, Connection *home, QString sql)
-            : m_query(std::move(query)), m_home(home), m_sql(std::move(sql))
+        Rows(QSqlQuery query, Connection *home, QString sql, quint64 generation = 0)
+            : m_query(std::move(query)), m_home(home), m_sql(std::move(sql)), m_generation(generation)
         {
         }
         Rows(Rows &&other) noexcept
-            : m_query(std::move(other.m_query)), m_home(std::exchange(other.m_home, nullptr)), m_sql(std::move(other.m_sql))
+            : m_query(std::move(other.m_query)), m_home(std::exchange(other.m_home, nullptr)), m_sql(std::move(other.m_sql)),
+              m_generation(other.m_generation)
         {
         }
         Rows &operator=(Rows &&) = delete;
@@ -96,6 +132,7 @@ public:
         QSqlQuery m_query;
         Connection *m_home;   // none: not kept
         QString m_sql;
+        quint64 m_generation;   // of the connection it was prepared on: a remade one has none of it
     };
 
     // One prepared statement with positional "?" parameters, executed; StorageError on failure.
@@ -125,12 +162,15 @@ private:
         std::optional<QString> groupBroken;   // why the group must not commit: a savepoint could not be undone
         std::vector<std::function<void()>> afterCommit;
         quint64 transactionSerial = 0;
+        bool lost = false;          // gone with the database: made again at its next use
+        quint64 generation = 0;     // counts the times it was made again
+        std::chrono::steady_clock::time_point lastReconnect{};
     };
     // The calling thread's connection: a reader's own, else the writing one.
     [[nodiscard]] Connection &current() const;
 
     void openSqlite(const QString &path);
-    void openPostgres(const QString &url);
+    void openPostgres(const QString &url, const QString &password);
     void configure(QSqlDatabase &db);
     // Refuses a version table that does not hold exactly one version, or a newer version.
     void checkSchemaVersion() const;
@@ -139,9 +179,22 @@ private:
     std::optional<QString> execute(const QString &sql);   // the error, none when it ran
     void dropGroup();
     void committed();
+    // PostgreSQL only: whether the connection still answers; a lost one is marked so. Asked
+    // after a failure, to tell a broken connection from a refused statement.
+    bool stillConnected(Connection &c);
+    // The failure to throw after `error`: DatabaseUnavailable when the connection went with it.
+    [[noreturn]] void fail(Connection &c, const QString &message);
+    // Before a connection is used: a lost one is made again, or DatabaseUnavailable.
+    void ensureConnected(Connection &c);
+    bool reopen(Connection &c);
+    [[nodiscard]] QString readOnlyStatement() const;
+    // PostgreSQL: the group's mark, written just before its commit, so that a commit whose answer
+    // was lost with the connection can be looked up once the database is back.
+    [[nodiscard]] QString markCommit(Connection &c);
 
     QString m_description;
     bool m_sqlite = true;
+    qint64 m_lastMarkSweep = 0;   // commit marks older than an hour are removed now and then
     mutable Connection m_writer;
     mutable std::shared_mutex m_readersLock;
     std::map<std::thread::id, std::unique_ptr<Connection>> m_readers;

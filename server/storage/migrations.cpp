@@ -47,6 +47,17 @@ const std::vector<Migration> &migrations()
                          "resource TEXT NOT NULL, scopes TEXT NOT NULL, redirect_uri TEXT NOT NULL, state TEXT NOT NULL, "
                          "code_challenge VARCHAR(128) NOT NULL, expires_at BIGINT NOT NULL, decision VARCHAR(16), "
                          "decided_by VARCHAR(36), code_hash VARCHAR(64))")}},
+        // Failed sign-ins, kept across restarts (auth/sign_in_throttle.h); the uploaded files with
+        // their author and size, for the quota and the removal of those no record names; and the
+        // marks by which a commit whose answer was lost with its connection is found again.
+        {4,
+         {QStringLiteral("CREATE TABLE sign_in_failures (kind VARCHAR(8) NOT NULL, subject VARCHAR(400) NOT NULL, "
+                         "failed_at BIGINT NOT NULL)"),
+          QStringLiteral("CREATE INDEX sign_in_failures_by_subject ON sign_in_failures (subject, failed_at)"),
+          QStringLiteral("CREATE TABLE uploads (name VARCHAR(64) PRIMARY KEY, folder VARCHAR(16) NOT NULL, "
+                         "owner_id VARCHAR(36) NOT NULL, byte_size BIGINT NOT NULL, created_at BIGINT NOT NULL)"),
+          QStringLiteral("CREATE INDEX uploads_by_owner ON uploads (owner_id)"),
+          QStringLiteral("CREATE TABLE commit_marks (id VARCHAR(36) PRIMARY KEY, committed_at BIGINT NOT NULL)")}},
     };
     return steps;
 }

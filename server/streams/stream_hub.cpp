@@ -221,6 +221,7 @@ void StreamHub::handleOpen(Connection &connection, const Json &data)
     if (result != u"success")
         return;
     connection.streams[address.key()] = OpenStream{address, *identity, subject, false};
+    scheduleExpiry();
     emit streamOpened(address.endpoint);
 }
 
@@ -314,11 +315,13 @@ void StreamHub::handleChat(OpenStream &stream, const QString &text)
 void StreamHub::sendTo(const QString &endpoint, const std::function<bool(const OpenStream &)> &wanted,
                        const Json &envelope, const QWebSocket *except)
 {
+    const Timestamp now = m_clock.currentTime();
     for (auto &[socket, connection] : m_connections) {
         if (socket == except || !connection.socket)
             continue;
         for (const auto &[key, stream] : connection.streams) {
-            if (stream.address.endpoint == endpoint && wanted(stream))
+            // Nothing after its token's end, should the timer that closes it be late.
+            if (stream.address.endpoint == endpoint && stream.identity.accessExpiresAt > now && wanted(stream))
                 connection.socket->sendTextMessage(frames::message(stream.address, envelope));
         }
     }
@@ -371,6 +374,43 @@ void StreamHub::endSession(const Uuid &sessionId)
     }
 }
 
+void StreamHub::endExpired()
+{
+    const Timestamp now = m_clock.currentTime();
+    std::vector<OpenStream> ended;
+    for (auto &[socket, connection] : m_connections) {
+        for (auto it = connection.streams.begin(); it != connection.streams.end();) {
+            if (it->second.identity.accessExpiresAt > now) {
+                ++it;
+                continue;
+            }
+            ended.push_back(it->second);
+            if (connection.socket)
+                connection.socket->sendTextMessage(frames::close(it->second.address, QStringLiteral("done")));
+            it = connection.streams.erase(it);
+        }
+    }
+    for (const OpenStream &stream : ended)
+        streamEnded(stream);
+}
+
+void StreamHub::scheduleExpiry()
+{
+    std::optional<Timestamp> first;
+    for (const auto &[socket, connection] : m_connections)
+        for (const auto &[key, stream] : connection.streams)
+            if (!first || stream.identity.accessExpiresAt < *first)
+                first = stream.identity.accessExpiresAt;
+    m_expiry.reset();
+    if (!first)
+        return;
+    const qint64 wait = std::max<qint64>(0, first->millisecondsSinceEpoch() - m_clock.currentTime().millisecondsSinceEpoch());
+    m_expiry = m_clock.startTimer(std::chrono::milliseconds(wait), [this] {
+        endExpired();
+        scheduleExpiry();
+    });
+}
+
 void StreamHub::sweep()
 {
     const std::chrono::milliseconds now = m_clock.elapsed();
@@ -380,9 +420,13 @@ void StreamHub::sweep()
     for (auto &[socket, connection] : m_connections) {
         if (connection.socket && now - connection.lastFrame > kIdleLimit)
             idle.emplace_back(connection.socket);
-        for (const auto &[key, stream] : connection.streams) {
-            if (!m_sessions.isLive(stream.identity.sessionId))
-                ended.insert(stream.identity.sessionId);
+        try {
+            for (const auto &[key, stream] : connection.streams) {
+                if (!m_sessions.isLive(stream.identity.sessionId))
+                    ended.insert(stream.identity.sessionId);
+            }
+        } catch (const StorageError &) {
+            // The database is away: the sessions are asked again at the next sweep.
         }
     }
     for (const QPointer<QWebSocket> &socket : idle)
@@ -390,6 +434,7 @@ void StreamHub::sweep()
             socket->close(QWebSocketProtocol::CloseCodeGoingAway, QStringLiteral("Idle"));
     for (const Uuid &session : ended)
         endSession(session);
+    endExpired();
 }
 
 } // namespace brevadine::server

@@ -50,7 +50,7 @@ public:
     [[nodiscard]] int connections() const { return int(m_connections.size()); }
 
     // Every 30 s: closes silent connections and the streams of sessions that ended meanwhile
-    // (signed out on another path, or by a password reset). Public so that tests can run it now.
+    // (on a path that did not say so). Public so that tests can run it now.
     void sweep();
 
 signals:
@@ -79,6 +79,11 @@ private:
     void handlePresence(Connection &connection, OpenStream &stream, const protocol::PresenceMessage &message);
     void handleChat(OpenStream &stream, const QString &text);
     void streamEnded(const OpenStream &stream);
+    // A stream lives as long as the access token it was opened with, as a call with that token
+    // would be answered: at its expiry the stream is closed ("done"), and the client opens it
+    // again with its renewed token.
+    void endExpired();
+    void scheduleExpiry();
     void reject(QWebSocket *socket, const QString &raw);
     void sendTo(const QString &endpoint, const std::function<bool(const OpenStream &)> &wanted, const Json &envelope,
                 const QWebSocket *except = nullptr);
@@ -94,6 +99,7 @@ private:
     int m_maxJsonDepth;
     std::map<QWebSocket *, Connection> m_connections;
     QTimer m_idleCheck;
+    std::unique_ptr<protocol::ClockTimer> m_expiry;   // at the earliest token expiry of an open stream
 };
 
 } // namespace brevadine::server

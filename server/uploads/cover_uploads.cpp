@@ -7,8 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
-#include <QUuid>
 
 namespace brevadine::server {
 
@@ -16,74 +14,45 @@ namespace fileUpload = protocol::methods::fileUpload;
 
 namespace {
 
-QString extensionOf(const QByteArray &type)
-{
-    if (type == "image/png")
-        return QStringLiteral(".png");
-    if (type == "image/jpeg")
-        return QStringLiteral(".jpg");
-    return QStringLiteral(".webp");
-}
-
-// Only names of the form the server hands out; nothing else is looked up on disk.
-bool isStoredName(const QString &name)
+// Only names of the form the server hands out; nothing else is looked up on disk. The extension
+// was given by the image's check, so it is the type served.
+QByteArray storedTypeOf(const QString &name)
 {
     static const QRegularExpression form(QStringLiteral("^[0-9a-f]{8}(-[0-9a-f]{4}){3}-[0-9a-f]{12}\\.(png|jpg|webp)$"));
-    return form.match(name).hasMatch();
+    const QRegularExpressionMatch match = form.match(name);
+    if (!match.hasMatch())
+        return {};
+    const QString extension = match.captured(2);
+    return extension == u"png" ? "image/png" : extension == u"jpg" ? "image/jpeg" : "image/webp";
 }
 
 } // namespace
 
-QByteArray imageTypeOf(const QByteArray &bytes)
+void addCoverUploadMethods(Dispatcher &dispatcher, UploadStore &uploads)
 {
-    if (bytes.startsWith("\x89PNG\r\n\x1a\n"))
-        return "image/png";
-    if (bytes.startsWith("\xFF\xD8\xFF"))
-        return "image/jpeg";
-    if (bytes.size() >= 12 && bytes.startsWith("RIFF") && bytes.mid(8, 4) == "WEBP")
-        return "image/webp";
-    return {};
+    addUploadMethod<fileUpload::uploadCover>(dispatcher, uploads, UploadFolder::Covers, kMaxCoverBytes,
+                                             QStringLiteral("A cover"),
+                                             [](CallContext &, const fileUpload::uploadCover::Args &, const StoredUpload &stored) {
+                                                 return stored.name;
+                                             });
 }
 
-QString storeUploadedImage(const QString &folder, const QByteArray &bytes, qsizetype maxBytes, const QString &what)
+void addAvatarUploadMethods(Dispatcher &dispatcher, UploadStore &uploads)
 {
-    if (bytes.size() > maxBytes)
-        throw CallFailure::tooLarge(QStringLiteral("%1 may be at most %2 MB").arg(what).arg(maxBytes / (1024 * 1024)));
-    const QByteArray type = imageTypeOf(bytes);
-    if (type.isEmpty())
-        throw CallFailure::badRequest(QStringLiteral("%1 must be a PNG, JPEG or WebP image").arg(what));
-    if (!QDir().mkpath(folder))
-        throw CallFailure::internal();
-    const QString name = QUuid::createUuid().toString(QUuid::WithoutBraces) + extensionOf(type);
-    QSaveFile file(QDir(folder).filePath(name));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw CallFailure::internal();
-    return name;
+    addUploadMethod<fileUpload::uploadAvatar>(
+        dispatcher, uploads, UploadFolder::Avatars, kMaxAvatarBytes, QStringLiteral("A profile picture"),
+        [](CallContext &, const fileUpload::uploadAvatar::Args &, const StoredUpload &stored) {
+            return QString::fromLatin1(kAvatarUrlPath) + stored.name;
+        });
 }
 
-void addCoverUploadMethods(Dispatcher &dispatcher, QString folder)
+void addPlanningThumbnailUploadMethods(Dispatcher &dispatcher, UploadStore &uploads)
 {
-    dispatcher.on<fileUpload::uploadCover>([folder](CallContext &call, const fileUpload::uploadCover::Args &args) {
-        (void)call.identity();   // signed-in authors only
-        return storeUploadedImage(folder, args.fileBytes, kMaxCoverBytes, QStringLiteral("A cover"));
-    });
-}
-
-void addAvatarUploadMethods(Dispatcher &dispatcher, QString folder)
-{
-    dispatcher.on<fileUpload::uploadAvatar>([folder](CallContext &call, const fileUpload::uploadAvatar::Args &args) {
-        (void)call.identity();
-        return QString::fromLatin1(kAvatarUrlPath) + storeUploadedImage(folder, args.fileBytes, kMaxAvatarBytes, QStringLiteral("A profile picture"));
-    });
-}
-
-void addPlanningThumbnailUploadMethods(Dispatcher &dispatcher, QString folder)
-{
-    dispatcher.on<fileUpload::uploadPlanningThumbnail>([folder](CallContext &call, const fileUpload::uploadPlanningThumbnail::Args &args) {
-        (void)call.identity();
-        return QString::fromLatin1(kPlanningThumbnailUrlPath)
-               + storeUploadedImage(folder, args.fileBytes, kMaxPlanningThumbnailBytes, QStringLiteral("A thumbnail"));
-    });
+    addUploadMethod<fileUpload::uploadPlanningThumbnail>(
+        dispatcher, uploads, UploadFolder::Thumbnails, kMaxPlanningThumbnailBytes, QStringLiteral("A thumbnail"),
+        [](CallContext &, const fileUpload::uploadPlanningThumbnail::Args &, const StoredUpload &stored) {
+            return QString::fromLatin1(kPlanningThumbnailUrlPath) + stored.name;
+        });
 }
 
 std::optional<CallAnswer> storedImageAnswer(const QString &folder, const QByteArray &urlPath, const QByteArray &path)
@@ -91,14 +60,13 @@ std::optional<CallAnswer> storedImageAnswer(const QString &folder, const QByteAr
     if (!path.startsWith(urlPath))
         return std::nullopt;
     const QString name = QString::fromUtf8(path.mid(urlPath.size()));
-    if (!isStoredName(name))
+    QByteArray type = storedTypeOf(name);
+    if (type.isEmpty())
         return CallAnswer{404, {}};
     QFile file(QDir(folder).filePath(name));
     if (!file.open(QIODevice::ReadOnly))
         return CallAnswer{404, {}};
-    QByteArray bytes = file.readAll();
-    QByteArray type = imageTypeOf(bytes);
-    return CallAnswer{200, std::move(bytes), std::move(type)};
+    return CallAnswer{200, file.readAll(), std::move(type)};
 }
 
 } // namespace brevadine::server

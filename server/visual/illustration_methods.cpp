@@ -9,10 +9,6 @@
 #include "server/planning/planning_access.h"
 #include "server/uploads/cover_uploads.h"
 
-#include <QBuffer>
-#include <QDir>
-#include <QFile>
-#include <QImageReader>
 
 namespace brevadine::server {
 
@@ -23,16 +19,6 @@ namespace pictureBook = protocol::methods::pictureBook;
 
 namespace {
 
-// Read from the image's header; nothing is decoded.
-QSize pixelSizeOf(const QByteArray &bytes)
-{
-    QBuffer buffer;
-    buffer.setData(bytes);
-    QImageReader reader(&buffer);
-    const QSize size = reader.size();
-    return size.isValid() ? size : QSize(0, 0);
-}
-
 void storeAsset(RecordStore &records, IllustrationAsset asset, const RecordPlace &projectPlace)
 {
     asset.project = std::nullopt;
@@ -42,19 +28,18 @@ void storeAsset(RecordStore &records, IllustrationAsset asset, const RecordPlace
 
 } // namespace
 
-void addIllustrationMethods(Dispatcher &dispatcher, RecordStore &records, QString folder)
+void addIllustrationMethods(Dispatcher &dispatcher, RecordStore &records, UploadStore &uploads)
 {
-    dispatcher.on<fileUpload::uploadPictureBookIllustration>(
-        [&records, folder](CallContext &call, const fileUpload::uploadPictureBookIllustration::Args &args) {
+    addUploadMethod<fileUpload::uploadPictureBookIllustration>(
+        dispatcher, uploads, UploadFolder::Illustrations, kMaxIllustrationBytes, QStringLiteral("An illustration"),
+        [&records](CallContext &call, const fileUpload::uploadPictureBookIllustration::Args &args, const StoredUpload &stored) {
             const ProjectRow project = requireProject(records, call, args.projectId, Act::Write);
-            const QString name = storeUploadedImage(folder, args.fileBytes, kMaxIllustrationBytes, QStringLiteral("An illustration"));
-            const QSize size = pixelSizeOf(args.fileBytes);
             IllustrationAsset asset{.id = Uuid::random(), .projectId = args.projectId,
-                                    .storagePath = QString::fromLatin1(kIllustrationUrlPath) + name,
+                                    .storagePath = QString::fromLatin1(kIllustrationUrlPath) + stored.name,
                                     .originalFileName = args.fileName.section(u'/', -1).section(u'\\', -1),
-                                    .mimeType = QString::fromLatin1(imageTypeOf(args.fileBytes)),
-                                    .byteSize = args.fileBytes.size(), .pixelWidth = size.width(),
-                                    .pixelHeight = size.height(), .createdAt = call.now()};
+                                    .mimeType = QString::fromLatin1(stored.type), .byteSize = stored.byteSize,
+                                    .pixelWidth = stored.size.width(), .pixelHeight = stored.size.height(),
+                                    .createdAt = call.now()};
             storeAsset(records, asset, project.place);
             call.projectChanged(asset.projectId, QStringLiteral("illustrationAsset"), asset.id);
             return asset;
@@ -75,13 +60,16 @@ void addIllustrationMethods(Dispatcher &dispatcher, RecordStore &records, QStrin
         return asset;
     });
 
-    dispatcher.on<pictureBook::deleteAsset>([&records, folder](CallContext &call, const pictureBook::deleteAsset::Args &args) {
+    dispatcher.on<pictureBook::deleteAsset>([&records, &uploads](CallContext &call, const pictureBook::deleteAsset::Args &args) {
         if (records.classOf(args.assetId) != u"IllustrationAsset")
             return false;
         const IllustrationAsset asset = requireRecord<IllustrationAsset>(records, call, args.assetId, Act::Write);
         records.removeTree(asset.id);
-        if (asset.storagePath.startsWith(QString::fromLatin1(kIllustrationUrlPath)))
-            QFile::remove(QDir(folder).filePath(asset.storagePath.mid(qsizetype(sizeof kIllustrationUrlPath) - 1)));
+        if (asset.storagePath.startsWith(QString::fromLatin1(kIllustrationUrlPath))) {
+            const QString name = asset.storagePath.mid(qsizetype(sizeof kIllustrationUrlPath) - 1);
+            uploads.forget(name);
+            uploads.discard(UploadFolder::Illustrations, name);
+        }
         call.projectChanged(asset.projectId, QStringLiteral("illustrationAsset"), asset.id);
         return true;
     });

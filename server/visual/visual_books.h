@@ -6,6 +6,7 @@
 
 #include "server/dispatch/dispatcher.h"
 #include "server/storage/record_store.h"
+#include "server/uploads/upload_store.h"
 
 #include <QString>
 
@@ -17,8 +18,8 @@ inline constexpr qsizetype kMaxIllustrationBytes = 2 * 1024 * 1024;
 inline constexpr char kIllustrationUrlPath[] = "/images/uploads/illustrations/";
 
 void addVisualBookMethods(Dispatcher &dispatcher, RecordStore &records);
-// The upload and the asset list, alt text and delete of "pictureBook", storing into `folder`,
-// and the style bible and character sheet lists of "illustration".
-void addIllustrationMethods(Dispatcher &dispatcher, RecordStore &records, QString folder);
+// The upload and the asset list, alt text and delete of "pictureBook", storing into the
+// illustrations' folder of `uploads`, and the style bible and character sheet lists of "illustration".
+void addIllustrationMethods(Dispatcher &dispatcher, RecordStore &records, UploadStore &uploads);
 
 } // namespace brevadine::server

@@ -11,6 +11,7 @@
 #include "app/state/notification_state.h"
 #include "server/storage/record_store.h"
 #include "tests/profile/profile_fixture.h"
+#include "tests/server/test_images.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,7 +21,8 @@
 namespace brevadine::app::testing {
 namespace {
 
-const QByteArray kPng = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(256, '\0');
+// A real picture: the server decodes every upload.
+QByteArray pngBytes() { return server::testing::imageBytes("PNG"); }
 
 class EditProfile : public ProfileFixture
 {
@@ -87,7 +89,7 @@ TEST_F(EditProfile, AnEditedProfileIsSavedInOrderAndARetryAfterAFailureSendsOnly
     EditProfileDialog *edit = openFromCard();
     ASSERT_NE(edit, nullptr);
     EXPECT_TRUE(spinUntil([&] { return QApplication::focusWidget() == edit->penNameField(); }));
-    const QString picture = writeFile(QStringLiteral("me.png"), kPng);
+    const QString picture = writeFile(QStringLiteral("me.png"), pngBytes());
     edit->setAvatarPicker([picture](QWidget *) { return std::optional(picture); });
     click(edit->avatarPicker());
     EXPECT_EQ(edit->avatarPicker()->shownFile(), picture);
@@ -170,7 +172,7 @@ TEST_F(EditProfile, APictureAboveTheLimitIsTurnedAwayAndCancellingUploadsNothing
     EXPECT_EQ(notice(), u"The picture is larger than 2 MB.");
     EXPECT_FALSE(edit->avatarPicker()->shownFile());
 
-    const QString small = writeFile(QStringLiteral("small.png"), kPng);
+    const QString small = writeFile(QStringLiteral("small.png"), pngBytes());
     edit->setAvatarPicker([small](QWidget *) { return std::optional(small); });
     click(edit->avatarPicker());
     EXPECT_EQ(edit->avatarPicker()->shownFile(), small);

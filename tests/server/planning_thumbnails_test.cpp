@@ -4,6 +4,7 @@
 // none of the chapters, parts or book levels.
 #include "protocol/client/call_errors.h"
 #include "server/uploads/cover_uploads.h"
+#include "tests/server/test_images.h"
 #include "tests/server/author_fixtures.h"
 
 #include <QDir>
@@ -18,8 +19,7 @@ using protocol::testing::failureOf;
 class PlanningThumbnails : public AnnsBookFixture
 {
 protected:
-    // The server tells the type by the signature; what follows is the picture's business.
-    static QByteArray png() { return QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR thumbnail", 29); }
+    static QByteArray png() { return imageBytes("PNG"); }
     std::pair<int, QByteArray> get(const QString &path)
     {
         QNetworkAccessManager network;

@@ -5,6 +5,7 @@
 #include "server/storage/database.h"
 #include "server/storage/record_store.h"
 #include "server/uploads/cover_uploads.h"
+#include "tests/server/test_images.h"
 #include "tests/server/author_fixtures.h"
 #include "tests/server/call_outcome.h"
 
@@ -16,7 +17,7 @@
 namespace brevadine::server::testing {
 namespace {
 
-const QByteArray kPng = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(64, 'x');
+QByteArray png() { return imageBytes("PNG"); }
 
 class ProfileTools : public AnnAndBobFixture
 {
@@ -69,18 +70,18 @@ TEST_F(ProfileTools, AnAdministratorFindsAuthorsByPenNameOrEmail)
 
 TEST_F(ProfileTools, AProfilePictureIsStoredUnderTheServersNameAndServedWithItsTypeAndALargeOneIsRefused)
 {
-    const QString address = finish(ann->client->fileUpload.uploadAvatar(kPng, QStringLiteral("../../me.png")));
+    const QString address = finish(ann->client->fileUpload.uploadAvatar(png(), QStringLiteral("../../me.png")));
     EXPECT_TRUE(address.startsWith(QLatin1String(kAvatarUrlPath)));
     EXPECT_FALSE(address.contains(QLatin1String("me.png")));
 
     QNetworkAccessManager network;
     QNetworkReply *reply = network.get(QNetworkRequest(QUrl(server->baseUrl() + address)));
     ASSERT_TRUE(spinUntil([&] { return reply->isFinished(); }));
-    EXPECT_EQ(reply->readAll(), kPng);
+    EXPECT_EQ(reply->readAll(), png());
     EXPECT_EQ(reply->header(QNetworkRequest::ContentTypeHeader).toString(), u"image/png");
     reply->deleteLater();
 
-    const QByteArray large = kPng + QByteArray(kMaxAvatarBytes, 'x');
+    const QByteArray large = png() + QByteArray(kMaxAvatarBytes, 'x');
     EXPECT_EQ(outcomeOf(ann->client->fileUpload.uploadAvatar(large, QStringLiteral("big.png"))), Outcome::Other);
     EXPECT_EQ(outcomeOf(ann->client->fileUpload.uploadAvatar(QByteArray("GIF89a"), QStringLiteral("a.gif"))), Outcome::BadRequest);
 }

@@ -2,6 +2,9 @@
 #include "server/server_options.h"
 #include "tests/support/qt_printers.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace brevadine::server {
@@ -45,6 +48,61 @@ TEST(ServerOptions, ReadsTheAiProvidersAndTheDefaultKeyFromTheEnvironmentOnly)
     EXPECT_EQ(defaults.generationLimit, std::chrono::seconds(120));
 }
 
+// Secrets in a file only their owner reads, or in the environment; never in the arguments, which
+// every user of the machine reads with ps.
+class SecretFile : public ::testing::Test
+{
+protected:
+    QString write(const QByteArray &text, QFileDevice::Permissions permissions)
+    {
+        const QString path = m_dir.filePath(QStringLiteral("secret"));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        file.close();
+        EXPECT_TRUE(file.setPermissions(permissions));
+        return path;
+    }
+    QTemporaryDir m_dir;
+};
+
+TEST_F(SecretFile, TheDatabasePasswordComesFromAFileOfItsOwnerOrTheEnvironment)
+{
+    const QString path = write("s3cret pass\n", QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const ParsedOptions fromFile = parseServerOptions({"--data", "d", "--database", "postgresql://u@db/b",
+                                                       "--database-password-file", path});
+    ASSERT_FALSE(fromFile.error) << fromFile.error->toStdString();
+    EXPECT_EQ(fromFile.options.databasePassword, u"s3cret pass");
+
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("BREVADINE_DATABASE_PASSWORD"), QStringLiteral("from-env"));
+    EXPECT_EQ(parseServerOptions({"--data", "d", "--database", "postgresql://u@db/b"}, environment).options.databasePassword,
+              u"from-env");
+    EXPECT_EQ(parseServerOptions({"--data", "d", "--database", "postgresql://u@db/b", "--database-password-file", path},
+                                 environment)
+                  .options.databasePassword,
+              u"s3cret pass")
+        << "the file, named on purpose, comes first";
+    EXPECT_TRUE(parseServerOptions({"--data", "d", "--database", "postgresql://u@db/b"}).options.databasePassword.isEmpty())
+        << "else libpq's own: PGPASSWORD or ~/.pgpass";
+}
+
+TEST_F(SecretFile, AFileOthersMayReadIsRefusedAndTheKeyFileWorksForTheDefaultProvider)
+{
+    const QString shared = write("s3cret\n", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                                | QFileDevice::ReadOther);
+    const ParsedOptions refused = parseServerOptions({"--data", "d", "--database-password-file", shared});
+    ASSERT_TRUE(refused.error);
+    EXPECT_TRUE(refused.error->contains(u"readable by its owner only")) << refused.error->toStdString();
+    EXPECT_FALSE(refused.error->contains(u"s3cret"));
+
+    const QString key = write("sk-in-a-file\n", QFileDevice::ReadOwner);
+    const ParsedOptions parsed = parseServerOptions({"--data", "d", "--ai-provider", "openAi=https://m", "--ai-default",
+                                                     "openAi", "--ai-default-key-file", key});
+    ASSERT_FALSE(parsed.error) << parsed.error->toStdString();
+    EXPECT_EQ(parsed.options.ai.defaultKey, u"sk-in-a-file");
+}
+
 struct BadLine
 {
     const char *name;
@@ -74,7 +132,10 @@ INSTANTIATE_TEST_SUITE_P(Lines, BadCommandLine, testing::Values(
     BadLine{"ai_default_without_its_key", {"--data", "d", "--ai-provider", "openAi=https://m", "--ai-default", "openAi"},
             "--ai-default needs its key in the environment variable BREVADINE_AI_DEFAULT_KEY"},
     BadLine{"ai_key_on_the_command_line", {"--data", "d", "--ai-key", "sk-visible"}, "Unknown option --ai-key"},
-    BadLine{"ai_timeout_not_a_number", {"--data", "d", "--ai-generation-timeout", "soon"}, "needs a number of seconds"}),
+    BadLine{"ai_timeout_not_a_number", {"--data", "d", "--ai-generation-timeout", "soon"}, "needs a number of seconds"},
+    BadLine{"database_password_in_the_url", {"--data", "d", "--database", "postgresql://u:visible@db/b"},
+            "--database must not hold the password"},
+    BadLine{"password_file_missing", {"--data", "d", "--database-password-file", "/nonexistent/pw"}, "cannot read"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,7 +1,7 @@
-// tests/server/sign_in_limits_test.cpp: failed sign-ins and password resets held per account and
-// per address (answered 429, which the client shows as "Too many failed ... attempts"), sign-ins
-// sent all at once held to the same limit, and a refresh token's wrong secret kept apart from
-// the replay of a replaced one.
+// tests/server/sign_in_limits_test.cpp: failed sign-ins and password-reset codes slowed per
+// account and per address, the right password answered at once whatever strangers failed before
+// (also from the owner's own address: every local caller is 127.0.0.1), the failures kept across a
+// restart, and a refresh token's wrong secret kept apart from the replay of a replaced one.
 #include "protocol/client/call_errors.h"
 #include "server/auth/sign_in_throttle.h"
 #include "tests/server/server_fixture.h"
@@ -34,6 +34,15 @@ protected:
             return error.statusCode();
         }
     }
+    // The same data on a server started again, whose first failures beyond the free ones wait `unit`.
+    void restartWithDelayUnit(std::chrono::milliseconds unit)
+    {
+        ServerOptions options = server->options();
+        options.signInDelayUnit = unit;
+        server.reset();
+        server = std::make_unique<LocalServer>(options, clock);
+        server->start();
+    }
     QString logText() const
     {
         QFile log(server->logPath());
@@ -45,51 +54,107 @@ protected:
     const QString wrong = QStringLiteral("not the password");
 };
 
-TEST_F(SignInLimits, AnAccountIsHeldAfterItsFailuresEvenWithTheRightPassword)
+// Strangers' failures, all from loopback, and then the owner's right password.
+struct LockOutCase
 {
-    registerAuthor(ann);
-    registerAuthor(QStringLiteral("bob@example.com"));
-    for (int i = 0; i < SignInThrottle::kFailuresPerAccount; ++i)
-        EXPECT_EQ(loginStatus(ann, wrong), 401);
-    EXPECT_EQ(loginStatus(ann, right), 429);
-    EXPECT_EQ(loginStatus(QStringLiteral("bob@example.com"), right), 200) << "another account is not held";
-    clock.advance(SignInThrottle::kWindow + 1min);
-    EXPECT_EQ(loginStatus(ann, right), 200);
-}
+    const char *name;
+    int unknownAddresses;   // wrong sign-ins for addresses that have no account
+    int ownersAccount;      // wrong passwords for the owner's own address
+    bool restart;           // the server restarts between the failures and the owner's sign-in
+};
 
-TEST_F(SignInLimits, AnAddressIsHeldAfterItsFailuresAcrossAccounts)
+class SignInLockOut : public SignInLimits, public ::testing::WithParamInterface<LockOutCase>
 {
+};
+
+TEST_P(SignInLockOut, TheOwnersRightPasswordIsAnsweredAtOnce)
+{
+    restartWithDelayUnit(0ms);   // the statuses are what counts here; the waits have their own test
     registerAuthor(ann);
-    // Unknown addresses count the same as known ones: the answer tells nothing either way.
-    for (int i = 0; i < SignInThrottle::kFailuresPerAddress; ++i)
+    for (int i = 0; i < GetParam().unknownAddresses; ++i)
         EXPECT_EQ(loginStatus(QStringLiteral("guess%1@example.com").arg(i), wrong), 401);
-    EXPECT_EQ(loginStatus(ann, right), 429);
+    for (int i = 0; i < GetParam().ownersAccount; ++i)
+        EXPECT_EQ(loginStatus(ann, wrong), 401);
+    if (GetParam().restart)
+        restartWithDelayUnit(0ms);
+    EXPECT_EQ(loginStatus(ann, right), 200);
+    EXPECT_EQ(loginStatus(ann, wrong), 401) << "and the next wrong one is still refused";
 }
 
-TEST_F(SignInLimits, SignInsSentAtOnceAreHeldToTheSameLimit)
+INSTANTIATE_TEST_SUITE_P(Strangers, SignInLockOut, ::testing::Values(
+    LockOutCase{"twenty_unknown_addresses", 20, 0, false},
+    LockOutCase{"five_wrong_passwords", 0, 5, false},
+    LockOutCase{"fifty_wrong_passwords", 0, 50, false},
+    LockOutCase{"both_then_a_restart", 25, 10, true}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// A failure beyond the free ones is answered only after its wait, while the owner signs in
+// meanwhile; the failures so far still count after a restart.
+TEST_F(SignInLimits, AFailureWaitsItsTurnWhileTheOwnerSignsInMeanwhile)
 {
     registerAuthor(ann);
-    std::vector<QCoro::Task<>> running;
-    for (int i = 0; i < 2 * SignInThrottle::kFailuresPerAccount; ++i)
-        running.push_back(login(ann, wrong));
-    std::map<int, int> statuses;
-    for (QCoro::Task<> &task : running)
-        ++statuses[statusOf(std::move(task))];
-    EXPECT_EQ(statuses[401], SignInThrottle::kFailuresPerAccount);
-    EXPECT_EQ(statuses[429], SignInThrottle::kFailuresPerAccount);
+    for (int i = 0; i < SignInThrottle::kFreeFailures; ++i)
+        EXPECT_EQ(loginStatus(ann, wrong), 401) << "answered at once";
+    restartWithDelayUnit(1s);
+    const auto guess = protocol::testing::start(login(ann, wrong));
+    ASSERT_TRUE(spinUntil([&] { return clock.hasTimerAt(clock.elapsed() + 1s); })) << "the fourth failure waits 1 s";
+    EXPECT_FALSE(guess->done);
+    EXPECT_EQ(loginStatus(ann, right), 200) << "the owner is not held behind the guess";
+    clock.advance(1s);
+    ASSERT_TRUE(spinUntil([&] { return guess->done; }));
+    EXPECT_TRUE(guess->error);
 }
 
-TEST_F(SignInLimits, WrongResetCodesHoldTheAccountsResets)
+// What an attacker who guesses one account without pause gets: the waits double from 1 s to a
+// minute, so after the first minute a guess costs a minute.
+struct DelayCase
 {
+    const char *name;
+    int failures;
+    std::chrono::milliseconds delay;
+};
+
+class SignInDelay : public ::testing::TestWithParam<DelayCase>
+{
+};
+
+TEST_P(SignInDelay, GrowsWithTheFailuresOfTheWindow)
+{
+    EXPECT_EQ(SignInThrottle::delayAfter(GetParam().failures, 1s), GetParam().delay);
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, SignInDelay, ::testing::Values(
+    DelayCase{"first", 1, 0ms}, DelayCase{"third", 3, 0ms}, DelayCase{"fourth", 4, 1s}, DelayCase{"fifth", 5, 2s},
+    DelayCase{"ninth", 9, 32s}, DelayCase{"tenth", 10, 60s}, DelayCase{"thousandth", 1000, 60s}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(SignInGuessing, AnHourOfGuessingOneAccountGetsFewTries)
+{
+    // The attacker sends the next guess as soon as the last is answered; failures older than the
+    // window stop counting.
+    std::vector<std::chrono::milliseconds> failures;
+    std::chrono::milliseconds now{0};
+    while (now < std::chrono::hours(1)) {
+        std::erase_if(failures, [&](auto at) { return at <= now - SignInThrottle::kWindow; });
+        failures.push_back(now);
+        now += SignInThrottle::delayAfter(int(failures.size()), 1s) + 1ms;
+    }
+    // About one a minute once the waits have grown: what a lock-out of 5 per 15 minutes gave, three
+    // times over, but without locking the owner out.
+    EXPECT_LE(failures.size(), 70u);
+}
+
+TEST_F(SignInLimits, WrongResetCodesAreSlowedAndDoNotHoldSignIn)
+{
+    restartWithDelayUnit(0ms);
     registerAuthor(ann);
     const auto device = newClient(ann);
     EmailSignIn reset(*device->client, *device->sessions);
-    for (int i = 0; i < SignInThrottle::kFailuresPerAccount; ++i) {
+    for (int i = 0; i < 3 * SignInThrottle::kFreeFailures; ++i) {
         finish(reset.startPasswordReset(ann));
         EXPECT_EQ(statusOf(reset.verifyPasswordResetCode(QStringLiteral("wrong"))), 400);
     }
-    EXPECT_EQ(statusOf(reset.startPasswordReset(ann)), 429);
-    EXPECT_EQ(loginStatus(ann, right), 200) << "a held reset does not hold sign-in";
+    EXPECT_EQ(loginStatus(ann, right), 200) << "failed resets do not hold sign-in";
 }
 
 TEST_F(SignInLimits, AWrongSecretLeavesTheSessionAndOnlyAReplayEndsIt)
