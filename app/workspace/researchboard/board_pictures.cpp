@@ -1,7 +1,6 @@
 // app/workspace/researchboard/board_pictures.cpp
 #include "app/workspace/researchboard/board_pictures.h"
 
-#include "app/shell/app_config.h"
 #include "app/state/action_support.h"
 #include "protocol/client/client.h"
 #include "protocol/values/uuid.h"
@@ -130,9 +129,10 @@ QCoro::Task<std::optional<PickedImage>> pickImageFile(QWidget *parent)
 QCoro::Task<UploadedBoardImage> uploadBoardImage(ProviderContainer &container, QString boardId, PickedImage image)
 {
     const QString imageId = protocol::Uuid::random().toString();
-    QString url = co_await serverClient(container).fileUpload.uploadResearchBoardImage(image.bytes, boardId, imageId, image.fileName);
+    protocol::Client &client = serverClient(container);
+    QString url = co_await client.fileUpload.uploadResearchBoardImage(image.bytes, boardId, imageId, image.fileName);
     if (url.startsWith(u'/')) {   // the server answers its own path; the board keeps a whole address
-        QString base = container.read(appConfigProvider).apiUrl;
+        QString base = client.baseUrl();
         while (base.endsWith(u'/'))
             base.chop(1);
         url = base + url;

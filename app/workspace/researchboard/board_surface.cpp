@@ -259,6 +259,7 @@ void BoardSurface::paintCard(QPainter &painter, const CanvasElement &card) const
             QAbstractTextDocumentLayout::PaintContext context;
             const bool empty = card.content.trimmed().isEmpty();
             context.palette.setColor(QPalette::Text, empty ? QColor(255, 255, 255, 110) : QColor(255, 255, 255, 220));
+            context.palette.setColor(QPalette::Link, QColor::fromRgba(0xFF81D4FA));
             document.documentLayout()->draw(&painter, context);
             painter.restore();
         }

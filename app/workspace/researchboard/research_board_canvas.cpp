@@ -973,7 +973,7 @@ void ResearchBoardCanvas::showNoteEditor()
         m_noteBody = new MarkdownNoteBody(m_noteField, look, m_surface);
         m_noteBody->setObjectName(QStringLiteral("boardNoteBody"));
         m_noteBody->setAttribute(Qt::WA_StyledBackground);
-        m_noteBody->setStyleSheet(QStringLiteral("MarkdownNoteBody#boardNoteBody { background: rgba(30, 34, 60, 235); border-radius: 6px; }"));
+        m_noteBody->setStyleSheet(QStringLiteral("#boardNoteBody { background: rgb(31, 35, 69); border-radius: 6px; }"));
         m_noteField->setPlainText(note->content);
         m_noteField->moveCursor(QTextCursor::End);
         m_noteBody->setMarkdown(note->content);
