@@ -5,6 +5,7 @@
 // and neither selection nor a settled board changes it; a drag reports once; deleting leaves no
 // connection or group naming what went; connections refuse loops and doubles; previews are asked
 // for once per address.
+#include "app/components/markdown/markdown_note_body.h"
 #include "app/state/canvas_auto_save.h"
 #include "app/state/preference_store.h"
 #include "app/workspace/researchboard/board_surface.h"
@@ -12,6 +13,7 @@
 #include "app/workspace/researchboard/research_board_editor.h"
 #include "tests/dialogs/dialog_fixture.h"
 
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 
 namespace brevadine::app::testing {
@@ -196,6 +198,27 @@ TEST_F(ResearchBoardSaves, DeletingLeavesNothingThatNamesWhatWent)
     ASSERT_TRUE(spinUntil([&] { return canvas().element(u"a"_s) == nullptr; }));
     EXPECT_TRUE(canvas().content().connections.empty());
     EXPECT_NE(canvas().element(u"b"_s), nullptr);
+}
+
+TEST_F(ResearchBoardSaves, DeleteAndBackspaceInANoteEditItsTextAndNeverTheBoard)
+{
+    open(twoNotes());
+    canvas().tapElement(u"a"_s, false);
+    canvas().startEditingNote(u"a"_s);
+    ASSERT_TRUE(spinUntil([&] { return canvas().noteEditor() && canvas().noteEditor()->editor()->hasFocus(); }));
+    QPlainTextEdit *field = canvas().noteEditor()->editor();
+    field->moveCursor(QTextCursor::Start);
+    QTest::keyClick(field, Qt::Key_Backspace);   // nothing before the caret
+    QTest::keyClick(field, Qt::Key_Delete);
+    QApplication::processEvents();
+    EXPECT_EQ(dialog(), nullptr) << "no deletion is asked for";
+    ASSERT_NE(canvas().element(u"a"_s), nullptr);
+    EXPECT_EQ(canvas().element(u"a"_s)->content, u"lpha"_s);
+
+    canvas().tapEmptyCanvas();   // the surface has the keys, but nothing is selected
+    QTest::keyClick(canvas().surface(), Qt::Key_Delete);
+    QApplication::processEvents();
+    EXPECT_EQ(dialog(), nullptr);
 }
 
 TEST_F(ResearchBoardSaves, ConnectionsRefuseLoopsAndDoubles)

@@ -509,7 +509,11 @@ void BoardSurface::keyPressEvent(QKeyEvent *event)
         m_canvas.fitToView();
         return;
     }
-    if ((event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) && (m_canvas.selectedId() || !m_canvas.selectedIds().empty())) {
+    // Only while the surface itself has the keys: a key that a note's or a title's field passed on
+    // (Backspace at the start of the text) must never delete the element being typed in.
+    const QWidget *focus = QApplication::focusWidget();
+    if ((event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) && (!focus || focus == this)
+        && (m_canvas.selectedId() || !m_canvas.selectedIds().empty())) {
         m_canvas.confirmAndDeleteSelection();
         return;
     }
