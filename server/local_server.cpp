@@ -28,6 +28,7 @@
 #include "server/storage/database.h"
 #include "server/storage/record_store.h"
 #include "server/streams/stream_hub.h"
+#include "server/uploads/board_image_uploads.h"
 #include "server/uploads/cover_uploads.h"
 #include "server/uploads/upload_store.h"
 #include "server/visual/visual_books.h"
@@ -109,6 +110,11 @@ QString LocalServer::thumbnailFolder() const
     return UploadStore::folderIn(m_options.dataDir, UploadFolder::Thumbnails);
 }
 
+QString LocalServer::boardImageFolder() const
+{
+    return UploadStore::folderIn(m_options.dataDir, UploadFolder::BoardImages);
+}
+
 QString LocalServer::illustrationFolder() const
 {
     return UploadStore::folderIn(m_options.dataDir, UploadFolder::Illustrations);
@@ -154,6 +160,7 @@ quint16 LocalServer::start()
     m_http->serveUploads(kAvatarUrlPath, avatarFolder());
     m_http->serveUploads(kPlanningThumbnailUrlPath, thumbnailFolder());
     m_http->serveUploads(kIllustrationUrlPath, illustrationFolder());
+    m_http->serveUploads(kBoardImageUrlPath, boardImageFolder());
     connect(m_http.get(), &HttpFront::newWebSocketConnection, this, [this] {
         while (m_http->hasPendingWebSocketConnections())
             m_streams->accept(m_http->nextPendingWebSocketConnection());
@@ -210,6 +217,7 @@ void LocalServer::addMethods()
     addPlanningThumbnailUploadMethods(*m_dispatcher, *m_uploads);
     addVisualBookMethods(*m_dispatcher, *m_records);
     addIllustrationMethods(*m_dispatcher, *m_records, *m_uploads);
+    addBoardImageUploadMethods(*m_dispatcher, *m_records, *m_uploads);
     addCreativeReviewMethods(*m_dispatcher, *m_records);
     addCreativeProgressMethods(*m_dispatcher, *m_records);
     addReleaseMethods(*m_dispatcher, *m_records);

@@ -69,7 +69,8 @@ public:
     [[nodiscard]] QString coverFolder() const;
     [[nodiscard]] QString illustrationFolder() const;
     [[nodiscard]] QString avatarFolder() const;   // served at baseUrl() + "/images/uploads/avatars/"
-    [[nodiscard]] QString thumbnailFolder() const;   // planning items' pictures, served at "/images/uploads/thumbnails/"
+    [[nodiscard]] QString thumbnailFolder() const;
+    [[nodiscard]] QString boardImageFolder() const;   // research boards' pictures, served at "/images/uploads/boards/"   // planning items' pictures, served at "/images/uploads/thumbnails/"
 
     // An outside connector's request for access, waiting for the author's decision; its id goes
     // into the application's launch address as "connector_oauth_request".

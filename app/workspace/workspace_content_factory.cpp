@@ -1,5 +1,6 @@
 // app/workspace/workspace_content_factory.cpp
 #include "app/workspace/notes/note_editor.h"
+#include "app/workspace/researchboard/research_board_editor.h"
 #include "app/workspace/workspace_content_factory.h"
 
 #include "app/components/manuscript/document_editor.h"
@@ -316,6 +317,70 @@ private:
     Subscription m_notesWatch;
 };
 
+// A research-board tab shows the board's editor once the project's boards have loaded, and hands
+// it each newer record of the board; the editor decides whether to take it over.
+class ResearchBoardTabContent final : public ProjectLookupContent
+{
+public:
+    ResearchBoardTabContent(ProviderContainer &container, WorkspaceController &controller, WorkspaceTab tab, QWidget *parent)
+        : ProjectLookupContent(container, parent), m_controller(&controller), m_tab(std::move(tab))
+    {
+        setObjectName(QStringLiteral("researchBoardTabContent"));
+        start();
+    }
+    [[nodiscard]] ResearchBoardEditor *editor() const { return qobject_cast<ResearchBoardEditor *>(m_current); }
+
+protected:
+    void show(const std::optional<Project> &project) override
+    {
+        if (!project) {
+            if (!editor())
+                showMissing(tr("Research board not found"));
+            return;
+        }
+        if (m_projectId == project->id)
+            return;
+        m_projectId = project->id;
+        m_boardsWatch = m_container.listen(
+            researchBoardsProvider(std::optional(project->id)),
+            [this](const auto *, const AsyncValue<protocol::RecordList<protocol::ResearchBoard>> &boards) { showBoards(boards); }, true);
+    }
+
+private:
+    void showBoards(const AsyncValue<protocol::RecordList<protocol::ResearchBoard>> &boards)
+    {
+        const protocol::RecordList<protocol::ResearchBoard> *list = boards.valueOrNull();
+        if (!list)
+            return;   // loading: what is shown stays
+        const protocol::ResearchBoard *found = nullptr;
+        for (const protocol::ResearchBoard &board : *list)
+            if (!found && board.id.toString() == m_tab.targetId())
+                found = &board;
+        if (!found) {
+            if (!editor())
+                showMissing(tr("Research board not found"));
+            return;
+        }
+        if (ResearchBoardEditor *shown = editor()) {
+            shown->setBoard(*found);
+            return;
+        }
+        const QPointer<WorkspaceController> controller = m_controller;
+        const QString tabId = m_tab.id();
+        // Queued: the editor that asks is still running its command when the tab would close.
+        auto onDeleted = [controller, tabId] {
+            QMetaObject::invokeMethod(
+                controller, [controller, tabId] { if (controller) controller->closeTab(tabId); }, Qt::QueuedConnection);
+        };
+        place(new ResearchBoardEditor(m_container, m_controller, *found, std::move(onDeleted), tabId, this));
+    }
+
+    QPointer<WorkspaceController> m_controller;
+    WorkspaceTab m_tab;
+    std::optional<protocol::Uuid> m_projectId;
+    Subscription m_boardsWatch;
+};
+
 // A timeline tab shows the timeline editor once the project and its timelines have loaded, and
 // hands it each newer record of the timeline from the reloaded list; the editor is built once
 // per tab content.
@@ -520,6 +585,9 @@ void WorkspaceTabContent::rebuild(std::optional<EditorPlace> resumed)
         break;
     case WorkspaceTabKind::mindMap:
         view = new MindMapTabContent(m_container, m_controller, m_tab, this);
+        break;
+    case WorkspaceTabKind::researchBoard:
+        view = new ResearchBoardTabContent(m_container, m_controller, m_tab, this);
         break;
     case WorkspaceTabKind::note:
         view = new NoteTabContent(m_container, m_controller, m_tab, this);

@@ -29,7 +29,8 @@ struct FolderRow
 constexpr std::array kFolders{FolderRow{UploadFolder::Covers, "covers", "uploads/covers"},
                               FolderRow{UploadFolder::Avatars, "avatars", "uploads/avatars"},
                               FolderRow{UploadFolder::Thumbnails, "thumbnails", "uploads/thumbnails"},
-                              FolderRow{UploadFolder::Illustrations, "illustrations", "uploads/illustrations"}};
+                              FolderRow{UploadFolder::Illustrations, "illustrations", "uploads/illustrations"},
+                              FolderRow{UploadFolder::BoardImages, "boards", "uploads/boards"}};
 
 const FolderRow &rowOf(UploadFolder folder)
 {

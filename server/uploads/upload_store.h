@@ -17,7 +17,7 @@ namespace brevadine::server {
 
 class Database;
 
-enum class UploadFolder { Covers, Avatars, Thumbnails, Illustrations };
+enum class UploadFolder { Covers, Avatars, Thumbnails, Illustrations, BoardImages };
 
 struct StoredUpload
 {

@@ -1,0 +1,584 @@
+// app/workspace/researchboard/research_board_editor.cpp
+#include "app/workspace/researchboard/research_board_editor.h"
+
+#include "app/components/snack_bar.h"
+#include "app/components/thumbnail_service.h"
+#include "app/dialogs/confirm_delete_dialog.h"
+#include "app/dialogs/entity_link_picker.h"
+#include "app/dialogs/rename_dialogs.h"
+#include "app/local/clock_provider.h"
+#include "app/screens/startup_screens.h"
+#include "app/state/action_support.h"
+#include "app/state/auto_save_delay.h"
+#include "app/state/canvas_auto_save.h"
+#include "app/state/planning_items.h"
+#include "app/theme/appearance_state.h"
+#include "app/theme/brevadine_colors.h"
+#include "app/theme/brevadine_theme.h"
+#include "app/workspace/researchboard/board_pictures.h"
+#include "app/workspace/researchboard/board_surface.h"
+#include "app/workspace/researchboard/research_board_canvas.h"
+#include "app/workspace/workspace_controller.h"
+#include "common/icons/icon.h"
+#include "protocol/client/client.h"
+#include "protocol/client/notice_text.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace brevadine::app {
+
+namespace {
+
+constexpr QRgb kMutedRed = 0xFFE57373;
+
+QToolButton *headerButton(const QString &name, const QString &icon, const QString &tip, QColor color, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setIcon(common::Icon(icon, color, 20));
+    button->setIconSize(QSize(20, 20));
+    button->setToolTip(tip);
+    button->setAccessibleName(tip);
+    button->setAutoRaise(true);
+    return button;
+}
+
+QString errorOf(const std::exception_ptr &error)
+{
+    return protocol::noticeText(error);
+}
+
+bool isTextField(const QWidget *widget)
+{
+    return qobject_cast<const QLineEdit *>(widget) || qobject_cast<const QPlainTextEdit *>(widget)
+           || qobject_cast<const QTextEdit *>(widget) || qobject_cast<const QAbstractSpinBox *>(widget);
+}
+
+} // namespace
+
+ResearchBoardEditor::ResearchBoardEditor(ProviderContainer &container, WorkspaceController *workspace, protocol::ResearchBoard board,
+                                         std::function<void()> onDeleted, QString tabId, QWidget *parent)
+    : QWidget(parent), m_container(container), m_workspace(workspace), m_board(std::move(board)), m_onDeleted(std::move(onDeleted)),
+      m_tabId(std::move(tabId))
+{
+    setObjectName(QStringLiteral("researchBoardEditor"));
+    setAcceptDrops(true);
+    m_autoSave.setSingleShot(true);
+    connect(&m_autoSave, &QTimer::timeout, this, [this] {
+        if (m_dirty)
+            save(false);
+    });
+    m_lastSaved = m_board.updatedAt;
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    buildHeader(layout);
+    m_body = new QVBoxLayout;
+    m_body->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(m_body, 1);
+    readContent();
+    rebuildCanvas();
+    m_autoSaveWatch = m_container.listen(researchBoardAutoSaveProvider, [this](const auto *, const bool &) { showHeader(); }, false);
+    if (m_workspace)
+        m_workspace->registerDirtyAware(m_tabId, this);
+    showHeader();
+}
+
+ResearchBoardEditor::~ResearchBoardEditor()
+{
+    m_autoSave.stop();
+    if (m_workspace)
+        m_workspace->unregisterDirtyAware(m_tabId, this);
+}
+
+bool ResearchBoardEditor::autoSaveOn() const
+{
+    return m_container.read(researchBoardAutoSaveProvider);
+}
+
+void ResearchBoardEditor::readContent()
+{
+    m_unreadable = false;
+    m_readError.clear();
+    try {
+        m_content = ResearchBoardContent::deserialize(m_board.content.value_or(QString()));
+        refreshEntityLinkTitles(m_container, m_content);   // newer titles go with the next save
+    } catch (const std::exception &error) {
+        // Shown as a message and never saved: an empty board written over it would lose the author's.
+        m_content = {};
+        m_unreadable = true;
+        m_readError = QString::fromUtf8(error.what());
+    }
+}
+
+void ResearchBoardEditor::rebuildCanvas()
+{
+    ++m_reloads;
+    QWidget *old = std::exchange(m_view, nullptr);
+    m_canvas = nullptr;
+    if (m_unreadable) {
+        auto *message = new QLabel(tr("This research board could not be read, so it is neither shown nor saved: ") + m_readError, this);
+        message->setObjectName(QStringLiteral("researchBoardUnreadable"));
+        message->setAlignment(Qt::AlignCenter);
+        message->setWordWrap(true);
+        m_view = message;
+    } else {
+        BoardCanvasCallbacks callbacks;
+        callbacks.onChanged = [this](ResearchBoardContent &) { onCanvasChanged(); };
+        callbacks.onOpenTab = [this](const WorkspaceTab &tab) {
+            if (m_workspace)
+                m_workspace->openTab(tab);
+        };
+        callbacks.pickAndUploadImage = [this]() -> QCoro::Task<std::optional<QString>> {
+            std::optional<UploadedBoardImage> uploaded = co_await pickAndUploadBoardImage(m_container, this, m_board.id.toString());
+            co_return uploaded ? std::optional(uploaded->url) : std::nullopt;
+        };
+        callbacks.pickEntityLink = [this]() { return showEntityLinkPicker(m_container, this); };
+        callbacks.confirmDelete = [this](QString title, QString message) -> QCoro::Task<bool> {
+            return ConfirmDeleteDialog::show(m_container, this, std::move(title), std::move(message));
+        };
+        ProviderContainer *container = &m_container;
+        callbacks.scrapeMetadata = [container](QString url) { return serverClient(*container).researchBoard.scrapeMetadata(url); };
+        callbacks.showNotice = [this](const QString &text) { showNotice(text); };
+        const BrevadineColors colors = m_container.read(brevadineColorsProvider);
+        const QColor primary = BrevadineTheme::lightEditorial(m_container.read(accentColorProvider), colors).primary;
+        m_canvas = new ResearchBoardCanvas(m_content, std::move(callbacks), primary, m_board.id.toString(), this);
+        m_canvas->setSnapToGrid(m_snap);
+        m_canvas->setSearchQuery(m_search ? m_search->text() : QString());
+        m_view = m_canvas;
+    }
+    m_body->addWidget(m_view, 1);
+    if (isVisible())
+        m_view->show();
+    delete old;
+}
+
+void ResearchBoardEditor::buildHeader(QVBoxLayout *layout)
+{
+    const BrevadineColors colors = m_container.read(brevadineColorsProvider);
+    const QColor primary = BrevadineTheme::lightEditorial(m_container.read(accentColorProvider), colors).primary;
+    auto *header = new QWidget(this);
+    header->setObjectName(QStringLiteral("researchBoardHeader"));
+    header->setAttribute(Qt::WA_StyledBackground);
+    header->setStyleSheet(QStringLiteral("QWidget#researchBoardHeader { background: %1; } QLabel { color: white; }")
+                              .arg(QColor::fromRgba(colors.surface2).name()));
+    auto *row = new QHBoxLayout(header);
+    row->setContentsMargins(16, 8, 12, 8);
+    auto *titles = new QVBoxLayout;
+    titles->setSpacing(2);
+    auto *nameRow = new QHBoxLayout;
+    m_name = new QLabel(header);
+    m_name->setObjectName(QStringLiteral("researchBoardName"));
+    QFont bold = m_name->font();
+    bold.setBold(true);
+    bold.setPixelSize(16);
+    m_name->setFont(bold);
+    m_name->setMinimumWidth(40);
+    m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto *renameButton = headerButton(QStringLiteral("renameButton"), QStringLiteral("edit"), tr("Rename"), QColor::fromRgba(colors.mist), header);
+    connect(renameButton, &QToolButton::clicked, this, [this] { rename(); });
+    nameRow->addWidget(m_name, 1);
+    nameRow->addWidget(renameButton);
+    titles->addLayout(nameRow);
+    m_saved = new QLabel(header);
+    m_saved->setObjectName(QStringLiteral("researchBoardLastSaved"));
+    m_saved->setStyleSheet(QStringLiteral("color: %1; font-size: 11px;").arg(QColor::fromRgba(colors.mist).name()));
+    titles->addWidget(m_saved);
+    row->addLayout(titles, 1);
+
+    auto *addNote = headerButton(QStringLiteral("addNoteButton"), QStringLiteral("note_add"), tr("Add Note"), Qt::white, header);
+    connect(addNote, &QToolButton::clicked, this, [this] { if (m_canvas) m_canvas->addElement(ElementType::text, QPointF(0, 0)); });
+    auto *addGroup = headerButton(QStringLiteral("addGroupButton"), QStringLiteral("group_work"), tr("Add Group"), Qt::white, header);
+    connect(addGroup, &QToolButton::clicked, this, [this] { if (m_canvas) m_canvas->addElement(ElementType::group, QPointF(0, 0)); });
+    auto *addImage = headerButton(QStringLiteral("addImageButton"), QStringLiteral("add_photo_alternate"), tr("Add Image"), Qt::white, header);
+    connect(addImage, &QToolButton::clicked, this, [this] { this->addImage(); });
+    auto *addShape = headerButton(QStringLiteral("addShapeButton"), QStringLiteral("category"), tr("Add Shape"), Qt::white, header);
+    addShape->setPopupMode(QToolButton::InstantPopup);
+    auto *shapes = new QMenu(addShape);
+    shapes->setObjectName(QStringLiteral("addShapeMenu"));
+    const std::pair<const char *, const char *> kinds[] = {{"Rectangle", "rectangle"}, {"Ellipse", "ellipse"}, {"Arrow", "arrow"}, {"Line", "line"}};
+    for (const auto &[label, kind] : kinds)
+        shapes->addAction(tr(label), this, [this, kind = QString::fromLatin1(kind)] { if (m_canvas) m_canvas->addShapeElement(kind, std::nullopt); });
+    addShape->setMenu(shapes);
+    auto *link = headerButton(QStringLiteral("linkEntityButton"), QStringLiteral("link"), tr("Link Entity"), Qt::white, header);
+    connect(link, &QToolButton::clicked, this, [this] {
+        [](ResearchBoardEditor *self) -> QCoro::Task<> {
+            QPointer guard(self);
+            const std::optional<EntityLinkTarget> target = co_await showEntityLinkPicker(self->m_container, self);
+            if (guard && target && guard->m_canvas)
+                guard->m_canvas->addEntityLinkElement(*target, std::nullopt);
+        }(this);
+    });
+    m_snapButton = headerButton(QStringLiteral("snapToGridButton"), QStringLiteral("grid_on"), tr("Snap to grid"), Qt::white, header);
+    m_snapButton->setCheckable(true);
+    connect(m_snapButton, &QToolButton::toggled, this, [this, primary](bool on) {
+        m_snap = on;
+        m_snapButton->setIcon(common::Icon(QStringLiteral("grid_on"), on ? primary : QColor(Qt::white), 20));
+        if (m_canvas)
+            m_canvas->setSnapToGrid(on);
+    });
+    auto *arrange = headerButton(QStringLiteral("autoArrangeButton"), QStringLiteral("auto_awesome_mosaic"), tr("Auto arrange"), Qt::white, header);
+    connect(arrange, &QToolButton::clicked, this, [this] { if (m_canvas) m_canvas->autoArrange(); });
+    auto *remove = headerButton(QStringLiteral("deleteResearchBoardButton"), QStringLiteral("delete_outline"), tr("Delete research board"),
+                                QColor::fromRgba(kMutedRed), header);
+    connect(remove, &QToolButton::clicked, this, [this] { this->remove(); });
+    for (QToolButton *button : {addNote, addGroup, addImage, addShape, link, m_snapButton, arrange, remove})
+        row->addWidget(button);
+
+    m_search = new QLineEdit(header);
+    m_search->setObjectName(QStringLiteral("boardSearchField"));
+    m_search->setPlaceholderText(tr("Search board"));
+    m_search->setFixedWidth(200);
+    m_search->addAction(common::Icon(QStringLiteral("search"), QColor::fromRgba(colors.mist), 16), QLineEdit::LeadingPosition);
+    m_search->setStyleSheet(QStringLiteral("QLineEdit { color: white; background: rgba(255,255,255,20); border-radius: 6px; padding: 3px; }"));
+    m_clearSearch = headerButton(QStringLiteral("clearSearchButton"), QStringLiteral("close"), tr("Clear search"), Qt::white, header);
+    m_clearSearch->setIconSize(QSize(14, 14));
+    m_clearSearch->hide();
+    connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) {
+        m_clearSearch->setVisible(!text.isEmpty());
+        if (m_canvas)
+            m_canvas->setSearchQuery(text);
+    });
+    connect(m_search, &QLineEdit::returnPressed, this, [this] { if (m_canvas) m_canvas->centerNextMatch(m_search->text()); });
+    connect(m_clearSearch, &QToolButton::clicked, this, [this] { m_search->clear(); });
+    row->addWidget(m_search);
+    row->addWidget(m_clearSearch);
+
+    auto *separator = new QFrame(header);
+    separator->setFrameShape(QFrame::VLine);
+    separator->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 40);"));
+    row->addWidget(separator);
+    m_savingRing = new ProgressRing(18, 2, QColor::fromRgba(colors.mist), header);
+    row->addWidget(m_savingRing);
+    m_autoSaveBox = new QCheckBox(tr("Auto Save"), header);
+    m_autoSaveBox->setObjectName(QStringLiteral("autoSaveBox"));
+    m_autoSaveBox->setStyleSheet(QStringLiteral("QCheckBox { color: white; }"));
+    connect(m_autoSaveBox, &QCheckBox::toggled, this, [this](bool on) {
+        if (on == autoSaveOn())
+            return;
+        researchBoardAutoSaveProvider.notifier(m_container).setEnabled(on);
+        if (on && m_dirty)
+            restartAutoSave();
+        showHeader();
+    });
+    row->addWidget(m_autoSaveBox);
+    m_saveButton = headerButton(QStringLiteral("saveButton"), QStringLiteral("save"), tr("Save"), Qt::white, header);
+    connect(m_saveButton, &QToolButton::clicked, this, [this] { save(true); });
+    row->addWidget(m_saveButton);
+    layout->addWidget(header);
+}
+
+void ResearchBoardEditor::showHeader()
+{
+    m_name->setText(m_name->fontMetrics().elidedText(m_board.name, Qt::ElideRight, std::max(40, m_name->width())));
+    m_name->setToolTip(m_board.name);
+    m_saved->setVisible(m_lastSaved.has_value());
+    if (m_lastSaved)
+        m_saved->setText(tr("Last saved: ") + m_lastSaved->toDateTime().toLocalTime().toString(QStringLiteral("H:mm:ss")));
+    const bool on = autoSaveOn();
+    m_savingRing->setVisible(m_saving);
+    m_autoSaveBox->setVisible(!m_saving);
+    m_saveButton->setVisible(!m_saving);
+    {
+        const QSignalBlocker quiet(m_autoSaveBox);
+        m_autoSaveBox->setChecked(on);
+    }
+    m_saveButton->setEnabled(!on && m_dirty && !m_unreadable);
+    m_saveButton->setToolTip(on ? tr("Auto Save is on") : m_dirty ? tr("Save") : tr("No unsaved changes"));
+}
+
+void ResearchBoardEditor::onCanvasChanged()
+{
+    if (!m_dirty) {
+        m_dirty = true;
+        showHeader();
+    }
+    restartAutoSave();
+}
+
+void ResearchBoardEditor::restartAutoSave()
+{
+    m_autoSave.stop();
+    if (!autoSaveOn())
+        return;
+    m_autoSave.start(std::chrono::seconds(m_container.read(autoSaveDelayProvider)));
+}
+
+void ResearchBoardEditor::writeRecord()
+{
+    m_board.content = m_content.serialize();
+    m_board.updatedAt = m_container.read(clockProvider)->currentTime();
+}
+
+QCoro::Task<> ResearchBoardEditor::save(bool showNotice)
+{
+    if (m_unreadable || !m_canvas)
+        co_return;
+    if (m_saving) {   // one save of a board at a time: the newest content follows this one
+        m_saveAgain = true;
+        co_return;
+    }
+    QPointer self(this);
+    ProviderContainer *container = &m_container;
+    const std::shared_ptr<std::optional<protocol::ResearchBoard>> afterClose = m_afterClose;
+    bool notice = showNotice;
+    for (;;) {
+        m_saving = true;
+        m_saveAgain = false;
+        m_dirty = false;
+        showHeader();
+        try {
+            writeRecord();
+            const protocol::Timestamp written = *m_board.updatedAt;
+            protocol::ResearchBoard record = m_board;
+            co_await ResearchBoardActions::updateResearchBoard(*container, std::move(record));
+            if (!self)
+                break;
+            captureThumbnail(notice);
+            m_lastSaved = written;
+            if (notice)
+                this->showNotice(tr("Board saved"));
+        } catch (const std::exception &) {
+            if (!self)
+                break;
+            m_dirty = true;
+            this->showNotice(tr("Error saving board: ") + errorOf(std::current_exception()));
+        }
+        m_saving = false;
+        if (!m_saveAgain || !m_dirty)
+            break;
+        notice = false;
+    }
+    if (!self) {
+        // Closed while the save ran: what the flush left behind goes now, after it.
+        while (*afterClose) {
+            protocol::ResearchBoard record = std::move(**afterClose);
+            afterClose->reset();
+            try {
+                co_await ResearchBoardActions::updateResearchBoard(*container, std::move(record));
+            } catch (const std::exception &) {
+                // Offline it is queued; a refused save leaves the author's last stored board.
+            }
+        }
+        co_return;
+    }
+    m_saveAgain = false;
+    showHeader();
+}
+
+void ResearchBoardEditor::flushPendingSaves()
+{
+    m_autoSave.stop();
+    if (!m_dirty || m_unreadable || !m_canvas)
+        return;
+    writeRecord();
+    if (m_saving) {
+        *m_afterClose = m_board;   // sent by the running save once it is done, so it stays the newest
+        return;
+    }
+    [](ProviderContainer &container, protocol::ResearchBoard record) -> QCoro::Task<> {
+        try {
+            co_await ResearchBoardActions::updateResearchBoard(container, std::move(record));
+        } catch (const std::exception &) {
+            // Nothing is left to tell: the tab is closing.
+        }
+    }(m_container, m_board);
+    captureThumbnail(true);
+}
+
+void ResearchBoardEditor::captureThumbnail(bool force)
+{
+    if (!m_canvas)
+        return;
+    const std::shared_ptr<ThumbnailService> service = m_container.read(thumbnailServiceProvider);
+    if (!service)
+        return;
+    QPointer self(this);
+    ProviderContainer *container = &m_container;
+    const protocol::Uuid boardId = m_board.id;
+    service->capture(boardId.toString(), m_canvas->surface(), [self, container, boardId](const QString &path) {
+        if (!self || self->m_board.id != boardId)
+            return;
+        self->m_board.thumbnailPath = path;
+        [](ProviderContainer &on, protocol::ResearchBoard record) -> QCoro::Task<> {
+            try {
+                co_await ResearchBoardActions::updateResearchBoard(on, std::move(record));
+            } catch (const std::exception &) {
+                // A thumbnail that did not save is made again after the next save.
+            }
+        }(*container, self->m_board);
+    }, force);
+}
+
+void ResearchBoardEditor::setBoard(protocol::ResearchBoard board)
+{
+    if (board.id != m_board.id) {
+        m_autoSave.stop();
+        m_board = std::move(board);
+        readContent();
+        m_lastSaved = m_board.updatedAt;
+        m_saving = false;
+        m_dirty = false;
+        rebuildCanvas();
+        showHeader();
+        return;
+    }
+    const QString stored = board.content.value_or(QString());
+    const QString shown = m_unreadable ? m_board.content.value_or(QString()) : m_content.serialize();
+    if (m_dirty || m_saving || stored == shown) {
+        if (!m_dirty && !m_saving)
+            m_board = std::move(board);   // the same board: keep the newest name and times
+        showHeader();
+        return;
+    }
+    m_board = std::move(board);
+    readContent();
+    m_lastSaved = m_board.updatedAt;
+    rebuildCanvas();
+    showHeader();
+}
+
+QCoro::Task<> ResearchBoardEditor::rename()
+{
+    QPointer self(this);
+    const BrevadineDialog::Result renamed = co_await RenameResearchBoardDialog::show(m_container, this, m_board);
+    if (self && renamed.value_or(false)) {
+        showHeader();
+        if (m_workspace)
+            m_workspace->updateTabTitle(m_tabId, m_board.name);
+    }
+}
+
+QCoro::Task<> ResearchBoardEditor::remove()
+{
+    QPointer self(this);
+    const QString message = tr("Are you sure you want to delete \"%1\"? This cannot be undone.").arg(m_board.name);
+    const bool confirmed = co_await ConfirmDeleteDialog::show(m_container, this, tr("Delete Research Board"), message);
+    if (!self || !confirmed)
+        co_return;
+    try {
+        protocol::ResearchBoard record = m_board;
+        co_await ResearchBoardActions::deleteResearchBoard(m_container, std::move(record));
+        if (self && m_onDeleted)
+            m_onDeleted();
+    } catch (const std::exception &) {
+        if (self)
+            showNotice(tr("Error deleting board: ") + errorOf(std::current_exception()));
+    }
+}
+
+// --- pictures --------------------------------------------------------------------------------
+
+QCoro::Task<> ResearchBoardEditor::addImage()
+{
+    QPointer self(this);
+    try {
+        const std::optional<UploadedBoardImage> uploaded = co_await pickAndUploadBoardImage(m_container, this, m_board.id.toString());
+        if (self && uploaded && m_canvas)
+            m_canvas->addImageElement(std::nullopt, uploaded->url);
+    } catch (const std::exception &) {
+        if (self)
+            showNotice(tr("Failed to upload image: ") + errorOf(std::current_exception()));
+    }
+}
+
+QCoro::Task<> ResearchBoardEditor::uploadAndAdd(PickedImage image, QString failurePrefix)
+{
+    QPointer self(this);
+    try {
+        const UploadedBoardImage uploaded = co_await uploadBoardImage(m_container, m_board.id.toString(), std::move(image));
+        if (self && m_canvas)
+            m_canvas->addImageElement(std::nullopt, uploaded.url);
+    } catch (const std::exception &) {
+        if (self)
+            showNotice(failurePrefix + errorOf(std::current_exception()));
+    }
+}
+
+QCoro::Task<> ResearchBoardEditor::pasteImage()
+{
+    std::optional<PickedImage> image;
+    try {
+        image = imageFromClipboard();
+    } catch (const std::exception &error) {
+        showNotice(tr("Failed to paste image: ") + QString::fromUtf8(error.what()));
+        co_return;
+    }
+    if (!image)
+        co_return;
+    co_await uploadAndAdd(std::move(*image), tr("Failed to paste image: "));
+}
+
+QCoro::Task<> ResearchBoardEditor::addDroppedFiles(QStringList paths, std::vector<QByteArray> carried)
+{
+    QPointer self(this);
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        const QString name = boardDropName(paths[i]);
+        if (!isBoardPictureName(name))
+            continue;
+        PickedImage image;
+        image.fileName = name;
+        try {
+            if (size_t(i) < carried.size() && !carried[size_t(i)].isEmpty()) {
+                if (carried[size_t(i)].size() > kMaxBoardImageBytes)
+                    throw BoardPictureRefused(tr("the picture is larger than %1 MB").arg(kMaxBoardImageBytes / (1024 * 1024)).toStdString());
+                image.bytes = carried[size_t(i)];
+            } else {
+                image.bytes = readBoardPictureFile(paths[i]);
+            }
+        } catch (const std::exception &error) {
+            showNotice(tr("Failed to add dropped image: ") + QString::fromUtf8(error.what()));
+            continue;
+        }
+        co_await uploadAndAdd(std::move(image), tr("Failed to add dropped image: "));
+        if (!self)
+            co_return;
+    }
+}
+
+void ResearchBoardEditor::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Paste) || (event->key() == Qt::Key_V && event->modifiers().testAnyFlags(Qt::ControlModifier | Qt::MetaModifier))) {
+        if (!isTextField(QApplication::focusWidget())) {
+            pasteImage();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void ResearchBoardEditor::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void ResearchBoardEditor::dropEvent(QDropEvent *event)
+{
+    QStringList paths;
+    for (const QUrl &url : event->mimeData()->urls())
+        paths.push_back(url.isLocalFile() ? url.toLocalFile() : url.toString());
+    event->acceptProposedAction();
+    addDroppedFiles(paths);
+}
+
+void ResearchBoardEditor::showNotice(const QString &text)
+{
+    SnackBar::show(this, text);
+}
+
+} // namespace brevadine::app

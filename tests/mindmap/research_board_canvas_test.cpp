@@ -1,0 +1,259 @@
+// tests/mindmap/research_board_canvas_test.cpp: the research-board editor and canvas without the
+// workspace around them, against the local server: saves of one board never overlap and the
+// newest content is stored, also when the tab closes during a save; opening a board reports a
+// change only when a stored frame really is out of date; a card's stored size follows its content
+// and neither selection nor a settled board changes it; a drag reports once; deleting leaves no
+// connection or group naming what went; connections refuse loops and doubles; previews are asked
+// for once per address.
+#include "app/components/markdown/markdown_note_body.h"
+#include "app/state/canvas_auto_save.h"
+#include "app/state/preference_store.h"
+#include "app/workspace/researchboard/board_surface.h"
+#include "app/workspace/researchboard/research_board_canvas.h"
+#include "app/workspace/researchboard/research_board_editor.h"
+#include "tests/dialogs/dialog_fixture.h"
+
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+
+namespace brevadine::app::testing {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+CanvasElement element(const QString &id, ElementType type, double x, double y, double w, double h, const QString &content = {})
+{
+    CanvasElement e;
+    e.id = id;
+    e.type = type;
+    e.x = x;
+    e.y = y;
+    e.width = w;
+    e.height = h;
+    e.content = content;
+    return e;
+}
+
+class ResearchBoardSaves : public DialogFixture
+{
+protected:
+    ResearchBoardSaves()
+    {
+        container->overrideWithValue(preferenceStoreProvider, PreferenceStore::settingsFile(prefsFolder.filePath(u"prefs.ini"_s)));
+        projectId = serverTree()->id;
+    }
+    void open(const ResearchBoardContent &content)
+    {
+        ResearchBoard board{.projectId = projectId, .name = u"Saves"_s, .content = content.serialize()};
+        record = finish(author->client->researchBoard.createResearchBoard(board));
+        researchBoardAutoSaveProvider.notifier(*container).setEnabled(false);
+        editor = new ResearchBoardEditor(*container, nullptr, record, {}, u"researchBoard:x"_s, &window);
+        editor->resize(1000, 700);
+        editor->show();
+        ASSERT_TRUE(spinUntil([&] { return editor->canvas() && editor->canvas()->isVisible(); }));
+        settle();
+    }
+    // Lets the first-frame frame check and the card measurements run until nothing changes.
+    void settle()
+    {
+        for (int round = 0; round < 5; ++round) {
+            QApplication::processEvents();
+            editor->canvas()->settleSizes();
+        }
+    }
+    QString serverContent()
+    {
+        for (const ResearchBoard &board : finish(author->client->researchBoard.getResearchBoardsForProject(projectId)))
+            if (board.id == record.id)
+                return board.content.value_or(QString());
+        return {};
+    }
+    ResearchBoardCanvas &canvas() { return *editor->canvas(); }
+    static ResearchBoardContent twoNotes()
+    {
+        ResearchBoardContent content;
+        content.elements = {element(u"a"_s, ElementType::text, 0, 0, 248, 44, u"Alpha"_s),
+                            element(u"b"_s, ElementType::text, 400, 0, 248, 44, u"Beta"_s)};
+        return content;
+    }
+
+    QTemporaryDir prefsFolder;
+    Uuid projectId;
+    ResearchBoard record;
+    QPointer<ResearchBoardEditor> editor;
+};
+
+TEST_F(ResearchBoardSaves, ASaveAskedForDuringASaveFollowsItWithTheNewestContent)
+{
+    open(twoNotes());
+    canvas().addElement(ElementType::text, QPointF(0, 300));
+    editor->save(false);
+    ASSERT_TRUE(editor->isSaving());
+    canvas().addElement(ElementType::group, QPointF(900, 900));   // while the first save is on its way
+    editor->save(false);
+    ASSERT_TRUE(spinUntil([&] { return !editor->hasUnsavedChanges(); }));
+    EXPECT_EQ(serverContent(), canvas().content().serialize());
+    EXPECT_EQ(ResearchBoardContent::deserialize(serverContent()).elements.size(), 4u);
+}
+
+TEST_F(ResearchBoardSaves, ClosingDuringASaveStillStoresTheLastChange)
+{
+    open(twoNotes());
+    canvas().addElement(ElementType::text, QPointF(0, 300));
+    editor->save(false);
+    canvas().addElement(ElementType::text, QPointF(0, 600));
+    const QString last = canvas().content().serialize();
+    editor->flushPendingSaves();   // the workspace closes the tab
+    delete editor.data();
+    EXPECT_TRUE(spinUntil([&] { return serverContent() == last; }));
+}
+
+TEST_F(ResearchBoardSaves, OpeningReportsAChangeOnlyForAFrameThatIsOutOfDate)
+{
+    ResearchBoardContent content = twoNotes();
+    CanvasElement group = element(u"g"_s, ElementType::group, 0, 0, 100, 100, u"G"_s);
+    content.elements[0].groupId = u"g"_s;
+    content.elements.insert(content.elements.begin(), group);
+    open(content);
+    ASSERT_TRUE(editor->isDirty()) << "a frame that no longer fits its member is rewritten";
+    const QString corrected = canvas().content().serialize();
+
+    delete editor.data();
+    open(ResearchBoardContent::deserialize(corrected));
+    EXPECT_FALSE(editor->isDirty()) << "a settled board opens unchanged";
+}
+
+TEST_F(ResearchBoardSaves, CardSizesFollowTheirContentAndNotTheSelection)
+{
+    ResearchBoardContent content;
+    content.elements = {element(u"n"_s, ElementType::text, 0, 0, 200, 100, u"Short"_s)};
+    open(content);
+    const CanvasElement settled = canvas().content().elements.front();
+    EXPECT_EQ(settled.width, 248);   // the 250 outline less its border
+    EXPECT_LT(settled.height, 100) << "a short line needs less than the stored 100";
+    editor->save(false);
+    ASSERT_TRUE(spinUntil([&] { return !editor->hasUnsavedChanges(); }));
+
+    canvas().tapElement(u"n"_s, false);
+    settle();
+    canvas().tapEmptyCanvas();
+    settle();
+    EXPECT_EQ(canvas().content().elements.front().width, settled.width);
+    EXPECT_EQ(canvas().content().elements.front().height, settled.height);
+    EXPECT_FALSE(editor->isDirty()) << "selecting and deselecting is no change";
+
+    canvas().setNoteText(u"n"_s, u"Short\n\nand a second paragraph\n\nand a third"_s);
+    settle();
+    EXPECT_GT(canvas().content().elements.front().height, settled.height);
+}
+
+TEST_F(ResearchBoardSaves, ADragReportsOnceWhenItEndsAndCarriesTheGroupsMembers)
+{
+    ResearchBoardContent content = twoNotes();
+    content.elements.insert(content.elements.begin(), element(u"g"_s, ElementType::group, 0, 0, 100, 100, u"G"_s));
+    content.elements[1].groupId = u"g"_s;
+    int reports = 0;
+    BoardCanvasCallbacks callbacks;
+    callbacks.onChanged = [&](ResearchBoardContent &) { ++reports; };
+    ResearchBoardCanvas board(content, std::move(callbacks), Qt::blue, u"b"_s, &window);
+    board.resize(800, 600);
+    board.show();
+    QApplication::processEvents();
+    board.settleSizes();
+    reports = 0;
+    const QPointF memberAt(board.element(u"a"_s)->x, board.element(u"a"_s)->y);
+    board.startElementDrag(u"g"_s);
+    for (int step = 0; step < 5; ++step)
+        board.updateElementPosition(u"g"_s, QPointF(10, 4));
+    EXPECT_EQ(reports, 0) << "no change is reported while the drag runs";
+    EXPECT_EQ(board.element(u"a"_s)->x, memberAt.x() + 50) << "the member follows its group";
+    EXPECT_EQ(board.element(u"a"_s)->y, memberAt.y() + 20);
+    EXPECT_EQ(board.element(u"b"_s)->x, 400) << "who is no member stays";
+    board.endElementDrag();
+    EXPECT_EQ(reports, 1);
+    EXPECT_TRUE(board.guides().empty());
+}
+
+TEST_F(ResearchBoardSaves, DeletingLeavesNothingThatNamesWhatWent)
+{
+    ResearchBoardContent content = twoNotes();
+    content.elements.push_back(element(u"g"_s, ElementType::group, 0, 0, 100, 100, u"G"_s));
+    content.elements[1].groupId = u"g"_s;
+    content.connections = {CanvasConnection{u"c1"_s, u"a"_s, u"b"_s, {}, {}}};
+    open(content);
+    auto deleteSelected = [&](const QString &id) -> QCoro::Task<> {
+        canvas().tapElement(id, false);
+        co_await canvas().confirmAndDeleteSelection();
+    };
+    // The confirmation is answered by the dialog fixture's window: accept it as an author would.
+    deleteSelected(u"g"_s);
+    ASSERT_TRUE(spinUntil([&] { return dialog() != nullptr; }));
+    click(dialog()->findChild<QAbstractButton *>(u"deleteButton"_s));
+    ASSERT_TRUE(spinUntil([&] { return canvas().element(u"g"_s) == nullptr; }));
+    EXPECT_FALSE(canvas().element(u"b"_s)->groupId) << "members stay, ungrouped";
+    EXPECT_EQ(canvas().content().connections.size(), 1u);
+    deleteSelected(u"a"_s);
+    ASSERT_TRUE(spinUntil([&] { return dialog() != nullptr; }));
+    click(dialog()->findChild<QAbstractButton *>(u"deleteButton"_s));
+    ASSERT_TRUE(spinUntil([&] { return canvas().element(u"a"_s) == nullptr; }));
+    EXPECT_TRUE(canvas().content().connections.empty());
+    EXPECT_NE(canvas().element(u"b"_s), nullptr);
+}
+
+TEST_F(ResearchBoardSaves, DeleteAndBackspaceInANoteEditItsTextAndNeverTheBoard)
+{
+    open(twoNotes());
+    canvas().tapElement(u"a"_s, false);
+    canvas().startEditingNote(u"a"_s);
+    ASSERT_TRUE(spinUntil([&] { return canvas().noteEditor() && canvas().noteEditor()->editor()->hasFocus(); }));
+    QPlainTextEdit *field = canvas().noteEditor()->editor();
+    field->moveCursor(QTextCursor::Start);
+    QTest::keyClick(field, Qt::Key_Backspace);   // nothing before the caret
+    QTest::keyClick(field, Qt::Key_Delete);
+    QApplication::processEvents();
+    EXPECT_EQ(dialog(), nullptr) << "no deletion is asked for";
+    ASSERT_NE(canvas().element(u"a"_s), nullptr);
+    EXPECT_EQ(canvas().element(u"a"_s)->content, u"lpha"_s);
+
+    canvas().tapEmptyCanvas();   // the surface has the keys, but nothing is selected
+    QTest::keyClick(canvas().surface(), Qt::Key_Delete);
+    QApplication::processEvents();
+    EXPECT_EQ(dialog(), nullptr);
+}
+
+TEST_F(ResearchBoardSaves, ConnectionsRefuseLoopsAndDoubles)
+{
+    open(twoNotes());
+    canvas().tapElement(u"a"_s, false);
+    canvas().startConnecting();
+    canvas().tapElement(u"a"_s, false);
+    EXPECT_EQ(canvas().connectingFromId(), u"a"_s) << "still choosing a target";
+    canvas().tapElement(u"b"_s, false);
+    ASSERT_EQ(canvas().content().connections.size(), 1u);
+    EXPECT_FALSE(canvas().connectingFromId());
+    canvas().tapElement(u"b"_s, false);
+    canvas().startConnecting();
+    canvas().tapElement(u"a"_s, false);   // the same pair the other way round
+    EXPECT_EQ(canvas().content().connections.size(), 1u);
+    EXPECT_EQ(canvas().connectingFromId(), u"b"_s);
+}
+
+TEST_F(ResearchBoardSaves, APreviewIsAskedForOncePerAddress)
+{
+    open(twoNotes());
+    canvas().setNoteText(u"a"_s, u"see http://nowhere.test/x"_s);
+    canvas().setNoteText(u"b"_s, u"also http://nowhere.test/x"_s);
+    canvas().checkLinksNow();
+    ASSERT_TRUE(spinUntil([&] { return boardProperty(*canvas().element(u"a"_s), "link_title") == u"Preview unavailable"_s; }));
+    ASSERT_TRUE(spinUntil([&] { return boardProperty(*canvas().element(u"b"_s), "link_title") == u"Preview unavailable"_s; }));
+    canvas().setNoteText(u"a"_s, u"no address now"_s);
+    canvas().checkLinksNow();
+    EXPECT_FALSE(canvas().element(u"a"_s)->properties.contains("link_url"));
+    canvas().setNoteText(u"a"_s, u"back to http://nowhere.test/x"_s);
+    canvas().checkLinksNow();
+    EXPECT_EQ(boardProperty(*canvas().element(u"a"_s), "link_title"), u"Preview unavailable"_s);
+    EXPECT_LE(canvas().previewRequests(), 2) << "the two notes may ask at once; a known address is not asked again";
+}
+
+} // namespace
+} // namespace brevadine::app::testing
