@@ -10,6 +10,7 @@
 #include "app/events/app_event.h"
 #include "app/export/import_export_section.h"
 #include "app/local/write_queue.h"
+#include "app/collaboration/collaboration_section.h"
 #include "app/quests/quests_section.h"
 #include "app/screens/startup_screens.h"
 #include "app/shell/mobile_top_bar.h"
@@ -121,6 +122,8 @@ MainContentFrame::MainContentFrame(ProviderContainer &container, QWidget *parent
             pane = new ImportExportSection(container, this);
         else if (section == BrevadineSection::quests)
             pane = new QuestsSection(container, this);
+        else if (section == BrevadineSection::collaboration)
+            pane = new CollaborationSection(container, this);
         else
             pane = new SectionPlaceholder(container, title, this);
         pane->setProperty("section", sectionName(section));
