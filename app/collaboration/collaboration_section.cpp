@@ -206,8 +206,12 @@ void TeamsBlock::refresh()
             m_content->addWidget(new TeamCard(m_container, *member.team, false, member.role, this));
     }
     if (owned.hasData() && memberships.hasData() && owned.value().empty() && memberships.value().empty())
-        m_content->addWidget(emptyState(QStringLiteral("groups"),
-                                        tr("You haven't created or joined any teams yet.\nCreate a team to collaborate with other authors."), look));
+    {
+        QWidget *empty = emptyState(QStringLiteral("groups"),
+                                    tr("You haven't created or joined any teams yet.\nCreate a team to collaborate with other authors."), look);
+        empty->setObjectName(QStringLiteral("teamsEmptyState"));
+        m_content->addWidget(empty);
+    }
 }
 
 // ---- the section
