@@ -91,7 +91,7 @@ CollaboratorChip::CollaboratorChip(ProviderContainer &container, BookCollaborato
     const QString name = collaboratorChipName(m_collaborator);
     setProperty("name", name);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("QWidget#collaboratorChip { background: %1; border: 1px solid %2; border-radius: 14px; }")
+    setStyleSheet(QStringLiteral("QWidget#collaboratorChip { background: %1; border: 1px solid %2; border-radius: 11px; }")
                       .arg(cssColor(withOpacity(color, 0.08)), cssColor(withOpacity(color, 0.2))));
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(10, 3, 4, 3);
@@ -123,9 +123,10 @@ QCoro::Task<> CollaboratorChip::remove()
                                                         tr("Remove"));
     if (!yes)
         co_return;
-    const bool removed = co_await runCollaborationStep(
-        container, self, [&container, collaborator, title] { return ignoringResult(CollaboratorActions::remove(container, collaborator, title)); },
-        tr("Could not remove the collaborator: "));
+    // Named before the co_await: g++ 12 mishandles temporaries that live across one.
+    const std::function<QCoro::Task<>()> step = [&container, collaborator, title] { return ignoringResult(CollaboratorActions::remove(container, collaborator, title)); };
+    const QString failure = tr("Could not remove the collaborator: ");
+    const bool removed = co_await runCollaborationStep(container, self, step, failure);
     if (removed)
         container.invalidate(mySharedBooksProvider);
 }
@@ -228,9 +229,10 @@ QCoro::Task<> SharedWithMeCard::accept()
     QPointer<QWidget> self(this);
     ProviderContainer &container = m_container;
     const BookCollaborator collaborator = m_collaborator;
-    const bool accepted = co_await runCollaborationStep(
-        container, self, [&container, collaborator] { return ignoringResult(CollaboratorActions::acceptInvite(container, collaborator)); },
-        tr("Could not accept the invitation: "));
+    // Named before the co_await: g++ 12 mishandles temporaries that live across one.
+    const std::function<QCoro::Task<>()> step = [&container, collaborator] { return ignoringResult(CollaboratorActions::acceptInvite(container, collaborator)); };
+    const QString failure = tr("Could not accept the invitation: ");
+    const bool accepted = co_await runCollaborationStep(container, self, step, failure);
     if (accepted)
         container.invalidate(sharedWithMeProvider);
 }
@@ -251,9 +253,10 @@ QCoro::Task<> SharedWithMeCard::leave()
                                                         tr("Leave"));
     if (!yes)
         co_return;
-    const bool left = co_await runCollaborationStep(
-        container, self, [&container, collaborator, title] { return ignoringResult(CollaboratorActions::remove(container, collaborator, title)); },
-        tr("Could not leave the book: "));
+    // Named before the co_await: g++ 12 mishandles temporaries that live across one.
+    const std::function<QCoro::Task<>()> step = [&container, collaborator, title] { return ignoringResult(CollaboratorActions::remove(container, collaborator, title)); };
+    const QString failure = tr("Could not leave the book: ");
+    const bool left = co_await runCollaborationStep(container, self, step, failure);
     if (left)
         container.invalidate(sharedWithMeProvider);
 }

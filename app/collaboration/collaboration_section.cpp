@@ -131,15 +131,20 @@ QCoro::Task<> TeamInviteCard::accept()
 {
     ProviderContainer &container = m_container;
     const Uuid memberId = m_member.id;
-    co_await runCollaborationStep(container, this, [&container, memberId] { return TeamActions::acceptInvite(container, memberId); }, QString());
+    // Named before the co_await: g++ 12 mishandles temporaries that live across one.
+    const std::function<QCoro::Task<>()> step = [&container, memberId] { return TeamActions::acceptInvite(container, memberId); };
+    const QString failure = QString();
+    co_await runCollaborationStep(container, this, step, failure);
 }
 
 QCoro::Task<> TeamInviteCard::decline()
 {
     ProviderContainer &container = m_container;
     const Uuid memberId = m_member.id;
-    co_await runCollaborationStep(container, this, [&container, memberId] { return TeamActions::declineInvite(container, memberId); },
-                                  tr("Could not decline the invitation: "));
+    // Named before the co_await: g++ 12 mishandles temporaries that live across one.
+    const std::function<QCoro::Task<>()> step = [&container, memberId] { return TeamActions::declineInvite(container, memberId); };
+    const QString failure = tr("Could not decline the invitation: ");
+    co_await runCollaborationStep(container, this, step, failure);
 }
 
 // ---- the teams block

@@ -139,9 +139,10 @@ QCoro::Task<> TeamProjectsList::share()
     const Uuid projectId = Uuid::parse(m_choice->currentData().toString());
     m_busy = true;
     m_share->setEnabled(false);
-    const bool shared = co_await runCollaborationStep(
-        container, self, [&container, teamId, projectId] { return TeamActions::addProjectToTeam(container, teamId, projectId); },
-        tr("Could not share the project: "));
+    // Named before the co_await: g++ 12 mishandles temporaries that live across one.
+    const std::function<QCoro::Task<>()> step = [&container, teamId, projectId] { return TeamActions::addProjectToTeam(container, teamId, projectId); };
+    const QString failure = tr("Could not share the project: ");
+    const bool shared = co_await runCollaborationStep(container, self, step, failure);
     if (!self)
         co_return;
     m_busy = false;
@@ -160,9 +161,10 @@ QCoro::Task<> TeamProjectsList::unshare(Uuid teamProjectId)
                                                         tr("Team members will no longer have access to this project."), tr("Remove"));
     if (!yes || !self)
         co_return;
-    co_await runCollaborationStep(
-        container, self, [&container, teamProjectId, teamId] { return TeamActions::removeProjectFromTeam(container, teamProjectId, teamId); },
-        tr("Could not stop sharing the project: "));
+    // Named before the co_await: g++ 12 mishandles temporaries that live across one.
+    const std::function<QCoro::Task<>()> step = [&container, teamProjectId, teamId] { return TeamActions::removeProjectFromTeam(container, teamProjectId, teamId); };
+    const QString failure = tr("Could not stop sharing the project: ");
+    co_await runCollaborationStep(container, self, step, failure);
 }
 
 } // namespace brevadine::app

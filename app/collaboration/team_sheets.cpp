@@ -196,8 +196,10 @@ QCoro::Task<> TeamViewSheet::confirmLeave()
                                                         tr("Leave"));
     if (!yes || !self)
         co_return;
-    const bool left = co_await runCollaborationStep(
-        container, self, [&container, teamId] { return TeamActions::leaveTeam(container, teamId); }, tr("Could not leave the team: "));
+    // Named before the co_await: g++ 12 mishandles temporaries that live across one.
+    const std::function<QCoro::Task<>()> step = [&container, teamId] { return TeamActions::leaveTeam(container, teamId); };
+    const QString failure = tr("Could not leave the team: ");
+    const bool left = co_await runCollaborationStep(container, self, step, failure);
     if (left && self)
         closeSheetOf(self);
 }
@@ -320,8 +322,10 @@ QCoro::Task<> TeamManageSheet::removeMember(TeamMember member)
     if (!yes || !self)
         co_return;
     const Uuid memberId = member.id;
-    co_await runCollaborationStep(container, self, [&container, memberId] { return TeamActions::removeMember(container, memberId); },
-                                  tr("Could not remove the member: "));
+    // Named before the co_await: g++ 12 mishandles temporaries that live across one.
+    const std::function<QCoro::Task<>()> step = [&container, memberId] { return TeamActions::removeMember(container, memberId); };
+    const QString failure = tr("Could not remove the member: ");
+    co_await runCollaborationStep(container, self, step, failure);
 }
 
 QCoro::Task<> TeamManageSheet::confirmDelete()
@@ -334,8 +338,10 @@ QCoro::Task<> TeamManageSheet::confirmDelete()
         tr("Delete"));
     if (!yes || !self)
         co_return;
-    const bool deleted = co_await runCollaborationStep(
-        container, self, [&container, teamId] { return TeamActions::deleteTeam(container, teamId); }, tr("Could not delete the team: "));
+    // Named before the co_await: g++ 12 mishandles temporaries that live across one.
+    const std::function<QCoro::Task<>()> step = [&container, teamId] { return TeamActions::deleteTeam(container, teamId); };
+    const QString failure = tr("Could not delete the team: ");
+    const bool deleted = co_await runCollaborationStep(container, self, step, failure);
     if (deleted && self)
         closeSheetOf(self);
 }
