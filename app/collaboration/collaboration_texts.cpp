@@ -70,14 +70,6 @@ QColor teamRoleColor(TeamMemberRole role, QRgb softInk)
     return role == TeamMemberRole::admin ? QColor(0x7C, 0x3A, 0xED) : QColor::fromRgba(softInk);
 }
 
-QString initialOf(const QString &name)
-{
-    if (name.isEmpty())
-        return QStringLiteral("?");
-    const qsizetype length = name.size() > 1 && name.at(0).isHighSurrogate() && name.at(1).isLowSurrogate() ? 2 : 1;
-    return name.left(length).toUpper();
-}
-
 QString collaboratorChipName(const BookCollaborator &collaborator)
 {
     if (hasPenName(collaborator.profile))

@@ -21,8 +21,6 @@ namespace brevadine::app {
 [[nodiscard]] QString memberStatusText(const protocol::TeamMember &member);
 [[nodiscard]] QString teamRoleLabel(protocol::TeamMemberRole role);
 [[nodiscard]] QColor teamRoleColor(protocol::TeamMemberRole role, QRgb softInk);
-// The first character upper-cased, a surrogate pair (an emoji) kept whole; "?" for none.
-[[nodiscard]] QString initialOf(const QString &name);
 
 // The chip's name: the pen name, else the invited address, else "Unknown".
 [[nodiscard]] QString collaboratorChipName(const protocol::BookCollaborator &collaborator);

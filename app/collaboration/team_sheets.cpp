@@ -3,6 +3,7 @@
 
 #include "app/collaboration/collaboration_steps.h"
 #include "app/collaboration/collaboration_texts.h"
+#include "app/profile/team_choices.h"
 #include "app/collaboration/collaboration_views.h"
 #include "app/collaboration/team_dialogs.h"
 #include "app/collaboration/team_projects_list.h"
@@ -107,7 +108,7 @@ MemberTile::MemberTile(const TeamMember &member, const QColor &accent, std::func
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(10, 8, 8, 8);
     row->setSpacing(10);
-    QLabel *avatar = textLabel(initialOf(name), 14, accent, QFont::Bold);
+    QLabel *avatar = textLabel(teamInitial(name), 14, accent, QFont::Bold);
     avatar->setFixedSize(34, 34);
     avatar->setAlignment(Qt::AlignCenter);
     avatar->setStyleSheet(avatar->styleSheet() + QStringLiteral(" background: %1; border-radius: 17px;").arg(cssColor(withOpacity(accent, 0.12))));

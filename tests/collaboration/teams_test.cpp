@@ -7,6 +7,7 @@
 #include "app/collaboration/team_sheets.h"
 #include "app/collaboration/team_tasks_block.h"
 #include "app/dialogs/dialog_fields.h"
+#include "app/profile/team_choices.h"
 #include "app/state/task_state.h"
 #include "protocol/client/notice_text.h"
 #include "tests/collaboration/collaboration_fixture.h"
@@ -90,9 +91,9 @@ TEST(CollaborationTexts, MemberCountsNamesAndStatusLines)
     invitation.team->owner->penName = QStringLiteral("Ada");
     EXPECT_EQ(invitedByText(invitation), u"Invited by Ada · Member");
 
-    EXPECT_EQ(initialOf(QString()), u"?");
-    EXPECT_EQ(initialOf(QStringLiteral("bea")), u"B");
-    EXPECT_EQ(initialOf(QStringLiteral("\U0001F98A fox")), QStringLiteral("\U0001F98A"));   // the whole emoji, never half of it
+    EXPECT_EQ(teamInitial(QString()), u"?");
+    EXPECT_EQ(teamInitial(QStringLiteral("bea")), u"B");
+    EXPECT_EQ(teamInitial(QStringLiteral("\U0001F98A fox")), QStringLiteral("\U0001F98A"));   // the whole emoji, never half of it
 }
 
 TEST(CollaborationTexts, TaskDotsChipsAndLocalDueDays)
