@@ -4,6 +4,7 @@
 #include "app/profile/team_choices.h"
 #include "app/screens/startup_screens.h"
 #include "app/state/presence.h"
+#include "app/state/session_state.h"
 #include "app/state/team_state.h"
 #include "app/theme/brevadine_colors.h"
 
@@ -16,9 +17,12 @@ namespace brevadine::app {
 
 namespace {
 
-// "active" or "idle" as the presence stream tells it; anyone it does not name is offline.
-QString statusOf(const PresenceState &presence, const protocol::AuthorProfile &person)
+// "active" or "idle" as the presence stream tells it; anyone it does not name is offline. The
+// stream never tells authors of themselves: their own line shows what they report.
+QString statusOf(const PresenceState &presence, const protocol::AuthorProfile &person, const std::optional<protocol::Uuid> &me)
 {
+    if (me && person.id == *me)
+        return presence.ownStatus;
     const auto it = presence.presences.constFind(person.id.toString());
     return it == presence.presences.constEnd() ? QStringLiteral("offline") : it->status;
 }
@@ -113,8 +117,10 @@ void TeamMembersPanel::refresh()
     }
     const PresenceState &presence = m_container.read(presenceProvider);
     const QRgb softInk = m_container.read(brevadineColorsProvider).softInk;
+    const AsyncValue<std::optional<protocol::AuthorProfile>> profile = m_container.read(authorProfileProvider);
+    const std::optional<protocol::Uuid> me = profile.hasData() && *profile.valueOrNull() ? std::optional((*profile.valueOrNull())->id) : std::nullopt;
     for (const protocol::AuthorProfile &person : byPresence(people, presence))
-        m_rows->addWidget(new MemberRow(person, statusOf(presence, person), softInk));
+        m_rows->addWidget(new MemberRow(person, statusOf(presence, person, me), softInk));
     m_rows->addStretch(1);
 }
 

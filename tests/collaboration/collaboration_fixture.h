@@ -27,13 +27,7 @@ protected:
         appContext(*container).authorProfile = author->profile;
         container->overrideWithValue(authorProfileProvider, AsyncValue<std::optional<AuthorProfile>>::data(std::optional(author->profile)));
         bea = namedAuthor(QStringLiteral("bea@example.org"), QStringLiteral("Bea"));
-        beaStore = CacheStore::open(beaFolder.path());
-        beaContainer = std::make_unique<ProviderContainer>();
-        beaContainer->overrideWithValue(cacheStoreProvider, beaStore);
-        beaContainer->overrideWithValue(clientProvider, bea->client.get());
-        beaContainer->overrideWithValue(authorProfileProvider, AsyncValue<std::optional<AuthorProfile>>::data(std::optional(bea->profile)));
-        beaContainer->overrideWithValue(connectivitySourceProvider, std::shared_ptr<ConnectivitySource>(connectivity));
-        appContext(*beaContainer).authorProfile = bea->profile;
+        beaContainer = deviceOf(*bea, beaFolder);
         beaWindow.setObjectName(QStringLiteral("window"));
         beaWindow.setStyleSheet(QStringLiteral("QWidget#window { background: #EDEEF8; }"));
         beaWindow.resize(1100, 780);
@@ -47,6 +41,21 @@ protected:
             qDeleteAll(shown->findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
         QApplication::processEvents();
         ProfileFixture::TearDown();
+    }
+
+    // The state layer of another author's device, with its cache in `folder`.
+    std::unique_ptr<ProviderContainer> deviceOf(server::testing::SignedInAuthor &who, const QTemporaryDir &folder,
+                                                protocol::Clock *deviceClock = nullptr)
+    {
+        auto device = std::make_unique<ProviderContainer>();
+        device->overrideWithValue(cacheStoreProvider, CacheStore::open(folder.path()));
+        if (deviceClock)
+            device->overrideWithValue(clockProvider, deviceClock);
+        device->overrideWithValue(clientProvider, who.client.get());
+        device->overrideWithValue(authorProfileProvider, AsyncValue<std::optional<AuthorProfile>>::data(std::optional(who.profile)));
+        device->overrideWithValue(connectivitySourceProvider, std::shared_ptr<ConnectivitySource>(connectivity));
+        appContext(*device).authorProfile = who.profile;
+        return device;
     }
 
     CollaborationSection *showSection(ProviderContainer &on, QWidget &in)
@@ -141,7 +150,6 @@ protected:
 
     std::unique_ptr<server::testing::SignedInAuthor> bea;
     QTemporaryDir beaFolder;
-    std::shared_ptr<CacheStore> beaStore;
     std::unique_ptr<ProviderContainer> beaContainer;
     QWidget beaWindow;
 };
