@@ -277,6 +277,52 @@ TEST_F(Teams, ATeamFromCreationThroughInvitationSharingRolesAndRemoval)
     EXPECT_TRUE(spinUntil([&] { return only(beaWindow, "teamsEmptyState") != nullptr; }));
 }
 
+TEST_F(Teams, AMemberDragsTheViewSheetByItsHandleAndLeavesTheTeamAfterTheQuestion)
+{
+    const Team team = finish(author->client->team.createTeam(QStringLiteral("Night Writers"), std::nullopt));
+    finish(author->client->team.inviteMember(team.id, bea->email, TeamMemberRole::admin));
+    finish(bea->client->team.acceptInvite(finish(bea->client->team.getMyTeamMemberships()).front().id));
+    showSection(*beaContainer, beaWindow);
+    ASSERT_TRUE(spinUntil([&] { return teamCard(beaWindow, "Night Writers") != nullptr; }));
+    // An admin gets the same read-only sheet as any member.
+    EXPECT_EQ(teamCard(beaWindow, "Night Writers")->findChild<QLabel *>(QStringLiteral("roleBadge"))->text(), u"Admin");
+    EXPECT_EQ(teamCard(beaWindow, "Night Writers")->findChild<QPushButton *>(QStringLiteral("openTeamButton"))->text(), u"View");
+    press(teamCard(beaWindow, "Night Writers")->findChild<QPushButton *>(QStringLiteral("openTeamButton")));
+    BottomSheet *sheet = sheetIn(beaWindow);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_DOUBLE_EQ(sheet->heightShare(), TeamViewSheet::kShares.open);
+
+    // Dragged by the handle up past its top limit and down past its bottom one: it stays within both.
+    const QPoint handle(sheet->width() / 2, 10);
+    QTest::mousePress(sheet, Qt::LeftButton, {}, handle);
+    QMouseEvent up(QEvent::MouseMove, QPointF(handle.x(), -sheet->y() + 5), sheet->mapToGlobal(QPointF(handle.x(), -sheet->y() + 5)),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(sheet, &up);
+    EXPECT_DOUBLE_EQ(sheet->heightShare(), TeamViewSheet::kShares.max);
+    const QPointF low(handle.x(), beaWindow.height() - sheet->y() - 20);
+    QMouseEvent down(QEvent::MouseMove, low, sheet->mapToGlobal(low), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(sheet, &down);
+    EXPECT_DOUBLE_EQ(sheet->heightShare(), TeamViewSheet::kShares.min);
+    QTest::mouseRelease(sheet, Qt::LeftButton, {}, QPoint(handle.x(), 10));
+
+    press(beaWindow.findChild<QPushButton *>(QStringLiteral("leaveTeamButton")));
+    ASSERT_TRUE(spinUntil([&] { return dialogButton(beaWindow, QStringLiteral("Leave")) != nullptr; }));
+    bool asked = false;
+    for (QLabel *label : dialogIn(beaWindow)->findChildren<QLabel *>())
+        asked = asked || label->text() == u"Leave \"Night Writers\"? You will lose access to shared projects.";
+    EXPECT_TRUE(asked);
+    press(dialogButton(beaWindow, QStringLiteral("Cancel")));
+    ASSERT_TRUE(spinUntil([&] { return dialogIn(beaWindow) == nullptr; }));
+    EXPECT_NE(sheetIn(beaWindow), nullptr);
+    EXPECT_EQ(finish(bea->client->team.getMyTeamMemberships()).size(), 1u);
+
+    press(beaWindow.findChild<QPushButton *>(QStringLiteral("leaveTeamButton")));
+    ASSERT_TRUE(spinUntil([&] { return dialogButton(beaWindow, QStringLiteral("Leave")) != nullptr; }));
+    press(dialogButton(beaWindow, QStringLiteral("Leave")));
+    ASSERT_TRUE(spinUntil([&] { return sheetIn(beaWindow) == nullptr && teamCard(beaWindow, "Night Writers") == nullptr; }));
+    EXPECT_TRUE(finish(bea->client->team.getMyTeamMemberships()).empty());
+}
+
 TEST_F(Teams, FailuresAreToldAndTheScreenShowsWhatTheServerHolds)
 {
     const Team team = finish(author->client->team.createTeam(QStringLiteral("Night Writers"), std::nullopt));
