@@ -235,6 +235,14 @@ TEST_F(Teams, ATeamFromCreationThroughInvitationSharingRolesAndRemoval)
     EXPECT_EQ(mine->findChild<QLabel *>(QStringLiteral("statusChip"))->text(), u"In Progress");
     EXPECT_EQ(mine->findChild<QLabel *>(QStringLiteral("taskDue"))->text(), u"Mar 5");
     EXPECT_FALSE(only<TeamTasksCard>(beaWindow, "teamTasksCard")->stacked());
+    // A task line opens the task's details from the keyboard.
+    QWidget *row = mine->findChild<QWidget *>(QStringLiteral("teamTaskRow"));
+    row->setFocus();
+    QTest::keyClick(row, Qt::Key_Return);
+    ASSERT_TRUE(spinUntil([&] { return dialogIn(beaWindow) != nullptr; }));
+    shoot(beaWindow, QStringLiteral("collaboration-07b-task-details"));
+    QTest::keyClick(dialogIn(beaWindow), Qt::Key_Escape);
+    ASSERT_TRUE(spinUntil([&] { return dialogIn(beaWindow) == nullptr; }));
     shoot(beaWindow, QStringLiteral("collaboration-07-with-teams"));
     beaWindow.resize(480, 780);
     ASSERT_TRUE(spinUntil([&] { return only<TeamTasksCard>(beaWindow, "teamTasksCard")->stacked(); }));
@@ -253,6 +261,23 @@ TEST_F(Teams, ATeamFromCreationThroughInvitationSharingRolesAndRemoval)
     QTest::keyClick(sheetIn(beaWindow), Qt::Key_Escape);
     ASSERT_TRUE(spinUntil([&] { return sheetIn(beaWindow) == nullptr; }));
 
+    // Ada renames the team and clears its description; the open sheet follows.
+    manageSheet()->findChild<QToolButton *>(QStringLiteral("editTeamButton"))->setFocus();
+    QTest::keyClick(manageSheet()->findChild<QToolButton *>(QStringLiteral("editTeamButton")), Qt::Key_Space);
+    ASSERT_TRUE(spinUntil([&] { return dialogIn(window) != nullptr; }));
+    auto *rename = dialogIn(window)->findChild<QLineEdit *>(QStringLiteral("teamNameField"));
+    EXPECT_EQ(rename->text(), u"Night Writers");
+    EXPECT_EQ(dialogIn(window)->findChild<QLineEdit *>(QStringLiteral("teamDescriptionField"))->text(), u"Pages by moonlight");
+    dialogIn(window)->findChild<QLineEdit *>(QStringLiteral("teamDescriptionField"))->setText(QStringLiteral("  "));
+    rename->setFocus();
+    rename->selectAll();
+    QTest::keyClicks(rename, QStringLiteral("Night Owls"));
+    shoot(window, QStringLiteral("collaboration-09b-edit-team-dialog"));
+    QTest::keyClick(rename, Qt::Key_Return);
+    ASSERT_TRUE(spinUntil([&] { return dialogIn(window) == nullptr && manageSheet()->team().name == u"Night Owls"; }));
+    EXPECT_FALSE(manageSheet()->team().description);   // blank is sent as none
+    EXPECT_EQ(labelTexts(window, "sheetTitle"), QStringList{"Night Owls"});
+
     // Ada makes Bea an admin from the drop-down; the line shows it once the team is reloaded.
     RoleDropdown *role = tileOf(QStringLiteral("Bea"))->roleDropdown();
     role->setFocus();
@@ -266,14 +291,15 @@ TEST_F(Teams, ATeamFromCreationThroughInvitationSharingRolesAndRemoval)
     ASSERT_TRUE(spinUntil([&] { return dialogButton(window, QStringLiteral("Remove")) != nullptr; }));
     bool asked = false;
     for (QLabel *label : dialogIn(window)->findChildren<QLabel *>())
-        asked = asked || label->text() == u"Remove \"Bea\" from Night Writers?";
+        asked = asked || label->text() == u"Remove \"Bea\" from Night Owls?";
     EXPECT_TRUE(asked);
     shoot(window, QStringLiteral("collaboration-10-remove-member"));
     press(dialogButton(window, QStringLiteral("Remove")));
     ASSERT_TRUE(spinUntil([&] { return manageSheet() && manageSheet()->memberTiles().isEmpty(); }));
     EXPECT_TRUE(finish(bea->client->team.getMyTeamMemberships()).empty());
     beaContainer->invalidate(myTeamMembershipsProvider);
-    ASSERT_TRUE(spinUntil([&] { return teamCard(beaWindow, "Night Writers") == nullptr; }));
+    beaContainer->invalidate(teamsIOwnProvider);
+    ASSERT_TRUE(spinUntil([&] { return shown(beaWindow, "teamCard").isEmpty(); }));
     EXPECT_TRUE(spinUntil([&] { return only(beaWindow, "teamsEmptyState") != nullptr; }));
 }
 
