@@ -62,7 +62,11 @@ RecordList<AuthorProfile> byPresence(RecordList<AuthorProfile> people, const Pre
 
 QString teamInitial(const QString &name)
 {
-    return name.isEmpty() ? QStringLiteral("?") : name.left(1).toUpper();
+    if (name.isEmpty())
+        return QStringLiteral("?");
+    // A character beyond the first plane (an emoji) is two code units: never show half of it.
+    const qsizetype length = name.size() > 1 && name.at(0).isHighSurrogate() && name.at(1).isLowSurrogate() ? 2 : 1;
+    return name.left(length).toUpper();
 }
 
 QString unreadBadgeText(qint64 count)

@@ -27,7 +27,7 @@ namespace brevadine::app {
 [[nodiscard]] protocol::RecordList<protocol::AuthorProfile> byPresence(protocol::RecordList<protocol::AuthorProfile> people,
                                                                       const PresenceState &presence);
 
-[[nodiscard]] QString teamInitial(const QString &name);     // upper case; "?" for an empty name
+[[nodiscard]] QString teamInitial(const QString &name);     // upper case, an emoji kept whole; "?" for an empty name
 [[nodiscard]] QString unreadBadgeText(qint64 count);        // "99+" from 100; empty for none
 [[nodiscard]] QString penNameOrUnknown(const std::optional<QString> &penName, const QString &unknown = QStringLiteral("Unknown"));
 

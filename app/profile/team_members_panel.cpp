@@ -4,8 +4,11 @@
 #include "app/profile/team_choices.h"
 #include "app/screens/startup_screens.h"
 #include "app/state/presence.h"
+#include "app/state/session_state.h"
 #include "app/state/team_state.h"
+#include "app/theme/brevadine_colors.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -14,17 +17,39 @@ namespace brevadine::app {
 
 namespace {
 
-QColor presenceColor(const PresenceState &presence, const protocol::AuthorProfile &person)
+// "active" or "idle" as the presence stream tells it; anyone it does not name is offline. The
+// stream never tells authors of themselves: their own line shows what they report.
+QString statusOf(const PresenceState &presence, const protocol::AuthorProfile &person, const std::optional<protocol::Uuid> &me)
 {
+    if (me && person.id == *me)
+        return presence.ownStatus;
     const auto it = presence.presences.constFind(person.id.toString());
-    if (it != presence.presences.constEnd() && it->status == u"active")
-        return QColor(0xFF4CAF50);
-    if (it != presence.presences.constEnd() && it->status == u"idle")
-        return QColor(0xFFFFEB3B);
-    return QColor(255, 255, 255, 60);
+    return it == presence.presences.constEnd() ? QStringLiteral("offline") : it->status;
 }
 
 } // namespace
+
+MemberRow::MemberRow(const protocol::AuthorProfile &profile, const QString &status, QRgb softInk, QWidget *parent)
+    : QWidget(parent), m_status(status)
+{
+    setObjectName(QStringLiteral("memberRow"));
+    const QString name = profile.penName && !profile.penName->isEmpty() ? *profile.penName : QStringLiteral("?");
+    setProperty("penName", name);
+    m_dot = status == u"active" ? QColor(0x6D, 0xBF, 0x9E) : status == u"idle" ? QColor(0xCF, 0xAE, 0x52) : QColor::fromRgba(softInk);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(7);
+    auto *dot = new QWidget;
+    dot->setObjectName(QStringLiteral("presenceDot"));
+    dot->setFixedSize(6, 6);
+    dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 3px;").arg(m_dot.name()));
+    row->addWidget(dot, 0, Qt::AlignVCenter);
+    auto *label = new QLabel(name);
+    label->setTextFormat(Qt::PlainText);
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);   // cut, not widened, by a long name
+    label->setStyleSheet(QStringLiteral("font-size: 11px; color: rgba(255, 255, 255, %1);").arg(status == u"offline" ? 89 : 199));
+    row->addWidget(label, 1);
+}
 
 TeamMembersPanel::TeamMembersPanel(ProviderContainer &container, protocol::Uuid teamId, QWidget *parent)
     : QWidget(parent), m_container(container), m_teamId(teamId), m_rows(new QVBoxLayout)
@@ -55,10 +80,18 @@ TeamMembersPanel::TeamMembersPanel(ProviderContainer &container, protocol::Uuid 
 QStringList TeamMembersPanel::shownNames() const
 {
     QStringList names;
-    for (int i = 0; i < m_rows->count(); ++i)
-        if (auto *label = qobject_cast<QLabel *>(m_rows->itemAt(i)->widget()))
-            names << label->property("penName").toString();
+    for (MemberRow *row : rows())
+        names << row->penName();
     return names;
+}
+
+QList<MemberRow *> TeamMembersPanel::rows() const
+{
+    QList<MemberRow *> shown;
+    for (int i = 0; i < m_rows->count(); ++i)
+        if (auto *row = qobject_cast<MemberRow *>(m_rows->itemAt(i)->widget()))
+            shown << row;
+    return shown;
 }
 
 bool TeamMembersPanel::showsSpinner() const
@@ -83,16 +116,11 @@ void TeamMembersPanel::refresh()
         return;
     }
     const PresenceState &presence = m_container.read(presenceProvider);
-    for (const protocol::AuthorProfile &person : byPresence(people, presence)) {
-        const QString name = penNameOrUnknown(person.penName);
-        auto *row = new QLabel;
-        row->setProperty("penName", name);
-        row->setTextFormat(Qt::RichText);
-        row->setText(QStringLiteral("<span style=\"color:%1\">●</span>&nbsp;%2")
-                         .arg(presenceColor(presence, person).name(QColor::HexArgb), name.toHtmlEscaped()));
-        row->setStyleSheet(QStringLiteral("font-size: 11px; color: rgba(232, 223, 208, 200);"));
-        m_rows->addWidget(row);
-    }
+    const QRgb softInk = m_container.read(brevadineColorsProvider).softInk;
+    const AsyncValue<std::optional<protocol::AuthorProfile>> profile = m_container.read(authorProfileProvider);
+    const std::optional<protocol::Uuid> me = profile.hasData() && *profile.valueOrNull() ? std::optional((*profile.valueOrNull())->id) : std::nullopt;
+    for (const protocol::AuthorProfile &person : byPresence(people, presence))
+        m_rows->addWidget(new MemberRow(person, statusOf(presence, person, me), softInk));
     m_rows->addStretch(1);
 }
 

@@ -11,6 +11,21 @@ class QVBoxLayout;
 
 namespace brevadine::app {
 
+// One member: a dot of their presence and their pen name, dimmed while they are offline.
+class MemberRow : public QWidget
+{
+    Q_OBJECT
+public:
+    MemberRow(const protocol::AuthorProfile &profile, const QString &status, QRgb softInk, QWidget *parent = nullptr);
+    [[nodiscard]] QString penName() const { return property("penName").toString(); }
+    [[nodiscard]] QString status() const { return m_status; }
+    [[nodiscard]] QColor dotColor() const { return m_dot; }
+
+private:
+    QString m_status;
+    QColor m_dot;
+};
+
 class TeamMembersPanel : public QWidget
 {
     Q_OBJECT
@@ -18,6 +33,7 @@ public:
     TeamMembersPanel(ProviderContainer &container, protocol::Uuid teamId, QWidget *parent = nullptr);
     [[nodiscard]] QStringList shownNames() const;   // in the column's order
     [[nodiscard]] bool showsSpinner() const;
+    [[nodiscard]] QList<MemberRow *> rows() const;
 
 private:
     void refresh();

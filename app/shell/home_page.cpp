@@ -13,6 +13,7 @@
 #include "app/events/app_event.h"
 #include "app/export/import_export_section.h"
 #include "app/local/write_queue.h"
+#include "app/collaboration/collaboration_section.h"
 #include "app/quests/quests_section.h"
 #include "app/social/social_section.h"
 #include "app/screens/startup_screens.h"
@@ -149,6 +150,8 @@ MainContentFrame::MainContentFrame(ProviderContainer &container, QWidget *parent
             pane = new SettingsSection(container, this);
         else if (section == BrevadineSection::social)
             pane = new SocialSection(container, this);
+        else if (section == BrevadineSection::collaboration)
+            pane = new CollaborationSection(container, this);
         else
             pane = new SectionPlaceholder(container, title, this);
         pane->setProperty("section", sectionName(section));

@@ -38,7 +38,7 @@ ChatState ChatNotifier::build()
     });
     m_connection->setOnItem([this](const ChatMessage &message) { received(message); });
     m_connection->setOnEnded([this](const std::exception_ptr &error) { streamEnded(error); });
-    m_connection->setOnOpened([this] { sendUnsent(); });
+    m_connection->setOnOpened([this] { opened(); });
     ref().onDispose([this] { m_connection->dispose(); });
     // Started from the event loop: the state it changes exists only once build has returned.
     QTimer::singleShot(0, [this, alive = m_alive.token()] {
@@ -85,8 +85,20 @@ void ChatNotifier::received(const ChatMessage &message)
         next.messages.push_back(message);
         if (live && !own)
             ++next.unreadCount;
+        // The echo of one of the author's own texts: it has arrived.
+        if (own)
+            next.unsent.removeOne(message.content);
     }
     setState(std::move(next));
+}
+
+void ChatNotifier::opened()
+{
+    // An open stream is a connected chat, whether or not anyone has written yet.
+    ChatState next = state();
+    next.connected = true;
+    setState(std::move(next));
+    sendUnsent();
 }
 
 void ChatNotifier::streamEnded(const std::exception_ptr &error)
@@ -102,25 +114,21 @@ void ChatNotifier::send(const QString &text)
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return;
-    if (streamOpen() && state().unsent.isEmpty()) {
-        m_connection->send(trimmed);
-        return;
-    }
-    // Written into a stream that is gone it would be lost without a word: it waits instead,
-    // and the panel shows it as not sent yet.
+    // Kept until its echo arrives: written into a stream that is gone, or dies on the way, it
+    // would be lost without a word. The panel shows it as not sent yet.
     ChatState next = state();
     next.unsent.append(trimmed);
     setState(std::move(next));
+    if (streamOpen())
+        m_connection->send(trimmed);
 }
 
 void ChatNotifier::sendUnsent()
 {
-    if (state().unsent.isEmpty() || !streamOpen())
+    if (!streamOpen())
         return;
-    ChatState next = state();
-    for (const QString &text : std::exchange(next.unsent, {}))
+    for (const QString &text : state().unsent)
         m_connection->send(text);
-    setState(std::move(next));
 }
 
 void ChatNotifier::markRead()

@@ -19,10 +19,12 @@ namespace brevadine::app {
 struct ChatState
 {
     protocol::RecordList<protocol::ChatMessage> messages;   // each once, in arrival order
-    bool connected = false;                                // an item arrived on the current stream
+    bool connected = false;                                // the current stream is open
     std::optional<QString> error;                          // the last stream failure
     qint64 unreadCount = 0;
-    // Texts written while the stream was away: sent, in order, as soon as it is open again.
+    // The author's texts the server has not sent back yet, in order: written while the stream
+    // was away, or sent into one that may have died on the way. Each goes out again whenever the
+    // stream opens, and leaves the list only when its echo arrives.
     QStringList unsent;
 };
 
@@ -31,7 +33,8 @@ class ChatNotifier final : public Notifier<ChatState>
 public:
     explicit ChatNotifier(protocol::Uuid teamId) : m_teamId(teamId) {}
     ChatState build() override;
-    // The text, trimmed; nothing for an empty one. Kept until the stream is open when it is not.
+    // The text, trimmed; nothing for an empty one. Kept among the unsent until the server sends
+    // it back, so that a stream lost on the way loses no words.
     void send(const QString &text);
     // The badge goes to 0 at once; the server is told without waiting.
     void markRead();
@@ -42,6 +45,7 @@ private:
     QCoro::Task<> initAsync(common::LifetimeToken alive);
     void received(const protocol::ChatMessage &message);
     void streamEnded(const std::exception_ptr &error);
+    void opened();
     void sendUnsent();
     [[nodiscard]] bool streamOpen() const { return m_connection->subscribed() && m_connection->channelOpen(); }
 

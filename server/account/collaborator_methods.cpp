@@ -52,6 +52,20 @@ BookCollaborator shown(const RecordStore &records, BookCollaborator entry)
     return entry;
 }
 
+// The book's project as the sharing lists nest it: its name and its author's public profile, no
+// books of its own.
+Book withProject(const RecordStore &records, Book book)
+{
+    const std::optional<RecordPlace> place = records.placeOf(book.id);
+    std::optional<Project> project = place && place->projectId ? records.find<Project>(*place->projectId) : std::nullopt;
+    if (project) {
+        project->books.reset();
+        putPublicProfile(project->author, records, project->authorId);
+        book.project = *project;
+    }
+    return book;
+}
+
 // The book's readers hear of a change to its sharing on the project's update stream.
 void sharingChanged(const RecordStore &records, CallContext &call, const Uuid &bookId)
 {
@@ -159,9 +173,15 @@ void addCollaboratorMethods(Dispatcher &dispatcher, RecordStore &records, const 
             call.requireAuthor(args.profileId);
             RecordList<Book> shared;
             for (const Project &project : records.ofOwner<Project>(args.profileId))
-                for (Book &book : records.children<Book>(project.id))
-                    if (!records.children<BookCollaborator>(book.id).empty())
-                        shared.push_back(std::move(book));
+                for (Book &book : records.children<Book>(project.id)) {
+                    RecordList<BookCollaborator> people;
+                    for (BookCollaborator &each : records.children<BookCollaborator>(book.id))
+                        people.push_back(shown(records, std::move(each)));
+                    if (people.empty())
+                        continue;
+                    book.collaborators = std::move(people);
+                    shared.push_back(withProject(records, std::move(book)));
+                }
             return shared;
         });
 
@@ -175,7 +195,7 @@ void addCollaboratorMethods(Dispatcher &dispatcher, RecordStore &records, const 
             if (!book)
                 continue;
             BookCollaborator entry = shown(records, std::move(each));
-            entry.book = *book;
+            entry.book = withProject(records, *book);
             mine.push_back(std::move(entry));
         }
         return mine;

@@ -3,6 +3,7 @@
 
 #include "common/json_text.h"
 #include "protocol/registry.h"
+#include "server/account/people.h"
 #include "server/auth/sessions.h"
 #include "server/manuscript/access.h"
 #include "server/server_log.h"
@@ -307,9 +308,12 @@ void StreamHub::handleChat(OpenStream &stream, const QString &text)
         m_records.put(message, RecordPlace{.ownerId = stream.identity.profileId, .parentId = teamId,
                                            .sortOrder = message.sentAt.millisecondsSinceEpoch()});
     });
+    // Sent with its author's public profile, so that every chat names who wrote it.
+    protocol::ChatMessage shown = message;
+    putPublicProfile(shown.author, m_records, stream.identity.profileId);
     // Everyone in the chat gets it, the sender too: the chat drops ids it has seen.
     sendTo(kChat, [teamId](const OpenStream &open) { return open.subject == teamId; },
-           Protocol::standard().wrapInEnvelope(message));
+           Protocol::standard().wrapInEnvelope(shown));
 }
 
 void StreamHub::sendTo(const QString &endpoint, const std::function<bool(const OpenStream &)> &wanted,

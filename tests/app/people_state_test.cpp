@@ -292,10 +292,38 @@ TEST_F(ChatOverPlayedStream, AMessageWrittenWhileTheStreamReconnectsIsSentOnceIt
     ASSERT_EQ(chat.opens(), 2);
     ASSERT_TRUE(spinUntil([&] { return !chat.sent().empty(); }));
     EXPECT_EQ(chat.sent(), std::vector<QString>{u"Are you there?"_qs});
-    EXPECT_TRUE(notifier().state().unsent.isEmpty());
+    EXPECT_EQ(notifier().state().unsent, QStringList{u"Are you there?"_qs});   // until the server sends it back
+    chat.push(message(QStringLiteral("Are you there?"), clock.currentTime(), me.id));
+    ASSERT_TRUE(spinUntil([&] { return notifier().state().unsent.isEmpty(); }));
+    EXPECT_EQ(notifier().state().messages.size(), 1u);
     notifier().send(QStringLiteral("Hello"));
     ASSERT_TRUE(spinUntil([&] { return chat.sent().size() == 2; }));
     EXPECT_EQ(chat.sent().back(), u"Hello");
+}
+
+TEST_F(ChatOverPlayedStream, AnOpenChatIsConnectedAndATextLostWithItsStreamGoesOutAgain)
+{
+    // Nobody has written: connected all the same, as soon as the stream is open.
+    EXPECT_TRUE(notifier().state().connected);
+    EXPECT_FALSE(notifier().state().error);
+
+    notifier().send(QStringLiteral("Draft is up"));
+    ASSERT_TRUE(spinUntil([&] { return chat.sent().size() == 1; }));
+    chat.fail();   // gone before the server answered
+    ASSERT_TRUE(spinUntil([&] { return notifier().state().error.has_value(); }));
+    EXPECT_FALSE(notifier().state().connected);
+    EXPECT_EQ(notifier().state().unsent, QStringList{u"Draft is up"_qs});
+
+    clock.advance(std::chrono::seconds(1));
+    ASSERT_TRUE(spinUntil([&] { return chat.opens() == 2 && chat.sent().size() == 1; }));
+    EXPECT_EQ(chat.sent().back(), u"Draft is up");
+    // Its echo, then the same message replayed: listed once, and no longer waiting.
+    const ChatMessage echo = message(QStringLiteral("Draft is up"), clock.currentTime(), me.id);
+    chat.push(echo);
+    chat.push(echo);
+    ASSERT_TRUE(spinUntil([&] { return notifier().state().unsent.isEmpty(); }));
+    protocol::testing::settle();
+    EXPECT_EQ(notifier().state().messages.size(), 1u);
 }
 
 TEST_F(ChatOverPlayedStream, MessagesAreListedOnceAndOnlyLiveOnesOfOthersCount)

@@ -128,12 +128,12 @@ TEST_F(TeamViews, TheMembersColumnSlidesOutAndBackAndEveryWayOfClosingWorks)
         ASSERT_NE(popup(), nullptr);
         EXPECT_EQ(popup()->card()->width(), TeamChatPopup::kWidth);   // the members hidden each time it opens
         QPushButton *members = popup()->chatPanel()->membersButton();
-        EXPECT_EQ(members->text(), QStringLiteral("Members"));
+        EXPECT_EQ(members->toolTip(), QStringLiteral("Show members"));
         members->setFocus();
         QTest::keyClick(members, Qt::Key_Space);
         ASSERT_TRUE(spinUntil([&] { return popup()->card()->width() == TeamChatPopup::kWidthWithMembers; }));
         EXPECT_TRUE(popup()->membersShown());
-        EXPECT_EQ(members->text(), QStringLiteral("Hide members"));
+        EXPECT_EQ(members->toolTip(), QStringLiteral("Hide members"));
         auto *people = popup()->findChild<TeamMembersPanel *>();
         ASSERT_NE(people, nullptr);
         EXPECT_EQ(people->width(), TeamChatPopup::kMembersWidth);
@@ -146,7 +146,7 @@ TEST_F(TeamViews, TheMembersColumnSlidesOutAndBackAndEveryWayOfClosingWorks)
             QTest::keyClick(members, Qt::Key_Space);   // and back
             ASSERT_TRUE(spinUntil([&] { return popup()->card()->width() == TeamChatPopup::kWidth; }));
             EXPECT_FALSE(popup()->membersShown());
-            EXPECT_EQ(members->text(), QStringLiteral("Members"));
+            EXPECT_EQ(members->toolTip(), QStringLiteral("Show members"));
             QTest::keyClick(members, Qt::Key_Space);   // out again, then closed halfway
         }
         close();

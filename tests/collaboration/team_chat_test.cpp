@@ -1,0 +1,168 @@
+// tests/collaboration/team_chat_test.cpp: the team chat between two authors' chat windows, opened
+// from the rail's buttons: an empty chat that is connected, messages both ways shown once, the
+// members column with active, idle and offline members, and a message written while the server
+// is away kept as not sent and delivered once it is back.
+#include "app/local/clock_provider.h"
+#include "app/profile/team_chat_buttons.h"
+#include "app/profile/team_chat_panel.h"
+#include "app/profile/team_members_panel.h"
+#include "app/state/presence.h"
+#include "app/state/team_chat.h"
+#include "tests/collaboration/collaboration_fixture.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace brevadine::app::testing {
+namespace {
+
+class TeamChat : public CollaborationFixture
+{
+protected:
+    void SetUp() override
+    {
+        CollaborationFixture::SetUp();
+        if (IsSkipped())
+            return;
+        cal = namedAuthor(QStringLiteral("cal@example.org"), QStringLiteral("Cal"));
+        dee = namedAuthor(QStringLiteral("dee@example.org"), QStringLiteral("Dee"));
+        team = finish(author->client->team.createTeam(QStringLiteral("Night Writers"), std::nullopt));
+        for (server::testing::SignedInAuthor *who : {bea.get(), cal.get(), dee.get()}) {
+            finish(author->client->team.inviteMember(team.id, who->email, TeamMemberRole::member));
+            for (const TeamMember &invite : finish(who->client->team.getMyTeamMemberships()))
+                finish(who->client->team.acceptInvite(invite.id));
+        }
+        // Cal's device is on a clock of its own, so that he goes idle when the test says.
+        calContainer = deviceOf(*cal, calFolder, &calTime);
+        calPresence = calContainer->listen(presenceProvider, [](const auto *, const auto &) {});
+    }
+    void TearDown() override
+    {
+        calPresence.close();
+        CollaborationFixture::TearDown();
+    }
+
+    // The rail's chat button of the team in `in`, pressed from the keyboard: its chat window.
+    TeamChatPopup *openChat(ProviderContainer &on, QWidget &in)
+    {
+        in.show();
+        auto *rail = new QWidget(&in);
+        rail->setStyleSheet(QStringLiteral("background: #141838;"));
+        rail->setGeometry(0, 0, 200, in.height());
+        auto *buttons = new TeamChatButtons(on, rail);
+        buttons->setGeometry(0, 560, 200, 120);
+        rail->show();
+        EXPECT_TRUE(spinUntil([&] { return buttons->buttons().size() == 1; }));
+        TeamChatNavButton *button = buttons->buttons().front();
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Space);
+        return in.findChild<TeamChatPopup *>();
+    }
+    static bool shows(TeamChatPanel *panel, const QString &transcript)
+    {
+        return spinUntil([&] { return panel->transcript() == transcript; });
+    }
+    static void write(TeamChatPanel *panel, const QString &text)
+    {
+        panel->messageField()->setFocus();
+        QTest::keyClicks(panel->messageField(), text);
+        QTest::keyClick(panel->messageField(), Qt::Key_Return);
+    }
+    static QString statusOf(TeamMembersPanel *people, const QString &name)
+    {
+        for (MemberRow *row : people->rows())
+            if (row->penName() == name)
+                return row->status();
+        return {};
+    }
+
+    std::unique_ptr<server::testing::SignedInAuthor> cal, dee;
+    Team team;
+    protocol::testing::ManualClock calTime;
+    QTemporaryDir calFolder;
+    std::unique_ptr<ProviderContainer> calContainer;
+    Subscription calPresence;
+};
+
+TEST_F(TeamChat, MessagesPassBothWaysWithPresenceAndSurviveTheServerGoingAway)
+{
+    // Each desk reports its presence, as the shell does once signed in.
+    const Subscription adaPresence = container->listen(presenceProvider, [](const auto *, const auto &) {});
+    const Subscription beaPresence = beaContainer->listen(presenceProvider, [](const auto *, const auto &) {});
+    TeamChatPopup *adaChat = openChat(*container, window);
+    ASSERT_NE(adaChat, nullptr);
+    TeamChatPanel *ada = adaChat->chatPanel();
+    // Nobody has written yet: once the stream is open the chat is connected, and says so.
+    ASSERT_TRUE(spinUntil([&] { return !ada->showsConnecting(); }));
+    EXPECT_TRUE(ada->showsEmptyText());
+    EXPECT_FALSE(ada->showsConnectionError());
+
+    beaWindow.resize(1100, 780);
+    TeamChatPopup *beaChat = openChat(*beaContainer, beaWindow);
+    ASSERT_NE(beaChat, nullptr);
+    TeamChatPanel *beaPanel = beaChat->chatPanel();
+    ASSERT_TRUE(spinUntil([&] { return !beaPanel->showsConnecting(); }));
+    ASSERT_TRUE(spinUntil([&] { return server->openStreamCount() >= 5; }));   // two chats, three presences
+
+    // A box of spaces sends nothing, from Enter or from the button.
+    write(ada, QStringLiteral("   "));
+    QTest::mouseClick(ada->sendButton(), Qt::LeftButton);
+    EXPECT_EQ(ada->messageField()->text(), u"   ");
+    ada->messageField()->clear();
+
+    write(ada, QStringLiteral("Chapter three is up"));
+    EXPECT_TRUE(ada->messageField()->text().isEmpty());
+    ASSERT_TRUE(shows(beaPanel, QStringLiteral("Ada: Chapter three is up")));
+    ASSERT_TRUE(shows(ada, QStringLiteral("Ada: Chapter three is up")));   // its echo, once
+    beaPanel->messageField()->setFocus();
+    QTest::keyClicks(beaPanel->messageField(), QStringLiteral("Reading it now"));
+    beaPanel->sendButton()->setFocus();
+    QTest::keyClick(beaPanel->sendButton(), Qt::Key_Space);
+    const QString both = QStringLiteral("Ada: Chapter three is up\nBea: Reading it now");
+    ASSERT_TRUE(shows(ada, both));
+    ASSERT_TRUE(shows(beaPanel, both));
+    EXPECT_FALSE(ada->showsEmptyText());
+
+    // The members: Ada and Bea active, Cal idle, Dee offline.
+    calTime.advance(PresenceNotifier::kIdleAfter);
+    ada->membersButton()->setFocus();
+    QTest::keyClick(ada->membersButton(), Qt::Key_Space);
+    auto *people = adaChat->findChild<TeamMembersPanel *>();
+    ASSERT_NE(people, nullptr);
+    ASSERT_TRUE(spinUntil([&] {
+        return statusOf(people, QStringLiteral("Bea")) == u"active" && statusOf(people, QStringLiteral("Cal")) == u"idle"
+               && statusOf(people, QStringLiteral("Ada")) == u"active";
+    }));
+    EXPECT_EQ(statusOf(people, QStringLiteral("Dee")), u"offline");
+    EXPECT_EQ(people->shownNames().back(), u"Dee");   // the present ones first
+    QColor active, idle, offline;
+    for (MemberRow *row : people->rows())
+        (row->status() == u"active" ? active : row->status() == u"idle" ? idle : offline) = row->dotColor();
+    EXPECT_EQ(active, QColor(0x6D, 0xBF, 0x9E));
+    EXPECT_EQ(idle, QColor(0xCF, 0xAE, 0x52));
+    EXPECT_EQ(offline, QColor::fromRgba(container->read(brevadineColorsProvider).softInk));
+    EXPECT_EQ(ada->membersButton()->toolTip(), u"Hide members");
+    ASSERT_TRUE(spinUntil([&] { return adaChat->card()->width() == TeamChatPopup::kWidthWithMembers; }));
+    shoot(window, QStringLiteral("collaboration-15-chat-with-members"));
+
+    // The server goes away: the strip tells it, and what Ada writes waits, marked.
+    stopServer();
+    ASSERT_TRUE(spinUntil([&] { return ada->showsConnectionError(); }));
+    write(ada, QStringLiteral("Are you still there?"));
+    EXPECT_TRUE(ada->messageField()->text().isEmpty());
+    EXPECT_EQ(ada->transcript(), both + QStringLiteral("\nYou: Are you still there? (not sent)"));
+    EXPECT_FALSE(ada->showsConnecting());   // the messages so far stay
+    shoot(window, QStringLiteral("collaboration-16-chat-not-sent"));
+
+    // Back: it goes out, arrives at Bea's once, and is no longer marked.
+    restartServer();
+    const QString all = both + QStringLiteral("\nAda: Are you still there?");
+    ASSERT_TRUE(shows(beaPanel, all));
+    ASSERT_TRUE(shows(ada, all));
+    EXPECT_TRUE(chatProvider(team.id).notifier(*container).state().unsent.isEmpty());
+    ASSERT_TRUE(spinUntil([&] { return !ada->showsConnectionError(); }));
+}
+
+} // namespace
+} // namespace brevadine::app::testing
