@@ -26,6 +26,8 @@
 
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace brevadine::app {
 namespace {
 
@@ -259,176 +261,58 @@ private:
     Subscription m_plotWatch;
 };
 
-// A note tab shows the note editor once the project's notes have loaded, and hands it each newer
-// record of the note; the editor keeps its own words.
-class NoteTabContent final : public ProjectLookupContent
+// A planning item's tab shows the item's editor once the project's items of its kind have loaded,
+// and hands the editor each newer record of the item. Kind says which list to watch, how the
+// editor is made and taken the record, and what the tab says when the item is not there.
+template<typename Kind>
+class PlanningItemTabContent final : public ProjectLookupContent
 {
 public:
-    NoteTabContent(ProviderContainer &container, WorkspaceController &controller, WorkspaceTab tab, QWidget *parent)
+    using Record = typename Kind::Record;
+    using Editor = typename Kind::Editor;
+
+    PlanningItemTabContent(ProviderContainer &container, WorkspaceController &controller, WorkspaceTab tab, QWidget *parent)
         : ProjectLookupContent(container, parent), m_controller(&controller), m_tab(std::move(tab))
     {
-        setObjectName(QStringLiteral("noteTabContent"));
+        setObjectName(QLatin1StringView(Kind::kObjectName));
         start();
     }
-    [[nodiscard]] NoteEditor *editor() const { return qobject_cast<NoteEditor *>(m_current); }
+    [[nodiscard]] Editor *editor() const { return qobject_cast<Editor *>(m_current); }
 
 protected:
     void show(const std::optional<Project> &project) override
     {
         if (!project) {
             if (!editor())
-                showMissing(tr("Note not found"));
+                showMissing(Kind::missingText());
             return;
         }
         if (m_projectId == project->id)
             return;
         m_projectId = project->id;
-        m_notesWatch = m_container.listen(
-            notesProvider(std::optional(project->id)),
-            [this](const auto *, const AsyncValue<protocol::RecordList<protocol::Note>> &notes) { showNotes(notes); }, true);
+        m_watch = m_container.listen(
+            Kind::list(project->id), [this](const auto *, const AsyncValue<protocol::RecordList<Record>> &list) { showList(list); }, true);
     }
 
 private:
-    void showNotes(const AsyncValue<protocol::RecordList<protocol::Note>> &notes)
-    {
-        const protocol::RecordList<protocol::Note> *list = notes.valueOrNull();
-        if (!list) {
-            if (notes.hasError() && !editor())
-                showMissing(tr("Note not found"));
-            return;   // loading: what is shown stays
-        }
-        const auto found = std::ranges::find_if(*list, [&](const protocol::Note &note) { return note.id.toString() == m_tab.targetId(); });
-        if (found == list->end()) {
-            // An editor with words not yet stored stays: the list may lag behind its saves.
-            if (!editor() || !editor()->hasUnsavedChanges())
-                showMissing(tr("Note not found"));
-            return;
-        }
-        if (NoteEditor *shown = editor()) {
-            shown->setNote(*found);
-            return;
-        }
-        place(new NoteEditor(m_container, m_controller, *found, m_tab.id(), this));
-    }
-
-    QPointer<WorkspaceController> m_controller;
-    WorkspaceTab m_tab;
-    std::optional<protocol::Uuid> m_projectId;
-    Subscription m_notesWatch;
-};
-
-// A research-board tab shows the board's editor once the project's boards have loaded, and hands
-// it each newer record of the board; the editor decides whether to take it over.
-class ResearchBoardTabContent final : public ProjectLookupContent
-{
-public:
-    ResearchBoardTabContent(ProviderContainer &container, WorkspaceController &controller, WorkspaceTab tab, QWidget *parent)
-        : ProjectLookupContent(container, parent), m_controller(&controller), m_tab(std::move(tab))
-    {
-        setObjectName(QStringLiteral("researchBoardTabContent"));
-        start();
-    }
-    [[nodiscard]] ResearchBoardEditor *editor() const { return qobject_cast<ResearchBoardEditor *>(m_current); }
-
-protected:
-    void show(const std::optional<Project> &project) override
-    {
-        if (!project) {
-            if (!editor())
-                showMissing(tr("Research board not found"));
-            return;
-        }
-        if (m_projectId == project->id)
-            return;
-        m_projectId = project->id;
-        m_boardsWatch = m_container.listen(
-            researchBoardsProvider(std::optional(project->id)),
-            [this](const auto *, const AsyncValue<protocol::RecordList<protocol::ResearchBoard>> &boards) { showBoards(boards); }, true);
-    }
-
-private:
-    void showBoards(const AsyncValue<protocol::RecordList<protocol::ResearchBoard>> &boards)
-    {
-        const protocol::RecordList<protocol::ResearchBoard> *list = boards.valueOrNull();
-        if (!list)
-            return;   // loading: what is shown stays
-        const protocol::ResearchBoard *found = nullptr;
-        for (const protocol::ResearchBoard &board : *list)
-            if (!found && board.id.toString() == m_tab.targetId())
-                found = &board;
-        if (!found) {
-            if (!editor())
-                showMissing(tr("Research board not found"));
-            return;
-        }
-        if (ResearchBoardEditor *shown = editor()) {
-            shown->setBoard(*found);
-            return;
-        }
-        const QPointer<WorkspaceController> controller = m_controller;
-        const QString tabId = m_tab.id();
-        // Queued: the editor that asks is still running its command when the tab would close.
-        auto onDeleted = [controller, tabId] {
-            QMetaObject::invokeMethod(
-                controller, [controller, tabId] { if (controller) controller->closeTab(tabId); }, Qt::QueuedConnection);
-        };
-        place(new ResearchBoardEditor(m_container, m_controller, *found, std::move(onDeleted), tabId, this));
-    }
-
-    QPointer<WorkspaceController> m_controller;
-    WorkspaceTab m_tab;
-    std::optional<protocol::Uuid> m_projectId;
-    Subscription m_boardsWatch;
-};
-
-// A timeline tab shows the timeline editor once the project and its timelines have loaded, and
-// hands it each newer record of the timeline from the reloaded list; the editor is built once
-// per tab content.
-class TimelineTabContent final : public ProjectLookupContent
-{
-public:
-    TimelineTabContent(ProviderContainer &container, WorkspaceController &controller, WorkspaceTab tab, QWidget *parent)
-        : ProjectLookupContent(container, parent), m_controller(&controller), m_tab(std::move(tab))
-    {
-        setObjectName(QStringLiteral("timelineTabContent"));
-        start();
-    }
-    [[nodiscard]] TimelineEditor *editor() const { return qobject_cast<TimelineEditor *>(m_current); }
-
-protected:
-    void show(const std::optional<Project> &project) override
-    {
-        if (!project) {
-            if (!editor())
-                showMissing(tr("Timeline not found"));
-            return;
-        }
-        if (m_projectId == project->id)
-            return;
-        m_projectId = project->id;
-        m_timelinesWatch = m_container.listen(
-            timelinesProvider(project->id), [this](const auto *, const AsyncValue<TimelineList> &list) { showTimelines(list); }, true);
-    }
-
-private:
-    void showTimelines(const AsyncValue<TimelineList> &list)
+    void showList(const AsyncValue<protocol::RecordList<Record>> &list)
     {
         // While the list reloads it still holds the one before the change that reloads it: an
         // editor shown keeps what it has until the new list is there.
-        const TimelineList *value = list.isLoading() && editor() ? nullptr : list.valueOrNull();
-        if (!value) {
+        const protocol::RecordList<Record> *records = list.isLoading() && editor() ? nullptr : list.valueOrNull();
+        if (!records) {
             if (list.hasError() && !editor())
-                showMissing(tr("Could not load timeline: ") + protocol::noticeText(list.errorPtr()));
+                showMissing(Kind::failedText(protocol::noticeText(list.errorPtr())));
             return;   // loading: what is shown stays
         }
-        const auto found = std::ranges::find_if(*value, [&](const protocol::Timeline &each) { return each.id.toString() == m_tab.targetId(); });
-        if (found == value->end()) {
-            if (!editor())
-                showMissing(tr("Timeline not found"));
+        const auto found = std::ranges::find_if(*records, [&](const Record &each) { return each.id.toString() == m_tab.targetId(); });
+        if (found == records->end()) {
+            if (!editor() || Kind::leavesWhenGone(*editor()))
+                showMissing(Kind::missingText());
             return;
         }
-        if (TimelineEditor *shown = editor()) {
-            shown->setTimeline(*found);
+        if (Editor *shown = editor()) {
+            Kind::update(*shown, *found);
             return;
         }
         const QPointer<WorkspaceController> controller = m_controller;
@@ -438,77 +322,84 @@ private:
             QMetaObject::invokeMethod(
                 controller, [controller, tabId] { if (controller) controller->closeTab(tabId); }, Qt::QueuedConnection);
         };
-        place(new TimelineEditor(m_container, m_controller, *m_projectId, *found, std::move(onDeleted), tabId, this));
+        place(Kind::make(m_container, m_controller, *m_projectId, *found, std::move(onDeleted), tabId, this));
     }
 
     QPointer<WorkspaceController> m_controller;
     WorkspaceTab m_tab;
     std::optional<protocol::Uuid> m_projectId;
-    Subscription m_timelinesWatch;
+    Subscription m_watch;
 };
 
-// A mind-map tab shows the map's editor once the project's maps have loaded, and hands it each
-// newer record of the map; the editor decides whether to take it over.
-class MindMapTabContent final : public ProjectLookupContent
+using DeletedTab = std::function<void()>;
+
+struct NoteTab
 {
-public:
-    MindMapTabContent(ProviderContainer &container, WorkspaceController &controller, WorkspaceTab tab, QWidget *parent)
-        : ProjectLookupContent(container, parent), m_controller(&controller), m_tab(std::move(tab))
+    using Record = protocol::Note;
+    using Editor = NoteEditor;
+    static constexpr const char *kObjectName = "noteTabContent";
+    static decltype(auto) list(const protocol::Uuid &projectId) { return notesProvider(std::optional(projectId)); }
+    static QString missingText() { return QObject::tr("Note not found"); }
+    static QString failedText(const QString &) { return missingText(); }
+    // An editor with words not yet stored stays: the list may lag behind its saves.
+    static bool leavesWhenGone(const NoteEditor &editor) { return !editor.hasUnsavedChanges(); }
+    static void update(NoteEditor &editor, const protocol::Note &note) { editor.setNote(note); }
+    static NoteEditor *make(ProviderContainer &container, const QPointer<WorkspaceController> &controller, const protocol::Uuid &,
+                            const protocol::Note &note, DeletedTab, const QString &tabId, QWidget *parent)
     {
-        setObjectName(QStringLiteral("mindMapTabContent"));
-        start();
+        return new NoteEditor(container, controller, note, tabId, parent);
     }
-    [[nodiscard]] MindMapEditor *editor() const { return qobject_cast<MindMapEditor *>(m_current); }
+};
 
-protected:
-    void show(const std::optional<Project> &project) override
+struct ResearchBoardTab
+{
+    using Record = protocol::ResearchBoard;
+    using Editor = ResearchBoardEditor;
+    static constexpr const char *kObjectName = "researchBoardTabContent";
+    static decltype(auto) list(const protocol::Uuid &projectId) { return researchBoardsProvider(std::optional(projectId)); }
+    static QString missingText() { return QObject::tr("Research board not found"); }
+    static QString failedText(const QString &) { return missingText(); }
+    static bool leavesWhenGone(const ResearchBoardEditor &) { return false; }   // the editor decides
+    static void update(ResearchBoardEditor &editor, const protocol::ResearchBoard &board) { editor.setBoard(board); }
+    static ResearchBoardEditor *make(ProviderContainer &container, const QPointer<WorkspaceController> &controller, const protocol::Uuid &,
+                                     const protocol::ResearchBoard &board, DeletedTab onDeleted, const QString &tabId, QWidget *parent)
     {
-        if (!project) {
-            if (!editor())
-                showMissing(tr("Mind map not found"));
-            return;
-        }
-        if (m_projectId == project->id)
-            return;
-        m_projectId = project->id;
-        m_mapsWatch = m_container.listen(
-            mindMapsProvider(std::optional(project->id)),
-            [this](const auto *, const AsyncValue<protocol::RecordList<protocol::MindMap>> &maps) { showMaps(maps); }, true);
+        return new ResearchBoardEditor(container, controller, board, std::move(onDeleted), tabId, parent);
     }
+};
 
-private:
-    void showMaps(const AsyncValue<protocol::RecordList<protocol::MindMap>> &maps)
+struct TimelineTab
+{
+    using Record = protocol::Timeline;
+    using Editor = TimelineEditor;
+    static constexpr const char *kObjectName = "timelineTabContent";
+    static decltype(auto) list(const protocol::Uuid &projectId) { return timelinesProvider(projectId); }
+    static QString missingText() { return QObject::tr("Timeline not found"); }
+    static QString failedText(const QString &notice) { return QObject::tr("Could not load timeline: ") + notice; }
+    static bool leavesWhenGone(const TimelineEditor &) { return false; }
+    static void update(TimelineEditor &editor, const protocol::Timeline &timeline) { editor.setTimeline(timeline); }
+    static TimelineEditor *make(ProviderContainer &container, const QPointer<WorkspaceController> &controller, const protocol::Uuid &projectId,
+                                const protocol::Timeline &timeline, DeletedTab onDeleted, const QString &tabId, QWidget *parent)
     {
-        const protocol::RecordList<protocol::MindMap> *list = maps.valueOrNull();
-        if (!list)
-            return;   // loading: what is shown stays
-        const protocol::MindMap *found = nullptr;
-        for (const protocol::MindMap &map : *list)
-            if (!found && map.id.toString() == m_tab.targetId())
-                found = &map;
-        if (!found) {
-            if (!editor())
-                showMissing(tr("Mind map not found"));
-            return;
-        }
-        if (MindMapEditor *shown = editor()) {
-            shown->setMindMap(*found);
-            return;
-        }
-        const QPointer<WorkspaceController> controller = m_controller;
-        const QString tabId = m_tab.id();
-        // Queued: the editor that asks is still running its command when the tab would close.
-        auto onDeleted = [controller, tabId] {
-            QMetaObject::invokeMethod(
-                controller, [controller, tabId] { if (controller) controller->closeTab(tabId); }, Qt::QueuedConnection);
-        };
-        place(new MindMapEditor(m_container, m_controller, *found, std::move(onDeleted), tabId, this));
+        return new TimelineEditor(container, controller, projectId, timeline, std::move(onDeleted), tabId, parent);
     }
+};
 
-    QPointer<WorkspaceController> m_controller;
-    WorkspaceTab m_tab;
-    std::optional<protocol::Uuid> m_projectId;
-    Subscription m_mapsWatch;
+struct MindMapTab
+{
+    using Record = protocol::MindMap;
+    using Editor = MindMapEditor;
+    static constexpr const char *kObjectName = "mindMapTabContent";
+    static decltype(auto) list(const protocol::Uuid &projectId) { return mindMapsProvider(std::optional(projectId)); }
+    static QString missingText() { return QObject::tr("Mind map not found"); }
+    static QString failedText(const QString &) { return missingText(); }
+    static bool leavesWhenGone(const MindMapEditor &) { return false; }   // the editor decides
+    static void update(MindMapEditor &editor, const protocol::MindMap &map) { editor.setMindMap(map); }
+    static MindMapEditor *make(ProviderContainer &container, const QPointer<WorkspaceController> &controller, const protocol::Uuid &,
+                               const protocol::MindMap &map, DeletedTab onDeleted, const QString &tabId, QWidget *parent)
+    {
+        return new MindMapEditor(container, controller, map, std::move(onDeleted), tabId, parent);
+    }
 };
 
 } // namespace
@@ -581,16 +472,16 @@ void WorkspaceTabContent::rebuild(std::optional<EditorPlace> resumed)
         view = new PlotTabContent(m_container, m_controller, m_tab, this);
         break;
     case WorkspaceTabKind::timeline:
-        view = new TimelineTabContent(m_container, m_controller, m_tab, this);
+        view = new PlanningItemTabContent<TimelineTab>(m_container, m_controller, m_tab, this);
         break;
     case WorkspaceTabKind::mindMap:
-        view = new MindMapTabContent(m_container, m_controller, m_tab, this);
+        view = new PlanningItemTabContent<MindMapTab>(m_container, m_controller, m_tab, this);
         break;
     case WorkspaceTabKind::researchBoard:
-        view = new ResearchBoardTabContent(m_container, m_controller, m_tab, this);
+        view = new PlanningItemTabContent<ResearchBoardTab>(m_container, m_controller, m_tab, this);
         break;
     case WorkspaceTabKind::note:
-        view = new NoteTabContent(m_container, m_controller, m_tab, this);
+        view = new PlanningItemTabContent<NoteTab>(m_container, m_controller, m_tab, this);
         break;
     case WorkspaceTabKind::worldNode:
         if (!protocol::Uuid::isValidText(m_tab.targetId()))
