@@ -284,3 +284,5 @@ void SharedWithMeBlock::refresh()
 }
 
 } // namespace brevadine::app
+
+#include "moc_book_sharing_blocks.cpp"

@@ -308,3 +308,5 @@ void CollaborationSection::applyWidth()
 }
 
 } // namespace brevadine::app
+
+#include "moc_collaboration_section.cpp"

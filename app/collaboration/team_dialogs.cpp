@@ -131,3 +131,5 @@ void InviteMemberDialog::submit()
 }
 
 } // namespace brevadine::app
+
+#include "moc_team_dialogs.cpp"

@@ -168,3 +168,5 @@ QCoro::Task<> TeamProjectsList::unshare(Uuid teamProjectId)
 }
 
 } // namespace brevadine::app
+
+#include "moc_team_projects_list.cpp"

@@ -348,3 +348,5 @@ QCoro::Task<> TeamManageSheet::confirmDelete()
 }
 
 } // namespace brevadine::app
+
+#include "moc_team_sheets.cpp"

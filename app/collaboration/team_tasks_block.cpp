@@ -256,3 +256,5 @@ void TeamTasksBlock::refresh()
 }
 
 } // namespace brevadine::app
+
+#include "moc_team_tasks_block.cpp"

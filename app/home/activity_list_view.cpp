@@ -176,3 +176,5 @@ void ActivityListView::fit()
 }
 
 } // namespace brevadine::app
+
+#include "moc_activity_list_view.cpp"

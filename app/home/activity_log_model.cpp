@@ -71,3 +71,5 @@ QVariant ActivityLogModel::data(const QModelIndex &index, int role) const
 }
 
 } // namespace brevadine::app
+
+#include "moc_activity_log_model.cpp"

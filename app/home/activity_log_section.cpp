@@ -219,3 +219,5 @@ QString ActivityLogSection::bodyText() const
 }
 
 } // namespace brevadine::app
+
+#include "moc_activity_log_section.cpp"

@@ -56,3 +56,5 @@ void paintCover(QPainter &painter, const QRectF &box, const QPixmap &picture, do
 }
 
 } // namespace brevadine::app
+
+#include "moc_cover_thumbnails.cpp"

@@ -344,3 +344,5 @@ bool DashboardSection::isBusy() const
 }
 
 } // namespace brevadine::app
+
+#include "moc_dashboard_section.cpp"

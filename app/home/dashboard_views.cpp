@@ -345,3 +345,5 @@ QStringList TaskListCard::titles() const
 }
 
 } // namespace brevadine::app
+
+#include "moc_dashboard_views.cpp"

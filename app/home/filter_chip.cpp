@@ -78,3 +78,5 @@ void FilterChip::paintEvent(QPaintEvent *)
 }
 
 } // namespace brevadine::app
+
+#include "moc_filter_chip.cpp"

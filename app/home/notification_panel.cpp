@@ -360,3 +360,5 @@ QCoro::Task<> NotificationPanel::confirmDeleteAll()
 }
 
 } // namespace brevadine::app
+
+#include "moc_notification_panel.cpp"

@@ -70,3 +70,5 @@ bool ProjectFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex &) co
 }
 
 } // namespace brevadine::app
+
+#include "moc_project_grid_model.cpp"

@@ -246,3 +246,5 @@ void ProjectGridView::keyPressEvent(QKeyEvent *event)
 }
 
 } // namespace brevadine::app
+
+#include "moc_project_grid_view.cpp"

@@ -37,3 +37,5 @@ void ProjectSearchBox::keyPressEvent(QKeyEvent *event)
 }
 
 } // namespace brevadine::app
+
+#include "moc_project_search_box.cpp"

@@ -385,3 +385,5 @@ QCoro::Task<> ProjectSectionNew::confirmDelete(protocol::Project project)
 }
 
 } // namespace brevadine::app
+
+#include "moc_projects_section_new.cpp"

@@ -237,3 +237,5 @@ QString ScreenplayDocumentPanel::saveStatusLabel() const
 }
 
 } // namespace brevadine::app
+
+#include "moc_screenplay_right_toolbar.cpp"

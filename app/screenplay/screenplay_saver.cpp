@@ -157,3 +157,5 @@ QCoro::Task<> ScreenplaySaver::save()
 }
 
 } // namespace brevadine::app
+
+#include "moc_screenplay_saver.cpp"

@@ -113,3 +113,5 @@ GoalsAndInsightsPanel::GoalsAndInsightsPanel(ProviderContainer &container, proto
 }
 
 } // namespace brevadine::app
+
+#include "moc_screenplay_statistics.cpp"

@@ -304,3 +304,5 @@ void ScreenplayWorkspace::onChanged()
 }
 
 } // namespace brevadine::app
+
+#include "moc_screenplay_workspace.cpp"

@@ -312,3 +312,5 @@ void ScriptBlockWidget::showSuggestions()
 }
 
 } // namespace brevadine::app
+
+#include "moc_script_block_widget.cpp"

@@ -693,3 +693,5 @@ void ScriptEditor::checkScript()
 }
 
 } // namespace brevadine::app
+
+#include "moc_script_editor.cpp"

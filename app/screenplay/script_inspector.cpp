@@ -204,3 +204,5 @@ void ScriptOutline::setDocument(const screenplay::ScriptDocument &document, cons
 }
 
 } // namespace brevadine::app
+
+#include "moc_script_inspector.cpp"

@@ -436,3 +436,5 @@ WorldNodeLinksVisibilityPicker::WorldNodeLinksVisibilityPicker(ProviderContainer
 }
 
 } // namespace brevadine::app
+
+#include "moc_appearance_pickers.cpp"

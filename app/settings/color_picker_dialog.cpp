@@ -209,3 +209,5 @@ QCoro::Task<std::optional<Argb>> ColorPickerDialog::pick(ProviderContainer &cont
 }
 
 } // namespace brevadine::app
+
+#include "moc_color_picker_dialog.cpp"

@@ -290,3 +290,5 @@ QCoro::Task<> ColorSchemeEditor::show(ProviderContainer &container, QWidget *par
 }
 
 } // namespace brevadine::app
+
+#include "moc_color_scheme_editor.cpp"

@@ -130,3 +130,5 @@ void GalleryFrame::showTiles(const std::vector<QWidget *> &tiles)
 }
 
 } // namespace brevadine::app
+
+#include "moc_gallery_frame.cpp"

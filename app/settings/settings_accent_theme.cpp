@@ -178,3 +178,5 @@ void SegmentedControl::restyle()
 }
 
 } // namespace brevadine::app
+
+#include "moc_settings_accent_theme.cpp"

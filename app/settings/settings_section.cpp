@@ -482,3 +482,5 @@ void SettingsSection::showEvent(QShowEvent *event)
 }
 
 } // namespace brevadine::app
+
+#include "moc_settings_section.cpp"

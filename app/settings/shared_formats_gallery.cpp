@@ -132,3 +132,5 @@ QCoro::Task<> SharedFormatsGallery::show(ProviderContainer &container, QWidget *
 }
 
 } // namespace brevadine::app
+
+#include "moc_shared_formats_gallery.cpp"

@@ -119,3 +119,5 @@ QCoro::Task<> SharedSchemesGallery::show(ProviderContainer &container, QWidget *
 }
 
 } // namespace brevadine::app
+
+#include "moc_shared_schemes_gallery.cpp"

@@ -486,3 +486,5 @@ void AuthorsTab::showEvent(QShowEvent *event)
 }
 
 } // namespace brevadine::app
+
+#include "moc_authors_tab.cpp"

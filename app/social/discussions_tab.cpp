@@ -497,3 +497,5 @@ void DiscussionsTab::showEvent(QShowEvent *event)
 }
 
 } // namespace brevadine::app
+
+#include "moc_discussions_tab.cpp"

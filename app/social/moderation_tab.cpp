@@ -279,3 +279,5 @@ void ModerationTab::resizeEvent(QResizeEvent *event)
 }
 
 } // namespace brevadine::app
+
+#include "moc_moderation_tab.cpp"

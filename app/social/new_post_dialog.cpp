@@ -127,3 +127,5 @@ QCoro::Task<> NewPostDialog::submit()
 }
 
 } // namespace brevadine::app
+
+#include "moc_new_post_dialog.cpp"

@@ -65,3 +65,5 @@ void SocialSection::show(SocialSubSection subSection)
 }
 
 } // namespace brevadine::app
+
+#include "moc_social_section.cpp"

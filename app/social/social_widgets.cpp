@@ -316,3 +316,5 @@ QLabel *socialErrorText(const QString &text, const QString &name)
 }
 
 } // namespace brevadine::app
+
+#include "moc_social_widgets.cpp"

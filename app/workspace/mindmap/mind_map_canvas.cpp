@@ -341,3 +341,5 @@ void MindMapCanvas::mouseDoubleClickEvent(QMouseEvent *event)
 }
 
 } // namespace brevadine::app
+
+#include "moc_mind_map_canvas.cpp"

@@ -516,3 +516,5 @@ void MindMapEditor::showNotice(const QString &text)
 }
 
 } // namespace brevadine::app
+
+#include "moc_mind_map_editor.cpp"

@@ -471,3 +471,5 @@ void MindMapWidget::keyPressEvent(QKeyEvent *event)
 }
 
 } // namespace brevadine::app
+
+#include "moc_mind_map_widget.cpp"

@@ -321,3 +321,5 @@ void BeatGridContent::paintEvent(QPaintEvent *event)
 }
 
 } // namespace brevadine::app
+
+#include "moc_beat_grid_view.cpp"

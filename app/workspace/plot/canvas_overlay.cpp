@@ -229,3 +229,5 @@ void CanvasControls::paintEvent(QPaintEvent *)
 }
 
 } // namespace brevadine::app
+
+#include "moc_canvas_overlay.cpp"

@@ -402,3 +402,5 @@ void CanvasView::resizeEvent(QResizeEvent *event)
 }
 
 } // namespace brevadine::app
+
+#include "moc_canvas_view.cpp"

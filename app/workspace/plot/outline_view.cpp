@@ -622,3 +622,5 @@ void OutlineContent::paintRow(QPainter &painter, const OutlineRow &row, int inde
 }
 
 } // namespace brevadine::app
+
+#include "moc_outline_view.cpp"

@@ -646,3 +646,5 @@ QWidget *PlotCorkboard::chapterColumn(const protocol::PlotChapter &chapter)
 }
 
 } // namespace brevadine::app
+
+#include "moc_plot_corkboard.cpp"

@@ -283,3 +283,5 @@ QCoro::Task<std::optional<bool>> ExistingChaptersDialog::show(ProviderContainer 
 }
 
 } // namespace brevadine::app
+
+#include "moc_plot_dialogs.cpp"

@@ -624,3 +624,5 @@ void PlottingEditor::showError(const QString &message)
 }
 
 } // namespace brevadine::app
+
+#include "moc_plotting_editor.cpp"

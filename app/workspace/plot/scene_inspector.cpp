@@ -376,3 +376,5 @@ void SceneInspectorPanel::setInputs(SceneInspectorInputs inputs)
 }
 
 } // namespace brevadine::app
+
+#include "moc_scene_inspector.cpp"

@@ -557,3 +557,5 @@ bool BoardSurface::event(QEvent *event)
 }
 
 } // namespace brevadine::app
+
+#include "moc_board_surface.cpp"

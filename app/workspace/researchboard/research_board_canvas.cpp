@@ -1253,3 +1253,5 @@ bool ResearchBoardCanvas::eventFilter(QObject *watched, QEvent *event)
 }
 
 } // namespace brevadine::app
+
+#include "moc_research_board_canvas.cpp"

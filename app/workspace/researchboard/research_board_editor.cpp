@@ -582,3 +582,5 @@ void ResearchBoardEditor::showNotice(const QString &text)
 }
 
 } // namespace brevadine::app
+
+#include "moc_research_board_editor.cpp"

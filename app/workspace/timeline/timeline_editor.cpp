@@ -429,3 +429,5 @@ QWidget *TimelineEditor::eventCard(const TimelineEvent &event)
 }
 
 } // namespace brevadine::app
+
+#include "moc_timeline_editor.cpp"

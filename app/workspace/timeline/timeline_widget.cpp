@@ -657,3 +657,5 @@ void TimelineWidget::handleLongPressEnd()
 }
 
 } // namespace brevadine::app
+
+#include "moc_timeline_widget.cpp"

@@ -651,3 +651,5 @@ WorldNode WorldNodeEditor::buildUpdatedNode() const
 }
 
 } // namespace brevadine::app
+
+#include "moc_world_node_editor.cpp"

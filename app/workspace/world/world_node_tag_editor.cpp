@@ -108,3 +108,5 @@ void WorldNodeTagEditor::rebuildChips()
 }
 
 } // namespace brevadine::app
+
+#include "moc_world_node_tag_editor.cpp"

@@ -502,3 +502,5 @@ void TemplateEditorDialog::save()
 }
 
 } // namespace brevadine::app
+
+#include "moc_world_node_templates.cpp"
