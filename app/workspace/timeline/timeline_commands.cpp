@@ -115,6 +115,25 @@ void TimelineEditor::reportError(const std::exception_ptr &error, const QString 
     notify(tr("Error ") + action + QStringLiteral(": ") + protocol::noticeText(error));
 }
 
+namespace {
+
+// What the event dialog is told of the timeline; built before the dialog is awaited.
+TimelineEventDialogInputs eventDialogInputs(const Timeline &timeline, const Uuid &projectId)
+{
+    TimelineEventDialogInputs inputs;
+    inputs.mode = timeline.coordinateMode;
+    inputs.lanes = timeline.lanes.value_or(protocol::RecordList<TimelineLane>{});
+    inputs.startTimestamp = timeline.startTimestamp;
+    inputs.endTimestamp = timeline.endTimestamp;
+    inputs.startValue = timeline.startValue;
+    inputs.endValue = timeline.endValue;
+    inputs.projectId = projectId;
+    inputs.timelineId = timeline.id;
+    return inputs;
+}
+
+} // namespace
+
 QCoro::Task<> TimelineEditor::addEvent(std::optional<Uuid> laneId, std::optional<protocol::Timestamp> prefillDate,
                                        std::optional<double> prefillValue)
 {
@@ -123,17 +142,10 @@ QCoro::Task<> TimelineEditor::addEvent(std::optional<Uuid> laneId, std::optional
     ProviderContainer &container = m_container;
     const Timeline timeline = m_timeline;
     const Uuid projectId = m_projectId;
-    TimelineEventDialogInputs inputs{.mode = timeline.coordinateMode,
-                                     .lanes = timeline.lanes.value_or(protocol::RecordList<TimelineLane>{}),
-                                     .startTimestamp = timeline.startTimestamp,
-                                     .endTimestamp = timeline.endTimestamp,
-                                     .startValue = timeline.startValue,
-                                     .endValue = timeline.endValue,
-                                     .projectId = projectId,
-                                     .timelineId = timeline.id,
-                                     .prefillDate = prefillDate,
-                                     .prefillLaneId = laneId,
-                                     .prefillValue = prefillValue};
+    TimelineEventDialogInputs inputs = eventDialogInputs(timeline, projectId);
+    inputs.prefillDate = prefillDate;
+    inputs.prefillLaneId = laneId;
+    inputs.prefillValue = prefillValue;
     const std::optional<EditTimelineEventResult> result = co_await EditTimelineEventDialog::show(container, this, std::move(inputs));
     if (!self)
         co_return running.release();
@@ -164,15 +176,9 @@ QCoro::Task<> TimelineEditor::editEvent(TimelineEvent event)
     ProviderContainer &container = m_container;
     const Timeline timeline = m_timeline;
     const Uuid projectId = m_projectId;
-    TimelineEventDialogInputs inputs{.mode = timeline.coordinateMode,
-                                     .lanes = timeline.lanes.value_or(protocol::RecordList<TimelineLane>{}),
-                                     .startTimestamp = timeline.startTimestamp,
-                                     .endTimestamp = timeline.endTimestamp,
-                                     .startValue = timeline.startValue,
-                                     .endValue = timeline.endValue,
-                                     .projectId = projectId,
-                                     .timelineId = event.timelineId,
-                                     .event = event};
+    TimelineEventDialogInputs inputs = eventDialogInputs(timeline, projectId);
+    inputs.timelineId = event.timelineId;
+    inputs.event = event;
     const std::optional<EditTimelineEventResult> result = co_await EditTimelineEventDialog::show(container, this, std::move(inputs));
     if (!self)
         co_return running.release();
