@@ -100,7 +100,9 @@ QCoro::Task<> CommandActions::newProject(QPointer<QWidget> host, ProviderContain
 QCoro::Task<> CommandActions::newBook(QPointer<QWidget> host, ProviderContainer &container)
 {
     std::optional<Project> project = currentProject(container);
-    if (project && host)
+    if (!project)
+        message(host, tr("Create a project first."));
+    else if (host)
         co_await NewBookDialog::show(container, host, std::move(*project));
 }
 

@@ -54,8 +54,13 @@ void Element::reset()
 
 void Element::rebuild(bool forget)
 {
-    if (!m_built)
+    if (!m_built) {
+        // Not built, but maybe holding what an earlier build left: an invalidation that found
+        // nobody listening keeps it, and a reset must not let the next build reload over it.
+        if (forget)
+            forgetValue();
         return;
+    }
     tearDown();
     m_built = false;
     if (forget)

@@ -12,6 +12,9 @@
 #include "tests/support/qt_printers.h"
 
 #include <QTemporaryDir>
+#include <QTimer>
+
+#include <qcorosignal.h>
 
 #include <gtest/gtest.h>
 
@@ -93,7 +96,12 @@ protected:
     protocol::Client m_client;
     protocol::AuthorProfile m_profile;
     const FutureProvider<std::optional<protocol::AuthorProfile>> m_profileSource{
-        QStringLiteral("profile"), [this](Ref) -> QCoro::Task<std::optional<protocol::AuthorProfile>> { co_return m_profile; }};
+        QStringLiteral("profile"), [this](Ref) -> QCoro::Task<std::optional<protocol::AuthorProfile>> {
+            if (m_profileGate)
+                co_await qCoro(m_profileGate, &QTimer::timeout);   // a slow profile read, answered when the test says
+            co_return m_profile;
+        }};
+    QTimer *m_profileGate = nullptr;
     ProviderContainer m_container;
 };
 
@@ -126,6 +134,35 @@ TEST_F(ProjectStateTest, AnOfflineStartServesTheCachedTreeListAndSceneTexts)
     EXPECT_EQ(pinnedOnly[0].name, "Poems");
     EXPECT_THROW(await(projectFullListProvider), std::exception);   // reads the server only
     EXPECT_TRUE(await(projectBooksProvider(std::nullopt)).empty());
+}
+
+// Choosing a project reloads the profile and the tree together: while the profile is on its way
+// the tree waits for it instead of telling its readers, for a moment, that there is no project.
+TEST_F(ProjectStateTest, WhileTheProfileReloadsTheTreeNeverReadsNoProject)
+{
+    const Project tree = treeOf(m_profile.id);
+    m_store->put(CK::currentProject(m_profile.id), QString::fromStdString(common::writeJson(tree.toJson())));
+    ASSERT_TRUE(await(initialLoadProvider));
+    int settledWithoutProject = 0;
+    const Subscription watch = m_container.listen(initialLoadProvider, [&](const auto *, const AsyncValue<std::optional<Project>> &value) {
+        if (!value.isLoading() && value.hasValue() && !*value.valueOrNull())
+            ++settledWithoutProject;
+    });
+
+    QTimer gate;
+    gate.setSingleShot(true);
+    m_profileGate = &gate;
+    m_container.invalidate(authorProfileProvider);
+    m_container.invalidate(initialLoadProvider);
+    for (int turn = 0; turn < 20; ++turn)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(m_container.read(initialLoadProvider).isLoading());
+
+    gate.start(0);
+    const std::optional<Project> loaded = await(initialLoadProvider);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->id, tree.id);
+    EXPECT_EQ(settledWithoutProject, 0);
 }
 
 TEST_F(ProjectStateTest, WithoutAProfileTheReadersHoldTheirEmptyValues)

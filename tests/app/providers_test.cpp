@@ -144,6 +144,32 @@ TEST(FutureProvider, AnAnswerFromBeforeAnInvalidationIsDropped)
     EXPECT_EQ(container.read(future).value(), 2);
 }
 
+// Another author signs in: the profile is reset first, which leaves what nobody listened to
+// unbuilt but holding the last author's value; resetting that too must forget it.
+TEST(FutureProvider, AResetForgetsAValueAnUnheardInvalidationLeftBehind)
+{
+    Gate gate;
+    gate.open = true;
+    int owner = 1;
+    const FutureProvider<int> base("base", [&](Ref) -> QCoro::Task<int> { co_return owner; });
+    const FutureProvider<int> derived("derived", [&](Ref ref) -> QCoro::Task<int> {
+        const int who = co_await watchFuture(ref, base);
+        co_await gate.wait();
+        co_return who * 10;
+    });
+    ProviderContainer container;
+    EXPECT_EQ(finish(futureOf(container, derived)), 10);
+    gate.open = false;
+    owner = 2;
+    container.reset(base);
+    container.reset(derived);
+    const AsyncValue<int> next = container.read(derived);
+    EXPECT_TRUE(next.isLoading());
+    EXPECT_EQ(next.valueOrNull(), nullptr);   // nothing of the last one while the next one loads
+    gate.release();
+    EXPECT_EQ(container.read(derived).value(), 20);
+}
+
 TEST(FutureProvider, AnotherFutureCanAwaitIt)
 {
     Gate gate;

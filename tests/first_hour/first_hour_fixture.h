@@ -115,7 +115,11 @@ protected:
         requestedSectionProvider.notifier(app.container()).set(BrevadineSection::workspace);
         ASSERT_TRUE(spinUntil([&] { return home->currentSection() == BrevadineSection::workspace; }));
         ASSERT_TRUE(spinUntil([&] { return workspace(app).projectId() && !workspace(app).isRestoring(); }));
-        ASSERT_TRUE(spinUntil([&] { return app.container().read(initialLoadProvider).hasData(); }));
+        // The project is current once the server has said so: the selector shows the choice at once.
+        ASSERT_TRUE(spinUntil([&] {
+            const AsyncValue<std::optional<protocol::Project>> loaded = app.container().read(initialLoadProvider);
+            return loaded.hasData() && *loaded.valueOrNull() && (*loaded.valueOrNull())->id == id;
+        }));
         // On X the keyboard reaches only the active window.
         app.window().activateWindow();
         ASSERT_TRUE(spinUntil([&] { return app.window().isActiveWindow(); }));
