@@ -438,8 +438,8 @@ void CoverComposerCanvas::dragElement(const QString &id, QPointF delta, Qt::Keyb
         y = snapCoverOrigin(y, e.height, ys, kSnapPixels / (r.height() * s));
     }
     // Without room on an axis (an element larger than its surface) that coordinate stays.
-    x = 1 - e.width >= 0 ? std::clamp(x, 0.0, 1 - e.width) : e.x;
-    y = 1 - e.height >= 0 ? std::clamp(y, 0.0, 1 - e.height) : e.y;
+    x = clampWhereRoom(x, 0, 1 - e.width, e.x);
+    y = clampWhereRoom(y, 0, 1 - e.height, e.y);
     m_controller.updateElement(withCoverFrame(*found, x, y, e.width, e.height), false);
 }
 
@@ -455,15 +455,15 @@ void CoverComposerCanvas::resizeElement(const QString &id, CoverResizeDirection 
     const double v = delta.y() / (r.height() * s);
     double x = e.x, y = e.y, width = e.width, height = e.height;
     if (movesRight(direction))
-        width = clampWhereRoom(e.width + u, kMinimumSize, 1 - e.x);
+        width = clampWhereRoom(e.width + u, kMinimumSize, 1 - e.x, e.width);
     if (movesLeft(direction)) {
-        width = clampWhereRoom(e.width - u, kMinimumSize, e.x + e.width);
+        width = clampWhereRoom(e.width - u, kMinimumSize, e.x + e.width, e.width);
         x = e.x + (e.width - width);
     }
     if (movesBottom(direction))
-        height = clampWhereRoom(e.height + v, kMinimumSize, 1 - e.y);
+        height = clampWhereRoom(e.height + v, kMinimumSize, 1 - e.y, e.height);
     if (movesTop(direction)) {
-        height = clampWhereRoom(e.height - v, kMinimumSize, e.y + e.height);
+        height = clampWhereRoom(e.height - v, kMinimumSize, e.y + e.height, e.height);
         y = e.y + (e.height - height);
     }
     m_controller.updateElement(withCoverFrame(*found, x, y, width, height), false);
@@ -583,8 +583,8 @@ void CoverComposerCanvas::keyPressEvent(QKeyEvent *event)
         y -= step / r.height();
     else
         y += step / r.height();
-    x = 1 - e.width >= 0 ? std::clamp(x, 0.0, 1 - e.width) : e.x;
-    y = 1 - e.height >= 0 ? std::clamp(y, 0.0, 1 - e.height) : e.y;
+    x = clampWhereRoom(x, 0, 1 - e.width, e.x);
+    y = clampWhereRoom(y, 0, 1 - e.height, e.y);
     m_controller.updateElement(withCoverFrame(*selected, x, y, e.width, e.height));
     event->accept();
 }
