@@ -68,6 +68,7 @@ public:
     static constexpr double kRotationSnapDegrees = 3;
     static constexpr double kMinimumSize = 0.02;
 
+    // The controller must outlive the canvas (the dialog owns both).
     CoverComposerCanvas(CoverComposerController &controller, double trimWidthPt, double trimHeightPt,
                         std::int64_t interiorPageCount, exporter::PrintCoverReadingDirection readingDirection,
                         QList<protocol::IllustrationAsset> assets, CoverImageSources sources, QWidget *parent = nullptr);

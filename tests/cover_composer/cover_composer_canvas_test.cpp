@@ -57,9 +57,9 @@ void saveScreenshot(QWidget &widget, const char *name)
 // The canvas alone in a window, a front surface drawn about 400 pixels wide.
 struct Canvas
 {
-    QWidget window;   // the dialog's stand-in: keys the canvas passes on arrive here
     int ids = 100;
-    std::unique_ptr<CoverComposerController> controller;
+    std::unique_ptr<CoverComposerController> controller;   // outlives the canvas, as in the dialog
+    QWidget window;   // the dialog's stand-in: keys the canvas passes on arrive here
     CoverComposerCanvas *canvas = nullptr;
     int keysPassedOn = 0;
 
