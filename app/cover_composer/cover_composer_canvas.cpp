@@ -113,11 +113,7 @@ QString surfaceName(CoverSurface surface)
 class CanvasMarker : public QAbstractButton
 {
 public:
-    explicit CanvasMarker(QWidget *parent) : QAbstractButton(parent)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setFocusPolicy(Qt::NoFocus);
-    }
+    using QAbstractButton::QAbstractButton;
 
 protected:
     void paintEvent(QPaintEvent *) override {}
@@ -357,10 +353,13 @@ std::optional<QPointF> CoverComposerCanvas::keyCenter(const QString &key) const
 void CoverComposerCanvas::updateMarkers()
 {
     QHash<QString, QPointer<QWidget>> kept;
-    const auto place = [&](const QString &key, const QRectF &box, QPointF center) -> QWidget * {
+    // Elements are announced as buttons; surfaces and handles only carry their key and place.
+    const auto place = [&](const QString &key, const QRectF &box, QPointF center, bool button = false) -> QWidget * {
         QPointer<QWidget> marker = m_markers.take(key);
         if (!marker) {
-            marker = new CanvasMarker(this);
+            marker = button ? new CanvasMarker(this) : new QWidget(this);
+            marker->setAttribute(Qt::WA_TransparentForMouseEvents);
+            marker->setFocusPolicy(Qt::NoFocus);
             marker->setObjectName(key);
             marker->show();
         }
@@ -371,7 +370,7 @@ void CoverComposerCanvas::updateMarkers()
     };
     for (const CoverSurface surface : {CoverSurface::front, CoverSurface::back, CoverSurface::spine}) {
         const QRectF box = surfaceRect(surface);
-        auto *marker = static_cast<QAbstractButton *>(place(QStringLiteral("cover-surface-") + surfaceName(surface).toLower(), box, box.center()));
+        QWidget *marker = place(QStringLiteral("cover-surface-") + surfaceName(surface).toLower(), box, box.center());
         marker->setAccessibleName(surfaceName(surface) + QStringLiteral(" cover surface"));
     }
     const std::optional<QString> &selectedId = m_controller.selectedElementId();
@@ -382,7 +381,7 @@ void CoverComposerCanvas::updateMarkers()
             continue;
         const QTransform transform = transformOf(base, *frame);
         auto *marker = static_cast<QAbstractButton *>(
-            place(QStringLiteral("cover-element-") + base.id, transform.mapRect(frame->normalized()), transform.map(frame->center())));
+            place(QStringLiteral("cover-element-") + base.id, transform.mapRect(frame->normalized()), transform.map(frame->center()), true));
         const auto *text = std::get_if<exporter::CoverTextElement>(&element);
         marker->setAccessibleName(text ? QStringLiteral("Text: ") + text->text : QStringLiteral("Cover artwork"));
         marker->setAccessibleDescription(base.locked ? QStringLiteral("Locked. Select it in the layers panel to unlock.")
@@ -548,8 +547,16 @@ void CoverComposerCanvas::mouseMoveEvent(QMouseEvent *event)
 
 void CoverComposerCanvas::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton && m_drag)
-        endGesture();
+    if (event->button() == Qt::LeftButton && m_drag) {
+        // A copy: ending the gesture drops the handles.
+        std::function<void()> end = [this] { endGesture(); };
+        if (m_drag->kind == PartKind::resize) {
+            const auto handle = std::ranges::find(m_dragHandles, m_drag->direction, &CoverResizeHandle::direction);
+            if (handle != m_dragHandles.cend())
+                end = handle->onEnd;
+        }
+        end();
+    }
     QWidget::mouseReleaseEvent(event);
 }
 
