@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace brevadine::exporter::comic_epub {
@@ -120,13 +121,20 @@ QString textShadow(const ComicBookExportElement &element)
     return shadows.join(u',');
 }
 
+// The tail's tip in the 0..100 box; a huge tail whose hundredfold overflows reads as no tail.
+double tailTip(const std::optional<double> &fraction, double fallback)
+{
+    const double tip = fraction.value_or(fallback / 100) * 100;
+    return std::isfinite(tip) ? tip : fallback;
+}
+
 QString _balloonSvg(const ComicBookExportElement &element)
 {
     QString shape = QStringLiteral("speech");
     if (element.shape == u"thought" || element.shape == u"whisper" || element.shape == u"shout")
         shape = element.shape;
-    const QString tx = roundTripNumber(element.tailX ? *element.tailX * 100 : 50.0);
-    const QString ty = roundTripNumber(element.tailY ? *element.tailY * 100 : 100.0);
+    const QString tx = roundTripNumber(tailTip(element.tailX, 50.0));
+    const QString ty = roundTripNumber(tailTip(element.tailY, 100.0));
     const QString paint = QLatin1String(" fill=\"") + _cssColor(element.fill) + QLatin1String("\" stroke=\"") + _cssColor(element.outline)
                           + QLatin1String("\" stroke-width=\"") + _number(element.outlineWidth) + u'"';
     QString markup;

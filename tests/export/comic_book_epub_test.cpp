@@ -306,7 +306,7 @@ TEST(ComicEpubGenerator, NumbersThatAreNotFiniteReadAsTheirDefaults)
     art.cropWidth = kInf;
     const QString page = QString::fromUtf8(entriesOf(epubOf(book))["EPUB/pages/page-0001.xhtml"]);
     for (const char *text : {R"(data-gutter="8")", "border:2px solid #000000;border-radius:0px\">", "font-size:18px",
-                             R"(stroke-width="1.5")", R"(data-crop="0 0 1 1")", "L 50.0 0.0 L"})
+                             R"(stroke-width="1.5")", R"(data-crop="0 0 1 1")", "L 50.0 100.0 L"})
         EXPECT_TRUE(page.contains(QLatin1String(text))) << text;
     EXPECT_FALSE(page.contains(QLatin1String("rotate(")));
     EXPECT_FALSE(page.contains(QLatin1String("nan"), Qt::CaseInsensitive));
