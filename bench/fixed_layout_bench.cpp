@@ -3,7 +3,11 @@
 // writer; a picture book of 32 pages with 2 JPEGs of 4000 x 3000 each through the picture-book
 // preflight and PDF writer. Counters give time per page, file size and peak memory. Where
 // Debian's img2pdf is installed it packs the same JPEGs into a PDF as a lower bound.
+// The same comic book as a fixed-layout EPUB, beside Debian's zip packing the same entries; and
+// the HTML preview of 100 pages with 3 artworks each, drawn from three PNGs of 2 MB.
 #include "bench/peak_memory.h"
+#include "export/fixed_layout/comic_book_epub_generator.h"
+#include "export/fixed_layout/comic_book_epub_preflight.h"
 #include "export/fixed_layout/comic_book_pdf_generator.h"
 #include "export/fixed_layout/comic_book_preflight.h"
 #include "export/fixed_layout/picture_book_pdf_generator.h"
@@ -11,8 +15,10 @@
 #include "tests/protocol/client/task_runner.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
@@ -195,5 +201,117 @@ void BM_PictureBookPreflightAndPdf(benchmark::State &state)
     state.counters["img2pdf_ratio"] = ours / std::max<qint64>(1, packing.elapsed());
 }
 BENCHMARK(BM_PictureBookPreflightAndPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Our EPUB of the 64-page comic, then Debian's zip packing the very same entries (unpacked from
+// ours beforehand, outside the timing) into a deflated archive: the ratio of the two times, for
+// the whole export and for the export without the preflight that decodes every artwork first.
+void BM_ComicEpub(benchmark::State &state)
+{
+    const exporter::ComicBookExportDocument &book = comicBook();
+    exporter::FolderFontLoader loader(fontFolder());
+    bench::resetPeakMemory();
+    QByteArray epub;
+    QElapsedTimer timer;
+    timer.start();
+    for (auto _ : state)
+        epub = protocol::testing::finish(exporter::ComicBookEpubGenerator::generate(book, loader));
+    const double ours = double(timer.elapsed()) / state.iterations();
+    state.counters["ms_per_page"] = ours / kComicPages;
+    state.counters["file_mb"] = epub.size() / 1048576.0;
+    state.counters["peak_mb"] = bench::peakMemoryMb();
+    QElapsedTimer checking;
+    checking.start();
+    benchmark::DoNotOptimize(exporter::ComicBookEpubPreflight::run(book));
+    const double preflight = double(checking.elapsed());
+    state.counters["preflight_ms"] = preflight;
+
+    const QString zip = QStandardPaths::findExecutable(QStringLiteral("zip"));
+    const QString unzip = QStandardPaths::findExecutable(QStringLiteral("unzip"));
+    if (zip.isEmpty() || unzip.isEmpty())
+        return;   // nothing to compare with
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("ours.epub")));
+    file.open(QIODevice::WriteOnly);
+    file.write(epub);
+    file.close();
+    const QString entries = dir.filePath(QStringLiteral("entries"));
+    QProcess::execute(unzip, {QStringLiteral("-q"), file.fileName(), QStringLiteral("-d"), entries});
+    QProcess packing;
+    packing.setWorkingDirectory(entries);
+    QElapsedTimer packed;
+    packed.start();
+    packing.start(zip, {QStringLiteral("-q"), QStringLiteral("-r"), dir.filePath(QStringLiteral("zip.epub")), QStringLiteral("mimetype"),
+                        QStringLiteral("META-INF"), QStringLiteral("EPUB")});
+    packing.waitForFinished(-1);
+    const qint64 zipMs = std::max<qint64>(1, packed.elapsed());
+    state.counters["zip_ms"] = double(zipMs);
+    state.counters["zip_mb"] = QFileInfo(dir.filePath(QStringLiteral("zip.epub"))).size() / 1048576.0;
+    state.counters["zip_ratio"] = ours / double(zipMs);
+    state.counters["packing_zip_ratio"] = std::max(0.0, ours - preflight) / double(zipMs);
+}
+BENCHMARK(BM_ComicEpub)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A PNG of about 2 MB: noise does not compress.
+QByteArray noisyPng(int seed)
+{
+    QImage image(820, 820, QImage::Format_RGB32);
+    quint32 state = 2463534242u + quint32(seed);
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<quint32 *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            state ^= state << 13;
+            state ^= state >> 17;
+            state ^= state << 5;
+            line[x] = 0xFF000000u | (state & 0xFFFFFFu);
+        }
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG", 9);
+    return bytes;
+}
+
+// The preview of 100 pages of 3 artworks each: every artwork inlined as a data address.
+void BM_ComicPreviewHtml(benchmark::State &state)
+{
+    exporter::ComicBookExportDocument book;
+    book.id = QStringLiteral("preview");
+    book.title = QStringLiteral("Harbour Lights");
+    book.language = QStringLiteral("en");
+    book.trimWidthPt = 504;
+    book.trimHeightPt = 756;
+    for (int i = 0; i < 3; ++i)
+        book.assets.append({QStringLiteral("big%1").arg(i), 820, 820, QStringLiteral("Panel art"), noisyPng(i)});
+    for (int p = 0; p < 100; ++p) {
+        exporter::ComicBookExportPage page;
+        page.id = QStringLiteral("page%1").arg(p);
+        for (int k = 0; k < 3; ++k) {
+            exporter::ComicBookExportElement art;
+            art.id = QStringLiteral("art%1").arg(k);
+            art.type = exporter::ComicBookExportElementType::artwork;
+            art.sortOrder = art.readingOrder = k;
+            art.y = k / 3.0;
+            art.width = 1;
+            art.height = 1 / 3.0;
+            art.assetId = QStringLiteral("big%1").arg(k);
+            page.elements.append(art);
+        }
+        book.pages.append(page);
+    }
+    bench::resetPeakMemory();
+    const double before = bench::peakMemoryMb();
+    qint64 size = 0;   // in UTF-8 bytes: the text is ASCII throughout
+    QElapsedTimer timer;
+    timer.start();
+    for (auto _ : state)
+        size = exporter::ComicBookEpubGenerator::previewHtml(book).size();
+    state.counters["ms"] = double(timer.elapsed()) / state.iterations();
+    state.counters["html_mb"] = size / 1048576.0;
+    state.counters["image_mb"] = book.assets[0].bytes->size() / 1048576.0;
+    state.counters["peak_mb"] = bench::peakMemoryMb();
+    state.counters["peak_over_html"] = (bench::peakMemoryMb() - before) / std::max(1.0, size / 1048576.0);
+}
+BENCHMARK(BM_ComicPreviewHtml)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

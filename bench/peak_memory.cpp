@@ -17,4 +17,11 @@ double peakMemoryMb()
     return 0;
 }
 
+void resetPeakMemory()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
 } // namespace brevadine::bench

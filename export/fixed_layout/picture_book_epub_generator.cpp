@@ -1,0 +1,201 @@
+// export/fixed_layout/picture_book_epub_generator.cpp
+#include "export/fixed_layout/picture_book_epub_generator.h"
+
+#include "export/errors.h"
+#include "export/fixed_layout/comic_book_epub_generator.h"
+#include "export/fixed_layout/element_payload.h"
+#include "export/fixed_layout/image_probe.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+#include <limits>
+
+namespace brevadine::exporter {
+namespace {
+
+template<typename Record>
+QList<Record> bySortOrder(const std::optional<protocol::RecordList<Record>> &records)
+{
+    QList<Record> sorted;
+    if (records)
+        sorted = QList<Record>(records->begin(), records->end());
+    std::ranges::stable_sort(sorted, {}, &Record::sortOrder);
+    return sorted;
+}
+
+PictureBookPreflightIssue documentFinding(const char *code, const char *message, bool blocking)
+{
+    return PictureBookPreflightIssue{QString::fromLatin1(code), QString::fromLatin1(message), -1, -1, blocking, std::nullopt};
+}
+
+QJsonObject objectOf(const QJsonValue &value) { return value.isObject() ? value.toObject() : QJsonObject(); }
+
+std::optional<QString> textOf(const QJsonValue &value)
+{
+    return value.isString() ? std::optional<QString>(value.toString()) : std::nullopt;
+}
+
+int pixels(qint64 value) { return int(std::clamp<qint64>(value, 0, std::numeric_limits<int>::max())); }
+
+} // namespace
+
+QList<PictureBookPreflightIssue> PictureBookEpubGenerator::preflight(const QHash<QString, QByteArray> &assetBytes,
+                                                                     const QHash<QString, protocol::IllustrationAsset> &assetsById,
+                                                                     const protocol::PictureBookDocument &document,
+                                                                     const QList<protocol::PictureBookSpread> &spreads)
+{
+    QList<PictureBookPreflightIssue> findings = PictureBookPdfGenerator::preflight(assetBytes, assetsById, document, spreads);
+    if (document.title.trimmed().isEmpty())
+        findings.append(documentFinding("missing_title", "Title is required.", true));
+    if (std::ranges::none_of(spreads, [](const protocol::PictureBookSpread &spread) { return spread.pages && !spread.pages->empty(); }))
+        findings.append(documentFinding("empty_document", "At least one picture-book page is required.", true));
+    if (!document.coverAssetId)
+        return findings;
+    const QString coverId = document.coverAssetId->toString();
+    const auto record = assetsById.constFind(coverId);
+    const auto bytes = assetBytes.constFind(coverId);
+    if (record == assetsById.cend() || bytes == assetBytes.cend() || bytes->isEmpty()) {
+        findings.append(documentFinding("missing_cover_asset", "Digital cover source bytes are unavailable.", true));
+        return findings;
+    }
+    if (!decodesAsImage(*bytes))
+        findings.append(documentFinding("corrupt_cover_asset", "Digital cover source is corrupt or unsupported.", true));
+    if (record->altText.value_or(QString()).trimmed().isEmpty())
+        findings.append(documentFinding("missing_cover_alt_text", "Digital cover needs alt text.", false));
+    return findings;
+}
+
+QCoro::Task<QByteArray> PictureBookEpubGenerator::generate(QHash<QString, QByteArray> assetBytes,
+                                                           QHash<QString, protocol::IllustrationAsset> assetsById,
+                                                           protocol::PictureBookDocument document,
+                                                           QList<protocol::PictureBookSpread> spreads)
+{
+    const QList<PictureBookPreflightIssue> findings = preflight(assetBytes, assetsById, document, spreads);
+    if (std::ranges::any_of(findings, &PictureBookPreflightIssue::blocking))
+        throw StateError(QStringLiteral("Picture-book EPUB export has blocking preflight issues."));
+    ComicBookExportDocument converted = _toExportDocument(assetBytes, assetsById, document, spreads);
+    QByteArray bytes = co_await ComicBookEpubGenerator::generate(std::move(converted), m_fontLoader);
+    co_return bytes;
+}
+
+QString PictureBookEpubGenerator::previewHtml(const QHash<QString, QByteArray> &assetBytes,
+                                              const QHash<QString, protocol::IllustrationAsset> &assetsById,
+                                              const protocol::PictureBookDocument &document,
+                                              const QList<protocol::PictureBookSpread> &spreads)
+{
+    const QList<PictureBookPreflightIssue> findings = preflight(assetBytes, assetsById, document, spreads);
+    if (std::ranges::any_of(findings, &PictureBookPreflightIssue::blocking))
+        throw StateError(QStringLiteral("Picture-book EPUB preview has blocking preflight issues."));
+    return ComicBookEpubGenerator::previewHtml(_toExportDocument(assetBytes, assetsById, document, spreads));
+}
+
+ComicBookExportDocument PictureBookEpubGenerator::_toExportDocument(const QHash<QString, QByteArray> &assetBytes,
+                                                                    const QHash<QString, protocol::IllustrationAsset> &assetsById,
+                                                                    const protocol::PictureBookDocument &document,
+                                                                    const QList<protocol::PictureBookSpread> &spreads)
+{
+    ComicBookExportDocument converted;
+    converted.id = document.id.toString();
+    converted.title = document.title;
+    converted.language = document.language;
+    converted.creator = document.creator;
+    converted.publisher = document.publisher;
+    converted.isbn = document.isbn;
+    if (document.publicationDate)
+        converted.publicationDate = document.publicationDate->toDateTime();
+    if (document.coverAssetId)
+        converted.coverAssetId = document.coverAssetId->toString();
+    converted.accessibilitySummary =
+        QStringLiteral("Fixed-layout picture book with ordered text and alternative text for meaningful illustrations.");
+    converted.trimWidthPt = document.trimWidthPt;
+    converted.trimHeightPt = document.trimHeightPt;
+    converted.bleedPt = document.bleedPt;
+    converted.safeMarginPt = document.safeMarginPt;
+    converted.readingDirection = QStringLiteral("leftToRight");
+
+    QList<protocol::PictureBookSpread> sortedSpreads = spreads;
+    std::ranges::stable_sort(sortedSpreads, {}, &protocol::PictureBookSpread::sortOrder);
+    for (const protocol::PictureBookSpread &spread : sortedSpreads) {
+        for (const protocol::PictureBookPage &page : bySortOrder(spread.pages)) {
+            ComicBookExportPage exported;
+            exported.id = page.id.toString();
+            exported.backgroundColor = page.backgroundColor;
+            for (const protocol::PictureBookPageElement &element : bySortOrder(page.elements))
+                if (element.type == u"image" || element.type == u"text")
+                    exported.elements.append(_element(element));
+            converted.pages.append(exported);
+        }
+    }
+    // By id: a hash has no order of its own, and the manifest's image numbers must not change
+    // from one export of the same book to the next.
+    QList<QString> ids = assetsById.keys();
+    std::ranges::sort(ids);
+    for (const QString &id : ids) {
+        const protocol::IllustrationAsset &record = assetsById[id];
+        ComicBookExportAsset asset;
+        asset.id = id;
+        asset.pixelWidth = pixels(record.pixelWidth);
+        asset.pixelHeight = pixels(record.pixelHeight);
+        asset.altText = record.altText;
+        if (const auto bytes = assetBytes.constFind(id); bytes != assetBytes.cend())
+            asset.bytes = *bytes;
+        converted.assets.append(asset);
+    }
+    return converted;
+}
+
+ComicBookExportElement PictureBookEpubGenerator::_element(const protocol::PictureBookPageElement &element)
+{
+    const QJsonObject geometry = QJsonDocument::fromJson(element.geometryJson.toUtf8()).object();
+    const QJsonObject payload = decodeElementPayload(element.payloadJson);
+    const QJsonObject style = objectOf(payload.value(QLatin1String("style")));
+    const QJsonObject crop = objectOf(payload.value(QLatin1String("crop")));
+    const QJsonValue delta = payload.value(QLatin1String("delta"));
+    ComicBookExportElement converted;
+    converted.id = element.id.toString();
+    converted.type = element.type == u"image" ? ComicBookExportElementType::artwork : ComicBookExportElementType::text;
+    converted.sortOrder = converted.readingOrder = element.sortOrder;
+    converted.x = jsonNumber(geometry.value(QLatin1String("x")), 0);
+    converted.y = jsonNumber(geometry.value(QLatin1String("y")), 0);
+    converted.width = jsonNumber(geometry.value(QLatin1String("width")), 0);
+    converted.height = jsonNumber(geometry.value(QLatin1String("height")), 0);
+    converted.rotationDegrees = jsonNumber(geometry.value(QLatin1String("rotationDegrees")), 0);
+    converted.assetId = textOf(payload.value(QLatin1String("assetId")));
+    // The studio stores the Delta as its JSON text; a list stored as it is reads the same.
+    const QString deltaJson = delta.isString() ? delta.toString()
+                              : delta.isArray() ? QString::fromUtf8(QJsonDocument(delta.toArray()).toJson(QJsonDocument::Compact))
+                                                : QStringLiteral("[]");
+    converted.text = _plainDelta(deltaJson);
+    converted.fontSize = jsonNumber(style.value(QLatin1String("fontSize")), 18);
+    converted.bold = style.value(QLatin1String("bold")) == QJsonValue(true);
+    converted.italic = style.value(QLatin1String("italic")) == QJsonValue(true);
+    converted.alignment = textOf(payload.value(QLatin1String("alignment"))).value_or(QStringLiteral("left"));
+    converted.color = textOf(payload.value(QLatin1String("color"))).value_or(QStringLiteral("#000000"));
+    converted.cropX = jsonNumber(crop.value(QLatin1String("x")), 0);
+    converted.cropY = jsonNumber(crop.value(QLatin1String("y")), 0);
+    converted.cropWidth = jsonNumber(crop.value(QLatin1String("width")), 1.0);
+    converted.cropHeight = jsonNumber(crop.value(QLatin1String("height")), 1.0);
+    return converted;
+}
+
+QString PictureBookEpubGenerator::_plainDelta(const QString &deltaJson)
+{
+    QJsonParseError error;
+    const QJsonDocument decoded = QJsonDocument::fromJson(deltaJson.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !decoded.isArray())
+        return deltaJson;
+    QString text;
+    for (const QJsonValue &operation : decoded.array())
+        if (const QJsonValue insert = operation.toObject().value(QLatin1String("insert")); operation.isObject() && insert.isString())
+            text += insert.toString();
+    qsizetype end = text.size();
+    while (end > 0 && text[end - 1].isSpace())
+        --end;
+    text.truncate(end);
+    return text;
+}
+
+} // namespace brevadine::exporter
