@@ -11,6 +11,7 @@
 #include "app/social/social_widgets.h"
 #include "app/spell_check/spell_checked_rich_editor.h"
 #include "app/state/navigation_state.h"
+#include "app/state/session_state.h"
 #include "app/workspace/docking_area.h"
 #include "app/workspace/workspace_content_factory.h"
 #include "app/workspace/workspace_controller.h"
@@ -272,6 +273,40 @@ TEST_F(BlogRun, ANewcomerStartsABlogWritesAPostInTheWorkspaceAndKeepsEveryWord)
     ASSERT_TRUE(spinUntil([&] { return !workspace(*app).tab(postTab.id()).has_value(); }));
     ASSERT_TRUE(spinUntil([&] { return find<QLabel>(window, QStringLiteral("noPostsText")) != nullptr; }));
     EXPECT_FALSE(shownDialog(*app, QStringLiteral("unsavedCloseDialog")));
+}
+
+// There is no offline queue for a post: a quit saves its edits, and a save that fails then keeps
+// the window open with them.
+TEST_F(BlogRun, QuittingSavesAPostsEditsAndStaysOpenWhileTheyCannotBeSaved)
+{
+    std::unique_ptr<MainApp> app = start();
+    enter(*app);
+    protocol::Client &client = *app->bootstrap().client();
+    const protocol::AuthorProfile profile = *currentProfile(app->container().read(authorProfileProvider));
+    const protocol::Blog blog = finish(client.blog.createBlog(profile.id, QStringLiteral("Sea Notes"), std::nullopt));
+    const protocol::BlogPost post = finish(client.blog.createPost(blog.id, {}));
+    const WorkspaceTab tab(WorkspaceTabKind::blogPost, post.id.toString(), post.title);
+    workspace(*app).openTab(tab);
+    requestedSectionProvider.notifier(app->container()).set(BrevadineSection::workspace);
+    ASSERT_TRUE(spinUntil([&] { return editorLoaded(*app, tab.id()); }));
+    BlogPostEditor *editor = editorOf(*app, tab.id());
+    richtext::RichRawEditor &body = editor->bodyEditor()->rawEditor();
+    click(&body);
+    keys(&body, QStringLiteral("Ebb and flow."));
+
+    const QString apiUrl = app->container().read(appConfigProvider).apiUrl;
+    app->bootstrap().embeddedServer().stop();
+    app->window().close();
+    ASSERT_TRUE(spinUntil([&] { return notice(*app).startsWith(u"Could not save post: "); }));
+    protocol::testing::settle();
+    EXPECT_TRUE(app->window().isVisible()) << "the words are before the author still";
+    EXPECT_TRUE(editor->isDirty());
+    EXPECT_EQ(editor->controller().document().toPlainText(), u"Ebb and flow.\n");
+
+    finish(app->bootstrap().embeddedServer().ensureRunning(apiUrl));
+    app->window().close();
+    ASSERT_TRUE(spinUntil([&] { return !app->window().isVisible(); }));
+    EXPECT_EQ(stored(*app, post.id)->body, QStringLiteral(R"([{"insert":"Ebb and flow.\n"}])"));
 }
 
 } // namespace
