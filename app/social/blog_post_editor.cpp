@@ -154,7 +154,7 @@ QWidget *BlogPostEditor::buildEditor()
     titleColumn->addWidget(m_title);
     header->addLayout(titleColumn, 1);
     m_badge = blogStatusBadge(page);
-    header->addWidget(m_badge, 0, Qt::AlignVCenter);
+    header->addWidget(m_badge);
     m_publishButton = new SpinnerButton(tr("Publish"), look.primary, page);
     m_publishButton->setObjectName(QStringLiteral("publishButton"));
     m_publishButton->setMinimumWidth(100);

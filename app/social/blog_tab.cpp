@@ -437,7 +437,7 @@ QWidget *BlogManagementView::postRow(const BlogPost &post)
     line->addLayout(text, 1);
     QLabel *badge = blogStatusBadge(row);
     showBlogStatus(badge, published);
-    line->addWidget(badge);
+    line->addWidget(badge, 0, Qt::AlignVCenter);
     QToolButton *toggle = rowButton(QStringLiteral("publishToggle"), published ? "unpublished" : "publish", m_look.primary,
                                     published ? tr("Unpublish") : tr("Publish"), row);
     connect(toggle, &QToolButton::clicked, this, [this, post] { togglePublish(post); });

@@ -349,6 +349,8 @@ QLabel *blogStatusBadge(QWidget *parent)
     auto *badge = new QLabel(parent);
     badge->setObjectName(QStringLiteral("statusBadge"));
     badge->setTextFormat(Qt::PlainText);
+    badge->setFixedHeight(22);
+    badge->setAlignment(Qt::AlignCenter);
     return badge;
 }
 
@@ -357,8 +359,8 @@ void showBlogStatus(QLabel *badge, bool published)
     const QColor color = published ? kVoteUp : QColor::fromRgba(0xFFE07B00);
     badge->setText(published ? QObject::tr("Published") : QObject::tr("Draft"));
     badge->setProperty("published", published);
-    badge->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %3; border-radius: 10px;"
-                                        " padding: 2px 10px; font-size: 11px; font-weight: 700; }")
+    badge->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %3; border-radius: 11px;"
+                                        " padding: 0 10px; font-size: 11px; font-weight: 700; }")
                              .arg(color.name(), cssColor(withOpacity(color, 0.10)), cssColor(withOpacity(color, 0.35))));
 }
 
