@@ -170,6 +170,24 @@ TEST_F(BlogEditor, APostTheBlogDoesNotListLeavesTheProgressIndicator)
     EXPECT_FALSE(editor.isSaving());
 }
 
+TEST_F(BlogEditor, AViewThatGoesUnaskedStillSavesItsEditsUnlessTheyWereDiscarded)
+{
+    SocialClient &a = clientOf(*ann);
+    const BlogPost kept = postWith(QString());
+    std::unique_ptr<BlogPostEditor> editor = open(a, kept);
+    typeInto(editor->titleField(), QStringLiteral(" at dusk"));
+    editor.reset();   // as when another project's workspace takes the view away
+    ASSERT_TRUE(spinUntil([&] { return server->records().find<BlogPost>(kept.id)->title == u"Tides at dusk"; }));
+
+    const BlogPost dropped = postWith(QString());
+    editor = open(a, dropped);
+    typeInto(editor->titleField(), QStringLiteral(" lost"));
+    editor->discardUnsavedChanges();   // the author's answer to the close question
+    editor.reset();
+    protocol::testing::settle();
+    EXPECT_EQ(server->records().find<BlogPost>(dropped.id)->title, u"Tides");
+}
+
 class HeldBlogCalls : public BlogEditor
 {
 protected:
