@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <memory>
 
 namespace brevadine::app {
@@ -23,6 +24,15 @@ std::vector<WorkspaceDirtyAware *> planningEditorsWithUnsavedWords(const QWidget
         if (auto *editor = dynamic_cast<WorkspaceDirtyAware *>(widget); editor && editor->hasUnsavedChanges())
             found.push_back(editor);
     return found;
+}
+
+// An editor that stores only when told has no offline queue: when its save at the close failed,
+// the window stays open with its words (the editor told the failure).
+bool holdsUnsentWords(const QWidget &window)
+{
+    return std::ranges::any_of(planningEditorsWithUnsavedWords(window), [](const WorkspaceDirtyAware *editor) {
+        return editor->savesOnRequestOnly();
+    });
 }
 
 bool hasUnsavedWords(const QWidget &window)
@@ -88,6 +98,8 @@ QCoro::Task<> ClosingSaves::saveThenClose()
     if (!self)
         co_return;
     m_saving = false;
+    if (holdsUnsentWords(m_window))
+        co_return;
     m_saved = true;
     m_window.close();
 }

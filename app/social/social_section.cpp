@@ -2,9 +2,9 @@
 #include "app/social/social_section.h"
 
 #include "app/social/authors_tab.h"
+#include "app/social/blog_tab.h"
 #include "app/social/discussions_tab.h"
 #include "app/social/moderation_tab.h"
-#include "app/social/social_widgets.h"
 #include "app/state/navigation_state.h"
 
 #include <QLabel>
@@ -51,12 +51,9 @@ void SocialSection::show(SocialSubSection subSection)
     case SocialSubSection::moderation:
         m_page = new ModerationTab(m_container, this);   // its queues stay empty, unasked, for a non-moderator
         break;
-    case SocialSubSection::myBlog: {
-        const SocialLook look = SocialLook::of(m_container);
-        m_page = socialEmptyState(look, QStringLiteral("rss_feed"), tr("My Blog"), QStringLiteral("myBlogPage"));
-        m_page->setParent(this);
+    case SocialSubSection::myBlog:
+        m_page = new BlogTab(m_container, this);
         break;
-    }
     }
     // The wide arrangement must not hold the window wide: below 600 pixels the page turns narrow.
     m_page->setMinimumSize(1, 1);

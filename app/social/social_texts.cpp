@@ -111,4 +111,20 @@ std::optional<QUrl> openableWebAddress(const QString &text)
     return url;
 }
 
+QString blogPostDate(const QDateTime &time)
+{
+    const QDate day = time.toUTC().date();
+    return QStringLiteral("%1-%2-%3").arg(day.year()).arg(day.month(), 2, 10, QLatin1Char('0')).arg(day.day(), 2, 10, QLatin1Char('0'));
+}
+
+QString blogSiteHost(const std::optional<QString> &webUrl)
+{
+    if (!webUrl)
+        return {};
+    const QUrl url(webUrl->trimmed(), QUrl::TolerantMode);
+    if (url.host().isEmpty())
+        return {};
+    return url.port() > 0 ? url.host() + u':' + QString::number(url.port()) : url.host();
+}
+
 } // namespace brevadine::app

@@ -1,5 +1,6 @@
 // app/social/social_texts.h: the texts the community pages compute: ages, initials, the tags of a
-// new post, the genres of an author, cut bodies, and which stored addresses may be opened.
+// new post, the genres of an author, cut bodies, which stored addresses may be opened, and the
+// dates and addresses of the author's blog.
 #pragma once
 
 #include "protocol/records.h"
@@ -43,5 +44,14 @@ struct PostTags
 // A stored web site, purchase or blog address that may be opened in the browser: http or https
 // with a host. Anything else ("javascript:", "file:", no scheme) is shown as text only.
 [[nodiscard]] std::optional<QUrl> openableWebAddress(const QString &text);
+
+// A blog post's publication day as the server gave it (UTC): year, then zero-padded month and
+// day, joined by hyphens ("2026-03-07").
+[[nodiscard]] QString blogPostDate(const QDateTime &time);
+
+// The web site's host as the public blog address shows it: the host, and the port when one is
+// given; empty without a usable address. Without a web site of its own, the server's address
+// serves (the local server is both).
+[[nodiscard]] QString blogSiteHost(const std::optional<QString> &webUrl);
 
 } // namespace brevadine::app

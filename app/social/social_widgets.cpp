@@ -1,6 +1,7 @@
 // app/social/social_widgets.cpp
 #include "app/social/social_widgets.h"
 
+#include "app/components/snack_bar.h"
 #include "app/dialogs/dialog_style.h"
 #include "app/profile/avatar_circle.h"
 #include "app/screens/startup_screens.h"
@@ -313,6 +314,59 @@ QLabel *socialErrorText(const QString &text, const QString &name)
     error->setAlignment(Qt::AlignCenter);
     error->setWordWrap(true);
     return error;
+}
+
+SpinnerButton::SpinnerButton(const QString &text, QColor spinnerColor, QWidget *parent)
+    : QPushButton(text, parent), m_text(text), m_spinner(new ProgressRing(14, 2, spinnerColor, this))
+{
+    m_spinner->hide();
+}
+
+void SpinnerButton::setBusy(bool busy)
+{
+    m_busy = busy;
+    setText(busy ? QString() : m_text);
+    m_spinner->setVisible(busy);
+    if (busy)
+        m_spinner->move((width() - m_spinner->width()) / 2, (height() - m_spinner->height()) / 2);
+}
+
+void SpinnerButton::setLabel(const QString &text)
+{
+    m_text = text;
+    if (!m_busy)
+        setText(text);
+}
+
+void SpinnerButton::resizeEvent(QResizeEvent *event)
+{
+    QPushButton::resizeEvent(event);
+    m_spinner->move((width() - m_spinner->width()) / 2, (height() - m_spinner->height()) / 2);
+}
+
+QLabel *blogStatusBadge(QWidget *parent)
+{
+    auto *badge = new QLabel(parent);
+    badge->setObjectName(QStringLiteral("statusBadge"));
+    badge->setTextFormat(Qt::PlainText);
+    badge->setFixedHeight(22);
+    badge->setAlignment(Qt::AlignCenter);
+    return badge;
+}
+
+void showBlogStatus(QLabel *badge, bool published)
+{
+    const QColor color = published ? kVoteUp : QColor::fromRgba(0xFFE07B00);
+    badge->setText(published ? QObject::tr("Published") : QObject::tr("Draft"));
+    badge->setProperty("published", published);
+    badge->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %3; border-radius: 11px;"
+                                        " padding: 0 10px; font-size: 11px; font-weight: 700; }")
+                             .arg(color.name(), cssColor(withOpacity(color, 0.10)), cssColor(withOpacity(color, 0.35))));
+}
+
+void showFailureNotice(QWidget *anyWidget, const QString &text)
+{
+    SnackBar::show(anyWidget, text, 0xFF8A4A4A);
 }
 
 } // namespace brevadine::app

@@ -131,4 +131,28 @@ QCoro::Task<> runQuietly(QCoro::Task<> action);
 // A red, centred, wrapped error text.
 [[nodiscard]] QLabel *socialErrorText(const QString &text, const QString &name);
 
+// A button that, while busy, shows a small spinner in place of its text; its owner disables it meanwhile.
+class SpinnerButton : public QPushButton
+{
+    Q_OBJECT
+public:
+    SpinnerButton(const QString &text, QColor spinnerColor, QWidget *parent = nullptr);
+    void setBusy(bool busy);
+    [[nodiscard]] bool isBusy() const { return m_busy; }
+    void setLabel(const QString &text);   // shown when not busy
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+private:
+    QString m_text;
+    QWidget *m_spinner;
+    bool m_busy = false;
+};
+
+// A blog post's status badge: "Published" in green or "Draft" in orange.
+[[nodiscard]] QLabel *blogStatusBadge(QWidget *parent = nullptr);
+void showBlogStatus(QLabel *badge, bool published);
+
+// The red notice of a failed action at the foot of the widget's window.
+void showFailureNotice(QWidget *anyWidget, const QString &text);
+
 } // namespace brevadine::app

@@ -30,6 +30,11 @@ public:
     // Done once the saves started so far have landed; holds nothing of the editor, which may go
     // meanwhile. An editor whose saves end with its commands has none to wait for.
     [[nodiscard]] virtual QCoro::Task<> savesLanded() { co_return; }
+    // An editor that stores only when the author says so: closing its tab with unsaved edits
+    // asks the author to save, discard or cancel first.
+    [[nodiscard]] virtual bool savesOnRequestOnly() const { return false; }
+    // The author chose to close without saving: the edits go with the editor.
+    virtual void discardUnsavedChanges() {}
 };
 
 // The open tabs and the editors registered for them. Editors register themselves while they

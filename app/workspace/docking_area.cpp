@@ -6,6 +6,7 @@
 #include "app/components/view_helpers.h"
 #include "app/local/swapped_ids.h"
 #include "app/workspace/refused_close_question.h"
+#include "app/workspace/unsaved_close_question.h"
 #include "app/theme/appearance_state.h"
 #include "app/theme/brevadine_colors.h"
 #include "app/theme/brevadine_theme.h"
@@ -312,6 +313,9 @@ DockingArea::DockingArea(ProviderContainer &container, WorkspaceController &cont
     connect(&controller, &WorkspaceController::tabMoved, this, &DockingArea::onMoved);
     controller.setRefusedCloseQuestion([&container, self = QPointer<QWidget>(this)](QString title, QString reason) {
         return askToCloseRefusedTab(container, self, std::move(title), std::move(reason));
+    });
+    controller.setUnsavedCloseQuestion([&container, self = QPointer<QWidget>(this)](QString title) {
+        return askToCloseUnsavedTab(container, self, std::move(title));
     });
     connect(&controller, &WorkspaceController::tabTitleChanged, this, [this](const QString &tabId) {
         for (DockTabGroup *group : groups())

@@ -5,6 +5,7 @@
 
 #include "app/components/manuscript/document_editor.h"
 #include "app/screenplay/screenplay_workspace.h"
+#include "app/social/blog_post_editor.h"
 #include "app/state/timeline_state.h"
 #include "app/state/planning_items.h"
 #include "app/state/plot_state.h"
@@ -503,6 +504,12 @@ void WorkspaceTabContent::rebuild(std::optional<EditorPlace> resumed)
             view = new TabContentMessage(m_container, tr("This screenplay document no longer exists."), this);
         else
             view = new ScreenplayWorkspace(m_container, &m_controller, m_tab.id(), protocol::Uuid::parse(m_tab.targetId()), this);
+        break;
+    case WorkspaceTabKind::blogPost:
+        if (!protocol::Uuid::isValidText(m_tab.targetId()))
+            view = new TabContentMessage(m_container, tr("Blog post not found"), this);
+        else
+            view = new BlogPostEditor(m_container, &m_controller, protocol::Uuid::parse(m_tab.targetId()), m_tab.id(), this);
         break;
     default:   // the editors of these kinds join later
         view = new TabContentMessage(m_container, notYetText(), this);

@@ -221,10 +221,43 @@ void WorkspaceController::openTabInSplit(const WorkspaceTab &tab, DockSide side)
     setActive(id);
 }
 
-QCoro::Task<> WorkspaceController::closeTab(QString tabId)
+QCoro::Task<bool> WorkspaceController::settleUnsavedEdits(QString tabId, QString title, TabClose how)
+{
+    QPointer self(this);
+    UnsavedCloseAnswer answer = how == TabClose::discardEdits ? UnsavedCloseAnswer::discard : UnsavedCloseAnswer::save;
+    if (how == TabClose::askFirst && m_unsavedCloseQuestion) {
+        const UnsavedCloseQuestion question = m_unsavedCloseQuestion;
+        answer = co_await question(title);
+        if (!self || !m_layout.contains(tabId))
+            co_return false;   // closed meanwhile by another way
+    }
+    if (answer == UnsavedCloseAnswer::cancel)
+        co_return false;
+    WorkspaceDirtyAware *editor = m_dirtyAware.value(tabId);   // it may have gone while the author chose
+    if (!editor)
+        co_return true;
+    if (answer == UnsavedCloseAnswer::discard) {
+        editor->discardUnsavedChanges();
+        co_return true;
+    }
+    editor->flushPendingSaves();
+    co_await editor->savesLanded();
+    if (!self)
+        co_return false;
+    editor = m_dirtyAware.value(tabId);
+    co_return !editor || !editor->hasUnsavedChanges();   // a failed save was told; the words stay in the tab
+}
+
+QCoro::Task<> WorkspaceController::closeTab(QString tabId, TabClose how)
 {
     QPointer self(this);
     const std::optional<WorkspaceTab> closing = tab(tabId);
+    if (const WorkspaceDirtyAware *asking = m_dirtyAware.value(tabId); asking && asking->savesOnRequestOnly() && asking->hasUnsavedChanges()) {
+        const QString title = closing ? closing->title() : QString();   // named: no temporary may span the co_await
+        const bool close = co_await settleUnsavedEdits(tabId, title, how);
+        if (!self || !close)
+            co_return;
+    }
     const QPointer<DocumentEditorState> editor = m_editors.value(tabId);
     if (editor && editor->hasRefusedSave()) {
         // The author has seen the refusal: closing now sends the words the offline way.

@@ -79,11 +79,19 @@ public:
     // once those saves have landed and the tab's scenes are read afresh by the next tab on them.
     // A save the server refuses brings the tab back, its words in it (tabReinstated); closing it
     // again asks the author first (the refused-close question) and queues the words offline.
-    QCoro::Task<> closeTab(QString tabId);
+    // An editor that saves only when told, holding unsaved edits, is first asked about through
+    // the unsaved-close question (discardEdits: its edits go unasked, as for a deleted item); a
+    // cancel, or a save that fails, leaves the tab open with the edits in it.
+    enum class TabClose { askFirst, discardEdits };
+    QCoro::Task<> closeTab(QString tabId, TabClose how = TabClose::askFirst);
     // Asked before a tab whose save was refused closes, with the tab's title and the server's
     // reason: true to close, the words kept in the offline queue. Without one the tab closes so.
     using RefusedCloseQuestion = std::function<QCoro::Task<bool>(QString title, QString reason)>;
     void setRefusedCloseQuestion(RefusedCloseQuestion question) { m_refusedCloseQuestion = std::move(question); }
+    // Asked with the tab's title; without one the edits are saved.
+    enum class UnsavedCloseAnswer { save, discard, cancel };
+    using UnsavedCloseQuestion = std::function<QCoro::Task<UnsavedCloseAnswer>(QString title)>;
+    void setUnsavedCloseQuestion(UnsavedCloseQuestion question) { m_unsavedCloseQuestion = std::move(question); }
     void updateTabTitle(const QString &tabId, const QString &title);
     void activate(const QString &tabId);   // the docking view, when the author picks a tab
     void cycle(int step);
@@ -134,6 +142,8 @@ private:
     // Tabs on items made offline take the ids the server gave them; true when any did.
     bool followSwappedIds(const SwappedIds &swapped);
     QCoro::Task<> retireSaving(QString tabId, QPointer<DocumentEditorState> editor);
+    // False when the tab is to stay open: cancelled, or its save failed.
+    QCoro::Task<bool> settleUnsavedEdits(QString tabId, QString title, TabClose how);
 
     ProviderContainer &m_container;
     std::shared_ptr<WorkspaceTabRegistry> m_registry;   // what live reload sees of the tabs
@@ -150,6 +160,7 @@ private:
     Subscription m_projectWatch;
     Subscription m_swapWatch;
     RefusedCloseQuestion m_refusedCloseQuestion;
+    UnsavedCloseQuestion m_unsavedCloseQuestion;
 };
 
 extern const Provider<std::shared_ptr<WorkspaceController>> workspaceControllerProvider;
