@@ -21,16 +21,16 @@ using protocol::Uuid;
 
 namespace {
 
-// Watched before the first suspension, so a new profile rebuilds the reader. While the profile
-// reloads (after the current project changed, say) its readers wait for it rather than read
-// "no author" and answer "no project" in the meantime.
-QCoro::Task<std::optional<AuthorProfile>> watchProfile(Ref ref)
+// Watched before the first co_await, so a new profile rebuilds the reader. While the profile
+// reloads (after the current project changed, say) its last value stands: the readers go on for
+// the same author instead of answering "no project" meanwhile. Another author's sign-in resets
+// the profile, which forgets the last one.
+std::optional<AuthorProfile> watchProfile(const Ref &ref)
 {
-    try {
-        co_return co_await watchFuture(ref, authorProfileProvider);
-    } catch (const std::exception &) {
-        co_return std::nullopt;
-    }
+    const AsyncValue<std::optional<AuthorProfile>> profile = ref.watch(authorProfileProvider);
+    if (profile.isLoading())
+        return profile.valueOrNull() ? *profile.valueOrNull() : std::nullopt;
+    return currentProfile(profile);
 }
 
 protocol::Client &client(const Ref &ref)
@@ -86,7 +86,7 @@ ProjectList projectsFrom(const QString &text)
 } // namespace
 
 const FutureProvider<ProjectList> projectListProvider(QStringLiteral("projectListProvider"), [](Ref ref) -> QCoro::Task<ProjectList> {
-    const std::optional<AuthorProfile> profile = co_await watchProfile(ref);
+    const std::optional<AuthorProfile> profile = watchProfile(ref);
     if (!profile)
         co_return ProjectList{};
     const std::shared_ptr<CacheStore> store = ref.read(cacheStoreProvider);
@@ -106,7 +106,7 @@ const FutureProvider<ProjectList> projectListProvider(QStringLiteral("projectLis
 });
 
 const FutureProvider<ProjectList> projectFullListProvider(QStringLiteral("projectFullListProvider"), [](Ref ref) -> QCoro::Task<ProjectList> {
-    const std::optional<AuthorProfile> profile = co_await watchProfile(ref);
+    const std::optional<AuthorProfile> profile = watchProfile(ref);
     if (!profile)
         co_return ProjectList{};
     co_return co_await client(ref).projects.getFullProjectsForAuthor(profile->id);
@@ -114,7 +114,7 @@ const FutureProvider<ProjectList> projectFullListProvider(QStringLiteral("projec
 
 const FutureProvider<std::optional<Project>> initialLoadProvider(
     QStringLiteral("initialLoadProvider"), [](Ref ref) -> QCoro::Task<std::optional<Project>> {
-        const std::optional<AuthorProfile> profile = co_await watchProfile(ref);
+        const std::optional<AuthorProfile> profile = watchProfile(ref);
         if (!profile)
             co_return std::nullopt;
         const std::shared_ptr<CacheStore> store = ref.read(cacheStoreProvider);
@@ -282,7 +282,7 @@ const FutureProvider<RecordList<protocol::AuthorWordGoal>> authorWordGoalHistory
 
 const FutureProvider<std::optional<protocol::AuthorWordGoal>> authorDailyWordGoalProvider(
     QStringLiteral("authorDailyWordGoalProvider"), [](Ref ref) -> QCoro::Task<std::optional<protocol::AuthorWordGoal>> {
-        const std::optional<AuthorProfile> profile = co_await watchProfile(ref);
+        const std::optional<AuthorProfile> profile = watchProfile(ref);
         if (!profile)
             co_return std::nullopt;
         co_return co_await client(ref).projects.getTodaysWordGoal(profile->id);

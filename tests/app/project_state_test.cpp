@@ -137,7 +137,8 @@ TEST_F(ProjectStateTest, AnOfflineStartServesTheCachedTreeListAndSceneTexts)
 }
 
 // Choosing a project reloads the profile and the tree together: while the profile is on its way
-// the tree waits for it instead of telling its readers, for a moment, that there is no project.
+// the tree goes on for the same author instead of telling its readers, for a moment, that there
+// is no project.
 TEST_F(ProjectStateTest, WhileTheProfileReloadsTheTreeNeverReadsNoProject)
 {
     const Project tree = treeOf(m_profile.id);
@@ -156,8 +157,6 @@ TEST_F(ProjectStateTest, WhileTheProfileReloadsTheTreeNeverReadsNoProject)
     m_container.invalidate(initialLoadProvider);
     for (int turn = 0; turn < 20; ++turn)
         QCoreApplication::processEvents();
-    EXPECT_TRUE(m_container.read(initialLoadProvider).isLoading());
-
     gate.start(0);
     const std::optional<Project> loaded = await(initialLoadProvider);
     ASSERT_TRUE(loaded);
