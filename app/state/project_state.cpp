@@ -21,16 +21,10 @@ using protocol::Uuid;
 
 namespace {
 
-// Watched before the first co_await, so a new profile rebuilds the reader. While the profile
-// reloads (after the current project changed, say) its last value stands: the readers go on for
-// the same author instead of answering "no project" meanwhile. Another author's sign-in resets
-// the profile, which forgets the last one.
+// Watched before the first co_await, so a new profile rebuilds the reader.
 std::optional<AuthorProfile> watchProfile(const Ref &ref)
 {
-    const AsyncValue<std::optional<AuthorProfile>> profile = ref.watch(authorProfileProvider);
-    if (profile.isLoading())
-        return profile.valueOrNull() ? *profile.valueOrNull() : std::nullopt;
-    return currentProfile(profile);
+    return currentProfile(ref.watch(authorProfileProvider));
 }
 
 protocol::Client &client(const Ref &ref)

@@ -15,9 +15,11 @@ const FutureProvider<std::optional<protocol::AuthorProfile>> authorProfileProvid
 
 std::optional<protocol::AuthorProfile> currentProfile(const AsyncValue<std::optional<protocol::AuthorProfile>> &value)
 {
-    if (!value.hasData())
+    // While it reloads (after the current project changed, say) the last value stands: the same
+    // author is still signed in. Another author's sign-in resets it, which forgets the last one.
+    if (value.hasError() || !value.valueOrNull())
         return std::nullopt;
-    return value.value();
+    return *value.valueOrNull();
 }
 
 } // namespace brevadine::app

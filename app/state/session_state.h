@@ -15,7 +15,8 @@ extern const Provider<protocol::Client *> clientProvider;
 // profile load of the session; until then it fails, and what follows the profile waits.
 extern const FutureProvider<std::optional<protocol::AuthorProfile>> authorProfileProvider;
 
-// The profile when one is loaded now; none while loading, signed out or failed.
+// The profile, or the last one while it reloads; none while signed out, before the first load
+// or after a failed one.
 [[nodiscard]] std::optional<protocol::AuthorProfile> currentProfile(const AsyncValue<std::optional<protocol::AuthorProfile>> &value);
 
 } // namespace brevadine::app
