@@ -184,6 +184,11 @@ struct BaseUrlCase
     QString cleaned;
 };
 
+void PrintTo(const BaseUrlCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
 class NormalizeBaseUrl : public ::testing::TestWithParam<BaseUrlCase> {};
 
 TEST_P(NormalizeBaseUrl, DropsWhiteSpaceTrailingSlashesAndOneV1)
@@ -197,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(Addresses, NormalizeBaseUrl, ::testing::Values(
     BaseUrlCase{"many_slashes", "http://box:11434///", "http://box:11434"},
     BaseUrlCase{"v1_twice", "http://box/v1/v1", "http://box/v1"},
     BaseUrlCase{"slash_before_v1_stays", "http://box//v1", "http://box/"},
-    BaseUrlCase{"v1_inside_a_word", "http://box/apiv1", "http://box/api"},
+    BaseUrlCase{"v1_ending_a_word", "http://box/apiv1", "http://box/apiv1"},
     BaseUrlCase{"v10_is_not_v1", "http://box/v10", "http://box/v10"},
     BaseUrlCase{"only_v1", "/v1", ""},
     BaseUrlCase{"empty", "", ""},
