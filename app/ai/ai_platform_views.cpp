@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 
 namespace brevadine::app {
 
@@ -90,14 +91,16 @@ ToolPlatformDropdown::ToolPlatformDropdown(ProviderContainer &container, QString
         if (index < 0 || size_t(index) >= m_shown.size())
             return;
         const AiPlatform chosen = m_shown[size_t(index)];
-        // Not awaited: the shown choice follows the map once the server has stored it.
-        [](ProviderContainer &container, QString key, AiPlatform platform) -> QCoro::Task<> {
+        // Not awaited: the pick stays shown while the server stores it; a failure shows the
+        // effective platform again.
+        [](QPointer<ToolPlatformDropdown> self, ProviderContainer &container, QString key, AiPlatform platform) -> QCoro::Task<> {
             try {
                 co_await toolPlatformPrefsProvider.notifier(container).setPreference(key, platform);
             } catch (...) {
+                if (self)
+                    self->refresh();
             }
-        }(m_container, m_toolKey, chosen);
-        refresh();   // until then, and after a failure, the effective platform stays shown
+        }(QPointer(this), m_container, m_toolKey, chosen);
     });
     const auto changed = [this](const auto *, const auto &) { refresh(); };
     m_watches.push_back(container.listen(apiKeysProvider, changed));

@@ -951,6 +951,7 @@ void ApiKeysSettingsCard::refresh()
             }
         }
         m_layout->addWidget(m_rows);
+        m_rows->show();   // at once: a layout shows a late child only on the next turn of the loop
         return;
     }
     for (ApiKeyRow *row : m_keyRows)
