@@ -6,7 +6,6 @@
 #include "app/settings/appearance_pickers.h"
 #include "app/settings/settings_accent_theme.h"
 #include "app/state/app_context.h"
-#include "app/state/author_actions.h"
 #include "app/state/project_actions.h"
 #include "app/state/project_state.h"
 #include "app/state/session_state.h"
@@ -60,15 +59,17 @@ QWidget *page(QWidget *parent, QVBoxLayout *&column)
     return widget;
 }
 
-// The failure of a save made with the signed-in profile; nothing is sent without one.
+// The signed-in author as the wizard starts. Kept for every save: the profile reloads after
+// each one, and a save that read it while it reloads would see nobody and send nothing.
 std::optional<protocol::AuthorProfile> signedIn(ProviderContainer &container)
 {
+    if (const std::optional<protocol::AuthorProfile> profile = currentProfile(container.read(authorProfileProvider)))
+        return profile;
     return appContext(container).authorProfile;
 }
 
-QCoro::Task<> savePenName(ProviderContainer &container, QString penName)
+QCoro::Task<> savePenName(ProviderContainer &container, std::optional<protocol::AuthorProfile> profile, QString penName)
 {
-    const std::optional<protocol::AuthorProfile> profile = signedIn(container);
     if (!profile)
         co_return;
     co_await container.read(clientProvider)->author.updateProfile(profile->id, penName, profile->avatarUrl, profile->bio,
@@ -76,9 +77,16 @@ QCoro::Task<> savePenName(ProviderContainer &container, QString penName)
     container.invalidate(authorProfileProvider);
 }
 
-QCoro::Task<> saveAiChoice(ProviderContainer &container, bool enabled)
+QCoro::Task<> saveSetupStep(ProviderContainer &container, std::optional<protocol::AuthorProfile> profile, qint64 step)
 {
-    const std::optional<protocol::AuthorProfile> profile = signedIn(container);
+    if (!profile)
+        co_return;
+    co_await container.read(clientProvider)->author.setSetupStep(profile->id, step);
+    container.invalidate(authorProfileProvider);
+}
+
+QCoro::Task<> saveAiChoice(ProviderContainer &container, std::optional<protocol::AuthorProfile> profile, bool enabled)
+{
     if (!profile)
         co_return;
     co_await container.read(clientProvider)->author.setAiEnabled(profile->id, enabled);
@@ -100,7 +108,8 @@ SetupWizardDialog::SetupWizardDialog(ProviderContainer &container, int setupStep
 {
     setObjectName(QStringLiteral("setupWizardDialog"));
     setClosesOnOutsideClick(false);
-    const std::optional<protocol::AuthorProfile> profile = signedIn(container);
+    m_profile = signedIn(container);
+    const std::optional<protocol::AuthorProfile> &profile = m_profile;
     m_aiChoice = profile && profile->aiEnabled;
     const AsyncValue<std::optional<protocol::Project>> current = container.read(initialLoadProvider);
     if (current.valueOrNull() && current.valueOrNull()->has_value())
@@ -112,26 +121,14 @@ SetupWizardDialog::SetupWizardDialog(ProviderContainer &container, int setupStep
     column->setSpacing(0);
     m_stepLine = new QLabel(content);
     m_stepLine->setObjectName(QStringLiteral("wizardStepLine"));
-    QFont small = m_stepLine->font();
-    small.setPixelSize(12);
-    small.setWeight(QFont::DemiBold);
-    small.setLetterSpacing(QFont::AbsoluteSpacing, 1.0);
-    m_stepLine->setFont(small);
-    QPalette accent = m_stepLine->palette();
-    accent.setColor(QPalette::WindowText, kAccent);
-    m_stepLine->setPalette(accent);
+    m_stepLine->setStyleSheet(QStringLiteral("font-size: 12px; font-weight: 600; letter-spacing: 1px; color: %1;").arg(cssColor(kAccent)));
     column->addWidget(m_stepLine);
     column->addSpacing(6);
     m_stepTitle = new QLabel(content);
     m_stepTitle->setObjectName(QStringLiteral("wizardStepTitle"));
-    QFont display = m_stepTitle->font();
-    display.setFamily(kDisplayFamily);
-    display.setPointSize(26);
-    display.setBold(true);
-    m_stepTitle->setFont(display);
-    QPalette ink = m_stepTitle->palette();
-    ink.setColor(QPalette::WindowText, kInkBlack);
-    m_stepTitle->setPalette(ink);
+    // In the label's own sheet: the dialog's sheet would otherwise set its font.
+    m_stepTitle->setStyleSheet(QStringLiteral("font-family: \"%1\"; font-size: 26pt; font-weight: bold; color: %2;")
+                                   .arg(kDisplayFamily, cssColor(kInkBlack)));
     column->addWidget(m_stepTitle);
     column->addSpacing(14);
     auto *bars = new QHBoxLayout;
@@ -199,8 +196,10 @@ SetupWizardDialog::SetupWizardDialog(ProviderContainer &container, int setupStep
             closeWith(false);   // nothing saved: the next start offers the wizard again
     });
 
-    int step = startStep(setupStep, m_project.has_value());
-    goTo(step);
+    // Enter belongs to the steps: no button of the dialog (the pickers' included) is a default one.
+    for (QPushButton *button : findChildren<QPushButton *>())
+        button->setAutoDefault(false);
+    goTo(startStep(setupStep, m_project.has_value()));
 }
 
 QCoro::Task<std::optional<bool>> SetupWizardDialog::show(ProviderContainer &container, QWidget *parent, int setupStep)
@@ -221,11 +220,8 @@ QWidget *SetupWizardDialog::welcomePage()
     badge->setStyleSheet(QStringLiteral("background: %1; border-radius: 44px;").arg(cssColor(withOpacity(kAccent, 0.12))));
     column->addWidget(badge, 0, Qt::AlignHCenter);
     auto *heading = new QLabel(tr("A focused home for your stories"), widget);
-    QFont display = heading->font();
-    display.setFamily(kDisplayFamily);
-    display.setPointSize(20);
-    display.setBold(true);
-    heading->setFont(display);
+    heading->setStyleSheet(QStringLiteral("font-family: \"%1\"; font-size: 20pt; font-weight: bold; color: %2;")
+                               .arg(kDisplayFamily, cssColor(kInkBlack)));
     column->addWidget(heading, 0, Qt::AlignHCenter);
     QLabel *text = bodyText(tr("Let's personalize your writing space and create the first home for your work. It only takes a "
                                "minute, and you can change everything later in Settings."), widget);
@@ -420,21 +416,20 @@ QCoro::Task<> SetupWizardDialog::next()
     try {
         if (step == 1) {
             errorPrefix = tr("Could not save your pen name: ");
-            co_await savePenName(container, m_penName->trimmed());
+            co_await savePenName(container, m_profile, m_penName->trimmed());
             if (!self)
                 co_return;
-            co_await AuthorActions::setSetupStep(container, 1);
+            co_await saveSetupStep(container, m_profile, 1);
         } else if (step == 2) {
             errorPrefix = tr("Could not save your progress: ");
-            co_await AuthorActions::setSetupStep(container, 2);
+            co_await saveSetupStep(container, m_profile, 2);
         } else if (step == 3) {
             if (!m_project) {
-                const std::optional<protocol::AuthorProfile> profile = signedIn(container);
                 errorPrefix = tr("Error creating project: ");
-                if (!profile)
+                if (!m_profile)
                     throw std::runtime_error("No author is signed in.");
                 protocol::NewProjectRequest request;
-                request.authorProfile = *profile;
+                request.authorProfile = *m_profile;
                 request.name = m_projectName->trimmed();
                 request.type = protocol::ProjectType::fiction;
                 protocol::Project made = co_await ProjectActions::createProject(container, std::move(request));
@@ -444,7 +439,7 @@ QCoro::Task<> SetupWizardDialog::next()
                 showProject();
             }
             errorPrefix = tr("Could not save your progress: ");
-            co_await AuthorActions::setSetupStep(container, 3);
+            co_await saveSetupStep(container, m_profile, 3);
         } else if (step == 4) {
             if (!m_project) {
                 setBusy(false);
@@ -459,10 +454,10 @@ QCoro::Task<> SetupWizardDialog::next()
             if (!self)
                 co_return;
             errorPrefix = tr("Could not save your progress: ");
-            co_await AuthorActions::setSetupStep(container, 4);
+            co_await saveSetupStep(container, m_profile, 4);
         } else {
             errorPrefix = tr("Could not save your AI choice: ");
-            co_await saveAiChoice(container, m_aiChoice);
+            co_await saveAiChoice(container, m_profile, m_aiChoice);
             if (self)
                 closeWith(true);
             co_return;

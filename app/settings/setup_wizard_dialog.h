@@ -58,6 +58,7 @@ private:
     void back();
 
     int m_step = 0;
+    std::optional<protocol::AuthorProfile> m_profile;   // the author being set up, as the wizard opened
     std::optional<protocol::Project> m_project;
     bool m_aiChoice = false;
     QLabel *m_stepLine;

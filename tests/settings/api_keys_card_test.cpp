@@ -47,11 +47,16 @@ protected:
         return shown;
     }
     // Once the card has grown to what its rows need.
-    void shoot(const QString &name)
+    void shoot(const QString &name, QWidget *row = nullptr)
     {
         SectionCard *keysCard = section->aiKeysCard();
         EXPECT_TRUE(spinUntil([&] { return keysCard->height() >= keysCard->minimumSizeHint().height(); }));
-        shootCard(QStringLiteral("AI API Keys"), QStringLiteral("ai-keys-") + name);
+        if (!row) {
+            shootCard(QStringLiteral("AI API Keys"), QStringLiteral("ai-keys-") + name);
+            return;
+        }
+        section->scrollArea()->ensureWidgetVisible(row, 0, 40);
+        shootWindow(QStringLiteral("ai-keys-") + name);
     }
     template<typename Row>
     static bool settled(Row *row)
@@ -189,7 +194,7 @@ TEST_F(ApiKeysCardTest, ALocalServerIsConnectedSavedAndTestedOnTheDeviceAndThrou
         typeInto(row->addressField(), QString::fromLatin1(each.address));
         EXPECT_EQ(row->unencryptedNote()->isVisible(), each.marked) << each.address;
         if (each.marked && std::string_view(each.address).find("192") != std::string_view::npos)
-            shoot(QStringLiteral("07-unencrypted-address"));
+            shoot(QStringLiteral("07-unencrypted-address"), row);
     }
 
     row->addressField()->clear();
@@ -204,7 +209,7 @@ TEST_F(ApiKeysCardTest, ALocalServerIsConnectedSavedAndTestedOnTheDeviceAndThrou
     ASSERT_TRUE(settled(row));
     EXPECT_EQ(row->message()->text(), QStringLiteral("Couldn't reach the server: HTTP 404: 404 page not found"));
     EXPECT_TRUE(row->message()->isError());
-    shoot(QStringLiteral("08-connect-failed"));
+    shoot(QStringLiteral("08-connect-failed"), row);
 
     fake.answerNext(QStringLiteral("/api/tags"), Answer::ollamaTags({"llama3.1:8b", "mistral:7b"}));
     click(row->connectButton());
@@ -215,7 +220,7 @@ TEST_F(ApiKeysCardTest, ALocalServerIsConnectedSavedAndTestedOnTheDeviceAndThrou
     EXPECT_EQ(row->modelBox()->currentText(), QStringLiteral("llama3.1:8b"));
     choose(row->modelBox(), QStringLiteral("mistral:7b"));
     EXPECT_EQ(row->effectiveModel(), QStringLiteral("mistral:7b"));
-    shoot(QStringLiteral("09-models-listed"));
+    shoot(QStringLiteral("09-models-listed"), row);
 
     // Saved without the box: this device's test is what the server records.
     click(row->saveButton());
@@ -226,7 +231,7 @@ TEST_F(ApiKeysCardTest, ALocalServerIsConnectedSavedAndTestedOnTheDeviceAndThrou
     EXPECT_FALSE(stored.serverReachable);
     EXPECT_EQ(stored.isValid, true);
     EXPECT_TRUE(row->testButton()->isVisible());
-    shoot(QStringLiteral("10-saved-on-this-device"));
+    shoot(QStringLiteral("10-saved-on-this-device"), row);
     EXPECT_TRUE(isClientExecutedPlatform(currentApiKeyStatuses(*container), AiPlatform::ollama));
 
     // Tested from the device: the outcome goes to the server.
@@ -241,7 +246,7 @@ TEST_F(ApiKeysCardTest, ALocalServerIsConnectedSavedAndTestedOnTheDeviceAndThrou
     EXPECT_EQ(row->message()->text(), QStringLiteral("Couldn't reach: HTTP 500: out of memory"));
     ASSERT_TRUE(spinUntil([&] { return row->head()->statusLine()->toolTip().startsWith(QStringLiteral("Unreachable — HTTP 500")); }));
     EXPECT_EQ(serverStatus(AiPlatform::ollama).isValid, false);
-    shoot(QStringLiteral("11-device-test-failed"));
+    shoot(QStringLiteral("11-device-test-failed"), row);
 
     // With the box ticked the server verifies it itself, and later tests go through the server.
     click(row->editButton());
@@ -264,7 +269,7 @@ TEST_F(ApiKeysCardTest, ALocalServerIsConnectedSavedAndTestedOnTheDeviceAndThrou
     ASSERT_TRUE(settled(row));
     EXPECT_EQ(row->message()->text(), QStringLiteral("Connected."));
     EXPECT_EQ(fake.requestsTo(QStringLiteral("/api/tags")).size(), beforeServerTest + 2) << "the server asked each time";
-    shoot(QStringLiteral("12-tested-through-the-server"));
+    shoot(QStringLiteral("12-tested-through-the-server"), row);
 
     click(row->removeButton());
     ConfirmDeleteDialog *ask = question();
@@ -292,7 +297,7 @@ TEST_F(ApiKeysCardTest, AServerWithoutModelsTakesATypedNameAndASaveWithoutConnec
     EXPECT_TRUE(row->message()->isError());
     EXPECT_EQ(serverStatus(AiPlatform::lmStudio).model, QStringLiteral("qwen2.5-7b-instruct"));
     EXPECT_EQ(serverStatus(AiPlatform::lmStudio).isValid, false);
-    shoot(QStringLiteral("13-saved-unverified"));
+    shoot(QStringLiteral("13-saved-unverified"), row);
 
     // A server that lists nothing leaves the typed name; one that lists models keeps the stored one among them.
     click(row->editButton());
