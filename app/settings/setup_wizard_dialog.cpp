@@ -227,7 +227,12 @@ QWidget *SetupWizardDialog::welcomePage()
                                "minute, and you can change everything later in Settings."), widget);
     text->setAlignment(Qt::AlignHCenter);
     text->setMaximumWidth(500);
-    column->addWidget(text, 0, Qt::AlignHCenter);
+    // Between stretches, not aligned: an aligned label keeps its one-line width and cuts its lines.
+    auto *centred = new QHBoxLayout;
+    centred->addStretch(1);
+    centred->addWidget(text, 10);
+    centred->addStretch(1);
+    column->addLayout(centred);
     column->addStretch(1);
     return widget;
 }
