@@ -113,14 +113,14 @@ TEST_F(ApiKeysCardTest, ACloudKeyIsSavedWrongReplacedVerifiedSwitchedOffAndRemov
     ASSERT_TRUE(spinUntil([&] { return row->head()->statusLine()->toolTip().startsWith(QStringLiteral("Invalid — ")); }));
     EXPECT_TRUE(row->head()->statusLine()->toolTip().endsWith(QStringLiteral("  ·  ••••1111")));
     EXPECT_TRUE(row->verifyButton()->isVisible());
-    shoot(QStringLiteral("02-key-refused"));
+    shoot(QStringLiteral("02-key-refused"), row);
 
     // Replaced by the right one: verified, the field empty again, the buttons back.
     click(row->updateButton());
     EXPECT_TRUE(row->isEditing());
     EXPECT_TRUE(row->cancelButton()->isVisible());
     typeInto(row->keyField(), kGoodKey);
-    shoot(QStringLiteral("03-replacing-the-key"));
+    shoot(QStringLiteral("03-replacing-the-key"), row);
     click(row->saveButton());
     ASSERT_TRUE(settled(row));
     EXPECT_EQ(row->message()->text(), QStringLiteral("Saved and verified."));
@@ -128,7 +128,7 @@ TEST_F(ApiKeysCardTest, ACloudKeyIsSavedWrongReplacedVerifiedSwitchedOffAndRemov
     EXPECT_FALSE(row->isEditing());
     EXPECT_TRUE(row->keyField()->text().isEmpty());
     ASSERT_TRUE(spinUntil([&] { return row->head()->statusLine()->toolTip() == QStringLiteral("Verified  ·  ••••8765"); }));
-    shoot(QStringLiteral("04-verified"));
+    shoot(QStringLiteral("04-verified"), row);
 
     // The key went to the server and nowhere else on the device.
     EXPECT_TRUE(cacheFilesHolding(kGoodKey).isEmpty());
@@ -153,7 +153,7 @@ TEST_F(ApiKeysCardTest, ACloudKeyIsSavedWrongReplacedVerifiedSwitchedOffAndRemov
     ASSERT_TRUE(spinUntil([&] { return row->head()->statusLine()->toolTip().startsWith(QStringLiteral("Disabled")); }));
     EXPECT_FALSE(serverStatus(AiPlatform::openAi).isEnabled);
     EXPECT_FALSE(row->head()->enabledSwitch()->isChecked());
-    shoot(QStringLiteral("05-switched-off"));
+    shoot(QStringLiteral("05-switched-off"), row);
     press(row->head()->enabledSwitch());
     ASSERT_TRUE(spinUntil([&] { return row->head()->statusLine()->toolTip().startsWith(QStringLiteral("Verified")); }));
 
