@@ -11,6 +11,7 @@
 #include "app/settings/api_keys_settings_card.h"
 #include "app/settings/settings_accent_theme.h"
 #include "app/state/feature_flags.h"
+#include "protocol/client/notice_text.h"
 #include "tests/server/ai_fixture.h"
 #include "tests/settings/settings_fixture.h"
 
@@ -174,6 +175,48 @@ TEST_F(ApiKeysCardTest, ACloudKeyIsSavedWrongReplacedVerifiedSwitchedOffAndRemov
     ASSERT_TRUE(spinUntil([&] { return row->head()->statusLine()->text() == QStringLiteral("Not added") && !row->isBusy(); }));
     EXPECT_FALSE(serverStatus(AiPlatform::openAi).isConfigured);
     EXPECT_TRUE(row->keyField()->isVisible());
+}
+
+TEST_F(ApiKeysCardTest, FailedCallsAreToldInTheRowWhichStaysAsItWas)
+{
+    fake.acceptKeys({kGoodKey});
+    ApiKeysSettingsCard *keys = openCard();
+    ApiKeyRow *row = keys->keyRow(AiPlatform::anthropic);
+    typeInto(row->keyField(), kGoodKey);
+    click(row->saveButton());
+    ASSERT_TRUE(settled(row));
+    ASSERT_EQ(row->message()->text(), QStringLiteral("Saved and verified."));
+
+    stopServer();
+    const QString unreachable = protocol::kUnreachableText;
+    click(row->verifyButton());
+    ASSERT_TRUE(settled(row));
+    EXPECT_EQ(row->message()->text(), QStringLiteral("Could not verify: ") + unreachable);
+    EXPECT_TRUE(row->message()->isError());
+    press(row->head()->enabledSwitch());
+    ASSERT_TRUE(settled(row));
+    EXPECT_EQ(row->message()->text(), QStringLiteral("Could not update: ") + unreachable);
+    EXPECT_TRUE(row->head()->enabledSwitch()->isChecked()) << "the switch shows what the server holds";
+
+    // A key that did not reach the server stays in its field, to be sent again.
+    click(row->updateButton());
+    typeInto(row->keyField(), QStringLiteral("sk-next-key-22222"));
+    click(row->saveButton());
+    ASSERT_TRUE(settled(row));
+    EXPECT_EQ(row->message()->text(), QStringLiteral("Could not save: ") + unreachable);
+    EXPECT_EQ(row->keyField()->text(), QStringLiteral("sk-next-key-22222"));
+    EXPECT_TRUE(row->isEditing());
+    shoot(QStringLiteral("16-save-failed"), row);
+    click(row->cancelButton());
+    EXPECT_TRUE(row->keyField()->text().isEmpty()) << "Cancel empties the field";
+
+    click(row->removeButton());
+    ASSERT_NE(question(), nullptr);
+    click(button(QStringLiteral("Remove")));
+    ASSERT_TRUE(spinUntil([&] { return !row->message()->text().isEmpty() && !row->isBusy(); }));
+    EXPECT_EQ(row->message()->text(), QStringLiteral("Could not remove: ") + unreachable);
+    EXPECT_TRUE(row->verifyButton()->isVisible()) << "still there";
+    restartServer();
 }
 
 TEST_F(ApiKeysCardTest, ALocalServerIsConnectedSavedAndTestedOnTheDeviceAndThroughTheServer)
