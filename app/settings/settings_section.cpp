@@ -8,6 +8,7 @@
 #include "app/local/cache_store.h"
 #include "app/screenplay/screenplay_preferences.h"
 #include "app/screens/startup_screens.h"
+#include "app/settings/api_keys_settings_card.h"
 #include "app/settings/appearance_pickers.h"
 #include "app/settings/offline_cache.h"
 #include "app/settings/settings_accent_theme.h"
@@ -76,6 +77,11 @@ const QString kAiDescription = QStringLiteral(
     "Turn the AI features on or off. When they are off, the Tools section, the editor's AI Assist and AI Chat "
     "panels and your AI API keys are hidden, AI quests are removed, and no text is ever sent to an AI provider. "
     "Style Check and spell checking run on this device and stay available either way.");
+
+const QString kAiKeysDescription = QStringLiteral(
+    "Add your own keys for the AI platforms to power the generator tools with your account. Keys are stored encrypted, "
+    "can be turned on or off, and you choose which platform each tool uses below. When no key is enabled, the built-in "
+    "keys are used.");
 
 } // namespace
 
@@ -275,8 +281,12 @@ void SettingsSection::build()
         new SectionCard(tr("Artificial Intelligence"), kAiDescription, aiContent),
         new SectionCard(tr("Offline Cache"), tr("Scene content is cached locally so you can read and write without an internet connection."), cacheContent),
     };
-    // The backups and AI keys cards join the full-width list when their screens exist.
-    m_cards = new SettingsResponsiveLayout(std::move(compact), {}, page);
+    // The AI keys card is there only while AI is on.
+    m_aiKeysCard = new SectionCard(tr("AI API Keys"), kAiKeysDescription, new ApiKeysSettingsCard(container));
+    std::vector<QWidget *> fullWidth{
+        m_aiKeysCard,
+    };
+    m_cards = new SettingsResponsiveLayout(std::move(compact), std::move(fullWidth), page);
     m_column->addWidget(m_cards);
     m_column->addStretch(1);
 
@@ -337,6 +347,7 @@ void SettingsSection::showSwitches()
     m_aiStatus->setText(ai ? tr("AI is enabled") : tr("AI is disabled"));
     m_aiSwitch->setChecked(ai);
     m_aiBusyStack->setCurrentIndex(m_aiBusy ? 1 : 0);
+    m_aiKeysCard->setVisible(ai);
     const bool underlines = m_container.read(spellUnderlinesProvider);
     m_spellStatus->setText(underlines ? tr("Underlines are shown") : tr("Underlines are hidden"));
     m_spellSwitch->setChecked(underlines);

@@ -71,6 +71,7 @@ public:
     [[nodiscard]] QLabel *cacheSizeText() const { return m_cacheSize; }
     [[nodiscard]] QPushButton *clearCacheButton() const { return m_clearCache; }
     [[nodiscard]] QScrollArea *scrollArea() const { return m_scroll; }
+    [[nodiscard]] SectionCard *aiKeysCard() const { return m_aiKeysCard; }
     [[nodiscard]] bool isAiBusy() const { return m_aiBusy; }
     [[nodiscard]] bool isQuestsBusy() const { return m_questsBusy; }
     [[nodiscard]] bool isClearingCache() const { return m_clearing; }
@@ -113,6 +114,7 @@ private:
     QLabel *m_cacheSize = nullptr;
     QPushButton *m_clearCache = nullptr;
     ProgressRing *m_clearRing = nullptr;
+    SectionCard *m_aiKeysCard = nullptr;
     std::optional<qint64> m_cacheBytes;
     bool m_aiBusy = false;
     bool m_questsBusy = false;

@@ -1,6 +1,8 @@
 // app/shell/home_page.cpp
 #include "app/shell/home_page.h"
 
+#include "app/settings/setup_wizard_dialog.h"
+
 #include "app/export/import_export_section.h"
 #include "app/home/activity_log_section.h"
 #include "app/home/dashboard_section.h"
@@ -105,7 +107,13 @@ private:
 
 } // namespace
 
-const Provider<SetupWizard> setupWizardProvider(QStringLiteral("setupWizardProvider"), [](Ref &) { return SetupWizard(); });
+const Provider<SetupWizard> setupWizardProvider(QStringLiteral("setupWizardProvider"), [](Ref &ref) {
+    ProviderContainer *container = &ref.container();   // the application's: it outlives the page
+    return SetupWizard([container](QWidget *parent, int setupStep) -> QCoro::Task<bool> {
+        const std::optional<bool> finished = co_await SetupWizardDialog::show(*container, parent, setupStep);
+        co_return finished.value_or(false);
+    });
+});
 
 SectionPlaceholder::SectionPlaceholder(ProviderContainer &container, const QString &title, QWidget *parent)
     : QWidget(parent), m_container(container), m_title(title)

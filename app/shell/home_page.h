@@ -52,7 +52,7 @@ private:
 };
 
 // The first-run setup wizard, opened at the profile's setup step over `parent`; true when the
-// author finished it. None until the settings screens provide one: then nothing is offered.
+// author finished it. An empty one offers nothing.
 using SetupWizard = std::function<QCoro::Task<bool>(QWidget *parent, int setupStep)>;
 extern const Provider<SetupWizard> setupWizardProvider;
 

@@ -184,7 +184,8 @@ protocol::AuthSuccess Accounts::finishRegistration(const QString &registrationTo
     if (accountByEmail(email))
         throw CallFailure::badRequest(QStringLiteral("This e-mail address is registered already"));
     const Uuid accountId = Uuid::random();
-    const protocol::AuthorProfile profile{.authUserId = accountId, .createdAt = now};
+    // A new account has done none of the first-run set-up: the application offers its wizard.
+    const protocol::AuthorProfile profile{.authUserId = accountId, .setupStep = 0, .createdAt = now};
     m_db.run(QStringLiteral("INSERT INTO accounts (id, email, password_hash, password_salt, password_iterations, "
                             "profile_id, scopes, blocked, created_at) VALUES (?, ?, ?, ?, ?, ?, '', 0, ?)"),
              {accountId.toString(), email, QString::fromLatin1(hash.hash), QString::fromLatin1(hash.salt),

@@ -71,7 +71,7 @@ TEST_F(SettingsSectionTest, TheCardsStandInTwoColumnsFrom760PixelsAndInOneBelow)
     openSection();
     const QStringList titles{"Theme", "Accent Color", "Display Scale", "Quests & Gamification", "Auto-save Delay",
                              "Spelling Underlines", "Screenplay Element Labels", "World Node Links", "Artificial Intelligence",
-                             "Offline Cache"};
+                             "Offline Cache", "AI API Keys"};
     QStringList shown;
     for (const SectionCard *each : section->cards()->findChildren<SectionCard *>(Qt::FindDirectChildrenOnly))
         shown << each->title();

@@ -427,21 +427,18 @@ TEST_F(FrameRun, TheSetupWizardIsOfferedOnceAtTheProfilesStepAndFinishingItOpens
         steps->push_back(step);
         co_return true;
     }));
+    // A new account has done none of the set-up: the wizard opens at step 0, once, and leads to the Workspace.
     enter(*app);
-    settle(200);
-    EXPECT_TRUE(steps->empty()) << "a profile at step 4 has finished the setup";
-
-    // The profile reloads at step 3: the wizard opens there, once, and leads to the Workspace.
+    ASSERT_TRUE(spinUntil([&] { return steps->size() == 1; }));
+    EXPECT_EQ(steps->front(), 0);
+    ASSERT_TRUE(spinUntil([&] { return home(*app)->currentSection() == BrevadineSection::workspace; }));
+    EXPECT_TRUE(itemFor(home(*app)->rail()->items(), BrevadineSection::workspace)->isSelected());
+    // The profile reloads still below step 4: the page does not offer it again.
     server::RecordStore &records = app->bootstrap().embeddedServer().server()->records();
     const protocol::Uuid profileId = currentProfile(app->container().read(authorProfileProvider))->id;
     protocol::AuthorProfile stored = *records.find<protocol::AuthorProfile>(profileId);
     stored.setupStep = 3;
     records.put(stored, *records.placeOf(profileId));
-    app->container().invalidate(authorProfileProvider);
-    ASSERT_TRUE(spinUntil([&] { return steps->size() == 1; }));
-    EXPECT_EQ(steps->front(), 3);
-    ASSERT_TRUE(spinUntil([&] { return home(*app)->currentSection() == BrevadineSection::workspace; }));
-    EXPECT_TRUE(itemFor(home(*app)->rail()->items(), BrevadineSection::workspace)->isSelected());
     app->container().invalidate(authorProfileProvider);
     ASSERT_TRUE(spinUntil([&] { return currentProfile(app->container().read(authorProfileProvider)).has_value(); }));
     settle(200);

@@ -112,6 +112,8 @@ protected:
         if (adjust)
             adjust(options);
         auto app = std::make_unique<MainApp>(std::move(options));
+        if (!offerSetupWizard)
+            app->container().overrideWithValue(setupWizardProvider, SetupWizard());   // a new account's wizard stays away
         app->window().resize(1200, 780);
         app->window().show();
         return app;
@@ -171,6 +173,7 @@ protected:
     // What the runs keep the session in; the store every run shares unless a test says otherwise.
     std::function<std::unique_ptr<protocol::SessionStore>()> sessionStore;
     std::function<void(StartOptions &)> adjust;   // what a test changes in the start options
+    bool offerSetupWizard = false;                 // the runs that drive the first-run wizard turn it on
     QTemporaryDir dir;
     quint16 port = freePort();
     std::shared_ptr<protocol::testing::MemorySessionStore> sessions = std::make_shared<protocol::testing::MemorySessionStore>();

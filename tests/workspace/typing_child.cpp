@@ -11,6 +11,7 @@
 #include "app/workspace/workspace_content_factory.h"
 #include "app/workspace/workspace_section.h"
 #include "richtext/editor/rich_editor.h"
+#include "app/shell/home_page.h"
 #include "tests/workspace/file_session_store.h"
 
 #include <QApplication>
@@ -41,6 +42,7 @@ int runTypingChild(const QStringList &arguments)
     options.shell.embeddedServer.passwordIterations = 1000;
     options.shell.embeddedServer.logToStderr = false;
     MainApp app(std::move(options));
+    app.container().overrideWithValue(setupWizardProvider, SetupWizard());   // the run's new account skips the set-up
     app.window().resize(1200, 780);
     app.window().show();
     // As main() has it.
