@@ -96,7 +96,9 @@ CoverComposerDialog::CoverComposerDialog(ProviderContainer &container, CoverComp
     const int windowWidth = host ? host->width() : 1280;
     const int windowHeight = host ? host->height() : 800;
     const double frameWidth = std::min(kMaximumWidth, double(windowWidth - 32));
-    m_content = buildContent(std::min(kContentWidth, int(frameWidth) - 64), contentHeightFor(windowHeight));
+    // Within what the frame's body holds before it scrolls: a scrolling frame would cut the canvas.
+    const int height = std::min(contentHeightFor(windowHeight), contentHeightLimit());
+    m_content = buildContent(std::min(kContentWidth, int(frameWidth) - 64), height);
     setContent(m_content);
 
     if (m_arguments.composition) {

@@ -6,7 +6,9 @@
 #include "app/cover_composer/cover_composer_canvas.h"
 #include "app/cover_composer/cover_composer_controller.h"
 #include "app/cover_composer/cover_composer_dialog.h"
+#include "app/cover_composer/cover_design_entry.h"
 #include "app/cover_composer/cover_element_inspector.h"
+#include "common/json_text.h"
 #include "export/cover/cover_templates.h"
 #include "tests/dialogs/dialog_fixture.h"
 #include "tests/export_dialogs/image_server.h"
@@ -588,6 +590,8 @@ TEST_F(CoverComposerDialogTest, InspectorFieldsTakeOnlyWhatTheyCanHold)
     // The artwork's own fields; a crop width of 0 is refused like a value above 1.
     selectLayer(5);
     EXPECT_EQ(part<QLabel>(QStringLiteral("cover-inspector-kind"))->text(), "Artwork layer");
+    ASSERT_TRUE(protocol::testing::spinUntil([&] { return canvas()->hasPicture(lighthouse.id.toString()); }));
+    shot(QStringLiteral("cover_composer_inspector_artwork"));
     const exporter::PrintCoverCrop whole;
     typeIn(QStringLiteral("cover-crop-width"), QStringLiteral("0"));
     typeIn(QStringLiteral("cover-crop-height"), QStringLiteral("1.5"));
@@ -611,8 +615,6 @@ TEST_F(CoverComposerDialogTest, InspectorFieldsTakeOnlyWhatTheyCanHold)
     typeIn(QStringLiteral("cover-image-alt"), QStringLiteral("   "));
     EXPECT_EQ(std::get<CoverImageElement>(*controller().element(uuid(5))).altTextOverride, std::nullopt);
     EXPECT_TRUE(shows(QStringLiteral("cover-image-inherited-alt")));
-    ASSERT_TRUE(protocol::testing::spinUntil([&] { return canvas()->hasPicture(lighthouse.id.toString()); }));
-    shot(QStringLiteral("cover_composer_inspector_artwork"));
 
     // Back on the text: its own values in every field, made afresh.
     selectLayer(2);
@@ -768,6 +770,39 @@ TEST_F(CoverComposerDialogTest, AddArtworkNeedsAssets)
     openWith(arguments(threeOnFront()));
     EXPECT_FALSE(part(QStringLiteral("cover-add-artwork"))->isEnabled());
     EXPECT_EQ(part(QStringLiteral("cover-add-artwork"))->toolTip(), "Add artwork");
+}
+
+// ---- the book's way in
+
+TEST_F(CoverComposerDialogTest, BookDesignStepSavesTheDesignTextAndRemovesIt)
+{
+    const auto serverBook = [&] { return serverTree()->books->front(); };
+    const protocol::Book book = serverBook();
+    ASSERT_TRUE(!book.printCoverJson || book.printCoverJson->trimmed().isEmpty());
+    auto designing = open(designBookCoverText(*container, &window, book));
+    ASSERT_TRUE(protocol::testing::spinUntil([&] { return composer() != nullptr; }));
+    EXPECT_TRUE(controller().templateUntouched());   // no design yet: it starts on Classic
+    EXPECT_EQ(composer()->findChild<QWidget *>(QStringLiteral("cover-remove-button")), nullptr);
+    press(part(QStringLiteral("cover-add-text")));
+    const CoverComposition designed = design().validated();
+    pressApply();
+    resultOf(designing);
+    const protocol::Book saved = serverBook();
+    ASSERT_TRUE(saved.printCoverJson);
+    EXPECT_EQ(CoverComposition::fromJson(common::parseJson(saved.printCoverJson->toStdString())), designed);
+    EXPECT_EQ(saved.title, book.title);
+
+    // Opened again on the stored design, which it offers to remove.
+    auto removing = open(designBookCoverText(*container, &window, saved));
+    ASSERT_TRUE(protocol::testing::spinUntil([&] { return composer() != nullptr; }));
+    EXPECT_EQ(design(), designed);
+    EXPECT_FALSE(controller().templateUntouched());
+    press(part(QStringLiteral("cover-remove-button")));
+    ASSERT_TRUE(protocol::testing::spinUntil([&] { return question() != nullptr; }));
+    answer(QStringLiteral("Remove"));
+    resultOf(removing);
+    const std::optional<QString> after = serverBook().printCoverJson;
+    EXPECT_TRUE(!after || after->isEmpty());
 }
 
 } // namespace
