@@ -467,6 +467,7 @@ TEST_F(CoverComposerDialogTest, LayersPanelRestacksLocksDuplicatesAndDeletesAfte
     selectLayer(1);
     EXPECT_TRUE(enabled("cover-layer-forward"));
     EXPECT_FALSE(enabled("cover-layer-backward"));
+    part<QScrollArea>(QStringLiteral("cover-composer-inspector-rail"))->ensureWidgetVisible(part(QStringLiteral("cover-layers-panel")), 0, 0);
     shot(QStringLiteral("cover_composer_layers"));
 
     // Bottom up one place: it keeps its selection and the history follows.
