@@ -253,8 +253,8 @@ QWidget *CoverComposerDialog::buildContent(int width, int height)
         auto *inner = new QWidget;
         auto *stack = new QVBoxLayout(inner);
         stack->setContentsMargins(0, 0, 0, 0);
-        m_rail->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        railPanel->setMinimumHeight(railContent->sizeHint().height() + 8);
+        // The rail keeps its own scrolling: it grows and shrinks with the selection.
+        railPanel->setFixedHeight(height);
         stack->addWidget(railPanel);
         canvasPanel->setFixedHeight(330);
         stack->addWidget(canvasPanel);

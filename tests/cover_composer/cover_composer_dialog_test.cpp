@@ -773,6 +773,20 @@ TEST_F(CoverComposerDialogTest, AddArtworkNeedsAssets)
     EXPECT_EQ(part(QStringLiteral("cover-add-artwork"))->toolTip(), "Add artwork");
 }
 
+TEST_F(CoverComposerDialogTest, NarrowWindowStacksTheRailAboveTheCanvas)
+{
+    window.resize(640, 700);
+    openWith(arguments(threeOnFront()));
+    auto *column = part<QScrollArea>(QStringLiteral("cover-composer-column"));
+    ASSERT_NE(column, nullptr);
+    QWidget *rail = part(QStringLiteral("coverRailPanel"));
+    QWidget *canvasPanel = part(QStringLiteral("coverCanvasPanel"));
+    EXPECT_LT(rail->y(), canvasPanel->y());
+    EXPECT_EQ(canvasPanel->height(), 330);
+    EXPECT_LE(part(QStringLiteral("cover-composer-content"))->height(), CoverComposerDialog::contentHeightFor(700));
+    shot(QStringLiteral("cover_composer_narrow"));
+}
+
 // ---- the book's way in
 
 TEST_F(CoverComposerDialogTest, BookDesignStepSavesTheDesignTextAndRemovesIt)
