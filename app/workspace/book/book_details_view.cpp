@@ -4,6 +4,7 @@
 #include "app/components/cover_image.h"
 #include "app/components/flow_layout.h"
 #include "app/components/snack_bar.h"
+#include "app/cover_composer/cover_design_entry.h"
 #include "app/dialogs/dialog_style.h"
 #include "app/dialogs/edit_book_dialog.h"
 #include "app/state/optional_lists.h"
@@ -96,8 +97,12 @@ QPushButton *iconButton(const QString &icon, const QString &tooltip, const Breva
 
 } // namespace
 
-const Provider<ProseCoverService> proseCoverWorkflowProvider(QStringLiteral("proseCoverWorkflowProvider"), [](Ref &) {
-    return ProseCoverService{.design = coverDesignerLater, .preview = coverDesignerLater};
+const Provider<ProseCoverService> proseCoverWorkflowProvider(QStringLiteral("proseCoverWorkflowProvider"), [](Ref &ref) {
+    // Until the prose cover service exists the designer saves the design's text alone, and there
+    // is no preview yet.
+    ProviderContainer &container = ref.container();
+    return ProseCoverService{.design = [&container](QWidget *context, Book book) { return designBookCoverText(container, context, std::move(book)); },
+                             .preview = coverDesignerLater};
 });
 
 BookCounts bookCounts(const Book &book)

@@ -26,7 +26,8 @@ struct ProseCoverService
     std::function<QCoro::Task<>(QWidget *context, protocol::Book book)> design;
     std::function<QCoro::Task<>(QWidget *context, protocol::Book book)> preview;
 };
-// Until the designer is part of the application, both say so in a notice.
+// Until the prose cover service exists, design saves the designer's text alone and preview says
+// in a notice that it is not available yet.
 extern const Provider<ProseCoverService> proseCoverWorkflowProvider;
 
 struct BookCounts
