@@ -247,7 +247,13 @@ Json valueOf(simdjson::dom::element element)
 // error go to nlohmann, so values and error texts stay nlohmann's.
 std::optional<Json> readQuickly(std::string_view text)
 {
-    simdjson::dom::parser parser;
+    // Short texts share one parser per thread: making one allocates its buffers, which costs
+    // more than reading a short text. A parser keeps buffers as large as its largest text, so
+    // long texts get one of their own. The values are copied out before the next parse.
+    constexpr size_t kSharedParserLimit = 64 * 1024;
+    thread_local simdjson::dom::parser shared;
+    std::optional<simdjson::dom::parser> own;
+    simdjson::dom::parser &parser = text.size() <= kSharedParserLimit ? shared : own.emplace();
     simdjson::dom::element root;
     if (parser.parse(text.data(), text.size()).get(root) != simdjson::SUCCESS)
         return std::nullopt;

@@ -226,6 +226,15 @@ TEST(PayloadWriting, OverflowedNumbersBecomeNull)
     EXPECT_EQ(element.payloadText(), R"({"zoom":null,"text":"Boom","style":{"fontSize":null,"list":[null,2]}})");
 }
 
+TEST(PayloadReading, MegabyteTextsTravelWhole)
+{
+    const QString words = QString(1 << 20, QChar(u'\u00e9'));
+    const QString payload = comicJsonText(Json::object({{"note", comicJson(words)}, {"text", comicJson(words + "!")}}));
+    const ComicElementData element = decodeElement("caption", "{}", payload);
+    EXPECT_EQ(element.text->size(), words.size() + 1);
+    EXPECT_EQ(element.payloadText(), comicJsonText(Json::object({{"note", comicJson(words)}, {"text", comicJson(words + "!")}, {"style", Json::object()}})));
+}
+
 TEST(PayloadReading, DecodedFieldsByType)
 {
     const ComicElementData balloon = decodeElement(QStringLiteral("balloon"), QStringLiteral("{}"), QStringLiteral(R"({"kind":"shout"})"));
