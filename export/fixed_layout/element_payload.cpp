@@ -14,6 +14,21 @@ QJsonObject decodeElementPayload(const QString &payloadJson)
     return map;
 }
 
+common::Json decodeElementPayloadJson(const QString &payloadJson)
+{
+    const QByteArray utf8 = payloadJson.toUtf8();
+    common::Json map = common::Json::object();
+    try {
+        map = common::parseJsonWithInfinities(std::string_view(utf8.constData(), size_t(utf8.size())));
+    } catch (const common::JsonTextError &) {
+        return common::Json::object();   // not JSON: empty, as above
+    }
+    if (!map.is_object())
+        return common::Json::object();
+    map.erase("sourceRef");
+    return map;
+}
+
 double jsonNumber(const QJsonValue &value, double fallback)
 {
     return value.isDouble() && std::isfinite(value.toDouble()) ? value.toDouble() : fallback;
