@@ -73,6 +73,7 @@ public:
         bold.setBold(true);
         title->setFont(bold);
         title->setText(QFontMetrics(bold).elidedText(beat.title, Qt::ElideRight, 220));
+        title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         title->setToolTip(beat.title);
         column->addWidget(title);
         column->addWidget(mutedLabel(QString::number(beat.pageCount) + (beat.pageCount == 1 ? tr(" page") : tr(" pages")), this));

@@ -1,13 +1,13 @@
 // app/screenplay/screenplay_project_start.cpp
 #include "app/screenplay/screenplay_project_start.h"
 
-#include "app/components/flow_layout.h"
 #include "app/dialogs/screenplay_dialogs.h"
 #include "app/theme/brevadine_colors.h"
 #include "app/workspace/workspace_controller.h"
 #include "common/icons/icon.h"
 
 #include <QFrame>
+#include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -68,8 +68,10 @@ ScreenplayProjectStart::ScreenplayProjectStart(ProviderContainer &container, Wor
     intro->setWordWrap(true);
     column->addWidget(intro);
     auto *row = new QWidget(card);
-    auto *flow = new FlowLayout(8, row);
-    flow->setContentsMargins(0, 0, 0, 0);
+    // Three to a line: the card's width holds them, whatever the tab's.
+    auto *grid = new QGridLayout(row);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(8);
     for (const StartButton &each : kButtons) {
         auto *button = new QPushButton(common::Icon(each.icon, each.filled ? kOnFilled : kOnOutlined, 18).toQIcon(), tr(each.text), row);
         button->setObjectName(QString::fromLatin1(each.key));
@@ -78,7 +80,8 @@ ScreenplayProjectStart::ScreenplayProjectStart(ProviderContainer &container, Wor
                                           : QStringLiteral("QPushButton { background: transparent; color: #C8CBE0; border: 1px solid "
                                                            "#50557A; border-radius: 6px; padding: 7px 14px; }"
                                                            "QPushButton:focus { border-color: #7C83FD; }"));
-        flow->addWidget(button);
+        const int at = grid->count();
+        grid->addWidget(button, at / 3, at % 3);
     }
     column->addWidget(row);
     outer->addStretch(1);

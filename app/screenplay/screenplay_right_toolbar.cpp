@@ -258,6 +258,9 @@ ScreenplayDocumentPanel::ScreenplayDocumentPanel(QString saveStatusLabel, Screen
     large.setPointSizeF(large.pointSizeF() * 1.1);
     large.setWeight(QFont::Medium);
     heading->setFont(large);
+    QPalette light = heading->palette();
+    light.setColor(QPalette::WindowText, kIcon);
+    heading->setPalette(light);
     column->addWidget(heading);
     column->addWidget(panelEntry(tr("Final Draft (FDX)"), nullptr, actions.onImportFdx, this));
     column->addWidget(panelEntry(tr("Fountain"), nullptr, actions.onImportFountain, this));

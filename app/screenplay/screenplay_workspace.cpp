@@ -369,7 +369,12 @@ QWidget *ScreenplayWorkspace::makePanel(ScreenplayToolbarPanel panel, QWidget *p
     auto *scroll = new QScrollArea(parent);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);   // the panel's width is the toolbar's
     scroll->setWidget(made);
+    // The toolbar's dark area shows through: the viewport (and the widget, which setWidget made
+    // fill) would paint the palette's base, light under a light appearance.
+    scroll->viewport()->setAutoFillBackground(false);
+    made->setAutoFillBackground(false);
     refreshPanels();
     return scroll;
 }
