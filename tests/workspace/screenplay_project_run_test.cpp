@@ -7,6 +7,7 @@
 // of each step go to build/screenshots/.
 #include "app/components/snack_bar.h"
 #include "app/dialogs/brevadine_dialog.h"
+#include "app/dialogs/edit_episode_dialog.h"
 #include "app/dialogs/screenplay_dialogs.h"
 #include "app/export/export_services.h"
 #include "app/import/fdx_import_dialog.h"
@@ -16,7 +17,9 @@
 #include "app/screenplay/screenplay_review_panel.h"
 #include "app/screenplay/screenplay_right_toolbar.h"
 #include "app/screenplay/screenplay_title_page_dialog.h"
+#include "app/screenplay/season_board.h"
 #include "app/screenplay/screenplay_workspace.h"
+#include "app/screenplay/script_block_widget.h"
 #include "app/screenplay/script_editor.h"
 #include "app/screenplay/series_bible_panel.h"
 #include "app/state/app_context.h"
@@ -511,6 +514,36 @@ TEST_F(ScreenplayProjectRun, TheBibleAndTheReviewPanelWriteThroughTheServer)
     screenshot(u"screenplay-panel-07-review"_s);
 }
 
+// A block made in the editor is commented on under the id its save then stores it with.
+TEST_F(ScreenplayProjectRun, AReviewOfABlockNotYetSavedStaysOnThatBlock)
+{
+    const ScreenplayDocument stored = storedScript(u"Harbour"_s);
+    ScreenplayWorkspace *view = openScript(stored);
+    ASSERT_NE(view, nullptr);
+    ScreenplayReviewPanel *review = showPanel<ScreenplayReviewPanel>(*view, ScreenplayToolbarPanel::review);
+    ASSERT_NE(review, nullptr);
+    ScriptTextField *field = nullptr;
+    ASSERT_TRUE(spinUntil([&] {
+        const auto &id = view->controller()->focusedBlockId();
+        field = id && view->editor()->blockWidget(*id) ? view->editor()->blockWidget(*id)->field() : nullptr;
+        return field != nullptr;
+    }));
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Return, Qt::ControlModifier);   // a new block after the heading
+    ASSERT_TRUE(spinUntil([&] { return view->controller()->document().blocks.size() == 5; }));
+    ASSERT_TRUE(spinUntil([&] { return view->controller()->focusedIndex() == 1; }));
+    const QString madeId = view->controller()->document().blocks[1].id;
+    ASSERT_FALSE(Uuid::isValidText(madeId));
+    ASSERT_TRUE(spinUntil([&] { return review->target().nodeId.has_value() && review->scopeText() == u"Document"_s; }))
+        << review->scopeText().toStdString();
+    const Uuid anchored = *review->target().nodeId;
+    QTest::keyClicks(review->commentField(), u"Who owns the gull?"_s);
+    click(review->sendButton());
+    ASSERT_TRUE(spinUntil([&] { return finish(author->client->creativeReview.listThreads(review->target())).size() == 1; }));
+    ASSERT_TRUE(spinUntil([&] { return onServer(stored.id).blocks->size() == 5; }));
+    EXPECT_EQ(onServer(stored.id).blocks->at(1).id, anchored);
+}
+
 TEST_F(ScreenplayProjectRun, EachPanelShowsBesideTheScript)
 {
     const ScreenplayDocument stored = storedScript(u"Harbour"_s);
@@ -533,6 +566,40 @@ TEST_F(ScreenplayProjectRun, EachPanelShowsBesideTheScript)
     EXPECT_EQ(document->entry(u"Episode details"_s), nullptr);
     click(railButton(*view, ScreenplayToolbarPanel::series));
     ASSERT_TRUE(spinUntil([&] { return view->toolbar()->content()->findChild<QLabel *>(u"seasonBoardEmpty"_s) != nullptr; }));
+}
+
+TEST_F(ScreenplayProjectRun, AnEpisodesScriptShowsItsSeasonAndOffersTheEpisodesDetails)
+{
+    const ScreenplaySeason season = finish(author->client->screenplay.createSeason(projectId, u"Season One"_s, 0, Timestamp::now()));
+    const ScreenplayDocument pilot =
+        finish(author->client->screenplay.createEpisodeDocument(season.id, u"101"_s, u"Pilot"_s, 0, Timestamp::now()));
+    finish(author->client->screenplay.createEpisodeDocument(season.id, u"102"_s, u"Storm"_s, 1, Timestamp::now()));
+    ScreenplayWorkspace *view = openScript(pilot);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(spinUntil([&] { return view->episode().has_value(); }));
+
+    click(railButton(*view, ScreenplayToolbarPanel::series));
+    EpisodeCard *current = nullptr;
+    ASSERT_TRUE(spinUntil([&] {
+        auto *board = view->toolbar()->content() ? view->toolbar()->content()->findChild<SeasonBoard *>() : nullptr;
+        current = board ? board->card(u"101"_s) : nullptr;
+        return current && board->card(u"102"_s);
+    }));
+    EXPECT_TRUE(current->isCurrent());
+    screenshot(u"screenplay-panel-05-season-board"_s);
+
+    // The other episode's card opens its script in a tab of its own.
+    click(view->toolbar()->content()->findChild<SeasonBoard *>()->card(u"102"_s));
+    ASSERT_TRUE(spinUntil([&] { return scriptTabs().size() == 2; }));
+    EXPECT_EQ(scriptTabs().back().title(), u"Storm"_s);
+
+    workspace->activate(WorkspaceTab(WorkspaceTabKind::screenplayDocument, pilot.id.toString(), pilot.title).id());
+    click(railButton(*view, ScreenplayToolbarPanel::document));
+    ScreenplayDocumentPanel *panel = nullptr;
+    ASSERT_TRUE(spinUntil([&] { return view->toolbar()->content() && (panel = view->toolbar()->content()->findChild<ScreenplayDocumentPanel *>()); }));
+    ASSERT_NE(panel->entry(u"Episode details"_s), nullptr);
+    click(panel->entry(u"Episode details"_s));
+    ASSERT_NE(dialogShown<EditEpisodeDialog>(), nullptr);
 }
 
 // The document panel's title page, then the export of every format from its dialog.
