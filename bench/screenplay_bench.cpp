@@ -3,9 +3,13 @@
 // peak memory after that, printed), typing 200 characters into
 // a middle block through real key events, each key to its painted frame (median and p95; goal
 // under 16 ms), and building one save of the whole list: the stored blocks, their JSON and the
-// revision token (goal under 30 ms; the request's size printed).
+// revision token (goal under 30 ms; the request's size printed). Beside the editor: rebuilding the
+// beat board for 150 scenes, its beats paginated once (goal under 16 ms), and the export dialog's
+// preflight with the FDX encode for 3,000 blocks (goal under 100 ms).
 #include "bench/peak_memory.h"
 #include "app/providers/provider_container.h"
+#include "app/screenplay/screenplay_beat_board.h"
+#include "app/screenplay/screenplay_export_dialog.h"
 #include "app/screenplay/screenplay_saver.h"
 #include "app/screenplay/script_editor.h"
 #include "app/shell/asset_paths.h"
@@ -141,6 +145,43 @@ void BM_ScriptBuildOneSave(benchmark::State &state)
     state.counters["request_kb"] = bytes / 1024.0;
 }
 BENCHMARK(BM_ScriptBuildOneSave)->Unit(benchmark::kMillisecond);
+
+void BM_BeatBoardRebuildFor150Scenes(benchmark::State &state)
+{
+    screenplay::ScriptDocument document;
+    for (int scene = 0; scene < 150; ++scene) {
+        const common::Json tags{{"beatTag", scene % 3 ? "setup" : "turn"}, {"status", scene % 2 ? "draft" : "final"}};
+        document.blocks.push_back(ScriptBlock{protocol::Uuid::random().toString(), ScriptElementType::sceneHeading,
+                                              QStringLiteral("INT. HOUSE %1 - NIGHT").arg(scene), screenplay::ScriptMetadata(tags)});
+        for (int line = 0; line < 6; ++line)
+            document.blocks.push_back(ScriptBlock{protocol::Uuid::random().toString(), ScriptElementType::action,
+                                                  QStringLiteral("Wind rattles the shutters while the kettle starts to sing."), {}});
+    }
+    ScreenplayBeatBoard board({});
+    board.resize(320, 900);
+    for (auto _ : state)
+        board.setDocument(document, document.blocks.front().id);
+    state.counters["beats"] = 150;
+}
+BENCHMARK(BM_BeatBoardRebuildFor150Scenes)->Unit(benchmark::kMillisecond);
+
+void BM_ExportPreflightWithFdxFor3000Blocks(benchmark::State &state)
+{
+    protocol::ScreenplayDocument stored;
+    stored.title = QStringLiteral("Farm Road");
+    stored.titlePageJson = QStringLiteral("{\"title\":\"Farm Road\",\"revisionLabel\":\"Blue\"}");
+    protocol::RecordList<protocol::ScreenplayBlock> blocks;
+    qint64 order = 0;
+    for (const ScriptBlock &block : bigScript().blocks)
+        blocks.push_back(protocol::ScreenplayBlock{.id = protocol::Uuid::parse(block.id), .sortOrder = order++,
+                                                   .elementType = screenplay::elementTypeName(block.type), .text = block.text});
+    stored.blocks = blocks;
+    for (auto _ : state) {
+        const ScreenplayExportPreflight preflight = screenplayExportPreflight(stored, QStringLiteral("fdx"));
+        benchmark::DoNotOptimize(preflight.pages);
+    }
+}
+BENCHMARK(BM_ExportPreflightWithFdxFor3000Blocks)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -3,6 +3,7 @@
 
 #include "common/icons/icon.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
@@ -207,22 +208,86 @@ void ScreenplayRightToolbar::updateLook()
     }
 }
 
-ScreenplayDocumentPanel::ScreenplayDocumentPanel(QString saveStatusLabel, std::function<void()> onSaveNow, QWidget *parent)
+namespace {
+
+QToolButton *panelEntry(const QString &title, const char *icon, const std::function<void()> &onTap, QWidget *parent)
+{
+    auto *entry = new QToolButton(parent);
+    entry->setProperty("entryTitle", title);
+    entry->setText(title);
+    entry->setToolButtonStyle(icon ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonTextOnly);
+    if (icon)
+        entry->setIcon(common::Icon(icon, kIcon, 20));
+    entry->setAutoRaise(true);
+    entry->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    entry->setStyleSheet(QStringLiteral("QToolButton { text-align: left; padding: 6px; }"));
+    QObject::connect(entry, &QToolButton::clicked, parent, [onTap] {
+        if (onTap)
+            onTap();
+    });
+    return entry;
+}
+
+} // namespace
+
+ScreenplayDocumentPanel::ScreenplayDocumentPanel(QString saveStatusLabel, ScreenplayDocumentActions actions, QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("screenplayDocumentPanel"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(8, 8, 8, 8);
-    m_save = new QToolButton(this);
+    column->setSpacing(2);
+    m_save = panelEntry(QString(), "save_outlined", actions.onSaveNow, this);
     m_save->setObjectName(QStringLiteral("screenplaySaveEntry"));
-    m_save->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_save->setIcon(common::Icon("save_outlined", kIcon, 20));
-    m_save->setAutoRaise(true);
-    m_save->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    connect(m_save, &QToolButton::clicked, this, [onSaveNow = std::move(onSaveNow)] { onSaveNow(); });
     column->addWidget(m_save);
+    m_titlePage = panelEntry(tr("Title page"), "badge_outlined", actions.onEditTitlePage, this);
+    m_titlePage->setObjectName(QStringLiteral("screenplayTitlePageEntry"));
+    column->addWidget(m_titlePage);
+    m_episode = panelEntry(tr("Episode details"), "edit_note", [this] {
+        if (m_onEpisodeDetails)
+            m_onEpisodeDetails();
+    }, this);
+    column->addWidget(m_episode);
+    setEpisodeDetails(std::move(actions.onEpisodeDetails));
+    column->addWidget(panelEntry(tr("Export screenplay"), "upload", actions.onExport, this));
+    auto *divider = new QFrame(this);
+    divider->setFrameShape(QFrame::HLine);
+    column->addWidget(divider);
+    auto *heading = new QLabel(tr("Import"), this);
+    QFont large = heading->font();
+    large.setPointSizeF(large.pointSizeF() * 1.1);
+    large.setWeight(QFont::Medium);
+    heading->setFont(large);
+    QPalette light = heading->palette();
+    light.setColor(QPalette::WindowText, kIcon);
+    heading->setPalette(light);
+    column->addWidget(heading);
+    column->addWidget(panelEntry(tr("Final Draft (FDX)"), nullptr, actions.onImportFdx, this));
+    column->addWidget(panelEntry(tr("Fountain"), nullptr, actions.onImportFountain, this));
+    column->addWidget(panelEntry(tr("Markdown"), nullptr, actions.onImportMarkdown, this));
+    column->addWidget(panelEntry(tr("Word document"), nullptr, actions.onImportDocx, this));
     column->addStretch(1);
     setSaveStatusLabel(saveStatusLabel);
+}
+
+void ScreenplayDocumentPanel::setTitlePageStatus(const QString &label)
+{
+    m_titlePage->setProperty("statusLabel", label);
+    m_titlePage->setText(label.isEmpty() ? tr("Title page") : tr("Title page") + u'\n' + label);
+}
+
+void ScreenplayDocumentPanel::setEpisodeDetails(std::function<void()> onEpisodeDetails)
+{
+    m_onEpisodeDetails = std::move(onEpisodeDetails);
+    m_episode->setVisible(bool(m_onEpisodeDetails));
+}
+
+QToolButton *ScreenplayDocumentPanel::entry(const QString &title) const
+{
+    for (QToolButton *each : findChildren<QToolButton *>())
+        if (each->property("entryTitle").toString() == title && !each->isHidden())
+            return each;
+    return nullptr;
 }
 
 void ScreenplayDocumentPanel::setSaveStatusLabel(const QString &label)

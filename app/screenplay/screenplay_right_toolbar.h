@@ -68,18 +68,42 @@ private:
     QList<QToolButton *> m_buttons;
 };
 
-// The document panel of this draft: its save entry, titled with the save state.
+// What the document panel's entries call; `onEpisodeDetails` is empty for a script that
+// belongs to no episode, and its entry is then not listed.
+struct ScreenplayDocumentActions
+{
+    std::function<void()> onSaveNow;
+    std::function<void()> onEditTitlePage;
+    std::function<void()> onEpisodeDetails;
+    std::function<void()> onExport;
+    std::function<void()> onImportFdx;
+    std::function<void()> onImportFountain;
+    std::function<void()> onImportMarkdown;
+    std::function<void()> onImportDocx;
+};
+
+// The document panel: the save entry titled with the save state, the title page (with the
+// state of its own save), the episode's details, the export and the four imports.
 class ScreenplayDocumentPanel : public QWidget
 {
     Q_OBJECT
 public:
-    ScreenplayDocumentPanel(QString saveStatusLabel, std::function<void()> onSaveNow, QWidget *parent = nullptr);
+    ScreenplayDocumentPanel(QString saveStatusLabel, ScreenplayDocumentActions actions, QWidget *parent = nullptr);
     void setSaveStatusLabel(const QString &label);
+    // Shown under "Title page"; empty for none.
+    void setTitlePageStatus(const QString &label);
+    // The episode's entry is listed only while there is something to call.
+    void setEpisodeDetails(std::function<void()> onEpisodeDetails);
     [[nodiscard]] QString saveStatusLabel() const;
     [[nodiscard]] QToolButton *saveEntry() const { return m_save; }
+    // By its title: "Title page", "Export screenplay", "Fountain", ...; none when not listed.
+    [[nodiscard]] QToolButton *entry(const QString &title) const;
 
 private:
     QToolButton *m_save;
+    QToolButton *m_titlePage;
+    QToolButton *m_episode;
+    std::function<void()> m_onEpisodeDetails;
 };
 
 } // namespace brevadine::app

@@ -4,6 +4,7 @@
 #include "app/state/screenplay_actions.h"
 #include "common/json_text.h"
 
+#include <QCoroSignal>
 #include <QCoroTask>
 
 namespace brevadine::app {
@@ -93,13 +94,7 @@ protocol::RecordList<ScreenplayBlock> ScreenplaySaver::storedBlocksOf(const scre
     qint64 order = 0;
     for (const screenplay::ScriptBlock &block : document.blocks) {
         ScreenplayBlock stored;
-        if (Uuid::isValidText(block.id)) {
-            stored.id = Uuid::parse(block.id);
-        } else {
-            // Once given, the same id: review threads anchored to the block stay on it.
-            const auto given = m_givenIds.constFind(block.id);
-            stored.id = given != m_givenIds.cend() ? *given : m_givenIds.insert(block.id, Uuid::random()).value();
-        }
+        stored.id = storedIdOf(block.id);
         stored.documentId = m_documentId;
         stored.sortOrder = order++;
         stored.elementType = screenplay::elementTypeName(block.type);
@@ -110,6 +105,23 @@ protocol::RecordList<ScreenplayBlock> ScreenplaySaver::storedBlocksOf(const scre
         blocks.push_back(std::move(stored));
     }
     return blocks;
+}
+
+Uuid ScreenplaySaver::storedIdOf(const QString &blockId)
+{
+    if (Uuid::isValidText(blockId))
+        return Uuid::parse(blockId);
+    // Once given, the same id: review threads anchored to the block stay on it.
+    const auto given = m_givenIds.constFind(blockId);
+    return given != m_givenIds.cend() ? *given : m_givenIds.insert(blockId, Uuid::random()).value();
+}
+
+QCoro::Task<bool> ScreenplaySaver::settled()
+{
+    const std::shared_ptr<ScreenplaySaver> self = shared_from_this();
+    while (m_inFlight || m_timer.isActive())
+        co_await qCoro(this, &ScreenplaySaver::statusChanged);
+    co_return m_status != SaveStatus::failed && !m_dirty;
 }
 
 QCoro::Task<> ScreenplaySaver::save()

@@ -12,6 +12,8 @@
 #include <QObject>
 #include <QTimer>
 
+#include <QCoroTask>
+
 #include <functional>
 #include <memory>
 
@@ -47,6 +49,11 @@ public:
     // The stored blocks of the controller's document: a stored block under its own id, a block
     // made here under the UUID it is given once, which a save then hands to the controller.
     [[nodiscard]] protocol::RecordList<protocol::ScreenplayBlock> storedBlocksOf(const screenplay::ScriptDocument &document);
+    // The stored id of one block of the controller's document, given now if it has none yet.
+    [[nodiscard]] protocol::Uuid storedIdOf(const QString &blockId);
+    // Waits until no save waits or runs; true when the last one reached the server (or the
+    // offline queue) and nothing is left unsaved.
+    QCoro::Task<bool> settled();
 
 Q_SIGNALS:
     void statusChanged(SaveStatus status);

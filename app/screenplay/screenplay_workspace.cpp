@@ -1,13 +1,23 @@
 // app/screenplay/screenplay_workspace.cpp
 #include "app/screenplay/screenplay_workspace.h"
 
+#include "app/components/snack_bar.h"
+#include "app/dialogs/edit_episode_dialog.h"
+#include "app/screenplay/screenplay_beat_board.h"
+#include "app/screenplay/screenplay_export_dialog.h"
+#include "app/screenplay/screenplay_imports.h"
 #include "app/screenplay/screenplay_preferences.h"
+#include "app/screenplay/screenplay_review_panel.h"
 #include "app/screenplay/screenplay_right_toolbar.h"
+#include "app/screenplay/screenplay_title_page_dialog.h"
+#include "app/screenplay/season_board.h"
+#include "app/screenplay/series_bible_panel.h"
 #include "app/screenplay/screenplay_statistics.h"
 #include "app/screenplay/script_inspector.h"
 #include "app/theme/appearance_state.h"
 #include "app/theme/ui_scale.h"
 #include "app/screenplay/script_editor.h"
+#include "app/state/screenplay_actions.h"
 #include "app/state/screenplay_state.h"
 #include "app/theme/brevadine_colors.h"
 #include "app/workspace/workspace_controller.h"
@@ -47,6 +57,10 @@ ScreenplayWorkspace::ScreenplayWorkspace(ProviderContainer &container, Workspace
     m_stack = new QStackedLayout;
     row->addLayout(m_stack, 1);
     connect(m_saver.get(), &ScreenplaySaver::statusChanged, this, [this] { refreshPanels(); });
+    connect(m_saver.get(), &ScreenplaySaver::saved, this, [this](const ScreenplayDocument &document) {
+        m_stored = document;
+        refreshPanels();
+    });
     connect(m_saver.get(), &ScreenplaySaver::idsAdopted, this, [this](const QHash<QString, QString> &renamed) {
         if (m_editor)
             m_editor->renameBlocks(renamed);
@@ -120,6 +134,7 @@ void ScreenplayWorkspace::onDocument(const AsyncValue<std::optional<ScreenplayDo
         showMessage(tr("This screenplay document no longer exists."));
         return;
     }
+    m_stored = **document;
     try {
         controllerFor(**document);
     } catch (const screenplay::StoredScriptError &error) {
@@ -127,6 +142,7 @@ void ScreenplayWorkspace::onDocument(const AsyncValue<std::optional<ScreenplayDo
         return;
     }
     watchBible((*document)->projectId);
+    watchSeries((*document)->projectId);
     showEditor();
 }
 
@@ -166,6 +182,9 @@ void ScreenplayWorkspace::watchBible(const protocol::Uuid &projectId)
         [this](const auto *, const AsyncValue<protocol::RecordList<protocol::ScreenplayBibleEntry>> &value) {
             QStringList characters;
             QStringList locations;
+            m_bibleEntries = value.valueOrNull() ? *value.valueOrNull() : protocol::RecordList<protocol::ScreenplayBibleEntry>();
+            if (m_biblePanel)
+                m_biblePanel->setEntries(m_bibleEntries);
             if (const auto *entries = value.valueOrNull())
                 for (const protocol::ScreenplayBibleEntry &entry : *entries) {
                     if (entry.kind == u"character")
@@ -180,6 +199,50 @@ void ScreenplayWorkspace::watchBible(const protocol::Uuid &projectId)
             showEditor();
         },
         true);
+}
+
+void ScreenplayWorkspace::watchSeries(const protocol::Uuid &projectId)
+{
+    if (m_seriesProject == projectId)
+        return;
+    m_seriesProject = projectId;
+    m_seasonsWatch = m_container.listen(
+        screenplaySeasonsProvider(std::optional(projectId)),
+        [this](const auto *, const AsyncValue<protocol::RecordList<protocol::ScreenplaySeason>> &value) {
+            onSeasons(value.valueOrNull() ? *value.valueOrNull() : protocol::RecordList<protocol::ScreenplaySeason>());
+        },
+        true);
+}
+
+void ScreenplayWorkspace::onSeasons(const protocol::RecordList<protocol::ScreenplaySeason> &seasons)
+{
+    std::optional<protocol::ScreenplayEpisode> found;
+    for (const protocol::ScreenplaySeason &season : seasons) {
+        for (const protocol::ScreenplayEpisode &episode : season.episodes.value_or(protocol::RecordList<protocol::ScreenplayEpisode>())) {
+            if ((episode.document && episode.document->id == m_documentId) || (m_stored && m_stored->episodeId == episode.id)) {
+                found = episode;
+                break;
+            }
+        }
+        if (found)
+            break;
+    }
+    m_episode = found;
+    const std::optional<protocol::Uuid> season = found ? std::optional(found->seasonId) : std::nullopt;
+    if (season != m_boardSeason || !season) {
+        m_boardSeason = season;
+        m_seasonEpisodes.clear();
+        m_boardWatch = season ? m_container.listen(
+                                    seasonBoardProvider(season),
+                                    [this](const auto *, const AsyncValue<protocol::RecordList<protocol::ScreenplayEpisode>> &value) {
+                                        m_seasonEpisodes = value.valueOrNull() ? *value.valueOrNull()
+                                                                               : protocol::RecordList<protocol::ScreenplayEpisode>();
+                                        refreshPanels();
+                                    },
+                                    true)
+                              : Subscription();
+    }
+    refreshPanels();
 }
 
 void ScreenplayWorkspace::showEditor()
@@ -198,7 +261,9 @@ void ScreenplayWorkspace::showEditor()
         m_editor = new ScriptEditor(m_container, std::move(inputs), this);
         m_stack->addWidget(m_editor);
         const QList<ScreenplayToolbarPanel> panels{ScreenplayToolbarPanel::inspector, ScreenplayToolbarPanel::goals,
-                                                   ScreenplayToolbarPanel::outline, ScreenplayToolbarPanel::document};
+                                                   ScreenplayToolbarPanel::outline,   ScreenplayToolbarPanel::beats,
+                                                   ScreenplayToolbarPanel::series,    ScreenplayToolbarPanel::bible,
+                                                   ScreenplayToolbarPanel::review,    ScreenplayToolbarPanel::document};
         const double scale = uiScaleFactor(m_container.read(uiScaleProvider));
         m_toolbar = new ScreenplayRightToolbar(
             panels, [this](ScreenplayToolbarPanel panel, QWidget *parent) { return makePanel(panel, parent); },
@@ -245,10 +310,7 @@ QWidget *ScreenplayWorkspace::makePanel(ScreenplayToolbarPanel panel, QWidget *p
         break;
     case ScreenplayToolbarPanel::outline:
         made = m_outline = new ScriptOutline(
-            [this](const QString &id) {
-                if (m_editor)
-                    m_editor->focusElement(id);
-            },
+            [this](const QString &id) { selectBlock(id); },
             [this](const QString &id, int position) {
                 if (!m_controller)
                     return;
@@ -259,9 +321,46 @@ QWidget *ScreenplayWorkspace::makePanel(ScreenplayToolbarPanel panel, QWidget *p
             },
             parent);
         break;
-    case ScreenplayToolbarPanel::document:
-        made = m_documentPanel = new ScreenplayDocumentPanel(saveStatusLabel(m_saver->status()), [this] { m_saver->saveNow(); }, parent);
+    case ScreenplayToolbarPanel::beats: {
+        BeatBoardCallbacks callbacks;
+        callbacks.onSelectBeat = [this](const QString &id) { selectBlock(id); };
+        callbacks.onStatusChanged = [this](const QString &id, ScreenplayBeatStatus status) { changeBeatStatus(id, status); };
+        callbacks.onEditBeat = [this](const ScreenplayBeat &beat) { editBeatDetails(beat); };
+        made = m_beatBoard = new ScreenplayBeatBoard(std::move(callbacks), parent);
         break;
+    }
+    case ScreenplayToolbarPanel::series:
+        made = m_seasonBoard = new SeasonBoard(
+            [this](const protocol::ScreenplayEpisode &episode) {
+                if (episode.document && m_workspace)
+                    m_workspace->openTab(
+                        WorkspaceTab(WorkspaceTabKind::screenplayDocument, episode.document->id.toString(), episode.document->title));
+            },
+            parent);
+        break;
+    case ScreenplayToolbarPanel::bible:
+        if (!m_stored)
+            break;
+        made = m_biblePanel = new SeriesBiblePanel(m_container, m_stored->projectId, parent);
+        m_biblePanel->setEntries(m_bibleEntries);
+        break;
+    case ScreenplayToolbarPanel::review:
+        if (!m_stored)
+            break;
+        made = m_reviewPanel = new ScreenplayReviewPanel(m_container, m_stored->projectId, m_documentId, parent);
+        break;
+    case ScreenplayToolbarPanel::document: {
+        ScreenplayDocumentActions actions;
+        actions.onSaveNow = [this] { m_saver->saveNow(); };
+        actions.onEditTitlePage = [this] { editTitlePage(); };
+        actions.onExport = [this] { openExport(); };
+        actions.onImportFdx = [this] { importScript(ScriptImportKind::fdx); };
+        actions.onImportFountain = [this] { importScript(ScriptImportKind::fountain); };
+        actions.onImportMarkdown = [this] { importScript(ScriptImportKind::markdown); };
+        actions.onImportDocx = [this] { importScript(ScriptImportKind::docx); };
+        made = m_documentPanel = new ScreenplayDocumentPanel(saveStatusLabel(m_saver->status()), std::move(actions), parent);
+        break;
+    }
     default:
         break;
     }
@@ -270,9 +369,22 @@ QWidget *ScreenplayWorkspace::makePanel(ScreenplayToolbarPanel panel, QWidget *p
     auto *scroll = new QScrollArea(parent);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);   // the panel's width is the toolbar's
     scroll->setWidget(made);
+    // The toolbar's dark area shows through: the viewport (and the widget, which setWidget made
+    // fill) would paint the palette's base, light under a light appearance.
+    scroll->viewport()->setAutoFillBackground(false);
+    made->setAutoFillBackground(false);
     refreshPanels();
     return scroll;
+}
+
+const screenplay::ScriptBlock *ScreenplayWorkspace::shownBlock() const
+{
+    if (!m_controller || m_controller->document().blocks.isEmpty())
+        return nullptr;
+    const int at = m_controller->focusedIndex();
+    return &m_controller->document().blocks[at >= 0 ? at : 0];
 }
 
 void ScreenplayWorkspace::refreshPanels()
@@ -280,20 +392,156 @@ void ScreenplayWorkspace::refreshPanels()
     if (!m_controller)
         return;
     const screenplay::ScriptDocument &document = m_controller->document();
+    const screenplay::ScriptBlock *shown = shownBlock();
     if (m_inspector) {
-        const int at = m_controller->focusedIndex();
-        const bool any = !document.blocks.isEmpty();
-        m_inspector->setVisible(any);
-        m_noBlock->setVisible(!any);
-        if (any)
-            m_inspector->setBlock(document.blocks[at >= 0 ? at : 0]);
+        m_inspector->setVisible(shown);
+        m_noBlock->setVisible(!shown);
+        if (shown)
+            m_inspector->setBlock(*shown);
     }
     if (m_outline)
         m_outline->setDocument(document, m_controller->focusedBlockId());
     if (m_goals)
         m_goals->setDocument(document);
-    if (m_documentPanel)
+    if (m_beatBoard)
+        m_beatBoard->setDocument(document, m_controller->focusedBlockId());
+    if (m_seasonBoard)
+        m_seasonBoard->setEpisodes(m_episode ? m_seasonEpisodes : protocol::RecordList<protocol::ScreenplayEpisode>(),
+                                   m_episode ? std::optional(m_episode->id) : std::nullopt);
+    if (m_reviewPanel) {
+        // A block made in the editor is addressed by the stored id its save will give it.
+        const std::optional<protocol::Uuid> active = shown ? std::optional(m_saver->storedIdOf(shown->id)) : std::nullopt;
+        m_reviewPanel->setInputs(active, m_stored && m_stored->blocks ? *m_stored->blocks
+                                                                      : protocol::RecordList<protocol::ScreenplayBlock>());
+    }
+    if (m_documentPanel) {
         m_documentPanel->setSaveStatusLabel(saveStatusLabel(m_saver->status()));
+        m_documentPanel->setTitlePageStatus(m_titlePageStatus ? saveStatusLabel(*m_titlePageStatus) : QString());
+        if (m_episode && m_stored)
+            m_documentPanel->setEpisodeDetails([this, projectId = m_stored->projectId, episode = *m_episode] {
+                EditEpisodeDialog::show(m_container, this, projectId, episode);
+            });
+        else
+            m_documentPanel->setEpisodeDetails({});
+    }
+}
+
+void ScreenplayWorkspace::selectBlock(const QString &id)
+{
+    if (!m_controller)
+        return;
+    m_controller->focusBlock(id);
+    if (m_editor)
+        m_editor->focusElement(id);
+    refreshPanels();
+}
+
+void ScreenplayWorkspace::setTitlePageStatus(SaveStatus status)
+{
+    m_titlePageStatus = status;
+    refreshPanels();
+}
+
+QCoro::Task<> ScreenplayWorkspace::editTitlePage()
+{
+    if (!m_stored)
+        co_return;
+    QPointer self(this);
+    const screenplay::ScreenplayTitlePageData data = screenplay::ScreenplayTitlePageData::fromJson(m_stored->titlePageJson);
+    const std::optional<screenplay::ScreenplayTitlePageData> edited = co_await ScreenplayTitlePageDialog::show(m_container, this, data);
+    if (!self || !edited)
+        co_return;
+    setTitlePageStatus(SaveStatus::saving);
+    const protocol::Uuid documentId = m_documentId;
+    try {
+        // An empty title page is sent as no text at all.
+        const QString json = edited->toJson();
+        QCoro::Task<ScreenplayDocument> saving = ScreenplayActions::saveTitlePage(m_container, documentId, json);
+        const ScreenplayDocument saved = co_await std::move(saving);
+        if (!self)
+            co_return;
+        if (m_stored)
+            m_stored->titlePageJson = saved.titlePageJson;
+        setTitlePageStatus(SaveStatus::saved);
+    } catch (const std::exception &) {
+        if (self)
+            setTitlePageStatus(SaveStatus::failed);
+    }
+}
+
+QCoro::Task<> ScreenplayWorkspace::editBeatDetails(ScreenplayBeat beat)
+{
+    QPointer self(this);
+    const std::optional<std::pair<QString, QString>> answer = co_await showBeatDetailsDialog(m_container, this, beat);
+    if (!self || !answer || !m_controller)
+        co_return;
+    for (const screenplay::ScriptBlock &block : m_controller->document().blocks) {
+        if (block.id != beat.blockId)
+            continue;
+        screenplay::ScriptBlockChanges changes;
+        changes.metadata = block.metadata.withText("beatTag", answer->first).withText("summary", answer->second);
+        m_controller->updateBlock(block.id, block.copyWith(changes));
+        onChanged();
+        co_return;
+    }
+}
+
+void ScreenplayWorkspace::changeBeatStatus(const QString &blockId, ScreenplayBeatStatus status)
+{
+    if (!m_controller)
+        return;
+    for (const screenplay::ScriptBlock &block : m_controller->document().blocks) {
+        if (block.id != blockId)
+            continue;
+        screenplay::ScriptBlockChanges changes;
+        changes.metadata = block.metadata.withText("status", beatStatusStoredText(status));
+        m_controller->updateBlock(block.id, block.copyWith(changes));
+        onChanged();
+        return;
+    }
+}
+
+QCoro::Task<> ScreenplayWorkspace::openExport()
+{
+    if (m_exporting || !m_controller)
+        co_return;
+    QPointer self(this);
+    m_exporting = true;
+    m_saver->flush();
+    const std::shared_ptr<ScreenplaySaver> saver = m_saver;
+    const bool saved = co_await saver->settled();
+    if (!self)
+        co_return;
+    if (!saved || !m_stored) {
+        m_exporting = false;
+        SnackBar::show(this, tr("The screenplay could not be saved, so it was not exported. Try again once it is saved."));
+        co_return;
+    }
+    ProviderContainer &container = m_container;
+    const protocol::Uuid documentId = m_documentId;
+    auto save = [&container, self, documentId](QString content, QString format) -> QCoro::Task<bool> {
+        // The title as the document state holds it now, read once without waiting.
+        const auto &state = container.read(screenplayDocumentProvider(std::optional(documentId)));
+        const std::optional<QString> title =
+            state.valueOrNull() && *state.valueOrNull() ? std::optional((*state.valueOrNull())->title) : std::nullopt;
+        return saveScreenplayExport(container, self, title, std::move(content), std::move(format));
+    };
+    // Named locals: g++ 12 mishandles temporaries that live across a co_await.
+    const std::shared_ptr<ScreenplayExporter> exporter = std::make_shared<EndpointScreenplayExporter>(m_container);
+    const ScreenplayDocument shown = *m_stored;
+    QCoro::Task<bool> exporting = ScreenplayExportDialog::show(m_container, this, m_documentId, exporter, shown, save);
+    const bool written = co_await std::move(exporting);
+    if (!self)
+        co_return;
+    m_exporting = false;
+    if (written)
+        SnackBar::show(this, tr("Screenplay exported"));
+}
+
+void ScreenplayWorkspace::importScript(ScriptImportKind kind)
+{
+    if (m_stored)
+        app::importScript(m_container, QPointer<QWidget>(this), m_workspace, m_stored->projectId, kind);
 }
 
 void ScreenplayWorkspace::onChanged()

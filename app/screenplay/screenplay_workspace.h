@@ -21,13 +21,20 @@ class QStackedLayout;
 namespace brevadine::app {
 
 class GoalsAndInsightsPanel;
+class ScreenplayBeatBoard;
 class ScreenplayDocumentPanel;
+class ScreenplayReviewPanel;
+class SeasonBoard;
+class SeriesBiblePanel;
 class ScreenplayRightToolbar;
 class ScriptEditor;
 class ScriptInspector;
 class ScriptOutline;
 class WorkspaceController;
 enum class ScreenplayToolbarPanel;
+enum class ScreenplayBeatStatus;
+enum class ScriptImportKind;
+struct ScreenplayBeat;
 
 class ScreenplayWorkspace : public QWidget, public WorkspaceDirtyAware
 {
@@ -47,6 +54,17 @@ public:
     [[nodiscard]] ScreenplaySaver &saver() const { return *m_saver; }
     // The message shown instead of the editor; empty while the editor shows.
     [[nodiscard]] QString message() const;
+    // The state of the last title-page save, apart from the blocks' saves; none before the first.
+    [[nodiscard]] std::optional<SaveStatus> titlePageStatus() const { return m_titlePageStatus; }
+    // The episode whose script this is; none for a stand-alone script.
+    [[nodiscard]] const std::optional<protocol::ScreenplayEpisode> &episode() const { return m_episode; }
+
+    QCoro::Task<> editTitlePage();
+    QCoro::Task<> editBeatDetails(ScreenplayBeat beat);
+    void changeBeatStatus(const QString &blockId, ScreenplayBeatStatus status);
+    // Saves what waits first, so that the export holds what the editor shows.
+    QCoro::Task<> openExport();
+    void importScript(ScriptImportKind kind);
 
     // The reload key of a stored document: its update time (or id) and block count.
     [[nodiscard]] static QString reloadKey(const protocol::ScreenplayDocument &document);
@@ -61,6 +79,12 @@ private:
     void controllerFor(const protocol::ScreenplayDocument &document);
     void showEditor();
     void watchBible(const protocol::Uuid &projectId);
+    void watchSeries(const protocol::Uuid &projectId);
+    void onSeasons(const protocol::RecordList<protocol::ScreenplaySeason> &seasons);
+    void setTitlePageStatus(SaveStatus status);
+    void selectBlock(const QString &id);
+    // The shown block: the focused one, else the first; none for a script without blocks.
+    [[nodiscard]] const screenplay::ScriptBlock *shownBlock() const;
     void onChanged();
     QWidget *makePanel(ScreenplayToolbarPanel panel, QWidget *parent);
     void refreshPanels();
@@ -85,9 +109,23 @@ private:
     QPointer<ScriptOutline> m_outline;
     QPointer<GoalsAndInsightsPanel> m_goals;
     QPointer<ScreenplayDocumentPanel> m_documentPanel;
+    QPointer<ScreenplayBeatBoard> m_beatBoard;
+    QPointer<SeasonBoard> m_seasonBoard;
+    QPointer<SeriesBiblePanel> m_biblePanel;
+    QPointer<ScreenplayReviewPanel> m_reviewPanel;
+    std::optional<protocol::ScreenplayDocument> m_stored;   // the document as last received or saved
+    std::optional<SaveStatus> m_titlePageStatus;
+    std::optional<protocol::ScreenplayEpisode> m_episode;
+    protocol::RecordList<protocol::ScreenplayEpisode> m_seasonEpisodes;
+    protocol::RecordList<protocol::ScreenplayBibleEntry> m_bibleEntries;
+    bool m_exporting = false;
     std::optional<protocol::Uuid> m_bibleProject;
+    std::optional<protocol::Uuid> m_seriesProject;
+    std::optional<protocol::Uuid> m_boardSeason;
     Subscription m_documentWatch;
     Subscription m_bibleWatch;
+    Subscription m_seasonsWatch;
+    Subscription m_boardWatch;
     Subscription m_labelsWatch;
 };
 

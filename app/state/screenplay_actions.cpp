@@ -141,6 +141,29 @@ QCoro::Task<ScreenplayDocument> ScreenplayActions::createDocument(ProviderContai
     co_return created;
 }
 
+QCoro::Task<ScreenplayDocument> ScreenplayActions::importFountain(ProviderContainer &container, Uuid projectId,
+                                                                 QList<ImportedBlock> script, QString title)
+{
+    const ScreenplayDocument created = co_await createDocument(container, projectId, title);
+    if (script.isEmpty())
+        co_return created;
+    RecordList<ScreenplayBlock> blocks;
+    const Timestamp now = Timestamp::now();
+    qint64 order = 0;
+    for (const ImportedBlock &each : script) {
+        ScreenplayBlock block;
+        block.id = Uuid::random();
+        block.documentId = created.id;
+        block.sortOrder = order++;
+        block.elementType = each.elementType;
+        block.text = each.text;
+        block.createdAt = now;
+        blocks.push_back(std::move(block));
+    }
+    const ScreenplayDocument saved = co_await saveBlocks(container, std::move(blocks), created.id);
+    co_return saved;
+}
+
 QCoro::Task<ScreenplayDocument> ScreenplayActions::importFdx(ProviderContainer &container, Uuid projectId, StringMap resolutions,
                                                             QString xml)
 {

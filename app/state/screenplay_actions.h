@@ -30,6 +30,16 @@ public:
                                                                std::optional<QString> baseToken = std::nullopt);
     [[nodiscard]] static QString screenplayRevisionToken(const std::vector<protocol::ScreenplayBlock> &blocks);
     static QCoro::Task<protocol::ScreenplayDocument> createDocument(ProviderContainer &container, protocol::Uuid projectId, QString title);
+    // One block of a script read from a file: its element type's value name and its text.
+    struct ImportedBlock
+    {
+        QString elementType;
+        QString text;
+    };
+    // A new document under `title` holding the blocks in order (no metadata): the created
+    // document, or the saved one when there are blocks. A failed save leaves the created document.
+    static QCoro::Task<protocol::ScreenplayDocument> importFountain(ProviderContainer &container, protocol::Uuid projectId,
+                                                                   QList<ImportedBlock> script, QString title);
     // The resolutions name, for each Final Draft paragraph style without an element, the
     // element the author chose.
     static QCoro::Task<protocol::ScreenplayDocument> importFdx(ProviderContainer &container, protocol::Uuid projectId,

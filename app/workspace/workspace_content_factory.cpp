@@ -4,6 +4,7 @@
 #include "app/workspace/workspace_content_factory.h"
 
 #include "app/components/manuscript/document_editor.h"
+#include "app/screenplay/screenplay_project_start.h"
 #include "app/screenplay/screenplay_workspace.h"
 #include "app/social/blog_post_editor.h"
 #include "app/state/timeline_state.h"
@@ -498,6 +499,12 @@ void WorkspaceTabContent::rebuild(std::optional<EditorPlace> resumed)
             view = new CorkboardView(m_container, &m_controller, protocol::Uuid::parse(m_tab.targetId()), this);
         else
             view = new PlotGridView(m_container, protocol::Uuid::parse(m_tab.targetId()), this);
+        break;
+    case WorkspaceTabKind::screenplayProject:
+        if (!protocol::Uuid::isValidText(m_tab.targetId()))
+            view = new TabContentMessage(m_container, tr("Project not found"), this);
+        else
+            view = new ScreenplayProjectStart(m_container, &m_controller, protocol::Uuid::parse(m_tab.targetId()), this);
         break;
     case WorkspaceTabKind::screenplayDocument:
         if (!protocol::Uuid::isValidText(m_tab.targetId()))

@@ -1,0 +1,145 @@
+// app/screenplay/screenplay_beats.cpp
+#include "app/screenplay/screenplay_beats.h"
+
+#include "common/json_text.h"
+#include "export/screenplay/screenplay_paginator.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+namespace brevadine::app {
+
+using screenplay::ScriptDocument;
+
+QString beatStatusLabel(ScreenplayBeatStatus status)
+{
+    switch (status) {
+    case ScreenplayBeatStatus::outline: return QStringLiteral("Outline");
+    case ScreenplayBeatStatus::draft: return QStringLiteral("Draft");
+    case ScreenplayBeatStatus::revised: return QStringLiteral("Revised");
+    case ScreenplayBeatStatus::finalised: break;
+    }
+    return QStringLiteral("Final");
+}
+
+QString beatStatusStoredText(ScreenplayBeatStatus status)
+{
+    switch (status) {
+    case ScreenplayBeatStatus::outline: return QStringLiteral("outline");
+    case ScreenplayBeatStatus::draft: return QStringLiteral("draft");
+    case ScreenplayBeatStatus::revised: return QStringLiteral("revised");
+    case ScreenplayBeatStatus::finalised: break;
+    }
+    return QStringLiteral("final");
+}
+
+ScreenplayBeatStatus beatStatusFromText(const std::optional<QString> &text)
+{
+    if (!text)
+        return ScreenplayBeatStatus::outline;
+    if (*text == u"draft")
+        return ScreenplayBeatStatus::draft;
+    if (*text == u"revised")
+        return ScreenplayBeatStatus::revised;
+    if (*text == u"final" || *text == u"finalised")
+        return ScreenplayBeatStatus::finalised;
+    return ScreenplayBeatStatus::outline;
+}
+
+QString textForm(ScreenplayBeatStatus status)
+{
+    static const char *const names[] = {"outline", "draft", "revised", "finalised"};
+    return QStringLiteral("ScreenplayBeatStatus.") + QString::fromLatin1(names[int(status)]);
+}
+
+namespace {
+
+// The entry's text form before trimming: a text as it is, anything else as JSON; none for
+// absent or null.
+std::optional<QString> rawText(const screenplay::ScriptMetadata &metadata, const char *key)
+{
+    const common::Json &json = metadata.json();
+    const auto entry = json.find(key);
+    if (entry == json.end() || entry->is_null())
+        return std::nullopt;
+    if (entry->is_string())
+        return QString::fromStdString(entry->get<std::string>());
+    return QString::fromStdString(common::writeJson(*entry));
+}
+
+} // namespace
+
+std::optional<QString> metadataText(const screenplay::ScriptMetadata &metadata, const char *key)
+{
+    std::optional<QString> text = rawText(metadata, key);
+    if (!text)
+        return std::nullopt;
+    *text = text->trimmed();
+    return text->isEmpty() ? std::nullopt : text;
+}
+
+QList<ScreenplayBeat> buildScreenplayBeats(const ScriptDocument &document)
+{
+    QList<ScreenplayBeat> beats;
+    QHash<QString, qsizetype> beatOfBlock;   // block id to the beat whose span holds it
+    for (const screenplay::ScriptBlock &block : document.blocks) {
+        if (screenplay::isSceneStart(block.type)) {
+            ScreenplayBeat beat;
+            beat.blockId = block.id;
+            beat.title = block.text.trimmed();
+            if (beat.title.isEmpty())
+                beat.title = QStringLiteral("(untitled beat)");
+            beat.beatTag = metadataText(block.metadata, "beatTag");
+            beat.summary = metadataText(block.metadata, "summary");
+            beat.status = beatStatusFromText(rawText(block.metadata, "status"));
+            beat.pageCount = 0;
+            beats.push_back(std::move(beat));
+        }
+        if (!beats.isEmpty())
+            beatOfBlock.insert(block.id, beats.size() - 1);
+    }
+    if (beats.isEmpty())
+        return beats;
+    // One pagination of the whole script; each beat counts the pages its blocks appear on.
+    const QList<screenplay::PageFragment> pages = screenplay::ScreenplayPaginator::paginate(document);
+    std::vector<int> lastPage(std::size_t(beats.size()), -1);
+    for (int page = 0; page < pages.size(); ++page)
+        for (const screenplay::ScriptBlock &placed : pages[page].blocks) {
+            const auto beat = beatOfBlock.constFind(placed.id);
+            if (beat == beatOfBlock.cend() || lastPage[std::size_t(*beat)] == page)
+                continue;
+            lastPage[std::size_t(*beat)] = page;
+            ++beats[*beat].pageCount;
+        }
+    for (ScreenplayBeat &beat : beats)
+        beat.pageCount = std::max(beat.pageCount, 1);
+    return beats;
+}
+
+QList<ScreenplayBeat> filterScreenplayBeats(const QList<ScreenplayBeat> &beats, const ScreenplayBeatFilter &filter)
+{
+    QList<ScreenplayBeat> kept;
+    for (const ScreenplayBeat &beat : beats) {
+        if (filter.status && *filter.status != beat.status)
+            continue;
+        if (filter.tag && beat.beatTag != filter.tag)
+            continue;
+        if (filter.unplannedOnly && (beat.beatTag || beat.summary))
+            continue;
+        kept.push_back(beat);
+    }
+    return kept;
+}
+
+QStringList beatTags(const QList<ScreenplayBeat> &beats)
+{
+    QStringList tags;
+    for (const ScreenplayBeat &beat : beats)
+        if (beat.beatTag && !tags.contains(*beat.beatTag))
+            tags.push_back(*beat.beatTag);
+    std::sort(tags.begin(), tags.end());   // by character code: capitals first
+    return tags;
+}
+
+} // namespace brevadine::app

@@ -1,0 +1,17 @@
+// tests/workspace/open_file_answers.cpp
+#include "tests/workspace/open_file_answers.h"
+
+#include "app/import/file_questions.h"
+
+namespace brevadine::app::testing {
+
+void answerOpenFiles(ProviderContainer &container, std::function<QStringList(const QString &title, const QStringList &extensions)> answer)
+{
+    FileQuestions questions = nativeFileQuestions();
+    questions.openFiles = [answer = std::move(answer)](QWidget *, OpenFilesQuestion question) -> QCoro::Task<QStringList> {
+        co_return answer(question.title, question.extensions);
+    };
+    container.overrideWithValue(fileQuestionsProvider, questions);
+}
+
+} // namespace brevadine::app::testing
