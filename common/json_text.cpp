@@ -6,7 +6,13 @@
 
 #include <simdjson.h>
 
+#include <cctype>
 #include <charconv>
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <locale.h>
 #include <optional>
 #include <vector>
 
@@ -248,6 +254,85 @@ std::optional<Json> readQuickly(std::string_view text)
     return valueOf(root);
 }
 
+bool isNumberTokenByte(char c) { return isNumberByte(c) || c == '-' || c == '+'; }
+
+// strtod in the "C" locale: the process's own locale may spell the decimal point otherwise.
+double readDouble(const std::string &token)
+{
+    static const locale_t cLocale = newlocale(LC_NUMERIC_MASK, "C", locale_t(nullptr));
+    return strtod_l(token.c_str(), nullptr, cLocale);
+}
+
+// A string no text can hold unless it spells the control character as an escape: JSON strings
+// carry control characters only escaped. Empty when the text spells every one of them.
+std::string infinityMarkerFor(std::string_view text)
+{
+    for (int c = 1; c < 0x20; ++c) {
+        const std::string lower{'\\', 'u', '0', '0', kHexDigits[c >> 4], kHexDigits[c & 0xF]};
+        std::string upper = lower;
+        upper[5] = char(std::toupper(static_cast<unsigned char>(upper[5])));
+        if (text.find(lower) == std::string_view::npos && text.find(upper) == std::string_view::npos)
+            return lower;
+    }
+    return {};
+}
+
+// The text with every number token that overflows a double replaced by the marker string
+// followed by its sign; false when there is none.
+bool replaceOverflowingNumbers(std::string_view text, const std::string &marker, std::string &out)
+{
+    bool replaced = false;
+    bool inString = false;
+    size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (inString) {
+            out += c;
+            if (c == '\\' && i + 1 < text.size())
+                out += text[++i];
+            else if (c == '"')
+                inString = false;
+            ++i;
+            continue;
+        }
+        if (c == '"')
+            inString = true;
+        if (c != '-' && (c < '0' || c > '9')) {
+            out += c;
+            ++i;
+            continue;
+        }
+        size_t end = i;
+        while (end < text.size() && isNumberTokenByte(text[end]))
+            ++end;
+        const std::string token(text.substr(i, end - i));
+        const double value = readDouble(token);
+        if (std::isinf(value)) {
+            out += '"' + marker + (value > 0 ? "+" : "-") + '"';
+            replaced = true;
+        } else {
+            out += token;
+        }
+        i = end;
+    }
+    return replaced;
+}
+
+// Depth was bounded by the parse, so the recursion is too.
+void restoreInfinities(Json &value, const std::string &plus, const std::string &minus)
+{
+    if (value.is_structured()) {
+        for (Json &item : value)
+            restoreInfinities(item, plus, minus);
+    } else if (value.is_string()) {
+        const std::string &text = value.get_ref<const std::string &>();
+        if (text == plus)
+            value = std::numeric_limits<double>::infinity();
+        else if (text == minus)
+            value = -std::numeric_limits<double>::infinity();
+    }
+}
+
 } // namespace
 
 std::string writeJson(const Json &value)
@@ -313,6 +398,26 @@ Json parseJson(std::string_view text, int maxDepth)
     catch (const Json::exception &error)
     {
         throw JsonTextError(error.what());
+    }
+}
+
+Json parseJsonWithInfinities(std::string_view text, int maxDepth)
+{
+    try
+    {
+        return parseJson(text, maxDepth);
+    }
+    catch (const JsonTextError &)
+    {
+        const std::string marker = infinityMarkerFor(text);
+        std::string rewritten;
+        if (marker.empty() || !replaceOverflowingNumbers(text, marker, rewritten))
+            throw;
+        Json value = parseJson(rewritten, maxDepth);
+        // The marker is written as an escape; the parsed strings hold the character itself.
+        const std::string character(1, char(std::stoi(marker.substr(2), nullptr, 16)));
+        restoreInfinities(value, character + "+", character + "-");
+        return value;
     }
 }
 

@@ -48,4 +48,9 @@ public:
     return parseJson(std::string_view(text), maxDepth);
 }
 
+// As parseJson, but a number too large for a double (1e999) reads as an infinity of its sign
+// instead of failing the whole text: the stored fixed-layout formats give such a number its
+// default, like any other number that is not finite. writeJson still refuses infinities.
+[[nodiscard]] Json parseJsonWithInfinities(std::string_view text, int maxDepth = kMaxJsonDepth);
+
 } // namespace brevadine::common

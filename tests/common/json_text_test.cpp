@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <limits>
 #include <random>
@@ -15,6 +16,7 @@ using brevadine::common::Json;
 using brevadine::common::JsonTextError;
 using brevadine::common::kMaxJsonDepth;
 using brevadine::common::parseJson;
+using brevadine::common::parseJsonWithInfinities;
 using brevadine::common::writeJson;
 
 using namespace std::string_view_literals;
@@ -289,6 +291,49 @@ TEST(ParseJson, QByteArrayOverloadParsesAndLimits)
 {
     EXPECT_EQ(parseJson(QByteArray(R"({"a":[1,2]})")), Json::object({{"a", Json::array({1, 2})}}));
     EXPECT_THROW((void)parseJson(QByteArray("[[1]]"), 1), JsonTextError);
+}
+
+// --- reader with infinities ---
+
+TEST(ParseJsonWithInfinities, OverflowingNumbersReadAsInfinitiesOfTheirSign)
+{
+    const double infinity = std::numeric_limits<double>::infinity();
+    // Only the overflowing tokens change: neighbours, underflow to zero and strings that spell a
+    // number stay what the plain reader makes of them.
+    const Json value = parseJsonWithInfinities(R"({"a":1e999,"b":[-1E+400,2.5,1e-999],"c":"1e999","d":)"
+                                               + std::string(400, '9') + "}");
+    EXPECT_EQ(value["a"].get<double>(), infinity);
+    EXPECT_EQ(value["b"][0].get<double>(), -infinity);
+    EXPECT_EQ(value["b"][1].get<double>(), 2.5);
+    EXPECT_EQ(value["b"][2].get<double>(), 0.0);
+    EXPECT_EQ(value["c"], "1e999");
+    EXPECT_EQ(value["d"].get<double>(), infinity);
+    EXPECT_EQ(value.begin().key(), "a");
+    EXPECT_THROW((void)parseJson(R"({"a":1e999})"), JsonTextError);   // the plain reader still refuses
+}
+
+TEST(ParseJsonWithInfinities, StringsThatLookLikeTheMarkerStayStrings)
+{
+    // Every control character but U+001F is spelt in the text, so the marker must be U+001F and
+    // the strings that hold the others come back unchanged.
+    std::string text = "[1e999";
+    Json expected = Json::array({std::numeric_limits<double>::infinity()});
+    for (int c = 1; c < 0x1F; ++c) {
+        char escape[16];
+        std::snprintf(escape, sizeof escape, ",\"\\u%04x+\"", c);
+        text += escape;
+        expected.push_back(std::string(1, char(c)) + "+");
+    }
+    text += "]";
+    EXPECT_EQ(parseJsonWithInfinities(text), expected);
+}
+
+TEST(ParseJsonWithInfinities, OtherErrorsStayErrors)
+{
+    EXPECT_THROW((void)parseJsonWithInfinities(R"({"a":1e999,})"), JsonTextError);
+    EXPECT_THROW((void)parseJsonWithInfinities(R"({"a":"\ud800"})"), JsonTextError);
+    EXPECT_THROW((void)parseJsonWithInfinities(nestedArrays(kMaxJsonDepth + 1)), JsonTextError);
+    EXPECT_THROW((void)parseJsonWithInfinities(""), JsonTextError);
 }
 
 struct DepthCase
