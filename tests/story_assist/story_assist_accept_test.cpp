@@ -95,3 +95,82 @@ TEST(SourceReferences, AreWrittenWithWhatIsPresentAndDroppedByThePayloadDecoder)
 
 } // namespace
 } // namespace brevadine::app
+
+namespace brevadine::app {
+namespace {
+
+using namespace brevadine::app::testing;
+
+protocol::ComicBookDocument comicBook()
+{
+    protocol::ComicBookDocument document;
+    document.title = QStringLiteral("Night Watch");
+    document.trimWidthPt = 480;
+    document.trimHeightPt = 729;
+    document.defaultBackground = QStringLiteral("#F4F4F4");
+    return document;
+}
+
+LayoutProposal comicProposal(const char *script)
+{
+    return LayoutSuggestionEngine::suggestForComic(StoryBeatParser::parseFreeformText(QString::fromUtf8(script)), {480, 729, 18},
+                                                   QStringLiteral("leftToRight"));
+}
+
+TEST(ComicAccept, SpreadsMatchTheGoldenFile)
+{
+    const LayoutProposal proposal =
+        comicProposal("[PAGE 1]\n[PANEL 1]\n// rooftops\nHero: Look out!\nThe city sleeps.\n[PANEL 2]\nVillain: Too late.\n[PAGE 2]\nSilence.");
+    expectGolden(normalisedText(StoryAssistAccept::comicSpreads(comicBook(), proposal.pages)), "comic_spreads.json");
+}
+
+TEST(ComicAccept, ElementsAreNumberedAcrossThePageAndPointAtTheirOwnPanel)
+{
+    const LayoutProposal proposal = comicProposal("[PANEL 1]\nA: 1\nA: 2\n[PANEL 2]\nB: 3\nB: 4");
+    const auto spreads = StoryAssistAccept::comicSpreads(comicBook(), proposal.pages);
+    const protocol::ComicBookPage &page = spreads.front().pages->front();
+    ASSERT_EQ(page.panels->size(), 2u);
+    ASSERT_EQ(page.elements->size(), 6u);
+    for (qsizetype k = 0; k < 6; ++k) {
+        const protocol::ComicElement &element = (*page.elements)[k];
+        EXPECT_EQ(element.sortOrder, k);
+        EXPECT_EQ(element.readingOrder, k);
+        EXPECT_EQ(element.pageId, page.id);
+        EXPECT_EQ(element.panelId, (*page.panels)[k / 3].id);
+        EXPECT_EQ(element.type, k % 3 ? QStringLiteral("balloon") : QStringLiteral("artwork"));
+    }
+    for (qsizetype j = 0; j < 2; ++j) {
+        EXPECT_EQ((*page.panels)[j].sortOrder, j);
+        EXPECT_EQ((*page.panels)[j].readingOrder, j);
+        EXPECT_FALSE((*page.panels)[j].elements.has_value());
+    }
+    EXPECT_EQ((*page.panels)[0].styleJson, QStringLiteral("{\"borderColor\":\"#000000\",\"borderWidth\":2,\"cornerRadius\":0,\"gutter\":8,"
+                                                          "\"clipContent\":true,\"backgroundColor\":\"#FFFFFF\"}"));
+}
+
+TEST(ComicAccept, ABalloonIsStoredInItsPanelsFractionsWithItsTailAtTheBottomMiddle)
+{
+    // Page-relative slot (0.0864, 0.0864, 0.8272, 0.2757) inside the single panel (0.03, 0.03, 0.94, 0.94).
+    const LayoutProposal proposal = comicProposal("Hero: Run!");
+    const auto spreads = StoryAssistAccept::comicSpreads(comicBook(), proposal.pages);
+    const protocol::ComicElement &balloon = (*spreads.front().pages->front().elements)[1];
+    const common::Json geometry = common::parseJson(balloon.geometryJson.toStdString());
+    EXPECT_NEAR(geometry["x"].get<double>(), 0.06, 1e-12);
+    EXPECT_NEAR(geometry["y"].get<double>(), 0.06, 1e-12);
+    EXPECT_NEAR(geometry["width"].get<double>(), 0.88, 1e-12);
+    EXPECT_NEAR(geometry["height"].get<double>(), 0.88 / 3, 1e-12);
+    EXPECT_EQ(balloon.payloadJson, QStringLiteral("{\"shape\":\"speech\",\"text\":\"Run!\",\"tail\":{\"x\":0.5,\"y\":1.0},\"style\":{\"fontSize\":13},"
+                                                  "\"speaker\":\"Hero\",\"sourceRef\":{\"beatKind\":\"dialogue\",\"body\":\"Run!\"}}"));
+    const protocol::ComicElement &artwork = (*spreads.front().pages->front().elements)[0];
+    EXPECT_EQ(artwork.payloadJson, QStringLiteral("{\"assetId\":\"\",\"crop\":{\"x\":0.0,\"y\":0.0,\"width\":1.0,\"height\":1.0}}"));
+    EXPECT_EQ(exporter::decodeElementPayload(balloon.payloadJson).value(QStringLiteral("sourceRef")), QJsonValue::Undefined);
+    EXPECT_EQ(exporter::decodeElementPayload(balloon.payloadJson).value(QStringLiteral("speaker")).toString(), QStringLiteral("Hero"));
+}
+
+TEST(ComicAccept, NoPagesGiveNoSpreads)
+{
+    EXPECT_TRUE(StoryAssistAccept::comicSpreads(comicBook(), {}).empty());
+}
+
+} // namespace
+} // namespace brevadine::app
