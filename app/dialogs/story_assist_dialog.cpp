@@ -8,6 +8,7 @@
 #include "common/icons/icon.h"
 #include "protocol/client/notice_text.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
 #include <QFrame>
@@ -22,7 +23,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <QCoroSignal>
+
+#include <algorithm>
+#include <utility>
 
 namespace brevadine::app {
 namespace {
@@ -436,7 +439,7 @@ QCoro::Task<> StoryAssistDialog::commit(QList<ProposalPage> pages)
     if (!self)
         co_return;
     m_committing = false;
-    *m_result = std::move(pages);
+    m_accepted = std::move(pages);
     accept();
 }
 
@@ -489,7 +492,7 @@ QCoro::Task<> StoryAssistDialog::rerun()
 void StoryAssistDialog::showSource(const ProposalSourceRef &ref)
 {
     auto *dialog = new BrevadineDialog(m_container, tr("Source reference"), BrevadineDialog::kSmallWidth, this);
-    dialog->setObjectName(QStringLiteral("sourceReferenceDialog"));
+    dialog->setProperty("role", QStringLiteral("sourceReference"));
     auto *label = new QLabel(QStringLiteral("…") + storySourceLocation(ref) + QStringLiteral("…"));
     label->setObjectName(QStringLiteral("sourceReferenceText"));
     label->setWordWrap(true);
@@ -523,15 +526,41 @@ void StoryAssistDialog::cover()
         setGeometry(QRect(m_host->mapToGlobal(QPoint(0, 0)), m_host->size()));
 }
 
+StoryAssistDialog::~StoryAssistDialog() { finish(); }
+
+void StoryAssistDialog::done(int result)
+{
+    finish();
+    QDialog::done(result);
+}
+
+// Hands the result over once; the waiting task resumes from the event loop, never inside a
+// handler of this dialog or its destructor.
+void StoryAssistDialog::finish()
+{
+    if (m_waiter->done)
+        return;
+    m_waiter->done = true;
+    m_waiter->pages = m_accepted;
+    if (m_waiter->handle)
+        QMetaObject::invokeMethod(qApp, [waiter = m_waiter] { waiter->handle.resume(); }, Qt::QueuedConnection);
+}
+
+QCoro::Task<AcceptedPages> StoryAssistDialog::run()
+{
+    const std::shared_ptr<Waiter> waiter = m_waiter;
+    if (!waiter->done)
+        open();
+    ClosedAwaiter closed{waiter};   // a named local: g++ 12 mishandles aggregate temporaries across co_await
+    co_return co_await closed;
+}
+
 QCoro::Task<AcceptedPages> showStoryAssistDialog(ProviderContainer &container, QWidget *parent, StoryAssistAcceptHandler accept,
                                                  StoryAssistRerunCallback rerun, LayoutProposal proposal, StorySourceModel source)
 {
     auto *dialog = new StoryAssistDialog(container, std::move(accept), std::move(rerun), std::move(proposal), std::move(source), parent);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    const std::shared_ptr<AcceptedPages> result = dialog->result();
-    dialog->open();
-    co_await qCoro(dialog, &QDialog::finished);
-    co_return *result;
+    co_return co_await dialog->run();
 }
 
 } // namespace brevadine::app

@@ -12,6 +12,7 @@
 
 #include <QCoroTask>
 
+#include <coroutine>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -47,10 +48,13 @@ public:
     [[nodiscard]] const StorySourceModel &source() const { return m_source; }
     [[nodiscard]] const QSet<int> &selectedPages() const { return m_selectedPages; }
     [[nodiscard]] bool isRerunning() const { return m_rerunning; }
-    // The accepted pages once the dialog closes after accepting; it outlives the dialog.
-    [[nodiscard]] std::shared_ptr<AcceptedPages> result() const { return m_result; }
+    ~StoryAssistDialog() override;   // a dialog destroyed with its window closes with none
+
+    // Shows the dialog and waits until it closes or is destroyed: the accepted pages, or none.
+    QCoro::Task<AcceptedPages> run();
 
 protected:
+    void done(int result) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
@@ -78,7 +82,22 @@ private:
     QSet<int> m_selectedPages;
     bool m_rerunning = false;
     bool m_committing = false;   // one accept at a time: a second click must not add the pages twice
-    std::shared_ptr<AcceptedPages> m_result = std::make_shared<AcceptedPages>();
+    struct Waiter
+    {
+        bool done = false;
+        AcceptedPages pages;
+        std::coroutine_handle<> handle;
+    };
+    struct ClosedAwaiter
+    {
+        std::shared_ptr<Waiter> waiter;
+        [[nodiscard]] bool await_ready() const { return waiter->done; }
+        void await_suspend(std::coroutine_handle<> handle) { waiter->handle = handle; }
+        [[nodiscard]] AcceptedPages await_resume() const { return waiter->pages; }
+    };
+    void finish();
+    AcceptedPages m_accepted;
+    std::shared_ptr<Waiter> m_waiter = std::make_shared<Waiter>();   // outlives the dialog
 
     QWidget *m_host;
     QToolButton *m_rerun;

@@ -4,7 +4,10 @@
 #include "app/story_assist/story_beats.h"
 #include "protocol/errors.h"
 
+#include <algorithm>
+
 #include <QLabel>
+#include <QTextDocument>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QVBoxLayout>
@@ -20,7 +23,6 @@ StoryAssistSourceDialog::StoryAssistSourceDialog(ProviderContainer &container, b
     : BrevadineDialog(container, isComic ? tr("Paste a comic script") : tr("Paste a manuscript"), kFieldWidth + 48, parent),
       m_editor(new QPlainTextEdit), m_error(new QLabel)
 {
-    setObjectName(QStringLiteral("storyAssistSourceDialog"));
     m_editor->setObjectName(QStringLiteral("storySourceText"));
     m_editor->setPlaceholderText(isComic ? QStringLiteral("[PAGE 1]\n[PANEL 1]\nHero: Dialogue line\n// An illustration note\n\n[PAGE 2]\n...")
                                          : QStringLiteral("Once upon a time there was a fox.\n\nThe fox found a lantern…"));

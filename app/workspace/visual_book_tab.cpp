@@ -89,7 +89,7 @@ VisualBookTab::VisualBookTab(ProviderContainer &container, bool isComic, Uuid do
         const auto refresh = [this, key] {
             const auto document = m_container.read(comicBookDocumentProvider(key));
             const auto spreads = m_container.read(comicBookSpreadsProvider(key));
-            show(document.valueOrNull(), spreads.valueOrNull(), document.hasError());
+            present(document.valueOrNull(), spreads.valueOrNull(), document.hasError());
         };
         m_documentWatch = m_container.listen(comicBookDocumentProvider(key), [refresh](const auto *, const auto &) { refresh(); }, true);
         m_spreadsWatch = m_container.listen(comicBookSpreadsProvider(key), [refresh](const auto *, const auto &) { refresh(); }, true);
@@ -97,7 +97,7 @@ VisualBookTab::VisualBookTab(ProviderContainer &container, bool isComic, Uuid do
         const auto refresh = [this, key] {
             const auto document = m_container.read(pictureBookDocumentProvider(key));
             const auto spreads = m_container.read(pictureBookSpreadsProvider(key));
-            show(document.valueOrNull(), spreads.valueOrNull(), document.hasError());
+            present(document.valueOrNull(), spreads.valueOrNull(), document.hasError());
         };
         m_documentWatch = m_container.listen(pictureBookDocumentProvider(key), [refresh](const auto *, const auto &) { refresh(); }, true);
         m_spreadsWatch = m_container.listen(pictureBookSpreadsProvider(key), [refresh](const auto *, const auto &) { refresh(); }, true);
@@ -105,7 +105,7 @@ VisualBookTab::VisualBookTab(ProviderContainer &container, bool isComic, Uuid do
 }
 
 template<typename Document, typename Spreads>
-void VisualBookTab::show(const Document *document, const Spreads *spreads, bool failed)
+void VisualBookTab::present(const Document *document, const Spreads *spreads, bool failed)
 {
     if (document && !*document) {
         m_title->setText(m_comic ? tr("Comic book not found") : tr("Picture book not found"));

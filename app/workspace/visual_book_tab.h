@@ -25,7 +25,7 @@ public:
 
 private:
     template<typename Document, typename Spreads>
-    void show(const Document *document, const Spreads *spreads, bool failed);
+    void present(const Document *document, const Spreads *spreads, bool failed);
     QCoro::Task<> runStoryAssist();
 
     ProviderContainer &m_container;

@@ -26,8 +26,6 @@ const char *const kPictureBookScript = "The fox woke.\n// a lantern in the snow\
 class StoryAssistDialogs : public DialogFixture
 {
 protected:
-    StoryAssistDialogs() { storyAssist().build(); }
-
     StoryAssistProvider &storyAssist() { return storyAssistProvider.notifier(*container); }
 
     LayoutProposal generate(const char *kind, const char *script)
@@ -105,9 +103,7 @@ TEST_F(StoryAssistDialogs, TheSourceDialogGivesTheTextAsTypedAndTellsAnUnreadabl
     auto answer = open(showStoryAssistSourceDialog(*container, &window, true));
     QPlainTextEdit *editor = sourceEditor();
     ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(dialog()->findChild<QLabel *>(QStringLiteral("dialogTitle")) ? dialog()->findChild<QLabel *>(QStringLiteral("dialogTitle"))->text()
-                                                                          : dialog()->windowTitle(),
-              QStringLiteral("Paste a comic script"));
+    EXPECT_EQ(dialog()->findChild<QLabel *>(QStringLiteral("dialogTitle"))->text(), QStringLiteral("Paste a comic script"));
     EXPECT_TRUE(editor->placeholderText().startsWith(QStringLiteral("[PAGE 1]\n[PANEL 1]\nHero: Dialogue line")));
     EXPECT_EQ(editor->width(), 480);
     EXPECT_TRUE(spinUntil([&] { return editor->hasFocus(); }));   // focused at once: the author types straight away
@@ -151,7 +147,7 @@ TEST_F(StoryAssistDialogs, AComicReviewShowsItsPagesPanelsAndSourceAndAcceptsThe
     generate("comic", kComicScript);
     auto result = review();
     EXPECT_EQ(summaryText("storySummaryPages"), QStringLiteral("3 pages"));
-    EXPECT_EQ(summaryText("storySummaryArt"), QStringLiteral("6 art placeholders"));   // 2 + 3 + 1 panels
+    EXPECT_EQ(summaryText("storySummaryArt"), QStringLiteral("5 art placeholders"));   // 2 + 2 + 1 panels: the empty panel 2 of page 2 makes none
     EXPECT_EQ(reviewDialog()->findChild<QLabel *>(QStringLiteral("storySummaryWarnings")), nullptr);
     EXPECT_EQ(elementLabels(QStringLiteral("story-panel-panel-1-0")),
               (QStringList{QStringLiteral("Artwork placeholder — rooftops at dusk"), QStringLiteral("Hero: Look out!"), QStringLiteral("The city sleeps.")}));
@@ -161,7 +157,7 @@ TEST_F(StoryAssistDialogs, AComicReviewShowsItsPagesPanelsAndSourceAndAcceptsThe
 
     // The source of a balloon: page 1, panel 1.
     click(control<QToolButton>(QStringLiteral("source-trace-balloon-1-0-0")));
-    ASSERT_TRUE(spinUntil([&] { return dialog() && dialog()->objectName() == u"sourceReferenceDialog"; }));
+    ASSERT_TRUE(spinUntil([&] { return dialog() && dialog()->property("role").toString() == u"sourceReference"; }));
     EXPECT_EQ(dialog()->findChild<QLabel *>(QStringLiteral("sourceReferenceText"))->text(), QStringLiteral("…page 1 · panel 1…"));
     {
         QPixmap picture = reviewDialog()->grab();
@@ -250,6 +246,16 @@ TEST_F(StoryAssistDialogs, AnEmptyProposalHasNothingToReview)
     EXPECT_EQ(resultOf(result), std::nullopt);
 }
 
+TEST_F(StoryAssistDialogs, AReviewDestroyedWithItsWindowEndsWithNothingAccepted)
+{
+    generate("picture-book", kPictureBookScript);
+    auto result = review();
+    click(control<QToolButton>(QStringLiteral("accept-page-1")));
+    delete reviewDialog();
+    EXPECT_EQ(resultOf(result), std::nullopt);
+    EXPECT_EQ(acceptCalls, 0);
+}
+
 TEST_F(StoryAssistDialogs, ReRunReplacesTheProposalOnEditedTextAndKeepsEverythingOnUnchangedText)
 {
     generate("comic", kComicScript);
@@ -292,7 +298,8 @@ TEST_F(StoryAssistDialogs, WarningsAreCountedInTheSummary)
     QString eight;
     for (int i = 1; i <= 8; ++i)
         eight += QStringLiteral("Line %1\n").arg(i);
-    finish(storyAssist().generate(QStringLiteral("comic"), kPage, eight + QStringLiteral("[PAGE 2]\n") + eight, std::nullopt));
+    finish(storyAssist().generate(QStringLiteral("comic"), kPage, QStringLiteral("[PAGE 1]\n") + eight + QStringLiteral("[PAGE 2]\n") + eight,
+                                  std::nullopt));
     auto result = review();
     QLabel *warnings = reviewDialog()->findChild<QLabel *>(QStringLiteral("storySummaryWarnings"));
     ASSERT_NE(warnings, nullptr);
