@@ -278,7 +278,11 @@ TEST_F(StoryAssistDialogs, ReRunReplacesTheProposalOnEditedTextAndKeepsEverythin
     click(control<QToolButton>(QStringLiteral("story-assist-rerun")));
     editor = sourceEditor();
     ASSERT_NE(editor, nullptr);
-    QTest::keyClicks(editor, QStringLiteral("[PAGE 1]\nHero: Again!\n[PAGE 2]\nVillain: Never!"));
+    for (const char *line : {"[PAGE 1]", "Hero: Again!", "[PAGE 2]"}) {
+        QTest::keyClicks(editor, QString::fromLatin1(line));
+        QTest::keyClick(editor, Qt::Key_Return);
+    }
+    QTest::keyClicks(editor, QStringLiteral("Villain: Never!"));
     screenshot(QStringLiteral("story_assist_rerun_source"));
     click(button(QStringLiteral("Generate layout")));
     ASSERT_TRUE(spinUntil([&] { return reviewDialog()->proposal().revision == 2; }));

@@ -25,7 +25,7 @@ protected:
         tab = new VisualBookTab(*container, comic, id, &window);
         tab->resize(window.size());
         tab->show();
-        ASSERT_TRUE(spinUntil([&] { return tab->storyAssistButton()->isEnabled(); }));
+        ASSERT_TRUE(spinUntil([&] { return tab->storyAssistButton()->isEnabled() && !label("visualBookSpreads").isEmpty(); }));
     }
     QString label(const char *name) { return tab->findChild<QLabel *>(QString::fromLatin1(name))->text(); }
     void tabShot(const QString &name)
@@ -78,7 +78,8 @@ TEST_F(StoryAssistStudio, APictureBooksAcceptedPagesComeAfterItsSpreadsWithTheir
     pasteScript(QStringLiteral("[PAGE 1]\nThe fox woke.\n// a lantern in the snow\n[PAGE 2]\nFox: Who is there?\n"
                                "No one answered, for a long, long, long while, and then longer.\nThe owl laughed.\nIt was morning."));
     ASSERT_EQ(review()->proposal().pages.size(), 2);
-    click(reviewControl<QToolButton>(QStringLiteral("accept-page-2")));
+    // Picture books are packed by lines, not by the script's pages: page 1 holds four beats.
+    click(reviewControl<QToolButton>(QStringLiteral("accept-page-1")));
     click(reviewControl<QPushButton>(QStringLiteral("accept-selected")));
     ASSERT_TRUE(spinUntil([&] { return !review() && label("visualBookSpreads") == u"3 spreads"; }));
     EXPECT_EQ(notice(), QStringLiteral("1 page added."));
@@ -92,9 +93,12 @@ TEST_F(StoryAssistStudio, APictureBooksAcceptedPagesComeAfterItsSpreadsWithTheir
     ASSERT_TRUE(added->pages && added->pages->size() == 1 && added->pages->front().elements);
     const auto &elements = *added->pages->front().elements;
     ASSERT_EQ(elements.size(), 4u);
-    const common::Json first = payloadOf(elements[0].payloadJson);
-    EXPECT_EQ(first["delta"].get<std::string>(), "[{\"insert\":\"Who is there?\",\"attributes\":{\"speaker\":\"Fox\"}},{\"insert\":\"\\n\"}]");
-    EXPECT_EQ(common::writeJson(first["sourceRef"]), "{\"beatKind\":\"dialogue\",\"body\":\"Who is there?\",\"page\":2}");
+    EXPECT_EQ(elements[1].type, QStringLiteral("image"));
+    EXPECT_EQ(common::writeJson(payloadOf(elements[1].payloadJson)["sourceRef"]),
+              "{\"beatKind\":\"illustration_note\",\"body\":\"a lantern in the snow\",\"page\":1}");
+    const common::Json spoken = payloadOf(elements[2].payloadJson);
+    EXPECT_EQ(spoken["delta"].get<std::string>(), "[{\"insert\":\"Who is there?\",\"attributes\":{\"speaker\":\"Fox\"}},{\"insert\":\"\\n\"}]");
+    EXPECT_EQ(common::writeJson(spoken["sourceRef"]), "{\"beatKind\":\"dialogue\",\"body\":\"Who is there?\",\"page\":2}");
 }
 
 TEST_F(StoryAssistStudio, AComicsAcceptedPagesAreAppendedInReadingDirectionAndReadBack)
