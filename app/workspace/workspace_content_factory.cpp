@@ -22,6 +22,7 @@
 #include "app/workspace/tab_content_message.h"
 #include "app/workspace/workspace_controller.h"
 #include "app/workspace/timeline/timeline_editor.h"
+#include "app/workspace/visual_book_tab.h"
 #include "app/workspace/world/world_node_editor.h"
 #include "protocol/client/notice_text.h"
 #include "richtext/controller/shared_clipboard.h"
@@ -517,6 +518,13 @@ void WorkspaceTabContent::rebuild(std::optional<EditorPlace> resumed)
             view = new TabContentMessage(m_container, tr("Blog post not found"), this);
         else
             view = new BlogPostEditor(m_container, &m_controller, protocol::Uuid::parse(m_tab.targetId()), m_tab.id(), this);
+        break;
+    case WorkspaceTabKind::comicBook:
+    case WorkspaceTabKind::pictureBook:
+        if (!protocol::Uuid::isValidText(m_tab.targetId()))
+            view = new TabContentMessage(m_container, tr("Book not found"), this);
+        else
+            view = new VisualBookTab(m_container, m_tab.kind() == WorkspaceTabKind::comicBook, protocol::Uuid::parse(m_tab.targetId()), this);
         break;
     default:   // the editors of these kinds join later
         view = new TabContentMessage(m_container, notYetText(), this);
