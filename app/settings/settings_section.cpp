@@ -9,6 +9,7 @@
 #include "app/screenplay/screenplay_preferences.h"
 #include "app/screens/startup_screens.h"
 #include "app/settings/appearance_pickers.h"
+#include "app/settings/backup_settings_card.h"
 #include "app/settings/offline_cache.h"
 #include "app/settings/settings_accent_theme.h"
 #include "app/settings/shared_schemes_gallery.h"
@@ -275,8 +276,10 @@ void SettingsSection::build()
         new SectionCard(tr("Artificial Intelligence"), kAiDescription, aiContent),
         new SectionCard(tr("Offline Cache"), tr("Scene content is cached locally so you can read and write without an internet connection."), cacheContent),
     };
-    // The backups and AI keys cards join the full-width list when their screens exist.
-    m_cards = new SettingsResponsiveLayout(std::move(compact), {}, page);
+    std::vector<QWidget *> fullWidth{
+        new SectionCard(tr("Automatic Backups"), tr("Connect a cloud storage account (Google Drive, Dropbox, or OneDrive) and schedule automatic project backups to a folder inside it. Backups run on the server, so they happen even when the app is closed."), new BackupSettingsCard(container)),
+    };
+    m_cards = new SettingsResponsiveLayout(std::move(compact), std::move(fullWidth), page);
     m_column->addWidget(m_cards);
     m_column->addStretch(1);
 

@@ -65,6 +65,17 @@ inline QUrlQuery followConsent(const QString &consentAddress)
     return QUrlQuery(location);
 }
 
+// The author's Google Drive, connected as the application does it, the browser's step done by hand.
+inline CloudStorageConnectionStatus connectAccount(Client &client)
+{
+    const Pkce pkce = newPkce();
+    const QString consent = finish(client.cloudStorage.startOAuth(CloudStorageProvider::googleDrive, kRedirect, pkce.state, pkce.challenge));
+    const QUrlQuery back = followConsent(consent);
+    EXPECT_EQ(back.queryItemValue(QStringLiteral("state")), pkce.state);
+    return finish(client.cloudStorage.completeOAuth(CloudStorageProvider::googleDrive, back.queryItemValue(QStringLiteral("code")),
+                                                    pkce.verifier, kRedirect));
+}
+
 class CloudFixture : public AnnAndBobFixture
 {
 protected:
@@ -75,17 +86,7 @@ protected:
         AnnAndBobFixture::SetUp();
     }
 
-    // Ann's Google Drive, connected as the application does it.
-    CloudStorageConnectionStatus connect(SignedInAuthor &author)
-    {
-        const Pkce pkce = newPkce();
-        const QString consent =
-            finish(author.client->cloudStorage.startOAuth(CloudStorageProvider::googleDrive, kRedirect, pkce.state, pkce.challenge));
-        const QUrlQuery back = followConsent(consent);
-        EXPECT_EQ(back.queryItemValue(QStringLiteral("state")), pkce.state);
-        return finish(author.client->cloudStorage.completeOAuth(CloudStorageProvider::googleDrive,
-                                                                back.queryItemValue(QStringLiteral("code")), pkce.verifier, kRedirect));
-    }
+    CloudStorageConnectionStatus connect(SignedInAuthor &author) { return connectAccount(*author.client); }
 
     // A daily schedule of Ann's to the folder, with the formats given.
     BackupSchedule scheduleFor(const CloudStorageConnectionStatus &connection, const QString &folderId, bool zip, bool docx, bool pdf,
