@@ -75,7 +75,7 @@ TEST_F(SettingsSectionTest, TheCardsStandInTwoColumnsFrom760PixelsAndInOneBelow)
     QStringList shown;
     for (const SectionCard *each : section->cards()->findChildren<SectionCard *>(Qt::FindDirectChildrenOnly))
         shown << each->title();
-    EXPECT_EQ(shown, titles);
+    EXPECT_EQ(shown, titles + QStringList{QStringLiteral("Automatic Backups")});   // the full-width cards follow
 
     giveCardsWidth(760);
     EXPECT_TRUE(section->cards()->isTwoColumns());
@@ -86,6 +86,10 @@ TEST_F(SettingsSectionTest, TheCardsStandInTwoColumnsFrom760PixelsAndInOneBelow)
         EXPECT_EQ(left->width(), right->width()) << row;
         EXPECT_EQ(right->x() - left->geometry().right() - 1, 24) << row;
     }
+    const SectionCard *backups = card(QStringLiteral("Automatic Backups"));   // under both columns, as wide as they are
+    EXPECT_EQ(backups->x(), card(titles[0])->x());
+    EXPECT_EQ(backups->geometry().right(), card(titles[1])->geometry().right());
+    EXPECT_GT(backups->y(), card(titles[9])->geometry().bottom());
     shootWindow(QStringLiteral("settings-01-two-columns-at-760"));
     for (const QString &title : titles)
         shootCard(title, QStringLiteral("settings-card-") + QString(title).replace(QRegularExpression(QStringLiteral("[^A-Za-z]+")), QStringLiteral("-")).toLower());
