@@ -7,7 +7,10 @@
 #include "server/storage/record_store.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QUrlQuery>
+
+#include <qcoro/qcorosignal.h>
 
 namespace brevadine::server {
 
@@ -195,15 +198,32 @@ CloudStore &CloudConnections::storeFor(CloudStorageProvider provider)
 
 QCoro::Task<QString> CloudConnections::accessToken(Uuid connectionId)
 {
-    std::optional<CloudStorageConnection> connection = m_records.find<CloudStorageConnection>(connectionId);
-    if (!connection)
-        throw CloudFailure(QStringLiteral("The storage account is no longer connected"));
-    const qint64 now = m_clock.currentTime().millisecondsSinceEpoch();
-    const bool fresh = !connection->accessTokenExpiresAt
-                       || connection->accessTokenExpiresAt->millisecondsSinceEpoch() - now > std::chrono::milliseconds(kRefreshMargin).count();
-    if (fresh)
-        if (const std::optional<QString> access = open(*connection, "access", connection->encryptedAccessToken))
-            co_return *access;
+    std::optional<CloudStorageConnection> connection;
+    for (bool waited = false;; waited = true) {
+        connection = m_records.find<CloudStorageConnection>(connectionId);
+        if (!connection)
+            throw CloudFailure(QStringLiteral("The storage account is no longer connected"));
+        if (waited && !connection->isValid)   // the refresh waited for was refused
+            throw CloudFailure(connection->lastError.value_or(QStringLiteral("The account must be connected again")));
+        const qint64 now = m_clock.currentTime().millisecondsSinceEpoch();
+        const bool fresh = !connection->accessTokenExpiresAt
+                           || connection->accessTokenExpiresAt->millisecondsSinceEpoch() - now
+                                  > std::chrono::milliseconds(kRefreshMargin).count();
+        if (fresh)
+            if (const std::optional<QString> access = open(*connection, "access", connection->encryptedAccessToken))
+                co_return *access;
+        const QPointer<RefreshGate> running = m_refreshing[connectionId];
+        if (!running)
+            break;
+        co_await qCoro(running.data(), &RefreshGate::opened);
+    }
+    auto gate = std::make_unique<RefreshGate>();
+    m_refreshing[connectionId] = gate.get();
+    const auto release = qScopeGuard([this, connectionId, &gate] {
+        m_refreshing.erase(connectionId);
+        Q_EMIT gate->opened();   // the waiting ones go on
+        gate.release()->deleteLater();
+    });
     const std::optional<QString> refresh = open(*connection, "refresh", connection->encryptedRefreshToken);
     const CloudStorageProvider provider = connection->provider;
     Tokens tokens;

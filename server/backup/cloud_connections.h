@@ -11,6 +11,7 @@
 #include "server/backup/cloud_store.h"
 #include "server/server_options.h"
 
+#include <QPointer>
 #include <QUrl>
 
 #include <map>
@@ -26,6 +27,14 @@ using protocol::CloudStorageProvider;
 using protocol::Uuid;
 
 [[nodiscard]] QString cloudProviderName(CloudStorageProvider provider);   // as the application shows it
+
+// The end of one connection's refresh, which the calls that need the same connection wait for.
+class RefreshGate : public QObject
+{
+    Q_OBJECT
+Q_SIGNALS:
+    void opened();
+};
 
 class CloudConnections
 {
@@ -78,6 +87,10 @@ private:
     CloudHttp &m_http;
     protocol::Clock &m_clock;
     std::map<CloudStorageProvider, std::unique_ptr<CloudStore>> m_stores;
+    // The refreshes under way, by connection: a provider that rotates its refresh tokens refuses
+    // the second of two refreshes with the same token, so others wait for the first (its object
+    // opens when it ends).
+    std::map<Uuid, QPointer<RefreshGate>> m_refreshing;
 };
 
 } // namespace brevadine::server

@@ -288,6 +288,34 @@ TEST_F(BackupMethods, AScheduleRunsOnTheServersClockAndRefreshesAnExpiredSignIn)
     EXPECT_EQ(fake.fileNames(folder.id).size(), 1);
 }
 
+TEST_F(BackupMethods, TwoRunsThatFindTheSignInExpiredRefreshItOnceAndBothSucceed)
+{
+    const BackupSchedule first = created(scheduleFor(connection, folder.id, true, false, false, false));
+    const BackupSchedule second = created(scheduleFor(connection, folder.id, true, false, false, false));
+    fake.expireAccessTokens();
+    clock.advance(2h);   // past the access token's hour
+    const auto one = protocol::testing::start(ann->client->backup.runNow(first.id));
+    const auto other = protocol::testing::start(ann->client->backup.runNow(second.id));
+    ASSERT_TRUE(spinUntil([&] { return one->done && other->done; }));
+    EXPECT_EQ(one->get().status, BackupRunStatus::success) << one->get().errorMessage.value_or(QString()).toStdString();
+    EXPECT_EQ(other->get().status, BackupRunStatus::success) << other->get().errorMessage.value_or(QString()).toStdString();
+    EXPECT_EQ(fake.refreshes(), 1);
+    EXPECT_TRUE(finish(ann->client->cloudStorage.listConnections())[0].isValid);
+}
+
+TEST_F(BackupMethods, ARefusedRefreshMarksTheAccountForReconnectingAndTheRunFails)
+{
+    const BackupSchedule schedule = created(scheduleFor(connection, folder.id, true, false, false, false));
+    fake.expireAccessTokens();
+    fake.forgetRefreshTokens();
+    clock.advance(2h);
+    const BackupRun run = finish(ann->client->backup.runNow(schedule.id));
+    EXPECT_EQ(run.status, BackupRunStatus::failed);
+    const CloudStorageConnectionStatus status = finish(ann->client->cloudStorage.listConnections())[0];
+    EXPECT_FALSE(status.isValid);
+    EXPECT_TRUE(status.lastError.value_or(QString()).contains(QStringLiteral("refused the sign-in"))) << status.lastError.value_or(QString()).toStdString();
+}
+
 TEST_F(BackupMethods, DisconnectingRemovesTheAccountAndItsSchedules)
 {
     (void)created(scheduleFor(connection, folder.id, true, false, false, false));

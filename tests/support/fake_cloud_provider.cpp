@@ -181,7 +181,7 @@ FakeCloudProvider::Answer FakeCloudProvider::token(const Request &request)
         if (form.value(QStringLiteral("redirect_uri")) != granted.redirectUri)
             return refuse(QStringLiteral("redirect address differs"));
     } else if (grant == u"refresh_token") {
-        if (!m_refresh.contains(form.value(QStringLiteral("refresh_token"))))
+        if (m_refresh.erase(form.value(QStringLiteral("refresh_token"))) == 0)   // rotated: each is good once
             return refuse(QStringLiteral("unknown refresh token"));
         ++m_refreshes;
     } else {

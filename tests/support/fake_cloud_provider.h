@@ -2,7 +2,7 @@
 // of the backups. Its consent page redirects to the address it was given with a code and the
 // state (or, as a test chooses, a denial, another state or no code); its token address checks
 // the PKCE verifier against the challenge, the redirect address and the client id before it
-// gives tokens; its storage keeps folders and uploaded files on disk, where tests read them.
+// gives tokens, and rotates the refresh token at every refresh; its storage keeps folders and uploaded files on disk, where tests read them.
 #pragma once
 
 #include <QByteArray>
@@ -38,6 +38,8 @@ public:
     void failUploadsEndingWith(const QString &suffix) { m_failingSuffix = suffix; }
     // Every issued access token stops working: the server must refresh.
     void expireAccessTokens() { m_access.clear(); }
+    // Every refresh token stops working too: the account has to be connected again.
+    void forgetRefreshTokens() { m_refresh.clear(); }
 
     // The folder's place on disk; "root" is the account's root.
     [[nodiscard]] QString folderPath(const QString &folderId) const;
