@@ -114,20 +114,20 @@ ScheduleTile::ScheduleTile(const BackupSchedule &schedule, const std::vector<Clo
     auto *top = new QHBoxLayout;
     top->addWidget(label(schedule.projectId ? QStringLiteral("One project") : QStringLiteral("All projects"), kInk, this, 14, QFont::DemiBold));
     top->addStretch(1);
-    activeSwitch = new SettingsSwitch(this);
-    activeSwitch->setObjectName(QStringLiteral("scheduleActive"));
-    activeSwitch->setAccessibleName(QStringLiteral("Schedule on"));
-    activeSwitch->setChecked(schedule.isActive);
-    top->addWidget(activeSwitch);
+    m_activeSwitch = new SettingsSwitch(this);
+    m_activeSwitch->setObjectName(QStringLiteral("scheduleActive"));
+    m_activeSwitch->setAccessibleName(QStringLiteral("Schedule on"));
+    m_activeSwitch->setChecked(schedule.isActive);
+    top->addWidget(m_activeSwitch);
     column->addLayout(top);
-    destinationLine = oneLine(scheduleAccountLabel(schedule, connections) + QStringLiteral(" → ")
+    m_destinationLine = oneLine(scheduleAccountLabel(schedule, connections) + QStringLiteral(" → ")
                                   + schedule.destinationFolderPath.value_or(QStringLiteral("chosen folder")),
                               kInk, this);
-    destinationLine->setObjectName(QStringLiteral("scheduleDestination"));
-    column->addWidget(destinationLine);
-    summaryLine = oneLine(scheduleSummary(schedule), kMuted, this);
-    summaryLine->setObjectName(QStringLiteral("scheduleSummary"));
-    column->addWidget(summaryLine);
+    m_destinationLine->setObjectName(QStringLiteral("scheduleDestination"));
+    column->addWidget(m_destinationLine);
+    m_summaryLine = oneLine(scheduleSummary(schedule), kMuted, this);
+    m_summaryLine->setObjectName(QStringLiteral("scheduleSummary"));
+    column->addWidget(m_summaryLine);
     QString lastRun = QStringLiteral("Not run yet");
     QColor lastRunColor = kMuted;
     if (schedule.lastRunStatus == BackupRunStatus::running) {
@@ -139,29 +139,29 @@ ScheduleTile::ScheduleTile(const BackupSchedule &schedule, const std::vector<Clo
         lastRun = QStringLiteral("⚠ Last backup failed") + (schedule.lastRunError ? QStringLiteral(" — ") + *schedule.lastRunError : QString());
         lastRunColor = kError;
     }
-    lastRunLine = oneLine(lastRun, lastRunColor, this);
-    lastRunLine->setObjectName(QStringLiteral("scheduleLastRun"));
-    column->addWidget(lastRunLine);
+    m_lastRunLine = oneLine(lastRun, lastRunColor, this);
+    m_lastRunLine->setObjectName(QStringLiteral("scheduleLastRun"));
+    column->addWidget(m_lastRunLine);
     auto *buttons = new QHBoxLayout;
     buttons->setContentsMargins(0, 4, 0, 0);
-    runButton = textButton(QStringLiteral("Back up now"), kInk, this);
-    runButton->setObjectName(QStringLiteral("runSchedule"));
-    runButton->setIcon(common::Icon(u"cloud_upload", kInk, 16));
+    m_runButton = textButton(QStringLiteral("Back up now"), kInk, this);
+    m_runButton->setObjectName(QStringLiteral("runSchedule"));
+    m_runButton->setIcon(common::Icon(u"cloud_upload", kInk, 16));
     if (busy) {
-        runButton->setIcon(QIcon());
-        auto *ring = new ProgressRing(14, 2, kInk, runButton);
+        m_runButton->setIcon(QIcon());
+        auto *ring = new ProgressRing(14, 2, kInk, m_runButton);
         ring->move(6, 8);
     }
-    editButton = textButton(QStringLiteral("Edit"), kInk, this);
-    editButton->setObjectName(QStringLiteral("editSchedule"));
-    deleteButton = textButton(QStringLiteral("Delete"), kError, this);
-    deleteButton->setObjectName(QStringLiteral("deleteSchedule"));
-    buttons->addWidget(runButton);
-    buttons->addWidget(editButton);
-    buttons->addWidget(deleteButton);
+    m_editButton = textButton(QStringLiteral("Edit"), kInk, this);
+    m_editButton->setObjectName(QStringLiteral("editSchedule"));
+    m_deleteButton = textButton(QStringLiteral("Delete"), kError, this);
+    m_deleteButton->setObjectName(QStringLiteral("deleteSchedule"));
+    buttons->addWidget(m_runButton);
+    buttons->addWidget(m_editButton);
+    buttons->addWidget(m_deleteButton);
     buttons->addStretch(1);
     column->addLayout(buttons);
-    for (QWidget *control : std::initializer_list<QWidget *>{activeSwitch, runButton, editButton, deleteButton})
+    for (QWidget *control : std::initializer_list<QWidget *>{m_activeSwitch, m_runButton, m_editButton, m_deleteButton})
         control->setEnabled(!busy);
 }
 
@@ -387,11 +387,11 @@ void BackupSettingsCard::showSchedules()
     for (const BackupSchedule &schedule : schedules) {
         auto *tile = new ScheduleTile(schedule, listed, m_busy.contains(schedule.id), m_scheduleStack->widget(2));
         const Uuid id = schedule.id;
-        connect(tile->runButton, &QPushButton::clicked, this, [this, id] { runNow(id); });
-        connect(tile->editButton, &QPushButton::clicked, this, [this, schedule] { openEditor(schedule); });
-        connect(tile->deleteButton, &QPushButton::clicked, this, [this, id] { deleteSchedule(id); });
-        connect(tile->activeSwitch, &QAbstractButton::clicked, this, [this, schedule, tile] {
-            tile->activeSwitch->setChecked(schedule.isActive);   // the stored value stays shown until the server answers
+        connect(tile->runButton(), &QPushButton::clicked, this, [this, id] { runNow(id); });
+        connect(tile->editButton(), &QPushButton::clicked, this, [this, schedule] { openEditor(schedule); });
+        connect(tile->deleteButton(), &QPushButton::clicked, this, [this, id] { deleteSchedule(id); });
+        connect(tile->activeSwitch(), &QAbstractButton::clicked, this, [this, schedule, tile] {
+            tile->activeSwitch()->setChecked(schedule.isActive);   // the stored value stays shown until the server answers
             setActive(schedule, !schedule.isActive);
         });
         m_tileColumn->addWidget(tile);

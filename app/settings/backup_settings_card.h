@@ -33,16 +33,23 @@ public:
     ScheduleTile(const protocol::BackupSchedule &schedule, const std::vector<protocol::CloudStorageConnectionStatus> &connections,
                  bool busy, QWidget *parent);
     [[nodiscard]] const protocol::BackupSchedule &schedule() const { return m_schedule; }
-    SettingsSwitch *activeSwitch;
-    QPushButton *runButton;
-    QPushButton *editButton;
-    QPushButton *deleteButton;
-    QLabel *destinationLine;
-    QLabel *summaryLine;
-    QLabel *lastRunLine;
+    [[nodiscard]] SettingsSwitch *activeSwitch() const { return m_activeSwitch; }
+    [[nodiscard]] QPushButton *runButton() const { return m_runButton; }
+    [[nodiscard]] QPushButton *editButton() const { return m_editButton; }
+    [[nodiscard]] QPushButton *deleteButton() const { return m_deleteButton; }
+    [[nodiscard]] QLabel *destinationLine() const { return m_destinationLine; }
+    [[nodiscard]] QLabel *summaryLine() const { return m_summaryLine; }
+    [[nodiscard]] QLabel *lastRunLine() const { return m_lastRunLine; }
 
 private:
     protocol::BackupSchedule m_schedule;
+    SettingsSwitch *m_activeSwitch;
+    QPushButton *m_runButton;
+    QPushButton *m_editButton;
+    QPushButton *m_deleteButton;
+    QLabel *m_destinationLine;
+    QLabel *m_summaryLine;
+    QLabel *m_lastRunLine;
 };
 
 class BackupSettingsCard : public QWidget

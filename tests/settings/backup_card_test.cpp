@@ -275,12 +275,12 @@ TEST_F(BackupCardTest, AScheduleIsMadeWithTheFolderPickerEditedFromWeeklyToMonth
     EXPECT_EQ(weekly.destinationFolderId, QStringLiteral("root"));
     EXPECT_TRUE(weekly.includeZip && weekly.includePdf && !weekly.includeDocx);
     ASSERT_TRUE(spinUntil([&] { return card->tiles().size() == 1; }));
-    EXPECT_EQ(card->tiles()[0]->summaryLine->text(), QStringLiteral("Weekly on Friday at 02:00 UTC  ·  ZIP · PDF  ·  keep 10"));
-    EXPECT_EQ(card->tiles()[0]->destinationLine->text(), QStringLiteral("Google Drive · writer@fake-cloud.test → Root"));
-    EXPECT_EQ(card->tiles()[0]->lastRunLine->text(), QStringLiteral("Not run yet"));
+    EXPECT_EQ(card->tiles()[0]->summaryLine()->text(), QStringLiteral("Weekly on Friday at 02:00 UTC  ·  ZIP · PDF  ·  keep 10"));
+    EXPECT_EQ(card->tiles()[0]->destinationLine()->text(), QStringLiteral("Google Drive · writer@fake-cloud.test → Root"));
+    EXPECT_EQ(card->tiles()[0]->lastRunLine()->text(), QStringLiteral("Not run yet"));
 
     // Edited to monthly on day 15: only the day of the month goes to the server.
-    press(card->tiles()[0]->editButton);
+    press(card->tiles()[0]->editButton());
     ASSERT_TRUE(spinUntil([&] { return (editor = shown<ScheduleEditorDialog>()) && !editor->isLoadingProjects(); }));
     EXPECT_EQ(editor->folderText()->text(), QStringLiteral("Root"));
     editor->frequencyBox()->setFocus();
@@ -298,30 +298,30 @@ TEST_F(BackupCardTest, AScheduleIsMadeWithTheFolderPickerEditedFromWeeklyToMonth
     EXPECT_EQ(monthly.dayOfWeek, std::nullopt);
     ASSERT_TRUE(spinUntil([&] {
         return card->tiles().size() == 1
-               && card->tiles()[0]->summaryLine->text() == u"Monthly on day 15 at 02:00 UTC  ·  ZIP · PDF  ·  keep 10";
+               && card->tiles()[0]->summaryLine()->text() == u"Monthly on day 15 at 02:00 UTC  ·  ZIP · PDF  ·  keep 10";
     }));
 
     // Back up now writes the files into the chosen folder.
-    press(card->tiles()[0]->runButton);
+    press(card->tiles()[0]->runButton());
     ASSERT_TRUE(spinUntil([&] { return notice().startsWith(QStringLiteral("Backup")); }));
     EXPECT_EQ(notice(), QStringLiteral("Backup complete — 2 file(s) uploaded."));
     EXPECT_EQ(fake.fileNames(QStringLiteral("root")).size(), 2);
-    ASSERT_TRUE(spinUntil([&] { return card->tiles().size() == 1 && card->tiles()[0]->lastRunLine->text().contains(u"succeeded"); }));
+    ASSERT_TRUE(spinUntil([&] { return card->tiles().size() == 1 && card->tiles()[0]->lastRunLine()->text().contains(u"succeeded"); }));
 
     // Switched off on the server; a switch that fails tells so and shows the stored value.
-    press(card->tiles()[0]->activeSwitch);
+    press(card->tiles()[0]->activeSwitch());
     ASSERT_TRUE(spinUntil([&] { return !serverSchedules()[0].isActive; }));
-    ASSERT_TRUE(spinUntil([&] { return card->tiles().size() == 1 && !card->tiles()[0]->activeSwitch->isChecked(); }));
+    ASSERT_TRUE(spinUntil([&] { return card->tiles().size() == 1 && !card->tiles()[0]->activeSwitch()->isChecked(); }));
     server->setFailing(QStringLiteral("backup"), QStringLiteral("updateSchedule"), true);
-    press(card->tiles()[0]->activeSwitch);
+    press(card->tiles()[0]->activeSwitch());
     ASSERT_TRUE(spinUntil([&] { return notice().startsWith(QStringLiteral("Could not switch the schedule: ")); }));
-    ASSERT_TRUE(spinUntil([&] { return card->tiles().size() == 1 && card->tiles()[0]->activeSwitch->isEnabled(); }));
-    EXPECT_FALSE(card->tiles()[0]->activeSwitch->isChecked());
+    ASSERT_TRUE(spinUntil([&] { return card->tiles().size() == 1 && card->tiles()[0]->activeSwitch()->isEnabled(); }));
+    EXPECT_FALSE(card->tiles()[0]->activeSwitch()->isChecked());
     server->setFailing(QStringLiteral("backup"), QStringLiteral("updateSchedule"), false);
     shootCard(QStringLiteral("Automatic Backups"), QStringLiteral("backups-06-card-with-schedule"));
 
     // Deleting asks, then the tile and the server's schedule go.
-    press(card->tiles()[0]->deleteButton);
+    press(card->tiles()[0]->deleteButton());
     ASSERT_TRUE(spinUntil([&] { return shown<ConfirmDeleteDialog>() != nullptr; }));
     click(button(QStringLiteral("Delete")));
     ASSERT_TRUE(spinUntil([&] { return card->tiles().empty(); }));
