@@ -130,18 +130,30 @@ ScheduleTile::ScheduleTile(const BackupSchedule &schedule, const std::vector<Clo
     column->addWidget(m_summaryLine);
     QString lastRun = QStringLiteral("Not run yet");
     QColor lastRunColor = kMuted;
+    const char16_t *lastRunIcon = nullptr;
     if (schedule.lastRunStatus == BackupRunStatus::running) {
-        lastRun = QStringLiteral("⟳ Running…");
+        lastRun = QStringLiteral("Running…");
+        lastRunIcon = u"sync";
     } else if (schedule.lastRunStatus == BackupRunStatus::success) {
-        lastRun = QStringLiteral("✓ Last backup succeeded");
+        lastRun = QStringLiteral("Last backup succeeded");
         lastRunColor = kSuccess;
+        lastRunIcon = u"check_circle";
     } else if (schedule.lastRunStatus == BackupRunStatus::failed) {
-        lastRun = QStringLiteral("⚠ Last backup failed") + (schedule.lastRunError ? QStringLiteral(" — ") + *schedule.lastRunError : QString());
+        lastRun = QStringLiteral("Last backup failed") + (schedule.lastRunError ? QStringLiteral(" — ") + *schedule.lastRunError : QString());
         lastRunColor = kError;
+        lastRunIcon = u"error";
+    }
+    auto *lastRunRow = new QHBoxLayout;
+    lastRunRow->setSpacing(6);
+    if (lastRunIcon) {
+        auto *icon = new QLabel(this);
+        icon->setPixmap(common::Icon(QStringView(lastRunIcon), lastRunColor, 16).toQIcon().pixmap(16, 16));
+        lastRunRow->addWidget(icon);
     }
     m_lastRunLine = oneLine(lastRun, lastRunColor, this);
     m_lastRunLine->setObjectName(QStringLiteral("scheduleLastRun"));
-    column->addWidget(m_lastRunLine);
+    lastRunRow->addWidget(m_lastRunLine, 1);
+    column->addLayout(lastRunRow);
     auto *buttons = new QHBoxLayout;
     buttons->setContentsMargins(0, 4, 0, 0);
     m_runButton = textButton(QStringLiteral("Back up now"), kInk, this);
