@@ -6,7 +6,12 @@
 #include "server/ai/ai_keys.h"
 #include "server/ai/ai_methods.h"
 #include "server/ai/model_client.h"
+#include "common/asset_paths.h"
 #include "server/auth/accounts.h"
+#include "server/backup/backup_methods.h"
+#include "server/backup/backup_runner.h"
+#include "server/backup/cloud_connections.h"
+#include "server/backup/cloud_http.h"
 #include "server/auth/auth_methods.h"
 #include "server/auth/password_worker.h"
 #include "server/auth/server_key.h"
@@ -60,6 +65,9 @@ LocalServer::~LocalServer()
     m_http.reset();      // no new calls or sockets while the rest goes
     m_streams.reset();
     m_models.reset();      // a provider request still waiting is dropped with its call
+    m_backups.reset();     // a run still waiting for its provider records nothing more
+    m_cloudConnections.reset();
+    m_cloudHttp.reset();
     m_passwords.reset();   // waits for derivations that still run
     m_dispatcher.reset();  // its reader threads close their connections
     m_database.reset();    // closed: SQLite folds its write-ahead log into the file
@@ -137,6 +145,10 @@ quint16 LocalServer::start()
     m_accounts = std::make_unique<Accounts>(*m_database, *m_records, *m_sessions, *m_log, m_options, serverKey);
     m_models = std::make_unique<ModelClient>(m_options.ai);
     m_aiKeys = std::make_unique<AiKeys>(*m_records, serverKey, m_options.ai);
+    m_cloudHttp = std::make_unique<CloudHttp>(m_options.cloud);
+    m_cloudConnections = std::make_unique<CloudConnections>(*m_database, *m_records, serverKey, m_options.cloud, *m_cloudHttp, m_clock);
+    m_backups = std::make_unique<BackupRunner>(*m_database, *m_records, *m_cloudConnections, m_clock, *m_log,
+                                               common::assetPath(QStringLiteral("fonts")));
     m_throttle = std::make_unique<SignInThrottle>(*m_database, m_options.signInDelayUnit);
     m_passwords = std::make_unique<PasswordWorker>();
     m_dispatcher = std::make_unique<Dispatcher>(*m_database, *m_log);
@@ -175,6 +187,7 @@ quint16 LocalServer::start()
     m_orphanSweep.setInterval(std::chrono::hours(1));
     connect(&m_orphanSweep, &QTimer::timeout, this, &LocalServer::removeOrphanUploads);
     m_orphanSweep.start();
+    m_backups->reschedule();   // the schedules that came due while the server was down run now
     return m_port;
 }
 
@@ -222,6 +235,8 @@ void LocalServer::addMethods()
     addCreativeProgressMethods(*m_dispatcher, *m_records);
     addReleaseMethods(*m_dispatcher, *m_records);
     addAiMethods(*m_dispatcher, *m_records, *m_aiKeys, *m_models);
+    addCloudStorageMethods(*m_dispatcher, *m_cloudConnections, *m_backups);
+    addBackupMethods(*m_dispatcher, *m_records, *m_cloudConnections, *m_backups);
 }
 
 void LocalServer::publishRelease(const protocol::LatestReleaseInfo &release, const protocol::DownloadLinks &links)

@@ -22,6 +22,9 @@ namespace brevadine::server {
 
 class Accounts;
 class AiKeys;
+class BackupRunner;
+class CloudConnections;
+class CloudHttp;
 struct ConnectorConsentRequest;
 struct CallAnswer;
 struct CallRequest;
@@ -119,6 +122,9 @@ private:
     std::unique_ptr<StreamHub> m_streams;
     std::unique_ptr<ModelClient> m_models;   // the requests to AI model providers
     std::unique_ptr<AiKeys> m_aiKeys;
+    std::unique_ptr<CloudHttp> m_cloudHttp;   // the requests to cloud-storage providers
+    std::unique_ptr<CloudConnections> m_cloudConnections;
+    std::unique_ptr<BackupRunner> m_backups;
     std::unique_ptr<HttpFront> m_http;
     quint16 m_port = 0;
     QTimer m_orphanSweep;

@@ -44,6 +44,35 @@ std::optional<QString> readPlatformValue(const QString &option, const QString &v
     return std::nullopt;
 }
 
+std::optional<protocol::CloudStorageProvider> cloudProviderNamed(const QString &name)
+{
+    for (size_t i = 0; i < protocol::kCloudStorageProviderNames.size(); ++i)
+        if (name == QLatin1String(protocol::kCloudStorageProviderNames[i].data(), qsizetype(protocol::kCloudStorageProviderNames[i].size())))
+            return protocol::CloudStorageProvider(i);
+    return std::nullopt;
+}
+
+// --cloud-authorize, --cloud-token, --cloud-storage and --cloud-client-id: PROVIDER=VALUE, the
+// addresses http or https.
+std::optional<QString> readCloudValue(const QString &option, const QString &value, CloudOptions &into)
+{
+    const qsizetype equals = value.indexOf(u'=');
+    const std::optional<protocol::CloudStorageProvider> provider = cloudProviderNamed(value.left(equals));
+    const QString given = value.mid(equals + 1).trimmed();
+    if (equals <= 0 || !provider || given.isEmpty())
+        return QStringLiteral("%1 needs PROVIDER=VALUE with PROVIDER one of googleDrive, dropbox, oneDrive").arg(option);
+    CloudProviderOptions &options = into.providers[*provider];
+    if (option == u"--cloud-client-id") {
+        options.clientId = given;
+        return std::nullopt;
+    }
+    const QUrl url(given, QUrl::StrictMode);
+    if (!url.isValid() || (url.scheme() != u"http" && url.scheme() != u"https") || url.host().isEmpty())
+        return QStringLiteral("%1 needs an http or https address").arg(option);
+    (option == u"--cloud-authorize" ? options.authorizeUrl : option == u"--cloud-token" ? options.tokenUrl : options.storageUrl) = given;
+    return std::nullopt;
+}
+
 std::optional<std::chrono::milliseconds> secondsNamed(const QString &value)
 {
     bool ok = false;
@@ -94,7 +123,12 @@ QString serverUsage()
         "                                   comes from the environment variable BREVADINE_AI_DEFAULT_KEY\n"
         "  --ai-default-key-file FILE       or from a file only its owner reads\n"
         "  --ai-list-timeout SECONDS        limit of a model list (default 10)\n"
-        "  --ai-generation-timeout SECONDS  limit of a generation (default 120)\n");
+        "  --ai-generation-timeout SECONDS  limit of a generation (default 120)\n"
+        "  --cloud-authorize PROVIDER=URL   a cloud-storage provider's consent page (googleDrive,\n"
+        "                                   dropbox or oneDrive); with the three below it is offered\n"
+        "  --cloud-token PROVIDER=URL       its token address\n"
+        "  --cloud-storage PROVIDER=URL     its storage address\n"
+        "  --cloud-client-id PROVIDER=ID    the client id this server registered there\n");
 }
 
 ParsedOptions parseServerOptions(const QStringList &arguments, const QProcessEnvironment &environment)
@@ -161,6 +195,10 @@ ParsedOptions parseServerOptions(const QStringList &arguments, const QProcessEnv
             if (!limit)
                 return fail(QStringLiteral("%1 needs a number of seconds from 1 to 3600").arg(name));
             (name == u"--ai-list-timeout" ? parsed.options.ai.listLimit : parsed.options.ai.generationLimit) = *limit;
+        } else if (name == u"--cloud-authorize" || name == u"--cloud-token" || name == u"--cloud-storage"
+                   || name == u"--cloud-client-id") {
+            if (const std::optional<QString> wrong = readCloudValue(name, value, parsed.options.cloud))
+                return fail(*wrong);
         } else {
             return fail(QStringLiteral("Unknown option %1").arg(name));
         }

@@ -40,6 +40,24 @@ struct AiOptions
     qint64 maxReplyBytes = 24 * 1024 * 1024;               // a large image in Base64 fits
 };
 
+// The cloud-storage providers that backups go to. Nothing is built in: each provider the server
+// offers is named with its consent page, token address, storage address and the client id the
+// server registered there; a provider left out is refused when an author tries to connect it.
+struct CloudProviderOptions
+{
+    QString authorizeUrl;   // --cloud-authorize PROVIDER=URL
+    QString tokenUrl;       // --cloud-token PROVIDER=URL
+    QString storageUrl;     // --cloud-storage PROVIDER=URL
+    QString clientId;       // --cloud-client-id PROVIDER=ID
+};
+
+struct CloudOptions
+{
+    std::map<protocol::CloudStorageProvider, CloudProviderOptions> providers;
+    std::chrono::milliseconds requestLimit{120'000};   // one request to a provider, over the whole exchange
+    qint64 maxReplyBytes = 8 * 1024 * 1024;            // a folder or file list
+};
+
 struct ServerOptions
 {
     QString host = QStringLiteral("127.0.0.1");
@@ -67,6 +85,7 @@ struct ServerOptions
     std::chrono::milliseconds orphanUploadGrace{std::chrono::hours(24)};
     int maxJsonDepth = 64;
     AiOptions ai;
+    CloudOptions cloud;
 };
 
 // Parses the arguments after the program name; the error text, when there is one, says which

@@ -10,6 +10,7 @@
 #include "app/screens/startup_screens.h"
 #include "app/settings/api_keys_settings_card.h"
 #include "app/settings/appearance_pickers.h"
+#include "app/settings/backup_settings_card.h"
 #include "app/settings/offline_cache.h"
 #include "app/settings/settings_accent_theme.h"
 #include "app/settings/shared_schemes_gallery.h"
@@ -284,6 +285,7 @@ void SettingsSection::build()
     // The AI keys card is there only while AI is on.
     m_aiKeysCard = new SectionCard(tr("AI API Keys"), kAiKeysDescription, new ApiKeysSettingsCard(container));
     std::vector<QWidget *> fullWidth{
+        new SectionCard(tr("Automatic Backups"), tr("Connect a cloud storage account (Google Drive, Dropbox, or OneDrive) and schedule automatic project backups to a folder inside it. Backups run on the server, so they happen even when the app is closed."), new BackupSettingsCard(container)),
         m_aiKeysCard,
     };
     m_cards = new SettingsResponsiveLayout(std::move(compact), std::move(fullWidth), page);

@@ -1,6 +1,6 @@
 // app/settings/settings_section.h: the Settings section: one scrolling page of titled cards with
 // the appearance pickers, the editing preferences, the quests and AI switches (which change the
-// profile on the server) and the offline cache, all in the accent colour.
+// profile on the server), the offline cache and the automatic backups, all in the accent colour.
 #pragma once
 
 #include "app/providers/provider_container.h"

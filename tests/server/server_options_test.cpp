@@ -110,6 +110,20 @@ struct BadLine
     const char *message;
 };
 
+TEST(ServerOptions, ReadsTheCloudStorageProviders)
+{
+    const ParsedOptions parsed = parseServerOptions({"--data", "d", "--cloud-authorize", "dropbox=https://auth.example/consent",
+                                                     "--cloud-token", "dropbox=https://auth.example/token", "--cloud-storage",
+                                                     "dropbox=https://files.example/v1", "--cloud-client-id", "dropbox=brevadine-42"});
+    ASSERT_FALSE(parsed.error) << parsed.error->toStdString();
+    const CloudProviderOptions &dropbox = parsed.options.cloud.providers.at(protocol::CloudStorageProvider::dropbox);
+    EXPECT_EQ(dropbox.authorizeUrl, u"https://auth.example/consent");
+    EXPECT_EQ(dropbox.tokenUrl, u"https://auth.example/token");
+    EXPECT_EQ(dropbox.storageUrl, u"https://files.example/v1");
+    EXPECT_EQ(dropbox.clientId, u"brevadine-42");
+    EXPECT_FALSE(parsed.options.cloud.providers.contains(protocol::CloudStorageProvider::googleDrive));
+}
+
 class BadCommandLine : public ::testing::TestWithParam<BadLine> {};
 
 TEST_P(BadCommandLine, SaysWhatIsWrong)
@@ -135,6 +149,8 @@ INSTANTIATE_TEST_SUITE_P(Lines, BadCommandLine, testing::Values(
     BadLine{"ai_timeout_not_a_number", {"--data", "d", "--ai-generation-timeout", "soon"}, "needs a number of seconds"},
     BadLine{"database_password_in_the_url", {"--data", "d", "--database", "postgresql://u:visible@db/b"},
             "--database must not hold the password"},
+    BadLine{"cloud_provider_unknown", {"--data", "d", "--cloud-token", "box=https://t.example"}, "PROVIDER one of googleDrive"},
+    BadLine{"cloud_address_not_http", {"--data", "d", "--cloud-storage", "oneDrive=ftp://files.example"}, "needs an http or https address"},
     BadLine{"password_file_missing", {"--data", "d", "--database-password-file", "/nonexistent/pw"}, "cannot read"}),
     [](const auto &info) { return std::string(info.param.name); });
 

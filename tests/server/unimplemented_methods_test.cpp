@@ -71,5 +71,11 @@ TEST_F(DeclaredMethods, EveryAiMethodIsServed)
             EXPECT_NE(method.endpoint, endpoint) << method.method;
 }
 
+TEST_F(DeclaredMethods, EveryBackupAndCloudStorageMethodIsServed)
+{
+    for (const DeclaredMethod &method : server->unimplementedMethods())
+        EXPECT_TRUE(method.endpoint != "backup" && method.endpoint != "cloudStorage") << method.method;
+}
+
 } // namespace
 } // namespace brevadine::server::testing

@@ -71,11 +71,12 @@ TEST_F(SettingsSectionTest, TheCardsStandInTwoColumnsFrom760PixelsAndInOneBelow)
     openSection();
     const QStringList titles{"Theme", "Accent Color", "Display Scale", "Quests & Gamification", "Auto-save Delay",
                              "Spelling Underlines", "Screenplay Element Labels", "World Node Links", "Artificial Intelligence",
-                             "Offline Cache", "AI API Keys"};
+                             "Offline Cache"};
+    const QStringList fullWidth{"Automatic Backups", "AI API Keys"};   // under the columns, in this order
     QStringList shown;
     for (const SectionCard *each : section->cards()->findChildren<SectionCard *>(Qt::FindDirectChildrenOnly))
         shown << each->title();
-    EXPECT_EQ(shown, titles);
+    EXPECT_EQ(shown, titles + fullWidth);
 
     giveCardsWidth(760);
     EXPECT_TRUE(section->cards()->isTwoColumns());
@@ -86,15 +87,21 @@ TEST_F(SettingsSectionTest, TheCardsStandInTwoColumnsFrom760PixelsAndInOneBelow)
         EXPECT_EQ(left->width(), right->width()) << row;
         EXPECT_EQ(right->x() - left->geometry().right() - 1, 24) << row;
     }
+    const SectionCard *backups = card(QStringLiteral("Automatic Backups"));   // under both columns, as wide as they are
+    EXPECT_EQ(backups->x(), card(titles[0])->x());
+    EXPECT_EQ(backups->geometry().right(), card(titles[1])->geometry().right());
+    EXPECT_GT(backups->y(), card(titles[9])->geometry().bottom());
+    EXPECT_GT(card(fullWidth[1])->y(), backups->geometry().bottom());
     shootWindow(QStringLiteral("settings-01-two-columns-at-760"));
-    for (const QString &title : titles)
+    for (const QString &title : titles + fullWidth)
         shootCard(title, QStringLiteral("settings-card-") + QString(title).replace(QRegularExpression(QStringLiteral("[^A-Za-z]+")), QStringLiteral("-")).toLower());
 
     giveCardsWidth(759);
     EXPECT_FALSE(section->cards()->isTwoColumns());
-    for (int i = 1; i < titles.size(); ++i) {
-        EXPECT_EQ(card(titles[i])->x(), card(titles[0])->x()) << i;
-        EXPECT_EQ(card(titles[i])->y(), card(titles[i - 1])->geometry().bottom() + 1 + 24) << i;
+    const QStringList stacked = titles + fullWidth;
+    for (int i = 1; i < stacked.size(); ++i) {
+        EXPECT_EQ(card(stacked[i])->x(), card(stacked[0])->x()) << i;
+        EXPECT_EQ(card(stacked[i])->y(), card(stacked[i - 1])->geometry().bottom() + 1 + 24) << i;
     }
     section->scrollArea()->verticalScrollBar()->setValue(0);
     shootWindow(QStringLiteral("settings-02-one-column-at-759"));
