@@ -80,12 +80,16 @@ QCoro::Task<std::optional<AuthorProfile>> loadAuthorProfile(Ref ref)
     const protocol::Uuid authUserId = sessions->session()->authUserId;
     protocol::Client *client = ref.read(clientProvider);
     const std::shared_ptr<CacheStore> cache = ref.read(cacheStoreProvider);
-    ProviderContainer &container = ref.container();   // the process's: it outlives every load
+    ProviderContainer &container = ref.container();
+    // A load that ends after its container went (a window closed while the call ran) touches nothing.
+    const common::LifetimeToken alive = ref.alive();
     const QString key = CK::profile(authUserId);
 
     std::exception_ptr serverFailure;
     try {
         std::optional<AuthorProfile> fetched = co_await client->author.getAuthorProfile(authUserId);
+        if (alive.expired())
+            co_return std::nullopt;
         // A user the server keeps no profile for still needs one to work with.
         AuthorProfile profile = fetched ? std::move(*fetched) : AuthorProfile{.authUserId = authUserId};
         appContext(container).authorProfile = profile;
@@ -97,6 +101,8 @@ QCoro::Task<std::optional<AuthorProfile>> loadAuthorProfile(Ref ref)
         qCInfo(lcProfile) << "Profile not loaded from the server:" << error.what();
         serverFailure = std::current_exception();
     }
+    if (alive.expired())
+        co_return std::nullopt;
     const std::optional<QString> cached = cache->get(key);
     if (!cached)
         std::rethrow_exception(serverFailure);
