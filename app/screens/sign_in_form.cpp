@@ -6,6 +6,7 @@
 #include "protocol/auth/session_manager.h"
 #include "protocol/client/client.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
 #include <QVBoxLayout>
@@ -466,7 +467,7 @@ void SignInForm::keyPressEvent(QKeyEvent *event)
     // Enter (the main key) takes the step the page offers, when it may be taken; on a focused
     // link or button it is that button's click. A field passes Enter on to here.
     if (event->key() == Qt::Key_Return) {
-        if (auto *button = qobject_cast<QPushButton *>(focusWidget()); button && isAncestorOf(button)) {
+        if (auto *button = qobject_cast<QPushButton *>(QApplication::focusWidget()); button && isAncestorOf(button)) {
             if (button->isEnabled())
                 button->click();
             return;

@@ -13,6 +13,7 @@
 #include "app/theme/palette_json.h"
 #include "common/icons/icon.h"
 
+#include <QApplication>
 #include <QConicalGradient>
 #include <QMenu>
 #include <QPainter>
@@ -238,7 +239,7 @@ void ThemePicker::rebuild()
 {
     // The card the keyboard was on keeps it after the list changed.
     QString focused;
-    if (auto *card = qobject_cast<PaletteCard *>(focusWidget()); card && isAncestorOf(card))
+    if (auto *card = qobject_cast<PaletteCard *>(QApplication::focusWidget()); card && isAncestorOf(card))
         focused = card->palette().id;
     const bool createFocused = m_create && m_create->hasFocus();
     while (QLayoutItem *item = m_flow->takeAt(0)) {

@@ -11,6 +11,7 @@
 
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 
 #include <limits>
 
@@ -247,6 +248,16 @@ TEST_F(CommentsOnServer, AnAnchoredCommentIsRepliedToResolvedReopenedAndDeletedF
     EXPECT_TRUE(anchored->replyField()->toPlainText().isEmpty());
     EXPECT_EQ(anchored->findChild<QLabel *>(u"replyBody"_s)->text(), u"The north road."_s);
     EXPECT_EQ(anchored->buttons(u"Delete reply"_s).size(), 1);
+    // Back to writing: a later reload of the threads (a collaborator's comment, say) makes the
+    // cards anew, and the keyboard stays in the scene instead of going back to the card.
+    press(anchored->quoteRow(), Qt::Key_Return);
+    QWidget *writing = clickIntoScene(scenes[0]);
+    ASSERT_EQ(QApplication::focusWidget(), writing);
+    const QPointer<QWidget> oldCardButton = anchored->buttons(u"Reply"_s).value(0);
+    container->invalidate(sceneCommentsProvider(scenes[0]));
+    ASSERT_TRUE(spinUntil([&] { return oldCardButton.isNull(); }));
+    EXPECT_EQ(QApplication::focusWidget(), writing);
+    anchored = panel->threadViews().at(1);
     appTime.ahead = std::chrono::minutes(5);   // ages are read when the cards are built
     press(panel->resolvedToggle());
     EXPECT_EQ(panel->resolvedToggle()->text(), u"Hide Resolved"_s);

@@ -4,10 +4,13 @@
 // server as well as the device, the scale through the device alone).
 #include "app/settings/color_picker_dialog.h"
 #include "app/theme/appearance_state.h"
+#include "app/theme/custom_color_schemes.h"
 #include "app/theme/brevadine_colors.h"
 #include "tests/settings/settings_fixture.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSlider>
 
 namespace brevadine::app::testing {
@@ -76,6 +79,13 @@ TEST_F(AppearancePickers, PaletteAccentAndScaleChosenFromTheKeyboardSurviveARest
     press(scale->segment(2));
     EXPECT_EQ(container->read(uiScaleProvider), UiScale::larger);
     EXPECT_EQ(scale->selected(), 2);
+    // The palette cards are made anew when the schemes are read again (after the profile saved,
+    // say): the keyboard, now on the scale, stays there and does not go back to the last card.
+    ASSERT_TRUE(scale->segment(2)->hasFocus());
+    const QPointer<PaletteCard> oldCard = paletteCard(QStringLiteral("Forest Ink"));
+    container->invalidate(customColorSchemesProvider);
+    ASSERT_TRUE(spinUntil([&] { return oldCard.isNull(); }));
+    EXPECT_TRUE(scale->segment(2)->hasFocus()) << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
     shootCard(QStringLiteral("Theme"), QStringLiteral("appearance-01-forest-ink-gold-larger"));
 
     ASSERT_TRUE(spinUntil([&] {

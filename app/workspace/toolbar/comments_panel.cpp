@@ -12,6 +12,7 @@
 #include "protocol/client/call_errors.h"
 #include "protocol/client/notice_text.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -278,7 +279,9 @@ void CommentThreadView::setThread(const CommentThread &thread, const protocol::T
 
 void CommentThreadView::buildContent(const protocol::Timestamp &now)
 {
-    const bool hadFocus = m_content && m_content->isAncestorOf(focusWidget());
+    // The application's focus: this view's own focusWidget() still names the child that had the
+    // keyboard after the author went back to the scene, and taking it back would steal the typing.
+    const bool hadFocus = m_content && m_content->isAncestorOf(QApplication::focusWidget());
     if (m_content) {
         m_content->hide();
         m_content->setParent(nullptr);   // deleted once the signal that rebuilt it has returned

@@ -4,6 +4,7 @@
 #include "app/workspace/toolbar/panel_cards.h"
 #include "common/icons/icon.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -291,7 +292,7 @@ void TrackChangesPanel::rebuild()
     if (m_body) {
         const QList<ChangeItem *> old = items();
         for (int n = 0; n < old.size(); ++n)
-            if (old[n]->isAncestorOf(focusWidget()))
+            if (old[n]->isAncestorOf(QApplication::focusWidget()))
                 focusedItem = n;
         m_body->hide();
         m_body->setParent(nullptr);
