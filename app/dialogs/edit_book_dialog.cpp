@@ -6,13 +6,13 @@
 #include "app/dialogs/confirm_delete_dialog.h"
 #include "app/dialogs/cover_upload_box.h"
 #include "app/dialogs/dialog_fields.h"
+#include "app/dialogs/file_dialog_awaiter.h"
 #include "app/dialogs/new_book_dialog.h"
 #include "app/state/action_support.h"
 #include "common/icons/icon.h"
 #include "protocol/client/client.h"
 #include "protocol/client/notice_text.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -47,13 +47,15 @@ QWidget *pair(QWidget *left, QWidget *right)
     return row;
 }
 
-std::optional<PickedFile> pickImageFile(QWidget *parent)
+QCoro::Task<std::optional<PickedFile>> pickImageFile(QWidget *parent)
 {
-    const QString path = QFileDialog::getOpenFileName(parent, QObject::tr("Choose a cover image"), {},
-                                                      QObject::tr("Images (*.png *.jpg *.jpeg *.webp)"));
-    if (path.isEmpty())
-        return std::nullopt;
-    return PickedFile{path, QFileInfo(path).fileName()};
+    QCoro::Task<QStringList> asked = askOpenPaths(parent, QObject::tr("Choose a cover image"),
+                                                  QObject::tr("Images (*.png *.jpg *.jpeg *.webp)"), QFileDialog::ExistingFile);
+    const QStringList paths = co_await std::move(asked);
+    if (paths.isEmpty() || paths.constFirst().isEmpty())
+        co_return std::nullopt;
+    const QString path = paths.constFirst();
+    co_return PickedFile{path, QFileInfo(path).fileName()};
 }
 
 const QString kDangerText = QStringLiteral(
@@ -248,10 +250,11 @@ QCoro::Task<> EditBookDialog::pickCover(Side side)
 {
     if (isBusy())
         co_return;
-    const std::optional<PickedFile> file = m_picker(this);
-    if (!file || file->path.isEmpty())
-        co_return;
     QPointer self(this);
+    QCoro::Task<std::optional<PickedFile>> picked = m_picker(this);
+    const std::optional<PickedFile> file = co_await std::move(picked);
+    if (!self || !isShown() || isBusy() || !file || file->path.isEmpty())
+        co_return;
     bool &uploading = side == Side::Front ? m_frontUploading : m_backUploading;
     uploading = true;
     refreshCovers();

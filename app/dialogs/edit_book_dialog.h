@@ -28,8 +28,8 @@ public:
     static constexpr double kNarrowWidth = 560;
     static constexpr double kNarrowWindow = 720;
 
-    // The platform's file-open dialog for one image; none when the author cancels.
-    using CoverPicker = std::function<std::optional<PickedFile>(QWidget *parent)>;
+    // The platform's file-open dialog for one image, awaited; none when the author cancels.
+    using CoverPicker = std::function<QCoro::Task<std::optional<PickedFile>>(QWidget *parent)>;
 
     EditBookDialog(ProviderContainer &container, protocol::Book book, QWidget *parent);
     static QCoro::Task<Result> show(ProviderContainer &container, QWidget *parent, protocol::Book book);

@@ -1,10 +1,13 @@
 // app/dialogs/file_dialog_awaiter.h: awaiting a QFileDialog opened with open(), not exec(), so
-// that no nested event loop runs while the author picks a path.
+// that no nested event loop runs while the author picks a path: a reload or a closed window
+// meanwhile cannot pull the dialog behind it away from under the code that waits.
 #pragma once
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QPointer>
+
+#include <QCoroTask>
 
 #include <coroutine>
 
@@ -47,5 +50,9 @@ private:
     QMetaObject::Connection m_finished;
     QMetaObject::Connection m_destroyed;
 };
+
+// Asks for existing files (ExistingFile, ExistingFiles) or a folder (Directory) under the window
+// of parent: the chosen paths, none when cancelled.
+QCoro::Task<QStringList> askOpenPaths(QWidget *parent, QString title, QString filter, QFileDialog::FileMode mode);
 
 } // namespace brevadine::app

@@ -4,7 +4,7 @@
 #include "app/components/snack_bar.h"
 #include "app/dialogs/dialog_style.h"
 #include "app/events/import_export_events.h"
-#include "app/import/file_questions.h"
+#include "app/export/export_services.h"
 #include "app/import/import_widgets.h"
 #include "app/state/action_support.h"
 #include "app/state/project_state.h"
@@ -159,7 +159,7 @@ QCoro::Task<> ProjectExportDialog::runExport()
     QPointer<QWidget> host = parentWidget() ? parentWidget()->window() : nullptr;
     ProviderContainer &state = container();
     protocol::Client &client = serverClient(state);
-    const FileQuestions questions = state.read(fileQuestionsProvider);
+    const SaveFileAsker askSave = state.read(saveFileAskerProvider);
     setExporting(true);
     setStatus(tr("Loading scene content…"));
     try {
@@ -207,8 +207,11 @@ QCoro::Task<> ProjectExportDialog::runExport()
         if (!stillOpen())
             co_return;
         const QString fileName = projectExportFileName(project.name);
-        const std::optional<QString> path =
-            questions.saveFile(this, SaveFileQuestion{tr("Save Project Export"), fileName, QStringLiteral("zip")});
+        SaveFileQuestion question{tr("Save Project Export"), fileName, QStringLiteral("zip")};
+        QCoro::Task<std::optional<QString>> asked = askSave(this, std::move(question));
+        const std::optional<QString> path = co_await std::move(asked);
+        if (!stillOpen())
+            co_return;
         if (path) {
             writeArchive(*path, bytes);
             if (!stillOpen())

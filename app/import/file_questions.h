@@ -1,7 +1,8 @@
-// app/import/file_questions.h: the native file questions the import and project export dialogs
-// ask (open files, pick a folder, save a file), behind one provider so that tests answer them.
-// Every answer is plain paths; an empty list or none when the author cancels. Opening files and
-// picking a folder are awaited without a nested event loop, so the dialog behind stays live.
+// app/import/file_questions.h: the native file questions the import dialogs ask (open files,
+// pick a folder), behind one provider so that tests answer them. Every answer is plain paths; an
+// empty list or none when the author cancels. Both are awaited without a nested event loop, so the
+// dialog behind stays live. Saving a file is asked through saveFileAskerProvider
+// (app/export/export_services.h).
 #pragma once
 
 #include "app/providers/providers.h"
@@ -25,18 +26,10 @@ struct OpenFilesQuestion
     bool several = false;
 };
 
-struct SaveFileQuestion
-{
-    QString title;
-    QString suggestedName;
-    QString extension;        // the one allowed, without the dot
-};
-
 struct FileQuestions
 {
     std::function<QCoro::Task<QStringList>(QWidget *parent, OpenFilesQuestion question)> openFiles;
     std::function<QCoro::Task<std::optional<QString>>(QWidget *parent, QString title)> pickFolder;
-    std::function<std::optional<QString>(QWidget *parent, const SaveFileQuestion &question)> saveFile;
 };
 
 // The platform's own dialogs.

@@ -3,6 +3,7 @@
 
 #include "app/dialogs/confirm_delete_dialog.h"
 #include "app/dialogs/dialog_fields.h"
+#include "app/dialogs/file_dialog_awaiter.h"
 #include "app/profile/avatar_circle.h"
 #include "app/profile/avatar_file.h"
 #include "app/profile/notification_settings_tab.h"
@@ -13,7 +14,6 @@
 #include "protocol/client/notice_text.h"
 
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,11 +31,12 @@ using protocol::PublishedWork;
 
 namespace {
 
-std::optional<QString> pickImage(QWidget *parent)
+QCoro::Task<std::optional<QString>> pickImage(QWidget *parent)
 {
-    const QString path = QFileDialog::getOpenFileName(parent, QObject::tr("Choose a profile picture"), {},
-                                                      QObject::tr("Images (*.png *.jpg *.jpeg *.webp)"));
-    return path.isEmpty() ? std::nullopt : std::optional(path);
+    QCoro::Task<QStringList> asked = askOpenPaths(parent, QObject::tr("Choose a profile picture"),
+                                                  QObject::tr("Images (*.png *.jpg *.jpeg *.webp)"), QFileDialog::ExistingFile);
+    const QStringList paths = co_await std::move(asked);
+    co_return paths.isEmpty() || paths.constFirst().isEmpty() ? std::nullopt : std::optional(paths.constFirst());
 }
 
 protocol::Client &client(ProviderContainer &container)
@@ -221,7 +222,7 @@ EditProfileDialog::EditProfileDialog(ProviderContainer &container, EditProfileIn
     setFirstFocus(m_penName->edit());
 
     m_avatar->showAvatar(m_avatarUrl, std::nullopt);
-    connect(m_avatar, &QAbstractButton::clicked, this, &EditProfileDialog::pickAvatar);
+    connect(m_avatar, &QAbstractButton::clicked, this, [this] { pickAvatar(); });
     connect(m_penName->edit(), &QLineEdit::returnPressed, m_bio, qOverload<>(&QWidget::setFocus));
     connect(m_website->edit(), &QLineEdit::returnPressed, m_public, qOverload<>(&QWidget::setFocus));
     m_cancel = addAction(tr("Cancel"), false);
@@ -247,17 +248,19 @@ QLineEdit *EditProfileDialog::websiteField() const
     return m_website->edit();
 }
 
-void EditProfileDialog::pickAvatar()
+QCoro::Task<> EditProfileDialog::pickAvatar()
 {
     if (m_saving || !m_picker)
-        return;
-    const std::optional<QString> path = m_picker(this);
-    if (!path || path->isEmpty())
-        return;
+        co_return;
+    QPointer self(this);
+    QCoro::Task<std::optional<QString>> picked = m_picker(this);
+    const std::optional<QString> path = co_await std::move(picked);
+    if (!self || !isShown() || m_saving || !path || path->isEmpty())
+        co_return;
     // A picture above the limit is turned away by its size, before it is read or shown.
     if (const QString refusal = avatarFileRefusal(*path); !refusal.isEmpty()) {
         showNotice(refusal);
-        return;
+        co_return;
     }
     m_avatarFile = path;
     m_avatarUrl.reset();

@@ -58,14 +58,14 @@ class EditProfileDialog : public BrevadineDialog
 public:
     // Stores pen name, picture address, bio, website and the public flag, then reloads the profile.
     using OnSave = std::function<QCoro::Task<>(ProfileFields fields)>;
-    // The system's open-file dialog for one image; none when cancelled.
-    using AvatarFilePicker = std::function<std::optional<QString>(QWidget *parent)>;
+    // The system's open-file dialog for one image, awaited; none when cancelled.
+    using AvatarFilePicker = std::function<QCoro::Task<std::optional<QString>>(QWidget *parent)>;
 
     EditProfileDialog(ProviderContainer &container, EditProfileInput input, OnSave onSave, QWidget *parent);
     static QCoro::Task<> show(ProviderContainer &container, QWidget *parent, EditProfileInput input, OnSave onSave);
 
     void setAvatarPicker(AvatarFilePicker picker) { m_picker = std::move(picker); }
-    void pickAvatar();
+    QCoro::Task<> pickAvatar();
     void save();
 
     [[nodiscard]] QTabBar *tabs() const { return m_tabs; }

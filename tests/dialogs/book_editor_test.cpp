@@ -61,7 +61,9 @@ protected:
     }
     void pickWith(const QString &path)
     {
-        editor()->setCoverPicker([path](QWidget *) { return std::optional(PickedFile{path, QFileInfo(path).fileName()}); });
+        editor()->setCoverPicker([path](QWidget *) -> QCoro::Task<std::optional<PickedFile>> {
+            co_return std::optional(PickedFile{path, QFileInfo(path).fileName()});
+        });
     }
     // The question asked over the editor (both are shown; the editor came first).
     ConfirmDeleteDialog *question()
@@ -252,7 +254,7 @@ TEST_F(BookEditor, TheServerRefusesCoversTooLargeOrNotImagesAndThePathStays)
         SnackBar::current(&window)->deleteLater();
         QApplication::processEvents();
     }
-    editor()->setCoverPicker([](QWidget *) { return std::optional<PickedFile>(); });   // cancelled
+    editor()->setCoverPicker([](QWidget *) -> QCoro::Task<std::optional<PickedFile>> { co_return std::nullopt; });   // cancelled
     click(box("backCover")->tile());
     EXPECT_EQ(editor()->backCoverPath(), std::optional(QStringLiteral("earlier.png")));
     click(button(QStringLiteral("Cancel")));

@@ -4,6 +4,7 @@
 // inputs are written into a temporary folder.
 #pragma once
 
+#include "app/export/export_services.h"
 #include "app/import/file_questions.h"
 #include "tests/dialogs/dialog_fixture.h"
 #include "tests/import/zip_fixture.h"
@@ -39,12 +40,17 @@ inline FileQuestions answering(const std::shared_ptr<FileAnswers> &answers)
         std::optional<QString> folder = answers->folder;
         co_return folder;
     };
-    questions.saveFile = [answers](QWidget *, const SaveFileQuestion &question) {
+    return questions;
+}
+
+inline SaveFileAsker answeringSaves(const std::shared_ptr<FileAnswers> &answers)
+{
+    return [answers](QWidget *, SaveFileQuestion question) -> QCoro::Task<std::optional<QString>> {
         answers->titles << question.title;
         answers->saved.push_back(question);
-        return answers->savePath;
+        std::optional<QString> path = answers->savePath;
+        co_return path;
     };
-    return questions;
 }
 
 // Word documents: paragraphs with a style, or plain.
@@ -83,7 +89,11 @@ inline QByteArray rtfText(const QByteArray &text)
 class ImportFixture : public DialogFixture
 {
 protected:
-    ImportFixture() { container->overrideWithValue(fileQuestionsProvider, answering(answers)); }
+    ImportFixture()
+    {
+        container->overrideWithValue(fileQuestionsProvider, answering(answers));
+        container->overrideWithValue(saveFileAskerProvider, answeringSaves(answers));
+    }
 
     QString writeFile(const QString &name, const QByteArray &bytes)
     {

@@ -90,7 +90,7 @@ TEST_F(EditProfile, AnEditedProfileIsSavedInOrderAndARetryAfterAFailureSendsOnly
     ASSERT_NE(edit, nullptr);
     EXPECT_TRUE(spinUntil([&] { return QApplication::focusWidget() == edit->penNameField(); }));
     const QString picture = writeFile(QStringLiteral("me.png"), pngBytes());
-    edit->setAvatarPicker([picture](QWidget *) { return std::optional(picture); });
+    edit->setAvatarPicker([picture](QWidget *) -> QCoro::Task<std::optional<QString>> { co_return std::optional(picture); });
     click(edit->avatarPicker());
     EXPECT_EQ(edit->avatarPicker()->shownFile(), picture);
 
@@ -167,13 +167,13 @@ TEST_F(EditProfile, APictureAboveTheLimitIsTurnedAwayAndCancellingUploadsNothing
     ASSERT_TRUE(large.resize(kMaxAvatarFileBytes + 1));
     large.close();
     const QString path = large.fileName();
-    edit->setAvatarPicker([path](QWidget *) { return std::optional(path); });
+    edit->setAvatarPicker([path](QWidget *) -> QCoro::Task<std::optional<QString>> { co_return std::optional(path); });
     click(edit->avatarPicker());
     EXPECT_EQ(notice(), u"The picture is larger than 2 MB.");
     EXPECT_FALSE(edit->avatarPicker()->shownFile());
 
     const QString small = writeFile(QStringLiteral("small.png"), pngBytes());
-    edit->setAvatarPicker([small](QWidget *) { return std::optional(small); });
+    edit->setAvatarPicker([small](QWidget *) -> QCoro::Task<std::optional<QString>> { co_return std::optional(small); });
     click(edit->avatarPicker());
     EXPECT_EQ(edit->avatarPicker()->shownFile(), small);
     click(button(QStringLiteral("Cancel")));

@@ -1,6 +1,7 @@
 // app/workspace/researchboard/board_pictures.cpp
 #include "app/workspace/researchboard/board_pictures.h"
 
+#include "app/dialogs/file_dialog_awaiter.h"
 #include "app/state/action_support.h"
 #include "protocol/client/client.h"
 #include "protocol/values/uuid.h"
@@ -9,7 +10,6 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMimeData>
@@ -116,10 +116,12 @@ std::optional<PickedImage> imageFromClipboard()
 
 QCoro::Task<std::optional<PickedImage>> pickImageFile(QWidget *parent)
 {
-    const QString path = QFileDialog::getOpenFileName(parent, QObject::tr("Choose a picture"), QString(),
-                                                      QObject::tr("Images (*.png *.jpg *.jpeg *.gif *.webp)"));
-    if (path.isEmpty())
+    QCoro::Task<QStringList> asked = askOpenPaths(parent, QObject::tr("Choose a picture"),
+                                                  QObject::tr("Images (*.png *.jpg *.jpeg *.gif *.webp)"), QFileDialog::ExistingFile);
+    const QStringList paths = co_await std::move(asked);
+    if (paths.isEmpty() || paths.constFirst().isEmpty())
         co_return std::nullopt;
+    const QString path = paths.constFirst();
     QByteArray bytes = readBoardPictureFile(path);
     if (bytes.isEmpty())
         co_return std::nullopt;
