@@ -284,6 +284,7 @@ void BlogPostEditor::showPost(const BlogPost &post)
     m_dirty = false;
     m_discarded = false;
     m_pages->setCurrentIndex(1);
+    showTitleOnTab(post.title);
     refreshControls();
 }
 
@@ -331,9 +332,9 @@ void BlogPostEditor::save()
     ++m_savesRunning;
     refreshControls();
     const QPointer<BlogPostEditor> self(this);
-    std::function<void(const std::optional<QString> &)> landed = [self, edits](const std::optional<QString> &error) {
+    std::function<void(const std::optional<QString> &)> landed = [self, edits, title = m_title->text()](const std::optional<QString> &error) {
         if (self)
-            self->onSaved(error, edits);
+            self->onSaved(error, edits, title);
     };
     m_saves->submit([container = &m_container, postId = m_postId, title = m_title->text(),
                      body = storedBlogPostBody(m_controller->document()), tags = std::vector<QString>(m_tags.begin(), m_tags.end()),
@@ -342,15 +343,25 @@ void BlogPostEditor::save()
     });
 }
 
-void BlogPostEditor::onSaved(const std::optional<QString> &error, quint64 edits)
+void BlogPostEditor::onSaved(const std::optional<QString> &error, quint64 edits, const QString &title)
 {
     --m_savesRunning;
     m_lastSaveFailed = error.has_value();
-    if (error)
+    if (error) {
         showFailureNotice(this, tr("Could not save post: ") + *error);   // dirty stays: nothing typed is dropped
-    else if (edits == m_edits)
-        m_dirty = false;   // typed on meanwhile: still dirty
+    } else {
+        if (edits == m_edits)
+            m_dirty = false;   // typed on meanwhile: still dirty
+        showTitleOnTab(title);
+    }
     refreshControls();
+}
+
+// The tab names the post as the server holds it.
+void BlogPostEditor::showTitleOnTab(const QString &title)
+{
+    if (m_workspace)
+        m_workspace->updateTabTitle(m_tabId, title.trimmed().isEmpty() ? tr("Untitled Post") : title.trimmed());
 }
 
 QCoro::Task<> BlogPostEditor::togglePublish()

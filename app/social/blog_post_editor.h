@@ -72,7 +72,8 @@ private:
     QCoro::Task<> loadPost();
     void showPost(const protocol::BlogPost &post);
     void markDirty();
-    void onSaved(const std::optional<QString> &error, quint64 edits);
+    void onSaved(const std::optional<QString> &error, quint64 edits, const QString &title);
+    void showTitleOnTab(const QString &title);
     void refreshControls();
 
     ProviderContainer &m_container;

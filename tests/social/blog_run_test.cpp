@@ -191,6 +191,8 @@ TEST_F(BlogRun, ANewcomerStartsABlogWritesAPostInTheWorkspaceAndKeepsEveryWord)
     std::optional<protocol::BlogPost> saved = stored(*app, postId);
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->title, u"  First light ") << "the title as typed";
+    ASSERT_TRUE(workspace(*app).tab(postTab.id()));
+    EXPECT_EQ(workspace(*app).tab(postTab.id())->title(), u"First light") << "the tab names the saved post";
     EXPECT_FALSE(saved->excerpt) << "an excerpt of spaces is none";
     EXPECT_EQ(saved->tags, (std::vector<QString>{QStringLiteral("tides"), QStringLiteral("drafts")}));
     EXPECT_EQ(saved->body, QStringLiteral(R"([{"insert":"The sea was "},{"insert":"loud","attributes":{"bold":true}},{"insert":" today.\n"}])"));
@@ -221,7 +223,7 @@ TEST_F(BlogRun, ANewcomerStartsABlogWritesAPostInTheWorkspaceAndKeepsEveryWord)
     click(tabCloseButton(*app, postTab.id()));
     ASSERT_TRUE(spinUntil([&] { return shownDialog(*app, QStringLiteral("unsavedCloseDialog")) != nullptr; }));
     BrevadineDialog *question = shownDialog(*app, QStringLiteral("unsavedCloseDialog"));
-    EXPECT_TRUE(question->findChild<QLabel *>(QStringLiteral("unsavedCloseMessage"))->text().contains(u"“Untitled Post”"));
+    EXPECT_TRUE(question->findChild<QLabel *>(QStringLiteral("unsavedCloseMessage"))->text().contains(u"“First light”"));
     screenshotWithDialog(window, *question, QStringLiteral("blog-04-close-question"));
     click(question->findChild<QPushButton *>(QStringLiteral("cancelCloseButton")));
     ASSERT_TRUE(spinUntil([&] { return shownDialog(*app, QStringLiteral("unsavedCloseDialog")) == nullptr; }));
