@@ -106,6 +106,10 @@ public:
         : ProjectLookupContent(container, parent), m_controller(&controller), m_tab(std::move(tab)), m_resumed(std::move(resumed))
     {
         setObjectName(QStringLiteral("manuscriptTabContent"));
+        connect(&controller, &WorkspaceController::keyboardRequested, this, [this](const QString &tabId) {
+            if (tabId == m_tab.id() && editor() && m_keyboardScene && m_controller->takeKeyboardRequest(tabId))
+                editor()->takeKeyboard(*m_keyboardScene);
+        });
         start();
     }
     [[nodiscard]] DocumentEditor *editor() const { return qobject_cast<DocumentEditor *>(m_current); }
@@ -128,6 +132,10 @@ protected:
             showMissing(sceneTab ? tr("Scene not found") : tr("Chapter not found"));
             return;
         }
+        // The scene a request for the keyboard goes to: the tab's own, or the chapter's first.
+        m_keyboardScene = sceneId;
+        if (!sceneId && chapter->scenes && !chapter->scenes->empty())
+            m_keyboardScene = chapter->scenes->front().id;
         DocumentEditorInputs inputs{.sceneId = sceneId, .chapter = chapter, .tabId = m_tab.id()};
         const QPointer<WorkspaceController> controller = m_controller;
         const QString tabId = m_tab.id();
@@ -155,6 +163,8 @@ protected:
         auto *made = new DocumentEditor(std::move(services), std::move(inputs), this);
         if (const std::optional<EditorPlace> resumed = std::exchange(m_resumed, std::nullopt))
             made->resumeAt(*resumed);
+        else if (m_keyboardScene && m_controller && m_controller->takeKeyboardRequest(m_tab.id()))
+            made->takeKeyboard(*m_keyboardScene);
         place(made);
     }
 
@@ -162,6 +172,7 @@ private:
     QPointer<WorkspaceController> m_controller;
     WorkspaceTab m_tab;
     std::optional<EditorPlace> m_resumed;   // until the editor is built
+    std::optional<protocol::Uuid> m_keyboardScene;
 };
 
 // A book tab shows the book's details page, built anew only when what the page shows of the

@@ -414,6 +414,20 @@ void WorkspaceController::invalidateScenesOf(const WorkspaceTab &tab)
         m_container.invalidate(sceneContentProvider(OptionalId(scene)));
 }
 
+void WorkspaceController::requestKeyboard(const QString &tabId)
+{
+    m_keyboardFor = tabId;
+    emit keyboardRequested(tabId);
+}
+
+bool WorkspaceController::takeKeyboardRequest(const QString &tabId)
+{
+    if (m_keyboardFor != tabId)
+        return false;
+    m_keyboardFor.reset();
+    return true;
+}
+
 void WorkspaceController::updateTabTitle(const QString &tabId, const QString &title)
 {
     const auto it = std::ranges::find(m_tabs, tabId, &WorkspaceTab::id);

@@ -93,6 +93,10 @@ public:
     using UnsavedCloseQuestion = std::function<QCoro::Task<UnsavedCloseAnswer>(QString title)>;
     void setUnsavedCloseQuestion(UnsavedCloseQuestion question) { m_unsavedCloseQuestion = std::move(question); }
     void updateTabTitle(const QString &tabId, const QString &title);
+    // The author opened the tab to write in it (from the tree): its editor takes the keyboard,
+    // now if it is built, else once it is. A later request for another tab replaces this one.
+    void requestKeyboard(const QString &tabId);
+    [[nodiscard]] bool takeKeyboardRequest(const QString &tabId);
     void activate(const QString &tabId);   // the docking view, when the author picks a tab
     void cycle(int step);
     void jumpTo(int index);
@@ -127,6 +131,7 @@ Q_SIGNALS:
     // A tab follows its item to the id the server gave it: sent before the layout change that
     // shows it under the new id, so the docking view can hand the author's place over.
     void tabMoved(const QString &fromTabId, const QString &toTabId);
+    void keyboardRequested(const QString &tabId);
 
 private:
     class ManuscriptDirtyAware;
@@ -156,6 +161,7 @@ private:
     QHash<QString, int> m_flushing;   // tab id to the closes of it still saving
     std::optional<QString> m_projectId;
     bool m_restoring = false;
+    std::optional<QString> m_keyboardFor;   // the tab whose editor takes the keyboard once built
     quint64 m_restoreGeneration = 0;
     Subscription m_projectWatch;
     Subscription m_swapWatch;

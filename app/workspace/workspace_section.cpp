@@ -105,7 +105,12 @@ WorkspaceSection::WorkspaceSection(ProviderContainer &container, QWidget *parent
 
     auto *tree = new WorkspaceTree(container, m_split);
     new TreeActionRunner(container, *m_controller, tree, this);
-    connect(tree, &WorkspaceTree::openRequested, this, [this](const TreeTabRequest &request) { m_controller->openTab(tabFor(request)); });
+    connect(tree, &WorkspaceTree::openRequested, this, [this](const TreeTabRequest &request) {
+        const WorkspaceTab tab = tabFor(request);
+        m_controller->openTab(tab);
+        if (tab.kind() == WorkspaceTabKind::scene || tab.kind() == WorkspaceTabKind::chapter)
+            m_controller->requestKeyboard(tab.id());   // opened to write in: the keys go to the text
+    });
     m_tree = tree;
     m_tree->setMinimumWidth(kTreeMinWidth);
     m_tree->setMaximumWidth(kTreeMaxWidth);

@@ -250,6 +250,13 @@ TEST_F(FirstHourRun, TheKeyboardOpensScenesAndTheCommandBarAndQuitsKeepingTheWor
     press(Qt::Key_Return);
     ASSERT_TRUE(spinUntil([&] { return showsLoadedEditor(*app, tabIdOf(scene), scene.id); }));
     screenshot(window, shotName(QStringLiteral("keys-01-enter-opened-the-scene")));
+    // Opened to write in: the keys go straight into the scene's text, with no click into it.
+    const richtext::RichRawEditor &raw = editorOf(*app, tabIdOf(scene))->sceneEditor(scene.id)->rawEditor();
+    ASSERT_TRUE(spinUntil([&] { return raw.hasFocus(); })) << "focus on " << nameOf(QApplication::focusWidget()).toStdString();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Dawn came. "));
+    ASSERT_TRUE(spinUntil([&] {
+        return editorOf(*app, tabIdOf(scene))->state().controllerFor(scene.id).document().toPlainText().startsWith(u"Dawn came. ");
+    }));
 
     // Ctrl+Space opens the command bar from the tree and from the editor; Escape closes it.
     const std::vector<std::pair<const char *, std::function<void()>>> places{

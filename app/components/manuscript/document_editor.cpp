@@ -404,6 +404,20 @@ void DocumentEditor::resumeAt(const EditorPlace &place)
     resumeIfLoaded();
 }
 
+void DocumentEditor::takeKeyboard(const Uuid &sceneId)
+{
+    const std::optional<Uuid> focused = m_state->focusedSceneId();
+    if (focused && m_blocks.contains(*focused) && m_state->isLoaded(*focused)) {
+        focusScene(*focused);   // where the author was: caret and scroll stay
+        return;
+    }
+    EditorPlace start;
+    start.sceneId = sceneId;
+    start.focused = true;
+    start.scroll = m_scroll->verticalScrollBar()->value();
+    resumeAt(start);
+}
+
 void DocumentEditor::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);

@@ -52,6 +52,9 @@ public:
     // taking the keyboard at once when the place had it and holding what is typed until then.
     [[nodiscard]] EditorPlace place() const;
     void resumeAt(const EditorPlace &place);
+    // The keyboard goes to the focused scene when it has loaded (its caret kept), else to this
+    // one, from its start once it has loaded, what is typed until then held for it.
+    void takeKeyboard(const protocol::Uuid &sceneId);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
