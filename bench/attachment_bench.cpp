@@ -26,6 +26,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 namespace {
 
 using namespace brevadine;
@@ -151,6 +153,9 @@ BENCHMARK(UploadAtTheLimit)->Iterations(8)->Unit(benchmark::kMillisecond)->UseRe
 
 int main(int argc, char **argv)
 {
+    // Large blocks always from the system and back to it when freed: otherwise the allocator keeps
+    // a freed body resident and the next iteration's peak shows nothing.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     QCoreApplication application(argc, argv);   // the client and its tasks run on its event loop
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
