@@ -73,6 +73,9 @@ richtext::RichEditorConfig RichEditorBox::editorConfig(const QColor &ink, std::o
     paragraph.style.color = withOpacity(ink, 0.85);
     richtext::DefaultStyles styles;
     styles.paragraph = paragraph;
+    richtext::DefaultTextBlockStyle placeholderLine = paragraph;   // the hint at the text's own size, fainter
+    placeholderLine.style.color = withOpacity(ink, 0.4);
+    styles.placeholderLine = placeholderLine;
     config.customStyles = styles;
     return config;
 }
