@@ -221,5 +221,21 @@ TEST_F(Feedback, AFailedSubmissionIsToldAndKeepsTheForm)
     screenshot(dialog, QStringLiteral("feedback-08-submit-failed"));
 }
 
+TEST_F(Feedback, ADialogClosedWhileItsReportIsMadeStillMakesItWithItsFilesAndTellsNothing)
+{
+    BugReportsDialog *dialog = openFeedback();
+    typeInto(dialog->titleField(), QStringLiteral("Closed early"));
+    dialog->addFiles({fileOf(QStringLiteral("a.txt"), 5), fileOf(QStringLiteral("b.txt"), 6)});
+    click(dialog->submitButton());
+    click(dialog->closeButton());
+    ASSERT_TRUE(spinUntil([&] { return window.findChild<BugReportsDialog *>() == nullptr; }));
+    ASSERT_TRUE(spinUntil([&] {
+        const std::vector<BugReport> made = server->records().ofOwner<BugReport>(ann->profile.id);
+        return made.size() == 1 && server->records().children<BugReportAttachment>(made.front().id).size() == 2;
+    }));
+    protocol::testing::settle();
+    EXPECT_EQ(SnackBar::current(&window), nullptr);
+}
+
 } // namespace
 } // namespace brevadine::app::testing
