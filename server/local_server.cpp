@@ -33,6 +33,7 @@
 #include "server/storage/database.h"
 #include "server/storage/record_store.h"
 #include "server/streams/stream_hub.h"
+#include "server/uploads/attachment_files.h"
 #include "server/uploads/board_image_uploads.h"
 #include "server/uploads/cover_uploads.h"
 #include "server/uploads/upload_store.h"
@@ -173,6 +174,9 @@ quint16 LocalServer::start()
     m_http->serveUploads(kPlanningThumbnailUrlPath, thumbnailFolder());
     m_http->serveUploads(kIllustrationUrlPath, illustrationFolder());
     m_http->serveUploads(kBoardImageUrlPath, boardImageFolder());
+    m_http->serveFiles([folder = attachmentFolderIn(m_options.dataDir)](const QByteArray &path) {
+        return storedAttachmentAnswer(folder, path);
+    });
     connect(m_http.get(), &HttpFront::newWebSocketConnection, this, [this] {
         while (m_http->hasPendingWebSocketConnections())
             m_streams->accept(m_http->nextPendingWebSocketConnection());
@@ -220,6 +224,7 @@ void LocalServer::addMethods()
     addManuscriptMethods(*m_dispatcher, *m_records);
     addPlanningMethods(*m_dispatcher, *m_records);
     addAccountMethods(*m_dispatcher, *m_records, *m_accounts);
+    addSupportMethods(*m_dispatcher, *m_records, attachmentFolderIn(m_options.dataDir));
     addOperationsMethods(*m_dispatcher, *m_records, *m_database, *m_log);
     addConnectorOAuthMethods(*m_dispatcher, *m_database);
     addTaskMethods(*m_dispatcher, *m_records);

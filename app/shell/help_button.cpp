@@ -1,8 +1,9 @@
 // app/shell/help_button.cpp
 #include "app/shell/help_button.h"
 
-#include "app/commands/command_actions.h"
 #include "app/help/documentation_dialog.h"
+#include "app/support/feedback_dialog.h"
+#include "app/support/support_dialog.h"
 #include "app/theme/appearance_state.h"
 #include "app/theme/brevadine_colors.h"
 #include "common/icons/icon.h"
@@ -67,16 +68,14 @@ void HelpButton::openMenu()
     m_menu->popup(mapToGlobal(QPoint(8, height())));   // directly under the pill
 }
 
-// The support dialog and the feedback dialog come with the support screens.
+// Each runs on by itself.
 void HelpButton::choose(HelpAction action)
 {
-    if (action == HelpAction::documentation) {
-        showDocumentation(m_container, this);   // runs on by itself
-        return;
+    switch (action) {
+    case HelpAction::documentation: showDocumentation(m_container, this); break;
+    case HelpAction::support: showSupportDialog(m_container, this); break;
+    case HelpAction::feedback: showFeedbackDialog(m_container, this); break;
     }
-    for (const HelpEntry &entry : kHelpEntries)
-        if (entry.action == action)
-            CommandActions::notAvailableYet(this, tr(entry.label));
 }
 
 void HelpButton::paintEvent(QPaintEvent *)

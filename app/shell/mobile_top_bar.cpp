@@ -1,9 +1,10 @@
 // app/shell/mobile_top_bar.cpp
 #include "app/shell/mobile_top_bar.h"
 
-#include "app/commands/command_actions.h"
 #include "app/help/documentation_dialog.h"
 #include "app/shell/rail_items.h"
+#include "app/support/feedback_dialog.h"
+#include "app/support/support_dialog.h"
 #include "app/state/data_reload.h"
 #include "app/theme/theme_fonts.h"
 #include "common/icons/icon.h"
@@ -68,9 +69,8 @@ MobileTopBar::MobileTopBar(ProviderContainer &container, std::function<void()> o
                                          "QMenu::item:selected { background: rgba(255, 255, 255, 20); }")
                               .arg(look.interfaceSecondary.name(), look.mist.name()));
     m_menu->addAction(tr("Documentation"), this, [this] { showDocumentation(m_container, this); });
-    // The support and feedback dialogs come with the support screens.
-    m_menu->addAction(tr("Support"), this, [this] { CommandActions::notAvailableYet(this, tr("Support")); });
-    m_menu->addAction(tr("Feedback"), this, [this] { CommandActions::notAvailableYet(this, tr("Feedback")); });
+    m_menu->addAction(tr("Support"), this, [this] { showSupportDialog(m_container, this); });
+    m_menu->addAction(tr("Feedback"), this, [this] { showFeedbackDialog(m_container, this); });
     m_menu->addAction(tr("Refresh"), this, [this] { reloadProfileAndProjects(m_container); });
     connect(m_overflowButton, &QToolButton::clicked, this, [this] {
         m_menu->popup(m_overflowButton->mapToGlobal(QPoint(m_overflowButton->width() - m_menu->sizeHint().width(),

@@ -4,6 +4,8 @@
 // activity log.
 #pragma once
 
+class QString;
+
 namespace brevadine::server {
 
 class Accounts;
@@ -12,7 +14,8 @@ class RecordStore;
 
 void addNotificationMethods(Dispatcher &dispatcher, RecordStore &records);
 void addDiscussionMethods(Dispatcher &dispatcher, RecordStore &records);
-void addSupportMethods(Dispatcher &dispatcher, RecordStore &records);
+// Attached files are kept in `attachmentFolder` (uploads/attachment_files.h).
+void addSupportMethods(Dispatcher &dispatcher, RecordStore &records, const QString &attachmentFolder);
 // Invitations name people by address or pen name, which the accounts resolve.
 void addTeamMethods(Dispatcher &dispatcher, RecordStore &records, const Accounts &accounts);
 void addCollaboratorMethods(Dispatcher &dispatcher, RecordStore &records, const Accounts &accounts);
@@ -25,7 +28,6 @@ inline void addAccountMethods(Dispatcher &dispatcher, RecordStore &records, cons
 {
     addNotificationMethods(dispatcher, records);
     addDiscussionMethods(dispatcher, records);
-    addSupportMethods(dispatcher, records);
     addTeamMethods(dispatcher, records, accounts);
     addCollaboratorMethods(dispatcher, records, accounts);
     addSocialMethods(dispatcher, records);

@@ -96,6 +96,9 @@ std::optional<CallAnswer> HttpFront::fileAnswer(const HttpRequest &head) const
     for (const auto &[urlPath, folder] : m_uploadFolders)
         if (std::optional<CallAnswer> answer = storedImageAnswer(folder, urlPath, path))
             return answer;
+    for (const FileServer &server : m_fileServers)
+        if (std::optional<CallAnswer> answer = server(path))
+            return answer;
     return std::nullopt;
 }
 

@@ -51,6 +51,9 @@ public:
     // Uploaded files stored in `folder` are served by a GET of `urlPath` and their name (see
     // uploads/cover_uploads.h).
     void serveUploads(QByteArray urlPath, QString folder) { m_uploadFolders.push_back({std::move(urlPath), std::move(folder)}); }
+    // Other stored files: `answer` gives the answer to a GET of a path it serves, none otherwise.
+    using FileServer = std::function<std::optional<CallAnswer>(const QByteArray &path)>;
+    void serveFiles(FileServer answer) { m_fileServers.push_back(std::move(answer)); }
     // The answer to a GET of an uploaded file; none for any other request.
     [[nodiscard]] std::optional<CallAnswer> fileAnswer(const HttpRequest &head) const;
 
@@ -78,6 +81,7 @@ private:
     qsizetype m_maxBodyBytes;
     int m_maxJsonDepth;
     std::vector<std::pair<QByteArray, QString>> m_uploadFolders;   // URL path, folder
+    std::vector<FileServer> m_fileServers;
     CallHandler m_handler;
     QTcpServer m_listener;
     QWebSocketServer m_webSockets;

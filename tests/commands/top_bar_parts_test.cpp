@@ -6,6 +6,8 @@
 #include "app/shell/project_selector.h"
 #include "app/state/notification_state.h"
 #include "app/state/team_state.h"
+#include "app/support/feedback_dialog.h"
+#include "app/support/support_dialog.h"
 #include "tests/commands/command_fixture.h"
 
 #include <QAbstractItemView>
@@ -139,7 +141,13 @@ TEST_F(TopBarParts, TheHelpMenuLeadsToDocumentationSupportAndFeedback)
     shoot(QStringLiteral("help-menu-01-open"), help->menu());
     help->menu()->actions()[1]->trigger();
     help->menu()->hide();
-    EXPECT_EQ(notice(), u"Support is not available yet.");
+    ASSERT_TRUE(spinUntil([&] { return window.findChild<SupportDialog *>() != nullptr; }));
+    window.findChild<SupportDialog *>()->reject();
+    ASSERT_TRUE(spinUntil([&] { return window.findChild<SupportDialog *>() == nullptr; }));
+    help->menu()->actions()[2]->trigger();
+    ASSERT_TRUE(spinUntil([&] { return window.findChild<BugReportsDialog *>() != nullptr; }));
+    EXPECT_EQ(window.findChild<BugReportsDialog *>()->windowTitle(), u"Feedback");
+    window.findChild<BugReportsDialog *>()->reject();
 }
 
 } // namespace

@@ -1,0 +1,141 @@
+// app/support/feedback_dialog.h: the "Feedback" dialog: the author's own bug reports and feature
+// requests beside either the new-report form (type, title, rich description, files; stamped with
+// the application's version and the device's system) or a chosen report with its badges,
+// description, files and comments, with a comment field. Below 600 pixels it shows one pane at a
+// time with a back arrow. A report whose creation is under way when the dialog closes is still
+// created and gets its files.
+#pragma once
+
+#include "app/support/attachments.h"
+#include "app/support/support_panel.h"
+#include "protocol/records.h"
+#include "richtext/controller/rich_controller.h"
+
+#include <QCoroTask>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStackedWidget;
+class QVBoxLayout;
+
+namespace brevadine::app {
+
+class DialogButton;
+class ListPlace;
+class RichEditorBox;
+class SelectableTile;
+struct SocialLook;
+
+class BugReportsDialog : public SupportPanel
+{
+    Q_OBJECT
+public:
+    BugReportsDialog(ProviderContainer &container, QWidget *parent);
+    ~BugReportsDialog() override;
+
+    void selectReport(const protocol::BugReport &report);
+    void selectNew();
+    void backToList();
+    void setType(const QString &type);
+    void addFiles(const QStringList &paths);
+    QCoro::Task<> pickFiles();
+    QCoro::Task<> submit();
+    QCoro::Task<> postComment();
+
+    [[nodiscard]] static QSize panelSizeIn(QSize window);
+    [[nodiscard]] bool isNarrow() const { return m_narrow; }
+    [[nodiscard]] bool isDetailShown() const { return m_detailShown; }
+    [[nodiscard]] const QString &type() const { return m_type; }
+    [[nodiscard]] const std::vector<protocol::BugReport> &reports() const { return m_reports; }
+    [[nodiscard]] const std::optional<protocol::BugReport> &selectedReport() const { return m_selected; }
+    [[nodiscard]] bool isLoadingReports() const { return m_loadingReports; }
+    [[nodiscard]] bool isLoadingComments() const { return m_loadingComments; }
+    [[nodiscard]] bool isLoadingAttachments() const { return m_loadingAttachments; }
+    [[nodiscard]] bool isSubmitting() const { return m_submitting; }
+    [[nodiscard]] bool isUploading() const { return m_uploading; }
+    [[nodiscard]] bool isPostingComment() const { return m_postingComment; }
+    [[nodiscard]] const std::vector<PendingFile> &pendingFiles() const { return m_pending; }
+    [[nodiscard]] const std::vector<protocol::BugReportComment> &comments() const { return m_comments; }
+    [[nodiscard]] const std::vector<protocol::BugReportAttachment> &attachments() const { return m_attachments; }
+    [[nodiscard]] richtext::RichController &descriptionController() const { return *m_description; }
+    [[nodiscard]] richtext::RichController *viewDescription() const { return m_viewDescription.get(); }
+    [[nodiscard]] QLineEdit *titleField() const { return m_title; }
+    [[nodiscard]] RichEditorBox *descriptionBox() const { return m_descriptionBox; }
+    [[nodiscard]] QPushButton *newReportButton() const { return m_newReport; }
+    [[nodiscard]] QPushButton *bugChip() const { return m_bugChip; }
+    [[nodiscard]] QPushButton *featureChip() const { return m_featureChip; }
+    [[nodiscard]] QPushButton *addAttachmentButton() const { return m_addAttachment; }
+    [[nodiscard]] DialogButton *submitButton() const { return m_submit; }
+    [[nodiscard]] DialogButton *cancelButton() const { return m_cancel; }
+    [[nodiscard]] QLineEdit *commentField() const { return m_comment; }
+    [[nodiscard]] DialogButton *postButton() const { return m_post; }
+    [[nodiscard]] ListPlace *reportList() const { return m_list; }
+    [[nodiscard]] ListPlace *commentList() const { return m_commentsPlace; }
+
+protected:
+    [[nodiscard]] QSize panelSize(QSize window) const override { return panelSizeIn(window); }
+    void layOutPanes() override;
+
+private:
+    QWidget *buildListPane(const SocialLook &look);
+    QWidget *buildForm(const SocialLook &look);
+    QWidget *buildReportView(const SocialLook &look);
+    QCoro::Task<> loadReports();
+    QCoro::Task<> loadComments(protocol::Uuid id);
+    QCoro::Task<> loadAttachments(protocol::Uuid id);
+    void showReports();
+    void showComments();
+    void showAttachments();
+    void showPending();
+    void refreshForm();
+    void refreshCommentFooter();
+    void replaceView();
+    [[nodiscard]] QString serverBase() const;
+
+    std::vector<protocol::BugReport> m_reports;
+    bool m_loadingReports = true;
+    std::optional<protocol::BugReport> m_selected;
+    std::unique_ptr<richtext::RichController> m_description;
+    QString m_type = QStringLiteral("bug");
+    bool m_submitting = false;
+    std::vector<PendingFile> m_pending;
+    bool m_uploading = false;
+    bool m_detailShown = false;
+    bool m_narrow = false;
+    std::unique_ptr<richtext::RichController> m_viewDescription;
+    std::vector<protocol::BugReportComment> m_comments;
+    bool m_loadingComments = false;
+    std::vector<protocol::BugReportAttachment> m_attachments;
+    bool m_loadingAttachments = false;
+    bool m_postingComment = false;
+
+    QPushButton *m_newReport = nullptr;
+    ListPlace *m_list = nullptr;
+    QStackedWidget *m_right = nullptr;
+    QWidget *m_form = nullptr;
+    QPushButton *m_bugChip = nullptr;
+    QPushButton *m_featureChip = nullptr;
+    QLineEdit *m_title = nullptr;
+    RichEditorBox *m_descriptionBox = nullptr;
+    QWidget *m_pendingChips = nullptr;
+    QPushButton *m_addAttachment = nullptr;
+    DialogButton *m_cancel = nullptr;
+    DialogButton *m_submit = nullptr;
+    QWidget *m_view = nullptr;   // rebuilt for each report
+    RichEditorBox *m_viewBox = nullptr;
+    QWidget *m_attachmentSection = nullptr;
+    QVBoxLayout *m_attachmentColumn = nullptr;
+    ListPlace *m_commentsPlace = nullptr;
+    QLineEdit *m_comment = nullptr;
+    DialogButton *m_post = nullptr;
+};
+
+// Opens the dialog over `parent`'s window; completes when it closes.
+QCoro::Task<> showFeedbackDialog(ProviderContainer &container, QWidget *parent);
+
+} // namespace brevadine::app

@@ -1,0 +1,115 @@
+// app/support/support_widgets.cpp
+#include "app/support/support_widgets.h"
+
+#include "app/components/flow_layout.h"
+#include "app/dialogs/dialog_style.h"
+#include "app/support/attachments.h"
+
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace brevadine::app {
+
+QLabel *supportBadge(const QString &text, const QColor &color, bool border, const QString &name, QWidget *parent)
+{
+    auto *badge = new QLabel(text, parent);
+    badge->setObjectName(name);
+    badge->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border: %3; border-radius: 6px; padding: 2px 8px;"
+                                        " font-size: 11px; font-weight: 700; }")
+                             .arg(cssColor(color), cssColor(withOpacity(color, 0.12)),
+                                  border ? QStringLiteral("1px solid ") + cssColor(withOpacity(color, 0.35)) : QStringLiteral("none")));
+    badge->setProperty("badgeColor", color);
+    return badge;
+}
+
+ListPlace::ListPlace(const SocialLook &look, const QString &emptyText, const QString &name, QWidget *parent)
+    : QStackedWidget(parent), m_spinner(socialSpinner(look)), m_empty(socialText(emptyText, 13, look.muted)),
+      m_error(socialErrorText(QString(), name + QStringLiteral("Error"))), m_list(new QWidget), m_column(new QVBoxLayout(m_list))
+{
+    setObjectName(name);
+    m_empty->setObjectName(name + QStringLiteral("Empty"));
+    m_empty->setAlignment(Qt::AlignCenter);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(0);
+    auto *scroll = new QScrollArea;
+    scroll->setObjectName(name + QStringLiteral("Scroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    scroll->setWidget(m_list);
+    addWidget(m_spinner);
+    addWidget(m_empty);
+    addWidget(m_error);
+    addWidget(scroll);
+}
+
+void ListPlace::showLoading()
+{
+    setCurrentWidget(m_spinner);
+}
+
+void ListPlace::showEmpty()
+{
+    setCurrentWidget(m_empty);
+}
+
+void ListPlace::showError(const QString &error)
+{
+    m_error->setText(QObject::tr("Error: ") + error);
+    setCurrentWidget(m_error);
+}
+
+QVBoxLayout *ListPlace::items()
+{
+    while (QLayoutItem *item = m_column->takeAt(0)) {
+        if (QWidget *widget = item->widget())
+            widget->deleteLater();
+        delete item;
+    }
+    return m_column;
+}
+
+void ListPlace::showItems()
+{
+    m_column->addStretch(1);
+    setCurrentIndex(3);
+}
+
+QString ListPlace::shownText() const
+{
+    if (currentWidget() == m_empty)
+        return m_empty->text();
+    if (currentWidget() == m_error)
+        return m_error->text();
+    return {};
+}
+
+QWidget *attachmentChips(const SocialLook &look, const std::vector<std::pair<QString, QString>> &files, const QString &serverBase,
+                         QWidget *parent)
+{
+    auto *holder = new QWidget(parent);
+    holder->setObjectName(QStringLiteral("attachmentChips"));
+    auto *flow = new FlowLayout(6, holder);
+    flow->setContentsMargins(0, 0, 0, 0);
+    for (const auto &[name, url] : files)
+        flow->addWidget(new AttachmentChip(look.primary, name, url, serverBase, holder));
+    return holder;
+}
+
+void fillPendingChips(QWidget *holder, const SocialLook &look, const QStringList &names, const std::function<void(int)> &remove)
+{
+    // Later: the chip whose close mark is being pressed is among them.
+    for (QWidget *chip : holder->findChildren<QWidget *>(QStringLiteral("pendingAttachmentChip"), Qt::FindDirectChildrenOnly)) {
+        chip->hide();
+        chip->setObjectName(QStringLiteral("removedAttachmentChip"));
+        chip->deleteLater();
+    }
+    for (int index = 0; index < names.size(); ++index)
+        holder->layout()->addWidget(new PendingAttachmentChip(look.ink, names[index], [remove, index] { remove(index); }, holder));
+    holder->setVisible(!names.isEmpty());
+}
+
+} // namespace brevadine::app
+
+#include "moc_support_widgets.cpp"

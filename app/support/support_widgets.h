@@ -1,0 +1,49 @@
+// app/support/support_widgets.h: the small pieces both dialogs draw: badges, the list of
+// attachment chips, the pane that shows a list, its spinner, its empty text or its error.
+#pragma once
+
+#include "app/social/social_widgets.h"
+#include "protocol/records.h"
+
+#include <QLabel>
+#include <QStackedWidget>
+
+#include <vector>
+
+class QVBoxLayout;
+
+namespace brevadine::app {
+
+// The label in the colour on a 12 % tint of it; `border` adds a 35 % outline.
+[[nodiscard]] QLabel *supportBadge(const QString &text, const QColor &color, bool border, const QString &name, QWidget *parent = nullptr);
+
+// A list's place: a spinner while it loads, then either its items, the empty text or, in red,
+// "Error: " and why it failed.
+class ListPlace : public QStackedWidget
+{
+    Q_OBJECT
+public:
+    ListPlace(const SocialLook &look, const QString &emptyText, const QString &name, QWidget *parent = nullptr);
+    void showLoading();
+    void showEmpty();
+    void showError(const QString &error);
+    // The items' column, emptied; shown after the call.
+    QVBoxLayout *items();
+    void showItems();
+    [[nodiscard]] QString shownText() const;   // the empty or error text on show, else empty
+private:
+    QWidget *m_spinner;
+    QLabel *m_empty;
+    QLabel *m_error;
+    QWidget *m_list;
+    QVBoxLayout *m_column;
+};
+
+// The stored-attachment chips, wrapped over as many lines as needed.
+[[nodiscard]] QWidget *attachmentChips(const SocialLook &look, const std::vector<std::pair<QString, QString>> &files,
+                                       const QString &serverBase, QWidget *parent = nullptr);
+
+// The pending-file chips of a form; each close mark runs remove(index).
+void fillPendingChips(QWidget *holder, const SocialLook &look, const QStringList &names, const std::function<void(int)> &remove);
+
+} // namespace brevadine::app
