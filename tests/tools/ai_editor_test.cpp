@@ -170,7 +170,7 @@ TEST_F(AiEditorTest, SuggestionsApplyOneByOneAndAllAtOnce)
     EXPECT_FALSE(all[3]->isApplied()) << "nothing to replace";
     EXPECT_EQ(excerpt(screen), QStringLiteral("A cat sat. One cat sat. Her shoulders sank."));
     pressKey(chip(screen, QStringLiteral("All")));
-    ASSERT_TRUE(spinUntil([&] { return all[2]->opacity() == 0.45; })) << "an applied card fades";
+    ASSERT_TRUE(spinUntil([&] { return std::abs(all[2]->opacity() - 0.45) < 1e-6; })) << "an applied card fades";
     EXPECT_EQ(all[3]->opacity(), 1.0);
     shootWindow(QStringLiteral("ai-editor-04-applied"));
 
