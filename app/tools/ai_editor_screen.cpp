@@ -67,7 +67,7 @@ QLabel *sectionLabel(const QString &text, const BrevadineColors &colors, QWidget
 
 QString filledButtonStyle(const QColor &primary)
 {
-    return QStringLiteral("QPushButton { border: none; border-radius: 10px; padding: 10px 16px; font-weight: 700; color: white; background: %1; }"
+    return QStringLiteral("QPushButton { border: none; border-radius: 10px; padding: 10px 16px; font-weight: 700; color: white; background: %1; outline: none; }"
                           "QPushButton:disabled { background: %2; color: rgba(255, 255, 255, 200); }"
                           "QPushButton:focus { border: 2px solid %3; }")
         .arg(cssColor(primary), cssColor(withOpacity(primary, 0.4)), cssColor(primary.darker(150)));
@@ -75,7 +75,7 @@ QString filledButtonStyle(const QColor &primary)
 
 QString outlinedButtonStyle(const QColor &primary)
 {
-    return QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 10px; padding: 9px 16px; font-weight: 600; color: %2; background: transparent; }"
+    return QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 10px; padding: 9px 16px; font-weight: 600; color: %2; background: transparent; outline: none; }"
                           "QPushButton:disabled { border-color: %3; color: %3; }"
                           "QPushButton:focus { border-width: 2px; }")
         .arg(cssColor(withOpacity(primary, 0.6)), cssColor(primary), cssColor(QColor(0, 0, 0, 60)));
@@ -83,10 +83,10 @@ QString outlinedButtonStyle(const QColor &primary)
 
 QString chipStyle(const QColor &primary, bool on)
 {
-    return on ? QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 12px; padding: 5px 12px; background: %1; color: white; font-weight: 600; }"
+    return on ? QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 12px; padding: 5px 12px; background: %1; color: white; font-weight: 600; outline: none; }"
                                "QPushButton:focus { border: 2px solid %2; }")
                     .arg(cssColor(primary), cssColor(primary.darker(150)))
-              : QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 12px; padding: 5px 12px; background: white; color: %2; }"
+              : QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 12px; padding: 5px 12px; background: white; color: %2; outline: none; }"
                                "QPushButton:focus { border: 2px solid %2; }")
                     .arg(cssColor(QColor(0, 0, 0, 40)), cssColor(primary));
 }
