@@ -36,7 +36,10 @@ QString secondsText(std::chrono::milliseconds limit)
 
 QString quoted(const QString &body, qsizetype chars)
 {
-    return body.size() <= chars ? body : body.left(chars) + QStringLiteral("…");
+    if (body.size() <= chars)
+        return body;
+    const qsizetype cut = chars > 0 && body[chars - 1].isHighSurrogate() ? chars - 1 : chars;   // never half a pair
+    return body.left(cut) + QStringLiteral("…");
 }
 
 QString decoded(const QByteArray &body, const QByteArray &contentType)

@@ -38,6 +38,7 @@
 #include "app/state/session_state.h"
 #include "app/tasks/task_manager_screen.h"
 #include "app/theme/brevadine_colors.h"
+#include "app/tools/tools_section.h"
 #include "app/workspace/workspace_section.h"
 
 #include <QHBoxLayout>
@@ -160,6 +161,8 @@ MainContentFrame::MainContentFrame(ProviderContainer &container, QWidget *parent
             pane = new SocialSection(container, this);
         else if (section == BrevadineSection::collaboration)
             pane = new CollaborationSection(container, this);
+        else if (section == BrevadineSection::tools)
+            pane = new ToolsSection(container, this);
         else
             pane = new SectionPlaceholder(container, title, this);
         pane->setProperty("section", sectionName(section));

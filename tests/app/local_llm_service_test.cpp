@@ -145,6 +145,12 @@ TEST_F(LocalLlmServiceTest, FailedGenerationsSayWhy)
     fake.answerNext(path, Answer::raw(503, QByteArray("Mod\xe8le occup\xe9"), "text/plain; charset=ISO-8859-1"));
     EXPECT_EQ(failureOf(LocalLlmService::generateText(fake.baseUrl(), 64, QStringLiteral("m"), QStringLiteral("Hi"))),
               QStringLiteral("Local model error 503: Modèle occupé"));
+    // A long body is quoted up to a bound, which never falls inside a surrogate pair.
+    LocalLlmLimits quote;
+    quote.quotedBodyChars = 5;
+    fake.answerNext(path, Answer::raw(500, QStringLiteral("abcd\U0001F600ef").toUtf8()));
+    EXPECT_EQ(failureOf(LocalLlmService::generateText(fake.baseUrl(), 64, QStringLiteral("m"), QStringLiteral("Hi"), quote)),
+              QStringLiteral("Local model error 500: abcd…"));
     fake.answerNext(path, Answer::emptyChoices());
     EXPECT_FALSE(failureOf(LocalLlmService::generateText(fake.baseUrl(), 64, QStringLiteral("m"), QStringLiteral("Hi"))).isEmpty());
     fake.answerNext(path, Answer::raw(200, "Sure! Here is your text"));

@@ -1,0 +1,105 @@
+// app/tools/tools_section.cpp
+#include "app/tools/tools_section.h"
+
+#include "app/dialogs/dialog_style.h"
+#include "app/local/connectivity.h"
+#include "app/theme/theme_fonts.h"
+#include "app/tools/ai_editor_screen.h"
+#include "app/tools/tool_cards.h"
+#include "common/icons/icon.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStackedLayout>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace brevadine::app {
+namespace {
+
+const QString kAiEditor = QStringLiteral("AI Editor");
+
+// The page of a tool whose screen is not built yet: its title, a line that says so, and the way back.
+class ToolPendingScreen : public QWidget
+{
+public:
+    ToolPendingScreen(const QString &title, std::function<void()> back, QWidget *parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("toolPendingScreen"));
+        setAttribute(Qt::WA_StyledBackground);
+        setStyleSheet(QStringLiteral("QWidget#toolPendingScreen { background: #EDEEF8; }"));
+        auto *column = new QVBoxLayout(this);
+        column->setContentsMargins(24, 20, 24, 20);
+        column->setSpacing(16);
+        auto *header = new QHBoxLayout;
+        auto *backButton = new QToolButton(this);
+        backButton->setObjectName(QStringLiteral("toolBack"));
+        backButton->setAutoRaise(true);
+        backButton->setToolTip(tr("Back"));
+        backButton->setAccessibleName(tr("Back"));
+        backButton->setIcon(common::Icon("arrow_back", QColor::fromRgb(0x26, 0x2A, 0x3C), 22));
+        backButton->setIconSize(QSize(22, 22));
+        connect(backButton, &QToolButton::clicked, this, [back = std::move(back)] { back(); });
+        header->addWidget(backButton);
+        auto *heading = new QLabel(title, this);
+        heading->setObjectName(QStringLiteral("toolTitle"));
+        heading->setFont(displayFont(24));
+        header->addWidget(heading);
+        header->addStretch();
+        column->addLayout(header);
+        auto *line = new QLabel(tr("%1 is not available yet.").arg(title), this);
+        line->setObjectName(QStringLiteral("toolPendingText"));
+        line->setStyleSheet(QStringLiteral("font-size: 14px; color: #666B88;"));
+        column->addWidget(line);
+        column->addStretch();
+    }
+};
+
+} // namespace
+
+ToolsSection::ToolsSection(ProviderContainer &container, QWidget *parent)
+    : QWidget(parent), m_container(container), m_stack(new QStackedLayout(this)),
+      m_landing(new ToolsLanding(container, [this](const QString &title) { handleToolTap(title); }, this))
+{
+    setObjectName(QStringLiteral("toolsSection"));
+    m_stack->setContentsMargins(0, 0, 0, 0);
+    m_stack->addWidget(m_landing);
+    // The cards follow the connection as it comes and goes; an open tool stays open.
+    m_online = container.listen(
+        connectivityProvider, [this](const auto *, const AsyncValue<bool> &flag) { m_landing->setOffline(!isOnline(flag)); }, true);
+}
+
+void ToolsSection::handleToolTap(const QString &title)
+{
+    // Asked again here: a card drawn online may be tapped just after the connection went.
+    if (!readIsOnline(m_container) || m_screen)
+        return;
+    const auto back = [this] { closeTool(); };
+    QWidget *screen = title == kAiEditor ? static_cast<QWidget *>(new AiEditorScreen(m_container, back, this))
+                                         : new ToolPendingScreen(title, back, this);
+    m_openTool = title;
+    m_screen = screen;
+    m_stack->addWidget(screen);
+    m_stack->setCurrentWidget(screen);
+    screen->setFocus();
+}
+
+void ToolsSection::closeTool()
+{
+    if (!m_screen)
+        return;
+    QWidget *screen = m_screen;
+    const QString title = m_openTool;
+    m_screen = nullptr;
+    m_openTool.clear();
+    m_stack->setCurrentWidget(m_landing);
+    m_stack->removeWidget(screen);
+    screen->hide();
+    screen->deleteLater();   // called from the screen's own back button
+    if (ToolCard *card = m_landing->card(title); card && card->focusPolicy() != Qt::NoFocus)
+        card->setFocus();   // the keyboard stays where the author left for the tool
+}
+
+} // namespace brevadine::app
+
+#include "moc_tools_section.cpp"
