@@ -12,19 +12,17 @@ using namespace protocol;
 
 ComicSpreads copyComicSpreads(const ComicSpreads &spreads)
 {
-    ComicSpreads copy;
-    copy.reserve(spreads.size());
-    for (const ComicBookSpread &spread : spreads) {
-        ComicBookSpread s = spread;
-        RecordList<ComicBookPage> pages;
-        for (const ComicBookPage &page : spread.pages.value_or(RecordList<ComicBookPage>())) {
-            ComicBookPage p = page;
-            p.panels = page.panels.value_or(RecordList<ComicPanel>());
-            p.elements = page.elements.value_or(RecordList<ComicElement>());
-            pages.push_back(std::move(p));
+    // Records are values: one copy of the list copies every level; only missing lists are filled.
+    ComicSpreads copy = spreads;
+    for (ComicBookSpread &spread : copy) {
+        if (!spread.pages)
+            spread.pages = RecordList<ComicBookPage>();
+        for (ComicBookPage &page : *spread.pages) {
+            if (!page.panels)
+                page.panels = RecordList<ComicPanel>();
+            if (!page.elements)
+                page.elements = RecordList<ComicElement>();
         }
-        s.pages = std::move(pages);
-        copy.push_back(std::move(s));
     }
     return copy;
 }

@@ -9,6 +9,8 @@ namespace brevadine::app {
 
 namespace {
 
+constexpr double kConflictWidth = 560;   // three actions in one row
+
 QLabel *messageLabel(const QString &text, const char *name)
 {
     auto *label = new QLabel(text);
@@ -40,7 +42,7 @@ QCoro::Task<std::optional<ComicConflictChoice>> askComicConflict(ProviderContain
 {
     if (!parent)
         co_return std::nullopt;
-    auto *dialog = new BrevadineDialog(container, QObject::tr("Resolve editing conflict"), BrevadineDialog::kSmallWidth, parent);
+    auto *dialog = new BrevadineDialog(container, QObject::tr("Resolve editing conflict"), kConflictWidth, parent);
     dialog->setObjectName(QStringLiteral("comicConflictDialog"));
     dialog->setContent(messageLabel(
         QObject::tr("Another editor saved this comic. Reload their version, or keep your local layout and overwrite it."), "comicConflictMessage"));

@@ -145,6 +145,13 @@ ComicStudioToolbar::ComicStudioToolbar(ComicStudioState &state, const BrevadineT
     for (QWidget *each : std::initializer_list<QWidget *>{m_undo, m_redo, divider(), m_save})
         row->addWidget(each);
     setFixedHeight(56);
+    // The action group keeps its width; the gap in the middle gives way first.
+    ensurePolished();
+    for (QPushButton *each : {m_undo, m_redo, m_save}) {
+        each->ensurePolished();
+        each->setMinimumWidth(each->sizeHint().width());
+        each->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
     refresh();
 }
 
@@ -198,7 +205,9 @@ void ComicStudioToolbar::refresh()
     // While saving the ring stands where the icon was.
     const bool saving = m_state.isSaving();
     m_saveRing->setVisible(saving);
-    m_save->setIcon(saving ? QIcon() : QIcon(common::Icon("save_outlined", m_theme.onPrimary, kIconSize)));
+    QPixmap blank(kIconSize, kIconSize);   // keeps the label where it was
+    blank.fill(Qt::transparent);
+    m_save->setIcon(saving ? QIcon(blank) : QIcon(common::Icon("save_outlined", m_theme.onPrimary, kIconSize)));
 }
 
 } // namespace brevadine::app

@@ -15,10 +15,13 @@
 #include "app/workspace/workspace_content_factory.h"
 #include "app/workspace/workspace_controller.h"
 #include "app/workspace/workspace_section.h"
+// After the workspace: its qHash overloads would hide the global one from the editor references.
+#include "app/dialogs/story_assist_dialog.h"
 #include "comic_books/comic_element_data.h"
 #include "tests/dialogs/dialog_fixture.h"
 
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QTimer>
 #include <QToolButton>
 
@@ -401,6 +404,41 @@ TEST_F(ComicStudioRun, ClosingTheTabDuringASaveOrWithAConflictPendingLosesNothin
     answer(u"Keep my changes"_s);
     ASSERT_TRUE(spinUntil([&] { return !controller->tab(tabId()) && !controller->isFlushing(tabId()); }));
     EXPECT_EQ(idsOf(serverSpreads()), pending);
+}
+
+TEST_F(ComicStudioRun, StoryAssistPagesAreAppendedAfterTheSpreadsAndSavedWithTheLayout)
+{
+    makeComic(u"Rooftops"_s, u"rightToLeft"_s);
+    showWorkspace();
+    openFromTree();
+    click(named("addFirstSpreadButton"));
+    click(named("addSpreadButton"));
+    const QString first = state().spreads().front().id.toString();
+
+    auto *assist = named("storyAssistButton");
+    assist->setFocus();
+    QTest::keyClick(assist, Qt::Key_Space);
+    ASSERT_TRUE(spinUntil([&] { return dialog() && dialog()->findChild<QPlainTextEdit *>(u"storySourceText"_s); }));
+    dialog()->findChild<QPlainTextEdit *>(u"storySourceText"_s)->setPlainText(
+        u"[PAGE 1]\n[PANEL 1]\nHero: Look out!\n[PANEL 2]\nVillain: Too late.\n[PAGE 2]\nSilence.\n[PAGE 3]\nDawn."_s);
+    click(button(u"Generate layout"_s));
+    StoryAssistDialog *review = nullptr;
+    ASSERT_TRUE(spinUntil([&] { return (review = window.findChild<StoryAssistDialog *>()) && review->isVisible(); }));
+    click(review->findChild<QPushButton *>(u"accept-all"_s));
+    // Accepted from inside the click: the dialog closes at once and goes once the test's loop returns.
+    const QPointer<StoryAssistDialog> shown = review;
+    ASSERT_TRUE(spinUntil([&] { return !shown || !shown->isVisible(); }));
+
+    // Three new spreads numbered 2, 3 and 4 after the two there were; the last one selected.
+    ASSERT_EQ(state().spreads().size(), 5u);
+    EXPECT_EQ(state().spreads().front().id.toString(), first);
+    for (qint64 n = 2; n < 5; ++n)
+        EXPECT_EQ(state().spreads()[size_t(n)].sortOrder, n);
+    EXPECT_EQ(state().currentSpread()->id, state().spreads().back().id);
+    EXPECT_EQ(notice(), u"Inserted 3 pages."_s);
+    EXPECT_TRUE(state().canUndo());
+    ASSERT_TRUE(spinUntil([&] { return !state().isDirty(); }));
+    EXPECT_TRUE(serverAgrees());
 }
 
 } // namespace
