@@ -7,6 +7,8 @@
 // - SaveEncode/500 and SaveReplace/500: a save of 500 pages: the layout written as the call's
 //   JSON, and the local server's replace of the stored layout by it.
 #include "app/comic_studio/comic_book_studio.h"
+#include "app/workspace/workspace_controller.h"
+#include "comic_books/comic_book_editing.h"
 #include "app/state/app_context.h"
 #include "bench/peak_memory.h"
 #include "comic_books/comic_element_data.h"

@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -73,7 +74,17 @@ LoadedComicBookStudio::LoadedComicBookStudio(ProviderContainer &container, QPoin
     auto *column = new QVBoxLayout(main);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(m_toolbar);
+    // A tab narrower than the bar scrolls the bar rather than squeezing its buttons over each other;
+    // the keyboard's focus brings a button into view.
+    auto *bar = new QScrollArea(main);
+    bar->setObjectName(QStringLiteral("comicStudioToolbarScroll"));
+    bar->setFrameShape(QFrame::NoFrame);
+    bar->setWidgetResizable(true);
+    bar->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    bar->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    bar->setFixedHeight(m_toolbar->height());
+    bar->setWidget(m_toolbar);
+    column->addWidget(bar);
     column->addWidget(buildBanner());
     column->addWidget(buildCanvasArea(), 1);
 
@@ -210,7 +221,12 @@ void LoadedComicBookStudio::refresh()
     }
     m_canvasPages->setCurrentIndex(m_state->currentSpread() ? 1 : 0);
     m_spreadView->update();
-    m_orderHint->setVisible(!m_state->selectedPageData());
+    // Whether a page is selected, without decoding it: the decode is for the panel that shows it.
+    bool pageSelected = false;
+    if (const std::optional<Uuid> &pageId = m_state->selectedPageId())
+        for (const ComicBookSpread &spread : m_state->spreads())
+            pageSelected = pageSelected || std::ranges::find(*spread.pages, *pageId, &ComicBookPage::id) != spread.pages->end();
+    m_orderHint->setVisible(!pageSelected);
     m_selectionHint->setVisible(m_state->selectedElement() == nullptr);
 }
 

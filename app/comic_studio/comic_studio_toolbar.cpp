@@ -33,9 +33,9 @@ constexpr std::array kPageActions{PageActionRow{ComicPageAction::duplicate, "Dup
 
 QString menuStyle()
 {
-    return QStringLiteral("QMenu { background: white; border: 1px solid #D9DBE8; padding: 4px 0; }"
-                          "QMenu::item { min-height: %1px; max-height: %1px; padding: 0 20px; }"
-                          "QMenu::item:selected { background: #ECEEFA; }"
+    return QStringLiteral("QMenu { background: white; color: #1F2030; border: 1px solid #D9DBE8; padding: 4px 0; }"
+                          "QMenu::item { color: #1F2030; min-height: %1px; max-height: %1px; padding: 0 20px; }"
+                          "QMenu::item:selected { background: #ECEEFA; color: #1F2030; }"
                           "QMenu::separator { height: 1px; background: #E3E4EE; margin: 4px 0; }")
         .arg(kMenuItemHeight);
 }

@@ -10,6 +10,7 @@
 #include "app/comic_studio/comic_studio_toolbar.h"
 #include "app/state/visual_books.h"
 #include "app/workspace/docking_area.h"
+#include "app/workspace/tab_content_message.h"
 #include "app/workspace/tree/section_tree_view.h"
 #include "app/workspace/tree/workspace_tree.h"
 #include "app/workspace/workspace_content_factory.h"
@@ -439,6 +440,15 @@ TEST_F(ComicStudioRun, StoryAssistPagesAreAppendedAfterTheSpreadsAndSavedWithThe
     EXPECT_TRUE(state().canUndo());
     ASSERT_TRUE(spinUntil([&] { return !state().isDirty(); }));
     EXPECT_TRUE(serverAgrees());
+}
+
+TEST_F(ComicStudioRun, AComicTheServerDoesNotHaveSaysSoInsteadOfAStudio)
+{
+    auto *entry = new ComicBookStudio(*container, nullptr, u"comic-tab"_s, Uuid::random(), &window);
+    entry->resize(window.size());
+    entry->show();
+    ASSERT_TRUE(spinUntil([&] { return entry->placeholder() && entry->placeholder()->text() == u"Comic not found."_s; }));
+    EXPECT_EQ(entry->loaded(), nullptr);
 }
 
 } // namespace
