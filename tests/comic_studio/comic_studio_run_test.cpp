@@ -12,6 +12,8 @@
 #include "app/workspace/docking_area.h"
 #include "app/workspace/tab_content_message.h"
 #include "app/workspace/tree/section_tree_view.h"
+#include "app/workspace/toolbar/editor_right_toolbar.h"
+#include "app/workspace/toolbar/width_box.h"
 #include "app/workspace/tree/workspace_tree.h"
 #include "app/workspace/workspace_content_factory.h"
 #include "app/workspace/workspace_controller.h"
@@ -255,6 +257,8 @@ TEST_F(ComicStudioRun, AComicFromTheTreeIsLaidOutUndoneAndSavedAsTheAuthorWorks)
     }
     EXPECT_EQ(types, (QStringList{u"balloon"_s, u"caption"_s, u"sfx"_s, u"text"_s, u"artwork"_s}));
     EXPECT_TRUE(named<QLabel>("comicSelectionHint")->isHidden());
+    click(studio()->rightToolbar()->closeButton());   // room for the whole bar
+    ASSERT_TRUE(spinUntil([&] { return !studio()->rightToolbar()->panelBox()->isAnimating(); }));
     picture(u"comic_studio_toolbar"_s);
 
     click(named("undoButton"));
