@@ -153,4 +153,4 @@ BENCHMARK(BM_ExportDocument)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+// main() is comic_studio_bench.cpp's: the studio's rows want a QApplication.

@@ -35,6 +35,9 @@ public:
     [[nodiscard]] virtual bool savesOnRequestOnly() const { return false; }
     // The author chose to close without saving: the edits go with the editor.
     virtual void discardUnsavedChanges() {}
+    // Asked first when the author closes the tab, while it is still shown: an editor whose
+    // edits wait on the author's answer (a save conflict) asks here. False keeps the tab open.
+    [[nodiscard]] virtual QCoro::Task<bool> settleBeforeClose() { co_return true; }
 };
 
 // The open tabs and the editors registered for them. Editors register themselves while they

@@ -22,6 +22,7 @@
 #include "app/workspace/tab_content_message.h"
 #include "app/workspace/workspace_controller.h"
 #include "app/workspace/timeline/timeline_editor.h"
+#include "app/comic_studio/comic_book_studio.h"
 #include "app/workspace/visual_book_tab.h"
 #include "app/workspace/world/world_node_editor.h"
 #include "protocol/client/notice_text.h"
@@ -534,8 +535,10 @@ void WorkspaceTabContent::rebuild(std::optional<EditorPlace> resumed)
     case WorkspaceTabKind::pictureBook:
         if (!protocol::Uuid::isValidText(m_tab.targetId()))
             view = new TabContentMessage(m_container, tr("Book not found"), this);
+        else if (m_tab.kind() == WorkspaceTabKind::comicBook)
+            view = new ComicBookStudio(m_container, &m_controller, m_tab.id(), protocol::Uuid::parse(m_tab.targetId()), this);
         else
-            view = new VisualBookTab(m_container, m_tab.kind() == WorkspaceTabKind::comicBook, protocol::Uuid::parse(m_tab.targetId()), this);
+            view = new VisualBookTab(m_container, false, protocol::Uuid::parse(m_tab.targetId()), this);
         break;
     default:   // the editors of these kinds join later
         view = new TabContentMessage(m_container, notYetText(), this);

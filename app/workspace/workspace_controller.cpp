@@ -252,6 +252,12 @@ QCoro::Task<> WorkspaceController::closeTab(QString tabId, TabClose how)
 {
     QPointer self(this);
     const std::optional<WorkspaceTab> closing = tab(tabId);
+    if (WorkspaceDirtyAware *settling = m_dirtyAware.value(tabId); settling && how == TabClose::askFirst) {
+        QCoro::Task<bool> settled = settling->settleBeforeClose();
+        const bool close = co_await std::move(settled);
+        if (!self || !close || !m_layout.contains(tabId))
+            co_return;
+    }
     if (const WorkspaceDirtyAware *asking = m_dirtyAware.value(tabId); asking && asking->savesOnRequestOnly() && asking->hasUnsavedChanges()) {
         const QString title = closing ? closing->title() : QString();   // named: no temporary may span the co_await
         const bool close = co_await settleUnsavedEdits(tabId, title, how);

@@ -1,0 +1,302 @@
+// app/comic_studio/comic_book_studio.cpp
+#include "app/comic_studio/comic_book_studio.h"
+
+#include "app/comic_studio/comic_spread_view.h"
+#include "app/comic_studio/comic_studio_toolbar.h"
+#include "app/state/creative_state.h"
+#include "app/state/visual_books.h"
+#include "app/theme/appearance_state.h"
+#include "app/theme/brevadine_colors.h"
+#include "app/workspace/tab_content_message.h"
+#include "app/workspace/toolbar/creative_goals_panel.h"
+#include "app/workspace/toolbar/editor_right_toolbar.h"
+#include "app/workspace/workspace_controller.h"
+#include "common/icons/icon.h"
+#include "protocol/client/notice_text.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace brevadine::app {
+
+using namespace protocol;
+
+namespace {
+
+QLabel *centredHint(const QString &text, const char *name, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    label->setStyleSheet(QStringLiteral("color: #6B6E84; font-size: 13px;"));
+    return label;
+}
+
+// A panel's content: a column the studio fills and empties itself. Kept under the studio, hidden,
+// until the right toolbar shows it.
+QWidget *panelBody(const char *name, QWidget *studio)
+{
+    auto *body = new QWidget(studio);
+    body->hide();
+    body->setObjectName(QString::fromLatin1(name));
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    return body;
+}
+
+CreativeProgressTarget progressTarget(const Uuid &documentId)
+{
+    return CreativeProgressTarget{CreativeDocumentType::comicBook, documentId};
+}
+
+} // namespace
+
+// ---- the loaded studio
+
+LoadedComicBookStudio::LoadedComicBookStudio(ProviderContainer &container, QPointer<WorkspaceController> workspace, QString tabId,
+                                             const ComicBookDocument &document, const ComicSpreads &spreads, QWidget *parent,
+                                             std::chrono::milliseconds saveDelay)
+    : QWidget(parent), m_container(container), m_workspace(std::move(workspace)), m_tabId(std::move(tabId)),
+      m_state(new ComicStudioState(container, document, spreads, this, saveDelay))
+{
+    setObjectName(QStringLiteral("comicBookStudio"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("QWidget#comicBookStudio { background: #F7F7FC; }"));
+    const BrevadineTheme theme = BrevadineTheme::lightEditorial(container.read(accentColorProvider), container.read(brevadineColorsProvider));
+
+    m_toolbar = new ComicStudioToolbar(*m_state, theme, this);
+    auto *main = new QWidget(this);
+    auto *column = new QVBoxLayout(main);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    // A tab narrower than the bar scrolls the bar rather than squeezing its buttons over each other;
+    // the scroll bar shows below the buttons only then, and the keyboard's focus brings a button into view.
+    auto *bar = new QScrollArea(main);
+    bar->setObjectName(QStringLiteral("comicStudioToolbarScroll"));
+    bar->setFrameShape(QFrame::NoFrame);
+    bar->setWidgetResizable(true);
+    bar->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    bar->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    bar->setWidget(m_toolbar);
+    const auto fitHeight = [bar, toolbar = m_toolbar](int, int maximum) {
+        bar->setFixedHeight(toolbar->height() + (maximum > 0 ? bar->horizontalScrollBar()->sizeHint().height() : 0));
+    };
+    connect(bar->horizontalScrollBar(), &QScrollBar::rangeChanged, bar, fitHeight);
+    fitHeight(0, 0);
+    column->addWidget(bar);
+    column->addWidget(buildBanner());
+    column->addWidget(buildCanvasArea(), 1);
+
+    buildRightPanels();
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(main, 1);
+    row->addWidget(m_right);
+
+    connect(m_state, &ComicStudioState::rebuilt, this, &LoadedComicBookStudio::refresh);
+    const CreativeProgressTarget target = progressTarget(document.id);
+    m_progressWatch = container.listen(
+        creativeProgressProvider(target), [this](const auto *, const AsyncValue<CreativeProgressSnapshot> &value) { showProgress(value); }, true);
+    if (m_workspace)
+        m_workspace->registerDirtyAware(m_tabId, this);
+    refresh();
+}
+
+LoadedComicBookStudio::~LoadedComicBookStudio()
+{
+    if (m_workspace)
+        m_workspace->unregisterDirtyAware(m_tabId, this);
+    disconnect(m_state, nullptr, this, nullptr);
+    delete m_state;   // before the views that read it; it sends what is pending on its way out
+}
+
+QWidget *LoadedComicBookStudio::buildBanner()
+{
+    m_banner = new QWidget(this);
+    m_banner->setObjectName(QStringLiteral("comicMessageBanner"));
+    m_banner->setAttribute(Qt::WA_StyledBackground);
+    m_banner->setStyleSheet(QStringLiteral("QWidget#comicMessageBanner { background: #FFF4E5; border-bottom: 1px solid #F1D9B5; }"
+                                           "QPushButton { border: none; color: #7A4B00; font-weight: 600; padding: 6px 12px; border-radius: 6px; }"
+                                           "QPushButton:hover, QPushButton:focus { background: #F8E3C2; }"));
+    m_bannerText = new QLabel(m_banner);
+    m_bannerText->setObjectName(QStringLiteral("comicMessageText"));
+    m_bannerText->setWordWrap(true);
+    m_bannerText->setTextFormat(Qt::PlainText);
+    m_bannerText->setStyleSheet(QStringLiteral("color: #5C3B00; font-size: 13px;"));
+    m_bannerButton = new QPushButton(m_banner);
+    m_bannerButton->setObjectName(QStringLiteral("comicMessageButton"));
+    m_bannerButton->setCursor(Qt::PointingHandCursor);
+    connect(m_bannerButton, &QPushButton::clicked, this, [this] {
+        if (m_state->autosave().hasConflict())
+            m_state->resolveConflict();
+        else
+            m_state->save();
+    });
+    auto *row = new QHBoxLayout(m_banner);
+    row->setContentsMargins(16, 6, 12, 6);
+    row->addWidget(m_bannerText, 1);
+    row->addWidget(m_bannerButton);
+    m_banner->hide();
+    return m_banner;
+}
+
+QWidget *LoadedComicBookStudio::buildCanvasArea()
+{
+    auto *area = new QWidget(this);
+    area->setObjectName(QStringLiteral("comicCanvasArea"));
+    m_canvasPages = new QStackedLayout(area);
+    auto *empty = new QWidget(area);
+    auto *centre = new QVBoxLayout(empty);
+    auto *first = new QPushButton(tr("Add first spread"), empty);
+    first->setObjectName(QStringLiteral("addFirstSpreadButton"));
+    const BrevadineTheme theme = BrevadineTheme::lightEditorial(m_container.read(accentColorProvider), m_container.read(brevadineColorsProvider));
+    first->setIcon(common::Icon("add", theme.onPrimary, 18));
+    first->setCursor(Qt::PointingHandCursor);
+    first->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 8px; padding: 10px 20px; "
+                                        "font-size: 14px; font-weight: 600; } QPushButton:focus { border: 2px solid %3; }")
+                             .arg(theme.primary.name(), theme.onPrimary.name(), theme.fieldFocusedBorder.name()));
+    connect(first, &QPushButton::clicked, this, [this] { m_state->addSpread(); });
+    centre->addStretch(1);
+    centre->addWidget(first, 0, Qt::AlignCenter);
+    centre->addStretch(1);
+    m_spreadView = new ComicSpreadView(*m_state, area);
+    m_canvasPages->addWidget(empty);
+    m_canvasPages->addWidget(m_spreadView);
+    return area;
+}
+
+void LoadedComicBookStudio::buildRightPanels()
+{
+    m_goals = panelBody("comicGoalsPanel", this);
+    m_goalsLoading = centredHint(tr("Loading goals…"), "comicGoalsLoading", m_goals);
+    m_goals->layout()->addWidget(m_goalsLoading);
+    QWidget *order = panelBody("comicOrderPanel", this);
+    m_orderHint = centredHint(tr("Select a page."), "comicOrderHint", order);
+    order->layout()->addWidget(m_orderHint);
+    QWidget *selection = panelBody("comicSelectionPanel", this);
+    m_selectionHint = centredHint(tr("Select an element."), "comicSelectionHint", selection);
+    selection->layout()->addWidget(m_selectionHint);
+    // The panel list, the art library and the lettering tools fill their panels in later steps.
+    std::vector<EditorRightToolbarPanel> panels{
+        {QStringLiteral("goals"), tr("Goals & Insights"), QStringLiteral("insights_rounded"), m_goals},
+        {QStringLiteral("panels"), tr("Panels"), QStringLiteral("dashboard_outlined"), panelBody("comicPanelsPanel", this)},
+        {QStringLiteral("art"), tr("Art"), QStringLiteral("image_outlined"), panelBody("comicArtPanel", this)},
+        {QStringLiteral("lettering"), tr("Lettering"), QStringLiteral("format_size_rounded"), panelBody("comicLetteringPanel", this)},
+        {QStringLiteral("order"), tr("Order"), QStringLiteral("format_list_numbered_rounded"), order},
+        {QStringLiteral("selection"), tr("Selection"), QStringLiteral("tune_rounded"), selection}};
+    m_right = new EditorRightToolbar(m_container, std::move(panels), this);
+}
+
+void LoadedComicBookStudio::showProgress(const AsyncValue<CreativeProgressSnapshot> &progress)
+{
+    const CreativeProgressSnapshot *snapshot = progress.valueOrNull();
+    if (!snapshot)
+        return;   // "Loading goals…" stays, also after a failed load
+    if (m_goalsPanel) {
+        m_goalsPanel->setSnapshot(*snapshot);
+        return;
+    }
+    ProviderContainer &container = m_container;
+    const CreativeProgressTarget target = progressTarget(m_state->document().id);
+    SaveCreativeTargets save = [&container, target](std::optional<qint64> words, std::optional<qint64> units,
+                                                    CreativeUnitKind kind) -> QCoro::Task<> {
+        co_await CreativeProgressActions::updateTargets(container, target, kind, units, words);
+    };
+    m_goalsPanel = new CreativeGoalsPanel(container, *snapshot, tr("Comic Book"), std::move(save), m_goals);
+    m_goalsPanel->setObjectName(QStringLiteral("comic-book-creative-progress"));
+    m_goalsLoading->hide();
+    m_goals->layout()->addWidget(m_goalsPanel);
+}
+
+void LoadedComicBookStudio::refresh()
+{
+    m_toolbar->refresh();
+    const std::optional<QString> &message = m_state->message();
+    m_banner->setVisible(message.has_value());
+    if (message) {
+        m_bannerText->setText(*message);
+        m_bannerButton->setText(m_state->autosave().hasConflict() ? tr("Resolve") : tr("Retry"));
+    }
+    m_canvasPages->setCurrentIndex(m_state->currentSpread() ? 1 : 0);
+    m_spreadView->update();
+    // Whether a page is selected, without decoding it: the decode is for the panel that shows it.
+    bool pageSelected = false;
+    if (const std::optional<Uuid> &pageId = m_state->selectedPageId())
+        for (const ComicBookSpread &spread : m_state->spreads())
+            pageSelected = pageSelected || std::ranges::find(*spread.pages, *pageId, &ComicBookPage::id) != spread.pages->end();
+    m_orderHint->setVisible(!pageSelected);
+    m_selectionHint->setVisible(m_state->selectedElement() == nullptr);
+}
+
+// ---- the entry view
+
+ComicBookStudio::ComicBookStudio(ProviderContainer &container, QPointer<WorkspaceController> workspace, QString tabId, Uuid documentId,
+                                 QWidget *parent)
+    : QWidget(parent), m_container(container), m_workspace(std::move(workspace)), m_tabId(std::move(tabId)), m_documentId(documentId)
+{
+    setObjectName(QStringLiteral("comicBookTab"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    const OptionalId key(documentId);
+    m_documentWatch = container.listen(comicBookDocumentProvider(key), [this](const auto *, const auto &) { present(); }, false);
+    m_spreadsWatch = container.listen(comicBookSpreadsProvider(key), [this](const auto *, const auto &) { present(); }, false);
+    present();
+}
+
+void ComicBookStudio::showMessage(const QString &text)
+{
+    if (m_message && m_message->text() == text)
+        return;
+    delete std::exchange(m_message, new TabContentMessage(m_container, text, this));
+    m_message->setObjectName(QStringLiteral("comicStudioMessage"));
+    layout()->addWidget(m_message);
+    m_message->show();
+}
+
+void ComicBookStudio::present()
+{
+    // Once loaded the studio keeps its working copy: refreshes after its own saves are not taken
+    // in, and a refresh that fails must not take the author's unsaved layout away with the view.
+    if (m_loaded)
+        return;
+    const OptionalId key(m_documentId);
+    const AsyncValue<std::optional<ComicBookDocument>> document = m_container.read(comicBookDocumentProvider(key));
+    if (document.hasError()) {
+        showMessage(tr("Could not load comic: ") + noticeText(document.errorPtr()));
+        return;
+    }
+    const std::optional<ComicBookDocument> *found = document.valueOrNull();
+    if (!found || document.isLoading()) {
+        showMessage(QString());
+        return;
+    }
+    if (!*found) {
+        showMessage(tr("Comic not found."));
+        return;
+    }
+    const AsyncValue<RecordList<ComicBookSpread>> spreads = m_container.read(comicBookSpreadsProvider(key));
+    if (spreads.hasError()) {
+        showMessage(tr("Could not load pages: ") + noticeText(spreads.errorPtr()));
+        return;
+    }
+    const RecordList<ComicBookSpread> *pages = spreads.valueOrNull();
+    if (!pages || spreads.isLoading()) {
+        showMessage(QString());
+        return;
+    }
+    m_loaded = new LoadedComicBookStudio(m_container, m_workspace, m_tabId, **found, *pages, this);
+    layout()->addWidget(m_loaded);
+    delete std::exchange(m_message, nullptr);
+    m_loaded->show();
+}
+
+} // namespace brevadine::app
+
+#include "moc_comic_book_studio.cpp"

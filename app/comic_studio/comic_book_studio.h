@@ -1,0 +1,105 @@
+// app/comic_studio/comic_book_studio.h: the comic-book tab. ComicBookStudio loads the document
+// and its spreads and shows the loading and error states; LoadedComicBookStudio is the studio
+// itself: the top bar, the message banner, the canvas area and the right-hand panels over one
+// working copy (ComicStudioState). The studio tells the workspace about unsaved edits, so that
+// closing the tab or the window waits for them, and asks first when a save conflict is pending.
+#pragma once
+
+#include "app/providers/providers.h"
+#include "app/state/workspace_tabs.h"
+#include "app/comic_studio/comic_studio_state.h"
+#include "protocol/values/uuid.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+class QStackedLayout;
+
+namespace brevadine::app {
+
+class ComicSpreadView;
+class ComicStudioToolbar;
+class CreativeGoalsPanel;
+class EditorRightToolbar;
+class TabContentMessage;
+class WorkspaceController;
+
+class LoadedComicBookStudio : public QWidget, public WorkspaceDirtyAware
+{
+    Q_OBJECT
+public:
+    LoadedComicBookStudio(ProviderContainer &container, QPointer<WorkspaceController> workspace, QString tabId,
+                          const protocol::ComicBookDocument &document, const ComicSpreads &spreads, QWidget *parent = nullptr,
+                          std::chrono::milliseconds saveDelay = ComicAutosave::kDelay);
+    ~LoadedComicBookStudio() override;
+
+    [[nodiscard]] ComicStudioState &state() const { return *m_state; }
+    [[nodiscard]] ComicStudioToolbar *toolbar() const { return m_toolbar; }
+    [[nodiscard]] EditorRightToolbar *rightToolbar() const { return m_right; }
+    [[nodiscard]] QWidget *banner() const { return m_banner; }
+    [[nodiscard]] ComicSpreadView *spreadView() const { return m_spreadView; }
+
+    // WorkspaceDirtyAware
+    [[nodiscard]] bool hasUnsavedChanges() const override { return m_state->hasUnsavedChanges(); }
+    void flushPendingSaves() override { m_state->flushPendingSaves(); }
+    [[nodiscard]] QCoro::Task<> savesLanded() override { return m_state->savesLanded(); }
+    // No offline queue: edits a save could not send stay until the author saves or discards them.
+    [[nodiscard]] bool savesOnRequestOnly() const override { return true; }
+    void discardUnsavedChanges() override { m_state->discardUnsavedChanges(); }
+    [[nodiscard]] QCoro::Task<bool> settleBeforeClose() override { return m_state->settleBeforeClose(); }
+
+private:
+    QWidget *buildBanner();
+    QWidget *buildCanvasArea();
+    void buildRightPanels();
+    void refresh();
+    void showProgress(const AsyncValue<protocol::CreativeProgressSnapshot> &progress);
+
+    ProviderContainer &m_container;
+    QPointer<WorkspaceController> m_workspace;
+    QString m_tabId;
+    ComicStudioState *m_state;
+    ComicStudioToolbar *m_toolbar = nullptr;
+    QWidget *m_banner = nullptr;
+    QLabel *m_bannerText = nullptr;
+    QPushButton *m_bannerButton = nullptr;
+    QStackedLayout *m_canvasPages = nullptr;
+    ComicSpreadView *m_spreadView = nullptr;
+    EditorRightToolbar *m_right = nullptr;
+    QWidget *m_goals = nullptr;
+    QLabel *m_goalsLoading = nullptr;
+    CreativeGoalsPanel *m_goalsPanel = nullptr;
+    QLabel *m_orderHint = nullptr;
+    QLabel *m_selectionHint = nullptr;
+    Subscription m_progressWatch;
+};
+
+// The entry view: a progress indicator while the document or its spreads load, their error
+// texts, "Comic not found.", then the loaded studio, kept through later refreshes.
+class ComicBookStudio : public QWidget
+{
+    Q_OBJECT
+public:
+    ComicBookStudio(ProviderContainer &container, QPointer<WorkspaceController> workspace, QString tabId, protocol::Uuid documentId,
+                    QWidget *parent = nullptr);
+
+    [[nodiscard]] LoadedComicBookStudio *loaded() const { return m_loaded; }
+    [[nodiscard]] TabContentMessage *placeholder() const { return m_message; }
+
+private:
+    void present();
+    void showMessage(const QString &text);   // empty: the progress indicator
+
+    ProviderContainer &m_container;
+    QPointer<WorkspaceController> m_workspace;
+    QString m_tabId;
+    protocol::Uuid m_documentId;
+    TabContentMessage *m_message = nullptr;
+    LoadedComicBookStudio *m_loaded = nullptr;
+    Subscription m_documentWatch;
+    Subscription m_spreadsWatch;
+};
+
+} // namespace brevadine::app

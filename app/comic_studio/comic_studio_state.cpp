@@ -1,0 +1,418 @@
+// app/comic_studio/comic_studio_state.cpp: the working copy, the selection, saving, conflicts,
+// undo and closing. The layout commands are in comic_studio_commands.cpp.
+#include "app/comic_studio/comic_studio_state.h"
+
+#include "app/comic_studio/comic_studio_dialogs.h"
+#include "app/state/visual_books.h"
+#include "protocol/client/notice_text.h"
+
+#include <QWidget>
+
+#include <algorithm>
+
+namespace brevadine::app {
+
+using namespace protocol;
+using comic_books::ComicPageData;
+using comic_books::ComicPanelData;
+
+namespace {
+
+ComicSpreads sortedCopy(const ComicSpreads &spreads)
+{
+    ComicSpreads copy = copyComicSpreads(spreads);
+    std::ranges::stable_sort(copy, {}, &ComicBookSpread::sortOrder);
+    return copy;
+}
+
+} // namespace
+
+QString comicSpreadLayoutAfterPageEdit(qsizetype pageCount)
+{
+    return pageCount == 2 ? QStringLiteral("facing") : QStringLiteral("custom");
+}
+
+ComicStudioState::ComicStudioState(ProviderContainer &container, const ComicBookDocument &document, const ComicSpreads &spreads, QWidget *host,
+                                   std::chrono::milliseconds saveDelay)
+    : m_container(container), m_host(host), m_document(document), m_spreads(sortedCopy(spreads)), m_history(copyComicSpreads)
+{
+    const QPointer<ComicStudioState> self(this);
+    ProviderContainer *shared = &container;
+    m_autosave = std::make_shared<ComicAutosave>([shared, self](ComicSnapshot sent) { return saveSnapshot(*shared, self, std::move(sent)); },
+                                                 saveDelay);
+    selectFirstPage();
+}
+
+ComicStudioState::~ComicStudioState()
+{
+    m_shown = false;
+    if (!m_discarded)
+        m_autosave->flush();   // runs on by itself: the autosave keeps itself while it sends
+}
+
+// ---- derived selection
+
+const ComicBookSpread *ComicStudioState::currentSpread() const
+{
+    if (m_spreads.empty())
+        return nullptr;
+    if (m_selectedSpreadId)
+        for (const ComicBookSpread &spread : m_spreads)
+            if (spread.id == *m_selectedSpreadId)
+                return &spread;
+    return &m_spreads.front();
+}
+
+const ComicBookPage *ComicStudioState::currentPage() const
+{
+    const ComicBookSpread *spread = currentSpread();
+    if (!spread || !spread->pages || spread->pages->empty())
+        return nullptr;
+    if (m_selectedPageId)
+        for (const ComicBookPage &page : *spread->pages)
+            if (page.id == *m_selectedPageId)
+                return &page;
+    return &spread->pages->front();
+}
+
+ComicBookSpread *ComicStudioState::mutableSpread()
+{
+    return const_cast<ComicBookSpread *>(currentSpread());
+}
+
+ComicBookPage *ComicStudioState::mutablePage()
+{
+    return const_cast<ComicBookPage *>(currentPage());
+}
+
+ComicBookPage *ComicStudioState::pageById(const Uuid &pageId)
+{
+    for (ComicBookSpread &spread : m_spreads)
+        for (ComicBookPage &page : *spread.pages)
+            if (page.id == pageId)
+                return &page;
+    return nullptr;
+}
+
+std::optional<ComicPageData> ComicStudioState::selectedPageData() const
+{
+    if (!m_selectedPageId)
+        return std::nullopt;
+    try {
+        const comic_books::ComicBookLayout layout = m_layoutCache.layout(m_document, m_spreads);
+        const QString id = m_selectedPageId->toString();
+        for (const auto &spread : layout.spreads)
+            for (const ComicPageData &page : spread.pages)
+                if (page.id == id)
+                    return page;
+    } catch (const std::exception &) {
+        // A stored text the decoder refuses: the views that need the model stay empty, the rest works.
+    }
+    return std::nullopt;
+}
+
+const ComicPanel *ComicStudioState::selectedPanel() const
+{
+    const ComicBookPage *page = currentPage();
+    if (!page || !m_selectedPanelId)
+        return nullptr;
+    for (const ComicPanel &panel : *page->panels)
+        if (panel.id == *m_selectedPanelId)
+            return &panel;
+    return nullptr;
+}
+
+std::optional<ComicPanelData> ComicStudioState::selectedPanelData() const
+{
+    const std::optional<ComicPageData> page = selectedPageData();
+    if (!page || !m_selectedPanelId)
+        return std::nullopt;
+    for (const ComicPanelData &panel : page->panels)
+        if (panel.id == m_selectedPanelId->toString())
+            return panel;
+    return std::nullopt;
+}
+
+const ComicElement *ComicStudioState::selectedElement() const
+{
+    const ComicBookPage *page = currentPage();
+    if (!page || !m_selectedElementId)
+        return nullptr;
+    for (const ComicElement &element : *page->elements)
+        if (element.id == *m_selectedElementId)
+            return &element;
+    return nullptr;
+}
+
+// ---- selection
+
+void ComicStudioState::selectFirstPage()
+{
+    m_selectedSpreadId.reset();
+    m_selectedPageId.reset();
+    if (!m_spreads.empty()) {
+        m_selectedSpreadId = m_spreads.front().id;
+        if (m_spreads.front().pages && !m_spreads.front().pages->empty())
+            m_selectedPageId = m_spreads.front().pages->front().id;
+    }
+    m_selectedPanelId.reset();
+    m_selectedElementId.reset();
+}
+
+void ComicStudioState::selectSpread(const Uuid &spreadId)
+{
+    m_selectedSpreadId = spreadId;
+    m_selectedPageId.reset();
+    if (const ComicBookSpread *spread = currentSpread(); spread && spread->id == spreadId && !spread->pages->empty())
+        m_selectedPageId = spread->pages->front().id;
+    m_selectedPanelId.reset();
+    m_selectedElementId.reset();
+    rebuild();
+}
+
+void ComicStudioState::selectPage(const Uuid &pageId)
+{
+    m_selectedPageId = pageId;
+    m_selectedPanelId.reset();
+    m_selectedElementId.reset();
+    rebuild();
+}
+
+void ComicStudioState::selectPanel(const Uuid &panelId)
+{
+    m_selectedPanelId = panelId;
+    m_selectedElementId.reset();
+    rebuild();
+}
+
+void ComicStudioState::selectElement(const ComicElement &element)
+{
+    m_selectedPanelId = element.panelId;
+    m_selectedElementId = element.id;
+    rebuild();
+}
+
+void ComicStudioState::toggleDrawMode()
+{
+    m_drawMode = !m_drawMode;
+    rebuild();
+}
+
+void ComicStudioState::toggleGuides()
+{
+    m_showGuides = !m_showGuides;
+    rebuild();
+}
+
+// ---- edit protocol
+
+void ComicStudioState::checkpoint()
+{
+    m_history.checkpoint(m_spreads);
+}
+
+ComicSnapshot ComicStudioState::snapshot() const
+{
+    return ComicSnapshot{m_document, m_revision, copyComicSpreads(m_spreads)};
+}
+
+void ComicStudioState::scheduleAutosave()
+{
+    ++m_revision;
+    m_autosave->schedule(snapshot());
+}
+
+void ComicStudioState::changed()
+{
+    m_dirty = true;
+    m_message.reset();
+    rebuild();
+    scheduleAutosave();
+}
+
+// ---- saving
+
+QCoro::Task<> ComicStudioState::saveSnapshot(ProviderContainer &container, QPointer<ComicStudioState> state, ComicSnapshot snapshot)
+{
+    std::exception_ptr failure;
+    try {
+        const ComicBookDocument stored = co_await ComicBookActions::saveLayout(container, snapshot.document, snapshot.spreads);
+        if (stillShown(state))
+            state->onSaved(stored, snapshot.revision);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure)
+        co_return;
+    if (stillShown(state))
+        state->onSaveFailed(snapshot, failure);
+    std::rethrow_exception(failure);   // the autosave records it
+}
+
+void ComicStudioState::onSaved(const ComicBookDocument &stored, qint64 sentRevision)
+{
+    // Only the new stamp: publication, cover and other document edits made during the save stay.
+    m_document.updatedAt = stored.updatedAt;
+    if (m_revision == sentRevision)
+        m_dirty = false;
+    m_message.reset();
+    rebuild();
+    if (m_revision != sentRevision)
+        m_autosave->schedule(snapshot());   // the pending one still carried the old stamp
+}
+
+void ComicStudioState::onSaveFailed(const ComicSnapshot &sent, const std::exception_ptr &error)
+{
+    if (isComicSaveConflict(error)) {
+        m_autosave->pauseForConflict(ComicSnapshot{sent.document, m_revision, copyComicSpreads(m_spreads)});
+        m_message = kConflictMessage;
+    } else {
+        m_message = kSaveFailedPrefix + noticeText(error);
+    }
+    rebuild();
+}
+
+QCoro::Task<> ComicStudioState::save()
+{
+    if (m_saving || !m_dirty)
+        co_return;
+    const QPointer<ComicStudioState> self(this);
+    const std::shared_ptr<ComicAutosave> autosave = m_autosave;
+    m_saving = true;
+    rebuild();
+    if (!autosave->hasPending())
+        scheduleAutosave();
+    co_await autosave->flush();
+    if (!stillShown(self))
+        co_return;
+    m_saving = false;
+    if (const std::exception_ptr error = autosave->lastError())
+        m_message = autosave->hasConflict() ? kConflictMessage : kSaveFailedPrefix + noticeText(error);
+    rebuild();
+}
+
+QCoro::Task<std::optional<ComicConflictChoice>> ComicStudioState::resolveConflict()
+{
+    if (m_saving)
+        co_return std::nullopt;
+    const QPointer<ComicStudioState> self(this);
+    const std::shared_ptr<ComicAutosave> autosave = m_autosave;
+    ProviderContainer &container = m_container;
+    const Uuid documentId = m_document.id;
+    m_saving = true;
+    rebuild();
+    std::optional<ComicConflictChoice> choice;
+    try {
+        const ComicBookLayout latest = co_await ComicBookActions::fetchLatest(container, documentId);
+        if (!stillShown(self))
+            co_return std::nullopt;
+        QCoro::Task<std::optional<ComicConflictChoice>> asking = askComicConflict(container, m_host);
+        choice = co_await std::move(asking);
+        if (!stillShown(self))
+            co_return std::nullopt;
+        if (choice == ComicConflictChoice::reload) {
+            autosave->discardConflict();
+            m_history.clear();
+            m_document = latest.document;
+            m_spreads = sortedCopy(latest.spreads);
+            m_dirty = false;
+            m_message.reset();
+            selectFirstPage();
+            rebuild();
+        } else if (choice == ComicConflictChoice::overwrite) {
+            m_document.updatedAt = latest.document.updatedAt;   // their stamp, nothing else of theirs
+            co_await autosave->resolveConflict(snapshot());
+            if (!stillShown(self))
+                co_return choice;
+            m_message.reset();
+            if (const std::exception_ptr error = autosave->lastError())
+                m_message = kSaveFailedPrefix + noticeText(error);
+        }
+    } catch (...) {
+        const QString text = noticeText(std::current_exception());
+        if (stillShown(self))
+            m_message = QStringLiteral("Conflict refresh failed: ") + text;
+    }
+    if (!stillShown(self))
+        co_return choice;
+    m_saving = false;
+    rebuild();
+    co_return choice;
+}
+
+// ---- undo
+
+void ComicStudioState::undo()
+{
+    std::optional<ComicSpreads> restored = m_history.undo(m_spreads);
+    if (!restored)
+        return;
+    m_spreads = std::move(*restored);
+    m_dirty = true;
+    m_selectedPanelId.reset();
+    rebuild();
+    scheduleAutosave();
+}
+
+void ComicStudioState::redo()
+{
+    std::optional<ComicSpreads> restored = m_history.redo(m_spreads);
+    if (!restored)
+        return;
+    m_spreads = std::move(*restored);
+    m_dirty = true;
+    m_selectedPanelId.reset();
+    rebuild();
+    scheduleAutosave();
+}
+
+// ---- closing
+
+void ComicStudioState::flushPendingSaves()
+{
+    if (!hasUnsavedChanges() || m_autosave->hasConflict())
+        return;
+    if (!m_autosave->hasPending())
+        scheduleAutosave();
+    m_autosave->flush();   // runs on by itself
+}
+
+QCoro::Task<> ComicStudioState::savesLanded() const
+{
+    const std::shared_ptr<ComicAutosave> autosave = m_autosave;
+    // A save that returned with newer changes pending left them on a timer: they go now.
+    for (;;) {
+        if (autosave->isSaving())
+            co_await autosave->idle();
+        else if (autosave->hasPending() && autosave->isTimerArmed())
+            co_await autosave->flush();
+        else
+            co_return;
+    }
+}
+
+QCoro::Task<bool> ComicStudioState::settleBeforeClose()
+{
+    const QPointer<ComicStudioState> self(this);
+    flushPendingSaves();
+    co_await savesLanded();
+    if (!stillShown(self))
+        co_return false;
+    if (!m_autosave->hasConflict())
+        co_return true;
+    const std::optional<ComicConflictChoice> choice = co_await resolveConflict();
+    if (!stillShown(self) || !choice)
+        co_return false;
+    co_await savesLanded();
+    co_return stillShown(self);
+}
+
+void ComicStudioState::discardUnsavedChanges()
+{
+    m_discarded = true;
+    m_autosave->discardConflict();
+}
+
+} // namespace brevadine::app
+
+#include "moc_comic_studio_state.cpp"

@@ -1,0 +1,176 @@
+// app/comic_studio/comic_studio_state.h: the loaded comic studio's state: the working copy of the
+// document and its spreads, the selection, the undo history, the autosave and the banner message,
+// with every command that changes the layout. The studio owns the only working copy while its tab
+// is open; child views get data from here and hand every edit back as a copy.
+// Edit protocol: checkpoint, the change with the dirty mark in one rebuild (changed()), then the
+// autosave is scheduled. Every continuation after a wait asks stillShown() before it touches state.
+#pragma once
+
+#include "app/comic_studio/comic_autosave.h"
+#include "app/fixed_layout/layout_history.h"
+#include "comic_books/comic_book_layout.h"
+#include "comic_books/comic_layout_cache.h"
+#include "comic_books/comic_panel_templates.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <QCoroTask>
+
+#include <memory>
+#include <optional>
+
+class QWidget;
+
+namespace brevadine::app {
+
+class ProviderContainer;
+struct ProposalPage;
+
+enum class ComicPageAction { duplicate, moveEarlier, moveLater, remove };
+enum class ComicConflictChoice { reload, overwrite };
+
+class ComicStudioState : public QObject
+{
+    Q_OBJECT
+public:
+    static inline const QString kConflictMessage = QStringLiteral("This comic changed elsewhere. Reload or overwrite before saving.");
+    static inline const QString kSaveFailedPrefix = QStringLiteral("Changes are still local. Save failed: ");
+
+    // `host` is the view the state's dialogs open over.
+    ComicStudioState(ProviderContainer &container, const protocol::ComicBookDocument &document, const ComicSpreads &spreads,
+                     QWidget *host, std::chrono::milliseconds saveDelay = ComicAutosave::kDelay);
+    ~ComicStudioState() override;   // sends what is pending, without waiting
+
+    // The one check of every continuation after a wait: the state is there and its view shown.
+    [[nodiscard]] static bool stillShown(const QPointer<ComicStudioState> &state) { return state && state->m_shown; }
+
+    // ---- the working copy and the derived selection
+    [[nodiscard]] const protocol::ComicBookDocument &document() const { return m_document; }
+    [[nodiscard]] const ComicSpreads &spreads() const { return m_spreads; }
+    [[nodiscard]] const protocol::ComicBookSpread *currentSpread() const;
+    [[nodiscard]] const protocol::ComicBookPage *currentPage() const;
+    [[nodiscard]] std::optional<comic_books::ComicPageData> selectedPageData() const;   // no fallback
+    [[nodiscard]] const protocol::ComicPanel *selectedPanel() const;
+    [[nodiscard]] std::optional<comic_books::ComicPanelData> selectedPanelData() const;
+    [[nodiscard]] const protocol::ComicElement *selectedElement() const;
+    [[nodiscard]] const std::optional<protocol::Uuid> &selectedSpreadId() const { return m_selectedSpreadId; }
+    [[nodiscard]] const std::optional<protocol::Uuid> &selectedPageId() const { return m_selectedPageId; }
+    [[nodiscard]] const std::optional<protocol::Uuid> &selectedPanelId() const { return m_selectedPanelId; }
+    [[nodiscard]] const std::optional<protocol::Uuid> &selectedElementId() const { return m_selectedElementId; }
+
+    // ---- flags
+    [[nodiscard]] bool drawMode() const { return m_drawMode; }
+    [[nodiscard]] bool showGuides() const { return m_showGuides; }
+    [[nodiscard]] bool isDirty() const { return m_dirty; }
+    [[nodiscard]] bool isSaving() const { return m_saving; }
+    [[nodiscard]] const std::optional<QString> &message() const { return m_message; }
+    [[nodiscard]] qint64 revision() const { return m_revision; }
+    [[nodiscard]] bool canUndo() const { return m_history.canUndo(); }
+    [[nodiscard]] bool canRedo() const { return m_history.canRedo(); }
+    [[nodiscard]] ComicAutosave &autosave() const { return *m_autosave; }
+
+    // ---- selection: no dirty mark, no undo step
+    void selectSpread(const protocol::Uuid &spreadId);
+    void selectPage(const protocol::Uuid &pageId);
+    void selectPanel(const protocol::Uuid &panelId);
+    void selectElement(const protocol::ComicElement &element);
+    void toggleDrawMode();
+    void toggleGuides();
+
+    // ---- edit protocol
+    void checkpoint();
+    void scheduleAutosave();
+    void changed();   // the end of a gesture: dirty, banner cleared, saved later
+
+    // ---- spreads and pages
+    void addSpread();
+    void addPage();
+    QCoro::Task<> deleteSelectedSpread();
+    QCoro::Task<> handlePageAction(ComicPageAction action);
+    void duplicateSelectedPage();
+    void moveSelectedPage(int delta);
+    QCoro::Task<> deleteSelectedPage();
+    void reorderSpreads(ComicSpreads spreads);
+
+    // ---- panels
+    void applyTemplate(comic_books::ComicPanelTemplate value);
+    void createPanel(const protocol::Uuid &pageId, protocol::ComicPanel panel);
+    void updatePanel(const protocol::ComicPanel &panel);   // a gesture's step: no checkpoint, not dirty
+    void updatePanelData(const comic_books::ComicPanelData &model);
+    QCoro::Task<> deletePanel(protocol::ComicPanel panel);
+
+    // ---- elements
+    void insertElement(comic_books::ComicElementType type, std::optional<protocol::IllustrationAsset> asset = std::nullopt,
+                       std::optional<QString> scriptText = std::nullopt);
+    void updateElement(const comic_books::ComicElementData &model);
+    QCoro::Task<> removeElement();
+    void moveSelectedElementLayer(int delta);
+    void changeElementOwner(const std::optional<protocol::Uuid> &panelId);
+    void updateReadingOrder(const comic_books::ComicPageData &model);
+
+    // ---- story assist
+    QCoro::Task<> openStoryAssist();
+    void acceptStoryAssist(const QList<ProposalPage> &pages);
+
+    // ---- saving, conflicts, undo
+    QCoro::Task<> save();
+    // The author's choice in the conflict dialog; none when cancelled, dismissed or not asked.
+    QCoro::Task<std::optional<ComicConflictChoice>> resolveConflict();
+    void undo();
+    void redo();
+
+    // ---- closing
+    // Starts sending what is unsaved (not while paused for a conflict); does not wait.
+    void flushPendingSaves();
+    // Done once the saves under way and the ones they left pending have landed. Holds only the
+    // autosave, which outlives the state while it sends.
+    [[nodiscard]] QCoro::Task<> savesLanded() const;
+    // Before the tab goes: waits for the saves, and with a conflict pending asks the author to
+    // reload or keep their changes. False when the author cancelled: the tab stays.
+    QCoro::Task<bool> settleBeforeClose();
+    void discardUnsavedChanges();   // the author chose to drop them: nothing is sent on close
+    [[nodiscard]] bool hasUnsavedChanges() const { return m_dirty && !m_discarded; }
+
+Q_SIGNALS:
+    void rebuilt();   // once per change of anything the view shows
+
+private:
+    static QCoro::Task<> saveSnapshot(ProviderContainer &container, QPointer<ComicStudioState> state, ComicSnapshot snapshot);
+    void onSaved(const protocol::ComicBookDocument &stored, qint64 sentRevision);
+    void onSaveFailed(const ComicSnapshot &sent, const std::exception_ptr &error);
+    QCoro::Task<bool> confirmRemoval(QString title, QString message);
+    [[nodiscard]] ComicSnapshot snapshot() const;
+    void rebuild() { emit rebuilt(); }
+    void selectFirstPage();   // the first spread and its first page, nothing inside
+    protocol::ComicBookSpread *mutableSpread();
+    protocol::ComicBookPage *mutablePage();
+    protocol::ComicBookPage *pageById(const protocol::Uuid &pageId);
+    void pageEdited(protocol::ComicBookSpread &spread);   // the spread layout rule
+
+    ProviderContainer &m_container;
+    QPointer<QWidget> m_host;
+    protocol::ComicBookDocument m_document;
+    ComicSpreads m_spreads;
+    LayoutHistory<ComicSpreads> m_history;
+    std::shared_ptr<ComicAutosave> m_autosave;
+    std::optional<protocol::Uuid> m_selectedSpreadId;
+    std::optional<protocol::Uuid> m_selectedPageId;
+    std::optional<protocol::Uuid> m_selectedPanelId;
+    std::optional<protocol::Uuid> m_selectedElementId;
+    bool m_drawMode = false;
+    bool m_showGuides = true;
+    bool m_dirty = false;
+    bool m_saving = false;
+    std::optional<QString> m_message;
+    qint64 m_revision = 0;
+    bool m_shown = true;
+    bool m_discarded = false;
+    mutable comic_books::ComicLayoutCache m_layoutCache;
+};
+
+// "single" for a new spread; after a page is added, duplicated or deleted, "facing" for exactly
+// two pages and "custom" otherwise.
+[[nodiscard]] QString comicSpreadLayoutAfterPageEdit(qsizetype pageCount);
+
+} // namespace brevadine::app
