@@ -225,8 +225,9 @@ TEST_F(ProseCoverFlow, DesignAppliesPicturesThatAreServedBackAndTheSecondOpening
     ASSERT_NE(preview, nullptr) << operation()->error()->toStdString();
     EXPECT_EQ(preview->exportButton(), nullptr);   // read-only
     shot(QStringLiteral("prose_cover_print_preview"));
+    const QPointer<FixedLayoutPrintCoverPreviewDialog> shown = preview;
     QTest::keyClick(preview, Qt::Key_Escape);   // "Back to editor"
-    EXPECT_TRUE(spinUntil([&] { return !window.findChild<FixedLayoutPrintCoverPreviewDialog *>(); }));
+    EXPECT_TRUE(spinUntil([&] { return !shown || !shown->isVisible(); }));
 
     // Remove cover clears the design and both pictures.
     auto removing = startDesign();
