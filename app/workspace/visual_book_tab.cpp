@@ -80,8 +80,8 @@ VisualBookTab::VisualBookTab(ProviderContainer &container, bool isComic, Uuid do
 
     const QString secondary = QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px solid %1; border-radius: 8px; "
                                              "padding: 9px 16px; font-size: 14px; font-weight: 600; } QPushButton:focus { border-width: 2px; }"
-                                             "QPushButton:disabled { color: %2; border-color: %2; }")
-                                  .arg(theme.primary.name(), theme.fieldBorder.name());
+                                             "QPushButton:disabled { color: rgba(30, 33, 54, 0.35); border-color: rgba(30, 33, 54, 0.18); }")
+                                  .arg(theme.primary.name());
     m_designCover->setObjectName(QStringLiteral("designPrintCover"));
     m_designCover->setIcon(common::Icon("brush", theme.primary, 18));
     m_previewCover->setObjectName(QStringLiteral("previewPrintCover"));

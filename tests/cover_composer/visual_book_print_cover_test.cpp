@@ -12,6 +12,7 @@
 #include "tests/dialogs/dialog_fixture.h"
 #include "tests/support/qt_printers.h"
 
+#include <QLabel>
 #include <QPointer>
 
 #include <gtest/gtest.h>
@@ -83,7 +84,9 @@ protected:
 
 TEST_F(VisualBookPrintCover, TheDesignIsSavedIntoTheDocumentAndAStaleSaveKeepsIt)
 {
-    ASSERT_TRUE(spinUntil([&] { return tab->designCoverButton()->isEnabled(); }));
+    ASSERT_TRUE(spinUntil([&] {
+        return tab->designCoverButton()->isEnabled() && tab->findChild<QLabel *>(QStringLiteral("visualBookSpreads"))->text() == QStringLiteral("60 spreads");
+    }));
     EXPECT_FALSE(tab->previewCoverButton()->isEnabled());   // nothing designed yet
     shot(QStringLiteral("picture_book_print_cover_tab"));
 
