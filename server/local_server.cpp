@@ -169,6 +169,7 @@ quint16 LocalServer::start()
 
     m_http = std::make_unique<HttpFront>(m_options.maxBodyBytes, m_options.maxJsonDepth,
                                          [this](CallRequest request) { return serveCall(std::move(request)); });
+    m_http->limitBody(kProseCoverTarget, std::max(kMaxProseCoverRequestBytes, m_options.maxBodyBytes));
     m_http->serveUploads(kCoverUrlPath, coverFolder());
     m_http->serveUploads(kAvatarUrlPath, avatarFolder());
     m_http->serveUploads(kPlanningThumbnailUrlPath, thumbnailFolder());
@@ -235,6 +236,7 @@ void LocalServer::addMethods()
     addPlanningThumbnailUploadMethods(*m_dispatcher, *m_uploads);
     addVisualBookMethods(*m_dispatcher, *m_records);
     addIllustrationMethods(*m_dispatcher, *m_records, *m_uploads);
+    addProseCoverMethods(*m_dispatcher, *m_records, *m_uploads);
     addBoardImageUploadMethods(*m_dispatcher, *m_records, *m_uploads);
     addCreativeReviewMethods(*m_dispatcher, *m_records);
     addCreativeProgressMethods(*m_dispatcher, *m_records);

@@ -8,6 +8,7 @@
 #include "app/dialogs/dialog_fields.h"
 #include "app/dialogs/file_dialog_awaiter.h"
 #include "app/dialogs/new_book_dialog.h"
+#include "app/prose_covers/prose_cover_workflow.h"
 #include "app/state/action_support.h"
 #include "common/icons/icon.h"
 #include "protocol/client/client.h"
@@ -185,20 +186,13 @@ QWidget *EditBookDialog::coverRow()
         heading->setStyleSheet(QStringLiteral("font-weight: 700; font-size: 14px;"));
         auto *line = new QLabel(tr("Front, back, spine, and derived preview images are saved together."), panel);
         line->setWordWrap(true);
-        // The designer itself is not part of this build yet: the panel says so instead of opening it.
-        auto *later = new QLabel(tr("The Cover Designer is not available in this version yet."), panel);
-        later->setObjectName(QStringLiteral("designerLater"));
-        later->setWordWrap(true);
-        later->setStyleSheet(QStringLiteral("color: #666B88; font-size: 12px;"));
         texts->addWidget(heading);
         texts->addWidget(line);
-        texts->addWidget(later);
         grid->addLayout(texts, 1);
         m_designer = new QPushButton(common::Icon("open_in_new", QColor::fromRgba(colors().storm), 18, common::DisabledLook::Same),
                                      tr("Open Cover Designer"), panel);
         m_designer->setObjectName(QStringLiteral("openCoverDesigner"));
-        m_designer->setEnabled(false);
-        m_designer->setToolTip(later->text());
+        connect(m_designer, &QPushButton::clicked, this, [this] { openDesigner(); });
         grid->addWidget(m_designer, 0, Qt::AlignVCenter);
         layout->addWidget(panel, 1);
         return row;
@@ -240,6 +234,8 @@ void EditBookDialog::setBusy(bool busy)
     m_status->box()->setEnabled(!busy);
     m_delete->setEnabled(!busy);
     m_theme->setEnabled(!busy);
+    if (m_designer)
+        m_designer->setEnabled(!busy);
     m_cancel->setEnabled(!busy);
     m_save->setLoading(busy);
     m_save->setEnabled(!busy);
@@ -332,6 +328,22 @@ QCoro::Task<> EditBookDialog::deleteBook()
     };
     const QString prefix = tr("Error deleting book: ");
     perform(std::move(write), prefix);
+}
+
+QCoro::Task<> EditBookDialog::openDesigner()
+{
+    if (isBusy())
+        co_return;
+    // The editor stays open beneath the designer; what the designer saves it does not show.
+    const std::shared_ptr<ProseCoverWorkflow> workflow = container().read(proseCoverWorkflowProvider);
+    QPointer self(this);
+    try {
+        QCoro::Task<> designing = workflow->design(this, m_book);
+        co_await std::move(designing);
+    } catch (...) {
+        if (self)
+            showNotice(tr("Error: ") + protocol::noticeText(std::current_exception()));
+    }
 }
 
 QCoro::Task<> EditBookDialog::chooseTheme()

@@ -55,6 +55,7 @@ private:
     void save();
     QCoro::Task<> deleteBook();
     QCoro::Task<> chooseTheme();
+    QCoro::Task<> openDesigner();
     [[nodiscard]] protocol::Book edited() const;
 
     protocol::Book m_book;

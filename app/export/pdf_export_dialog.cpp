@@ -8,6 +8,7 @@
 #include "app/export/export_services.h"
 #include "app/export/image_download.h"
 #include "app/export/print_preview_dialog.h"
+#include "app/prose_covers/cover_picture_fetch.h"
 #include "app/export/writer_worker.h"
 #include "app/state/session_state.h"
 #include "protocol/client/client.h"
@@ -306,6 +307,7 @@ QCoro::Task<std::vector<PrintCoverAsset>> PdfExportDialog::downloadCoverAssets(p
     QPointer self(this);
     protocol::Client *client = container().read(clientProvider);
     const ImageDownloadLimits limits = container().read(imageDownloadLimitsProvider);
+    const CoverImageSources sources = container().read(coverImageSourcesProvider);
     const protocol::RecordList<protocol::IllustrationAsset> assets = co_await client->pictureBook.getAssetsForProject(book.projectId);
     for (const protocol::IllustrationAsset &asset : assets) {
         if (std::ranges::find(wanted, asset.id) == wanted.end())
@@ -313,7 +315,7 @@ QCoro::Task<std::vector<PrintCoverAsset>> PdfExportDialog::downloadCoverAssets(p
         PrintCoverAsset entry;
         entry.assetId = asset.id;
         entry.altText = asset.altText;
-        entry.bytes = co_await downloadImageQuietly(asset.storagePath, limits);
+        entry.bytes = co_await fetchCoverPicture(asset.storagePath, sources, limits);   // only from the permitted sources
         if (!self)
             co_return found;
         found.push_back(std::move(entry));

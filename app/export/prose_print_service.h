@@ -1,7 +1,7 @@
 // app/export/prose_print_service.h: the print files of a prose book made together with its
 // designed print cover: the interior PDF, the cover wrap PDF and the print package. The PDF export
-// dialog reaches the cover services through this interface; an application without the cover
-// designer has none, and its print outputs fail with a message that says so.
+// dialog reaches the cover services through this interface (the prose print export by default);
+// with none, its print outputs fail with a message that says so.
 #pragma once
 
 #include "app/providers/providers.h"
@@ -65,6 +65,6 @@ public:
     virtual QCoro::Task<ProsePrintOutput> generate(std::vector<PrintCoverAsset> assets, QString printCoverJson,
                                                    ProseInteriorInput input, ProsePrintTarget target) = 0;
 };
-extern const Provider<std::shared_ptr<ProsePrintService>> prosePrintServiceProvider;   // none by default
+extern const Provider<std::shared_ptr<ProsePrintService>> prosePrintServiceProvider;
 
 } // namespace brevadine::app

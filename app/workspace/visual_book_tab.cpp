@@ -2,6 +2,7 @@
 #include "app/workspace/visual_book_tab.h"
 
 #include "app/components/snack_bar.h"
+#include "app/cover_composer/visual_book_print_cover.h"
 #include "app/dialogs/story_assist_dialog.h"
 #include "app/dialogs/story_assist_source_dialog.h"
 #include "app/state/visual_books.h"
@@ -13,6 +14,7 @@
 #include "common/icons/icon.h"
 #include "protocol/client/notice_text.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -55,7 +57,8 @@ QString spreadCount(qsizetype n) { return n == 1 ? QObject::tr("1 spread") : QOb
 
 VisualBookTab::VisualBookTab(ProviderContainer &container, bool isComic, Uuid documentId, QWidget *parent)
     : QWidget(parent), m_container(container), m_comic(isComic), m_documentId(documentId), m_title(new QLabel(this)),
-      m_spreads(new QLabel(this)), m_storyAssist(new QPushButton(tr("Story assist…"), this))
+      m_spreads(new QLabel(this)), m_storyAssist(new QPushButton(tr("Story assist…"), this)),
+      m_designCover(new QPushButton(tr("Design print cover"), this)), m_previewCover(new QPushButton(tr("Preview print cover"), this))
 {
     setObjectName(isComic ? QStringLiteral("comicBookTab") : QStringLiteral("pictureBookTab"));
     const BrevadineTheme theme = BrevadineTheme::lightEditorial(container.read(accentColorProvider), container.read(brevadineColorsProvider));
@@ -75,6 +78,22 @@ VisualBookTab::VisualBookTab(ProviderContainer &container, bool isComic, Uuid do
     m_storyAssist->setEnabled(false);   // until the book is read
     connect(m_storyAssist, &QPushButton::clicked, this, [this] { runStoryAssist(); });
 
+    const QString secondary = QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px solid %1; border-radius: 8px; "
+                                             "padding: 9px 16px; font-size: 14px; font-weight: 600; } QPushButton:focus { border-width: 2px; }"
+                                             "QPushButton:disabled { color: rgba(30, 33, 54, 0.35); border-color: rgba(30, 33, 54, 0.18); }")
+                                  .arg(theme.primary.name());
+    m_designCover->setObjectName(QStringLiteral("designPrintCover"));
+    m_designCover->setIcon(common::Icon("brush", theme.primary, 18));
+    m_previewCover->setObjectName(QStringLiteral("previewPrintCover"));
+    m_previewCover->setIcon(common::Icon("preview", theme.primary, 18));
+    for (QPushButton *button : {m_designCover, m_previewCover}) {
+        button->setCursor(Qt::PointingHandCursor);
+        button->setStyleSheet(secondary);
+        button->setEnabled(false);   // until the book is read
+    }
+    connect(m_designCover, &QPushButton::clicked, this, [this] { runPrintCover(true); });
+    connect(m_previewCover, &QPushButton::clicked, this, [this] { runPrintCover(false); });
+
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(32, 28, 32, 28);
     column->setSpacing(8);
@@ -82,6 +101,13 @@ VisualBookTab::VisualBookTab(ProviderContainer &container, bool isComic, Uuid do
     column->addWidget(m_spreads);
     column->addSpacing(12);
     column->addWidget(m_storyAssist, 0, Qt::AlignLeft);
+    auto *covers = new QHBoxLayout;
+    covers->setSpacing(12);
+    covers->addWidget(m_designCover);
+    covers->addWidget(m_previewCover);
+    covers->addStretch(1);
+    column->addSpacing(4);
+    column->addLayout(covers);
     column->addStretch(1);
 
     const OptionalId key(documentId);
@@ -111,16 +137,53 @@ void VisualBookTab::present(const Document *document, const Spreads *spreads, bo
         m_title->setText(m_comic ? tr("Comic book not found") : tr("Picture book not found"));
         m_spreads->clear();
         m_storyAssist->setEnabled(false);
+        m_designCover->setEnabled(false);
+        m_previewCover->setEnabled(false);
         return;
     }
     if (!document) {
         m_title->setText(failed ? tr("This book could not be read.") : QString());
         m_storyAssist->setEnabled(false);
+        m_designCover->setEnabled(false);
+        m_previewCover->setEnabled(false);
         return;
     }
     m_title->setText((*document)->title);
     m_spreads->setText(spreads ? spreadCount(qsizetype(spreads->size())) : QString());
     m_storyAssist->setEnabled(!m_running);
+    const std::optional<QString> &cover = (*document)->printCoverJson;
+    m_designCover->setEnabled(!m_coverRunning);
+    m_previewCover->setEnabled(!m_coverRunning && cover && !cover->trimmed().isEmpty());
+}
+
+QCoro::Task<> VisualBookTab::runPrintCover(bool design)
+{
+    if (m_coverRunning)
+        co_return;
+    QPointer self(this);
+    ProviderContainer &container = m_container;
+    const VisualBookKind kind = m_comic ? VisualBookKind::comic : VisualBookKind::picture;
+    m_coverRunning = true;
+    m_designCover->setEnabled(false);
+    m_previewCover->setEnabled(false);
+    try {
+        QCoro::Task<> step = design ? designVisualBookPrintCover(container, this, kind, m_documentId)
+                                    : previewVisualBookPrintCover(container, this, kind, m_documentId);
+        co_await std::move(step);
+    } catch (...) {
+        const QString failure = protocol::noticeText(std::current_exception());
+        if (self)
+            SnackBar::show(this, tr("Print cover: ") + failure);
+    }
+    if (!self)
+        co_return;
+    m_coverRunning = false;
+    // The saved design reaches the document's state: what the buttons offer follows it.
+    const OptionalId key(m_documentId);
+    if (m_comic)
+        m_container.invalidate(comicBookDocumentProvider(key));
+    else
+        m_container.invalidate(pictureBookDocumentProvider(key));
 }
 
 QCoro::Task<> VisualBookTab::runStoryAssist()

@@ -60,7 +60,7 @@ bool isUpgrade(const HttpRequest &head)
 } // namespace
 
 HttpConnection::HttpConnection(QTcpSocket *socket, HttpFront &front)
-    : QObject(&front), m_socket(socket), m_front(front), m_reader(front.maxBodyBytes())
+    : QObject(&front), m_socket(socket), m_front(front), m_reader(front.maxBodyBytes(), front.bodyLimits())
 {
     // Twice the head's limit, so that an oversized head is seen and refused rather than stalled.
     m_socket->setReadBufferSize(2 * HttpRequestReader::kMaxHeaderBytes);

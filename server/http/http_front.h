@@ -69,6 +69,9 @@ public:
     [[nodiscard]] bool hasPendingWebSocketConnections() const { return m_webSockets.hasPendingConnections(); }
     [[nodiscard]] std::unique_ptr<QWebSocket> nextPendingWebSocketConnection();
     [[nodiscard]] qsizetype maxBodyBytes() const { return m_maxBodyBytes; }
+    // A request to `target` (an endpoint's path) may be up to `maxBytes` instead.
+    void limitBody(QByteArray target, qsizetype maxBytes) { m_bodyLimits.emplace_back(std::move(target), maxBytes); }
+    [[nodiscard]] const HttpRequestReader::TargetLimits &bodyLimits() const { return m_bodyLimits; }
     [[nodiscard]] const CallHandler &handler() const { return m_handler; }
     void handOver(QTcpSocket *socket);   // an upgrade request, still unread, to the WebSocket side
 
@@ -79,6 +82,7 @@ private:
     void onNewConnection();
 
     qsizetype m_maxBodyBytes;
+    HttpRequestReader::TargetLimits m_bodyLimits;
     int m_maxJsonDepth;
     std::vector<std::pair<QByteArray, QString>> m_uploadFolders;   // URL path, folder
     std::vector<FileServer> m_fileServers;

@@ -30,6 +30,16 @@ bool isFieldValue(const QByteArray &text)
     return true;
 }
 
+// Names the limit, in MiB when it is a whole number of them, so the sender knows what passes.
+QByteArray tooLargeReason(qsizetype limit)
+{
+    constexpr qsizetype kMebibyte = 1024 * 1024;
+    QByteArray reason = QByteArray("The request body is larger than ") + QByteArray::number(limit) + " bytes";
+    if (limit % kMebibyte == 0)
+        reason += " (" + QByteArray::number(limit / kMebibyte) + " MiB)";
+    return reason;
+}
+
 } // namespace
 
 QByteArray HttpRequest::header(const QByteArray &lowerCaseName) const
@@ -61,6 +71,7 @@ void HttpRequestReader::reset()
     m_chunk = Chunk::Size;
     m_line.clear();
     m_trailerBytes = 0;
+    m_limit = m_maxBodyBytes;
 }
 
 HttpRequestReader::State HttpRequestReader::fail(int status, QByteArray reason)
@@ -125,6 +136,10 @@ HttpRequestReader::State HttpRequestReader::readHead(QByteArray &bytes)
         return fail(400, "Not an HTTP/1.1 request");
     m_request.method = requestLine[0];
     m_request.target = requestLine[1];
+    m_limit = m_maxBodyBytes;
+    for (const auto &[target, limit] : m_targetLimits)
+        if (target == m_request.target)
+            m_limit = limit;
     const bool http10 = requestLine[2] == "HTTP/1.0";
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QByteArray &line = lines[i];
@@ -160,8 +175,8 @@ HttpRequestReader::State HttpRequestReader::readHead(QByteArray &bytes)
         const qint64 length = ok ? text.toLongLong(&ok) : -1;
         if (!ok)
             return fail(400, "The request's length is not a number");
-        if (length > m_maxBodyBytes)
-            return fail(413, QByteArray("The request body is larger than ") + QByteArray::number(m_maxBodyBytes) + " bytes");
+        if (length > m_limit)
+            return fail(413, tooLargeReason(m_limit));
         m_body = length > 0 ? Body::Length : Body::None;
         m_remaining = length;   // not reserved ahead: a declared length costs nothing until it arrives
     }
@@ -209,8 +224,8 @@ HttpRequestReader::State HttpRequestReader::readChunkedBody(QByteArray &bytes)
             const qint64 length = ok ? size.toLongLong(&ok, 16) : -1;
             if (!ok || length < 0)
                 return fail(400, "A chunk's size is not a number");
-            if (m_request.body.size() + length > m_maxBodyBytes)
-                return fail(413, QByteArray("The request body is larger than ") + QByteArray::number(m_maxBodyBytes) + " bytes");
+            if (m_request.body.size() + length > m_limit)
+                return fail(413, tooLargeReason(m_limit));
             m_remaining = length;
             m_chunk = length == 0 ? Chunk::Trailer : Chunk::Data;
             break;

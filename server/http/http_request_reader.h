@@ -9,6 +9,8 @@
 #include <QPair>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace brevadine::server {
 
@@ -41,7 +43,12 @@ public:
         QByteArray reason;
     };
 
-    explicit HttpRequestReader(qsizetype maxBodyBytes) : m_maxBodyBytes(maxBodyBytes) {}
+    // A path with a limit of its own (exactly as the request line names it) has that limit instead.
+    using TargetLimits = std::vector<std::pair<QByteArray, qsizetype>>;
+    explicit HttpRequestReader(qsizetype maxBodyBytes, TargetLimits targetLimits = {})
+        : m_maxBodyBytes(maxBodyBytes), m_targetLimits(std::move(targetLimits)), m_limit(maxBodyBytes)
+    {
+    }
 
     // Takes what it can use of `bytes` and returns the state; bytes it did not take (the start of
     // a next request) are left in `bytes`. After Head, call again (with no new bytes if need be)
@@ -63,6 +70,8 @@ private:
     State readChunkedBody(QByteArray &bytes);
 
     qsizetype m_maxBodyBytes;
+    TargetLimits m_targetLimits;
+    qsizetype m_limit;                   // of the request being read
     State m_state = State::Reading;
     HttpRequest m_request;
     Failure m_failure{0, {}};

@@ -6,8 +6,8 @@
 #include "app/cover_composer/cover_composer_canvas.h"
 #include "app/cover_composer/cover_composer_controller.h"
 #include "app/cover_composer/cover_composer_dialog.h"
-#include "app/cover_composer/cover_design_entry.h"
 #include "app/cover_composer/cover_element_inspector.h"
+#include "app/prose_covers/prose_cover_workflow.h"
 #include "common/json_text.h"
 #include "export/cover/cover_templates.h"
 #include "tests/dialogs/dialog_fixture.h"
@@ -794,23 +794,30 @@ TEST_F(CoverComposerDialogTest, BookDesignStepSavesTheDesignTextAndRemovesIt)
     const auto serverBook = [&] { return serverTree()->books->front(); };
     const protocol::Book book = serverBook();
     ASSERT_TRUE(!book.printCoverJson || book.printCoverJson->trimmed().isEmpty());
-    auto designing = open(designBookCoverText(*container, &window, book));
+    const std::shared_ptr<ProseCoverWorkflow> workflow = container->read(proseCoverWorkflowProvider);
+    auto designing = open(workflow->design(&window, book));
     ASSERT_TRUE(protocol::testing::spinUntil([&] { return composer() != nullptr; }));
     EXPECT_TRUE(controller().templateUntouched());   // no design yet: it starts on Classic
-    EXPECT_EQ(composer()->findChild<QWidget *>(QStringLiteral("cover-remove-button")), nullptr);
+    // The flow always hands the composer the session's composition, so removal is offered.
+    EXPECT_NE(composer()->findChild<QWidget *>(QStringLiteral("cover-remove-button")), nullptr);
     press(part(QStringLiteral("cover-add-text")));
     const CoverComposition designed = design().validated();
     pressApply();
     resultOf(designing);
     const protocol::Book saved = serverBook();
     ASSERT_TRUE(saved.printCoverJson);
-    EXPECT_EQ(CoverComposition::fromJson(common::parseJson(saved.printCoverJson->toStdString())), designed);
+    // The stored page count is renewed on saving; the design is the author's.
+    const auto withoutPagination = [](CoverComposition composition) {
+        composition.prosePagination.reset();
+        return composition;
+    };
+    EXPECT_EQ(withoutPagination(CoverComposition::fromJson(common::parseJson(saved.printCoverJson->toStdString()))), withoutPagination(designed));
     EXPECT_EQ(saved.title, book.title);
 
     // Opened again on the stored design, which it offers to remove.
-    auto removing = open(designBookCoverText(*container, &window, saved));
+    auto removing = open(workflow->design(&window, saved));
     ASSERT_TRUE(protocol::testing::spinUntil([&] { return composer() != nullptr; }));
-    EXPECT_EQ(design(), designed);
+    EXPECT_EQ(withoutPagination(design()), withoutPagination(designed));
     EXPECT_FALSE(controller().templateUntouched());
     press(part(QStringLiteral("cover-remove-button")));
     ASSERT_TRUE(protocol::testing::spinUntil([&] { return question() != nullptr; }));

@@ -7,6 +7,7 @@
 #include "app/dialogs/cover_upload_box.h"
 #include "app/dialogs/edit_book_dialog.h"
 #include "app/dialogs/project_details_dialog.h"
+#include "app/prose_covers/prose_cover_workflow.h"
 #include "tests/dialogs/dialog_fixture.h"
 
 #include <QBuffer>
@@ -267,10 +268,22 @@ TEST_F(BookEditor, ADesignedCoverShowsThePanelAndSavingKeepsTheDesignersNewerCov
     book.printCoverJson = QStringLiteral("{\"version\":1}");
     book.frontCoverPath = QStringLiteral("designed-front.png");
     stored(book);
+    // The designer is reached with the editor's book; the editor stays open beneath it.
+    struct DesignerAsked : ProseCoverWorkflow
+    {
+        QStringList titles;
+        QCoro::Task<> design(QWidget *, Book b) override { titles << b.title; co_return; }
+        QCoro::Task<> preview(QWidget *, Book) override { co_return; }
+    };
+    const auto designer = std::make_shared<DesignerAsked>();
+    container->overrideWithValue(proseCoverWorkflowProvider, std::shared_ptr<ProseCoverWorkflow>(designer));
     const DialogOutcome outcome = open(EditBookDialog::show(*container, &window, book));
     EXPECT_EQ(box("frontCover"), nullptr);
     EXPECT_NE(dialog()->findChild<QWidget *>(QStringLiteral("designerPanel")), nullptr);
-    EXPECT_FALSE(field<QPushButton>("openCoverDesigner")->isEnabled());
+    ASSERT_TRUE(field<QPushButton>("openCoverDesigner")->isEnabled());
+    click(field<QPushButton>("openCoverDesigner"));
+    EXPECT_EQ(designer->titles, QStringList{book.title});
+    EXPECT_FALSE(outcome->done);
     QTest::qWait(50);   // the card fits itself to the panel once the layout has settled
     screenshot(QStringLiteral("edit_book_dialog_designer"));
 

@@ -292,8 +292,9 @@ class PrintFailure : public PdfExportDialogTest, public ::testing::WithParamInte
 
 TEST_P(PrintFailure, EndsTheExportWithItsNoticeAndKeepsTheSettings)
 {
-    if (GetParam().withService)
-        container->overrideWithValue(prosePrintServiceProvider, std::shared_ptr<ProsePrintService>(std::make_shared<FakePrintService>(onePagePdf())));
+    container->overrideWithValue(prosePrintServiceProvider, GetParam().withService
+                                                                ? std::shared_ptr<ProsePrintService>(std::make_shared<FakePrintService>(onePagePdf()))
+                                                                : std::shared_ptr<ProsePrintService>());
     const std::optional<QString> design = GetParam().design;
     updateBook([design](protocol::Book &changed) { changed.printCoverJson = design; });
     openPdf();

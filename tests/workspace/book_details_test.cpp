@@ -277,9 +277,14 @@ TEST_F(BookDetails, ShowsTheBooksDetailsAsStoredAndFollowsItsChanges)
 
     // The cover buttons reach the designer with the book.
     std::vector<std::pair<bool, QString>> asked;
-    container->overrideWithValue(proseCoverWorkflowProvider,
-                                 ProseCoverService{.design = [&](QWidget *, Book b) -> QCoro::Task<> { asked.emplace_back(true, b.title); co_return; },
-                                                   .preview = [&](QWidget *, Book b) -> QCoro::Task<> { asked.emplace_back(false, b.title); co_return; }});
+    struct AskedWorkflow : ProseCoverWorkflow
+    {
+        std::vector<std::pair<bool, QString>> *asked;
+        explicit AskedWorkflow(std::vector<std::pair<bool, QString>> *list) : asked(list) {}
+        QCoro::Task<> design(QWidget *, Book b) override { asked->emplace_back(true, b.title); co_return; }
+        QCoro::Task<> preview(QWidget *, Book b) override { asked->emplace_back(false, b.title); co_return; }
+    };
+    container->overrideWithValue(proseCoverWorkflowProvider, std::shared_ptr<ProseCoverWorkflow>(std::make_shared<AskedWorkflow>(&asked)));
     click(page()->findChild<QPushButton *>(QStringLiteral("designCover")));
     click(page()->findChild<QPushButton *>(QStringLiteral("previewCover")));
     EXPECT_EQ(asked, (std::vector<std::pair<bool, QString>>{{true, QStringLiteral("One")}, {false, QStringLiteral("One")}}));

@@ -4,7 +4,6 @@
 #include "app/components/cover_image.h"
 #include "app/components/flow_layout.h"
 #include "app/components/snack_bar.h"
-#include "app/cover_composer/cover_design_entry.h"
 #include "app/dialogs/dialog_style.h"
 #include "app/dialogs/edit_book_dialog.h"
 #include "app/state/optional_lists.h"
@@ -37,13 +36,6 @@ using protocol::Draft;
 namespace {
 
 constexpr QSize kCoverBox{150, 210};
-
-QCoro::Task<> coverDesignerLater(QWidget *context, Book)
-{
-    if (context)
-        SnackBar::show(context, QObject::tr("The Cover Designer is not available in this version yet."));
-    co_return;
-}
 
 bool isBlank(const std::optional<QString> &text)
 {
@@ -96,14 +88,6 @@ QPushButton *iconButton(const QString &icon, const QString &tooltip, const Breva
 }
 
 } // namespace
-
-const Provider<ProseCoverService> proseCoverWorkflowProvider(QStringLiteral("proseCoverWorkflowProvider"), [](Ref &ref) {
-    // Until the prose cover service exists the designer saves the design's text alone, and there
-    // is no preview yet.
-    ProviderContainer &container = ref.container();
-    return ProseCoverService{.design = [&container](QWidget *context, Book book) { return designBookCoverText(container, context, std::move(book)); },
-                             .preview = coverDesignerLater};
-});
 
 BookCounts bookCounts(const Book &book)
 {
@@ -333,11 +317,12 @@ QCoro::Task<> BookDetailsView::edit()
 
 QCoro::Task<> BookDetailsView::runCoverStep(bool design)
 {
-    const ProseCoverService service = m_container.read(proseCoverWorkflowProvider);
-    const std::function<QCoro::Task<>(QWidget *, Book)> &step = design ? service.design : service.preview;
+    // Held here until the flow ends: the flow runs on the workflow's own object.
+    const std::shared_ptr<ProseCoverWorkflow> workflow = m_container.read(proseCoverWorkflowProvider);
     QPointer<QWidget> context = this;
     try {
-        co_await step(context, m_book);
+        QCoro::Task<> step = design ? workflow->design(this, m_book) : workflow->preview(this, m_book);
+        co_await std::move(step);
     } catch (...) {
         if (context)
             SnackBar::show(context, tr("Error: ") + protocol::noticeText(std::current_exception()));

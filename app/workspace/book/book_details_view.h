@@ -5,12 +5,12 @@
 #pragma once
 
 #include "app/providers/providers.h"
+#include "app/prose_covers/prose_cover_workflow.h"
 #include "protocol/records.h"
 
 #include <QCoroTask>
 #include <QWidget>
 
-#include <functional>
 #include <vector>
 
 class QPushButton;
@@ -18,17 +18,6 @@ class QPushButton;
 namespace brevadine::app {
 
 class BookSharingSection;
-
-// The cover designer as the page reaches it: design opens the composer for the book's print
-// cover, preview renders and shows it. The designer's screens provide it.
-struct ProseCoverService
-{
-    std::function<QCoro::Task<>(QWidget *context, protocol::Book book)> design;
-    std::function<QCoro::Task<>(QWidget *context, protocol::Book book)> preview;
-};
-// Until the prose cover service exists, design saves the designer's text alone and preview says
-// in a notice that it is not available yet.
-extern const Provider<ProseCoverService> proseCoverWorkflowProvider;
 
 struct BookCounts
 {

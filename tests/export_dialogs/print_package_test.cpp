@@ -1,0 +1,128 @@
+// tests/export_dialogs/print_package_test.cpp: the PDF export dialog's print outputs made by the real
+// prose print export against the local server: the complete print package as zipinfo, qpdf,
+// pdfinfo and jq see it, its report held against a checked-in golden file, and a cover with a
+// blocking finding stopping every print output with that finding.
+#include "app/export/pdf_export_dialog.h"
+#include "app/export/print_preview_dialog.h"
+#include "app/prose_covers/prose_cover_service.h"
+#include "tests/export_dialogs/export_fixture.h"
+
+#include <QProcess>
+
+namespace brevadine::app::testing {
+namespace {
+
+using exporter::CoverComposition;
+using exporter::CoverSurface;
+using exporter::CoverTextElement;
+
+CoverTextElement words(int n, CoverSurface surface, const QString &text, double height)
+{
+    CoverTextElement element;
+    element.id = QStringLiteral("00000000-0000-4000-8000-%1").arg(n, 12, 10, QLatin1Char('0'));
+    element.surface = surface;
+    element.x = 0.2;
+    element.y = 0.3;
+    element.width = 0.6;
+    element.height = height;
+    element.text = text;
+    element.fontSizePt = 20;
+    return element;
+}
+
+// Front and back words, no spine text: the short fixture book prints it as it stands.
+CoverComposition printableDesign()
+{
+    CoverComposition design;
+    design.elements = {words(1, CoverSurface::front, QStringLiteral("One"), 0.1), words(2, CoverSurface::back, QStringLiteral("Back"), 0.1)};
+    return design.validated();
+}
+
+class PrintPackage : public ExportFixture
+{
+protected:
+    PdfExportDialog *pdfDialog() { return qobject_cast<PdfExportDialog *>(dialog()); }
+    ProsePrintPreviewDialog *preview() { return window.findChild<ProsePrintPreviewDialog *>(); }
+    void designCover(const CoverComposition &design)
+    {
+        const QString text = ProseCoverService::encodeComposition(design);
+        updateBook([text](protocol::Book &changed) { changed.printCoverJson = text; });
+    }
+    void exportPrint(const QString &output)
+    {
+        outcome = open(PdfExportDialog::show(*container, &window));
+        waitUntilReady();
+        chooseByKeys(box("targetField"), QStringLiteral("Print"));
+        chooseByKeys(box("outputField"), output);
+        click(pdfDialog()->primaryButton());
+    }
+    static QString run(const QString &tool, const QStringList &arguments)
+    {
+        QProcess process;
+        process.start(tool, arguments);
+        process.waitForFinished(60000);
+        return QString::fromUtf8(process.readAllStandardOutput());
+    }
+    std::shared_ptr<Outcome<void>> outcome;
+};
+
+TEST_F(PrintPackage, HoldsTheInteriorTheCoverAndTheReportDatedNineteenEighty)
+{
+    designCover(printableDesign());
+    const QString path = savePath(QStringLiteral("package.zip"));
+    exportPrint(QStringLiteral("Complete print package"));
+    ASSERT_TRUE(spinUntil([&] { return (preview() && preview()->isVisible()) || !pdfDialog()->isExporting(); })) << notice().toStdString();
+    ASSERT_NE(preview(), nullptr) << notice().toStdString();
+    click(preview()->findChild<QPushButton *>(QStringLiteral("previewSave")));
+    ASSERT_TRUE(spinUntil([&] { return dialog() == nullptr; }));
+    ASSERT_FALSE(readFile(path).isEmpty());
+
+    if (!hasTool(QStringLiteral("zipinfo")) || !hasTool(QStringLiteral("unzip")))
+        GTEST_SKIP() << "zipinfo and unzip are needed to read the package";
+    const QString listing = run(QStringLiteral("zipinfo"), {QStringLiteral("-T"), path});
+    for (const char *entry : {"One-interior.pdf", "One-cover.pdf", "preflight.json"}) {
+        const QString line = listing.split(u'\n').filter(QString::fromLatin1(entry)).value(0);
+        EXPECT_FALSE(line.isEmpty()) << entry << "\n" << listing.toStdString();
+        EXPECT_TRUE(line.contains(QStringLiteral("19800101."))) << line.toStdString();
+    }
+    const QDir out(files.filePath(QStringLiteral("unpacked")));
+    out.mkpath(QStringLiteral("."));
+    ASSERT_EQ(QProcess::execute(QStringLiteral("unzip"), {QStringLiteral("-q"), path, QStringLiteral("-d"), out.path()}), 0);
+    for (const QString &pdf : {out.filePath(QStringLiteral("One-interior.pdf")), out.filePath(QStringLiteral("One-cover.pdf"))}) {
+        if (const auto failure = toolFails(QStringLiteral("qpdf"), {QStringLiteral("--check"), pdf}))
+            EXPECT_TRUE(failure->isEmpty()) << failure->toStdString();
+        if (const auto failure = toolFails(QStringLiteral("pdfinfo"), {pdf}))
+            EXPECT_TRUE(failure->isEmpty()) << failure->toStdString();
+    }
+    const QString report = out.filePath(QStringLiteral("preflight.json"));
+    if (const auto failure = toolFails(QStringLiteral("jq"), {QStringLiteral("."), report}))
+        EXPECT_TRUE(failure->isEmpty()) << failure->toStdString();
+
+    // The ids are this run's own; everything else is fixed by the design and the fixture book.
+    QString text = QString::fromUtf8(readFile(report));
+    text.replace(book.id.toString(), QStringLiteral("<bookId>")).replace(serverDraft().id.toString(), QStringLiteral("<draftId>"));
+    const QString golden = QString::fromUtf8(readFile(QStringLiteral(BREVADINE_SOURCE_DIR "/tests/export_dialogs/golden/preflight.json")));
+    EXPECT_EQ(text.trimmed(), golden.trimmed()) << text.toStdString();
+}
+
+class BlockedOutput : public PrintPackage, public ::testing::WithParamInterface<const char *> {};
+
+TEST_P(BlockedOutput, StopsWithTheCoversFinding)
+{
+    CoverComposition blocked = printableDesign();
+    blocked.elements[0] = words(1, CoverSurface::front, QString(400, u'W'), 0.02);   // far more than its frame holds
+    designCover(blocked.validated());
+    savePath(QStringLiteral("never"));
+    exportPrint(QString::fromLatin1(GetParam()));
+    ASSERT_TRUE(spinUntil([&] { return !pdfDialog()->isExporting(); }));
+    EXPECT_EQ(preview(), nullptr);
+    EXPECT_TRUE(questions.empty());
+    EXPECT_TRUE(notice().startsWith(QStringLiteral("Export failed: "))) << notice().toStdString();
+    EXPECT_TRUE(notice().contains(QStringLiteral("Text does not fit inside its frame."))) << notice().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, BlockedOutput, ::testing::Values("Interior PDF", "Cover PDF", "Complete print package"),
+                         [](const auto &info) { return QString::fromLatin1(info.param).remove(u' ').toStdString(); });
+
+} // namespace
+} // namespace brevadine::app::testing
