@@ -14,6 +14,7 @@
 #include "app/state/workspace_tabs.h"
 #include "app/state/world_state.h"
 #include "app/theme/brevadine_colors.h"
+#include "app/picture_studio/picture_book_studio.h"
 #include "app/workspace/board/corkboard_view.h"
 #include "app/workspace/board/plot_grid_view.h"
 #include "app/workspace/book/book_details_view.h"
@@ -520,11 +521,16 @@ void WorkspaceTabContent::rebuild(std::optional<EditorPlace> resumed)
             view = new BlogPostEditor(m_container, &m_controller, protocol::Uuid::parse(m_tab.targetId()), m_tab.id(), this);
         break;
     case WorkspaceTabKind::comicBook:
+        if (!protocol::Uuid::isValidText(m_tab.targetId()))
+            view = new TabContentMessage(m_container, tr("Book not found"), this);
+        else
+            view = new VisualBookTab(m_container, true, protocol::Uuid::parse(m_tab.targetId()), this);
+        break;
     case WorkspaceTabKind::pictureBook:
         if (!protocol::Uuid::isValidText(m_tab.targetId()))
             view = new TabContentMessage(m_container, tr("Book not found"), this);
         else
-            view = new VisualBookTab(m_container, m_tab.kind() == WorkspaceTabKind::comicBook, protocol::Uuid::parse(m_tab.targetId()), this);
+            view = new PictureBookStudio(m_container, &m_controller, m_tab.id(), protocol::Uuid::parse(m_tab.targetId()), this);
         break;
     default:   // the editors of these kinds join later
         view = new TabContentMessage(m_container, notYetText(), this);
