@@ -134,6 +134,8 @@ LoadedPictureBookStudio::LoadedPictureBookStudio(ProviderContainer &container, P
         {QStringLiteral("selection"), tr("Selection"), QStringLiteral("tune_rounded"), m_inspector},
         {QStringLiteral("references"), tr("References"), QStringLiteral("collections_bookmark_outlined"),
          placeholder(tr("This view is not available yet."), this)}};
+    for (const EditorRightToolbarPanel &panel : panels)
+        panel.child->hide();   // the toolbar takes in the panel it shows; the others wait out of sight
     m_rightToolbar = new EditorRightToolbar(container, std::move(panels), this);
     row->addWidget(m_rightToolbar);
 
@@ -197,6 +199,7 @@ void LoadedPictureBookStudio::buildToolbar(QWidget *bar)
     m_title->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 700;"));
     m_status = new QLabel(bar);
     m_status->setObjectName(QStringLiteral("pictureBookStatus"));
+    m_title->setMinimumWidth(120);
     titles->addWidget(m_title);
     titles->addWidget(m_status);
     row->addLayout(titles, 1);
@@ -248,6 +251,8 @@ void LoadedPictureBookStudio::buildToolbar(QWidget *bar)
     m_save->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 8px; padding: 7px 14px; font-weight: 600; }"
                                          "QPushButton:disabled { background: #C9CBDA; } QPushButton:focus { border: 2px solid %3; }")
                               .arg(m_theme.primary.name(), m_theme.onPrimary.name(), m_theme.fieldFocusedBorder.name()));
+    m_save->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_save->setMinimumWidth(96);
     connect(m_save, &QPushButton::clicked, this, [this] {
         if (m_hasConflict)
             resolveConflict();

@@ -11,7 +11,6 @@
 #include "app/fixed_layout/layout_history.h"
 #include "app/providers/providers.h"
 #include "app/state/workspace_tabs.h"
-#include "app/story_assist/layout_proposal.h"
 #include "app/theme/brevadine_theme.h"
 #include "picture_books/picture_book_editing.h"
 #include "protocol/definitions/illustration.h"
@@ -37,6 +36,7 @@ class EditorRightToolbar;
 class PictureBookCanvas;
 class PictureBookImages;
 class PictureBookPageSelection;
+struct ProposalPage;
 class SelectionInspector;
 class SpreadThumbnailRail;
 

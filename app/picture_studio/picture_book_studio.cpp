@@ -1,12 +1,10 @@
 // app/picture_studio/picture_book_studio.cpp
 #include "app/picture_studio/picture_book_studio.h"
 
-// The controller first: the story-assist header's qHash would otherwise hide the pointer one
-// that the editor references of the controller's header look for.
-#include "app/workspace/workspace_controller.h"
 #include "app/picture_studio/loaded_picture_book_studio.h"
 #include "app/screens/startup_screens.h"
 #include "app/state/visual_books.h"
+#include "app/workspace/workspace_controller.h"
 #include "protocol/client/notice_text.h"
 
 #include <QLabel>
