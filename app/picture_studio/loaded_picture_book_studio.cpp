@@ -69,6 +69,7 @@ LoadedPictureBookStudio::LoadedPictureBookStudio(ProviderContainer &container, P
       m_images(new PictureBookImages(container.read(imageDownloadLimitsProvider), container.read(coverImageSourcesProvider).server, this))
 {
     setObjectName(QStringLiteral("pictureBookStudio"));
+    indexAssets();
     m_saveTimer.setSingleShot(true);
     m_saveTimer.setInterval(kSaveDelay);
     connect(&m_saveTimer, &QTimer::timeout, this, [this] { save(); });
@@ -300,12 +301,11 @@ const PictureBookPageElement *LoadedPictureBookStudio::selectedElement() const
     return nullptr;
 }
 
-QHash<QString, protocol::IllustrationAsset> LoadedPictureBookStudio::assetsById() const
+void LoadedPictureBookStudio::indexAssets()
 {
-    QHash<QString, protocol::IllustrationAsset> byId;
+    m_assetsById.clear();
     for (const protocol::IllustrationAsset &asset : m_assets)
-        byId.insert(asset.id.toString(), asset);
-    return byId;
+        m_assetsById.insert(asset.id.toString(), asset);
 }
 
 // ---- rebuild
@@ -344,7 +344,7 @@ void LoadedPictureBookStudio::refreshView()
     QToolButton *guides = toolButton(QStringLiteral("guidesButton"));
     guides->setToolTip(m_showGuides ? tr("Hide safe-area guides") : tr("Show guides"));
     guides->setIcon(common::Icon(m_showGuides ? QStringLiteral("grid_on_outlined") : QStringLiteral("grid_off_outlined"), m_theme.onSurface, 18));
-    const QHash<QString, protocol::IllustrationAsset> assets = assetsById();
+    const QHash<QString, protocol::IllustrationAsset> &assets = m_assetsById;
     m_rail->setInputs(SpreadRailInputs{.spreads = m_spreads, .selectedSpreadId = m_selectedSpreadId, .assets = assets});
     m_stage->setCurrentWidget(spread ? static_cast<QWidget *>(m_canvas) : m_empty);
     m_canvas->setInputs(PictureBookCanvasInputs{.document = m_document,

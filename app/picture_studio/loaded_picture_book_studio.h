@@ -142,7 +142,7 @@ private:
     void showMessage(const QString &text);
     void publishPage();
     [[nodiscard]] protocol::PictureBookPage *mutableSelectedPage();
-    [[nodiscard]] QHash<QString, protocol::IllustrationAsset> assetsById() const;
+    void indexAssets();
     QCoro::Task<> overwriteAtClose();
     QCoro::Task<bool> askResolveChoice(std::optional<bool> &choice);
 
@@ -152,6 +152,7 @@ private:
     protocol::PictureBookDocument m_document;
     picture_books::Spreads m_spreads;
     protocol::RecordList<protocol::IllustrationAsset> m_assets;
+    QHash<QString, protocol::IllustrationAsset> m_assetsById;   // made again only when the assets change
     LayoutHistory<picture_books::Spreads> m_history;
     std::optional<protocol::Uuid> m_selectedSpreadId;
     std::optional<protocol::Uuid> m_selectedPageId;

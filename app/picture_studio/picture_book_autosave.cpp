@@ -210,6 +210,7 @@ void LoadedPictureBookStudio::takeIn(const PictureBookDocument &document, const 
 void LoadedPictureBookStudio::setAssets(const protocol::RecordList<protocol::IllustrationAsset> &assets)
 {
     m_assets = assets;
+    indexAssets();
     refreshView();
 }
 

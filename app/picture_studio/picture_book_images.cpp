@@ -2,6 +2,8 @@
 #include "app/picture_studio/picture_book_images.h"
 
 #include <QBuffer>
+#include <QCoroFuture>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QImageReader>
 #include <QUrl>
 
@@ -12,14 +14,37 @@ struct PictureBookImages::Entry
     State state = State::loading;
     QByteArray bytes;
     QSize fullSize;
+    QImage preview;                   // at most kPreviewSide a side, decoded beside the interface thread
     QHash<quint64, QImage> decoded;   // by the size asked for
 };
 
 namespace {
 
 constexpr qsizetype kSizesKept = 6;   // a zoom through a few sizes; then decoded afresh
+constexpr int kPreviewSide = 512;     // what the rail's tiles and a small canvas are scaled from
 
 quint64 sizeKey(QSize size) { return (quint64(quint32(size.width())) << 32) | quint32(size.height()); }
+
+struct Decoded
+{
+    QSize fullSize;
+    QImage preview;
+};
+
+// A picture's size is read from its header first: one larger than kMaxPixels is never decoded.
+Decoded decodePreview(QByteArray bytes)
+{
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (!size.isValid() || qint64(size.width()) * size.height() > PictureBookImages::kMaxPixels)
+        return {};
+    reader.setScaledSize(size.scaled(QSize(kPreviewSide, kPreviewSide), Qt::KeepAspectRatio).boundedTo(size));
+    QImage preview = reader.read();
+    if (preview.isNull())
+        return {};
+    return Decoded{size, preview.convertToFormat(QImage::Format_ARGB32_Premultiplied)};
+}
 
 } // namespace
 
@@ -65,11 +90,16 @@ QImage PictureBookImages::picture(const QString &storagePath, QSize size)
     const quint64 key = sizeKey(size);
     if (const auto found = entry.decoded.constFind(key); found != entry.decoded.constEnd())
         return *found;
-    QBuffer buffer(&entry.bytes);
-    QImageReader reader(&buffer);
-    // Never more pixels than the picture has: a small picture drawn large is scaled when drawn.
-    reader.setScaledSize(size.boundedTo(entry.fullSize));
-    QImage image = reader.read();
+    QImage image;
+    if (size.width() <= entry.preview.width() && size.height() <= entry.preview.height()) {
+        image = entry.preview.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    } else {
+        QBuffer buffer(&entry.bytes);
+        QImageReader reader(&buffer);
+        // Never more pixels than the picture has: a small picture drawn large is scaled when drawn.
+        reader.setScaledSize(size.boundedTo(entry.fullSize));
+        image = reader.read();
+    }
     if (image.isNull())
         return QImage();
     if (entry.decoded.size() >= kSizesKept)
@@ -89,12 +119,14 @@ QCoro::Task<> PictureBookImages::fetch(QString address)
         co_return;
     entry->state = State::failed;
     if (bytes) {
-        QBuffer buffer(&*bytes);
-        QImageReader reader(&buffer);
-        const QSize size = reader.size();
-        if (size.isValid() && qint64(size.width()) * size.height() <= kMaxPixels) {
-            entry->bytes = std::move(*bytes);
-            entry->fullSize = size;
+        const QByteArray kept = *bytes;
+        Decoded decoded = co_await QtConcurrent::run(&decodePreview, kept);
+        if (alive.expired())
+            co_return;
+        if (!decoded.preview.isNull()) {
+            entry->bytes = kept;
+            entry->fullSize = decoded.fullSize;
+            entry->preview = std::move(decoded.preview);
             entry->state = State::loaded;
         }
     }
