@@ -25,6 +25,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -79,10 +81,21 @@ LoadedPictureBookStudio::LoadedPictureBookStudio(ProviderContainer &container, P
     row->setSpacing(0);
     auto *main = new QVBoxLayout;
     main->setSpacing(0);
-    auto *bar = new QWidget(this);
+    // In a narrow tab (the tree and a side panel open) the toolbar scrolls rather than overlaps.
+    auto *barScroll = new QScrollArea(this);
+    barScroll->setFrameShape(QFrame::NoFrame);
+    barScroll->setStyleSheet(QStringLiteral("QScrollArea { background: #FFFFFF; border-bottom: 1px solid #E2E3EC; }"));
+    barScroll->setWidgetResizable(true);
+    barScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    barScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    auto *bar = new QWidget(barScroll);
     bar->setObjectName(QStringLiteral("pictureBookToolbar"));
     buildToolbar(bar);
-    main->addWidget(bar);
+    barScroll->setWidget(bar);
+    barScroll->setMinimumHeight(bar->sizeHint().height());
+    barScroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    barScroll->setFixedHeight(bar->sizeHint().height() + barScroll->horizontalScrollBar()->sizeHint().height());
+    main->addWidget(barScroll);
     auto *body = new QHBoxLayout;
     body->setSpacing(0);
     m_rail = new SpreadThumbnailRail(m_images, m_theme, this);
