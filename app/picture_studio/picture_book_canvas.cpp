@@ -266,7 +266,12 @@ void PictureBookCanvas::paintElement(QPainter &painter, const Placed &placed, bo
                                std::max(1, int(std::ceil(std::min(drawn.height() * pixels, 4096.0)))));
             const PictureBookImages::State state = m_images->state(asset->storagePath);
             if (state == PictureBookImages::State::loaded) {
-                painter.drawImage(drawn, m_images->picture(asset->storagePath, wanted));
+                const QImage picture = m_images->picture(asset->storagePath, wanted);
+                // Decoded at the size shown: at zoom 1 it is copied, not scaled again.
+                if (pixels == 1 && picture.size() == wanted)
+                    painter.drawImage(drawn.topLeft(), picture);
+                else
+                    painter.drawImage(drawn, picture);
             } else {
                 painter.fillRect(box, QColor(0xE4, 0xE4, 0xEC));
                 if (state == PictureBookImages::State::failed) {

@@ -181,6 +181,8 @@ private:
         painter.setClipRect(box, Qt::IntersectClip);
         if (image.isNull())
             painter.fillRect(box, QColor(0xD8, 0xD8, 0xE2));
+        else if (ratio == 1)
+            painter.drawImage(drawn.topLeft(), image);   // decoded at tile size: copied, not scaled again
         else
             painter.drawImage(drawn, image);
         painter.restore();
