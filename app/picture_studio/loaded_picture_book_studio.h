@@ -21,8 +21,10 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <coroutine>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QLabel;
 class QPushButton;
@@ -40,12 +42,27 @@ struct ProposalPage;
 class SelectionInspector;
 class SpreadThumbnailRail;
 
-// Wakes whoever waits for the saves to settle; outlives the studio so that a waiter never hangs.
-class StudioSaveSignal : public QObject
+// Who waits for the saves to settle; woken after each save and when the studio goes, so that a
+// waiter never hangs (it then finds the studio gone and ends).
+class StudioSaveWaiters
 {
-    Q_OBJECT
-signals:
-    void settled();
+public:
+    struct Wait
+    {
+        StudioSaveWaiters &waiters;
+        bool await_ready() const { return false; }
+        void await_suspend(std::coroutine_handle<> handle) { waiters.m_handles.push_back(handle); }
+        void await_resume() const {}
+    };
+    Wait next() { return Wait{*this}; }
+    void wake()
+    {
+        for (std::coroutine_handle<> handle : std::exchange(m_handles, {}))
+            handle.resume();
+    }
+    bool studioGone = false;   // set before the last wake: a waiter must not look at the studio then
+private:
+    std::vector<std::coroutine_handle<>> m_handles;
 };
 
 class LoadedPictureBookStudio : public QWidget, public WorkspaceDirtyAware
@@ -167,7 +184,7 @@ private:
     bool m_storyAssistRunning = false;
     std::optional<QString> m_statusMessage;
     qint64 m_editRevision = 0;
-    std::shared_ptr<StudioSaveSignal> m_saveSignal = std::make_shared<StudioSaveSignal>();
+    std::shared_ptr<StudioSaveWaiters> m_saveWaiters = std::make_shared<StudioSaveWaiters>();
 
     CanvasTransform *m_transform;
     PictureBookImages *m_images;

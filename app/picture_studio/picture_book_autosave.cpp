@@ -9,7 +9,6 @@
 #include "app/picture_studio/picture_book_canvas.h"
 #include "protocol/client/notice_text.h"
 
-#include <QCoroSignal>
 #include <QLabel>
 #include <QPushButton>
 
@@ -39,7 +38,8 @@ LoadedPictureBookStudio::~LoadedPictureBookStudio()
     m_saveTimer.stop();
     if (m_dirty && !m_saving && !m_hasConflict)
         sendDetached(m_container, m_document, m_spreads);   // runs on by itself
-    emit m_saveSignal->settled();   // nobody waits for a studio that is gone
+    m_saveWaiters->studioGone = true;
+    m_saveWaiters->wake();   // nobody waits for a studio that is gone
 }
 
 void LoadedPictureBookStudio::checkpoint() { m_history.checkpoint(m_spreads); }
@@ -99,7 +99,7 @@ QCoro::Task<> LoadedPictureBookStudio::save()
         else
             m_saveTimer.start();
     }
-    emit m_saveSignal->settled();
+    m_saveWaiters->wake();
 }
 
 QCoro::Task<bool> LoadedPictureBookStudio::askResolveChoice(std::optional<bool> &choice)
@@ -167,7 +167,7 @@ QCoro::Task<> LoadedPictureBookStudio::resolveConflict()
     }
     m_saving = false;
     refreshView();
-    emit m_saveSignal->settled();
+    m_saveWaiters->wake();
     if (overwrite)
         co_await save();
 }
@@ -252,16 +252,16 @@ QCoro::Task<> LoadedPictureBookStudio::overwriteAtClose()
     if (!m_hasConflict)
         co_await save();
     if (self)
-        emit m_saveSignal->settled();
+        m_saveWaiters->wake();
 }
 
 QCoro::Task<> LoadedPictureBookStudio::savesLanded()
 {
-    const std::shared_ptr<StudioSaveSignal> signal = m_saveSignal;   // outlives the studio
+    const std::shared_ptr<StudioSaveWaiters> waiters = m_saveWaiters;   // outlives the studio
     QPointer self(this);
     // Done once nothing runs and nothing is left to send, or what is left was refused and shown.
-    while (self && (m_saving || (m_dirty && !m_statusMessage && !m_hasConflict)))
-        co_await qCoro(signal.get(), &StudioSaveSignal::settled);
+    while (self && !waiters->studioGone && (m_saving || (m_dirty && !m_statusMessage && !m_hasConflict)))
+        co_await waiters->next();
 }
 
 void LoadedPictureBookStudio::discardUnsavedChanges()

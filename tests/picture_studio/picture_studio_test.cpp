@@ -407,5 +407,30 @@ TEST_F(PictureStudio, ClosingRightAfterAChangeOrDuringASaveSendsTheRest)
     EXPECT_TRUE(spinUntil([&] { return serverSpreads(book.id)[0].pages->front().elements->size() == 3; }));
 }
 
+TEST_F(PictureStudio, ClosingWithAConflictAsksFirstAndKeepingSendsTheAuthorsLayout)
+{
+    const PictureBookDocument book = makeBook(QStringLiteral("Two Hands"), {spreadOf(0, 1)});
+    LoadedPictureBookStudio &s = openStudio(book.id);
+    const PictureBookDocument latest = *finish(author->client->pictureBook.getDocument(book.id));
+    finish(author->client->pictureBook.saveDocumentLayout(latest, serverSpreads(book.id)));
+    press("addTextButton");
+    ASSERT_TRUE(spinUntil([&] { return s.hasConflict(); }));
+    EXPECT_TRUE(s.savesOnRequestOnly()) << "the tab's close asks before it goes";
+    s.flushPendingSaves();   // the author chose to save
+    auto landed = open(s.savesLanded());
+    ASSERT_TRUE(spinUntil([&] { return landed->done; }));
+    EXPECT_FALSE(s.isDirty());
+    EXPECT_EQ(serverSpreads(book.id)[0].pages->front().elements->size(), 1u);
+
+    press("addTextButton");
+    const PictureBookDocument again = *finish(author->client->pictureBook.getDocument(book.id));
+    finish(author->client->pictureBook.saveDocumentLayout(again, serverSpreads(book.id)));
+    ASSERT_TRUE(spinUntil([&] { return s.hasConflict(); }));
+    s.discardUnsavedChanges();   // the author chose to discard
+    delete std::exchange(studio, nullptr);
+    QTest::qWait(200);
+    EXPECT_EQ(serverSpreads(book.id)[0].pages->front().elements->size(), 1u) << "nothing sent";
+}
+
 } // namespace
 } // namespace brevadine::app::testing
