@@ -14,6 +14,7 @@
 #include "app/state/workspace_tabs.h"
 #include "app/state/world_state.h"
 #include "app/theme/brevadine_colors.h"
+#include "app/picture_studio/picture_book_studio.h"
 #include "app/workspace/board/corkboard_view.h"
 #include "app/workspace/board/plot_grid_view.h"
 #include "app/workspace/book/book_details_view.h"
@@ -23,7 +24,6 @@
 #include "app/workspace/workspace_controller.h"
 #include "app/workspace/timeline/timeline_editor.h"
 #include "app/comic_studio/comic_book_studio.h"
-#include "app/workspace/visual_book_tab.h"
 #include "app/workspace/world/world_node_editor.h"
 #include "protocol/client/notice_text.h"
 #include "richtext/controller/shared_clipboard.h"
@@ -538,7 +538,7 @@ void WorkspaceTabContent::rebuild(std::optional<EditorPlace> resumed)
         else if (m_tab.kind() == WorkspaceTabKind::comicBook)
             view = new ComicBookStudio(m_container, &m_controller, m_tab.id(), protocol::Uuid::parse(m_tab.targetId()), this);
         else
-            view = new VisualBookTab(m_container, false, protocol::Uuid::parse(m_tab.targetId()), this);
+            view = new PictureBookStudio(m_container, &m_controller, m_tab.id(), protocol::Uuid::parse(m_tab.targetId()), this);
         break;
     default:   // the editors of these kinds join later
         view = new TabContentMessage(m_container, notYetText(), this);

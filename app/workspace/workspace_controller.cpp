@@ -2,6 +2,7 @@
 #include "app/workspace/workspace_controller.h"
 
 #include "app/state/preference_store.h"
+#include "app/workspace/picture_book_page_selection.h"
 #include "app/state/project_state.h"
 #include "app/workspace/workspace_content_factory.h"
 #include "app/workspace/workspace_layout_store.h"
@@ -334,6 +335,22 @@ QCoro::Task<> WorkspaceController::closeTab(QString tabId, TabClose how)
     if (closing)
         invalidateScenesOf(*closing);
     emit tabFlushed(tabId);
+}
+
+PictureBookPageSelection *WorkspaceController::pictureBookPageSelectionFor(const Uuid &documentId)
+{
+    PictureBookPageSelection *&selection = m_pageSelections[documentId];
+    if (!selection) {
+        selection = new PictureBookPageSelection(documentId, this);
+        connect(selection, &PictureBookPageSelection::pageChanged, this,
+                [this, documentId](const std::optional<Uuid> &page) { emit pictureBookPageChanged(documentId, page); });
+    }
+    return selection;
+}
+
+void WorkspaceController::selectPictureBookPage(const Uuid &documentId, const std::optional<Uuid> &pageId)
+{
+    pictureBookPageSelectionFor(documentId)->setPage(pageId);
 }
 
 void WorkspaceController::reinstate(const WorkspaceTab &tab, DocumentEditorState *editor)

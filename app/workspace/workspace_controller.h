@@ -24,6 +24,7 @@
 
 namespace brevadine::app {
 
+class PictureBookPageSelection;
 class WorkspaceController;
 
 struct WorkspaceUiState
@@ -117,6 +118,11 @@ public:
     void unregisterDirtyAware(const QString &tabId, const WorkspaceDirtyAware *editor);
     [[nodiscard]] bool hasUnsavedChanges(const QString &tabId) const;
 
+    // The page shared by the tree and the studio of one picture book: made on first use and kept,
+    // so that a studio opened later starts on the page the tree picked.
+    [[nodiscard]] PictureBookPageSelection *pictureBookPageSelectionFor(const protocol::Uuid &documentId);
+    void selectPictureBookPage(const protocol::Uuid &documentId, const std::optional<protocol::Uuid> &pageId);
+
     // A closed tab whose editors still save: the docking view keeps its content until tabFlushed.
     [[nodiscard]] bool isFlushing(const QString &tabId) const { return m_flushing.contains(tabId); }
 
@@ -132,6 +138,8 @@ Q_SIGNALS:
     // shows it under the new id, so the docking view can hand the author's place over.
     void tabMoved(const QString &fromTabId, const QString &toTabId);
     void keyboardRequested(const QString &tabId);
+    // A picture book's shared page changed (from the tree or from its studio).
+    void pictureBookPageChanged(const brevadine::protocol::Uuid &documentId, const std::optional<brevadine::protocol::Uuid> &pageId);
 
 private:
     class ManuscriptDirtyAware;
@@ -159,6 +167,7 @@ private:
     QHash<QString, std::shared_ptr<ManuscriptDirtyAware>> m_editorAdapters;
     QHash<QString, WorkspaceDirtyAware *> m_dirtyAware;
     QHash<QString, int> m_flushing;   // tab id to the closes of it still saving
+    QHash<protocol::Uuid, PictureBookPageSelection *> m_pageSelections;   // children of the controller
     std::optional<QString> m_projectId;
     bool m_restoring = false;
     std::optional<QString> m_keyboardFor;   // the tab whose editor takes the keyboard once built

@@ -104,7 +104,17 @@ WorkspaceSection::WorkspaceSection(ProviderContainer &container, QWidget *parent
     m_row->addWidget(m_collapsedBar);
 
     auto *tree = new WorkspaceTree(container, m_split);
-    new TreeActionRunner(container, *m_controller, tree, this);
+    auto *runner = new TreeActionRunner(container, *m_controller, tree, this);
+    // The tree and the picture books' studios share each book's page through the controller.
+    connect(tree, &WorkspaceTree::pictureBookPageSelected, this,
+            [this](const protocol::Uuid &document, const protocol::Uuid &page) { m_controller->selectPictureBookPage(document, page); });
+    connect(runner, &TreeActionRunner::pictureBookPageSelected, this,
+            [this](const protocol::Uuid &document, const std::optional<protocol::Uuid> &page) { m_controller->selectPictureBookPage(document, page); });
+    connect(m_controller.get(), &WorkspaceController::pictureBookPageChanged, tree,
+            [tree](const protocol::Uuid &, const std::optional<protocol::Uuid> &page) {
+                if (page)
+                    tree->showPictureBookPage(*page);
+            });
     connect(tree, &WorkspaceTree::openRequested, this, [this](const TreeTabRequest &request) {
         const WorkspaceTab tab = tabFor(request);
         m_controller->openTab(tab);

@@ -542,7 +542,7 @@ TEST_F(TreeFlows, DeletingTheOnlyPageOfASpreadDropsTheSpread)
     click(button(QStringLiteral("Delete")));
     ASSERT_TRUE(spinUntil([&] { return finish(author->client->pictureBook.getSpreads(document.id)).size() == 1; }));
     const auto spreads = finish(author->client->pictureBook.getSpreads(document.id));
-    EXPECT_EQ(spreads.front().sortOrder, 0) << "the spread after it is renumbered";
+    EXPECT_EQ(spreads.front().sortOrder, 1) << "the spread after it stays as it was";
     ASSERT_TRUE(spinUntil([&] { return !selected.empty(); }));
     EXPECT_EQ(selected.back(), spreads.front().pages->front().id);
 }

@@ -163,22 +163,6 @@ PictureBookSpread spread(int id, qint64 order, std::vector<int> pages)
     return made;
 }
 
-// Spread by spread: "layout:page,page".
-QStringList shapeOf(const RecordList<PictureBookSpread> &spreads)
-{
-    QStringList shape;
-    for (size_t n = 0; n < spreads.size(); ++n) {
-        EXPECT_EQ(spreads[n].sortOrder, qint64(n));
-        QStringList pages;
-        for (size_t p = 0; p < spreads[n].pages->size(); ++p) {
-            EXPECT_EQ((*spreads[n].pages)[p].sortOrder, qint64(p));
-            pages << QString::number((*spreads[n].pages)[p].id.toString().right(3).toInt());
-        }
-        shape << spreads[n].layout + QStringLiteral(":") + pages.join(u',');
-    }
-    return shape;
-}
-
 TEST(PictureBookPages, ANewPageComesLastOnASpreadOfItsOwn)
 {
     PictureBookDocument document;
@@ -197,39 +181,6 @@ TEST(PictureBookPages, ANewPageComesLastOnASpreadOfItsOwn)
     EXPECT_EQ(made.pages->front().sortOrder, 0);
     EXPECT_EQ(made.pages->front().backgroundColor, QStringLiteral("#FAF3E0"));
     EXPECT_EQ(added.spreads[0].id, fixedId(1)) << "the others in sort order";
-}
-
-struct RemoveCase
-{
-    const char *name;
-    int page;
-    std::optional<QStringList> shape;
-};
-
-class PageRemovals : public ::testing::TestWithParam<RemoveCase> {};
-
-TEST_P(PageRemovals, RenumberAndDropEmptiedSpreads)
-{
-    const RecordList<PictureBookSpread> spreads{spread(1, 0, {101, 102}), spread(2, 1, {103}), spread(3, 2, {104, 105, 106})};
-    const std::optional<RecordList<PictureBookSpread>> left = withoutPictureBookPage(spreads, fixedId(GetParam().page));
-    ASSERT_EQ(left.has_value(), GetParam().shape.has_value());
-    if (left)
-        EXPECT_EQ(shapeOf(*left), *GetParam().shape);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Pages, PageRemovals,
-    ::testing::Values(RemoveCase{"only_page_of_a_spread", 103, QStringList{"facing:101,102", "custom:104,105,106"}},
-                      RemoveCase{"one_of_two", 101, QStringList{"single:102", "single:103", "custom:104,105,106"}},
-                      RemoveCase{"one_of_three", 105, QStringList{"facing:101,102", "single:103", "facing:104,106"}},
-                      RemoveCase{"not_in_the_layout", 199, std::nullopt}),
-    [](const auto &info) { return std::string(info.param.name); });
-
-TEST(PictureBookPages, TheLastPageLeavesNoSpread)
-{
-    const std::optional<RecordList<PictureBookSpread>> left = withoutPictureBookPage({spread(1, 0, {101})}, fixedId(101));
-    ASSERT_TRUE(left);
-    EXPECT_TRUE(left->empty());
 }
 
 } // namespace

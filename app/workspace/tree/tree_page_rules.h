@@ -1,6 +1,6 @@
 // app/workspace/tree/tree_page_rules.h: what the tree's page flows compute before they write: a
 // book's matter pages (the next sort order of a side, the page types in use), the draft a book
-// previews, and a picture book's spreads with a page added at the end or one page taken out.
+// previews, and a picture book's spreads with a page added at the end.
 #pragma once
 
 #include "protocol/records.h"
@@ -26,9 +26,5 @@ struct AddedPage
 // document's default background.
 [[nodiscard]] AddedPage withNewPictureBookPage(const protocol::PictureBookDocument &document,
                                                protocol::RecordList<protocol::PictureBookSpread> spreads, protocol::Timestamp now);
-// The spreads without the page: pages and spreads renumbered from 0, emptied spreads dropped,
-// each spread's layout following its page count. None when no spread holds the page.
-[[nodiscard]] std::optional<protocol::RecordList<protocol::PictureBookSpread>> withoutPictureBookPage(
-    protocol::RecordList<protocol::PictureBookSpread> spreads, const protocol::Uuid &pageId);
 
 } // namespace brevadine::app

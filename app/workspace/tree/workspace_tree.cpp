@@ -408,6 +408,22 @@ void WorkspaceTree::select(WSSection section, const QModelIndex &index)
     pane.view->scrollTo(index);
 }
 
+void WorkspaceTree::showPictureBookPage(const protocol::Uuid &pageId)
+{
+    Pane &pane = m_panes.at(WSSection::books);
+    const QString key = QStringLiteral("picture-book-page:") + pageId.toString();
+    m_selectedId = pageId;
+    for (auto &[each, other] : m_panes) {
+        RowLook look = other.view->rowLook();
+        look.selectedId = m_selectedId;
+        other.view->setRowLook(look);
+    }
+    if (const QModelIndex index = pane.model->indexOfKey(key); index.isValid()) {
+        m_cursor = std::pair(WSSection::books, key);
+        pane.view->scrollTo(index);
+    }
+}
+
 void WorkspaceTree::toggle(WSSection section, const QModelIndex &index)
 {
     SectionTreeView *view = m_panes.at(section).view;

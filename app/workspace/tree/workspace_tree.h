@@ -59,6 +59,9 @@ public:
     [[nodiscard]] bool isReady() const;
 
     void toggleSection(WSSection section);
+    // Shows a picture-book page as the selected row, as its studio chose it; tells nobody, so
+    // that the choice does not come back to the studio.
+    void showPictureBookPage(const protocol::Uuid &pageId);
 
     // Opens the node's tab; a picture-book page opens its book and then shows the page.
     void openTab(const WSNode &node);

@@ -17,6 +17,7 @@
 #include "app/state/visual_books.h"
 #include "app/workspace/tree/tree_page_rules.h"
 #include "app/workspace/tree/workspace_tree.h"
+#include "picture_books/picture_book_editing.h"
 #include "protocol/client/call_errors.h"
 #include "protocol/client/notice_text.h"
 
@@ -304,13 +305,19 @@ QCoro::Task<> TreeActionRunner::deletePictureBookPage(WSNode node)
     Write remove = [this, self, documentId, pageId]() -> QCoro::Task<> {
         return [](QPointer<TreeActionRunner> self, ProviderContainer &c, protocol::Uuid documentId, protocol::Uuid pageId) -> QCoro::Task<> {
             const PictureBookLayout latest = co_await PictureBookActions::fetchLatest(c, documentId);
-            std::optional<protocol::RecordList<protocol::PictureBookSpread>> spreads = withoutPictureBookPage(latest.spreads, pageId);
-            if (!spreads)
+            if (!picture_books::PictureBookEditing::holdsPage(latest.spreads, pageId))
                 co_return;   // already gone: nothing is saved
+            // Only the page's own spread changes; the others, empty ones too, go back as they came.
+            protocol::RecordList<protocol::PictureBookSpread> spreads = picture_books::PictureBookEditing::removePage(latest.spreads, pageId);
             std::optional<protocol::Uuid> first;
-            if (!spreads->empty() && spreads->front().pages && !spreads->front().pages->empty())
-                first = spreads->front().pages->front().id;
-            co_await PictureBookActions::saveLayout(c, latest.document, std::move(*spreads));
+            for (const protocol::PictureBookSpread &spread : picture_books::sortedSpreads(spreads)) {
+                const picture_books::Pages pages = picture_books::sortedPages(spread.pages.value_or(picture_books::Pages()));
+                if (!pages.empty()) {
+                    first = pages.front().id;
+                    break;
+                }
+            }
+            co_await PictureBookActions::saveLayout(c, latest.document, std::move(spreads));
             if (self && self->treeShown())
                 emit self->pictureBookPageSelected(documentId, first);
         }(self, m_container, documentId, pageId);

@@ -1,0 +1,209 @@
+// app/picture_studio/loaded_picture_book_studio.h: the picture-book studio once its book, spreads
+// and illustrations are read: the toolbar, the spread rail, the canvas and the right-hand panels
+// around the one working copy of the book. It owns the selection and carries out the layout
+// commands; every change takes an undo checkpoint, changes the working copy, rebuilds the views
+// and arms the save, which sends the whole layout 900 ms after the last change. A save refused
+// as changed elsewhere pauses saving until the author reloads or overwrites. New data from the
+// server is taken in only while nothing is unsaved; the undo history survives the reload that
+// follows the studio's own save, and only data changed elsewhere clears it.
+#pragma once
+
+#include "app/fixed_layout/layout_history.h"
+#include "app/providers/providers.h"
+#include "app/state/workspace_tabs.h"
+#include "app/theme/brevadine_theme.h"
+#include "picture_books/picture_book_editing.h"
+#include "protocol/definitions/illustration.h"
+
+#include <QCoroTask>
+#include <QHash>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <coroutine>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QToolButton;
+
+namespace brevadine::app {
+
+class CanvasTransform;
+class EditorRightToolbar;
+class PictureBookCanvas;
+class PictureBookImages;
+class PictureBookPageSelection;
+struct ProposalPage;
+class SelectionInspector;
+class SpreadThumbnailRail;
+
+// Who waits for the saves to settle; woken after each save and when the studio goes, so that a
+// waiter never hangs (it then finds the studio gone and ends).
+class StudioSaveWaiters
+{
+public:
+    struct Wait
+    {
+        StudioSaveWaiters &waiters;
+        bool await_ready() const { return false; }
+        void await_suspend(std::coroutine_handle<> handle) { waiters.m_handles.push_back(handle); }
+        void await_resume() const {}
+    };
+    Wait next() { return Wait{*this}; }
+    void wake()
+    {
+        for (std::coroutine_handle<> handle : std::exchange(m_handles, {}))
+            handle.resume();
+    }
+    bool studioGone = false;   // set before the last wake: a waiter must not look at the studio then
+private:
+    std::vector<std::coroutine_handle<>> m_handles;
+};
+
+class LoadedPictureBookStudio : public QWidget, public WorkspaceDirtyAware
+{
+    Q_OBJECT
+public:
+    static constexpr std::chrono::milliseconds kSaveDelay{900};
+
+    LoadedPictureBookStudio(ProviderContainer &container, PictureBookPageSelection *pageSelection, protocol::PictureBookDocument document,
+                            picture_books::Spreads spreads, protocol::RecordList<protocol::IllustrationAsset> assets,
+                            QWidget *parent = nullptr);
+    ~LoadedPictureBookStudio() override;
+
+    // New data for the same book from the loading view.
+    void takeIn(const protocol::PictureBookDocument &document, const picture_books::Spreads &spreads);
+    void setAssets(const protocol::RecordList<protocol::IllustrationAsset> &assets);
+
+    // The working copy and the derived selection.
+    [[nodiscard]] const protocol::PictureBookDocument &document() const { return m_document; }
+    [[nodiscard]] const picture_books::Spreads &spreads() const { return m_spreads; }
+    [[nodiscard]] const protocol::PictureBookSpread *selectedSpread() const;
+    [[nodiscard]] const protocol::PictureBookPage *selectedPage() const;
+    [[nodiscard]] const protocol::PictureBookPageElement *selectedElement() const;
+    [[nodiscard]] const std::optional<protocol::Uuid> &selectedSpreadId() const { return m_selectedSpreadId; }
+    [[nodiscard]] const std::optional<protocol::Uuid> &selectedPageId() const { return m_selectedPageId; }
+
+    // Save state.
+    [[nodiscard]] bool isDirty() const { return m_dirty; }
+    [[nodiscard]] bool isSaving() const { return m_saving; }
+    [[nodiscard]] bool hasConflict() const { return m_hasConflict; }
+    [[nodiscard]] const std::optional<QString> &statusMessage() const { return m_statusMessage; }
+    [[nodiscard]] QString statusText() const;
+    [[nodiscard]] bool canUndo() const { return m_history.canUndo(); }
+    [[nodiscard]] bool canRedo() const { return m_history.canRedo(); }
+    [[nodiscard]] bool showsGuides() const { return m_showGuides; }
+    [[nodiscard]] CanvasTransform *canvasTransform() const { return m_transform; }
+
+    // The views, for the studio's own tests.
+    [[nodiscard]] PictureBookCanvas *canvas() const { return m_canvas; }
+    [[nodiscard]] SpreadThumbnailRail *rail() const { return m_rail; }
+    [[nodiscard]] SelectionInspector *inspector() const { return m_inspector; }
+    [[nodiscard]] EditorRightToolbar *rightToolbar() const { return m_rightToolbar; }
+    [[nodiscard]] QWidget *emptyDocument() const { return m_empty; }
+    [[nodiscard]] QToolButton *toolButton(const QString &name) const;   // by object name
+    [[nodiscard]] QPushButton *saveButton() const { return m_save; }
+    [[nodiscard]] QLabel *statusLabel() const { return m_status; }
+
+    // Selection.
+    void selectSpread(const protocol::PictureBookSpread &spread, bool notify = true);
+    void selectPageById(const protocol::Uuid &pageId, bool notify = true);
+    void selectElement(const std::optional<protocol::Uuid> &elementId);
+
+    // Layout commands.
+    void addSpread(int pages = 1);
+    void addPage();
+    QCoro::Task<> deleteSelectedPage();
+    void addText();
+    // `checkpoint` false for the later movements of one pointer gesture.
+    void changeElement(const protocol::PictureBookPageElement &element, bool checkpoint = true);
+    void updateText(const QString &text);
+    void moveLayer(int delta);
+    QCoro::Task<> deleteSelectedElement();
+    void acceptStoryAssist(const QList<ProposalPage> &pages);
+    QCoro::Task<> openStoryAssist();
+    // The print cover's designer or its preview. The layout's own edits are saved first (the cover
+    // is saved with the stored book), and the stored cover and stamp come back into the working
+    // copy afterwards, so that neither save finds the other stale.
+    QCoro::Task<> runPrintCover(bool design);
+    void zoomCanvas(double factor);
+    void resetCanvasZoom();
+    void toggleGuides();
+
+    // Saving, conflicts and undo.
+    void undo();
+    void redo();
+    QCoro::Task<> save();
+    QCoro::Task<> resolveConflict();
+
+    // WorkspaceDirtyAware: closing waits for the save under way and sends the rest; a pending
+    // conflict (or a failed save) asks before the tab goes.
+    [[nodiscard]] bool hasUnsavedChanges() const override { return m_dirty; }
+    void flushPendingSaves() override;
+    [[nodiscard]] QCoro::Task<> savesLanded() override;
+    [[nodiscard]] bool savesOnRequestOnly() const override { return m_dirty && (m_hasConflict || m_statusMessage.has_value()); }
+    void discardUnsavedChanges() override;
+
+signals:
+    void stateChanged();   // after every rebuild
+
+private:
+    void buildToolbar(QWidget *bar);
+    void refreshView();
+    void refreshStatus();
+    void repairSelection();
+    void markDirty();
+    void checkpoint();
+    void applyRequestedPageSelection();
+    void showMessage(const QString &text);
+    void publishPage();
+    [[nodiscard]] protocol::PictureBookPage *mutableSelectedPage();
+    void indexAssets();
+    QCoro::Task<> overwriteAtClose();
+    QCoro::Task<bool> askResolveChoice(std::optional<bool> &choice);
+
+    ProviderContainer &m_container;
+    BrevadineTheme m_theme;
+    QPointer<PictureBookPageSelection> m_pageSelection;
+    protocol::PictureBookDocument m_document;
+    picture_books::Spreads m_spreads;
+    protocol::RecordList<protocol::IllustrationAsset> m_assets;
+    QHash<QString, protocol::IllustrationAsset> m_assetsById;   // made again only when the assets change
+    LayoutHistory<picture_books::Spreads> m_history;
+    std::optional<protocol::Uuid> m_selectedSpreadId;
+    std::optional<protocol::Uuid> m_selectedPageId;
+    std::optional<protocol::Uuid> m_selectedElementId;
+    bool m_showGuides = true;
+
+    QTimer m_saveTimer;
+    bool m_coverRunning = false;
+    bool m_dirty = false;
+    bool m_saving = false;
+    bool m_hasConflict = false;
+    bool m_flushing = false;        // the tab is closing: what is left goes at once, not after the delay
+    bool m_storyAssistRunning = false;
+    std::optional<QString> m_statusMessage;
+    qint64 m_editRevision = 0;
+    std::shared_ptr<StudioSaveWaiters> m_saveWaiters = std::make_shared<StudioSaveWaiters>();
+
+    CanvasTransform *m_transform;
+    PictureBookImages *m_images;
+    PictureBookCanvas *m_canvas = nullptr;
+    SpreadThumbnailRail *m_rail = nullptr;
+    SelectionInspector *m_inspector = nullptr;
+    EditorRightToolbar *m_rightToolbar = nullptr;
+    QStackedWidget *m_stage = nullptr;
+    QWidget *m_empty = nullptr;
+    QLabel *m_title = nullptr;
+    QLabel *m_status = nullptr;
+    QPushButton *m_save = nullptr;
+    QWidget *m_goals = nullptr;
+    Subscription m_goalsWatch;
+};
+
+} // namespace brevadine::app

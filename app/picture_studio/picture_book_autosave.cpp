@@ -1,0 +1,275 @@
+// app/picture_studio/picture_book_autosave.cpp: the studio's save cycle (900 ms after the last
+// change, one save at a time, the payload a copy taken when it starts), the conflict when the
+// book was saved elsewhere, undo and redo over the layout history, new data from the server, and
+// what closing the tab sends.
+#include "app/picture_studio/loaded_picture_book_studio.h"
+
+#include "app/dialogs/brevadine_dialog.h"
+#include "app/state/visual_books.h"
+#include "app/picture_studio/picture_book_canvas.h"
+#include "protocol/client/notice_text.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace brevadine::app {
+namespace {
+
+using picture_books::Spreads;
+using protocol::PictureBookDocument;
+
+constexpr char kConflictText[] = "This book changed elsewhere. Resolve before saving.";
+
+// The close save nobody waits for: its result and its failure have nowhere to go.
+QCoro::Task<> sendDetached(ProviderContainer &container, PictureBookDocument document, Spreads spreads)
+{
+    try {
+        co_await PictureBookActions::saveLayout(container, std::move(document), std::move(spreads));
+    } catch (...) {
+        qWarning().noquote() << QStringLiteral("Could not save the picture book as its tab closed: ")
+                                    + protocol::noticeText(std::current_exception());
+    }
+}
+
+} // namespace
+
+LoadedPictureBookStudio::~LoadedPictureBookStudio()
+{
+    m_saveTimer.stop();
+    if (m_dirty && !m_saving && !m_hasConflict)
+        sendDetached(m_container, m_document, m_spreads);   // runs on by itself
+    m_saveWaiters->studioGone = true;
+    m_saveWaiters->wake();   // nobody waits for a studio that is gone
+}
+
+void LoadedPictureBookStudio::checkpoint() { m_history.checkpoint(m_spreads); }
+
+void LoadedPictureBookStudio::markDirty()
+{
+    m_saveTimer.stop();
+    m_dirty = true;
+    ++m_editRevision;
+    if (!m_hasConflict)
+        m_statusMessage.reset();
+    refreshView();
+    if (!m_hasConflict)
+        m_saveTimer.start();
+}
+
+QCoro::Task<> LoadedPictureBookStudio::save()
+{
+    if (!m_dirty || m_saving)
+        co_return;   // a timer that fires while a save runs: the save's end starts the next one
+    QPointer self(this);
+    ProviderContainer &container = m_container;
+    const qint64 revision = m_editRevision;
+    Spreads spreads = m_spreads;                 // the copy that travels; later edits never reach it
+    PictureBookDocument document = m_document;
+    m_saving = true;
+    refreshStatus();
+    std::optional<PictureBookDocument> saved;
+    std::optional<QString> failure;
+    bool conflict = false;
+    try {
+        saved = co_await PictureBookActions::saveLayout(container, std::move(document), std::move(spreads));
+    } catch (const std::exception &error) {
+        conflict = isChangedElsewhere(error);
+        failure = protocol::noticeText(std::current_exception());
+    } catch (...) {
+        failure = protocol::noticeText(std::current_exception());
+    }
+    if (!self)
+        co_return;
+    if (saved) {
+        m_document.updatedAt = saved->updatedAt;
+        if (m_editRevision == revision)
+            m_dirty = false;
+        m_statusMessage.reset();
+        m_hasConflict = false;
+    } else {
+        m_hasConflict = conflict;
+        m_statusMessage = conflict ? tr(kConflictText) : tr("Changes are still local. Save failed: ") + failure.value_or(QString());
+    }
+    m_saving = false;
+    refreshStatus();
+    if (m_dirty && !m_statusMessage) {
+        m_saveTimer.stop();
+        if (m_flushing)
+            save();   // the tab is closing: what changed during the save goes now
+        else
+            m_saveTimer.start();
+    }
+    m_saveWaiters->wake();
+}
+
+QCoro::Task<bool> LoadedPictureBookStudio::askResolveChoice(std::optional<bool> &choice)
+{
+    QPointer self(this);
+    auto *dialog = new BrevadineDialog(m_container, tr("Resolve editing conflict"), BrevadineDialog::kSmallWidth, this);
+    dialog->setObjectName(QStringLiteral("resolveConflictDialog"));
+    auto *message = new QLabel(tr("Another editor saved this picture book. Reload their version, or keep your local layout and overwrite it."));
+    message->setWordWrap(true);
+    dialog->setContent(message);
+    DialogButton *cancel = dialog->addAction(tr("Cancel"), false);
+    connect(cancel, &QPushButton::clicked, dialog, [dialog] { dialog->closeWith(std::nullopt); });
+    DialogButton *reload = dialog->addAction(tr("Reload latest"), false);
+    connect(reload, &QPushButton::clicked, dialog, [dialog] { dialog->closeWith(false); });
+    DialogButton *keep = dialog->addAction(tr("Keep my changes"), true);
+    connect(keep, &QPushButton::clicked, dialog, [dialog] { dialog->closeWith(true); });
+    dialog->setFirstFocus(keep);
+    choice = co_await dialog->run();
+    co_return bool(self);
+}
+
+QCoro::Task<> LoadedPictureBookStudio::resolveConflict()
+{
+    if (m_saving)
+        co_return;
+    QPointer self(this);
+    ProviderContainer &container = m_container;
+    const protocol::Uuid documentId = m_document.id;
+    m_saving = true;
+    refreshStatus();
+    bool overwrite = false;
+    try {
+        const PictureBookLayout latest = co_await PictureBookActions::fetchLatest(container, documentId);
+        if (!self)
+            co_return;
+        std::optional<bool> choice;
+        QCoro::Task<bool> asking = askResolveChoice(choice);
+        if (!co_await std::move(asking))
+            co_return;
+        if (choice && !*choice) {
+            m_saveTimer.stop();
+            m_history.clear();
+            m_document = latest.document;
+            m_spreads = picture_books::sortedSpreads(latest.spreads);
+            m_dirty = false;
+            m_hasConflict = false;
+            m_statusMessage.reset();
+            m_selectedSpreadId = m_spreads.empty() ? std::nullopt : std::optional(m_spreads.front().id);
+            m_selectedPageId.reset();
+            if (!m_spreads.empty() && m_spreads.front().pages && !m_spreads.front().pages->empty())
+                m_selectedPageId = picture_books::sortedPages(*m_spreads.front().pages).front().id;
+            m_selectedElementId.reset();
+            publishPage();
+        } else if (choice) {
+            m_document.updatedAt = latest.document.updatedAt;
+            m_hasConflict = false;
+            m_statusMessage.reset();
+            overwrite = true;
+        }
+    } catch (...) {
+        const QString failure = protocol::noticeText(std::current_exception());
+        if (!self)
+            co_return;
+        m_statusMessage = tr("Conflict refresh failed: ") + failure;
+    }
+    m_saving = false;
+    refreshView();
+    m_saveWaiters->wake();
+    if (overwrite)
+        co_await save();
+}
+
+void LoadedPictureBookStudio::undo()
+{
+    std::optional<Spreads> previous = m_history.undo(m_spreads);
+    if (!previous)
+        return;
+    m_spreads = std::move(*previous);
+    repairSelection();
+    markDirty();
+}
+
+void LoadedPictureBookStudio::redo()
+{
+    std::optional<Spreads> next = m_history.redo(m_spreads);
+    if (!next)
+        return;
+    m_spreads = std::move(*next);
+    repairSelection();
+    markDirty();
+}
+
+void LoadedPictureBookStudio::takeIn(const PictureBookDocument &document, const Spreads &spreads)
+{
+    if (m_dirty || m_saving)
+        return;   // the working copy has what the author did; the next save meets what changed
+    // The reload after this studio's own save carries the stamp the save returned: the history
+    // stays. Any other stamp is another writer's book, and the steps no longer apply to it.
+    const bool elsewhere = document.updatedAt != m_document.updatedAt;
+    m_document = document;
+    m_spreads = picture_books::sortedSpreads(spreads);
+    if (elsewhere)
+        m_history.clear();
+    repairSelection();
+    refreshView();
+}
+
+void LoadedPictureBookStudio::setAssets(const protocol::RecordList<protocol::IllustrationAsset> &assets)
+{
+    m_assets = assets;
+    indexAssets();
+    refreshView();
+}
+
+// ---- closing
+
+void LoadedPictureBookStudio::flushPendingSaves()
+{
+    m_flushing = true;
+    m_saveTimer.stop();
+    if (m_hasConflict && m_dirty) {
+        overwriteAtClose();   // asked first: the author chose to keep the layout
+        return;
+    }
+    if (m_dirty && !m_saving)
+        save();
+}
+
+QCoro::Task<> LoadedPictureBookStudio::overwriteAtClose()
+{
+    QPointer self(this);
+    ProviderContainer &container = m_container;
+    const protocol::Uuid documentId = m_document.id;
+    m_saving = true;
+    try {
+        const PictureBookLayout latest = co_await PictureBookActions::fetchLatest(container, documentId);
+        if (!self)
+            co_return;
+        m_document.updatedAt = latest.document.updatedAt;
+        m_hasConflict = false;
+        m_statusMessage.reset();
+    } catch (...) {
+        const QString failure = protocol::noticeText(std::current_exception());
+        if (!self)
+            co_return;
+        m_statusMessage = tr("Conflict refresh failed: ") + failure;
+    }
+    m_saving = false;
+    refreshStatus();
+    if (!m_hasConflict)
+        co_await save();
+    if (self)
+        m_saveWaiters->wake();
+}
+
+QCoro::Task<> LoadedPictureBookStudio::savesLanded()
+{
+    const std::shared_ptr<StudioSaveWaiters> waiters = m_saveWaiters;   // outlives the studio
+    QPointer self(this);
+    // Done once nothing runs and nothing is left to send, or what is left was refused and shown.
+    while (self && !waiters->studioGone && (m_saving || (m_dirty && !m_statusMessage && !m_hasConflict)))
+        co_await waiters->next();
+}
+
+void LoadedPictureBookStudio::discardUnsavedChanges()
+{
+    m_saveTimer.stop();
+    m_dirty = false;
+    m_hasConflict = false;
+    m_statusMessage.reset();
+}
+
+} // namespace brevadine::app

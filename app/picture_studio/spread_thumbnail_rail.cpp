@@ -1,0 +1,249 @@
+// app/picture_studio/spread_thumbnail_rail.cpp
+#include "app/picture_studio/spread_thumbnail_rail.h"
+
+#include "app/picture_studio/picture_book_images.h"
+#include "common/icons/icon.h"
+#include "protocol/errors.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace brevadine::app {
+namespace {
+
+using picture_books::NormalizedCrop;
+using picture_books::NormalizedRect;
+
+constexpr int kInner = 10;
+constexpr int kMiniatureGap = 3;
+constexpr int kTextGap = 10;
+constexpr QRgb kFallbackBlock = 0xDD000000;   // black at 87 %
+
+QString pagesText(qsizetype n) { return n == 1 ? QStringLiteral("1 page") : QStringLiteral("%1 pages").arg(n); }
+
+} // namespace
+
+std::optional<QColor> thumbnailColor(const std::optional<QString> &text)
+{
+    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(QStringLiteral("#([0-9A-Fa-f]{6})")));
+    if (!text)
+        return std::nullopt;
+    const QRegularExpressionMatch match = pattern.match(*text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return QColor::fromRgb(QRgb(0xFF000000 | match.captured(1).toUInt(nullptr, 16)));
+}
+
+qsizetype spreadPageCount(const protocol::PictureBookSpread &spread)
+{
+    if (spread.pages)
+        return qsizetype(spread.pages->size());
+    return spread.layout == u"facing" ? 2 : 1;
+}
+
+// The list itself: only the items in view are painted.
+class SpreadThumbnailRail::SpreadList : public QWidget
+{
+public:
+    explicit SpreadList(SpreadThumbnailRail *rail) : QWidget(rail), m_rail(rail) { setCursor(Qt::PointingHandCursor); }
+
+    void refit()
+    {
+        const int n = int(m_rail->m_listed.size());
+        setFixedHeight(std::max(0, n * (kItemHeight + kItemGap)));
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const int step = kItemHeight + kItemGap;
+        const int first = std::max(0, event->rect().top() / step);
+        const int last = std::min(int(m_rail->m_listed.size()) - 1, event->rect().bottom() / step);
+        for (int i = first; i <= last; ++i)
+            paintItem(painter, i);
+    }
+
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        if (event->button() != Qt::LeftButton)
+            return;
+        const int step = kItemHeight + kItemGap;
+        const int index = int(event->position().y()) / step;
+        if (index < 0 || index >= int(m_rail->m_listed.size()) || int(event->position().y()) % step >= kItemHeight)
+            return;
+        emit m_rail->spreadSelected(m_rail->m_listed[size_t(index)]);
+    }
+
+private:
+    void paintItem(QPainter &painter, int index)
+    {
+        const protocol::PictureBookSpread &spread = m_rail->m_listed[size_t(index)];
+        const bool selected = m_rail->m_inputs.selectedSpreadId && *m_rail->m_inputs.selectedSpreadId == spread.id;
+        const QRect item = m_rail->itemRect(index);
+        QPainterPath tile;
+        tile.addRoundedRect(QRectF(item), 10, 10);
+        painter.fillPath(tile, selected ? QColor(0xDD, 0xE1, 0xFF) : QColor(0xF3, 0xF3, 0xFA));
+        const QRect preview(item.left() + kInner, item.top() + kInner, kPreview.width(), kPreview.height());
+        paintPreview(painter, spread, preview, selected);
+        const int textLeft = preview.right() + 1 + kTextGap;
+        QFont bold = font();
+        bold.setBold(true);
+        painter.setFont(bold);
+        painter.setPen(m_rail->m_theme.onSurface);
+        painter.drawText(QRect(textLeft, item.top() + kInner, item.right() - textLeft, 24), Qt::AlignLeft | Qt::AlignVCenter,
+                         m_rail->itemTitle(index));
+        painter.setFont(font());
+        painter.setPen(QColor(0x6B, 0x6E, 0x80));
+        painter.drawText(QRect(textLeft, item.top() + kInner + 26, item.right() - textLeft, 20), Qt::AlignLeft | Qt::AlignVCenter,
+                         m_rail->itemCount(index));
+    }
+
+    void paintPreview(QPainter &painter, const protocol::PictureBookSpread &spread, const QRect &box, bool selected)
+    {
+        const picture_books::Pages pages = spread.pages.value_or(picture_books::Pages());
+        const int taken = int(std::min<size_t>(pages.size(), 3));
+        const int count = taken > 0 ? taken : int(std::clamp<qsizetype>(spreadPageCount(spread), 1, 3));
+        const double width = (box.width() - kMiniatureGap * (count - 1)) / double(count);
+        for (int k = 0; k < count; ++k) {
+            const QRectF miniature(box.left() + k * (width + kMiniatureGap), box.top(), width, box.height());
+            paintPage(painter, k < taken ? &pages[size_t(k)] : nullptr, miniature, selected);
+        }
+    }
+
+    void paintPage(QPainter &painter, const protocol::PictureBookPage *page, const QRectF &box, bool selected)
+    {
+        QPainterPath shape;
+        shape.addRoundedRect(box, 3, 3);
+        painter.fillPath(shape.translated(0, 1), QColor(0, 0, 0, 41));   // the 16 % shadow
+        const std::optional<QColor> background = page ? thumbnailColor(page->backgroundColor) : std::nullopt;
+        painter.fillPath(shape, background.value_or(QColor(0xE2, 0xE2, 0xEA)));
+        painter.save();
+        painter.setClipPath(shape);
+        picture_books::Elements elements = page ? picture_books::sortedByLayer(page->elements.value_or(picture_books::Elements()))
+                                                : picture_books::Elements();
+        if (elements.empty()) {
+            QColor faint = m_rail->m_theme.onSurface;
+            faint.setAlphaF(0.35f);
+            common::Icon(QStringLiteral("description"), faint, 12).paint(painter, QRectF(box.center() - QPointF(6, 6), QSizeF(12, 12)));
+        }
+        for (const protocol::PictureBookPageElement &element : elements)
+            paintElement(painter, element, box);
+        painter.restore();
+        QColor border = selected ? m_rail->m_theme.primary : m_rail->m_theme.onSurface;
+        if (!selected)
+            border.setAlphaF(0.42f);
+        painter.setPen(QPen(border, 1.25));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(shape);
+    }
+
+    void paintElement(QPainter &painter, const protocol::PictureBookPageElement &record, const QRectF &page)
+    {
+        picture_books::PictureBookElementData element;
+        try {
+            element = picture_books::PictureBookElementData::fromRecord(record);
+        } catch (const protocol::FormatError &) {
+            return;   // unreadable: left out, the others drawn
+        } catch (const protocol::TypeError &) {
+            return;
+        }
+        const NormalizedRect frame = element.frame.clamp();
+        const QRectF box(page.left() + frame.x() * page.width(), page.top() + frame.y() * page.height(), frame.width() * page.width(),
+                         frame.height() * page.height());
+        if (!element.isImage()) {
+            painter.fillRect(box, thumbnailColor(element.color).value_or(QColor::fromRgba(kFallbackBlock)));
+            return;
+        }
+        const auto asset = m_rail->m_inputs.assets.constFind(element.assetId.value_or(QString()));
+        if (asset == m_rail->m_inputs.assets.constEnd()) {
+            painter.fillRect(box, QColor(0xFF, 0xDA, 0xD6));   // the error container: a placement without its asset
+            return;
+        }
+        const NormalizedCrop crop = element.crop.value_or(NormalizedCrop(0, 0, 1, 1)).clamp();
+        const QRectF drawn(box.left() - crop.x() * box.width() / crop.width(), box.top() - crop.y() * box.height() / crop.height(),
+                           box.width() / crop.width(), box.height() / crop.height());
+        const double ratio = devicePixelRatioF();
+        const QSize tile(std::max(1, int(std::ceil(drawn.width() * ratio))), std::max(1, int(std::ceil(drawn.height() * ratio))));
+        const QImage image = m_rail->m_images->picture(asset->storagePath, tile);
+        painter.save();
+        painter.setClipRect(box, Qt::IntersectClip);
+        if (image.isNull())
+            painter.fillRect(box, QColor(0xD8, 0xD8, 0xE2));
+        else if (ratio == 1)
+            painter.drawImage(drawn.topLeft(), image);   // decoded at tile size: copied, not scaled again
+        else
+            painter.drawImage(drawn, image);
+        painter.restore();
+    }
+
+    SpreadThumbnailRail *m_rail;
+};
+
+SpreadThumbnailRail::SpreadThumbnailRail(PictureBookImages *images, const BrevadineTheme &theme, QWidget *parent)
+    : QWidget(parent), m_images(images), m_theme(theme)
+{
+    setObjectName(QStringLiteral("spreadThumbnailRail"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(12, 12, 12, 12);
+    column->setSpacing(8);
+    auto *caption = new QLabel(QStringLiteral("PAGES"), this);
+    caption->setStyleSheet(QStringLiteral("font-size: 11px; font-weight: 700; letter-spacing: 1.4px; color: #6B6E80;"));
+    column->addWidget(caption);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list = new SpreadList(this);
+    m_scroll->setWidget(m_list);
+    column->addWidget(m_scroll, 1);
+    m_add = new QPushButton(common::Icon(QStringLiteral("add"), theme.primary, 18), tr("Add spread"), this);
+    m_add->setObjectName(QStringLiteral("railAddSpread"));
+    m_add->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 8px; padding: 8px; color: %2; background: transparent; }"
+                                        "QPushButton:focus { border: 2px solid %2; }")
+                             .arg(theme.outlinedButtonBorder.name(), theme.primary.name()));
+    column->addWidget(m_add);
+    connect(m_add, &QPushButton::clicked, this, &SpreadThumbnailRail::addSpreadRequested);
+    connect(images, &PictureBookImages::arrived, m_list, qOverload<>(&QWidget::update));
+}
+
+void SpreadThumbnailRail::setInputs(SpreadRailInputs inputs)
+{
+    m_inputs = std::move(inputs);
+    m_listed = picture_books::sortedSpreads(m_inputs.spreads);
+    m_list->refit();
+}
+
+QRect SpreadThumbnailRail::itemRect(int index) const
+{
+    return QRect(0, index * (kItemHeight + kItemGap), m_list->width(), kItemHeight);
+}
+
+QWidget *SpreadThumbnailRail::listView() const { return m_list; }
+
+QString SpreadThumbnailRail::itemTitle(int index) const { return QStringLiteral("Spread %1").arg(index + 1); }
+
+QString SpreadThumbnailRail::itemCount(int index) const { return pagesText(spreadPageCount(m_listed[size_t(index)])); }
+
+QString SpreadThumbnailRail::previewLabel(int index) const
+{
+    const protocol::PictureBookSpread &spread = m_listed[size_t(index)];
+    const qsizetype taken = std::min<qsizetype>(qsizetype(spread.pages.value_or(picture_books::Pages()).size()), 3);
+    const qsizetype count = taken > 0 ? taken : std::clamp<qsizetype>(spreadPageCount(spread), 1, 3);
+    return pagesText(count) + QStringLiteral(" preview");
+}
+
+} // namespace brevadine::app
+
+#include "moc_spread_thumbnail_rail.cpp"
