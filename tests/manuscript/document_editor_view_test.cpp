@@ -175,6 +175,32 @@ TEST_F(DocumentEditorView, TheSurfaceShowsAWholePaintAfterEveryKeyAndPage)
     EXPECT_TRUE(finish(view->state().saveAll()));
 }
 
+// A click on another scene's title or in the margin between the scenes keeps the keyboard in the
+// scene the author writes in: the words typed next reach it, none go nowhere.
+TEST_F(DocumentEditorView, ClicksBesideTheScenesKeepTheKeyboardInTheScene)
+{
+    openView();
+    view->setFocusPolicy(Qt::ClickFocus);   // as the workspace around it takes a click
+    typeInto(scenes[0], QStringLiteral(" It"));
+    const QList<QLabel *> titles = view->findChildren<QLabel *>(QStringLiteral("sceneTitle"));
+    ASSERT_EQ(titles.size(), 3);
+    QWidget *card = view->findChild<QWidget *>(QStringLiteral("sceneCard"));
+    const struct
+    {
+        QWidget *clicked;
+        QPoint at;
+        QString typed;
+    } clicks[] = {{titles[1], titles[1]->rect().center(), QStringLiteral(" was")},
+                  {card, QPoint(4, card->height() - 4), QStringLiteral(" cold.")}};
+    for (const auto &click : clicks) {
+        QTest::mouseClick(click.clicked, Qt::LeftButton, Qt::NoModifier, click.at);
+        QTest::keyClicks(QApplication::focusWidget(), click.typed);
+    }
+    EXPECT_TRUE(view->sceneEditor(scenes[0])->rawEditor().hasFocus());
+    EXPECT_EQ(textOf(view->state(), scenes[0]), QStringLiteral("The road was white. It was cold.\n"));
+    EXPECT_TRUE(finish(view->state().saveAll()));
+}
+
 // A key repaints the lines it changed and leaves their neighbours' pixels alone: list items that
 // join and renumber, a heading and a line merged into the one above each leave the window showing
 // what a whole paint shows.

@@ -205,6 +205,8 @@ DocumentEditor::DocumentEditor(DocumentEditorServices services, DocumentEditorIn
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("writingSurface"));
     m_scroll->setFrameShape(QFrame::NoFrame);
+    // The view itself has no use for keys: a click on it leaves the keyboard in the scene.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_surface = new Surface(QColor::fromRgba(colors.midnight), m_scroll);
@@ -377,6 +379,8 @@ void DocumentEditor::buildScenes()
         focusScene(*before.sceneId);
     for (const auto &[id, block] : old)
         delete block.block;
+    if (!m_surface->focusProxy())
+        m_surface->setFocusPolicy(Qt::NoFocus);   // its scene went with the old blocks
     if (!old.empty())
         restoreScroll(before.scroll);
 }
@@ -563,6 +567,11 @@ void DocumentEditor::onFocusChanged(QWidget *now)
         return;
     for (const auto &[id, block] : m_blocks) {
         if (block.editor == now || block.editor->isAncestorOf(now)) {
+            // A click on a scene's title or between the scenes stops at the surface, which hands
+            // the keyboard back to this scene: it would otherwise go to a host around the editor,
+            // and what the author typed next would go nowhere.
+            m_surface->setFocusProxy(&block.editor->rawEditor());
+            m_surface->setFocusPolicy(Qt::ClickFocus);
             m_state->onSceneFocused(id);
             return;
         }
