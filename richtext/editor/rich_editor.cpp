@@ -105,6 +105,7 @@ RichRawEditorConfig RichEditor::rawConfig(const RichEditorConfig &config, const 
     raw.customLinkPrefixes = config.customLinkPrefixes;
     raw.scrollable = config.scrollable;
     raw.onKeyPressed = config.onKeyPressed;
+    raw.keyboardListener = config.keyboardListener;
     if (config.contextMenuBuilder)
         raw.contextMenuBuilder = *config.contextMenuBuilder;
     return raw;

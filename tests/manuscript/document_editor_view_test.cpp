@@ -175,6 +175,73 @@ TEST_F(DocumentEditorView, TheSurfaceShowsAWholePaintAfterEveryKeyAndPage)
     EXPECT_TRUE(finish(view->state().saveAll()));
 }
 
+// A click on another scene's title or in the margin between the scenes keeps the keyboard in the
+// scene the author writes in: the words typed next reach it, none go nowhere.
+TEST_F(DocumentEditorView, ClicksBesideTheScenesKeepTheKeyboardInTheScene)
+{
+    openView();
+    view->setFocusPolicy(Qt::ClickFocus);   // as the workspace around it takes a click
+    typeInto(scenes[0], QStringLiteral(" It"));
+    const QList<QLabel *> titles = view->findChildren<QLabel *>(QStringLiteral("sceneTitle"));
+    ASSERT_EQ(titles.size(), 3);
+    QWidget *card = view->findChild<QWidget *>(QStringLiteral("sceneCard"));
+    const struct
+    {
+        QWidget *clicked;
+        QPoint at;
+        QString typed;
+    } clicks[] = {{titles[1], titles[1]->rect().center(), QStringLiteral(" was")},
+                  {card, QPoint(4, card->height() - 4), QStringLiteral(" cold.")}};
+    for (const auto &click : clicks) {
+        QTest::mouseClick(click.clicked, Qt::LeftButton, Qt::NoModifier, click.at);
+        QTest::keyClicks(QApplication::focusWidget(), click.typed);
+    }
+    EXPECT_TRUE(view->sceneEditor(scenes[0])->rawEditor().hasFocus());
+    EXPECT_EQ(textOf(view->state(), scenes[0]), QStringLiteral("The road was white. It was cold.\n"));
+    EXPECT_TRUE(finish(view->state().saveAll()));
+}
+
+// A key repaints the lines it changed and leaves their neighbours' pixels alone: list items that
+// join and renumber, a heading and a line merged into the one above each leave the window showing
+// what a whole paint shows.
+TEST_F(DocumentEditorView, LinesChangedBesideTheirNeighboursShowAWholePaint)
+{
+    openView();
+    view->resize(1100, 700);
+    typeInto(scenes[1], QString());
+    const auto key = [](Qt::Key pressed, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), pressed, modifiers);
+    };
+    for (const QString &item : {QStringLiteral("First item"), QStringLiteral("Second item"), QStringLiteral("Third item")}) {
+        key(Qt::Key_Return);
+        QTest::keyClicks(QApplication::focusWidget(), item);
+    }
+    key(Qt::Key_Return);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("After the list."));
+    ASSERT_TRUE(showsAWholePaint(*view)) << "typed";
+    key(Qt::Key_Up);
+    key(Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(showsAWholePaint(*view)) << "the third line numbered";
+    key(Qt::Key_Up);
+    key(Qt::Key_Up);
+    key(Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(showsAWholePaint(*view)) << "the first line numbered";
+    key(Qt::Key_Down);
+    key(Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(showsAWholePaint(*view)) << "the middle line joins the list, the third renumbered";
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(" x"));
+    EXPECT_TRUE(showsAWholePaint(*view)) << "typed into the middle item";
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    key(Qt::Key_1, Qt::ControlModifier);
+    EXPECT_TRUE(showsAWholePaint(*view)) << "a heading below the list";
+    key(Qt::Key_Home);
+    key(Qt::Key_Backspace);
+    EXPECT_TRUE(showsAWholePaint(*view)) << "the heading merged into the last item";
+    screenshot(QStringLiteral("document_editor_lines_beside_neighbours"));
+    EXPECT_TRUE(finish(view->state().saveAll()));
+}
+
 TEST_F(DocumentEditorView, TabWritesSpacesUnlessAModifierIsHeld)
 {
     openView();

@@ -49,6 +49,23 @@ QColor withAlpha(QColor color, double alpha)
     return color;
 }
 
+// A translucent colour laid over an opaque one.
+QColor over(QColor top, QColor below)
+{
+    const double alpha = top.alphaF();
+    const auto mix = [alpha](int a, int b) { return int(std::lround(a * alpha + b * (1.0 - alpha))); };
+    return QColor(mix(top.red(), below.red()), mix(top.green(), below.green()), mix(top.blue(), below.blue()));
+}
+
+// The card's fill, mixed once over the area's colour: a part of the card painted alone and a
+// whole paint give the same pixels.
+QColor cardFill()
+{
+    QColor translucent = QColor::fromRgba(0xFFF7F7FC);
+    translucent.setAlpha(200);
+    return over(translucent, kAreaColor);
+}
+
 QFont fontOf(const TextStyle &style)
 {
     QFont font(style.family.isEmpty() ? QApplication::font().family() : style.family);
@@ -59,11 +76,11 @@ QFont fontOf(const TextStyle &style)
 } // namespace
 
 // The area behind the card, which it paints together with the card's fill, border and shadow:
-// the card itself stays transparent, so that its scenes repaint without a layer behind them.
+// the card itself stays transparent. Every pixel is painted opaque, so nothing behind it is.
 class DocumentEditor::Surface : public QWidget
 {
 public:
-    Surface(QColor shadow, QWidget *parent) : QWidget(parent), m_shadow(shadow) {}
+    Surface(QColor shadow, QWidget *parent) : QWidget(parent), m_shadow(shadow) { setAttribute(Qt::WA_OpaquePaintEvent); }
     void setCard(QWidget *card) { m_card = card; }
     void setMobile(bool mobile)
     {
@@ -75,11 +92,7 @@ protected:
     void paintEvent(QPaintEvent *event) override
     {
         QPainter painter(this);
-        QColor translucent = QColor::fromRgba(0xFFF7F7FC);
-        translucent.setAlpha(200);
-        // The card lies on the area's colour alone: its fill is mixed once, so that a part of the
-        // card painted alone and a whole paint give the same pixels.
-        const QColor fill = over(translucent, kAreaColor);
+        const QColor fill = cardFill();
         if (!m_card) {
             painter.fillRect(event->rect(), kAreaColor);
             return;
@@ -115,14 +128,6 @@ protected:
 private:
     static constexpr double kCardRadius = 8;
     static constexpr double kShownMargin = 64;   // past the shadow's reach below the card (22 + 15)
-    // A translucent colour laid over an opaque one.
-    static QColor over(QColor top, QColor below)
-    {
-        const double alpha = top.alphaF();
-        const auto mix = [alpha](int a, int b) { return int(std::lround(a * alpha + b * (1.0 - alpha))); };
-        return QColor(mix(top.red(), below.red()), mix(top.green(), below.green()), mix(top.blue(), below.blue()));
-    }
-
     // One row beside the card from part's left to its right, painted as paintAroundCard paints it
     // there; kept while the card's sides and the part's columns stay where they are.
     const QPixmap &besideCard(const QRect &part, const QRectF &card, const QColor &fill, qreal ratio) const
@@ -194,11 +199,14 @@ DocumentEditor::DocumentEditor(DocumentEditorServices services, DocumentEditorIn
     background.setColor(QPalette::Window, QColor::fromRgba(colors.midnight));
     setPalette(background);
 
+    m_pressedKeys = std::make_shared<richtext::RichKeyboardListener>();
     m_state = new DocumentEditorState(std::move(services), std::move(inputs), this);
     m_toolbar = new ManuscriptToolbar(colors, this);
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("writingSurface"));
     m_scroll->setFrameShape(QFrame::NoFrame);
+    // The view itself has no use for keys: a click on it leaves the keyboard in the scene.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_surface = new Surface(QColor::fromRgba(colors.midnight), m_scroll);
@@ -352,8 +360,10 @@ void DocumentEditor::buildScenes()
         block.editor = checker ? new SpellCheckedRichEditor(m_container, controller, sceneConfig(controller), checker, block.block)
                                : new richtext::RichEditor(controller, sceneConfig(controller), block.block);
         block.editor->setObjectName(QStringLiteral("sceneEditor"));
+        // The scenes stand on the card: their own background is its fill, opaque, so that a key
+        // repaints the scene alone and not the surface behind it.
         QPalette onCard = block.editor->palette();
-        onCard.setColor(QPalette::Base, Qt::transparent);   // the scenes stand on the card itself
+        onCard.setColor(QPalette::Base, cardFill());
         block.editor->setPalette(onCard);
         block.editor->setProperty("sceneId", scene.id.toString());
         column->addWidget(block.editor);
@@ -369,6 +379,8 @@ void DocumentEditor::buildScenes()
         focusScene(*before.sceneId);
     for (const auto &[id, block] : old)
         delete block.block;
+    if (!m_surface->focusProxy())
+        m_surface->setFocusPolicy(Qt::NoFocus);   // its scene went with the old blocks
     if (!old.empty())
         restoreScroll(before.scroll);
 }
@@ -484,9 +496,11 @@ richtext::RichEditorConfig DocumentEditor::sceneConfig(richtext::RichController 
                                .readOnly = m_state->inputs().readOnly,
                                .mobile = m_mobile,
                                .worldNodeLinks = m_state->worldNodeLinksVisible()};
-    return sceneEditorConfig(
+    richtext::RichEditorConfig config = sceneEditorConfig(
         controller, look, [this](const QString &note) { showFootnote(m_container, this, note); },
         [this](const QString &value) { m_state->showWorldNodePopup(value); });
+    config.keyboardListener = m_pressedKeys;
+    return config;
 }
 
 void DocumentEditor::restyleScenes()
@@ -567,6 +581,11 @@ void DocumentEditor::onFocusChanged(QWidget *now)
         return;
     for (const auto &[id, block] : m_blocks) {
         if (block.editor == now || block.editor->isAncestorOf(now)) {
+            // A click on a scene's title or between the scenes stops at the surface, which hands
+            // the keyboard back to this scene: it would otherwise go to a host around the editor,
+            // and what the author typed next would go nowhere.
+            m_surface->setFocusProxy(&block.editor->rawEditor());
+            m_surface->setFocusPolicy(Qt::ClickFocus);
             m_state->onSceneFocused(id);
             return;
         }

@@ -24,6 +24,7 @@ class QVBoxLayout;
 
 namespace brevadine::richtext {
 class RichEditor;
+class RichKeyboardListener;
 }
 
 namespace brevadine::app {
@@ -96,6 +97,7 @@ private:
     QLabel *m_header = nullptr;
     EditorStatusBar *m_statusBar;
     WorldNodeHoverCards *m_hoverCards;   // a child
+    std::shared_ptr<richtext::RichKeyboardListener> m_pressedKeys;   // one for all the scene editors
     std::map<protocol::Uuid, SceneBlock> m_blocks;
     QString m_blocksKey;
     std::optional<EditorPlace> m_resume;   // until its scene has loaded

@@ -112,6 +112,7 @@ DocumentEditorState::DocumentEditorState(DocumentEditorServices services, Docume
                      .settled = [this](const QUuid &sceneId) { onTrackedChangeSettled(Uuid(sceneId)); },
                      .revisionRaised = [this](int revision) { Q_EMIT trackedChangesRevisionChanged(revision); }})
 {
+    takeRenderedScenes();
     if (!m_services.clock)
         m_services.clock = m_services.container->read(clockProvider);
     if (!m_services.saveContent)
@@ -188,6 +189,7 @@ void DocumentEditorState::setInputs(DocumentEditorInputs inputs)
     };
     const bool sameTarget = inputs.sceneId == m_inputs.sceneId && chapterId(inputs) == chapterId(m_inputs);
     m_inputs = std::move(inputs);
+    takeRenderedScenes();
     m_tracking.setTrackChanges(m_inputs.trackChanges);
     for (auto &[id, scene] : m_scenes)
         applyReadOnly(*scene);
@@ -219,15 +221,14 @@ void DocumentEditorState::setInputs(DocumentEditorInputs inputs)
     notifyChanged();
 }
 
-std::vector<protocol::Scene> DocumentEditorState::renderedScenes() const
+void DocumentEditorState::takeRenderedScenes()
 {
+    m_renderedScenes.clear();
     if (!m_inputs.chapter || !m_inputs.chapter->scenes)
-        return {};
-    std::vector<protocol::Scene> shown;
+        return;
     for (const protocol::Scene &scene : *m_inputs.chapter->scenes)
         if (!m_inputs.sceneId || scene.id == *m_inputs.sceneId)
-            shown.push_back(scene);
-    return shown;
+            m_renderedScenes.push_back(scene);
 }
 
 std::optional<Uuid> DocumentEditorState::focusedSceneId() const
@@ -236,7 +237,7 @@ std::optional<Uuid> DocumentEditorState::focusedSceneId() const
         return m_focusedScene;
     if (m_inputs.sceneId)
         return m_inputs.sceneId;
-    const std::vector<protocol::Scene> shown = renderedScenes();
+    const std::vector<protocol::Scene> &shown = renderedScenes();
     return shown.empty() ? std::nullopt : std::optional<Uuid>(shown.front().id);
 }
 
@@ -416,10 +417,11 @@ void DocumentEditorState::onSceneDataLoaded(const Uuid &sceneId, const std::opti
     if (!m_inputs.readOnly)
         m_services.container->read(sceneBasesProvider)->adoptRead(sceneId);   // what its saves write over
     if (!m_inputs.readOnly)
-        scene.recoveryOffer = m_recovery->offerFor(
-            sceneId, QString::fromStdString(richtext::writeStoredDelta(scene.controller->document().toDelta())));
+        scene.recoveryOffer = m_recovery->offerFor(sceneId, [&scene] {
+            return QString::fromStdString(richtext::writeStoredDelta(scene.controller->document().toDelta()));
+        });
 
-    const std::vector<protocol::Scene> shown = renderedScenes();
+    const std::vector<protocol::Scene> &shown = renderedScenes();
     if (!m_focusedScene && (shown.empty() || shown.front().id == sceneId)) {
         m_focusedScene = sceneId;
         bindSpellChecker(sceneId);

@@ -99,7 +99,8 @@ public:
     void setInputs(DocumentEditorInputs inputs);
     void setViewHooks(DocumentEditorViewHooks hooks) { m_hooks = std::move(hooks); }
 
-    [[nodiscard]] std::vector<protocol::Scene> renderedScenes() const;
+    // Kept from the inputs: the view asks for it at every change.
+    [[nodiscard]] const std::vector<protocol::Scene> &renderedScenes() const { return m_renderedScenes; }
     [[nodiscard]] bool isChapterMode() const { return !m_inputs.sceneId; }
     // The scene whose editor last had focus, else the given scene, else the first shown one.
     [[nodiscard]] std::optional<protocol::Uuid> focusedSceneId() const;
@@ -205,6 +206,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void takeRenderedScenes();   // after every change of m_inputs
     struct Scene;
     struct SaveEnded;
 
@@ -230,6 +232,7 @@ private:
 
     DocumentEditorServices m_services;
     DocumentEditorInputs m_inputs;
+    std::vector<protocol::Scene> m_renderedScenes;   // of m_inputs
     DocumentEditorViewHooks m_hooks;
     std::map<protocol::Uuid, std::unique_ptr<Scene>> m_scenes;
     std::optional<protocol::Uuid> m_focusedScene;

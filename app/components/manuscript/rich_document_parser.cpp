@@ -56,13 +56,17 @@ Document parseRichDocument(const QString &raw)
         // Not JSON: plain text.
     }
     if (decoded && decoded->is_array() && !decoded->empty()) {
+        // The decoded list itself, closed with a line break when it lacks one: a scene is large.
+        Json &operations = *decoded;
+        const bool closed = endsWithLineBreak(operations.back());
+        if (!closed)
+            operations.push_back(Json{{"insert", "\n"}});
         try {
-            Json operations = *decoded;
-            if (!endsWithLineBreak(operations.back()))
-                operations.push_back(Json{{"insert", "\n"}});
             return Document::fromJson(operations);
         } catch (...) {
             // Refused by the model (a retain, a delete, a stray value): its texts are kept below.
+            if (!closed)
+                operations.erase(operations.end() - 1);
         }
     }
     return plainDocument(decoded && decoded->is_array() ? insertedText(*decoded) : raw);

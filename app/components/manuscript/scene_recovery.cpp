@@ -56,14 +56,14 @@ void SceneRecovery::discard(const Uuid &sceneId)
         removeRecoveryCopy(*m_store, sceneId);
 }
 
-std::optional<QString> SceneRecovery::offerFor(const Uuid &sceneId, const QString &loaded)
+std::optional<QString> SceneRecovery::offerFor(const Uuid &sceneId, const std::function<QString()> &loaded)
 {
     if (!m_store)
         return std::nullopt;
     const std::optional<RecoveryCopy> copy = readRecoveryCopy(*m_store, sceneId);
     if (!copy || copy->writtenBy == QCoreApplication::applicationPid())
         return std::nullopt;   // another editor of this run is typing there
-    if (copy->content == loaded) {
+    if (copy->content == loaded()) {
         removeRecoveryCopy(*m_store, sceneId);
         return std::nullopt;
     }

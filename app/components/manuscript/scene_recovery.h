@@ -40,8 +40,8 @@ public:
     // The text is saved or queued, or the author declined the copy: it goes.
     void discard(const protocol::Uuid &sceneId);
     // A copy left by an earlier run whose text differs from what the scene loaded with (as Delta
-    // JSON text); a copy equal to it was saved after all and goes.
-    [[nodiscard]] std::optional<QString> offerFor(const protocol::Uuid &sceneId, const QString &loaded);
+    // JSON text, asked for only when there is a copy); a copy equal to it was saved after all and goes.
+    [[nodiscard]] std::optional<QString> offerFor(const protocol::Uuid &sceneId, const std::function<QString()> &loaded);
 
 private:
     void write(const protocol::Uuid &sceneId);

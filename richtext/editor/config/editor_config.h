@@ -27,6 +27,7 @@ class QWidget;
 
 namespace brevadine::richtext {
 
+class RichKeyboardListener;
 class RichRawEditor;
 struct GestureDetails;
 
@@ -119,6 +120,7 @@ using CustomActions = std::map<EditorIntent::Kind, std::function<bool(const Edit
     X(std::optional<QPalette>, dialogTheme, std::nullopt)             /* fixed */                                      \
     X(std::optional<ContentInsertionConfiguration>, contentInsertionConfiguration, std::nullopt) /* fixed */           \
     X(std::shared_ptr<EditorKey>, editorKey, nullptr)                 /* none: the editor makes its own */             \
+    X(std::shared_ptr<RichKeyboardListener>, keyboardListener, nullptr) /* shared by many editors; none: their own */ \
     X(std::optional<TextSelectionTheme>, textSelectionThemeData, std::nullopt)                                         \
     X(bool, requestKeyboardFocusOnCheckListChanged, false)            /* fixed */                                      \
     X(TextInputAction, textInputAction, TextInputAction::Newline)                                                      \

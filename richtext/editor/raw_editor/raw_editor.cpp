@@ -63,6 +63,9 @@ RichRawEditor::RichRawEditor(RichController &controller, RichRawEditorConfig con
     : QAbstractScrollArea(parent), m_controller(controller), m_config(std::move(config)),
       m_cursorCont(m_config.showCursor, m_config.cursorStyle)
 {
+    if (!m_config.keyboardListener)
+        m_config.keyboardListener = std::make_shared<RichKeyboardListener>();
+    m_keyboardListener = m_config.keyboardListener;
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
     viewport()->setCursor(Qt::IBeamCursor);
@@ -108,6 +111,10 @@ RichRawEditor::~RichRawEditor()
 void RichRawEditor::setConfig(RichRawEditorConfig config)
 {
     m_config = std::move(config);
+    // The lines are built anew below: they take the new listener's keys.
+    if (!m_config.keyboardListener)
+        m_config.keyboardListener = m_keyboardListener;
+    m_keyboardListener = m_config.keyboardListener;
     m_cursorCont.setShowCursor(m_config.showCursor);
     m_cursorCont.setStyle(m_config.cursorStyle);
     m_renderEditor->setPadding(m_config.padding);
@@ -153,7 +160,7 @@ LineStack::Shared RichRawEditor::sharedValues()
     shared.editable.selectionColor = selection;
     shared.editable.cursorController = &m_cursorCont;
     shared.editable.devicePixelRatio = devicePixelRatioF();
-    shared.pressedKeys = &m_keyboardListener.pressedKeys();
+    shared.pressedKeys = &m_keyboardListener->pressedKeys();
     shared.textDirection = layoutDirection();
     shared.onCheckboxToggle = [this](qsizetype offset, bool value) { handleCheckboxTap(offset, value); };
     shared.checkboxColors = CheckboxColors::fromApplication();
@@ -183,7 +190,8 @@ void RichRawEditor::didChangeTextEditingValue()
 {
     // The controller took a new document (a loaded or restored text): the lines point into the
     // old one's tree, which may be gone already.
-    if (&m_controller.document() != m_stackDocument)
+    const bool newDocument = &m_controller.document() != m_stackDocument;
+    if (newDocument)
         rebuildStack();
     m_actions.stopCurrentVerticalRunIfSelectionChanges();
     if (m_preedit.isActive() && m_preedit.offset != m_controller.selection().extent()) {
@@ -194,7 +202,10 @@ void RichRawEditor::didChangeTextEditingValue()
     updateInputMethod(Qt::ImQueryInput);
     if (m_controller.ignoreFocusOnTextChange)
         return;   // a check-box tap: the tap itself rebuilds, and nothing scrolls
-    showCaretOnScreen();
+    // A scene of a chapter that takes its text while the author writes elsewhere leaves the outer
+    // view where the author has it.
+    if (!newDocument || m_config.scrollable || hasFocus())
+        showCaretOnScreen();
     m_cursorCont.startOrStopCursorTimerIfNeeded(hasFocus(), m_controller.selection());
     if (hasFocus()) {
         // Solid right after every change.

@@ -52,6 +52,9 @@ struct RichRawEditorConfig
     std::function<std::optional<bool>(QKeyEvent *event, const Node *line)> onKeyPressed;
     // The selection overlay's toolbar; none: defaultContextMenuBuilder.
     std::function<QWidget *(QWidget *parent, RichRawEditor &state)> contextMenuBuilder;
+    // Whether Control or Meta is held; editors shown together share one, so that every event of
+    // the application passes one filter rather than one per editor. None: the editor's own.
+    std::shared_ptr<RichKeyboardListener> keyboardListener;
 };
 
 // One entry of the context menu.
@@ -195,7 +198,7 @@ private:
     RichRawEditorConfig m_config;
     std::shared_ptr<const DefaultStyles> m_styles;
     CursorCont m_cursorCont;
-    RichKeyboardListener m_keyboardListener;
+    std::shared_ptr<RichKeyboardListener> m_keyboardListener;   // never none
     std::unique_ptr<Document> m_placeholderDocument;
     const Document *m_stackDocument = nullptr;   // the controller's document the lines were built over
     std::unique_ptr<RenderEditor> m_renderEditor;

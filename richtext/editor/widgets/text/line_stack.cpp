@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 
 #include <cmath>
+#include <optional>
 #include <unordered_map>
 
 namespace brevadine::richtext {
@@ -265,6 +266,10 @@ LineStack::Rebuilt LineStack::applyChange(const DocChange &change)
     std::vector<Entry> entries;
     std::vector<std::unique_ptr<RenderEditableBox>> boxes;
     std::vector<StackIndex::Item> items;
+    // The new children whose pixels may differ: fresh ones and those their change sends back to
+    // layout. The neighbours rebuilt beside the change mostly keep theirs, and are not repainted.
+    std::optional<qsizetype> firstRedrawn;
+    qsizetype lastRedrawn = 0;
     qsizetype position = start;
     for (const Node *node = m_document.root().queryChild(start, false).node; node && position < newEnd; node = node->next()) {
         Entry entry;
@@ -281,6 +286,10 @@ LineStack::Rebuilt LineStack::applyChange(const DocChange &change)
         if (std::unique_ptr<RenderEditableBox> made = build(entry, *node, state))
             box = std::move(made);
         state = entry.out;
+        if (fresh || box->needsLayout()) {
+            firstRedrawn = firstRedrawn.value_or(qsizetype(boxes.size()));
+            lastRedrawn = qsizetype(boxes.size());
+        }
         items.push_back(itemFor(*node, *box, fresh));
         boxes.push_back(std::move(box));
         entries.push_back(std::move(entry));
@@ -294,12 +303,17 @@ LineStack::Rebuilt LineStack::applyChange(const DocChange &change)
     // Numbering runs on through the nodes after the change until it reaches one built with the
     // numbering it would get now.
     qsizetype end = first + added;
+    const qsizetype rebuiltEnd = end;
     for (; end < childCount() && !(m_entries[size_t(end)].in == state); ++end) {
         Entry &entry = m_entries[size_t(end)];
         build(entry, *entry.node, state);
         state = entry.out;
     }
-    return {first, end, added != last - first + 1};
+    const bool countChanged = added != last - first + 1;
+    if (!firstRedrawn || countChanged)
+        return {first, end, countChanged};
+    // Renumbered children below the change are all repainted.
+    return {first + *firstRedrawn, end > rebuiltEnd ? end : first + lastRedrawn + 1, false};
 }
 
 } // namespace brevadine::richtext
