@@ -189,6 +189,7 @@ void Database::openReader()
     // The database refuses writes on this connection as well, should one get past run().
     QSqlQuery readOnly(reader->db);
     readOnly.exec(readOnlyStatement());
+    ++m_reached;
     const std::unique_lock lock(m_readersLock);
     m_readers[std::this_thread::get_id()] = std::move(reader);
 }
@@ -237,14 +238,19 @@ void Database::fail(Connection &c, const QString &message)
 bool Database::reopen(Connection &c)
 {
     const auto now = std::chrono::steady_clock::now();
-    if (now - c.lastReconnect < kReconnectPause)
+    // Another connection that reached the database since this one last tried tells that it is
+    // back: then a read answered is never followed by a write refused for the pause.
+    const quint64 reached = m_reached;
+    if (now - c.lastReconnect < kReconnectPause && reached == c.reachedSeen)
         return false;
     c.lastReconnect = now;
+    c.reachedSeen = reached;
     c.idleStatements.clear();   // prepared on the connection that went
     ++c.generation;
     c.db.close();
     if (!c.db.open())
         return false;
+    c.reachedSeen = ++m_reached;
     if (c.readsOnly) {
         QSqlQuery readOnly(c.db);
         readOnly.exec(readOnlyStatement());
@@ -456,11 +462,9 @@ void Database::savepoint(const std::function<void()> &body)
         }
         throw;
     }
+    // Kept rather than released: the next call's savepoint of the same name stands above it, a
+    // rollback goes to the newest, and the commit ends them all. One round trip fewer per call.
     c.inTransaction = false;
-    if (const std::optional<QString> error = execute(QStringLiteral("RELEASE SAVEPOINT call"))) {
-        c.groupBroken = QStringLiteral("Cannot commit to %1: %2").arg(m_description, *error);
-        throw StorageError(*c.groupBroken);
-    }
 }
 
 std::optional<QString> Database::execute(const QString &sql)
