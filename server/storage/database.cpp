@@ -462,9 +462,11 @@ void Database::savepoint(const std::function<void()> &body)
         }
         throw;
     }
-    // Kept rather than released: the next call's savepoint of the same name stands above it, a
-    // rollback goes to the newest, and the commit ends them all. One round trip fewer per call.
     c.inTransaction = false;
+    if (const std::optional<QString> error = execute(QStringLiteral("RELEASE SAVEPOINT call"))) {
+        c.groupBroken = QStringLiteral("Cannot commit to %1: %2").arg(m_description, *error);
+        throw StorageError(*c.groupBroken);
+    }
 }
 
 std::optional<QString> Database::execute(const QString &sql)
