@@ -20,6 +20,7 @@
 #include "server/storage/record_store.h"
 #include "tests/protocol/client/memory_session_store.h"
 #include "tests/protocol/client/task_runner.h"
+#include "tests/server/first_chapter.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -135,7 +136,7 @@ struct Server
         return code;
     }
 
-    // A new author, signed in, with a project and a book of four scenes.
+    // A new author, signed in, with a project and a book of one chapter of four scenes.
     Session author(int number)
     {
         protocol::Client client(server->baseUrl());
@@ -155,7 +156,7 @@ struct Server
         const protocol::Book book = finish(client.projects.createBook(protocol::NewBookRequest{.project = project, .title = QStringLiteral("One")}));
         session.projectId = project.id;
         session.draftId = book.drafts->front().id;
-        const protocol::Chapter &chapter = book.drafts->front().chapters->front();
+        const protocol::Chapter chapter = server::testing::addFirstChapter(client, session.draftId);
         session.sceneIds.push_back(chapter.scenes->front().id);
         for (int i = 0; i < 3; ++i) {
             const protocol::NewSceneRequest newScene{.chapterId = chapter.id, .name = QStringLiteral("Scene")};

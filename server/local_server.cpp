@@ -155,6 +155,9 @@ quint16 LocalServer::start()
     m_dispatcher = std::make_unique<Dispatcher>(*m_database, *m_log);
     m_streams = std::make_unique<StreamHub>(*m_database, *m_records, *m_sessions, *m_log, m_clock,
                                             m_options.maxJsonDepth);
+    m_dispatcher->setIdentifier([this](const QString &authorization, protocol::Timestamp now) {
+        return m_sessions->identify(authorization, now);
+    });
     addMethods();
     m_dispatcher->setCommittedListener([this](const CallContext &call) {
         const std::optional<Uuid> writer = call.optionalIdentity() ? std::optional(call.optionalIdentity()->sessionId)
@@ -199,19 +202,11 @@ quint16 LocalServer::start()
 QCoro::Task<CallAnswer> LocalServer::serveCall(CallRequest request)
 {
     const protocol::Timestamp now = m_clock.currentTime();
-    std::optional<Identity> identity;
-    if (!request.authorization.isEmpty()) {
-        try {
-            identity = m_sessions->identify(request.authorization, now);
-        } catch (...) {
-            co_return m_dispatcher->answerTo(std::current_exception(), request.endpoint, request.method);
-        }
-    }
     // The clock is the server's: taken before the wait, which this object may not outlive.
     protocol::Clock &clock = m_clock;
     // The dispatcher guards itself across its waits; nothing of this object is touched after.
     CallAnswer answer = co_await m_dispatcher->run(std::move(request.endpoint), std::move(request.method),
-                                                   std::move(request.arguments), std::move(identity), now,
+                                                   std::move(request.arguments), std::move(request.authorization), now,
                                                    std::move(request.peer));
     if (answer.delay.count() > 0)
         co_await protocol::pause(clock, std::exchange(answer.delay, {}));

@@ -49,15 +49,47 @@ bool Dispatcher::implements(std::string_view endpoint, std::string_view method) 
 QCoro::Task<CallAnswer> Dispatcher::run(QString endpoint, QString method, Json arguments,
                                         std::optional<Identity> identity, Timestamp now, QHostAddress peer)
 {
+    return runCall(std::move(endpoint), std::move(method), std::move(arguments), Caller{std::move(identity), {}}, now,
+                   std::move(peer));
+}
+
+QCoro::Task<CallAnswer> Dispatcher::run(QString endpoint, QString method, Json arguments, QString authorization,
+                                        Timestamp now, QHostAddress peer)
+{
+    return runCall(std::move(endpoint), std::move(method), std::move(arguments), Caller{{}, std::move(authorization)},
+                   now, std::move(peer));
+}
+
+std::optional<QString> Dispatcher::sessionKey(const Entry *entry, const Caller &caller)
+{
+    if (!entry || entry->access != Access::Session || entry->prepare || entry->steps)
+        return std::nullopt;
+    if (caller.identity)
+        return caller.identity->sessionId.toString();
+    if (!caller.authorization.isEmpty())
+        return caller.authorization;
+    return std::nullopt;
+}
+
+QCoro::Task<CallAnswer> Dispatcher::runCall(QString endpoint, QString method, Json arguments, Caller caller,
+                                            Timestamp now, QHostAddress peer)
+{
     // One debug line per call: the order in which a client's writes arrived, and how each ended.
     const common::LifetimeToken alive = m_alive.token();
     const Entry *entry = find(endpoint, method);
+    if (!entry || entry->access == Access::Public)
+        caller = {};
+    // A call with a preparation or of steps knows its caller before it waits for anything (no
+    // key is derived for a forged token); any other finds it in its own transaction.
+    if (!caller.authorization.isEmpty() && (entry->prepare || entry->steps || !m_identify)) {
+        std::optional<CallAnswer> refused;
+        caller.identity = identifyNow(std::exchange(caller.authorization, {}), now, endpoint, method, refused);
+        if (refused)
+            co_return *refused;
+    }
     // A session's calls run in the order they arrived: a read goes to a reader thread only when
     // nothing else of its session is under way, and what comes after it waits for its answer.
-    const std::optional<Uuid> session = entry && entry->access == Access::Session && !entry->prepare && !entry->steps
-                                                && identity
-                                            ? std::optional(identity->sessionId)
-                                            : std::nullopt;
+    const std::optional<QString> session = sessionKey(entry, caller);
     const bool alone = !session || !m_sessions.contains(*session);
     if (session)
         ++m_sessions[*session].calls;
@@ -68,12 +100,25 @@ QCoro::Task<CallAnswer> Dispatcher::run(QString endpoint, QString method, Json a
         if (it != m_sessions.end() && --it->second.calls <= 0 && !it->second.reading)
             m_sessions.erase(it);
     });
-    CallAnswer answer = co_await runLogged(endpoint, method, std::move(arguments), std::move(identity), now, std::move(peer),
+    CallAnswer answer = co_await runLogged(endpoint, method, std::move(arguments), std::move(caller), now, std::move(peer),
                                            alone);
     if (alive.expired())
         co_return answer;
     m_log.debug(QStringLiteral("call %1.%2: %3").arg(endpoint, method).arg(answer.status));
     co_return answer;
+}
+
+std::optional<Identity> Dispatcher::identifyNow(const QString &authorization, Timestamp now, const QString &endpoint,
+                                                const QString &method, std::optional<CallAnswer> &refused) const
+{
+    if (!m_identify)
+        return std::nullopt;
+    try {
+        return m_identify(authorization, now);
+    } catch (...) {
+        refused = answerTo(std::current_exception(), endpoint, method);
+        return std::nullopt;
+    }
 }
 
 Dispatcher::~Dispatcher()
@@ -97,18 +142,18 @@ void Dispatcher::resumeLater(std::vector<std::coroutine_handle<>> waiters)
             Qt::QueuedConnection);
 }
 
-QCoro::Task<CallAnswer> Dispatcher::runLogged(QString endpoint, QString method, Json arguments,
-                                              std::optional<Identity> identity, Timestamp now, QHostAddress peer,
-                                              bool mayRead)
+QCoro::Task<CallAnswer> Dispatcher::runLogged(QString endpoint, QString method, Json arguments, Caller caller,
+                                              Timestamp now, QHostAddress peer, bool mayRead)
 {
     const Entry *entry = find(endpoint, method);
     if (!entry)
         co_return CallAnswer{404, {}};
+    std::optional<Identity> &identity = caller.identity;
     if (entry->access == Access::Public)
-        identity.reset();
-    else if (!identity)
+        caller = {};
+    else if (!identity && caller.authorization.isEmpty())
         co_return CallAnswer{401, {}};
-    else if (m_gate) {
+    else if (m_gate && identity) {
         std::optional<CallAnswer> refused;
         try {
             refused = m_gate(*identity, endpoint, method);
@@ -126,14 +171,12 @@ QCoro::Task<CallAnswer> Dispatcher::runLogged(QString endpoint, QString method, 
                                               std::move(peer));
         co_return answer;
     }
-    const std::optional<Uuid> session = identity && entry->access == Access::Session && !entry->prepare
-                                            ? std::optional(identity->sessionId)
-                                            : std::nullopt;
+    const std::optional<QString> session = sessionKey(entry, caller);
     if (entry->reads && !entry->prepare && mayRead) {
         const common::LifetimeToken alive = m_alive.token();
         if (session)
             m_sessions[*session].reading = std::make_shared<SessionRead>();
-        std::optional<CallAnswer> answer = co_await runOnReader(*entry, endpoint, method, arguments, identity, now, peer);
+        std::optional<CallAnswer> answer = co_await runOnReader(*entry, endpoint, method, arguments, caller, now, peer);
         if (alive.expired())
             co_return CallAnswer{503, "The server is stopping"};
         if (session) {
@@ -174,7 +217,7 @@ QCoro::Task<CallAnswer> Dispatcher::runLogged(QString endpoint, QString method, 
     std::exception_ptr failed;
     try {
         // Copies, not moves: a batch that lost its database connection runs its calls once more.
-        co_await m_batch.join([&] { answer = runPrepared(*entry, endpoint, method, arguments, identity, now, peer, prepared); });
+        co_await m_batch.join([&] { answer = runPrepared(*entry, endpoint, method, arguments, caller, now, peer, prepared); });
     } catch (...) {
         failed = std::current_exception();
     }
@@ -214,19 +257,31 @@ std::optional<CallAnswer> Dispatcher::failureAnswer(const std::exception_ptr &er
 }
 
 CallAnswer Dispatcher::runPrepared(const Entry &entry, const QString &endpoint, const QString &method,
-                                   const Json &arguments, std::optional<Identity> identity, Timestamp now,
-                                   const QHostAddress &peer, std::any prepared)
+                                   const Json &arguments, const Caller &caller, Timestamp now, const QHostAddress &peer,
+                                   std::any prepared)
 {
     // Outside a batch (a read on a reader thread) a call that lost its connection runs once more
     // on a new one; inside, the batch runs again as a whole (call_batch.h).
     for (bool mayRetry = !m_database.busy();; mayRetry = false) {
-        CallContext context(identity, now, peer, prepared);
+        std::optional<CallContext> context;
+        std::optional<CallAnswer> refused;
         Json result;
         std::optional<CallFailure> committedFailure;
         try {
             m_database.transaction([&] {
+                std::optional<Identity> identity = caller.identity;
+                if (!caller.authorization.isEmpty()) {
+                    identity = m_identify(caller.authorization, now);
+                    if (!identity) {
+                        refused = CallAnswer{401, {}};
+                        return;
+                    }
+                    if (m_gate && (refused = m_gate(*identity, endpoint, method)))
+                        return;
+                }
+                context.emplace(std::move(identity), now, peer, prepared);
                 try {
-                    result = entry.handler(context, arguments);
+                    result = entry.handler(*context, arguments);
                 } catch (const CallFailure &failure) {
                     if (!failure.keepsWrites())
                         throw;
@@ -240,7 +295,9 @@ CallAnswer Dispatcher::runPrepared(const Entry &entry, const QString &endpoint, 
         } catch (...) {
             return *failureAnswer(std::current_exception(), endpoint, method, m_log);
         }
-        publish(context);   // a failure that keeps its writes may have ended a session
+        if (refused)
+            return *refused;
+        publish(*context);   // a failure that keeps its writes may have ended a session
         if (committedFailure)
             return {committedFailure->status(), committedFailure->body(), {}, committedFailure->delay()};
         return {200, QByteArray::fromStdString(common::writeJson(result))};
@@ -263,14 +320,14 @@ void Dispatcher::publish(const CallContext &context)
 
 QCoro::Task<std::optional<CallAnswer>> Dispatcher::runOnReader(const Entry &entry, const QString &endpoint,
                                                                 const QString &method, const Json &arguments,
-                                                                const std::optional<Identity> &identity, Timestamp now,
+                                                                const Caller &caller, Timestamp now,
                                                                 const QHostAddress &peer)
 {
     const common::LifetimeToken alive = m_alive.token();
     std::optional<CallAnswer> answer;
     std::exception_ptr failed;
     try {
-        co_await m_readers.run([&] { answer = runPrepared(entry, endpoint, method, arguments, identity, now, peer, {}); });
+        co_await m_readers.run([&] { answer = runPrepared(entry, endpoint, method, arguments, caller, now, peer, {}); });
     } catch (const WriteOnReader &) {
         // It writes after all, or no reader's connection could be had: nothing was written, and
         // the write lane runs it.

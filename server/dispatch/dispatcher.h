@@ -98,7 +98,13 @@ public:
     [[nodiscard]] const Entry *find(const QString &endpoint, const QString &method) const;
     [[nodiscard]] bool implements(std::string_view endpoint, std::string_view method) const;
 
-    // Asked before every call that needs a session: an answer refuses the call with it.
+    // The identity a call's authorisation header names; none for a forged, expired or blocked
+    // token. Asked inside the call's own transaction (on a reader thread for a read), so that a
+    // read costs the event loop no round trip of its own.
+    using Identifier = std::function<std::optional<Identity>(const QString &authorization, Timestamp now)>;
+    void setIdentifier(Identifier identify) { m_identify = std::move(identify); }
+    // Asked before every call that needs a session: an answer refuses the call with it. Runs
+    // where the identifier does.
     using SessionGate = std::function<std::optional<CallAnswer>(const Identity &who, const QString &endpoint, const QString &method)>;
     void setSessionGate(SessionGate gate) { m_gate = std::move(gate); }
 
@@ -118,21 +124,38 @@ public:
     // A call completes once the batch of calls it ran in is on disk (after its preparation, if any).
     QCoro::Task<CallAnswer> run(QString endpoint, QString method, Json arguments, std::optional<Identity> identity,
                                 Timestamp now, QHostAddress peer = {});
+    // The same for a caller known by its authorisation header, identified by the identifier.
+    QCoro::Task<CallAnswer> run(QString endpoint, QString method, Json arguments, QString authorization, Timestamp now,
+                                QHostAddress peer = {});
 
     // The answer to a failure that happened before the call reached the dispatcher (reading the
     // session of its token): 503 while the database cannot be reached, 500 otherwise.
     [[nodiscard]] CallAnswer answerTo(const std::exception_ptr &error, const QString &endpoint, const QString &method) const;
 
 private:
+    // Who makes a call: known already (a call with a preparation or of steps, identified before
+    // it waits for anything), or the token to identify inside the call's transaction.
+    struct Caller
+    {
+        std::optional<Identity> identity;
+        QString authorization;   // set while the identity is still to be found
+    };
+    // Identifies the caller now, on the event loop: none when the call is answered with `refused`.
+    [[nodiscard]] std::optional<Identity> identifyNow(const QString &authorization, Timestamp now, const QString &endpoint,
+                                                      const QString &method, std::optional<CallAnswer> &refused) const;
+    QCoro::Task<CallAnswer> runCall(QString endpoint, QString method, Json arguments, Caller caller, Timestamp now,
+                                    QHostAddress peer);
+    // What a session's calls are kept in order by; none for a call outside that order.
+    [[nodiscard]] static std::optional<QString> sessionKey(const Entry *entry, const Caller &caller);
     // mayRead: nothing else of the call's session is under way, so a read may run on a reader.
-    QCoro::Task<CallAnswer> runLogged(QString endpoint, QString method, Json arguments, std::optional<Identity> identity,
-                                      Timestamp now, QHostAddress peer, bool mayRead);
+    QCoro::Task<CallAnswer> runLogged(QString endpoint, QString method, Json arguments, Caller caller, Timestamp now,
+                                      QHostAddress peer, bool mayRead);
     CallAnswer runPrepared(const Entry &entry, const QString &endpoint, const QString &method, const Json &arguments,
-                           std::optional<Identity> identity, Timestamp now, const QHostAddress &peer, std::any prepared);
+                           const Caller &caller, Timestamp now, const QHostAddress &peer, std::any prepared);
     // A read on a reader thread; none when it turned out to write, and must go to the write lane.
     QCoro::Task<std::optional<CallAnswer>> runOnReader(const Entry &entry, const QString &endpoint, const QString &method,
-                                                       const Json &arguments, const std::optional<Identity> &identity,
-                                                       Timestamp now, const QHostAddress &peer);
+                                                       const Json &arguments, const Caller &caller, Timestamp now,
+                                                       const QHostAddress &peer);
     QCoro::Task<CallAnswer> runSteps(StepsHandler handler, const QString &endpoint, const QString &method,
                                      const Json &arguments, std::optional<Identity> identity, Timestamp now,
                                      QHostAddress peer);
@@ -152,7 +175,7 @@ private:
     };
     static void resumeLater(std::vector<std::coroutine_handle<>> waiters);
     // Awaitable: resumes once the session's read on a reader thread, if any, is answered.
-    [[nodiscard]] auto readOf(const Uuid &session)
+    [[nodiscard]] auto readOf(const QString &session)
     {
         struct Awaiter
         {
@@ -172,12 +195,15 @@ private:
     ServerLog &m_log;
     std::map<std::pair<QString, QString>, Entry> m_entries;
     std::function<void(const CallContext &)> m_committed;
+    Identifier m_identify;
     SessionGate m_gate;
     std::set<std::pair<QString, QString>> m_failNext;
     std::set<std::pair<QString, QString>> m_failing;
     CallBatch m_batch;
     ReaderPool m_readers;
-    std::map<Uuid, SessionCalls> m_sessions;   // by session id, while calls of it are under way
+    // By the session's id, or its token (a session has one at a time) while it is still to be
+    // identified, while calls of it are under way.
+    std::map<QString, SessionCalls> m_sessions;
     common::LifetimeGuard m_alive;   // a preparation or a batch may outlive the dispatcher
 };
 

@@ -12,7 +12,7 @@
 namespace brevadine::server {
 
 ReaderPool::ReaderPool(Database &database, int threads)
-    : m_database(database), m_size(threads > 0 ? threads : std::clamp(QThread::idealThreadCount() - 1, 1, 6))
+    : m_database(database), m_size(threads > 0 ? threads : std::clamp(QThread::idealThreadCount() - 1, 1, 12))
 {
 }
 

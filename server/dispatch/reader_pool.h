@@ -27,7 +27,9 @@ class ReaderPool
     using Waiting = WaitingCall;
 
 public:
-    // The threads start with the first read; 0 threads: one fewer than the machine's cores, at most 6.
+    // The threads start with the first read; 0 threads: one fewer than the machine's cores, at
+    // most 12. A draft's tree read is mostly decoding and encoding on its reader, so the readers
+    // are what uses the cores.
     explicit ReaderPool(Database &database, int threads = 0);
     // Lets the reads that run end, drops those still queued; every caller still waiting resumes
     // later from the event loop with StorageError, so its owner must check its own lifetime first.

@@ -178,7 +178,14 @@ Draft withTree(const RecordStore &records, Draft draft)
         return draft;
     return records.cached<Draft>(draft.id, *place->projectId, [&] {
         Draft tree = records.find<Draft>(draft.id).value_or(draft);
-        tree.chapters = childTrees<Chapter>(records, draft.id);
+        // All the draft's scenes at once: a draft of a thousand chapters is two statements, not a thousand.
+        std::map<Uuid, std::vector<Scene>> scenes = records.grandchildren<Scene>(Chapter::kClassName, draft.id);
+        RecordList<Chapter> chapters;
+        for (Chapter &chapter : records.children<Chapter>(draft.id)) {
+            chapter.scenes = RecordList<Scene>(std::move(scenes[chapter.id]));
+            chapters.push_back(std::move(chapter));
+        }
+        tree.chapters = std::move(chapters);
         tree.parts = RecordList<BookPart>(records.children<BookPart>(draft.id));
         return tree;
     });

@@ -189,6 +189,7 @@ void Database::openReader()
     // The database refuses writes on this connection as well, should one get past run().
     QSqlQuery readOnly(reader->db);
     readOnly.exec(readOnlyStatement());
+    ++m_reached;
     const std::unique_lock lock(m_readersLock);
     m_readers[std::this_thread::get_id()] = std::move(reader);
 }
@@ -237,14 +238,19 @@ void Database::fail(Connection &c, const QString &message)
 bool Database::reopen(Connection &c)
 {
     const auto now = std::chrono::steady_clock::now();
-    if (now - c.lastReconnect < kReconnectPause)
+    // Another connection that reached the database since this one last tried tells that it is
+    // back: then a read answered is never followed by a write refused for the pause.
+    const quint64 reached = m_reached;
+    if (now - c.lastReconnect < kReconnectPause && reached == c.reachedSeen)
         return false;
     c.lastReconnect = now;
+    c.reachedSeen = reached;
     c.idleStatements.clear();   // prepared on the connection that went
     ++c.generation;
     c.db.close();
     if (!c.db.open())
         return false;
+    c.reachedSeen = ++m_reached;
     if (c.readsOnly) {
         QSqlQuery readOnly(c.db);
         readOnly.exec(readOnlyStatement());

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <initializer_list>
@@ -146,6 +147,8 @@ public:
     void closeReader();
     // Throws WriteOnReader when the calling thread's connection only reads.
     void requireWriter() const;
+    // Whether the calling thread uses the writing connection.
+    [[nodiscard]] bool onWriter() const { return !current().readsOnly; }
 
     static QString sqliteFileIn(const QString &dataDir);
 
@@ -165,6 +168,7 @@ private:
         bool lost = false;          // gone with the database: made again at its next use
         quint64 generation = 0;     // counts the times it was made again
         std::chrono::steady_clock::time_point lastReconnect{};
+        quint64 reachedSeen = 0;    // m_reached at the last try
     };
     // The calling thread's connection: a reader's own, else the writing one.
     [[nodiscard]] Connection &current() const;
@@ -196,6 +200,7 @@ private:
     bool m_sqlite = true;
     qint64 m_lastMarkSweep = 0;   // commit marks older than an hour are removed now and then
     mutable Connection m_writer;
+    std::atomic<quint64> m_reached{0};   // counts the connections opened: a new one means the database answers
     mutable std::shared_mutex m_readersLock;
     std::map<std::thread::id, std::unique_ptr<Connection>> m_readers;
 };

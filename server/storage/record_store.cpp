@@ -70,6 +70,38 @@ void RecordStore::projectChanged(const std::optional<Uuid> &projectId)
                  {projectId->toString(), version});
 }
 
+bool RecordStore::keepsRows() const
+{
+    return m_db.inTransaction() && m_db.onWriter();
+}
+
+void RecordStore::forgetRowsOfOtherTransactions() const
+{
+    if (m_knownSerial == m_db.transactionSerial())
+        return;
+    m_knownSerial = m_db.transactionSerial();
+    m_knownRows.clear();
+}
+
+const std::optional<RecordStore::KnownRow> *RecordStore::knownRow(const Uuid &id) const
+{
+    if (!keepsRows())
+        return nullptr;
+    forgetRowsOfOtherTransactions();
+    if (const auto it = m_knownRows.find(id); it != m_knownRows.end())
+        return &it->second;
+    Database::Rows query = m_db.run(QStringLiteral("SELECT class_name, owner_id, parent_id, project_id, sort_order, "
+                                                   "search_text, body FROM records WHERE id = ?"),
+                                    {id.toString()});
+    std::optional<KnownRow> row;
+    if (query.next())
+        row = KnownRow{query.value(0).toString(),
+                       RecordPlace{Uuid::parse(query.value(1).toString()), idOrNone(query.value(2)),
+                                   idOrNone(query.value(3)), query.value(4).toLongLong(), query.value(5).toString()},
+                       readBody(query.value(6))};
+    return &(m_knownRows[id] = std::move(row));
+}
+
 std::any RecordStore::findCached(const Uuid &key, const QString &version) const
 {
     const std::lock_guard lock(m_cacheLock);
@@ -94,30 +126,45 @@ void RecordStore::putJson(std::string_view className, const Uuid &id, const Reco
     projectChanged(place.projectId);
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     const QString bodyText = QString::fromStdString(common::writeJson(body));
-    Database::Rows existing = m_db.run(QStringLiteral("SELECT class_name, project_id FROM records WHERE id = ?"),
-                                  {id.toString()});
-    if (existing.next()) {
-        if (existing.value(0).toString() != text(className))
+    // What is stored under the id now: the class and the project it had.
+    std::optional<std::pair<QString, std::optional<Uuid>>> stored;
+    if (const std::optional<KnownRow> *known = knownRow(id)) {
+        if (*known)
+            stored = std::pair((*known)->className, (*known)->place.projectId);
+    } else {
+        Database::Rows existing = m_db.run(QStringLiteral("SELECT class_name, project_id FROM records WHERE id = ?"),
+                                           {id.toString()});
+        if (existing.next())
+            stored = std::pair(existing.value(0).toString(), idOrNone(existing.value(1)));
+    }
+    if (stored) {
+        if (stored->first != text(className))
             throw StorageError(QStringLiteral("The id %1 belongs to another kind of record").arg(id.toString()));
-        const std::optional<Uuid> formerProject = idOrNone(existing.value(1));
-        existing.finish();
-        if (formerProject != place.projectId)
-            projectChanged(formerProject);
+        if (stored->second != place.projectId)
+            projectChanged(stored->second);
         m_db.run(QStringLiteral("UPDATE records SET owner_id = ?, parent_id = ?, project_id = ?, sort_order = ?, "
                                 "search_text = ?, body = ?, updated_at = ? WHERE id = ?"),
                  {place.ownerId.toString(), optionalId(place.parentId), optionalId(place.projectId), place.sortOrder,
                   place.searchText, bodyText, now, id.toString()});
-        return;
+    } else {
+        m_db.run(QStringLiteral("INSERT INTO records (id, class_name, owner_id, parent_id, project_id, sort_order, "
+                                "search_text, body, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                 {id.toString(), text(className), place.ownerId.toString(), optionalId(place.parentId),
+                  optionalId(place.projectId), place.sortOrder, place.searchText, bodyText, now, now});
     }
-    existing.finish();
-    m_db.run(QStringLiteral("INSERT INTO records (id, class_name, owner_id, parent_id, project_id, sort_order, "
-                            "search_text, body, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-             {id.toString(), text(className), place.ownerId.toString(), optionalId(place.parentId),
-              optionalId(place.projectId), place.sortOrder, place.searchText, bodyText, now, now});
+    if (keepsRows())
+        m_knownRows[id] = KnownRow{text(className), place, std::nullopt};
 }
 
 std::optional<Json> RecordStore::findJson(std::string_view className, const Uuid &id) const
 {
+    if (keepsRows()) {
+        forgetRowsOfOtherTransactions();
+        if (const auto it = m_knownRows.find(id); it != m_knownRows.end() && it->second && !it->second->body)
+            m_knownRows.erase(it);   // written by this call: its stored form is read back
+        const std::optional<KnownRow> &known = *knownRow(id);
+        return known && known->className == text(className) ? known->body : std::nullopt;
+    }
     Database::Rows query = m_db.run(QStringLiteral("SELECT body FROM records WHERE id = ? AND class_name = ?"),
                                {id.toString(), text(className)});
     if (!query.next())
@@ -144,8 +191,24 @@ std::vector<Json> RecordStore::listAllJson(std::string_view className) const
                              {text(className)}));
 }
 
+std::vector<std::pair<Uuid, Json>> RecordStore::listBelowChildrenJson(std::string_view className,
+                                                                      std::string_view childClass,
+                                                                      const Uuid &parentId) const
+{
+    Database::Rows query = m_db.run(QStringLiteral("SELECT parent_id, body FROM records WHERE class_name = ? AND parent_id IN "
+                                                   "(SELECT id FROM records WHERE class_name = ? AND parent_id = ?) "
+                                                   "ORDER BY sort_order, created_at, id"),
+                                    {text(className), text(childClass), parentId.toString()});
+    std::vector<std::pair<Uuid, Json>> rows;
+    while (query.next())
+        rows.emplace_back(Uuid::parse(query.value(0).toString()), readBody(query.value(1)));
+    return rows;
+}
+
 std::optional<RecordPlace> RecordStore::placeOf(const Uuid &id) const
 {
+    if (const std::optional<KnownRow> *known = knownRow(id))
+        return *known ? std::optional((*known)->place) : std::nullopt;
     Database::Rows query = m_db.run(QStringLiteral("SELECT owner_id, parent_id, project_id, sort_order, search_text "
                                               "FROM records WHERE id = ?"),
                                {id.toString()});
@@ -157,6 +220,8 @@ std::optional<RecordPlace> RecordStore::placeOf(const Uuid &id) const
 
 std::optional<QString> RecordStore::classOf(const Uuid &id) const
 {
+    if (const std::optional<KnownRow> *known = knownRow(id))
+        return *known ? std::optional((*known)->className) : std::nullopt;
     Database::Rows query = m_db.run(QStringLiteral("SELECT class_name FROM records WHERE id = ?"), {id.toString()});
     if (!query.next())
         return std::nullopt;
@@ -167,6 +232,8 @@ void RecordStore::removeTree(const Uuid &id)
 {
     if (const std::optional<RecordPlace> place = placeOf(id))
         projectChanged(place->projectId);
+    if (keepsRows())
+        m_knownRows.clear();   // rows at any depth below go
     // Over parent links, each row once even where stored links form a cycle; the caller's
     // transaction makes it all or nothing.
     std::vector<QString> pending{id.toString()};

@@ -58,6 +58,16 @@ public:
     {
         return decodeAll<T>(listJson(T::kClassName, Key::Parent, parentId));
     }
+    // The records of T below each child of class `childClass` of one record (a draft's scenes,
+    // below its chapters) in one statement rather than one per child: by child, in sort order.
+    template<protocol::ProtocolRecord T>
+    [[nodiscard]] std::map<Uuid, std::vector<T>> grandchildren(std::string_view childClass, const Uuid &parentId) const
+    {
+        std::map<Uuid, std::vector<T>> byChild;
+        for (const auto &[child, row] : listBelowChildrenJson(T::kClassName, childClass, parentId))
+            byChild[child].push_back(protocol::Protocol::standard().deserialize<T>(row));
+        return byChild;
+    }
     template<protocol::ProtocolRecord T>
     [[nodiscard]] std::vector<T> ofOwner(const Uuid &ownerId) const
     {
@@ -111,6 +121,10 @@ public:
     [[nodiscard]] std::optional<Json> findJson(std::string_view className, const Uuid &id) const;
     [[nodiscard]] std::vector<Json> listJson(std::string_view className, Key key, const Uuid &value) const;
     [[nodiscard]] std::vector<Json> listAllJson(std::string_view className) const;
+    // (the child's id, the row) in sort order.
+    [[nodiscard]] std::vector<std::pair<Uuid, Json>> listBelowChildrenJson(std::string_view className,
+                                                                           std::string_view childClass,
+                                                                           const Uuid &parentId) const;
 
 private:
     template<typename T>
@@ -122,6 +136,21 @@ private:
             records.push_back(protocol::Protocol::standard().deserialize<T>(row));
         return records;
     }
+
+    // A row as the writing connection's current call has read or written it: a call reads the
+    // same few rows (the record, its place, its parents) several times, and on PostgreSQL each
+    // read is a round trip on the one writing connection. None: the row is known to be absent.
+    struct KnownRow
+    {
+        QString className;
+        RecordPlace place;
+        std::optional<Json> body;   // none when written by this call: read again when asked for
+    };
+    // The writing connection's row, read once per call; null where nothing is kept (a reader
+    // thread, or no transaction).
+    [[nodiscard]] const std::optional<KnownRow> *knownRow(const Uuid &id) const;
+    [[nodiscard]] bool keepsRows() const;
+    void forgetRowsOfOtherTransactions() const;
 
     [[nodiscard]] QString projectVersion(const Uuid &projectId) const;
     void projectChanged(const std::optional<Uuid> &projectId);
@@ -143,6 +172,8 @@ private:
     // Only the writing connection's thread changes versions.
     quint64 m_changedSerial = 0;
     std::set<Uuid> m_changedInTransaction;
+    mutable quint64 m_knownSerial = 0;   // the transaction the rows below are of
+    mutable std::map<Uuid, std::optional<KnownRow>> m_knownRows;
 };
 
 } // namespace brevadine::server

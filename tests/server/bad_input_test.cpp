@@ -116,6 +116,11 @@ INSTANTIATE_TEST_SUITE_P(Calls, BadInput, ::testing::Values(
             "Argument req: Missing required field \"name\""},
     BadCall{"no_token", "/projects", createProjectBody(QStringLiteral("P")), BadCall::Token::None, 401, ""},
     BadCall{"forged_token", "/projects", createProjectBody(QStringLiteral("P")), BadCall::Token::Forged, 401, ""},
+    // A read finds its caller on a reader thread: refused there the same way.
+    BadCall{"no_token_on_a_read", "/projects", R"({"projectId":"00000000-0000-4000-8000-000000000000","method":"getBooksForProject"})",
+            BadCall::Token::None, 401, ""},
+    BadCall{"forged_token_on_a_read", "/projects", R"({"projectId":"00000000-0000-4000-8000-000000000000","method":"getBooksForProject"})",
+            BadCall::Token::Forged, 401, ""},
     BadCall{"another_authors_profile", "/projects", createProjectBody(QStringLiteral("P")), BadCall::Token::Valid, 403, ""},
     BadCall{"malformed_refresh_token", "/jwtRefresh", R"({"refreshToken":"garbage","method":"refreshAccessToken"})",
             BadCall::Token::None, 401, R"({"className":"auth_core.RefreshTokenMalformedException")"}),

@@ -287,6 +287,97 @@ TEST(ServerStorage, AGroupThatCannotCommitWritesNothingOfItAndTheDatabaseGoesOn)
     EXPECT_TRUE(records.find<protocol::AuthorProfile>(later.id));
 }
 
+// The rows a call has read are kept for the rest of that call: it reads back what it wrote, and
+// the next call of the group does not see what a failed one wrote.
+TEST(ServerStorage, ACallReadsWhatItWroteAndNothingOfAFailedCall)
+{
+    const testing::TestStore store;
+    if (store.missing())
+        GTEST_SKIP() << "no PostgreSQL server for this run";
+    QTemporaryDir dir;
+    Database database(dir.path(), store.url());
+    RecordStore records(database);
+    const protocol::Uuid owner = protocol::Uuid::random();
+    protocol::Project project{.name = QStringLiteral("First"), .authorId = owner};
+    const protocol::Project added{.name = QStringLiteral("Added"), .authorId = owner};
+    const auto placeAt = [&](const protocol::Project &of, qint64 sortOrder) {
+        return RecordPlace{.ownerId = owner, .projectId = of.id, .sortOrder = sortOrder};
+    };
+    records.put(project, placeAt(project, 0));
+
+    database.group([&] {
+        database.transaction([&] {
+            EXPECT_EQ(records.find<protocol::Project>(project.id)->name, u"First");
+            project.name = QStringLiteral("Second");
+            records.put(project, placeAt(project, 5));
+            EXPECT_EQ(records.find<protocol::Project>(project.id)->name, u"Second");
+            EXPECT_EQ(records.placeOf(project.id)->sortOrder, 5);
+            EXPECT_FALSE(records.find<protocol::Book>(project.id));   // the id is a project's
+            EXPECT_FALSE(records.placeOf(added.id));
+            records.put(added, placeAt(added, 1));
+            EXPECT_EQ(records.classOf(added.id), u"Project");
+            EXPECT_EQ(records.find<protocol::Project>(added.id)->name, u"Added");
+        });
+        EXPECT_THROW(database.transaction([&] {
+            protocol::Project never = project;
+            never.name = QStringLiteral("Never");
+            records.put(never, placeAt(never, 9));
+            EXPECT_EQ(records.find<protocol::Project>(project.id)->name, u"Never");
+            throw std::runtime_error("the call failed after its write");
+        }),
+                     std::runtime_error);
+        database.transaction([&] {
+            EXPECT_EQ(records.find<protocol::Project>(project.id)->name, u"Second");
+            EXPECT_EQ(records.placeOf(project.id)->sortOrder, 5);
+            records.removeTree(project.id);
+            EXPECT_FALSE(records.find<protocol::Project>(project.id));
+            EXPECT_FALSE(records.placeOf(project.id));
+        });
+    });
+    EXPECT_FALSE(records.find<protocol::Project>(project.id));
+    EXPECT_EQ(records.find<protocol::Project>(added.id)->name, u"Added");
+}
+
+// A draft's scenes below its chapters in one read: by chapter, each in its order, and none of
+// another draft's.
+TEST(ServerStorage, TheRecordsBelowEachChildAreReadByChildInTheirOrder)
+{
+    QTemporaryDir dir;
+    Database database(dir.path(), {});
+    RecordStore records(database);
+    const protocol::Uuid owner = protocol::Uuid::random();
+    const protocol::Uuid draft = protocol::Uuid::random();
+    const protocol::Uuid otherDraft = protocol::Uuid::random();
+    const auto chapterIn = [&](const protocol::Uuid &parent, qint64 sortOrder) {
+        const protocol::Chapter chapter{.draftId = parent, .title = QStringLiteral("C"), .sortOrder = sortOrder};
+        records.put(chapter, RecordPlace{.ownerId = owner, .parentId = parent, .sortOrder = sortOrder});
+        return chapter.id;
+    };
+    const auto sceneIn = [&](const protocol::Uuid &chapter, const QString &title, qint64 sortOrder) {
+        const protocol::Scene scene{.chapterId = chapter, .title = title, .sortOrder = sortOrder};
+        records.put(scene, RecordPlace{.ownerId = owner, .parentId = chapter, .sortOrder = sortOrder});
+    };
+    const protocol::Uuid first = chapterIn(draft, 0);
+    const protocol::Uuid second = chapterIn(draft, 1);
+    const protocol::Uuid elsewhere = chapterIn(otherDraft, 0);
+    sceneIn(first, QStringLiteral("b"), 1);
+    sceneIn(second, QStringLiteral("c"), 0);
+    sceneIn(first, QStringLiteral("a"), 0);
+    sceneIn(elsewhere, QStringLiteral("x"), 0);
+
+    const auto titles = [](const std::vector<protocol::Scene> &scenes) {
+        QStringList list;
+        for (const protocol::Scene &scene : scenes)
+            list.push_back(scene.title);
+        return list;
+    };
+    const std::map<protocol::Uuid, std::vector<protocol::Scene>> below =
+        records.grandchildren<protocol::Scene>(protocol::Chapter::kClassName, draft);
+    EXPECT_EQ(below.size(), 2U);
+    EXPECT_EQ(titles(below.at(first)), QStringList({"a", "b"}));
+    EXPECT_EQ(titles(below.at(second)), QStringList({"c"}));
+}
+
 TEST(ServerStorage, RemovingARecordRemovesEverythingBelowIt)
 {
     QTemporaryDir dir;
