@@ -119,6 +119,23 @@ TEST_F(DocumentEditorView, TypingInTwoScenesReachesTheServerWithTheirCounts)
     EXPECT_TRUE(finish(view->state().saveAll()));
 }
 
+// A scene added to a chapter that is open (from the tree, or by another device) arrives with the
+// chapter's refresh: it loads and takes the author's typing like the others.
+TEST_F(DocumentEditorView, ASceneAddedToTheOpenChapterTakesTyping)
+{
+    openView();
+    const Scene added = *finish(author->client->projects.createScene(NewSceneRequest{.chapterId = chapter.id, .name = QStringLiteral("Harbour")}));
+    scenes.push_back(added.id);
+    chapter.scenes->push_back(added);
+    DocumentEditorInputs inputs{.chapter = chapter, .tabId = QStringLiteral("chapter-tab")};
+    view->setInputs(std::move(inputs));   // the chapter's refresh, as the workspace hands it on
+    ASSERT_TRUE(spinUntil([&] { return view->sceneEditor(added.id) && view->state().isLoaded(added.id); }));
+    typeInto(added.id, QStringLiteral("Boats knocked together."));
+    EXPECT_EQ(textOf(view->state(), added.id), QStringLiteral("Boats knocked together.\n"));
+    EXPECT_TRUE(finish(view->state().saveAll()));
+    EXPECT_EQ(serverText(added.id), deltaOf(QStringLiteral("Boats knocked together.")));
+}
+
 // The window's pixels as the window system has them against a whole paint of the same state.
 bool showsAWholePaint(QWidget &window)
 {

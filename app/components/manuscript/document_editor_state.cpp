@@ -195,6 +195,7 @@ void DocumentEditorState::setInputs(DocumentEditorInputs inputs)
         applyReadOnly(*scene);
     watchWorldNodes();
     if (sameTarget) {
+        loadShownScenes();   // a scene added to the chapter meanwhile gets its text and takes typing
         notifyChanged();
         return;
     }
