@@ -158,7 +158,7 @@ QWidget *NameGeneratorScreen::buildControls()
     header->addWidget(m_back);
     auto *title = new QLabel(tr("Name Generator"), pane);
     title->setObjectName(QStringLiteral("toolTitle"));
-    title->setFont(displayFont(22));
+    title->setFont(displayFont(20));
     title->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(QColor::fromRgba(colors.inkBlack))));
     header->addWidget(title);
     header->addStretch();
