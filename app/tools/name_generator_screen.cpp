@@ -737,8 +737,8 @@ QCoro::Task<> NameGeneratorScreen::fileQueuedNames()
         const PendingName next = m_toFile.front();
         m_toFile.pop_front();
         co_await fileName(next.name, next.type);
-        if (!self)
-            co_return;
+        if (!stillShown(self))
+            co_return;   // the names still waiting go with the screen
     }
     m_filing = false;
 }
