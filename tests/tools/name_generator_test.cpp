@@ -21,6 +21,8 @@
 
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -74,6 +76,12 @@ protected:
     {
         finish(apiKeysProvider.notifier(*container).saveLocalConnection(AiPlatform::lmStudio, fake.baseUrl() + QStringLiteral("/v1/"),
                                                                         QStringLiteral("local-model"), std::nullopt, false, true, std::nullopt));
+    }
+    // How often the server was asked for the history, from its log of calls.
+    qsizetype historyReads() const
+    {
+        QFile log(QDir(dir.path()).filePath(QStringLiteral("server.log")));
+        return log.open(QIODevice::ReadOnly) ? log.readAll().count("call nameGenerator.getHistory:") : -1;
     }
     Uuid projectId() { return serverTree()->id; }
     std::vector<WorldNode> serverNodes() { return finish(author->client->world.getAllNodes(projectId())); }
@@ -267,6 +275,24 @@ TEST_F(NameGeneratorTest, ALocalRunIsRecordedAndTheHistoryRestoresAndDeletesRuns
     ASSERT_TRUE(spinUntil([&] { return screen->history().size() == 1; }));
     ASSERT_EQ(serverHistory().size(), 1u);
     EXPECT_EQ(serverHistory().front().nameType, u"Place");
+    EXPECT_EQ(screen->historyTiles().size(), 1u);
+}
+
+TEST_F(NameGeneratorTest, AHistoryReadWhileOneRunsIsDropped)
+{
+    NameGeneratorScreen *screen = openGenerator();
+    fake.answerNext(kChat, Answer::chat(kNames));
+    generate(screen);
+    const qsizetype before = historyReads();
+    ASSERT_GE(before, 1) << "the run read the history";
+    // Opened, closed and opened again before any answer: the second opening asks nothing.
+    pressKey(in<QPushButton>(screen, "historyToggle"));
+    ASSERT_TRUE(screen->isHistoryLoading());
+    pressKey(in<QPushButton>(screen, "historyClose"));
+    pressKey(in<QPushButton>(screen, "historyToggle"));
+    EXPECT_EQ(in<QStackedWidget>(screen, "historyBody")->currentWidget()->objectName(), u"historyLoading");
+    ASSERT_TRUE(spinUntil([&] { return !screen->isHistoryLoading(); }));
+    EXPECT_EQ(historyReads(), before + 1);
     EXPECT_EQ(screen->historyTiles().size(), 1u);
 }
 
