@@ -14,6 +14,7 @@
 #include "app/theme/theme_fonts.h"
 #include "app/tools/ai_editor_cards.h"
 #include "app/tools/tool_fonts.h"
+#include "app/tools/tool_views.h"
 #include "app/writing_aids/text_rules.h"
 #include "common/icons/icon.h"
 #include "protocol/client/call_errors.h"
@@ -40,73 +41,9 @@ using protocol::AiPlatform;
 namespace {
 
 constexpr int kInputPaneWidth = 420;
-constexpr qsizetype kShownErrorChars = 2000;   // of a failure's text, which may quote a whole reply
 constexpr qint64 kReviewTokens = 4096;
 
 enum OutputPage { loadingPage, errorPage, emptyPage, resultsPage };
-
-QColor primaryColor(ProviderContainer &container)
-{
-    return BrevadineTheme::lightEditorial(container.read(accentColorProvider), container.read(brevadineColorsProvider)).primary;
-}
-
-QLabel *styledLabel(const QString &text, const QString &style, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setStyleSheet(style);
-    return label;
-}
-
-QLabel *sectionLabel(const QString &text, const BrevadineColors &colors, QWidget *parent)
-{
-    return styledLabel(text.toUpper(), QStringLiteral("font-size: 10px; font-weight: 800; letter-spacing: 0.8px; color: %1;")
-                                           .arg(cssColor(QColor::fromRgba(colors.softInk))),
-                       parent);
-}
-
-QString filledButtonStyle(const QColor &primary)
-{
-    return QStringLiteral("QPushButton { border: none; border-radius: 10px; padding: 10px 16px; font-weight: 700; color: white; background: %1; outline: none; }"
-                          "QPushButton:disabled { background: %2; color: rgba(255, 255, 255, 200); }"
-                          "QPushButton:focus { border: 2px solid %3; }")
-        .arg(cssColor(primary), cssColor(withOpacity(primary, 0.4)), cssColor(primary.darker(150)));
-}
-
-QString outlinedButtonStyle(const QColor &primary)
-{
-    return QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 10px; padding: 9px 16px; font-weight: 600; color: %2; background: transparent; outline: none; }"
-                          "QPushButton:disabled { border-color: %3; color: %3; }"
-                          "QPushButton:focus { border-width: 2px; }")
-        .arg(cssColor(withOpacity(primary, 0.6)), cssColor(primary), cssColor(QColor(0, 0, 0, 60)));
-}
-
-QString chipStyle(const QColor &primary, bool on)
-{
-    return on ? QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 12px; padding: 5px 12px; background: %1; color: white; font-weight: 600; outline: none; }"
-                               "QPushButton:focus { border: 2px solid %2; }")
-                    .arg(cssColor(primary), cssColor(primary.darker(150)))
-              : QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 12px; padding: 5px 12px; background: white; color: %2; outline: none; }"
-                               "QPushButton:focus { border: 2px solid %2; }")
-                    .arg(cssColor(QColor(0, 0, 0, 40)), cssColor(primary));
-}
-
-// A failure as the error view shows it: the "Exception: " form for failures raised with a plain
-// message, the client's own text for server and transport failures; never longer than a bound.
-QString failureText(const std::exception_ptr &failure)
-{
-    QString text;
-    try {
-        std::rethrow_exception(failure);
-    } catch (const AiReplyFormatError &plain) {
-        text = QStringLiteral("Exception: ") + QString::fromUtf8(plain.what());
-    } catch (const LocalLlmError &plain) {
-        text = QStringLiteral("Exception: ") + QString::fromUtf8(plain.what());
-    } catch (...) {
-        text = protocol::errorText(failure);
-    }
-    return cutWithEllipsis(text, kShownErrorChars);
-}
 
 } // namespace
 
@@ -155,7 +92,7 @@ AiEditorScreen::AiEditorScreen(ProviderContainer &container, std::function<void(
 QWidget *AiEditorScreen::buildInputPane()
 {
     const BrevadineColors colors = m_container.read(brevadineColorsProvider);
-    const QColor primary = primaryColor(m_container);
+    const QColor primary = toolPrimaryColor(m_container);
     const QColor ink = QColor::fromRgba(colors.ink);
     auto *pane = new QWidget(this);
     pane->setObjectName(QStringLiteral("aiEditorInput"));
@@ -279,7 +216,7 @@ QWidget *AiEditorScreen::buildOutputPages()
     const BrevadineColors colors = m_container.read(brevadineColorsProvider);
     const QColor soft = QColor::fromRgba(colors.softInk);
     const QColor ink = QColor::fromRgba(colors.ink);
-    const QColor primary = primaryColor(m_container);
+    const QColor primary = toolPrimaryColor(m_container);
     m_output = new QStackedWidget(this);
     m_output->setObjectName(QStringLiteral("aiEditorOutput"));
 
@@ -479,7 +416,7 @@ void AiEditorScreen::refreshInput()
     m_analyze->setIcon(m_loading ? QIcon() : QIcon(common::Icon("auto_fix_high", Qt::white, 18, common::DisabledLook::Same)));
     m_analyzeSpinner->setVisible(m_loading);
     m_analyzeSpinner->move(16, (m_analyze->height() - m_analyzeSpinner->height()) / 2);
-    const QColor primary = primaryColor(m_container);
+    const QColor primary = toolPrimaryColor(m_container);
     for (QPushButton *chip : m_focusChips) {
         const bool on = m_focusAreas.contains(chip->text());
         chip->setChecked(on);
@@ -533,7 +470,7 @@ void AiEditorScreen::buildResults()
     column->setContentsMargins(0, 12, 8, 24);
     column->setSpacing(12);
     if (m_stats && !m_stats->isEmpty())
-        column->addWidget(new StyleReportCard(*m_stats, colors, primaryColor(m_container), content));
+        column->addWidget(new StyleReportCard(*m_stats, colors, toolPrimaryColor(m_container), content));
     m_cards.clear();
     for (size_t i = 0; i < m_suggestions.size(); ++i) {
         auto *card = new SuggestionCard(m_suggestions[i], colors, [this, i] { applySuggestion(i); }, content);
@@ -552,7 +489,7 @@ void AiEditorScreen::buildResults()
 
 void AiEditorScreen::buildFilterChips()
 {
-    const QColor primary = primaryColor(m_container);
+    const QColor primary = toolPrimaryColor(m_container);
     auto *row = new QWidget;
     row->setObjectName(QStringLiteral("filterChipRow"));
     auto *line = new QHBoxLayout(row);
@@ -665,7 +602,7 @@ QCoro::Task<> AiEditorScreen::analyze()
         }
         review = EditorReview::fromJsonText(json);
     } catch (...) {
-        failure = failureText(std::current_exception());
+        failure = toolFailureText(std::current_exception());
     }
     if (!self)
         co_return;   // the author left: the review has nowhere to go

@@ -5,6 +5,8 @@
 #include "app/local/connectivity.h"
 #include "app/theme/theme_fonts.h"
 #include "app/tools/ai_editor_screen.h"
+#include "app/tools/manuscript_analysis_screen.h"
+#include "app/tools/name_generator_screen.h"
 #include "app/tools/tool_cards.h"
 #include "common/icons/icon.h"
 
@@ -18,6 +20,8 @@ namespace brevadine::app {
 namespace {
 
 const QString kAiEditor = QStringLiteral("AI Editor");
+const QString kNameGenerator = QStringLiteral("Name Generator");
+const QString kManuscriptAnalysis = QStringLiteral("Manuscript Analysis");
 
 // The page of a tool whose screen is not built yet: its title, a line that says so, and the way back.
 class ToolPendingScreen : public QWidget
@@ -75,8 +79,15 @@ void ToolsSection::handleToolTap(const QString &title)
     if (!readIsOnline(m_container) || m_screen)
         return;
     const auto back = [this] { closeTool(); };
-    QWidget *screen = title == kAiEditor ? static_cast<QWidget *>(new AiEditorScreen(m_container, back, this))
-                                         : new ToolPendingScreen(title, back, this);
+    QWidget *screen = nullptr;
+    if (title == kAiEditor)
+        screen = new AiEditorScreen(m_container, back, this);
+    else if (title == kNameGenerator)
+        screen = new NameGeneratorScreen(m_container, back, this);
+    else if (title == kManuscriptAnalysis)
+        screen = new ManuscriptAnalysisScreen(m_container, back, this);
+    else
+        screen = new ToolPendingScreen(title, back, this);
     m_openTool = title;
     m_screen = screen;
     m_stack->addWidget(screen);

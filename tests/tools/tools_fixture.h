@@ -35,19 +35,22 @@ protected:
         QApplication::processEvents();
         return tools;
     }
-    // The AI Editor opened from its card with the keyboard, once the statuses and choices are in.
-    AiEditorScreen *openEditor()
+    // The tool of that title opened from its card with the keyboard, once the statuses and
+    // choices are in.
+    template<typename Screen>
+    Screen *openTool(const QString &title)
     {
         if (!tools)
             showTools();
         EXPECT_TRUE(spinUntil([&] { return container->read(apiKeysProvider).hasData() && container->read(toolPlatformPrefsProvider).hasData(); }));
-        ToolCard *card = tools->landing()->card(QStringLiteral("AI Editor"));
+        ToolCard *card = tools->landing()->card(title);
         card->setFocus();
         QTest::keyClick(card, Qt::Key_Return);
-        auto *screen = qobject_cast<AiEditorScreen *>(tools->toolScreen());
+        auto *screen = qobject_cast<Screen *>(tools->toolScreen());
         EXPECT_NE(screen, nullptr);
         return screen;
     }
+    AiEditorScreen *openEditor() { return openTool<AiEditorScreen>(QStringLiteral("AI Editor")); }
     // Typed key by key; a text the test keyboard has no keys for (line breaks, dashes) is pasted.
     static void typeExcerpt(AiEditorScreen *screen, const QString &text)
     {

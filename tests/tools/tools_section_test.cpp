@@ -89,13 +89,13 @@ TEST_F(ToolsSectionTest, GoingBackShowsTheLandingPageAndReopeningStartsAfresh)
 
     pressKey(again->backButton());
     // The tools still to come open a page that says so, with the same way back.
-    for (const QString &title : {QStringLiteral("Name Generator"), QStringLiteral("Cover Art Generator"), QStringLiteral("Manuscript Analysis")}) {
+    for (const QString &title : {QStringLiteral("Cover Art Generator")}) {
         ToolCard *card = tools->landing()->card(title);
         card->setFocus();
         QTest::keyClick(card, Qt::Key_Space);
         ASSERT_EQ(tools->openTool(), title);
         EXPECT_EQ(tools->toolScreen()->findChild<QLabel *>(QStringLiteral("toolPendingText"))->text(), title + QStringLiteral(" is not available yet."));
-        if (title == kTitles.front())
+        if (title == kTitles.at(1))
             shootWindow(QStringLiteral("tools-03-not-built-yet"));
         pressKey(tools->toolScreen()->findChild<QToolButton *>(QStringLiteral("toolBack")));
         EXPECT_TRUE(tools->openTool().isEmpty());
