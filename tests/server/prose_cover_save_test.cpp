@@ -24,6 +24,8 @@ class ProseCoverSave : public ServerFixture
 protected:
     ProseCoverSave()
     {
+        if (!server)
+            return;   // no database for this run: SetUp skips the test
         ann = registerAuthor(QStringLiteral("ann@example.com"));
         const Project project = finish(ann->client->projects.createProject(NewProjectRequest{.authorProfile = ann->profile, .name = QStringLiteral("P")}));
         book = finish(ann->client->projects.createBook(NewBookRequest{.project = project, .title = QStringLiteral("The Frost")}));
