@@ -1,7 +1,7 @@
 // app/comic_studio/comic_book_studio.cpp
 #include "app/comic_studio/comic_book_studio.h"
 
-#include "app/comic_studio/comic_spread_view.h"
+#include "app/comic_studio/comic_canvas.h"
 #include "app/comic_studio/comic_studio_toolbar.h"
 #include "app/state/creative_state.h"
 #include "app/state/visual_books.h"
@@ -166,9 +166,9 @@ QWidget *LoadedComicBookStudio::buildCanvasArea()
     centre->addStretch(1);
     centre->addWidget(first, 0, Qt::AlignCenter);
     centre->addStretch(1);
-    m_spreadView = new ComicSpreadView(*m_state, area);
+    m_canvas = new ComicCanvas(*m_state, theme, area);
     m_canvasPages->addWidget(empty);
-    m_canvasPages->addWidget(m_spreadView);
+    m_canvasPages->addWidget(m_canvas);
     return area;
 }
 
@@ -225,7 +225,7 @@ void LoadedComicBookStudio::refresh()
         m_bannerButton->setText(m_state->autosave().hasConflict() ? tr("Resolve") : tr("Retry"));
     }
     m_canvasPages->setCurrentIndex(m_state->currentSpread() ? 1 : 0);
-    m_spreadView->update();
+    m_canvas->update();
     // Whether a page is selected, without decoding it: the decode is for the panel that shows it.
     bool pageSelected = false;
     if (const std::optional<Uuid> &pageId = m_state->selectedPageId())

@@ -19,7 +19,7 @@ class QStackedLayout;
 
 namespace brevadine::app {
 
-class ComicSpreadView;
+class ComicCanvas;
 class ComicStudioToolbar;
 class CreativeGoalsPanel;
 class EditorRightToolbar;
@@ -39,7 +39,7 @@ public:
     [[nodiscard]] ComicStudioToolbar *toolbar() const { return m_toolbar; }
     [[nodiscard]] EditorRightToolbar *rightToolbar() const { return m_right; }
     [[nodiscard]] QWidget *banner() const { return m_banner; }
-    [[nodiscard]] ComicSpreadView *spreadView() const { return m_spreadView; }
+    [[nodiscard]] ComicCanvas *canvas() const { return m_canvas; }
 
     // WorkspaceDirtyAware
     [[nodiscard]] bool hasUnsavedChanges() const override { return m_state->hasUnsavedChanges(); }
@@ -66,7 +66,7 @@ private:
     QLabel *m_bannerText = nullptr;
     QPushButton *m_bannerButton = nullptr;
     QStackedLayout *m_canvasPages = nullptr;
-    ComicSpreadView *m_spreadView = nullptr;
+    ComicCanvas *m_canvas = nullptr;
     EditorRightToolbar *m_right = nullptr;
     QWidget *m_goals = nullptr;
     QLabel *m_goalsLoading = nullptr;
