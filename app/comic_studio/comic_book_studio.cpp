@@ -2,6 +2,10 @@
 #include "app/comic_studio/comic_book_studio.h"
 
 #include "app/comic_studio/comic_canvas.h"
+#include "app/comic_studio/comic_page_rail.h"
+#include "app/comic_studio/comic_panel_inspector.h"
+#include "app/comic_studio/comic_panel_list.h"
+#include "app/comic_studio/comic_reading_order_panel.h"
 #include "app/comic_studio/comic_studio_toolbar.h"
 #include "app/state/creative_state.h"
 #include "app/state/visual_books.h"
@@ -97,6 +101,11 @@ LoadedComicBookStudio::LoadedComicBookStudio(ProviderContainer &container, QPoin
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
+    m_rail = new ComicPageRail(this);
+    connect(m_rail, &ComicPageRail::selectSpread, this, [this](const ComicBookSpread &spread) { m_state->selectSpread(spread.id); });
+    connect(m_rail, &ComicPageRail::addSpread, this, [this] { m_state->addSpread(); });
+    connect(m_rail, &ComicPageRail::reorderSpreads, this, [this](const ComicSpreads &spreads) { m_state->reorderSpreads(spreads); });
+    row->addWidget(m_rail);
     row->addWidget(main, 1);
     row->addWidget(m_right);
 
@@ -177,16 +186,34 @@ void LoadedComicBookStudio::buildRightPanels()
     m_goals = panelBody("comicGoalsPanel", this);
     m_goalsLoading = centredHint(tr("Loading goals…"), "comicGoalsLoading", m_goals);
     m_goals->layout()->addWidget(m_goalsLoading);
+    QWidget *panelsBody = panelBody("comicPanelsPanel", this);
+    m_panelList = new ComicPanelList(panelsBody);
+    m_panelInspector = new ComicPanelInspector(panelsBody);
+    panelsBody->layout()->addWidget(m_panelList);
+    panelsBody->layout()->addWidget(m_panelInspector);
+    qobject_cast<QVBoxLayout *>(panelsBody->layout())->addStretch(1);
+    connect(m_panelList, &ComicPanelList::selectPanel, this, [this](const ComicPanel &panel) { m_state->selectPanel(panel.id); });
+    connect(m_panelList, &ComicPanelList::deletePanel, this, [this](const ComicPanel &panel) { m_state->deletePanel(panel); });
+    connect(m_panelInspector, &ComicPanelInspector::checkpointRequested, this, [this] { m_state->checkpoint(); });
+    connect(m_panelInspector, &ComicPanelInspector::changed, this, [this](const comic_books::ComicPanelData &panel) { m_state->updatePanelData(panel); });
+    connect(m_panelInspector, &ComicPanelInspector::committed, this, [this] { m_state->changed(); });
+    connect(m_panelInspector, &ComicPanelInspector::deleteRequested, this, [this] {
+        if (const ComicPanel *panel = m_state->selectedPanel())
+            m_state->deletePanel(*panel);
+    });
     QWidget *order = panelBody("comicOrderPanel", this);
     m_orderHint = centredHint(tr("Select a page."), "comicOrderHint", order);
     order->layout()->addWidget(m_orderHint);
+    m_orderPanel = new ComicReadingOrderPanel(order);
+    order->layout()->addWidget(m_orderPanel);
+    connect(m_orderPanel, &ComicReadingOrderPanel::changed, this, [this](const comic_books::ComicPageData &page) { m_state->updateReadingOrder(page); });
     QWidget *selection = panelBody("comicSelectionPanel", this);
     m_selectionHint = centredHint(tr("Select an element."), "comicSelectionHint", selection);
     selection->layout()->addWidget(m_selectionHint);
     // The panel list, the art library and the lettering tools fill their panels in later steps.
     std::vector<EditorRightToolbarPanel> panels{
         {QStringLiteral("goals"), tr("Goals & Insights"), QStringLiteral("insights_rounded"), m_goals},
-        {QStringLiteral("panels"), tr("Panels"), QStringLiteral("dashboard_outlined"), panelBody("comicPanelsPanel", this)},
+        {QStringLiteral("panels"), tr("Panels"), QStringLiteral("dashboard_outlined"), panelsBody},
         {QStringLiteral("art"), tr("Art"), QStringLiteral("image_outlined"), panelBody("comicArtPanel", this)},
         {QStringLiteral("lettering"), tr("Lettering"), QStringLiteral("format_size_rounded"), panelBody("comicLetteringPanel", this)},
         {QStringLiteral("order"), tr("Order"), QStringLiteral("format_list_numbered_rounded"), order},
@@ -232,6 +259,16 @@ void LoadedComicBookStudio::refresh()
         for (const ComicBookSpread &spread : m_state->spreads())
             pageSelected = pageSelected || std::ranges::find(*spread.pages, *pageId, &ComicBookPage::id) != spread.pages->end();
     m_orderHint->setVisible(!pageSelected);
+    m_orderPanel->setVisible(pageSelected);
+    if (pageSelected)
+        if (const std::optional<comic_books::ComicPageData> page = m_state->selectedPageData())
+            m_orderPanel->setPage(*page);
+    m_rail->setSpreads(m_state->spreads(), m_state->selectedSpreadId());
+    m_panelList->setPage(m_state->currentPage(), m_state->selectedPanelId());
+    const std::optional<comic_books::ComicPanelData> panel = m_state->selectedPanelData();
+    m_panelInspector->setVisible(panel.has_value());
+    if (panel)
+        m_panelInspector->setPanel(*panel);
     m_selectionHint->setVisible(m_state->selectedElement() == nullptr);
 }
 

@@ -20,6 +20,10 @@ class QStackedLayout;
 namespace brevadine::app {
 
 class ComicCanvas;
+class ComicPageRail;
+class ComicPanelInspector;
+class ComicPanelList;
+class ComicReadingOrderPanel;
 class ComicStudioToolbar;
 class CreativeGoalsPanel;
 class EditorRightToolbar;
@@ -40,6 +44,9 @@ public:
     [[nodiscard]] EditorRightToolbar *rightToolbar() const { return m_right; }
     [[nodiscard]] QWidget *banner() const { return m_banner; }
     [[nodiscard]] ComicCanvas *canvas() const { return m_canvas; }
+    [[nodiscard]] ComicPageRail *rail() const { return m_rail; }
+    [[nodiscard]] ComicPanelInspector *panelInspector() const { return m_panelInspector; }
+    [[nodiscard]] ComicReadingOrderPanel *readingOrderPanel() const { return m_orderPanel; }
 
     // WorkspaceDirtyAware
     [[nodiscard]] bool hasUnsavedChanges() const override { return m_state->hasUnsavedChanges(); }
@@ -72,6 +79,10 @@ private:
     QLabel *m_goalsLoading = nullptr;
     CreativeGoalsPanel *m_goalsPanel = nullptr;
     QLabel *m_orderHint = nullptr;
+    ComicPageRail *m_rail = nullptr;
+    ComicPanelList *m_panelList = nullptr;
+    ComicPanelInspector *m_panelInspector = nullptr;
+    ComicReadingOrderPanel *m_orderPanel = nullptr;
     QLabel *m_selectionHint = nullptr;
     Subscription m_progressWatch;
 };
