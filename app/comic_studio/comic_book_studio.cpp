@@ -2,6 +2,8 @@
 #include "app/comic_studio/comic_book_studio.h"
 
 #include "app/comic_studio/comic_canvas.h"
+#include "app/comic_studio/comic_inspector.h"
+#include "app/comic_studio/comic_lettering_tools.h"
 #include "app/comic_studio/comic_page_rail.h"
 #include "app/comic_studio/comic_panel_inspector.h"
 #include "app/comic_studio/comic_panel_list.h"
@@ -210,12 +212,29 @@ void LoadedComicBookStudio::buildRightPanels()
     QWidget *selection = panelBody("comicSelectionPanel", this);
     m_selectionHint = centredHint(tr("Select an element."), "comicSelectionHint", selection);
     selection->layout()->addWidget(m_selectionHint);
+    m_inspector = new ComicInspector(selection);
+    selection->layout()->addWidget(m_inspector);
+    connect(m_inspector, &ComicInspector::checkpointRequested, this, [this] { m_state->checkpoint(); });
+    connect(m_inspector, &ComicInspector::changed, this, [this](const comic_books::ComicElementData &element) { m_state->updateElement(element); });
+    connect(m_inspector, &ComicInspector::removeRequested, this, [this] { m_state->removeElement(); });
+    connect(m_inspector, &ComicInspector::ownerChanged, this, [this](const std::optional<QString> &panelId) {
+        m_state->changeElementOwner(panelId ? std::optional(Uuid::parse(*panelId)) : std::nullopt);
+    });
+    connect(m_inspector, &ComicInspector::sendBackward, this, [this] { m_state->moveSelectedElementLayer(-1); });
+    connect(m_inspector, &ComicInspector::bringForward, this, [this] { m_state->moveSelectedElementLayer(1); });
+    QWidget *lettering = panelBody("comicLetteringPanel", this);
+    auto *tools = new ComicLetteringTools(lettering);
+    lettering->layout()->addWidget(tools);
+    connect(tools, &ComicLetteringTools::insert, this, [this](comic_books::ComicElementType type) { m_state->insertElement(type); });
+    connect(tools, &ComicLetteringTools::placeScriptLine, this, [this](comic_books::ComicElementType type, const QString &text) {
+        m_state->insertElement(type, std::nullopt, text);
+    });
     // The panel list, the art library and the lettering tools fill their panels in later steps.
     std::vector<EditorRightToolbarPanel> panels{
         {QStringLiteral("goals"), tr("Goals & Insights"), QStringLiteral("insights_rounded"), m_goals},
         {QStringLiteral("panels"), tr("Panels"), QStringLiteral("dashboard_outlined"), panelsBody},
         {QStringLiteral("art"), tr("Art"), QStringLiteral("image_outlined"), panelBody("comicArtPanel", this)},
-        {QStringLiteral("lettering"), tr("Lettering"), QStringLiteral("format_size_rounded"), panelBody("comicLetteringPanel", this)},
+        {QStringLiteral("lettering"), tr("Lettering"), QStringLiteral("format_size_rounded"), lettering},
         {QStringLiteral("order"), tr("Order"), QStringLiteral("format_list_numbered_rounded"), order},
         {QStringLiteral("selection"), tr("Selection"), QStringLiteral("tune_rounded"), selection}};
     m_right = new EditorRightToolbar(m_container, std::move(panels), this);
@@ -269,7 +288,20 @@ void LoadedComicBookStudio::refresh()
     m_panelInspector->setVisible(panel.has_value());
     if (panel)
         m_panelInspector->setPanel(*panel);
-    m_selectionHint->setVisible(m_state->selectedElement() == nullptr);
+    std::optional<comic_books::ComicElementData> element;
+    if (const ComicElement *record = m_state->selectedElement()) {
+        try {
+            element = comic_books::ComicElementData::fromRecord(*record);
+        } catch (const std::exception &) {
+            // a record the decoder refuses has nothing to inspect
+        }
+    }
+    m_selectionHint->setVisible(!element);
+    m_inspector->setVisible(element.has_value());
+    if (element) {
+        const std::optional<comic_books::ComicPageData> page = m_state->selectedPageData();
+        m_inspector->setElement(*element, page ? page->panels : QList<comic_books::ComicPanelData>());
+    }
 }
 
 // ---- the entry view

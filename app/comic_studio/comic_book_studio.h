@@ -20,6 +20,7 @@ class QStackedLayout;
 namespace brevadine::app {
 
 class ComicCanvas;
+class ComicInspector;
 class ComicPageRail;
 class ComicPanelInspector;
 class ComicPanelList;
@@ -45,6 +46,7 @@ public:
     [[nodiscard]] QWidget *banner() const { return m_banner; }
     [[nodiscard]] ComicCanvas *canvas() const { return m_canvas; }
     [[nodiscard]] ComicPageRail *rail() const { return m_rail; }
+    [[nodiscard]] ComicInspector *inspector() const { return m_inspector; }
     [[nodiscard]] ComicPanelInspector *panelInspector() const { return m_panelInspector; }
     [[nodiscard]] ComicReadingOrderPanel *readingOrderPanel() const { return m_orderPanel; }
 
@@ -80,6 +82,7 @@ private:
     CreativeGoalsPanel *m_goalsPanel = nullptr;
     QLabel *m_orderHint = nullptr;
     ComicPageRail *m_rail = nullptr;
+    ComicInspector *m_inspector = nullptr;
     ComicPanelList *m_panelList = nullptr;
     ComicPanelInspector *m_panelInspector = nullptr;
     ComicReadingOrderPanel *m_orderPanel = nullptr;

@@ -15,7 +15,7 @@ ComicLabeledSlider::ComicLabeledSlider(const QString &label, double minimum, dou
     : QWidget(parent), m_label(label), m_minimum(minimum), m_maximum(maximum), m_steps(steps > 0 ? steps : 1000), m_decimals(decimals),
       m_text(new QLabel(this)), m_slider(new QSlider(Qt::Horizontal, this))
 {
-    m_text->setStyleSheet(QStringLiteral("color: #3B3E55; font-size: 12px;"));
+    m_text->setStyleSheet(QStringLiteral("font-size: 12px;"));
     m_slider->setRange(0, m_steps);
     m_slider->setPageStep(std::max(1, m_steps / 10));
     m_slider->setAccessibleName(label);

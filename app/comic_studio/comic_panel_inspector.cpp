@@ -23,7 +23,7 @@ namespace {
 QLineEdit *colourField(const QString &label, const QString &hint, QWidget *parent, QVBoxLayout *column)
 {
     auto *caption = new QLabel(label, parent);
-    caption->setStyleSheet(QStringLiteral("color: #3B3E55; font-size: 12px;"));
+    caption->setStyleSheet(QStringLiteral("font-size: 12px;"));
     auto *field = new QLineEdit(parent);
     field->setPlaceholderText(hint);
     field->setAccessibleName(label);
@@ -43,7 +43,7 @@ ComicPanelInspector::ComicPanelInspector(QWidget *parent)
     column->setContentsMargins(12, 8, 12, 8);
     column->setSpacing(6);
     auto *header = new QHBoxLayout;
-    m_title->setStyleSheet(QStringLiteral("font-weight: 700; font-size: 14px; color: #1F2133;"));
+    m_title->setStyleSheet(QStringLiteral("font-weight: 700; font-size: 14px;"));
     auto *remove = new QToolButton(this);
     remove->setObjectName(QStringLiteral("comicPanelDeleteButton"));
     remove->setIcon(common::Icon("delete", QColor(0xBA, 0x1A, 0x1A), 20));

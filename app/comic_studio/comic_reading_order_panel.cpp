@@ -62,7 +62,7 @@ QLabel *hint(const QString &text, QWidget *parent)
 QLabel *heading(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
-    label->setStyleSheet(QStringLiteral("font-weight: 700; font-size: 14px; color: #1F2133; padding: 8px 4px 2px 4px;"));
+    label->setStyleSheet(QStringLiteral("font-weight: 700; font-size: 14px; padding: 8px 4px 2px 4px;"));
     return label;
 }
 

@@ -1,7 +1,9 @@
 // tests/comic_studio/comic_side_panels_run_test.cpp: the panel inspector, the reading-order panel
 // and the spread rail driven as an author would, offscreen, against the local server: each edit
 // is one undo step, what is typed is stored trimmed, and the result survives a reload.
+#include "app/comic_studio/comic_inspector.h"
 #include "app/comic_studio/comic_labeled_slider.h"
+#include "app/comic_studio/comic_lettering_tools.h"
 #include "app/comic_studio/comic_page_rail.h"
 #include "app/comic_studio/comic_panel_inspector.h"
 #include "app/comic_studio/comic_reading_order_panel.h"
@@ -9,8 +11,11 @@
 #include "tests/comic_studio/comic_studio_fixture.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QSlider>
+#include <QToolButton>
 
 namespace brevadine::app::testing {
 namespace {
@@ -220,6 +225,97 @@ TEST_F(ComicSidePanelsRun, DraggedRowsSetTheReadingOrderFromZeroAndTilesReorderS
     EXPECT_EQ(panels[1].readingOrder, 2);
     const RecordList<ComicElement> &elements = *state().currentPage()->elements;
     EXPECT_EQ(std::ranges::find(elements, Uuid::parse(second.right(36)), &ComicElement::id)->readingOrder, 0);
+}
+
+TEST_F(ComicSidePanelsRun, LetteringIsPlacedFromAScriptLineAndEditedInTheInspectorOneStepPerEdit)
+{
+    open();
+    click(named("addFirstSpreadButton"));
+    openPanel(u"lettering"_s);
+    auto *line = named<QPlainTextEdit>("comicScriptLineField");
+    auto *place = named<QPushButton>("comicPlaceScriptLineButton");
+    line->setFocus();
+    QTest::keyClicks(line, u"   "_s);
+    EXPECT_FALSE(place->isEnabled()) << "only spaces";
+    QTest::keyClicks(line, u"BLAM!  "_s);
+    EXPECT_TRUE(place->isEnabled());
+    auto *kind = named<QComboBox>("comicLetteringType");
+    kind->setCurrentIndex(kind->findText(u"Speech balloon"_s));
+    click(place);
+    EXPECT_TRUE(line->toPlainText().isEmpty());
+    const ComicElementData placed = ComicElementData::fromRecord(*state().selectedElement());
+    EXPECT_EQ(placed.type, ComicElementType::balloon);
+    EXPECT_EQ(placed.text, u"BLAM!"_s);
+    picture(u"comic_lettering_tools"_s);
+
+    openPanel(u"selection"_s);
+    ComicInspector *inspector = entry->loaded()->inspector();
+    ASSERT_TRUE(inspector->isVisible());
+    const QString id = placed.id;
+    EXPECT_TRUE(inspector->findChild<QWidget *>(u"comic-script-link-"_s + id)->isVisible());
+    const auto current = [&] { return ComicElementData::fromRecord(*state().selectedElement()); };
+
+    // Typing is one undo step per burst.
+    auto *text = inspector->findChild<QPlainTextEdit *>(u"comic-text-"_s + id);
+    text->setFocus();
+    QTest::keyClick(text, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(text, u" Run!"_s);
+    EXPECT_EQ(current().text, u"BLAM! Run!"_s);
+    // The balloon's shape, from the keyboard.
+    auto *shape = inspector->findChild<QComboBox *>(QString(), Qt::FindChildrenRecursively);
+    for (QComboBox *each : inspector->findChildren<QComboBox *>())
+        if (each->accessibleName() == u"Balloon style"_s)
+            shape = each;
+    shape->setFocus();
+    QTest::keyClick(shape, Qt::Key_Down);
+    EXPECT_EQ(current().shape, ComicBalloonShape::thought);
+    // Bold on: written as true.
+    QToolButton *bold = nullptr;
+    for (QToolButton *each : inspector->findChildren<QToolButton *>())
+        if (each->toolTip() == u"Bold"_s)
+            bold = each;
+    ASSERT_NE(bold, nullptr);
+    click(bold);
+    EXPECT_TRUE(current().style.find("bold")->get<bool>());
+    // Fill: trimmed when accepted, five digits ignored.
+    auto *fill = inspector->findChild<QLineEdit *>(u"comic-fill-"_s + id);
+    submit(fill, u" #A1B2C3 "_s);
+    EXPECT_EQ(comic_books::comicText(*current().style.find("fill")), u"#A1B2C3"_s);
+    const qint64 revision = state().revision();
+    submit(fill, u"#A1B2C"_s);
+    EXPECT_EQ(state().revision(), revision);
+    // Rotation by dragging its slider.
+    ComicLabeledSlider *rotation = nullptr;
+    for (ComicLabeledSlider *each : inspector->findChildren<ComicLabeledSlider *>())
+        if (each->labelText().startsWith(u"Rotation"_s))
+            rotation = each;
+    ASSERT_NE(rotation, nullptr);
+    slideTo(rotation, u"Rotation 12.00"_s);
+    EXPECT_DOUBLE_EQ(current().rotationDegrees, 12);
+    picture(u"comic_element_inspector"_s);
+    saved();
+
+    // Five edits, five undo steps, each on its own.
+    const auto undo = [&] {
+        click(named("undoButton"));
+        return ComicElementData::fromRecord(state().currentPage()->elements->front());
+    };
+    EXPECT_DOUBLE_EQ(undo().rotationDegrees, 0);
+    EXPECT_EQ(undo().style.find("fill"), nullptr);
+    EXPECT_EQ(undo().style.find("bold"), nullptr);
+    const ComicElementData speech = undo();
+    EXPECT_EQ(speech.shape.value_or(ComicBalloonShape::speech), ComicBalloonShape::speech);
+    EXPECT_EQ(speech.text, u"BLAM! Run!"_s);
+    EXPECT_EQ(undo().text, u"BLAM!"_s);
+    for (int i = 0; i < 5; ++i)
+        click(named("redoButton"));
+    saved();
+    reopen();
+    const ComicElementData stored = ComicElementData::fromRecord(state().currentPage()->elements->front());
+    EXPECT_EQ(stored.text, u"BLAM! Run!"_s);
+    EXPECT_EQ(stored.shape, ComicBalloonShape::thought);
+    EXPECT_DOUBLE_EQ(stored.rotationDegrees, 12);
+    EXPECT_EQ(comic_books::comicText(*stored.style.find("fill")), u"#A1B2C3"_s);
 }
 
 } // namespace
