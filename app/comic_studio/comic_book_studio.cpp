@@ -44,6 +44,18 @@ QLabel *centredHint(const QString &text, const char *name, QWidget *parent)
     return label;
 }
 
+// A side panel's long content scrolls within the panel rather than squeezing its controls.
+QScrollArea *scrolling(QWidget *content, QWidget *parent)
+{
+    auto *scroll = new QScrollArea(parent);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; } QScrollArea > QWidget > QWidget { background: transparent; }"));
+    scroll->setWidget(content);
+    return scroll;
+}
+
 // A panel's content: a column the studio fills and empties itself. Kept under the studio, hidden,
 // until the right toolbar shows it.
 QWidget *panelBody(const char *name, QWidget *studio)
@@ -189,11 +201,15 @@ void LoadedComicBookStudio::buildRightPanels()
     m_goalsLoading = centredHint(tr("Loading goals…"), "comicGoalsLoading", m_goals);
     m_goals->layout()->addWidget(m_goalsLoading);
     QWidget *panelsBody = panelBody("comicPanelsPanel", this);
-    m_panelList = new ComicPanelList(panelsBody);
-    m_panelInspector = new ComicPanelInspector(panelsBody);
-    panelsBody->layout()->addWidget(m_panelList);
-    panelsBody->layout()->addWidget(m_panelInspector);
-    qobject_cast<QVBoxLayout *>(panelsBody->layout())->addStretch(1);
+    auto *panelsColumn = new QWidget(panelsBody);
+    auto *panelsLayout = new QVBoxLayout(panelsColumn);
+    panelsLayout->setContentsMargins(0, 0, 0, 0);
+    m_panelList = new ComicPanelList(panelsColumn);
+    m_panelInspector = new ComicPanelInspector(panelsColumn);
+    panelsLayout->addWidget(m_panelList);
+    panelsLayout->addWidget(m_panelInspector);
+    panelsLayout->addStretch(1);
+    panelsBody->layout()->addWidget(scrolling(panelsColumn, panelsBody));
     connect(m_panelList, &ComicPanelList::selectPanel, this, [this](const ComicPanel &panel) { m_state->selectPanel(panel.id); });
     connect(m_panelList, &ComicPanelList::deletePanel, this, [this](const ComicPanel &panel) { m_state->deletePanel(panel); });
     connect(m_panelInspector, &ComicPanelInspector::checkpointRequested, this, [this] { m_state->checkpoint(); });
@@ -207,13 +223,15 @@ void LoadedComicBookStudio::buildRightPanels()
     m_orderHint = centredHint(tr("Select a page."), "comicOrderHint", order);
     order->layout()->addWidget(m_orderHint);
     m_orderPanel = new ComicReadingOrderPanel(order);
-    order->layout()->addWidget(m_orderPanel);
+    m_orderScroll = scrolling(m_orderPanel, order);
+    order->layout()->addWidget(m_orderScroll);
     connect(m_orderPanel, &ComicReadingOrderPanel::changed, this, [this](const comic_books::ComicPageData &page) { m_state->updateReadingOrder(page); });
     QWidget *selection = panelBody("comicSelectionPanel", this);
     m_selectionHint = centredHint(tr("Select an element."), "comicSelectionHint", selection);
     selection->layout()->addWidget(m_selectionHint);
     m_inspector = new ComicInspector(selection);
-    selection->layout()->addWidget(m_inspector);
+    m_inspectorScroll = scrolling(m_inspector, selection);
+    selection->layout()->addWidget(m_inspectorScroll);
     connect(m_inspector, &ComicInspector::checkpointRequested, this, [this] { m_state->checkpoint(); });
     connect(m_inspector, &ComicInspector::changed, this, [this](const comic_books::ComicElementData &element) { m_state->updateElement(element); });
     connect(m_inspector, &ComicInspector::removeRequested, this, [this] { m_state->removeElement(); });
@@ -224,7 +242,7 @@ void LoadedComicBookStudio::buildRightPanels()
     connect(m_inspector, &ComicInspector::bringForward, this, [this] { m_state->moveSelectedElementLayer(1); });
     QWidget *lettering = panelBody("comicLetteringPanel", this);
     auto *tools = new ComicLetteringTools(lettering);
-    lettering->layout()->addWidget(tools);
+    lettering->layout()->addWidget(scrolling(tools, lettering));
     connect(tools, &ComicLetteringTools::insert, this, [this](comic_books::ComicElementType type) { m_state->insertElement(type); });
     connect(tools, &ComicLetteringTools::placeScriptLine, this, [this](comic_books::ComicElementType type, const QString &text) {
         m_state->insertElement(type, std::nullopt, text);
@@ -278,7 +296,7 @@ void LoadedComicBookStudio::refresh()
         for (const ComicBookSpread &spread : m_state->spreads())
             pageSelected = pageSelected || std::ranges::find(*spread.pages, *pageId, &ComicBookPage::id) != spread.pages->end();
     m_orderHint->setVisible(!pageSelected);
-    m_orderPanel->setVisible(pageSelected);
+    m_orderScroll->setVisible(pageSelected);
     if (pageSelected)
         if (const std::optional<comic_books::ComicPageData> page = m_state->selectedPageData())
             m_orderPanel->setPage(*page);
@@ -297,7 +315,7 @@ void LoadedComicBookStudio::refresh()
         }
     }
     m_selectionHint->setVisible(!element);
-    m_inspector->setVisible(element.has_value());
+    m_inspectorScroll->setVisible(element.has_value());
     if (element) {
         const std::optional<comic_books::ComicPageData> page = m_state->selectedPageData();
         m_inspector->setElement(*element, page ? page->panels : QList<comic_books::ComicPanelData>());

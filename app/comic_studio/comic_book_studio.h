@@ -83,6 +83,8 @@ private:
     QLabel *m_orderHint = nullptr;
     ComicPageRail *m_rail = nullptr;
     ComicInspector *m_inspector = nullptr;
+    QWidget *m_inspectorScroll = nullptr;
+    QWidget *m_orderScroll = nullptr;
     ComicPanelList *m_panelList = nullptr;
     ComicPanelInspector *m_panelInspector = nullptr;
     ComicReadingOrderPanel *m_orderPanel = nullptr;
