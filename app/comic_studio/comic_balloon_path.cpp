@@ -2,6 +2,7 @@
 #include "app/comic_studio/comic_balloon_path.h"
 
 #include <QLineF>
+#include <QPainterPathStroker>
 
 #include <algorithm>
 #include <cmath>
@@ -118,6 +119,56 @@ QList<QPolygonF> comicDashPieces(const QPainterPath &path, double dash, double g
         }
     }
     return pieces;
+}
+
+namespace {
+
+QPainterPath polygons(const QPainterPath &path)
+{
+    QPainterPath flat;
+    flat.setFillRule(Qt::WindingFill);
+    for (const QPolygonF &polygon : path.toFillPolygons())
+        flat.addPolygon(polygon);
+    return flat;
+}
+
+} // namespace
+
+const ComicBalloonDrawing &ComicBalloonPathCache::drawing(const QRectF &rect, ComicBalloonShape shape, const QPointF &tail, double strokeWidth)
+{
+    const QString key = QStringLiteral("%1/%2/%3/%4/%5/%6/%7/%8")
+                            .arg(int(shape))
+                            .arg(rect.x())
+                            .arg(rect.y())
+                            .arg(rect.width())
+                            .arg(rect.height())
+                            .arg(tail.x())
+                            .arg(tail.y())
+                            .arg(strokeWidth);
+    auto found = m_drawings.constFind(key);
+    if (found != m_drawings.constEnd())
+        return *found;
+    if (m_drawings.size() > 512)
+        m_drawings.clear();
+    ComicBalloonDrawing made;
+    made.outline = path(rect, shape, tail);
+    made.fill = polygons(made.outline);
+    QPainterPathStroker stroker;
+    stroker.setWidth(strokeWidth);
+    stroker.setCapStyle(Qt::FlatCap);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    if (shape == ComicBalloonShape::whisper) {
+        QPainterPath dashes;
+        for (const QPolygonF &piece : comicDashPieces(made.outline)) {
+            QPainterPath one;
+            one.addPolygon(piece);
+            dashes.addPath(stroker.createStroke(one));
+        }
+        made.stroke = polygons(dashes);
+    } else if (strokeWidth > 0) {
+        made.stroke = polygons(stroker.createStroke(made.outline));
+    }
+    return *m_drawings.insert(key, made);
 }
 
 QPainterPath ComicBalloonPathCache::path(const QRectF &rect, ComicBalloonShape shape, const QPointF &tail)

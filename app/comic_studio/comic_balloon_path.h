@@ -33,14 +33,27 @@ struct ComicBalloonParts
 // of its own, which a dashed pen would carry over from the contour before.
 [[nodiscard]] QList<QPolygonF> comicDashPieces(const QPainterPath &path, double dash = 5, double gap = 3);
 
+// What a balloon is painted with: its outline, and that outline already flattened to polygons
+// for the fill and for the stroke (a whisper's dashes), so that a repaint neither unites,
+// strokes nor flattens curves again.
+struct ComicBalloonDrawing
+{
+    QPainterPath outline;
+    QPainterPath fill;     // polygons
+    QPainterPath stroke;   // polygons of the stroked outline
+};
+
 // United outlines are costly; a page of balloons asks for the same few again on every paint.
 class ComicBalloonPathCache
 {
 public:
     [[nodiscard]] QPainterPath path(const QRectF &rect, comic_books::ComicBalloonShape shape, const QPointF &tail);
+    [[nodiscard]] const ComicBalloonDrawing &drawing(const QRectF &rect, comic_books::ComicBalloonShape shape, const QPointF &tail,
+                                                     double strokeWidth);
 
 private:
     QHash<QString, QPainterPath> m_paths;
+    QHash<QString, ComicBalloonDrawing> m_drawings;
 };
 
 } // namespace brevadine::app

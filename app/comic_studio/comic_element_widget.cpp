@@ -172,20 +172,10 @@ void ComicElementWidget::paintBalloon(QPainter &painter, const QRectF &box, Comi
     const QRectF body(box.left() + 1, box.top() + 1, w - 2, 0.78 * h);
     const QPointF tail(box.left() + e.tailX.value_or(0.5) * w, box.top() + e.tailY.value_or(1.0) * h);
     const ComicBalloonShape shape = e.shape.value_or(ComicBalloonShape::speech);
-    const QPainterPath outline = paths.path(body, shape, tail);
-    painter.fillPath(outline, comicColor(styleText(e.style, "fill").value_or(defaults.fill), Qt::black));
-    QPen pen(comicColor(styleText(e.style, "outline").value_or(defaults.outline), Qt::black),
-             styleNumber(e.style, "outlineWidth", defaults.outlineWidth));
-    pen.setCapStyle(Qt::FlatCap);
-    pen.setJoinStyle(Qt::RoundJoin);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    if (shape == ComicBalloonShape::whisper) {
-        for (const QPolygonF &piece : comicDashPieces(outline))
-            painter.drawPolyline(piece);
-    } else {
-        painter.drawPath(outline);
-    }
+    const double width = styleNumber(e.style, "outlineWidth", defaults.outlineWidth);
+    const ComicBalloonDrawing &drawing = paths.drawing(body, shape, tail, std::max(0.0, width));
+    painter.fillPath(drawing.fill, comicColor(styleText(e.style, "fill").value_or(defaults.fill), Qt::black));
+    painter.fillPath(drawing.stroke, comicColor(styleText(e.style, "outline").value_or(defaults.outline), Qt::black));
 }
 
 void ComicElementWidget::paintStyledText(QPainter &painter, const QRectF &box, const QString &text, const ComicJsonMap &style,
