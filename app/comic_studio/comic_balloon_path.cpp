@@ -164,9 +164,9 @@ const ComicBalloonDrawing &ComicBalloonPathCache::drawing(const QRectF &rect, Co
             one.addPolygon(piece);
             dashes.addPath(stroker.createStroke(one));
         }
-        made.stroke = polygons(dashes);
+        made.stroke = polygons(dashes.simplified());
     } else if (strokeWidth > 0) {
-        made.stroke = polygons(stroker.createStroke(made.outline));
+        made.stroke = polygons(stroker.createStroke(made.outline).simplified());
     }
     return *m_drawings.insert(key, made);
 }
