@@ -200,6 +200,37 @@ TEST_F(ComicCanvasRun, TheCanvasDrawsEveryBalloonShapeLetteringAndATurnedClipped
     saved();
 }
 
+TEST_F(ComicCanvasRun, AGestureCancelledWithEscapeIsKeptSavedAndOneUndoStep)
+{
+    open();
+    click(named("addFirstSpreadButton"));
+    click(named("drawPanelButton"));
+    drag(pagePoint(0.1, 0.1), pagePoint(0.5, 0.4));
+    saved();
+    const NormalizedRect drawn = panelFrame();
+    // Pressed, moved, then Escape before the release: the move stays and is sent.
+    const QPointF middle = centreOf(canvas()->panelOutline(0, onlyPanel().id.toString()));
+    QTest::mousePress(canvas(), Qt::LeftButton, {}, middle.toPoint());
+    for (int i = 1; i <= 4; ++i) {
+        const QPointF at = middle + QPointF(10 * i, 0);
+        QMouseEvent move(QEvent::MouseMove, at, canvas()->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(canvas(), &move);
+    }
+    QTest::keyClick(canvas(), Qt::Key_Escape);
+    QTest::mouseRelease(canvas(), Qt::LeftButton, {}, (middle + QPointF(40, 0)).toPoint());
+    const NormalizedRect moved = panelFrame();
+    EXPECT_GT(moved.x(), drawn.x());
+    EXPECT_TRUE(state().isDirty() || state().isSaving());
+    // One undo step for the whole cancelled gesture, and the release after Escape adds none.
+    click(named("undoButton"));
+    expectFrame(panelFrame(), drawn, 1e-9);
+    click(named("redoButton"));
+    expectFrame(panelFrame(), moved, 1e-9);
+    saved();
+    reopen();
+    expectFrame(panelFrame(), moved, 1e-9);
+}
+
 TEST_F(ComicCanvasRun, ARightToLeftSpreadStartsAtTheRight)
 {
     open(u"rightToLeft"_s);
