@@ -1,7 +1,13 @@
 // app/comic_studio/comic_book_studio.cpp
 #include "app/comic_studio/comic_book_studio.h"
 
-#include "app/comic_studio/comic_spread_view.h"
+#include "app/comic_studio/comic_canvas.h"
+#include "app/comic_studio/comic_inspector.h"
+#include "app/comic_studio/comic_lettering_tools.h"
+#include "app/comic_studio/comic_page_rail.h"
+#include "app/comic_studio/comic_panel_inspector.h"
+#include "app/comic_studio/comic_panel_list.h"
+#include "app/comic_studio/comic_reading_order_panel.h"
 #include "app/comic_studio/comic_studio_toolbar.h"
 #include "app/state/creative_state.h"
 #include "app/state/visual_books.h"
@@ -36,6 +42,18 @@ QLabel *centredHint(const QString &text, const char *name, QWidget *parent)
     label->setWordWrap(true);
     label->setStyleSheet(QStringLiteral("color: #6B6E84; font-size: 13px;"));
     return label;
+}
+
+// A side panel's long content scrolls within the panel rather than squeezing its controls.
+QScrollArea *scrolling(QWidget *content, QWidget *parent)
+{
+    auto *scroll = new QScrollArea(parent);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; } QScrollArea > QWidget > QWidget { background: transparent; }"));
+    scroll->setWidget(content);
+    return scroll;
 }
 
 // A panel's content: a column the studio fills and empties itself. Kept under the studio, hidden,
@@ -97,6 +115,11 @@ LoadedComicBookStudio::LoadedComicBookStudio(ProviderContainer &container, QPoin
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
+    m_rail = new ComicPageRail(this);
+    connect(m_rail, &ComicPageRail::selectSpread, this, [this](const ComicBookSpread &spread) { m_state->selectSpread(spread.id); });
+    connect(m_rail, &ComicPageRail::addSpread, this, [this] { m_state->addSpread(); });
+    connect(m_rail, &ComicPageRail::reorderSpreads, this, [this](const ComicSpreads &spreads) { m_state->reorderSpreads(spreads); });
+    row->addWidget(m_rail);
     row->addWidget(main, 1);
     row->addWidget(m_right);
 
@@ -166,9 +189,9 @@ QWidget *LoadedComicBookStudio::buildCanvasArea()
     centre->addStretch(1);
     centre->addWidget(first, 0, Qt::AlignCenter);
     centre->addStretch(1);
-    m_spreadView = new ComicSpreadView(*m_state, area);
+    m_canvas = new ComicCanvas(*m_state, theme, area);
     m_canvasPages->addWidget(empty);
-    m_canvasPages->addWidget(m_spreadView);
+    m_canvasPages->addWidget(m_canvas);
     return area;
 }
 
@@ -177,18 +200,59 @@ void LoadedComicBookStudio::buildRightPanels()
     m_goals = panelBody("comicGoalsPanel", this);
     m_goalsLoading = centredHint(tr("Loading goals…"), "comicGoalsLoading", m_goals);
     m_goals->layout()->addWidget(m_goalsLoading);
+    QWidget *panelsBody = panelBody("comicPanelsPanel", this);
+    auto *panelsColumn = new QWidget(panelsBody);
+    auto *panelsLayout = new QVBoxLayout(panelsColumn);
+    panelsLayout->setContentsMargins(0, 0, 0, 0);
+    m_panelList = new ComicPanelList(panelsColumn);
+    m_panelInspector = new ComicPanelInspector(panelsColumn);
+    panelsLayout->addWidget(m_panelList);
+    panelsLayout->addWidget(m_panelInspector);
+    panelsLayout->addStretch(1);
+    panelsBody->layout()->addWidget(scrolling(panelsColumn, panelsBody));
+    connect(m_panelList, &ComicPanelList::selectPanel, this, [this](const ComicPanel &panel) { m_state->selectPanel(panel.id); });
+    connect(m_panelList, &ComicPanelList::deletePanel, this, [this](const ComicPanel &panel) { m_state->deletePanel(panel); });
+    connect(m_panelInspector, &ComicPanelInspector::checkpointRequested, this, [this] { m_state->checkpoint(); });
+    connect(m_panelInspector, &ComicPanelInspector::changed, this, [this](const comic_books::ComicPanelData &panel) { m_state->updatePanelData(panel); });
+    connect(m_panelInspector, &ComicPanelInspector::committed, this, [this] { m_state->changed(); });
+    connect(m_panelInspector, &ComicPanelInspector::deleteRequested, this, [this] {
+        if (const ComicPanel *panel = m_state->selectedPanel())
+            m_state->deletePanel(*panel);
+    });
     QWidget *order = panelBody("comicOrderPanel", this);
     m_orderHint = centredHint(tr("Select a page."), "comicOrderHint", order);
     order->layout()->addWidget(m_orderHint);
+    m_orderPanel = new ComicReadingOrderPanel(order);
+    m_orderScroll = scrolling(m_orderPanel, order);
+    order->layout()->addWidget(m_orderScroll);
+    connect(m_orderPanel, &ComicReadingOrderPanel::changed, this, [this](const comic_books::ComicPageData &page) { m_state->updateReadingOrder(page); });
     QWidget *selection = panelBody("comicSelectionPanel", this);
     m_selectionHint = centredHint(tr("Select an element."), "comicSelectionHint", selection);
     selection->layout()->addWidget(m_selectionHint);
+    m_inspector = new ComicInspector(selection);
+    m_inspectorScroll = scrolling(m_inspector, selection);
+    selection->layout()->addWidget(m_inspectorScroll);
+    connect(m_inspector, &ComicInspector::checkpointRequested, this, [this] { m_state->checkpoint(); });
+    connect(m_inspector, &ComicInspector::changed, this, [this](const comic_books::ComicElementData &element) { m_state->updateElement(element); });
+    connect(m_inspector, &ComicInspector::removeRequested, this, [this] { m_state->removeElement(); });
+    connect(m_inspector, &ComicInspector::ownerChanged, this, [this](const std::optional<QString> &panelId) {
+        m_state->changeElementOwner(panelId ? std::optional(Uuid::parse(*panelId)) : std::nullopt);
+    });
+    connect(m_inspector, &ComicInspector::sendBackward, this, [this] { m_state->moveSelectedElementLayer(-1); });
+    connect(m_inspector, &ComicInspector::bringForward, this, [this] { m_state->moveSelectedElementLayer(1); });
+    QWidget *lettering = panelBody("comicLetteringPanel", this);
+    auto *tools = new ComicLetteringTools(lettering);
+    lettering->layout()->addWidget(scrolling(tools, lettering));
+    connect(tools, &ComicLetteringTools::insert, this, [this](comic_books::ComicElementType type) { m_state->insertElement(type); });
+    connect(tools, &ComicLetteringTools::placeScriptLine, this, [this](comic_books::ComicElementType type, const QString &text) {
+        m_state->insertElement(type, std::nullopt, text);
+    });
     // The panel list, the art library and the lettering tools fill their panels in later steps.
     std::vector<EditorRightToolbarPanel> panels{
         {QStringLiteral("goals"), tr("Goals & Insights"), QStringLiteral("insights_rounded"), m_goals},
-        {QStringLiteral("panels"), tr("Panels"), QStringLiteral("dashboard_outlined"), panelBody("comicPanelsPanel", this)},
+        {QStringLiteral("panels"), tr("Panels"), QStringLiteral("dashboard_outlined"), panelsBody},
         {QStringLiteral("art"), tr("Art"), QStringLiteral("image_outlined"), panelBody("comicArtPanel", this)},
-        {QStringLiteral("lettering"), tr("Lettering"), QStringLiteral("format_size_rounded"), panelBody("comicLetteringPanel", this)},
+        {QStringLiteral("lettering"), tr("Lettering"), QStringLiteral("format_size_rounded"), lettering},
         {QStringLiteral("order"), tr("Order"), QStringLiteral("format_list_numbered_rounded"), order},
         {QStringLiteral("selection"), tr("Selection"), QStringLiteral("tune_rounded"), selection}};
     m_right = new EditorRightToolbar(m_container, std::move(panels), this);
@@ -225,14 +289,37 @@ void LoadedComicBookStudio::refresh()
         m_bannerButton->setText(m_state->autosave().hasConflict() ? tr("Resolve") : tr("Retry"));
     }
     m_canvasPages->setCurrentIndex(m_state->currentSpread() ? 1 : 0);
-    m_spreadView->update();
+    m_canvas->update();
     // Whether a page is selected, without decoding it: the decode is for the panel that shows it.
     bool pageSelected = false;
     if (const std::optional<Uuid> &pageId = m_state->selectedPageId())
         for (const ComicBookSpread &spread : m_state->spreads())
             pageSelected = pageSelected || std::ranges::find(*spread.pages, *pageId, &ComicBookPage::id) != spread.pages->end();
     m_orderHint->setVisible(!pageSelected);
-    m_selectionHint->setVisible(m_state->selectedElement() == nullptr);
+    m_orderScroll->setVisible(pageSelected);
+    if (pageSelected)
+        if (const std::optional<comic_books::ComicPageData> page = m_state->selectedPageData())
+            m_orderPanel->setPage(*page);
+    m_rail->setSpreads(m_state->spreads(), m_state->selectedSpreadId());
+    m_panelList->setPage(m_state->currentPage(), m_state->selectedPanelId());
+    const std::optional<comic_books::ComicPanelData> panel = m_state->selectedPanelData();
+    m_panelInspector->setVisible(panel.has_value());
+    if (panel)
+        m_panelInspector->setPanel(*panel);
+    std::optional<comic_books::ComicElementData> element;
+    if (const ComicElement *record = m_state->selectedElement()) {
+        try {
+            element = comic_books::ComicElementData::fromRecord(*record);
+        } catch (const std::exception &) {
+            // a record the decoder refuses has nothing to inspect
+        }
+    }
+    m_selectionHint->setVisible(!element);
+    m_inspectorScroll->setVisible(element.has_value());
+    if (element) {
+        const std::optional<comic_books::ComicPageData> page = m_state->selectedPageData();
+        m_inspector->setElement(*element, page ? page->panels : QList<comic_books::ComicPanelData>());
+    }
 }
 
 // ---- the entry view

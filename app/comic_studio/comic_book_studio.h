@@ -19,7 +19,12 @@ class QStackedLayout;
 
 namespace brevadine::app {
 
-class ComicSpreadView;
+class ComicCanvas;
+class ComicInspector;
+class ComicPageRail;
+class ComicPanelInspector;
+class ComicPanelList;
+class ComicReadingOrderPanel;
 class ComicStudioToolbar;
 class CreativeGoalsPanel;
 class EditorRightToolbar;
@@ -39,7 +44,11 @@ public:
     [[nodiscard]] ComicStudioToolbar *toolbar() const { return m_toolbar; }
     [[nodiscard]] EditorRightToolbar *rightToolbar() const { return m_right; }
     [[nodiscard]] QWidget *banner() const { return m_banner; }
-    [[nodiscard]] ComicSpreadView *spreadView() const { return m_spreadView; }
+    [[nodiscard]] ComicCanvas *canvas() const { return m_canvas; }
+    [[nodiscard]] ComicPageRail *rail() const { return m_rail; }
+    [[nodiscard]] ComicInspector *inspector() const { return m_inspector; }
+    [[nodiscard]] ComicPanelInspector *panelInspector() const { return m_panelInspector; }
+    [[nodiscard]] ComicReadingOrderPanel *readingOrderPanel() const { return m_orderPanel; }
 
     // WorkspaceDirtyAware
     [[nodiscard]] bool hasUnsavedChanges() const override { return m_state->hasUnsavedChanges(); }
@@ -66,12 +75,19 @@ private:
     QLabel *m_bannerText = nullptr;
     QPushButton *m_bannerButton = nullptr;
     QStackedLayout *m_canvasPages = nullptr;
-    ComicSpreadView *m_spreadView = nullptr;
+    ComicCanvas *m_canvas = nullptr;
     EditorRightToolbar *m_right = nullptr;
     QWidget *m_goals = nullptr;
     QLabel *m_goalsLoading = nullptr;
     CreativeGoalsPanel *m_goalsPanel = nullptr;
     QLabel *m_orderHint = nullptr;
+    ComicPageRail *m_rail = nullptr;
+    ComicInspector *m_inspector = nullptr;
+    QWidget *m_inspectorScroll = nullptr;
+    QWidget *m_orderScroll = nullptr;
+    ComicPanelList *m_panelList = nullptr;
+    ComicPanelInspector *m_panelInspector = nullptr;
+    ComicReadingOrderPanel *m_orderPanel = nullptr;
     QLabel *m_selectionHint = nullptr;
     Subscription m_progressWatch;
 };

@@ -6,7 +6,7 @@
 // the conflict dialog, and each answer leaves the server and the screen in agreement. Closing
 // the tab during a save or with a conflict pending loses nothing. Pictures go to build/screenshots/.
 #include "app/comic_studio/comic_book_studio.h"
-#include "app/comic_studio/comic_spread_view.h"
+#include "app/comic_studio/comic_canvas.h"
 #include "app/comic_studio/comic_studio_toolbar.h"
 #include "app/state/visual_books.h"
 #include "app/workspace/docking_area.h"
@@ -220,7 +220,7 @@ TEST_F(ComicStudioRun, AComicFromTheTreeIsLaidOutUndoneAndSavedAsTheAuthorWorks)
     QTest::keyClick(first, Qt::Key_Space);   // the keyboard too
     ASSERT_EQ(state().spreads().size(), 1u);
     EXPECT_EQ(state().currentSpread()->layout, u"single"_s);
-    EXPECT_TRUE(named<ComicSpreadView>("comicSpreadView")->isVisible());
+    EXPECT_TRUE(named<ComicCanvas>("comicCanvas")->isVisible());
     click(named("addPageButton"));
     EXPECT_EQ(state().currentSpread()->layout, u"facing"_s);
     click(named("addPageButton"));

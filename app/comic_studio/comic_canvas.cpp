@@ -1,0 +1,635 @@
+// app/comic_studio/comic_canvas.cpp
+#include "app/comic_studio/comic_canvas.h"
+
+#include "app/comic_studio/comic_element_widget.h"
+#include "app/comic_studio/comic_studio_state.h"
+#include "common/icons/icon.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace brevadine::app {
+
+using namespace protocol;
+using comic_books::ComicElementData;
+using comic_books::ComicElementPatch;
+using comic_books::ComicPanelData;
+
+namespace {
+
+constexpr double kEdge = 24;       // the row's distance from the content's edges
+constexpr double kPageGap = 20;    // after every page, the last one too
+constexpr double kPanelHandle = 22;
+constexpr double kElementHandle = 12;
+constexpr double kDeleteButton = 28;
+const QString kNewPanelStyle = QStringLiteral(R"({"borderColor":"#000000","borderWidth":2,"cornerRadius":0,"gutter":8,"clipContent":true})");
+
+QRectF inside(const QRectF &owner, const NormalizedRect &frame)
+{
+    return QRectF(owner.x() + frame.x() * owner.width(), owner.y() + frame.y() * owner.height(), frame.width() * owner.width(),
+                  frame.height() * owner.height());
+}
+
+// A panel record the decoder refuses still has a place: the defaults' smallest frame.
+ComicPanelData panelData(const ComicPanel &record)
+{
+    try {
+        return ComicPanelData::fromRecord(record);
+    } catch (const std::exception &) {
+        ComicPanelData fallback;
+        fallback.id = record.id.toString();
+        fallback.sortOrder = record.sortOrder;
+        fallback.readingOrder = record.readingOrder;
+        return fallback;
+    }
+}
+
+} // namespace
+
+struct ComicCanvas::Layout
+{
+    struct Element
+    {
+        ComicElement record;
+        ComicElementData data;
+        QRectF box;   // in page pixels of the owner's unturned space
+    };
+    struct Panel
+    {
+        ComicPanel record;
+        ComicPanelData data;
+        QRectF box;            // page pixels, before the turn
+        QTransform toPage;     // the turn about the box's centre
+        QList<Element> elements;
+    };
+    struct Page
+    {
+        ComicBookPage record;
+        QRectF box;   // content coordinates
+        QList<Panel> panels;      // by sortOrder
+        QList<Element> elements;  // page-level, in list order
+    };
+    QList<Page> pages;
+    QSizeF content;
+    double pageWidth = 0;
+    double pageHeight = 0;
+};
+
+struct ComicCanvas::Gesture
+{
+    enum Kind { tapPage, panelBody, panelResize, elementMove, elementResize, draw, pan };
+    Kind kind = tapPage;
+    int page = 0;
+    QString panelId;
+    QPointF press;   // widget coordinates
+    QPointF last;    // content coordinates
+    bool started = false;
+    NormalizedRect frame{0, 0, 0.01, 0.01};
+    double rotation = 0;
+    QPointF drawStart, drawCurrent;   // page pixels
+};
+
+ComicCanvas::ComicCanvas(ComicStudioState &state, const BrevadineTheme &theme, QWidget *parent)
+    : QWidget(parent), m_state(state), m_theme(theme)
+{
+    setObjectName(QStringLiteral("comicCanvas"));
+    setMinimumSize(200, 200);
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(false);
+}
+
+ComicCanvas::~ComicCanvas() = default;
+
+double ComicCanvas::pageHeightFor(double availableHeight) { return std::clamp(availableHeight - 48, 180.0, 900.0); }
+
+ComicCanvas::Layout ComicCanvas::layout() const
+{
+    Layout result;
+    const ComicBookDocument &document = m_state.document();
+    const double trimW = document.trimWidthPt > 0 ? document.trimWidthPt : 1;
+    const double trimH = document.trimHeightPt > 0 ? document.trimHeightPt : 1;
+    result.pageHeight = pageHeightFor(height());
+    result.pageWidth = trimW * result.pageHeight / trimH;
+    const ComicBookSpread *spread = m_state.currentSpread();
+    RecordList<ComicBookPage> pages = spread && spread->pages ? *spread->pages : RecordList<ComicBookPage>();
+    std::ranges::stable_sort(pages, {}, &ComicBookPage::sortOrder);
+    const bool rightToLeft = document.readingDirection == u"rightToLeft";
+    const qsizetype count = qsizetype(pages.size());
+    result.content = QSizeF(2 * kEdge + double(count) * (result.pageWidth + kPageGap), 2 * kEdge + result.pageHeight);
+    for (qsizetype i = 0; i < count; ++i) {
+        Layout::Page page;
+        page.record = pages[size_t(i)];
+        const qsizetype slot = rightToLeft ? count - 1 - i : i;
+        page.box = QRectF(kEdge + double(slot) * (result.pageWidth + kPageGap), kEdge, result.pageWidth, result.pageHeight);
+        const QRectF local(0, 0, result.pageWidth, result.pageHeight);
+        RecordList<ComicPanel> panels = page.record.panels.value_or(RecordList<ComicPanel>());
+        std::ranges::stable_sort(panels, {}, &ComicPanel::sortOrder);
+        for (const ComicPanel &record : panels) {
+            Layout::Panel panel{record, panelData(record), {}, {}, {}};
+            panel.box = inside(local, panel.data.frame);
+            const QPointF centre = panel.box.center();
+            panel.toPage.translate(centre.x(), centre.y());
+            panel.toPage.rotate(panel.data.rotationDegrees);
+            panel.toPage.translate(-centre.x(), -centre.y());
+            page.panels << panel;
+        }
+        for (const ComicElement &record : page.record.elements.value_or(RecordList<ComicElement>())) {
+            std::optional<ComicElementData> data;
+            try {
+                data = ComicElementData::fromRecord(record);
+            } catch (const std::exception &) {
+                continue;   // a record the decoder refuses is not drawn
+            }
+            if (!record.panelId) {
+                page.elements << Layout::Element{record, *data, inside(local, data->frame)};
+                continue;
+            }
+            // An element naming no panel of its page is drawn nowhere.
+            for (Layout::Panel &panel : page.panels)
+                if (panel.record.id == *record.panelId)
+                    panel.elements << Layout::Element{record, *data, inside(panel.box, data->frame)};
+        }
+        result.pages << page;
+    }
+    return result;
+}
+
+QTransform ComicCanvas::view() const
+{
+    QTransform transform;
+    transform.translate(m_pan.x(), m_pan.y());
+    transform.scale(m_zoom, m_zoom);
+    return transform;
+}
+
+void ComicCanvas::setZoom(double zoom, QPointF focus)
+{
+    const double next = std::clamp(zoom, kMinZoom, kMaxZoom);
+    const QPointF content = view().inverted().map(focus);
+    m_zoom = next;
+    m_pan = focus - content * m_zoom;
+    clampPan();
+    update();
+}
+
+void ComicCanvas::clampPan()
+{
+    const QSizeF content = layout().content;
+    const auto clampAxis = [this](double pan, double extent, double room) {
+        const double low = room - (extent + kPanMargin) * m_zoom;
+        const double high = kPanMargin * m_zoom;
+        return std::clamp(pan, std::min({low, high, 0.0}), std::max({low, high, 0.0}));
+    };
+    m_pan = QPointF(clampAxis(m_pan.x(), content.width(), width()), clampAxis(m_pan.y(), content.height(), height()));
+}
+
+QRectF ComicCanvas::pageRect(int index) const
+{
+    const Layout l = layout();
+    if (index < 0 || index >= l.pages.size())
+        return {};
+    return view().mapRect(l.pages[index].box);
+}
+
+QPolygonF ComicCanvas::panelOutline(int pageIndex, const QString &panelId) const
+{
+    const Layout l = layout();
+    if (pageIndex < 0 || pageIndex >= l.pages.size())
+        return {};
+    const Layout::Page &page = l.pages[pageIndex];
+    for (const Layout::Panel &panel : page.panels)
+        if (panel.data.id == panelId)
+            return (panel.toPage * QTransform::fromTranslate(page.box.x(), page.box.y()) * view()).map(QPolygonF(panel.box));
+    return {};
+}
+
+QPolygonF ComicCanvas::elementOutline(int pageIndex, const QString &elementId) const
+{
+    const Layout l = layout();
+    if (pageIndex < 0 || pageIndex >= l.pages.size())
+        return {};
+    const Layout::Page &page = l.pages[pageIndex];
+    const QTransform toView = QTransform::fromTranslate(page.box.x(), page.box.y()) * view();
+    for (const Layout::Element &element : page.elements)
+        if (element.data.id == elementId)
+            return toView.map(QPolygonF(element.box));
+    for (const Layout::Panel &panel : page.panels)
+        for (const Layout::Element &element : panel.elements)
+            if (element.data.id == elementId)
+                return (panel.toPage * toView).map(QPolygonF(element.box));
+    return {};
+}
+
+// ---- painting
+
+void ComicCanvas::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor primary = m_theme.primary;
+    const QColor onPrimary = m_theme.onPrimary;
+    const QColor outlineVariant = m_theme.chipBorder;
+    const Layout l = layout();
+    const std::optional<Uuid> &selectedPage = m_state.selectedPageId();
+    const QString selectedPanel = m_state.selectedPanelId() ? m_state.selectedPanelId()->toString() : QString();
+    const QString selectedElement = m_state.selectedElementId() ? m_state.selectedElementId()->toString() : QString();
+    std::optional<std::pair<QTransform, QRectF>> selection;   // the selected element's place, drawn last
+
+    const auto paintElement = [&](const Layout::Element &element, const QTransform &at) {
+        painter.setTransform(at);
+        ComicElementWidget(element.data, nullptr).paint(painter, element.box, m_paths);
+        if (element.data.id == selectedElement)
+            selection = {at, element.box};
+    };
+
+    for (int i = 0; i < l.pages.size(); ++i) {
+        const Layout::Page &page = l.pages[i];
+        const QTransform pageAt = QTransform::fromTranslate(page.box.x(), page.box.y()) * view();
+        painter.setTransform(pageAt);
+        const QRectF local(0, 0, page.box.width(), page.box.height());
+        for (int shade = 1; shade <= 4; ++shade)
+            painter.fillRect(local.translated(0, shade).adjusted(-shade / 2.0, 0, shade / 2.0, 0), QColor(0, 0, 0, 14));
+        painter.fillRect(local, comicColor(page.record.backgroundColor, Qt::white));
+        const bool pageSelected = selectedPage && *selectedPage == page.record.id;
+        painter.setPen(QPen(pageSelected ? primary : outlineVariant, pageSelected ? 2 : 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(local);
+
+        for (const Layout::Panel &panel : page.panels) {
+            const QTransform panelAt = panel.toPage * pageAt;
+            painter.setTransform(panelAt);
+            const double radius = std::max(0.0, panel.data.style.cornerRadius);
+            QPainterPath rounded;
+            rounded.addRoundedRect(panel.box, radius, radius);
+            if (panel.data.style.backgroundColor)
+                painter.fillPath(rounded, comicColor(*panel.data.style.backgroundColor, Qt::black));
+            painter.save();
+            if (panel.data.style.clipContent)
+                painter.setClipPath(rounded);
+            else
+                painter.setClipRect(panel.box);
+            for (const Layout::Element &element : panel.elements)
+                paintElement(element, panelAt);
+            painter.restore();
+            painter.setTransform(panelAt);
+            const bool on = panel.data.id == selectedPanel;
+            const double borderWidth = panel.data.style.borderWidth;
+            if (on || borderWidth > 0) {
+                painter.setPen(QPen(on ? primary : comicColor(panel.data.style.borderColor, Qt::black), on ? std::max(borderWidth, 2.0) : borderWidth));
+                painter.setBrush(Qt::NoBrush);
+                painter.drawPath(rounded);
+            }
+            if (on) {
+                painter.setPen(QPen(onPrimary, 2));
+                painter.setBrush(primary);
+                const QRectF handle(panel.box.right() - kPanelHandle, panel.box.bottom() - kPanelHandle, kPanelHandle, kPanelHandle);
+                painter.drawRoundedRect(handle.adjusted(1, 1, -1, -1), 4, 4);
+            }
+        }
+        for (const Layout::Element &element : page.elements)
+            paintElement(element, pageAt);
+        painter.setTransform(pageAt);
+        const double safe = m_state.document().safeMarginPt;
+        if (m_state.showGuides() && safe > 0) {
+            const ComicBookDocument &document = m_state.document();
+            const double dx = safe / std::max(1.0, document.trimWidthPt) * local.width();
+            const double dy = safe / std::max(1.0, document.trimHeightPt) * local.height();
+            QColor guide = primary;
+            guide.setAlphaF(0.45);
+            painter.setPen(QPen(guide, 1));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(local.adjusted(dx, dy, -dx, -dy));
+        }
+        if (m_gesture && m_gesture->kind == Gesture::draw && m_gesture->started && m_gesture->page == i) {
+            const QRectF drawn = QRectF(m_gesture->drawStart, m_gesture->drawCurrent).normalized();
+            QColor fill = primary;
+            fill.setAlphaF(0.14);
+            painter.fillRect(drawn, fill);
+            painter.setPen(QPen(primary, 2));
+            painter.drawRect(drawn);
+        }
+    }
+    if (selection) {
+        // Border and handles stay upright and unclipped; only the content turns.
+        painter.setTransform(selection->first);
+        const QRectF box = selection->second;
+        painter.setPen(QPen(primary, 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(box);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(primary);
+        painter.drawRoundedRect(QRectF(box.right() - kElementHandle, box.bottom() - kElementHandle, kElementHandle, kElementHandle), 3, 3);
+        const QRectF bin(box.right() - kDeleteButton, box.top(), kDeleteButton, kDeleteButton);
+        painter.setBrush(QColor(0xFF, 0xDA, 0xD6));
+        painter.drawRoundedRect(bin, 6, 6);
+        const QPixmap icon = QIcon(common::Icon("delete", QColor(0x41, 0x00, 0x02), 16)).pixmap(16, 16);
+        painter.drawPixmap(QRectF(bin.center() - QPointF(8, 8), QSizeF(16, 16)), icon, QRectF(icon.rect()));
+    }
+}
+
+// ---- gestures
+
+void ComicCanvas::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    setFocus(Qt::MouseFocusReason);
+    m_gesture.reset();
+    const QPointF at = view().inverted().map(event->position());
+    const Layout l = layout();
+    auto gesture = std::make_unique<Gesture>();
+    gesture->press = event->position();
+    gesture->last = at;
+    const QString selectedElement = m_state.selectedElementId() ? m_state.selectedElementId()->toString() : QString();
+    const QString selectedPanel = m_state.selectedPanelId() ? m_state.selectedPanelId()->toString() : QString();
+
+    const auto startElement = [&](const Layout::Page &page, const Layout::Element &element, Gesture::Kind kind) {
+        const ComicElement record = element.record;   // selecting rebuilds
+        if (m_state.selectedPageId() != page.record.id)
+            m_state.selectPage(page.record.id);
+        m_state.selectElement(record);
+        m_state.checkpoint();
+        gesture->kind = kind;
+        gesture->frame = element.data.frame;
+        gesture->started = true;
+    };
+
+    for (int i = 0; i < l.pages.size(); ++i) {
+        const Layout::Page &page = l.pages[i];
+        gesture->page = i;
+        const QPointF local = at - page.box.topLeft();
+        if (m_state.drawMode()) {
+            if (!page.box.contains(at))
+                continue;
+            gesture->kind = Gesture::draw;
+            gesture->drawStart = gesture->drawCurrent = local;
+            m_gesture = std::move(gesture);
+            return;
+        }
+        // The selected element's handles sit above everything.
+        const auto handles = [&](const Layout::Element &element, QPointF ownerPoint) {
+            if (element.data.id != selectedElement)
+                return false;
+            const QRectF &box = element.box;
+            if (QRectF(box.right() - kDeleteButton, box.top(), kDeleteButton, kDeleteButton).contains(ownerPoint)) {
+                m_state.removeElement();
+                return true;
+            }
+            if (QRectF(box.right() - kElementHandle, box.bottom() - kElementHandle, kElementHandle, kElementHandle).contains(ownerPoint)) {
+                startElement(page, element, Gesture::elementResize);
+                return true;
+            }
+            return false;
+        };
+        for (const Layout::Element &element : page.elements)
+            if (handles(element, local))
+                return void(m_gesture = std::move(gesture));
+        for (const Layout::Panel &panel : page.panels) {
+            const QPointF inPanel = panel.toPage.inverted().map(local);
+            for (const Layout::Element &element : panel.elements)
+                if (handles(element, inPanel))
+                    return void(m_gesture = std::move(gesture));
+        }
+        for (auto element = page.elements.crbegin(); element != page.elements.crend(); ++element)
+            if (element->box.contains(local)) {
+                startElement(page, *element, Gesture::elementMove);
+                return void(m_gesture = std::move(gesture));
+            }
+        for (auto panel = page.panels.crbegin(); panel != page.panels.crend(); ++panel) {
+            const QPointF inPanel = panel->toPage.inverted().map(local);
+            if (!panel->box.contains(inPanel))
+                continue;
+            gesture->panelId = panel->data.id;
+            gesture->frame = panel->data.frame;
+            gesture->rotation = panel->data.rotationDegrees;
+            const QRectF handle(panel->box.right() - kPanelHandle, panel->box.bottom() - kPanelHandle, kPanelHandle, kPanelHandle);
+            if (panel->data.id == selectedPanel && handle.contains(inPanel)) {
+                m_state.checkpoint();
+                gesture->kind = Gesture::panelResize;
+                gesture->started = true;
+                return void(m_gesture = std::move(gesture));
+            }
+            for (auto element = panel->elements.crbegin(); element != panel->elements.crend(); ++element)
+                if (element->box.contains(inPanel)) {
+                    startElement(page, *element, Gesture::elementMove);
+                    return void(m_gesture = std::move(gesture));
+                }
+            gesture->kind = Gesture::panelBody;
+            return void(m_gesture = std::move(gesture));
+        }
+        if (page.box.contains(at)) {
+            gesture->kind = Gesture::tapPage;
+            return void(m_gesture = std::move(gesture));
+        }
+    }
+    // The background pans only while nothing is selected inside a page.
+    if (!m_state.drawMode() && !m_state.selectedPanelId() && !m_state.selectedElementId()) {
+        gesture->kind = Gesture::pan;
+        m_gesture = std::move(gesture);
+    }
+}
+
+void ComicCanvas::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_gesture)
+        return;
+    Gesture &g = *m_gesture;
+    if (!g.started) {
+        if ((event->position() - g.press).manhattanLength() < QApplication::startDragDistance())
+            return;
+        if (g.kind == Gesture::panelBody) {
+            if (m_state.selectedElementId())
+                return;   // while an element is selected its panel stays put
+            m_state.selectPanel(Uuid::parse(g.panelId));
+            m_state.checkpoint();
+        }
+        g.started = true;
+    }
+    if (g.kind == Gesture::pan) {
+        m_pan += event->position() - g.press;
+        g.press = event->position();
+        clampPan();
+        update();
+        return;
+    }
+    moveGesture(view().inverted().map(event->position()));
+}
+
+void ComicCanvas::moveGesture(QPointF at)
+{
+    Gesture &g = *m_gesture;
+    const Layout l = layout();
+    if (g.page >= l.pages.size())
+        return;
+    const Layout::Page &page = l.pages[g.page];
+    const QPointF from = g.last - page.box.topLeft();
+    const QPointF to = at - page.box.topLeft();
+    g.last = at;
+    const double w = l.pageWidth;
+    const double h = l.pageHeight;
+    switch (g.kind) {
+    case Gesture::draw:
+        g.drawCurrent = to;
+        update();
+        return;
+    case Gesture::panelBody:
+    case Gesture::panelResize: {
+        const Layout::Panel *panel = nullptr;
+        for (const Layout::Panel &each : page.panels)
+            if (each.data.id == g.panelId)
+                panel = &each;
+        if (!panel)
+            return;
+        if (g.kind == Gesture::panelBody) {
+            const QPointF d = to - from;
+            g.frame = NormalizedRect(g.frame.x() + d.x() / w, g.frame.y() + d.y() / h, g.frame.width(), g.frame.height()).clamp();
+        } else {
+            // In the panel's own turned space, so that the corner follows the pointer.
+            const QTransform back = panel->toPage.inverted();
+            const QPointF d = back.map(to) - back.map(from);
+            g.frame = NormalizedRect(g.frame.x(), g.frame.y(), g.frame.width() + d.x() / w, g.frame.height() + d.y() / h).clamp();
+        }
+        ComicPanel copy = panel->record;
+        copy.geometryJson = comic_books::comicGeometryText(g.frame, g.rotation);
+        m_state.updatePanel(copy);
+        return;
+    }
+    case Gesture::elementMove:
+    case Gesture::elementResize: {
+        const ComicElement *record = m_state.selectedElement();
+        if (!record)
+            return;
+        QPointF d = to - from;
+        QSizeF owner(w, h);
+        if (record->panelId)
+            for (const Layout::Panel &panel : page.panels)
+                if (panel.record.id == *record->panelId) {
+                    const QTransform back = panel.toPage.inverted();
+                    d = back.map(to) - back.map(from);
+                    owner = panel.box.size();
+                }
+        const NormalizedRect f = g.frame;
+        g.frame = (g.kind == Gesture::elementMove
+                       ? NormalizedRect(f.x() + d.x() / owner.width(), f.y() + d.y() / owner.height(), f.width(), f.height())
+                       : NormalizedRect(f.x(), f.y(), f.width() + d.x() / owner.width(), f.height() + d.y() / owner.height()))
+                      .clamp();
+        ComicElementData data;
+        try {
+            data = ComicElementData::fromRecord(*record);
+        } catch (const std::exception &) {
+            return;
+        }
+        ComicElementPatch patch;
+        patch.frame = g.frame;
+        m_state.updateElement(data.copyWith(patch));
+        return;
+    }
+    case Gesture::tapPage:
+    case Gesture::pan:
+        return;
+    }
+}
+
+void ComicCanvas::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !m_gesture)
+        return;
+    finishGesture(true);
+}
+
+// A released pointer ends the gesture as it stands; a cancelled one keeps what it changed and
+// has it saved, so that nothing stays changed without being either undone or sent.
+void ComicCanvas::finishGesture(bool released)
+{
+    const std::unique_ptr<Gesture> gesture = std::move(m_gesture);
+    if (!gesture)
+        return;
+    const Gesture &g = *gesture;
+    const Layout l = layout();
+    const Layout::Page *page = g.page < l.pages.size() ? &l.pages[g.page] : nullptr;
+    switch (g.kind) {
+    case Gesture::elementMove:
+    case Gesture::elementResize:
+    case Gesture::panelResize:
+        m_state.changed();
+        return;
+    case Gesture::panelBody:
+        if (g.started && !m_state.selectedElementId())
+            m_state.changed();
+        else if (released && page) {
+            if (m_state.selectedPageId() != page->record.id)
+                m_state.selectPage(page->record.id);
+            m_state.selectPanel(Uuid::parse(g.panelId));
+        }
+        return;
+    case Gesture::tapPage:
+        if (released && page)
+            m_state.selectPage(page->record.id);
+        return;
+    case Gesture::draw: {
+        update();
+        if (!released || !g.started || !page)
+            return;
+        const QRectF drawn = QRectF(g.drawStart, g.drawCurrent).normalized();
+        if (drawn.width() < kDrawMinimum || drawn.height() < kDrawMinimum)
+            return;
+        const double w = l.pageWidth;
+        const double h = l.pageHeight;
+        const double left = std::clamp(drawn.left(), 0.0, w);
+        const double right = std::clamp(drawn.right(), 0.0, w);
+        const double top = std::clamp(drawn.top(), 0.0, h);
+        const double bottom = std::clamp(drawn.bottom(), 0.0, h);
+        const qint64 count = qint64(page->record.panels.value_or(RecordList<ComicPanel>()).size());
+        ComicPanel panel;
+        panel.id = Uuid::random();
+        panel.pageId = page->record.id;
+        panel.sortOrder = count;
+        panel.readingOrder = count;
+        panel.createdAt = Timestamp::now();
+        panel.geometryJson = comic_books::comicGeometryText(NormalizedRect(left / w, top / h, (right - left) / w, (bottom - top) / h), 0);
+        panel.styleJson = kNewPanelStyle;
+        m_state.createPanel(page->record.id, std::move(panel));
+        return;
+    }
+    case Gesture::pan:
+        return;
+    }
+}
+
+void ComicCanvas::wheelEvent(QWheelEvent *event)
+{
+    if (event->modifiers() & Qt::ControlModifier) {
+        setZoom(m_zoom * std::pow(1.0015, event->angleDelta().y()), event->position());
+    } else {
+        m_pan += QPointF(event->pixelDelta().isNull() ? event->angleDelta() / 2 : event->pixelDelta());
+        clampPan();
+        update();
+    }
+    event->accept();
+}
+
+void ComicCanvas::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && m_gesture) {
+        finishGesture(false);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void ComicCanvas::hideEvent(QHideEvent *event)
+{
+    finishGesture(false);
+    QWidget::hideEvent(event);
+}
+
+} // namespace brevadine::app
+
+#include "moc_comic_canvas.cpp"

@@ -1,0 +1,67 @@
+// app/comic_studio/comic_canvas.h: the comic studio's editing surface: the current spread's pages
+// at the book's proportions in its reading direction, their panels and elements, the safe-area
+// guide and, in drawing mode, new panels dragged out. It keeps no document state: it paints
+// from the studio's working copy and hands every gesture back to it, one checkpoint per gesture.
+#pragma once
+
+#include "app/comic_studio/comic_balloon_path.h"
+#include "app/theme/brevadine_theme.h"
+
+#include <QWidget>
+
+#include <optional>
+
+namespace brevadine::app {
+
+class ComicStudioState;
+
+class ComicCanvas : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr double kMinZoom = 0.25;
+    static constexpr double kMaxZoom = 4;
+    static constexpr double kPanMargin = 240;
+    static constexpr double kDrawMinimum = 12;   // page pixels, whatever the zoom
+
+    ComicCanvas(ComicStudioState &state, const BrevadineTheme &theme, QWidget *parent = nullptr);
+    ~ComicCanvas() override;
+
+    // Page height for the room the canvas has: 48 pixels less, kept within 180 to 900.
+    [[nodiscard]] static double pageHeightFor(double availableHeight);
+
+    [[nodiscard]] double zoom() const { return m_zoom; }
+    void setZoom(double zoom, QPointF focus);   // focus in widget coordinates
+    // A page's box and a panel's or element's outline, in widget coordinates, by list position in
+    // sortOrder; for tests and for the author's pointer alike.
+    [[nodiscard]] QRectF pageRect(int index) const;
+    [[nodiscard]] QPolygonF panelOutline(int pageIndex, const QString &panelId) const;
+    [[nodiscard]] QPolygonF elementOutline(int pageIndex, const QString &elementId) const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    struct Layout;
+    struct Gesture;
+    [[nodiscard]] Layout layout() const;
+    [[nodiscard]] QTransform view() const;   // content to widget
+    void moveGesture(QPointF contentPoint);
+    void finishGesture(bool released);
+    void clampPan();
+
+    ComicStudioState &m_state;
+    BrevadineTheme m_theme;
+    double m_zoom = 1;
+    QPointF m_pan;   // widget position of the content's origin
+    std::unique_ptr<Gesture> m_gesture;
+    mutable ComicBalloonPathCache m_paths;
+};
+
+} // namespace brevadine::app

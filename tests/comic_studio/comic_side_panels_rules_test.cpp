@@ -1,0 +1,188 @@
+// tests/comic_studio/comic_side_panels_rules_test.cpp: the rules under the side panels: the
+// sliders' clamps and steps, reading orders rewritten by a drop, element labels, and spreads
+// renumbered after a tile is dropped.
+#include "app/comic_studio/comic_labeled_slider.h"
+#include "app/comic_studio/comic_page_rail.h"
+#include "app/comic_studio/comic_reading_order_panel.h"
+#include "tests/comic_books/comic_records.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QSlider>
+
+namespace brevadine::app::testing {
+namespace {
+
+using namespace Qt::StringLiterals;
+using comic_books::ComicElementData;
+using comic_books::ComicElementType;
+using comic_books::ComicPageData;
+using comic_books::ComicPanelData;
+using comic_books::fixtures::testId;
+
+TEST(ComicLabeledSlider, ShowsTheStoredValueClampedIntoItsRangeWithoutChangingIt)
+{
+    struct Case
+    {
+        QString label;
+        double minimum, maximum;
+        int steps, decimals;
+        double stored;
+        QString shown;
+    };
+    const Case cases[] = {
+        {u"Border width"_s, 0, 12, 24, 1, 20, u"Border width 12.0"_s},
+        {u"Border width"_s, 0, 12, 24, 1, -3, u"Border width 0.0"_s},
+        {u"Gutter"_s, 0, 36, 36, 1, 12, u"Gutter 12.0"_s},
+        {u"Rotation"_s, -15, 15, 60, 1, 7.5, u"Rotation 7.5"_s},
+        {u"Rotation"_s, -15, 15, 60, 1, -40, u"Rotation -15.0"_s},
+        {u"Font size"_s, 6, 96, 90, 2, 120, u"Font size 96.00"_s},
+        {u"Font size"_s, 6, 96, 90, 2, 18, u"Font size 18.00"_s},
+        {u"Tail horizontal"_s, -1, 2, 0, 2, 3.2, u"Tail horizontal 2.00"_s},
+        {u"Width"_s, 0.05, 1, 0, 2, 0.01, u"Width 0.05"_s},
+        {u"Horizontal"_s, 0, 1, 0, 2, std::nan(""), u"Horizontal 0.00"_s},
+    };
+    for (const Case &c : cases) {
+        ComicLabeledSlider slider(c.label, c.minimum, c.maximum, c.steps, c.decimals);
+        QSignalSpy moved(&slider, &ComicLabeledSlider::moved);
+        slider.setValue(c.stored);
+        EXPECT_EQ(slider.labelText(), c.shown) << c.label.toStdString() << " " << c.stored;
+        EXPECT_TRUE(moved.isEmpty()) << "showing a value is no edit";
+    }
+}
+
+TEST(ComicLabeledSlider, MovesInWholeStepsAndAKeyIsOneGesture)
+{
+    ComicLabeledSlider size(u"Font size"_s, 6, 96, 90, 2);
+    for (int position : {0, 1, 12, 90})
+        EXPECT_DOUBLE_EQ(size.valueAt(position), 6.0 + position);
+    ComicLabeledSlider rotation(u"Rotation"_s, -15, 15, 60, 1);
+    rotation.setValue(0);
+    QList<QString> calls;
+    QObject::connect(&rotation, &ComicLabeledSlider::started, [&] { calls << u"start"_s; });
+    QObject::connect(&rotation, &ComicLabeledSlider::moved, [&](double value) { calls << QString::number(value); });
+    QObject::connect(&rotation, &ComicLabeledSlider::finished, [&] { calls << u"end"_s; });
+    rotation.slider()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(calls, (QList<QString>{u"start"_s, u"0.5"_s, u"end"_s}));
+}
+
+ComicPanelData panel(int id, qint64 sortOrder, qint64 readingOrder, QList<ComicElementData> elements = {})
+{
+    ComicPanelData made;
+    made.id = testId(id).toString();
+    made.sortOrder = sortOrder;
+    made.readingOrder = readingOrder;
+    made.elements = std::move(elements);
+    return made;
+}
+
+ComicElementData element(int id, qint64 readingOrder, std::optional<int> panelId = std::nullopt,
+                         ComicElementType type = ComicElementType::balloon, const QString &text = {})
+{
+    ComicElementData made;
+    made.id = testId(id).toString();
+    made.type = type;
+    made.readingOrder = readingOrder;
+    if (panelId)
+        made.panelId = testId(*panelId).toString();
+    if (!text.isEmpty())
+        made.text = text;
+    return made;
+}
+
+QList<qint64> panelOrders(const ComicPageData &page)
+{
+    QList<qint64> orders;
+    for (const ComicPanelData &p : page.panels)
+        orders << p.readingOrder;
+    return orders;
+}
+
+TEST(ComicReadingOrder, PanelsAreListedByReadingOrderAndADropRenumbersThemFromZero)
+{
+    ComicPageData page;
+    page.panels = {panel(1, 0, 5), panel(2, 1, 0), panel(3, 2, 2)};
+    QStringList ids;
+    for (const ComicPanelData &p : comicPanelsInReadingOrder(page))
+        ids << p.id;
+    EXPECT_EQ(ids, (QStringList{testId(2).toString(), testId(3).toString(), testId(1).toString()}));
+
+    // Whatever the drop, the list ends as 0, 1, 2 in the order shown; sort order untouched.
+    const ComicPageData same = comicPanelOrderMoved(page, 1, 1);
+    EXPECT_EQ(panelOrders(same), (QList<qint64>{2, 0, 1}));
+    const ComicPageData moved = comicPanelOrderMoved(page, 2, 0);   // panel 1 first
+    EXPECT_EQ(panelOrders(moved), (QList<qint64>{0, 1, 2}));
+    EXPECT_EQ(moved.panels[0].sortOrder, 0);
+    const ComicPageData last = comicPanelOrderMoved(page, 0, 2);    // panel 2 last
+    EXPECT_EQ(panelOrders(last), (QList<qint64>{1, 2, 0}));
+}
+
+TEST(ComicReadingOrder, PageAndPanelElementsFormOneSequenceWithTiesByIdAndPanelsKeepTheirOrder)
+{
+    ComicPageData page;
+    page.panels = {panel(10, 0, 4, {element(3, 1, 10), element(4, 7, 10)})};
+    page.elements = {element(2, 1), element(1, 0)};
+    QStringList ids;
+    for (const ComicElementData &e : comicElementsInReadingOrder(page))
+        ids << e.id;
+    // 1 (order 0), then 2 and 3 tied at 1 by id, then 4.
+    EXPECT_EQ(ids, (QStringList{testId(1).toString(), testId(2).toString(), testId(3).toString(), testId(4).toString()}));
+
+    // The panel's element 4 dragged to the top, ahead of the page-level ones.
+    const ComicPageData moved = comicElementOrderMoved(page, 3, 0);
+    const auto orderOf = [&](int id) {
+        for (const ComicElementData &e : comicElementsInReadingOrder(moved))
+            if (e.id == testId(id).toString())
+                return e.readingOrder;
+        return qint64(-1);
+    };
+    EXPECT_EQ(orderOf(4), 0);
+    EXPECT_EQ(orderOf(1), 1);
+    EXPECT_EQ(orderOf(2), 2);
+    EXPECT_EQ(orderOf(3), 3);
+    EXPECT_EQ(moved.panels[0].readingOrder, 4) << "panel orders are not touched";
+    EXPECT_EQ(moved.panels[0].elements.size(), 2);
+}
+
+TEST(ComicReadingOrder, LabelsNameTheKindAndAreCutByCodePoints)
+{
+    const QString fifty = QString(50, u'a');
+    const QString emoji = QString(40, u'b') + u"😀😀😀😀😀"_s;   // 40 + 5 code points, 50 UTF-16 units
+    const std::pair<ComicElementData, QString> cases[] = {
+        {element(1, 0, {}, ComicElementType::artwork), u"Artwork"_s},
+        {element(1, 0, {}, ComicElementType::text), u"Page text"_s},
+        {element(1, 0, {}, ComicElementType::caption, u"Dawn"_s), u"Caption: Dawn"_s},
+        {element(1, 0, {}, ComicElementType::soundEffect), u"Sound effect: "_s},
+        {element(1, 0, {}, ComicElementType::balloon, fifty), u"Balloon: "_s + QString(32, u'a') + u"…"_s},
+        {element(1, 0, {}, ComicElementType::balloon, QString(35, u'c')), u"Balloon: "_s + QString(35, u'c')},   // exactly 44
+        {element(1, 0, {}, ComicElementType::caption, emoji), u"Caption: "_s + QString(32, u'b') + u"…"_s},
+        {element(1, 0, {}, ComicElementType::caption, QString(26, u'd') + u"😀😀😀😀😀😀😀😀😀😀"_s),
+         u"Caption: "_s + QString(26, u'd') + u"😀😀😀😀😀😀…"_s},
+    };
+    for (const auto &[e, label] : cases)
+        EXPECT_EQ(comicElementLabel(e), label) << label.toStdString();
+}
+
+TEST(ComicPageRail, ADroppedTileRenumbersEverySpreadFromZero)
+{
+    ComicSpreads spreads;
+    for (int i = 0; i < 3; ++i) {
+        protocol::ComicBookSpread spread;
+        spread.id = testId(100 + i);
+        spread.sortOrder = 10 * (2 - i);   // stored out of order: 20, 10, 0
+        spreads.push_back(spread);
+    }
+    // Sorted they are 102, 101, 100; the third (100) dragged to the top.
+    const ComicSpreads moved = comicSpreadsMoved(spreads, 2, 0);
+    ASSERT_EQ(moved.size(), 3u);
+    EXPECT_EQ(moved[0].id, testId(100));
+    EXPECT_EQ(moved[1].id, testId(102));
+    EXPECT_EQ(moved[2].id, testId(101));
+    for (size_t i = 0; i < moved.size(); ++i)
+        EXPECT_EQ(moved[i].sortOrder, qint64(i));
+}
+
+} // namespace
+} // namespace brevadine::app::testing
