@@ -5,6 +5,7 @@
 #include "app/local/connectivity.h"
 #include "app/theme/theme_fonts.h"
 #include "app/tools/ai_editor_screen.h"
+#include "app/tools/cover_art_screen.h"
 #include "app/tools/tool_cards.h"
 #include "common/icons/icon.h"
 
@@ -18,6 +19,7 @@ namespace brevadine::app {
 namespace {
 
 const QString kAiEditor = QStringLiteral("AI Editor");
+const QString kCoverArtGenerator = QStringLiteral("Cover Art Generator");
 
 // The page of a tool whose screen is not built yet: its title, a line that says so, and the way back.
 class ToolPendingScreen : public QWidget
@@ -75,8 +77,13 @@ void ToolsSection::handleToolTap(const QString &title)
     if (!readIsOnline(m_container) || m_screen)
         return;
     const auto back = [this] { closeTool(); };
-    QWidget *screen = title == kAiEditor ? static_cast<QWidget *>(new AiEditorScreen(m_container, back, this))
-                                         : new ToolPendingScreen(title, back, this);
+    QWidget *screen = nullptr;
+    if (title == kAiEditor)
+        screen = new AiEditorScreen(m_container, back, this);
+    else if (title == kCoverArtGenerator)
+        screen = new CoverArtGeneratorScreen(m_container, back, this);
+    else
+        screen = new ToolPendingScreen(title, back, this);
     m_openTool = title;
     m_screen = screen;
     m_stack->addWidget(screen);

@@ -89,7 +89,7 @@ TEST_F(ToolsSectionTest, GoingBackShowsTheLandingPageAndReopeningStartsAfresh)
 
     pressKey(again->backButton());
     // The tools still to come open a page that says so, with the same way back.
-    for (const QString &title : {QStringLiteral("Name Generator"), QStringLiteral("Cover Art Generator"), QStringLiteral("Manuscript Analysis")}) {
+    for (const QString &title : {QStringLiteral("Name Generator"), QStringLiteral("Manuscript Analysis")}) {
         ToolCard *card = tools->landing()->card(title);
         card->setFocus();
         QTest::keyClick(card, Qt::Key_Space);
