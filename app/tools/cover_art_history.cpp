@@ -113,8 +113,12 @@ CoverArtHistoryTile::CoverArtHistoryTile(const CoverArtGeneratorHistory &entry, 
     m_delete->setObjectName(QStringLiteral("historyDelete"));
     connect(m_delete, &QToolButton::clicked, this, [remove = std::move(remove)] { remove(); });
     row->addWidget(m_delete, 0, Qt::AlignTop);
-    // The tile takes the keyboard so that its buttons come into reach without a pointer.
+    // The tile takes the keyboard so that its buttons come into reach without a pointer; they
+    // show while the keyboard is on the tile or on one of them.
     setFocusPolicy(Qt::StrongFocus);
+    installEventFilter(this);
+    m_restore->installEventFilter(this);
+    m_delete->installEventFilter(this);
     restyle();
     refreshButtons();
 }
@@ -143,6 +147,13 @@ void CoverArtHistoryTile::refreshButtons()
     const bool shown = m_narrow || m_hovered || focusWithin;
     m_restore->setVisible(shown);
     m_delete->setVisible(shown);
+}
+
+bool CoverArtHistoryTile::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+        refreshButtons();   // the application's focus widget is the new one by now
+    return QFrame::eventFilter(watched, event);
 }
 
 void CoverArtHistoryTile::enterEvent(QEnterEvent *event)
@@ -237,11 +248,6 @@ CoverArtHistoryPanel::CoverArtHistoryPanel(QColor accent, QColor ink, QColor sof
     m_list->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget#historyTiles { background: transparent; }"));
     m_body->addWidget(m_list);
     column->addWidget(m_body, 1);
-    // A tile shows its buttons while the keyboard is in it.
-    connect(qApp, &QApplication::focusChanged, this, [this] {
-        for (CoverArtHistoryTile *tile : m_tiles)
-            tile->refreshButtons();
-    });
     setNarrow(false);
 }
 
@@ -265,7 +271,7 @@ QString CoverArtHistoryPanel::bodyPage() const
     return m_body->currentWidget()->objectName();
 }
 
-void CoverArtHistoryPanel::show(bool loading, const std::vector<CoverArtGeneratorHistory> &entries)
+void CoverArtHistoryPanel::showEntries(bool loading, const std::vector<CoverArtGeneratorHistory> &entries)
 {
     if (loading) {
         m_body->setCurrentIndex(0);

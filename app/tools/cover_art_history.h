@@ -48,6 +48,7 @@ public:
     void refreshButtons();
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
 
@@ -84,7 +85,7 @@ public:
 
     void setNarrow(bool narrow);
     // The body: a spinner while loading, else "No history yet" or the tiles of these entries.
-    void show(bool loading, const std::vector<protocol::CoverArtGeneratorHistory> &entries);
+    void showEntries(bool loading, const std::vector<protocol::CoverArtGeneratorHistory> &entries);
     [[nodiscard]] QString bodyPage() const;   // "historyLoading", "historyEmpty" or "historyList"
     [[nodiscard]] const std::vector<CoverArtHistoryTile *> &tiles() const { return m_tiles; }
     [[nodiscard]] QToolButton *configureButton() const { return m_configure; }

@@ -770,7 +770,7 @@ void CoverArtGeneratorScreen::refreshOutput()
         return;
     }
     if (m_historyShown) {
-        m_history->show(m_loadingHistory, m_entries);
+        m_history->showEntries(m_loadingHistory, m_entries);
         m_output->setCurrentIndex(historyPage);
         return;
     }
