@@ -81,6 +81,7 @@ void BM_HistoryPanelFills(benchmark::State &state)
         lastTurn = clock.nsecsElapsed();
         panel.showEntries(false, entries);
         const qint64 shown = clock.nsecsElapsed();
+        state.counters["tiles_made_ms"] = double(shown - lastTurn) / 1e6;
         longestStallMs = std::max(longestStallMs, double(shown - lastTurn) / 1e6);
         lastTurn = shown;
         while (!panel.thumbnailsDone())

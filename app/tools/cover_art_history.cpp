@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -28,13 +30,35 @@ using protocol::CoverArtGeneratorHistory;
 
 namespace {
 
-QLabel *plainLabel(const QString &text, const QString &style, QWidget *parent)
+QLabel *plainLabel(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+QLabel *plainLabel(const QString &text, const QString &style, QWidget *parent)
+{
+    QLabel *label = plainLabel(text, parent);
     label->setStyleSheet(style);
     return label;
 }
+
+// One sheet for all the tiles of the list: a sheet of each tile's own would be parsed and
+// polished fifty times over while the list fills.
+QString tileSheet(const QColor &accent)
+{
+    return QStringLiteral("QFrame#coverArtHistoryTile { background: rgba(255, 255, 255, 140); border: 1px solid transparent; border-radius: 12px; }"
+                          "QFrame#coverArtHistoryTile[hovered=\"true\"] { background: white; border: 1px solid %1; }"
+                          "QFrame#coverArtHistoryTile:focus { border: 1px solid %1; }"
+                          "QLabel#historySettings { font-size: 13px; font-weight: 700; color: #262A3C; }"
+                          "QLabel#historyBook, QLabel#historyPalette { font-size: 12px; color: #666B88; }"
+                          "QLabel#historyDate { font-size: 11px; color: #8A8FA8; }"
+                          "QLabel#historyBackBadge { font-size: 10px; font-weight: 700; color: %1; background: %2; border-radius: 6px; padding: 1px 6px; }")
+        .arg(cssColor(accent), cssColor(withOpacity(accent, 0.12)));
+}
+
+constexpr int kTilesPerTurn = 8;   // made per turn of the event loop, so that a long list never stalls it
 
 QToolButton *iconButton(const char *icon, const QString &tip, const QColor &color, QWidget *parent)
 {
@@ -69,13 +93,11 @@ CoverArtHistoryTile::CoverArtHistoryTile(const CoverArtGeneratorHistory &entry, 
     column->setSpacing(3);
     auto *first = new QHBoxLayout;
     first->setSpacing(8);
-    m_settings = plainLabel(historySettingsLine(entry), QStringLiteral("font-size: 13px; font-weight: 700; color: #262A3C;"), this);
+    m_settings = plainLabel(historySettingsLine(entry), this);
     m_settings->setObjectName(QStringLiteral("historySettings"));
     m_settings->setWordWrap(true);
     first->addWidget(m_settings, 1);
-    m_badge = plainLabel(tr("Back Cover"), QStringLiteral("font-size: 10px; font-weight: 700; color: %1; background: %2; border-radius: 6px; padding: 1px 6px;")
-                                               .arg(cssColor(accent), cssColor(withOpacity(accent, 0.12))),
-                         this);
+    m_badge = plainLabel(tr("Back Cover"), this);
     m_badge->setObjectName(QStringLiteral("historyBackBadge"));
     m_badge->setVisible(entry.isBackCover);
     first->addWidget(m_badge, 0, Qt::AlignTop);
@@ -88,7 +110,7 @@ CoverArtHistoryTile::CoverArtHistoryTile(const CoverArtGeneratorHistory &entry, 
     bookIcon->setPixmap(common::Icon("menu_book", QColor(0x66, 0x6B, 0x88), 14).pixmap());
     bookLine->addWidget(bookIcon);
     const QString book = historyBookLine(entry);
-    m_book = plainLabel(book, QStringLiteral("font-size: 12px; color: #666B88;"), m_bookRow);
+    m_book = plainLabel(book, m_bookRow);
     m_book->setObjectName(QStringLiteral("historyBook"));
     m_book->setMinimumWidth(40);
     m_book->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);   // cut, not grown
@@ -96,10 +118,10 @@ CoverArtHistoryTile::CoverArtHistoryTile(const CoverArtGeneratorHistory &entry, 
     bookLine->addWidget(m_book, 1);
     m_bookRow->setVisible(!book.isEmpty());
     column->addWidget(m_bookRow);
-    QLabel *palette = plainLabel(historyPaletteLine(entry), QStringLiteral("font-size: 12px; color: #666B88;"), this);
+    QLabel *palette = plainLabel(historyPaletteLine(entry), this);
     palette->setObjectName(QStringLiteral("historyPalette"));
     column->addWidget(palette);
-    m_date = plainLabel(historyDateText(entry.createdAt), QStringLiteral("font-size: 11px; color: #8A8FA8;"), this);
+    m_date = plainLabel(historyDateText(entry.createdAt), this);
     m_date->setObjectName(QStringLiteral("historyDate"));
     column->addWidget(m_date);
     column->addStretch();
@@ -174,10 +196,12 @@ void CoverArtHistoryTile::leaveEvent(QEvent *event)
 
 void CoverArtHistoryTile::restyle()
 {
-    setStyleSheet(m_hovered ? QStringLiteral("QFrame#coverArtHistoryTile { background: white; border: 1px solid %1; border-radius: 12px; }").arg(cssColor(m_accent))
-                            : QStringLiteral("QFrame#coverArtHistoryTile { background: rgba(255, 255, 255, 140); border: 1px solid transparent; border-radius: 12px; }"
-                                             "QFrame#coverArtHistoryTile:focus { border: 1px solid %1; }")
-                                  .arg(cssColor(m_accent)));
+    if (property("hovered").toBool() == m_hovered)
+        return;
+    setProperty("hovered", m_hovered);
+    style()->unpolish(this);
+    style()->polish(this);
+    update();
 }
 
 CoverArtHistoryPanel::CoverArtHistoryPanel(QColor accent, QColor ink, QColor soft, Actions actions, QWidget *parent)
@@ -296,24 +320,44 @@ void CoverArtHistoryPanel::rebuild(const std::vector<CoverArtGeneratorHistory> &
     ++m_round;
     m_tiles.clear();
     m_shownIds.clear();
+    m_thumbnails.assign(entries.size(), QImage());
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("historyTiles"));
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(20, 14, 20, 20);
-    column->setSpacing(10);
-    for (const CoverArtGeneratorHistory &entry : entries) {
+    content->setStyleSheet(tileSheet(m_accent));
+    m_column = new QVBoxLayout(content);
+    m_column->setContentsMargins(20, 14, 20, 20);
+    m_column->setSpacing(10);
+    m_column->addStretch();
+    m_list->setWidget(content);   // the earlier tiles go with it
+    for (const CoverArtGeneratorHistory &entry : entries)
+        m_shownIds.push_back(entry.id.toString());
+    m_pending = qsizetype(entries.size());
+    if (entries.empty())
+        return;
+    m_toMake = entries;
+    makeTiles(m_round);
+    decodeThumbnails(entries, m_round);
+}
+
+void CoverArtHistoryPanel::makeTiles(quint64 round)
+{
+    if (round != m_round)
+        return;   // other tiles stand there now
+    QWidget *content = m_list->widget();
+    for (int made = 0; made < kTilesPerTurn && m_tiles.size() < m_toMake.size(); ++made) {
+        const CoverArtGeneratorHistory &entry = m_toMake[m_tiles.size()];
         auto *tile = new CoverArtHistoryTile(
             entry, m_accent, [this, entry] { m_actions.restore(entry); }, [this, entry] { m_actions.remove(entry); }, content);
         tile->setNarrow(m_narrow);
-        column->addWidget(tile);
+        if (!m_thumbnails[m_tiles.size()].isNull())
+            tile->setThumbnail(m_thumbnails[m_tiles.size()]);
+        m_column->insertWidget(m_column->count() - 1, tile);
         m_tiles.push_back(tile);
-        m_shownIds.push_back(entry.id.toString());
     }
-    column->addStretch();
-    m_list->setWidget(content);   // the earlier tiles go with it
-    m_pending = qsizetype(entries.size());
-    if (!entries.empty())
-        decodeThumbnails(entries, m_round);
+    if (m_tiles.size() < m_toMake.size())
+        QTimer::singleShot(0, this, [this, round] { makeTiles(round); });
+    else
+        m_toMake.clear();
 }
 
 QCoro::Task<> CoverArtHistoryPanel::decodeThumbnails(std::vector<CoverArtGeneratorHistory> entries, quint64 round)
@@ -334,7 +378,8 @@ QCoro::Task<> CoverArtHistoryPanel::decodeThumbnails(std::vector<CoverArtGenerat
         const QImage thumbnail = decoding.result();
         if (!self || self->m_round != round)
             co_return;   // the panel went, or shows other tiles now
-        if (!thumbnail.isNull())
+        m_thumbnails[i] = thumbnail;   // a tile made later takes it from here
+        if (!thumbnail.isNull() && i < m_tiles.size())
             m_tiles[i]->setThumbnail(thumbnail);
         --m_pending;
     }

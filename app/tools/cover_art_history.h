@@ -90,11 +90,12 @@ public:
     [[nodiscard]] const std::vector<CoverArtHistoryTile *> &tiles() const { return m_tiles; }
     [[nodiscard]] QToolButton *configureButton() const { return m_configure; }
     [[nodiscard]] QWidget *closeButton() const;
-    // Whether every tile's thumbnail has been decoded.
-    [[nodiscard]] bool thumbnailsDone() const { return m_pending == 0; }
+    // Whether every tile is made and every thumbnail decoded.
+    [[nodiscard]] bool thumbnailsDone() const { return m_pending == 0 && m_toMake.empty(); }
 
 private:
     void rebuild(const std::vector<protocol::CoverArtGeneratorHistory> &entries);
+    void makeTiles(quint64 round);
     QCoro::Task<> decodeThumbnails(std::vector<protocol::CoverArtGeneratorHistory> entries, quint64 round);
 
     QColor m_accent;
@@ -105,7 +106,10 @@ private:
     QToolButton *m_narrowClose;
     QStackedWidget *m_body;
     QScrollArea *m_list;
+    QVBoxLayout *m_column = nullptr;
     std::vector<CoverArtHistoryTile *> m_tiles;
+    std::vector<protocol::CoverArtGeneratorHistory> m_toMake;   // the entries whose tiles are still to come
+    std::vector<QImage> m_thumbnails;                           // decoded so far, by entry
     std::vector<QString> m_shownIds;   // the entries the tiles stand for, to keep them when nothing changed
     quint64 m_round = 0;               // of the tiles shown; a decode for older tiles stops
     qsizetype m_pending = 0;
