@@ -919,10 +919,9 @@ QCoro::Task<> CoverArtGeneratorScreen::download()
         co_return;
     QSaveFile file(*path);
     const bool written = file.open(QIODevice::WriteOnly) && file.write(png) == png.size() && file.commit();
+    // A file that was not written is told; one that was needs no word.
     if (!written)
         SnackBar::show(this, tr("Could not save the cover art: ") + file.errorString(), 0xFF8A4A4A, kNoticeDuration);
-    else
-        SnackBar::show(this, tr("Cover art saved to ") + lastPathPart(*path), 0xFF30344B, kNoticeDuration);
     co_return;
 }
 

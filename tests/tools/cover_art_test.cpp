@@ -267,7 +267,7 @@ TEST_F(CoverArtTest, AFrontCoverIsGeneratedShownWithItsPromptAndSaved)
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), kFront);
     EXPECT_EQ(QProcess::execute(QStringLiteral("pngcheck"), {*saves->path}), 0);
-    EXPECT_EQ(noticeText(screen), QStringLiteral("Cover art saved to mine.png"));
+    EXPECT_EQ(noticeText(screen), QString()) << "a saved file needs no word";
     saves->path = QStringLiteral("/proc/cover_art_science_fiction.png");   // a folder no one may write to, root included
     pressKey(in<QPushButton>(screen, "download"));
     EXPECT_TRUE(noticeText(screen).startsWith(QStringLiteral("Could not save the cover art: "))) << noticeText(screen).toStdString();
