@@ -7,6 +7,7 @@
 #include "app/tools/ai_editor_screen.h"
 #include "app/tools/manuscript_analysis_screen.h"
 #include "app/tools/name_generator_screen.h"
+#include "app/tools/cover_art_screen.h"
 #include "app/tools/tool_cards.h"
 #include "common/icons/icon.h"
 
@@ -22,6 +23,7 @@ namespace {
 const QString kAiEditor = QStringLiteral("AI Editor");
 const QString kNameGenerator = QStringLiteral("Name Generator");
 const QString kManuscriptAnalysis = QStringLiteral("Manuscript Analysis");
+const QString kCoverArtGenerator = QStringLiteral("Cover Art Generator");
 
 // The page of a tool whose screen is not built yet: its title, a line that says so, and the way back.
 class ToolPendingScreen : public QWidget
@@ -86,6 +88,8 @@ void ToolsSection::handleToolTap(const QString &title)
         screen = new NameGeneratorScreen(m_container, back, this);
     else if (title == kManuscriptAnalysis)
         screen = new ManuscriptAnalysisScreen(m_container, back, this);
+    else if (title == kCoverArtGenerator)
+        screen = new CoverArtGeneratorScreen(m_container, back, this);
     else
         screen = new ToolPendingScreen(title, back, this);
     m_openTool = title;

@@ -18,9 +18,10 @@
 
 namespace brevadine::server {
 
-// As for illustrations: the wire's byte encoding grows a file several times over, so a larger
-// limit would sit behind the request body limit and the author would never read it.
-inline constexpr qsizetype kMaxCoverBytes = 2 * 1024 * 1024;
+// Room for a cover an image model paints, two to four megabytes of PNG. Call arguments carry
+// bytes as a JSON array of numbers, up to four characters a byte: the request body limit
+// (server_options.h) leaves room for that, so that the author reads this limit, not the body's.
+inline constexpr qsizetype kMaxCoverBytes = 6 * 1024 * 1024;
 inline constexpr char kCoverUrlPath[] = "/images/uploads/covers/";
 inline constexpr qsizetype kMaxAvatarBytes = 2 * 1024 * 1024;
 inline constexpr char kAvatarUrlPath[] = "/images/uploads/avatars/";

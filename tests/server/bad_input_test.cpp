@@ -85,7 +85,7 @@ TEST_P(BadInput, GetsItsStatusAndWritesNothing)
     EXPECT_EQ(rows("sessions"), sessionsBefore);
 }
 
-const QByteArray kTooLarge = QByteArray(R"({"name":")") + QByteArray(9 * 1024 * 1024, 'a') + R"(","method":"x"})";
+const QByteArray kTooLarge = QByteArray(R"({"name":")") + QByteArray(ServerOptions().maxBodyBytes + 1024 * 1024, 'a') + R"(","method":"x"})";
 const QByteArray kTooDeep = QByteArray(100, '[') + QByteArray(100, ']');
 
 // A request record of 300,000 keys, all but two unknown, and no name: read, and refused for the
@@ -182,8 +182,8 @@ TEST_F(RawRequests, AreRefusedBeforeTheyBecomeCalls)
          "POST /emailIdp HTTP/1.1\r\nContent-Type: application/json\r\nContent-Length: 400000000\r\n\r\n{",
          "HTTP/1.1 413 Content Too Large"},
         {"a chunked body past the limit",
-         "POST /emailIdp HTTP/1.1\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n800000\r\n"
-             + QByteArray(0x800000, ' ') + "\r\n10\r\n",
+         "POST /emailIdp HTTP/1.1\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n"
+             + QByteArray::number(ServerOptions().maxBodyBytes, 16) + "\r\n" + QByteArray(ServerOptions().maxBodyBytes, ' ') + "\r\n10\r\n",
          "HTTP/1.1 413 Content Too Large"},
         {"a stream upgrade from a web page",
          "GET /v1/websocket HTTP/1.1\r\nHost: x\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"

@@ -81,7 +81,8 @@ TEST_F(CoverUploads, OnlySignedInAuthorsImagesAndSmallEnoughFilesAreTaken)
         protocol::testing::failureOf<protocol::ServerCallException>(ann->client->fileUpload.uploadCover(huge, QStringLiteral("front.png")));
     ASSERT_TRUE(tooLarge);
     // The cover's own limit, not the request body's, which a larger limit would hide.
-    EXPECT_TRUE(tooLarge->message().contains(u"A cover may be at most 2 MB")) << tooLarge->message().toStdString();
+    EXPECT_TRUE(tooLarge->message().contains(QStringLiteral("A cover may be at most %1 MB").arg(kMaxCoverBytes / (1024 * 1024))))
+        << tooLarge->message().toStdString();
     EXPECT_TRUE(QDir(server->coverFolder()).entryList(QDir::Files).isEmpty());
 }
 

@@ -88,15 +88,14 @@ TEST_F(ToolsSectionTest, GoingBackShowsTheLandingPageAndReopeningStartsAfresh)
     EXPECT_TRUE(again->excerptField()->toPlainText().isEmpty());
 
     pressKey(again->backButton());
-    // The tools still to come open a page that says so, with the same way back.
-    for (const QString &title : {QStringLiteral("Cover Art Generator")}) {
+    // Every other card opens its own screen, not a page saying it is not there yet.
+    for (const QString &title : {QStringLiteral("Name Generator"), QStringLiteral("Manuscript Analysis"), QStringLiteral("Cover Art Generator")}) {
         ToolCard *card = tools->landing()->card(title);
         card->setFocus();
         QTest::keyClick(card, Qt::Key_Space);
         ASSERT_EQ(tools->openTool(), title);
-        EXPECT_EQ(tools->toolScreen()->findChild<QLabel *>(QStringLiteral("toolPendingText"))->text(), title + QStringLiteral(" is not available yet."));
-        if (title == kTitles.at(1))
-            shootWindow(QStringLiteral("tools-03-not-built-yet"));
+        ASSERT_NE(tools->toolScreen(), nullptr);
+        EXPECT_EQ(tools->toolScreen()->findChild<QLabel *>(QStringLiteral("toolPendingText")), nullptr);
         pressKey(tools->toolScreen()->findChild<QToolButton *>(QStringLiteral("toolBack")));
         EXPECT_TRUE(tools->openTool().isEmpty());
     }
