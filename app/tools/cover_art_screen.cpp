@@ -11,7 +11,7 @@
 #include "app/dialogs/confirm_delete_dialog.h"
 #include "app/dialogs/dialog_style.h"
 #include "app/events/shell_events.h"
-#include "app/import/file_questions.h"
+#include "app/export/export_services.h"
 #include "app/screens/startup_screens.h"
 #include "app/state/project_actions.h"
 #include "app/state/project_state.h"
@@ -912,10 +912,12 @@ QCoro::Task<> CoverArtGeneratorScreen::download()
     if (!m_front)
         co_return;
     const QByteArray png = m_front->png;
-    const FileQuestions questions = m_container.read(fileQuestionsProvider);
+    QPointer self(this);
+    const SaveFileAsker ask = m_container.read(saveFileAskerProvider);
     SaveFileQuestion question{.title = tr("Save Cover Art"), .suggestedName = coverArtFileName(m_genre), .extension = QStringLiteral("png")};
-    const std::optional<QString> path = questions.saveFile(this, question);
-    if (!path || path->isEmpty())
+    QCoro::Task<std::optional<QString>> asked = ask(this, std::move(question));
+    const std::optional<QString> path = co_await std::move(asked);
+    if (!self || !path || path->isEmpty())
         co_return;
     QSaveFile file(*path);
     const bool written = file.open(QIODevice::WriteOnly) && file.write(png) == png.size() && file.commit();

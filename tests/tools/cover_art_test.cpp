@@ -8,7 +8,7 @@
 #include "app/components/bottom_sheet.h"
 #include "app/dialogs/confirm_delete_dialog.h"
 #include "app/events/shell_events.h"
-#include "app/import/file_questions.h"
+#include "app/export/export_services.h"
 #include "app/tools/cover_art_history.h"
 #include "app/tools/cover_art_screen.h"
 #include "app/tools/cover_art_views.h"
@@ -65,12 +65,12 @@ class CoverArtTest : public ToolsFixture
 protected:
     CoverArtTest()
     {
-        FileQuestions questions = nativeFileQuestions();
-        questions.saveFile = [answers = saves](QWidget *, const SaveFileQuestion &question) {
-            answers->asked.push_back(question);
-            return answers->path;
-        };
-        container->overrideWithValue(fileQuestionsProvider, questions);
+        container->overrideWithValue(saveFileAskerProvider,
+                                     SaveFileAsker([answers = saves](QWidget *, SaveFileQuestion question) -> QCoro::Task<std::optional<QString>> {
+                                         answers->asked.push_back(question);
+                                         std::optional<QString> path = answers->path;
+                                         co_return path;
+                                     }));
         fake.acceptKeys({kGoodKey, server::testing::kDefaultKey});
         finish(apiKeysProvider.notifier(*container).save(AiPlatform::openAi, kGoodKey));
     }
