@@ -14,6 +14,7 @@
 #include "app/workspace/plot/scene_inspector.h"
 
 #include <QApplication>
+#include <QCoroTask>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -366,8 +367,64 @@ INSTANTIATE_TEST_SUITE_P(Canvas, CanvasCards, ::testing::Values(
                       p.applyStored(readCanvasPositions(u"{\"%1\": [9, 9]}"_s.arg(temporary)), swapped);
                       EXPECT_EQ(at(p, server), QPointF(9, 9));
                   },
+                  [](const CanvasPlacement &, const PlotChapters &) {}},
+    PlacementCase{"a_card_still_named_by_its_offline_id_keeps_the_place_stored_under_it", [](CanvasPlacement &p, PlotChapters &c) {
+                      c = {chapter(u"A"_s, 1)};   // the plot still names the card by the id made offline
+                      p.layoutAll(c);
+                      const QString temporary = idOf(c[0]);
+                      const QString server = Uuid::random().toString();
+                      const auto swapped = [&](const QString &id) { return id == temporary ? server : id; };
+                      p.applyStored(readCanvasPositions(u"{\"%1\": [80, 380]}"_s.arg(temporary)), swapped);
+                      EXPECT_EQ(at(p, temporary), QPointF(80, 380));
+                      EXPECT_TRUE(p.renameIds({{temporary, server}}));
+                      EXPECT_EQ(at(p, server), QPointF(80, 380));
+                  },
                   [](const CanvasPlacement &, const PlotChapters &) {}}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// The tab rebuilt under the author: the new canvas is made while the old one, its drag not
+// written yet, still lives.
+TEST_F(PlotViews, ACanvasMadeAgainStartsFromTheLastOnesUnwrittenPlaces)
+{
+    Outline o;
+    o.chapters = {chapter(u"A"_s, 1), chapter(u"B"_s, 2)};
+    const QString plotId = Uuid::random().toString();
+    const QString second = o.chapters[1].id.toString();
+    const auto inputs = [&] {
+        PlotViewInputs made = o.inputs();
+        made.plotId = plotId;
+        return made;
+    };
+    auto first = std::make_unique<CanvasView>(container);
+    first->resize(800, 600);
+    first->show();
+    first->setInputs(inputs());
+    ASSERT_TRUE(first->positionsLoaded());
+    first->setView(1.0, QPointF(0, 0));
+    const QPointF from = *first->placement().position(second) + QPointF(100, 100);
+    QMouseEvent press(QEvent::MouseButtonPress, from, first->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton, {});
+    QApplication::sendEvent(first.get(), &press);
+    for (int step = 1; step <= 5; ++step) {
+        const QPointF to = from + QPointF(0, 40 * step);
+        QMouseEvent move(QEvent::MouseMove, to, first->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(first.get(), &move);
+    }
+    QMouseEvent release(QEvent::MouseButtonRelease, from + QPointF(0, 200), first->mapToGlobal(from + QPointF(0, 200)), Qt::LeftButton, Qt::NoButton, {});
+    QApplication::sendEvent(first.get(), &release);
+    const QPointF moved = *first->placement().position(second);
+    ASSERT_EQ(moved.y(), CanvasGeometry::kFirst + 200);
+    ASSERT_TRUE(first->savePending());
+
+    CanvasView again(container);
+    again.setInputs(inputs());
+    first.reset();   // its write comes after the new canvas looked
+    ASSERT_TRUE(again.positionsLoaded());
+    EXPECT_EQ(again.placement().position(second), moved);
+    again.flushPositions();
+    const std::optional<QString> stored = QCoro::waitFor(container.read(preferenceStoreProvider)->readText(again.positionsKey()));
+    ASSERT_TRUE(stored);
+    EXPECT_TRUE(std::ranges::any_of(readCanvasPositions(*stored), [&](const auto &entry) { return entry.first == second && entry.second == moved; }));
+}
 
 TEST(CanvasFitting, CentresEveryCardWithinTheFitLimits)
 {

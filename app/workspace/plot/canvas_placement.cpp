@@ -98,14 +98,22 @@ void CanvasPlacement::applyStored(const std::vector<std::pair<QString, QPointF>>
                                   const std::function<QString(const QString &)> &serverIdOf)
 {
     // A place stored under an id made offline first, then those stored under the server's id:
-    // the latter were written since the swap and win.
+    // the latter were written since the swap and win. The plot may still name the card by the
+    // id it was made under: that one keeps the place too.
+    const auto take = [this](const QString &id, QPointF at) {
+        if (m_placed.contains(id)) {
+            m_positions.insert(id, at);
+            m_fresh.remove(id);
+        }
+    };
     for (const bool swapped : {true, false})
         for (const auto &[storedId, at] : stored) {
             const QString id = serverIdOf ? serverIdOf(storedId) : storedId;
-            if ((id != storedId) == swapped && m_placed.contains(id)) {
-                m_positions.insert(id, at);
-                m_fresh.remove(id);
-            }
+            if ((id != storedId) != swapped)
+                continue;
+            take(id, at);
+            if (swapped)
+                take(storedId, at);
         }
 }
 

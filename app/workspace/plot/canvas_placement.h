@@ -54,7 +54,8 @@ public:
     // Chapters in a row, each one's scenes stacked below it.
     void layoutAll(const PlotChapters &allChapters);
     // Stored places of cards the plot has now; `serverIdOf` names the card an id stored
-    // offline stands for since, and a place stored under the server's id wins over it.
+    // offline stands for since, and a place stored under the server's id wins over it; a card
+    // the plot still names by its offline id keeps the place stored under that id.
     void applyStored(const std::vector<std::pair<QString, QPointF>> &stored,
                      const std::function<QString(const QString &)> &serverIdOf = {});
     // Places what has no place yet: a chapter right of everything, a scene below its chapter's

@@ -3,6 +3,7 @@
 
 #include "app/local/swapped_ids.h"
 #include "app/state/preference_store.h"
+#include "app/workspace/plot/canvas_arrangements.h"
 #include "app/theme/brevadine_colors.h"
 #include "app/workspace/plot/canvas_overlay.h"
 
@@ -29,7 +30,8 @@ QString CanvasView::Hit::id(const CanvasView &view) const
     return {};
 }
 
-CanvasView::CanvasView(ProviderContainer &container, QWidget *parent) : PanZoomLayer(parent), m_container(container)
+CanvasView::CanvasView(ProviderContainer &container, QWidget *parent)
+    : PanZoomLayer(parent), m_container(container), m_arrangements(container.read(canvasArrangementsProvider))
 {
     setObjectName(QStringLiteral("canvasView"));
     setAccessibleName(tr("Plot canvas"));
@@ -95,9 +97,16 @@ void CanvasView::setInputs(PlotViewInputs inputs)
     if (!m_laidOut) {
         m_laidOut = true;
         m_placement.layoutAll(m_all);
-        loadPositions();   // runs on by itself
+        // Another canvas of this plot in this run knows the newest places, written or not.
+        if (const std::optional<CanvasArrangements::Places> kept = m_arrangements->places(m_inputs.plotId)) {
+            m_loaded = true;
+            applyPlaces({kept->constKeyValueBegin(), kept->constKeyValueEnd()});
+        } else {
+            loadPositions();   // runs on by itself
+        }
     } else {
-        m_placement.insertNewNodes(m_all);
+        if (m_placement.insertNewNodes(m_all))
+            keepArrangement();
         // The record may name a card by its server id before the swap reached this view, or after.
         if (m_placement.renameIds(m_container.read(swappedIdsProvider)))
             scheduleSave();
@@ -123,24 +132,45 @@ QCoro::Task<> CanvasView::loadPositions()
     if (!self)
         co_return;
     m_loaded = true;
-    if (!stored)
-        co_return;
+    // A canvas of this plot that lived while the store answered has the newer places.
+    if (const std::optional<CanvasArrangements::Places> kept = m_arrangements->places(m_inputs.plotId))
+        applyPlaces({kept->constKeyValueBegin(), kept->constKeyValueEnd()});
+    else if (stored)
+        applyPlaces(readCanvasPositions(*stored));
+    else
+        keepArrangement();
+}
+
+void CanvasView::applyPlaces(const std::vector<std::pair<QString, QPointF>> &places)
+{
     const SwappedIds swapped = m_container.read(swappedIdsProvider);
-    m_placement.applyStored(readCanvasPositions(*stored), [&swapped](const QString &id) { return serverIdOf(swapped, id).value_or(id); });
+    m_placement.applyStored(places, [&swapped](const QString &id) { return serverIdOf(swapped, id).value_or(id); });
+    // The plot may still name a card by the id it was made under offline.
+    if (m_placement.renameIds(swapped))
+        scheduleSave();
+    keepArrangement();
     placeOverlay();
     update();
 }
 
+void CanvasView::keepArrangement()
+{
+    // Before the stored places are in, the cards lie where the first layout put them: not the author's.
+    if (m_loaded && !m_inputs.plotId.isEmpty())
+        m_arrangements->keep(m_inputs.plotId, m_placement.positions());
+}
+
 void CanvasView::scheduleSave()
 {
+    keepArrangement();
     m_saveTimer.start();
 }
 
 void CanvasView::flushPositions()
 {
     m_saveTimer.stop();
-    if (m_inputs.plotId.isEmpty())
-        return;
+    if (m_inputs.plotId.isEmpty() || !m_loaded)
+        return;   // written once the stored places are in: the first layout would replace them
     if (const std::shared_ptr<PreferenceStore> store = m_container.read(preferenceStoreProvider))
         [](std::shared_ptr<PreferenceStore> on, QString key, QString text) -> QCoro::Task<> {
             try {

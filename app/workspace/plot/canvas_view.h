@@ -15,6 +15,7 @@
 
 namespace brevadine::app {
 
+class CanvasArrangements;
 class CanvasControls;
 class CanvasSceneOverlay;
 
@@ -78,6 +79,9 @@ private:
     [[nodiscard]] Hit hitAt(QPointF widgetPoint) const;
     void runButton(const Hit &hit);
     QCoro::Task<> loadPositions();
+    void applyPlaces(const std::vector<std::pair<QString, QPointF>> &places);
+    // What another canvas of this plot made now starts from.
+    void keepArrangement();
     void scheduleSave();
     void refreshOverlayScene();
     void placeOverlay();
@@ -85,6 +89,7 @@ private:
     [[nodiscard]] QString bookLabel(const protocol::PlotChapter &chapter) const;
 
     ProviderContainer &m_container;
+    std::shared_ptr<CanvasArrangements> m_arrangements;
     PlotViewInputs m_inputs;
     PlotChapters m_all;
     std::vector<QString> m_chapterIds;
