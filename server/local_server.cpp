@@ -173,6 +173,7 @@ quint16 LocalServer::start()
     m_http = std::make_unique<HttpFront>(m_options.maxBodyBytes, m_options.maxJsonDepth,
                                          [this](CallRequest request) { return serveCall(std::move(request)); });
     m_http->limitBody(kProseCoverTarget, std::max(kMaxProseCoverRequestBytes, m_options.maxBodyBytes));
+    m_http->limitBody(kFileUploadTarget, std::max(kMaxFileUploadRequestBytes, m_options.maxBodyBytes));
     m_http->serveUploads(kCoverUrlPath, coverFolder());
     m_http->serveUploads(kAvatarUrlPath, avatarFolder());
     m_http->serveUploads(kPlanningThumbnailUrlPath, thumbnailFolder());

@@ -76,9 +76,9 @@ struct ServerOptions
     std::chrono::seconds accessTokenLifetime{15 * 60};
     std::chrono::seconds refreshTokenLifetime{30 * 24 * 3600};
     std::chrono::seconds verificationLifetime{15 * 60};
-    // A cover upload of 6 MiB (uploads/cover_uploads.h), four characters a byte in its call's
-    // JSON, and room for the rest of the call.
-    qsizetype maxBodyBytes = 25 * 1024 * 1024;
+    // Any call's body; the uploads ("/fileUpload", uploads/cover_uploads.h) and the prose cover
+    // save have limits of their own.
+    qsizetype maxBodyBytes = 8 * 1024 * 1024;
     // The wait after the first failed sign-in beyond the free ones (auth/sign_in_throttle.h).
     std::chrono::milliseconds signInDelayUnit{1000};
     // What one author's uploaded images may take on disk, and how long an upload that no record

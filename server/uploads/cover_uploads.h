@@ -22,6 +22,10 @@ namespace brevadine::server {
 // bytes as a JSON array of numbers, up to four characters a byte: the request body limit
 // (server_options.h) leaves room for that, so that the author reads this limit, not the body's.
 inline constexpr qsizetype kMaxCoverBytes = 6 * 1024 * 1024;
+// The body of a "/fileUpload" call: a cover at its limit, four characters a byte in the call's
+// JSON, and room for the rest of the call.
+inline constexpr char kFileUploadTarget[] = "/fileUpload";
+inline constexpr qsizetype kMaxFileUploadRequestBytes = 25 * 1024 * 1024;
 inline constexpr char kCoverUrlPath[] = "/images/uploads/covers/";
 inline constexpr qsizetype kMaxAvatarBytes = 2 * 1024 * 1024;
 inline constexpr char kAvatarUrlPath[] = "/images/uploads/avatars/";
