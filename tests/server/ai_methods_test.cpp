@@ -119,6 +119,7 @@ TEST_F(AiMethods, TheNameGeneratorSendsTypeAndCountAndRecordsEachRun)
     EXPECT_TRUE(lastChat().prompt().startsWith(
         u"Generate exactly 2 unique and evocative character names (female names) for a Fantasy story in a coastal setting."));
 
+    clock.advance(std::chrono::seconds(1));   // a later run: the history lists the newest first
     finish(ann->client->nameGenerator.recordHistory(QStringLiteral("Place"), QStringLiteral("Noir"), QString(), QStringLiteral("Any"), 1,
                                                     std::vector<QString>{QStringLiteral("Gravesend (damp docks)")}));
     const RecordList<NameGeneratorHistory> runs = finish(ann->client->nameGenerator.getHistory());
