@@ -26,9 +26,15 @@ AppConfig parseAppConfig(const QByteArray &text)
     const auto apiUrl = object.find("apiUrl");
     if (apiUrl == object.end() || !apiUrl->is_string())
         throw AppConfigError("The configuration has no text \"apiUrl\"");
-    AppConfig config{QString::fromStdString(apiUrl->get<std::string>()), std::nullopt};
-    if (const auto webUrl = object.find("webUrl"); webUrl != object.end() && webUrl->is_string())
-        config.webUrl = QString::fromStdString(webUrl->get<std::string>());
+    AppConfig config{.apiUrl = QString::fromStdString(apiUrl->get<std::string>())};
+    const auto optionalText = [&object](const char *key) -> std::optional<QString> {
+        const auto value = object.find(key);
+        if (value == object.end() || !value->is_string())
+            return std::nullopt;
+        return QString::fromStdString(value->get<std::string>());
+    };
+    config.webUrl = optionalText("webUrl");
+    config.coverImageBase = optionalText("coverImageBase");
     return config;
 }
 

@@ -16,6 +16,8 @@ struct AppConfig
 {
     QString apiUrl;                  // the server client is created on it
     std::optional<QString> webUrl;   // the product's web site
+    // Where stored cover names are fetched from; the built-in default without one.
+    std::optional<QString> coverImageBase;
 };
 
 class AppConfigError : public std::runtime_error

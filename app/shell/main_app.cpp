@@ -1,6 +1,7 @@
 // app/shell/main_app.cpp
 #include "app/shell/main_app.h"
 
+#include "app/components/view_helpers.h"
 #include "app/local/cache_store.h"
 #include "app/platform/method_channel.h"
 #include "app/profile/oauth_consent_request.h"
@@ -21,6 +22,8 @@ MainApp::MainApp(StartOptions options)
 {
     loadThemeFonts(assetPath(QStringLiteral("fonts")));   // before the first text is laid out in them
     m_container->overrideWithValue(appConfigProvider, options.config);
+    if (options.config.coverImageBase)
+        m_container->overrideWithValue(coverImageBaseProvider, *options.config.coverImageBase);
     m_container->overrideWithValue(startAddressProvider, options.startAddress);
     m_container->overrideWithValue(cacheStoreProvider, m_store);
     if (options.preferences)

@@ -6,6 +6,7 @@
 // image-capable platforms in the chooser, and the narrow layout.
 #include "app/ai/ai_platform_views.h"
 #include "app/components/bottom_sheet.h"
+#include "app/components/cover_image.h"
 #include "app/dialogs/confirm_delete_dialog.h"
 #include "app/events/shell_events.h"
 #include "app/export/export_services.h"
@@ -71,6 +72,8 @@ protected:
                                          std::optional<QString> path = answers->path;
                                          co_return path;
                                      }));
+        // Where the shipped configuration points: the cover folder of the server.
+        container->overrideWithValue(coverImageBaseProvider, server->baseUrl() + QString::fromLatin1(server::kCoverUrlPath).mid(1));
         fake.acceptKeys({kGoodKey, server::testing::kDefaultKey});
         finish(apiKeysProvider.notifier(*container).save(AiPlatform::openAi, kGoodKey));
     }
@@ -341,6 +344,8 @@ TEST_F(CoverArtTest, AFrontAndBackPairIsSetAsTheBooksCoversWithoutUndoingAnEditM
     EXPECT_EQ(front.body, kFront);
     const auto back = get(QString::fromLatin1(server::kCoverUrlPath) + *stored.backCoverPath);
     EXPECT_EQ(back.body, kBack);
+    BookCoverImage onDetailsPage(stored.frontCoverPath, container->read(coverImageSourcesProvider));
+    ASSERT_TRUE(spinUntil([&] { return onDetailsPage.hasImage(); }));
 }
 
 TEST_F(CoverArtTest, AFailingBackCoverLeavesTheFrontAloneInTheSingleLayout)
