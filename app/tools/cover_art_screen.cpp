@@ -20,6 +20,7 @@
 #include "app/theme/theme_fonts.h"
 #include "app/tools/cover_art_history.h"
 #include "app/tools/cover_art_views.h"
+#include "app/tools/tool_views.h"
 #include "common/icons/icon.h"
 #include "common/json_text.h"
 #include "protocol/client/call_errors.h"
@@ -59,63 +60,6 @@ constexpr auto kNoticeDuration = std::chrono::milliseconds(2000);
 constexpr qsizetype kShownErrorChars = 2000;
 
 enum OutputPage { loadingPage, errorPage, emptyPage, resultPage, historyPage };
-
-QColor primaryColor(ProviderContainer &container)
-{
-    return BrevadineTheme::lightEditorial(container.read(accentColorProvider), container.read(brevadineColorsProvider)).primary;
-}
-
-QLabel *styledLabel(const QString &text, const QString &style, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setStyleSheet(style);
-    return label;
-}
-
-QLabel *sectionLabel(const QString &text, const QColor &soft, QWidget *parent)
-{
-    return styledLabel(text.toUpper(), QStringLiteral("font-size: 10px; font-weight: 800; letter-spacing: 0.8px; color: %1;").arg(cssColor(soft)),
-                       parent);
-}
-
-QString filledButtonStyle(const QColor &primary)
-{
-    return QStringLiteral("QPushButton { border: none; border-radius: 10px; padding: 10px 16px; font-weight: 700; color: white; background: %1; outline: none; }"
-                          "QPushButton:disabled { background: %2; color: rgba(255, 255, 255, 200); }"
-                          "QPushButton:focus { border: 2px solid %3; }")
-        .arg(cssColor(primary), cssColor(withOpacity(primary, 0.4)), cssColor(primary.darker(150)));
-}
-
-QString outlinedButtonStyle(const QColor &primary)
-{
-    return QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 10px; padding: 8px 14px; font-weight: 600; color: %2; background: transparent; outline: none; }"
-                          "QPushButton:disabled { border-color: %3; color: %3; }"
-                          "QPushButton:focus { border-width: 2px; }")
-        .arg(cssColor(withOpacity(primary, 0.6)), cssColor(primary), cssColor(QColor(0, 0, 0, 60)));
-}
-
-QString chipStyle(const QColor &primary, bool on)
-{
-    return on ? QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 12px; padding: 5px 12px; background: %1; color: white; font-weight: 600; outline: none; }"
-                               "QPushButton:focus { border: 2px solid %2; }")
-                    .arg(cssColor(primary), cssColor(primary.darker(150)))
-              : QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 12px; padding: 5px 12px; background: white; color: %2; outline: none; }"
-                               "QPushButton:focus { border: 2px solid %2; }")
-                    .arg(cssColor(QColor(0, 0, 0, 40)), cssColor(primary));
-}
-
-QToolButton *iconButton(const char *icon, const QString &tip, const QColor &color, QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setAutoRaise(true);
-    button->setToolTip(tip);
-    button->setAccessibleName(tip);
-    button->setIcon(common::Icon(icon, color, 20));
-    button->setIconSize(QSize(20, 20));
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
-}
 
 QString failureText(const std::exception_ptr &failure)
 {
@@ -250,7 +194,7 @@ CoverArtGeneratorScreen::CoverArtGeneratorScreen(ProviderContainer &container, s
 QWidget *CoverArtGeneratorScreen::buildControls()
 {
     const BrevadineColors colors = m_container.read(brevadineColorsProvider);
-    const QColor primary = primaryColor(m_container);
+    const QColor primary = toolPrimaryColor(m_container);
     const QColor ink = QColor::fromRgba(colors.ink);
     const QColor soft = QColor::fromRgba(colors.softInk);
     auto *scroll = new QScrollArea(this);
@@ -267,7 +211,7 @@ QWidget *CoverArtGeneratorScreen::buildControls()
 
     auto *header = new QHBoxLayout;
     header->setSpacing(8);
-    m_back = iconButton("arrow_back", tr("Back"), ink, pane);
+    m_back = iconButton("arrow_back", ink, tr("Back"), pane);
     m_back->setObjectName(QStringLiteral("toolBack"));
     m_back->setIconSize(QSize(22, 22));
     connect(m_back, &QToolButton::clicked, this, [this] {
@@ -295,7 +239,7 @@ QWidget *CoverArtGeneratorScreen::buildControls()
     column->addLayout(header);
     column->addSpacing(6);
 
-    column->addWidget(sectionLabel(tr("Genre"), soft, pane));
+    column->addWidget(sectionLabel(tr("Genre"), colors, pane));
     m_genreBox = new QComboBox(pane);
     m_genreBox->setObjectName(QStringLiteral("genreBox"));
     m_genreBox->addItems(genres());
@@ -312,7 +256,7 @@ QWidget *CoverArtGeneratorScreen::buildControls()
     chipGroup(tr("Color Palette"), colorPalettes(), &m_palette, pane, column);
     chipGroup(tr("Image Format"), imageFormats(), &m_format, pane, column);
 
-    column->addWidget(sectionLabel(tr("Subject / Theme (optional)"), soft, pane));
+    column->addWidget(sectionLabel(tr("Subject / Theme (optional)"), colors, pane));
     m_subject = new QTextEdit(pane);
     m_subject->setObjectName(QStringLiteral("subjectField"));
     m_subject->setAcceptRichText(false);
@@ -330,7 +274,7 @@ QWidget *CoverArtGeneratorScreen::buildControls()
     auto *bookColumn = new QVBoxLayout(m_bookSection);
     bookColumn->setContentsMargins(0, 0, 0, 0);
     bookColumn->setSpacing(8);
-    bookColumn->addWidget(sectionLabel(tr("Book (optional)"), soft, m_bookSection));
+    bookColumn->addWidget(sectionLabel(tr("Book (optional)"), colors, m_bookSection));
     m_bookBox = new QComboBox(m_bookSection);
     m_bookBox->setObjectName(QStringLiteral("bookBox"));
     m_bookBox->setPlaceholderText(tr("None"));
@@ -376,7 +320,7 @@ QPushButton *CoverArtGeneratorScreen::chipGroup(const QString &caption, const QS
                                                 QVBoxLayout *column)
 {
     const BrevadineColors colors = m_container.read(brevadineColorsProvider);
-    column->addWidget(sectionLabel(caption, QColor::fromRgba(colors.softInk), parent));
+    column->addWidget(sectionLabel(caption, colors, parent));
     auto *chips = new QWidget(parent);
     chips->setObjectName(QStringLiteral("chips") + caption);
     auto *flow = new FlowLayout(6, chips);
@@ -407,7 +351,7 @@ QWidget *CoverArtGeneratorScreen::buildOutput()
     const BrevadineColors colors = m_container.read(brevadineColorsProvider);
     const QColor soft = QColor::fromRgba(colors.softInk);
     const QColor ink = QColor::fromRgba(colors.ink);
-    const QColor primary = primaryColor(m_container);
+    const QColor primary = toolPrimaryColor(m_container);
     m_output = new QStackedWidget(this);
     m_output->setObjectName(QStringLiteral("coverArtOutput"));
 
@@ -504,7 +448,7 @@ QWidget *CoverArtGeneratorScreen::buildResultPage()
     const BrevadineColors colors = m_container.read(brevadineColorsProvider);
     const QColor soft = QColor::fromRgba(colors.softInk);
     const QColor ink = QColor::fromRgba(colors.ink);
-    const QColor primary = primaryColor(m_container);
+    const QColor primary = toolPrimaryColor(m_container);
     auto *scroll = new QScrollArea(m_output);
     scroll->setObjectName(QStringLiteral("coverArtResult"));
     scroll->setFrameShape(QFrame::NoFrame);
@@ -560,7 +504,7 @@ QWidget *CoverArtGeneratorScreen::buildResultPage()
     narrow->setContentsMargins(0, 0, 0, 0);
     narrow->setSpacing(2);
     const auto small = [&](const char *iconName, const QString &tip, const char *name, auto action) {
-        QToolButton *button = iconButton(iconName, tip, ink, m_narrowActions);
+        QToolButton *button = iconButton(iconName, ink, tip, m_narrowActions);
         button->setObjectName(QString::fromLatin1(name));
         connect(button, &QToolButton::clicked, this, action);
         narrow->addWidget(button);
@@ -594,7 +538,7 @@ QWidget *CoverArtGeneratorScreen::buildResultPage()
         auto *sideColumn = new QVBoxLayout(holder);
         sideColumn->setContentsMargins(0, 0, 0, 0);
         sideColumn->setSpacing(8);
-        sideColumn->addWidget(sectionLabel(caption, soft, holder));
+        sideColumn->addWidget(sectionLabel(caption, colors, holder));
         frame = new CoverPictureFrame(CoverPictureFrame::Fit::fill, 480, 640, holder);
         frame->setObjectName(back ? QStringLiteral("dualBack") : QStringLiteral("dualFront"));
         sideColumn->addWidget(frame);
@@ -739,7 +683,7 @@ void CoverArtGeneratorScreen::layOut()
 
 void CoverArtGeneratorScreen::refreshControls()
 {
-    const QColor primary = primaryColor(m_container);
+    const QColor primary = toolPrimaryColor(m_container);
     for (const auto &[caption, group] : m_chips) {
         const QString &value = *m_chipValues.at(caption);
         for (QPushButton *each : group) {
