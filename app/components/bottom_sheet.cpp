@@ -13,14 +13,13 @@
 namespace brevadine::app {
 namespace {
 
-constexpr int kCornerRadius = 20;
 constexpr int kHandleHeight = 24;   // the strip at the top that drags the sheet
 
 } // namespace
 
-BottomSheet *BottomSheet::open(QWidget *anyWidget, QWidget *content, Shares shares, QColor background)
+BottomSheet *BottomSheet::open(QWidget *anyWidget, QWidget *content, Shares shares, BottomSheetLook look)
 {
-    auto *sheet = new BottomSheet(anyWidget->window(), content, shares, background);
+    auto *sheet = new BottomSheet(anyWidget->window(), content, shares, look);
     ModalBarrier *barrier = ModalBarrier::cover(sheet, sheet);
     connect(barrier, &ModalBarrier::pressed, sheet, &BottomSheet::dismiss);
     sheet->show();
@@ -29,20 +28,26 @@ BottomSheet *BottomSheet::open(QWidget *anyWidget, QWidget *content, Shares shar
     return sheet;
 }
 
-BottomSheet::BottomSheet(QWidget *window, QWidget *content, Shares shares, QColor background)
-    : QWidget(window), m_content(content), m_shares(shares), m_background(background), m_share(shares.open)
+BottomSheet::BottomSheet(QWidget *window, QWidget *content, Shares shares, BottomSheetLook look)
+    : QWidget(window), m_content(content), m_shares(shares), m_look(look), m_share(shares.open)
 {
     setObjectName(QStringLiteral("bottomSheet"));
     setFocusPolicy(Qt::StrongFocus);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, kHandleHeight, 0, 0);
-    auto *scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("sheetScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
-    scroll->setWidget(content);
-    column->addWidget(scroll);
+    if (m_look.lent) {
+        content->setParent(this);
+        column->addWidget(content);
+        content->show();
+    } else {
+        auto *scroll = new QScrollArea(this);
+        scroll->setObjectName(QStringLiteral("sheetScroll"));
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+        scroll->setWidget(content);
+        column->addWidget(scroll);
+    }
     window->installEventFilter(this);
     place();
 }
@@ -65,6 +70,10 @@ void BottomSheet::dismiss()
     if (std::exchange(m_closed, true))
         return;
     hide();
+    if (m_look.lent && m_content) {
+        layout()->removeWidget(m_content);
+        m_content->setParent(nullptr);   // whoever lent it gives it its place again
+    }
     Q_EMIT closed();
     deleteLater();
 }
@@ -109,10 +118,11 @@ void BottomSheet::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()).adjusted(0, 0, 0, kCornerRadius), kCornerRadius, kCornerRadius);   // top corners only
-    painter.fillPath(shape, m_background);
+    const int radius = m_look.cornerRadius;
+    shape.addRoundedRect(QRectF(rect()).adjusted(0, 0, 0, radius), radius, radius);   // top corners only
+    painter.fillPath(shape, m_look.background);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0, 0, 0, 40));
+    painter.setBrush(m_look.handle);
     painter.drawRoundedRect(QRectF(width() / 2.0 - 18, 9, 36, 4), 2, 2);   // the handle
 }
 

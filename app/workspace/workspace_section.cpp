@@ -12,7 +12,6 @@
 #include "app/workspace/tree/workspace_tree.h"
 #include "app/workspace/tree_actions/tree_action_runner.h"
 #include "app/workspace/toolbar/toolbar_look.h"
-#include "app/workspace/tree_sheet.h"
 #include "app/workspace/workspace_content_factory.h"
 #include "app/workspace/workspace_controller.h"
 #include "app/workspace/workspace_requests.h"
@@ -260,17 +259,22 @@ void WorkspaceSection::openTreeSheet()
     if (m_sheet || !m_treeInSheet)
         return;
     m_tree->setMaximumWidth(QWIDGETSIZE_MAX);   // the sheet spans the window
-    m_sheet = TreeSheet::open(this, m_tree, QColor::fromRgba(m_container.read(brevadineColorsProvider).interfaceBlue));
-    connect(m_sheet, &TreeSheet::closed, this, &WorkspaceSection::takeTreeBack);
+    BottomSheetLook look{.background = QColor::fromRgba(m_container.read(brevadineColorsProvider).interfaceBlue),
+                         .handle = QColor(255, 255, 255, 60),
+                         .cornerRadius = 16,
+                         .lent = true};
+    m_sheet = BottomSheet::open(this, m_tree, kTreeSheetShares, look);
+    m_sheet->setObjectName(QStringLiteral("treeSheet"));
+    connect(m_sheet, &BottomSheet::closed, this, &WorkspaceSection::takeTreeBack);
 }
 
-void WorkspaceSection::takeTreeBack(QWidget *tree)
+void WorkspaceSection::takeTreeBack()
 {
     m_sheet = nullptr;   // it goes by itself
-    if (!tree)
+    if (!m_tree)
         return;
-    tree->setMaximumWidth(kTreeMaxWidth);
-    m_split->insertWidget(0, tree);
+    m_tree->setMaximumWidth(kTreeMaxWidth);
+    m_split->insertWidget(0, m_tree);
     m_split->setSizes({kTreeWidth, std::max(1, m_split->width() - kTreeWidth)});
     layOut();
 }

@@ -7,7 +7,7 @@
 
 #include "app/providers/providers.h"
 #include "app/workspace/context_toolbar.h"
-#include "app/workspace/tree_sheet.h"
+#include "app/components/bottom_sheet.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -31,6 +31,10 @@ class WorkspaceSection : public QWidget
 {
     Q_OBJECT
 public:
+    // On a narrow window the tree opens in a sheet at 85 % of the window's height, dragged
+    // between 40 % and 95 %.
+    static constexpr BottomSheet::Shares kTreeSheetShares{.open = 0.85, .min = 0.40, .max = 0.95};
+
     explicit WorkspaceSection(ProviderContainer &container, QWidget *parent = nullptr);
     ~WorkspaceSection() override;
 
@@ -42,7 +46,7 @@ public:
     [[nodiscard]] ContextToolbar *contextToolbar() const { return m_context; }
     [[nodiscard]] QWidget *collapsedTreeBar() const { return m_collapsedBar; }
     [[nodiscard]] LiveReloadNotice *liveReloadNotice() const { return m_notice; }
-    [[nodiscard]] TreeSheet *treeSheet() const { return m_sheet; }   // while open
+    [[nodiscard]] BottomSheet *treeSheet() const { return m_sheet; }   // while open
     [[nodiscard]] WorkspaceShortcuts &shortcuts() const { return *m_shortcuts; }
     [[nodiscard]] SharedBookView *sharedBookView() const;   // while a shared book is chosen
 
@@ -57,7 +61,7 @@ private:
     void placeContextToolbar();
     void dropContextToolbar();
     void openTreeSheet();
-    void takeTreeBack(QWidget *tree);
+    void takeTreeBack();
     void followSharedBook();
     [[nodiscard]] bool isNarrow() const;
     // Whether the tree fits beside the tabs and the widest writing toolbar with the tabs keeping
@@ -76,7 +80,7 @@ private:
     QToolButton *m_collapsedButton;
     QPointer<ContextToolbar> m_context;
     LiveReloadNotice *m_notice;
-    QPointer<TreeSheet> m_sheet;
+    QPointer<BottomSheet> m_sheet;
     QPointer<SharedBookView> m_sharedBook;
     std::optional<protocol::Uuid> m_sharedCollaborationId;
     WorkspaceShortcuts *m_shortcuts;

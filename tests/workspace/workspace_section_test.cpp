@@ -271,15 +271,15 @@ TEST_F(Section, OnANarrowScreenTheTreeOpensInASheet)
     WorkspaceSection &shown = show(560);
     ASSERT_TRUE(shown.collapsedTreeBar()->isVisible());
     QTest::mouseClick(shown.collapsedTreeBar()->findChild<QToolButton *>(), Qt::LeftButton);
-    TreeSheet *sheet = shown.treeSheet();
+    BottomSheet *sheet = shown.treeSheet();
     ASSERT_NE(sheet, nullptr);
     EXPECT_TRUE(shown.treeArea()->isVisible());
     EXPECT_EQ(shown.treeArea()->parentWidget(), sheet);
     EXPECT_EQ(shown.treeArea()->width(), sheet->width());   // the sheet spans the window, past the column's 520 px
     EXPECT_EQ(shown.treeArea()->palette().color(QPalette::Window), QColor::fromRgba(container.read(brevadineColorsProvider).interfaceBlue));
-    EXPECT_NEAR(double(sheet->height()) / shown.height(), TreeSheet::kOpenShare, 0.01);
+    EXPECT_NEAR(double(sheet->height()) / shown.height(), WorkspaceSection::kTreeSheetShares.open, 0.01);
     sheet->setHeightShare(0.2);
-    EXPECT_DOUBLE_EQ(sheet->heightShare(), TreeSheet::kMinShare);
+    EXPECT_DOUBLE_EQ(sheet->heightShare(), WorkspaceSection::kTreeSheetShares.min);
     sheet->setHeightShare(0.85);
     screenshot(QStringLiteral("workspace-section-narrow-tree-sheet"));
     QTest::keyClick(sheet, Qt::Key_Escape);
