@@ -46,14 +46,6 @@ public:
 class ControllerTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        static int argc = 1;
-        static char name[] = "richtext_tests";
-        static char *argv[] = {name, nullptr};
-        static QCoreApplication application(argc, argv);   // paste waits on the event loop
-    }
-
     FakeClipboard &clipboard() { return *m_clipboard; }
     PasteCache &pasteCache() { return m_shared->pasteCache; }
 

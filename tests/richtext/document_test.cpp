@@ -11,13 +11,9 @@
 namespace richtext_test {
 namespace {
 
-// Changes are delivered from the event loop; the loop needs an application object.
+// Changes are delivered from the event loop.
 void deliverChanges()
 {
-    static int argc = 1;
-    static char name[] = "richtext_tests";
-    static char *argv[] = {name, nullptr};
-    static QCoreApplication application(argc, argv);
     QCoreApplication::processEvents();
 }
 
