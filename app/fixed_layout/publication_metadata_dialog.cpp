@@ -19,7 +19,7 @@ constexpr int kLanguageWidth = 170;
 constexpr int kDateWidth = 190;
 constexpr int kThumbWidth = 54;
 constexpr int kThumbHeight = 74;
-constexpr int kCoverLabelWidth = 560;   // file names longer than the drop-down end in an ellipsis
+constexpr int kCoverLabelWidth = 480;   // file names longer than the drop-down's text area end in an ellipsis
 
 QLabel *sectionHeading(const QString &text, const BrevadineTheme &theme)
 {
@@ -87,8 +87,12 @@ CoverProof::CoverProof(ProviderContainer &container, const BrevadineTheme &theme
     column->setSpacing(4);
     auto *name = new QLabel(this);
     name->setObjectName(QStringLiteral("coverProofName"));
-    name->setStyleSheet(QStringLiteral("font-weight: 600;"));
-    name->setText(name->fontMetrics().elidedText(asset.originalFileName, Qt::ElideRight, kCoverLabelWidth - 120));
+    QFont bold = name->font();
+    bold.setWeight(QFont::DemiBold);
+    name->setFont(bold);
+    // One line: a long name is cut, and never widens the dialog.
+    name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    name->setText(QFontMetrics(bold).elidedText(asset.originalFileName, Qt::ElideRight, kCoverLabelWidth - 60));
     name->setToolTip(asset.originalFileName);
     column->addWidget(name);
     auto *size = new QLabel(QStringLiteral("%1 × %2 px").arg(asset.pixelWidth).arg(asset.pixelHeight), this);

@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QLocale>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTimeZone>
 
@@ -158,6 +159,36 @@ TEST_F(PictureStudio, BookSettingsEditInInchesAndTheNextSaveStoresPointsWithoutA
     EXPECT_EQ(finish(author->client->pictureBook.getDocument(book.id))->bleedPt, 0);
 }
 
+TEST_F(PictureStudio, ASaveThatLandsWhileASettingsDialogIsOpenDoesNotMakeTheNextOneAConflict)
+{
+    const PictureBookDocument book = makeBook(QStringLiteral("Moon Boat"), {spreadOf(0, 1)});
+    LoadedPictureBookStudio &s = openStudio(book.id);
+    press("addTextButton");
+    ASSERT_TRUE(s.isDirty());
+    press("bookSettingsButton");
+    ASSERT_TRUE(spinUntil([&] { return dialog() != nullptr; }));
+    ASSERT_TRUE(settled()) << "the text's save lands behind the dialog and brings a new stamp";
+    typeInto(field("bookSettingsBleed"), QStringLiteral("0.25"));
+    click(button(QStringLiteral("Apply")));
+    ASSERT_TRUE(spinUntil([&] { return s.isDirty(); }));
+    ASSERT_TRUE(settled());
+    EXPECT_FALSE(s.hasConflict());
+
+    press("addTextButton");
+    press("publicationSettingsButton");
+    ASSERT_TRUE(spinUntil([&] { return dialog() != nullptr; }));
+    ASSERT_TRUE(settled());
+    typeInto(field("publication-publisher"), QStringLiteral("Moon Press"));
+    click(button(QStringLiteral("Apply")));
+    ASSERT_TRUE(spinUntil([&] { return s.isDirty(); }));
+    ASSERT_TRUE(settled());
+    EXPECT_FALSE(s.hasConflict());
+    const std::optional<PictureBookDocument> stored = finish(author->client->pictureBook.getDocument(book.id));
+    EXPECT_EQ(stored->bleedPt, 18);
+    EXPECT_EQ(stored->publisher, QStringLiteral("Moon Press"));
+    EXPECT_EQ(serverSpreads(book.id).front().pages->front().elements->size(), 2u) << "both texts stay";
+}
+
 // The bytes of the assets a test book shows, fetched as the studio fetches them.
 QHash<QString, QByteArray> settingsTestAssetBytes(ProviderContainer &container, const QList<IllustrationAsset> &assets)
 {
@@ -198,6 +229,7 @@ TEST_F(PictureStudio, PublicationSettingsAreCheckedSavedWithTheLayoutAndWrittenI
     EXPECT_EQ(cover->count(), 3);
     EXPECT_EQ(cover->itemText(0), QStringLiteral("No digital cover"));
     EXPECT_EQ(dialog()->findChild<CoverProof *>(), nullptr);
+    screenshot(QStringLiteral("publication_settings_dialog"));
 
     // Wrong values are told under their fields only when the author applies.
     typeInto(field("publication-creator"), QStringLiteral("  Ada Vale "));
@@ -228,7 +260,8 @@ TEST_F(PictureStudio, PublicationSettingsAreCheckedSavedWithTheLayoutAndWrittenI
     ASSERT_TRUE(spinUntil([&] { return proof->thumbnail()->pixmap().width() == 54 && proof->thumbnail()->pixmap().toImage().pixelColor(40, 60) ==
                                                                                    QColor(0x2E, 0x4A, 0x9E); }))
         << "the thumbnail comes from the asset's address";
-    screenshot(QStringLiteral("publication_settings_dialog"));
+    dialog()->findChild<QScrollArea *>()->ensureWidgetVisible(proof);
+    screenshot(QStringLiteral("publication_settings_cover_proof"));
     pressEnter(field("publication-isbn"));
     ASSERT_TRUE(spinUntil([&] { return s.isDirty(); }));
     EXPECT_EQ(dialog(), nullptr);
@@ -302,6 +335,9 @@ TEST_F(PictureStudio, TheCoverProofTellsAMissingDescriptionAndAnUnknownCoverShow
     ASSERT_NE(proof, nullptr);
     EXPECT_EQ(proof->status()->text(), QStringLiteral("Alt text missing")) << "blanks are no description";
     EXPECT_TRUE(proof->findChild<QLabel *>(QStringLiteral("coverProofName"))->text().endsWith(QChar(0x2026)));
+    EXPECT_LE(dialog()->findChild<QScrollArea *>()->widget()->width(), dialog()->findChild<QScrollArea *>()->viewport()->width())
+        << "a long file name is cut, it does not widen the form";
+    dialog()->findChild<QScrollArea *>()->ensureWidgetVisible(proof);
     screenshot(QStringLiteral("publication_settings_cover_missing_alt"));
     click(button(QStringLiteral("Cancel")));
     EXPECT_EQ(resultOf(outcome), std::nullopt);
