@@ -212,8 +212,11 @@ FixedLayoutPublicationMetadataDialog::FixedLayoutPublicationMetadataDialog(Provi
     applyButton->setObjectName(QStringLiteral("publicationApplyButton"));
     connect(cancel, &QPushButton::clicked, this, [this] { closeWith(std::nullopt); });
     connect(applyButton, &QPushButton::clicked, this, &FixedLayoutPublicationMetadataDialog::apply);
-    for (DialogTextField *field : {m_creator, m_language, m_publisher, m_isbn, m_date})
+    for (DialogTextField *field : {m_creator, m_language, m_publisher, m_isbn, m_date}) {
         connect(field->edit(), &QLineEdit::returnPressed, this, &FixedLayoutPublicationMetadataDialog::apply);
+        // Checked again only on Apply; a message about text the author has since changed goes.
+        connect(field->edit(), &QLineEdit::textEdited, field, [field] { field->showMessage(QString()); });
+    }
 }
 
 QCoro::Task<std::optional<FixedLayoutPublicationMetadata>> FixedLayoutPublicationMetadataDialog::show(

@@ -47,19 +47,19 @@ TEST_F(ComicPublicationSettings, AreCheckedStoredByTheAutosaveAndWrittenIntoTheE
     state().addSpread();
     saved();
     openSettings();
-    picture(u"comic_publication_settings_opened"_s);
+    screenshot(u"comic_publication_settings_dialog"_s);
     typeInto(field("publication-creator"), u"Rin Okada"_s);
     typeInto(field("publication-language"), u"e"_s);
     typeInto(field("publication-isbn"), u"0-8044-2957-1"_s);
     pressEnter(field("publication-isbn"));
     EXPECT_EQ(messages(), (QStringList{u"Enter a valid BCP 47 language tag."_s, u"Enter a valid ISBN-10 or ISBN-13."_s}));
     EXPECT_FALSE(state().isDirty()) << "a refused form changes nothing";
+    screenshot(u"comic_publication_settings_refused"_s);
 
     typeInto(field("publication-language"), u"ja"_s);
     typeInto(field("publication-isbn"), u"0-8044-2957-x"_s);
     typeInto(field("publication-publisher"), u"Tide Books"_s);
     typeInto(field("publication-date"), u" 2024-02-29 "_s);
-    screenshot(u"comic_publication_settings_dialog"_s);
     click(button(u"Apply"_s));
     ASSERT_TRUE(spinUntil([&] { return state().isDirty(); }));
     EXPECT_EQ(dialog(), nullptr);

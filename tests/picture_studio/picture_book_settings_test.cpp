@@ -242,6 +242,7 @@ TEST_F(PictureStudio, PublicationSettingsAreCheckedSavedWithTheLayoutAndWrittenI
                                        QStringLiteral("Enter a real calendar date.")}));
     ASSERT_NE(dialog(), nullptr);
     typeInto(field("publication-date"), QStringLiteral("3/11/2025"));
+    EXPECT_EQ(messages().size(), 2) << "the edited field's message goes; the others stay until Apply";
     click(button(QStringLiteral("Apply")));
     EXPECT_TRUE(messages().contains(QStringLiteral("Use YYYY-MM-DD.")));
     screenshot(QStringLiteral("publication_settings_refused"));
