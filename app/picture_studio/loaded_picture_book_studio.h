@@ -192,7 +192,7 @@ private:
     bool m_hasConflict = false;
     bool m_flushing = false;        // the tab is closing: what is left goes at once, not after the delay
     bool m_storyAssistRunning = false;
-    bool m_auditRunning = false;    // its downloads are under way: a second press waits for the first
+    bool m_auditRunning = false;    // from its downloads to its dialog closing: a second press does nothing
     std::optional<QString> m_statusMessage;
     qint64 m_editRevision = 0;
     std::shared_ptr<StudioSaveWaiters> m_saveWaiters = std::make_shared<StudioSaveWaiters>();
