@@ -113,6 +113,12 @@ public:
     QCoro::Task<> openStoryAssist();
     void acceptStoryAssist(const QList<ProposalPage> &pages);
 
+    // ---- publication settings
+    // The project's illustrations (loaded, or fetched first), then the dialog.
+    QCoro::Task<> openPublicationSettings();
+    // The dialog with `assets` as the digital-cover choice; what it applies is saved by the autosave.
+    QCoro::Task<> editPublicationSettings(QList<protocol::IllustrationAsset> assets);
+
     // ---- saving, conflicts, undo
     QCoro::Task<> save();
     // The author's choice in the conflict dialog; none when cancelled, dismissed or not asked.

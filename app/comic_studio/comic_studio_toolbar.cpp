@@ -120,6 +120,8 @@ ComicStudioToolbar::ComicStudioToolbar(ComicStudioState &state, const BrevadineT
     connect(m_undo, &QPushButton::clicked, this, [this] { m_state.undo(); });
     m_redo = actionButton("redoButton", tr("Redo"), QStringLiteral("redo_rounded"));
     connect(m_redo, &QPushButton::clicked, this, [this] { m_state.redo(); });
+    m_publicationSettings = actionButton("publicationSettingsButton", tr("Publication settings"), QStringLiteral("auto_stories_outlined"));
+    connect(m_publicationSettings, &QPushButton::clicked, this, [this] { m_state.openPublicationSettings(); });
     m_save = new QPushButton(tr("Save"), this);
     m_save->setObjectName(QStringLiteral("saveButton"));
     m_save->setIcon(common::Icon("save_outlined", theme.onPrimary, kIconSize));
@@ -142,12 +144,12 @@ ComicStudioToolbar::ComicStudioToolbar(ComicStudioState &state, const BrevadineT
                                                           m_pageActions, m_deleteSpread, divider(), m_guides})
         row->addWidget(each);
     row->addStretch(1);
-    for (QWidget *each : std::initializer_list<QWidget *>{m_undo, m_redo, divider(), m_save})
+    for (QWidget *each : std::initializer_list<QWidget *>{m_undo, m_redo, divider(), m_publicationSettings, divider(), m_save})
         row->addWidget(each);
     setFixedHeight(56);
     // The action group keeps its width; the gap in the middle gives way first.
     ensurePolished();
-    for (QPushButton *each : {m_undo, m_redo, m_save}) {
+    for (QPushButton *each : {m_undo, m_redo, m_publicationSettings, m_save}) {
         each->ensurePolished();
         each->setMinimumWidth(each->sizeHint().width());
         each->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

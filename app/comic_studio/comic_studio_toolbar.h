@@ -1,6 +1,6 @@
 // app/comic_studio/comic_studio_toolbar.h: the comic studio's top bar: the tool group on the left
 // (templates, draw mode, spreads and pages, story assist, guides) and the action group on the
-// right (undo, redo, save). It only calls the state's commands and follows its flags.
+// right (undo, redo, publication settings, save). It only calls the state's commands and follows its flags.
 #pragma once
 
 #include "app/theme/brevadine_theme.h"
@@ -73,6 +73,7 @@ private:
     QToolButton *m_guides;
     QPushButton *m_undo;
     QPushButton *m_redo;
+    QPushButton *m_publicationSettings;
     QPushButton *m_save;
     ProgressRing *m_saveRing;
 };

@@ -257,6 +257,9 @@ void LoadedPictureBookStudio::buildToolbar(QWidget *bar)
     button("resetZoomButton", tr("Reset zoom"), "center_focus_strong_rounded", [this] { resetCanvasZoom(); });
     button("zoomInButton", tr("Zoom in"), "zoom_in_rounded", [this] { zoomCanvas(1.25); });
     button("guidesButton", tr("Hide safe-area guides"), "grid_on_outlined", [this] { toggleGuides(); });
+    button("bookSettingsButton", tr("Book settings"), "tune_rounded", [this] { editDocumentSettings(); });
+    button("publicationSettingsButton", tr("Publication settings"), "auto_stories_outlined", [this] { editPublicationSettings(); });
+    button("accessibilityAuditButton", tr("Accessibility audit"), "accessibility_new_outlined", [this] { showAccessibilityAudit(); });
     divider();
     button("addPageButton", tr("Add page to this spread"), "note_add_outlined", [this] { addPage(); });
     button("deletePageButton", tr("Delete selected page"), "delete_sweep_outlined", [this] { deleteSelectedPage(); });

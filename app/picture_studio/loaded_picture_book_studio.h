@@ -131,6 +131,11 @@ public:
     // is saved with the stored book), and the stored cover and stamp come back into the working
     // copy afterwards, so that neither save finds the other stale.
     QCoro::Task<> runPrintCover(bool design);
+    // Book-level settings; each change goes into the working copy and is saved with the layout.
+    QCoro::Task<> editPublicationSettings();
+    QCoro::Task<> editDocumentSettings();   // "Picture book settings"
+    // The placed illustrations, and the digital cover, still without alternative text.
+    QCoro::Task<> showAccessibilityAudit();
     void zoomCanvas(double factor);
     void resetCanvasZoom();
     void toggleGuides();
@@ -187,6 +192,7 @@ private:
     bool m_hasConflict = false;
     bool m_flushing = false;        // the tab is closing: what is left goes at once, not after the delay
     bool m_storyAssistRunning = false;
+    bool m_auditRunning = false;    // from its downloads to its dialog closing: a second press does nothing
     std::optional<QString> m_statusMessage;
     qint64 m_editRevision = 0;
     std::shared_ptr<StudioSaveWaiters> m_saveWaiters = std::make_shared<StudioSaveWaiters>();
