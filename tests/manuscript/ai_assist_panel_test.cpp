@@ -259,12 +259,17 @@ TEST_F(AssistOnServer, RegenerateAsksAgainAndCopyPutsTheResultOnTheClipboard)
     ASSERT_NE(SnackBar::current(panel), nullptr);
     EXPECT_EQ(SnackBar::current(panel)->text(), u"Copied."_s);
 
+    // Continue: the draft goes in after the caret as a paragraph of its own.
+    editor->state().selectAndScrollToAnchor(editor->state().getPlainText()->size() - 1, 0);
+    press(panel->insertButton());
+    EXPECT_EQ(sceneText(1), u"Wind came at noon.\n\nSecond try."_s);
+
     // A reply of white space only: an empty result, which Insert does not put in.
     fake.answerNext(u"/v1/chat/completions"_s, AiAnswer::chat(u"   "_s));
     generateFrom(panel);
     EXPECT_EQ(panel->result(), QString());
     press(panel->insertButton());
-    EXPECT_EQ(sceneText(1), u"Wind came at noon."_s);
+    EXPECT_EQ(sceneText(1), u"Wind came at noon.\n\nSecond try."_s);
 
     // A failure shows the server's reason and leaves no result.
     fake.answerNext(u"/v1/chat/completions"_s, AiAnswer::error(500, u"model overloaded"_s));

@@ -2,7 +2,6 @@
 #include "app/workspace/toolbar/ai_panel_parts.h"
 
 #include "app/ai/local_llm_service.h"
-#include "app/workspace/toolbar/panel_text.h"
 #include "common/icons/icon.h"
 #include "protocol/client/notice_text.h"
 
