@@ -49,6 +49,8 @@ constexpr QuestRow kQuests[] = {
      QuestCadence::weekly, QuestGoalType::snapshotsCreated, 2, 20, 1, 1, "history"},
     {"5b1f4c1e-0d51-4a57-9a41-000000000011", "Out the door", "Export a book this month", QuestCadence::monthly,
      QuestGoalType::exportsCompleted, 1, 60, 1, 1, "ios_share"},
+    {"5b1f4c1e-0d51-4a57-9a41-000000000012", "Co-writer", "Use three AI drafts in your scenes this week",
+     QuestCadence::weekly, QuestGoalType::aiDraftsAccepted, 3, 20, 1, 1, "auto_awesome"},
 };
 
 } // namespace

@@ -49,7 +49,9 @@ INSTANTIATE_TEST_SUITE_P(Events, ShellEventText, testing::Values(
     TextCase{"one_character_name", [] { return std::make_shared<NamesGeneratedEvent>(QStringLiteral("Character"), QStringLiteral("Noir"), 1); },
              QStringLiteral("Generated 1 Character name (Noir)"), QStringLiteral("Noir"), EventComponent::worldNode},
     TextCase{"five_titles", [] { return std::make_shared<NamesGeneratedEvent>(QStringLiteral("Title"), QStringLiteral("Noir"), 5); },
-             QStringLiteral("Generated 5 Title names (Noir)"), QStringLiteral("Noir"), EventComponent::book}),
+             QStringLiteral("Generated 5 Title names (Noir)"), QStringLiteral("Noir"), EventComponent::book},
+    TextCase{"ai_draft", [] { return std::make_shared<AiDraftAcceptedEvent>(QStringLiteral("expand")); },
+             QStringLiteral("Used an AI expand draft"), QString(), EventComponent::scene}),
     [](const auto &info) { return std::string(info.param.name); });
 
 protocol::Task taskWithStatus(const char *status)
@@ -65,6 +67,7 @@ TEST(QuestTracker, CountsTheEventsOfQuestsOnceAndNothingElse)
     EXPECT_EQ(QuestTracker::goalTypeFor(TaskUpdatedEvent(taskWithStatus("completed"))), (QuestGoal{QuestGoalType::tasksCompleted, 1}));
     EXPECT_EQ(QuestTracker::goalTypeFor(TaskUpdatedEvent(taskWithStatus("in_progress"))), std::nullopt);
     EXPECT_EQ(QuestTracker::goalTypeFor(DiscussionCommentCreatedEvent(QStringLiteral("x"))), std::nullopt);
+    EXPECT_EQ(QuestTracker::goalTypeFor(AiDraftAcceptedEvent(QStringLiteral("continue"))), (QuestGoal{QuestGoalType::aiDraftsAccepted, 1}));
 }
 
 TEST(ActivityLogger, MakesOneEntryPerEventForTheProfileInUse)

@@ -100,6 +100,15 @@ TEST_F(AuthorSettings, QuestProgressCompletesOncePerPeriodAwardsPointsAndWaitsTo
     EXPECT_EQ(finish(bob->client->quest.getLeaderboard()).size(), 1u);
 }
 
+TEST_F(AuthorSettings, AcceptedAiDraftsCountTowardsAWeeklyQuest)
+{
+    EXPECT_TRUE(finish(ann->client->quest.recordAction(QuestGoalType::aiDraftsAccepted, 2)).empty());
+    const RecordList<QuestCompletion> done = finish(ann->client->quest.recordAction(QuestGoalType::aiDraftsAccepted, 1));
+    ASSERT_EQ(done.size(), 1u);
+    EXPECT_EQ(done[0].questName, u"Co-writer");
+    EXPECT_TRUE(finish(ann->client->quest.recordAction(QuestGoalType::aiDraftsAccepted, 3)).empty());   // once a week
+}
+
 TEST_F(AuthorSettings, AColourSchemeIsItsAuthorsAndAPublicOneIsCopied)
 {
     CustomColorScheme scheme;

@@ -2,6 +2,8 @@
 #include "app/workspace/toolbar/writing_tool_panels.h"
 
 #include "app/components/manuscript/revisions_panel.h"
+#include "app/workspace/toolbar/ai_assist_panel.h"
+#include "app/workspace/toolbar/ai_chat_panel.h"
 #include "app/workspace/toolbar/blog_export_panel.h"
 #include "app/workspace/toolbar/comments_panel.h"
 #include "app/workspace/toolbar/goals_panel.h"
@@ -134,6 +136,8 @@ BuiltToolPanel WritingToolPanels::panel(ProviderContainer &container, WritingToo
     case WritingTool::comments: return BuiltToolPanel{.key = key, .view = new CommentsPanel(container, look, given, parent)};
     case WritingTool::trackChanges: return BuiltToolPanel{.key = key, .view = new TrackChangesPanel(look, given, parent)};
     case WritingTool::blogExport: return BuiltToolPanel{.key = key, .view = new BlogExportPanel(container, look, given, parent)};
+    case WritingTool::aiAssist: return BuiltToolPanel{.key = key, .view = new AiAssistPanel(container, look, given, parent)};
+    case WritingTool::aiChat: return BuiltToolPanel{.key = key, .view = new AiChatPanel(container, look, given, parent)};
     default: break;
     }
     // Each tool's own panel takes this place as it arrives.
