@@ -459,7 +459,8 @@ void AiChatPanel::pickProjectCharacter()
         return;
     auto *sheet = new CharacterPickerSheet(m_container, m_look, (*project)->id);
     m_sheet = sheet;
-    BottomSheet *holder = BottomSheet::open(this, sheet, BottomSheet::Shares{0.6, 0.3, 0.6}, ToolbarLook::color(kSheetBackground));
+    const BottomSheetLook look{.background = ToolbarLook::color(kSheetBackground)};
+    BottomSheet *holder = BottomSheet::open(this, sheet, BottomSheet::Shares{0.6, 0.3, 0.6}, look);
     connect(sheet, &CharacterPickerSheet::picked, this, [this, holder = QPointer(holder)](const WorldNode &node) {
         if (holder)
             holder->dismiss();
