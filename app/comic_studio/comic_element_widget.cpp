@@ -99,8 +99,8 @@ QRectF comicCroppedImageRect(const NormalizedCrop &crop, const QSizeF &size)
     return QRectF(-c.x() * width, -c.y() * height, width, height);
 }
 
-ComicElementWidget::ComicElementWidget(const ComicElementData &element, const protocol::IllustrationAsset *asset, QImage image)
-    : m_element(element), m_asset(asset), m_image(std::move(image))
+ComicElementWidget::ComicElementWidget(const ComicElementData &element, const protocol::IllustrationAsset *asset, QImage image, bool imageLoading)
+    : m_element(element), m_asset(asset), m_image(std::move(image)), m_imageLoading(imageLoading)
 {
 }
 
@@ -147,9 +147,10 @@ void ComicElementWidget::paintContent(QPainter &painter, const QRectF &box, Comi
 
 void ComicElementWidget::paintArtwork(QPainter &painter, const QRectF &box) const
 {
-    if (!m_asset) {
+    if (!m_asset || m_imageLoading) {
         painter.fillRect(box, QColor(0xE4, 0xE1, 0xDD));
-        paintBrokenImage(painter, box);
+        if (!m_imageLoading)
+            paintBrokenImage(painter, box);
         return;
     }
     if (m_image.isNull()) {
@@ -173,9 +174,20 @@ void ComicElementWidget::paintBalloon(QPainter &painter, const QRectF &box, Comi
     const QPointF tail(box.left() + e.tailX.value_or(0.5) * w, box.top() + e.tailY.value_or(1.0) * h);
     const ComicBalloonShape shape = e.shape.value_or(ComicBalloonShape::speech);
     const double width = styleNumber(e.style, "outlineWidth", defaults.outlineWidth);
+    const QColor fill = comicColor(styleText(e.style, "fill").value_or(defaults.fill), Qt::black);
+    const QColor outline = comicColor(styleText(e.style, "outline").value_or(defaults.outline), Qt::black);
+    // Upright at an even scale the balloon is copied from its picture, pixel for pixel; turned or
+    // sheared it is filled afresh.
+    const QTransform device = painter.deviceTransform();
+    const double scale = device.m11();
+    if (device.type() <= QTransform::TxScale && scale > 0 && qFuzzyCompare(scale, device.m22()))
+        if (const ComicBalloonPicture *picture = paths.picture(body, shape, tail, std::max(0.0, width), fill, outline, scale)) {
+            painter.drawImage(QRectF(picture->origin, QSizeF(picture->image.size()) / scale), picture->image);
+            return;
+        }
     const ComicBalloonDrawing &drawing = paths.drawing(body, shape, tail, std::max(0.0, width));
-    painter.fillPath(drawing.fill, comicColor(styleText(e.style, "fill").value_or(defaults.fill), Qt::black));
-    painter.fillPath(drawing.stroke, comicColor(styleText(e.style, "outline").value_or(defaults.outline), Qt::black));
+    painter.fillPath(drawing.fill, fill);
+    painter.fillPath(drawing.stroke, outline);
 }
 
 void ComicElementWidget::paintStyledText(QPainter &painter, const QRectF &box, const QString &text, const ComicJsonMap &style,
