@@ -45,17 +45,17 @@ struct ComicBalloonDrawing
     QPainterPath stroke;   // polygons of the stroked outline
 };
 
-// A balloon already filled and stroked at one device scale: `image` goes at `origin` (in the
-// balloon's own units), one image pixel to one device pixel.
+// A balloon already filled and stroked as the device shows it (scaled and turned): `image` goes
+// at `offset` device pixels from the whole pixel its own origin lands in, one pixel to one pixel.
 struct ComicBalloonPicture
 {
     QImage image;
-    QPointF origin;
+    QPoint offset;
 };
 
 // United outlines are costly; a page of balloons asks for the same few again on every paint.
-// Filling them is costly too: an upright balloon is painted once per size, colours and scale
-// and then only copied, also while it is dragged about.
+// Filling them is costly too: a balloon is painted once per size, colours, scale and turn and
+// then only copied, also while it is dragged about.
 class ComicBalloonPathCache
 {
 public:
@@ -65,9 +65,11 @@ public:
     [[nodiscard]] QPainterPath path(const QRectF &rect, comic_books::ComicBalloonShape shape, const QPointF &tail);
     [[nodiscard]] const ComicBalloonDrawing &drawing(const QRectF &rect, comic_books::ComicBalloonShape shape, const QPointF &tail,
                                                      double strokeWidth);
-    // Null when the balloon at that scale would exceed kMaxPicturePixels.
+    // `toDevice` is the painter's device transform with only the fraction of a pixel left of its
+    // translation. Null when the picture would exceed kMaxPicturePixels.
     [[nodiscard]] const ComicBalloonPicture *picture(const QRectF &rect, comic_books::ComicBalloonShape shape, const QPointF &tail,
-                                                     double strokeWidth, const QColor &fill, const QColor &outline, double scale);
+                                                     double strokeWidth, const QColor &fill, const QColor &outline,
+                                                     const QTransform &toDevice);
 
 private:
     QHash<QString, QPainterPath> m_paths;

@@ -101,6 +101,53 @@ struct ComicCanvas::Layout
     double pageHeight = 0;
 };
 
+// Records decoded by the last layout, kept while what they were decoded from stays the same: a
+// drag rewrites one record on every move, and the rest of its page is not decoded again.
+struct ComicCanvas::Decoded
+{
+    struct Element
+    {
+        ComicElement record;
+        std::optional<ComicElementData> data;   // none: the decoder refused it
+    };
+    struct Panel
+    {
+        ComicPanel record;
+        ComicPanelData data;
+    };
+    QHash<Uuid, Element> elements;
+    QHash<Uuid, Panel> panels;
+
+    static bool sameStored(const ComicElement &a, const ComicElement &b)
+    {
+        return a.geometryJson == b.geometryJson && a.payloadJson == b.payloadJson && a.type == b.type && a.panelId == b.panelId &&
+               a.sortOrder == b.sortOrder && a.readingOrder == b.readingOrder;
+    }
+    static bool sameStored(const ComicPanel &a, const ComicPanel &b)
+    {
+        return a.geometryJson == b.geometryJson && a.styleJson == b.styleJson && a.sortOrder == b.sortOrder && a.readingOrder == b.readingOrder;
+    }
+    std::optional<ComicElementData> element(const ComicElement &record, const Decoded *before)
+    {
+        if (before)
+            if (const auto found = before->elements.constFind(record.id); found != before->elements.constEnd() && sameStored(found->record, record))
+                return elements.insert(record.id, *found)->data;
+        Element made{record, std::nullopt};
+        try {
+            made.data = ComicElementData::fromRecord(record);
+        } catch (const std::exception &) {
+        }
+        return elements.insert(record.id, std::move(made))->data;
+    }
+    ComicPanelData panel(const ComicPanel &record, const Decoded *before)
+    {
+        if (before)
+            if (const auto found = before->panels.constFind(record.id); found != before->panels.constEnd() && sameStored(found->record, record))
+                return panels.insert(record.id, *found)->data;
+        return panels.insert(record.id, Panel{record, panelData(record)})->data;
+    }
+};
+
 struct ComicCanvas::Gesture
 {
     enum Kind { tapPage, panelBody, panelResize, panelTurn, elementMove, elementResize, elementTurn, draw, pan };
@@ -150,6 +197,7 @@ ComicCanvas::Layout ComicCanvas::layout() const
     RecordList<ComicBookPage> pages = spread && spread->pages ? *spread->pages : RecordList<ComicBookPage>();
     std::ranges::stable_sort(pages, {}, &ComicBookPage::sortOrder);
     const bool rightToLeft = document.readingDirection == u"rightToLeft";
+    auto decoded = std::make_unique<Decoded>();
     const qsizetype count = qsizetype(pages.size());
     result.content = QSizeF(2 * kEdge + double(count) * (result.pageWidth + kPageGap), 2 * kEdge + result.pageHeight);
     for (qsizetype i = 0; i < count; ++i) {
@@ -161,7 +209,7 @@ ComicCanvas::Layout ComicCanvas::layout() const
         RecordList<ComicPanel> panels = page.record.panels.value_or(RecordList<ComicPanel>());
         std::ranges::stable_sort(panels, {}, &ComicPanel::sortOrder);
         for (const ComicPanel &record : panels) {
-            Layout::Panel panel{record, panelData(record), {}, {}, {}};
+            Layout::Panel panel{record, decoded->panel(record, m_decoded.get()), {}, {}, {}};
             panel.box = inside(local, panel.data.frame);
             const QPointF centre = panel.box.center();
             panel.toPage.translate(centre.x(), centre.y());
@@ -170,12 +218,9 @@ ComicCanvas::Layout ComicCanvas::layout() const
             page.panels << panel;
         }
         for (const ComicElement &record : page.record.elements.value_or(RecordList<ComicElement>())) {
-            std::optional<ComicElementData> data;
-            try {
-                data = ComicElementData::fromRecord(record);
-            } catch (const std::exception &) {
+            const std::optional<ComicElementData> data = decoded->element(record, m_decoded.get());
+            if (!data)
                 continue;   // a record the decoder refuses is not drawn
-            }
             if (!record.panelId) {
                 page.elements << Layout::Element{record, *data, inside(local, data->frame)};
                 continue;
@@ -187,6 +232,7 @@ ComicCanvas::Layout ComicCanvas::layout() const
         }
         result.pages << page;
     }
+    m_decoded = std::move(decoded);
     return result;
 }
 

@@ -63,6 +63,7 @@ protected:
 private:
     struct Layout;
     struct Gesture;
+    struct Decoded;
     [[nodiscard]] Layout layout() const;
     [[nodiscard]] QTransform view() const;   // content to widget
     void paintTurnHandle(QPainter &painter, const QRectF &box) const;
@@ -78,6 +79,7 @@ private:
     QPointF m_pan;   // widget position of the content's origin
     std::unique_ptr<Gesture> m_gesture;
     mutable ComicBalloonPathCache m_paths;
+    mutable std::unique_ptr<Decoded> m_decoded;   // what the last layout decoded, by record id
 };
 
 } // namespace brevadine::app

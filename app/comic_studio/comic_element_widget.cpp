@@ -9,6 +9,8 @@
 #include <QRegularExpression>
 #include <QTextOption>
 
+#include <cmath>
+
 namespace brevadine::app {
 
 using comic_books::ComicBalloonShape;
@@ -176,15 +178,24 @@ void ComicElementWidget::paintBalloon(QPainter &painter, const QRectF &box, Comi
     const double width = styleNumber(e.style, "outlineWidth", defaults.outlineWidth);
     const QColor fill = comicColor(styleText(e.style, "fill").value_or(defaults.fill), Qt::black);
     const QColor outline = comicColor(styleText(e.style, "outline").value_or(defaults.outline), Qt::black);
-    // Upright at an even scale the balloon is copied from its picture, pixel for pixel; turned or
-    // sheared it is filled afresh.
+    // Copied from its picture pixel for pixel. The picture is painted at its place's fraction of
+    // a device pixel, to a quarter, so that it lands where the outline would have been filled.
     const QTransform device = painter.deviceTransform();
-    const double scale = device.m11();
-    if (device.type() <= QTransform::TxScale && scale > 0 && qFuzzyCompare(scale, device.m22()))
-        if (const ComicBalloonPicture *picture = paths.picture(body, shape, tail, std::max(0.0, width), fill, outline, scale)) {
-            painter.drawImage(QRectF(picture->origin, QSizeF(picture->image.size()) / scale), picture->image);
+    if (device.type() < QTransform::TxProject && device.isInvertible()) {
+        const QPointF origin = device.map(QPointF(0, 0));
+        const QPoint whole(int(std::floor(origin.x())), int(std::floor(origin.y())));
+        const QPointF fraction(std::round((origin.x() - whole.x()) * 4) / 4, std::round((origin.y() - whole.y()) * 4) / 4);
+        const QTransform placed(device.m11(), device.m12(), device.m21(), device.m22(), fraction.x(), fraction.y());
+        if (const ComicBalloonPicture *picture = paths.picture(body, shape, tail, std::max(0.0, width), fill, outline, placed)) {
+            painter.save();
+            // World coordinates that are the device's pixels, whatever offset or pixel ratio the
+            // device adds beneath the world transform.
+            painter.setWorldTransform(device.inverted() * painter.worldTransform());
+            painter.drawImage(whole + picture->offset, picture->image);
+            painter.restore();
             return;
         }
+    }
     const ComicBalloonDrawing &drawing = paths.drawing(body, shape, tail, std::max(0.0, width));
     painter.fillPath(drawing.fill, fill);
     painter.fillPath(drawing.stroke, outline);

@@ -334,6 +334,8 @@ TEST_F(ComicCanvasRun, TheCanvasDrawsEveryBalloonShapeLetteringAndATurnedClipped
         {ComicBalloonShape::shout, {0.53, 0.68, 0.42, 0.14}},
     };
     const QString words[] = {u"Who's there?"_s, u"Not again…"_s, u"Keep quiet"_s, u"STOP!"_s};
+    const QColor fill(0xFF, 0xF3, 0xC4);
+    QStringList balloonIds;
     for (int i = 0; i < 4; ++i) {
         state().selectPage(state().currentPage()->id);
         state().insertElement(ComicElementType::balloon);
@@ -341,7 +343,10 @@ TEST_F(ComicCanvasRun, TheCanvasDrawsEveryBalloonShapeLetteringAndATurnedClipped
         patch.shape = balloons[i].first;
         patch.frame = balloons[i].second;
         patch.text = words[i];
-        state().updateElement(ComicElementData::fromRecord(*state().selectedElement()).copyWith(patch));
+        const ComicElementData placed = ComicElementData::fromRecord(*state().selectedElement());
+        patch.style = placed.style.with("fill", comic_books::comicJson(fill.name()));
+        state().updateElement(placed.copyWith(patch));
+        balloonIds << placed.id;
     }
     ComicPanelData panel = ComicPanelData::fromRecord(onlyPanel());
     panel.rotationDegrees = 6;
@@ -364,6 +369,15 @@ TEST_F(ComicCanvasRun, TheCanvasDrawsEveryBalloonShapeLetteringAndATurnedClipped
     state().selectPage(state().currentPage()->id);
     picture(u"comic_canvas_balloons_and_lettering"_s);
     EXPECT_EQ(state().currentPage()->elements->size(), 6u);
+    // Each balloon's fill lies inside its own box in the window, left and right of its words.
+    const QImage shown = window.grab().toImage();
+    for (const QString &id : balloonIds) {
+        const QRectF box = canvas()->elementOutline(0, id).boundingRect();
+        for (const double fx : {0.2, 0.8}) {
+            const QPoint at = canvas()->mapTo(&window, (box.topLeft() + QPointF(fx * box.width(), 0.4 * box.height())).toPoint());
+            EXPECT_EQ(shown.pixelColor(at), fill) << id.toStdString() << " at " << fx;
+        }
+    }
     saved();
 }
 

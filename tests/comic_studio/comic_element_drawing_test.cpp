@@ -155,15 +155,23 @@ int largestChannelDifference(const QImage &a, const QImage &b)
     return largest;
 }
 
-TEST(ComicBalloonPath, AnUprightBalloonCopiedFromItsPictureLooksAsFilledAtEveryScale)
+TEST(ComicBalloonPath, ABalloonCopiedFromItsPictureLooksAsFilledAtEveryScaleAndTurn)
 {
+    struct View
+    {
+        double scale;
+        double turn;
+    };
+    const View views[] = {{1, 0}, {2, 0}, {0.5, 0}, {1, 5}, {2, -30}};
     const QColor fill(0xFF, 0xF4, 0xC2);
     const QColor outline(0x1E, 0x3A, 0x8A);
     for (const ComicBalloonShape shape : {ComicBalloonShape::speech, ComicBalloonShape::thought, ComicBalloonShape::whisper, ComicBalloonShape::shout})
-        for (const double scale : {1.0, 2.0, 0.5}) {
+        for (const View &view : views) {
+            const double scale = view.scale;
             comic_books::ComicElementData balloon;
             balloon.type = comic_books::ComicElementType::balloon;
             balloon.shape = shape;
+            balloon.rotationDegrees = view.turn;
             balloon.style = comic_books::ComicJsonMap(comic_books::parseComicJson(
                 QStringLiteral(R"({"fill":"%1","outline":"%2","outlineWidth":3})").arg(fill.name(), outline.name())));
             const auto paint = [&](bool copied) {
@@ -177,6 +185,9 @@ TEST(ComicBalloonPath, AnUprightBalloonCopiedFromItsPictureLooksAsFilledAtEveryS
                 if (copied) {
                     ComicElementWidget(balloon, nullptr).paint(painter, QRectF(0, 0, 200, 100), paths);
                 } else {
+                    painter.translate(100, 50);   // the turn about the box's centre
+                    painter.rotate(view.turn);
+                    painter.translate(-100, -50);
                     const ComicBalloonDrawing &drawing = paths.drawing(kBody, shape, kTail, 3);
                     painter.fillPath(drawing.fill, fill);
                     painter.fillPath(drawing.stroke, outline);
@@ -184,13 +195,15 @@ TEST(ComicBalloonPath, AnUprightBalloonCopiedFromItsPictureLooksAsFilledAtEveryS
                 return page;
             };
             const QImage copied = paint(true);
-            EXPECT_LE(largestChannelDifference(copied, paint(false)), 8) << int(shape) << " at " << scale;
+            // Placed to a quarter of a pixel: antialiased edges may differ a little, nothing more.
+            EXPECT_LE(largestChannelDifference(copied, paint(false)), 48) << int(shape) << " at " << scale << " turned " << view.turn;
             EXPECT_EQ(copied.pixelColor(int(130 * scale), int(60 * scale)), fill) << "the body is filled";
         }
     // A balloon too large to keep as a picture is filled each time instead.
     ComicBalloonPathCache paths;
-    EXPECT_NE(paths.picture(kBody, ComicBalloonShape::speech, kTail, 2, Qt::white, Qt::black, 1), nullptr);
-    EXPECT_EQ(paths.picture(QRectF(0, 0, 1600, 1000), ComicBalloonShape::speech, QPointF(800, 1200), 2, Qt::white, Qt::black, 1), nullptr);
+    EXPECT_NE(paths.picture(kBody, ComicBalloonShape::speech, kTail, 2, Qt::white, Qt::black, QTransform()), nullptr);
+    EXPECT_EQ(paths.picture(QRectF(0, 0, 1600, 1000), ComicBalloonShape::speech, QPointF(800, 1200), 2, Qt::white, Qt::black, QTransform()),
+              nullptr);
 }
 
 TEST(ComicColorRule, ReadsTheLowTwentyFourBitsOfTheHexNumber)
