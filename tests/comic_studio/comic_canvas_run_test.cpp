@@ -173,25 +173,25 @@ TEST_F(ComicCanvasRun, AnElementFollowsThePointerInATurnedPanelAtEveryZoom)
         const QPointF after = centreOf(canvas()->elementOutline(0, id));
         EXPECT_NEAR(after.x() - before.x(), 24, 1.0) << "zoom " << canvas()->zoom();
         EXPECT_NEAR(after.y() - before.y(), 16, 1.0) << "zoom " << canvas()->zoom();
+        // The resize handle: the box's far corner follows the pointer too.
+        const QPolygonF outline = canvas()->elementOutline(0, id);
+        const QLineF inward(outline[2], centreOf(outline));   // from the bottom-right corner
+        const QPointF grip = inward.pointAt(5 / inward.length());
+        const NormalizedRect sized = elementFrame();
+        drag(grip, grip - QPointF(20, 0));
+        ASSERT_NE(state().selectedElement(), nullptr) << "the handle was missed at zoom " << canvas()->zoom();
+        EXPECT_LT(elementFrame().width(), sized.width()) << "zoom " << canvas()->zoom();
+        EXPECT_NEAR(elementFrame().x(), sized.x(), 1e-9);
+        EXPECT_NEAR(QLineF(canvas()->elementOutline(0, id)[2], outline[2] - QPointF(20, 0)).length(), 0, 1.0) << "zoom " << canvas()->zoom();
     }
-    // The resize handle: the box's far corner follows the pointer too.
-    const QPolygonF outline = canvas()->elementOutline(0, id);
-    const QLineF inward(outline[2], centreOf(outline));   // from the bottom-right corner
-    const QPointF grip = inward.pointAt(5 / inward.length());
-    const NormalizedRect sized = elementFrame();
-    drag(grip, grip + QPointF(20, 0));
-    ASSERT_NE(state().selectedElement(), nullptr) << "the handle was missed";
-    EXPECT_GT(elementFrame().width(), sized.width());
-    EXPECT_NEAR(elementFrame().x(), sized.x(), 1e-9);
     picture(u"comic_canvas_element_in_turned_panel"_s);
 
-    // Three gestures, three undo steps, back to where the balloon was placed.
-    for (int i = 0; i < 3; ++i)
+    // Four gestures, four undo steps, back to where the balloon was placed.
+    for (int i = 0; i < 4; ++i)
         click(named("undoButton"));
     expectFrame(elementFrame(), placed, 1e-9);
-    click(named("redoButton"));
-    click(named("redoButton"));
-    click(named("redoButton"));
+    for (int i = 0; i < 4; ++i)
+        click(named("redoButton"));
     const NormalizedRect last = elementFrame();
     saved();
     reopen();
