@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace brevadine::app {
 
@@ -52,7 +53,7 @@ double turnBetween(QPointF centre, QPointF from, QPointF to)
     const QPointF b = to - centre;
     if (a.isNull() || b.isNull())
         return 0;
-    const double degrees = (std::atan2(b.y(), b.x()) - std::atan2(a.y(), a.x())) * 180 / M_PI;
+    const double degrees = (std::atan2(b.y(), b.x()) - std::atan2(a.y(), a.x())) * 180 / std::numbers::pi;
     return std::remainder(degrees, 360.0);
 }
 
@@ -675,11 +676,10 @@ void ComicCanvas::moveGesture(QPointF at)
             patch.rotationDegrees = std::remainder(g.rotation + g.turned, 360.0);   // -180 to 180, as the inspector shows it
         }
         const NormalizedRect f = g.frame;
-        if (g.kind != Gesture::elementTurn)
-            g.frame = (g.kind == Gesture::elementMove
-                       ? NormalizedRect(f.x() + d.x() / owner.width(), f.y() + d.y() / owner.height(), f.width(), f.height())
-                       : NormalizedRect(f.x(), f.y(), f.width() + d.x() / owner.width(), f.height() + d.y() / owner.height()))
-                      .clamp();
+        if (g.kind == Gesture::elementMove)
+            g.frame = NormalizedRect(f.x() + d.x() / owner.width(), f.y() + d.y() / owner.height(), f.width(), f.height()).clamp();
+        else if (g.kind == Gesture::elementResize)
+            g.frame = NormalizedRect(f.x(), f.y(), f.width() + d.x() / owner.width(), f.height() + d.y() / owner.height()).clamp();
         ComicElementData data;
         try {
             data = ComicElementData::fromRecord(*record);
