@@ -1,6 +1,8 @@
 // bench/comic_canvas_bench.cpp: the comic canvas, offscreen. Run: build/bench/comic_canvas_bench.
 // - ThoughtBalloons/cached and /uncached: a page of 40 thought balloons painted, with the united
 //   outlines kept between frames and built afresh; goal under 16 ms with the cache.
+// - TurnedThoughtBalloons: the same page with every balloon turned by 5 degrees, which are filled
+//   from their outlines on every frame rather than copied from pictures; goal under 16 ms.
 // - ElementDrag: one pointer move of an element drag on a page of 30 elements, to the repainted
 //   canvas; goal under 8 ms.
 // - RailRebuild: a rail of 300 spreads rebuilt and repainted, and scrolled; goal under 16 ms.
@@ -57,6 +59,23 @@ void ThoughtBalloons(benchmark::State &state)
     }
 }
 BENCHMARK(ThoughtBalloons)->ArgName("cached")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+void TurnedThoughtBalloons(benchmark::State &state)
+{
+    QList<ComicElementData> balloons = thoughtBalloons();
+    for (ComicElementData &balloon : balloons)
+        balloon.rotationDegrees = 5;
+    QImage page(600, 900, QImage::Format_ARGB32_Premultiplied);
+    app::ComicBalloonPathCache paths;
+    for (auto _ : state) {
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        painter.setRenderHint(QPainter::Antialiasing);
+        for (const ComicElementData &balloon : balloons)
+            app::ComicElementWidget(balloon, nullptr).paint(painter, QRectF(balloon.frame.x() * 600, balloon.frame.y() * 900, 120, 135), paths);
+    }
+}
+BENCHMARK(TurnedThoughtBalloons)->Unit(benchmark::kMillisecond);
 
 protocol::ComicBookDocument makeDocument()
 {

@@ -9,6 +9,9 @@
 #include "app/comic_studio/comic_panel_list.h"
 #include "app/comic_studio/comic_reading_order_panel.h"
 #include "app/comic_studio/comic_studio_toolbar.h"
+#include "app/components/view_helpers.h"
+#include "app/export/image_download.h"
+#include "app/picture_studio/picture_book_images.h"
 #include "app/state/creative_state.h"
 #include "app/state/visual_books.h"
 #include "app/theme/appearance_state.h"
@@ -81,7 +84,8 @@ LoadedComicBookStudio::LoadedComicBookStudio(ProviderContainer &container, QPoin
                                              const ComicBookDocument &document, const ComicSpreads &spreads, QWidget *parent,
                                              std::chrono::milliseconds saveDelay)
     : QWidget(parent), m_container(container), m_workspace(std::move(workspace)), m_tabId(std::move(tabId)),
-      m_state(new ComicStudioState(container, document, spreads, this, saveDelay))
+      m_state(new ComicStudioState(container, document, spreads, this, saveDelay)),
+      m_images(new PictureBookImages(container.read(imageDownloadLimitsProvider), container.read(coverImageSourcesProvider).server, this))
 {
     setObjectName(QStringLiteral("comicBookStudio"));
     setAttribute(Qt::WA_StyledBackground);
@@ -124,6 +128,9 @@ LoadedComicBookStudio::LoadedComicBookStudio(ProviderContainer &container, QPoin
     row->addWidget(m_right);
 
     connect(m_state, &ComicStudioState::rebuilt, this, &LoadedComicBookStudio::refresh);
+    m_assetsWatch = container.listen(
+        comicBookAssetsProvider(OptionalId(document.projectId)),
+        [this](const auto *, const AsyncValue<RecordList<IllustrationAsset>> &assets) { showAssets(assets); }, true);
     const CreativeProgressTarget target = progressTarget(document.id);
     m_progressWatch = container.listen(
         creativeProgressProvider(target), [this](const auto *, const AsyncValue<CreativeProgressSnapshot> &value) { showProgress(value); }, true);
@@ -189,7 +196,7 @@ QWidget *LoadedComicBookStudio::buildCanvasArea()
     centre->addStretch(1);
     centre->addWidget(first, 0, Qt::AlignCenter);
     centre->addStretch(1);
-    m_canvas = new ComicCanvas(*m_state, theme, area);
+    m_canvas = new ComicCanvas(*m_state, m_images, theme, area);
     m_canvasPages->addWidget(empty);
     m_canvasPages->addWidget(m_canvas);
     return area;
@@ -277,6 +284,18 @@ void LoadedComicBookStudio::showProgress(const AsyncValue<CreativeProgressSnapsh
     m_goalsPanel->setObjectName(QStringLiteral("comic-book-creative-progress"));
     m_goalsLoading->hide();
     m_goals->layout()->addWidget(m_goalsPanel);
+}
+
+// The last list stays while a refresh loads or fails: artwork already shown keeps its picture.
+void LoadedComicBookStudio::showAssets(const AsyncValue<RecordList<IllustrationAsset>> &assets)
+{
+    const RecordList<IllustrationAsset> *list = assets.valueOrNull();
+    if (!list)
+        return;
+    QHash<QString, IllustrationAsset> byId;
+    for (const IllustrationAsset &asset : *list)
+        byId.insert(asset.id.toString(), asset);
+    m_canvas->setAssets(std::move(byId));
 }
 
 void LoadedComicBookStudio::refresh()

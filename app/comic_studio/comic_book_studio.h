@@ -28,6 +28,7 @@ class ComicReadingOrderPanel;
 class ComicStudioToolbar;
 class CreativeGoalsPanel;
 class EditorRightToolbar;
+class PictureBookImages;
 class TabContentMessage;
 class WorkspaceController;
 
@@ -65,11 +66,13 @@ private:
     void buildRightPanels();
     void refresh();
     void showProgress(const AsyncValue<protocol::CreativeProgressSnapshot> &progress);
+    void showAssets(const AsyncValue<protocol::RecordList<protocol::IllustrationAsset>> &assets);
 
     ProviderContainer &m_container;
     QPointer<WorkspaceController> m_workspace;
     QString m_tabId;
     ComicStudioState *m_state;
+    PictureBookImages *m_images;   // the project's illustrations, fetched once for the whole studio
     ComicStudioToolbar *m_toolbar = nullptr;
     QWidget *m_banner = nullptr;
     QLabel *m_bannerText = nullptr;
@@ -90,6 +93,7 @@ private:
     ComicReadingOrderPanel *m_orderPanel = nullptr;
     QLabel *m_selectionHint = nullptr;
     Subscription m_progressWatch;
+    Subscription m_assetsWatch;
 };
 
 // The entry view: a progress indicator while the document or its spreads load, their error

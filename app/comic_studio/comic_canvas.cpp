@@ -2,7 +2,9 @@
 #include "app/comic_studio/comic_canvas.h"
 
 #include "app/comic_studio/comic_element_widget.h"
+#include "app/comic_studio/comic_panel_inspector.h"
 #include "app/comic_studio/comic_studio_state.h"
+#include "app/picture_studio/picture_book_images.h"
 #include "common/icons/icon.h"
 
 #include <QApplication>
@@ -14,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace brevadine::app {
 
@@ -35,6 +38,23 @@ QRectF inside(const QRectF &owner, const NormalizedRect &frame)
 {
     return QRectF(owner.x() + frame.x() * owner.width(), owner.y() + frame.y() * owner.height(), frame.width() * owner.width(),
                   frame.height() * owner.height());
+}
+
+// Where a selection's turn handle sits, in the selection's own space: above its top edge, so
+// that it covers neither the content nor the other handles.
+QPointF turnHandleIn(const QRectF &box) { return {box.center().x(), box.top() - ComicCanvas::kTurnHandleOffset}; }
+
+bool onTurnHandle(const QRectF &box, QPointF point) { return QLineF(point, turnHandleIn(box)).length() <= ComicCanvas::kTurnHandle / 2; }
+
+// The pointer's turn about `centre` from one point to the next, in degrees clockwise on screen.
+double turnBetween(QPointF centre, QPointF from, QPointF to)
+{
+    const QPointF a = from - centre;
+    const QPointF b = to - centre;
+    if (a.isNull() || b.isNull())
+        return 0;
+    const double degrees = (std::atan2(b.y(), b.x()) - std::atan2(a.y(), a.x())) * 180 / std::numbers::pi;
+    return std::remainder(degrees, 360.0);
 }
 
 // A panel record the decoder refuses still has a place: the defaults' smallest frame.
@@ -82,9 +102,56 @@ struct ComicCanvas::Layout
     double pageHeight = 0;
 };
 
+// Records decoded by the last layout, kept while what they were decoded from stays the same: a
+// drag rewrites one record on every move, and the rest of its page is not decoded again.
+struct ComicCanvas::Decoded
+{
+    struct Element
+    {
+        ComicElement record;
+        std::optional<ComicElementData> data;   // none: the decoder refused it
+    };
+    struct Panel
+    {
+        ComicPanel record;
+        ComicPanelData data;
+    };
+    QHash<Uuid, Element> elements;
+    QHash<Uuid, Panel> panels;
+
+    static bool sameStored(const ComicElement &a, const ComicElement &b)
+    {
+        return a.geometryJson == b.geometryJson && a.payloadJson == b.payloadJson && a.type == b.type && a.panelId == b.panelId &&
+               a.sortOrder == b.sortOrder && a.readingOrder == b.readingOrder;
+    }
+    static bool sameStored(const ComicPanel &a, const ComicPanel &b)
+    {
+        return a.geometryJson == b.geometryJson && a.styleJson == b.styleJson && a.sortOrder == b.sortOrder && a.readingOrder == b.readingOrder;
+    }
+    std::optional<ComicElementData> element(const ComicElement &record, const Decoded *before)
+    {
+        if (before)
+            if (const auto found = before->elements.constFind(record.id); found != before->elements.constEnd() && sameStored(found->record, record))
+                return elements.insert(record.id, *found)->data;
+        Element made{record, std::nullopt};
+        try {
+            made.data = ComicElementData::fromRecord(record);
+        } catch (const std::exception &) {
+        }
+        return elements.insert(record.id, std::move(made))->data;
+    }
+    ComicPanelData panel(const ComicPanel &record, const Decoded *before)
+    {
+        if (before)
+            if (const auto found = before->panels.constFind(record.id); found != before->panels.constEnd() && sameStored(found->record, record))
+                return panels.insert(record.id, *found)->data;
+        return panels.insert(record.id, Panel{record, panelData(record)})->data;
+    }
+};
+
 struct ComicCanvas::Gesture
 {
-    enum Kind { tapPage, panelBody, panelResize, elementMove, elementResize, draw, pan };
+    enum Kind { tapPage, panelBody, panelResize, panelTurn, elementMove, elementResize, elementTurn, draw, pan };
     Kind kind = tapPage;
     int page = 0;
     QString panelId;
@@ -92,20 +159,30 @@ struct ComicCanvas::Gesture
     QPointF last;    // content coordinates
     bool started = false;
     NormalizedRect frame{0, 0, 0.01, 0.01};
-    double rotation = 0;
+    double rotation = 0;              // the panel's or element's turn when pressed
+    double turned = 0;                // a turn gesture's way so far, unbounded
+    QPointF centre;                   // what a turn gesture turns about, page pixels
     QPointF drawStart, drawCurrent;   // page pixels
 };
 
-ComicCanvas::ComicCanvas(ComicStudioState &state, const BrevadineTheme &theme, QWidget *parent)
-    : QWidget(parent), m_state(state), m_theme(theme)
+ComicCanvas::ComicCanvas(ComicStudioState &state, PictureBookImages *images, const BrevadineTheme &theme, QWidget *parent)
+    : QWidget(parent), m_state(state), m_images(images), m_theme(theme)
 {
     setObjectName(QStringLiteral("comicCanvas"));
     setMinimumSize(200, 200);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(false);
+    if (m_images)
+        connect(m_images, &PictureBookImages::arrived, this, qOverload<>(&QWidget::update));
 }
 
 ComicCanvas::~ComicCanvas() = default;
+
+void ComicCanvas::setAssets(QHash<QString, protocol::IllustrationAsset> assets)
+{
+    m_assets = std::move(assets);
+    update();
+}
 
 double ComicCanvas::pageHeightFor(double availableHeight) { return std::clamp(availableHeight - 48, 180.0, 900.0); }
 
@@ -121,6 +198,7 @@ ComicCanvas::Layout ComicCanvas::layout() const
     RecordList<ComicBookPage> pages = spread && spread->pages ? *spread->pages : RecordList<ComicBookPage>();
     std::ranges::stable_sort(pages, {}, &ComicBookPage::sortOrder);
     const bool rightToLeft = document.readingDirection == u"rightToLeft";
+    auto decoded = std::make_unique<Decoded>();
     const qsizetype count = qsizetype(pages.size());
     result.content = QSizeF(2 * kEdge + double(count) * (result.pageWidth + kPageGap), 2 * kEdge + result.pageHeight);
     for (qsizetype i = 0; i < count; ++i) {
@@ -132,7 +210,7 @@ ComicCanvas::Layout ComicCanvas::layout() const
         RecordList<ComicPanel> panels = page.record.panels.value_or(RecordList<ComicPanel>());
         std::ranges::stable_sort(panels, {}, &ComicPanel::sortOrder);
         for (const ComicPanel &record : panels) {
-            Layout::Panel panel{record, panelData(record), {}, {}, {}};
+            Layout::Panel panel{record, decoded->panel(record, m_decoded.get()), {}, {}, {}};
             panel.box = inside(local, panel.data.frame);
             const QPointF centre = panel.box.center();
             panel.toPage.translate(centre.x(), centre.y());
@@ -141,12 +219,9 @@ ComicCanvas::Layout ComicCanvas::layout() const
             page.panels << panel;
         }
         for (const ComicElement &record : page.record.elements.value_or(RecordList<ComicElement>())) {
-            std::optional<ComicElementData> data;
-            try {
-                data = ComicElementData::fromRecord(record);
-            } catch (const std::exception &) {
+            const std::optional<ComicElementData> data = decoded->element(record, m_decoded.get());
+            if (!data)
                 continue;   // a record the decoder refuses is not drawn
-            }
             if (!record.panelId) {
                 page.elements << Layout::Element{record, *data, inside(local, data->frame)};
                 continue;
@@ -158,6 +233,7 @@ ComicCanvas::Layout ComicCanvas::layout() const
         }
         result.pages << page;
     }
+    m_decoded = std::move(decoded);
     return result;
 }
 
@@ -227,7 +303,45 @@ QPolygonF ComicCanvas::elementOutline(int pageIndex, const QString &elementId) c
     return {};
 }
 
+std::optional<QPointF> ComicCanvas::turnHandle(int pageIndex, const QString &id) const
+{
+    const Layout l = layout();
+    if (pageIndex < 0 || pageIndex >= l.pages.size())
+        return std::nullopt;
+    const Layout::Page &page = l.pages[pageIndex];
+    const QTransform toView = QTransform::fromTranslate(page.box.x(), page.box.y()) * view();
+    const auto selected = [this](const std::optional<Uuid> &selection, const QString &which) {
+        return selection && selection->toString() == which;
+    };
+    if (selected(m_state.selectedElementId(), id)) {
+        for (const Layout::Element &element : page.elements)
+            if (element.data.id == id)
+                return toView.map(turnHandleIn(element.box));
+        for (const Layout::Panel &panel : page.panels)
+            for (const Layout::Element &element : panel.elements)
+                if (element.data.id == id)
+                    return (panel.toPage * toView).map(turnHandleIn(element.box));
+    }
+    if (selected(m_state.selectedPanelId(), id))
+        for (const Layout::Panel &panel : page.panels)
+            if (panel.data.id == id)
+                return (panel.toPage * toView).map(turnHandleIn(panel.box));
+    return std::nullopt;
+}
+
 // ---- painting
+
+void ComicCanvas::paintTurnHandle(QPainter &painter, const QRectF &box) const
+{
+    const QPointF at = turnHandleIn(box);
+    painter.setPen(QPen(m_theme.primary, 1.5));
+    painter.drawLine(QPointF(box.center().x(), box.top()), at + QPointF(0, kTurnHandle / 2));
+    painter.setPen(QPen(m_theme.onPrimary, 2));
+    painter.setBrush(m_theme.primary);
+    const QRectF circle(at - QPointF(kTurnHandle / 2, kTurnHandle / 2), QSizeF(kTurnHandle, kTurnHandle));
+    painter.drawEllipse(circle.adjusted(1, 1, -1, -1));
+    common::Icon(QStringLiteral("rotate_right"), m_theme.onPrimary, 14).paint(painter, circle.adjusted(4, 4, -4, -4));
+}
 
 void ComicCanvas::paintEvent(QPaintEvent *)
 {
@@ -244,7 +358,22 @@ void ComicCanvas::paintEvent(QPaintEvent *)
 
     const auto paintElement = [&](const Layout::Element &element, const QTransform &at) {
         painter.setTransform(at);
-        ComicElementWidget(element.data, nullptr).paint(painter, element.box, m_paths);
+        const IllustrationAsset *asset = nullptr;
+        if (element.data.assetId)
+            if (const auto found = m_assets.constFind(*element.data.assetId); found != m_assets.constEnd())
+                asset = &*found;
+        if (element.data.type != comic_books::ComicElementType::artwork || !asset || !m_images) {
+            ComicElementWidget(element.data, asset).paint(painter, element.box, m_paths);
+        } else {
+            const PictureBookImages::State loading = m_images->state(asset->storagePath);
+            // Decoded at the size it is shown: the whole image at the crop's scale, in device pixels.
+            const QRectF drawn = comicCroppedImageRect(element.data.crop.value_or(NormalizedCrop(0, 0, 1, 1)), element.box.size());
+            const double pixels = std::max(0.01, m_zoom * devicePixelRatioF());
+            const QSize wanted(std::max(1, int(std::ceil(std::min(drawn.width() * pixels, 4096.0)))),
+                               std::max(1, int(std::ceil(std::min(drawn.height() * pixels, 4096.0)))));
+            const QImage image = loading == PictureBookImages::State::loaded ? m_images->picture(asset->storagePath, wanted) : QImage();
+            ComicElementWidget(element.data, asset, image, loading == PictureBookImages::State::loading).paint(painter, element.box, m_paths);
+        }
         if (element.data.id == selectedElement)
             selection = {at, element.box};
     };
@@ -291,6 +420,7 @@ void ComicCanvas::paintEvent(QPaintEvent *)
                 painter.setBrush(primary);
                 const QRectF handle(panel.box.right() - kPanelHandle, panel.box.bottom() - kPanelHandle, kPanelHandle, kPanelHandle);
                 painter.drawRoundedRect(handle.adjusted(1, 1, -1, -1), 4, 4);
+                paintTurnHandle(painter, panel.box);
             }
         }
         for (const Layout::Element &element : page.elements)
@@ -331,6 +461,7 @@ void ComicCanvas::paintEvent(QPaintEvent *)
         painter.drawRoundedRect(bin, 6, 6);
         const QPixmap icon = QIcon(common::Icon("delete", QColor(0x41, 0x00, 0x02), 16)).pixmap(16, 16);
         painter.drawPixmap(QRectF(bin.center() - QPointF(8, 8), QSizeF(16, 16)), icon, QRectF(icon.rect()));
+        paintTurnHandle(painter, box);
     }
 }
 
@@ -352,13 +483,14 @@ void ComicCanvas::mousePressEvent(QMouseEvent *event)
 
     const auto startElement = [&](const Layout::Page &page, const Layout::Element &element, Gesture::Kind kind) {
         const ComicElement record = element.record;   // selecting rebuilds
+        gesture->kind = kind;
+        gesture->frame = element.data.frame;
+        gesture->rotation = element.data.rotationDegrees;
+        gesture->started = true;
         if (m_state.selectedPageId() != page.record.id)
             m_state.selectPage(page.record.id);
         m_state.selectElement(record);
         m_state.checkpoint();
-        gesture->kind = kind;
-        gesture->frame = element.data.frame;
-        gesture->started = true;
     };
 
     for (int i = 0; i < l.pages.size(); ++i) {
@@ -374,10 +506,15 @@ void ComicCanvas::mousePressEvent(QMouseEvent *event)
             return;
         }
         // The selected element's handles sit above everything.
-        const auto handles = [&](const Layout::Element &element, QPointF ownerPoint) {
+        const auto handles = [&](const Layout::Element &element, QPointF ownerPoint, const QTransform &toPage) {
             if (element.data.id != selectedElement)
                 return false;
             const QRectF &box = element.box;
+            if (onTurnHandle(box, ownerPoint)) {
+                gesture->centre = toPage.map(box.center());
+                startElement(page, element, Gesture::elementTurn);
+                return true;
+            }
             if (QRectF(box.right() - kDeleteButton, box.top(), kDeleteButton, kDeleteButton).contains(ownerPoint)) {
                 m_state.removeElement();
                 return true;
@@ -389,14 +526,26 @@ void ComicCanvas::mousePressEvent(QMouseEvent *event)
             return false;
         };
         for (const Layout::Element &element : page.elements)
-            if (handles(element, local))
+            if (handles(element, local, QTransform()))
                 return void(m_gesture = std::move(gesture));
         for (const Layout::Panel &panel : page.panels) {
             const QPointF inPanel = panel.toPage.inverted().map(local);
             for (const Layout::Element &element : panel.elements)
-                if (handles(element, inPanel))
+                if (handles(element, inPanel, panel.toPage))
                     return void(m_gesture = std::move(gesture));
         }
+        // Then the selected panel's turn handle, which stands outside the panel.
+        for (const Layout::Panel &panel : page.panels)
+            if (panel.data.id == selectedPanel && onTurnHandle(panel.box, panel.toPage.inverted().map(local))) {
+                gesture->kind = Gesture::panelTurn;
+                gesture->panelId = panel.data.id;
+                gesture->frame = panel.data.frame;
+                gesture->rotation = panel.data.rotationDegrees;
+                gesture->centre = panel.box.center();
+                gesture->started = true;
+                m_state.checkpoint();
+                return void(m_gesture = std::move(gesture));
+            }
         for (auto element = page.elements.crbegin(); element != page.elements.crend(); ++element)
             if (element->box.contains(local)) {
                 startElement(page, *element, Gesture::elementMove);
@@ -480,14 +629,19 @@ void ComicCanvas::moveGesture(QPointF at)
         update();
         return;
     case Gesture::panelBody:
-    case Gesture::panelResize: {
+    case Gesture::panelResize:
+    case Gesture::panelTurn: {
         const Layout::Panel *panel = nullptr;
         for (const Layout::Panel &each : page.panels)
             if (each.data.id == g.panelId)
                 panel = &each;
         if (!panel)
             return;
-        if (g.kind == Gesture::panelBody) {
+        double rotation = panel->data.rotationDegrees;
+        if (g.kind == Gesture::panelTurn) {
+            g.turned += turnBetween(g.centre, from, to);
+            rotation = std::clamp(g.rotation + g.turned, -ComicPanelInspector::kRotationLimit, ComicPanelInspector::kRotationLimit);
+        } else if (g.kind == Gesture::panelBody) {
             const QPointF d = to - from;
             g.frame = NormalizedRect(g.frame.x() + d.x() / w, g.frame.y() + d.y() / h, g.frame.width(), g.frame.height()).clamp();
         } else {
@@ -497,12 +651,13 @@ void ComicCanvas::moveGesture(QPointF at)
             g.frame = NormalizedRect(g.frame.x(), g.frame.y(), g.frame.width() + d.x() / w, g.frame.height() + d.y() / h).clamp();
         }
         ComicPanel copy = panel->record;
-        copy.geometryJson = comic_books::comicGeometryText(g.frame, g.rotation);
+        copy.geometryJson = comic_books::comicGeometryText(g.frame, rotation);
         m_state.updatePanel(copy);
         return;
     }
     case Gesture::elementMove:
-    case Gesture::elementResize: {
+    case Gesture::elementResize:
+    case Gesture::elementTurn: {
         const ComicElement *record = m_state.selectedElement();
         if (!record)
             return;
@@ -515,18 +670,22 @@ void ComicCanvas::moveGesture(QPointF at)
                     d = back.map(to) - back.map(from);
                     owner = panel.box.size();
                 }
+        ComicElementPatch patch;
+        if (g.kind == Gesture::elementTurn) {
+            g.turned += turnBetween(g.centre, from, to);
+            patch.rotationDegrees = std::remainder(g.rotation + g.turned, 360.0);   // -180 to 180, as the inspector shows it
+        }
         const NormalizedRect f = g.frame;
-        g.frame = (g.kind == Gesture::elementMove
-                       ? NormalizedRect(f.x() + d.x() / owner.width(), f.y() + d.y() / owner.height(), f.width(), f.height())
-                       : NormalizedRect(f.x(), f.y(), f.width() + d.x() / owner.width(), f.height() + d.y() / owner.height()))
-                      .clamp();
+        if (g.kind == Gesture::elementMove)
+            g.frame = NormalizedRect(f.x() + d.x() / owner.width(), f.y() + d.y() / owner.height(), f.width(), f.height()).clamp();
+        else if (g.kind == Gesture::elementResize)
+            g.frame = NormalizedRect(f.x(), f.y(), f.width() + d.x() / owner.width(), f.height() + d.y() / owner.height()).clamp();
         ComicElementData data;
         try {
             data = ComicElementData::fromRecord(*record);
         } catch (const std::exception &) {
             return;
         }
-        ComicElementPatch patch;
         patch.frame = g.frame;
         m_state.updateElement(data.copyWith(patch));
         return;
@@ -557,7 +716,9 @@ void ComicCanvas::finishGesture(bool released)
     switch (g.kind) {
     case Gesture::elementMove:
     case Gesture::elementResize:
+    case Gesture::elementTurn:
     case Gesture::panelResize:
+    case Gesture::panelTurn:
         m_state.changed();
         return;
     case Gesture::panelBody:

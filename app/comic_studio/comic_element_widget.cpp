@@ -9,6 +9,8 @@
 #include <QRegularExpression>
 #include <QTextOption>
 
+#include <cmath>
+
 namespace brevadine::app {
 
 using comic_books::ComicBalloonShape;
@@ -99,8 +101,8 @@ QRectF comicCroppedImageRect(const NormalizedCrop &crop, const QSizeF &size)
     return QRectF(-c.x() * width, -c.y() * height, width, height);
 }
 
-ComicElementWidget::ComicElementWidget(const ComicElementData &element, const protocol::IllustrationAsset *asset, QImage image)
-    : m_element(element), m_asset(asset), m_image(std::move(image))
+ComicElementWidget::ComicElementWidget(const ComicElementData &element, const protocol::IllustrationAsset *asset, QImage image, bool imageLoading)
+    : m_element(element), m_asset(asset), m_image(std::move(image)), m_imageLoading(imageLoading)
 {
 }
 
@@ -147,9 +149,10 @@ void ComicElementWidget::paintContent(QPainter &painter, const QRectF &box, Comi
 
 void ComicElementWidget::paintArtwork(QPainter &painter, const QRectF &box) const
 {
-    if (!m_asset) {
+    if (!m_asset || m_imageLoading) {
         painter.fillRect(box, QColor(0xE4, 0xE1, 0xDD));
-        paintBrokenImage(painter, box);
+        if (!m_imageLoading)
+            paintBrokenImage(painter, box);
         return;
     }
     if (m_image.isNull()) {
@@ -173,9 +176,29 @@ void ComicElementWidget::paintBalloon(QPainter &painter, const QRectF &box, Comi
     const QPointF tail(box.left() + e.tailX.value_or(0.5) * w, box.top() + e.tailY.value_or(1.0) * h);
     const ComicBalloonShape shape = e.shape.value_or(ComicBalloonShape::speech);
     const double width = styleNumber(e.style, "outlineWidth", defaults.outlineWidth);
+    const QColor fill = comicColor(styleText(e.style, "fill").value_or(defaults.fill), Qt::black);
+    const QColor outline = comicColor(styleText(e.style, "outline").value_or(defaults.outline), Qt::black);
+    // Copied from its picture pixel for pixel. The picture is painted at its place's fraction of
+    // a device pixel, to a quarter, so that it lands where the outline would have been filled.
+    const QTransform device = painter.deviceTransform();
+    if (device.type() < QTransform::TxProject && device.isInvertible()) {
+        const QPointF origin = device.map(QPointF(0, 0));
+        const QPoint whole(int(std::floor(origin.x())), int(std::floor(origin.y())));
+        const QPointF fraction(std::round((origin.x() - whole.x()) * 4) / 4, std::round((origin.y() - whole.y()) * 4) / 4);
+        const QTransform placed(device.m11(), device.m12(), device.m21(), device.m22(), fraction.x(), fraction.y());
+        if (const ComicBalloonPicture *picture = paths.picture(body, shape, tail, std::max(0.0, width), fill, outline, placed)) {
+            painter.save();
+            // World coordinates that are the device's pixels, whatever offset or pixel ratio the
+            // device adds beneath the world transform.
+            painter.setWorldTransform(device.inverted() * painter.worldTransform());
+            painter.drawImage(whole + picture->offset, picture->image);
+            painter.restore();
+            return;
+        }
+    }
     const ComicBalloonDrawing &drawing = paths.drawing(body, shape, tail, std::max(0.0, width));
-    painter.fillPath(drawing.fill, comicColor(styleText(e.style, "fill").value_or(defaults.fill), Qt::black));
-    painter.fillPath(drawing.stroke, comicColor(styleText(e.style, "outline").value_or(defaults.outline), Qt::black));
+    painter.fillPath(drawing.fill, fill);
+    painter.fillPath(drawing.stroke, outline);
 }
 
 void ComicElementWidget::paintStyledText(QPainter &painter, const QRectF &box, const QString &text, const ComicJsonMap &style,

@@ -34,8 +34,10 @@ class ComicBalloonPathCache;
 class ComicElementWidget
 {
 public:
-    // `image` is the asset's picture once it loaded; a null image with an asset is a failed load.
-    ComicElementWidget(const comic_books::ComicElementData &element, const protocol::IllustrationAsset *asset, QImage image = {});
+    // `image` is the asset's picture once it loaded, at the size it is drawn; a null image with an
+    // asset is a failed load, unless `imageLoading` says it is still on its way.
+    ComicElementWidget(const comic_books::ComicElementData &element, const protocol::IllustrationAsset *asset, QImage image = {},
+                       bool imageLoading = false);
 
     // Paints into `box`, whose top-left is the element's origin; rotation included.
     void paint(QPainter &painter, const QRectF &box, ComicBalloonPathCache &paths) const;
@@ -50,6 +52,7 @@ private:
     const comic_books::ComicElementData &m_element;
     const protocol::IllustrationAsset *m_asset;
     QImage m_image;
+    bool m_imageLoading;
 };
 
 } // namespace brevadine::app

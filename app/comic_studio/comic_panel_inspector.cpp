@@ -75,7 +75,7 @@ ComicPanelInspector::ComicPanelInspector(QWidget *parent)
     m_borderWidth = addSlider(tr("Border width"), 0, 12, 24, "comic-panel-border-width-");
     m_gutter = addSlider(tr("Gutter"), 0, 36, 36, "comic-panel-gutter-");
     m_corners = addSlider(tr("Corner radius"), 0, 48, 48, "comic-panel-corners-");
-    m_rotation = addSlider(tr("Rotation"), -15, 15, 60, "comic-panel-rotation-");
+    m_rotation = addSlider(tr("Rotation"), -kRotationLimit, kRotationLimit, 60, "comic-panel-rotation-");
     column->addStretch(1);
 }
 

@@ -19,6 +19,8 @@ class ComicPanelInspector : public QWidget
 {
     Q_OBJECT
 public:
+    static constexpr double kRotationLimit = 15;   // degrees either way; the canvas's turn handle keeps to it too
+
     explicit ComicPanelInspector(QWidget *parent = nullptr);
 
     // Another panel starts every control afresh; the same one keeps a colour being typed.

@@ -1,5 +1,6 @@
 // tests/comic_studio/comic_element_drawing_test.cpp: the balloon outlines vertex by vertex, the
-// whisper's dashes per contour, the colour rule, the Delta's plain text and the artwork's crop.
+// whisper's dashes per contour, the balloon pictures against the filled outlines, the colour rule,
+// the Delta's plain text and the artwork's crop.
 #include "app/comic_studio/comic_balloon_path.h"
 #include "app/comic_studio/comic_canvas.h"
 #include "app/comic_studio/comic_element_widget.h"
@@ -8,6 +9,7 @@
 
 #include <QColor>
 #include <QLineF>
+#include <QPainter>
 
 namespace brevadine::app::testing {
 namespace {
@@ -138,6 +140,70 @@ TEST(ComicBalloonPath, TheCacheGivesTheSameOutlineAsBuildingIt)
         EXPECT_EQ(cache.path(kBody, shape, kTail), built);
     }
     EXPECT_NE(cache.path(kBody, ComicBalloonShape::speech, QPointF(200, 100)), buildBalloonPath(kBody, ComicBalloonShape::speech, kTail));
+}
+
+// The largest difference of any colour channel between two pictures of one size.
+int largestChannelDifference(const QImage &a, const QImage &b)
+{
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
+        }
+    return largest;
+}
+
+TEST(ComicBalloonPath, ABalloonCopiedFromItsPictureLooksAsFilledAtEveryScaleAndTurn)
+{
+    struct View
+    {
+        double scale;
+        double turn;
+    };
+    const View views[] = {{1, 0}, {2, 0}, {0.5, 0}, {1, 5}, {2, -30}};
+    const QColor fill(0xFF, 0xF4, 0xC2);
+    const QColor outline(0x1E, 0x3A, 0x8A);
+    for (const ComicBalloonShape shape : {ComicBalloonShape::speech, ComicBalloonShape::thought, ComicBalloonShape::whisper, ComicBalloonShape::shout})
+        for (const View &view : views) {
+            const double scale = view.scale;
+            comic_books::ComicElementData balloon;
+            balloon.type = comic_books::ComicElementType::balloon;
+            balloon.shape = shape;
+            balloon.rotationDegrees = view.turn;
+            balloon.style = comic_books::ComicJsonMap(comic_books::parseComicJson(
+                QStringLiteral(R"({"fill":"%1","outline":"%2","outlineWidth":3})").arg(fill.name(), outline.name())));
+            const auto paint = [&](bool copied) {
+                QImage page(int(260 * scale), int(160 * scale), QImage::Format_ARGB32_Premultiplied);
+                page.fill(Qt::white);
+                QPainter painter(&page);
+                painter.setRenderHint(QPainter::Antialiasing);
+                painter.scale(scale, scale);
+                painter.translate(30, 20);
+                ComicBalloonPathCache paths;
+                if (copied) {
+                    ComicElementWidget(balloon, nullptr).paint(painter, QRectF(0, 0, 200, 100), paths);
+                } else {
+                    painter.translate(100, 50);   // the turn about the box's centre
+                    painter.rotate(view.turn);
+                    painter.translate(-100, -50);
+                    const ComicBalloonDrawing &drawing = paths.drawing(kBody, shape, kTail, 3);
+                    painter.fillPath(drawing.fill, fill);
+                    painter.fillPath(drawing.stroke, outline);
+                }
+                return page;
+            };
+            const QImage copied = paint(true);
+            // Placed to a quarter of a pixel: antialiased edges may differ a little, nothing more.
+            EXPECT_LE(largestChannelDifference(copied, paint(false)), 48) << int(shape) << " at " << scale << " turned " << view.turn;
+            EXPECT_EQ(copied.pixelColor(int(130 * scale), int(60 * scale)), fill) << "the body is filled";
+        }
+    // A balloon too large to keep as a picture is filled each time instead.
+    ComicBalloonPathCache paths;
+    EXPECT_NE(paths.picture(kBody, ComicBalloonShape::speech, kTail, 2, Qt::white, Qt::black, QTransform()), nullptr);
+    EXPECT_EQ(paths.picture(QRectF(0, 0, 1600, 1000), ComicBalloonShape::speech, QPointF(800, 1200), 2, Qt::white, Qt::black, QTransform()),
+              nullptr);
 }
 
 TEST(ComicColorRule, ReadsTheLowTwentyFourBitsOfTheHexNumber)
