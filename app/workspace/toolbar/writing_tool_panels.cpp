@@ -6,9 +6,11 @@
 #include "app/workspace/toolbar/comments_panel.h"
 #include "app/workspace/toolbar/goals_panel.h"
 #include "app/workspace/toolbar/quest_tracker_panel.h"
+#include "app/workspace/toolbar/read_aloud_panel.h"
 #include "app/workspace/toolbar/search_panel.h"
 #include "app/workspace/toolbar/settings_panel.h"
 #include "app/workspace/toolbar/spellcheck_panel.h"
+#include "app/workspace/toolbar/style_panel.h"
 #include "app/workspace/toolbar/tags_panel.h"
 #include "app/workspace/toolbar/timeline_panel.h"
 #include "app/workspace/toolbar/track_changes_panel.h"
@@ -134,6 +136,8 @@ BuiltToolPanel WritingToolPanels::panel(ProviderContainer &container, WritingToo
     case WritingTool::comments: return BuiltToolPanel{.key = key, .view = new CommentsPanel(container, look, given, parent)};
     case WritingTool::trackChanges: return BuiltToolPanel{.key = key, .view = new TrackChangesPanel(look, given, parent)};
     case WritingTool::blogExport: return BuiltToolPanel{.key = key, .view = new BlogExportPanel(container, look, given, parent)};
+    case WritingTool::style: return BuiltToolPanel{.key = key, .view = new StylePanel(look, given, parent)};
+    case WritingTool::readAloud: return BuiltToolPanel{.key = key, .view = new ReadAloudPanel(container, look, given, parent)};
     default: break;
     }
     // Each tool's own panel takes this place as it arrives.
