@@ -348,12 +348,18 @@ TEST_F(ReadAloudOnServer, WithoutAnEngineThePlayButtonIsOffAndSaysWhy)
 
 TEST(SystemSpeech, ReadsAShortTextToItsEndWhereTheSystemHasAnEngine)
 {
-    TtsService service(std::make_unique<QtSpeechEngine>());
+    auto owned = std::make_unique<QtSpeechEngine>();
+    bool began = false;
+    QObject::connect(owned.get(), &SpeechEngine::reported, [&](SpeechReport report) { began = began || report == SpeechReport::started; });
+    TtsService service(std::move(owned));
     if (!service.isAvailable())
         GTEST_SKIP() << "no working speech engine on this system";
     service.setRate(1.0);
     service.play(u"Snow."_s);
     EXPECT_EQ(service.state(), TtsState::playing);
+    // A daemon without a sound device takes the text and never starts to speak.
+    if (!spinUntil([&] { return began || service.state() == TtsState::idle; }))
+        GTEST_SKIP() << "the speech engine never began to speak: no sound output on this system";
     // It ends by itself: read to the end, or given up with an error; both leave it idle.
     EXPECT_TRUE(spinUntil([&] { return service.state() == TtsState::idle; }));
 }
