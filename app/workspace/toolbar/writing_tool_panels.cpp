@@ -8,9 +8,11 @@
 #include "app/workspace/toolbar/comments_panel.h"
 #include "app/workspace/toolbar/goals_panel.h"
 #include "app/workspace/toolbar/quest_tracker_panel.h"
+#include "app/workspace/toolbar/read_aloud_panel.h"
 #include "app/workspace/toolbar/search_panel.h"
 #include "app/workspace/toolbar/settings_panel.h"
 #include "app/workspace/toolbar/spellcheck_panel.h"
+#include "app/workspace/toolbar/style_panel.h"
 #include "app/workspace/toolbar/tags_panel.h"
 #include "app/workspace/toolbar/timeline_panel.h"
 #include "app/workspace/toolbar/track_changes_panel.h"
@@ -138,9 +140,11 @@ BuiltToolPanel WritingToolPanels::panel(ProviderContainer &container, WritingToo
     case WritingTool::blogExport: return BuiltToolPanel{.key = key, .view = new BlogExportPanel(container, look, given, parent)};
     case WritingTool::aiAssist: return BuiltToolPanel{.key = key, .view = new AiAssistPanel(container, look, given, parent)};
     case WritingTool::aiChat: return BuiltToolPanel{.key = key, .view = new AiChatPanel(container, look, given, parent)};
+    case WritingTool::style: return BuiltToolPanel{.key = key, .view = new StylePanel(look, given, parent)};
+    case WritingTool::readAloud: return BuiltToolPanel{.key = key, .view = new ReadAloudPanel(container, look, given, parent)};
     default: break;
     }
-    // Each tool's own panel takes this place as it arrives.
+    // Snapshots without what they need: the line that says what is missing.
     return BuiltToolPanel{.key = key, .view = new PlaceholderToolPanel(tool, look, given, parent)};
 }
 
