@@ -238,7 +238,7 @@ TEST_F(WorldNodeTab, TemplatesAreMadeClonedEditedAndDeletedAndAUsedOneIsRefused)
                 return row;
         return nullptr;
     };
-    ASSERT_NE(rowNamed(u"Voice"_s), nullptr);
+    ASSERT_TRUE(spinUntil([&] { return rowNamed(u"Voice"_s) != nullptr; }));   // rows show once laid out
     click(rowNamed(u"Voice"_s)->findChild<QToolButton *>(u"cloneTemplate"_s));
     ASSERT_TRUE(spinUntil([&] { return rowNamed(u"Copy of Voice"_s) != nullptr; }));
     click(rowNamed(u"Copy of Voice"_s)->findChild<QToolButton *>(u"editTemplate"_s));
