@@ -156,7 +156,7 @@ ComicStudioToolbar::ComicStudioToolbar(ComicStudioState &state, const BrevadineT
                                                           m_pageActions, m_deleteSpread, divider(), m_guides})
         row->addWidget(each);
     row->addStretch(1);
-    for (QWidget *each : std::initializer_list<QWidget *>{m_printCover, m_previewMenu, m_exportMenu, divider(), m_undo, m_redo, divider(), m_save})
+    for (QWidget *each : std::initializer_list<QWidget *>{m_undo, m_redo, divider(), m_printCover, divider(), m_previewMenu, m_exportMenu, divider(), m_save})
         row->addWidget(each);
     setFixedHeight(56);
     // The action group keeps its width; the gap in the middle gives way first.

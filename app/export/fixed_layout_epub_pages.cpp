@@ -62,19 +62,35 @@ QString decodeEntities(QStringView text)
 }
 
 // The value of `name` among a tag's attributes, in place and still escaped; empty when absent.
+// Walks from one attribute to the next, jumping over each value: a picture's data address is
+// a value of megabytes that no search should read through.
 QStringView attribute(const Tag &tag, QStringView name, bool *found = nullptr)
 {
     const QStringView text = tag.attributes;
-    for (qsizetype at = text.indexOf(name); at >= 0; at = text.indexOf(name, at + 1)) {
-        const qsizetype after = at + name.size();
-        if ((at > 0 && !text[at - 1].isSpace()) || after + 1 >= text.size() || text[after] != u'=' || text[after + 1] != u'"')
-            continue;
-        const qsizetype close = text.indexOf(u'"', after + 2);
+    qsizetype at = 0;
+    while (at < text.size()) {
+        while (at < text.size() && text[at].isSpace())
+            ++at;
+        const qsizetype nameStart = at;
+        while (at < text.size() && text[at] != u'=' && !text[at].isSpace())
+            ++at;
+        const QStringView attributeName = text.mid(nameStart, at - nameStart);
+        if (at >= text.size() || text[at] != u'=') {
+            ++at;
+            continue;   // an attribute without a value
+        }
+        ++at;
+        if (at >= text.size() || text[at] != u'"')
+            break;   // the writer quotes every value
+        const qsizetype close = text.indexOf(u'"', at + 1);
         if (close < 0)
             break;
-        if (found)
-            *found = true;
-        return text.mid(after + 2, close - after - 2);
+        if (attributeName == name) {
+            if (found)
+                *found = true;
+            return text.mid(at + 1, close - at - 1);
+        }
+        at = close + 1;
     }
     if (found)
         *found = false;

@@ -252,12 +252,6 @@ void LoadedPictureBookStudio::buildToolbar(QWidget *bar)
     coverMenu->addAction(tr("Preview print cover"), this, [this] { runPrintCover(false); });
     cover->setMenu(coverMenu);
     cover->setPopupMode(QToolButton::InstantPopup);
-    m_previewMenu = new PictureBookPreviewMenu(m_theme, bar);
-    connect(m_previewMenu, &PictureBookPreviewMenu::formatSelected, this, [this](PictureBookOutputFormat format) { exportOutput(format, false); });
-    row->addWidget(m_previewMenu);
-    m_exportMenu = new PictureBookExportMenu(m_theme, bar);
-    connect(m_exportMenu, &PictureBookExportMenu::formatSelected, this, [this](PictureBookOutputFormat format) { exportOutput(format, true); });
-    row->addWidget(m_exportMenu);
     divider();
     button("zoomOutButton", tr("Zoom out"), "zoom_out_rounded", [this] { zoomCanvas(0.8); });
     button("resetZoomButton", tr("Reset zoom"), "center_focus_strong_rounded", [this] { resetCanvasZoom(); });
@@ -274,6 +268,13 @@ void LoadedPictureBookStudio::buildToolbar(QWidget *bar)
         menu->addAction(tr(label), this, [this, pages = pages] { addSpread(pages); });
     spreads->setMenu(menu);
     spreads->setPopupMode(QToolButton::InstantPopup);
+    divider();
+    m_previewMenu = new PictureBookPreviewMenu(m_theme, bar);
+    connect(m_previewMenu, &PictureBookPreviewMenu::formatSelected, this, [this](PictureBookOutputFormat format) { exportOutput(format, false); });
+    row->addWidget(m_previewMenu);
+    m_exportMenu = new PictureBookExportMenu(m_theme, bar);
+    connect(m_exportMenu, &PictureBookExportMenu::formatSelected, this, [this](PictureBookOutputFormat format) { exportOutput(format, true); });
+    row->addWidget(m_exportMenu);
     divider();
     m_save = new QPushButton(bar);
     m_save->setObjectName(QStringLiteral("saveButton"));
