@@ -14,6 +14,11 @@ class QToolButton;
 
 namespace brevadine::app {
 
+// Opens the dialog and waits for its result code; the dialog is deleted once the code is read
+// (not as it closes, which would take a queued wake-up of the waiter along). A dialog that goes
+// with its window answers QDialog::Rejected.
+QCoro::Task<int> runDialogToResult(QDialog *dialog);
+
 class FixedLayoutPreviewDialog : public QDialog
 {
     Q_OBJECT
