@@ -128,6 +128,9 @@ TEST_F(ComicStudioOutput, WarningsAskThenThePreviewLeadsToAPdfThatReadersAccept)
     EXPECT_TRUE(spinUntil([&] { return preview->preview()->pageCount() == 1; }));
     savePreviewPicture(preview, u"comic_output_pdf_preview"_s);
     click(preview->exportButton());
+    // As the application's own loop does at once: what was let go as the preview closed goes now,
+    // and the export must still go on to the save question.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     ASSERT_TRUE(spinUntil([&] { return !state().isExporting(); }));
     ASSERT_EQ(questions.size(), 1u);

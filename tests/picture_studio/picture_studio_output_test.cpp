@@ -132,6 +132,9 @@ TEST_F(PictureStudioOutput, ThePrintPdfIsPreviewedThenSavedUnderItsSuggestedName
     EXPECT_TRUE(spinUntil([&] { return preview->preview()->pageCount() == 3; }));
     savePreviewPicture(preview, QStringLiteral("picture_output_pdf_preview"));
     click(preview->exportButton());
+    // As the application's own loop does at once: what was let go as the preview closed goes now,
+    // and the export must still go on to the save question.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_TRUE(spinUntil([&] { return !s.isExporting(); }));
     ASSERT_EQ(questions.size(), 1u);
     EXPECT_EQ(questions[0].title, QStringLiteral("Save picture book PDF"));
