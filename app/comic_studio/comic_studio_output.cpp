@@ -49,21 +49,6 @@ QString failurePrefix(ComicBookExportFormat format, bool allowExport)
     return allowExport ? QObject::tr("Print cover export failed: ") : QObject::tr("Print cover preview failed: ");
 }
 
-QString surfaceText(const std::optional<exporter::CoverSurface> &surface)
-{
-    if (!surface)
-        return QObject::tr("Document");
-    switch (*surface) {
-    case exporter::CoverSurface::front:
-        return QObject::tr("Front cover");
-    case exporter::CoverSurface::back:
-        return QObject::tr("Back cover");
-    case exporter::CoverSurface::spine:
-        break;
-    }
-    return QObject::tr("Spine");
-}
-
 // The command ends quietly: the studio went while it waited.
 struct StudioGone
 {
@@ -241,7 +226,7 @@ QCoro::Task<bool> ComicStudioState::confirmPrintCoverIssues(QList<CoverCompositi
         co_return false;
     FixedLayoutIssuesQuestion question{.allowExport = allowExport, .listWidth = 540, .dividers = true, .rows = {}};
     for (const CoverCompositionIssue &issue : issues)
-        question.rows.append(FixedLayoutIssueRow{issue.isError(), issue.message, surfaceText(issue.surface), true});
+        question.rows.append(FixedLayoutIssueRow{issue.isError(), issue.message, printCoverSurfaceText(issue.surface), true});
     const FixedLayoutIssuesAnswer answer = co_await askFixedLayoutIssues(m_container, m_host, std::move(question));
     if (!stillShown(self))
         co_return false;

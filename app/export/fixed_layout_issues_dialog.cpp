@@ -56,6 +56,21 @@ QPushButton *issueRow(const FixedLayoutIssueRow &row, const BrevadineTheme &them
 
 } // namespace
 
+QString printCoverSurfaceText(const std::optional<exporter::CoverSurface> &surface)
+{
+    if (!surface)
+        return QObject::tr("Document");
+    switch (*surface) {
+    case exporter::CoverSurface::front:
+        return QObject::tr("Front cover");
+    case exporter::CoverSurface::back:
+        return QObject::tr("Back cover");
+    case exporter::CoverSurface::spine:
+        break;
+    }
+    return QObject::tr("Spine");
+}
+
 QString fixedLayoutIssuesTitle(bool anyError, bool allowExport)
 {
     if (!anyError)

@@ -4,6 +4,8 @@
 // the dialog and names itself, so the caller can take the author to what it concerns.
 #pragma once
 
+#include "export/cover/cover_enums.h"
+
 #include <QList>
 #include <QString>
 
@@ -42,6 +44,9 @@ struct FixedLayoutIssuesQuestion
 // "Export needs attention" or "Preview needs attention" with an error among them, else
 // "Preflight warnings".
 [[nodiscard]] QString fixedLayoutIssuesTitle(bool anyError, bool allowExport);
+
+// The second line of a print-cover finding: "Document" for one about the whole cover, else its surface.
+[[nodiscard]] QString printCoverSurfaceText(const std::optional<exporter::CoverSurface> &surface);
 
 // An empty list goes on at once. Closing the dialog in any other way than its buttons answers
 // no and names no row.

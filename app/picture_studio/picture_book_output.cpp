@@ -47,21 +47,6 @@ QString failurePrefix(PictureBookOutputFormat format, bool allowExport)
     return allowExport ? QObject::tr("Print cover export failed: ") : QObject::tr("Print cover preview failed: ");
 }
 
-QString surfaceText(const std::optional<exporter::CoverSurface> &surface)
-{
-    if (!surface)
-        return QObject::tr("Document");
-    switch (*surface) {
-    case exporter::CoverSurface::front:
-        return QObject::tr("Front cover");
-    case exporter::CoverSurface::back:
-        return QObject::tr("Back cover");
-    case exporter::CoverSurface::spine:
-        break;
-    }
-    return QObject::tr("Spine");
-}
-
 // The command ends quietly: the studio went while it waited.
 struct StudioGone
 {
@@ -251,7 +236,7 @@ QCoro::Task<bool> LoadedPictureBookStudio::confirmPrintCoverIssues(QList<CoverCo
     QPointer self(this);
     FixedLayoutIssuesQuestion question{.allowExport = allowExport, .listWidth = 540, .dividers = true, .rows = {}};
     for (const CoverCompositionIssue &issue : issues)
-        question.rows.append(FixedLayoutIssueRow{issue.isError(), issue.message, surfaceText(issue.surface), true});
+        question.rows.append(FixedLayoutIssueRow{issue.isError(), issue.message, printCoverSurfaceText(issue.surface), true});
     QCoro::Task<FixedLayoutIssuesAnswer> asking = askFixedLayoutIssues(m_container, this, std::move(question));
     const FixedLayoutIssuesAnswer answer = co_await std::move(asking);
     if (!self)

@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FetchAddressCase{"bare_name", "a.png", ""}, FetchAddressCase{"no_host", "http:///a.png", ""}),
     [](const auto &info) { return std::string(info.param.name); });
 
-protocol::IllustrationAsset assetAt(const QString &storagePath)
+protocol::IllustrationAsset illustrationServedAt(const QString &storagePath)
 {
     protocol::IllustrationAsset asset;
     asset.storagePath = storagePath;
@@ -80,11 +80,11 @@ TEST(IllustrationBytes, OnlyTheWantedAssetsAreFetchedAndFailuresAreLeftOut)
     server.route(QStringLiteral("/owl.png"), {200, "image/png", ImageServer::png(QColor(0x30, 0x30, 0x30), QSize(40, 30))});
     server.route(QStringLiteral("/gone.png"), {404, "text/plain", "no"});
     server.route(QStringLiteral("/stall.png"), {.stall = true});
-    const protocol::IllustrationAsset fox = assetAt(QStringLiteral("/fox.png"));
-    const protocol::IllustrationAsset unused = assetAt(QStringLiteral("/owl.png"));
-    const protocol::IllustrationAsset gone = assetAt(QStringLiteral("/gone.png"));
-    const protocol::IllustrationAsset stalled = assetAt(QStringLiteral("/stall.png"));
-    const protocol::IllustrationAsset local = assetAt(QStringLiteral("file:///etc/hostname"));
+    const protocol::IllustrationAsset fox = illustrationServedAt(QStringLiteral("/fox.png"));
+    const protocol::IllustrationAsset unused = illustrationServedAt(QStringLiteral("/owl.png"));
+    const protocol::IllustrationAsset gone = illustrationServedAt(QStringLiteral("/gone.png"));
+    const protocol::IllustrationAsset stalled = illustrationServedAt(QStringLiteral("/stall.png"));
+    const protocol::IllustrationAsset local = illustrationServedAt(QStringLiteral("file:///etc/hostname"));
     const QList<protocol::IllustrationAsset> assets{fox, unused, gone, stalled, local};
     const QSet<QString> wanted{fox.id.toString(), gone.id.toString(), stalled.id.toString(), local.id.toString()};
     const QHash<QString, QByteArray> bytes = finish(fetchIllustrationBytes(

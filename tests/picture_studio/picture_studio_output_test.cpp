@@ -5,6 +5,7 @@
 #include "tests/picture_studio/picture_studio_fixture.h"
 
 #include "app/export/export_services.h"
+#include "app/export/fixed_layout_print_cover_preview_dialog.h"
 #include "app/export/fixed_layout_epub_view.h"
 #include "app/export/pdf_preview.h"
 #include "app/picture_studio/picture_book_output_menu.h"
@@ -220,6 +221,94 @@ TEST_F(PictureStudioOutput, UnsavedEditsAreSavedBeforeTheOutputReadsTheBook)
     EXPECT_EQ(stored[0].pages->front().elements.value_or(RecordList<PictureBookPageElement>()).size(), 1u);
     pressEnter(button(QStringLiteral("Back to editor")));
     ASSERT_TRUE(spinUntil([&] { return !s.isExporting(); }));
+}
+
+TEST_F(PictureStudioOutput, ThePrintCoverEntryDesignsFirstAndAClickedFindingReopensTheDesigner)
+{
+    LoadedPictureBookStudio &s = openBook(QStringLiteral("Lantern"));
+    auto first = open(s.exportPrintCover(true));
+    ASSERT_TRUE(spinUntil([&] { return dialog() && dialog()->findChild<QAbstractButton *>(QStringLiteral("cover-apply-button")); }));
+    EXPECT_FALSE(s.isExporting()) << "without a stored cover the entry opens the designer";
+    click(dialog()->findChild<QAbstractButton *>(QStringLiteral("cover-apply-button")));
+    ASSERT_TRUE(spinUntil([&] { return first->done; }));
+    ASSERT_TRUE(s.document().printCoverJson.has_value());
+    EXPECT_TRUE(questions.empty()) << "applying a design does not go on into an export";
+
+    // Three pages are too few for a paperback: the error blocks, and a clicked row opens the designer.
+    chooseEntry(s.exportMenu(), 2);
+    ASSERT_TRUE(issuesShown());
+    EXPECT_EQ(dialog()->windowTitle(), QStringLiteral("Export needs attention"));
+    QPushButton *spine = nullptr;
+    for (QPushButton *row : rows()) {
+        if (detailOf(row) == QStringLiteral("Spine"))
+            spine = row;
+        if (messageOf(row).contains(QStringLiteral("24 interior pages")))
+            EXPECT_EQ(detailOf(row), QStringLiteral("Document"));
+    }
+    ASSERT_NE(spine, nullptr);
+    screenshot(QStringLiteral("picture_output_print_cover_issues"));
+    spine->setFocus();
+    QTest::keyClick(spine, Qt::Key_Space);
+    ASSERT_TRUE(spinUntil([&] { return dialog() && dialog()->findChild<QAbstractButton *>(QStringLiteral("cover-apply-button")); }));
+    EXPECT_TRUE(s.isExporting());
+    dialog()->closeWith(std::nullopt);
+    ASSERT_TRUE(spinUntil([&] { return !s.isExporting(); }));
+    EXPECT_TRUE(questions.empty());
+    EXPECT_TRUE(window.findChildren<FixedLayoutPrintCoverPreviewDialog *>().isEmpty());
+}
+
+TEST_F(PictureStudioOutput, AStoredCoverOfALongBookIsExportedAsItsWrapPdf)
+{
+    // Three hundred pages and an ISBN: the default design's spine text and barcode then print.
+    PictureBookDocument book = finish(PictureBookActions::createDocument(
+        *container, PictureBookDocument{.projectId = projectId, .title = QStringLiteral("Night: Part 1?"), .isbn = QStringLiteral("9780306406157"),
+                                        .trimWidthPt = 576, .trimHeightPt = 720, .safeMarginPt = 18,
+                                        .defaultBackground = QStringLiteral("#FFF8EC")}));
+    RecordList<PictureBookSpread> spreads;
+    for (int n = 0; n < 150; ++n) {
+        spreads.push_back(spreadOf(n, 2));
+        spreads.back().documentId = book.id;
+    }
+    book = finish(PictureBookActions::saveLayout(*container, book, spreads));
+    LoadedPictureBookStudio &s = openStudio(book.id);
+    QCoro::Task<> designing = s.runPrintCover(true);
+    auto designed = open(std::move(designing));
+    ASSERT_TRUE(spinUntil([&] { return dialog() && dialog()->findChild<QAbstractButton *>(QStringLiteral("cover-apply-button")); }));
+    click(dialog()->findChild<QAbstractButton *>(QStringLiteral("cover-apply-button")));
+    ASSERT_TRUE(spinUntil([&] { return designed->done; }));
+    ASSERT_TRUE(s.document().printCoverJson.has_value());
+
+    chooseEntry(s.exportMenu(), 2);
+    FixedLayoutPrintCoverPreviewDialog *preview = nullptr;
+    ASSERT_TRUE(spinUntil([&] {
+        if (dialog() && dialog()->objectName() == QStringLiteral("fixedLayoutIssuesDialog")) {
+            QStringList found;
+            for (QPushButton *row : rows())
+                found << messageOf(row) + QStringLiteral(" / ") + detailOf(row);
+            DialogButton *anyway = nullptr;
+            for (DialogButton *each : dialog()->findChildren<DialogButton *>())
+                if (each->text() == QStringLiteral("Export anyway"))
+                    anyway = each;
+            EXPECT_NE(anyway, nullptr) << found.join(u'\n').toStdString();
+            if (!anyway)
+                return true;
+            pressEnter(anyway);
+        }
+        preview = window.findChild<FixedLayoutPrintCoverPreviewDialog *>();
+        return preview && preview->isVisible();
+    }));
+    ASSERT_NE(preview, nullptr);
+    ASSERT_NE(preview->exportButton(), nullptr);
+    click(preview->exportButton());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(spinUntil([&] { return !s.isExporting(); }));
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0].title, QStringLiteral("Save print cover PDF"));
+    EXPECT_EQ(questions[0].suggestedName, QStringLiteral("Night Part 1-print-cover.pdf"));
+    const QString path = folder.filePath(questions[0].suggestedName);
+    ASSERT_TRUE(QFileInfo::exists(path));
+    EXPECT_EQ(file_checks::bookFileComplaints(QStringLiteral("pdf"), path), QString());
+    EXPECT_TRUE(spinUntil([&] { return notice() == QStringLiteral("Print cover PDF exported."); }));
 }
 
 } // namespace
