@@ -7,10 +7,12 @@
 #pragma once
 
 #include "app/comic_studio/comic_autosave.h"
+#include "app/comic_studio/comic_book_output_menus.h"
 #include "app/fixed_layout/layout_history.h"
 #include "comic_books/comic_book_layout.h"
 #include "comic_books/comic_layout_cache.h"
 #include "comic_books/comic_panel_templates.h"
+#include "export/cover/cover_composition_preflight.h"
 
 #include <QObject>
 #include <QPointer>
@@ -22,10 +24,15 @@
 
 class QWidget;
 
+namespace brevadine::exporter {
+struct ComicBookIssue;
+} // namespace brevadine::exporter
+
 namespace brevadine::app {
 
 class ProviderContainer;
 struct ProposalPage;
+struct FixedLayoutIssuesAnswer;
 
 enum class ComicPageAction { duplicate, moveEarlier, moveLater, remove };
 enum class ComicConflictChoice { reload, overwrite };
@@ -65,6 +72,7 @@ public:
     [[nodiscard]] bool isDirty() const { return m_dirty; }
     [[nodiscard]] bool isSaving() const { return m_saving; }
     [[nodiscard]] const std::optional<QString> &message() const { return m_message; }
+    [[nodiscard]] bool isExporting() const { return m_exporting; }
     [[nodiscard]] qint64 revision() const { return m_revision; }
     [[nodiscard]] bool canUndo() const { return m_history.canUndo(); }
     [[nodiscard]] bool canRedo() const { return m_history.canRedo(); }
@@ -118,6 +126,20 @@ public:
     QCoro::Task<> openPublicationSettings();
     // The dialog with `assets` as the digital-cover choice; what it applies is saved by the autosave.
     QCoro::Task<> editPublicationSettings(QList<protocol::IllustrationAsset> assets);
+    // ---- output (comic_studio_output.cpp): preview mode without allowExport, export mode with it.
+    // Pending changes are saved first; a save that fails stops the output with its message.
+    QCoro::Task<> exportOutput(ComicBookExportFormat format, bool allowExport);
+    QCoro::Task<> exportPdf(bool allowExport = true) { return exportOutput(ComicBookExportFormat::pdf, allowExport); }
+    QCoro::Task<> exportEpub(bool allowExport = true) { return exportOutput(ComicBookExportFormat::epub, allowExport); }
+    QCoro::Task<> exportPrintCover(bool allowExport = true) { return exportOutput(ComicBookExportFormat::printCoverPdf, allowExport); }
+    // The checks' findings; true to go on. `pdfForm` names a page-less finding "Page unknown".
+    QCoro::Task<bool> confirmExportIssues(QList<exporter::ComicBookIssue> issues, bool allowExport, bool pdfForm = false);
+    // True to go on; a clicked finding opens the designer on it and answers false.
+    QCoro::Task<bool> confirmPrintCoverIssues(QList<exporter::CoverCompositionIssue> issues, bool allowExport);
+    // The print cover's designer (`design`) or its preview, as the "Print cover" menu runs them:
+    // the layout is saved first (the cover is saved with the stored book) and the stored cover
+    // and stamp come back into the working copy afterwards.
+    QCoro::Task<> runPrintCover(bool design, std::optional<exporter::CoverCompositionIssue> initialIssue = std::nullopt);
 
     // ---- saving, conflicts, undo
     QCoro::Task<> save();
@@ -146,6 +168,8 @@ private:
     void onSaved(const protocol::ComicBookDocument &stored, qint64 sentRevision);
     void onSaveFailed(const ComicSnapshot &sent, const std::exception_ptr &error);
     QCoro::Task<bool> confirmRemoval(QString title, QString message);
+    QCoro::Task<bool> saveBeforeOutput();
+    QCoro::Task<> runOutput(ComicBookExportFormat format, bool allowExport);
     [[nodiscard]] ComicSnapshot snapshot() const;
     void rebuild() { emit rebuilt(); }
     void selectFirstPage();   // the first spread and its first page, nothing inside
@@ -166,6 +190,8 @@ private:
     std::optional<protocol::Uuid> m_selectedElementId;
     bool m_drawMode = false;
     bool m_showGuides = true;
+    bool m_exporting = false;
+    bool m_coverRunning = false;
     bool m_dirty = false;
     bool m_saving = false;
     std::optional<QString> m_message;

@@ -1,6 +1,7 @@
 // app/comic_studio/comic_studio_toolbar.cpp
 #include "app/comic_studio/comic_studio_toolbar.h"
 
+#include "app/comic_studio/comic_book_output_menus.h"
 #include "app/comic_studio/comic_studio_state.h"
 #include "app/screens/startup_screens.h"
 #include "common/icons/icon.h"
@@ -116,6 +117,19 @@ ComicStudioToolbar::ComicStudioToolbar(ComicStudioState &state, const BrevadineT
     m_guides = iconButton("guidesButton", tr("Guides"), QStringLiteral("grid_on_outlined"));
     connect(m_guides, &QToolButton::clicked, this, [this] { m_state.toggleGuides(); });
 
+    m_printCover = iconButton("printCoverButton", tr("Print cover"), QStringLiteral("auto_stories_outlined"));
+    m_coverMenu = new QMenu(m_printCover);
+    m_coverMenu->setObjectName(QStringLiteral("printCoverMenu"));
+    m_coverMenu->setStyleSheet(menuStyle());
+    m_coverMenu->addAction(tr("Design print cover"), this, [this] { m_state.runPrintCover(true); });
+    m_coverMenu->addAction(tr("Preview print cover"), this, [this] { m_state.runPrintCover(false); });
+    m_printCover->setMenu(m_coverMenu);
+    m_printCover->setPopupMode(QToolButton::InstantPopup);
+    m_previewMenu = new ComicBookPreviewMenu(theme, this);
+    connect(m_previewMenu, &ComicBookPreviewMenu::formatSelected, this, [this](ComicBookExportFormat format) { m_state.exportOutput(format, false); });
+    m_exportMenu = new ComicBookExportMenu(theme, this);
+    connect(m_exportMenu, &ComicBookExportMenu::formatSelected, this, [this](ComicBookExportFormat format) { m_state.exportOutput(format, true); });
+
     m_undo = actionButton("undoButton", tr("Undo"), QStringLiteral("undo_rounded"));
     connect(m_undo, &QPushButton::clicked, this, [this] { m_state.undo(); });
     m_redo = actionButton("redoButton", tr("Redo"), QStringLiteral("redo_rounded"));
@@ -144,7 +158,7 @@ ComicStudioToolbar::ComicStudioToolbar(ComicStudioState &state, const BrevadineT
                                                           m_pageActions, m_deleteSpread, divider(), m_guides})
         row->addWidget(each);
     row->addStretch(1);
-    for (QWidget *each : std::initializer_list<QWidget *>{m_undo, m_redo, divider(), m_publicationSettings, divider(), m_save})
+    for (QWidget *each : std::initializer_list<QWidget *>{m_undo, m_redo, divider(), m_publicationSettings, m_printCover, divider(), m_previewMenu, m_exportMenu, divider(), m_save})
         row->addWidget(each);
     setFixedHeight(56);
     // The action group keeps its width; the gap in the middle gives way first.
@@ -201,6 +215,8 @@ void ComicStudioToolbar::refresh()
     m_undo->setEnabled(enabled.undo);
     m_redo->setEnabled(enabled.redo);
     m_save->setEnabled(enabled.save);
+    m_previewMenu->setBusy(m_state.isExporting());
+    m_exportMenu->setBusy(m_state.isExporting());
     m_drawPanel->setIcon(common::Icon(m_state.drawMode() ? "crop_square_rounded" : "crop_free_rounded", m_theme.onBackground, kIconSize));
     m_drawPanel->setChecked(m_state.drawMode());
     m_guides->setIcon(common::Icon(m_state.showGuides() ? "grid_on_outlined" : "grid_off_outlined", m_theme.onBackground, kIconSize));

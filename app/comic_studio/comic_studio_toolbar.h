@@ -1,6 +1,6 @@
 // app/comic_studio/comic_studio_toolbar.h: the comic studio's top bar: the tool group on the left
 // (templates, draw mode, spreads and pages, story assist, guides) and the action group on the
-// right (undo, redo, publication settings, save). It only calls the state's commands and follows its flags.
+// right (undo, redo, publication settings, print cover, preview and export menus, save). It only calls the state's commands and follows its flags.
 #pragma once
 
 #include "app/theme/brevadine_theme.h"
@@ -13,6 +13,8 @@ class QToolButton;
 
 namespace brevadine::app {
 
+class ComicBookExportMenu;
+class ComicBookPreviewMenu;
 class ComicStudioState;
 class ProgressRing;
 
@@ -53,6 +55,9 @@ public:
 
     [[nodiscard]] QMenu *templateMenu() const { return m_templateMenu; }
     [[nodiscard]] QMenu *pageActionsMenu() const { return m_pageMenu; }
+    [[nodiscard]] ComicBookPreviewMenu *previewMenu() const { return m_previewMenu; }
+    [[nodiscard]] ComicBookExportMenu *exportMenu() const { return m_exportMenu; }
+    [[nodiscard]] QMenu *printCoverMenu() const { return m_coverMenu; }
 
 private:
     QToolButton *iconButton(const char *name, const QString &tooltip, const QString &icon);
@@ -71,6 +76,10 @@ private:
     QToolButton *m_pageActions;
     QToolButton *m_deleteSpread;
     QToolButton *m_guides;
+    QToolButton *m_printCover;
+    QMenu *m_coverMenu;
+    ComicBookPreviewMenu *m_previewMenu;
+    ComicBookExportMenu *m_exportMenu;
     QPushButton *m_undo;
     QPushButton *m_redo;
     QPushButton *m_publicationSettings;

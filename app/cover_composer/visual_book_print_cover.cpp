@@ -47,7 +47,8 @@ QCoro::Task<QList<protocol::IllustrationAsset>> assetsOf(ProviderContainer &cont
 }
 
 template<typename Actions>
-QCoro::Task<> design(ProviderContainer &container, QWidget *context, protocol::Uuid documentId, QString changedText)
+QCoro::Task<> design(ProviderContainer &container, QWidget *context, protocol::Uuid documentId, QString changedText,
+                     std::optional<exporter::CoverCompositionIssue> initialIssue)
 {
     const QPointer<QWidget> view = context;
     auto latest = co_await Actions::fetchLatest(container, documentId);
@@ -59,6 +60,7 @@ QCoro::Task<> design(ProviderContainer &container, QWidget *context, protocol::U
     if (stored)
         arguments.composition = stored->composition();
     arguments.isNewCover = !stored;
+    arguments.initialIssue = std::move(initialIssue);
     for (;;) {
         arguments.trimWidthPt = latest.document.trimWidthPt;
         arguments.trimHeightPt = latest.document.trimHeightPt;
@@ -103,6 +105,7 @@ QCoro::Task<> design(ProviderContainer &container, QWidget *context, protocol::U
         if (applied)
             arguments.composition = applied->composition;
         arguments.isNewCover = false;
+        arguments.initialIssue.reset();
     }
 }
 
@@ -144,16 +147,19 @@ QCoro::Task<> preview(ProviderContainer &container, QWidget *context, protocol::
 
 } // namespace
 
-QCoro::Task<> designVisualBookPrintCover(ProviderContainer &container, QWidget *context, VisualBookKind kind, protocol::Uuid documentId)
+QCoro::Task<> designVisualBookPrintCover(ProviderContainer &container, QWidget *context, VisualBookKind kind, protocol::Uuid documentId,
+                                         std::optional<exporter::CoverCompositionIssue> initialIssue)
 {
     if (kind == VisualBookKind::comic)
         co_await design<ComicBookActions>(container, context, documentId,
                                           QObject::tr("This comic book was changed elsewhere. Your cover design is kept: apply it again to save "
-                                                      "it over the latest version."));
+                                                      "it over the latest version."),
+                                          std::move(initialIssue));
     else
         co_await design<PictureBookActions>(container, context, documentId,
                                             QObject::tr("This picture book was changed elsewhere. Your cover design is kept: apply it again to "
-                                                        "save it over the latest version."));
+                                                        "save it over the latest version."),
+                                            std::move(initialIssue));
 }
 
 QCoro::Task<> previewVisualBookPrintCover(ProviderContainer &container, QWidget *context, VisualBookKind kind, protocol::Uuid documentId)

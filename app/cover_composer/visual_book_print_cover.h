@@ -5,6 +5,7 @@
 // interim book tabs call these.
 #pragma once
 
+#include "export/cover/cover_composition_preflight.h"
 #include "protocol/values/uuid.h"
 
 #include <QCoroTask>
@@ -20,7 +21,9 @@ enum class VisualBookKind { comic, picture };
 // A save refused as changed elsewhere tells the author, reads the book again and reopens the
 // composer on the edited design, so the design is never lost; closing the composer without a
 // result saves nothing. Failures of the first read throw (the view that started it shows them).
-QCoro::Task<> designVisualBookPrintCover(ProviderContainer &container, QWidget *context, VisualBookKind kind, protocol::Uuid documentId);
+// `initialIssue`: a finding of the cover checks the composer opens on.
+QCoro::Task<> designVisualBookPrintCover(ProviderContainer &container, QWidget *context, VisualBookKind kind, protocol::Uuid documentId,
+                                         std::optional<exporter::CoverCompositionIssue> initialIssue = std::nullopt);
 
 // Shows the wrap PDF of the stored design; a notice when there is none. The cover checks'
 // refusal ("Cover export has blocking preflight issues.") throws.

@@ -1,6 +1,7 @@
 // app/export/fixed_layout_print_cover_preview_dialog.cpp
 #include "app/export/fixed_layout_print_cover_preview_dialog.h"
 
+#include "app/export/fixed_layout_preview_dialog.h"
 #include "app/export/pdf_preview.h"
 #include "common/icons/icon.h"
 
@@ -78,11 +79,8 @@ FixedLayoutPrintCoverPreviewDialog::FixedLayoutPrintCoverPreviewDialog(const QBy
 
 QCoro::Task<bool> FixedLayoutPrintCoverPreviewDialog::show(QByteArray pdfBytes, bool allowExport, QWidget *parent)
 {
-    QPointer dialog = new FixedLayoutPrintCoverPreviewDialog(pdfBytes, allowExport, parent);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->open();
-    const int result = co_await qCoro(dialog.data(), &QDialog::finished);
-    co_return result == QDialog::Accepted;
+    // Deleted once its answer is read: one deleted as it closes could take the waiter's wake-up along.
+    co_return co_await runDialogToResult(new FixedLayoutPrintCoverPreviewDialog(pdfBytes, allowExport, parent)) == QDialog::Accepted;
 }
 
 void FixedLayoutPrintCoverPreviewDialog::showEvent(QShowEvent *event)

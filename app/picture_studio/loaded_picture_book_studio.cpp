@@ -272,6 +272,13 @@ void LoadedPictureBookStudio::buildToolbar(QWidget *bar)
     spreads->setMenu(menu);
     spreads->setPopupMode(QToolButton::InstantPopup);
     divider();
+    m_previewMenu = new PictureBookPreviewMenu(m_theme, bar);
+    connect(m_previewMenu, &PictureBookPreviewMenu::formatSelected, this, [this](PictureBookOutputFormat format) { exportOutput(format, false); });
+    row->addWidget(m_previewMenu);
+    m_exportMenu = new PictureBookExportMenu(m_theme, bar);
+    connect(m_exportMenu, &PictureBookExportMenu::formatSelected, this, [this](PictureBookOutputFormat format) { exportOutput(format, true); });
+    row->addWidget(m_exportMenu);
+    divider();
     m_save = new QPushButton(bar);
     m_save->setObjectName(QStringLiteral("saveButton"));
     m_save->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 8px; padding: 7px 14px; font-weight: 600; }"
@@ -346,6 +353,8 @@ void LoadedPictureBookStudio::refreshStatus()
     m_save->setIcon(common::Icon(m_hasConflict ? QStringLiteral("sync_problem_outlined") : QStringLiteral("cloud_done_outlined"),
                                  m_theme.onPrimary, 18));
     m_save->setEnabled(m_dirty && !m_saving);
+    m_previewMenu->setBusy(m_exporting);
+    m_exportMenu->setBusy(m_exporting);
 }
 
 QString LoadedPictureBookStudio::statusText() const
@@ -635,7 +644,7 @@ void LoadedPictureBookStudio::acceptStoryAssist(const QList<ProposalPage> &pages
     showMessage(pages.size() == 1 ? tr("Inserted 1 page.") : tr("Inserted %1 pages.").arg(pages.size()));
 }
 
-QCoro::Task<> LoadedPictureBookStudio::runPrintCover(bool design)
+QCoro::Task<> LoadedPictureBookStudio::runPrintCover(bool design, std::optional<exporter::CoverCompositionIssue> initialIssue)
 {
     if (m_coverRunning)
         co_return;
@@ -659,7 +668,7 @@ QCoro::Task<> LoadedPictureBookStudio::runPrintCover(bool design)
         co_return;
     }
     try {
-        QCoro::Task<> step = design ? designVisualBookPrintCover(container, this, VisualBookKind::picture, documentId)
+        QCoro::Task<> step = design ? designVisualBookPrintCover(container, this, VisualBookKind::picture, documentId, std::move(initialIssue))
                                     : previewVisualBookPrintCover(container, this, VisualBookKind::picture, documentId);
         co_await std::move(step);
         if (self && design) {

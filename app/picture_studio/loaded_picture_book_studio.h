@@ -9,9 +9,12 @@
 #pragma once
 
 #include "app/fixed_layout/layout_history.h"
+#include "app/picture_studio/picture_book_output_menu.h"
 #include "app/providers/providers.h"
 #include "app/state/workspace_tabs.h"
 #include "app/theme/brevadine_theme.h"
+#include "export/cover/cover_composition_preflight.h"
+#include "export/fixed_layout/picture_book_pdf_generator.h"
 #include "picture_books/picture_book_editing.h"
 #include "protocol/definitions/illustration.h"
 
@@ -130,12 +133,27 @@ public:
     // The print cover's designer or its preview. The layout's own edits are saved first (the cover
     // is saved with the stored book), and the stored cover and stamp come back into the working
     // copy afterwards, so that neither save finds the other stale.
-    QCoro::Task<> runPrintCover(bool design);
+    QCoro::Task<> runPrintCover(bool design, std::optional<exporter::CoverCompositionIssue> initialIssue = std::nullopt);
     // Book-level settings; each change goes into the working copy and is saved with the layout.
     QCoro::Task<> editPublicationSettings();
     QCoro::Task<> editDocumentSettings();   // "Picture book settings"
     // The placed illustrations, and the digital cover, still without alternative text.
     QCoro::Task<> showAccessibilityAudit();
+
+    // Output (picture_book_output.cpp): preview mode without allowExport, export mode with it.
+    // Pending changes are saved first; a save that fails stops the output with its message.
+    QCoro::Task<> exportOutput(PictureBookOutputFormat format, bool allowExport);
+    QCoro::Task<> exportPdf(bool allowExport = true) { return exportOutput(PictureBookOutputFormat::pdf, allowExport); }
+    QCoro::Task<> exportEpub(bool allowExport = true) { return exportOutput(PictureBookOutputFormat::epub, allowExport); }
+    QCoro::Task<> exportPrintCover(bool allowExport = true) { return exportOutput(PictureBookOutputFormat::printCoverPdf, allowExport); }
+    // True to go on; a clicked finding opens the designer on it and answers false.
+    QCoro::Task<bool> confirmPrintCoverIssues(QList<exporter::CoverCompositionIssue> issues, bool allowExport);
+    // Takes the author to the spread, page and element a finding concerns.
+    void selectPreflightIssue(const exporter::PictureBookPreflightIssue &issue);
+    [[nodiscard]] bool isExporting() const { return m_exporting; }
+    [[nodiscard]] const std::optional<protocol::Uuid> &selectedElementId() const { return m_selectedElementId; }
+    [[nodiscard]] PictureBookPreviewMenu *previewMenu() const { return m_previewMenu; }
+    [[nodiscard]] PictureBookExportMenu *exportMenu() const { return m_exportMenu; }
     void zoomCanvas(double factor);
     void resetCanvasZoom();
     void toggleGuides();
@@ -171,6 +189,10 @@ private:
     void indexAssets();
     QCoro::Task<> overwriteAtClose();
     QCoro::Task<bool> askResolveChoice(std::optional<bool> &choice);
+    QCoro::Task<bool> saveBeforeOutput();
+    QCoro::Task<> runOutput(PictureBookOutputFormat format, bool allowExport);
+    // The checks' findings; true to go on. A clicked row answers false and selects its finding.
+    QCoro::Task<bool> confirmIssues(QList<exporter::PictureBookPreflightIssue> issues, bool allowExport, bool epubForm);
 
     ProviderContainer &m_container;
     BrevadineTheme m_theme;
@@ -187,6 +209,7 @@ private:
 
     QTimer m_saveTimer;
     bool m_coverRunning = false;
+    bool m_exporting = false;
     bool m_dirty = false;
     bool m_saving = false;
     bool m_hasConflict = false;
@@ -208,6 +231,8 @@ private:
     QLabel *m_title = nullptr;
     QLabel *m_status = nullptr;
     QPushButton *m_save = nullptr;
+    PictureBookPreviewMenu *m_previewMenu = nullptr;
+    PictureBookExportMenu *m_exportMenu = nullptr;
     QWidget *m_goals = nullptr;
     Subscription m_goalsWatch;
 };

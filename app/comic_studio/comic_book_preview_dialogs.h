@@ -1,0 +1,32 @@
+// app/comic_studio/comic_book_preview_dialogs.h: a comic's print PDF and its fixed-layout EPUB
+// looked at over the whole window; only their export button answers true.
+#pragma once
+
+#include "app/export/fixed_layout_preview_dialog.h"
+
+#include <QByteArray>
+
+namespace brevadine::app {
+
+class FixedLayoutEpubView;
+class ProsePdfPreview;
+
+class ComicBookPdfPreviewDialog : public FixedLayoutPreviewDialog
+{
+    Q_OBJECT
+public:
+    ComicBookPdfPreviewDialog(const QByteArray &pdfBytes, bool allowExport, QWidget *parent);
+    static QCoro::Task<bool> show(QByteArray pdfBytes, bool allowExport, QWidget *parent);
+    [[nodiscard]] ProsePdfPreview *preview() const;
+};
+
+class ComicBookEpubPreviewDialog : public FixedLayoutPreviewDialog
+{
+    Q_OBJECT
+public:
+    ComicBookEpubPreviewDialog(const QString &html, bool allowExport, QWidget *parent);
+    static QCoro::Task<bool> show(QString html, bool allowExport, QWidget *parent);
+    [[nodiscard]] FixedLayoutEpubView *preview() const;
+};
+
+} // namespace brevadine::app

@@ -1,0 +1,279 @@
+// app/comic_studio/comic_studio_output.cpp: the comic studio's way out. One sequence serves the
+// print PDF, the fixed-layout EPUB and the print-cover PDF, in preview mode or export mode:
+// pending changes saved, the used illustrations downloaded, the checks shown, the file made on
+// the client, previewed, and in export mode saved where the author chooses.
+#include "app/comic_studio/comic_studio_state.h"
+
+#include "app/comic_studio/comic_book_preview_dialogs.h"
+#include "app/components/snack_bar.h"
+#include "app/cover_composer/visual_book_print_cover.h"
+#include "app/export/fixed_layout_issues_dialog.h"
+#include "app/export/fixed_layout_output.h"
+#include "app/export/fixed_layout_print_cover_preview_dialog.h"
+#include "app/state/visual_books.h"
+#include "comic_books/comic_book_export_adapter.h"
+#include "export/cover/cover_composition_pdf_generator.h"
+#include "export/cover/fixed_layout_print_cover_models.h"
+#include "export/errors.h"
+#include "export/fixed_layout/comic_book_epub_generator.h"
+#include "export/fixed_layout/comic_book_epub_preflight.h"
+#include "export/fixed_layout/comic_book_pdf_generator.h"
+#include "protocol/client/notice_text.h"
+
+#include <QWidget>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <QCoroFuture>
+
+namespace brevadine::app {
+
+using exporter::ComicBookIssue;
+using exporter::ComicBookIssueSeverity;
+using exporter::CoverCompositionIssue;
+using exporter::FixedLayoutPrintCoverValue;
+
+namespace {
+
+constexpr char kFileFallback[] = "comic-book";
+
+QString failurePrefix(ComicBookExportFormat format, bool allowExport)
+{
+    switch (format) {
+    case ComicBookExportFormat::pdf:
+        return allowExport ? QObject::tr("Export failed: ") : QObject::tr("Preview failed: ");
+    case ComicBookExportFormat::epub:
+        return allowExport ? QObject::tr("EPUB export failed: ") : QObject::tr("EPUB preview failed: ");
+    case ComicBookExportFormat::printCoverPdf:
+        break;
+    }
+    return allowExport ? QObject::tr("Print cover export failed: ") : QObject::tr("Print cover preview failed: ");
+}
+
+// The command ends quietly: the studio went while it waited.
+struct StudioGone
+{
+};
+
+} // namespace
+
+QCoro::Task<bool> ComicStudioState::saveBeforeOutput()
+{
+    if (!m_dirty)
+        co_return true;
+    const QPointer<ComicStudioState> self(this);
+    const std::shared_ptr<ComicAutosave> autosave = m_autosave;
+    co_await autosave->idle();   // a save under way first: its answer may already hold the changes
+    if (!stillShown(self))
+        co_return false;
+    if (m_dirty && !m_saving) {
+        co_await save();
+        if (!stillShown(self))
+            co_return false;
+    }
+    if (!m_dirty)
+        co_return true;
+    // The save's own failure is in the banner; otherwise say why nothing happens.
+    if (!m_message) {
+        m_message = tr("The changes could not be saved, so nothing was exported.");
+        rebuild();
+    }
+    co_return false;
+}
+
+QCoro::Task<> ComicStudioState::exportOutput(ComicBookExportFormat format, bool allowExport)
+{
+    if (m_exporting)
+        co_return;
+    if (format == ComicBookExportFormat::printCoverPdf && !m_document.printCoverJson) {
+        co_await runPrintCover(true);   // no cover yet: the designer, and no export after it
+        co_return;
+    }
+    const QPointer<ComicStudioState> self(this);
+    if (!co_await saveBeforeOutput())
+        co_return;
+    if (!stillShown(self) || m_exporting)
+        co_return;
+    m_exporting = true;
+    m_message.reset();
+    rebuild();
+    std::optional<QString> failure;
+    bool gone = false;
+    try {
+        co_await runOutput(format, allowExport);
+    } catch (const StudioGone &) {
+        gone = true;
+    } catch (...) {
+        failure = protocol::noticeText(std::current_exception());
+    }
+    if (gone || !stillShown(self))
+        co_return;
+    if (failure)
+        m_message = failurePrefix(format, allowExport) + *failure;
+    m_exporting = false;
+    rebuild();
+}
+
+QCoro::Task<> ComicStudioState::runOutput(ComicBookExportFormat format, bool allowExport)
+{
+    const QPointer<ComicStudioState> self(this);
+    ProviderContainer &container = m_container;
+    const auto ensureShown = [&self] {
+        if (!stillShown(self))
+            throw StudioGone{};
+    };
+    // The asset list as the studio's library holds it; a list still loading is waited for.
+    const protocol::RecordList<protocol::IllustrationAsset> library =
+        co_await futureOf(container, comicBookAssetsProvider(OptionalId(m_document.projectId)));
+    ensureShown();
+    const QList<protocol::IllustrationAsset> assets(library.begin(), library.end());
+    const QString base = fixedLayoutFileBase(m_document.title, QString::fromLatin1(kFileFallback));
+    const std::shared_ptr<PdfFonts> fonts = container.read(pdfFontsProvider);
+
+    if (format == ComicBookExportFormat::printCoverPdf) {
+        const std::optional<FixedLayoutPrintCoverValue> stored = FixedLayoutPrintCoverValue::fromJsonString(m_document.printCoverJson);
+        if (!stored)
+            throw exporter::StateError(tr("The print cover could not be read."));
+        const QStringList used = stored->composition().assetIds();
+        const QSet<QString> wanted(used.begin(), used.end());
+        QHash<QString, QByteArray> bytes = co_await fetchIllustrationBytes(container, assets, wanted);
+        ensureShown();
+        const QList<protocol::ComicBookSpread> spreads(m_spreads.begin(), m_spreads.end());
+        std::optional<exporter::CoverRenderDocument> render = exporter::comicBookCoverRenderDocument(bytes, assets, m_document, spreads);
+        bytes.clear();   // the render document holds the pictures now
+        if (!render)
+            throw exporter::StateError(tr("The print cover could not be read."));
+        QFuture<QList<CoverCompositionIssue>> checking = QtConcurrent::run([document = *render] { return exporter::CoverCompositionPreflight::run(document); });
+        const QList<CoverCompositionIssue> issues = co_await checking;
+        ensureShown();
+        if (!co_await confirmPrintCoverIssues(issues, allowExport))
+            co_return;
+        ensureShown();
+        exporter::CoverCompositionPdfGenerator generator(*fonts->loader, fonts->cache);
+        const QByteArray pdf = co_await generator.generateWrap(std::move(*render));
+        ensureShown();
+        if (!co_await FixedLayoutPrintCoverPreviewDialog::show(pdf, allowExport, m_host))
+            co_return;
+        ensureShown();
+        SaveFileQuestion question{tr("Save print cover PDF"), base + QStringLiteral("-print-cover.pdf"), QStringLiteral("pdf")};
+        co_await saveFixedLayoutFile(container, m_host, std::move(question), pdf);
+        co_return;
+    }
+
+    // Only what the book shows: its placed artwork and, for the EPUB, its digital cover.
+    const QList<protocol::ComicBookSpread> used(m_spreads.begin(), m_spreads.end());
+    QSet<QString> wanted = comicBookUsedAssetIds(m_document, used);
+    if (format == ComicBookExportFormat::pdf && m_document.coverAssetId)
+        wanted.remove(m_document.coverAssetId->toString());
+    const QHash<QString, QByteArray> bytes = co_await fetchIllustrationBytes(container, assets, wanted);
+    ensureShown();
+    // The document and spreads as they stand now that the downloads are done.
+    const std::vector<protocol::IllustrationAsset> assetList(assets.begin(), assets.end());
+    const std::vector<protocol::ComicBookSpread> spreads(m_spreads.begin(), m_spreads.end());
+    exporter::ComicBookExportDocument document = comic_books::buildComicBookExportDocument(bytes, assetList, m_document, spreads);
+    if (format == ComicBookExportFormat::pdf) {
+        const QList<ComicBookIssue> issues = exporter::ComicBookPreflight::run(document);
+        if (!co_await confirmExportIssues(issues, allowExport, true))
+            co_return;
+        ensureShown();
+        const bool includeBleed = m_document.bleedPt > 0;
+        exporter::ComicBookPdfGenerator generator(*fonts->loader, fonts->cache);
+        const QByteArray pdf = co_await generator.generate(std::move(document), includeBleed);
+        ensureShown();
+        if (!co_await ComicBookPdfPreviewDialog::show(pdf, allowExport, m_host))
+            co_return;
+        ensureShown();
+        SaveFileQuestion question{tr("Save comic book PDF"), base + QStringLiteral(".pdf"), QStringLiteral("pdf")};
+        co_await saveFixedLayoutFile(container, m_host, std::move(question), pdf);
+        co_return;
+    }
+    const QList<ComicBookIssue> issues = exporter::ComicBookEpubPreflight::run(document);
+    if (!co_await confirmExportIssues(issues, allowExport))
+        co_return;
+    ensureShown();
+    const QByteArray epub = co_await exporter::ComicBookEpubGenerator::generate(document, *fonts->loader);
+    ensureShown();
+    QString html = exporter::ComicBookEpubGenerator::previewHtml(document);
+    document = {};   // the preview holds the pictures from here on
+    if (!co_await ComicBookEpubPreviewDialog::show(std::move(html), allowExport, m_host))
+        co_return;
+    ensureShown();
+    SaveFileQuestion question{tr("Save fixed-layout comic EPUB"), base + QStringLiteral(".epub"), QStringLiteral("epub")};
+    co_await saveFixedLayoutFile(container, m_host, std::move(question), epub);
+}
+
+QCoro::Task<bool> ComicStudioState::confirmExportIssues(QList<ComicBookIssue> issues, bool allowExport, bool pdfForm)
+{
+    if (issues.isEmpty())
+        co_return true;
+    const QPointer<ComicStudioState> self(this);
+    if (!stillShown(self) || !m_host)
+        co_return false;
+    FixedLayoutIssuesQuestion question{.allowExport = allowExport, .listWidth = 540, .dividers = false, .rows = {}};
+    for (const ComicBookIssue &issue : issues) {
+        const QString where = issue.pageId ? tr("Page ") + *issue.pageId : pdfForm ? tr("Page unknown") : tr("Document");
+        question.rows.append(FixedLayoutIssueRow{issue.severity == ComicBookIssueSeverity::error, issue.message, where, false});
+    }
+    const FixedLayoutIssuesAnswer answer = co_await askFixedLayoutIssues(m_container, m_host, std::move(question));
+    co_return stillShown(self) && answer.goOn;
+}
+
+QCoro::Task<bool> ComicStudioState::confirmPrintCoverIssues(QList<CoverCompositionIssue> issues, bool allowExport)
+{
+    if (issues.isEmpty())
+        co_return true;
+    const QPointer<ComicStudioState> self(this);
+    if (!stillShown(self) || !m_host)
+        co_return false;
+    FixedLayoutIssuesQuestion question{.allowExport = allowExport, .listWidth = 540, .dividers = true, .rows = {}};
+    for (const CoverCompositionIssue &issue : issues)
+        question.rows.append(FixedLayoutIssueRow{issue.isError(), issue.message, printCoverSurfaceText(issue.surface), true});
+    const FixedLayoutIssuesAnswer answer = co_await askFixedLayoutIssues(m_container, m_host, std::move(question));
+    if (!stillShown(self))
+        co_return false;
+    if (answer.clicked) {
+        std::optional<CoverCompositionIssue> clicked = issues[*answer.clicked];
+        co_await runPrintCover(true, std::move(clicked));
+        co_return false;
+    }
+    co_return answer.goOn;
+}
+
+QCoro::Task<> ComicStudioState::runPrintCover(bool design, std::optional<CoverCompositionIssue> initialIssue)
+{
+    if (m_coverRunning)
+        co_return;
+    const QPointer<ComicStudioState> self(this);
+    ProviderContainer &container = m_container;
+    const protocol::Uuid documentId = m_document.id;
+    m_coverRunning = true;
+    const bool saved = co_await saveBeforeOutput();
+    if (!stillShown(self))
+        co_return;
+    if (!saved || m_autosave->hasConflict()) {   // the layout could not be saved: the cover would find it stale
+        m_coverRunning = false;
+        co_return;
+    }
+    QPointer<QWidget> host = m_host;
+    try {
+        QCoro::Task<> step = design ? designVisualBookPrintCover(container, host, VisualBookKind::comic, documentId, std::move(initialIssue))
+                                    : previewVisualBookPrintCover(container, host, VisualBookKind::comic, documentId);
+        co_await std::move(step);
+        if (stillShown(self) && design) {
+            const ComicBookLayout latest = co_await ComicBookActions::fetchLatest(container, documentId);
+            if (stillShown(self)) {   // edits made meanwhile stay: only the cover and the stamp are the stored ones
+                m_document.printCoverJson = latest.document.printCoverJson;
+                m_document.updatedAt = latest.document.updatedAt;
+            }
+        }
+    } catch (...) {
+        const QString failure = protocol::noticeText(std::current_exception());
+        if (stillShown(self) && host)
+            SnackBar::show(host, tr("Print cover: ") + failure);
+    }
+    if (!stillShown(self))
+        co_return;
+    m_coverRunning = false;
+    rebuild();
+}
+
+} // namespace brevadine::app

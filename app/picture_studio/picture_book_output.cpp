@@ -1,0 +1,277 @@
+// app/picture_studio/picture_book_output.cpp: the picture studio's way out. One sequence serves
+// the print PDF, the fixed-layout EPUB and the print-cover PDF, in preview mode or export mode:
+// pending changes saved, the used illustrations downloaded, the checks shown (a clicked finding
+// takes the author to it), the file made on the client, previewed, and in export mode saved
+// where the author chooses.
+#include "app/picture_studio/loaded_picture_book_studio.h"
+
+#include "app/export/fixed_layout_issues_dialog.h"
+#include "app/export/fixed_layout_output.h"
+#include "app/export/fixed_layout_print_cover_preview_dialog.h"
+#include "app/picture_studio/picture_book_preview_dialogs.h"
+#include "export/cover/cover_composition_pdf_generator.h"
+#include "export/cover/fixed_layout_print_cover_models.h"
+#include "export/errors.h"
+#include "export/fixed_layout/picture_book_epub_generator.h"
+#include "protocol/client/notice_text.h"
+
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <QCoroFuture>
+
+#include <algorithm>
+
+namespace brevadine::app {
+
+using exporter::CoverCompositionIssue;
+using exporter::FixedLayoutPrintCoverValue;
+using exporter::PictureBookPreflightIssue;
+using picture_books::Pages;
+using protocol::PictureBookPage;
+using protocol::PictureBookSpread;
+
+namespace {
+
+constexpr char kFileFallback[] = "picture-book";
+
+QString failurePrefix(PictureBookOutputFormat format, bool allowExport)
+{
+    switch (format) {
+    case PictureBookOutputFormat::pdf:
+        return allowExport ? QObject::tr("Export failed: ") : QObject::tr("Preview failed: ");
+    case PictureBookOutputFormat::epub:
+        return allowExport ? QObject::tr("EPUB export failed: ") : QObject::tr("EPUB preview failed: ");
+    case PictureBookOutputFormat::printCoverPdf:
+        break;
+    }
+    return allowExport ? QObject::tr("Print cover export failed: ") : QObject::tr("Print cover preview failed: ");
+}
+
+// The command ends quietly: the studio went while it waited.
+struct StudioGone
+{
+};
+
+} // namespace
+
+QCoro::Task<bool> LoadedPictureBookStudio::saveBeforeOutput()
+{
+    if (!m_dirty)
+        co_return true;
+    QPointer self(this);
+    m_saveTimer.stop();
+    if (m_saving) {
+        QCoro::Task<> landed = savesLanded();   // the save under way may already hold the changes
+        co_await std::move(landed);
+        if (!self)
+            co_return false;
+    }
+    if (m_dirty && !m_saving && !m_hasConflict) {
+        QCoro::Task<> saving = save();
+        co_await std::move(saving);
+        if (!self)
+            co_return false;
+    }
+    if (!m_dirty)
+        co_return true;
+    // The save's own failure is in the status line; otherwise say why nothing happens.
+    if (!m_statusMessage) {
+        m_statusMessage = tr("The changes could not be saved, so nothing was exported.");
+        refreshStatus();
+    }
+    co_return false;
+}
+
+QCoro::Task<> LoadedPictureBookStudio::exportOutput(PictureBookOutputFormat format, bool allowExport)
+{
+    if (m_exporting)
+        co_return;
+    if (format == PictureBookOutputFormat::printCoverPdf && !m_document.printCoverJson) {
+        QCoro::Task<> designing = runPrintCover(true);   // no cover yet: the designer, and no export after it
+        co_await std::move(designing);
+        co_return;
+    }
+    QPointer self(this);
+    QCoro::Task<bool> saving = saveBeforeOutput();
+    if (!co_await std::move(saving) || !self || m_exporting)
+        co_return;
+    m_exporting = true;
+    m_statusMessage.reset();
+    refreshStatus();
+    std::optional<QString> failure;
+    bool gone = false;
+    try {
+        QCoro::Task<> running = runOutput(format, allowExport);
+        co_await std::move(running);
+    } catch (const StudioGone &) {
+        gone = true;
+    } catch (...) {
+        failure = protocol::noticeText(std::current_exception());
+    }
+    if (gone || !self)
+        co_return;
+    if (failure)
+        m_statusMessage = failurePrefix(format, allowExport) + *failure;
+    m_exporting = false;
+    refreshStatus();
+}
+
+QCoro::Task<> LoadedPictureBookStudio::runOutput(PictureBookOutputFormat format, bool allowExport)
+{
+    QPointer self(this);
+    ProviderContainer &container = m_container;
+    const auto ensureShown = [&self] {
+        if (!self)
+            throw StudioGone{};
+    };
+    const QList<protocol::IllustrationAsset> assets(m_assets.begin(), m_assets.end());
+    const QString base = fixedLayoutFileBase(m_document.title, QString::fromLatin1(kFileFallback));
+    const std::shared_ptr<PdfFonts> fonts = container.read(pdfFontsProvider);
+
+    if (format == PictureBookOutputFormat::printCoverPdf) {
+        const std::optional<FixedLayoutPrintCoverValue> stored = FixedLayoutPrintCoverValue::fromJsonString(m_document.printCoverJson);
+        if (!stored)
+            throw exporter::StateError(tr("The print cover could not be read."));
+        const QStringList used = stored->composition().assetIds();
+        const QSet<QString> wanted(used.begin(), used.end());
+        QHash<QString, QByteArray> bytes = co_await fetchIllustrationBytes(container, assets, wanted);
+        ensureShown();
+        const QList<PictureBookSpread> spreads(m_spreads.begin(), m_spreads.end());
+        std::optional<exporter::CoverRenderDocument> render = exporter::pictureBookCoverRenderDocument(bytes, assets, m_document, spreads);
+        bytes.clear();
+        if (!render)
+            throw exporter::StateError(tr("The print cover could not be read."));
+        QFuture<QList<CoverCompositionIssue>> checking = QtConcurrent::run([document = *render] { return exporter::CoverCompositionPreflight::run(document); });
+        const QList<CoverCompositionIssue> issues = co_await checking;
+        ensureShown();
+        QCoro::Task<bool> asked = confirmPrintCoverIssues(issues, allowExport);
+        if (!co_await std::move(asked))
+            co_return;
+        ensureShown();
+        exporter::CoverCompositionPdfGenerator generator(*fonts->loader, fonts->cache);
+        const QByteArray pdf = co_await generator.generateWrap(std::move(*render));
+        ensureShown();
+        if (!co_await FixedLayoutPrintCoverPreviewDialog::show(pdf, allowExport, this))
+            co_return;
+        ensureShown();
+        SaveFileQuestion question{tr("Save print cover PDF"), base + QStringLiteral("-print-cover.pdf"), QStringLiteral("pdf")};
+        const bool saved = co_await saveFixedLayoutFile(container, this, std::move(question), pdf);
+        if (saved && self)
+            showMessage(tr("Print cover PDF exported."));
+        co_return;
+    }
+
+    // Only what the book shows: its placed illustrations and, for the EPUB, its digital cover.
+    const QList<PictureBookSpread> spreads(m_spreads.begin(), m_spreads.end());
+    QSet<QString> wanted = pictureBookUsedAssetIds(m_document, spreads);
+    if (format == PictureBookOutputFormat::pdf && m_document.coverAssetId)
+        wanted.remove(m_document.coverAssetId->toString());
+    const QHash<QString, QByteArray> bytes = co_await fetchIllustrationBytes(container, assets, wanted);
+    ensureShown();
+    // The book as it stands now that the downloads are done.
+    const protocol::PictureBookDocument document = m_document;
+    const QList<PictureBookSpread> current(m_spreads.begin(), m_spreads.end());
+    const QHash<QString, protocol::IllustrationAsset> index = m_assetsById;
+    if (format == PictureBookOutputFormat::pdf) {
+        const QList<PictureBookPreflightIssue> issues = exporter::PictureBookPdfGenerator::preflight(bytes, index, document, current);
+        QCoro::Task<bool> asked = confirmIssues(issues, allowExport, false);
+        if (!co_await std::move(asked))
+            co_return;
+        ensureShown();
+        exporter::PictureBookPdfGenerator generator(*fonts->loader, fonts->cache);
+        const QByteArray pdf = co_await generator.generate(bytes, index, document, document.bleedPt > 0, current);
+        ensureShown();
+        if (!co_await PictureBookPdfPreviewDialog::show(pdf, allowExport, this))
+            co_return;
+        ensureShown();
+        SaveFileQuestion question{tr("Save picture book PDF"), base + QStringLiteral(".pdf"), QStringLiteral("pdf")};
+        const bool saved = co_await saveFixedLayoutFile(container, this, std::move(question), pdf);
+        if (saved && self)
+            showMessage(tr("Picture book PDF exported."));
+        co_return;
+    }
+    const QList<PictureBookPreflightIssue> issues = exporter::PictureBookEpubGenerator::preflight(bytes, index, document, current);
+    QCoro::Task<bool> asked = confirmIssues(issues, allowExport, true);
+    if (!co_await std::move(asked))
+        co_return;
+    ensureShown();
+    exporter::PictureBookEpubGenerator generator(*fonts->loader);
+    const QByteArray epub = co_await generator.generate(bytes, index, document, current);
+    ensureShown();
+    QString html = exporter::PictureBookEpubGenerator::previewHtml(bytes, index, document, current);
+    if (!co_await PictureBookEpubPreviewDialog::show(std::move(html), allowExport, this))
+        co_return;
+    ensureShown();
+    SaveFileQuestion question{tr("Save fixed-layout picture-book EPUB"), base + QStringLiteral(".epub"), QStringLiteral("epub")};
+    const bool saved = co_await saveFixedLayoutFile(container, this, std::move(question), epub);
+    if (saved && self)
+        showMessage(tr("Picture-book EPUB exported."));
+}
+
+QCoro::Task<bool> LoadedPictureBookStudio::confirmIssues(QList<PictureBookPreflightIssue> issues, bool allowExport, bool epubForm)
+{
+    if (issues.isEmpty())
+        co_return true;
+    QPointer self(this);
+    FixedLayoutIssuesQuestion question{.allowExport = allowExport, .listWidth = 520, .dividers = true, .rows = {}};
+    for (const PictureBookPreflightIssue &issue : issues) {
+        const bool document = epubForm && issue.spreadIndex < 0;
+        const QString where = document ? tr("Document")
+                                       : tr("Spread %1 · Page %2").arg(issue.spreadIndex + 1).arg(issue.pageIndex + 1);
+        question.rows.append(FixedLayoutIssueRow{issue.blocking, issue.message, where, !document});
+    }
+    QCoro::Task<FixedLayoutIssuesAnswer> asking = askFixedLayoutIssues(m_container, this, std::move(question));
+    const FixedLayoutIssuesAnswer answer = co_await std::move(asking);
+    if (!self)
+        co_return false;
+    if (answer.clicked)
+        selectPreflightIssue(issues[*answer.clicked]);
+    co_return answer.goOn;
+}
+
+QCoro::Task<bool> LoadedPictureBookStudio::confirmPrintCoverIssues(QList<CoverCompositionIssue> issues, bool allowExport)
+{
+    if (issues.isEmpty())
+        co_return true;
+    QPointer self(this);
+    FixedLayoutIssuesQuestion question{.allowExport = allowExport, .listWidth = 540, .dividers = true, .rows = {}};
+    for (const CoverCompositionIssue &issue : issues)
+        question.rows.append(FixedLayoutIssueRow{issue.isError(), issue.message, printCoverSurfaceText(issue.surface), true});
+    QCoro::Task<FixedLayoutIssuesAnswer> asking = askFixedLayoutIssues(m_container, this, std::move(question));
+    const FixedLayoutIssuesAnswer answer = co_await std::move(asking);
+    if (!self)
+        co_return false;
+    if (answer.clicked) {
+        std::optional<CoverCompositionIssue> clicked = issues[*answer.clicked];
+        QCoro::Task<> designing = runPrintCover(true, std::move(clicked));
+        co_await std::move(designing);
+        co_return false;
+    }
+    co_return answer.goOn;
+}
+
+void LoadedPictureBookStudio::selectPreflightIssue(const PictureBookPreflightIssue &issue)
+{
+    const picture_books::Spreads sorted = picture_books::sortedSpreads(m_spreads);
+    if (issue.spreadIndex < 0 || issue.spreadIndex >= qsizetype(sorted.size()))
+        return;
+    const PictureBookSpread &spread = sorted[size_t(issue.spreadIndex)];
+    Pages sequence;
+    for (const PictureBookSpread &each : sorted)
+        for (const PictureBookPage &page : picture_books::sortedPages(each.pages.value_or(Pages())))
+            sequence.push_back(page);
+    std::optional<protocol::Uuid> pageId;
+    if (issue.pageIndex >= 0 && issue.pageIndex < qsizetype(sequence.size()))
+        pageId = sequence[size_t(issue.pageIndex)].id;
+    else if (spread.pages && !spread.pages->empty())
+        pageId = spread.pages->front().id;
+    m_selectedSpreadId = spread.id;
+    m_selectedPageId = pageId;
+    m_selectedElementId.reset();
+    if (issue.elementId && protocol::Uuid::isValidText(*issue.elementId))
+        m_selectedElementId = protocol::Uuid::parse(*issue.elementId);
+    refreshView();
+    publishPage();
+}
+
+} // namespace brevadine::app

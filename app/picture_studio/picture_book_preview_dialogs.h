@@ -1,0 +1,32 @@
+// app/picture_studio/picture_book_preview_dialogs.h: a picture book's print PDF and its fixed-layout EPUB
+// looked at over the whole window; only their export button answers true.
+#pragma once
+
+#include "app/export/fixed_layout_preview_dialog.h"
+
+#include <QByteArray>
+
+namespace brevadine::app {
+
+class FixedLayoutEpubView;
+class ProsePdfPreview;
+
+class PictureBookPdfPreviewDialog : public FixedLayoutPreviewDialog
+{
+    Q_OBJECT
+public:
+    PictureBookPdfPreviewDialog(const QByteArray &pdfBytes, bool allowExport, QWidget *parent);
+    static QCoro::Task<bool> show(QByteArray pdfBytes, bool allowExport, QWidget *parent);
+    [[nodiscard]] ProsePdfPreview *preview() const;
+};
+
+class PictureBookEpubPreviewDialog : public FixedLayoutPreviewDialog
+{
+    Q_OBJECT
+public:
+    PictureBookEpubPreviewDialog(const QString &html, bool allowExport, QWidget *parent);
+    static QCoro::Task<bool> show(QString html, bool allowExport, QWidget *parent);
+    [[nodiscard]] FixedLayoutEpubView *preview() const;
+};
+
+} // namespace brevadine::app
