@@ -28,6 +28,8 @@ class ComicReadingOrderPanel;
 class ComicStudioToolbar;
 class CreativeGoalsPanel;
 class EditorRightToolbar;
+class IllustrationAssetBrowser;
+class PictureBookImages;
 class TabContentMessage;
 class WorkspaceController;
 
@@ -49,6 +51,9 @@ public:
     [[nodiscard]] ComicInspector *inspector() const { return m_inspector; }
     [[nodiscard]] ComicPanelInspector *panelInspector() const { return m_panelInspector; }
     [[nodiscard]] ComicReadingOrderPanel *readingOrderPanel() const { return m_orderPanel; }
+    [[nodiscard]] IllustrationAssetBrowser *artBrowser() const { return m_art; }
+    // The project's assets as the "Art" panel lists them: empty while none has loaded.
+    [[nodiscard]] protocol::RecordList<protocol::IllustrationAsset> assets() const;
 
     // WorkspaceDirtyAware
     [[nodiscard]] bool hasUnsavedChanges() const override { return m_state->hasUnsavedChanges(); }
@@ -65,6 +70,7 @@ private:
     void buildRightPanels();
     void refresh();
     void showProgress(const AsyncValue<protocol::CreativeProgressSnapshot> &progress);
+    void refreshArt();
 
     ProviderContainer &m_container;
     QPointer<WorkspaceController> m_workspace;
@@ -89,7 +95,10 @@ private:
     ComicPanelInspector *m_panelInspector = nullptr;
     ComicReadingOrderPanel *m_orderPanel = nullptr;
     QLabel *m_selectionHint = nullptr;
+    PictureBookImages *m_artImages = nullptr;
+    IllustrationAssetBrowser *m_art = nullptr;
     Subscription m_progressWatch;
+    Subscription m_assetsWatch;
 };
 
 // The entry view: a progress indicator while the document or its spreads load, their error

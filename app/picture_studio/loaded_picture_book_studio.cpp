@@ -6,6 +6,7 @@
 #include "app/dialogs/confirm_delete_dialog.h"
 #include "app/dialogs/story_assist_dialog.h"
 #include "app/dialogs/story_assist_source_dialog.h"
+#include "app/illustrations/illustration_asset_browser.h"
 #include "app/picture_studio/picture_book_canvas.h"
 #include "app/picture_studio/picture_book_images.h"
 #include "app/picture_studio/selection_inspector.h"
@@ -143,10 +144,14 @@ LoadedPictureBookStudio::LoadedPictureBookStudio(ProviderContainer &container, P
     auto *goalsColumn = new QVBoxLayout(m_goals);
     goalsColumn->setContentsMargins(0, 0, 0, 0);
     goalsColumn->addWidget(placeholder(tr("Loading goals…"), m_goals));
+    m_library = new IllustrationAssetBrowser(m_images, m_theme, IllustrationBrowserActions{
+        .upload = [this] { uploadIllustration(); },
+        .select = [this](const protocol::IllustrationAsset &asset) { insertIllustration(asset); },
+        .remove = [this](const protocol::IllustrationAsset &asset) { deleteAsset(asset); },
+        .editAltText = [this](const protocol::IllustrationAsset &asset) { editAssetAltText(asset); }}, this);
     std::vector<EditorRightToolbarPanel> panels{
         {QStringLiteral("goals"), tr("Goals & Insights"), QStringLiteral("insights_rounded"), m_goals},
-        // The illustration library and the visual references come with the illustrations.
-        {QStringLiteral("illustrations"), tr("Illustrations"), QStringLiteral("image_outlined"), placeholder(tr("This view is not available yet."), this)},
+        {QStringLiteral("illustrations"), tr("Illustrations"), QStringLiteral("image_outlined"), m_library},
         {QStringLiteral("selection"), tr("Selection"), QStringLiteral("tune_rounded"), m_inspector},
         {QStringLiteral("references"), tr("References"), QStringLiteral("collections_bookmark_outlined"),
          placeholder(tr("This view is not available yet."), this)}};
@@ -343,6 +348,7 @@ void LoadedPictureBookStudio::refreshStatus()
     m_save->setIcon(common::Icon(m_hasConflict ? QStringLiteral("sync_problem_outlined") : QStringLiteral("cloud_done_outlined"),
                                  m_theme.onPrimary, 18));
     m_save->setEnabled(m_dirty && !m_saving);
+    refreshLibrary();   // its error line is the status message
 }
 
 QString LoadedPictureBookStudio::statusText() const

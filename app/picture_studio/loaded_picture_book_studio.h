@@ -35,6 +35,7 @@ namespace brevadine::app {
 
 class CanvasTransform;
 class EditorRightToolbar;
+class IllustrationAssetBrowser;
 class PictureBookCanvas;
 class PictureBookImages;
 class PictureBookPageSelection;
@@ -135,6 +136,16 @@ public:
     void resetCanvasZoom();
     void toggleGuides();
 
+    // The illustration library's commands. A delete first removes or replaces the asset's
+    // placements and saves that; the asset goes only once the layout no longer shows it.
+    QCoro::Task<> uploadIllustration();
+    QCoro::Task<> editAssetAltText(protocol::IllustrationAsset asset);
+    QCoro::Task<> deleteAsset(protocol::IllustrationAsset asset);
+    void insertIllustration(const protocol::IllustrationAsset &asset);
+    [[nodiscard]] bool isUploading() const { return m_uploading; }
+    [[nodiscard]] const protocol::RecordList<protocol::IllustrationAsset> &assets() const { return m_assets; }
+    [[nodiscard]] IllustrationAssetBrowser *illustrationBrowser() const { return m_library; }
+
     // Saving, conflicts and undo.
     void undo();
     void redo();
@@ -164,6 +175,7 @@ private:
     void publishPage();
     [[nodiscard]] protocol::PictureBookPage *mutableSelectedPage();
     void indexAssets();
+    void refreshLibrary();
     QCoro::Task<> overwriteAtClose();
     QCoro::Task<bool> askResolveChoice(std::optional<bool> &choice);
 
@@ -187,6 +199,7 @@ private:
     bool m_hasConflict = false;
     bool m_flushing = false;        // the tab is closing: what is left goes at once, not after the delay
     bool m_storyAssistRunning = false;
+    bool m_uploading = false;
     std::optional<QString> m_statusMessage;
     qint64 m_editRevision = 0;
     std::shared_ptr<StudioSaveWaiters> m_saveWaiters = std::make_shared<StudioSaveWaiters>();
@@ -196,6 +209,7 @@ private:
     PictureBookCanvas *m_canvas = nullptr;
     SpreadThumbnailRail *m_rail = nullptr;
     SelectionInspector *m_inspector = nullptr;
+    IllustrationAssetBrowser *m_library = nullptr;
     EditorRightToolbar *m_rightToolbar = nullptr;
     QStackedWidget *m_stage = nullptr;
     QWidget *m_empty = nullptr;
