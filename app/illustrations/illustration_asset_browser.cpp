@@ -1,6 +1,7 @@
 // app/illustrations/illustration_asset_browser.cpp
 #include "app/illustrations/illustration_asset_browser.h"
 
+#include "app/illustrations/illustration_picture.h"
 #include "app/picture_studio/picture_book_images.h"
 #include "app/screens/startup_screens.h"
 #include "common/icons/icon.h"
@@ -101,29 +102,7 @@ void IllustrationTile::paintEvent(QPaintEvent *)
     clip.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
     painter.setClipPath(clip);
     painter.fillRect(rect(), m_theme.surface);
-    const QRect box = pictureRect();
-    QImage picture;
-    QRectF target;
-    if (m_asset.pixelWidth > 0 && m_asset.pixelHeight > 0 && !box.isEmpty()) {
-        // Scaled to cover the box and cut to it; decoded at the size drawn, never above the picture's own.
-        const double scale = std::max(box.width() / double(m_asset.pixelWidth), box.height() / double(m_asset.pixelHeight));
-        const QSizeF drawn(m_asset.pixelWidth * scale, m_asset.pixelHeight * scale);
-        target = QRectF(box.left() + (box.width() - drawn.width()) / 2, box.top() + (box.height() - drawn.height()) / 2, drawn.width(), drawn.height());
-        const double ratio = devicePixelRatioF();
-        picture = m_images->picture(m_asset.storagePath, QSize(std::max(1, int(drawn.width() * ratio + 0.5)), std::max(1, int(drawn.height() * ratio + 0.5))));
-    }
-    if (!picture.isNull()) {
-        painter.save();
-        painter.setClipRect(box, Qt::IntersectClip);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(target, picture);
-        painter.restore();
-    } else {
-        painter.fillRect(box, QColor(0xEE, 0xEF, 0xF5));
-        const bool broken = showsBrokenImage();
-        common::Icon(broken ? QStringLiteral("broken_image_outlined") : QStringLiteral("image_outlined"), QColor(0x9A, 0x9C, 0xAE), 28)
-            .paint(painter, QRectF(box.center().x() - 14, box.center().y() - 14, 28, 28));
-    }
+    paintIllustrationCover(painter, pictureRect(), m_asset, *m_images, devicePixelRatioF());
     painter.setClipping(false);
     painter.setPen(QPen(hasFocus() ? m_theme.fieldFocusedBorder : QColor(0xE2, 0xE3, 0xEC), hasFocus() ? 2 : 1));
     painter.setBrush(Qt::NoBrush);

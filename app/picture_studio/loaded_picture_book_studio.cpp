@@ -7,6 +7,7 @@
 #include "app/dialogs/story_assist_dialog.h"
 #include "app/dialogs/story_assist_source_dialog.h"
 #include "app/illustrations/illustration_asset_browser.h"
+#include "app/illustrations/visual_references_panel.h"
 #include "app/picture_studio/picture_book_canvas.h"
 #include "app/picture_studio/picture_book_images.h"
 #include "app/picture_studio/selection_inspector.h"
@@ -148,13 +149,16 @@ LoadedPictureBookStudio::LoadedPictureBookStudio(ProviderContainer &container, P
         .upload = [this] { uploadIllustration(); },
         .select = [this](const protocol::IllustrationAsset &asset) { insertIllustration(asset); },
         .remove = [this](const protocol::IllustrationAsset &asset) { deleteAsset(asset); },
-        .editAltText = [this](const protocol::IllustrationAsset &asset) { editAssetAltText(asset); }}, this);
+        .editAltText = [this](const protocol::IllustrationAsset &asset) { editAssetAltText(asset); },
+        .generate = [this] { generateIllustration(); },
+        .illustratePage = [this] { generateIllustrateThisPage(); },
+        .generateAll = [this] { generateIllustrationsBatch(); }}, this);
     std::vector<EditorRightToolbarPanel> panels{
         {QStringLiteral("goals"), tr("Goals & Insights"), QStringLiteral("insights_rounded"), m_goals},
         {QStringLiteral("illustrations"), tr("Illustrations"), QStringLiteral("image_outlined"), m_library},
         {QStringLiteral("selection"), tr("Selection"), QStringLiteral("tune_rounded"), m_inspector},
         {QStringLiteral("references"), tr("References"), QStringLiteral("collections_bookmark_outlined"),
-         placeholder(tr("This view is not available yet."), this)}};
+         new VisualReferencesPanel(container, m_document.projectId, this)}};
     for (const EditorRightToolbarPanel &panel : panels)
         panel.child->hide();   // the toolbar takes in the panel it shows; the others wait out of sight
     m_rightToolbar = new EditorRightToolbar(container, std::move(panels), this);

@@ -142,6 +142,14 @@ public:
     QCoro::Task<> editAssetAltText(protocol::IllustrationAsset asset);
     QCoro::Task<> deleteAsset(protocol::IllustrationAsset asset);
     void insertIllustration(const protocol::IllustrationAsset &asset);
+    // The generation dialogs; what they approve is placed.
+    QCoro::Task<> generateIllustration();
+    QCoro::Task<> generateIllustrateThisPage();
+    QCoro::Task<> generateIllustrationsBatch();
+    // Each approved asset onto its page (by page id), in one undo step; pages gone meanwhile are skipped.
+    void applyBatchIllustrations(const std::vector<std::pair<protocol::Uuid, protocol::IllustrationAsset>> &placements);
+    // "landscape", "portrait" or "square" from the trim box.
+    [[nodiscard]] QString trimShape() const;
     [[nodiscard]] bool isUploading() const { return m_uploading; }
     [[nodiscard]] const protocol::RecordList<protocol::IllustrationAsset> &assets() const { return m_assets; }
     [[nodiscard]] IllustrationAssetBrowser *illustrationBrowser() const { return m_library; }
@@ -176,6 +184,9 @@ private:
     [[nodiscard]] protocol::PictureBookPage *mutableSelectedPage();
     void indexAssets();
     void refreshLibrary();
+    QCoro::Task<> runGeneration(QString aspectRatio);
+    [[nodiscard]] protocol::RecordList<protocol::IllustrationAsset> approvedAssets() const;
+    [[nodiscard]] protocol::PictureBookPage *findPage(const protocol::Uuid &pageId);
     QCoro::Task<> overwriteAtClose();
     QCoro::Task<bool> askResolveChoice(std::optional<bool> &choice);
 

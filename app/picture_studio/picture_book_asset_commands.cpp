@@ -7,7 +7,9 @@
 #include "app/dialogs/confirm_delete_dialog.h"
 #include "app/illustrations/illustration_asset_browser.h"
 #include "app/illustrations/illustration_asset_dialogs.h"
+#include "app/illustrations/batch_illustration_dialog.h"
 #include "app/illustrations/illustration_file.h"
+#include "app/illustrations/illustration_generation_dialog.h"
 #include "app/state/visual_books.h"
 #include "protocol/client/notice_text.h"
 
@@ -157,6 +159,98 @@ void LoadedPictureBookStudio::insertIllustration(const IllustrationAsset &asset)
     page->elements = PictureBookEditing::insertIllustration(page->elements.value_or(Elements()), page->id, asset.id, elementId, Timestamp::now());
     m_selectedElementId = elementId;
     markDirty();
+}
+
+QString LoadedPictureBookStudio::trimShape() const
+{
+    const double width = m_document.trimWidthPt;
+    const double height = m_document.trimHeightPt;
+    if (width > height)
+        return QStringLiteral("landscape");
+    if (width < height)
+        return QStringLiteral("portrait");
+    return QStringLiteral("square");   // equal, or either not a number
+}
+
+protocol::RecordList<IllustrationAsset> LoadedPictureBookStudio::approvedAssets() const
+{
+    protocol::RecordList<IllustrationAsset> approved;
+    for (const IllustrationAsset &asset : m_assets)
+        if (asset.status == u"approved")
+            approved.push_back(asset);
+    return approved;
+}
+
+PictureBookPage *LoadedPictureBookStudio::findPage(const Uuid &pageId)
+{
+    for (protocol::PictureBookSpread &spread : m_spreads)
+        if (spread.pages)
+            for (PictureBookPage &page : *spread.pages)
+                if (page.id == pageId)
+                    return &page;
+    return nullptr;
+}
+
+QCoro::Task<> LoadedPictureBookStudio::generateIllustration() { return runGeneration(QStringLiteral("square")); }
+
+QCoro::Task<> LoadedPictureBookStudio::generateIllustrateThisPage() { return runGeneration(trimShape()); }
+
+QCoro::Task<> LoadedPictureBookStudio::runGeneration(QString aspectRatio)
+{
+    QPointer self(this);
+    ProviderContainer &container = m_container;
+    const Uuid projectId = m_document.projectId;
+    QCoro::Task<std::optional<IllustrationAsset>> asking =
+        IllustrationGenerationDialog::ask(container, projectId, approvedAssets(), aspectRatio, m_images, this);
+    const std::optional<IllustrationAsset> approved = co_await std::move(asking);
+    if (!self || !approved)
+        co_return;
+    container.invalidate(pictureBookAssetsProvider(OptionalId(projectId)));
+    insertIllustration(*approved);
+}
+
+QCoro::Task<> LoadedPictureBookStudio::generateIllustrationsBatch()
+{
+    const QString aspect = trimShape();
+    std::vector<BatchIllustrationPage> pages;
+    for (const protocol::PictureBookSpread &spread : m_spreads)
+        for (const PictureBookPage &page : spread.pages.value_or(picture_books::Pages()))
+            pages.push_back(BatchIllustrationPage{.pageId = page.id, .pageNumber = int(pages.size()) + 1, .aspectRatio = aspect});
+    if (pages.empty()) {
+        showMessage(tr("Add pages before batch-generating illustrations."));
+        co_return;
+    }
+    QPointer self(this);
+    ProviderContainer &container = m_container;
+    const Uuid projectId = m_document.projectId;
+    QCoro::Task<BatchPlacements> asking = BatchIllustrationDialog::ask(container, projectId, pages, approvedAssets(), m_images, this);
+    const BatchPlacements placements = co_await std::move(asking);
+    if (!self || placements.empty())
+        co_return;
+    container.invalidate(pictureBookAssetsProvider(OptionalId(projectId)));
+    applyBatchIllustrations(placements);
+}
+
+void LoadedPictureBookStudio::applyBatchIllustrations(const std::vector<std::pair<Uuid, IllustrationAsset>> &placements)
+{
+    const Timestamp now = Timestamp::now();
+    checkpoint();
+    int placed = 0;
+    for (const auto &[pageId, asset] : placements) {
+        PictureBookPage *page = findPage(pageId);
+        if (!page)
+            continue;   // gone meanwhile
+        page->elements = PictureBookEditing::insertIllustration(page->elements.value_or(Elements()), page->id, asset.id, Uuid::random(), now);
+        ++placed;
+    }
+    if (m_selectedPageId) {
+        const PictureBookPage *selected = findPage(*m_selectedPageId);
+        m_selectedElementId = selected && selected->elements && !selected->elements->empty() ? std::optional(selected->elements->back().id)
+                                                                                              : std::nullopt;
+    }
+    markDirty();
+    if (placed > 0)
+        showMessage(tr("%1 illustration%2 placed.").arg(placed).arg(placed == 1 ? QString() : QStringLiteral("s")));
 }
 
 } // namespace brevadine::app
