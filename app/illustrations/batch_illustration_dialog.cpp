@@ -137,7 +137,7 @@ BatchIllustrationDialog::BatchIllustrationDialog(ProviderContainer &container, U
         row->description->setPlaceholderText(tr("Describe this page scene..."));
         row->description->setTabChangesFocus(true);
         row->description->setFixedHeight(2 * row->description->fontMetrics().lineSpacing() + 18);
-        row->description->setStyleSheet(QStringLiteral("QPlainTextEdit { border: 1px solid #B9BCCB; border-radius: 8px; padding: 4px; background: #FFFFFF; }"
+        row->description->setStyleSheet(QStringLiteral("QPlainTextEdit { border: 1px solid #B9BCCB; border-radius: 8px; padding: 4px; background: #FFFFFF; color: #1F2233; }"
                                                         "QPlainTextEdit:focus { border: 2px solid #4B57D8; }"));
         connect(row->description, &QPlainTextEdit::textChanged, this, [this] { refresh(); });
         cardColumn->addWidget(row->description);

@@ -84,7 +84,7 @@ QCoro::Task<std::optional<QString>> askIllustrationAltText(ProviderContainer &co
     const int line = field->fontMetrics().lineSpacing();
     field->setMinimumHeight(3 * line + 16);
     field->setMaximumHeight(7 * line + 16);
-    field->setStyleSheet(QStringLiteral("QPlainTextEdit { border: 1px solid #B9BCCB; border-radius: 8px; padding: 6px; }"
+    field->setStyleSheet(QStringLiteral("QPlainTextEdit { border: 1px solid #B9BCCB; border-radius: 8px; padding: 6px; background: #FFFFFF; color: #1F2233; }"
                                         "QPlainTextEdit:focus { border: 2px solid #4B57D8; }"));
     dialog->setContent(field);
     DialogButton *cancel = dialog->addAction(QObject::tr("Cancel"), false);

@@ -125,7 +125,7 @@ IllustrationGenerationDialog::IllustrationGenerationDialog(ProviderContainer &co
     m_prompt->setPlaceholderText(tr("A bear cub splashing in a sunlit pond"));
     m_prompt->setTabChangesFocus(true);
     m_prompt->setFixedHeight(3 * m_prompt->fontMetrics().lineSpacing() + 18);
-    m_prompt->setStyleSheet(QStringLiteral("QPlainTextEdit { border: 1px solid #B9BCCB; border-radius: 8px; padding: 6px; background: #FFFFFF; }"
+    m_prompt->setStyleSheet(QStringLiteral("QPlainTextEdit { border: 1px solid #B9BCCB; border-radius: 8px; padding: 6px; background: #FFFFFF; color: #1F2233; }"
                                            "QPlainTextEdit:focus { border: 2px solid #4B57D8; }"));
     form->addWidget(m_prompt);
     form->addWidget(m_error);

@@ -30,7 +30,7 @@ using protocol::VisualTrait;
 namespace {
 
 constexpr double kEditorWidth = 460;
-const QString kFieldStyle = QStringLiteral("QLineEdit, QPlainTextEdit { border: 1px solid #B9BCCB; border-radius: 8px; padding: 6px; background: #FFFFFF; }"
+const QString kFieldStyle = QStringLiteral("QLineEdit, QPlainTextEdit { border: 1px solid #B9BCCB; border-radius: 8px; padding: 6px; background: #FFFFFF; color: #1F2233; }"
                                            "QLineEdit:focus, QPlainTextEdit:focus { border: 2px solid #4B57D8; }");
 
 QLineEdit *lineField(const char *name, const QString &hint)
@@ -147,6 +147,7 @@ CharacterSheetEditorDialog::CharacterSheetEditorDialog(ProviderContainer &contai
     add->setObjectName(QStringLiteral("addTraitButton"));
     add->setStyleSheet(QStringLiteral("QPushButton { border: none; color: %1; font-weight: 600; padding: 6px; text-align: left; }"
                                       "QPushButton:focus { border: 2px solid #4B57D8; border-radius: 6px; }").arg(theme().primary.name()));
+    add->setMinimumWidth(add->sizeHint().width() + 24);   // the style's padding is not in the hint
     connect(add, &QPushButton::clicked, this, [this] { addTrait(); });
     column->addWidget(add, 0, Qt::AlignLeft);
     m_palette = lineField("sheetPalette", QStringLiteral("#7FB6C4, #F4E9CD"));

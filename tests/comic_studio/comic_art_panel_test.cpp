@@ -136,7 +136,7 @@ TEST_P(ComicArtDelete, AnAssetShownTwiceGoesOnlyOnceItsArtworkIsSaved)
     QTest::mouseClick(tileOf(gull)->deleteButton(), Qt::LeftButton);
     ASSERT_TRUE(spinUntil([&] { return dialog() != nullptr; }));
     EXPECT_EQ(dialog()->findChild<QLabel *>(u"illustrationDialogMessage"_s)->text(), u"This illustration appears 2 times in this comic."_s);
-    picture(u"comic_art_in_use_dialog"_s);
+    screenshot(u"comic_art_in_use_dialog"_s);
     if (GetParam().replace) {
         click(button(u"Replace with another illustration"_s));
         QListWidget *list = nullptr;

@@ -116,7 +116,7 @@ TEST_F(PictureGeneration, ThreeCandidatesAreRejectedVariedAndOneApprovedOntoTheP
     QTest::keyClick(d->countBox(), Qt::Key_Down);
     QTest::keyClick(d->countBox(), Qt::Key_Down);
     EXPECT_EQ(d->countBox()->currentData().toInt(), 3);
-    shot(QStringLiteral("illustration_generation_before"));
+    screenshot(QStringLiteral("illustration_generation_before"));
     answerImages({QColor(0xC0, 0x40, 0x40), QColor(0x40, 0xC0, 0x40), QColor(0x40, 0x40, 0xC0), QColor(0xE0, 0xB0, 0x30)});
     click(button(QStringLiteral("Generate")));
     ASSERT_TRUE(spinUntil([&] { return d->candidates().size() == 3 && !d->isGenerating(); }));
@@ -129,7 +129,7 @@ TEST_F(PictureGeneration, ThreeCandidatesAreRejectedVariedAndOneApprovedOntoTheP
         auto *picture = d->findChildren<QWidget *>(QStringLiteral("illustrationPicture")).value(2);
         return picture && picture->grab().toImage().pixelColor(40, 40) == QColor(0x40, 0x40, 0xC0);
     })) << "the candidates show their pictures";
-    shot(QStringLiteral("illustration_generation_after"));
+    screenshot(QStringLiteral("illustration_generation_after"));
 
     const IllustrationAsset dropped = d->candidates()[2];
     click(d->candidateButton(2, QStringLiteral("Reject")));
@@ -181,7 +181,7 @@ TEST_F(PictureGeneration, ABatchPlacesEachApprovedPictureOnItsOwnPage)
     ASSERT_EQ(sent.size(), 3u);
     for (size_t n = 0; n < sent.size(); ++n)
         EXPECT_TRUE(sent[n].prompt().contains(scenes[qsizetype(n)])) << "in page order, one at a time";
-    shot(QStringLiteral("batch_illustration_dialog"));
+    screenshot(QStringLiteral("batch_illustration_dialog"));
     for (const Uuid &page : pages)
         click(d->pageButton(page, QStringLiteral("Approve and place")));
     ASSERT_TRUE(spinUntil([&] {
@@ -252,7 +252,7 @@ TEST_F(PictureGeneration, ReferencesAreCreatedEditedUsedInAGenerationAndDeleted)
     QTest::keyClicks(sheetEditor->traitRows()[1].value, QStringLiteral("mustard"));
     QTest::keyClicks(sheetEditor->paletteField(), QStringLiteral(" #7FB6C4 , , #F4E9CD,"));
     sheetEditor->fragmentsField()->setPlainText(QStringLiteral("wears a scarf, always\nsmiles"));
-    shot(QStringLiteral("visual_references_sheet_editor"));
+    screenshot(QStringLiteral("visual_references_sheet_editor"));
     click(button(QStringLiteral("Save")));
     ASSERT_TRUE(spinUntil([&] { return SnackBar::current(&window) && SnackBar::current(&window)->text() == QStringLiteral("Character sheet saved."); }));
     RecordList<CharacterSheet> sheets = finish(author->client->illustration.listCharacterSheets(projectId));
@@ -288,7 +288,7 @@ TEST_F(PictureGeneration, ReferencesAreCreatedEditedUsedInAGenerationAndDeleted)
     ASSERT_NE(bibleEditor, nullptr);
     QTest::keyClicks(bibleEditor->nameField(), QStringLiteral("Watercolour"));
     QTest::keyClicks(bibleEditor->moodField(), QStringLiteral("warm and gentle"));
-    shot(QStringLiteral("visual_references_bible_editor"));
+    screenshot(QStringLiteral("visual_references_bible_editor"));
     click(button(QStringLiteral("Save")));
     ASSERT_TRUE(spinUntil([&] { return findTool(panel->tabContent(1), QStringLiteral("Edit bible")) != nullptr; }));
     QStringList lines;

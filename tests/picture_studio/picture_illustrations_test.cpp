@@ -156,7 +156,7 @@ TEST_F(PictureIllustrations, AnUploadedPictureIsPlacedOnTheSelectedPageAndGetsIt
     EXPECT_TRUE(spinUntil([&] { return field->hasFocus(); }));
     QTest::keyClicks(field, QStringLiteral("  A moth over a lantern "));
     EXPECT_EQ(field->toPlainText(), QStringLiteral("  A moth over a lantern "));
-    shot(QStringLiteral("illustrations_alt_text_dialog"));
+    screenshot(QStringLiteral("illustrations_alt_text_dialog"));
     click(button(QStringLiteral("Save alt text")));
     ASSERT_TRUE(spinUntil([&] {
         const RecordList<IllustrationAsset> all = finish(author->client->pictureBook.getAssetsForProject(projectId));
@@ -220,7 +220,7 @@ TEST_P(PictureAssetDelete, AnAssetPlacedTwiceIsDeletedOnlyOnceItsPlacementsAreSa
     ASSERT_TRUE(spinUntil([&] { return dialog() != nullptr; }));
     EXPECT_EQ(dialog()->findChild<QLabel *>(QStringLiteral("illustrationDialogMessage"))->text(),
               QStringLiteral("2 placements in this book reference fox.png. Replace or remove those placements before deleting it."));
-    shot(QStringLiteral("illustrations_in_use_dialog"));
+    screenshot(QStringLiteral("illustrations_in_use_dialog"));
     if (GetParam().replace) {
         click(button(QStringLiteral("Replace placements")));
         QListWidget *list = nullptr;
