@@ -131,7 +131,6 @@ TEST_F(PictureGeneration, ThreeCandidatesAreRejectedVariedAndOneApprovedOntoTheP
     })) << "the candidates show their pictures";
     screenshot(QStringLiteral("illustration_generation_after"));
 
-    const IllustrationAsset dropped = d->candidates()[2];
     click(d->candidateButton(2, QStringLiteral("Reject")));
     ASSERT_TRUE(spinUntil([&] { return d->candidates().size() == 2; }));
     EXPECT_EQ(finish(author->client->pictureBook.getAssetsForProject(projectId)).size(), 2u) << "the rejected candidate is gone";
@@ -148,7 +147,6 @@ TEST_F(PictureGeneration, ThreeCandidatesAreRejectedVariedAndOneApprovedOntoTheP
     EXPECT_EQ(data(page->elements->front()).assetId, chosen.id.toString());
     EXPECT_EQ(serverAsset(chosen.id).status, QStringLiteral("approved"));
     EXPECT_EQ(serverAsset(varied.id).status, QStringLiteral("draft")) << "a candidate left alone stays a draft";
-    (void)dropped;
     ASSERT_TRUE(settled());
 }
 
@@ -227,7 +225,7 @@ TEST_F(PictureGeneration, ABatchDismissedBesideTheDialogStillPlacesWhatWasApprov
 TEST_F(PictureGeneration, ReferencesAreCreatedEditedUsedInAGenerationAndDeleted)
 {
     const PictureBookDocument book = makeBook(QStringLiteral("Pond Days"), {spreadOf(0, 1)});
-    LoadedPictureBookStudio &s = openStudio(book.id);
+    openStudio(book.id);
     VisualReferencesPanel *panel = references();
     ASSERT_NE(panel, nullptr);
     ASSERT_TRUE(spinUntil([&] { return panel->tabContent(0)->findChild<QLabel *>(QStringLiteral("emptyReferences")) != nullptr; }));
@@ -336,7 +334,6 @@ TEST_F(PictureGeneration, ReferencesAreCreatedEditedUsedInAGenerationAndDeleted)
     click(button(QStringLiteral("Delete")));
     ASSERT_TRUE(spinUntil([&] { return finish(author->client->illustration.listCharacterSheets(projectId)).empty(); }));
     ASSERT_TRUE(spinUntil([&] { return panel->tabContent(0)->findChild<QLabel *>(QStringLiteral("emptyReferences")) != nullptr; }));
-    (void)s;
 }
 
 struct ReferenceListCase { const char *name; QString typed; bool fragments; std::optional<QString> stored; };

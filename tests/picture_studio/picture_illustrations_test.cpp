@@ -161,7 +161,7 @@ TEST_F(PictureIllustrations, AnUploadedPictureIsPlacedOnTheSelectedPageAndGetsIt
     ASSERT_TRUE(spinUntil([&] {
         const RecordList<IllustrationAsset> all = finish(author->client->pictureBook.getAssetsForProject(projectId));
         return !all.empty() && all.front().altText == QStringLiteral("  A moth over a lantern ");
-    })) << finish(author->client->pictureBook.getAssetsForProject(projectId)).front().altText.value_or(QStringLiteral("none")).toStdString() << "|";
+    }));
 }
 
 TEST_F(PictureIllustrations, FilesTheServerWouldRefuseAreRefusedBeforeAnythingIsSent)
@@ -199,6 +199,33 @@ TEST_F(PictureIllustrations, FilesTheServerWouldRefuseAreRefusedBeforeAnythingIs
     EXPECT_FALSE(s.isUploading());
     EXPECT_TRUE(finish(author->client->pictureBook.getAssetsForProject(projectId)).empty());
     shot(QStringLiteral("illustrations_upload_refused"));
+}
+
+TEST_F(PictureIllustrations, TilesListNewestFirstAndABookWithoutPagesPlacesNothing)
+{
+    const IllustrationAsset stored = uploadPicture(QStringLiteral("older.png"), Qt::red);
+    const auto at = [&](const char *name, qint64 ms) {
+        IllustrationAsset asset = stored;
+        asset.id = Uuid::random();
+        asset.originalFileName = QString::fromLatin1(name);
+        asset.createdAt = Timestamp::fromMillisecondsSinceEpoch(ms);
+        return asset;
+    };
+    QStringList order;
+    for (const IllustrationAsset &each : IllustrationAssetBrowser::newestFirst({at("b", 2000), at("a", 1000), at("c", 3000)}))
+        order << each.originalFileName;
+    EXPECT_EQ(order, (QStringList{"c", "b", "a"}));
+
+    const PictureBookDocument book = makeBook(QStringLiteral("Empty Pond"));
+    LoadedPictureBookStudio &s = openStudio(book.id);
+    ASSERT_TRUE(spinUntil([&] { return library()->tiles().size() == 1; }));
+    QTest::mouseClick(library()->tiles().front(), Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_EQ(notice(), QStringLiteral("Add a spread and choose a page before inserting art."));
+    EXPECT_TRUE(s.spreads().empty());
+    click(library()->headerButton(QStringLiteral("Generate all pages")));
+    EXPECT_EQ(notice(), QStringLiteral("Add pages before batch-generating illustrations."));
+    EXPECT_EQ(dialog(), nullptr) << "no batch without pages";
+    EXPECT_FALSE(s.isDirty());
 }
 
 struct PictureDeleteCase { const char *name; bool replace; };
@@ -250,7 +277,7 @@ TEST_F(PictureIllustrations, ADeleteTheServerRefusesPutsThePlacementsBackAndSays
 {
     const IllustrationAsset fox = uploadPicture(QStringLiteral("fox.png"), QColor(0xE0, 0x8A, 0x3C));
     const QString frame = QStringLiteral(R"({"x":0.1,"y":0.1,"width":0.5,"height":0.5})");
-    const PictureBookDocument other = makeBook(QStringLiteral("Other Book"), {spreadOf(0, 1, {stored("image", 0, frame, pictureIllustrationPayload(fox))})});
+    makeBook(QStringLiteral("Other Book"), {spreadOf(0, 1, {stored("image", 0, frame, pictureIllustrationPayload(fox))})});
     const PictureBookDocument book = makeBook(QStringLiteral("Night Walk"), {spreadOf(0, 1, {stored("image", 0, frame, pictureIllustrationPayload(fox))})});
     LoadedPictureBookStudio &s = openStudio(book.id);
     ASSERT_TRUE(spinUntil([&] { return tileOf(fox) != nullptr; }));
@@ -268,7 +295,6 @@ TEST_F(PictureIllustrations, ADeleteTheServerRefusesPutsThePlacementsBackAndSays
     EXPECT_EQ(pageElementsOf(book.id), fox.id.toString()) << "the placement is back and saved";
     EXPECT_EQ(PictureBookEditing::countAssetReferences(s.spreads(), fox.id.toString()), 1);
     shot(QStringLiteral("illustrations_delete_refused"));
-    (void)other;
 }
 
 } // namespace
