@@ -128,7 +128,7 @@ LoadedComicBookStudio::LoadedComicBookStudio(ProviderContainer &container, QPoin
     row->addWidget(m_right);
 
     connect(m_state, &ComicStudioState::rebuilt, this, &LoadedComicBookStudio::refresh);
-    m_assetsWatch = container.listen(comicBookAssetsProvider(OptionalId(document.projectId)), [this](const auto *, const auto &) { refreshArt(); }, true);
+    m_artWatch = container.listen(comicBookAssetsProvider(OptionalId(document.projectId)), [this](const auto *, const auto &) { refreshArt(); }, true);
     const CreativeProgressTarget target = progressTarget(document.id);
     m_progressWatch = container.listen(
         creativeProgressProvider(target), [this](const auto *, const AsyncValue<CreativeProgressSnapshot> &value) { showProgress(value); }, true);

@@ -98,7 +98,7 @@ private:
     PictureBookImages *m_artImages = nullptr;
     IllustrationAssetBrowser *m_art = nullptr;
     Subscription m_progressWatch;
-    Subscription m_assetsWatch;
+    Subscription m_artWatch;
 };
 
 // The entry view: a progress indicator while the document or its spreads load, their error
