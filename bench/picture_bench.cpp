@@ -6,6 +6,7 @@
 // - rail: the rail of 300 spreads showing 500 different pictures set anew and then scrolled page
 //   by page, each frame timed (goal under 16 ms); "tile_px" is the widest picture the rail had
 //   decoded, which stays at tile size however large the pictures are.
+#include "app/illustrations/illustration_asset_browser.h"
 #include "app/picture_studio/loaded_picture_book_studio.h"
 #include "app/picture_studio/picture_book_canvas.h"
 #include "app/picture_studio/picture_book_images.h"
@@ -214,6 +215,50 @@ void BM_PictureRailRebuildAndScroll(benchmark::State &state)
     state.counters["tile_px"] = widest;
 }
 BENCHMARK(BM_PictureRailRebuildAndScroll)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The illustration library with 500 pictures: its grid made again, then scrolled a page at a time.
+void BM_IllustrationGridBuildAndScroll(benchmark::State &state)
+{
+    testing::ImageServer server;
+    Book book = makeBook(server, 2, 500, QSize(2400, 1800));
+    for (size_t n = 0; n < book.assets.size(); ++n) {
+        book.assets[n].pixelWidth = 2400;
+        book.assets[n].pixelHeight = 1800;
+        book.assets[n].createdAt = protocol::Timestamp::fromMillisecondsSinceEpoch(qint64(n) * 1000);
+    }
+    Studio s(book);
+    s.studio.rightToolbar()->choose(QStringLiteral("illustrations"));
+    IllustrationAssetBrowser *browser = s.studio.illustrationBrowser();
+    QApplication::processEvents();
+    QScrollBar *scroll = browser->grid()->verticalScrollBar();
+    std::vector<double> frames;
+    protocol::RecordList<IllustrationAsset> shuffled = book.assets;
+    for (auto _ : state) {
+        std::ranges::reverse(shuffled);   // a changed list: every tile is made again
+        QElapsedTimer timer;
+        timer.start();
+        browser->setInputs(shuffled, false, std::nullopt);
+        browser->repaint();
+        frames.push_back(double(timer.nsecsElapsed()) / 1e6);
+        for (int page = 0; page < 12; ++page) {
+            timer.restart();
+            scroll->setValue(scroll->value() + scroll->pageStep());
+            browser->grid()->viewport()->repaint();
+            frames.push_back(double(timer.nsecsElapsed()) / 1e6);
+        }
+        scroll->setValue(0);
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+    }
+    int widest = 0;
+    PictureBookImages *images = s.studio.findChild<PictureBookImages *>();
+    const QSize tileSize = browser->tiles().front()->pictureRect().size();
+    for (const IllustrationAsset &asset : book.assets)
+        widest = std::max(widest, images->picture(asset.storagePath, tileSize).width());
+    state.counters["median_ms"] = percentile(frames, 0.5);
+    state.counters["p95_ms"] = percentile(frames, 0.95);
+    state.counters["tile_px"] = widest;
+}
+BENCHMARK(BM_IllustrationGridBuildAndScroll)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 

@@ -238,6 +238,7 @@ void LocalServer::addMethods()
     addCreativeProgressMethods(*m_dispatcher, *m_records);
     addReleaseMethods(*m_dispatcher, *m_records);
     addAiMethods(*m_dispatcher, *m_records, *m_aiKeys, *m_models);
+    addIllustrationGenerationMethods(*m_dispatcher, *m_records, *m_uploads, *m_aiKeys, *m_models);
     addCloudStorageMethods(*m_dispatcher, *m_cloudConnections, *m_backups);
     addBackupMethods(*m_dispatcher, *m_records, *m_cloudConnections, *m_backups);
 }

@@ -11,6 +11,7 @@
 #include "app/comic_studio/comic_studio_toolbar.h"
 #include "app/components/view_helpers.h"
 #include "app/export/image_download.h"
+#include "app/illustrations/illustration_asset_browser.h"
 #include "app/picture_studio/picture_book_images.h"
 #include "app/state/creative_state.h"
 #include "app/state/visual_books.h"
@@ -131,6 +132,7 @@ LoadedComicBookStudio::LoadedComicBookStudio(ProviderContainer &container, QPoin
     m_assetsWatch = container.listen(
         comicBookAssetsProvider(OptionalId(document.projectId)),
         [this](const auto *, const AsyncValue<RecordList<IllustrationAsset>> &assets) { showAssets(assets); }, true);
+    m_artWatch = container.listen(comicBookAssetsProvider(OptionalId(document.projectId)), [this](const auto *, const auto &) { refreshArt(); }, true);
     const CreativeProgressTarget target = progressTarget(document.id);
     m_progressWatch = container.listen(
         creativeProgressProvider(target), [this](const auto *, const AsyncValue<CreativeProgressSnapshot> &value) { showProgress(value); }, true);
@@ -254,11 +256,18 @@ void LoadedComicBookStudio::buildRightPanels()
     connect(tools, &ComicLetteringTools::placeScriptLine, this, [this](comic_books::ComicElementType type, const QString &text) {
         m_state->insertElement(type, std::nullopt, text);
     });
-    // The panel list, the art library and the lettering tools fill their panels in later steps.
+    QWidget *art = panelBody("comicArtPanel", this);
+    const BrevadineTheme theme = BrevadineTheme::lightEditorial(m_container.read(accentColorProvider), m_container.read(brevadineColorsProvider));
+    m_art = new IllustrationAssetBrowser(m_images, theme, IllustrationBrowserActions{
+        .upload = [this] { m_state->uploadIllustration(); },
+        .select = [this](const IllustrationAsset &asset) { m_state->insertElement(comic_books::ComicElementType::artwork, asset); },
+        .remove = [this](const IllustrationAsset &asset) { m_state->deleteIllustration(asset, assets()); },
+        .editAltText = [this](const IllustrationAsset &asset) { m_state->editIllustrationAltText(asset); }}, art);
+    art->layout()->addWidget(m_art);
     std::vector<EditorRightToolbarPanel> panels{
         {QStringLiteral("goals"), tr("Goals & Insights"), QStringLiteral("insights_rounded"), m_goals},
         {QStringLiteral("panels"), tr("Panels"), QStringLiteral("dashboard_outlined"), panelsBody},
-        {QStringLiteral("art"), tr("Art"), QStringLiteral("image_outlined"), panelBody("comicArtPanel", this)},
+        {QStringLiteral("art"), tr("Art"), QStringLiteral("image_outlined"), art},
         {QStringLiteral("lettering"), tr("Lettering"), QStringLiteral("format_size_rounded"), lettering},
         {QStringLiteral("order"), tr("Order"), QStringLiteral("format_list_numbered_rounded"), order},
         {QStringLiteral("selection"), tr("Selection"), QStringLiteral("tune_rounded"), selection}};
@@ -296,11 +305,24 @@ void LoadedComicBookStudio::showAssets(const AsyncValue<RecordList<IllustrationA
     for (const IllustrationAsset &asset : *list)
         byId.insert(asset.id.toString(), asset);
     m_canvas->setAssets(std::move(byId));
+RecordList<IllustrationAsset> LoadedComicBookStudio::assets() const
+{
+    const AsyncValue<RecordList<IllustrationAsset>> loaded = m_container.read(comicBookAssetsProvider(OptionalId(m_state->document().projectId)));
+    const RecordList<IllustrationAsset> *list = loaded.valueOrNull();
+    return list ? *list : RecordList<IllustrationAsset>();
+}
+
+void LoadedComicBookStudio::refreshArt()
+{
+    const std::optional<QString> &message = m_state->message();
+    const bool uploadFailed = message && message->startsWith(QLatin1String("Illustration upload failed:"));
+    m_art->setInputs(assets(), m_state->isUploading(), uploadFailed ? message : std::nullopt);
 }
 
 void LoadedComicBookStudio::refresh()
 {
     m_toolbar->refresh();
+    refreshArt();
     const std::optional<QString> &message = m_state->message();
     m_banner->setVisible(message.has_value());
     if (message) {

@@ -28,6 +28,7 @@ class ComicReadingOrderPanel;
 class ComicStudioToolbar;
 class CreativeGoalsPanel;
 class EditorRightToolbar;
+class IllustrationAssetBrowser;
 class PictureBookImages;
 class TabContentMessage;
 class WorkspaceController;
@@ -50,6 +51,9 @@ public:
     [[nodiscard]] ComicInspector *inspector() const { return m_inspector; }
     [[nodiscard]] ComicPanelInspector *panelInspector() const { return m_panelInspector; }
     [[nodiscard]] ComicReadingOrderPanel *readingOrderPanel() const { return m_orderPanel; }
+    [[nodiscard]] IllustrationAssetBrowser *artBrowser() const { return m_art; }
+    // The project's assets as the "Art" panel lists them: empty while none has loaded.
+    [[nodiscard]] protocol::RecordList<protocol::IllustrationAsset> assets() const;
 
     // WorkspaceDirtyAware
     [[nodiscard]] bool hasUnsavedChanges() const override { return m_state->hasUnsavedChanges(); }
@@ -67,6 +71,7 @@ private:
     void refresh();
     void showProgress(const AsyncValue<protocol::CreativeProgressSnapshot> &progress);
     void showAssets(const AsyncValue<protocol::RecordList<protocol::IllustrationAsset>> &assets);
+    void refreshArt();
 
     ProviderContainer &m_container;
     QPointer<WorkspaceController> m_workspace;
@@ -92,8 +97,10 @@ private:
     ComicPanelInspector *m_panelInspector = nullptr;
     ComicReadingOrderPanel *m_orderPanel = nullptr;
     QLabel *m_selectionHint = nullptr;
+    IllustrationAssetBrowser *m_art = nullptr;
     Subscription m_progressWatch;
     Subscription m_assetsWatch;
+    Subscription m_artWatch;
 };
 
 // The entry view: a progress indicator while the document or its spreads load, their error

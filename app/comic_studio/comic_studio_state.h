@@ -117,6 +117,13 @@ public:
     void changeElementOwner(const std::optional<protocol::Uuid> &panelId);
     void updateReadingOrder(const comic_books::ComicPageData &model);
 
+    // ---- the project's illustrations; a delete removes or replaces the comic's artwork of the
+    // asset and saves that before the asset goes
+    QCoro::Task<> uploadIllustration();
+    QCoro::Task<> editIllustrationAltText(protocol::IllustrationAsset asset);
+    QCoro::Task<> deleteIllustration(protocol::IllustrationAsset asset, protocol::RecordList<protocol::IllustrationAsset> assets);
+    [[nodiscard]] bool isUploading() const { return m_uploading; }
+
     // ---- story assist
     QCoro::Task<> openStoryAssist();
     void acceptStoryAssist(const QList<ProposalPage> &pages);
@@ -194,6 +201,7 @@ private:
     bool m_coverRunning = false;
     bool m_dirty = false;
     bool m_saving = false;
+    bool m_uploading = false;
     std::optional<QString> m_message;
     qint64 m_revision = 0;
     bool m_shown = true;

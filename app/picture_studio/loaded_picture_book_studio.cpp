@@ -6,6 +6,8 @@
 #include "app/dialogs/confirm_delete_dialog.h"
 #include "app/dialogs/story_assist_dialog.h"
 #include "app/dialogs/story_assist_source_dialog.h"
+#include "app/illustrations/illustration_asset_browser.h"
+#include "app/illustrations/visual_references_panel.h"
 #include "app/picture_studio/picture_book_canvas.h"
 #include "app/picture_studio/picture_book_images.h"
 #include "app/picture_studio/selection_inspector.h"
@@ -143,13 +145,20 @@ LoadedPictureBookStudio::LoadedPictureBookStudio(ProviderContainer &container, P
     auto *goalsColumn = new QVBoxLayout(m_goals);
     goalsColumn->setContentsMargins(0, 0, 0, 0);
     goalsColumn->addWidget(placeholder(tr("Loading goals…"), m_goals));
+    m_library = new IllustrationAssetBrowser(m_images, m_theme, IllustrationBrowserActions{
+        .upload = [this] { uploadIllustration(); },
+        .select = [this](const protocol::IllustrationAsset &asset) { insertIllustration(asset); },
+        .remove = [this](const protocol::IllustrationAsset &asset) { deleteAsset(asset); },
+        .editAltText = [this](const protocol::IllustrationAsset &asset) { editAssetAltText(asset); },
+        .generate = [this] { generateIllustration(); },
+        .illustratePage = [this] { generateIllustrateThisPage(); },
+        .generateAll = [this] { generateIllustrationsBatch(); }}, this);
     std::vector<EditorRightToolbarPanel> panels{
         {QStringLiteral("goals"), tr("Goals & Insights"), QStringLiteral("insights_rounded"), m_goals},
-        // The illustration library and the visual references come with the illustrations.
-        {QStringLiteral("illustrations"), tr("Illustrations"), QStringLiteral("image_outlined"), placeholder(tr("This view is not available yet."), this)},
+        {QStringLiteral("illustrations"), tr("Illustrations"), QStringLiteral("image_outlined"), m_library},
         {QStringLiteral("selection"), tr("Selection"), QStringLiteral("tune_rounded"), m_inspector},
         {QStringLiteral("references"), tr("References"), QStringLiteral("collections_bookmark_outlined"),
-         placeholder(tr("This view is not available yet."), this)}};
+         new VisualReferencesPanel(container, m_document.projectId, this)}};
     for (const EditorRightToolbarPanel &panel : panels)
         panel.child->hide();   // the toolbar takes in the panel it shows; the others wait out of sight
     m_rightToolbar = new EditorRightToolbar(container, std::move(panels), this);
@@ -355,6 +364,7 @@ void LoadedPictureBookStudio::refreshStatus()
     m_save->setEnabled(m_dirty && !m_saving);
     m_previewMenu->setBusy(m_exporting);
     m_exportMenu->setBusy(m_exporting);
+    refreshLibrary();   // its error line is the status message
 }
 
 QString LoadedPictureBookStudio::statusText() const

@@ -38,6 +38,7 @@ namespace brevadine::app {
 
 class CanvasTransform;
 class EditorRightToolbar;
+class IllustrationAssetBrowser;
 class PictureBookCanvas;
 class PictureBookImages;
 class PictureBookPageSelection;
@@ -158,6 +159,24 @@ public:
     void resetCanvasZoom();
     void toggleGuides();
 
+    // The illustration library's commands. A delete first removes or replaces the asset's
+    // placements and saves that; the asset goes only once the layout no longer shows it.
+    QCoro::Task<> uploadIllustration();
+    QCoro::Task<> editAssetAltText(protocol::IllustrationAsset asset);
+    QCoro::Task<> deleteAsset(protocol::IllustrationAsset asset);
+    void insertIllustration(const protocol::IllustrationAsset &asset);
+    // The generation dialogs; what they approve is placed.
+    QCoro::Task<> generateIllustration();
+    QCoro::Task<> generateIllustrateThisPage();
+    QCoro::Task<> generateIllustrationsBatch();
+    // Each approved asset onto its page (by page id), in one undo step; pages gone meanwhile are skipped.
+    void applyBatchIllustrations(const std::vector<std::pair<protocol::Uuid, protocol::IllustrationAsset>> &placements);
+    // "landscape", "portrait" or "square" from the trim box.
+    [[nodiscard]] QString trimShape() const;
+    [[nodiscard]] bool isUploading() const { return m_uploading; }
+    [[nodiscard]] const protocol::RecordList<protocol::IllustrationAsset> &assets() const { return m_assets; }
+    [[nodiscard]] IllustrationAssetBrowser *illustrationBrowser() const { return m_library; }
+
     // Saving, conflicts and undo.
     void undo();
     void redo();
@@ -187,6 +206,10 @@ private:
     void publishPage();
     [[nodiscard]] protocol::PictureBookPage *mutableSelectedPage();
     void indexAssets();
+    void refreshLibrary();
+    QCoro::Task<> runGeneration(QString aspectRatio);
+    [[nodiscard]] protocol::RecordList<protocol::IllustrationAsset> approvedAssets() const;
+    [[nodiscard]] protocol::PictureBookPage *findPage(const protocol::Uuid &pageId);
     QCoro::Task<> overwriteAtClose();
     QCoro::Task<bool> askResolveChoice(std::optional<bool> &choice);
     QCoro::Task<bool> saveBeforeOutput();
@@ -216,6 +239,7 @@ private:
     bool m_flushing = false;        // the tab is closing: what is left goes at once, not after the delay
     bool m_storyAssistRunning = false;
     bool m_auditRunning = false;    // from its downloads to its dialog closing: a second press does nothing
+    bool m_uploading = false;
     std::optional<QString> m_statusMessage;
     qint64 m_editRevision = 0;
     std::shared_ptr<StudioSaveWaiters> m_saveWaiters = std::make_shared<StudioSaveWaiters>();
@@ -225,6 +249,7 @@ private:
     PictureBookCanvas *m_canvas = nullptr;
     SpreadThumbnailRail *m_rail = nullptr;
     SelectionInspector *m_inspector = nullptr;
+    IllustrationAssetBrowser *m_library = nullptr;
     EditorRightToolbar *m_rightToolbar = nullptr;
     QStackedWidget *m_stage = nullptr;
     QWidget *m_empty = nullptr;

@@ -132,6 +132,16 @@ ModelEndpoint AiKeys::verificationEndpoint(const UserApiKey &key) const
     return endpoint;
 }
 
+ModelEndpoint AiKeys::routeImage(const Uuid &authorId) const
+{
+    for (const AiPlatform platform : {AiPlatform::openAi, AiPlatform::googleGemini})
+        if (const std::optional<UserApiKey> key = find(authorId, platform); key && key->isEnabled)
+            return route(authorId, platform, AiNeed::Image);
+    if (m_options.defaultPlatform && makesImages(*m_options.defaultPlatform))
+        return route(authorId, std::nullopt, AiNeed::Image);
+    refuse(QStringLiteral("No image provider is set up: add an OpenAI or Google Gemini key in %1").arg(kSettings));
+}
+
 ModelEndpoint AiKeys::route(const Uuid &authorId, std::optional<AiPlatform> platform, AiNeed need) const
 {
     ModelEndpoint endpoint;

@@ -50,6 +50,10 @@ public:
     [[nodiscard]] ModelEndpoint verificationEndpoint(const protocol::UserApiKey &key) const;
     // Where a call of the author goes; a CallFailure (400) that says why it cannot go anywhere.
     [[nodiscard]] ModelEndpoint route(const Uuid &authorId, std::optional<AiPlatform> platform, AiNeed need) const;
+    // For a call that names no platform and wants a picture: the author's first enabled platform
+    // that makes images, else the server's default when it makes them; a refusal that points to
+    // Settings otherwise.
+    [[nodiscard]] ModelEndpoint routeImage(const Uuid &authorId) const;
 
 private:
     RecordStore &m_records;

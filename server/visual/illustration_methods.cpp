@@ -4,6 +4,7 @@
 // their traits), which the studios read.
 #include "server/visual/visual_books.h"
 
+#include "common/json_text.h"
 #include "protocol/methods.h"
 #include "server/manuscript/manuscript_tree.h"
 #include "server/planning/planning_access.h"
@@ -24,6 +25,46 @@ void storeAsset(RecordStore &records, IllustrationAsset asset, const RecordPlace
     asset.project = std::nullopt;
     const QString search = asset.originalFileName;
     records.put(asset, placeBelow(projectPlace, asset.projectId, 0, search));
+}
+
+bool showsAsset(const QString &payloadJson, const std::string &assetId)
+{
+    if (!payloadJson.contains(QString::fromStdString(assetId)))
+        return false;   // most payloads: no parse needed
+    try {
+        const common::Json payload = common::parseJson(payloadJson.toUtf8());
+        return payload.is_object() && payload.contains("assetId") && payload["assetId"].is_string() &&
+               payload["assetId"].get<std::string>() == assetId;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+template<typename Document, typename Spread>
+std::optional<QString> bookShowing(const RecordStore &records, const Uuid &projectId, const std::string &assetId)
+{
+    for (const Document &document : records.children<Document>(projectId))
+        for (const Spread &spread : records.children<Spread>(document.id)) {
+            if (!spread.pages)
+                continue;
+            for (const auto &page : *spread.pages) {
+                if (!page.elements)
+                    continue;
+                for (const auto &element : *page.elements)
+                    if (showsAsset(element.payloadJson, assetId))
+                        return document.title;
+            }
+        }
+    return std::nullopt;
+}
+
+// The title of a comic or picture book of the project whose stored layout still shows the asset.
+std::optional<QString> bookShowingAsset(const RecordStore &records, const IllustrationAsset &asset)
+{
+    const std::string assetId = asset.id.toString().toStdString();
+    if (std::optional<QString> title = bookShowing<ComicBookDocument, ComicBookSpread>(records, asset.projectId, assetId))
+        return title;
+    return bookShowing<PictureBookDocument, PictureBookSpread>(records, asset.projectId, assetId);
 }
 
 } // namespace
@@ -52,8 +93,8 @@ void addIllustrationMethods(Dispatcher &dispatcher, RecordStore &records, Upload
 
     dispatcher.on<pictureBook::updateAssetAltText>([&](CallContext &call, const pictureBook::updateAssetAltText::Args &args) {
         IllustrationAsset asset = requireRecord<IllustrationAsset>(records, call, args.assetId, Act::Write);
-        const QString altText = args.altText.trimmed();
-        asset.altText = altText.isEmpty() ? std::nullopt : std::optional(altText);
+        // Kept as typed; only a blank text counts as none.
+        asset.altText = args.altText.trimmed().isEmpty() ? std::nullopt : std::optional(args.altText);
         asset.updatedAt = call.now();
         storeAsset(records, asset, *records.placeOf(asset.id));
         call.projectChanged(asset.projectId, QStringLiteral("illustrationAsset"), asset.id);
@@ -64,6 +105,9 @@ void addIllustrationMethods(Dispatcher &dispatcher, RecordStore &records, Upload
         if (records.classOf(args.assetId) != u"IllustrationAsset")
             return false;
         const IllustrationAsset asset = requireRecord<IllustrationAsset>(records, call, args.assetId, Act::Write);
+        // A layout that shows it would lose its picture: the author removes those placements first.
+        if (const std::optional<QString> title = bookShowingAsset(records, asset))
+            throw CallFailure::badRequest(QStringLiteral("The illustration is still placed in \"%1\"").arg(*title));
         records.removeTree(asset.id);
         if (asset.storagePath.startsWith(QString::fromLatin1(kIllustrationUrlPath))) {
             const QString name = asset.storagePath.mid(qsizetype(sizeof kIllustrationUrlPath) - 1);

@@ -12,6 +12,9 @@
 
 namespace brevadine::server {
 
+class AiKeys;
+class ModelClient;
+
 // The wire's byte encoding grows a file several times over: this stays inside the request body
 // limit, so that the author reads this limit rather than the body's.
 inline constexpr qsizetype kMaxIllustrationBytes = 2 * 1024 * 1024;
@@ -21,5 +24,8 @@ void addVisualBookMethods(Dispatcher &dispatcher, RecordStore &records);
 // The upload and the asset list, alt text and delete of "pictureBook", storing into the
 // illustrations' folder of `uploads`, and the style bible and character sheet lists of "illustration".
 void addIllustrationMethods(Dispatcher &dispatcher, RecordStore &records, UploadStore &uploads);
+// The rest of "illustration": candidates made by the author's image provider and stored as draft
+// assets, their approval and rejection, and the saves and deletes of the references.
+void addIllustrationGenerationMethods(Dispatcher &dispatcher, RecordStore &records, UploadStore &uploads, AiKeys &keys, ModelClient &models);
 
 } // namespace brevadine::server

@@ -178,7 +178,8 @@ TEST_F(VisualBooks, AnUploadedIllustrationIsServedBackByteForByte)
 
     const IllustrationAsset described =
         finish(PictureBookActions::updateAssetAltText(*container, asset, QStringLiteral("  A cat on a bollard ")));
-    EXPECT_EQ(described.altText, u"A cat on a bollard");
+    EXPECT_EQ(described.altText, u"  A cat on a bollard ") << "kept as typed";
+    EXPECT_FALSE(finish(PictureBookActions::updateAssetAltText(*container, asset, QStringLiteral("   "))).altText) << "blank is none";
 }
 
 TEST_F(VisualBooks, UploadsAreCheckedForSizeAndType)
