@@ -305,6 +305,8 @@ void LoadedComicBookStudio::showAssets(const AsyncValue<RecordList<IllustrationA
     for (const IllustrationAsset &asset : *list)
         byId.insert(asset.id.toString(), asset);
     m_canvas->setAssets(std::move(byId));
+}
+
 RecordList<IllustrationAsset> LoadedComicBookStudio::assets() const
 {
     const AsyncValue<RecordList<IllustrationAsset>> loaded = m_container.read(comicBookAssetsProvider(OptionalId(m_state->document().projectId)));
