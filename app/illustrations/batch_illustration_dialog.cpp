@@ -34,20 +34,6 @@ namespace {
 
 constexpr double kWidth = 760;
 
-QToolButton *rowAction(const QString &icon, const QString &tip, bool filled, QColor primary, QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setIcon(common::Icon(icon, filled ? QColor(Qt::white) : primary, 18));
-    button->setIconSize(QSize(18, 18));
-    button->setToolTip(tip);
-    button->setAccessibleName(tip);
-    button->setFixedSize(34, 34);
-    button->setStyleSheet(filled ? QStringLiteral("QToolButton { background: %1; border-radius: 17px; } QToolButton:disabled { background: #C9CBDA; }"
-                                                  "QToolButton:focus { border: 2px solid #1E2470; }").arg(primary.name())
-                                 : QStringLiteral("QToolButton { border-radius: 17px; } QToolButton:focus { border: 2px solid %1; }").arg(primary.name()));
-    return button;
-}
-
 } // namespace
 
 // One page's card: its header, its description, its error and exactly one state below them.
@@ -158,9 +144,9 @@ BatchIllustrationDialog::BatchIllustrationDialog(ProviderContainer &container, U
         candidateRow->setSpacing(8);
         candidateRow->addStretch(1);   // the thumbnail goes in front of it when a candidate arrives
         const Uuid pageId = page.pageId;
-        row->approve = rowAction(QStringLiteral("check_rounded"), tr("Approve and place"), true, theme().primary, row->candidate);
-        row->regenerate = rowAction(QStringLiteral("refresh_rounded"), tr("Regenerate"), false, theme().primary, row->candidate);
-        row->reject = rowAction(QStringLiteral("delete_outline_rounded"), tr("Reject"), false, theme().primary, row->candidate);
+        row->approve = candidateAction(QStringLiteral("check_rounded"), tr("Approve and place"), true, theme().primary, row->candidate);
+        row->regenerate = candidateAction(QStringLiteral("refresh_rounded"), tr("Regenerate"), false, theme().primary, row->candidate);
+        row->reject = candidateAction(QStringLiteral("delete_outline_rounded"), tr("Reject"), false, theme().primary, row->candidate);
         connect(row->approve, &QToolButton::clicked, this, [this, pageId] { approve(pageId); });
         connect(row->regenerate, &QToolButton::clicked, this, [this, pageId] { generatePage(pageId); });
         connect(row->reject, &QToolButton::clicked, this, [this, pageId] { reject(pageId); });

@@ -66,6 +66,8 @@ std::vector<ReferenceChip> namedChips(const RecordList<Record> &records)
     return chips;
 }
 
+} // namespace
+
 QToolButton *candidateAction(const QString &icon, const QString &tip, bool filled, QColor primary, QWidget *parent)
 {
     auto *button = new QToolButton(parent);
@@ -79,8 +81,6 @@ QToolButton *candidateAction(const QString &icon, const QString &tip, bool fille
                                  : QStringLiteral("QToolButton { border-radius: 17px; } QToolButton:focus { border: 2px solid %1; }").arg(primary.name()));
     return button;
 }
-
-} // namespace
 
 QString estimatedCostText(std::optional<double> cost)
 {

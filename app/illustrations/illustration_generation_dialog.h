@@ -31,6 +31,8 @@ class ReferenceChips;
 
 // "Estimated cost: $" and the cost with four decimals; empty for none or nothing to pay.
 [[nodiscard]] QString estimatedCostText(std::optional<double> cost);
+// A candidate's round action (approve, vary, reject): filled in the accent, or an outline.
+[[nodiscard]] QToolButton *candidateAction(const QString &icon, const QString &tip, bool filled, QColor primary, QWidget *parent);
 
 class IllustrationGenerationDialog : public BrevadineDialog
 {
