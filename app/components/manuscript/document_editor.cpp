@@ -69,11 +69,15 @@ QColor cardFill()
     return over(translucent, kAreaColor);
 }
 
-// How tall a scene's stored text (its Delta JSON) will first be, without reading it: its line
-// breaks and its characters, less the JSON's own, spread evenly over its lines.
+// How tall a scene's stored text (its Delta JSON) will first be, without reading it: its
+// characters, less the JSON's own, spread evenly over its lines, as many as its opening has for
+// its length (a count over the whole of every scene would cost more than the rest of opening).
 double storedTextHeight(const QString &stored, const richtext::LineHeightEstimate &estimate, double width)
 {
-    const double lines = std::max<qsizetype>(1, stored.count(QLatin1String("\\n")));
+    constexpr qsizetype kSample = 8192;
+    const QStringView opening = QStringView(stored).left(kSample);
+    const double breaks = double(opening.count(QLatin1String("\\n")));
+    const double lines = std::max(1.0, breaks * double(stored.size()) / double(std::max<qsizetype>(1, opening.size())));
     const double characters = double(stored.size()) * 0.8;
     const double rows = std::max(1.0, std::ceil(characters / lines * estimate.averageCharWidth / width));
     return lines * rows * estimate.lineHeight;

@@ -113,7 +113,8 @@ DocumentEditorState::DocumentEditorState(DocumentEditorServices services, Docume
                          return profile && profile->penName ? *profile->penName : QString();
                      },
                      .settled = [this](const QUuid &sceneId) { onTrackedChangeSettled(Uuid(sceneId)); },
-                     .revisionRaised = [this](int revision) { Q_EMIT trackedChangesRevisionChanged(revision); }})
+                     .revisionRaised = [this](int revision) { Q_EMIT trackedChangesRevisionChanged(revision); },
+                     .reading = [this](const QUuid &sceneId) { readStoredText(Uuid(sceneId)); }})
 {
     takeRenderedScenes();
     if (!m_services.clock)
@@ -447,10 +448,9 @@ void DocumentEditorState::onSceneDataLoaded(const Uuid &sceneId, const std::opti
     const QString text = content.value_or(QString());
     const std::vector<protocol::Scene> &shown = renderedScenes();
     // Read later, on first need, when nothing shows it yet: a scene whose document never held a
-    // text, away from where the author is, with no changes to track or list.
+    // text, away from where the author is, while the author's edits are not being tracked.
     const bool later = isChapterMode() && !scene.read && !shown.empty() && shown.front().id != sceneId
-                       && m_focusedScene != sceneId && m_pendingHighlightScene != sceneId && !m_tracking.trackChanges()
-                       && !text.contains(u"\"tracked-");   // a tracked insertion's or deletion's key
+                       && m_focusedScene != sceneId && m_pendingHighlightScene != sceneId && !m_tracking.trackChanges();
     if (later) {
         scene.unread = text;
     } else {
@@ -484,15 +484,21 @@ void DocumentEditorState::onSceneDataLoaded(const Uuid &sceneId, const std::opti
         m_pendingHighlightStart.reset();
         m_pendingHighlightLength.reset();
     }
-    // After the view has laid the new text out.
-    QTimer::singleShot(0, this, [this, sceneId, highlight] {
+    if (later) {
+        // No view lays out a text kept unread: nothing to wait for.
         m_tracking.sceneLoaded();
         scheduleWorldNodeScan(sceneId);
-        if (highlight)
-            selectAndScrollToAnchor(highlight->first, highlight->second, sceneId);
-        else if (!isChapterMode() && m_hooks.scrollToScene)
-            m_hooks.scrollToScene(sceneId);
-    });
+    } else {
+        // After the view has laid the new text out.
+        QTimer::singleShot(0, this, [this, sceneId, highlight] {
+            m_tracking.sceneLoaded();
+            scheduleWorldNodeScan(sceneId);
+            if (highlight)
+                selectAndScrollToAnchor(highlight->first, highlight->second, sceneId);
+            else if (!isChapterMode() && m_hooks.scrollToScene)
+                m_hooks.scrollToScene(sceneId);
+        });
+    }
     notifyChanged();
     Q_EMIT sceneLoaded(sceneId);
 }
