@@ -136,6 +136,14 @@ void RichEditor::handleFocusChanged(QWidget *, QWidget *)
         state->hideToolbar();
 }
 
+LineHeightEstimate RichEditor::lineHeightEstimate(const RichEditorConfig &config)
+{
+    DefaultStyles styles = DefaultStyles::getInstance(StyleTheme::fromApplication());
+    if (config.customStyles)
+        styles = styles.merge(*config.customStyles);
+    return LineHeightEstimate::of(styles);
+}
+
 QSize RichEditor::sizeHint() const
 {
     return m_rawEditor ? m_rawEditor->sizeHint() : QWidget::sizeHint();

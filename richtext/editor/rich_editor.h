@@ -53,6 +53,9 @@ public:
     // The raw editor's configuration for an editor configuration and a look.
     [[nodiscard]] static RichRawEditorConfig rawConfig(const RichEditorConfig &config, const PlatformLook &look);
 
+    // How tall the lines of an editor built with config are taken to be until they are laid out.
+    [[nodiscard]] static LineHeightEstimate lineHeightEstimate(const RichEditorConfig &config);
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 

@@ -75,6 +75,8 @@ QString ChangeTracking::authorName() const
 
 RichController *ChangeTracking::controllerOf(const QUuid &sceneId) const
 {
+    if (m_hooks.reading)
+        m_hooks.reading(sceneId);   // may set the scene up
     const auto it = m_scenes.find(sceneId);
     return it == m_scenes.end() ? nullptr : it->second.controller;
 }

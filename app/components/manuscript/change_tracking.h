@@ -23,6 +23,8 @@ public:
         std::function<QString()> penName;                   // the signed-in author's; empty for none
         std::function<void(const QUuid &sceneId)> settled;  // after accept or reject: mark changed, save
         std::function<void(int revision)> revisionRaised;   // the change list is due for a new reading
+        // Before a scene's changes are read or settled: its text, kept unread so far, is read then.
+        std::function<void(const QUuid &sceneId)> reading;
     };
 
     ChangeTracking(bool trackChanges, Hooks hooks);

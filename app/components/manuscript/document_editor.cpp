@@ -24,6 +24,7 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPropertyAnimation>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
@@ -40,6 +41,8 @@ using protocol::Uuid;
 namespace {
 constexpr int kCardMaxWidth = 950;
 constexpr int kMobileWidth = 600;
+constexpr int kTitleTop = 24;      // a scene title's margins
+constexpr int kTitleBottom = 8;
 const QColor kAreaColor = QColor::fromRgba(0xFFEDEEF8);
 const QColor kCardBorder = QColor::fromRgba(0xFFC4C5DA);
 
@@ -66,6 +69,20 @@ QColor cardFill()
     return over(translucent, kAreaColor);
 }
 
+// How tall a scene's stored text (its Delta JSON) will first be, without reading it: its
+// characters, less the JSON's own, spread evenly over its lines, as many as its opening has for
+// its length (a count over the whole of every scene would cost more than the rest of opening).
+double storedTextHeight(const QString &stored, const richtext::LineHeightEstimate &estimate, double width)
+{
+    constexpr qsizetype kSample = 8192;
+    const QStringView opening = QStringView(stored).left(kSample);
+    const double breaks = double(opening.count(QLatin1String("\\n")));
+    const double lines = std::max(1.0, breaks * double(stored.size()) / double(std::max<qsizetype>(1, opening.size())));
+    const double characters = double(stored.size()) * 0.8;
+    const double rows = std::max(1.0, std::ceil(characters / lines * estimate.averageCharWidth / width));
+    return lines * rows * estimate.lineHeight;
+}
+
 QFont fontOf(const TextStyle &style)
 {
     QFont font(style.family.isEmpty() ? QApplication::font().family() : style.family);
@@ -81,7 +98,11 @@ class DocumentEditor::Surface : public QWidget
 {
 public:
     Surface(QColor shadow, QWidget *parent) : QWidget(parent), m_shadow(shadow) { setAttribute(Qt::WA_OpaquePaintEvent); }
-    void setCard(QWidget *card) { m_card = card; }
+    void setCard(QWidget *card)
+    {
+        m_card = card;
+        card->installEventFilter(this);
+    }
     void setMobile(bool mobile)
     {
         m_mobile = mobile;
@@ -89,6 +110,28 @@ public:
     }
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_card || (event->type() != QEvent::Resize && event->type() != QEvent::Move))
+            return false;
+        // The shadow and the rounded ends reach past the card, where its own repaint does not:
+        // the rows about its ends, where they were and where they are, are painted anew.
+        QRect before = m_card->geometry();
+        if (event->type() == QEvent::Resize)
+            before.setSize(static_cast<QResizeEvent *>(event)->oldSize());
+        else
+            before.moveTopLeft(static_cast<QMoveEvent *>(event)->oldPos());
+        const int margin = int(kShownMargin);
+        const QRect cards[] = {before, m_card->geometry()};
+        for (const QRect &card : cards) {
+            if (!card.isValid())
+                continue;   // never shown before
+            update(QRect(0, card.top() - margin, width(), 2 * margin));
+            update(QRect(0, card.bottom() - margin, width(), 2 * margin));
+        }
+        return false;
+    }
+
     void paintEvent(QPaintEvent *event) override
     {
         QPainter painter(this);
@@ -251,6 +294,18 @@ DocumentEditor::DocumentEditor(DocumentEditorServices services, DocumentEditorIn
             if (maximum >= *m_pendingScroll)
                 m_pendingScroll.reset();
         }
+        buildEditorsNearView();
+    });
+    // Before the view paints the scenes it scrolled to.
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &DocumentEditor::buildEditorsNearView);
+    connect(m_state, &DocumentEditorState::changed, this, [this] {
+        sizeStandIns();   // scenes changed while unbuilt
+        buildEditorsNearView();
+    });
+    // At once: a scene that loads in view is built before anything asks for it.
+    connect(m_state, &DocumentEditorState::sceneLoaded, this, [this](const Uuid &id) {
+        sizeStandIn(id);
+        buildEditorsNearView();
     });
     m_hoverCards = new WorldNodeHoverCards(m_container, *m_state, m_state->clock(), this);
     connect(m_state, &DocumentEditorState::worldNodeLinksVisibleChanged, this, &DocumentEditor::restyleScenes);
@@ -298,7 +353,12 @@ void DocumentEditor::setInputs(DocumentEditorInputs inputs)
     refreshBars();
 }
 
-richtext::RichEditor *DocumentEditor::sceneEditor(const Uuid &sceneId) const
+richtext::RichEditor *DocumentEditor::sceneEditor(const Uuid &sceneId)
+{
+    return buildEditor(sceneId);
+}
+
+richtext::RichEditor *DocumentEditor::builtEditor(const Uuid &sceneId) const
 {
     const auto it = m_blocks.find(sceneId);
     return it == m_blocks.end() ? nullptr : it->second.editor;
@@ -338,51 +398,154 @@ void DocumentEditor::buildScenes()
         m_header->setStyleSheet(QStringLiteral("color: %1;").arg(QColor::fromRgba(colors.ink).name()));
         m_column->insertWidget(0, m_header);
     }
-    const bool showNames = m_state->isChapterMode() && m_container.read(showSceneNamesProvider);
+    m_titleFont = fontOf(theme.labelMedium);
+    m_titleColor = withAlpha(theme.primary, 0.5);
+    m_showNames = m_state->isChapterMode() && m_container.read(showSceneNamesProvider);
     for (const protocol::Scene &scene : m_state->renderedScenes()) {
         SceneBlock block;
-        block.block = new QWidget(m_card);
-        block.block->setObjectName(QStringLiteral("sceneBlock"));
-        auto *column = new QVBoxLayout(block.block);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(0);
-        if (showNames) {
-            block.title = new QLabel(scene.title, block.block);
-            block.title->setObjectName(QStringLiteral("sceneTitle"));
-            block.title->setAlignment(Qt::AlignHCenter);
-            block.title->setFont(fontOf(theme.labelMedium));
-            block.title->setStyleSheet(QStringLiteral("color: %1; margin-top: 24px; margin-bottom: 8px;")
-                                           .arg(withAlpha(theme.primary, 0.5).name(QColor::HexArgb)));
-            column->addWidget(block.title);
-        }
-        richtext::RichController &controller = m_state->controllerFor(scene.id);
-        RichSpellChecker *checker = m_state->spellCheckerFor(scene.id);   // none when read-only
-        block.editor = checker ? new SpellCheckedRichEditor(m_container, controller, sceneConfig(controller), checker, block.block)
-                               : new richtext::RichEditor(controller, sceneConfig(controller), block.block);
-        block.editor->setObjectName(QStringLiteral("sceneEditor"));
-        // The scenes stand on the card: their own background is its fill, opaque, so that a key
-        // repaints the scene alone and not the surface behind it.
-        QPalette onCard = block.editor->palette();
-        onCard.setColor(QPalette::Base, cardFill());
-        block.editor->setPalette(onCard);
-        block.editor->setProperty("sceneId", scene.id.toString());
-        column->addWidget(block.editor);
-        block.editor->rawEditor().installEventFilter(this);
-        m_column->addWidget(block.block);
-        block.block->show();   // now, not after the layout's next pass: it may take the keyboard at once
+        block.standIn = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);   // the card's fill shows
+        m_column->addItem(block.standIn);
         m_blocks.emplace(scene.id, block);
-        m_hoverCards->watch(scene.id, block.editor);
     }
     m_blocksKey = blocksKey();
+    m_lineEstimate.reset();   // the scenes' padding may have changed with the layout
+    sizeStandIns();
+    buildEditorsNearView();
     bindToolbar();
     if (before.focused && before.sceneId)
         focusScene(*before.sceneId);
-    for (const auto &[id, block] : old)
+    for (const auto &[id, block] : old) {
+        if (block.standIn) {
+            m_column->removeItem(block.standIn);
+            delete block.standIn;
+        }
         delete block.block;
+    }
     if (!m_surface->focusProxy())
         m_surface->setFocusPolicy(Qt::NoFocus);   // its scene went with the old blocks
     if (!old.empty())
         restoreScroll(before.scroll);
+}
+
+richtext::RichEditor *DocumentEditor::buildEditor(const Uuid &sceneId)
+{
+    const auto it = m_blocks.find(sceneId);
+    if (it == m_blocks.end())
+        return nullptr;
+    SceneBlock &block = it->second;
+    if (block.editor)
+        return block.editor;
+    block.block = new QWidget(m_card);
+    block.block->setObjectName(QStringLiteral("sceneBlock"));
+    auto *column = new QVBoxLayout(block.block);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    if (m_showNames) {
+        const auto scene = std::ranges::find(m_state->renderedScenes(), sceneId, &protocol::Scene::id);
+        block.title = new QLabel(scene == m_state->renderedScenes().end() ? QString() : scene->title, block.block);
+        block.title->setObjectName(QStringLiteral("sceneTitle"));
+        block.title->setAlignment(Qt::AlignHCenter);
+        block.title->setFont(m_titleFont);
+        // A palette and margins, not a style sheet: a chapter has hundreds of titles.
+        QPalette muted = block.title->palette();
+        muted.setColor(QPalette::WindowText, m_titleColor);
+        block.title->setPalette(muted);
+        block.title->setContentsMargins(0, kTitleTop, 0, kTitleBottom);
+        column->addWidget(block.title);
+    }
+    richtext::RichController &controller = m_state->controllerFor(sceneId);
+    RichSpellChecker *checker = m_state->spellCheckerFor(sceneId);   // none when read-only
+    block.editor = checker ? new SpellCheckedRichEditor(m_container, controller, sceneConfig(controller), checker, block.block)
+                           : new richtext::RichEditor(controller, sceneConfig(controller), block.block);
+    block.editor->setObjectName(QStringLiteral("sceneEditor"));
+    // The scenes stand on the card: their own background is its fill, opaque, so that a key
+    // repaints the scene alone and not the surface behind it.
+    QPalette onCard = block.editor->palette();
+    onCard.setColor(QPalette::Base, cardFill());
+    block.editor->setPalette(onCard);
+    block.editor->setProperty("sceneId", sceneId.toString());
+    column->addWidget(block.editor);
+    block.editor->rawEditor().installEventFilter(this);
+    // In the stand-in's place at once: the view may paint before the layout's next pass.
+    const QRect standing = block.standIn->geometry();
+    const int index = m_column->indexOf(block.standIn);
+    m_column->removeItem(block.standIn);
+    delete std::exchange(block.standIn, nullptr);
+    m_column->insertWidget(index, block.block);
+    if (standing.isValid())
+        block.block->setGeometry(standing.x(), standing.y(), standing.width(), block.block->sizeHint().height());
+    block.block->show();   // now, not after the layout's next pass: it may take the keyboard at once
+    m_hoverCards->watch(sceneId, block.editor);
+    return block.editor;
+}
+
+void DocumentEditor::sizeStandIns()
+{
+    for (const auto &[id, block] : m_blocks)
+        sizeStandIn(id);
+}
+
+void DocumentEditor::sizeStandIn(const Uuid &sceneId)
+{
+    const auto it = m_blocks.find(sceneId);
+    if (it == m_blocks.end() || !it->second.standIn)
+        return;
+    SceneBlock &block = it->second;
+    if (!m_lineEstimate) {
+        // The scenes share their look: any scene's configuration tells it, best one already read.
+        const auto read = std::ranges::find_if(m_blocks, [this](const auto &entry) { return !m_state->unreadText(entry.first); });
+        richtext::RichController &any = m_state->controllerFor(read == m_blocks.end() ? sceneId : read->first);
+        m_lineEstimate = std::make_unique<richtext::LineHeightEstimate>(richtext::RichEditor::lineHeightEstimate(sceneConfig(any)));
+    }
+    const QMargins column = m_column->contentsMargins();
+    const QMargins surface = m_surface->layout()->contentsMargins();
+    const int cardWidth = std::min(kCardMaxWidth, std::max(0, m_scroll->viewport()->width() - surface.left() - surface.right()));
+    const double padding = m_mobile ? 12 : 18;   // as the scene editors are padded
+    const int width = std::max(200, cardWidth - column.left() - column.right() - int(2 * padding));
+    // A scene's text kept unread is not read for this: its lines are told from its stored form.
+    const QString *unread = m_state->unreadText(sceneId);
+    const richtext::Document *document = nullptr;
+    if (!unread) {
+        const richtext::RichController *controller = m_state->controller(sceneId);
+        document = controller ? &controller->document() : nullptr;
+    }
+    const void *source = unread ? static_cast<const void *>(unread->constData()) : document;
+    const qsizetype length = unread ? unread->size() : document ? document->length() : 0;
+    if (!source || (block.estimated == source && block.estimatedLength == length && block.estimatedWidth == width))
+        return;
+    block.estimated = source;
+    block.estimatedLength = length;
+    block.estimatedWidth = width;
+    const double lines = unread ? storedTextHeight(*unread, *m_lineEstimate, width) : m_lineEstimate->document(*document, width);
+    const int title = m_showNames ? QFontMetrics(m_titleFont).height() + kTitleTop + kTitleBottom : 0;
+    block.standIn->changeSize(0, title + int(std::ceil(2 * padding + lines)), QSizePolicy::Minimum, QSizePolicy::Fixed);
+    m_column->invalidate();
+}
+
+void DocumentEditor::buildEditorsNearView()
+{
+    if (m_scrollAnimation && m_scrollAnimation->state() == QAbstractAnimation::Running)
+        return;   // the scenes where it stops are built then, not every one it passes
+    const int shown = m_scroll->viewport()->height();
+    const int from = m_scroll->verticalScrollBar()->value() - shown;
+    const int to = m_scroll->verticalScrollBar()->value() + 2 * shown;
+    // Where the blocks stand by their heights, which the layout may not have placed yet.
+    int y = m_card->y() + m_column->contentsMargins().top() + (m_header ? m_header->height() : 0);
+    std::vector<Uuid> near;
+    for (const protocol::Scene &scene : m_state->renderedScenes()) {
+        const auto it = m_blocks.find(scene.id);
+        if (it == m_blocks.end())
+            continue;
+        if (y > to)
+            break;
+        const SceneBlock &block = it->second;
+        const int height = block.block ? block.block->sizeHint().height() : block.standIn->sizeHint().height();
+        if (y + height >= from && !block.editor && m_state->isLoaded(scene.id))
+            near.push_back(scene.id);
+        y += height;
+    }
+    for (const Uuid &id : near)
+        buildEditor(id);
 }
 
 EditorPlace DocumentEditor::place() const
@@ -390,7 +553,7 @@ EditorPlace DocumentEditor::place() const
     EditorPlace here;
     here.sceneId = m_state->focusedSceneId();
     if (here.sceneId) {
-        const richtext::RichEditor *editor = sceneEditor(*here.sceneId);
+        const richtext::RichEditor *editor = builtEditor(*here.sceneId);
         // The window's focus, which is the keyboard's again when the author comes back to it.
         const QWidget *focus = window()->focusWidget();
         here.focused = editor && focus && editor->isAncestorOf(focus);
@@ -481,7 +644,7 @@ bool DocumentEditor::eventFilter(QObject *watched, QEvent *event)
     const QEvent::Type type = event->type();
     if (!m_resume || (type != QEvent::KeyPress && type != QEvent::InputMethod))
         return QWidget::eventFilter(watched, event);
-    richtext::RichEditor *editor = sceneEditor(*m_resume->sceneId);
+    richtext::RichEditor *editor = builtEditor(*m_resume->sceneId);
     if (!editor || watched != &editor->rawEditor())
         return QWidget::eventFilter(watched, event);
     // Typed into the scene before its text arrived: kept, and typed there once it has.
@@ -507,7 +670,8 @@ void DocumentEditor::restyleScenes()
 {
     // A new configuration restyles the editor in place: it keeps its focus, caret and scroll.
     for (auto &[id, block] : m_blocks)
-        block.editor->setConfig(sceneConfig(block.editor->controller()));
+        if (block.editor)   // the others take the configuration when they are built
+            block.editor->setConfig(sceneConfig(block.editor->controller()));
 }
 
 void DocumentEditor::applyLayout()
@@ -526,6 +690,8 @@ void DocumentEditor::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     applyLayout();
+    sizeStandIns();
+    buildEditorsNearView();
 }
 
 void DocumentEditor::bindToolbar()
@@ -559,13 +725,17 @@ void DocumentEditor::scrollToScene(const Uuid &sceneId)
     if (m_resume && m_resume->sceneId == sceneId)
         return;   // the editor goes back to where the author was instead
     QScrollBar *bar = m_scroll->verticalScrollBar();
-    const int target = std::min(it->second.block->mapTo(m_surface, QPoint(0, 0)).y(), bar->maximum());
+    const SceneBlock &block = it->second;
+    const int top = block.block ? block.block->mapTo(m_surface, QPoint(0, 0)).y()
+                                : m_card->mapTo(m_surface, block.standIn->geometry().topLeft()).y();
+    const int target = std::min(top, bar->maximum());
     auto *animation = new QPropertyAnimation(bar, "value", this);
     m_scrollAnimation = animation;
     animation->setDuration(300);
     animation->setEasingCurve(QEasingCurve::OutCubic);
     animation->setStartValue(bar->value());
     animation->setEndValue(target);
+    connect(animation, &QPropertyAnimation::finished, this, &DocumentEditor::buildEditorsNearView);
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
@@ -580,7 +750,7 @@ void DocumentEditor::onFocusChanged(QWidget *now)
     if (!now)
         return;
     for (const auto &[id, block] : m_blocks) {
-        if (block.editor == now || block.editor->isAncestorOf(now)) {
+        if (block.editor && (block.editor == now || block.editor->isAncestorOf(now))) {
             // A click on a scene's title or between the scenes stops at the surface, which hands
             // the keyboard back to this scene: it would otherwise go to a host around the editor,
             // and what the author typed next would go nowhere.

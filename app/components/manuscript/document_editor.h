@@ -3,12 +3,15 @@
 // and the status bar of the focused scene. It shows its state and keeps nothing of its own; hosts
 // await state().saveAll() before they close it. An editor built in place of another takes over
 // its place: the keyboard, caret, selection and scroll, and holds the keys typed until its scene
-// has loaded.
+// has loaded. A scene's editor is built when the scene comes near the view (or is asked for) and
+// kept; until then a blank stand-in as tall as the editor will first be holds its place.
 #pragma once
 
 #include "app/components/manuscript/document_editor_state.h"
 #include "app/components/manuscript/editor_place.h"
 
+#include <QColor>
+#include <QFont>
 #include <QPointer>
 #include <QWidget>
 
@@ -20,11 +23,14 @@
 class QLabel;
 class QPropertyAnimation;
 class QScrollArea;
+class QSpacerItem;
 class QVBoxLayout;
 
 namespace brevadine::richtext {
+class Document;
 class RichEditor;
 class RichKeyboardListener;
+struct LineHeightEstimate;
 }
 
 namespace brevadine::app {
@@ -43,7 +49,8 @@ public:
     [[nodiscard]] DocumentEditorState &state() { return *m_state; }
     void setInputs(DocumentEditorInputs inputs);
 
-    [[nodiscard]] richtext::RichEditor *sceneEditor(const protocol::Uuid &sceneId) const;
+    // The scene's editor, built now if it was not yet; none for a scene not shown.
+    [[nodiscard]] richtext::RichEditor *sceneEditor(const protocol::Uuid &sceneId);
     [[nodiscard]] QScrollArea *surface() const { return m_scroll; }
     [[nodiscard]] ManuscriptToolbar *toolbar() const { return m_toolbar; }
     [[nodiscard]] EditorStatusBar *statusBar() const { return m_statusBar; }
@@ -66,12 +73,22 @@ private:
     class Surface;
     struct SceneBlock
     {
-        QWidget *block = nullptr;
+        QWidget *block = nullptr;   // its title and editor, once built
         QLabel *title = nullptr;
+        QSpacerItem *standIn = nullptr;   // in the card's column until the block is built
         richtext::RichEditor *editor = nullptr;
+        // What the stand-in's height was last estimated from.
+        const void *estimated = nullptr;
+        qsizetype estimatedLength = -1;
+        int estimatedWidth = -1;
     };
 
     void buildScenes();
+    [[nodiscard]] richtext::RichEditor *builtEditor(const protocol::Uuid &sceneId) const;
+    richtext::RichEditor *buildEditor(const protocol::Uuid &sceneId);
+    void buildEditorsNearView();   // of the loaded scenes within a screen of the view
+    void sizeStandIns();
+    void sizeStandIn(const protocol::Uuid &sceneId);
     [[nodiscard]] QString blocksKey() const;   // what the scene blocks are built from
     void resumeIfLoaded();
     void resume();
@@ -99,7 +116,11 @@ private:
     WorldNodeHoverCards *m_hoverCards;   // a child
     std::shared_ptr<richtext::RichKeyboardListener> m_pressedKeys;   // one for all the scene editors
     std::map<protocol::Uuid, SceneBlock> m_blocks;
+    std::unique_ptr<richtext::LineHeightEstimate> m_lineEstimate;   // of the scenes' configuration
     QString m_blocksKey;
+    bool m_showNames = false;
+    QFont m_titleFont;
+    QColor m_titleColor;
     std::optional<EditorPlace> m_resume;   // until its scene has loaded
     bool m_resumeDue = false;
     bool m_focusOnShow = false;

@@ -58,6 +58,9 @@ struct DocumentEditorState::Scene
     bool watchingStamp = false;
     std::unique_ptr<protocol::ClockTimer> autosave;
     bool loaded = false;
+    // Loaded, its stored text not read into the document yet; never dirty while it is.
+    std::optional<QString> unread;
+    bool read = false;   // its document has held a stored text
     bool dirty = false;
     bool saving = false;
     // Raised by every edit of the author: a save that began at an older one leaves the scene dirty.
@@ -110,7 +113,8 @@ DocumentEditorState::DocumentEditorState(DocumentEditorServices services, Docume
                          return profile && profile->penName ? *profile->penName : QString();
                      },
                      .settled = [this](const QUuid &sceneId) { onTrackedChangeSettled(Uuid(sceneId)); },
-                     .revisionRaised = [this](int revision) { Q_EMIT trackedChangesRevisionChanged(revision); }})
+                     .revisionRaised = [this](int revision) { Q_EMIT trackedChangesRevisionChanged(revision); },
+                     .reading = [this](const QUuid &sceneId) { readStoredText(Uuid(sceneId)); }})
 {
     takeRenderedScenes();
     if (!m_services.clock)
@@ -205,6 +209,7 @@ void DocumentEditorState::setInputs(DocumentEditorInputs inputs)
         if (scene->dirty)
             continue;
         scene->loaded = false;
+        scene->unread.reset();   // read anew
         scene->changes.cancel();
         applyReadOnly(*scene);
     }
@@ -272,19 +277,47 @@ const DocumentEditorState::Scene *DocumentEditorState::findScene(const Uuid &sce
 
 RichController &DocumentEditorState::controllerFor(const Uuid &sceneId)
 {
-    return *sceneSlot(sceneId).controller;
+    Scene &scene = sceneSlot(sceneId);
+    readStoredText(sceneId);
+    return *scene.controller;
 }
 
 RichController *DocumentEditorState::controller(const Uuid &sceneId) const
 {
     const Scene *scene = findScene(sceneId);
-    return scene ? scene->controller.get() : nullptr;
+    if (!scene)
+        return nullptr;
+    readStoredText(sceneId);
+    return scene->controller.get();
+}
+
+void DocumentEditorState::readStoredText(const Uuid &sceneId) const
+{
+    // Reading the text changes what the scene shows, not what it holds: asked for by const
+    // readers too.
+    auto *self = const_cast<DocumentEditorState *>(this);
+    const auto it = self->m_scenes.find(sceneId);
+    if (it == self->m_scenes.end() || !it->second->unread)
+        return;
+    Scene &scene = *it->second;
+    const QString content = *std::exchange(scene.unread, std::nullopt);
+    scene.read = true;
+    scene.controller->setDocument(std::make_shared<Document>(content.isEmpty() ? Document() : parseRichDocument(content)));
+    self->setupDocumentListeners(sceneId);
+    self->recount(scene);
+    scene.baselineWords = scene.words;
 }
 
 bool DocumentEditorState::isLoaded(const Uuid &sceneId) const
 {
     const Scene *scene = findScene(sceneId);
     return scene && scene->loaded;
+}
+
+const QString *DocumentEditorState::unreadText(const Uuid &sceneId) const
+{
+    const Scene *scene = findScene(sceneId);
+    return scene && scene->unread ? &*scene->unread : nullptr;
 }
 
 bool DocumentEditorState::isDirty(const Uuid &sceneId) const
@@ -301,18 +334,21 @@ bool DocumentEditorState::isSaving(const Uuid &sceneId) const
 
 int DocumentEditorState::wordCount(const Uuid &sceneId) const
 {
+    readStoredText(sceneId);
     const Scene *scene = findScene(sceneId);
     return scene ? scene->words : 0;
 }
 
 int DocumentEditorState::wordCountDiff(const Uuid &sceneId) const
 {
+    readStoredText(sceneId);
     const Scene *scene = findScene(sceneId);
     return scene ? scene->words - scene->baselineWords : 0;
 }
 
 int DocumentEditorState::characterCount(const Uuid &sceneId) const
 {
+    readStoredText(sceneId);
     const Scene *scene = findScene(sceneId);
     return scene ? scene->characters : 0;
 }
@@ -328,6 +364,7 @@ RichSpellChecker *DocumentEditorState::spellCheckerFor(const Uuid &sceneId)
     if (m_inputs.readOnly)
         return nullptr;
     Scene &scene = sceneSlot(sceneId);
+    readStoredText(sceneId);   // the checker reads the text it watches
     if (!scene.spellChecker) {
         scene.spellChecker = std::make_unique<RichSpellChecker>(*scene.controller, m_services.checkSpelling, *m_services.clock);
         scene.spellChecker->setUnderlinesEnabled(m_services.container->read(spellUnderlinesProvider));
@@ -407,22 +444,35 @@ void DocumentEditorState::onSceneDataLoaded(const Uuid &sceneId, const std::opti
 {
     Scene &scene = sceneSlot(sceneId);
     scene.contentWatch = {};
-    scene.controller->setDocument(std::make_shared<Document>(content && !content->isEmpty() ? parseRichDocument(*content)
-                                                                                             : Document()));
+    scene.unread.reset();
+    const QString text = content.value_or(QString());
+    const std::vector<protocol::Scene> &shown = renderedScenes();
+    // Read later, on first need, when nothing shows it yet: a scene whose document never held a
+    // text, away from where the author is, while the author's edits are not being tracked.
+    const bool later = isChapterMode() && !scene.read && !shown.empty() && shown.front().id != sceneId
+                       && m_focusedScene != sceneId && m_pendingHighlightScene != sceneId && !m_tracking.trackChanges();
+    if (later) {
+        scene.unread = text;
+    } else {
+        scene.read = true;
+        scene.controller->setDocument(std::make_shared<Document>(text.isEmpty() ? Document() : parseRichDocument(text)));
+    }
     scene.loaded = true;
     scene.dirty = false;
     applyReadOnly(scene);
-    setupDocumentListeners(sceneId);
-    recount(scene);
-    scene.baselineWords = scene.words;
+    if (!later) {
+        setupDocumentListeners(sceneId);
+        recount(scene);
+        scene.baselineWords = scene.words;
+    }
     if (!m_inputs.readOnly)
         m_services.container->read(sceneBasesProvider)->adoptRead(sceneId);   // what its saves write over
     if (!m_inputs.readOnly)
-        scene.recoveryOffer = m_recovery->offerFor(sceneId, [&scene] {
+        scene.recoveryOffer = m_recovery->offerFor(sceneId, [this, &scene, sceneId] {
+            readStoredText(sceneId);
             return QString::fromStdString(richtext::writeStoredDelta(scene.controller->document().toDelta()));
         });
 
-    const std::vector<protocol::Scene> &shown = renderedScenes();
     if (!m_focusedScene && (shown.empty() || shown.front().id == sceneId)) {
         m_focusedScene = sceneId;
         bindSpellChecker(sceneId);
@@ -434,16 +484,23 @@ void DocumentEditorState::onSceneDataLoaded(const Uuid &sceneId, const std::opti
         m_pendingHighlightStart.reset();
         m_pendingHighlightLength.reset();
     }
-    // After the view has laid the new text out.
-    QTimer::singleShot(0, this, [this, sceneId, highlight] {
+    if (later) {
+        // No view lays out a text kept unread: nothing to wait for.
         m_tracking.sceneLoaded();
         scheduleWorldNodeScan(sceneId);
-        if (highlight)
-            selectAndScrollToAnchor(highlight->first, highlight->second, sceneId);
-        else if (!isChapterMode() && m_hooks.scrollToScene)
-            m_hooks.scrollToScene(sceneId);
-    });
+    } else {
+        // After the view has laid the new text out.
+        QTimer::singleShot(0, this, [this, sceneId, highlight] {
+            m_tracking.sceneLoaded();
+            scheduleWorldNodeScan(sceneId);
+            if (highlight)
+                selectAndScrollToAnchor(highlight->first, highlight->second, sceneId);
+            else if (!isChapterMode() && m_hooks.scrollToScene)
+                m_hooks.scrollToScene(sceneId);
+        });
+    }
     notifyChanged();
+    Q_EMIT sceneLoaded(sceneId);
 }
 
 // ---- editing
@@ -1027,6 +1084,7 @@ void DocumentEditorState::applyWorldNodeAnnotations(const Uuid &sceneId)
     if (!nodes.hasValue() || nodes.value().empty())
         return;
     const std::vector<protocol::WorldNode> flat = flattenWorldNodes(nodes.value());
+    readStoredText(sceneId);
     const QString text = scene->controller->document().toPlainText();
     if (flat.empty() || text.size() <= 1)
         return;   // an empty scene is only its final line break

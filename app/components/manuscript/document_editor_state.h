@@ -7,7 +7,9 @@
 // save, a failed save keeps the scene dirty and tries again after the delay, and saveAll() waits
 // until every scene is saved before a host closes the editor. With track changes on, the author's
 // edits become marked insertions and struck deletions; after a pause in a scene its mentions of
-// the project's world nodes are marked and reported to the server. UI thread only.
+// the project's world nodes are marked and reported to the server. In a chapter, a scene other than
+// the first keeps its stored text unread until something asks for its controller or counts: a
+// chapter of many scenes opens without reading every one. UI thread only.
 #pragma once
 
 #include "app/components/manuscript/change_tracking.h"
@@ -110,6 +112,9 @@ public:
     richtext::RichController &controllerFor(const protocol::Uuid &sceneId);
     [[nodiscard]] richtext::RichController *controller(const protocol::Uuid &sceneId) const;
     [[nodiscard]] bool isLoaded(const protocol::Uuid &sceneId) const;
+    // The stored text of a loaded scene not read yet, which asking for the controller reads;
+    // none once read.
+    [[nodiscard]] const QString *unreadText(const protocol::Uuid &sceneId) const;
     [[nodiscard]] bool isDirty(const protocol::Uuid &sceneId) const;
     [[nodiscard]] bool isSaving(const protocol::Uuid &sceneId) const;
     [[nodiscard]] int wordCount(const protocol::Uuid &sceneId) const;
@@ -192,6 +197,8 @@ public:
 Q_SIGNALS:
     // Counts, dirty, saving, loaded, labels or focus changed; told once per turn of the event loop.
     void changed();
+    // The scene's stored text has arrived (told at once, not once per turn).
+    void sceneLoaded(const protocol::Uuid &sceneId);
     // The server refused the scene's save over another device's newer text.
     void sceneConflicted(const protocol::Uuid &sceneId);
     // The change list is due for a new reading.
@@ -211,6 +218,8 @@ private:
     struct SaveEnded;
 
     Scene &sceneSlot(const protocol::Uuid &sceneId);
+    // Reads a scene's stored text, kept unread since it arrived, into its document.
+    void readStoredText(const protocol::Uuid &sceneId) const;
     [[nodiscard]] const Scene *findScene(const protocol::Uuid &sceneId) const;
     void loadShownScenes();
     void watchContent(const protocol::Uuid &sceneId);

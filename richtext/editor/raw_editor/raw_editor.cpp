@@ -236,9 +236,12 @@ void RichRawEditor::noteRebuilt(const LineStack::Rebuilt &rebuilt, double height
         m_changedRows = ChangedRows{rebuilt.first, rebuilt.end, rebuilt.countChanged, heightBefore};
         return;
     }
-    // Another change before the repaint: the children after the first one's may have moved.
+    // Another change before the repaint. With the count of children kept by both, the rows of
+    // each stay where they are and those after the last move only if the height changed, which
+    // changedRect() tells; otherwise the children after the first one's may have moved.
     m_changedRows->first = std::min(m_changedRows->first, rebuilt.first);
-    m_changedRows->toBottom = true;
+    m_changedRows->end = std::max(m_changedRows->end, rebuilt.end);
+    m_changedRows->toBottom = m_changedRows->toBottom || rebuilt.countChanged;
 }
 
 QRect RichRawEditor::changedRect(bool selectedBefore)
@@ -367,6 +370,10 @@ void RichRawEditor::paintEvent(QPaintEvent *event)
     if (m_renderEditor->hasFocus() && m_renderEditor->selection().isCollapsed() && m_renderEditor->childCount() > 0) {
         const QRectF caret = m_renderEditor->getLocalRectForCaret({m_renderEditor->selection().extent()});
         m_caretRect = caret.translated(m_renderEditor->padding().left(), -top);
+    } else {
+        // No caret shows (its erasure came with the focus's full repaint): a stale one would
+        // stretch the next key's repaint from where it was to the change.
+        m_caretRect.reset();
     }
 }
 

@@ -92,12 +92,7 @@ VerticalSpacing blockSpacing(const Style &style, const DefaultStyles &styles)
 LineStack::LineStack(const Document &document, RenderEditor &editor, Shared shared)
     : m_document(document), m_editor(editor), m_shared(std::move(shared))
 {
-    const DefaultStyles &styles = *m_shared.text.styles;
-    if (styles.paragraph) {
-        const QFontMetricsF metrics(styles.paragraph->style.font());
-        m_averageCharWidth = std::max(1.0, metrics.averageCharWidth());
-        m_lineHeight = lineMetrics(styles.paragraph->style).height();
-    }
+    m_estimate = LineHeightEstimate::of(*m_shared.text.styles);
     rebuildAll();
 }
 
@@ -152,16 +147,39 @@ EditableTextBlockConfig LineStack::blockConfig(const Block &block) const
 
 double LineStack::estimateHeight(const Node &node) const
 {
-    const double width = m_editor.width() > 0 ? m_editor.width() : 600.0;
+    return m_estimate.node(node, m_editor.width() > 0 ? m_editor.width() : 600.0);
+}
+
+LineHeightEstimate LineHeightEstimate::of(const DefaultStyles &styles)
+{
+    LineHeightEstimate estimate;
+    if (styles.paragraph) {
+        const QFontMetricsF metrics(styles.paragraph->style.font());
+        estimate.averageCharWidth = std::max(1.0, metrics.averageCharWidth());
+        estimate.lineHeight = lineMetrics(styles.paragraph->style).height();
+    }
+    return estimate;
+}
+
+double LineHeightEstimate::node(const Node &node, double width) const
+{
     const auto lineHeight = [&](const Node &line) {
-        const double rows = std::max(1.0, std::ceil(double(line.length()) * m_averageCharWidth / width));
-        return rows * m_lineHeight;
+        const double rows = std::max(1.0, std::ceil(double(line.length()) * averageCharWidth / width));
+        return rows * this->lineHeight;
     };
     if (node.type() == NodeType::Line)
         return lineHeight(node);
     double height = node.style().containsKey(keys::codeBlock) ? 2 * kCodeBlockPadding : 0.0;
     for (const Node *line = static_cast<const Block &>(node).first(); line; line = line->next())
         height += lineHeight(*line);
+    return height;
+}
+
+double LineHeightEstimate::document(const Document &document, double width) const
+{
+    double height = 0.0;
+    for (const Node *child = document.root().first(); child; child = child->next())
+        height += node(*child, width);
     return height;
 }
 

@@ -16,6 +16,19 @@
 
 namespace brevadine::richtext {
 
+// How tall lines are taken to be until they are laid out: as many rows of the paragraph's line
+// height as their characters fill at the width. A view that stands in for an editor not built yet
+// uses the same numbers, so that the editor, once built, takes the height its stand-in had.
+struct LineHeightEstimate
+{
+    double averageCharWidth = 8.0;
+    double lineHeight = 20.0;
+
+    [[nodiscard]] static LineHeightEstimate of(const DefaultStyles &styles);
+    [[nodiscard]] double node(const Node &node, double width) const;
+    [[nodiscard]] double document(const Document &document, double width) const;
+};
+
 class LineStack
 {
 public:
@@ -89,8 +102,7 @@ private:
     RenderEditor &m_editor;
     Shared m_shared;
     std::vector<Entry> m_entries;   // one per child of the editor, in order
-    double m_averageCharWidth = 8.0;
-    double m_lineHeight = 20.0;
+    LineHeightEstimate m_estimate;
     int m_buildCount = 0;
 };
 
