@@ -633,8 +633,8 @@ QCoro::Task<> LoadedPictureBookStudio::deleteSelectedElement()
         }
         co_return;
     };
-    QCoro::Task<bool> asked = ConfirmDeleteDialog::run(m_container, this, std::move(remove), tr("This element will be removed from the page."),
-                                                       tr("Delete page element?"));
+    QCoro::Task<bool> asked = ConfirmDeleteDialog::run(m_container, this, std::move(remove), tr("Delete page element?"),
+                                                       tr("This element will be removed from the page."));
     co_await std::move(asked);
 }
 

@@ -242,6 +242,8 @@ TEST_F(PictureStudio, TheInspectorEditsEachKindAndAColourItCannotStoreIsNoChange
 
     QTest::mouseClick(inspector->findChild<QPushButton *>(QStringLiteral("removeFromPage")), Qt::LeftButton);
     ASSERT_TRUE(spinUntil([&] { return dialog() != nullptr; }));
+    EXPECT_EQ(dialog()->findChild<QLabel *>(QStringLiteral("dialogTitle"))->text(), QStringLiteral("Delete page element?"));
+    EXPECT_EQ(dialog()->findChild<QLabel *>(QStringLiteral("confirmMessage"))->text(), QStringLiteral("This element will be removed from the page."));
     click(button(QStringLiteral("Delete")));
     ASSERT_TRUE(spinUntil([&] { return s.selectedPage()->elements->size() == 1; }));
     EXPECT_FALSE(s.selectedElement());
