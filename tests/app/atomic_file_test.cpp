@@ -8,14 +8,14 @@ namespace brevadine::app {
 namespace {
 
 struct FolderCase { const char *name; QString path; QString folder; };
-class FolderOfFile : public testing::TestWithParam<FolderCase> {};
+class FolderOfFile : public ::testing::TestWithParam<FolderCase> {};
 
 TEST_P(FolderOfFile, IsWhatStandsBeforeTheLastSlash)
 {
     EXPECT_EQ(folderOfFile(GetParam().path), GetParam().folder);
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, FolderOfFile, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Paths, FolderOfFile, ::testing::Values(
     FolderCase{"bare_name", QStringLiteral("notes.txt"), QStringLiteral(".")},
     FolderCase{"relative", QStringLiteral("cache/notes.txt"), QStringLiteral("cache")},
     FolderCase{"absolute", QStringLiteral("/var/cache/notes.txt"), QStringLiteral("/var/cache")},

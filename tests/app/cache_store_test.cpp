@@ -20,7 +20,7 @@ namespace {
 
 const protocol::Uuid kId = protocol::Uuid::parse(u"0f8fad5b-d9cb-469f-a165-70867728950e");
 
-class CacheStoreTest : public testing::Test
+class CacheStoreTest : public ::testing::Test
 {
 protected:
     QTemporaryDir m_support;
@@ -39,14 +39,14 @@ protected:
 };
 
 struct MappingCase { const char *name; QString key; QString fileName; };
-class CacheFileName : public testing::TestWithParam<MappingCase> {};
+class CacheFileName : public ::testing::TestWithParam<MappingCase> {};
 
 TEST_P(CacheFileName, MapsEveryCharacterOutsideLettersAndDigits)
 {
     EXPECT_EQ(CacheStore::fileNameFor(GetParam().key), GetParam().fileName);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, CacheFileName, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Keys, CacheFileName, ::testing::Values(
     MappingCase{"queue", "op_queue", "op_queue"},
     MappingCase{"scene_id", CK::sceneContent(kId), "scene_0f8fad5b_d9cb_469f_a165_70867728950e"},
     MappingCase{"capitals_kept", "Profile_X9", "Profile_X9"},

@@ -32,7 +32,7 @@ CacheWriter::Change titled(std::string title)
     };
 }
 
-class CacheWriterTest : public testing::Test
+class CacheWriterTest : public ::testing::Test
 {
 protected:
     QTemporaryDir m_support;

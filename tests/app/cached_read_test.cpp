@@ -19,17 +19,17 @@ using namespace std::chrono_literals;
 using protocol::Plot;
 using protocol::testing::start;
 
-const protocol::Uuid kId = protocol::Uuid::parse(u"0f8fad5b-d9cb-469f-a165-70867728950e");
+const protocol::Uuid kCachedId = protocol::Uuid::parse(u"0f8fad5b-d9cb-469f-a165-70867728950e");
 
 Plot plotNamed(const char *name)
 {
     Plot plot;
-    plot.id = kId;
+    plot.id = kCachedId;
     plot.name = QString::fromLatin1(name);
     return plot;
 }
 
-class CachedReadTest : public testing::Test
+class CachedReadTest : public ::testing::Test
 {
 protected:
     QTemporaryDir m_support;
@@ -51,12 +51,12 @@ protected:
     }
     QCoro::Task<std::optional<Plot>> readPlot(Fetch<Plot> fetch)
     {
-        return fetchWithCache<Plot>(m_store, CK::plot(kId), std::move(fetch), &Plot::fromJson, QStringLiteral("plot"),
+        return fetchWithCache<Plot>(m_store, CK::plot(kCachedId), std::move(fetch), &Plot::fromJson, QStringLiteral("plot"),
                                     [](const Plot &plot) { return plot.toJson(); }, m_clock);
     }
     QCoro::Task<std::vector<Plot>> readPlots(std::function<QCoro::Task<std::vector<Plot>>()> fetch)
     {
-        return fetchListWithCache<Plot>(m_store, CK::plots(kId), std::move(fetch), &Plot::fromJson, QStringLiteral("plots"),
+        return fetchListWithCache<Plot>(m_store, CK::plots(kCachedId), std::move(fetch), &Plot::fromJson, QStringLiteral("plots"),
                                         [](const Plot &plot) { return plot.toJson(); }, m_clock);
     }
 };
@@ -74,14 +74,14 @@ TEST_F(CachedReadTest, TwoFailuresThenSuccessPauseThenWriteThrough)
     m_clock.advance(1ms);
     ASSERT_TRUE(outcome->done);
     EXPECT_EQ(outcome->get()->name, "Heist");
-    EXPECT_EQ(Plot::fromJson(common::parseJson(m_store->get(CK::plot(kId))->toStdString())).name, "Heist");
+    EXPECT_EQ(Plot::fromJson(common::parseJson(m_store->get(CK::plot(kCachedId))->toStdString())).name, "Heist");
     EXPECT_TRUE(m_messages.lines().isEmpty());
     EXPECT_EQ(m_clock.pendingTimers(), 0u);
 }
 
 TEST_F(CachedReadTest, ThreeFailuresServeTheCachedCopyAfterOneLine)
 {
-    m_store->put(CK::plot(kId), QString::fromStdString(common::writeJson(plotNamed("Old").toJson())));
+    m_store->put(CK::plot(kCachedId), QString::fromStdString(common::writeJson(plotNamed("Old").toJson())));
     const auto outcome = start(readPlot(failing<std::optional<Plot>>(3, std::nullopt)));
     m_clock.advance(900ms);
     ASSERT_TRUE(outcome->done);
@@ -94,7 +94,7 @@ TEST_F(CachedReadTest, ThreeFailuresServeTheCachedCopyAfterOneLine)
 TEST_F(CachedReadTest, ARefusalIsTheAnswerAndTheCachedCopyStaysUnserved)
 {
     // Another author's copy on this device, say, or a book no longer shared.
-    m_store->put(CK::plot(kId), QString::fromStdString(common::writeJson(plotNamed("Not yours").toJson())));
+    m_store->put(CK::plot(kCachedId), QString::fromStdString(common::writeJson(plotNamed("Not yours").toJson())));
     const auto outcome = start(readPlot([this]() -> QCoro::Task<std::optional<Plot>> {
         ++m_calls;
         throw protocol::ServerCallForbidden();
@@ -109,7 +109,7 @@ TEST_F(CachedReadTest, ARefusalIsTheAnswerAndTheCachedCopyStaysUnserved)
 TEST_F(CachedReadTest, NothingCachedGivesNothingOrAnEmptyList)
 {
     const auto one = start(readPlot(failing<std::optional<Plot>>(3, std::nullopt)));
-    const auto text = start(fetchStringWithCache(m_store, CK::sceneContent(kId), failing<std::optional<QString>>(3, std::nullopt),
+    const auto text = start(fetchStringWithCache(m_store, CK::sceneContent(kCachedId), failing<std::optional<QString>>(3, std::nullopt),
                                                  QStringLiteral("sceneContent"), m_clock));
     const auto list = start(readPlots(failing<std::vector<Plot>>(3, {})));
     m_clock.advance(900ms);
@@ -122,20 +122,20 @@ TEST_F(CachedReadTest, NothingCachedGivesNothingOrAnEmptyList)
 
 TEST_F(CachedReadTest, ASuccessfulNothingKeepsTheOlderCopy)
 {
-    m_store->put(CK::sceneContent(kId), QStringLiteral("[{\"insert\":\"old\\n\"}]"));
-    const auto outcome = start(fetchStringWithCache(m_store, CK::sceneContent(kId), failing<std::optional<QString>>(0, std::nullopt),
+    m_store->put(CK::sceneContent(kCachedId), QStringLiteral("[{\"insert\":\"old\\n\"}]"));
+    const auto outcome = start(fetchStringWithCache(m_store, CK::sceneContent(kCachedId), failing<std::optional<QString>>(0, std::nullopt),
                                                     QStringLiteral("sceneContent"), m_clock));
     ASSERT_TRUE(outcome->done);
     EXPECT_EQ(outcome->get(), std::nullopt);
-    EXPECT_EQ(m_store->get(CK::sceneContent(kId)), "[{\"insert\":\"old\\n\"}]");
+    EXPECT_EQ(m_store->get(CK::sceneContent(kCachedId)), "[{\"insert\":\"old\\n\"}]");
 }
 
 TEST_F(CachedReadTest, AnEmptyListIsCachedAndServedAsEmpty)
 {
-    m_store->put(CK::plots(kId), QString::fromStdString(common::writeJson(common::Json::array({plotNamed("Gone").toJson()}))));
+    m_store->put(CK::plots(kCachedId), QString::fromStdString(common::writeJson(common::Json::array({plotNamed("Gone").toJson()}))));
     const auto fresh = start(readPlots(failing<std::vector<Plot>>(0, {})));
     ASSERT_TRUE(fresh->done);
-    EXPECT_EQ(m_store->get(CK::plots(kId)), "[]");
+    EXPECT_EQ(m_store->get(CK::plots(kCachedId)), "[]");
     const auto fallback = start(readPlots(failing<std::vector<Plot>>(3, {})));
     m_clock.advance(900ms);
     ASSERT_TRUE(fallback->done);
@@ -144,7 +144,7 @@ TEST_F(CachedReadTest, AnEmptyListIsCachedAndServedAsEmpty)
 
 TEST_F(CachedReadTest, AnUndecodableCachedCopyReachesTheCaller)
 {
-    m_store->put(CK::plot(kId), QStringLiteral("{not json"));
+    m_store->put(CK::plot(kCachedId), QStringLiteral("{not json"));
     const auto outcome = start(readPlot(failing<std::optional<Plot>>(3, std::nullopt)));
     m_clock.advance(900ms);
     ASSERT_TRUE(outcome->done);

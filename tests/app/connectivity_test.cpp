@@ -9,14 +9,14 @@ namespace brevadine::app {
 namespace {
 
 struct KindsCase { const char *name; QStringList kinds; bool online; };
-class OnlineFlag : public testing::TestWithParam<KindsCase> {};
+class OnlineFlag : public ::testing::TestWithParam<KindsCase> {};
 
 TEST_P(OnlineFlag, IsOffOnlyForExactlyNone)
 {
     EXPECT_EQ(isOnlineFor(GetParam().kinds), GetParam().online);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, OnlineFlag, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Kinds, OnlineFlag, ::testing::Values(
     KindsCase{"none", {"none"}, false},
     KindsCase{"empty", {}, true},
     KindsCase{"wifi", {"wifi"}, true},
@@ -64,7 +64,7 @@ private:
     Listener m_listener;
 };
 
-class ConnectivityTest : public testing::Test
+class ConnectivityTest : public ::testing::Test
 {
 protected:
     ConnectivityTest() { m_container.overrideWithValue(connectivitySourceProvider, m_source); }

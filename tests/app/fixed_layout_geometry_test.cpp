@@ -21,7 +21,7 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
 struct ClampCase { const char *name; NormalizedRect input; NormalizedRect expected; };
-class RectClamp : public testing::TestWithParam<ClampCase> {};
+class RectClamp : public ::testing::TestWithParam<ClampCase> {};
 TEST_P(RectClamp, StaysInsideTheUnitSquare)
 {
     const NormalizedRect r = GetParam().input.clamp();
@@ -30,7 +30,7 @@ TEST_P(RectClamp, StaysInsideTheUnitSquare)
     EXPECT_DOUBLE_EQ(r.width(), GetParam().expected.width());
     EXPECT_DOUBLE_EQ(r.height(), GetParam().expected.height());
 }
-INSTANTIATE_TEST_SUITE_P(Cases, RectClamp, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Cases, RectClamp, ::testing::Values(
     ClampCase{"inside_unchanged", {0.1, 0.2, 0.3, 0.4}, {0.1, 0.2, 0.3, 0.4}},
     ClampCase{"nan_width", {0.1, 0.1, kNaN, 0.5}, {0.1, 0.1, 0.01, 0.5}},
     ClampCase{"infinite_height", {0.1, 0.1, 0.5, kInf}, {0.1, 0.1, 0.5, 0.01}},
@@ -149,14 +149,14 @@ QStringList ids(const QList<ReadingOrderItem> &items)
 }
 
 struct OrderCase { const char *name; QList<ReadingOrderItem> items; ReadingDirection direction; QStringList expected; };
-class ReadingOrder : public testing::TestWithParam<OrderCase> {};
+class ReadingOrder : public ::testing::TestWithParam<OrderCase> {};
 TEST_P(ReadingOrder, RowsTopToBottomThenAlongTheDirection)
 {
     const QList<ReadingOrderItem> input = GetParam().items;
     EXPECT_EQ(ids(sortReadingOrder(input, GetParam().direction)), GetParam().expected);
     EXPECT_EQ(input, GetParam().items);
 }
-INSTANTIATE_TEST_SUITE_P(Cases, ReadingOrder, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Cases, ReadingOrder, ::testing::Values(
     OrderCase{"within_tolerance_same_row", {{"b", 0.6, 0.10}, {"a", 0.1, 0.12}}, ReadingDirection::leftToRight, {"a", "b"}},
     OrderCase{"beyond_tolerance_higher_first", {{"b", 0.6, 0.100}, {"a", 0.1, 0.121}}, ReadingDirection::leftToRight, {"b", "a"}},
     OrderCase{"right_to_left_row", {{"a", 0.1, 0.1}, {"b", 0.6, 0.1}, {"c", 0.3, 0.5}}, ReadingDirection::rightToLeft, {"b", "a", "c"}},

@@ -26,7 +26,7 @@ using namespace std::chrono_literals;
 using protocol::ProjectEntityUpdate;
 using protocol::Uuid;
 
-struct Editor final : WorkspaceDirtyAware
+struct ReloadEditor final : WorkspaceDirtyAware
 {
     bool dirty = false;
     bool hasUnsavedChanges() const override { return dirty; }
@@ -87,7 +87,7 @@ protected:
     LiveReloadNotifier &live() { return liveReloadProvider.notifier(container); }
     WorkspaceTabRegistry &workspace() { return *container.read(workspaceTabRegistryProvider); }
     int reloads(const QString &tabId) { return container.read(tabReloadNonceProvider).value(tabId, 0); }
-    void open(const QString &tabId, Editor *editor = nullptr)
+    void open(const QString &tabId, ReloadEditor *editor = nullptr)
     {
         workspace().openTab(tabId);
         workspace().registerDirtyAware(tabId, editor);
@@ -132,7 +132,7 @@ TEST_F(LiveReload, FollowsTheCurrentProject)
 
 TEST_F(LiveReload, ASceneOpenInItsTabAndItsChaptersGivesTwoDecisionsAfterItsTextArrived)
 {
-    Editor chapterEditor;
+    ReloadEditor chapterEditor;
     chapterEditor.dirty = true;
     open(tab("scene", tree.sceneA));
     open(tab("chapter", tree.chapterId), &chapterEditor);
@@ -207,7 +207,7 @@ TEST_F(LiveReload, APlotTabReloadsOnlyOnceItsOutlineWasFetchedAnew)
 
 TEST_F(LiveReload, ASiblingReloadLeavesTheSavingTabAloneAndTellsOfAChapterWithEdits)
 {
-    Editor chapterEditor;
+    ReloadEditor chapterEditor;
     open(tab("scene", tree.sceneA));
     open(tab("chapter", tree.chapterId), &chapterEditor);
     const auto first = protocol::testing::start(live().reloadSiblingScene(tree.sceneA, tab("scene", tree.sceneA)));
@@ -242,7 +242,7 @@ protected:
     }
     LiveReloadNotifier &live() { return liveReloadProvider.notifier(container); }
     int reloads(const QString &tabId) { return container.read(tabReloadNonceProvider).value(tabId, 0); }
-    void open(const QString &tabId, Editor *editor = nullptr)
+    void open(const QString &tabId, ReloadEditor *editor = nullptr)
     {
         container.read(workspaceTabRegistryProvider)->openTab(tabId);
         container.read(workspaceTabRegistryProvider)->registerDirtyAware(tabId, editor);
@@ -269,7 +269,7 @@ private:
 
 TEST_P(CatchUp, AfterADroppedStreamOnlyATabWhoseDataChangedIsTold)
 {
-    Editor edited;
+    ReloadEditor edited;
     edited.dirty = true;
     open(tab("scene", tree.sceneA));
     open(tab("scene", tree.sceneB), &edited);

@@ -25,7 +25,7 @@ OperationEntry entry(const char *id, OpType type, Json payload = Json::object())
 
 Json ofId(const char *id) { return Json{{"id", id}}; }
 
-class OperationQueueTest : public testing::Test
+class OperationQueueTest : public ::testing::Test
 {
 protected:
     QTemporaryDir m_support;
@@ -104,7 +104,7 @@ TEST(TimelineEventSceneIds, OwnSceneFirstThenLinksWithoutRepeats)
 }
 
 struct CompactionCase { const char *name; std::vector<OperationEntry> in; std::vector<QString> keptIds; };
-class Compaction : public testing::TestWithParam<CompactionCase> {};
+class Compaction : public ::testing::TestWithParam<CompactionCase> {};
 
 TEST_P(Compaction, KeepsTheLastOfEachEntityInPlace)
 {
@@ -114,7 +114,7 @@ TEST_P(Compaction, KeepsTheLastOfEachEntityInPlace)
     EXPECT_EQ(kept, GetParam().keptIds);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tables, Compaction, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Tables, Compaction, ::testing::Values(
     CompactionCase{"notes_around_a_rename",
         {entry("n1", OpType::updateNote, ofId("n")), entry("n2", OpType::updateNote, ofId("n")),
          entry("r", OpType::renameScene, ofId("s")), entry("n3", OpType::updateNote, ofId("n"))},
@@ -212,7 +212,7 @@ TEST_F(OperationQueueTest, TwoUnreadableFilesInOneTickAreBothKept)
 }
 
 struct UnreadableCase { const char *name; QString text; };
-class UnreadableQueue : public OperationQueueTest, public testing::WithParamInterface<UnreadableCase> {};
+class UnreadableQueue : public OperationQueueTest, public ::testing::WithParamInterface<UnreadableCase> {};
 
 TEST_P(UnreadableQueue, IsSetAsideAndTheAuthorToldNotOverwritten)
 {
@@ -233,7 +233,7 @@ TEST_P(UnreadableQueue, IsSetAsideAndTheAuthorToldNotOverwritten)
     EXPECT_TRUE(kept.exists());
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, UnreadableQueue, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Files, UnreadableQueue, ::testing::Values(
     UnreadableCase{"not_json", "[{\"id\":"},
     UnreadableCase{"not_a_list", "{}"},
     UnreadableCase{"unknown_kind", R"([{"id":"1","type":"renameScene","payload":{},"createdAt":1},)"

@@ -24,7 +24,7 @@ using namespace protocol;
 using protocol::testing::Answer;
 using protocol::testing::finish;
 
-const Uuid kId = Uuid::parse(u"0f0e0d0c-0b0a-4908-8706-050403020100");
+const Uuid kReplayId = Uuid::parse(u"0f0e0d0c-0b0a-4908-8706-050403020100");
 const Uuid kOther = Uuid::parse(u"1f1e1d1c-1b1a-4918-8716-151413121110");
 
 std::string text(const Uuid &id) { return id.toString().toStdString(); }
@@ -89,56 +89,56 @@ Json withoutId(R record)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, OperationKinds, ::testing::Values(
-    KindCase{"reorderScene", OpType::reorderScene, [] { return Json{{"sceneId", text(kId)}, {"moveUp", true}}; },
+    KindCase{"reorderScene", OpType::reorderScene, [] { return Json{{"sceneId", text(kReplayId)}, {"moveUp", true}}; },
              QStringLiteral("/projects"), "reorderScene", [] { return QByteArray("[]"); }, {"sceneId", "moveUp"}},
     KindCase{"renamePart_without_subtitle", OpType::renamePart,
-             [] { return Json{{"id", text(kId)}, {"title", "Part"}, {"subtitle", nullptr}}; },
+             [] { return Json{{"id", text(kReplayId)}, {"title", "Part"}, {"subtitle", nullptr}}; },
              QStringLiteral("/bookPart"), "renamePart", [] { return answerOf(BookPart{}); }, {"partId", "title"}},
     KindCase{"assignChapterToPart_out_of_any", OpType::assignChapterToPart,
-             [] { return Json{{"chapterId", text(kId)}, {"partId", nullptr}}; },
+             [] { return Json{{"chapterId", text(kReplayId)}, {"partId", nullptr}}; },
              QStringLiteral("/bookPart"), "assignChapterToPart", [] { return answerOf(Chapter{}); }, {"chapterId"}},
-    KindCase{"reorderParts", OpType::reorderParts, [] { return Json{{"orderedIds", Json::array({text(kId), text(kOther)})}}; },
+    KindCase{"reorderParts", OpType::reorderParts, [] { return Json{{"orderedIds", Json::array({text(kReplayId), text(kOther)})}}; },
              QStringLiteral("/bookPart"), "reorderParts", [] { return QByteArray("null"); }, {"orderedPartIds"}},
     KindCase{"createWorldNode", OpType::createWorldNode,
-             [] { return Json{{"tempId", text(kId)}, {"nodeJson", common::writeJson(withoutId(WorldNode{}))}}; },
+             [] { return Json{{"tempId", text(kReplayId)}, {"nodeJson", common::writeJson(withoutId(WorldNode{}))}}; },
              QStringLiteral("/world"), "createNode", [] { return answerOf(WorldNode{}); }, {"node"}, true},
     KindCase{"moveWorldNode", OpType::moveWorldNode,
-             [] { return Json{{"id", text(kId)}, {"newParentId", nullptr}, {"newSortOrder", 3}}; },
+             [] { return Json{{"id", text(kReplayId)}, {"newParentId", nullptr}, {"newSortOrder", 3}}; },
              QStringLiteral("/world"), "moveNode", [] { return QByteArray("true"); }, {"nodeId", "newSortOrder"}},
-    KindCase{"updateMindMap", OpType::updateMindMap, [] { return Json{{"id", text(kId)}, {"mindMapJson", recordText(MindMap{})}}; },
+    KindCase{"updateMindMap", OpType::updateMindMap, [] { return Json{{"id", text(kReplayId)}, {"mindMapJson", recordText(MindMap{})}}; },
              QStringLiteral("/mindMap"), "updateMindMap", [] { return answerOf(MindMap{}); }, {"mindMap"}},
     KindCase{"createResearchBoard", OpType::createResearchBoard,
-             [] { return Json{{"tempId", text(kId)}, {"boardJson", recordText(ResearchBoard{})}}; },
+             [] { return Json{{"tempId", text(kReplayId)}, {"boardJson", recordText(ResearchBoard{})}}; },
              QStringLiteral("/researchBoard"), "createResearchBoard", [] { return answerOf(ResearchBoard{}); }, {"researchBoard"}, true},
-    KindCase{"deleteResearchBoard", OpType::deleteResearchBoard, [] { return Json{{"id", text(kId)}}; },
+    KindCase{"deleteResearchBoard", OpType::deleteResearchBoard, [] { return Json{{"id", text(kReplayId)}}; },
              QStringLiteral("/researchBoard"), "deleteResearchBoard", [] { return QByteArray("true"); }, {"researchBoardId"}},
     KindCase{"createPlot", OpType::createPlot,
-             [] { return Json{{"tempId", text(kId)}, {"requestJson", recordText(NewPlotRequest{.projectId = kOther, .name = "P"})}}; },
+             [] { return Json{{"tempId", text(kReplayId)}, {"requestJson", recordText(NewPlotRequest{.projectId = kOther, .name = "P"})}}; },
              QStringLiteral("/plot"), "createPlotFromRequest", [] { return answerOf(Plot{}); }, {"request"}, true},
-    KindCase{"archivePlot", OpType::archivePlot, [] { return Json{{"id", text(kId)}}; },
+    KindCase{"archivePlot", OpType::archivePlot, [] { return Json{{"id", text(kReplayId)}}; },
              QStringLiteral("/plot"), "archivePlot", [] { return answerOf(Plot{}); }, {"plotId"}},
     KindCase{"createPlotScene", OpType::createPlotScene,
-             [] { return Json{{"tempId", text(kId)}, {"requestJson", recordText(NewPlotSceneRequest{.plotChapterId = kOther, .title = "S"})}}; },
+             [] { return Json{{"tempId", text(kReplayId)}, {"requestJson", recordText(NewPlotSceneRequest{.plotChapterId = kOther, .title = "S"})}}; },
              QStringLiteral("/plot"), "createPlotSceneFromRequest", [] { return answerOf(PlotScene{}); }, {"request"}, true},
     KindCase{"assignPlotChapterToPart", OpType::assignPlotChapterToPart,
-             [] { return Json{{"chapterId", text(kId)}, {"partId", text(kOther)}}; },
+             [] { return Json{{"chapterId", text(kReplayId)}, {"partId", text(kOther)}}; },
              QStringLiteral("/plot"), "assignChapterToPart", [] { return answerOf(PlotChapter{}); }, {"chapterId", "partId"}},
     KindCase{"updateTimelineEvent", OpType::updateTimelineEvent,
-             [] { return Json{{"eventJson", recordText(TimelineEvent{})}, {"sceneIds", Json::array({text(kId)})}, {"worldNodeIds", Json::array()}}; },
+             [] { return Json{{"eventJson", recordText(TimelineEvent{})}, {"sceneIds", Json::array({text(kReplayId)})}, {"worldNodeIds", Json::array()}}; },
              QStringLiteral("/timeline"), "updateTimelineEvent", [] { return answerOf(TimelineEvent{}); }, {"event", "sceneIds", "worldNodeIds"}},
     KindCase{"createTimelineEvent_gets_a_fresh_id", OpType::createTimelineEvent,
-             [] { return Json{{"tempId", text(kId)}, {"eventJson", recordText(TimelineEvent{.id = kId})}, {"sceneIds", Json::array()}, {"worldNodeIds", Json::array()}}; },
+             [] { return Json{{"tempId", text(kReplayId)}, {"eventJson", recordText(TimelineEvent{.id = kReplayId})}, {"sceneIds", Json::array()}, {"worldNodeIds", Json::array()}}; },
              QStringLiteral("/timeline"), "createTimelineEvent", [] { return answerOf(TimelineEvent{}); }, {"event"}, true},
-    KindCase{"createTimelineLane_maps_nothing", OpType::createTimelineLane, [] { return Json{{"laneJson", recordText(TimelineLane{.id = kId})}}; },
-             QStringLiteral("/timeline"), "createTimelineLane", [] { return answerOf(TimelineLane{.id = kId}); }, {"lane"}},
-    KindCase{"createNote", OpType::createNote, [] { return Json{{"tempId", text(kId)}, {"noteJson", recordText(Note{})}}; },
+    KindCase{"createTimelineLane_maps_nothing", OpType::createTimelineLane, [] { return Json{{"laneJson", recordText(TimelineLane{.id = kReplayId})}}; },
+             QStringLiteral("/timeline"), "createTimelineLane", [] { return answerOf(TimelineLane{.id = kReplayId}); }, {"lane"}},
+    KindCase{"createNote", OpType::createNote, [] { return Json{{"tempId", text(kReplayId)}, {"noteJson", recordText(Note{})}}; },
              QStringLiteral("/note"), "createNote", [] { return answerOf(Note{}); }, {"note"}, true},
-    KindCase{"deletePlanningFolder", OpType::deletePlanningFolder, [] { return Json{{"id", text(kId)}}; },
+    KindCase{"deletePlanningFolder", OpType::deletePlanningFolder, [] { return Json{{"id", text(kReplayId)}}; },
              QStringLiteral("/planningFolder"), "deleteFolder", [] { return QByteArray("true"); }, {"folderId"}},
     KindCase{"createTask", OpType::createTask,
-             [] { return Json{{"tempId", text(kId)}, {"profileId", text(kOther)}, {"taskJson", recordText(protocol::Task{})}}; },
+             [] { return Json{{"tempId", text(kReplayId)}, {"profileId", text(kOther)}, {"taskJson", recordText(protocol::Task{})}}; },
              QStringLiteral("/task"), "createTask", [] { return answerOf(protocol::Task{}); }, {"task", "authorProfileId"}, true},
-    KindCase{"updateTask", OpType::updateTask, [] { return Json{{"id", text(kId)}, {"profileId", text(kOther)}, {"taskJson", recordText(protocol::Task{})}}; },
+    KindCase{"updateTask", OpType::updateTask, [] { return Json{{"id", text(kReplayId)}, {"profileId", text(kOther)}, {"taskJson", recordText(protocol::Task{})}}; },
              QStringLiteral("/task"), "updateTask", [] { return answerOf(protocol::Task{}); }, {"task"}}),
     [](const auto &info) { return std::string(info.param.name); });
 
@@ -146,14 +146,14 @@ class ReplayCalls : public OperationKinds {};
 
 TEST_F(ReplayCalls, AQueuedTimelineCreatesItsLanesThenItsEventsUnderTheNewId)
 {
-    Timeline timeline{.id = kId, .name = QStringLiteral("Ages")};
-    timeline.lanes = RecordList<TimelineLane>{TimelineLane{.timelineId = kId, .name = QStringLiteral("Lane")}};
-    timeline.events = RecordList<TimelineEvent>{TimelineEvent{.timelineId = kId, .title = QStringLiteral("One")},
-                                                TimelineEvent{.timelineId = kId, .title = QStringLiteral("Two")}};
+    Timeline timeline{.id = kReplayId, .name = QStringLiteral("Ages")};
+    timeline.lanes = RecordList<TimelineLane>{TimelineLane{.timelineId = kReplayId, .name = QStringLiteral("Lane")}};
+    timeline.events = RecordList<TimelineEvent>{TimelineEvent{.timelineId = kReplayId, .title = QStringLiteral("One")},
+                                                TimelineEvent{.timelineId = kReplayId, .title = QStringLiteral("Two")}};
     const Timeline created{.id = kOther, .name = QStringLiteral("Ages")};
     m_server.script(QStringLiteral("/timeline"), std::deque<Answer>{Answer{200, answerOf(created)}, Answer{200, answerOf(TimelineLane{})},
                                                                     Answer{200, answerOf(TimelineEvent{})}});
-    const Json payload{{"tempId", text(kId)}, {"timelineJson", recordText(timeline)}};
+    const Json payload{{"tempId", text(kReplayId)}, {"timelineJson", recordText(timeline)}};
 
     EXPECT_EQ(finish(replayOperation(m_container, OperationEntry{QStringLiteral("1_t"), OpType::createTimeline, payload, 0})),
               kOther.toString());
@@ -171,10 +171,10 @@ TEST_F(ReplayCalls, AQueuedTimelineCreatesItsLanesThenItsEventsUnderTheNewId)
 
 TEST_F(ReplayCalls, AScreenplaySaveSendsTheRevisionItStartedFrom)
 {
-    const ScreenplayDocument saved{.id = kId};
+    const ScreenplayDocument saved{.id = kReplayId};
     m_server.script(QStringLiteral("/screenplay"), Answer{200, answerOf(saved)});
-    const Json payload{{"documentId", text(kId)},
-                       {"blocksJson", common::writeJson(Json::array({ScreenplayBlock{.documentId = kId, .text = QStringLiteral("INT.")}.toJson()}))},
+    const Json payload{{"documentId", text(kReplayId)},
+                       {"blocksJson", common::writeJson(Json::array({ScreenplayBlock{.documentId = kReplayId, .text = QStringLiteral("INT.")}.toJson()}))},
                        {"now", "2026-03-01T10:00:00.000Z"},
                        {"expectedRevisionToken", "rev-7"}};
     finish(replayOperation(m_container, OperationEntry{QStringLiteral("1_s"), OpType::saveScreenplayBlocks, payload, 0}));
@@ -186,13 +186,13 @@ TEST_F(ReplayCalls, AScreenplaySaveSendsTheRevisionItStartedFrom)
 
 TEST_F(ReplayCalls, TheScreenplayIsReadFromTheServerOnlineAndFromTheCacheOffline)
 {
-    ScreenplayDocument cached{.id = kId, .title = QStringLiteral("Old")};
-    m_store->put(CK::screenplayDocument(kId), QString::fromStdString(recordText(cached)));
-    m_server.script(QStringLiteral("/screenplay"), Answer{200, answerOf(ScreenplayDocument{.id = kId, .title = QStringLiteral("New")})});
-    const auto &document = screenplayDocumentProvider(std::optional<Uuid>(kId));
+    ScreenplayDocument cached{.id = kReplayId, .title = QStringLiteral("Old")};
+    m_store->put(CK::screenplayDocument(kReplayId), QString::fromStdString(recordText(cached)));
+    m_server.script(QStringLiteral("/screenplay"), Answer{200, answerOf(ScreenplayDocument{.id = kReplayId, .title = QStringLiteral("New")})});
+    const auto &document = screenplayDocumentProvider(std::optional<Uuid>(kReplayId));
 
     EXPECT_EQ(finish(futureOf(m_container, document))->title, QStringLiteral("New"));   // online: the server's, not the cached one
-    EXPECT_EQ(ScreenplayDocument::fromJson(common::parseJson(m_store->get(CK::screenplayDocument(kId))->toStdString())).title,
+    EXPECT_EQ(ScreenplayDocument::fromJson(common::parseJson(m_store->get(CK::screenplayDocument(kReplayId))->toStdString())).title,
               QStringLiteral("New"));
 
     m_server.script(QStringLiteral("/screenplay"), Answer{500, "{}"});

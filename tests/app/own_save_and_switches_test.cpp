@@ -16,7 +16,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class OwnSaveRecord : public testing::Test
+class OwnSaveRecord : public ::testing::Test
 {
 protected:
     OwnSaveRecord() { m_container.overrideWithValue(clockProvider, static_cast<protocol::Clock *>(&m_clock)); }
@@ -92,7 +92,7 @@ public:
     std::vector<std::coroutine_handle<>> m_waiting;
 };
 
-class CanvasSwitches : public testing::Test
+class CanvasSwitches : public ::testing::Test
 {
 protected:
     CanvasSwitches() { m_container.overrideWithValue(preferenceStoreProvider, std::shared_ptr<PreferenceStore>(m_prefs)); }

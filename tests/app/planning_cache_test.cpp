@@ -206,21 +206,21 @@ TEST(TimelineRelationshipLinks, ReplaceEveryLinkAndFreshIdsDropThem)
 
 // ---- the normal form of timelines
 
-const Timestamp kMay = Timestamp::parse(u"2020-05-01T10:00:00Z");
+const Timestamp kMay2020 = Timestamp::parse(u"2020-05-01T10:00:00Z");
 const Timestamp kJune = Timestamp::parse(u"2020-06-01T10:00:00Z");
 
 TEST(TimelineNormalForm, KeepsTheBoundsOfItsModeOnly)
 {
-    Timeline legacy{.name = QStringLiteral("T"), .startValue = 1.0, .startDate = kMay, .endDate = kJune};
+    Timeline legacy{.name = QStringLiteral("T"), .startValue = 1.0, .startDate = kMay2020, .endDate = kJune};
     const Timeline normal = normalizeTimelineForStudio(legacy);
-    EXPECT_EQ(normal.startTimestamp, kMay);
+    EXPECT_EQ(normal.startTimestamp, kMay2020);
     EXPECT_EQ(normal.endTimestamp, kJune);
     EXPECT_FALSE(normal.startDate || normal.endDate || normal.startValue);
     EXPECT_TRUE(normal.events && normal.events->empty());
     EXPECT_FALSE(normal.lanes);
 
-    Timeline numeric{.name = QStringLiteral("N"), .coordinateMode = TimelineCoordinateMode::numeric, .startTimestamp = kMay,
-                     .startValue = 3.0, .endValue = 9.0, .startDate = kMay};
+    Timeline numeric{.name = QStringLiteral("N"), .coordinateMode = TimelineCoordinateMode::numeric, .startTimestamp = kMay2020,
+                     .startValue = 3.0, .endValue = 9.0, .startDate = kMay2020};
     const Timeline normalNumeric = normalizeTimelineForStudio(numeric);
     EXPECT_FALSE(normalNumeric.startTimestamp || normalNumeric.startDate);
     EXPECT_EQ(normalNumeric.startValue, 3.0);
@@ -232,17 +232,17 @@ TEST(TimelineNormalForm, LegacyEventsBecomePointsWithOneSceneLinkOnce)
     const Uuid scene = Uuid::random();
     Timeline timeline{.name = QStringLiteral("T")};
     timeline.events = RecordList<TimelineEvent>{
-        TimelineEvent{.title = QStringLiteral("dated"), .date = kMay, .sceneId = scene},
-        TimelineEvent{.title = QStringLiteral("leftover"), .startTimestamp = kMay, .endTimestamp = kJune, .date = kJune}};
+        TimelineEvent{.title = QStringLiteral("dated"), .date = kMay2020, .sceneId = scene},
+        TimelineEvent{.title = QStringLiteral("leftover"), .startTimestamp = kMay2020, .endTimestamp = kJune, .date = kJune}};
     const Timeline once = normalizeTimelineForStudio(timeline);
     const TimelineEvent &dated = once.events->at(0);
-    EXPECT_EQ(dated.startTimestamp, kMay);
+    EXPECT_EQ(dated.startTimestamp, kMay2020);
     EXPECT_FALSE(dated.endTimestamp || dated.date || dated.sceneId);
     ASSERT_EQ(dated.sceneLinks->size(), 1u);
     EXPECT_EQ(dated.sceneLinks->front().sceneId, scene);
     EXPECT_EQ(dated.sceneLinks->front().eventId, dated.id);
     const TimelineEvent &leftover = once.events->at(1);
-    EXPECT_EQ(leftover.startTimestamp, kMay);
+    EXPECT_EQ(leftover.startTimestamp, kMay2020);
     EXPECT_FALSE(leftover.endTimestamp);
 
     const Timeline twice = normalizeTimelineForStudio(once);

@@ -20,7 +20,7 @@ namespace {
 using namespace protocol;
 using protocol::testing::finish;
 
-const QString kId = QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950e");
+const QString kProfileId = QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950e");
 
 struct UriCase
 {
@@ -39,13 +39,13 @@ TEST_P(ConsentAddress, YieldsARequestOnlyForOneUuid)
 }
 
 INSTANTIATE_TEST_SUITE_P(Addresses, ConsentAddress, ::testing::Values(
-    UriCase{"plain", QStringLiteral("brevadine://app?connector_oauth_request=") + kId, kId},
-    UriCase{"upper_case", QStringLiteral("https://studio.example/?connector_oauth_request=") + kId.toUpper(), kId},
+    UriCase{"plain", QStringLiteral("brevadine://app?connector_oauth_request=") + kProfileId, kProfileId},
+    UriCase{"upper_case", QStringLiteral("https://studio.example/?connector_oauth_request=") + kProfileId.toUpper(), kProfileId},
     UriCase{"none", QStringLiteral("brevadine://app"), std::nullopt},
-    UriCase{"twice", QStringLiteral("brevadine://app?connector_oauth_request=%1&connector_oauth_request=%1").arg(kId), std::nullopt},
+    UriCase{"twice", QStringLiteral("brevadine://app?connector_oauth_request=%1&connector_oauth_request=%1").arg(kProfileId), std::nullopt},
     UriCase{"empty", QStringLiteral("brevadine://app?connector_oauth_request="), std::nullopt},
     UriCase{"not_a_uuid", QStringLiteral("brevadine://app?connector_oauth_request=1234"), std::nullopt},
-    UriCase{"braced", QStringLiteral("brevadine://app?connector_oauth_request={%1}").arg(kId), std::nullopt}),
+    UriCase{"braced", QStringLiteral("brevadine://app?connector_oauth_request={%1}").arg(kProfileId), std::nullopt}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ConsentScopes, KnownScopesReadAsSentencesAndOnlyDeletionCountsAsDestructive)

@@ -63,7 +63,7 @@ Project treeOf(const Uuid &authorId)
     return project;
 }
 
-class ProjectStateTest : public testing::Test
+class ProjectStateTest : public ::testing::Test
 {
 protected:
     explicit ProjectStateTest(const QString &serverUrl = QStringLiteral("http://127.0.0.1:1/"))

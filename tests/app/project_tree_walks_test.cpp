@@ -21,7 +21,7 @@ struct WalkCase
     const char *expected;
 };
 
-class TreeWalk : public testing::TestWithParam<WalkCase> {};
+class TreeWalk : public ::testing::TestWithParam<WalkCase> {};
 
 TEST_P(TreeWalk, ChangesExactlyWhatItNames)
 {
@@ -30,7 +30,7 @@ TEST_P(TreeWalk, ChangesExactlyWhatItNames)
     EXPECT_EQ(common::writeJson(tree), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Walks, TreeWalk, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Walks, TreeWalk, ::testing::Values(
     WalkCase{"insert_reaches_the_first_parent_only",
              [](Json &tree) { EXPECT_TRUE(insertIntoTree(tree, "ch1", "scenes", Json{{"id", "n"}})); },
              R"({"id":"p","books":[{"id":"b","drafts":[{"id":"d","parts":[{"id":"a","sortOrder":5},{"id":"b2","sortOrder":6},)"

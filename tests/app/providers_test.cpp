@@ -210,7 +210,7 @@ TEST(StreamProvider, EmitsUntilDisposedAndAFailureKeepsTheLastValue)
     EXPECT_FALSE(container.read(stream).hasData());
 }
 
-class Counter : public Notifier<int>
+class CountingNotifier : public Notifier<int>
 {
 public:
     int build() override { return 0; }
@@ -219,7 +219,7 @@ public:
 
 TEST(NotifierProvider, OperationsPublishNewStates)
 {
-    const NotifierProvider<Counter> counter("counter");
+    const NotifierProvider<CountingNotifier> counter("counter");
     ProviderContainer container;
     int heard = 0;
     const Subscription subscription = container.listen(counter, [&](const int *, const int &) { ++heard; });

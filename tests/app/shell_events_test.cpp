@@ -22,7 +22,7 @@ struct TextCase
     QString second;   // null: none
     EventComponent component;
 };
-class ShellEventText : public testing::TestWithParam<TextCase> {};
+class ShellEventText : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(ShellEventText, GivesTheActivityLineTheSecondLineAndTheComponent)
 {
@@ -33,7 +33,7 @@ TEST_P(ShellEventText, GivesTheActivityLineTheSecondLineAndTheComponent)
     EXPECT_EQ(event->component(), GetParam().component);
 }
 
-INSTANTIATE_TEST_SUITE_P(Events, ShellEventText, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Events, ShellEventText, ::testing::Values(
     TextCase{"post", [] { return std::make_shared<DiscussionPostCreatedEvent>(QStringLiteral("Pacing")); },
              QStringLiteral("Submitted discussion post \"Pacing\" for review"), QString(), EventComponent::collaboration},
     TextCase{"comment", [] { return std::make_shared<DiscussionCommentCreatedEvent>(QStringLiteral("Pacing")); },

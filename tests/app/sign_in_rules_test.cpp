@@ -19,7 +19,7 @@ std::vector<bool> rulesMet(const QString &password)
 }
 
 struct PasswordCase { const char *name; QString password; std::vector<bool> met; bool valid; };
-class PasswordRules : public testing::TestWithParam<PasswordCase> {};
+class PasswordRules : public ::testing::TestWithParam<PasswordCase> {};
 
 TEST_P(PasswordRules, MarksEachRuleAndAcceptsOnlyWhenAllAreMet)
 {
@@ -27,7 +27,7 @@ TEST_P(PasswordRules, MarksEachRuleAndAcceptsOnlyWhenAllAreMet)
     EXPECT_EQ(meetsPasswordRules(GetParam().password), GetParam().valid);
 }
 
-INSTANTIATE_TEST_SUITE_P(Passwords, PasswordRules, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Passwords, PasswordRules, ::testing::Values(
     PasswordCase{"twelve_without_a_special", QStringLiteral("WinterBook12"), {true, true, true, true, false}, false},
     PasswordCase{"twelve_with_a_special", QStringLiteral("WinterBook2!"), {true, true, true, true, true}, true},
     PasswordCase{"eleven", QStringLiteral("WinterBok2!"), {false, true, true, true, true}, false},
@@ -49,7 +49,7 @@ TEST(EmailField, ShowsTheErrorOfAMalformedAddressOrAnAlias)
 }
 
 struct FailureCase { const char *name; SignInStep step; int status; const char *expected; };
-class SignInFailure : public testing::TestWithParam<FailureCase> {};
+class SignInFailure : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(SignInFailure, IsToldInTheAuthorsWords)
 {
@@ -57,7 +57,7 @@ TEST_P(SignInFailure, IsToldInTheAuthorsWords)
     EXPECT_EQ(signInErrorText(GetParam().step, error), QString::fromUtf8(GetParam().expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, SignInFailure, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Steps, SignInFailure, ::testing::Values(
     FailureCase{"wrong_password", SignInStep::Login, 401, "Invalid email or password. Please check your credentials and try again."},
     FailureCase{"too_many_logins", SignInStep::Login, 429, "Too many failed login attempts. Please try again later."},
     FailureCase{"blocked", SignInStep::Login, 403, "An error occurred during login. Please try again."},

@@ -21,7 +21,7 @@ struct TextCase
     QString sub;
     EventComponent component;
 };
-class EventTexts : public testing::TestWithParam<TextCase> {};
+class EventTexts : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(EventTexts, ReadAsTheActivityLogShowsThem)
 {
@@ -66,7 +66,7 @@ protocol::FrontMatterPage untitledDedication()
     return page;
 }
 
-INSTANTIATE_TEST_SUITE_P(Events, EventTexts, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Events, EventTexts, ::testing::Values(
     TextCase{"book_created", make<BookCreatedEvent>(bookInProject()), "Created book \"Dawn\"", "in Saga", EventComponent::book},
     TextCase{"book_without_project", make<BookEditedEvent>(protocol::Book{}), "Edited book \"\"", "", EventComponent::book},
     TextCase{"book_deleted", make<BookDeletedEvent>(QStringLiteral("Dawn"), QStringLiteral("Saga")), "Deleted book \"Dawn\"", "in Saga", EventComponent::book},
@@ -93,7 +93,7 @@ struct QuestCase
     std::function<std::shared_ptr<const AppEvent>()> make;
     std::optional<protocol::QuestGoalType> goal;
 };
-class EventQuests : public testing::TestWithParam<QuestCase> {};
+class EventQuests : public ::testing::TestWithParam<QuestCase> {};
 
 TEST_P(EventQuests, CountOnceTowardsTheirGoal)
 {
@@ -105,7 +105,7 @@ TEST_P(EventQuests, CountOnceTowardsTheirGoal)
 }
 
 using protocol::QuestGoalType;
-INSTANTIATE_TEST_SUITE_P(Events, EventQuests, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Events, EventQuests, ::testing::Values(
     QuestCase{"plot", make<PlotCreatedEvent>(protocol::Plot{}), QuestGoalType::plotsCreated},
     QuestCase{"timeline", make<TimelineCreatedEvent>(protocol::Timeline{}), QuestGoalType::timelinesCreated},
     QuestCase{"comment", make<SceneCommentCreatedEvent>(), QuestGoalType::commentsCreated},

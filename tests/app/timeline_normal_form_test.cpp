@@ -37,14 +37,14 @@ struct TimelineCase
 };
 using testing_support::PrintTo;
 
-class TimelineBounds : public testing::TestWithParam<TimelineCase> {};
+class TimelineBounds : public ::testing::TestWithParam<TimelineCase> {};
 TEST_P(TimelineBounds, KeepOnlyTheTypedBoundsOfTheMode)
 {
     const Timeline normal = normalizeTimelineForStudio(GetParam().stored);
     EXPECT_EQ((Bounds{normal.startTimestamp, normal.endTimestamp, normal.startValue, normal.endValue}), GetParam().expected);
     EXPECT_FALSE(normal.startDate || normal.endDate);
 }
-INSTANTIATE_TEST_SUITE_P(Mixed, TimelineBounds, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Mixed, TimelineBounds, ::testing::Values(
     TimelineCase{"legacy_dates_only", Timeline{.startDate = kMarch, .endDate = kMay}, Bounds{kMarch, kMay, {}, {}}},
     TimelineCase{"typed_wins_over_legacy", Timeline{.startTimestamp = kApril, .startDate = kMarch, .endDate = kMay}, Bounds{kApril, kMay, {}, {}}},
     TimelineCase{"timestamp_drops_numbers", Timeline{.startTimestamp = kMarch, .endTimestamp = kMay, .startValue = 1.0, .endValue = 2.0},

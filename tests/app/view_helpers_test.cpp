@@ -20,14 +20,14 @@ TEST(ViewHelpers, MobileBelowSixHundredAndNeverForAWidthThatIsNoNumber)
 const CoverImageSources kSources{.base = kDefaultCoverImageBase, .serverUploads = QStringLiteral("http://127.0.0.1:8080/images/uploads/covers/")};
 
 struct CoverCase { const char *name; std::optional<QString> value; std::optional<QString> expected; };
-class CoverImageUrl : public testing::TestWithParam<CoverCase> {};
+class CoverImageUrl : public ::testing::TestWithParam<CoverCase> {};
 
 TEST_P(CoverImageUrl, PutsPathsUnderTheBaseAndFetchesOnlyFromTheImageHostOrTheServersUploads)
 {
     EXPECT_EQ(coverImageUrl(GetParam().value, kSources), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, CoverImageUrl, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Values, CoverImageUrl, ::testing::Values(
     CoverCase{"none", std::nullopt, std::nullopt},
     CoverCase{"empty", QString(), std::nullopt},
     CoverCase{"path", QStringLiteral("a1/cover.jpg"), kDefaultCoverImageBase + QStringLiteral("a1/cover.jpg")},

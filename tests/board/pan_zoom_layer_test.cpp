@@ -14,7 +14,7 @@ using brevadine::app::PanZoomLayer;
 
 namespace {
 
-class PanZoomLayerTest : public testing::Test
+class PanZoomLayerTest : public ::testing::Test
 {
 protected:
     void SetUp() override

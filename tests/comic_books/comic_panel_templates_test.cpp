@@ -50,7 +50,7 @@ std::vector<Cell> pick(const std::vector<Cell> &cells, std::initializer_list<int
     return picked;
 }
 
-class ComicPanelTemplatesTest : public testing::TestWithParam<TemplateCase>
+class ComicPanelTemplatesTest : public ::testing::TestWithParam<TemplateCase>
 {
 };
 
@@ -84,7 +84,7 @@ TEST_P(ComicPanelTemplatesTest, GivesTheCellsInReadingOrderAsNewPlainPanels)
 
 INSTANTIATE_TEST_SUITE_P(
     Templates, ComicPanelTemplatesTest,
-    testing::Values(
+    ::testing::Values(
         TemplateCase{"singleLeftToRight", ComicPanelTemplate::single, ReadingDirection::leftToRight, {{0.03, 0.03, 0.94, 0.94}}},
         TemplateCase{"singleRightToLeft", ComicPanelTemplate::single, ReadingDirection::rightToLeft, {{0.03, 0.03, 0.94, 0.94}}},
         TemplateCase{"horizontalHalvesLeftToRight", ComicPanelTemplate::horizontalHalves, ReadingDirection::leftToRight,

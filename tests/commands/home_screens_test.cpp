@@ -30,7 +30,7 @@
 namespace brevadine::app::testing {
 namespace {
 
-Timestamp at(const char *iso)
+Timestamp atTime(const char *iso)
 {
     return Timestamp::parse(QString::fromLatin1(iso));
 }
@@ -40,7 +40,7 @@ class HomeScreens : public CommandFixture
 protected:
     HomeScreens()
     {
-        appTime.setWallClock(at("2026-12-23T20:00:00Z"));   // Wednesday 11:00 in Anchorage
+        appTime.setWallClock(atTime("2026-12-23T20:00:00Z"));   // Wednesday 11:00 in Anchorage
         appClock = &appTime;
         startApp();
         container->overrideWithValue(localTimeZoneProvider, QTimeZone("America/Anchorage"));
@@ -71,7 +71,7 @@ protected:
     void storeGoal(const char *created, qint64 words)
     {
         AuthorWordGoal goal{.currentWordCount = words, .authorId = author->profile.id};
-        goal.createdAt = at(created);
+        goal.createdAt = atTime(created);
         server->records().put(goal, server::RecordPlace{.ownerId = author->profile.id});
     }
     void makeTask(const char *title, const char *status, const char *priority, std::optional<const char *> due)
@@ -79,13 +79,13 @@ protected:
         Task task{.title = QString::fromLatin1(title), .status = QString::fromLatin1(status), .priority = QString::fromLatin1(priority),
                   .authorProfileId = author->profile.id, .createdAt = appTime.currentTime()};
         if (due)
-            task.dueDate = at(*due);
+            task.dueDate = atTime(*due);
         finish(author->client->task.createTask(task, author->profile.id));
     }
     ActivityLog logged(EventComponent component, const char *description, const char *when, std::optional<QString> second = std::nullopt)
     {
         ActivityLog entry{.component = component, .description = QString::fromLatin1(description), .authorId = author->profile.id};
-        entry.timestamp = at(when);
+        entry.timestamp = atTime(when);
         entry.subDescription = std::move(second);
         server->records().put(entry, server::RecordPlace{.ownerId = author->profile.id});
         return entry;
@@ -197,7 +197,7 @@ TEST_F(HomeScreens, TheActivityLogSearchAndChipsFilterTogetherAndAnUnknownCompon
     // One of a component this build does not know, stored as a newer server would send it.
     ActivityLog future{.component = EventComponent::server, .description = QStringLiteral("Synced with the harbour service"),
                        .authorId = author->profile.id};
-    future.timestamp = at("2026-12-23T11:00:00Z");
+    future.timestamp = atTime("2026-12-23T11:00:00Z");
     Json body = future.toJson();
     body["component"] = "harbourService";
     server->records().putJson("ActivityLog", future.id, server::RecordPlace{.ownerId = author->profile.id}, body);

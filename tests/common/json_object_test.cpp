@@ -46,7 +46,7 @@ void setInModel(Model &model, const std::string &key, int value)
     model.emplace_back(key, value);
 }
 
-class JsonObjectSizes : public testing::TestWithParam<int>
+class JsonObjectSizes : public ::testing::TestWithParam<int>
 {
 };
 
@@ -92,7 +92,7 @@ TEST_P(JsonObjectSizes, BehavesAsAnOrderedListOfUniqueKeys)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, JsonObjectSizes,
-                         testing::Values(1, 8, int(Object::kIndexFrom) - 1, int(Object::kIndexFrom),
+                         ::testing::Values(1, 8, int(Object::kIndexFrom) - 1, int(Object::kIndexFrom),
                                          int(Object::kIndexFrom) + 1, 100, 3000));
 
 TEST(JsonObject, ErasingARangeKeepsTheRestFindable)

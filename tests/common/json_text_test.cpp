@@ -38,7 +38,7 @@ struct ValueCase
     std::string text;
 };
 
-class WriteValueTest : public testing::TestWithParam<ValueCase>
+class WriteValueTest : public ::testing::TestWithParam<ValueCase>
 {
 };
 
@@ -49,7 +49,7 @@ TEST_P(WriteValueTest, WritesExactText)
 
 INSTANTIATE_TEST_SUITE_P(
     Values, WriteValueTest,
-    testing::Values(
+    ::testing::Values(
         ValueCase{"WholeDouble", Json(2.0), "2.0"},
         ValueCase{"Integer", Json(2), "2"},
         ValueCase{"NegativeInteger", Json(-7), "-7"},
@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"EmptyString", Json(""), "\"\""},
         ValueCase{"EmptyArray", Json::array(), "[]"},
         ValueCase{"EmptyObject", Json::object(), "{}"}),
-    [](const testing::TestParamInfo<ValueCase> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ValueCase> &info) { return std::string(info.param.name); });
 
 // --- writer: string escaping and UTF-8 repair ---
 
@@ -76,7 +76,7 @@ struct StringCase
     std::string_view text; // without the surrounding quotes
 };
 
-class WriteStringTest : public testing::TestWithParam<StringCase>
+class WriteStringTest : public ::testing::TestWithParam<StringCase>
 {
 };
 
@@ -90,7 +90,7 @@ constexpr std::string_view kFffd = "\xEF\xBF\xBD";
 
 INSTANTIATE_TEST_SUITE_P(
     Strings, WriteStringTest,
-    testing::Values(
+    ::testing::Values(
         StringCase{"Quote", "say \"hi\"", "say \\\"hi\\\""},
         StringCase{"Backslash", "C:\\drafts", "C:\\\\drafts"},
         StringCase{"NamedControls", "\b\f\n\r\t", "\\b\\f\\n\\r\\t"},
@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
         StringCase{"TruncatedBeforeAscii", "\xF0\x9F\x98z", "\xEF\xBF\xBDz"},
         StringCase{"TruncatedBeforeLead", "\xC3\xC3\xA9", "\xEF\xBF\xBD\xC3\xA9"},
         StringCase{"QuoteAfterBadLeadStillEscaped", "\xC3\"", "\xEF\xBF\xBD\\\""}),
-    [](const testing::TestParamInfo<StringCase> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<StringCase> &info) { return std::string(info.param.name); });
 
 void appendUtf8(std::string &out, char32_t codePoint)
 {
@@ -176,7 +176,7 @@ TEST(WriteStringRoundTrip, ArbitraryBytesAlwaysGiveValidJson)
         const std::string written = writeJson(Json(bytes));
         // nlohmann refuses invalid UTF-8, so this parse checks the repair; writing again must not change it.
         Json readBack;
-        ASSERT_NO_THROW(readBack = parseJson(written)) << testing::PrintToString(bytes);
+        ASSERT_NO_THROW(readBack = parseJson(written)) << ::testing::PrintToString(bytes);
         ASSERT_EQ(writeJson(readBack), written);
     }
 }
@@ -344,7 +344,7 @@ struct DepthCase
     bool accepted;
 };
 
-class ParseDepthTest : public testing::TestWithParam<DepthCase>
+class ParseDepthTest : public ::testing::TestWithParam<DepthCase>
 {
 };
 
@@ -369,7 +369,7 @@ TEST_P(ParseDepthTest, CountsBracketsOutsideStrings)
 
 INSTANTIATE_TEST_SUITE_P(
     Depths, ParseDepthTest,
-    testing::Values(
+    ::testing::Values(
         DepthCase{"ScalarAtZero", "42", 0, true},
         DepthCase{"ArrayAtZero", "[]", 0, false},
         DepthCase{"OneAtOne", "[1]", 1, true},
@@ -384,7 +384,7 @@ INSTANTIATE_TEST_SUITE_P(
         DepthCase{"EscapedBackslashEndsString", R"(["\\", "[["])", 1, true},
         DepthCase{"ClosersInStringsDoNotUnwind", R"(["]]", [[1]]])", 2, false},
         DepthCase{"KeysWithBrackets", R"({"[{": {"}]": 1}})", 2, true}),
-    [](const testing::TestParamInfo<DepthCase> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<DepthCase> &info) { return std::string(info.param.name); });
 
 struct SyntaxCase
 {
@@ -392,7 +392,7 @@ struct SyntaxCase
     std::string_view text;
 };
 
-class ParseSyntaxErrorTest : public testing::TestWithParam<SyntaxCase>
+class ParseSyntaxErrorTest : public ::testing::TestWithParam<SyntaxCase>
 {
 };
 
@@ -411,7 +411,7 @@ TEST_P(ParseSyntaxErrorTest, ThrowsJsonTextError)
 
 INSTANTIATE_TEST_SUITE_P(
     Errors, ParseSyntaxErrorTest,
-    testing::Values(
+    ::testing::Values(
         SyntaxCase{"Empty", ""},
         SyntaxCase{"TrailingComma", "[1,]"},
         SyntaxCase{"MissingColon", R"({"a" 1})"},
@@ -424,7 +424,7 @@ INSTANTIATE_TEST_SUITE_P(
         SyntaxCase{"Comment", "[1] // note"},
         SyntaxCase{"RawLineBreakInString", "\"a\nb\""},
         SyntaxCase{"InvalidUtf8InString", "\"\xFF\""}),
-    [](const testing::TestParamInfo<SyntaxCase> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<SyntaxCase> &info) { return std::string(info.param.name); });
 
 // --- reader: what nlohmann's parser reads, to the same values, and its errors ---
 
@@ -476,13 +476,13 @@ struct ReadCase
     std::string text;
 };
 
-class ParseLikeNlohmannTest : public testing::TestWithParam<ReadCase>
+class ParseLikeNlohmannTest : public ::testing::TestWithParam<ReadCase>
 {
 };
 
 TEST_P(ParseLikeNlohmannTest, GivesTheSameValueOrError)
 {
-    EXPECT_EQ(ours(GetParam().text), nlohmanns(GetParam().text)) << testing::PrintToString(GetParam().text);
+    EXPECT_EQ(ours(GetParam().text), nlohmanns(GetParam().text)) << ::testing::PrintToString(GetParam().text);
 }
 
 std::string manyKeysWithRepeats()
@@ -495,7 +495,7 @@ std::string manyKeysWithRepeats()
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, ParseLikeNlohmannTest,
-    testing::Values(
+    ::testing::Values(
         ReadCase{"IntegerKinds", "[0,1,-1,9223372036854775807,9223372036854775808,-9223372036854775808,"
                                  "18446744073709551615]"},
         ReadCase{"NegativeZeroInteger", "[-0,0,-0.0,0.0,-0e1]"},
@@ -533,7 +533,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"TrailingComma", R"({"a":1,})"},
         ReadCase{"NumberKey", "{1:2}"},
         ReadCase{"EmptyContainers", R"({"a":{},"b":[],"c":[{}]})"}),
-    [](const testing::TestParamInfo<ReadCase> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ReadCase> &info) { return std::string(info.param.name); });
 
 TEST(ParseLikeNlohmann, DeeperThanTheQuickReaderGoes)
 {
@@ -553,7 +553,7 @@ TEST(ParseLikeNlohmann, RandomTextsGiveTheSameValueOrError)
         std::string text;
         for (int length = 1 + int(generator() % 16); length > 0; --length)
             text += pieces[generator() % std::size(pieces)];
-        ASSERT_EQ(ours(text), nlohmanns(text)) << testing::PrintToString(text);
+        ASSERT_EQ(ours(text), nlohmanns(text)) << ::testing::PrintToString(text);
     }
 }
 

@@ -24,7 +24,7 @@ struct NumberCase
     const char *labelText;
 };
 
-class NumberTextTest : public testing::TestWithParam<NumberCase>
+class NumberTextTest : public ::testing::TestWithParam<NumberCase>
 {
 };
 
@@ -39,7 +39,7 @@ const double kSumOfTenthAndFifth = 0.1 + 0.2;
 
 INSTANTIATE_TEST_SUITE_P(
     Values, NumberTextTest,
-    testing::Values(
+    ::testing::Values(
         NumberCase{"Zero", 0.0, "0.0", "0"},
         NumberCase{"NegativeZero", -0.0, "-0.0", "0"},
         NumberCase{"One", 1.0, "1.0", "1"},
@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{"LargeWithFraction", 1.2345e300, "1.2345e+300", "1.2345e+300"},
         NumberCase{"Largest", 1.7976931348623157e308, "1.7976931348623157e+308", "1.7976931348623157e+308"},
         NumberCase{"NegativeLargest", -1.7976931348623157e308, "-1.7976931348623157e+308", "-1.7976931348623157e+308"}),
-    [](const testing::TestParamInfo<NumberCase> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<NumberCase> &info) { return std::string(info.param.name); });
 
 TEST(NumberTextErrors, RefusesValuesThatAreNotFinite)
 {

@@ -19,12 +19,12 @@ using exporter::CoverComposition;
 using exporter::CoverSurface;
 using exporter::CoverTextElement;
 
-QString uuid(int n) { return QStringLiteral("00000000-0000-4000-8000-%1").arg(n, 12, 10, QLatin1Char('0')); }
+QString controllerUuid(int n) { return QStringLiteral("00000000-0000-4000-8000-%1").arg(n, 12, 10, QLatin1Char('0')); }
 
 CoverTextElement text(int n, CoverSurface surface, int sortOrder, double x = 0.1, double width = 0.3)
 {
     CoverTextElement element;
-    element.id = uuid(n);
+    element.id = controllerUuid(n);
     element.surface = surface;
     element.sortOrder = sortOrder;
     element.x = x;
@@ -47,11 +47,11 @@ CoverComposition design()
 struct Fixture
 {
     int ids = 100;
-    CoverComposerController controller{design(), true, [this] { return uuid(++ids); }};
+    CoverComposerController controller{design(), true, [this] { return controllerUuid(++ids); }};
     int notifications = 0;
     Fixture() { controller.addListener([this] { ++notifications; }); }
 
-    AnyCoverElement element(int n) const { return *controller.element(uuid(n)); }
+    AnyCoverElement element(int n) const { return *controller.element(controllerUuid(n)); }
     // A copy of element n with one field of its frame changed.
     void change(int n, const std::function<void(exporter::CoverElement &)> &edit, bool checkpoint)
     {
@@ -196,9 +196,9 @@ TEST(CoverComposerHistory, ATemplateIsAlwaysOneStepAndUndoBringsTheDesignBack)
     f.change(1, [](exporter::CoverElement &e) { e.y = 0.4; }, false);   // an open gesture: closed first
     int calls = 0;
     const exporter::CoverTemplateInput input{QStringLiteral("Title"), std::nullopt, std::nullopt,
-                                             [&calls] { return uuid(500 + ++calls); }, f.controller.composition()};
+                                             [&calls] { return controllerUuid(500 + ++calls); }, f.controller.composition()};
     const CoverComposition blank = exporter::CoverTemplates::byKey(exporter::CoverTemplateKey::blank).buildComposition(input);
-    f.controller.selectElement(uuid(1));
+    f.controller.selectElement(controllerUuid(1));
     f.controller.applyTemplate(blank);
     EXPECT_TRUE(f.controller.composition().elements.isEmpty());
     EXPECT_FALSE(f.controller.selectedElementId());
@@ -212,7 +212,7 @@ TEST(CoverComposerHistory, TheUntouchedTemplateFlagFallsWithTheFirstRealChange)
 {
     Fixture f;
     f.controller.updateElement(f.element(1), true);
-    f.controller.selectElement(uuid(1));
+    f.controller.selectElement(controllerUuid(1));
     EXPECT_TRUE(f.controller.templateUntouched());
     f.change(1, [](exporter::CoverElement &e) { e.x = 0.3; }, false);
     EXPECT_FALSE(f.controller.templateUntouched());
@@ -238,13 +238,13 @@ TEST(CoverComposerStacking, DuplicateAndMoveKeepOrdersContiguousPerSurface)
 {
     using Op = std::function<void(CoverComposerController &)>;
     const struct { const char *name; Op op; QStringList front; QString selected; } cases[] = {
-        {"duplicate the bottom one", [](auto &c) { c.selectElement(uuid(1)); c.duplicateSelected(); }, {"001", "101", "002", "003"}, "101"},
-        {"duplicate the top one", [](auto &c) { c.selectElement(uuid(3)); c.duplicateSelected(); }, {"001", "002", "003", "101"}, "101"},
-        {"bring forward", [](auto &c) { c.moveElement(uuid(1), 1); }, {"002", "001", "003"}, "001"},
-        {"send to the back", [](auto &c) { c.moveElement(uuid(3), -5); }, {"003", "001", "002"}, "003"},
-        {"remove the middle one", [](auto &c) { c.selectElement(uuid(2)); c.removeSelected(); }, {"001", "003"}, ""},
+        {"duplicate the bottom one", [](auto &c) { c.selectElement(controllerUuid(1)); c.duplicateSelected(); }, {"001", "101", "002", "003"}, "101"},
+        {"duplicate the top one", [](auto &c) { c.selectElement(controllerUuid(3)); c.duplicateSelected(); }, {"001", "002", "003", "101"}, "101"},
+        {"bring forward", [](auto &c) { c.moveElement(controllerUuid(1), 1); }, {"002", "001", "003"}, "001"},
+        {"send to the back", [](auto &c) { c.moveElement(controllerUuid(3), -5); }, {"003", "001", "002"}, "003"},
+        {"remove the middle one", [](auto &c) { c.selectElement(controllerUuid(2)); c.removeSelected(); }, {"001", "003"}, ""},
         {"move to the back surface", [](auto &c) {
-             AnyCoverElement moved = *c.element(uuid(1));
+             AnyCoverElement moved = *c.element(controllerUuid(1));
              mutableCoverElementBase(moved).surface = CoverSurface::back;
              c.updateElement(moved);
          }, {"002", "003"}, ""},
@@ -265,10 +265,10 @@ TEST(CoverComposerStacking, DuplicateAndMoveKeepOrdersContiguousPerSurface)
 TEST(CoverComposerStacking, MovesThatGoNowhereAddNoStep)
 {
     Fixture f;
-    f.controller.moveElement(uuid(3), 1);
-    f.controller.moveElement(uuid(1), -1);
-    f.controller.moveElement(uuid(2), 0);
-    f.controller.moveElement(uuid(999), 1);
+    f.controller.moveElement(controllerUuid(3), 1);
+    f.controller.moveElement(controllerUuid(1), -1);
+    f.controller.moveElement(controllerUuid(2), 0);
+    f.controller.moveElement(controllerUuid(999), 1);
     EXPECT_FALSE(f.controller.canUndo());
     EXPECT_EQ(f.notifications, 0);
 }
@@ -280,8 +280,8 @@ TEST(CoverComposerOperations, DuplicatesAreOffsetWhereThereIsRoom)
         CoverComposition composition;
         composition.elements = {text(1, CoverSurface::front, 0, row.x, row.width)};
         int ids = 0;
-        CoverComposerController controller(composition, false, [&ids] { return uuid(++ids + 100); });
-        controller.selectElement(uuid(1));
+        CoverComposerController controller(composition, false, [&ids] { return controllerUuid(++ids + 100); });
+        controller.selectElement(controllerUuid(1));
         controller.duplicateSelected();
         const auto copy = controller.selectedElement();
         ASSERT_TRUE(copy);
@@ -326,20 +326,20 @@ TEST(CoverComposerOperations, AddedElementsTakeTheirDefaultsOnTop)
 TEST(CoverComposerOperations, LockingIsAStepAndTheControllerStillEditsLockedElements)
 {
     Fixture f;
-    f.controller.toggleLock(uuid(2));
+    f.controller.toggleLock(controllerUuid(2));
     EXPECT_TRUE(exporter::coverElementBase(f.element(2)).locked);
-    EXPECT_EQ(f.controller.selectedElementId(), uuid(2));
+    EXPECT_EQ(f.controller.selectedElementId(), controllerUuid(2));
     f.change(2, [](exporter::CoverElement &e) { e.x = 0.5; }, true);
     EXPECT_EQ(exporter::coverElementBase(f.element(2)).x, 0.5);
     f.controller.removeSelected();
-    EXPECT_FALSE(f.controller.element(uuid(2)));
+    EXPECT_FALSE(f.controller.element(controllerUuid(2)));
     EXPECT_EQ(f.undoSteps(), 3);
 }
 
 TEST(CoverComposerOperations, SelectionFollowsTheElementsThatExist)
 {
     Fixture f;
-    f.controller.selectElement(uuid(999));
+    f.controller.selectElement(controllerUuid(999));
     EXPECT_FALSE(f.controller.selectedElementId());
     f.controller.addText(CoverSurface::front);
     const QString added = *f.controller.selectedElementId();
@@ -362,11 +362,11 @@ TEST(CoverComposerListeners, ListenersMayCallBackAndRemoveThemselves)
     id = f.controller.addListener([&] {
         ++calls;
         f.controller.removeListener(id);
-        f.controller.selectElement(uuid(3));   // notifies again, without this listener
+        f.controller.selectElement(controllerUuid(3));   // notifies again, without this listener
     });
-    f.controller.selectElement(uuid(1));
+    f.controller.selectElement(controllerUuid(1));
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(f.controller.selectedElementId(), uuid(3));
+    EXPECT_EQ(f.controller.selectedElementId(), controllerUuid(3));
     EXPECT_EQ(f.notifications, 2);
 }
 

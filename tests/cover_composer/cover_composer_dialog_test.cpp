@@ -36,12 +36,12 @@ using exporter::CoverSurface;
 using exporter::CoverTextElement;
 using ResultOutcome = std::shared_ptr<protocol::testing::Outcome<std::optional<CoverComposerEditResult>>>;
 
-QString uuid(int n) { return QStringLiteral("00000000-0000-4000-8000-%1").arg(n, 12, 10, QLatin1Char('0')); }
+QString dialogUuid(int n) { return QStringLiteral("00000000-0000-4000-8000-%1").arg(n, 12, 10, QLatin1Char('0')); }
 
 CoverTextElement text(int n, CoverSurface surface, std::int64_t sortOrder, const QString &words)
 {
     CoverTextElement element;
-    element.id = uuid(n);
+    element.id = dialogUuid(n);
     element.surface = surface;
     element.sortOrder = sortOrder;
     element.x = 0.1;
@@ -56,7 +56,7 @@ CoverTextElement text(int n, CoverSurface surface, std::int64_t sortOrder, const
 CoverImageElement artwork(int n, CoverSurface surface, std::int64_t sortOrder, const protocol::IllustrationAsset &asset)
 {
     CoverImageElement element;
-    element.id = uuid(n);
+    element.id = dialogUuid(n);
     element.surface = surface;
     element.sortOrder = sortOrder;
     element.x = 0.2;
@@ -91,11 +91,11 @@ protected:
         container->overrideWithValue(coverImageSourcesProvider, CoverImageSources{.base = server.url(QStringLiteral("/")), .serverUploads = {}});
         server.route(QStringLiteral("/lighthouse.png"), {200, "image/png", testing::ImageServer::png(QColor(0x2E, 0x6F, 0x8E), {300, 200})});
         server.route(QStringLiteral("/gull.png"), {200, "image/png", testing::ImageServer::png(QColor(0xC0, 0x7A, 0x3A), {200, 200})});
-        lighthouse.id = protocol::Uuid::parse(uuid(901));
+        lighthouse.id = protocol::Uuid::parse(dialogUuid(901));
         lighthouse.originalFileName = QStringLiteral("lighthouse.png");
         lighthouse.storagePath = server.url(QStringLiteral("/lighthouse.png"));
         lighthouse.altText = QStringLiteral("A lighthouse at dusk");
-        gull.id = protocol::Uuid::parse(uuid(902));
+        gull.id = protocol::Uuid::parse(dialogUuid(902));
         gull.originalFileName = QStringLiteral("gull.png");
         gull.storagePath = server.url(QStringLiteral("/gull.png"));
     }
@@ -193,8 +193,8 @@ protected:
     // A layer chosen in the layers panel from the keyboard.
     void selectLayer(int n)
     {
-        press(part(QStringLiteral("cover-layer-") + uuid(n)));
-        ASSERT_EQ(controller().selectedElementId(), uuid(n));
+        press(part(QStringLiteral("cover-layer-") + dialogUuid(n)));
+        ASSERT_EQ(controller().selectedElementId(), dialogUuid(n));
     }
     CoverComposerCanvas *canvas() { return composer()->findChild<CoverComposerCanvas *>(); }
 
@@ -325,7 +325,7 @@ TEST_F(CoverComposerDialogTest, GalleryNeedsArtworkForFullBleedAndHandsOverItsAs
     EXPECT_EQ(gallery->selectedKey(), exporter::CoverTemplateKey::classic);
     EXPECT_TRUE(part(QStringLiteral("cover-apply-template-button"))->isEnabled());
     // Selecting an element closes the gallery.
-    controller().selectElement(uuid(2));
+    controller().selectElement(dialogUuid(2));
     QApplication::processEvents();
     EXPECT_FALSE(composer()->galleryOpen());
     press(button(QStringLiteral("Cancel")));
@@ -377,7 +377,7 @@ TEST_F(CoverComposerDialogTest, ApplyHandsBackTheValidatedDesign)
     ASSERT_TRUE(applied && std::holds_alternative<ApplyCoverComposerEditResult>(*applied));
     const CoverComposition &returned = std::get<ApplyCoverComposerEditResult>(*applied).composition;
     EXPECT_EQ(returned, returned.validated());
-    const auto middle = std::ranges::find_if(returned.elements, [](const auto &each) { return exporter::coverElementBase(each).id == uuid(2); });
+    const auto middle = std::ranges::find_if(returned.elements, [](const auto &each) { return exporter::coverElementBase(each).id == dialogUuid(2); });
     ASSERT_NE(middle, returned.elements.end());
     EXPECT_EQ(std::get<CoverTextElement>(*middle).color, "#1A2B3C");
 }
@@ -392,8 +392,8 @@ TEST_F(CoverComposerDialogTest, ApplyStopsAtAnEmptyTextWithTheMessageUnderTheFie
     // Backspace in the text field edits the text: it never deletes the layer.
     QTest::keyClick(words, Qt::Key_Backspace);
     QApplication::processEvents();
-    ASSERT_TRUE(controller().element(uuid(3)));
-    EXPECT_EQ(textOf(controller().element(uuid(3))).text, "");
+    ASSERT_TRUE(controller().element(dialogUuid(3)));
+    EXPECT_EQ(textOf(controller().element(dialogUuid(3))).text, "");
     pressApply();
     EXPECT_FALSE(outcome->done);
     const QList<QLabel *> labels = composer()->findChildren<QLabel *>();
@@ -414,7 +414,7 @@ TEST_F(CoverComposerDialogTest, FrameOutsideItsSurfaceIsNamedInTheBannerAndTheDi
     openWith(arguments(threeOnFront()));
     selectLayer(1);
     typeIn(QStringLiteral("cover-frame-x"), QStringLiteral("12"));
-    EXPECT_DOUBLE_EQ(exporter::coverElementBase(*controller().element(uuid(1))).x, 12);
+    EXPECT_DOUBLE_EQ(exporter::coverElementBase(*controller().element(dialogUuid(1))).x, 12);
     selectLayer(4);   // another element: the form shown is valid
     EXPECT_EQ(composer()->currentSurface(), CoverSurface::back);
     pressApply();
@@ -428,7 +428,7 @@ TEST_F(CoverComposerDialogTest, FrameOutsideItsSurfaceIsNamedInTheBannerAndTheDi
     EXPECT_EQ(composer()->message(), "Frame must overlap its normalized surface.");
     canvas()->setFocus();
     QTest::keyClick(canvas(), Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_DOUBLE_EQ(exporter::coverElementBase(*controller().element(uuid(1))).x, 0.1);
+    EXPECT_DOUBLE_EQ(exporter::coverElementBase(*controller().element(dialogUuid(1))).x, 0.1);
     pressApply();
     EXPECT_TRUE(result());
 }
@@ -442,7 +442,7 @@ TEST_F(CoverComposerDialogTest, LayersPanelRestacksLocksDuplicatesAndDeletesAfte
     stored.elements.removeLast();   // the gull is not in the book's assets: "Artwork"
     stored.elements << [&] {
         protocol::IllustrationAsset gone;
-        gone.id = protocol::Uuid::parse(uuid(950));
+        gone.id = protocol::Uuid::parse(dialogUuid(950));
         return artwork(6, CoverSurface::back, 2, gone);
     }();
     openWith(arguments(stored, {lighthouse}));
@@ -472,30 +472,30 @@ TEST_F(CoverComposerDialogTest, LayersPanelRestacksLocksDuplicatesAndDeletesAfte
 
     // Bottom up one place: it keeps its selection and the history follows.
     press(part(QStringLiteral("cover-layer-forward")));
-    EXPECT_EQ(exporter::coverElementBase(*controller().element(uuid(1))).sortOrder, 1);
-    EXPECT_EQ(exporter::coverElementBase(*controller().element(uuid(2))).sortOrder, 0);
-    EXPECT_EQ(controller().selectedElementId(), uuid(1));
+    EXPECT_EQ(exporter::coverElementBase(*controller().element(dialogUuid(1))).sortOrder, 1);
+    EXPECT_EQ(exporter::coverElementBase(*controller().element(dialogUuid(2))).sortOrder, 0);
+    EXPECT_EQ(controller().selectedElementId(), dialogUuid(1));
     EXPECT_EQ(composer()->focusWidget()->objectName(), "cover-layer-forward");   // the keys stay in the bar
     press(part(QStringLiteral("cover-undo-button")));
-    EXPECT_EQ(exporter::coverElementBase(*controller().element(uuid(1))).sortOrder, 0);
+    EXPECT_EQ(exporter::coverElementBase(*controller().element(dialogUuid(1))).sortOrder, 0);
     press(part(QStringLiteral("cover-redo-button")));
-    EXPECT_EQ(exporter::coverElementBase(*controller().element(uuid(1))).sortOrder, 1);
+    EXPECT_EQ(exporter::coverElementBase(*controller().element(dialogUuid(1))).sortOrder, 1);
 
     // Lock, then unlock from the same place.
     press(part(QStringLiteral("cover-layer-lock")));
-    EXPECT_TRUE(exporter::coverElementBase(*controller().element(uuid(1))).locked);
+    EXPECT_TRUE(exporter::coverElementBase(*controller().element(dialogUuid(1))).locked);
     EXPECT_EQ(part<QToolButton>(QStringLiteral("cover-layer-lock"))->toolTip(), "Unlock layer");
     EXPECT_TRUE(part<QCheckBox>(QStringLiteral("cover-element-lock"))->isChecked());
     canvas()->setFocus();
     QTest::keyClick(canvas(), Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_FALSE(exporter::coverElementBase(*controller().element(uuid(1))).locked);
+    EXPECT_FALSE(exporter::coverElementBase(*controller().element(dialogUuid(1))).locked);
 
     // Duplicate: the copy right above it, selected.
     const qsizetype before = design().elements.size();
     press(part(QStringLiteral("cover-layer-duplicate")));
     EXPECT_EQ(design().elements.size(), before + 1);
     const std::optional<QString> copy = controller().selectedElementId();
-    ASSERT_TRUE(copy && *copy != uuid(1));
+    ASSERT_TRUE(copy && *copy != dialogUuid(1));
     EXPECT_EQ(textOf(controller().element(copy)).text, "Bottom");
     EXPECT_EQ(exporter::coverElementBase(*controller().element(copy)).sortOrder, 2);
 
@@ -517,7 +517,7 @@ TEST_F(CoverComposerDialogTest, LayersPanelRestacksLocksDuplicatesAndDeletesAfte
     selectLayer(2);
     canvas()->setFocus();
     QTest::keyClick(canvas(), Qt::Key_Delete);
-    EXPECT_FALSE(controller().element(uuid(2)));
+    EXPECT_FALSE(controller().element(dialogUuid(2)));
     EXPECT_EQ(question(), nullptr);
 }
 
@@ -533,7 +533,7 @@ TEST_F(CoverComposerDialogTest, InspectorFieldsTakeOnlyWhatTheyCanHold)
     shot(QStringLiteral("cover_composer_inspector_text"));
 
     // Typed texts that change nothing, each with its message at Apply.
-    const CoverTextElement middle = textOf(controller().element(uuid(2)));
+    const CoverTextElement middle = textOf(controller().element(dialogUuid(2)));
     const struct
     {
         const char *field;
@@ -551,7 +551,7 @@ TEST_F(CoverComposerDialogTest, InspectorFieldsTakeOnlyWhatTheyCanHold)
     };
     for (const auto &each : refused) {
         typeIn(QString::fromLatin1(each.field), QString::fromUtf8(each.typed));
-        EXPECT_EQ(textOf(controller().element(uuid(2))), middle) << each.field;
+        EXPECT_EQ(textOf(controller().element(dialogUuid(2))), middle) << each.field;
     }
     pressApply();
     EXPECT_FALSE(outcome->done);
@@ -563,11 +563,11 @@ TEST_F(CoverComposerDialogTest, InspectorFieldsTakeOnlyWhatTheyCanHold)
     typeIn(QStringLiteral("cover-text-size"), QStringLiteral("36"));
     typeIn(QStringLiteral("cover-frame-x"), QStringLiteral("0.25"));
     pressEnter(part(QStringLiteral("cover-frame-x")));
-    EXPECT_DOUBLE_EQ(textOf(controller().element(uuid(2))).fontSizePt, 36);
-    EXPECT_DOUBLE_EQ(textOf(controller().element(uuid(2))).x, 0.25);
+    EXPECT_DOUBLE_EQ(textOf(controller().element(dialogUuid(2))).fontSizePt, 36);
+    EXPECT_DOUBLE_EQ(textOf(controller().element(dialogUuid(2))).x, 0.25);
     EXPECT_FALSE(controller().gestureOpen());
     press(part(QStringLiteral("cover-text-bold")));
-    EXPECT_TRUE(textOf(controller().element(uuid(2))).bold);
+    EXPECT_TRUE(textOf(controller().element(dialogUuid(2))).bold);
 
     // Opacity shown in per cent; a slider movement is one undo step.
     const struct
@@ -576,14 +576,14 @@ TEST_F(CoverComposerDialogTest, InspectorFieldsTakeOnlyWhatTheyCanHold)
         const char *shown;
     } opacities[] = {{0.5, "Opacity 50%"}, {1.0 / 3, "Opacity 33.333%"}, {0.85, "Opacity 85%"}};
     for (const auto &each : opacities) {
-        controller().updateElement(copyCoverElementFrame(*controller().element(uuid(2)), {}, {}, {}, {}, {}, each.opacity));
+        controller().updateElement(copyCoverElementFrame(*controller().element(dialogUuid(2)), {}, {}, {}, {}, {}, each.opacity));
         EXPECT_EQ(part<QLabel>(QStringLiteral("cover-element-opacity-label"))->text(), each.shown);
     }
     auto *slider = part<QSlider>(QStringLiteral("cover-element-opacity"));
     const CoverComposition beforeSlide = design();
     slider->setFocus();
     QTest::keyClick(slider, Qt::Key_PageDown);
-    EXPECT_NEAR(exporter::coverElementBase(*controller().element(uuid(2))).opacity, 0.75, 1e-9);
+    EXPECT_NEAR(exporter::coverElementBase(*controller().element(dialogUuid(2))).opacity, 0.75, 1e-9);
     EXPECT_FALSE(controller().gestureOpen());
     controller().undo();
     EXPECT_EQ(design(), beforeSlide);
@@ -597,11 +597,11 @@ TEST_F(CoverComposerDialogTest, InspectorFieldsTakeOnlyWhatTheyCanHold)
     typeIn(QStringLiteral("cover-crop-width"), QStringLiteral("0"));
     typeIn(QStringLiteral("cover-crop-height"), QStringLiteral("1.5"));
     typeIn(QStringLiteral("cover-crop-x"), QStringLiteral("x"));
-    EXPECT_EQ(std::get<CoverImageElement>(*controller().element(uuid(5))).crop, whole);
+    EXPECT_EQ(std::get<CoverImageElement>(*controller().element(dialogUuid(5))).crop, whole);
     typeIn(QStringLiteral("cover-crop-y"), QStringLiteral("0.2"));
-    EXPECT_DOUBLE_EQ(std::get<CoverImageElement>(*controller().element(uuid(5))).crop.y, 0.2);
+    EXPECT_DOUBLE_EQ(std::get<CoverImageElement>(*controller().element(dialogUuid(5))).crop.y, 0.2);
     choose(QStringLiteral("cover-image-fit"), QStringLiteral("Fit inside"));
-    EXPECT_EQ(std::get<CoverImageElement>(*controller().element(uuid(5))).fit, exporter::CoverImageFit::contain);
+    EXPECT_EQ(std::get<CoverImageElement>(*controller().element(dialogUuid(5))).fit, exporter::CoverImageFit::contain);
     pressApply();
     EXPECT_EQ(fieldMessage(QStringLiteral("cover-crop-width")), "0–1");
     EXPECT_EQ(fieldMessage(QStringLiteral("cover-crop-height")), "0–1");
@@ -612,9 +612,9 @@ TEST_F(CoverComposerDialogTest, InspectorFieldsTakeOnlyWhatTheyCanHold)
     EXPECT_EQ(part<QLabel>(QStringLiteral("cover-image-inherited-alt"))->text(), "Inherited: A lighthouse at dusk");
     EXPECT_EQ(part<QLineEdit>(QStringLiteral("cover-image-alt"))->placeholderText(), "Optional; uses source text");
     typeIn(QStringLiteral("cover-image-alt"), QStringLiteral("The keeper's light"));
-    EXPECT_EQ(std::get<CoverImageElement>(*controller().element(uuid(5))).altTextOverride, "The keeper's light");
+    EXPECT_EQ(std::get<CoverImageElement>(*controller().element(dialogUuid(5))).altTextOverride, "The keeper's light");
     typeIn(QStringLiteral("cover-image-alt"), QStringLiteral("   "));
-    EXPECT_EQ(std::get<CoverImageElement>(*controller().element(uuid(5))).altTextOverride, std::nullopt);
+    EXPECT_EQ(std::get<CoverImageElement>(*controller().element(dialogUuid(5))).altTextOverride, std::nullopt);
     EXPECT_TRUE(shows(QStringLiteral("cover-image-inherited-alt")));
 
     // Back on the text: its own values in every field, made afresh.
@@ -738,11 +738,11 @@ TEST_F(CoverComposerDialogTest, AddsToTheCurrentSurfaceAndOpensAtAFindingOnTheBa
     exporter::CoverCompositionIssue issue;
     issue.code = QStringLiteral("text_outside_safe_area");
     issue.surface = CoverSurface::back;
-    issue.elementId = uuid(4);
+    issue.elementId = dialogUuid(4);
     given.initialIssue = issue;
     openWith(given);
     EXPECT_EQ(composer()->currentSurface(), CoverSurface::back);
-    EXPECT_EQ(controller().selectedElementId(), uuid(4));
+    EXPECT_EQ(controller().selectedElementId(), dialogUuid(4));
     EXPECT_TRUE(part(QStringLiteral("cover-surface-background-back"))->isVisibleTo(composer()));
     auto *rail = part<QScrollArea>(QStringLiteral("cover-composer-inspector-rail"));
     auto *inspector = composer()->findChild<CoverElementInspector *>();

@@ -13,7 +13,7 @@ namespace {
 using testing_support::PrintTo;
 
 struct ConvertCase { const char *name; const char *stored; const char *html; const char *markdown; };
-class DeltaConvertCases : public testing::TestWithParam<ConvertCase> {};
+class DeltaConvertCases : public ::testing::TestWithParam<ConvertCase> {};
 
 TEST_P(DeltaConvertCases, ToHtml)
 {
@@ -25,7 +25,7 @@ TEST_P(DeltaConvertCases, ToMarkdown)
     EXPECT_EQ(DeltaConvert::toMarkdown(QString::fromUtf8(GetParam().stored)), QString::fromUtf8(GetParam().markdown));
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, DeltaConvertCases, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Lines, DeltaConvertCases, ::testing::Values(
     ConvertCase{"title_paragraph_and_lists",
         R"([{"insert":"Title"},{"insert":"\n","attributes":{"header":1}},{"insert":"Para\na"},{"insert":"\n","attributes":{"list":"bullet"}},)"
         R"({"insert":"b"},{"insert":"\n","attributes":{"list":"bullet"}},{"insert":"one"},{"insert":"\n","attributes":{"list":"ordered"}}])",

@@ -233,7 +233,7 @@ struct OrnamentCase
     QString width;
 };
 
-class DocxOrnamentWidth : public testing::TestWithParam<OrnamentCase> {};
+class DocxOrnamentWidth : public ::testing::TestWithParam<OrnamentCase> {};
 
 TEST_P(DocxOrnamentWidth, FollowsThePngShape)
 {
@@ -248,7 +248,7 @@ TEST_P(DocxOrnamentWidth, FollowsThePngShape)
     EXPECT_EQ(extents[0]->attribute(QStringLiteral("cy")), QStringLiteral("274320"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Images, DocxOrnamentWidth, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Images, DocxOrnamentWidth, ::testing::Values(
     OrnamentCase{"wide", pngHeader(600, 150), QStringLiteral("1097280")},
     OrnamentCase{"square", pngHeader(300, 300), QStringLiteral("274320")},
     OrnamentCase{"rounded", pngHeader(100, 3), QStringLiteral("9144000")},
@@ -266,7 +266,7 @@ struct PageCase
     QString bodyLine;
 };
 
-class DocxPage : public testing::TestWithParam<PageCase> {};
+class DocxPage : public ::testing::TestWithParam<PageCase> {};
 
 TEST_P(DocxPage, SizeInTwipsAndLineSpacing)
 {
@@ -280,7 +280,7 @@ TEST_P(DocxPage, SizeInTwipsAndLineSpacing)
                                               "w:hAnsi=\"Times New Roman\" w:cs=\"Times New Roman\"/><w:sz w:val=\"24\"/><w:szCs w:val=\"24\"/></w:rPr><w:t>Words")));
 }
 
-INSTANTIATE_TEST_SUITE_P(TrimSizes, DocxPage, testing::Values(
+INSTANTIATE_TEST_SUITE_P(TrimSizes, DocxPage, ::testing::Values(
     PageCase{"a4", TrimSize::a4, 1.5, QStringLiteral(R"(<w:pgSz w:w="11906" w:h="16838"/>)"), QStringLiteral("360")},
     PageCase{"six_by_nine", TrimSize::s6x9, 1.15, QStringLiteral(R"(<w:pgSz w:w="8640" w:h="12960"/>)"), QStringLiteral("276")},
     PageCase{"letter_single", TrimSize::letter, 1.0, QStringLiteral(R"(<w:pgSz w:w="12240" w:h="15840"/>)"), QStringLiteral("240")}),
@@ -293,7 +293,7 @@ struct ParagraphCase
     QString xml;
 };
 
-class DocxParagraphs : public testing::TestWithParam<ParagraphCase> {};
+class DocxParagraphs : public ::testing::TestWithParam<ParagraphCase> {};
 
 const QLatin1String kFont(R"(<w:rFonts w:ascii="F" w:hAnsi="F" w:cs="F"/>)");
 
@@ -318,7 +318,7 @@ TEST_P(DocxParagraphs, WritesTheRuns)
     EXPECT_EQ(body, GetParam().xml);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, DocxParagraphs, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Texts, DocxParagraphs, ::testing::Values(
     ParagraphCase{"empty", QString(), QString()},
     ParagraphCase{"not_json", QStringLiteral("words"), QString()},
     ParagraphCase{"flags_in_order", QStringLiteral(R"([{"insert":"x","attributes":{"underline":true,"strike":true,"italic":true,"bold":true}},{"insert":"\n"}])"),

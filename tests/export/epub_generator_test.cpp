@@ -222,7 +222,7 @@ struct CoverCase
     QString manifestType;
 };
 
-class EpubCover : public testing::TestWithParam<CoverCase> {};
+class EpubCover : public ::testing::TestWithParam<CoverCase> {};
 
 TEST_P(EpubCover, ExtensionAndManifestTypeFollowTheMediaType)
 {
@@ -235,7 +235,7 @@ TEST_P(EpubCover, ExtensionAndManifestTypeFollowTheMediaType)
                     .contains(QLatin1String("href=\"images/") + GetParam().file + QLatin1String("\" media-type=\"") + GetParam().manifestType));
 }
 
-INSTANTIATE_TEST_SUITE_P(MediaTypes, EpubCover, testing::Values(
+INSTANTIATE_TEST_SUITE_P(MediaTypes, EpubCover, ::testing::Values(
     CoverCase{"png", QStringLiteral("image/png"), QStringLiteral("cover.png"), QStringLiteral("image/png")},
     CoverCase{"jpeg", QStringLiteral("image/jpeg"), QStringLiteral("cover.jpg"), QStringLiteral("image/jpeg")},
     CoverCase{"none", std::nullopt, QStringLiteral("cover.jpg"), QStringLiteral("image/jpeg")},
@@ -332,7 +332,7 @@ struct DeltaCase
     QString html;
 };
 
-class EpubDeltaToXhtml : public testing::TestWithParam<DeltaCase> {};
+class EpubDeltaToXhtml : public ::testing::TestWithParam<DeltaCase> {};
 
 TEST_P(EpubDeltaToXhtml, WritesTheMarkup)
 {
@@ -340,7 +340,7 @@ TEST_P(EpubDeltaToXhtml, WritesTheMarkup)
     EXPECT_EQ(epubDeltaToXhtml(GetParam().delta, &notes), GetParam().html);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, EpubDeltaToXhtml, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Texts, EpubDeltaToXhtml, ::testing::Values(
     DeltaCase{"empty", QString(), QString()},
     DeltaCase{"not_json", QStringLiteral("plain words"), QString()},
     DeltaCase{"not_a_list", QStringLiteral(R"({"insert":"x"})"), QString()},
@@ -384,14 +384,14 @@ struct RunInCase
     QString expected;
 };
 
-class EpubRunIn : public testing::TestWithParam<RunInCase> {};
+class EpubRunIn : public ::testing::TestWithParam<RunInCase> {};
 
 TEST_P(EpubRunIn, WrapsTheOpeningWords)
 {
     EXPECT_EQ(epubApplyRunIn(GetParam().html, GetParam().words), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Openings, EpubRunIn, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Openings, EpubRunIn, ::testing::Values(
     RunInCase{"three_words", QStringLiteral("<p>It was a dark night</p>"), 3,
               QStringLiteral("<p><span class=\"run-in\">It was a</span> dark night</p>")},
     RunInCase{"more_than_there_are", QStringLiteral("<p>It was a dark night</p>"), 10,

@@ -12,14 +12,14 @@ namespace {
 using testing_support::PrintTo;
 
 struct SanitizeCase { const char *name; QString text; QString expected; };
-class SanitizeName : public testing::TestWithParam<SanitizeCase> {};
+class SanitizeName : public ::testing::TestWithParam<SanitizeCase> {};
 
 TEST_P(SanitizeName, GivesOneSafePathSegment)
 {
     EXPECT_EQ(sanitizeName(GetParam().text, QStringLiteral("Chapter")), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, SanitizeName, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Names, SanitizeName, ::testing::Values(
     SanitizeCase{"colon_and_trailing_dots", QStringLiteral("Chapter 1: The End..."), QStringLiteral("Chapter 1 The End")},
     SanitizeCase{"slash", QStringLiteral("a/b"), QStringLiteral("a b")},
     SanitizeCase{"blanks_only", QStringLiteral("  \t "), QStringLiteral("Chapter")},

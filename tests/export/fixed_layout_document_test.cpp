@@ -14,12 +14,12 @@ namespace brevadine::exporter {
 namespace {
 
 struct PayloadCase { const char *name; QString payload; QStringList keys; };
-class ElementPayload : public testing::TestWithParam<PayloadCase> {};
+class ElementPayload : public ::testing::TestWithParam<PayloadCase> {};
 TEST_P(ElementPayload, KeepsAnObjectWithoutItsSourceReference)
 {
     EXPECT_EQ(decodeElementPayload(GetParam().payload).keys(), GetParam().keys);
 }
-INSTANTIATE_TEST_SUITE_P(Cases, ElementPayload, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Cases, ElementPayload, ::testing::Values(
     PayloadCase{"array", "[]", {}},
     PayloadCase{"number", "42", {}},
     PayloadCase{"not_json", "{text: oops", {}},

@@ -16,7 +16,7 @@
 namespace brevadine::exporter {
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kPreflightNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
 QByteArray pngBytes()
@@ -79,7 +79,7 @@ ComicBookExportDocument cleanComic()
     return document;
 }
 
-ComicBookExportElement &element(ComicBookExportDocument &d, int i) { return d.pages[0].elements[i]; }
+ComicBookExportElement &comicElement(ComicBookExportDocument &d, int i) { return d.pages[0].elements[i]; }
 
 constexpr auto E = ComicBookIssueSeverity::error;
 constexpr auto W = ComicBookIssueSeverity::warning;
@@ -94,14 +94,14 @@ QList<ComicBookIssue> onPage(const QList<Finding> &findings, const std::optional
     return issues;
 }
 
-class ComicPreflight : public testing::TestWithParam<ComicCase> {};
+class ComicPreflight : public ::testing::TestWithParam<ComicCase> {};
 TEST_P(ComicPreflight, ReportsEachFindingOnItsPage)
 {
     ComicBookExportDocument document = cleanComic();
     GetParam().change(document);
     EXPECT_EQ(ComicBookPreflight::run(document), onPage(GetParam().expected, QStringLiteral("p1")));
 }
-INSTANTIATE_TEST_SUITE_P(Messages, ComicPreflight, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Messages, ComicPreflight, ::testing::Values(
     ComicCase{"clean", [](auto &) {}, {}},
     ComicCase{"panel_order_starts_at_one", [](auto &d) { d.pages[0].panels[0].readingOrder = 1; },
               {{E, "Panel reading order must be contiguous."}}},
@@ -113,26 +113,26 @@ INSTANTIATE_TEST_SUITE_P(Messages, ComicPreflight, testing::Values(
     ComicCase{"panel_at_edge_inside", [](auto &d) { d.pages[0].panels[0].x = 0.6; d.pages[0].panels[0].width = 0.4; }, {}},
     ComicCase{"panel_past_edge", [](auto &d) { d.pages[0].panels[0].x = 0.6; d.pages[0].panels[0].width = 0.41; },
               {{E, "Panel is outside the page."}}},
-    ComicCase{"panel_nan_frame", [](auto &d) { d.pages[0].panels[0].y = kNaN; }, {{E, "Panel is outside the page."}}},
+    ComicCase{"panel_nan_frame", [](auto &d) { d.pages[0].panels[0].y = kPreflightNaN; }, {{E, "Panel is outside the page."}}},
     ComicCase{"border_zero", [](auto &d) { d.pages[0].panels[0].borderWidth = 0; }, {{W, "Panel border width is unusual."}}},
     ComicCase{"border_twelve", [](auto &d) { d.pages[0].panels[0].borderWidth = 12; }, {}},
-    ComicCase{"border_nan_is_no_range_finding", [](auto &d) { d.pages[0].panels[0].borderWidth = kNaN; }, {}},
+    ComicCase{"border_nan_is_no_range_finding", [](auto &d) { d.pages[0].panels[0].borderWidth = kPreflightNaN; }, {}},
     ComicCase{"gutter_36", [](auto &d) { d.pages[0].panels[0].gutter = 36; }, {}},
     ComicCase{"gutter_36_5", [](auto &d) { d.pages[0].panels[0].gutter = 36.5; }, {{W, "Panel gutter is invalid."}}},
     ComicCase{"gutter_negative", [](auto &d) { d.pages[0].panels[0].gutter = -1; }, {{W, "Panel gutter is invalid."}}},
-    ComicCase{"element_order_gap", [](auto &d) { element(d, 2).readingOrder = 3; },
+    ComicCase{"element_order_gap", [](auto &d) { comicElement(d, 2).readingOrder = 3; },
               {{E, "Element reading order must be contiguous."}}},
-    ComicCase{"missing_panel_says_only_that", [](auto &d) { element(d, 0).panelId = "gone"; element(d, 0).x = 2; element(d, 0).assetId.reset(); },
+    ComicCase{"missing_panel_says_only_that", [](auto &d) { comicElement(d, 0).panelId = "gone"; comicElement(d, 0).x = 2; comicElement(d, 0).assetId.reset(); },
               {{E, "Element panel is missing."}}},
-    ComicCase{"element_out_of_bounds", [](auto &d) { element(d, 2).x = 0.6; },
+    ComicCase{"element_out_of_bounds", [](auto &d) { comicElement(d, 2).x = 0.6; },
               {{W, "Element leaves its owner bounds."}}},
-    ComicCase{"element_infinite_width", [](auto &d) { element(d, 1).width = kInf; },
+    ComicCase{"element_infinite_width", [](auto &d) { comicElement(d, 1).width = kInf; },
               {{W, "Element leaves its owner bounds."}, {W, "Balloon tail leaves its panel."}}},
-    ComicCase{"lettering_outside_safe_area", [](auto &d) { d.safeMarginPt = 72; element(d, 1).x = 0.05; },
+    ComicCase{"lettering_outside_safe_area", [](auto &d) { d.safeMarginPt = 72; comicElement(d, 1).x = 0.05; },
               {{W, "Lettering extends outside the print-safe area."}}},
-    ComicCase{"artwork_never_checked_against_safe_area", [](auto &d) { d.safeMarginPt = 36; element(d, 1).x = 0.2; element(d, 2).y = 0.6; }, {}},
-    ComicCase{"artwork_without_asset_id", [](auto &d) { element(d, 0).assetId.reset(); }, {{E, "Artwork asset is missing."}}},
-    ComicCase{"artwork_unknown_asset", [](auto &d) { element(d, 0).assetId = "a2"; }, {{E, "Artwork asset is missing."}}},
+    ComicCase{"artwork_never_checked_against_safe_area", [](auto &d) { d.safeMarginPt = 36; comicElement(d, 1).x = 0.2; comicElement(d, 2).y = 0.6; }, {}},
+    ComicCase{"artwork_without_asset_id", [](auto &d) { comicElement(d, 0).assetId.reset(); }, {{E, "Artwork asset is missing."}}},
+    ComicCase{"artwork_unknown_asset", [](auto &d) { comicElement(d, 0).assetId = "a2"; }, {{E, "Artwork asset is missing."}}},
     ComicCase{"artwork_corrupt", [](auto &d) { d.assets[0].bytes = QByteArray("\x89PNG not really", 15); },
               {{E, "Artwork source is corrupt or unsupported."}}},
     ComicCase{"later_asset_replaces_earlier", [](auto &d) { d.assets.append(ComicBookExportAsset{"a1", 1500, 2250, QStringLiteral("x"), QByteArray("junk")}); },
@@ -140,10 +140,10 @@ INSTANTIATE_TEST_SUITE_P(Messages, ComicPreflight, testing::Values(
     ComicCase{"artwork_without_bytes_still_checked", [](auto &d) { d.assets[0].bytes.reset(); d.assets[0].altText = "  "; d.assets[0].pixelWidth = 100; },
               {{E, "Artwork source bytes are unavailable."}, {W, "Artwork needs alt text."}, {W, "Artwork is below 150 DPI."}}},
     ComicCase{"artwork_empty_bytes", [](auto &d) { d.assets[0].bytes = QByteArray(); }, {{E, "Artwork source bytes are unavailable."}}},
-    ComicCase{"crop_halves_resolution", [](auto &d) { element(d, 0).cropWidth = 0.5; }, {{W, "Artwork is below 150 DPI."}}},
-    ComicCase{"nan_crop_is_whole_image", [](auto &d) { element(d, 0).cropWidth = kNaN; }, {}},
-    ComicCase{"balloon_tail_below_panel", [](auto &d) { element(d, 1).tailY = 5.0; }, {{W, "Balloon tail leaves its panel."}}},
-    ComicCase{"caption_31_characters", [](auto &d) { element(d, 2).text = QString(31, 'c'); }, {{W, "Text may overflow its frame."}}}),
+    ComicCase{"crop_halves_resolution", [](auto &d) { comicElement(d, 0).cropWidth = 0.5; }, {{W, "Artwork is below 150 DPI."}}},
+    ComicCase{"nan_crop_is_whole_image", [](auto &d) { comicElement(d, 0).cropWidth = kPreflightNaN; }, {}},
+    ComicCase{"balloon_tail_below_panel", [](auto &d) { comicElement(d, 1).tailY = 5.0; }, {{W, "Balloon tail leaves its panel."}}},
+    ComicCase{"caption_31_characters", [](auto &d) { comicElement(d, 2).text = QString(31, 'c'); }, {{W, "Text may overflow its frame."}}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ComicPreflightPages, ElementOrderIsOneSequencePerPageAndIssuesNameTheirPage)
@@ -180,14 +180,14 @@ TEST(EpubPreflight, LanguageTagShapes)
         EXPECT_FALSE(isLanguageTagShape(tag)) << tag;
 }
 
-class EpubPreflightMessages : public testing::TestWithParam<ComicCase> {};
+class EpubPreflightMessages : public ::testing::TestWithParam<ComicCase> {};
 TEST_P(EpubPreflightMessages, AddsDocumentFindingsWithoutAPage)
 {
     ComicBookExportDocument document = cleanComic();
     GetParam().change(document);
     EXPECT_EQ(ComicBookEpubPreflight::run(document), onPage(GetParam().expected, std::nullopt));
 }
-INSTANTIATE_TEST_SUITE_P(Messages, EpubPreflightMessages, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Messages, EpubPreflightMessages, ::testing::Values(
     ComicCase{"clean_without_cover", [](auto &) {}, {}},
     ComicCase{"blank_title", [](auto &d) { d.title = "   "; }, {{E, "Title is required."}}},
     ComicCase{"bad_language", [](auto &d) { d.language = "en_US"; }, {{E, "Language must be a valid BCP 47 tag."}}},
@@ -236,7 +236,7 @@ struct PictureBook
     QList<PictureBookPreflightIssue> run() const { return PictureBookPdfGenerator::preflight(bytes, assets, document, spreads); }
 };
 
-PictureBook pictureBook()
+PictureBook preflightPictureBook()
 {
     PictureBook book;
     book.document.trimWidthPt = 612;
@@ -266,7 +266,7 @@ PictureBook pictureBook()
 }
 
 struct PictureCase { const char *name; std::function<void(PictureBook &)> setUp; QStringList expected; };
-QStringList describe(const QList<PictureBookPreflightIssue> &issues)
+QStringList describeIssues(const QList<PictureBookPreflightIssue> &issues)
 {
     QStringList out;
     for (const PictureBookPreflightIssue &i : issues)
@@ -277,14 +277,14 @@ QStringList describe(const QList<PictureBookPreflightIssue> &issues)
 const QString kFoxPayload = R"({"assetId":"fox","sourceRef":{"x":1}})";
 const QString kFullWidthHalfHeight = R"({"x":0,"y":0,"width":1,"height":0.5})";
 
-class PicturePreflight : public testing::TestWithParam<PictureCase> {};
+class PicturePreflight : public ::testing::TestWithParam<PictureCase> {};
 TEST_P(PicturePreflight, GivesEachCodeAndMessage)
 {
-    PictureBook book = pictureBook();
+    PictureBook book = preflightPictureBook();
     GetParam().setUp(book);
-    EXPECT_EQ(describe(book.run()), GetParam().expected);
+    EXPECT_EQ(describeIssues(book.run()), GetParam().expected);
 }
-INSTANTIATE_TEST_SUITE_P(Codes, PicturePreflight, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Codes, PicturePreflight, ::testing::Values(
     PictureCase{"edge_is_valid", [](auto &b) { b.add(0, 0, "shape", R"({"x":0.5,"y":0,"width":0.5,"height":1})"); }, {}},
     PictureCase{"past_edge", [](auto &b) { b.add(0, 0, "shape", R"({"x":0.5,"y":0,"width":0.51,"height":1})"); },
                 {"invalid_geometry|An element extends beyond the printable page.|info"}},
@@ -319,7 +319,7 @@ INSTANTIATE_TEST_SUITE_P(Codes, PicturePreflight, testing::Values(
 
 TEST(PicturePreflightPlaces, IndicesCountSortedSpreadsAndPagesAcrossTheBook)
 {
-    PictureBook book = pictureBook();
+    PictureBook book = preflightPictureBook();
     // spreads[1] sorts first and holds two pages; spreads[0] sorts second.
     const QString outside = R"({"x":0.9,"y":0,"width":0.5,"height":1})";
     const protocol::Uuid first = book.add(1, 1, "shape", outside).id;

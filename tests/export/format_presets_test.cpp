@@ -75,14 +75,14 @@ TEST(FormatPresetsTest, PresetsDifferFromTheClassicSpecOnlyWhereTheirRowsSay)
 }
 
 struct GenreCase { const char *name; std::optional<QString> genre; const char *preset; };
-class ForGenre : public testing::TestWithParam<GenreCase> {};
+class ForGenre : public ::testing::TestWithParam<GenreCase> {};
 
 TEST_P(ForGenre, FirstMatchingRuleDecides)
 {
     EXPECT_EQ(FormatPresets::forGenre(GetParam().genre).key, QString::fromLatin1(GetParam().preset));
 }
 
-INSTANTIATE_TEST_SUITE_P(Genres, ForGenre, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Genres, ForGenre, ::testing::Values(
     GenreCase{"absent", std::nullopt, "classicFiction"},
     GenreCase{"blank", QStringLiteral("  \t "), "classicFiction"},
     GenreCase{"science_fiction_matches_sci_first", QStringLiteral("Science Fiction"), "fantasy"},

@@ -32,7 +32,7 @@ struct FromBookFormatCase
     FormatSpecPatch expected;                    // the classic spec with these fields set
 };
 
-class FromBookFormat : public testing::TestWithParam<FromBookFormatCase> {};
+class FromBookFormat : public ::testing::TestWithParam<FromBookFormatCase> {};
 
 TEST_P(FromBookFormat, MapsEachStoredKeyOntoItsField)
 {
@@ -41,7 +41,7 @@ TEST_P(FromBookFormat, MapsEachStoredKeyOntoItsField)
     EXPECT_EQ(FormatSpec::fromBookFormat(format), FormatSpec().copyWith(GetParam().expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(StoredKeys, FromBookFormat, testing::Values(
+INSTANTIATE_TEST_SUITE_P(StoredKeys, FromBookFormat, ::testing::Values(
     FromBookFormatCase{"new_format_is_the_classic_spec", [](BookFormat &) {}, {}},
     FromBookFormatCase{"drop_cap_lines_below_two", [](BookFormat &f) { f.dropCapLines = 1; }, {.dropCapLines = 2}},
     FromBookFormatCase{"drop_cap_lines_above_four", [](BookFormat &f) { f.dropCapLines = 7; }, {.dropCapLines = 4}},
@@ -101,14 +101,14 @@ TEST(FormatSpecCopyWith, ReplacesOnlyTheGivenFieldsAndCannotClearAnOptionalOne)
 }
 
 struct SceneBreakTextCase { const char *name; FormatSpecPatch spec; QString expected; };
-class SceneBreakText : public testing::TestWithParam<SceneBreakTextCase> {};
+class SceneBreakText : public ::testing::TestWithParam<SceneBreakTextCase> {};
 
 TEST_P(SceneBreakText, FollowsTheStyle)
 {
     EXPECT_EQ(FormatSpec().copyWith(GetParam().spec).sceneBreakText(), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Styles, SceneBreakText, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Styles, SceneBreakText, ::testing::Values(
     SceneBreakTextCase{"ornament_by_key", {.sceneBreakStyle = SceneBreakStyle::ornament, .sceneBreakOrnamentKey = QStringLiteral("lozenge")},
                        QStringLiteral("\u2b25 \u2b25 \u2b25")},
     SceneBreakTextCase{"ornament_without_key", {.sceneBreakStyle = SceneBreakStyle::ornament}, QStringLiteral("* * *")},

@@ -255,7 +255,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PictureBookDocumentFindings, ::testing::Values(
     FindingCase{"cover_clean", [](PictureBook &b) { chooseCover(b, QStringLiteral("The fox"), encoded(40, 40, "PNG")); }, {}}),
     [](const auto &info) { return std::string(info.param.name); });
 
-void expectStateError(const std::function<void()> &work, const char *message)
+void expectPictureBookStateError(const std::function<void()> &work, const char *message)
 {
     try {
         work();
@@ -276,20 +276,20 @@ TEST(PictureBookEpub, RefusesWhatEitherPreflightBlocks)
 {
     PictureBook untitled = pictureBook();
     untitled.document.title = QStringLiteral(" ");
-    expectStateError([&] { epubOf(untitled); }, "Picture-book EPUB export has blocking preflight issues.");
-    expectStateError([&] { PictureBookEpubGenerator::previewHtml(untitled.bytes, untitled.assets, untitled.document, untitled.spreads); },
+    expectPictureBookStateError([&] { epubOf(untitled); }, "Picture-book EPUB export has blocking preflight issues.");
+    expectPictureBookStateError([&] { PictureBookEpubGenerator::previewHtml(untitled.bytes, untitled.assets, untitled.document, untitled.spreads); },
                      "Picture-book EPUB preview has blocking preflight issues.");
 
     PictureBook badLanguage = pictureBook();
     badLanguage.document.language = QStringLiteral("en_US");   // not checked by the picture-book preflight
     EXPECT_FALSE(std::ranges::any_of(badLanguage.preflight(), &PictureBookPreflightIssue::blocking));
-    expectStateError([&] { epubOf(badLanguage); }, "Comic EPUB export has blocking preflight issues.");
-    expectStateError([&] { PictureBookEpubGenerator::previewHtml(badLanguage.bytes, badLanguage.assets, badLanguage.document, badLanguage.spreads); },
+    expectPictureBookStateError([&] { epubOf(badLanguage); }, "Comic EPUB export has blocking preflight issues.");
+    expectPictureBookStateError([&] { PictureBookEpubGenerator::previewHtml(badLanguage.bytes, badLanguage.assets, badLanguage.document, badLanguage.spreads); },
                      "Comic EPUB preview has blocking preflight issues.");
 
     PictureBook gap = pictureBook();
     (*(*gap.spreads[1].pages)[0].elements)[1].sortOrder = 5;   // 0, 5: the reading order has a gap
-    expectStateError([&] { epubOf(gap); }, "Comic EPUB export has blocking preflight issues.");
+    expectPictureBookStateError([&] { epubOf(gap); }, "Comic EPUB export has blocking preflight issues.");
 }
 
 TEST(PictureBookEpub, AConvertedBookPassesEpubcheck)

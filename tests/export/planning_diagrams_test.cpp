@@ -87,14 +87,14 @@ TEST(PlanningGraph, TextsTheEditorsRefuseReadAsEmpty)
 }
 
 struct NumberCase { const char *name; double value; const char *text; };
-class NumericLabel : public testing::TestWithParam<NumberCase> {};
+class NumericLabel : public ::testing::TestWithParam<NumberCase> {};
 
 TEST_P(NumericLabel, ShortestTextThatReadsBack)
 {
     EXPECT_EQ(numericLabel(GetParam().value), QString::fromLatin1(GetParam().text));
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, NumericLabel, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Values, NumericLabel, ::testing::Values(
     NumberCase{"whole", 3.0, "3"}, NumberCase{"negative_whole", -12.0, "-12"}, NumberCase{"half", 2.5, "2.5"},
     NumberCase{"eighth", 0.125, "0.125"}, NumberCase{"tiny", 1e-7, "1e-7"},
     NumberCase{"infinity", std::numeric_limits<double>::infinity(), "Infinity"},

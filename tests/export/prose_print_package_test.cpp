@@ -113,7 +113,7 @@ TEST(ProsePrintPackage, AcceptsTheFiveByteSignatureAlone)
 }
 
 struct InvalidPdfCase { const char *name; QByteArray interior; QByteArray cover; const char *argument; qint64 length; };
-class InvalidPdf : public testing::TestWithParam<InvalidPdfCase> {};
+class InvalidPdf : public ::testing::TestWithParam<InvalidPdfCase> {};
 
 TEST_P(InvalidPdf, IsAnArgumentErrorNamingTheArgumentAndLength)
 {
@@ -130,7 +130,7 @@ TEST_P(InvalidPdf, IsAnArgumentErrorNamingTheArgumentAndLength)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Signatures, InvalidPdf, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Signatures, InvalidPdf, ::testing::Values(
     InvalidPdfCase{"four_byte_interior", QByteArray("%PDF"), QByteArray("%PDF-1.4"), "interiorPdf", 4},
     InvalidPdfCase{"interior_checked_first", QByteArray(), QByteArray("nope"), "interiorPdf", 0},
     InvalidPdfCase{"cover_not_a_pdf", QByteArray("%PDF-1.4"), QByteArray("PK\x03\x04 zip"), "coverPdf", 8},
@@ -138,14 +138,14 @@ INSTANTIATE_TEST_SUITE_P(Signatures, InvalidPdf, testing::Values(
     [](const auto &info) { return std::string(info.param.name); });
 
 struct StemCase { const char *name; QString title; QString stem; };
-class FileStem : public testing::TestWithParam<StemCase> {};
+class FileStem : public ::testing::TestWithParam<StemCase> {};
 
 TEST_P(FileStem, BlanksForbiddenCharactersAndTrimsDots)
 {
     EXPECT_EQ(ProsePrintPackageGenerator::fileStem(GetParam().title), GetParam().stem);
 }
 
-INSTANTIATE_TEST_SUITE_P(Titles, FileStem, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Titles, FileStem, ::testing::Values(
     StemCase{"forbidden_characters_collapse", QStringLiteral("My Book: Part 1/2?"), QStringLiteral("My Book Part 1 2")},
     StemCase{"only_dots_blanks_and_forbidden", QStringLiteral(" ./\\ .. :*?\"<>| . "), QStringLiteral("Book")},
     StemCase{"dots_at_both_ends", QStringLiteral("...Epilogue..."), QStringLiteral("Epilogue")},
@@ -156,14 +156,14 @@ INSTANTIATE_TEST_SUITE_P(Titles, FileStem, testing::Values(
     [](const auto &info) { return std::string(info.param.name); });
 
 struct EntryNameCase { const char *name; QString entry; bool safe; };
-class EntryName : public testing::TestWithParam<EntryNameCase> {};
+class EntryName : public ::testing::TestWithParam<EntryNameCase> {};
 
 TEST_P(EntryName, StaysInsideTheArchive)
 {
     EXPECT_EQ(isSafeEntryName(GetParam().entry), GetParam().safe);
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, EntryName, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Names, EntryName, ::testing::Values(
     EntryNameCase{"file", QStringLiteral("a.txt"), true},
     EntryNameCase{"nested", QStringLiteral("Book/Chapter 1.md"), true},
     EntryNameCase{"folder", QStringLiteral("Book/"), true},

@@ -44,7 +44,7 @@ QByteArray docx(const QByteArray &body, const QByteArray &styles = {})
     return makeZip(entries);
 }
 
-struct Expected
+struct DocxExpected
 {
     QString title;
     QString json;
@@ -55,7 +55,7 @@ struct DocxCase
 {
     const char *name;
     QByteArray bytes;
-    std::vector<Expected> sections;
+    std::vector<DocxExpected> sections;
 };
 
 class DocxParserTest : public ::testing::TestWithParam<DocxCase> {};
@@ -63,7 +63,7 @@ class DocxParserTest : public ::testing::TestWithParam<DocxCase> {};
 TEST_P(DocxParserTest, GivesTheSections)
 {
     const std::vector<DocxSection> sections = DocxParser::parse(GetParam().bytes);
-    const std::vector<Expected> &expected = GetParam().sections;
+    const std::vector<DocxExpected> &expected = GetParam().sections;
     ASSERT_EQ(sections.size(), expected.size());
     for (std::size_t i = 0; i < sections.size(); ++i) {
         SCOPED_TRACE(i);
@@ -84,18 +84,18 @@ QString text(const QString &value)
     return R"({"insert":")" + value + R"("})";
 }
 
-const QByteArray k61 = QByteArray(61, 'x');
-const QByteArray k60 = QByteArray(60, 'y');
+const QByteArray kDocx61 = QByteArray(61, 'x');
+const QByteArray kDocx60 = QByteArray(60, 'y');
 
 INSTANTIATE_TEST_SUITE_P(DocxParser, DocxParserTest, ::testing::Values(
     DocxCase{"NoTextGivesNothing", docx("<w:p/><w:p><w:r><w:t></w:t></w:r></w:p>"), {}},
     DocxCase{"LaterEntryOfOneNameWins",
              makeZip({{"word/document.xml", documentXml(para("old"))}, {"word/document.xml", documentXml(para("new"))}}),
              {{"new", ops(text("new") + "," + kLine), SectionKind::scene}}},
-    DocxCase{"BodyWithoutHeadingCutsLongTitle", docx(para(k61)),
-             {{QString(k61.left(57)) + QChar(0x2026), ops(text(k61) + "," + kLine), SectionKind::scene}}},
-    DocxCase{"SixtyStaysWholeAndEmptyParagraphsVanish", docx("<w:p/>" + para(k60) + "<w:p/>"),
-             {{QString(k60), ops(text(k60) + "," + kLine), SectionKind::scene}}},
+    DocxCase{"BodyWithoutHeadingCutsLongTitle", docx(para(kDocx61)),
+             {{QString(kDocx61.left(57)) + QChar(0x2026), ops(text(kDocx61) + "," + kLine), SectionKind::scene}}},
+    DocxCase{"SixtyStaysWholeAndEmptyParagraphsVanish", docx("<w:p/>" + para(kDocx60) + "<w:p/>"),
+             {{QString(kDocx60), ops(text(kDocx60) + "," + kLine), SectionKind::scene}}},
     DocxCase{"TextBeforeHeadingThenHeadingsByStyleId",
              docx(para("pre") + styled("Heading1", "One") + para("a") + styled("heading2", "Two") + para("b")),
              {{"pre", ops(text("pre") + "," + kLine), SectionKind::scene},

@@ -43,7 +43,7 @@ int redPixels(const QImage &image)
 }
 
 // Whether a run of the document carries the mark.
-bool holdsMark(const richtext::Document &document, const char *key)
+bool holdsSpellingMark(const richtext::Document &document, const char *key)
 {
     return richtext::deltaToJson(document.toDelta()).dump().find(key) != std::string::npos;
 }
@@ -164,7 +164,7 @@ TEST_F(SpellingSurface, TypedMisspellingsAreUnderlinedInEveryScene_AndTheMenusSu
     protocol::testing::settle();
     editorClock.advance(SceneScanTimers::kQuietTime);   // the scans mark the mention
     pauseTyping();
-    ASSERT_TRUE(spinUntil([&] { return holdsMark(editor->state().controllerFor(scenes[1]).document(), "worldNode"); }));
+    ASSERT_TRUE(spinUntil([&] { return holdsSpellingMark(editor->state().controllerFor(scenes[1]).document(), "worldNode"); }));
     EXPECT_EQ(redIn(scenes[0]), 0);
     EXPECT_GT(underlineRuns(scenes[0], u"white"_s), 4) << "the footnote's underline is dotted";
     EXPECT_GT(underlineRuns(scenes[1], u"Wind"_s), 4) << "the mention's underline is dotted";
@@ -198,7 +198,7 @@ TEST_F(SpellingSurface, TypedMisspellingsAreUnderlinedInEveryScene_AndTheMenusSu
     pauseTyping();
     ASSERT_TRUE(spinUntil([&] { return flagged(scenes[0]) == QStringList{u"Teh"_s}; }));
     // The footnote's mark survived the edit beside it.
-    EXPECT_TRUE(holdsMark(editor->state().controllerFor(scenes[0]).document(), "footnote"));
+    EXPECT_TRUE(holdsSpellingMark(editor->state().controllerFor(scenes[0]).document(), "footnote"));
 
     // A secondary click on a word spelt right opens the editor's own menu only.
     QTest::mouseClick(raw(scenes[0]).viewport(), Qt::RightButton, {}, pointOf(scenes[0], u"deep"_s));

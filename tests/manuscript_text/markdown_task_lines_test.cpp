@@ -18,14 +18,14 @@ struct ToggleCase
     QString expected;
 };
 
-class ToggleChecklistLine : public testing::TestWithParam<ToggleCase> {};
+class ToggleChecklistLine : public ::testing::TestWithParam<ToggleCase> {};
 
 TEST_P(ToggleChecklistLine, FlipsOnlyThatTaskLinesMark)
 {
     EXPECT_EQ(toggleChecklistLine(GetParam().markdown, GetParam().lineIndex), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, ToggleChecklistLine, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Lines, ToggleChecklistLine, ::testing::Values(
     ToggleCase{"ticks_an_open_box", "- [ ] milk", 0, "- [x] milk"},
     ToggleCase{"clears_a_ticked_box", "- [x] milk", 0, "- [ ] milk"},
     ToggleCase{"clears_an_upper_case_tick", "* [X] milk", 0, "* [ ] milk"},

@@ -65,14 +65,14 @@ struct DiffCase
     QList<DiffOp> expected;
 };
 
-class RevisionDiff : public testing::TestWithParam<DiffCase> {};
+class RevisionDiff : public ::testing::TestWithParam<DiffCase> {};
 
 TEST_P(RevisionDiff, GivesTheStepsInOrder)
 {
     EXPECT_EQ(computeDiff(GetParam().oldText, GetParam().newText), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RevisionDiff, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Cases, RevisionDiff, ::testing::Values(
     DiffCase{"both_empty", "", "", {}},
     DiffCase{"identical", "a b\nc", "a b\nc", {{E, "a"}, {E, " "}, {E, "b"}, {E, "\n"}, {E, "c"}}},
     DiffCase{"empty_snapshot", "", "new words", {{I, "new"}, {I, " "}, {I, "words"}}},
@@ -100,14 +100,14 @@ struct StoredTextCase
     QString expected;
 };
 
-class RevisionText : public testing::TestWithParam<StoredTextCase> {};
+class RevisionText : public ::testing::TestWithParam<StoredTextCase> {};
 
 TEST_P(RevisionText, IsThePlainTextOfTheStoredScene)
 {
     EXPECT_EQ(extractText(GetParam().json), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stored, RevisionText, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Stored, RevisionText, ::testing::Values(
     StoredTextCase{"absent", std::nullopt, ""},
     StoredTextCase{"empty", QString(), ""},
     StoredTextCase{"delta_drops_its_final_break", R"([{"insert":"Bold","attributes":{"bold":true}},{"insert":" words\n\n"}])", "Bold words"},
@@ -126,7 +126,7 @@ struct TokenCase
     QStringList expected;
 };
 
-class DiffTokens : public testing::TestWithParam<TokenCase> {};
+class DiffTokens : public ::testing::TestWithParam<TokenCase> {};
 
 TEST_P(DiffTokens, AlternateWordsAndGapsAndJoinBack)
 {
@@ -135,7 +135,7 @@ TEST_P(DiffTokens, AlternateWordsAndGapsAndJoinBack)
     EXPECT_EQ(tokens.join(QString()), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, DiffTokens, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Texts, DiffTokens, ::testing::Values(
     TokenCase{"empty", "", {}},
     TokenCase{"blank_only", " \t\n", {" \t\n"}},
     TokenCase{"leading_and_trailing_gaps", " a  b\n", {" ", "a", "  ", "b", "\n"}},
@@ -233,7 +233,7 @@ TEST(RevisionDiffSplitDeathTest, ComparesLongScenesWithoutTheWholeTable)
         }
         std::exit(oldTokens == 20'000 && newTokens == 20'000 ? 0 : 1);
     };
-    EXPECT_EXIT(compareCapped(), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(compareCapped(), ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

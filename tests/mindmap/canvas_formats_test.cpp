@@ -82,7 +82,7 @@ struct MapCase
     const char *written;
 };
 
-class MindMapReading : public testing::TestWithParam<MapCase> {};
+class MindMapReading : public ::testing::TestWithParam<MapCase> {};
 
 TEST_P(MindMapReading, AcceptsOrRefusesTheWholeText)
 {
@@ -118,7 +118,7 @@ TEST_P(MindMapReading, AcceptsOrRefusesTheWholeText)
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, MindMapReading,
-    testing::Values(
+    ::testing::Values(
         MapCase{"empty_text", "", R"({"nodes":[],"links":[]})"},
         MapCase{"empty_object", "{}", ""},
         MapCase{"not_json", "{nodes", ""},
@@ -171,7 +171,7 @@ struct BoardCase
     const char *written;
 };
 
-class ResearchBoardReading : public testing::TestWithParam<BoardCase> {};
+class ResearchBoardReading : public ::testing::TestWithParam<BoardCase> {};
 
 TEST_P(ResearchBoardReading, AcceptsOrRefusesTheWholeText)
 {
@@ -207,7 +207,7 @@ TEST_P(ResearchBoardReading, AcceptsOrRefusesTheWholeText)
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, ResearchBoardReading,
-    testing::Values(
+    ::testing::Values(
         BoardCase{"empty_text", "", R"({"elements":[],"connections":[]})"},
         BoardCase{"empty_object", "{}", ""},
         BoardCase{"connections_missing", R"({"elements":[]})", ""},

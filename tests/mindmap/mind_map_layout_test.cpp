@@ -153,7 +153,7 @@ struct SeparationCase
     MindMapPositions expected;
 };
 
-class MindMapSeparation : public testing::TestWithParam<SeparationCase> {};
+class MindMapSeparation : public ::testing::TestWithParam<SeparationCase> {};
 
 TEST_P(MindMapSeparation, PushesMovableBoxesOffTheOthers)
 {
@@ -163,7 +163,7 @@ TEST_P(MindMapSeparation, PushesMovableBoxesOffTheOthers)
 
 INSTANTIATE_TEST_SUITE_P(
     Boxes, MindMapSeparation,
-    testing::Values(
+    ::testing::Values(
         SeparationCase{"same_place", {{u"a"_s, {0, 0}}, {u"b"_s, {0, 0}}}, {}, {{u"a"_s, {0, 75}}, {u"b"_s, {0, 0}}}},
         SeparationCase{"sideways_from_fixed", {{u"f"_s, {0, 0}}, {u"m"_s, {174, 24}}}, {u"f"_s}, {{u"m"_s, {185, 24}}}},
         SeparationCase{"touching_only", {{u"a"_s, {0, 0}}, {u"b"_s, {184, 0}}}, {}, {{u"a"_s, {0, 0}}, {u"b"_s, {184, 0}}}},

@@ -32,7 +32,7 @@ bool spinUntil(const std::function<bool()> &condition, int timeoutMs = 20'000)
     return true;
 }
 
-class MindMapCanvasTest : public testing::Test
+class MindMapCanvasTest : public ::testing::Test
 {
 protected:
     void open(MindMapContent content)

@@ -21,7 +21,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-CanvasElement element(const QString &id, ElementType type, double x, double y, double w, double h, const QString &content = {})
+CanvasElement boardElement(const QString &id, ElementType type, double x, double y, double w, double h, const QString &content = {})
 {
     CanvasElement e;
     e.id = id;
@@ -72,8 +72,8 @@ protected:
     static ResearchBoardContent twoNotes()
     {
         ResearchBoardContent content;
-        content.elements = {element(u"a"_s, ElementType::text, 0, 0, 248, 44, u"Alpha"_s),
-                            element(u"b"_s, ElementType::text, 400, 0, 248, 44, u"Beta"_s)};
+        content.elements = {boardElement(u"a"_s, ElementType::text, 0, 0, 248, 44, u"Alpha"_s),
+                            boardElement(u"b"_s, ElementType::text, 400, 0, 248, 44, u"Beta"_s)};
         return content;
     }
 
@@ -111,7 +111,7 @@ TEST_F(ResearchBoardSaves, ClosingDuringASaveStillStoresTheLastChange)
 TEST_F(ResearchBoardSaves, OpeningReportsAChangeOnlyForAFrameThatIsOutOfDate)
 {
     ResearchBoardContent content = twoNotes();
-    CanvasElement group = element(u"g"_s, ElementType::group, 0, 0, 100, 100, u"G"_s);
+    CanvasElement group = boardElement(u"g"_s, ElementType::group, 0, 0, 100, 100, u"G"_s);
     content.elements[0].groupId = u"g"_s;
     content.elements.insert(content.elements.begin(), group);
     open(content);
@@ -126,7 +126,7 @@ TEST_F(ResearchBoardSaves, OpeningReportsAChangeOnlyForAFrameThatIsOutOfDate)
 TEST_F(ResearchBoardSaves, CardSizesFollowTheirContentAndNotTheSelection)
 {
     ResearchBoardContent content;
-    content.elements = {element(u"n"_s, ElementType::text, 0, 0, 200, 100, u"Short"_s)};
+    content.elements = {boardElement(u"n"_s, ElementType::text, 0, 0, 200, 100, u"Short"_s)};
     open(content);
     const CanvasElement settled = canvas().content().elements.front();
     EXPECT_EQ(settled.width, 248);   // the 250 outline less its border
@@ -150,7 +150,7 @@ TEST_F(ResearchBoardSaves, CardSizesFollowTheirContentAndNotTheSelection)
 TEST_F(ResearchBoardSaves, ADragReportsOnceWhenItEndsAndCarriesTheGroupsMembers)
 {
     ResearchBoardContent content = twoNotes();
-    content.elements.insert(content.elements.begin(), element(u"g"_s, ElementType::group, 0, 0, 100, 100, u"G"_s));
+    content.elements.insert(content.elements.begin(), boardElement(u"g"_s, ElementType::group, 0, 0, 100, 100, u"G"_s));
     content.elements[1].groupId = u"g"_s;
     int reports = 0;
     BoardCanvasCallbacks callbacks;
@@ -177,7 +177,7 @@ TEST_F(ResearchBoardSaves, ADragReportsOnceWhenItEndsAndCarriesTheGroupsMembers)
 TEST_F(ResearchBoardSaves, DeletingLeavesNothingThatNamesWhatWent)
 {
     ResearchBoardContent content = twoNotes();
-    content.elements.push_back(element(u"g"_s, ElementType::group, 0, 0, 100, 100, u"G"_s));
+    content.elements.push_back(boardElement(u"g"_s, ElementType::group, 0, 0, 100, 100, u"G"_s));
     content.elements[1].groupId = u"g"_s;
     content.connections = {CanvasConnection{u"c1"_s, u"a"_s, u"b"_s, {}, {}}};
     open(content);

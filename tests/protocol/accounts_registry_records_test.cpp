@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-namespace brevadine::protocol::testing {
+namespace brevadine::protocol::testing::accounts_registry_records {
 namespace {
 
 using namespace registry_cases;
@@ -104,4 +104,4 @@ INSTANTIATE_TEST_SUITE_P(Accounts, RecordRegistry, ::testing::Values(
     rowName<RegistryCase>);
 
 } // namespace
-} // namespace brevadine::protocol::testing
+} // namespace brevadine::protocol::testing::accounts_registry_records

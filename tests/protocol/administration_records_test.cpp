@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace brevadine::protocol::testing {
+namespace brevadine::protocol::testing::administration_records {
 namespace {
 
 using namespace account_cases;
@@ -103,4 +103,4 @@ INSTANTIATE_TEST_SUITE_P(Administration, AdministrationFailureTest, ::testing::V
     caseName<FailureCase>);
 
 } // namespace
-} // namespace brevadine::protocol::testing
+} // namespace brevadine::protocol::testing::administration_records

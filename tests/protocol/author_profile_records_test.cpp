@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(AuthorProfileFailureTest, RecordRefuses, ::testing::Val
     [](const auto &info) { return std::string(info.param.name); });
 
 // The shared keysOf ranges over items() of a temporary, which dangles before C++23.
-std::vector<std::string> keysIn(const Json &object)
+std::vector<std::string> profileKeysIn(const Json &object)
 {
     std::vector<std::string> keys;
     for (const auto &[key, value] : object.items())
@@ -96,7 +96,7 @@ TEST(AuthUser, MinimalUserTakesItsDefaults)
     EXPECT_FALSE(user.blocked);
     EXPECT_GE(user.createdAt, before);
     EXPECT_LE(user.createdAt, Timestamp::now());
-    EXPECT_EQ(keysIn(user.toJson()), (std::vector<std::string>{"__className__", "createdAt", "scopeNames", "blocked"}));
+    EXPECT_EQ(profileKeysIn(user.toJson()), (std::vector<std::string>{"__className__", "createdAt", "scopeNames", "blocked"}));
 }
 
 TEST(AuthUser, IsNamedByItsModule)

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace brevadine::protocol::testing {
+namespace brevadine::protocol::testing::backup_storage_records {
 namespace {
 
 using namespace account_cases;
@@ -105,4 +105,4 @@ INSTANTIATE_TEST_SUITE_P(Backup, BackupFailureTest, ::testing::Values(
     caseName<FailureCase>);
 
 } // namespace
-} // namespace brevadine::protocol::testing
+} // namespace brevadine::protocol::testing::backup_storage_records

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace brevadine::protocol::testing {
+namespace brevadine::protocol::testing::blog_records {
 namespace {
 
 using namespace account_cases;
@@ -112,4 +112,4 @@ INSTANTIATE_TEST_SUITE_P(Blog, BlogFailureTest, ::testing::Values(
     caseName<FailureCase>);
 
 } // namespace
-} // namespace brevadine::protocol::testing
+} // namespace brevadine::protocol::testing::blog_records

@@ -4,7 +4,7 @@
 #include <any>
 #include <string>
 
-namespace brevadine::protocol::testing {
+namespace brevadine::protocol::testing::comic_book_records {
 namespace {
 
 using namespace registry_cases;
@@ -185,4 +185,4 @@ INSTANTIATE_TEST_SUITE_P(ComicBook, RecordRegistry, ::testing::Values(
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
-} // namespace brevadine::protocol::testing
+} // namespace brevadine::protocol::testing::comic_book_records

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace brevadine::protocol::testing {
+namespace brevadine::protocol::testing::creative_progress_records {
 namespace {
 
 using namespace registry_cases;
@@ -146,4 +146,4 @@ INSTANTIATE_TEST_SUITE_P(CreativeProgress, RecordRegistry, ::testing::Values(
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
-} // namespace brevadine::protocol::testing
+} // namespace brevadine::protocol::testing::creative_progress_records

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace brevadine::protocol::testing {
+namespace brevadine::protocol::testing::creative_review_records {
 namespace {
 
 using namespace registry_cases;
@@ -245,4 +245,4 @@ INSTANTIATE_TEST_SUITE_P(CreativeReview, RecordRegistry, ::testing::Values(
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
-} // namespace brevadine::protocol::testing
+} // namespace brevadine::protocol::testing::creative_review_records

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace brevadine::protocol::testing {
+namespace brevadine::protocol::testing::discussion_records {
 namespace {
 
 using namespace account_cases;
@@ -78,4 +78,4 @@ INSTANTIATE_TEST_SUITE_P(Discussion, DiscussionFailureTest, ::testing::Values(
     caseName<FailureCase>);
 
 } // namespace
-} // namespace brevadine::protocol::testing
+} // namespace brevadine::protocol::testing::discussion_records

@@ -5,7 +5,7 @@
 #include <any>
 #include <string>
 
-namespace brevadine::protocol::testing {
+namespace brevadine::protocol::testing::illustration_records {
 namespace {
 
 using namespace registry_cases;
@@ -149,4 +149,4 @@ INSTANTIATE_TEST_SUITE_P(Illustration, RecordRegistry, ::testing::Values(
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
-} // namespace brevadine::protocol::testing
+} // namespace brevadine::protocol::testing::illustration_records

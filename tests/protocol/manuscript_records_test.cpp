@@ -5,7 +5,7 @@
 #include <any>
 #include <optional>
 
-namespace brevadine::protocol::testing {
+namespace brevadine::protocol::testing::manuscript_records {
 namespace {
 
 using namespace registry_cases;
@@ -92,4 +92,4 @@ INSTANTIATE_TEST_SUITE_P(Manuscript, RecordRegistry, ::testing::Values(
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
-} // namespace brevadine::protocol::testing
+} // namespace brevadine::protocol::testing::manuscript_records

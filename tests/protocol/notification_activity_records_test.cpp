@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace brevadine::protocol::testing {
+namespace brevadine::protocol::testing::notification_activity_records {
 namespace {
 
 using namespace account_cases;
@@ -93,4 +93,4 @@ TEST(NotificationComponent, ANameThisBuildLacksReadsAsUnsetAndIsLeftOutOnWriting
 }
 
 } // namespace
-} // namespace brevadine::protocol::testing
+} // namespace brevadine::protocol::testing::notification_activity_records

@@ -4,7 +4,7 @@
 #include <any>
 #include <string>
 
-namespace brevadine::protocol::testing {
+namespace brevadine::protocol::testing::picture_book_records {
 namespace {
 
 using namespace registry_cases;
@@ -154,4 +154,4 @@ INSTANTIATE_TEST_SUITE_P(PictureBook, RecordRegistry, ::testing::Values(
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
-} // namespace brevadine::protocol::testing
+} // namespace brevadine::protocol::testing::picture_book_records

@@ -11,7 +11,7 @@
 #include <tuple>
 #include <vector>
 
-namespace brevadine::protocol::testing {
+namespace brevadine::protocol::testing::planning_records {
 namespace {
 
 using namespace planning_cases;
@@ -298,4 +298,4 @@ TEST(PlanningStorySources, ProjectCarriesItsSourcesAndBeatsInOrder)
 }
 
 } // namespace
-} // namespace brevadine::protocol::testing
+} // namespace brevadine::protocol::testing::planning_records

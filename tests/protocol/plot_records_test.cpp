@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace brevadine::protocol::testing {
+namespace brevadine::protocol::testing::plot_records {
 namespace {
 
 using namespace planning_cases;
@@ -231,4 +231,4 @@ TEST(PlotRequestWriting, SceneRequestWithTitleOnlyWritesThreeKeys)
 }
 
 } // namespace
-} // namespace brevadine::protocol::testing
+} // namespace brevadine::protocol::testing::plot_records

@@ -4,18 +4,18 @@
 namespace brevadine::protocol::testing {
 namespace {
 
-const char *kMinimal = R"({"__className__":"Project","name":"Winter","createdAt":"2024-01-02T03:04:05.000Z",)"
+const char *kMinimalProject = R"({"__className__":"Project","name":"Winter","createdAt":"2024-01-02T03:04:05.000Z",)"
                        R"("authorId":"00000000-0000-4000-8000-000000000001"})";
 
 TEST(ProjectRecord, MinimalObjectTakesItsDefaults)
 {
-    const Project project = decode<Project>(kMinimal);
+    const Project project = decode<Project>(kMinimalProject);
     EXPECT_EQ(project.type, ProjectType::fiction);
     EXPECT_FALSE(project.isPinned);
     EXPECT_FALSE(project.description || project.status || project.updatedAt || project.author || project.books);
     EXPECT_EQ(keysOf(project),
               (std::vector<std::string>{"__className__", "id", "name", "type", "isPinned", "createdAt", "authorId"}));
-    EXPECT_NE(decode<Project>(kMinimal).id, project.id);   // a fresh id each read
+    EXPECT_NE(decode<Project>(kMinimalProject).id, project.id);   // a fresh id each read
 }
 
 TEST(ProjectRecord, NullTypeAndPinReadAsDefaultsButAnotherCaseIsRefused)
@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ProjectReading, ::testing::Values(
 
 TEST(ProjectRecord, EmptyListIsWrittenAndAbsentListIsNot)
 {
-    Project project = decode<Project>(kMinimal);
+    Project project = decode<Project>(kMinimalProject);
     project.books = std::vector<Book>{};
     EXPECT_NE(project.toString().indexOf(QStringLiteral(R"("books":[])")), -1);
     project.books.reset();
@@ -60,7 +60,7 @@ TEST(ProjectRecord, EmptyListIsWrittenAndAbsentListIsNot)
 
 Project fullProject()
 {
-    Project project = decode<Project>(kMinimal);
+    Project project = decode<Project>(kMinimalProject);
     project.description = QStringLiteral("A long winter");
     project.status = QStringLiteral("drafting");
     project.type = ProjectType::screenplay;

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace brevadine::protocol::testing {
+namespace brevadine::protocol::testing::quest_records {
 namespace {
 
 using namespace account_cases;
@@ -101,4 +101,4 @@ INSTANTIATE_TEST_SUITE_P(Quest, QuestFailureTest, ::testing::Values(
     caseName<FailureCase>);
 
 } // namespace
-} // namespace brevadine::protocol::testing
+} // namespace brevadine::protocol::testing::quest_records

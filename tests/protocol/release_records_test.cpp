@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace brevadine::protocol::testing {
+namespace brevadine::protocol::testing::release_records {
 namespace {
 
 using namespace account_cases;
@@ -83,4 +83,4 @@ INSTANTIATE_TEST_SUITE_P(Release, ReleaseFailureTest, ::testing::Values(
     caseName<FailureCase>);
 
 } // namespace
-} // namespace brevadine::protocol::testing
+} // namespace brevadine::protocol::testing::release_records

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace brevadine::protocol::testing {
+namespace brevadine::protocol::testing::screenplay_records {
 namespace {
 
 using namespace planning_cases;
@@ -128,4 +128,4 @@ TEST(ScreenplayCopy, ScriptAndEpisodeCarryingEachOtherAreCopiedApart)
 }
 
 } // namespace
-} // namespace brevadine::protocol::testing
+} // namespace brevadine::protocol::testing::screenplay_records

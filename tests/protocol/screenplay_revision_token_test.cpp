@@ -23,14 +23,14 @@ struct TokenCase
     QString expected;
 };
 
-class RevisionToken : public testing::TestWithParam<TokenCase> {};
+class RevisionToken : public ::testing::TestWithParam<TokenCase> {};
 
 TEST_P(RevisionToken, IsTheDigestOfTheCompactBlockText)
 {
     EXPECT_EQ(screenplayRevisionToken(GetParam().blocks), GetParam().expected) << GetParam().hashedText;
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, RevisionToken, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Fixtures, RevisionToken, ::testing::Values(
     TokenCase{"empty", {}, "[]", "sha256:4f53cda18c2baa0c0354bb5f9a3ecbe5ed12ab4d8e11ba873c2f11161202b945"},
     TokenCase{"no_metadata", {block("action", "x")}, R"([{"elementType":"action","text":"x","metadataJson":null}])",
               "sha256:438b11439320ae2274fedb7abe461e72d0cbe4872f18dc1844d1eafdca1c85b8"},

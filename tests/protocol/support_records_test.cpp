@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace brevadine::protocol::testing {
+namespace brevadine::protocol::testing::support_records {
 namespace {
 
 using namespace account_cases;
@@ -89,4 +89,4 @@ INSTANTIATE_TEST_SUITE_P(Support, SupportFailureTest, ::testing::Values(
     caseName<FailureCase>);
 
 } // namespace
-} // namespace brevadine::protocol::testing
+} // namespace brevadine::protocol::testing::support_records

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-namespace brevadine::protocol::testing {
+namespace brevadine::protocol::testing::team_records {
 namespace {
 
 using namespace account_cases;
@@ -137,4 +137,4 @@ TEST(TeamMemberCopy, ChangesOneMembershipOnly)
 }
 
 } // namespace
-} // namespace brevadine::protocol::testing
+} // namespace brevadine::protocol::testing::team_records

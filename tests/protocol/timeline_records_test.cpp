@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace brevadine::protocol::testing {
+namespace brevadine::protocol::testing::timeline_records {
 namespace {
 
 using namespace planning_cases;
@@ -146,4 +146,4 @@ TEST(TimelineCopy, NullClearsTheOlderFieldsAndKeepsTheMode)
 }
 
 } // namespace
-} // namespace brevadine::protocol::testing
+} // namespace brevadine::protocol::testing::timeline_records

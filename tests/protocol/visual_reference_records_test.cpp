@@ -4,7 +4,7 @@
 #include <any>
 #include <string>
 
-namespace brevadine::protocol::testing {
+namespace brevadine::protocol::testing::visual_reference_records {
 namespace {
 
 using namespace registry_cases;
@@ -107,4 +107,4 @@ INSTANTIATE_TEST_SUITE_P(VisualReference, RecordRegistry, ::testing::Values(
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
-} // namespace brevadine::protocol::testing
+} // namespace brevadine::protocol::testing::visual_reference_records

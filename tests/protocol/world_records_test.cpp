@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace brevadine::protocol::testing {
+namespace brevadine::protocol::testing::world_records {
 namespace {
 
 using namespace planning_cases;
@@ -167,4 +167,4 @@ TEST(WorldNodes, CopyClearsOptionalFieldsOnlyWhenAskedTo)
 }
 
 } // namespace
-} // namespace brevadine::protocol::testing
+} // namespace brevadine::protocol::testing::world_records

@@ -6,16 +6,6 @@
 namespace richtext_test {
 namespace {
 
-Style styleOf(const char *attributesJson)
-{
-    return Style::fromJson(AttributeMap::fromJson(brevadine::common::parseJson(attributesJson)));
-}
-
-std::string jsonOf(const Style &style)
-{
-    return brevadine::common::writeJson(style.toJson().toJson());
-}
-
 TEST(AttributeRegistry, HoldsTheKeysInTheirOrderWithTheirScopes)
 {
     using enum AttributeScope;
@@ -129,7 +119,7 @@ struct BlockCase
     const char *expected;   // the attribute as JSON, or "none"
 };
 
-class StyleBlockExceptHeader : public testing::TestWithParam<BlockCase> {};
+class StyleBlockExceptHeader : public ::testing::TestWithParam<BlockCase> {};
 
 TEST_P(StyleBlockExceptHeader, PicksTheSharedBlockAttribute)
 {
@@ -137,7 +127,7 @@ TEST_P(StyleBlockExceptHeader, PicksTheSharedBlockAttribute)
     EXPECT_EQ(found ? brevadine::common::writeJson(found->toJson()) : "none", GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Styles, StyleBlockExceptHeader, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Styles, StyleBlockExceptHeader, ::testing::Values(
     BlockCase{"set_value_wins_over_unset", R"({"align":null,"list":"bullet"})", R"({"list":"bullet"})"},
     BlockCase{"registry_order_decides", R"({"indent":1,"list":"ordered"})", R"({"list":"ordered"})"},
     BlockCase{"unset_when_nothing_set", R"({"align":null})", R"({"align":null})"},

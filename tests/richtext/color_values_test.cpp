@@ -9,7 +9,6 @@
 namespace richtext_test {
 namespace {
 
-const auto rowName = [](const auto &info) { return std::string(info.param.name); };
 
 struct ColorCase
 {
@@ -18,14 +17,14 @@ struct ColorCase
     quint32 argb;
 };
 
-class StringToColor : public testing::TestWithParam<ColorCase> {};
+class StringToColor : public ::testing::TestWithParam<ColorCase> {};
 
 TEST_P(StringToColor, ReadsTheColour)
 {
     EXPECT_EQ(colorToHex(stringToColor(QString::fromUtf8(GetParam().text))), colorToHex(Color::fromArgb(GetParam().argb)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, StringToColor, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Texts, StringToColor, ::testing::Values(
     ColorCase{"hue_is_shade_500", "red", 0xFFF44336},
     ColorCase{"accent_is_a200", "blueAccent", 0xFF448AFF},
     ColorCase{"black_at_opacity", "black54", 0x8A000000},
@@ -47,7 +46,7 @@ struct ColorErrorCase
     int kind;   // 0 unsupported, 1 format, 2 range
 };
 
-class StringToColorError : public testing::TestWithParam<ColorErrorCase> {};
+class StringToColorError : public ::testing::TestWithParam<ColorErrorCase> {};
 
 TEST_P(StringToColorError, RefusesWithItsError)
 {
@@ -59,7 +58,7 @@ TEST_P(StringToColorError, RefusesWithItsError)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, StringToColorError, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Texts, StringToColorError, ::testing::Values(
     ColorErrorCase{"names_are_case_sensitive", "Red", 0},
     ColorErrorCase{"unknown_form", "hsl(0,0,0)", 0},
     ColorErrorCase{"bad_hex", "#zz0000", 1},
@@ -95,14 +94,14 @@ struct HexCase
     quint32 argb;
 };
 
-class HexToColor : public testing::TestWithParam<HexCase> {};
+class HexToColor : public ::testing::TestWithParam<HexCase> {};
 
 TEST_P(HexToColor, NeverFails)
 {
     EXPECT_EQ(hexToColor(GetParam().text).argb(), GetParam().argb);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, HexToColor, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Texts, HexToColor, ::testing::Values(
     HexCase{"none_is_black", std::nullopt, 0xFF000000},
     HexCase{"two_digits_are_black", QStringLiteral("#12"), 0xFF000000},
     HexCase{"three_digits_are_short_for_six", QStringLiteral("abc"), 0xFFAABBCC},
@@ -119,14 +118,14 @@ struct SizeCase
     FontSize expected;
 };
 
-class FontSizeValue : public testing::TestWithParam<SizeCase> {};
+class FontSizeValue : public ::testing::TestWithParam<SizeCase> {};
 
 TEST_P(FontSizeValue, NormalisesTheSize)
 {
     EXPECT_EQ(getFontSize(GetParam().value), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, FontSizeValue, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Values, FontSizeValue, ::testing::Values(
     SizeCase{"keyword_stays", "large", FontSize(QStringLiteral("large"))},
     SizeCase{"integer_becomes_real", 12, FontSize(12.0)},
     SizeCase{"real_stays", 12.5, FontSize(12.5)},

@@ -119,7 +119,7 @@ struct OverSelectionCase
     qsizetype caret;     // just after the pasted content
 };
 
-class PasteOverASelection : public ControllerTest, public testing::WithParamInterface<OverSelectionCase> {};
+class PasteOverASelection : public ControllerTest, public ::testing::WithParamInterface<OverSelectionCase> {};
 
 TEST_P(PasteOverASelection, LeavesTheCaretAfterThePastedContent)
 {
@@ -134,7 +134,7 @@ TEST_P(PasteOverASelection, LeavesTheCaretAfterThePastedContent)
     EXPECT_EQ(c->selection(), TextSelection::collapsed(row.caret));
 }
 
-INSTANTIATE_TEST_SUITE_P(Contents, PasteOverASelection, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Contents, PasteOverASelection, ::testing::Values(
     OverSelectionCase{"shorter_text", nullptr, "zz", R"([{"insert":"azzfg\n"}])", 3},
     OverSelectionCase{"longer_text", nullptr, "uvwxyz", R"([{"insert":"auvwxyzfg\n"}])", 7},
     OverSelectionCase{"one_letter_of_html", "<b>z</b>", "z", R"([{"insert":"a"},{"insert":"z","attributes":{"bold":true}},{"insert":"\nfg\n"}])", 3},

@@ -43,7 +43,7 @@ public:
 };
 
 // A fresh fake clipboard and an empty paste cache for each test; the controllers of a test share them.
-class ControllerTest : public testing::Test
+class ControllerTest : public ::testing::Test
 {
 protected:
     FakeClipboard &clipboard() { return *m_clipboard; }

@@ -6,7 +6,6 @@
 namespace richtext_test {
 namespace {
 
-const auto rowName = [](const auto &info) { return std::string(info.param.name); };
 
 // --- building by push keeps one normal form ---
 
@@ -17,14 +16,14 @@ struct PushCase
     const char *expected;
 };
 
-class DeltaPush : public testing::TestWithParam<PushCase> {};
+class DeltaPush : public ::testing::TestWithParam<PushCase> {};
 
 TEST_P(DeltaPush, KeepsTheNormalForm)
 {
     EXPECT_EQ(json(delta(GetParam().pushed)), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Operations, DeltaPush, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Operations, DeltaPush, ::testing::Values(
     PushCase{"equal_attributes_merge", R"([{"insert":"a","attributes":{"bold":true}},{"insert":"b","attributes":{"bold":true}}])",
              R"([{"insert":"ab","attributes":{"bold":true}}])"},
     PushCase{"key_order_does_not_split", R"([{"insert":"a","attributes":{"bold":true,"italic":true}},{"insert":"b","attributes":{"italic":true,"bold":true}}])",
@@ -78,14 +77,14 @@ struct ComposeCase
     const char *expected;
 };
 
-class DeltaCompose : public testing::TestWithParam<ComposeCase> {};
+class DeltaCompose : public ::testing::TestWithParam<ComposeCase> {};
 
 TEST_P(DeltaCompose, GivesOneEquivalentChange)
 {
     EXPECT_EQ(json(delta(GetParam().first).compose(delta(GetParam().second))), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Changes, DeltaCompose, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Changes, DeltaCompose, ::testing::Values(
     ComposeCase{"format_inside_insert", R"([{"insert":"abc\n"}])", R"([{"retain":1},{"retain":1,"attributes":{"bold":true}}])",
                 R"([{"insert":"a"},{"insert":"b","attributes":{"bold":true}},{"insert":"c\n"}])"},
     ComposeCase{"null_removes_from_insert", R"([{"insert":"ab","attributes":{"bold":true,"italic":true}}])", R"([{"retain":2,"attributes":{"bold":null}}])",
@@ -116,14 +115,14 @@ struct TransformCase
     const char *expected;
 };
 
-class DeltaTransform : public testing::TestWithParam<TransformCase> {};
+class DeltaTransform : public ::testing::TestWithParam<TransformCase> {};
 
 TEST_P(DeltaTransform, RewritesTheOtherChange)
 {
     EXPECT_EQ(json(delta(GetParam().first).transform(delta(GetParam().other), GetParam().priority)), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Changes, DeltaTransform, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Changes, DeltaTransform, ::testing::Values(
     TransformCase{"inserts_at_one_place_first_wins", R"([{"insert":"A"}])", R"([{"insert":"B"}])", true, R"([{"retain":1},{"insert":"B"}])"},
     TransformCase{"inserts_at_one_place_other_wins", R"([{"insert":"A"}])", R"([{"insert":"B"}])", false, R"([{"insert":"B"}])"},
     TransformCase{"format_of_deleted_text_vanishes", R"([{"delete":1}])", R"([{"retain":1,"attributes":{"bold":true}}])", true, "[]"},
@@ -144,14 +143,14 @@ struct PositionCase
     qsizetype expected;
 };
 
-class DeltaTransformPosition : public testing::TestWithParam<PositionCase> {};
+class DeltaTransformPosition : public ::testing::TestWithParam<PositionCase> {};
 
 TEST_P(DeltaTransformPosition, MovesTheCaret)
 {
     EXPECT_EQ(delta(GetParam().change).transformPosition(GetParam().index, GetParam().priority), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Positions, DeltaTransformPosition, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Positions, DeltaTransformPosition, ::testing::Values(
     PositionCase{"insert_before", R"([{"insert":"ab"}])", 1, false, 3},
     PositionCase{"insert_at_caret_pushes", R"([{"retain":1},{"insert":"ab"}])", 1, false, 3},
     PositionCase{"insert_at_caret_with_priority_stays", R"([{"retain":1},{"insert":"ab"}])", 1, true, 1},
@@ -171,7 +170,7 @@ struct InvertCase
     const char *expected;
 };
 
-class DeltaInvert : public testing::TestWithParam<InvertCase> {};
+class DeltaInvert : public ::testing::TestWithParam<InvertCase> {};
 
 TEST_P(DeltaInvert, UndoesTheChangeOnItsBase)
 {
@@ -182,7 +181,7 @@ TEST_P(DeltaInvert, UndoesTheChangeOnItsBase)
     EXPECT_EQ(base.compose(change).compose(inverted), base);
 }
 
-INSTANTIATE_TEST_SUITE_P(Changes, DeltaInvert, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Changes, DeltaInvert, ::testing::Values(
     InvertCase{"insert_becomes_delete", R"([{"insert":"ab\n"}])", R"([{"retain":1},{"insert":"x"}])", R"([{"retain":1},{"delete":1}])"},
     InvertCase{"delete_restores_text_attributes_and_embeds", R"([{"insert":"a","attributes":{"bold":true}},{"insert":{"image":"p.png"}},{"insert":"b\n"}])",
                R"([{"delete":2}])", R"([{"insert":"a","attributes":{"bold":true}},{"insert":{"image":"p.png"}}])"},

@@ -67,7 +67,7 @@ struct CaretStyleCase
     const char *expected;   // the style's attributes as JSON
 };
 
-class DocumentCaretStyle : public testing::TestWithParam<CaretStyleCase> {};
+class DocumentCaretStyle : public ::testing::TestWithParam<CaretStyleCase> {};
 
 TEST_P(DocumentCaretStyle, IsWhatTypingThereTakes)
 {
@@ -77,7 +77,7 @@ TEST_P(DocumentCaretStyle, IsWhatTypingThereTakes)
 
 const char *const kLinkedWord = R"([{"insert":"a "},{"insert":"word","attributes":{"bold":true,"link":"https://x.org"}},{"insert":" b\n"}])";
 
-INSTANTIATE_TEST_SUITE_P(Carets, DocumentCaretStyle, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Carets, DocumentCaretStyle, ::testing::Values(
     CaretStyleCase{"inside_a_link_keeps_the_link", kLinkedWord, 4, R"({"bold":true,"link":"https://x.org"})"},
     CaretStyleCase{"right_after_a_link_drops_it", kLinkedWord, 6, R"({"bold":true})"},
     CaretStyleCase{"empty_line_below_a_centred_heading_takes_its_text_and_alignment",
@@ -101,7 +101,7 @@ struct SearchCase
     QList<qsizetype> found;
 };
 
-class DocumentSearch : public testing::TestWithParam<SearchCase> {};
+class DocumentSearch : public ::testing::TestWithParam<SearchCase> {};
 
 TEST_P(DocumentSearch, FindsEveryMatchInOrder)
 {
@@ -109,7 +109,7 @@ TEST_P(DocumentSearch, FindsEveryMatchInOrder)
     EXPECT_EQ(document(row.document).search(QString::fromUtf8(row.text), row.caseSensitive, row.wholeWord), row.found);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, DocumentSearch, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Texts, DocumentSearch, ::testing::Values(
     SearchCase{"matches_overlap", R"([{"insert":"aaa\n"}])", "aa", false, false, {0, 1}},
     SearchCase{"whole_word_skips_longer_words", R"([{"insert":"cat concat cat\n"}])", "cat", false, true, {0, 11}},
     SearchCase{"case_insensitive_unless_asked", R"([{"insert":"Word word\n"}])", "WORD", false, false, {0, 5}},
@@ -191,7 +191,7 @@ struct RefusedCase
     const char *change;
 };
 
-class DocumentRefuses : public testing::TestWithParam<RefusedCase> {};
+class DocumentRefuses : public ::testing::TestWithParam<RefusedCase> {};
 
 // The tree and the stored operations would no longer hold the same content.
 TEST_P(DocumentRefuses, ChangesThatDoNotFitAndLeavesTheDocumentAlone)
@@ -203,7 +203,7 @@ TEST_P(DocumentRefuses, ChangesThatDoNotFitAndLeavesTheDocumentAlone)
     EXPECT_FALSE(doc.hasUndo());
 }
 
-INSTANTIATE_TEST_SUITE_P(Changes, DocumentRefuses, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Changes, DocumentRefuses, ::testing::Values(
     RefusedCase{"retain_past_the_end", R"([{"retain":5,"attributes":{"bold":true}}])"},
     RefusedCase{"delete_past_the_end", R"([{"retain":2},{"delete":3}])"},
     RefusedCase{"insert_after_the_final_newline", R"([{"retain":4},{"insert":"x"}])"},

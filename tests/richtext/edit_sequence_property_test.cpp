@@ -15,7 +15,7 @@
 namespace richtext_test {
 namespace {
 
-constexpr std::uint64_t kDefaultSeed = 0xED17'2026'1221ULL;
+constexpr std::uint64_t kEditSequenceSeed = 0xED17'2026'1221ULL;
 constexpr int kRuns = 1'000;
 constexpr int kEditsPerRun = 100;   // no more than the history keeps: undoing everything reaches the start
 
@@ -48,7 +48,7 @@ const char *const kStarts[] = {
 
 TEST(EditSequences, KeepTheDocumentWholeAndUndoToTheStart)
 {
-    const std::uint64_t seed = propertySeed(kDefaultSeed);
+    const std::uint64_t seed = propertySeed(kEditSequenceSeed);
     int failures = 0;
     for (int run = 0; run < kRuns && failures < 3; ++run) {
         Random random(seed, run);

@@ -9,7 +9,6 @@
 namespace richtext_test {
 namespace {
 
-const auto rowName = [](const auto &info) { return std::string(info.param.name); };
 
 struct FormatCase
 {
@@ -21,7 +20,7 @@ struct FormatCase
     const char *after;
 };
 
-class FormatRules : public testing::TestWithParam<FormatCase> {};
+class FormatRules : public ::testing::TestWithParam<FormatCase> {};
 
 TEST_P(FormatRules, GiveTheDocumentAfter)
 {
@@ -32,23 +31,23 @@ TEST_P(FormatRules, GiveTheDocumentAfter)
 }
 
 const Attribute kNewLink = *Attribute::fromKeyValue(keys::link, "https://new.org");
-const char *const kLinkedWord = R"([{"insert":"a "},{"insert":"word","attributes":{"link":"https://old.org"}},{"insert":" b\n"}])";
+const char *const kWordWithOldLink = R"([{"insert":"a "},{"insert":"word","attributes":{"link":"https://old.org"}},{"insert":" b\n"}])";
 const char *const kRelinkedWord = R"([{"insert":"a "},{"insert":"word","attributes":{"link":"https://new.org"}},{"insert":" b\n"}])";
 
-INSTANTIATE_TEST_SUITE_P(Inline, FormatRules, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Inline, FormatRules, ::testing::Values(
     FormatCase{"bold_over_two_lines_skips_the_line_break", R"([{"insert":"ab\ncd\n"}])", 1, 3, Attribute::bold(),
                R"([{"insert":"a"},{"insert":"b","attributes":{"bold":true}},{"insert":"\n"},{"insert":"c","attributes":{"bold":true}},{"insert":"d\n"}])"},
     FormatCase{"bold_over_an_image_formats_the_embed", R"([{"insert":"a"},{"insert":{"image":"p.png"}},{"insert":"\n"}])", 0, 2, Attribute::bold(),
                R"([{"insert":"a","attributes":{"bold":true}},{"insert":{"image":"p.png"},"attributes":{"bold":true}},{"insert":"\n"}])"},
-    FormatCase{"link_at_a_caret_inside_the_word_rewrites_the_run", kLinkedWord, 4, 0, kNewLink, kRelinkedWord},
-    FormatCase{"link_at_a_caret_right_after_the_word_rewrites_it", kLinkedWord, 6, 0, kNewLink, kRelinkedWord},
+    FormatCase{"link_at_a_caret_inside_the_word_rewrites_the_run", kWordWithOldLink, 4, 0, kNewLink, kRelinkedWord},
+    FormatCase{"link_at_a_caret_right_after_the_word_rewrites_it", kWordWithOldLink, 6, 0, kNewLink, kRelinkedWord},
     FormatCase{"link_at_a_caret_between_plain_letters_changes_nothing", R"([{"insert":"ab\n"}])", 1, 0, kNewLink, R"([{"insert":"ab\n"}])"},
     FormatCase{"style_goes_on_the_embed_at_index", R"([{"insert":{"image":"p.png"}},{"insert":"\n"}])", 0, 1,
                *Attribute::fromKeyValue(keys::style, "width: 40"),
                R"([{"insert":{"image":"p.png"},"attributes":{"style":"width: 40"}},{"insert":"\n"}])"}),
     rowName);
 
-INSTANTIATE_TEST_SUITE_P(Lines, FormatRules, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Lines, FormatRules, ::testing::Values(
     FormatCase{"bullet_inside_one_line_formats_that_line", R"([{"insert":"one\ntwo\n"}])", 1, 1, Attribute::bulletList(),
                R"([{"insert":"one"},{"insert":"\n","attributes":{"list":"bullet"}},{"insert":"two\n"}])"},
     FormatCase{"bullet_from_line_one_to_three_formats_all_three", R"([{"insert":"aa\nbb\ncc\ndd\n"}])", 1, 6, Attribute::bulletList(),
@@ -85,7 +84,7 @@ struct DeleteCase
     const char *after;
 };
 
-class DeleteRules : public testing::TestWithParam<DeleteCase> {};
+class DeleteRules : public ::testing::TestWithParam<DeleteCase> {};
 
 TEST_P(DeleteRules, GiveTheDocumentAfter)
 {
@@ -97,7 +96,7 @@ TEST_P(DeleteRules, GiveTheDocumentAfter)
 
 const char *const kImageLine = R"([{"insert":{"image":"p.png"}},{"insert":"\nabc\n"}])";
 
-INSTANTIATE_TEST_SUITE_P(Ranges, DeleteRules, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Ranges, DeleteRules, ::testing::Values(
     DeleteCase{"whole_document_leaves_one_empty_line", R"([{"insert":"ab"},{"insert":"\n","attributes":{"header":1}},{"insert":"cd\n"}])", 0, 6,
                R"([{"insert":"\n"}])"},
     DeleteCase{"only_the_final_line_break_does_nothing", R"([{"insert":"ab\n"}])", 2, 1, R"([{"insert":"ab\n"}])"},
@@ -108,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(Ranges, DeleteRules, testing::Values(
                R"([{"insert":{"image":"p.png"}},{"insert":"abc\n"}])"}),
     rowName);
 
-INSTANTIATE_TEST_SUITE_P(Backspace, DeleteRules, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Backspace, DeleteRules, ::testing::Values(
     DeleteCase{"plain_line_below_a_heading_becomes_heading",
                R"([{"insert":"Head"},{"insert":"\n","attributes":{"header":1}},{"insert":"body\n"}])", 4, 1,
                R"([{"insert":"Headbody"},{"insert":"\n","attributes":{"header":1}}])"},

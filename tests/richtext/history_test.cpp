@@ -34,7 +34,7 @@ struct MergeCase
     qsizetype leftByFirstUndo;  // characters the last step does not take back
 };
 
-class HistoryMerge : public testing::TestWithParam<MergeCase> {};
+class HistoryMerge : public ::testing::TestWithParam<MergeCase> {};
 
 TEST_P(HistoryMerge, JoinsChangesWithinTheWindowOfTheStepsFirstChange)
 {
@@ -51,7 +51,7 @@ TEST_P(HistoryMerge, JoinsChangesWithinTheWindowOfTheStepsFirstChange)
     EXPECT_EQ(doc.toPlainText(), QStringLiteral("\n"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Timings, HistoryMerge, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Timings, HistoryMerge, ::testing::Values(
     MergeCase{"three_characters_100_ms_apart_are_one_step", {100, 100}, 1, 0},
     MergeCase{"changes_at_0_300_600_ms_are_two_steps", {300, 300}, 2, 2},
     MergeCase{"the_window_is_not_extended_by_each_change", {150, 150, 150, 150}, 2, 3},
@@ -91,7 +91,7 @@ struct CaretCase
     HistoryChanged redone;
 };
 
-class HistoryCaret : public testing::TestWithParam<CaretCase> {};
+class HistoryCaret : public ::testing::TestWithParam<CaretCase> {};
 
 TEST_P(HistoryCaret, FollowsTheStepApplied)
 {
@@ -105,7 +105,7 @@ TEST_P(HistoryCaret, FollowsTheStepApplied)
     EXPECT_EQ(doc.toDelta(), edited);
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, HistoryCaret, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Steps, HistoryCaret, ::testing::Values(
     CaretCase{"delete", [](Document &doc) { doc.remove(4, 3); }, {true, 7}, {true, 4}},
     CaretCase{"backspace_merging_two_lines", [](Document &doc) { doc.remove(10, 1); }, {true, 18}, {true, 17}},
     CaretCase{"inline_format", [](Document &doc) { doc.format(2, 3, Attribute::bold()); }, {true, 5}, {true, 5}},
@@ -137,7 +137,7 @@ struct SilentCase
     const char *expected;   // the document's operations afterwards
 };
 
-class HistoryOverSilentChanges : public testing::TestWithParam<SilentCase> {};
+class HistoryOverSilentChanges : public ::testing::TestWithParam<SilentCase> {};
 
 TEST_P(HistoryOverSilentChanges, UndoAndRedoDoWhatTheAuthorDid)
 {
@@ -155,7 +155,7 @@ Delta markFirst(qsizetype length)
     return mark;
 }
 
-INSTANTIATE_TEST_SUITE_P(Sequences, HistoryOverSilentChanges, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Sequences, HistoryOverSilentChanges, ::testing::Values(
     SilentCase{"undo_takes_back_the_text_not_the_mark", [](Document &doc, const FakeClock &time) {
                    doc.insert(9, QStringLiteral(" home"));
                    time.advance(100);

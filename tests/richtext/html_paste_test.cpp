@@ -13,7 +13,6 @@
 namespace richtext_test {
 namespace {
 
-const auto rowName = [](const auto &info) { return std::string(info.param.name); };
 
 // The tree as compact HTML, attributes left out: what the passes did is what a row shows.
 QString outline(const HtmlNode &node)
@@ -41,7 +40,7 @@ struct PassCase
     const char *expected;   // the body's content after the passes
 };
 
-class HtmlPastePasses : public testing::TestWithParam<PassCase> {};
+class HtmlPastePasses : public ::testing::TestWithParam<PassCase> {};
 
 TEST_P(HtmlPastePasses, PrepareTheBody)
 {
@@ -50,7 +49,7 @@ TEST_P(HtmlPastePasses, PrepareTheBody)
     EXPECT_EQ(bodyOutline(body), QString::fromUtf8(GetParam().expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Paragraphs, HtmlPastePasses, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Paragraphs, HtmlPastePasses, ::testing::Values(
     PassCase{"paragraphs_in_a_row_get_a_break", "<p>a</p><p>b</p>", "<p>a<br></p><p>b</p>"},
     PassCase{"each_of_many_siblings_looks_past_blanks", "<p>a</p>\n<p>b</p> <p>c</p>\n<ul><li>d</li></ul><p>e</p>",
              "<p>a<br></p>\n<p>b<br></p> <p>c</p>\n<ul><li>d</li></ul><p>e</p>"},
@@ -91,14 +90,14 @@ struct ConvertCase
     const char *expected;   // the Delta's JSON
 };
 
-class HtmlToDeltaTable : public testing::TestWithParam<ConvertCase> {};
+class HtmlToDeltaTable : public ::testing::TestWithParam<ConvertCase> {};
 
 TEST_P(HtmlToDeltaTable, ConvertsThePreparedBody)
 {
     EXPECT_EQ(json(deltaFromPastedHtml(QString::fromUtf8(GetParam().html))), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Elements, HtmlToDeltaTable, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Elements, HtmlToDeltaTable, ::testing::Values(
     ConvertCase{"empty", "", "[]"},
     ConvertCase{"bare_text_ends_its_line", "hello", R"([{"insert":"hello\n"}])"},
     ConvertCase{"inline_tags", "<b>b</b><i>i</i><u>u</u><s>s</s><code>c</code><sup>2</sup>",
@@ -139,14 +138,14 @@ struct ClipboardCase
     const char *expected;
 };
 
-class HtmlClipboards : public testing::TestWithParam<ClipboardCase> {};
+class HtmlClipboards : public ::testing::TestWithParam<ClipboardCase> {};
 
 TEST_P(HtmlClipboards, PasteWithTheirStyles)
 {
     EXPECT_EQ(json(deltaFromPastedHtml(fixture(GetParam().file))), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sources, HtmlClipboards, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Sources, HtmlClipboards, ::testing::Values(
     ClipboardCase{"word_processor", "word_processor.html",
                   R"([{"insert":"Chapter One"},{"insert":"\n","attributes":{"header":1}},{"insert":"It was "},)"
                   R"({"insert":"bold","attributes":{"bold":true}},{"insert":" and "},{"insert":"quiet","attributes":{"italic":true}},)"

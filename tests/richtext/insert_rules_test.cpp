@@ -17,7 +17,7 @@ struct InsertCase
     const char *after;
 };
 
-class InsertRules : public testing::TestWithParam<InsertCase> {};
+class InsertRules : public ::testing::TestWithParam<InsertCase> {};
 
 TEST_P(InsertRules, GiveTheDocumentAfter)
 {
@@ -31,7 +31,7 @@ const QString kEnter = QStringLiteral("\n");
 const Embeddable kVideo = block_embed::video(QStringLiteral("v.mp4"));
 const Embeddable kImage = block_embed::image(QStringLiteral("p.png"));
 
-INSTANTIATE_TEST_SUITE_P(Lines, InsertRules, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Lines, InsertRules, ::testing::Values(
     InsertCase{"enter_at_end_of_heading_starts_a_plain_line",
                R"([{"insert":"Title"},{"insert":"\n","attributes":{"header":1}}])", 5, 0, kEnter,
                R"([{"insert":"Title"},{"insert":"\n","attributes":{"header":1}},{"insert":"\n"}])"},
@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, InsertRules, testing::Values(
                R"([{"insert":"T"},{"insert":"\n","attributes":{"header":1}},{"insert":"e"},{"insert":"\n","attributes":{"header":1}}])"}),
     [](const auto &info) { return std::string(info.param.name); });
 
-INSTANTIATE_TEST_SUITE_P(Embeds, InsertRules, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Embeds, InsertRules, ::testing::Values(
     InsertCase{"video_mid_line_gets_a_line_of_its_own",
                R"([{"insert":"abcd"},{"insert":"\n","attributes":{"align":"center"}}])", 2, 0, kVideo,
                R"([{"insert":"ab"},{"insert":"\n","attributes":{"align":"center"}},{"insert":{"video":"v.mp4"}},{"insert":"\n"},{"insert":"cd"},{"insert":"\n","attributes":{"align":"center"}}])"},
@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Embeds, InsertRules, testing::Values(
                R"([{"insert":"ab","attributes":{"bold":true}},{"insert":{"image":"p.png"}},{"insert":"cd","attributes":{"bold":true}},{"insert":"\n"}])"}),
     [](const auto &info) { return std::string(info.param.name); });
 
-INSTANTIATE_TEST_SUITE_P(Links, InsertRules, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Links, InsertRules, ::testing::Values(
     InsertCase{"space_after_an_address_links_it",
                R"([{"insert":"see https://example.com\n"}])", 23, 0, QStringLiteral(" "),
                R"([{"insert":"see "},{"insert":"https://example.com","attributes":{"link":"https://example.com"}},{"insert":" \n"}])"},
@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Links, InsertRules, testing::Values(
                R"([{"insert":"a "},{"insert":"new","attributes":{"link":"https://x.org"}},{"insert":" b\n"}])"}),
     [](const auto &info) { return std::string(info.param.name); });
 
-INSTANTIATE_TEST_SUITE_P(InlineStyles, InsertRules, testing::Values(
+INSTANTIATE_TEST_SUITE_P(InlineStyles, InsertRules, ::testing::Values(
     InsertCase{"empty_line_below_bold_text_types_bold",
                R"([{"insert":"a"},{"insert":"bold","attributes":{"bold":true}},{"insert":"\n\n"}])", 6, 0, QStringLiteral("x"),
                R"([{"insert":"a"},{"insert":"bold","attributes":{"bold":true}},{"insert":"\n"},{"insert":"x","attributes":{"bold":true}},{"insert":"\n"}])"},

@@ -10,18 +10,8 @@
 namespace richtext_test {
 namespace {
 
-Style styleOf(const char *attributesJson)
-{
-    return Style::fromJson(AttributeMap::fromJson(brevadine::common::parseJson(attributesJson)));
-}
-
-std::string jsonOf(const Style &style)
-{
-    return brevadine::common::writeJson(style.toJson().toJson());
-}
-
 // The line holding a document offset, inside blocks too.
-const Line *lineAt(const Root &root, qsizetype offset)
+const Line *lineAtOffset(const Root &root, qsizetype offset)
 {
     ChildQuery query = root.queryChild(offset, true);
     if (query.node->type() == NodeType::Block)
@@ -55,7 +45,7 @@ struct LineFormatCase
     const char *expectedTree;
 };
 
-class LineFormat : public testing::TestWithParam<LineFormatCase> {};
+class LineFormat : public ::testing::TestWithParam<LineFormatCase> {};
 
 TEST_P(LineFormat, MovesTheLineBetweenBlocks)
 {
@@ -75,7 +65,7 @@ TEST_P(LineFormat, MovesTheLineBetweenBlocks)
     EXPECT_EQ(shape.toStdString(), GetParam().expectedTree);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, LineFormat, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Formats, LineFormat, ::testing::Values(
     LineFormatCase{"unlist_middle_line_splits_the_block",
                    R"([{"insert":"a"},{"insert":"\n","attributes":{"list":"bullet"}},{"insert":"b"},{"insert":"\n","attributes":{"list":"bullet"}},)"
                    R"({"insert":"c"},{"insert":"\n","attributes":{"list":"bullet"}}])",
@@ -118,7 +108,7 @@ TEST(LineNext, WalksAcrossBlocks)
     const auto root = tree(R"([{"insert":"a\n"},{"insert":"b"},{"insert":"\n","attributes":{"list":"bullet"}},{"insert":"c"},)"
                            R"({"insert":"\n","attributes":{"blockquote":true}},{"insert":"d\n"}])");
     QString order;
-    for (const Line *line = lineAt(*root, 0); line != nullptr; line = line->nextLine())
+    for (const Line *line = lineAtOffset(*root, 0); line != nullptr; line = line->nextLine())
         order += line->toPlainText().trimmed();
     EXPECT_EQ(order, QStringLiteral("abcd"));
 }
@@ -132,16 +122,16 @@ struct CollectStyleCase
     const char *expected;
 };
 
-class LineCollectStyle : public testing::TestWithParam<CollectStyleCase> {};
+class LineCollectStyle : public ::testing::TestWithParam<CollectStyleCase> {};
 
 TEST_P(LineCollectStyle, ReportsWhatTheRangeShares)
 {
     const auto root = tree(GetParam().document);
-    const Line *line = lineAt(*root, GetParam().offset);
+    const Line *line = lineAtOffset(*root, GetParam().offset);
     EXPECT_EQ(jsonOf(line->collectStyle(GetParam().offset - line->documentOffset(), GetParam().length)), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ranges, LineCollectStyle, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Ranges, LineCollectStyle, ::testing::Values(
     CollectStyleCase{"bold_then_plain_is_not_bold", R"([{"insert":"ab","attributes":{"bold":true}},{"insert":"cd\n"}])", 0, 4, "{}"},
     CollectStyleCase{"bold_in_two_colours_is_bold", R"([{"insert":"ab","attributes":{"bold":true,"color":"red"}},{"insert":"cd","attributes":{"bold":true,"color":"blue"}},{"insert":"\n"}])",
                      0, 4, R"({"bold":true})"},
@@ -156,14 +146,14 @@ INSTANTIATE_TEST_SUITE_P(Ranges, LineCollectStyle, testing::Values(
 TEST(LinePlainText, GivesEmbedsAndNewlinesAcrossLines)
 {
     const auto root = tree(R"([{"insert":"ab"},{"insert":{"image":"p"}},{"insert":"\ncd\n"}])");
-    EXPECT_EQ(lineAt(*root, 0)->getPlainText(1, 5), QString::fromUtf16(u"b\xFFFC\ncd"));
-    EXPECT_EQ(lineAt(*root, 0)->toPlainText(), QString::fromUtf16(u"ab\xFFFC\n"));
+    EXPECT_EQ(lineAtOffset(*root, 0)->getPlainText(1, 5), QString::fromUtf16(u"b\xFFFC\ncd"));
+    EXPECT_EQ(lineAtOffset(*root, 0)->toPlainText(), QString::fromUtf16(u"ab\xFFFC\n"));
 }
 
 TEST(LineCollectors, ListStylesWithDocumentOffsets)
 {
     const auto root = tree(R"([{"insert":"x\n"},{"insert":"ab","attributes":{"bold":true}},{"insert":"c"},{"insert":"\n","attributes":{"list":"bullet"}}])");
-    const Line *line = lineAt(*root, 2);
+    const Line *line = lineAtOffset(*root, 2);
     const QList<OffsetValue> entries = line->collectAllStylesWithOffsets(1, 2);
     ASSERT_EQ(entries.size(), 4);   // two leaves, the line, its block
     EXPECT_EQ(entries[0].offset, 2);
@@ -179,7 +169,7 @@ TEST(LineCollectors, IndividualStylesAndEmbedsGoOnPastAnEmptyLine)
 {
     const auto root = tree(R"([{"insert":"ab","attributes":{"bold":true}},{"insert":"c\n\n"},{"insert":{"image":"p"}},)"
                            R"({"insert":"d","attributes":{"italic":true}},{"insert":"\n","attributes":{"header":1}}])");
-    const QList<OffsetValue> entries = lineAt(*root, 0)->collectAllIndividualStylesAndEmbed(1, 7);
+    const QList<OffsetValue> entries = lineAtOffset(*root, 0)->collectAllIndividualStylesAndEmbed(1, 7);
     // From offset 1: "b" bold at 0; the empty line adds nothing; the image at 4, "d" at 5, then the heading line.
     ASSERT_EQ(entries.size(), 4);
     EXPECT_EQ(entries[0].offset, 0);

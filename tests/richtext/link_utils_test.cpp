@@ -16,14 +16,14 @@ struct LinkCase
     bool valid;
 };
 
-class LinkValidation : public testing::TestWithParam<LinkCase> {};
+class LinkValidation : public ::testing::TestWithParam<LinkCase> {};
 
 TEST_P(LinkValidation, TakesKnownPrefixesOnly)
 {
     EXPECT_EQ(LinkValidator::validate(QString::fromUtf8(GetParam().link), GetParam().additional), GetParam().valid);
 }
 
-INSTANTIATE_TEST_SUITE_P(Links, LinkValidation, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Links, LinkValidation, ::testing::Values(
     LinkCase{"web_address", "https://example.org", {}, true},
     LinkCase{"mail", "mailto:ann@example.org", {}, true},
     LinkCase{"empty", "", {}, false},

@@ -17,14 +17,14 @@ struct MarkdownCase
     const char *expected;   // the Delta's JSON
 };
 
-class MarkdownTable : public testing::TestWithParam<MarkdownCase> {};
+class MarkdownTable : public ::testing::TestWithParam<MarkdownCase> {};
 
 TEST_P(MarkdownTable, Converts)
 {
     EXPECT_EQ(json(deltaFromMarkdown(QString::fromUtf8(GetParam().markdown))), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Syntax, MarkdownTable, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Syntax, MarkdownTable, ::testing::Values(
     MarkdownCase{"empty", "", "[]"},
     MarkdownCase{"heading_one", "# Title", R"([{"insert":"Title"},{"insert":"\n","attributes":{"header":1}}])"},
     MarkdownCase{"heading_four_is_plain", "#### Small", R"([{"insert":"Small\n"}])"},

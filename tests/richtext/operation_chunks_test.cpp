@@ -17,10 +17,10 @@
 namespace richtext_test {
 namespace {
 
-constexpr std::uint64_t kDefaultSeed = 0xC4A2'2026'1221ULL;
-constexpr int kCases = 2'000;
+constexpr std::uint64_t kChunkSeed = 0xC4A2'2026'1221ULL;
+constexpr int kChunkCases = 2'000;
 
-AttributeMap randomAttributes(Random &random, bool allowNull)
+AttributeMap randomChunkAttributes(Random &random, bool allowNull)
 {
     switch (random.below(4)) {
     case 0: return {};
@@ -31,21 +31,21 @@ AttributeMap randomAttributes(Random &random, bool allowNull)
 }
 
 // Alternating attributes keep neighbours from merging: a few hundred operations, many chunks.
-Delta randomDocument(Random &random, qsizetype operations)
+Delta randomChunkDocument(Random &random, qsizetype operations)
 {
     Delta document;
     while (document.size() < operations) {
         if (random.percent(10))
-            document.insert(block_embed::image(QStringLiteral("p.png")), randomAttributes(random, false));
+            document.insert(block_embed::image(QStringLiteral("p.png")), randomChunkAttributes(random, false));
         else
-            document.insert(random.percent(30) ? QStringLiteral("a\nb") : QStringLiteral("cd"), randomAttributes(random, false));
+            document.insert(random.percent(30) ? QStringLiteral("a\nb") : QStringLiteral("cd"), randomChunkAttributes(random, false));
     }
     document.insert(QStringLiteral("\n"));
     return document;
 }
 
 // A few edits at one place, as typing and formatting make, sometimes at the very start or end.
-Delta randomChange(Random &random, qsizetype length)
+Delta randomChunkChange(Random &random, qsizetype length)
 {
     Delta change;
     qsizetype position = random.percent(10) ? 0 : random.percent(10) ? length - 1 : random.below(length);
@@ -53,9 +53,9 @@ Delta randomChange(Random &random, qsizetype length)
     for (int edits = int(1 + random.below(4)); edits > 0 && position < length; --edits) {
         const qsizetype count = std::min<qsizetype>(1 + random.below(150), length - position);
         switch (random.below(3)) {
-        case 0: change.insert(QStringLiteral("xy"), randomAttributes(random, false)); break;
+        case 0: change.insert(QStringLiteral("xy"), randomChunkAttributes(random, false)); break;
         case 1: change.remove(count); position += count; break;
-        default: change.retain(count, randomAttributes(random, true)); position += count; break;
+        default: change.retain(count, randomChunkAttributes(random, true)); position += count; break;
         }
     }
     return change.trim();
@@ -63,13 +63,13 @@ Delta randomChange(Random &random, qsizetype length)
 
 TEST(OperationChunksLaws, ComposeInvertAndReadAsTheFlatList)
 {
-    const std::uint64_t seed = propertySeed(kDefaultSeed);
+    const std::uint64_t seed = propertySeed(kChunkSeed);
     int failures = 0;
-    for (int i = 0; i < kCases && failures < 5; ++i) {
+    for (int i = 0; i < kChunkCases && failures < 5; ++i) {
         Random random(seed, i);
-        const Delta flat = randomDocument(random, 100 + random.below(400));
+        const Delta flat = randomChunkDocument(random, 100 + random.below(400));
         const OperationChunks chunks(flat);
-        const Delta change = randomChange(random, flat.length());
+        const Delta change = randomChunkChange(random, flat.length());
         const auto report = [&](const char *law) {
             ++failures;
             ADD_FAILURE() << law << " for seed " << seed << ", case " << i << "\n document " << json(flat) << "\n change " << json(change);
@@ -112,14 +112,14 @@ TEST(OperationChunksLaws, ComposeInvertAndReadAsTheFlatList)
 // aside (as a change's "before" and the history keep them) still hold what they held.
 TEST(OperationChunksLaws, EveryVersionStaysWholeWhileLaterOnesShareIt)
 {
-    const std::uint64_t seed = propertySeed(kDefaultSeed);
+    const std::uint64_t seed = propertySeed(kChunkSeed);
     for (int i = 0; i < 4; ++i) {
-        Random random(seed, kCases + i);
+        Random random(seed, kChunkCases + i);
         std::vector<std::pair<OperationChunks, Delta>> kept;
-        OperationChunks chunks(randomDocument(random, 3'000 + random.below(2'000)));
+        OperationChunks chunks(randomChunkDocument(random, 3'000 + random.below(2'000)));
         Delta flat = chunks.toDelta();
         for (int step = 0; step < 200; ++step) {
-            const Delta change = randomChange(random, flat.length());
+            const Delta change = randomChunkChange(random, flat.length());
             ASSERT_EQ(chunks.invert(change), change.invert(flat)) << "seed " << seed << ", case " << i << ", step " << step;
             if (step % 20 == 0)
                 kept.emplace_back(chunks, flat);
@@ -153,21 +153,21 @@ struct LongInsertCase
     std::function<QString(qsizetype)> text;
 };
 
-class OperationChunksOfOneLongInsert : public testing::TestWithParam<LongInsertCase> {};
+class OperationChunksOfOneLongInsert : public ::testing::TestWithParam<LongInsertCase> {};
 
 // The list holds the insert in pieces: reading them in turn gives back the text, a piece never
 // ends inside a word that has room in a piece nor between the halves of a surrogate pair, and
 // typing, deleting and formatting through it compose and invert as the flat list does.
 TEST_P(OperationChunksOfOneLongInsert, ReadsComposesAndInvertsAsTheFlatList)
 {
-    const std::uint64_t seed = propertySeed(kDefaultSeed);
+    const std::uint64_t seed = propertySeed(kChunkSeed);
     Random random(seed, 7);
     Delta flat;
     flat.insert(GetParam().text(60'000) + QStringLiteral("\n"));
     OperationChunks chunks(flat);
     ASSERT_EQ(chunks.toDelta(), flat);
     for (int step = 0; step < 300; ++step) {
-        const Delta change = randomChange(random, flat.length());
+        const Delta change = randomChunkChange(random, flat.length());
         ASSERT_EQ(chunks.invert(change), change.invert(flat)) << "seed " << seed << ", step " << step;
         chunks = chunks.composed(change);
         flat = flat.compose(change);
@@ -198,7 +198,7 @@ TEST_P(OperationChunksOfOneLongInsert, ReadsComposesAndInvertsAsTheFlatList)
     EXPECT_GT(pieces.size(), 40u) << "the long insert is held whole";
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, OperationChunksOfOneLongInsert, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Texts, OperationChunksOfOneLongInsert, ::testing::Values(
     LongInsertCase{"paragraphs", true, [](qsizetype length) {
         QString text;
         while (text.size() < length)

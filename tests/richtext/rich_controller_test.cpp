@@ -83,7 +83,7 @@ struct ReplaceStyleCase
     const char *expected;
 };
 
-class ReplaceStyles : public ControllerTest, public testing::WithParamInterface<ReplaceStyleCase> {};
+class ReplaceStyles : public ControllerTest, public ::testing::WithParamInterface<ReplaceStyleCase> {};
 
 // A toggled style goes onto an insert at a caret only; over a selection the rules decide alone.
 TEST_P(ReplaceStyles, FollowTheToggledStyleAndTheRules)
@@ -96,7 +96,7 @@ TEST_P(ReplaceStyles, FollowTheToggledStyleAndTheRules)
     EXPECT_EQ(json(c->document().toDelta()), row.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Edits, ReplaceStyles, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Edits, ReplaceStyles, ::testing::Values(
     ReplaceStyleCase{"bold_at_the_start", R"([{"insert":"ab\n"}])", Style().put(Attribute::bold()), 0, 0, "x",
                      R"([{"insert":"x","attributes":{"bold":true}},{"insert":"ab\n"}])"},
     ReplaceStyleCase{"bold_and_a_heading_keep_the_heading_off_the_text", R"([{"insert":"ab\n"}])",
@@ -138,7 +138,7 @@ struct IndentCase
     const char *expected;
 };
 
-class CaretIndent : public ControllerTest, public testing::WithParamInterface<IndentCase> {};
+class CaretIndent : public ControllerTest, public ::testing::WithParamInterface<IndentCase> {};
 
 TEST_P(CaretIndent, StepsOneLevelWithinItsBounds)
 {
@@ -148,7 +148,7 @@ TEST_P(CaretIndent, StepsOneLevelWithinItsBounds)
     EXPECT_EQ(json(c->document().toDelta()), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, CaretIndent, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Levels, CaretIndent, ::testing::Values(
     IndentCase{"none_increases_to_one", R"([{"insert":"ab\n"}])", true, R"([{"insert":"ab"},{"insert":"\n","attributes":{"indent":1}}])"},
     IndentCase{"none_decrease_does_nothing", R"([{"insert":"ab\n"}])", false, R"([{"insert":"ab\n"}])"},
     IndentCase{"one_decrease_removes", R"([{"insert":"ab"},{"insert":"\n","attributes":{"indent":1}}])", false, R"([{"insert":"ab\n"}])"},

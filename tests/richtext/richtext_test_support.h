@@ -49,6 +49,19 @@ inline std::string json(const Delta &delta)
     return brevadine::common::writeJson(deltaToJson(delta));
 }
 
+inline Style styleOf(const char *attributesJson)
+{
+    return Style::fromJson(AttributeMap::fromJson(brevadine::common::parseJson(attributesJson)));
+}
+
+inline std::string jsonOf(const Style &style)
+{
+    return brevadine::common::writeJson(style.toJson().toJson());
+}
+
+// Names a case table's rows after their name field in test listings.
+inline constexpr auto rowName = [](const auto &info) { return std::string(info.param.name); };
+
 // A stored document loaded into a tree.
 inline std::unique_ptr<Root> tree(const char *storedJson)
 {

@@ -12,7 +12,6 @@
 namespace richtext_test {
 namespace {
 
-const auto rowName = [](const auto &info) { return std::string(info.param.name); };
 
 std::string throughOperations(const std::string &stored)
 {
@@ -33,7 +32,7 @@ struct RoundTripCase
     std::string expected;   // empty: the stored text itself
 };
 
-class StoredRoundTrip : public testing::TestWithParam<RoundTripCase> {};
+class StoredRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
 
 TEST_P(StoredRoundTrip, IsStableThroughOperationsAndTree)
 {
@@ -106,7 +105,7 @@ std::vector<RoundTripCase> roundTripCases()
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Documents, StoredRoundTrip, testing::ValuesIn(roundTripCases()), rowName);
+INSTANTIATE_TEST_SUITE_P(Documents, StoredRoundTrip, ::testing::ValuesIn(roundTripCases()), rowName);
 
 TEST(StoredFormat, LengthsCountUtf16UnitsEmbedsAndNewlines)
 {
@@ -141,7 +140,7 @@ struct ReadErrorCase
     const char *message;   // the whole message of an argument error
 };
 
-class StoredReadError : public testing::TestWithParam<ReadErrorCase> {};
+class StoredReadError : public ::testing::TestWithParam<ReadErrorCase> {};
 
 TEST_P(StoredReadError, RefusesWithTheReadError)
 {
@@ -159,7 +158,7 @@ TEST_P(StoredReadError, RefusesWithTheReadError)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, StoredReadError, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Texts, StoredReadError, ::testing::Values(
     ReadErrorCase{"not_json", R"([{"insert":)", ReadError::Format, ""},
     ReadErrorCase{"not_utf8", "[{\"insert\":\"\xFF\\n\"}]", ReadError::Format, ""},
     ReadErrorCase{"nested_too_deep", std::string(600, '[') + std::string(600, ']'), ReadError::Format, ""},
@@ -203,7 +202,7 @@ struct VideoCase
     const char *expected;
 };
 
-class VideoRule : public testing::TestWithParam<VideoCase> {};
+class VideoRule : public ::testing::TestWithParam<VideoCase> {};
 
 TEST_P(VideoRule, PutsAVideoOnALineOfItsOwnAndStaysPut)
 {
@@ -214,7 +213,7 @@ TEST_P(VideoRule, PutsAVideoOnALineOfItsOwnAndStaysPut)
     EXPECT_EQ(text, GetParam().expected);   // later loads and saves add nothing
 }
 
-INSTANTIATE_TEST_SUITE_P(Documents, VideoRule, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Documents, VideoRule, ::testing::Values(
     VideoCase{"breaks_before_and_after", R"([{"insert":"a"},{"insert":{"video":"v"}},{"insert":"b\n"}])",
               R"([{"insert":"a\n"},{"insert":{"video":"v"}},{"insert":"\nb\n"}])"},
     VideoCase{"break_after_a_closing_video", R"([{"insert":"a\n"},{"insert":{"video":"v"}}])",
@@ -238,7 +237,7 @@ struct WorldNodeCase
     std::vector<const char *> ids;
 };
 
-class WorldNodeValue : public testing::TestWithParam<WorldNodeCase> {};
+class WorldNodeValue : public ::testing::TestWithParam<WorldNodeCase> {};
 
 TEST_P(WorldNodeValue, ReadsTheIds)
 {
@@ -248,7 +247,7 @@ TEST_P(WorldNodeValue, ReadsTheIds)
     EXPECT_EQ(worldNodeIds(QString::fromUtf8(GetParam().value)), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, WorldNodeValue, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Values, WorldNodeValue, ::testing::Values(
     WorldNodeCase{"one_id", "0e6f2c5e-5b2a-4d8e-9a51-2f1c3b4d5e6f", {"0e6f2c5e-5b2a-4d8e-9a51-2f1c3b4d5e6f"}},
     WorldNodeCase{"upper_case_and_spaces", "  0E6F2C5E-5B2A-4D8E-9A51-2F1C3B4D5E6F ", {"0e6f2c5e-5b2a-4d8e-9a51-2f1c3b4d5e6f"}},
     WorldNodeCase{"array_of_two", R"(["0e6f2c5e-5b2a-4d8e-9a51-2f1c3b4d5e6f","11111111-2222-4333-8444-555555555555"])",

@@ -9,7 +9,6 @@
 namespace richtext_test {
 namespace {
 
-const auto rowName = [](const auto &info) { return std::string(info.param.name); };
 
 struct DiffCase
 {
@@ -20,7 +19,7 @@ struct DiffCase
     Diff expected;
 };
 
-class TextDiff : public testing::TestWithParam<DiffCase> {};
+class TextDiff : public ::testing::TestWithParam<DiffCase> {};
 
 TEST_P(TextDiff, FindsTheEditNearTheCaret)
 {
@@ -28,7 +27,7 @@ TEST_P(TextDiff, FindsTheEditNearTheCaret)
     EXPECT_EQ(getDiff(c.oldText, c.newText, c.cursor).toString(), c.expected.toString());
 }
 
-INSTANTIATE_TEST_SUITE_P(Edits, TextDiff, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Edits, TextDiff, ::testing::Values(
     DiffCase{"append", "ab", "abc", 3, {2, "", "c"}},
     DiffCase{"remove_last", "abc", "ab", 2, {2, "c", ""}},
     DiffCase{"inside_a_run_goes_before_the_caret", "aaa", "aaaa", 2, {1, "", "a"}},
@@ -51,14 +50,14 @@ struct ShiftCase
     qsizetype expected;
 };
 
-class PositionDelta : public testing::TestWithParam<ShiftCase> {};
+class PositionDelta : public ::testing::TestWithParam<ShiftCase> {};
 
 TEST_P(PositionDelta, MeasuresWhatTheRulesChanged)
 {
     EXPECT_EQ(getPositionDelta(delta(GetParam().user), delta(GetParam().actual)), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Changes, PositionDelta, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Changes, PositionDelta, ::testing::Values(
     ShiftCase{"empty_actual", R"([{"retain":5},{"insert":"a"}])", "[]", 0},
     ShiftCase{"as_typed", R"([{"retain":5},{"insert":"a"}])", R"([{"retain":5},{"insert":"a"}])", 0},
     ShiftCase{"rules_added_a_newline", R"([{"retain":5},{"insert":"a"}])", R"([{"retain":5},{"insert":"a\n"}])", 1},
@@ -77,7 +76,7 @@ struct ReplaceCase
     qsizetype expected;
 };
 
-class PositionDeltaOfAReplace : public testing::TestWithParam<ReplaceCase> {};
+class PositionDeltaOfAReplace : public ::testing::TestWithParam<ReplaceCase> {};
 
 TEST_P(PositionDeltaOfAReplace, ComparesTheMeantContentWithWhatWentIn)
 {
@@ -85,7 +84,7 @@ TEST_P(PositionDeltaOfAReplace, ComparesTheMeantContentWithWhatWentIn)
     EXPECT_EQ(getPositionDelta(row.index, row.length, row.data, delta(row.applied)), row.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Replaces, PositionDeltaOfAReplace, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Replaces, PositionDeltaOfAReplace, ::testing::Values(
     ReplaceCase{"text_as_typed", 2, 1, QStringLiteral("xyz"), R"([{"retain":2},{"insert":"xyz"},{"delete":1}])", 0},
     ReplaceCase{"text_with_a_newline_added", 2, 0, QStringLiteral("x"), R"([{"retain":2},{"insert":"x\n"}])", 1},
     // A pasted fragment goes in as it is, over a selection longer or shorter than itself.

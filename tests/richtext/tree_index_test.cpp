@@ -15,8 +15,8 @@
 namespace richtext_test {
 namespace {
 
-constexpr std::uint64_t kDefaultSeed = 0x1DE7'2026'1227ULL;
-constexpr int kCases = 6;
+constexpr std::uint64_t kTreeIndexSeed = 0x1DE7'2026'1227ULL;
+constexpr int kTreeIndexCases = 6;
 constexpr int kEditsPerCase = 300;
 
 AttributeMap inlineStyle(Random &random)
@@ -166,8 +166,8 @@ std::string indexFault(const Root &root, Random &random)
 
 TEST(TreeIndex, LongDocumentsEditedAnywhereAnswerAsAWalkWould)
 {
-    const std::uint64_t seed = propertySeed(kDefaultSeed);
-    for (int i = 0; i < kCases; ++i) {
+    const std::uint64_t seed = propertySeed(kTreeIndexSeed);
+    for (int i = 0; i < kTreeIndexCases; ++i) {
         Random random(seed, i);
         Delta expected = longDocument(random);
         Document document = Document::fromDelta(expected, [] { return qint64(0); });

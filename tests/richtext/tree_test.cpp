@@ -14,11 +14,6 @@
 namespace richtext_test {
 namespace {
 
-Style styleOf(const char *attributesJson)
-{
-    return Style::fromJson(AttributeMap::fromJson(brevadine::common::parseJson(attributesJson)));
-}
-
 Line *lineAt(const Root &root, qsizetype index)
 {
     Node *node = root.first();
@@ -163,7 +158,7 @@ AttributeMap lineAttributes(Random &random, bool allowNull)
     return attributes;
 }
 
-Operation randomInsert(Random &random)
+Operation randomTreeInsert(Random &random)
 {
     switch (random.below(5)) {
     case 0: return Operation::insert(QStringLiteral("\n"), lineAttributes(random, false));
@@ -174,18 +169,18 @@ Operation randomInsert(Random &random)
     return Operation::insert(QString::fromUtf16(random.pick(kTexts)), inlineAttributes(random, false));
 }
 
-Delta randomDocument(Random &random)
+Delta randomTreeDocument(Random &random)
 {
     Delta document;
     for (int i = random.below(8); i > 0; --i)
-        document.push(randomInsert(random));
+        document.push(randomTreeInsert(random));
     document.insert(QStringLiteral("\n"), random.percent(30) ? lineAttributes(random, false) : AttributeMap());
     return document;
 }
 
 // A change the tree takes as the editing rules would make it: formats cover either characters or
 // exactly one newline, and the document's final newline stays.
-Delta randomChange(Random &random, const QString &text)
+Delta randomTreeChange(Random &random, const QString &text)
 {
     Delta change;
     const qsizetype last = text.size() - 1;
@@ -193,7 +188,7 @@ Delta randomChange(Random &random, const QString &text)
     while (position < last) {
         const int pick = random.below(100);
         if (pick < 20) {
-            change.push(randomInsert(random));
+            change.push(randomTreeInsert(random));
         } else if (pick < 45) {
             qsizetype end = position;
             while (end < last && end - position < 3 && text[end] != u'\n')
@@ -268,7 +263,7 @@ TEST(TreeAgainstDelta, RandomChangesGiveTheComposedDocument)
     int failures = 0;
     for (int i = 0; i < 20'000 && failures < 5; ++i) {
         Random random(kSeed, i);
-        Delta document = randomDocument(random);
+        Delta document = randomTreeDocument(random);
         const auto root = Root::fromDelta(document);
         const auto report = [&](const std::string &what, const Delta &change) {
             ++failures;
@@ -280,7 +275,7 @@ TEST(TreeAgainstDelta, RandomChangesGiveTheComposedDocument)
             continue;
         }
         for (int step = 0; step < 3; ++step) {
-            const Delta change = randomChange(random, root->toPlainText());
+            const Delta change = randomTreeChange(random, root->toPlainText());
             applyToTree(*root, change);
             const Delta expected = document.compose(change);
             if (root->toDelta() != expected) {

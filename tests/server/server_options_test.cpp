@@ -133,7 +133,7 @@ TEST_P(BadCommandLine, SaysWhatIsWrong)
     EXPECT_TRUE(parsed.error->contains(QString::fromLatin1(GetParam().message))) << parsed.error->toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, BadCommandLine, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Lines, BadCommandLine, ::testing::Values(
     BadLine{"no_data", {"--port", "0"}, "--data DIR is required"},
     BadLine{"port_out_of_range", {"--data", "d", "--port", "70000"}, "--port needs a number"},
     BadLine{"port_not_a_number", {"--data", "d", "--port", "http"}, "--port needs a number"},

@@ -96,25 +96,25 @@ TEST_P(TeamWrites, AreRefusedBelowTheRoleTheyNeed)
 }
 
 template<typename T>
-QCoro::Task<> dropping(QCoro::Task<T> call)
+QCoro::Task<> droppingTeamCall(QCoro::Task<T> call)
 {
     co_await std::move(call);
 }
 
 INSTANTIATE_TEST_SUITE_P(Teams, TeamWrites, ::testing::Values(
     TeamWrite{"update", Admin, [](TeamRoles &t, SignedInAuthor &who) {
-        return dropping(who.client->team.updateTeam(t.team.id, QStringLiteral("Early Birds"), std::nullopt)); }},
+        return droppingTeamCall(who.client->team.updateTeam(t.team.id, QStringLiteral("Early Birds"), std::nullopt)); }},
     TeamWrite{"delete", Owner, [](TeamRoles &t, SignedInAuthor &who) { return who.client->team.deleteTeam(t.team.id); }},
     TeamWrite{"invite", Admin, [](TeamRoles &t, SignedInAuthor &who) {
-        return dropping(who.client->team.inviteMember(t.team.id, QStringLiteral("eve@example.com"), TeamMemberRole::member)); }},
+        return droppingTeamCall(who.client->team.inviteMember(t.team.id, QStringLiteral("eve@example.com"), TeamMemberRole::member)); }},
     TeamWrite{"change_role", Admin, [](TeamRoles &t, SignedInAuthor &who) {
-        return dropping(who.client->team.updateMemberRole(t.catMember.id, TeamMemberRole::admin)); }},
+        return droppingTeamCall(who.client->team.updateMemberRole(t.catMember.id, TeamMemberRole::admin)); }},
     TeamWrite{"remove_member", Admin, [](TeamRoles &t, SignedInAuthor &who) { return who.client->team.removeMember(t.catMember.id); }},
     TeamWrite{"share_own_project", Admin, [](TeamRoles &t, SignedInAuthor &who) {
-        return dropping(who.client->team.addProjectToTeam(t.team.id, t.projects[&who].id)); }},
+        return droppingTeamCall(who.client->team.addProjectToTeam(t.team.id, t.projects[&who].id)); }},
     TeamWrite{"unshare_project", Admin, [](TeamRoles &t, SignedInAuthor &who) {
         return who.client->team.removeProjectFromTeam(t.shared.id); }},
-    TeamWrite{"read_projects", Member, [](TeamRoles &t, SignedInAuthor &who) { return dropping(who.client->team.getTeamProjects(t.team.id)); }},
+    TeamWrite{"read_projects", Member, [](TeamRoles &t, SignedInAuthor &who) { return droppingTeamCall(who.client->team.getTeamProjects(t.team.id)); }},
     TeamWrite{"mark_chat_read", Member, [](TeamRoles &t, SignedInAuthor &who) { return who.client->chat.markRead(t.team.id); }},
     TeamWrite{"leave", Member, [](TeamRoles &t, SignedInAuthor &who) { return who.client->team.leaveTeam(t.team.id); }}),
     [](const auto &info) { return std::string(info.param.name); });

@@ -31,7 +31,7 @@ QString deadAddress()
     return QStringLiteral("http://127.0.0.1:%1/").arg(probe.serverPort());
 }
 
-class OfflineProfile : public testing::Test
+class OfflineProfile : public ::testing::Test
 {
 protected:
     OfflineProfile()

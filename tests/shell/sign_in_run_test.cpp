@@ -32,26 +32,26 @@ namespace {
 
 using namespace shell_run;
 
-QWidget *focused()
+QWidget *focusedWidget()
 {
     return QApplication::focusWidget();
 }
 
 // A key as the keyboard gives it: to whatever has the focus.
-void press(Qt::Key key, const QString &text = {})
+void pressKey(Qt::Key key, const QString &text = {})
 {
-    QWidget *target = focused();
+    QWidget *target = focusedWidget();
     ASSERT_NE(target, nullptr) << "nothing has the focus";
     QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
     QApplication::sendEvent(target, &down);
     QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QApplication::sendEvent(focused() ? focused() : target, &up);
+    QApplication::sendEvent(focusedWidget() ? focusedWidget() : target, &up);
 }
 
 void typeKeys(const QString &text)
 {
     for (const QChar c : text)
-        press(Qt::Key(c.toUpper().unicode()), QString(c));
+        pressKey(Qt::Key(c.toUpper().unicode()), QString(c));
 }
 
 // Each character as the system hands it over: ASCII as key presses, an emoji as one key press
@@ -61,23 +61,23 @@ void typeAnyText(const QString &text)
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         if (c.isHighSurrogate() && i + 1 < text.size()) {
-            press(Qt::Key_unknown, text.mid(i++, 2));
+            pressKey(Qt::Key_unknown, text.mid(i++, 2));
         } else if (c.unicode() < 0x80) {
-            press(Qt::Key(c.toUpper().unicode()), QString(c));
+            pressKey(Qt::Key(c.toUpper().unicode()), QString(c));
         } else {
             QInputMethodEvent commit;
             commit.setCommitString(QString(c));
-            QApplication::sendEvent(focused(), &commit);
+            QApplication::sendEvent(focusedWidget(), &commit);
         }
     }
 }
 
 // Tab until the widget has the focus; false when a whole round of the window did not reach it.
-bool tabTo(QWidget *wanted)
+bool tabToWidget(QWidget *wanted)
 {
-    for (int step = 0; step < 40 && focused() != wanted; ++step)
-        press(Qt::Key_Tab);
-    return focused() == wanted;
+    for (int step = 0; step < 40 && focusedWidget() != wanted; ++step)
+        pressKey(Qt::Key_Tab);
+    return focusedWidget() == wanted;
 }
 
 QRect inWindow(const QWidget *widget)
@@ -162,24 +162,24 @@ TEST_F(SignInRun, EveryStepGoesWithTheKeyboardAlone)
     const QString password = QString::fromLatin1(kPassword);
 
     // At start the e-mail field has the focus; Tab goes through the form before the window buttons.
-    ASSERT_EQ(focused(), steps->firstFieldOf(SignInForm::Page::Login));
-    press(Qt::Key_Tab);
-    EXPECT_EQ(focused(), find<QLineEdit>(window, QStringLiteral("passwordField")));
+    ASSERT_EQ(focusedWidget(), steps->firstFieldOf(SignInForm::Page::Login));
+    pressKey(Qt::Key_Tab);
+    EXPECT_EQ(focusedWidget(), find<QLineEdit>(window, QStringLiteral("passwordField")));
     auto *signUp = find<QPushButton>(window, QStringLiteral("signUpLink"));
-    ASSERT_TRUE(tabTo(signUp));
-    press(Qt::Key_Tab);
-    EXPECT_NE(qobject_cast<WindowButton *>(focused()), nullptr) << "the window buttons come after the form";
+    ASSERT_TRUE(tabToWidget(signUp));
+    pressKey(Qt::Key_Tab);
+    EXPECT_NE(qobject_cast<WindowButton *>(focusedWidget()), nullptr) << "the window buttons come after the form";
     screenshot(window, QStringLiteral("keyboard-01-window-button-focused"));
 
     // Sign up, verification, the password: Enter takes each step.
-    ASSERT_TRUE(tabTo(signUp));
-    press(Qt::Key_Return);
+    ASSERT_TRUE(tabToWidget(signUp));
+    pressKey(Qt::Key_Return);
     ASSERT_EQ(steps->page(), SignInForm::Page::Register);
-    EXPECT_EQ(focused(), steps->firstFieldOf(SignInForm::Page::Register));
+    EXPECT_EQ(focusedWidget(), steps->firstFieldOf(SignInForm::Page::Register));
     typeKeys(email);
-    press(Qt::Key_Return);
+    pressKey(Qt::Key_Return);
     ASSERT_TRUE(spinUntil([&] { return steps->page() == SignInForm::Page::RegisterCode; }));
-    EXPECT_EQ(focused(), steps->firstFieldOf(SignInForm::Page::RegisterCode));
+    EXPECT_EQ(focusedWidget(), steps->firstFieldOf(SignInForm::Page::RegisterCode));
     // This server sends no mail: the page says where the code is instead.
     auto *where = find<QLabel>(window, QStringLiteral("formText"));
     ASSERT_NE(where, nullptr);
@@ -190,44 +190,44 @@ TEST_F(SignInRun, EveryStepGoesWithTheKeyboardAlone)
     EXPECT_FALSE(where->text().contains(QStringLiteral("email has been sent"))) << where->text().toStdString();
     const QString code = codeFromLog(server);
     typeKeys(code.left(3));
-    press(Qt::Key_Return);   // a code too short is not sent
+    pressKey(Qt::Key_Return);   // a code too short is not sent
     EXPECT_FALSE(steps->actionOf(SignInForm::Page::RegisterCode)->isEnabled());
     EXPECT_EQ(steps->page(), SignInForm::Page::RegisterCode);
     typeKeys(code.mid(3).toUpper());   // the field lower-cases it
     EXPECT_EQ(steps->firstFieldOf(SignInForm::Page::RegisterCode)->text(), code);
     screenshot(window, QStringLiteral("keyboard-02-verification-code"));
-    press(Qt::Key_Return);
+    pressKey(Qt::Key_Return);
     ASSERT_TRUE(spinUntil([&] { return steps->page() == SignInForm::Page::RegisterPassword; }));
     typeKeys(password);
-    press(Qt::Key_Return);
+    pressKey(Qt::Key_Return);
     ASSERT_TRUE(spinUntil([&] { return showsMainWindow(*app); }));
 
     // Sign in: the address is still there, nothing typed as a password is.
     protocol::testing::start(app->bootstrap().sessionManager()->signOut());
-    ASSERT_TRUE(spinUntil([&] { return steps->isVisible() && focused() == steps->firstFieldOf(SignInForm::Page::Login); }));
+    ASSERT_TRUE(spinUntil([&] { return steps->isVisible() && focusedWidget() == steps->firstFieldOf(SignInForm::Page::Login); }));
     EXPECT_EQ(steps->firstFieldOf(SignInForm::Page::Login)->text(), email);
     EXPECT_TRUE(find<QLineEdit>(window, QStringLiteral("passwordField"))->text().isEmpty());
-    press(Qt::Key_Tab);
+    pressKey(Qt::Key_Tab);
     typeKeys(password);
-    press(Qt::Key_Return);
+    pressKey(Qt::Key_Return);
     ASSERT_TRUE(spinUntil([&] { return showsMainWindow(*app); }));
 
     // The reset request and the new password.
     protocol::testing::start(app->bootstrap().sessionManager()->signOut());
-    ASSERT_TRUE(spinUntil([&] { return steps->isVisible() && focused() == steps->firstFieldOf(SignInForm::Page::Login); }));
-    ASSERT_TRUE(tabTo(find<QPushButton>(window, QStringLiteral("forgotPasswordLink"))));
-    press(Qt::Key_Return);
+    ASSERT_TRUE(spinUntil([&] { return steps->isVisible() && focusedWidget() == steps->firstFieldOf(SignInForm::Page::Login); }));
+    ASSERT_TRUE(tabToWidget(find<QPushButton>(window, QStringLiteral("forgotPasswordLink"))));
+    pressKey(Qt::Key_Return);
     ASSERT_EQ(steps->page(), SignInForm::Page::ResetRequest);
     EXPECT_EQ(steps->firstFieldOf(SignInForm::Page::ResetRequest)->text(), email) << "the address comes along";
-    press(Qt::Key_Return);
+    pressKey(Qt::Key_Return);
     ASSERT_TRUE(spinUntil([&] { return steps->page() == SignInForm::Page::ResetCode; }));
     EXPECT_TRUE(namesTheLog(find<QLabel>(window, QStringLiteral("formText"))));
     typeKeys(codeFromLog(server));
-    press(Qt::Key_Return);
+    pressKey(Qt::Key_Return);
     ASSERT_TRUE(spinUntil([&] { return steps->page() == SignInForm::Page::NewPassword; }));
-    EXPECT_EQ(focused(), steps->firstFieldOf(SignInForm::Page::NewPassword));
+    EXPECT_EQ(focusedWidget(), steps->firstFieldOf(SignInForm::Page::NewPassword));
     typeKeys(QStringLiteral("SpringBook2028?"));
-    press(Qt::Key_Return);
+    pressKey(Qt::Key_Return);
     ASSERT_TRUE(spinUntil([&] { return showsMainWindow(*app); })) << "a new password signs in with it";
 
     // Signing up again with the registered address: the text is true without telling whether
@@ -236,7 +236,7 @@ TEST_F(SignInRun, EveryStepGoesWithTheKeyboardAlone)
     ASSERT_TRUE(spinUntil([&] { return steps->isVisible(); }));
     steps->showPage(SignInForm::Page::Register);
     type(steps->firstFieldOf(SignInForm::Page::Register), email);
-    press(Qt::Key_Return);
+    pressKey(Qt::Key_Return);
     ASSERT_TRUE(spinUntil([&] { return steps->page() == SignInForm::Page::RegisterCode; }));
     auto *text = find<QLabel>(window, QStringLiteral("formText"));
     ASSERT_NE(text, nullptr);
@@ -260,51 +260,51 @@ TEST_P(PasswordsRun, SignUpAndSignInThroughTheFormAsTyped)
     const QString name = QString::fromLatin1(GetParam().name);
     const auto signOut = [&] {
         protocol::testing::start(app->bootstrap().sessionManager()->signOut());
-        return spinUntil([&] { return steps->isVisible() && focused() == steps->firstFieldOf(SignInForm::Page::Login); });
+        return spinUntil([&] { return steps->isVisible() && focusedWidget() == steps->firstFieldOf(SignInForm::Page::Login); });
     };
 
     steps->showPage(SignInForm::Page::Register);
     typeKeys(QString::fromLatin1(kEmail));
-    press(Qt::Key_Return);
+    pressKey(Qt::Key_Return);
     ASSERT_TRUE(spinUntil([&] { return steps->page() == SignInForm::Page::RegisterCode; }));
     typeKeys(codeFromLog(server));
-    press(Qt::Key_Return);
+    pressKey(Qt::Key_Return);
     ASSERT_TRUE(spinUntil([&] { return steps->page() == SignInForm::Page::RegisterPassword; }));
     typeAnyText(password);
     ASSERT_EQ(steps->firstFieldOf(SignInForm::Page::RegisterPassword)->text(), password);
     ASSERT_TRUE(steps->actionOf(SignInForm::Page::RegisterPassword)->isEnabled()) << "the rules take it";
     screenshot(window, QStringLiteral("password-%1-01-sign-up").arg(name));
-    press(Qt::Key_Return);
+    pressKey(Qt::Key_Return);
     ASSERT_TRUE(spinUntil([&] { return showsMainWindow(*app); }));
 
     ASSERT_TRUE(signOut());
-    press(Qt::Key_Tab);
+    pressKey(Qt::Key_Tab);
     typeAnyText(password);
     EXPECT_EQ(find<QLineEdit>(window, QStringLiteral("passwordField"))->text(), password);
     screenshot(window, QStringLiteral("password-%1-02-sign-in").arg(name));
-    press(Qt::Key_Return);
+    pressKey(Qt::Key_Return);
     ASSERT_TRUE(spinUntil([&] { return showsMainWindow(*app); })) << "signed in with what was typed at sign-up";
 
     ASSERT_TRUE(signOut());
     const QString renewed = password + QStringLiteral(" -\u00e9");
-    ASSERT_TRUE(tabTo(find<QPushButton>(window, QStringLiteral("forgotPasswordLink"))));
-    press(Qt::Key_Return);
+    ASSERT_TRUE(tabToWidget(find<QPushButton>(window, QStringLiteral("forgotPasswordLink"))));
+    pressKey(Qt::Key_Return);
     ASSERT_EQ(steps->page(), SignInForm::Page::ResetRequest);
-    press(Qt::Key_Return);
+    pressKey(Qt::Key_Return);
     ASSERT_TRUE(spinUntil([&] { return steps->page() == SignInForm::Page::ResetCode; }));
     typeKeys(codeFromLog(server));
-    press(Qt::Key_Return);
+    pressKey(Qt::Key_Return);
     ASSERT_TRUE(spinUntil([&] { return steps->page() == SignInForm::Page::NewPassword; }));
     typeAnyText(renewed);
     ASSERT_EQ(steps->firstFieldOf(SignInForm::Page::NewPassword)->text(), renewed);
     screenshot(window, QStringLiteral("password-%1-03-reset").arg(name));
-    press(Qt::Key_Return);
+    pressKey(Qt::Key_Return);
     ASSERT_TRUE(spinUntil([&] { return showsMainWindow(*app); }));
 
     ASSERT_TRUE(signOut());
-    press(Qt::Key_Tab);
+    pressKey(Qt::Key_Tab);
     typeAnyText(renewed);
-    press(Qt::Key_Return);
+    pressKey(Qt::Key_Return);
     ASSERT_TRUE(spinUntil([&] { return showsMainWindow(*app); })) << "signed in with the new password as typed";
 }
 
@@ -335,9 +335,9 @@ TEST_F(SignInRun, AClickedActionLeavesTheFocusWhereItWas)
     QMouseEvent up(QEvent::MouseButtonRelease, at, window->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(window, &up);
     EXPECT_TRUE(form(*app)->isBusy()) << "the click signed in";
-    EXPECT_EQ(focused(), password) << (focused() ? focused()->metaObject()->className() : "nothing");
+    EXPECT_EQ(focusedWidget(), password) << (focusedWidget() ? focusedWidget()->metaObject()->className() : "nothing");
     ASSERT_TRUE(spinUntil([&] { return !form(*app)->isBusy(); }));
-    EXPECT_EQ(focused(), password);
+    EXPECT_EQ(focusedWidget(), password);
 }
 
 TEST_F(SignInRun, AKeychainThatNeverAnswersStillReachesTheSignInScreen)

@@ -17,7 +17,7 @@ namespace {
 using protocol::testing::spinUntil;
 
 struct EdgeCase { const char *name; QPoint point; Qt::Edges edges; };
-class ResizeEdges : public testing::TestWithParam<EdgeCase> {};
+class ResizeEdges : public ::testing::TestWithParam<EdgeCase> {};
 
 TEST_P(ResizeEdges, LieInTheMarginAroundTheContent)
 {
@@ -26,7 +26,7 @@ TEST_P(ResizeEdges, LieInTheMarginAroundTheContent)
     EXPECT_EQ(window.edgesAt(GetParam().point), GetParam().edges);
 }
 
-INSTANTIATE_TEST_SUITE_P(Points, ResizeEdges, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Points, ResizeEdges, ::testing::Values(
     EdgeCase{"inside", QPoint(400, 300), {}},
     EdgeCase{"left", QPoint(0, 300), Qt::LeftEdge},
     EdgeCase{"just_inside_the_left_margin", QPoint(ShellWindow::kResizeEdge, 300), {}},
@@ -35,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(Points, ResizeEdges, testing::Values(
     EdgeCase{"top_left", QPoint(1, 1), Qt::TopEdge | Qt::LeftEdge}),
     [](const auto &info) { return std::string(info.param.name); });
 
-class WindowFrame : public testing::Test
+class WindowFrame : public ::testing::Test
 {
 protected:
     WindowFrame()

@@ -18,7 +18,7 @@ struct BackendCase
     SpellRanges expected;
 };
 
-class BothBackends : public testing::TestWithParam<std::tuple<Backend, BackendCase>>
+class BothBackends : public ::testing::TestWithParam<std::tuple<Backend, BackendCase>>
 {
 protected:
     QTemporaryDir folder;
@@ -35,7 +35,7 @@ TEST_P(BothBackends, FlagTheSameRanges)
     EXPECT_EQ(run.check(row.text), row.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BothBackends, testing::Combine(testing::Values(Backend::Hunspell, Backend::Dictionary), testing::Values(
+INSTANTIATE_TEST_SUITE_P(Cases, BothBackends, ::testing::Combine(::testing::Values(Backend::Hunspell, Backend::Dictionary), ::testing::Values(
     BackendCase{"typo", {}, {}, u"Teh cat"_s, {{0, 3}}},
     BackendCase{"possessive_after_ignore", {u"Zorg"_s}, {}, u"Zorg's Zorg"_s, {{0, 6}}},
     BackendCase{"possessive_after_learn", {}, {u"Zorg"_s}, u"Zorg's Zorg"_s, {}},
@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BothBackends, testing::Combine(testing::Values(B
         return std::string(backendName(std::get<0>(info.param))) + "_" + std::get<1>(info.param).name;
     });
 
-class BackendSuggestions : public testing::TestWithParam<Backend>
+class BackendSuggestions : public ::testing::TestWithParam<Backend>
 {
 protected:
     QTemporaryDir folder;
@@ -81,7 +81,7 @@ TEST_P(BackendSuggestions, LearnedWordsSurviveARestart)
     EXPECT_EQ(second.check(u"Zorg's Quibblex Blorf"_s), (SpellRanges{{16, 5}}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, BackendSuggestions, testing::Values(Backend::Hunspell, Backend::Dictionary),
+INSTANTIATE_TEST_SUITE_P(Backends, BackendSuggestions, ::testing::Values(Backend::Hunspell, Backend::Dictionary),
                          [](const auto &info) { return std::string(backendName(info.param)); });
 
 } // namespace

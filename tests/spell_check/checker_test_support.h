@@ -73,7 +73,7 @@ private:
     }
 };
 
-class CheckerTest : public testing::Test
+class CheckerTest : public ::testing::Test
 {
 protected:
     void open(const char *storedJson)

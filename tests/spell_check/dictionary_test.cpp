@@ -38,7 +38,7 @@ public:
     bool failReads = false;
 };
 
-class Dictionary : public testing::Test
+class Dictionary : public ::testing::Test
 {
 protected:
     std::shared_ptr<DictionarySpellChecker> dictionaryOf(const QString &words)
@@ -114,14 +114,14 @@ struct WordsCase
     SpellRanges words;
 };
 
-class Words : public testing::TestWithParam<WordsCase> {};
+class Words : public ::testing::TestWithParam<WordsCase> {};
 
 TEST_P(Words, AreLetterRunsJoinedByApostrophes)
 {
     EXPECT_EQ(findWords(GetParam().text), GetParam().words);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, Words, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Texts, Words, ::testing::Values(
     WordsCase{"curly_contraction", u"don\u2019t"_s, {{0, 5}}},
     WordsCase{"trailing_apostrophe", u"dogs' x"_s, {{0, 4}, {6, 1}}},
     WordsCase{"double_apostrophe", u"a''b"_s, {{0, 1}, {3, 1}}},
@@ -138,7 +138,7 @@ struct DistanceCase
     int distance;
 };
 
-class Distance : public testing::TestWithParam<DistanceCase> {};
+class Distance : public ::testing::TestWithParam<DistanceCase> {};
 
 TEST_P(Distance, IsBoundedAtTwo)
 {
@@ -146,7 +146,7 @@ TEST_P(Distance, IsBoundedAtTwo)
     EXPECT_EQ(boundedEditDistance(GetParam().b, GetParam().a), GetParam().distance);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pairs, Distance, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Pairs, Distance, ::testing::Values(
     DistanceCase{"same", u"cat"_s, u"cat"_s, 0},
     DistanceCase{"transposition", u"recieve"_s, u"receive"_s, 1},
     DistanceCase{"substitution_and_insertion", u"recieve"_s, u"reprieve"_s, 2},

@@ -34,7 +34,7 @@ struct FakeHost
     }
 };
 
-class Service : public testing::Test
+class Service : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -67,7 +67,7 @@ TEST_F(Service, AnswersFromTheHostWhenItServes)
 
 // Without the method, and when the host fails, the dictionary answers: a failing host must not
 // read as a text with no misspellings.
-class ServiceFallback : public Service, public testing::WithParamInterface<HostFault> {};
+class ServiceFallback : public Service, public ::testing::WithParamInterface<HostFault> {};
 
 TEST_P(ServiceFallback, GoesToTheDictionary)
 {
@@ -79,7 +79,7 @@ TEST_P(ServiceFallback, GoesToTheDictionary)
     EXPECT_EQ(await(dictionary->check(u"Zorg Blorf"_s)), SpellRanges());
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, ServiceFallback, testing::Values(HostFault::NoMethod, HostFault::Error),
+INSTANTIATE_TEST_SUITE_P(Faults, ServiceFallback, ::testing::Values(HostFault::NoMethod, HostFault::Error),
                          [](const auto &info) { return info.param == HostFault::NoMethod ? "NoMethod" : "HostError"; });
 
 TEST_F(Service, AnUnavailableOrSilentHostLeavesItToTheDictionary)

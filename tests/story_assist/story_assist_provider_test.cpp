@@ -13,7 +13,7 @@ namespace {
 
 using protocol::testing::finish;
 
-const PageSizeMetrics kPage{612, 792, 36};
+const PageSizeMetrics kProviderPage{612, 792, 36};
 const QString kScript = QStringLiteral("[PAGE 1]\n[PANEL 1]\nHero: Look out!\nA\n[PANEL 2]\nB\n[PAGE 2]\nC");
 
 class StoryAssistState_ : public ::testing::Test
@@ -35,7 +35,7 @@ TEST_F(StoryAssistStateTest, StartsEmptyLeftToRight)
 
 TEST_F(StoryAssistStateTest, ReRunSkipsTheUnchangedTextAndRebuildsOnAnyChange)
 {
-    const LayoutProposal first = finish(notifier().generate(QStringLiteral("comic"), kPage, kScript, QStringLiteral("Night Watch"),
+    const LayoutProposal first = finish(notifier().generate(QStringLiteral("comic"), kProviderPage, kScript, QStringLiteral("Night Watch"),
                                                             QStringLiteral("rightToLeft")));
     EXPECT_EQ(first.revision, 1);
     EXPECT_EQ(first.sourceDigest, StorySourceModel::computeContentDigest(kScript));
@@ -55,7 +55,7 @@ TEST_F(StoryAssistStateTest, ReRunSkipsTheUnchangedTextAndRebuildsOnAnyChange)
     EXPECT_EQ(spaced.message, std::nullopt);
     const StoryAssistState kept = notifier().state();
     EXPECT_EQ(kept.bookKind, QStringLiteral("comic"));
-    EXPECT_EQ(kept.pageSize, kPage);
+    EXPECT_EQ(kept.pageSize, kProviderPage);
     EXPECT_EQ(kept.readingDirection, QStringLiteral("rightToLeft"));
     // Right to left survives the re-run: page 1's two panels start with the right column.
     EXPECT_EQ(kept.proposal->pages[0].panels[0].frame.x(), 0.515);
@@ -66,21 +66,21 @@ TEST_F(StoryAssistStateTest, ReRunSkipsTheUnchangedTextAndRebuildsOnAnyChange)
 
 TEST_F(StoryAssistStateTest, AnyOtherKindIsAPictureBookAndIgnoresTheDirection)
 {
-    const LayoutProposal ltr = finish(notifier().generate(QStringLiteral("picture-book"), kPage, kScript, std::nullopt));
-    const LayoutProposal rtl = finish(notifier().generate(QStringLiteral("picture-book"), kPage, kScript, std::nullopt, QStringLiteral("rightToLeft")));
+    const LayoutProposal ltr = finish(notifier().generate(QStringLiteral("picture-book"), kProviderPage, kScript, std::nullopt));
+    const LayoutProposal rtl = finish(notifier().generate(QStringLiteral("picture-book"), kProviderPage, kScript, std::nullopt, QStringLiteral("rightToLeft")));
     EXPECT_EQ(ltr, rtl);
     EXPECT_EQ(ltr.pages.front().kind, QStringLiteral("picture-book"));
-    const LayoutProposal other = finish(notifier().generate(QStringLiteral("storybook"), kPage, kScript, std::nullopt));
+    const LayoutProposal other = finish(notifier().generate(QStringLiteral("storybook"), kProviderPage, kScript, std::nullopt));
     EXPECT_EQ(other.pages.front().kind, QStringLiteral("picture-book"));
-    const LayoutProposal comicLtr = finish(notifier().generate(QStringLiteral("comic"), kPage, kScript, std::nullopt));
-    const LayoutProposal comicRtl = finish(notifier().generate(QStringLiteral("comic"), kPage, kScript, std::nullopt, QStringLiteral("rightToLeft")));
+    const LayoutProposal comicLtr = finish(notifier().generate(QStringLiteral("comic"), kProviderPage, kScript, std::nullopt));
+    const LayoutProposal comicRtl = finish(notifier().generate(QStringLiteral("comic"), kProviderPage, kScript, std::nullopt, QStringLiteral("rightToLeft")));
     EXPECT_NE(comicLtr, comicRtl);
 }
 
 TEST_F(StoryAssistStateTest, AFailedGenerateRecordsItsTextAndKeepsThePreviousRun)
 {
-    finish(notifier().generate(QStringLiteral("comic"), kPage, kScript, QStringLiteral("Night Watch")));
-    EXPECT_THROW(finish(notifier().generate(QStringLiteral("picture-book"), kPage, QStringLiteral("[PAGE 99999999999999999999]"), std::nullopt)),
+    finish(notifier().generate(QStringLiteral("comic"), kProviderPage, kScript, QStringLiteral("Night Watch")));
+    EXPECT_THROW(finish(notifier().generate(QStringLiteral("picture-book"), kProviderPage, QStringLiteral("[PAGE 99999999999999999999]"), std::nullopt)),
                  protocol::FormatError);
     const StoryAssistState state = notifier().state();
     ASSERT_TRUE(state.error);
@@ -88,7 +88,7 @@ TEST_F(StoryAssistStateTest, AFailedGenerateRecordsItsTextAndKeepsThePreviousRun
     EXPECT_EQ(state.bookKind, QStringLiteral("comic"));
     EXPECT_EQ(state.source->text, kScript);
     // The next successful run clears it.
-    finish(notifier().generate(QStringLiteral("comic"), kPage, kScript, std::nullopt));
+    finish(notifier().generate(QStringLiteral("comic"), kProviderPage, kScript, std::nullopt));
     EXPECT_FALSE(notifier().state().error);
 }
 
@@ -100,7 +100,7 @@ TEST_F(StoryAssistStateTest, ReRunNeedsAProposalAndAPageSize)
     } catch (const StateError &error) {
         EXPECT_STREQ(error.what(), "No proposal to re-run. Call generate() first.");
     }
-    finish(notifier().generate(QStringLiteral("comic"), kPage, kScript, std::nullopt));
+    finish(notifier().generate(QStringLiteral("comic"), kProviderPage, kScript, std::nullopt));
     StoryAssistState withoutSize = notifier().state();
     withoutSize.pageSize.reset();
     notifier().setState(withoutSize);

@@ -25,7 +25,7 @@ const QString kReview = QStringLiteral(
     R"({"type":"show_vs_tell","original":"She was sad","suggested":"Her shoulders sank","explanation":"Show it.","severity":"significant"},)"
     R"({"type":"tone","original":"nowhere in the text","suggested":"x"},)"
     R"({"original":"dropped","suggested":""}]})");
-const QString kGoodKey = QStringLiteral("sk-good-key-98765");
+const QString kEditorKey = QStringLiteral("sk-good-key-98765");
 
 class AiEditorTest : public ToolsFixture
 {
@@ -184,9 +184,9 @@ TEST_F(AiEditorTest, SuggestionsApplyOneByOneAndAllAtOnce)
 
 TEST_F(AiEditorTest, AChosenPlatformGoesToTheServerByName)
 {
-    fake.acceptKeys({kGoodKey, server::testing::kDefaultKey});
-    finish(apiKeysProvider.notifier(*container).save(AiPlatform::anthropic, kGoodKey));
-    finish(apiKeysProvider.notifier(*container).save(AiPlatform::openAi, kGoodKey));
+    fake.acceptKeys({kEditorKey, server::testing::kDefaultKey});
+    finish(apiKeysProvider.notifier(*container).save(AiPlatform::anthropic, kEditorKey));
+    finish(apiKeysProvider.notifier(*container).save(AiPlatform::openAi, kEditorKey));
     AiEditorScreen *screen = editorWith(kExcerpt);
     ASSERT_TRUE(spinUntil([&] { return screen->platformChoice()->isOffered(); }));
     QComboBox *box = screen->platformChoice()->box();
@@ -205,7 +205,7 @@ TEST_F(AiEditorTest, AChosenPlatformGoesToTheServerByName)
     ASSERT_TRUE(spinUntil([&] { return !screen->isLoading(); }));
     ASSERT_EQ(chats().size(), 1u);
     EXPECT_EQ(chats().front().json().value("model", std::string()), "fake-gpt");
-    EXPECT_EQ(chats().front().bearer(), kGoodKey);
+    EXPECT_EQ(chats().front().bearer(), kEditorKey);
     EXPECT_EQ(screen->suggestions().size(), 4u);
 }
 

@@ -32,7 +32,7 @@ namespace {
 using protocol::AiPlatform;
 using protocol::CoverArtGeneratorHistory;
 
-const QString kGoodKey = QStringLiteral("sk-good-key-98765");
+const QString kCoverArtKey = QStringLiteral("sk-good-key-98765");
 const QString kImages = QStringLiteral("/v1/images/generations");
 
 QByteArray pngOf(int width, int height, QColor top, QColor bottom)
@@ -74,8 +74,8 @@ protected:
                                      }));
         // Where the shipped configuration points: the cover folder of the server.
         container->overrideWithValue(coverImageBaseProvider, server->baseUrl() + QString::fromLatin1(server::kCoverUrlPath).mid(1));
-        fake.acceptKeys({kGoodKey, server::testing::kDefaultKey});
-        finish(apiKeysProvider.notifier(*container).save(AiPlatform::openAi, kGoodKey));
+        fake.acceptKeys({kCoverArtKey, server::testing::kDefaultKey});
+        finish(apiKeysProvider.notifier(*container).save(AiPlatform::openAi, kCoverArtKey));
     }
 
     CoverArtGeneratorScreen *openCoverArt()
@@ -171,7 +171,7 @@ protected:
 
 TEST_F(CoverArtTest, AFrontCoverIsGeneratedShownWithItsPromptAndSaved)
 {
-    finish(apiKeysProvider.notifier(*container).save(AiPlatform::anthropic, kGoodKey));
+    finish(apiKeysProvider.notifier(*container).save(AiPlatform::anthropic, kCoverArtKey));
     std::vector<std::shared_ptr<const AppEvent>> events;
     const auto listening = appEventBus(*container).listen([&](const std::shared_ptr<const AppEvent> &event) {
         if (dynamic_cast<const CoverArtGeneratedEvent *>(event.get()))
@@ -222,7 +222,7 @@ TEST_F(CoverArtTest, AFrontCoverIsGeneratedShownWithItsPromptAndSaved)
     ASSERT_EQ(screen->failure(), std::nullopt);
     EXPECT_EQ(screen->outputPage(), QStringLiteral("coverArtResult"));
     ASSERT_EQ(fake.requestsTo(kImages).size(), 1u);
-    EXPECT_EQ(fake.requestsTo(kImages).front().bearer(), kGoodKey) << "the author's OpenAI key";
+    EXPECT_EQ(fake.requestsTo(kImages).front().bearer(), kCoverArtKey) << "the author's OpenAI key";
     const std::vector<CoverArtGeneratorHistory> made = serverHistory();
     ASSERT_EQ(made.size(), 1u);
     EXPECT_EQ(made.front().genre, QStringLiteral("Science Fiction"));

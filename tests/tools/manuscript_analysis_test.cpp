@@ -16,7 +16,7 @@ namespace {
 
 using protocol::AiPlatform;
 
-const QString kChat = QStringLiteral("/v1/chat/completions");
+const QString kAnalysisChat = QStringLiteral("/v1/chat/completions");
 // As models write it: prose around the object, raw line breaks inside its strings.
 const QString kAnswer = QStringLiteral(
     "Here is the report you asked for.\n"
@@ -80,7 +80,7 @@ TEST_F(ManuscriptAnalysisTest, TheReportOfASeededBookShowsAllItsParts)
 
     Answer slow = Answer::chat(kAnswer);
     slow.delay = std::chrono::milliseconds(1000);
-    fake.answerNext(kChat, slow);
+    fake.answerNext(kAnalysisChat, slow);
     pressKey(screen->analyzeButton());
     ASSERT_TRUE(spinUntil([&] { return screen->isAnalyzing(); }));
     EXPECT_EQ(screen->analyzeButton()->text(), QStringLiteral("Analyzing…"));
@@ -104,14 +104,14 @@ TEST_F(ManuscriptAnalysisTest, TheReportOfASeededBookShowsAllItsParts)
     shootWindow(QStringLiteral("manuscript-analysis-02-report"));
 
     // An empty object: an empty report, not the placeholder.
-    fake.answerNext(kChat, Answer::chat(QStringLiteral("{}")));
+    fake.answerNext(kAnalysisChat, Answer::chat(QStringLiteral("{}")));
     analyze(screen);
     EXPECT_EQ(bodyPage(screen), u"analysisReport");
     EXPECT_EQ(screen->report(), ManuscriptReport{});
     EXPECT_EQ(card(screen, "strengthsCard"), nullptr);
     EXPECT_EQ(screen->findChild<QLabel *>(QStringLiteral("reportSummary")), nullptr);
     // A number as summary: the whole answer is the summary.
-    fake.answerNext(kChat, Answer::chat(QStringLiteral("{\"summary\": 3, \"strengths\": [\"x\"]}")));
+    fake.answerNext(kAnalysisChat, Answer::chat(QStringLiteral("{\"summary\": 3, \"strengths\": [\"x\"]}")));
     analyze(screen);
     EXPECT_EQ(textOf(screen, "reportSummary"), QStringLiteral("{\"summary\": 3, \"strengths\": [\"x\"]}"));
     EXPECT_EQ(card(screen, "strengthsCard"), nullptr);
@@ -120,7 +120,7 @@ TEST_F(ManuscriptAnalysisTest, TheReportOfASeededBookShowsAllItsParts)
 TEST_F(ManuscriptAnalysisTest, AFailedAnalysisShowsInPlaceAndTriesAgain)
 {
     ManuscriptAnalysisScreen *screen = openAnalysis();
-    fake.answerNext(kChat, Answer::error(500, QStringLiteral("overloaded")));
+    fake.answerNext(kAnalysisChat, Answer::error(500, QStringLiteral("overloaded")));
     analyze(screen);
     ASSERT_TRUE(screen->errorText().has_value());
     EXPECT_EQ(bodyPage(screen), u"analysisFailed");
@@ -128,7 +128,7 @@ TEST_F(ManuscriptAnalysisTest, AFailedAnalysisShowsInPlaceAndTriesAgain)
     EXPECT_TRUE(screen->analyzeButton()->isEnabled());
     shootWindow(QStringLiteral("manuscript-analysis-03-failed"));
 
-    fake.answerNext(kChat, Answer::chat(QStringLiteral("{\"summary\": \"Second time lucky.\"}")));
+    fake.answerNext(kAnalysisChat, Answer::chat(QStringLiteral("{\"summary\": \"Second time lucky.\"}")));
     pressKey(in<QPushButton>(screen, "tryAgain"));
     ASSERT_TRUE(spinUntil([&] { return !screen->isAnalyzing() && screen->report().has_value(); }));
     EXPECT_EQ(screen->errorText(), std::nullopt);
@@ -164,7 +164,7 @@ TEST_F(ManuscriptAnalysisTest, LeavingDuringAnAnalysisChangesNothing)
 {
     Answer slow = Answer::chat(kAnswer);
     slow.delay = std::chrono::milliseconds(1000);
-    fake.answerNext(kChat, slow);
+    fake.answerNext(kAnalysisChat, slow);
     QPointer<ManuscriptAnalysisScreen> screen = openAnalysis();
     pressKey(screen->analyzeButton());
     ASSERT_TRUE(spinUntil([&] { return chats().size() == 1; }));
@@ -179,7 +179,7 @@ TEST_F(ManuscriptAnalysisTest, TheNarrowWindowKeepsOneColumn)
 {
     window.resize(480, 760);
     ManuscriptAnalysisScreen *screen = openAnalysis();
-    fake.answerNext(kChat, Answer::chat(kAnswer));
+    fake.answerNext(kAnalysisChat, Answer::chat(kAnswer));
     analyze(screen);
     EXPECT_EQ(bodyPage(screen), u"analysisReport");
     EXPECT_EQ(window.width(), 480) << "the long report wraps instead of widening the window";

@@ -34,7 +34,7 @@ using protocol::AiPlatform;
 using protocol::WorldNode;
 using protocol::WorldNodeType;
 
-const QString kChat = QStringLiteral("/v1/chat/completions");
+const QString kNamesChat = QStringLiteral("/v1/chat/completions");
 const QString kNames = QStringLiteral(R"j(["Mira Ashfen (warm but secretive herbalist)", "Corin Vale", "Tess Rook (a smuggler) (eldest)"])j");
 
 class NameGeneratorTest : public ToolsFixture
@@ -133,7 +133,7 @@ TEST_F(NameGeneratorTest, AServerRunShowsNamesWithNotesAndCopiesTheBareNames)
 
     Answer slow = Answer::chat(kNames);
     slow.delay = std::chrono::milliseconds(1200);
-    fake.answerNext(kChat, slow);
+    fake.answerNext(kNamesChat, slow);
     pressKey(screen->generateButton());
     ASSERT_TRUE(spinUntil([&] { return screen->isGenerating(); }));
     EXPECT_EQ(screen->generateButton()->text(), QStringLiteral("Generating..."));
@@ -185,7 +185,7 @@ TEST_F(NameGeneratorTest, ALocalRunIsRecordedAndTheHistoryRestoresAndDeletesRuns
 {
     NameGeneratorScreen *screen = openGenerator();
     chooseChip(screen->genderChip(QStringLiteral("Female")));
-    fake.answerNext(kChat, Answer::chat(kNames));
+    fake.answerNext(kNamesChat, Answer::chat(kNames));
     generate(screen);
     ASSERT_EQ(screen->results().size(), 3u);
 
@@ -199,7 +199,7 @@ TEST_F(NameGeneratorTest, ALocalRunIsRecordedAndTheHistoryRestoresAndDeletesRuns
     QStringList nine;
     for (int i = 1; i <= 9; ++i)
         nine << QStringLiteral("Port %1 (harbour town)").arg(i);
-    fake.answerNext(kChat, Answer::chat(QStringLiteral("Here you go:\n[\"") + nine.join(QStringLiteral("\", \"")) + QStringLiteral("\"]")));
+    fake.answerNext(kNamesChat, Answer::chat(QStringLiteral("Here you go:\n[\"") + nine.join(QStringLiteral("\", \"")) + QStringLiteral("\"]")));
     generate(screen);
     ASSERT_EQ(chats().size(), 2u);
     const FakeModelProvider::Request local = chats().back();
@@ -281,7 +281,7 @@ TEST_F(NameGeneratorTest, ALocalRunIsRecordedAndTheHistoryRestoresAndDeletesRuns
 TEST_F(NameGeneratorTest, AHistoryReadWhileOneRunsIsDropped)
 {
     NameGeneratorScreen *screen = openGenerator();
-    fake.answerNext(kChat, Answer::chat(kNames));
+    fake.answerNext(kNamesChat, Answer::chat(kNames));
     generate(screen);
     const qsizetype before = historyReads();
     ASSERT_GE(before, 1) << "the run read the history";
@@ -304,7 +304,7 @@ TEST_F(NameGeneratorTest, NamesAreFiledInTheWorldUnderTheirFolderOneAfterAnother
     makeNode(QStringLiteral("Old Mill"), WorldNodeType::location);
 
     NameGeneratorScreen *screen = openGenerator();
-    fake.answerNext(kChat, Answer::chat(kNames));
+    fake.answerNext(kNamesChat, Answer::chat(kNames));
     generate(screen);
     pressKey(tabInto(screen, 0)->addButton());
     ASSERT_TRUE(spinUntil([&] { return !screen->isFiling() && nodeNamed(serverNodes(), QStringLiteral("Mira Ashfen")); }));
@@ -371,9 +371,9 @@ TEST_F(NameGeneratorTest, NamesAreFiledInTheWorldUnderTheirFolderOneAfterAnother
 TEST_F(NameGeneratorTest, AFailedRunShowsInPlaceKeepsTheNamesAndTriesAgain)
 {
     NameGeneratorScreen *screen = openGenerator();
-    fake.answerNext(kChat, Answer::chat(kNames));
+    fake.answerNext(kNamesChat, Answer::chat(kNames));
     generate(screen);
-    fake.answerNext(kChat, Answer::error(500, QStringLiteral("overloaded")));
+    fake.answerNext(kNamesChat, Answer::error(500, QStringLiteral("overloaded")));
     generate(screen);
     ASSERT_TRUE(screen->errorText().has_value());
     EXPECT_EQ(bodyPage(screen), u"namesError");
@@ -384,7 +384,7 @@ TEST_F(NameGeneratorTest, AFailedRunShowsInPlaceKeepsTheNamesAndTriesAgain)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Mira Ashfen\nCorin Vale\nTess Rook"));
     shootWindow(QStringLiteral("name-generator-05-failed"));
 
-    fake.answerNext(kChat, Answer::chat(QStringLiteral(R"j(["Wren (a thief)"])j")));
+    fake.answerNext(kNamesChat, Answer::chat(QStringLiteral(R"j(["Wren (a thief)"])j")));
     pressKey(in<QPushButton>(screen, "tryAgain"));
     ASSERT_TRUE(spinUntil([&] { return !screen->isGenerating() && !screen->isHistoryLoading(); }));
     EXPECT_EQ(screen->errorText(), std::nullopt);
@@ -398,7 +398,7 @@ TEST_F(NameGeneratorTest, LeavingDuringARunChangesNothing)
     const auto listening = appEventBus(*container).listen([&](const auto &event) { heard.push_back(event->toString()); });
     Answer slow = Answer::chat(kNames);
     slow.delay = std::chrono::milliseconds(1000);
-    fake.answerNext(kChat, slow);
+    fake.answerNext(kNamesChat, slow);
     QPointer<NameGeneratorScreen> screen = openGenerator();
     pressKey(screen->generateButton());
     ASSERT_TRUE(spinUntil([&] { return chats().size() == 1; }));
@@ -423,7 +423,7 @@ TEST_F(NameGeneratorTest, TheNarrowWindowShowsOneViewAtATime)
     EXPECT_FALSE(in<QPushButton>(screen, "viewResults")->isVisible()) << "nothing to view yet";
     shootWindow(QStringLiteral("name-generator-06-narrow-controls"));
 
-    fake.answerNext(kChat, Answer::chat(kNames));
+    fake.answerNext(kNamesChat, Answer::chat(kNames));
     generate(screen);
     EXPECT_FALSE(controls->isVisible());
     EXPECT_TRUE(side->isVisible());

@@ -61,7 +61,7 @@ struct EditCase
     QString accepted;                // after accepting all
 };
 
-class TrackedEdit : public testing::TestWithParam<EditCase> {};
+class TrackedEdit : public ::testing::TestWithParam<EditCase> {};
 
 TEST_P(TrackedEdit, IsMarkedListedAndSettledBothWays)
 {
@@ -98,7 +98,7 @@ const char *const kImage = R"([{"insert":"a"},{"insert":{"image":"cat.png"}},{"i
 const char *const kTwoLines = R"([{"insert":"Title"},{"insert":"\n","attributes":{"header":1}},{"insert":"Body\n"}])";
 const char *const kEmoji = "[{\"insert\":\"I \xF0\x9F\x98\x80 it\\n\"}]";   // U+1F600 between the words
 
-INSTANTIATE_TEST_SUITE_P(Edits, TrackedEdit, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Edits, TrackedEdit, ::testing::Values(
     EditCase{"insert", kPlain, 6, 0, u"big "_s, u"Hello big world\n"_s, {{true, u"big "_s}}, u"Hello big world\n"_s},
     EditCase{"delete", kPlain, 6, 5, u""_s, u"Hello world\n"_s, {{false, u"world"_s}}, u"Hello \n"_s},
     EditCase{"replace", kPlain, 6, 5, u"there"_s, u"Hello worldthere\n"_s, {{false, u"world"_s}, {true, u"there"_s}}, u"Hello there\n"_s},

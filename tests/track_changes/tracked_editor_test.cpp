@@ -22,7 +22,7 @@ using namespace brevadine::app;
 using namespace brevadine::richtext;
 using namespace Qt::StringLiterals;
 
-const QUuid kScene = QUuid::fromString(u"0b7f3c52-8a61-4f0e-a9c4-55c0e1d2a3b4");
+const QUuid kTrackedScene = QUuid::fromString(u"0b7f3c52-8a61-4f0e-a9c4-55c0e1d2a3b4");
 
 struct TrackedEditor
 {
@@ -33,7 +33,7 @@ struct TrackedEditor
           tracking(true, ChangeTracking::Hooks{.penName = [] { return u"Mira"_s; },
                                                .revisionRaised = [this](int) { ++revisions; }})
     {
-        tracking.setupScene(kScene, controller);
+        tracking.setupScene(kTrackedScene, controller);
         RichEditorConfig config;
         config.padding = QMarginsF(16, 12, 16, 12);
         config.customStyleBuilder = trackedChangeStyle;
@@ -74,8 +74,8 @@ TEST(TrackedEditor, KeystrokesAreMarkedAtOnceAndACompositionOnceCommitted)
     TrackedEditor view;
     view.controller.updateSelection(TextSelection::collapsed(4));   // before "lake"
     view.type(u"still "_s);
-    ASSERT_EQ(view.tracking.getTrackedChanges(kScene).size(), 1);
-    EXPECT_EQ(view.tracking.getTrackedChanges(kScene)[0], (TrackedChange{4, 6, true, u"Mira"_s, u"still "_s}));
+    ASSERT_EQ(view.tracking.getTrackedChanges(kTrackedScene).size(), 1);
+    EXPECT_EQ(view.tracking.getTrackedChanges(kTrackedScene)[0], (TrackedChange{4, 6, true, u"Mira"_s, u"still "_s}));
 
     view.controller.updateSelection(TextSelection::collapsed(view.text().indexOf(u" in")));
     view.press(Qt::Key_Backspace);   // "over" loses its "r", struck in place
@@ -92,7 +92,7 @@ TEST(TrackedEditor, KeystrokesAreMarkedAtOnceAndACompositionOnceCommitted)
     view.sendIme(commit);
     EXPECT_EQ(view.revisions, before + 1);
 
-    const QList<TrackedChange> changes = view.tracking.getTrackedChanges(kScene);
+    const QList<TrackedChange> changes = view.tracking.getTrackedChanges(kTrackedScene);
     ASSERT_EQ(changes.size(), 3);
     EXPECT_EQ(changes[1], (TrackedChange{23, 2, false, u"Mira"_s, u"er"_s}));
     EXPECT_EQ(changes[2].text, u"ly"_s);
@@ -104,7 +104,7 @@ TEST(TrackedEditor, KeystrokesAreMarkedAtOnceAndACompositionOnceCommitted)
     ASSERT_TRUE(dir.mkpath(QStringLiteral(".")));
     ASSERT_TRUE(image.save(dir.filePath(QStringLiteral("track_changes_editor.png"))));
 
-    view.tracking.rejectAllChanges(kScene);
+    view.tracking.rejectAllChanges(kTrackedScene);
     EXPECT_EQ(view.text(), u"The lake froze over in one night.\n"_s);
 }
 
@@ -120,17 +120,17 @@ TEST(TrackedEditor, ForwardDeleteStrikesTheNextCharacterEachTime)
     view.press(Qt::Key_Delete);
     EXPECT_EQ(view.text(), u"The lake froze over in one night.\n"_s);
     EXPECT_EQ(view.controller.selection(), TextSelection::collapsed(7));
-    ASSERT_EQ(view.tracking.getTrackedChanges(kScene).size(), 1);
-    EXPECT_EQ(view.tracking.getTrackedChanges(kScene)[0], (TrackedChange{4, 3, false, u"Mira"_s, u"lak"_s}));
+    ASSERT_EQ(view.tracking.getTrackedChanges(kTrackedScene).size(), 1);
+    EXPECT_EQ(view.tracking.getTrackedChanges(kTrackedScene)[0], (TrackedChange{4, 3, false, u"Mira"_s, u"lak"_s}));
 
     view.controller.updateSelection(TextSelection(9, 14));   // "froze" selected
     view.press(Qt::Key_Delete);
     EXPECT_EQ(view.controller.selection(), TextSelection::collapsed(14));
-    EXPECT_EQ(view.tracking.getTrackedChanges(kScene).size(), 2);
+    EXPECT_EQ(view.tracking.getTrackedChanges(kTrackedScene).size(), 2);
 
-    view.tracking.acceptAllChanges(kScene);
+    view.tracking.acceptAllChanges(kTrackedScene);
     EXPECT_EQ(view.text(), u"The e  over in one night.\n"_s);
-    view.tracking.removeScene(kScene);   // tracking off
+    view.tracking.removeScene(kTrackedScene);   // tracking off
     view.controller.updateSelection(TextSelection::collapsed(4));
     view.press(Qt::Key_Delete);
     EXPECT_EQ(view.text(), u"The   over in one night.\n"_s);

@@ -74,7 +74,7 @@ struct StatusCase
     ScreenplayBeatStatus expected;
 };
 
-class ScreenplayBeatStatusText : public testing::TestWithParam<StatusCase> {};
+class ScreenplayBeatStatusText : public ::testing::TestWithParam<StatusCase> {};
 
 TEST_P(ScreenplayBeatStatusText, ReadsOnlyTheExactTexts)
 {
@@ -83,7 +83,7 @@ TEST_P(ScreenplayBeatStatusText, ReadsOnlyTheExactTexts)
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, ScreenplayBeatStatusText,
-                         testing::Values(StatusCase{"draft", "draft", ScreenplayBeatStatus::draft},
+                         ::testing::Values(StatusCase{"draft", "draft", ScreenplayBeatStatus::draft},
                                          StatusCase{"revised", "revised", ScreenplayBeatStatus::revised},
                                          StatusCase{"final", "final", ScreenplayBeatStatus::finalised},
                                          StatusCase{"finalised", "finalised", ScreenplayBeatStatus::finalised},
@@ -140,7 +140,7 @@ TEST(ScreenplayBeats, PageCountsComeFromOnePaginationOfTheScript)
     EXPECT_EQ(beats[1].pageCount, 1);
 }
 
-class WidgetTest : public testing::Test
+class WidgetTest : public ::testing::Test
 {
 protected:
     ProviderContainer container;
@@ -201,7 +201,7 @@ struct TitlePageCase
     screenplay::ScreenplayTitlePageData expected;
 };
 
-class TitlePageReading : public testing::TestWithParam<TitlePageCase> {};
+class TitlePageReading : public ::testing::TestWithParam<TitlePageCase> {};
 
 TEST_P(TitlePageReading, NeverFailsAndKeepsWhatIsStored)
 {
@@ -210,7 +210,7 @@ TEST_P(TitlePageReading, NeverFailsAndKeepsWhatIsStored)
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, TitlePageReading,
-    testing::Values(TitlePageCase{"null_field", u"{\"title\":\"Night Shift\",\"credit\":null}"_s, {.title = u"Night Shift"_s}},
+    ::testing::Values(TitlePageCase{"null_field", u"{\"title\":\"Night Shift\",\"credit\":null}"_s, {.title = u"Night Shift"_s}},
                     TitlePageCase{"number_spoils_all", u"{\"title\":\"Night Shift\",\"draftDate\":3}"_s, {}},
                     TitlePageCase{"array", u"[]"_s, {}}, TitlePageCase{"empty", u""_s, {}}, TitlePageCase{"cut", u"{"_s, {}},
                     TitlePageCase{"absent", std::nullopt, {}},
@@ -233,7 +233,7 @@ struct TitleCase
     QString expected;
 };
 
-class ImportedTitle : public testing::TestWithParam<TitleCase> {};
+class ImportedTitle : public ::testing::TestWithParam<TitleCase> {};
 
 TEST_P(ImportedTitle, IsTheNameWithoutItsExtensionOrTheDefault)
 {
@@ -242,7 +242,7 @@ TEST_P(ImportedTitle, IsTheNameWithoutItsExtensionOrTheDefault)
 
 INSTANTIATE_TEST_SUITE_P(
     Names, ImportedTitle,
-    testing::Values(TitleCase{"capitals", ScriptImportKind::fountain, u"Pilot.FOUNTAIN"_s, u"Pilot"_s},
+    ::testing::Values(TitleCase{"capitals", ScriptImportKind::fountain, u"Pilot.FOUNTAIN"_s, u"Pilot"_s},
                     TitleCase{"txt", ScriptImportKind::fountain, u"draft.txt"_s, u"draft"_s},
                     TitleCase{"only_extension", ScriptImportKind::docx, u".docx"_s, u"Imported Word Script"_s},
                     TitleCase{"inner_extension", ScriptImportKind::markdown, u"notes.txt.md"_s, u"notes.txt"_s},
@@ -259,7 +259,7 @@ struct FileNameCase
     QString expected;
 };
 
-class ExportFileName : public testing::TestWithParam<FileNameCase> {};
+class ExportFileName : public ::testing::TestWithParam<FileNameCase> {};
 
 TEST_P(ExportFileName, StaysInItsFolderAndIsNeverEmpty)
 {
@@ -268,7 +268,7 @@ TEST_P(ExportFileName, StaysInItsFolderAndIsNeverEmpty)
 
 INSTANTIATE_TEST_SUITE_P(
     Titles, ExportFileName,
-    testing::Values(FileNameCase{"plain", u"Night Shift"_s, u"fdx"_s, u"Night Shift.fdx"_s},
+    ::testing::Values(FileNameCase{"plain", u"Night Shift"_s, u"fdx"_s, u"Night Shift.fdx"_s},
                     FileNameCase{"no_title", std::nullopt, u"markdown"_s, u"screenplay.markdown"_s},
                     FileNameCase{"separators", u"../A/B\\C"_s, u"pdf"_s, u"ABC.pdf"_s},
                     FileNameCase{"reserved", u"Who? <Me>: \"Yes\" | *"_s, u"docx"_s, u"Who Me Yes.docx"_s},

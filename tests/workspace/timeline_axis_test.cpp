@@ -73,7 +73,7 @@ struct MoveCase
 };
 using testing_support::PrintTo;
 
-class NumericMove : public testing::TestWithParam<MoveCase> {};
+class NumericMove : public ::testing::TestWithParam<MoveCase> {};
 TEST_P(NumericMove, KeepsTheLengthInsideTheScale)
 {
     const TimelineScale scale = TimelineScale::numeric(0, 100);
@@ -81,7 +81,7 @@ TEST_P(NumericMove, KeepsTheLengthInsideTheScale)
     EXPECT_EQ(scale.moveRangePreservingDuration(TimelineRange::numeric(row.rangeStart, row.rangeEnd), NumericCoordinate{row.newStart}),
               TimelineRange::numeric(row.expectedStart, row.expectedEnd));
 }
-INSTANTIATE_TEST_SUITE_P(Moves, NumericMove, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Moves, NumericMove, ::testing::Values(
     MoveCase{"past_the_end", 0, 10, 95, 90, 100},
     MoveCase{"before_the_start", 30, 40, -5, 0, 10},
     MoveCase{"inside", 30, 40, 50, 50, 60},
@@ -155,13 +155,13 @@ struct LabelCase
     QString expected;
 };
 
-class NumericLabel : public testing::TestWithParam<LabelCase> {};
+class NumericLabel : public ::testing::TestWithParam<LabelCase> {};
 TEST_P(NumericLabel, JoinsTheTrimmedPartsThatAreThere)
 {
     const LabelCase &row = GetParam();
     EXPECT_EQ(TimelineScale::numeric(0, 100, row.prefix, row.suffix).format(NumericCoordinate{row.value}), row.expected);
 }
-INSTANTIATE_TEST_SUITE_P(Labels, NumericLabel, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Labels, NumericLabel, ::testing::Values(
     LabelCase{"whole_number_without_point", u"  "_s, QString(), 12.0, u"12"_s},
     LabelCase{"prefix_and_half", u"Day"_s, QString(), 2.5, u"Day 2.5"_s},
     LabelCase{"prefix_and_suffix", u" Year "_s, u"AE "_s, 12, u"Year 12 AE"_s},

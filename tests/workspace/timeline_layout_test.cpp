@@ -109,7 +109,7 @@ struct RowsCase
 };
 using testing_support::PrintTo;
 
-class FirstFitRows : public testing::TestWithParam<RowsCase> {};
+class FirstFitRows : public ::testing::TestWithParam<RowsCase> {};
 TEST_P(FirstFitRows, AnEventTakesTheLowestRowThatEndedStrictlyBeforeIt)
 {
     std::vector<TimelineEvent> events;
@@ -128,7 +128,7 @@ TEST_P(FirstFitRows, AnEventTakesTheLowestRowThatEndedStrictlyBeforeIt)
     EXPECT_EQ(layout.lanes()[0].rowCount, rows);
     EXPECT_EQ(layout.lanes()[0].height, rows * 52 + 40);
 }
-INSTANTIATE_TEST_SUITE_P(Rows, FirstFitRows, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Rows, FirstFitRows, ::testing::Values(
     RowsCase{"touching_ranges_stack", {{0, 10}, {10, 20}}, {0, 1}},
     RowsCase{"a_gap_shares_the_row", {{0, 10}, {11, 20}}, {0, 0}},
     RowsCase{"three_points_at_one_place", {{5, {}}, {5, {}}, {5, {}}}, {0, 1, 2}},

@@ -42,7 +42,7 @@ struct ColorCase
 };
 using testing_support::PrintTo;
 
-class LaneColor : public testing::TestWithParam<ColorCase> {};
+class LaneColor : public ::testing::TestWithParam<ColorCase> {};
 TEST_P(LaneColor, ReadsSixOrEightHexDigitsAndFallsBackOnAnythingElse)
 {
     EXPECT_EQ(parseTimelineLaneColor(GetParam().text).rgba(), GetParam().expected);
@@ -52,7 +52,7 @@ TEST_P(LaneColor, ReadsSixOrEightHexDigitsAndFallsBackOnAnythingElse)
                               ? accent.rgba() : GetParam().expected;
     EXPECT_EQ(parseTimelineColor(GetParam().text, accent).rgba(), onCanvas);
 }
-INSTANTIATE_TEST_SUITE_P(Texts, LaneColor, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Texts, LaneColor, ::testing::Values(
     ColorCase{"hash_six", u"#7C9C74"_s, 0xFF7C9C74},
     ColorCase{"six", u"7c9c74"_s, 0xFF7C9C74},
     ColorCase{"eight_opaque", u"FF7C9C74"_s, 0xFF7C9C74},
@@ -73,21 +73,21 @@ TEST(TimelineColors, BarTitlesContrastWithTheFill)
     EXPECT_EQ(timelineColorHex(QColor::fromRgba(0x00000001)), u"#00000001"_s);
 }
 
-Timestamp day(int n) { return Timestamp::fromMicrosecondsSinceEpoch(qint64(n) * 86'400'000'000 + 1'704'067'200'000'000); }   // from 2024-01-01
+Timestamp viewDay(int n) { return Timestamp::fromMicrosecondsSinceEpoch(qint64(n) * 86'400'000'000 + 1'704'067'200'000'000); }   // from 2024-01-01
 
-class TimelineView : public testing::Test
+class TimelineView : public ::testing::Test
 {
 protected:
     TimelineView()
     {
         container.overrideWithValue(preferenceStoreProvider, PreferenceStore::settingsFile(prefs.filePath(u"prefs.ini"_s)));
         rivers = Uuid::random();
-        calendar = Timeline{.name = u"Flood year"_s, .startTimestamp = day(0), .endTimestamp = day(100), .eraLabel = u"AE"_s};
+        calendar = Timeline{.name = u"Flood year"_s, .startTimestamp = viewDay(0), .endTimestamp = viewDay(100), .eraLabel = u"AE"_s};
         calendar.lanes = RecordList<TimelineLane>{TimelineLane{.id = rivers, .name = u"Rivers"_s, .color = u"#5B7FA6"_s, .sortOrder = 0}};
         calendar.events = RecordList<TimelineEvent>{
-            TimelineEvent{.title = u"Thaw"_s, .startTimestamp = day(10)},
-            TimelineEvent{.laneId = rivers, .title = u"Flood"_s, .startTimestamp = day(40), .endTimestamp = day(50)},
-            TimelineEvent{.laneId = rivers, .title = u"Long drought"_s, .startTimestamp = day(0), .endTimestamp = day(100)},
+            TimelineEvent{.title = u"Thaw"_s, .startTimestamp = viewDay(10)},
+            TimelineEvent{.laneId = rivers, .title = u"Flood"_s, .startTimestamp = viewDay(40), .endTimestamp = viewDay(50)},
+            TimelineEvent{.laneId = rivers, .title = u"Long drought"_s, .startTimestamp = viewDay(0), .endTimestamp = viewDay(100)},
         };
     }
 
@@ -247,16 +247,16 @@ TEST_F(TimelineView, ALongPressDragKeepsTheLengthAndStopsAtTheEnds)
     ASSERT_TRUE(spinUntil([&] { return view.draggingEvent().has_value(); }));
     QTest::mouseMove(view.viewport(), on(view, QPointF(5000, 0)));   // far right of the axis
     ASSERT_TRUE(view.dragPreview());
-    EXPECT_EQ(*view.dragPreview(), TimelineRange::timestamp(day(90), day(100)));
+    EXPECT_EQ(*view.dragPreview(), TimelineRange::timestamp(viewDay(90), viewDay(100)));
     QTest::mouseMove(view.viewport(), on(view, QPointF(60 + 1080 * 0.2, 0)));
-    EXPECT_EQ(*view.dragPreview(), TimelineRange::timestamp(day(20), day(30)));
+    EXPECT_EQ(*view.dragPreview(), TimelineRange::timestamp(viewDay(20), viewDay(30)));
     screenshot(u"timeline_drag_preview"_s);
     EXPECT_FALSE(view.hoverPosition());
     QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, on(view, QPointF(60 + 1080 * 0.2, 0)));
     EXPECT_FALSE(view.draggingEvent());
     ASSERT_EQ(moved.size(), 1u);
     EXPECT_EQ(moved[0].first, u"Flood"_s);
-    EXPECT_EQ(moved[0].second, TimelineCoordinate::timestamp(day(20)));
+    EXPECT_EQ(moved[0].second, TimelineCoordinate::timestamp(viewDay(20)));
 
     // An event as long as the scale can only stay; a press on empty space takes nothing up.
     moved.clear();
@@ -272,7 +272,7 @@ TEST_F(TimelineView, ALongPressDragKeepsTheLengthAndStopsAtTheEnds)
 TEST_F(TimelineView, AnEventStoredBackwardsIsDrawnButCannotBeMoved)
 {
     Timeline backwards = calendar;
-    backwards.events->push_back(TimelineEvent{.title = u"Backwards"_s, .startTimestamp = day(70), .endTimestamp = day(60)});
+    backwards.events->push_back(TimelineEvent{.title = u"Backwards"_s, .startTimestamp = viewDay(70), .endTimestamp = viewDay(60)});
     TimelineWidget &view = show(backwards, 900);
     const TimelineResolvedEvent &event = resolved(view, "Backwards");
     EXPECT_GT(event.markerRect.width(), 8);
@@ -316,11 +316,11 @@ TEST_F(TimelineView, EachEventHasAnAccessibleButtonThatOpensIt)
     for (const TimelineAccessibleNode &node : nodes)
         labels << node.label;
     const TimelineScale &scale = view.layout().scale();
-    EXPECT_EQ(labels, (QStringList{u"Thaw, at "_s + scale.format(TimestampCoordinate{day(10)}) + u", Main"_s,
-                                   u"Long drought, from "_s + scale.format(TimestampCoordinate{day(0)}) + u" to "_s
-                                       + scale.format(TimestampCoordinate{day(100)}) + u", Rivers"_s,
-                                   u"Flood, from "_s + scale.format(TimestampCoordinate{day(40)}) + u" to "_s
-                                       + scale.format(TimestampCoordinate{day(50)}) + u", Rivers"_s}));
+    EXPECT_EQ(labels, (QStringList{u"Thaw, at "_s + scale.format(TimestampCoordinate{viewDay(10)}) + u", Main"_s,
+                                   u"Long drought, from "_s + scale.format(TimestampCoordinate{viewDay(0)}) + u" to "_s
+                                       + scale.format(TimestampCoordinate{viewDay(100)}) + u", Rivers"_s,
+                                   u"Flood, from "_s + scale.format(TimestampCoordinate{viewDay(40)}) + u" to "_s
+                                       + scale.format(TimestampCoordinate{viewDay(50)}) + u", Rivers"_s}));
     EXPECT_EQ(nodes[0].rect, resolved(view, "Thaw").hitRect);
 
     QAccessibleInterface *canvas = QAccessible::queryAccessibleInterface(view.viewport());

@@ -26,7 +26,7 @@ namespace brevadine::app::testing {
 namespace {
 
 // Runs the event loop for a while, as the author would wait.
-void wait(int ms)
+void runEventsFor(int ms)
 {
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
@@ -301,7 +301,7 @@ TEST_F(TreeFlows, APartIgnoresTheDeleteKeyAndItsMenuDeleteKeepsTheChapters)
     clickRow(WSSection::books, QStringLiteral("Part One"));
     QTest::keyClick(tree, Qt::Key_Delete);
     QTest::keyClick(tree, Qt::Key_F2);
-    wait(100);
+    runEventsFor(100);
     EXPECT_EQ(dialog(), nullptr) << "Delete and F2 do nothing on a part";
 
     QMenu *menu = menuOf(WSSection::books, QStringLiteral("Part One"));
@@ -322,10 +322,10 @@ TEST_F(TreeFlows, MoveUpOnTheFirstPartSendsNothingAndMoveDownSwapsTheFirstTwo)
     const QStringList before = serverPartTitles();
     ASSERT_EQ(before, QStringList({"Alpha", "Beta", "Gamma"}));
     choose(menuOf(WSSection::books, QStringLiteral("Alpha")), {QStringLiteral("Move Up")});
-    wait(300);
+    runEventsFor(300);
     EXPECT_EQ(serverPartTitles(), before);
     choose(menuOf(WSSection::books, QStringLiteral("Gamma")), {QStringLiteral("Move Down")});
-    wait(300);
+    runEventsFor(300);
     EXPECT_EQ(serverPartTitles(), before);
     choose(menuOf(WSSection::books, QStringLiteral("Alpha")), {QStringLiteral("Move Down")});
     EXPECT_TRUE(spinUntil([&] { return serverPartTitles() == QStringList({"Beta", "Alpha", "Gamma"}); }));
@@ -349,7 +349,7 @@ TEST_F(TreeFlows, DragAndDropRefilesPlanningItemsAndRefusesAFolderInItsOwnDescen
     EXPECT_TRUE(spinUntil([&] { return noteFolder() == std::nullopt; })) << "the heading files it at the top";
 
     EXPECT_FALSE(dragOnto(QStringLiteral("Act One"), QStringLiteral("Scene Notes"), true)) << "into its own sub-folder";
-    wait(200);
+    runEventsFor(200);
     const RecordList<PlanningFolder> folders = finish(author->client->planningFolder.getFoldersForProject(projectId));
     for (const PlanningFolder &folder : folders)
         if (folder.id == act.id)
@@ -556,7 +556,7 @@ TEST_F(TreeFlows, AConfirmationAnsweredAfterTheTreeClosedDeletesNothing)
     ASSERT_TRUE(spinUntil([&] { return dialog() != nullptr; }));
     delete tree.data();
     click(button(QStringLiteral("Delete")));
-    wait(300);
+    runEventsFor(300);
     EXPECT_NE(sceneTitled(*serverTree(), QStringLiteral("Dawn")), nullptr);
 }
 

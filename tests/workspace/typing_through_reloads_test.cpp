@@ -28,7 +28,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-QString deltaOf(const QString &text)
+QString reloadDeltaOf(const QString &text)
 {
     return QString::fromStdString(common::Json::array({common::Json{{"insert", (text + u'\n').toStdString()}}}).dump());
 }
@@ -47,7 +47,7 @@ protected:
         for (const QString &text : texts) {
             const Scene scene = *finish(author->client->projects.createScene(
                 NewSceneRequest{.chapterId = made.id, .name = text.section(u' ', 0, 1)}));
-            finish(author->client->projects.saveSceneContent(scene.id, deltaOf(text), 4, 4, 15));
+            finish(author->client->projects.saveSceneContent(scene.id, reloadDeltaOf(text), 4, 4, 15));
             scenes.push_back(scene.id);
         }
         startApp();
@@ -219,7 +219,7 @@ TEST_F(TypingThroughReloads, EveryLetterLandsWhileOtherTabsSaveAndReloadAndTheCo
             if (since == 120)
                 laptopSave = protocol::testing::start(
                     [](server::testing::SignedInAuthor &device, Uuid sceneId) -> QCoro::Task<> {
-                        const QString content = deltaOf(u"Wind came at dusk."_s);
+                        const QString content = reloadDeltaOf(u"Wind came at dusk."_s);
                         co_await device.client->projects.saveSceneContent(sceneId, content, 4, 0, 15);
                     }(*laptop, scenes[1]));
             if (since > 120 && reloads(otherTab) > otherReloads && textIn(otherTab, scenes[1]) == u"Wind came at dusk.\n"_s) {
@@ -271,7 +271,7 @@ TEST_F(TypingThroughReloads, EveryLetterLandsWhileOtherTabsSaveAndReloadAndTheCo
 
     // And the words reach the server.
     ASSERT_TRUE(finish(editorOf(typingTab)->state().saveAll()));
-    EXPECT_EQ(finish(author->client->projects.getSceneContent(scenes[0])), deltaOf(u"The road was white."_s + typed));
+    EXPECT_EQ(finish(author->client->projects.getSceneContent(scenes[0])), reloadDeltaOf(u"The road was white."_s + typed));
 }
 
 TEST_F(TypingThroughReloads, ARefreshRebuildsACleanEditorWhereTheAuthorWasAndKeepsTheKeysTypedMeanwhile)

@@ -15,7 +15,7 @@ namespace {
 using namespace protocol;
 using testing_support::PrintTo;
 
-PlanningFolder folder(int id, std::optional<int> parent, PlanningCategory category = PlanningCategory::note)
+PlanningFolder ruleFolder(int id, std::optional<int> parent, PlanningCategory category = PlanningCategory::note)
 {
     PlanningFolder made;
     made.id = fixedId(id);
@@ -25,8 +25,8 @@ PlanningFolder folder(int id, std::optional<int> parent, PlanningCategory catego
 }
 
 // Notes: 1 > 2 > 3, and 4 beside them; plots: 5.
-const RecordList<PlanningFolder> kFolders{folder(1, std::nullopt), folder(2, 1), folder(3, 2), folder(4, std::nullopt),
-                                          folder(5, std::nullopt, PlanningCategory::plot)};
+const RecordList<PlanningFolder> kFolders{ruleFolder(1, std::nullopt), ruleFolder(2, 1), ruleFolder(3, 2), ruleFolder(4, std::nullopt),
+                                          ruleFolder(5, std::nullopt, PlanningCategory::plot)};
 
 WSNode folderNode(int id, WSPlanningCat category = WSPlanningCat::notes)
 {
@@ -82,7 +82,7 @@ TEST(FolderMoves, WriteOnlyARealMoveAndNeverMakeACycle)
 
 TEST(FolderMoves, AStoredLoopEndsTheWalk)
 {
-    const RecordList<PlanningFolder> looped{folder(1, 2), folder(2, 1), folder(3, std::nullopt)};
+    const RecordList<PlanningFolder> looped{ruleFolder(1, 2), ruleFolder(2, 1), ruleFolder(3, std::nullopt)};
     EXPECT_FALSE(isDescendantFolder(fixedId(1), fixedId(3), looped));
     EXPECT_TRUE(isDescendantFolder(fixedId(1), fixedId(2), looped));
     EXPECT_EQ(dropFolderOf(folderNode(4)), fixedId(4));

@@ -43,13 +43,13 @@ struct ProjectSource
                                                     }};
 };
 
-Scene scene(int n, const QString &title, qint64 words)
+Scene viewScene(int n, const QString &title, qint64 words)
 {
-    Scene scene;
-    scene.id = fixedId(n);
-    scene.title = title;
-    scene.wordCount = words;
-    return scene;
+    Scene viewScene;
+    viewScene.id = fixedId(n);
+    viewScene.title = title;
+    viewScene.wordCount = words;
+    return viewScene;
 }
 
 Project winterProject()
@@ -62,7 +62,7 @@ Project winterProject()
     first.title = QStringLiteral("Snowfall");
     first.sortOrder = 1;
     first.partId = fixedId(30);
-    first.scenes = RecordList<Scene>{scene(50, "The Pass", 1200), scene(51, "Night Camp", 0)};
+    first.scenes = RecordList<Scene>{viewScene(50, "The Pass", 1200), viewScene(51, "Night Camp", 0)};
     Chapter second;
     second.id = fixedId(41);
     second.title = QStringLiteral("Thaw");
@@ -335,12 +335,12 @@ TEST_F(WorkspaceTreeView, AppendsInPlaceUnderOpenRowsAndStartsAfreshOtherwise)
     QSignalSpy resets(model, &QAbstractItemModel::modelReset);
 
     changeProject([](Project &p) {
-        (*(*(*p.books)[0].drafts)[0].chapters)[0].scenes->push_back(scene(52, "Avalanche", 10));
+        (*(*(*p.books)[0].drafts)[0].chapters)[0].scenes->push_back(viewScene(52, "Avalanche", 10));
     });
     EXPECT_EQ(resets.size(), 0) << "appended at the end of an open chapter: the rows stay";
     EXPECT_TRUE(visibleLabels().contains("Avalanche"));
 
-    changeProject([](Project &p) { (*(*(*p.books)[0].drafts)[0].chapters)[1].scenes->push_back(scene(53, "Melt", 10)); });
+    changeProject([](Project &p) { (*(*(*p.books)[0].drafts)[0].chapters)[1].scenes->push_back(viewScene(53, "Melt", 10)); });
     EXPECT_EQ(resets.size(), 1) << "the first scene of an empty chapter: the view starts afresh";
 
     changeProject([](Project &p) { (*(*(*p.books)[0].drafts)[0].chapters)[0].title = QStringLiteral("Deep Snow"); });

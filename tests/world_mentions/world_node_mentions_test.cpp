@@ -49,7 +49,7 @@ struct MatchCase
     std::vector<Expected> expected;
 };
 
-class Matcher : public testing::TestWithParam<MatchCase> {};
+class Matcher : public ::testing::TestWithParam<MatchCase> {};
 
 TEST_P(Matcher, FindsWholeWordMentions)
 {
@@ -69,7 +69,7 @@ TEST_P(Matcher, FindsWholeWordMentions)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, Matcher, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Names, Matcher, ::testing::Values(
     MatchCase{"whole_names_only", {{u"John"_s}}, u"John met Johnny and JOHN_ and JOHN.\n"_s, {{u"John"_s, 0, {0}}, {u"JOHN"_s, 30, {0}}}},
     MatchCase{"possessives_and_brackets", {{u"Ann"_s}}, u"Ann's hat (Ann) Anna\n"_s, {{u"Ann"_s, 0, {0}}, {u"Ann"_s, 11, {0}}}},
     MatchCase{"longer_name_first_shared_word_names_both", {{u"John"_s}, {u"John Smith"_s}}, u"John Smith met John.\n"_s,

@@ -29,7 +29,7 @@ bool sameHue(const QColor &a, const QColor &b)
 }
 
 struct NameCase { const char *name; const char *given; };
-class IconNames : public testing::TestWithParam<NameCase> {};
+class IconNames : public ::testing::TestWithParam<NameCase> {};
 
 // Each name draws its own glyph: ink, and not the crossed box of an unknown name.
 TEST_P(IconNames, ResolveToAGlyph)
@@ -41,7 +41,7 @@ TEST_P(IconNames, ResolveToAGlyph)
     EXPECT_NE(picture, image(Icon(u"no_such_icon", kRed, 24).pixmap()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, IconNames, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Names, IconNames, ::testing::Values(
     NameCase{"plain", "open_in_new"},
     NameCase{"person_add", "person_add"},
     NameCase{"rounded_style", "insights_rounded"},

@@ -24,7 +24,7 @@ Json &element(Json &stored, int index)
     return stored["elements"][size_t(index)];
 }
 
-class ReadingRefusal : public testing::TestWithParam<RefusalCase> {};
+class ReadingRefusal : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(ReadingRefusal, NamesTheFieldAndReturnsNothing)
 {
@@ -36,13 +36,13 @@ TEST_P(ReadingRefusal, NamesTheFieldAndReturnsNothing)
 
 const auto rowName = [](const auto &info) { return std::string(info.param.name); };
 
-INSTANTIATE_TEST_SUITE_P(Version, ReadingRefusal, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Version, ReadingRefusal, ::testing::Values(
     RefusalCase{"three", [](Json &j) { j["version"] = 3; }, "version", "", qint64(3)},
     RefusalCase{"text", [](Json &j) { j["version"] = "2"; }, "version", "", QStringLiteral("2")},
     RefusalCase{"fraction", [](Json &j) { j["version"] = 2.5; }, "version", ""},
     RefusalCase{"object", [](Json &j) { j["version"] = Json::object(); }, "version", ""}), rowName);
 
-INSTANTIATE_TEST_SUITE_P(Structure, ReadingRefusal, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Structure, ReadingRefusal, ::testing::Values(
     RefusalCase{"no_surfaces", [](Json &j) { j.erase("surfaces"); }, "surfaces", "Expected an object."},
     RefusalCase{"surfaces_before_elements", [](Json &j) { j.erase("surfaces"); j.erase("elements"); },
                 "surfaces", "Expected an object."},
@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(Structure, ReadingRefusal, testing::Values(
                 [](Json &j) { element(j, 0)["surface"] = "cover"; element(j, 1)["fit"] = "fill"; },
                 "surface", "Unsupported value."}), rowName);
 
-INSTANTIATE_TEST_SUITE_P(Values, ReadingRefusal, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Values, ReadingRefusal, ::testing::Values(
     RefusalCase{"preset_case_matters", [](Json &j) { j["paperPreset"] = "KdpCream"; }, "paperPreset",
                 "Unsupported value.", QStringLiteral("KdpCream")},
     RefusalCase{"caliper_as_text", [](Json &j) { j["customCaliperPtPerPage"] = "0.2"; }, "customCaliperPtPerPage",
@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(Values, ReadingRefusal, testing::Values(
                 "calculatedAt", "Expected an ISO-8601 timestamp."}), rowName);
 
 // Values JSON text cannot hold reach the validation when a caller builds the map itself.
-INSTANTIATE_TEST_SUITE_P(Validation, ReadingRefusal, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Validation, ReadingRefusal, ::testing::Values(
     RefusalCase{"bleed_negative", [](Json &j) { j["bleedPt"] = -1.0; }, "composition", "Invalid measurements."},
     RefusalCase{"margin_infinite", [](Json &j) { j["safeMarginPt"] = kInfinity; }, "composition",
                 "Invalid measurements."},

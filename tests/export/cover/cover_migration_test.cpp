@@ -131,7 +131,7 @@ TEST(CoverMigration, SettingsWriteTheVersionOneObject)
     EXPECT_EQ(PrintCoverSpec::fromJson(spec.toJson()), trimmed);
 }
 
-class VersionOneRefusal : public testing::TestWithParam<RefusalCase> {};
+class VersionOneRefusal : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(VersionOneRefusal, NamesTheField)
 {
@@ -141,7 +141,7 @@ TEST_P(VersionOneRefusal, NamesTheField)
                                  GetParam().message, GetParam().value);
 }
 
-INSTANTIATE_TEST_SUITE_P(Settings, VersionOneRefusal, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Settings, VersionOneRefusal, ::testing::Values(
     RefusalCase{"preset_in_capitals", [](Json &j) { j["paperPreset"] = "KDPWHITE"; }, "paperPreset", "",
                 QStringLiteral("KDPWHITE")},
     RefusalCase{"bleed_negative", [](Json &j) { j["bleedPt"] = -1; }, "spec", "Invalid cover measurements."},
@@ -163,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(Settings, VersionOneRefusal, testing::Values(
     [](const auto &info) { return std::string(info.param.name); });
 
 // Checks the composition adds once the settings are read.
-INSTANTIATE_TEST_SUITE_P(Migration, VersionOneRefusal, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Migration, VersionOneRefusal, ::testing::Values(
     RefusalCase{"cream_with_caliper_zero", [](Json &j) { j["paperPreset"] = "kdpCream"; j["customCaliperPtPerPage"] = 0; },
                 "customCaliperPtPerPage", ""},
     RefusalCase{"front_asset_not_uuid", [](Json &j) { j["frontAssetId"] = "cover.png"; }, "assetId",

@@ -18,7 +18,7 @@ std::function<QString()> countingIds(int *calls)
     return [calls] { return QStringLiteral("00000000-0000-4000-8000-%1").arg(++*calls, 12, 10, QLatin1Char('0')); };
 }
 
-QByteArray goldenFile(const QString &name)
+QByteArray templateGoldenFile(const QString &name)
 {
     QFile file(QStringLiteral(BREVADINE_SOURCE_DIR "/tests/export/cover/golden/") + name);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
@@ -70,7 +70,7 @@ TEST(CoverTemplates, EachTemplateBuildsItsGoldenCompositionFromAFixedIdSource)
                                        customisedDesign()};
         const CoverComposition built = cover.buildComposition(input);
         const std::string written = common::writeJson(built.toJson()) + "\n";
-        EXPECT_EQ(written, goldenFile(QString::fromLatin1(files[i])).toStdString());
+        EXPECT_EQ(written, templateGoldenFile(QString::fromLatin1(files[i])).toStdString());
         EXPECT_EQ(calls, cover.isBlank ? 0 : 4);
         EXPECT_EQ(built.validated(), built);
     }

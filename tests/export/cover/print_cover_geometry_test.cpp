@@ -13,8 +13,8 @@ namespace {
 
 using Direction = PrintCoverReadingDirection;
 
-constexpr double kInfinity = std::numeric_limits<double>::infinity();
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kGeometryInfinity = std::numeric_limits<double>::infinity();
+constexpr double kGeometryNaN = std::numeric_limits<double>::quiet_NaN();
 
 PrintCoverSpec paper(PrintCoverPaperPreset preset, double bleed = 9, std::optional<double> caliper = std::nullopt)
 {
@@ -73,7 +73,7 @@ struct PaperCase
 };
 using testing_support::PrintTo;
 
-class PaperSpine : public testing::TestWithParam<PaperCase> {};
+class PaperSpine : public ::testing::TestWithParam<PaperCase> {};
 
 TEST_P(PaperSpine, IsPagesTimesTheCaliper)
 {
@@ -81,7 +81,7 @@ TEST_P(PaperSpine, IsPagesTimesTheCaliper)
     EXPECT_DOUBLE_EQ(geometry.spineWidthPt, GetParam().spine);
 }
 
-INSTANTIATE_TEST_SUITE_P(Presets, PaperSpine, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Presets, PaperSpine, ::testing::Values(
     PaperCase{"white", paper(PrintCoverPaperPreset::kdpWhite), 100, 16.2144},
     PaperCase{"standard_colour_as_white", paper(PrintCoverPaperPreset::kdpStandardColor), 100, 16.2144},
     PaperCase{"cream", paper(PrintCoverPaperPreset::kdpCream), 100, 18},
@@ -112,7 +112,7 @@ struct RefusedInput
     double width;
 };
 
-class GeometryRefusal : public testing::TestWithParam<RefusedInput> {};
+class GeometryRefusal : public ::testing::TestWithParam<RefusedInput> {};
 
 TEST_P(GeometryRefusal, SaysTheInputsAreInvalidWithoutAField)
 {
@@ -122,12 +122,12 @@ TEST_P(GeometryRefusal, SaysTheInputsAreInvalidWithoutAField)
     }, "", "Invalid print-cover geometry inputs.");
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, GeometryRefusal, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Inputs, GeometryRefusal, ::testing::Values(
     RefusedInput{"negative_pages", -1, 648, 432},
     RefusedInput{"zero_width", 100, 648, 0},
     RefusedInput{"negative_height", 100, -5, 432},
-    RefusedInput{"infinite_width", 100, 648, kInfinity},
-    RefusedInput{"nan_height", 100, kNaN, 432}),
+    RefusedInput{"infinite_width", 100, 648, kGeometryInfinity},
+    RefusedInput{"nan_height", 100, kGeometryNaN, 432}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(PrintCoverGeometry, SettingsAreCheckedBeforeTheInputs)

@@ -55,7 +55,7 @@ const std::map<std::string, std::pair<Severity, QString>> kContract{
     {"manual_page_count_mismatch", {Severity::warning, QStringLiteral("The manual page count differs from current automatic pagination.")}},
     {"missing_barcode_isbn", {Severity::warning, QStringLiteral("The barcode guide is enabled, but the publication has no ISBN.")}}};
 
-class CoverPreflight : public testing::TestWithParam<PreflightCase> {};
+class CoverPreflight : public ::testing::TestWithParam<PreflightCase> {};
 
 TEST_P(CoverPreflight, FindsExactlyWhatTheChangeBroke)
 {
@@ -131,7 +131,7 @@ void pagination(CoverRenderDocument &d, std::int64_t manual, std::optional<std::
     d.composition.prosePagination = p;
 }
 
-INSTANTIATE_TEST_SUITE_P(Design, CoverPreflight, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Design, CoverPreflight, ::testing::Values(
     PreflightCase{"clean", [](CoverRenderDocument &) {}, {}},
     // Nothing else is checked on a design that fails validation, even a missing ISBN.
     PreflightCase{"invalid_composition", [](CoverRenderDocument &d) { picture(d).width = 0; d.isbn.reset(); },
@@ -200,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(Design, CoverPreflight, testing::Values(
     rowName);
 
 // Pictures as a download can hand them over: each is a finding, never a crash or a huge allocation.
-INSTANTIATE_TEST_SUITE_P(BrokenPictures, CoverPreflight, testing::Values(
+INSTANTIATE_TEST_SUITE_P(BrokenPictures, CoverPreflight, ::testing::Values(
     PreflightCase{"decompression_bomb", [](CoverRenderDocument &d) { d.assets[0].bytes = decompressionBombPng(100000, 100000); },
                   {{"corrupt_image_asset", front, kPictureId}}},
     PreflightCase{"bomb_beyond_the_limit", [](CoverRenderDocument &d) { d.assets[0].bytes = decompressionBombPng(9000, 9000); },

@@ -53,14 +53,14 @@ struct PageCase
     int pages;
 };
 
-class ScriptPages : public testing::TestWithParam<PageCase> {};
+class ScriptPages : public ::testing::TestWithParam<PageCase> {};
 
 TEST_P(ScriptPages, AreCountedAsTheScriptLayoutSetsThem)
 {
     EXPECT_EQ(ScreenplayPaginator::pageCount(script(GetParam().blocks)), GetParam().pages);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scripts, ScriptPages, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Scripts, ScriptPages, ::testing::Values(
     PageCase{"no_blocks", {}, 1},
     PageCase{"an_empty_block", {block(Type::action, QString())}, 1},
     // 28 one-line blocks and 27 blank lines fill the 55 lines exactly.

@@ -16,7 +16,7 @@ namespace {
 
 using Type = ScriptElementType;
 
-ScriptBlock block(const char *id, Type type, const QString &text)
+ScriptBlock codecBlock(const char *id, Type type, const QString &text)
 {
     return ScriptBlock{QString::fromLatin1(id), type, text, {}};
 }
@@ -41,15 +41,15 @@ QStringList ids(const ScriptDocument &document)
 ScriptDocument pilot()
 {
     return ScriptDocument{ScriptFormatProfile::screen,
-        {block("h1", Type::sceneHeading, QStringLiteral("int. kitchen - night")),
-         block("a1", Type::action, QStringLiteral("Rain on the glass.\nA kettle starts to sing.")),
-         block("c1", Type::character, QStringLiteral("Anna")),
-         block("p1", Type::parenthetical, QStringLiteral("quietly")),
-         block("d1", Type::dialogue, QStringLiteral("Who's there? — «Ça va?» 🌧")),
-         block("c2", Type::character, QStringLiteral("TOM")),
-         block("d2", Type::dialogue, QStringLiteral("Only me.")),
-         block("t1", Type::transition, QStringLiteral("CUT")),
-         block("x1", Type::centeredText, QStringLiteral("THE END"))}};
+        {codecBlock("h1", Type::sceneHeading, QStringLiteral("int. kitchen - night")),
+         codecBlock("a1", Type::action, QStringLiteral("Rain on the glass.\nA kettle starts to sing.")),
+         codecBlock("c1", Type::character, QStringLiteral("Anna")),
+         codecBlock("p1", Type::parenthetical, QStringLiteral("quietly")),
+         codecBlock("d1", Type::dialogue, QStringLiteral("Who's there? — «Ça va?» 🌧")),
+         codecBlock("c2", Type::character, QStringLiteral("TOM")),
+         codecBlock("d2", Type::dialogue, QStringLiteral("Only me.")),
+         codecBlock("t1", Type::transition, QStringLiteral("CUT")),
+         codecBlock("x1", Type::centeredText, QStringLiteral("THE END"))}};
 }
 
 QString golden(const char *name)
@@ -89,14 +89,14 @@ struct ReadCase
     QStringList blocks;
 };
 
-class FountainReading : public testing::TestWithParam<ReadCase> {};
+class FountainReading : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(FountainReading, FollowsTheReadingRules)
 {
     EXPECT_EQ(shape(FountainCodec::decode(GetParam().text)), GetParam().blocks);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, FountainReading, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Lines, FountainReading, ::testing::Values(
     ReadCase{"title_page_at_the_top_only",
              "Title: Pilot\nAuthor: Ann\n    and Ben\n\nEXT. ROAD\n\nContact: the police, she says.\n",
              {"sceneHeading|EXT. ROAD", "action|Contact: the police, she says."}},
@@ -129,9 +129,9 @@ TEST(FountainCodec, NumbersBlocksWithoutCommentsAndGivesACommentToOneBlock)
 TEST(FountainCodec, WritesTheEdgesAsItShould)
 {
     const ScriptDocument script{ScriptFormatProfile::screen,
-        {block("e", Type::action, QString()), block("h", Type::sceneHeading, QStringLiteral("The moon")),
-         block("t", Type::transition, QStringLiteral("SMASH CUT TO:")), block("p", Type::parenthetical, QStringLiteral("(beat)")),
-         block("d", Type::dialogue, QStringLiteral("One\nTwo"))}};
+        {codecBlock("e", Type::action, QString()), codecBlock("h", Type::sceneHeading, QStringLiteral("The moon")),
+         codecBlock("t", Type::transition, QStringLiteral("SMASH CUT TO:")), codecBlock("p", Type::parenthetical, QStringLiteral("(beat)")),
+         codecBlock("d", Type::dialogue, QStringLiteral("One\nTwo"))}};
     const QString text = FountainCodec::encode(script, QString());
     EXPECT_FALSE(text.contains(QStringLiteral("Title:")));
     EXPECT_TRUE(text.contains(QStringLiteral("SMASH CUT TO: TO:")));
@@ -152,14 +152,14 @@ TEST(MarkdownScreenplayCodec, WritesTheGoldenFileAndReadsItBack)
         "transition|CUT", "action|THE END"}));
 }
 
-class MarkdownReading : public testing::TestWithParam<ReadCase> {};
+class MarkdownReading : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(MarkdownReading, FollowsTheReadingRules)
 {
     EXPECT_EQ(shape(MarkdownScreenplayCodec::decode(GetParam().text)), GetParam().blocks);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, MarkdownReading, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Lines, MarkdownReading, ::testing::Values(
     ReadCase{"hashes_without_a_blank", "#word\n\n### three\n", {"action|#word", "action|### three"}},
     ReadCase{"two_dialogue_lines", "> One.\n> Two.\n", {"dialogue|One.", "dialogue|Two."}},
     ReadCase{"two_plain_lines", "One.\nTwo.\n", {"action|One.\nTwo."}},
@@ -172,12 +172,12 @@ INSTANTIATE_TEST_SUITE_P(Lines, MarkdownReading, testing::Values(
 TEST(MarkdownScreenplayCodec, WritesTheEdgesAsItShould)
 {
     const ScriptDocument script{ScriptFormatProfile::screen,
-        {block("a", Type::dialogue, QStringLiteral("One\nTwo")), block("b", Type::parenthetical, QStringLiteral("(open")),
-         block("c", Type::action, QStringLiteral("   ")), block("d", Type::parenthetical, QStringLiteral("bare"))}};
+        {codecBlock("a", Type::dialogue, QStringLiteral("One\nTwo")), codecBlock("b", Type::parenthetical, QStringLiteral("(open")),
+         codecBlock("c", Type::action, QStringLiteral("   ")), codecBlock("d", Type::parenthetical, QStringLiteral("bare"))}};
     EXPECT_EQ(MarkdownScreenplayCodec::encode(script), QStringLiteral("> One\nTwo\n\n((open)\n\n(bare)\n"));
     EXPECT_EQ(shape(MarkdownScreenplayCodec::decode(MarkdownScreenplayCodec::encode(script))),
               (QStringList{"dialogue|One", "action|Two", "parenthetical|((open)", "parenthetical|(bare)"}));
-    EXPECT_EQ(MarkdownScreenplayCodec::encode(ScriptDocument{ScriptFormatProfile::screen, {block("x", Type::action, QString())}}),
+    EXPECT_EQ(MarkdownScreenplayCodec::encode(ScriptDocument{ScriptFormatProfile::screen, {codecBlock("x", Type::action, QString())}}),
               QStringLiteral("\n"));
 }
 

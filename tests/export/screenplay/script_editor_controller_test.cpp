@@ -14,7 +14,7 @@ namespace {
 using namespace Qt::StringLiterals;
 using Type = ScriptElementType;
 
-ScriptBlock block(const char *id, Type type, const char *text = "")
+ScriptBlock controllerBlock(const char *id, Type type, const char *text = "")
 {
     return ScriptBlock{QString::fromLatin1(id), type, QString::fromUtf8(text), {}};
 }
@@ -30,15 +30,15 @@ QStringList ids(const ScriptEditorController &controller)
 ScriptEditorController threeScenes()
 {
     return ScriptEditorController(ScriptDocument{ScriptFormatProfile::screen,
-        {block("pre", Type::action, "Cold open."),
-         block("A", Type::sceneHeading, "INT. A"), block("a1", Type::action),
-         block("B", Type::sceneHeading, "INT. B"), block("b1", Type::action), block("b2", Type::dialogue),
-         block("C", Type::sceneHeading, "INT. C"), block("c1", Type::action)}});
+        {controllerBlock("pre", Type::action, "Cold open."),
+         controllerBlock("A", Type::sceneHeading, "INT. A"), controllerBlock("a1", Type::action),
+         controllerBlock("B", Type::sceneHeading, "INT. B"), controllerBlock("b1", Type::action), controllerBlock("b2", Type::dialogue),
+         controllerBlock("C", Type::sceneHeading, "INT. C"), controllerBlock("c1", Type::action)}});
 }
 
 TEST(ScriptEditorController, KeepsAHundredUndoStepsAndAnEditClearsRedo)
 {
-    ScriptEditorController controller(ScriptDocument{ScriptFormatProfile::screen, {block("x", Type::action)}});
+    ScriptEditorController controller(ScriptDocument{ScriptFormatProfile::screen, {controllerBlock("x", Type::action)}});
     for (int i = 1; i <= 101; ++i)
         controller.replaceText(QStringLiteral("x"), QString::number(i));
     EXPECT_EQ(controller.undoDepth(), 100);
@@ -99,7 +99,7 @@ TEST(ScriptEditorController, FocusWrapsAtBothEnds)
     EXPECT_EQ(controller.focusedBlockId(), QStringLiteral("pre"));
     controller.focusBlock(QStringLiteral("nobody"));
     EXPECT_EQ(controller.focusedBlockId(), QStringLiteral("pre"));
-    ScriptEditorController one(ScriptDocument{ScriptFormatProfile::screen, {block("only", Type::action)}});
+    ScriptEditorController one(ScriptDocument{ScriptFormatProfile::screen, {controllerBlock("only", Type::action)}});
     one.removeBlock(QStringLiteral("only"));
     EXPECT_EQ(one.focusedBlockId(), std::nullopt);
     EXPECT_EQ(one.focusedIndex(), -1);
@@ -115,7 +115,7 @@ struct SceneMove
     QStringList order;
 };
 
-class SceneMoves : public testing::TestWithParam<SceneMove> {};
+class SceneMoves : public ::testing::TestWithParam<SceneMove> {};
 
 TEST_P(SceneMoves, MoveWholeScenesAndLeaveTheBlocksBeforeTheFirst)
 {
@@ -129,7 +129,7 @@ TEST_P(SceneMoves, MoveWholeScenesAndLeaveTheBlocksBeforeTheFirst)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, SceneMoves, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Scenes, SceneMoves, ::testing::Values(
     SceneMove{"first_down_one", "A", 1, {"pre", "B", "b1", "b2", "A", "a1", "C", "c1"}},
     SceneMove{"last_to_top", "C", 0, {"pre", "C", "c1", "A", "a1", "B", "b1", "b2"}},
     SceneMove{"first_to_last", "A", 2, {"pre", "B", "b1", "b2", "C", "c1", "A", "a1"}},
@@ -159,7 +159,7 @@ TEST(ScriptEditorController, ChangesThatChangeNothingTakeNoUndoStep)
 
 TEST(ScriptEditorController, NewBlocksTakeTheProfilesNextTypeAndUniqueIds)
 {
-    ScriptEditorController stage(ScriptDocument{ScriptFormatProfile::stage, {block("s", Type::scene), block("c", Type::character)}});
+    ScriptEditorController stage(ScriptDocument{ScriptFormatProfile::stage, {controllerBlock("s", Type::scene), controllerBlock("c", Type::character)}});
     stage.insertNewBlockAfter(QStringLiteral("s"));
     EXPECT_EQ(stage.document().blocks[1].type, Type::action);
     stage.insertNewBlockAfter(QStringLiteral("c"));
@@ -170,7 +170,7 @@ TEST(ScriptEditorController, NewBlocksTakeTheProfilesNextTypeAndUniqueIds)
     EXPECT_EQ(QSet<QString>(all.begin(), all.end()).size(), all.size()) << all.join(u',').toStdString();
 
     qint64 now = 1'700'000'000'000'000;
-    ScriptEditorController screen(ScriptDocument{ScriptFormatProfile::screen, {block("x", Type::action, "Rain.")}}, [&] { return now; });
+    ScriptEditorController screen(ScriptDocument{ScriptFormatProfile::screen, {controllerBlock("x", Type::action, "Rain.")}}, [&] { return now; });
     screen.duplicateBlock(QStringLiteral("x"));
     screen.duplicateBlock(QStringLiteral("x"));   // the same microsecond
     screen.insertBlockAt(99, Type::transition);
@@ -181,7 +181,7 @@ TEST(ScriptEditorController, NewBlocksTakeTheProfilesNextTypeAndUniqueIds)
 
 TEST(ScriptEditorController, TabCyclesTheFocusedBlocksType)
 {
-    ScriptEditorController controller(ScriptDocument{ScriptFormatProfile::screen, {block("c", Type::character, "ANNA")}});
+    ScriptEditorController controller(ScriptDocument{ScriptFormatProfile::screen, {controllerBlock("c", Type::character, "ANNA")}});
     controller.cycleTypeForward();
     EXPECT_EQ(controller.document().blocks[0].type, Type::parenthetical);
     controller.cycleTypeBackward();

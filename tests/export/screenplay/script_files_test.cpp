@@ -23,7 +23,7 @@ namespace {
 using Type = ScriptElementType;
 using Profile = ScriptFormatProfile;
 
-ScriptBlock block(const QString &id, Type type, const QString &text)
+ScriptBlock fileBlock(const QString &id, Type type, const QString &text)
 {
     return ScriptBlock{id, type, text, {}};
 }
@@ -32,7 +32,7 @@ ScriptDocument everyType(Profile profile)
 {
     ScriptDocument document{profile, {}};
     for (int i = 0; i < kScriptElementTypeCount; ++i)
-        document.blocks.push_back(block(QStringLiteral("b%1").arg(i), Type(i), QStringLiteral("Text of ") + elementTypeName(Type(i)) + QStringLiteral(" & <more>")));
+        document.blocks.push_back(fileBlock(QStringLiteral("b%1").arg(i), Type(i), QStringLiteral("Text of ") + elementTypeName(Type(i)) + QStringLiteral(" & <more>")));
     return document;
 }
 
@@ -88,10 +88,10 @@ TEST(FdxCodec, RoundTripsEveryTypeOfEachProfile)
 
 TEST(FdxCodec, WarnsOfWhatFinalDraftCannotHold)
 {
-    const ScriptDocument screen{Profile::screen, {block("s", Type::songLyric, QStringLiteral("La"))}};
+    const ScriptDocument screen{Profile::screen, {fileBlock("s", Type::songLyric, QStringLiteral("La"))}};
     EXPECT_EQ(FdxCodec::encodeWithWarnings(screen, {}).warnings,
               (QList<FdxExportWarning>{{QStringLiteral("songLyric has no direct Final Draft paragraph in the screen profile and is exported as General text.")}}));
-    const ScriptDocument stage{Profile::stage, {block("s", Type::songLyric, QStringLiteral("La"))}};
+    const ScriptDocument stage{Profile::stage, {fileBlock("s", Type::songLyric, QStringLiteral("La"))}};
     const FdxExportResult song = FdxCodec::encodeWithWarnings(stage, {});
     ASSERT_EQ(song.warnings.size(), 1);
     EXPECT_TRUE(song.warnings[0].message.startsWith(QStringLiteral("song/lyric formatting cannot be represented losslessly")));
@@ -160,7 +160,7 @@ TEST(FdxCodec, RefusesFilesThatAreNoSafeXml)
     }
 }
 
-QStringList shape(const ScriptDocument &document)
+QStringList fileShape(const ScriptDocument &document)
 {
     QStringList list;
     for (const ScriptBlock &each : document.blocks)
@@ -171,10 +171,10 @@ QStringList shape(const ScriptDocument &document)
 TEST(DocxScreenplayCodec, ReadsBackWhatItWroteByStyle)
 {
     ScriptDocument script = everyType(Profile::screen);
-    script.blocks.push_back(block(QStringLiteral("br"), Type::action, QStringLiteral("Line one\nline two")));
-    script.blocks.push_back(block(QStringLiteral("blank"), Type::dialogue, QStringLiteral("   ")));
+    script.blocks.push_back(fileBlock(QStringLiteral("br"), Type::action, QStringLiteral("Line one\nline two")));
+    script.blocks.push_back(fileBlock(QStringLiteral("blank"), Type::dialogue, QStringLiteral("   ")));
     const QByteArray bytes = DocxScreenplayCodec::encode(script, QStringLiteral("Tom's \"Flood\" & <Rain>"));
-    const QStringList read = shape(DocxScreenplayCodec::decode(bytes));
+    const QStringList read = fileShape(DocxScreenplayCodec::decode(bytes));
     ASSERT_EQ(read.size(), 13);   // the blank dialogue gives nothing
     const QString suffix = QStringLiteral(" & <more>");
     EXPECT_EQ(read[0], "docx-1|sceneHeading|Text of sceneHeading" + suffix);
@@ -213,7 +213,7 @@ TEST(DocxScreenplayCodec, TakesTypesFromWordsOwnStylesAndHeadingText)
 <w:p><w:r><w:t xml:space="preserve">  </w:t></w:r></w:p>
 <w:p><w:pPr><w:pStyle w:val="Dialogue"/></w:pPr><w:r><w:t>Go</w:t></w:r><w:r><w:t xml:space="preserve"> on.</w:t></w:r><w:r><w:delText>gone</w:delText></w:r></w:p>
 </w:body></w:document>)";
-    EXPECT_EQ(shape(DocxScreenplayCodec::decodeXml(xml)),
+    EXPECT_EQ(fileShape(DocxScreenplayCodec::decodeXml(xml)),
               (QStringList{"docx-1|sceneHeading|The Farm", "docx-2|sceneHeading|EXT. ROAD - DAY", "docx-3|action|Interior of the barn.",
                            "docx-4|character|MARA", "docx-5|character|TOM", "docx-6|dialogue|Go on."}));
     const ScriptDocument empty = DocxScreenplayCodec::decode(DocxScreenplayCodec::encode(ScriptDocument{}, QString()));

@@ -94,7 +94,7 @@ struct CycleCase
     Type backward;
 };
 
-class ProfileCycles : public testing::TestWithParam<CycleCase> {};
+class ProfileCycles : public ::testing::TestWithParam<CycleCase> {};
 
 TEST_P(ProfileCycles, TabAndShiftTabWrap)
 {
@@ -103,7 +103,7 @@ TEST_P(ProfileCycles, TabAndShiftTabWrap)
     EXPECT_EQ(rules.previousElement(GetParam().from), GetParam().backward);
 }
 
-INSTANTIATE_TEST_SUITE_P(Profiles, ProfileCycles, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Profiles, ProfileCycles, ::testing::Values(
     CycleCase{"screen_last_wraps", Profile::screen, Type::centeredText, Type::sceneHeading, Type::shot},
     CycleCase{"screen_first_wraps", Profile::screen, Type::sceneHeading, Type::action, Type::centeredText},
     CycleCase{"screen_parenthetical_before_dialogue", Profile::screen, Type::character, Type::parenthetical, Type::action},

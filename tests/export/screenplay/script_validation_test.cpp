@@ -18,7 +18,7 @@ struct CheckCase
     QStringList findings;   // "code@index: message"
 };
 
-class ScriptChecks : public testing::TestWithParam<CheckCase> {};
+class ScriptChecks : public ::testing::TestWithParam<CheckCase> {};
 
 TEST_P(ScriptChecks, FindWhatIsWrongAndNothingElse)
 {
@@ -34,7 +34,7 @@ TEST_P(ScriptChecks, FindWhatIsWrongAndNothingElse)
 const auto screen = ScriptFormatProfile::screen;
 const auto stage = ScriptFormatProfile::stage;
 
-INSTANTIATE_TEST_SUITE_P(Scripts, ScriptChecks, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Scripts, ScriptChecks, ::testing::Values(
     CheckCase{"empty", screen, {}, {}},
     CheckCase{"clean", screen,
               {{Type::sceneHeading, "INT. A"}, {Type::character, "ANNA"}, {Type::parenthetical, "(low)"}, {Type::dialogue, "Hi."},

@@ -69,7 +69,7 @@ struct CaretRectCase
     double devicePixelRatio;
 };
 
-class CaretRect : public testing::TestWithParam<CaretRectCase> {};
+class CaretRect : public ::testing::TestWithParam<CaretRectCase> {};
 
 TEST_P(CaretRect, StandsAtTheLayoutsCaretSnappedToDevicePixels)
 {
@@ -96,7 +96,7 @@ TEST_P(CaretRect, StandsAtTheLayoutsCaretSnappedToDevicePixels)
     EXPECT_EQ(rect->width(), 2.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Carets, CaretRect, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Carets, CaretRect, ::testing::Values(
     CaretRectCase{"inside_text", R"([{"insert":"abc\n"}])", 2, std::nullopt, 1.0},
     CaretRectCase{"negative_offset_at_line_start", R"([{"insert":"abc\n"}])", 0, QPointF(-1, 0), 1.0},
     CaretRectCase{"half_pixels_at_ratio_2", R"([{"insert":"abc\n"}])", 1, std::nullopt, 2.0},

@@ -18,7 +18,7 @@ struct GeometryCase
     Qt::LayoutDirection direction;
 };
 
-class LineGeometry : public testing::TestWithParam<GeometryCase> {};
+class LineGeometry : public ::testing::TestWithParam<GeometryCase> {};
 
 // Every caret stands where a click at its middle lands, inside the line, no taller than its row,
 // in reading order.
@@ -51,7 +51,7 @@ TEST_P(LineGeometry, CaretsAndHitTestsAgree)
     EXPECT_EQ(line.getCaretPrototype({}), QRectF(0, 2, 2, kParagraphLine - 4));
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, LineGeometry, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Lines, LineGeometry, ::testing::Values(
     GeometryCase{"bold_run_in_an_underlined_line",
                  R"([{"insert":"plain ","attributes":{"underline":true}},{"insert":"bold","attributes":{"underline":true,"bold":true}},{"insert":" tail","attributes":{"underline":true}},{"insert":"\n"}])",
                  Qt::LeftToRight},

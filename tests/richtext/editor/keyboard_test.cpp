@@ -129,7 +129,7 @@ struct CaretCase
     QString text;            // the document's text afterwards
     qsizetype afterCaret;
 };
-class KeyboardCaret : public testing::TestWithParam<CaretCase> {};
+class KeyboardCaret : public ::testing::TestWithParam<CaretCase> {};
 TEST_P(KeyboardCaret, MovesAndDeletesAsTheDesktopDoes)
 {
     const CaretCase &c = GetParam();
@@ -139,7 +139,7 @@ TEST_P(KeyboardCaret, MovesAndDeletesAsTheDesktopDoes)
     EXPECT_EQ(keys.text(), c.text);
     EXPECT_EQ(keys.controller.selection().extent(), c.afterCaret);
 }
-INSTANTIATE_TEST_SUITE_P(Keys, KeyboardCaret, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Keys, KeyboardCaret, ::testing::Values(
     CaretCase{"backspace_deletes_a_zwj_emoji_whole", R"([{"insert":"a\uD83D\uDC68\u200D\uD83D\uDC69\u200D\uD83D\uDC67b\n"}])", 9,
               Qt::Key_Backspace, {}, QStringLiteral("ab\n"), 1},
     CaretCase{"left_skips_a_zwj_emoji_whole", R"([{"insert":"a\uD83D\uDC68\u200D\uD83D\uDC69\u200D\uD83D\uDC67b\n"}])", 9,
@@ -187,7 +187,7 @@ struct TabCase
     QString text;
     std::optional<int> indent;   // the caret's line's indent afterwards
 };
-class KeyboardTab : public testing::TestWithParam<TabCase> {};
+class KeyboardTab : public ::testing::TestWithParam<TabCase> {};
 TEST_P(KeyboardTab, IndentsAtAListItemsStartAndTypesATabElsewhere)
 {
     const TabCase &c = GetParam();
@@ -198,7 +198,7 @@ TEST_P(KeyboardTab, IndentsAtAListItemsStartAndTypesATabElsewhere)
     const Attribute *indent = keys.lineStyle(c.caret).attribute(keys::indent);
     EXPECT_EQ(indent ? std::optional(int(indent->value().get<qint64>())) : std::nullopt, c.indent);
 }
-INSTANTIATE_TEST_SUITE_P(Cases, KeyboardTab, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Cases, KeyboardTab, ::testing::Values(
     TabCase{"list_start_indents", R"([{"insert":"item"},{"insert":"\n","attributes":{"list":"bullet"}}])", 0, false, false, true,
             QStringLiteral("item\n"), 1},
     TabCase{"inside_an_item_types_a_tab", R"([{"insert":"item"},{"insert":"\n","attributes":{"list":"bullet"}}])", 2, false, false, true,

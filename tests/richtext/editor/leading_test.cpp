@@ -65,13 +65,13 @@ struct AcrossBlocksCase
     const char *delta;
     QStringList marks;
 };
-class LeadingAcrossBlocks : public testing::TestWithParam<AcrossBlocksCase> {};
+class LeadingAcrossBlocks : public ::testing::TestWithParam<AcrossBlocksCase> {};
 TEST_P(LeadingAcrossBlocks, NumberingRunsOnOrRestartsAsTheNodesBetweenSay)
 {
     EditorFixture fixture(GetParam().delta);
     EXPECT_EQ(marks(fixture), GetParam().marks);
 }
-INSTANTIATE_TEST_SUITE_P(Documents, LeadingAcrossBlocks, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Documents, LeadingAcrossBlocks, ::testing::Values(
     AcrossBlocksCase{"list_after_code_block_goes_on",
         R"([{"insert":"a"},{"insert":"\n","attributes":{"code-block":true}},{"insert":"b"},{"insert":"\n","attributes":{"code-block":true}},
             {"insert":"c"},{"insert":"\n","attributes":{"code-block":true}},
@@ -108,13 +108,13 @@ struct NumeralCase
     QString letters;
     QString roman;
 };
-class LeadingNumerals : public testing::TestWithParam<NumeralCase> {};
+class LeadingNumerals : public ::testing::TestWithParam<NumeralCase> {};
 TEST_P(LeadingNumerals, LettersAreBijectiveBase26AndRomanIsLowerCase)
 {
     EXPECT_EQ(LeadingConfig::toExcelSheetColumnTitle(GetParam().n), GetParam().letters);
     EXPECT_EQ(LeadingConfig::intToRoman(GetParam().n), GetParam().roman);
 }
-INSTANTIATE_TEST_SUITE_P(Numbers, LeadingNumerals, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Numbers, LeadingNumerals, ::testing::Values(
     NumeralCase{1, "a", "i"}, NumeralCase{4, "d", "iv"}, NumeralCase{9, "i", "ix"}, NumeralCase{14, "n", "xiv"},
     NumeralCase{26, "z", "xxvi"}, NumeralCase{27, "aa", "xxvii"}, NumeralCase{28, "ab", "xxviii"}, NumeralCase{52, "az", "lii"},
     NumeralCase{53, "ba", "liii"}, NumeralCase{702, "zz", "dccii"}, NumeralCase{703, "aaa", "dcciii"},
@@ -126,7 +126,7 @@ struct LevelCase
     int position;   // the item's number at its level
     QString text;
 };
-class LeadingLevels : public testing::TestWithParam<LevelCase> {};
+class LeadingLevels : public ::testing::TestWithParam<LevelCase> {};
 TEST_P(LeadingLevels, TheLevelPicksTheNumeral)
 {
     LevelCounters counters{{0, 1}, {GetParam().level, GetParam().position - 1}};
@@ -137,7 +137,7 @@ TEST_P(LeadingLevels, TheLevelPicksTheNumeral)
     EXPECT_EQ(config.getIndexNumberByIndent(), GetParam().text);
     EXPECT_EQ(counters[GetParam().level], GetParam().position);
 }
-INSTANTIATE_TEST_SUITE_P(Levels, LeadingLevels, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Levels, LeadingLevels, ::testing::Values(
     LevelCase{1, 27, "aa"}, LevelCase{2, 4, "iv"}, LevelCase{3, 5, "5"}, LevelCase{4, 2, "b"}));
 
 TEST(LeadingMarks, CodeLinesAreNumberedInTheFadedCodeColourWithAFontSizeOfPadding)
@@ -174,7 +174,7 @@ struct CheckboxCase
     QColor fill;
     QColor border;
 };
-class CheckboxLooks : public testing::TestWithParam<CheckboxCase> {};
+class CheckboxLooks : public ::testing::TestWithParam<CheckboxCase> {};
 TEST_P(CheckboxLooks, StateAndReadOnlyPickTheColours)
 {
     const CheckboxColors colors{Qt::white, Qt::black, Qt::blue, Qt::white};
@@ -187,7 +187,7 @@ TEST_P(CheckboxLooks, StateAndReadOnlyPickTheColours)
     EXPECT_EQ(box.tap(box.boxRect().center()), GetParam().enabled);
     EXPECT_EQ(taps, GetParam().enabled ? 1 : 0);
 }
-INSTANTIATE_TEST_SUITE_P(States, CheckboxLooks, testing::Values(
+INSTANTIATE_TEST_SUITE_P(States, CheckboxLooks, ::testing::Values(
     CheckboxCase{"unchecked_enabled", false, true, Qt::white, QColor(0, 0, 0, 128)},
     CheckboxCase{"unchecked_disabled", false, false, Qt::white, QColor(0, 0, 0, 77)},
     CheckboxCase{"checked_enabled", true, true, Qt::blue, Qt::blue},

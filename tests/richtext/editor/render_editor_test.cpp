@@ -102,7 +102,7 @@ struct ExtendCase
     qsizetype to;
     std::optional<TextSelection> expected;   // none: nothing changes
 };
-class RenderEditorExtend : public testing::TestWithParam<ExtendCase> {};
+class RenderEditorExtend : public ::testing::TestWithParam<ExtendCase> {};
 TEST_P(RenderEditorExtend, AShiftClickKeepsTheFarEndOfTheAnchor)
 {
     EditorFixture fixture(R"([{"insert":"one two three four five six seven\n"}])");
@@ -116,7 +116,7 @@ TEST_P(RenderEditorExtend, AShiftClickKeepsTheFarEndOfTheAnchor)
     EXPECT_EQ(fixture.reported.front().selection.base(), GetParam().expected->base());
     EXPECT_EQ(fixture.reported.front().selection.extent(), GetParam().expected->extent());
 }
-INSTANTIATE_TEST_SUITE_P(Clicks, RenderEditorExtend, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Clicks, RenderEditorExtend, ::testing::Values(
     ExtendCase{"between", 10, std::nullopt},
     ExtendCase{"before_the_base", 4, TextSelection(4, 14)},
     ExtendCase{"after_the_extent", 20, TextSelection(8, 20)}),
@@ -128,7 +128,7 @@ struct WordEdgeCase
     qsizetype tap;
     qsizetype caret;
 };
-class RenderEditorWordEdge : public testing::TestWithParam<WordEdgeCase> {};
+class RenderEditorWordEdge : public ::testing::TestWithParam<WordEdgeCase> {};
 TEST_P(RenderEditorWordEdge, ATouchTapGoesToTheNearerUsefulEdge)
 {
     EditorFixture fixture(R"([{"insert":"alpha bravo charlie\n"}])");
@@ -138,7 +138,7 @@ TEST_P(RenderEditorWordEdge, ATouchTapGoesToTheNearerUsefulEdge)
     EXPECT_EQ(fixture.reported.front().selection.extent(), GetParam().caret);
     EXPECT_EQ(fixture.reported.front().cause, SelectionChangedCause::Tap);
 }
-INSTANTIATE_TEST_SUITE_P(Taps, RenderEditorWordEdge, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Taps, RenderEditorWordEdge, ::testing::Values(
     WordEdgeCase{"at_the_start", 6, 6}, WordEdgeCase{"one_in", 7, 6}, WordEdgeCase{"two_in", 8, 11},
     WordEdgeCase{"at_the_end", 11, 11}),
     [](const auto &info) { return std::string(info.param.name); });

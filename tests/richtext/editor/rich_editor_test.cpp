@@ -140,7 +140,7 @@ struct SecondClickCase
     int dx;
     bool selectsWord;   // the word under the second press
 };
-class RichEditorSecondClick : public testing::TestWithParam<SecondClickCase> {};
+class RichEditorSecondClick : public ::testing::TestWithParam<SecondClickCase> {};
 TEST_P(RichEditorSecondClick, IsADoubleClickOnlyInTimeAndInReach)
 {
     const SecondClickCase &row = GetParam();
@@ -158,7 +158,7 @@ TEST_P(RichEditorSecondClick, IsADoubleClickOnlyInTimeAndInReach)
         EXPECT_TRUE(view.controller.selection().isCollapsed());
     }
 }
-INSTANTIATE_TEST_SUITE_P(Timings, RichEditorSecondClick, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Timings, RichEditorSecondClick, ::testing::Values(
     SecondClickCase{"in_time_and_reach", 250, 0, true},
     SecondClickCase{"in_time_80_px_away", 250, 80, true},
     SecondClickCase{"too_late", 350, 0, false},
@@ -237,7 +237,7 @@ struct PointerCase
     TextSelection afterShiftTap;
     bool toolbarAfterDoubleTap;
 };
-class RichEditorPointer : public testing::TestWithParam<PointerCase> {};
+class RichEditorPointer : public ::testing::TestWithParam<PointerCase> {};
 TEST_P(RichEditorPointer, TapsAndDoubleTapsActByKind)
 {
     const PointerCase &row = GetParam();
@@ -257,7 +257,7 @@ TEST_P(RichEditorPointer, TapsAndDoubleTapsActByKind)
     QApplication::processEvents();
     EXPECT_EQ(view.toolbar() != nullptr, row.toolbarAfterDoubleTap);
 }
-INSTANTIATE_TEST_SUITE_P(Kinds, RichEditorPointer, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Kinds, RichEditorPointer, ::testing::Values(
     PointerCase{"mouse", QInputDevice::DeviceType::Mouse, QPointingDevice::PointerType::Generic,
                 TextSelection(kParagraph, kParagraph + 5), false},
     PointerCase{"stylus", QInputDevice::DeviceType::Stylus, QPointingDevice::PointerType::Pen,
@@ -556,7 +556,7 @@ struct OptionCase
     RichEditorConfigPatch patch;
     std::function<bool(const RichEditorConfig &)> isPatched;
 };
-class RichEditorConfigOption : public testing::TestWithParam<OptionCase> {};
+class RichEditorConfigOption : public ::testing::TestWithParam<OptionCase> {};
 TEST_P(RichEditorConfigOption, HasItsDefaultAndCopyWithReplacesOnlyIt)
 {
     const OptionCase &row = GetParam();
@@ -573,7 +573,7 @@ TEST_P(RichEditorConfigOption, HasItsDefaultAndCopyWithReplacesOnlyIt)
 #define OPTION_ROW(field, defaultCheck, value, patchedCheck)                                                           \
     OptionCase{#field, [](const RichEditorConfig &c) { return defaultCheck; },                                          \
                [] { RichEditorConfigPatch p; p.field = value; return p; }(), [](const RichEditorConfig &c) { return patchedCheck; }}
-INSTANTIATE_TEST_SUITE_P(Options, RichEditorConfigOption, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Options, RichEditorConfigOption, ::testing::Values(
     OPTION_ROW(placeholder, !c.placeholder, QStringLiteral("Write here"), c.placeholder == QStringLiteral("Write here")),
     OPTION_ROW(padding, c.padding.isNull(), QMarginsF(1, 2, 3, 4), c.padding == QMarginsF(1, 2, 3, 4)),
     OPTION_ROW(autoFocus, !c.autoFocus, true, c.autoFocus),

@@ -21,12 +21,12 @@ struct NumberWidthCase
     int count;
     double width;   // at font size 16
 };
-class NumberWidth : public testing::TestWithParam<NumberWidthCase> {};
+class NumberWidth : public ::testing::TestWithParam<NumberWidthCase> {};
 TEST_P(NumberWidth, EveryLineOfTheBlockSharesTheWidthOfItsCount)
 {
     EXPECT_DOUBLE_EQ(TextBlockUtils::defaultNumberPointWidthBuilder(16, GetParam().count), GetParam().width);
 }
-INSTANTIATE_TEST_SUITE_P(Counts, NumberWidth, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Counts, NumberWidth, ::testing::Values(
     NumberWidthCase{1, 32}, NumberWidthCase{9, 32}, NumberWidthCase{99, 32}, NumberWidthCase{100, 40},
     NumberWidthCase{1000, 48}, NumberWidthCase{10000, 56}));
 
@@ -49,7 +49,7 @@ struct IndentCase
     const char *attributes;   // the block's, as JSON
     double width;
 };
-class IndentWidth : public testing::TestWithParam<IndentCase> {};
+class IndentWidth : public ::testing::TestWithParam<IndentCase> {};
 TEST_P(IndentWidth, FollowsTheBlockKindAndItsIndentLevels)
 {
     const Style style = Style::fromJson(AttributeMap::fromJson(brevadine::common::parseJson(GetParam().attributes)));
@@ -58,7 +58,7 @@ TEST_P(IndentWidth, FollowsTheBlockKindAndItsIndentLevels)
     EXPECT_DOUBLE_EQ(spacing.left, GetParam().width);
     EXPECT_DOUBLE_EQ(spacing.right, 0);
 }
-INSTANTIATE_TEST_SUITE_P(Blocks, IndentWidth, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Blocks, IndentWidth, ::testing::Values(
     IndentCase{"bullet_indent_2", R"({"list":"bullet","indent":2})", 64},
     IndentCase{"ordered", R"({"list":"ordered"})", 32},
     IndentCase{"checked_indent_1", R"({"list":"checked","indent":1})", 48},

@@ -40,7 +40,7 @@ struct MoveCase
     qsizetype target;           // where the caret goes
     TextRange deleted;          // what deleting that way removes
 };
-class TextBoundaryMoves : public testing::TestWithParam<MoveCase> {};
+class TextBoundaryMoves : public ::testing::TestWithParam<MoveCase> {};
 TEST_P(TextBoundaryMoves, LandOnTheNearestBoundaryAndDeleteUpToIt)
 {
     const MoveCase &c = GetParam();
@@ -52,7 +52,7 @@ TEST_P(TextBoundaryMoves, LandOnTheNearestBoundaryAndDeleteUpToIt)
     EXPECT_EQ(target.offset, c.target);
     EXPECT_EQ(boundary->getTextBoundaryAt(at), c.deleted);
 }
-INSTANTIATE_TEST_SUITE_P(Cases, TextBoundaryMoves, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Cases, TextBoundaryMoves, ::testing::Values(
     MoveCase{"back_over_an_emoji", QStringLiteral("a") + kFamily + QStringLiteral("b"), 9, MoveCase::Character, false, 1, {1, 9}},
     MoveCase{"delete_before_an_emoji", QStringLiteral("a") + kFamily + QStringLiteral("b"), 1, MoveCase::Character, true, 9, {1, 9}},
     MoveCase{"back_at_the_start", QStringLiteral("abc"), 0, MoveCase::Character, false, 0, {0, 0}},

@@ -44,7 +44,7 @@ struct RunStyleCase
     TextStyle expected;   // the first run's inline style
 };
 
-class RunStyle : public testing::TestWithParam<RunStyleCase> {};
+class RunStyle : public ::testing::TestWithParam<RunStyleCase> {};
 
 TEST_P(RunStyle, IsBuiltFromTheRunsAttributes)
 {
@@ -56,7 +56,7 @@ TEST_P(RunStyle, IsBuiltFromTheRunsAttributes)
 const TextDecoration kUnderline{true, false};
 const TextDecoration kBoth{true, true};
 
-INSTANTIATE_TEST_SUITE_P(Runs, RunStyle, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Runs, RunStyle, ::testing::Values(
     RunStyleCase{"bold_underlined_red", R"([{"insert":"a","attributes":{"bold":true,"underline":true,"color":"red"}},{"insert":"\n"}])",
                  TextStyle{.weight = 700, .color = QColor(0xFFF44336), .decoration = kUnderline, .decorationColor = QColor(0xFFF44336)}},
     RunStyleCase{"underline_and_strike", R"([{"insert":"a","attributes":{"underline":true,"strike":true}},{"insert":"\n"}])",
@@ -102,7 +102,7 @@ struct LineStyleCase
     std::optional<double> height;
 };
 
-class LineStyle : public testing::TestWithParam<LineStyleCase> {};
+class LineStyle : public ::testing::TestWithParam<LineStyleCase> {};
 
 TEST_P(LineStyle, FollowsTheLinesAttributes)
 {
@@ -113,7 +113,7 @@ TEST_P(LineStyle, FollowsTheLinesAttributes)
     EXPECT_EQ(style.height, GetParam().height);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, LineStyle, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Lines, LineStyle, ::testing::Values(
     LineStyleCase{"paragraph", "{}", 16, 1.15},
     LineStyleCase{"header_2", R"({"header":2})", 30, 1.067},
     LineStyleCase{"header_7_is_a_paragraph", R"({"header":7})", 16, 1.15},

@@ -20,7 +20,7 @@
 namespace editor_test {
 namespace {
 
-std::string json(const Delta &delta)
+std::string dialogJson(const Delta &delta)
 {
     return deltaToJson(delta).dump();
 }
@@ -43,7 +43,7 @@ void type(const QString &text)
         key(c.isLetter() ? Qt::Key_A + (c.toUpper().unicode() - 'A') : Qt::Key_unknown, {}, QString(c));
 }
 
-void saveScreenshot(QWidget &widget, const QString &name)
+void saveDialogScreenshot(QWidget &widget, const QString &name)
 {
     QDir().mkpath(QStringLiteral(BREVADINE_SCREENSHOT_DIR));
     QApplication::processEvents();
@@ -130,10 +130,10 @@ TEST(LinkDialogs, ToolbarLinkButtonAsksTextAndAddressAndInsertsTheLinkAtTheCaret
     dialog->linkField()->clear();
     type(QStringLiteral("https://example.org  "));
     EXPECT_TRUE(dialog->okButton()->isEnabled());
-    saveScreenshot(*dialog, QStringLiteral("dialog_link"));
+    saveDialogScreenshot(*dialog, QStringLiteral("dialog_link"));
     key(Qt::Key_Return);
     EXPECT_TRUE(waitFor([] { return shown<LinkDialog>() == nullptr; }));
-    EXPECT_EQ(json(fixture.controller.document().toDelta()),
+    EXPECT_EQ(dialogJson(fixture.controller.document().toDelta()),
               R"([{"insert":"Read more"},{"insert":"here","attributes":{"link":"https://example.org"}},{"insert":"\n"}])");
 }
 
@@ -145,7 +145,7 @@ TEST(LinkDialogs, CtrlKOnALinkShowsVisitEditRemoveAndOpensOnlyWebAndMailAddresse
     auto *dialog = shown<LinkStyleDialog>();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isEditMode());
-    saveScreenshot(*dialog, QStringLiteral("dialog_link_style_visit"));
+    saveDialogScreenshot(*dialog, QStringLiteral("dialog_link_style_visit"));
     QList<QUrl> opened;
     dialog->setUrlOpener([&](const QUrl &url) { opened.append(url); });
     dialog->visitLink();
@@ -162,7 +162,7 @@ TEST(LinkDialogs, CtrlKOnALinkShowsVisitEditRemoveAndOpensOnlyWebAndMailAddresse
     EXPECT_EQ(remove->text(), QStringLiteral("Remove"));
     key(Qt::Key_Space, {}, QStringLiteral(" "));
     ASSERT_TRUE(waitFor([] { return shown<LinkStyleDialog>() == nullptr; }));
-    EXPECT_EQ(json(fixture.controller.document().toDelta()), R"([{"insert":"See the site now\n"}])");
+    EXPECT_EQ(dialogJson(fixture.controller.document().toDelta()), R"([{"insert":"See the site now\n"}])");
 }
 
 TEST(LinkDialogs, CtrlKOnPlainTextAsksTheAddressAndRejectsBadOnes)
@@ -178,12 +178,12 @@ TEST(LinkDialogs, CtrlKOnPlainTextAsksTheAddressAndRejectsBadOnes)
     type(QStringLiteral("example"));
     key(Qt::Key_Return);   // validated: refused, and the dialog says why
     EXPECT_EQ(dialog->validationMessage(), QStringLiteral("That is not a valid URL"));
-    saveScreenshot(*dialog, QStringLiteral("dialog_link_style_enter"));
+    saveDialogScreenshot(*dialog, QStringLiteral("dialog_link_style_enter"));
     dialog->linkField()->clear();
     type(QStringLiteral("https://example.org"));
     key(Qt::Key_Return);
     ASSERT_TRUE(waitFor([] { return shown<LinkStyleDialog>() == nullptr; }));
-    EXPECT_EQ(json(fixture.controller.document().toDelta()),
+    EXPECT_EQ(dialogJson(fixture.controller.document().toDelta()),
               R"([{"insert":"See "},{"insert":"the site","attributes":{"link":"https://example.org"}},{"insert":" now\n"}])");
 
     // Escape dismisses and writes nothing.
@@ -193,7 +193,7 @@ TEST(LinkDialogs, CtrlKOnPlainTextAsksTheAddressAndRejectsBadOnes)
     ASSERT_NE(shown<LinkStyleDialog>(), nullptr);
     key(Qt::Key_Escape);
     ASSERT_TRUE(waitFor([] { return shown<LinkStyleDialog>() == nullptr; }));
-    EXPECT_EQ(json(fixture.controller.document().toDelta()),
+    EXPECT_EQ(dialogJson(fixture.controller.document().toDelta()),
               R"([{"insert":"See "},{"insert":"the site","attributes":{"link":"https://example.org"}},{"insert":" now\n"}])");
 }
 
@@ -213,7 +213,7 @@ TEST(ColorPicker, GridHsvAndHexFromTheKeyboard)
     // It opens on the grid, at the background the selection has.
     EXPECT_EQ(dialog->pickerType(), ColorPickerDialog::PickerType::Material);
     EXPECT_EQ(dialog->hexField()->text(), QStringLiteral("FF4CAF50"));
-    saveScreenshot(*dialog, QStringLiteral("dialog_color_material"));
+    saveDialogScreenshot(*dialog, QStringLiteral("dialog_color_material"));
 
     dialog->setPickerType(ColorPickerDialog::PickerType::Color);
     dialog->hsvPicker()->setFocus();
@@ -221,7 +221,7 @@ TEST(ColorPicker, GridHsvAndHexFromTheKeyboard)
     const QString live = toQString(fixture.controller.getSelectionStyle().attribute(keys::background)->value());
     EXPECT_TRUE(live.startsWith(u"#FF")) << live.toStdString();
     EXPECT_EQ(dialog->hexField()->text(), live.mid(1));
-    saveScreenshot(*dialog, QStringLiteral("dialog_color_hsv"));
+    saveDialogScreenshot(*dialog, QStringLiteral("dialog_color_hsv"));
 
     // Short and seven-digit hex read as the colour values do; the preview only, until Ok.
     dialog->hexField()->setFocus();
@@ -292,7 +292,7 @@ TEST(SearchDialog, CtrlFFindsOverlappingMatchesCountsThemAndWraps)
     dialog->field()->setText(QStringLiteral("cat"));
     dialog->field()->textEdited(dialog->field()->text());
     ASSERT_TRUE(waitFor([&] { return !dialog->matches().isEmpty(); }));
-    saveScreenshot(*dialog, QStringLiteral("dialog_search"));
+    saveDialogScreenshot(*dialog, QStringLiteral("dialog_search"));
     // Clearing the field empties the label and collapses the selection.
     dialog->field()->setFocus();
     dialog->field()->selectAll();

@@ -51,7 +51,7 @@ struct ToggleCase
     bool selected;
 };
 
-class ToggleLook : public testing::TestWithParam<ToggleCase> {};
+class ToggleLook : public ::testing::TestWithParam<ToggleCase> {};
 
 TEST_P(ToggleLook, FollowsTheStyleAtTheSelection)
 {
@@ -66,7 +66,7 @@ constexpr const char *kNumbered = R"([{"insert":"item"},{"insert":"\n","attribut
 constexpr const char *kRight = R"([{"insert":"one"},{"insert":"\n","attributes":{"align":"right"}},{"insert":"two"},{"insert":"\n","attributes":{"align":"right"}}])";
 constexpr const char *kSuper = R"([{"insert":"x"},{"insert":"2","attributes":{"script":"super"}},{"insert":"\n"}])";
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, ToggleLook, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Fixtures, ToggleLook, ::testing::Values(
     ToggleCase{"caret_in_bold", kBoldWord, 4, 4, [] { return Attribute::bold(); }, true},
     ToggleCase{"caret_in_plain", kBoldWord, 1, 1, [] { return Attribute::bold(); }, false},
     ToggleCase{"numbered_line_numbered", kNumbered, 2, 2, [] { return Attribute::orderedList(); }, true},
@@ -312,7 +312,7 @@ struct PresetCase
     const char *items;
 };
 
-class ToolbarPresets : public testing::TestWithParam<PresetCase> {};
+class ToolbarPresets : public ::testing::TestWithParam<PresetCase> {};
 
 TEST_P(ToolbarPresets, ShowTheirButtonsAndDividersInOrder)
 {
@@ -343,7 +343,7 @@ TEST_P(ToolbarPresets, ShowTheirButtonsAndDividersInOrder)
     toolbar->setController(nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Application, ToolbarPresets, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Application, ToolbarPresets, ::testing::Values(
     PresetCase{ToolbarPreset::Manuscript, "manuscript",
                "fontFamily fontSize bold italic underline strikeThrough inlineCode textColor divider alignment divider headerStyle "
                "divider numberedList bulletList divider custom"},
@@ -404,7 +404,7 @@ struct LocaleCase
     const char16_t *search;
 };
 
-class EditorLocales : public testing::TestWithParam<LocaleCase> {};
+class EditorLocales : public ::testing::TestWithParam<LocaleCase> {};
 
 TEST_P(EditorLocales, VariantThenLanguageThenEnglish)
 {
@@ -421,7 +421,7 @@ TEST_P(EditorLocales, VariantThenLanguageThenEnglish)
     EXPECT_EQ(texts.text(EditorMessage::search), QString::fromUtf16(GetParam().search));
 }
 
-INSTANTIATE_TEST_SUITE_P(Locales, EditorLocales, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Locales, EditorLocales, ::testing::Values(
     LocaleCase{"en_US", "EditorLocalizationsEnUs", u"Justify text", u"Search"},
     LocaleCase{"en_GB", "EditorLocalizationsEn", u"Align justify", u"Search"},
     LocaleCase{"pt_BR", "EditorLocalizationsPtBr", u"Justificar", u"Buscar"},
