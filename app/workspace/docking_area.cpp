@@ -66,8 +66,8 @@ QString tabBarStyle(ProviderContainer &container)
 // ---- one group
 
 DockTabGroup::DockTabGroup(ProviderContainer &container, WorkspaceController &controller, DockPath path, QWidget *parent)
-    : QWidget(parent), m_controller(controller), m_bar(new QTabBar(this)), m_stack(new QStackedWidget(this)), m_path(std::move(path)),
-      m_dropZone(new QWidget(this))
+    : QWidget(parent), m_controller(controller), m_dropZone(new QWidget(this)), m_bar(new QTabBar(this)), m_stack(new QStackedWidget(this)),
+      m_path(std::move(path))
 {
     setObjectName(QStringLiteral("dockTabGroup"));
     setAcceptDrops(true);

@@ -34,6 +34,8 @@ struct EnabledCase
     ComicToolbarFacts facts;
     ComicToolbarEnabled enabled;
 };
+// Its name alone: printed as bytes, the structs' padding would give the test another name each run.
+void PrintTo(const EnabledCase &each, std::ostream *out) { *out << each.name; }
 class ToolbarEnabledStates : public ::testing::TestWithParam<EnabledCase> {};
 TEST_P(ToolbarEnabledStates, FollowTheSelectionHistoryAndSaving)
 {

@@ -21,6 +21,8 @@ struct NumberWidthCase
     int count;
     double width;   // at font size 16
 };
+// Printed as bytes, the padding after `count` would give the test another name each run.
+void PrintTo(const NumberWidthCase &each, std::ostream *out) { *out << each.count << " lines"; }
 class NumberWidth : public ::testing::TestWithParam<NumberWidthCase> {};
 TEST_P(NumberWidth, EveryLineOfTheBlockSharesTheWidthOfItsCount)
 {
