@@ -10,7 +10,6 @@
 #include <QTextLayout>
 
 #include <algorithm>
-#include <cctype>
 
 namespace brevadine::exporter {
 namespace {
