@@ -2,7 +2,7 @@
 // server on a loopback port. Run: build/bench/studio_output_bench.
 // - ComicExport/200: a comic whose 200 pages each place one of 200 pictures of 2 MB the local
 //   server serves, exported as its print PDF: the downloads (only the placed assets, one after the
-//   other), the export document, the checks and the PDF. Counters: "kept_mb" (the downloaded
+//   other), the export document, the checks and the PDF written into a file. Counters: "kept_mb" (the downloaded
 //   bytes the export holds), "peak_mb"; goal: peak under kept plus 100 MB.
 // - EpubPreview/100: the EPUB preview of 100 pages with 3 pictures of 2 MB each: the preview's
 //   HTML built, then shown until its first page is drawn. Counters: "html_mb", "peak_mb",
@@ -25,6 +25,7 @@
 #include <QImage>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 
 #include <qcoro/qcorotask.h>
 
@@ -149,7 +150,13 @@ void ComicExport(benchmark::State &state)
             return;
         }
         exporter::ComicBookPdfGenerator generator(loader, fonts);
-        const QByteArray pdf = finishTask(generator.generate(std::move(exportDocument), false));
+        QTemporaryFile pdf;   // as the studio writes it: into a file as it is made
+        pdf.open();
+        const auto written = [&]() -> QCoro::Task<bool> {
+            co_await generator.generate(std::move(exportDocument), false, pdf);
+            co_return true;
+        };
+        finishTask(written());
         state.counters["pdf_mb"] = double(pdf.size()) / kMegabyte;
     }
     state.counters["kept_mb"] = kept / kMegabyte;

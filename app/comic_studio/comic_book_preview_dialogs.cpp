@@ -6,14 +6,14 @@
 
 namespace brevadine::app {
 
-ComicBookPdfPreviewDialog::ComicBookPdfPreviewDialog(const QByteArray &pdfBytes, bool allowExport, QWidget *parent)
-    : FixedLayoutPreviewDialog(tr("Comic print preview"), tr("Export PDF"), allowExport, new ProsePdfPreview(pdfBytes), parent)
+ComicBookPdfPreviewDialog::ComicBookPdfPreviewDialog(const QString &pdfFile, bool allowExport, QWidget *parent)
+    : FixedLayoutPreviewDialog(tr("Comic print preview"), tr("Export PDF"), allowExport, new ProsePdfPreview(pdfFile), parent)
 {
 }
 
-QCoro::Task<bool> ComicBookPdfPreviewDialog::show(QByteArray pdfBytes, bool allowExport, QWidget *parent)
+QCoro::Task<bool> ComicBookPdfPreviewDialog::show(QString pdfFile, bool allowExport, QWidget *parent)
 {
-    return run(new ComicBookPdfPreviewDialog(pdfBytes, allowExport, parent));
+    return run(new ComicBookPdfPreviewDialog(pdfFile, allowExport, parent));
 }
 
 ProsePdfPreview *ComicBookPdfPreviewDialog::preview() const { return static_cast<ProsePdfPreview *>(body()); }

@@ -1,10 +1,11 @@
 // app/comic_studio/comic_book_preview_dialogs.h: a comic's print PDF and its fixed-layout EPUB
-// looked at over the whole window; only their export button answers true.
+// looked at over the whole window (the PDF read from its file as pages come into view); only
+// their export button answers true.
 #pragma once
 
 #include "app/export/fixed_layout_preview_dialog.h"
 
-#include <QByteArray>
+#include <QString>
 
 namespace brevadine::app {
 
@@ -15,8 +16,8 @@ class ComicBookPdfPreviewDialog : public FixedLayoutPreviewDialog
 {
     Q_OBJECT
 public:
-    ComicBookPdfPreviewDialog(const QByteArray &pdfBytes, bool allowExport, QWidget *parent);
-    static QCoro::Task<bool> show(QByteArray pdfBytes, bool allowExport, QWidget *parent);
+    ComicBookPdfPreviewDialog(const QString &pdfFile, bool allowExport, QWidget *parent);
+    static QCoro::Task<bool> show(QString pdfFile, bool allowExport, QWidget *parent);
     [[nodiscard]] ProsePdfPreview *preview() const;
 };
 

@@ -177,13 +177,14 @@ QCoro::Task<> ComicStudioState::runOutput(ComicBookExportFormat format, bool all
         ensureShown();
         const bool includeBleed = m_document.bleedPt > 0;
         exporter::ComicBookPdfGenerator generator(*fonts->loader, fonts->cache);
-        const QByteArray pdf = co_await generator.generate(std::move(document), includeBleed);
+        const std::unique_ptr<QTemporaryFile> pdf = fixedLayoutTemporaryFile(QStringLiteral("pdf"));
+        co_await generator.generate(std::move(document), includeBleed, *pdf);
         ensureShown();
-        if (!co_await ComicBookPdfPreviewDialog::show(pdf, allowExport, m_host))
+        if (!co_await ComicBookPdfPreviewDialog::show(pdf->fileName(), allowExport, m_host))
             co_return;
         ensureShown();
         SaveFileQuestion question{tr("Save comic book PDF"), base + QStringLiteral(".pdf"), QStringLiteral("pdf")};
-        co_await saveFixedLayoutFile(container, m_host, std::move(question), pdf);
+        co_await saveFixedLayoutFile(container, m_host, std::move(question), *pdf);
         co_return;
     }
     const QList<ComicBookIssue> issues = exporter::ComicBookEpubPreflight::run(document);

@@ -7,6 +7,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QDir>
 #include <QPointer>
 #include <QUrl>
 #include <QWidget>
@@ -113,6 +114,24 @@ QCoro::Task<bool> saveFixedLayoutFile(ProviderContainer &container, QWidget *par
     if (!path)
         co_return false;
     writeFileAtomically(*path, bytes);
+    co_return true;
+}
+
+std::unique_ptr<QTemporaryFile> fixedLayoutTemporaryFile(const QString &extension)
+{
+    auto file = std::make_unique<QTemporaryFile>(QDir(QDir::tempPath()).filePath(QStringLiteral("brevadine-XXXXXX.") + extension));
+    if (!file->open())
+        throw FileWriteError("cannot create a temporary file: " + file->errorString().toStdString());
+    return file;
+}
+
+QCoro::Task<bool> saveFixedLayoutFile(ProviderContainer &container, QWidget *parent, SaveFileQuestion question, QIODevice &file)
+{
+    const SaveFileAsker ask = container.read(saveFileAskerProvider);
+    const std::optional<QString> path = co_await ask(parent, std::move(question));
+    if (!path)
+        co_return false;
+    writeFileAtomically(*path, file);
     co_return true;
 }
 

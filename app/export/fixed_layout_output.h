@@ -16,9 +16,11 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QTemporaryFile>
 
 #include <QCoroTask>
 
+#include <memory>
 #include <optional>
 
 class QWidget;
@@ -53,5 +55,12 @@ QCoro::Task<QHash<QString, QByteArray>> fetchIllustrationBytes(ProviderContainer
 // through a temporary file, so that a failed write leaves any older file whole. False when the
 // author cancelled; FileWriteError when the file cannot be written.
 QCoro::Task<bool> saveFixedLayoutFile(ProviderContainer &container, QWidget *parent, SaveFileQuestion question, QByteArray bytes);
+
+// Where a finished PDF waits, open, while it is previewed and until it is saved: a book of many
+// pictures never sits in memory as a file. It is removed when the object goes, so also when the
+// output is cancelled or fails. FileWriteError when none can be made.
+[[nodiscard]] std::unique_ptr<QTemporaryFile> fixedLayoutTemporaryFile(const QString &extension);
+// The same save with the whole of an open file, copied in pieces; file must stay open until the task ends.
+QCoro::Task<bool> saveFixedLayoutFile(ProviderContainer &container, QWidget *parent, SaveFileQuestion question, QIODevice &file);
 
 } // namespace brevadine::app

@@ -76,10 +76,17 @@ private:
     mutable std::deque<std::pair<int, QImage>> m_cache;
 };
 
-ProsePdfPreview::ProsePdfPreview(const QByteArray &pdf, QWidget *parent) : QScrollArea(parent)
+ProsePdfPreview::ProsePdfPreview(const QByteArray &pdf, QWidget *parent) : ProsePdfPreview(Poppler::Document::loadFromData(pdf), parent)
+{
+}
+
+ProsePdfPreview::ProsePdfPreview(const QString &fileName, QWidget *parent) : ProsePdfPreview(Poppler::Document::load(fileName), parent)
+{
+}
+
+ProsePdfPreview::ProsePdfPreview(std::unique_ptr<Poppler::Document> loaded, QWidget *parent) : QScrollArea(parent)
 {
     setObjectName(QStringLiteral("pdfPreview"));
-    std::unique_ptr<Poppler::Document> loaded = Poppler::Document::loadFromData(pdf);
     if (loaded && !loaded->isLocked()) {
         loaded->setRenderHint(Poppler::Document::Antialiasing);
         loaded->setRenderHint(Poppler::Document::TextAntialiasing);

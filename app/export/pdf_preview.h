@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QScrollArea>
+#include <QString>
 
 #include <memory>
 
@@ -21,6 +22,8 @@ class ProsePdfPreview : public QScrollArea
     Q_OBJECT
 public:
     explicit ProsePdfPreview(const QByteArray &pdf, QWidget *parent = nullptr);
+    // The file is read as pages come into view: it stays where it is while the preview lives.
+    explicit ProsePdfPreview(const QString &fileName, QWidget *parent = nullptr);
     ~ProsePdfPreview() override;
     // 0 when the bytes are no PDF that can be read (the view then says so).
     [[nodiscard]] int pageCount() const;
@@ -28,6 +31,8 @@ public:
     [[nodiscard]] QImage renderedPage(int index) const;
 
 private:
+    ProsePdfPreview(std::unique_ptr<Poppler::Document> loaded, QWidget *parent);
+
     std::shared_ptr<Poppler::Document> m_document;
     PdfPageColumn *m_column;
 };

@@ -14,7 +14,9 @@
 
 namespace brevadine::app {
 
-void writeFileAtomically(const QString &path, const QByteArray &bytes, const std::function<void()> &beforeRename)
+namespace {
+
+void writeThroughTemporary(const QString &path, const std::function<bool(QFile &)> &write, const std::function<void()> &beforeRename)
 {
     // A random part, so two writers of one key never share a temporary file.
     const QString temporary = path + u'.' + QString::number(QRandomGenerator::system()->generate64(), 36)
@@ -27,7 +29,7 @@ void writeFileAtomically(const QString &path, const QByteArray &bytes, const std
         QFile::remove(temporary);
         throw FileWriteError("cannot write " + path.toStdString() + ": " + why.toStdString());
     };
-    if (file.write(bytes) != bytes.size() || !file.flush())
+    if (!write(file) || !file.flush())
         fail(file.errorString());
     // Without this the rename can reach the disk before the data, and a power cut leaves an empty file.
     if (::fsync(file.handle()) != 0)
@@ -48,6 +50,27 @@ void writeFileAtomically(const QString &path, const QByteArray &bytes, const std
         ::fsync(descriptor);
         ::close(descriptor);
     }
+}
+
+} // namespace
+
+void writeFileAtomically(const QString &path, const QByteArray &bytes, const std::function<void()> &beforeRename)
+{
+    writeThroughTemporary(path, [&bytes](QFile &file) { return file.write(bytes) == bytes.size(); }, beforeRename);
+}
+
+void writeFileAtomically(const QString &path, QIODevice &source, const std::function<void()> &beforeRename)
+{
+    const auto copy = [&source](QFile &file) {
+        if (!source.seek(0))
+            return false;
+        constexpr qint64 kPiece = 1 << 20;   // a file of any size costs this much memory
+        for (QByteArray piece = source.read(kPiece); !piece.isEmpty(); piece = source.read(kPiece))
+            if (file.write(piece) != piece.size())
+                return false;
+        return source.atEnd();
+    };
+    writeThroughTemporary(path, copy, beforeRename);
 }
 
 QString folderOfFile(const QString &path)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 
 #include <functional>
@@ -31,6 +32,9 @@ inline constexpr QStringView kTemporaryFileSuffix = u".partial";
 // between the flushed temporary file and the rename (tests stop the process there).
 void writeFileAtomically(const QString &path, const QByteArray &bytes,
                          const std::function<void()> &beforeRename = {});
+// The same with the whole of source, read from its start in pieces (a file made elsewhere,
+// however large); a source that cannot be read to its end fails as a failed write does.
+void writeFileAtomically(const QString &path, QIODevice &source, const std::function<void()> &beforeRename = {});
 
 // The folder a file's name is in, as the rename's sync needs it: "." for a bare name, "/" for a
 // file at the root.

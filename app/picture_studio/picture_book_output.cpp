@@ -179,13 +179,14 @@ QCoro::Task<> LoadedPictureBookStudio::runOutput(PictureBookOutputFormat format,
             co_return;
         ensureShown();
         exporter::PictureBookPdfGenerator generator(*fonts->loader, fonts->cache);
-        const QByteArray pdf = co_await generator.generate(bytes, index, document, document.bleedPt > 0, current);
+        const std::unique_ptr<QTemporaryFile> pdf = fixedLayoutTemporaryFile(QStringLiteral("pdf"));
+        co_await generator.generate(bytes, index, document, document.bleedPt > 0, current, *pdf);
         ensureShown();
-        if (!co_await PictureBookPdfPreviewDialog::show(pdf, allowExport, this))
+        if (!co_await PictureBookPdfPreviewDialog::show(pdf->fileName(), allowExport, this))
             co_return;
         ensureShown();
         SaveFileQuestion question{tr("Save picture book PDF"), base + QStringLiteral(".pdf"), QStringLiteral("pdf")};
-        const bool saved = co_await saveFixedLayoutFile(container, this, std::move(question), pdf);
+        const bool saved = co_await saveFixedLayoutFile(container, this, std::move(question), *pdf);
         if (saved && self)
             showMessage(tr("Picture book PDF exported."));
         co_return;

@@ -6,14 +6,14 @@
 
 namespace brevadine::app {
 
-PictureBookPdfPreviewDialog::PictureBookPdfPreviewDialog(const QByteArray &pdfBytes, bool allowExport, QWidget *parent)
-    : FixedLayoutPreviewDialog(tr("Print preview"), tr("Export PDF"), allowExport, new ProsePdfPreview(pdfBytes), parent)
+PictureBookPdfPreviewDialog::PictureBookPdfPreviewDialog(const QString &pdfFile, bool allowExport, QWidget *parent)
+    : FixedLayoutPreviewDialog(tr("Print preview"), tr("Export PDF"), allowExport, new ProsePdfPreview(pdfFile), parent)
 {
 }
 
-QCoro::Task<bool> PictureBookPdfPreviewDialog::show(QByteArray pdfBytes, bool allowExport, QWidget *parent)
+QCoro::Task<bool> PictureBookPdfPreviewDialog::show(QString pdfFile, bool allowExport, QWidget *parent)
 {
-    return run(new PictureBookPdfPreviewDialog(pdfBytes, allowExport, parent));
+    return run(new PictureBookPdfPreviewDialog(pdfFile, allowExport, parent));
 }
 
 ProsePdfPreview *PictureBookPdfPreviewDialog::preview() const { return static_cast<ProsePdfPreview *>(body()); }

@@ -283,6 +283,16 @@ struct PageRenderer
 
 QCoro::Task<QByteArray> ComicBookPdfGenerator::generate(ComicBookExportDocument document, bool includeBleed)
 {
+    return write(std::move(document), includeBleed, nullptr);
+}
+
+QCoro::Task<> ComicBookPdfGenerator::generate(ComicBookExportDocument document, bool includeBleed, QIODevice &target)
+{
+    co_await write(std::move(document), includeBleed, &target);
+}
+
+QCoro::Task<QByteArray> ComicBookPdfGenerator::write(ComicBookExportDocument document, bool includeBleed, QIODevice *target)
+{
     QList<ComicBookIssue> blocking = ComicBookPreflight::run(document);
     blocking.removeIf([](const ComicBookIssue &issue) { return issue.severity != ComicBookIssueSeverity::error; });
     if (!blocking.isEmpty())
@@ -299,7 +309,7 @@ QCoro::Task<QByteArray> ComicBookPdfGenerator::generate(ComicBookExportDocument 
     info.title = document.title;
     info.author = document.creator;
     const PageFormat format{trimWidth + 2 * bleed, trimHeight + 2 * bleed, {}};
-    PdfPages pages(format, info);
+    const std::unique_ptr<PdfPages> pages = target ? std::make_unique<PdfPages>(format, info, *target) : std::make_unique<PdfPages>(format, info);
     DecodedImages images;
     for (const ComicBookExportPage &page : document.pages)
         for (const ComicBookExportElement &element : page.elements)
@@ -312,12 +322,12 @@ QCoro::Task<QByteArray> ComicBookPdfGenerator::generate(ComicBookExportDocument 
         const ComicBookExportPage &page = document.pages[n];
         if (n + 1 < document.pages.size())
             images.prepare(artworksOf(document.pages[n + 1], assets));
-        QPainter &painter = pages.freePage();
+        QPainter &painter = pages->freePage();
         PageRenderer{painter, faces, assets, images, trimWidth, trimHeight, bleed}.page(page, QRectF(0, 0, format.widthPt, format.heightPt));
         if (bleed > 0)
             paintCropMarks(painter, bleed, format.widthPt, format.heightPt);
     }
-    co_return pages.finish();
+    co_return pages->finish();
 }
 
 } // namespace brevadine::exporter

@@ -9,6 +9,7 @@
 #include "export/pdf/pdf_font_cache.h"
 
 #include <QByteArray>
+#include <QIODevice>
 
 #include <QCoroTask>
 
@@ -35,8 +36,13 @@ public:
     // Without includeBleed the pages have the trim size and no crop marks. ComicExportRefused on
     // an error of the preflight; ExportError when a font cannot be loaded.
     QCoro::Task<QByteArray> generate(ComicBookExportDocument document, bool includeBleed);
+    // The same written into target as it is made, so that its pictures never sit in memory as a
+    // PDF; target stays open until the task ends. ExportError also when target cannot be written.
+    QCoro::Task<> generate(ComicBookExportDocument document, bool includeBleed, QIODevice &target);
 
 private:
+    QCoro::Task<QByteArray> write(ComicBookExportDocument document, bool includeBleed, QIODevice *target);
+
     FontLoader &m_loader;
     PdfFontCache &m_fonts;
 };

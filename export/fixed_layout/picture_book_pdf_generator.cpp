@@ -124,6 +124,21 @@ QCoro::Task<QByteArray> PictureBookPdfGenerator::generate(QHash<QString, QByteAr
                                                           protocol::PictureBookDocument document, bool includeBleed,
                                                           QList<protocol::PictureBookSpread> spreads)
 {
+    return write(std::move(assetBytes), std::move(assetsById), std::move(document), includeBleed, std::move(spreads), nullptr);
+}
+
+QCoro::Task<> PictureBookPdfGenerator::generate(QHash<QString, QByteArray> assetBytes, QHash<QString, protocol::IllustrationAsset> assetsById,
+                                                protocol::PictureBookDocument document, bool includeBleed,
+                                                QList<protocol::PictureBookSpread> spreads, QIODevice &target)
+{
+    co_await write(std::move(assetBytes), std::move(assetsById), std::move(document), includeBleed, std::move(spreads), &target);
+}
+
+QCoro::Task<QByteArray> PictureBookPdfGenerator::write(QHash<QString, QByteArray> assetBytes,
+                                                       QHash<QString, protocol::IllustrationAsset> assetsById,
+                                                       protocol::PictureBookDocument document, bool includeBleed,
+                                                       QList<protocol::PictureBookSpread> spreads, QIODevice *target)
+{
     QList<PictureBookPreflightIssue> blocking = preflight(assetBytes, assetsById, document, spreads);
     blocking.removeIf([](const PictureBookPreflightIssue &issue) { return !issue.blocking; });
     if (!blocking.isEmpty())
@@ -138,10 +153,10 @@ QCoro::Task<QByteArray> PictureBookPdfGenerator::generate(QHash<QString, QByteAr
     info.title = document.title;
     info.author = document.creator;
     const PageFormat format{trimWidth + 2 * bleed, trimHeight + 2 * bleed, {}};
-    PdfPages pages(format, info);
+    const std::unique_ptr<PdfPages> pages = target ? std::make_unique<PdfPages>(format, info, *target) : std::make_unique<PdfPages>(format, info);
     for (const protocol::PictureBookSpread &spread : sortedRecords(spreads)) {
         for (const protocol::PictureBookPage &page : sortedRecords(spread.pages)) {
-            QPainter &painter = pages.freePage();
+            QPainter &painter = pages->freePage();
             painter.save();
             const QRectF whole(0, 0, format.widthPt, format.heightPt);
             painter.setClipRect(whole);
@@ -154,7 +169,7 @@ QCoro::Task<QByteArray> PictureBookPdfGenerator::generate(QHash<QString, QByteAr
                 paintCropMarks(painter, bleed, format.widthPt, format.heightPt);
         }
     }
-    co_return pages.finish();
+    co_return pages->finish();
 }
 
 } // namespace brevadine::exporter

@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QIODevice>
 #include <QList>
 #include <QString>
 
@@ -54,6 +55,11 @@ public:
                                      QHash<QString, protocol::IllustrationAsset> assetsById,
                                      protocol::PictureBookDocument document, bool includeBleed,
                                      QList<protocol::PictureBookSpread> spreads);
+    // The same written into target as it is made, so that its pictures never sit in memory as a
+    // PDF; target stays open until the task ends. ExportError also when target cannot be written.
+    QCoro::Task<> generate(QHash<QString, QByteArray> assetBytes, QHash<QString, protocol::IllustrationAsset> assetsById,
+                           protocol::PictureBookDocument document, bool includeBleed, QList<protocol::PictureBookSpread> spreads,
+                           QIODevice &target);
 
     // assetBytes holds only the images that were fetched; assetsById the asset records.
     static QList<PictureBookPreflightIssue> preflight(const QHash<QString, QByteArray> &assetBytes,
@@ -62,6 +68,10 @@ public:
                                                       const QList<protocol::PictureBookSpread> &spreads);
 
 private:
+    QCoro::Task<QByteArray> write(QHash<QString, QByteArray> assetBytes, QHash<QString, protocol::IllustrationAsset> assetsById,
+                                  protocol::PictureBookDocument document, bool includeBleed, QList<protocol::PictureBookSpread> spreads,
+                                  QIODevice *target);
+
     FontLoader &m_loader;
     PdfFontCache &m_fonts;
 };

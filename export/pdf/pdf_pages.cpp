@@ -1,12 +1,15 @@
 // export/pdf/pdf_pages.cpp
 #include "export/pdf/pdf_pages.h"
 
+#include "export/errors.h"
+#include "export/pdf/pdf_finish.h"
+
+#include <QFileDevice>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QTextLayout>
 
 #include <algorithm>
-#include <cctype>
 
 namespace brevadine::exporter {
 namespace {
@@ -88,112 +91,6 @@ double linesHeight(const LaidParagraph &laid, const PdfParagraph &paragraph)
     return std::max(height, laid.capHeight);
 }
 
-QByteArray pointText(double value)
-{
-    QByteArray text = QByteArray::number(value, 'f', 4);
-    while (text.endsWith('0'))
-        text.chop(1);
-    if (text.endsWith('.'))
-        text.chop(1);
-    return text;
-}
-
-// QPdfWriter writes each page box in whole points (A4 would be 595 x 842): the boxes are written
-// again with the exact size, and the cross-reference table is moved to match the new offsets.
-QByteArray withExactPageBoxes(const QByteArray &pdf, double width, double height)
-{
-    static const QByteArray kBox("/MediaBox [");
-    const QByteArray exact = kBox + "0 0 " + pointText(width) + ' ' + pointText(height) + ']';
-    QByteArray out;
-    out.reserve(pdf.size() + 64);
-    std::vector<std::pair<qsizetype, qsizetype>> shifts;   // (old offset after which, total growth so far)
-    qsizetype growth = 0;
-    qsizetype from = 0;
-    for (qsizetype at = pdf.indexOf(kBox); at >= 0; at = pdf.indexOf(kBox, from)) {
-        const qsizetype end = pdf.indexOf(']', at);
-        if (end < 0)
-            break;
-        out.append(pdf.constData() + from, at - from);
-        out.append(exact);
-        growth += exact.size() - (end + 1 - at);
-        shifts.emplace_back(at, growth);
-        from = end + 1;
-    }
-    out.append(pdf.constData() + from, pdf.size() - from);
-    if (growth == 0)
-        return pdf;
-    const auto moved = [&shifts](qsizetype offset) {
-        const auto after = std::ranges::upper_bound(shifts, offset, {}, &std::pair<qsizetype, qsizetype>::first);
-        return offset + (after == shifts.begin() ? 0 : std::prev(after)->second);
-    };
-    // The table: "xref", "0 <count>", then one 20-byte line per object beginning with its offset.
-    const qsizetype table = out.lastIndexOf("\nxref\n");
-    const qsizetype start = out.lastIndexOf("startxref\n");
-    if (table < 0 || start < table)
-        return pdf;   // not the layout QPdfWriter writes: keep its file as it is
-    for (qsizetype line = out.indexOf('\n', table + 6) + 1; line > 0 && line + 20 <= start; line += 20) {
-        if (out.at(line + 17) != 'n')
-            continue;
-        const qsizetype offset = out.mid(line, 10).toLongLong();
-        out.replace(line, 10, QByteArray::number(moved(offset)).rightJustified(10, '0'));
-    }
-    const qsizetype number = start + 10;
-    const qsizetype numberEnd = out.indexOf('\n', number);
-    const qsizetype oldTable = out.mid(number, numberEnd - number).trimmed().toLongLong();
-    out.replace(number, numberEnd - number, QByteArray::number(moved(oldTable)));
-    return out;
-}
-
-// A PDF text string: UTF-16BE with its byte order mark, in hexadecimal, so no character needs escaping.
-QByteArray pdfTextString(const QString &text)
-{
-    QByteArray bytes("\xFE\xFF", 2);
-    for (const QChar c : text) {
-        bytes.append(char(c.unicode() >> 8));
-        bytes.append(char(c.unicode() & 0xFF));
-    }
-    return '<' + bytes.toHex().toUpper() + '>';
-}
-
-// Appends an incremental update whose information dictionary is QPdfWriter's own with an Author
-// entry added; the earlier revision stays intact, so readers and checkers accept either.
-QByteArray withAuthorEntry(const QByteArray &pdf, const QString &author)
-{
-    const qsizetype trailer = pdf.lastIndexOf("trailer");
-    const qsizetype start = pdf.lastIndexOf("startxref");
-    const qsizetype infoKey = pdf.indexOf("/Info ", trailer);
-    const qsizetype sizeKey = pdf.indexOf("/Size ", trailer);
-    const qsizetype rootKey = pdf.indexOf("/Root ", trailer);
-    if (trailer < 0 || start < trailer || infoKey < 0 || sizeKey < 0 || rootKey < 0)
-        return pdf;   // not the layout QPdfWriter writes: keep its file as it is
-    const auto number = [&pdf](qsizetype at) {
-        qsizetype end = at;
-        while (end < pdf.size() && std::isdigit(static_cast<unsigned char>(pdf.at(end))))
-            ++end;
-        return pdf.mid(at, end - at);
-    };
-    const QByteArray infoObject = number(infoKey + 6);
-    const QByteArray rootObject = number(rootKey + 6);
-    const qsizetype size = number(sizeKey + 6).toLongLong();
-    const QByteArray previous = number(pdf.indexOf('\n', start) + 1);
-    const qsizetype object = pdf.indexOf('\n' + infoObject + " 0 obj");
-    const qsizetype open = pdf.indexOf("<<", object);
-    const qsizetype close = pdf.indexOf(">>", open);   // the dictionary holds texts only, nothing nested
-    if (object < 0 || open < 0 || close < 0 || size <= 0)
-        return pdf;
-    QByteArray out = pdf;
-    if (!out.endsWith('\n'))
-        out.append('\n');
-    const qsizetype offset = out.size();
-    out += QByteArray::number(size) + " 0 obj\n<<\n/Author " + pdfTextString(author) + '\n'
-           + pdf.mid(open + 2, close - open - 2) + ">>\nendobj\n";
-    const qsizetype table = out.size();
-    out += "xref\n" + QByteArray::number(size) + " 1\n" + QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
-    out += "trailer\n<<\n/Size " + QByteArray::number(size + 1) + "\n/Info " + QByteArray::number(size) + " 0 R\n/Root "
-           + rootObject + " 0 R\n/Prev " + previous + "\n>>\nstartxref\n" + QByteArray::number(table) + "\n%%EOF\n";
-    return out;
-}
-
 QRectF fitted(const QSizeF &image, const QRectF &box)
 {
     const QSizeF size = image.scaled(box.size(), Qt::KeepAspectRatio);
@@ -216,8 +113,24 @@ PdfPages::PdfPages(const PageFormat &format, const PdfDocumentInfo &info, const 
     : m_format(format), m_author(info.author), m_firstPage(start.firstPage), m_counting(start.countOnly)
 {
     m_buffer.setBuffer(&m_bytes);
-    m_buffer.open(QIODevice::WriteOnly);
-    m_writer = std::make_unique<QPdfWriter>(&m_buffer);
+    m_buffer.open(QIODevice::ReadWrite);
+    startWriter(m_buffer, info);
+}
+
+PdfPages::PdfPages(const PageFormat &format, const PdfDocumentInfo &info, QIODevice &target)
+    : m_format(format), m_author(info.author), m_target(&target), m_firstPage(1), m_counting(false)
+{
+    // The writer's own file is read back once by finish(): on disk, so that a book of many
+    // pictures never sits in memory whole.
+    m_rawFile = std::make_unique<QTemporaryFile>();
+    if (!m_rawFile->open())
+        throw ExportError(QStringLiteral("No temporary file for the PDF: ") + m_rawFile->errorString());
+    startWriter(*m_rawFile, info);
+}
+
+void PdfPages::startWriter(QIODevice &raw, const PdfDocumentInfo &info)
+{
+    m_writer = std::make_unique<QPdfWriter>(&raw);
     m_writer->setResolution(72);
     m_writer->setTitle(info.title);
     m_writer->setCreator(QStringLiteral("Brevadine Studio"));
@@ -225,7 +138,7 @@ PdfPages::PdfPages(const PageFormat &format, const PdfDocumentInfo &info, const 
         m_writer->setDocumentXmpMetadata(info.xmpMetadata);
     // QPageSize keeps whole points, and so does the PDF engine's page box: A4 becomes 595 x 842.
     // The layout below still measures from the exact trim size, and finish() writes the exact box.
-    const QPageSize size(QSizeF(format.widthPt, format.heightPt), QPageSize::Point, QString(), QPageSize::ExactMatch);
+    const QPageSize size(QSizeF(m_format.widthPt, m_format.heightPt), QPageSize::Point, QString(), QPageSize::ExactMatch);
     m_writer->setPageLayout(QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point));
 }
 
@@ -400,9 +313,25 @@ QByteArray PdfPages::finish()
     if (m_pageCount == 0)
         startPage();
     m_painter.end();
+    if (m_target) {
+        if (!m_rawFile->flush() || m_rawFile->error() != QFileDevice::NoError)
+            throw ExportError(QStringLiteral("The PDF could not be written: ") + m_rawFile->errorString());
+        writeFinishedPdf(*m_rawFile, *m_target, m_format.widthPt, m_format.heightPt, m_author);
+        m_rawFile.reset();   // removes it
+        // A file is read by name next (the preview, the save): nothing may wait in its buffer.
+        if (auto *file = qobject_cast<QFileDevice *>(m_target); file && !file->flush())
+            throw ExportError(QStringLiteral("The PDF could not be written: ") + file->errorString());
+        return {};
+    }
+    QByteArray finished;
+    finished.reserve(m_bytes.size() + 1024);
+    QBuffer out(&finished);
+    out.open(QIODevice::WriteOnly);
+    writeFinishedPdf(m_buffer, out, m_format.widthPt, m_format.heightPt, m_author);
+    out.close();
     m_buffer.close();
-    const QByteArray exact = withExactPageBoxes(m_bytes, m_format.widthPt, m_format.heightPt);
-    return m_author ? withAuthorEntry(exact, *m_author) : exact;
+    m_bytes.clear();
+    return finished;
 }
 
 } // namespace brevadine::exporter

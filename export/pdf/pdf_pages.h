@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTemporaryFile>
 
 #include <functional>
 #include <memory>
@@ -56,6 +57,10 @@ class PdfPages
 {
 public:
     PdfPages(const PageFormat &format, const PdfDocumentInfo &info, const PdfPagesStart &start = {});
+    // finish() writes the document into target, which must stay open until then, and returns
+    // nothing; meanwhile the pages go to a temporary file, so their images never all sit in
+    // memory. ExportError when there is no temporary file.
+    PdfPages(const PageFormat &format, const PdfDocumentInfo &info, QIODevice &target);
     ~PdfPages();
     PdfPages(const PdfPages &) = delete;
     PdfPages &operator=(const PdfPages &) = delete;
@@ -67,11 +72,13 @@ public:
     void flow(std::span<const PdfBlock> blocks, const PdfMargins &margins, const PdfPageSlots &pageSlots);
 
     [[nodiscard]] int pageCount() const { return m_pageCount; }   // of this part
-    // Ends the document and returns the file (nothing when only counting); nothing may be added after it.
+    // Ends the document and returns the file (nothing when only counting or writing into a
+    // target); nothing may be added after it. ExportError when the target cannot be written.
     QByteArray finish();
 
 private:
     struct Area;
+    void startWriter(QIODevice &raw, const PdfDocumentInfo &info);
     void startPage();
     void flowParagraph(const PdfParagraph &paragraph, Area &area, const std::function<void()> &breakPage);
     double drawFixed(const PdfParagraph &paragraph, double left, double width, double top);
@@ -80,6 +87,8 @@ private:
     std::optional<QString> m_author;
     QByteArray m_bytes;
     QBuffer m_buffer;
+    QIODevice *m_target = nullptr;
+    std::unique_ptr<QTemporaryFile> m_rawFile;
     std::unique_ptr<QPdfWriter> m_writer;
     QPainter m_painter;
     int m_firstPage;

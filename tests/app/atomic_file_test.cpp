@@ -1,6 +1,13 @@
-// tests/app/atomic_file_test.cpp: the folder whose entry the atomic write syncs after its rename.
+// tests/app/atomic_file_test.cpp: the folder whose entry the atomic write syncs after its rename,
+// and the write of a whole file made elsewhere.
 #include "app/local/atomic_file.h"
 #include "tests/support/qt_printers.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -21,6 +28,35 @@ INSTANTIATE_TEST_SUITE_P(Paths, FolderOfFile, ::testing::Values(
     FolderCase{"absolute", QStringLiteral("/var/cache/notes.txt"), QStringLiteral("/var/cache")},
     FolderCase{"at_the_root", QStringLiteral("/notes.txt"), QStringLiteral("/")}),
     [](const auto &info) { return std::string(info.param.name); });
+
+QByteArray readAtomicTarget(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST(AtomicFileFromDevice, CopiesTheWholeSourceOverTheOldFileAndFailsWithoutTouchingIt)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("book.pdf"));
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("the older book");
+    old.close();
+
+    QByteArray made(3 * 1024 * 1024 + 17, Qt::Uninitialized);   // more than one piece of the copy
+    QRandomGenerator(5).fillRange(reinterpret_cast<quint32 *>(made.data()), made.size() / 4);
+    QBuffer source(&made);
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    source.seek(made.size());   // read from its start wherever it stands
+    writeFileAtomically(path, source);
+    EXPECT_TRUE(readAtomicTarget(path) == made);
+
+    QBuffer unreadable;   // never opened
+    EXPECT_THROW(writeFileAtomically(path, unreadable), FileWriteError);
+    EXPECT_TRUE(readAtomicTarget(path) == made);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("book.pdf")}) << "no partial file stays";
+}
 
 } // namespace
 } // namespace brevadine::app

@@ -26,6 +26,8 @@ class ComicStudioOutput : public ComicStudioFixture
 protected:
     ComicStudioOutput()
     {
+        // The PDF's temporary files land here, where the tests can see them go.
+        qputenv("TMPDIR", temporaries.path().toLocal8Bit());
         container->overrideWithValue(saveFileAskerProvider, SaveFileAsker([this](QWidget *, SaveFileQuestion question) -> QCoro::Task<std::optional<QString>> {
             questions.push_back(question);
             co_return folder.filePath(question.suggestedName);
@@ -97,8 +99,11 @@ protected:
             texts << label->text() + u" / "_s + label->parentWidget()->findChild<QLabel *>(u"issueDetail"_s)->text();
         return texts;
     }
+    ~ComicStudioOutput() override { qunsetenv("TMPDIR"); }
     ComicStudioToolbar *bar() { return entry->loaded()->toolbar(); }
+    QStringList temporaryFiles() const { return QDir(temporaries.path()).entryList(QDir::Files | QDir::Hidden); }
 
+    QTemporaryDir temporaries;
     QTemporaryDir folder;
     std::vector<SaveFileQuestion> questions;
 };
@@ -126,6 +131,7 @@ TEST_F(ComicStudioOutput, WarningsAskThenThePreviewLeadsToAPdfThatReadersAccept)
     ASSERT_NE(preview->exportButton(), nullptr);
     EXPECT_EQ(preview->exportButton()->text(), u"Export PDF"_s);
     EXPECT_TRUE(spinUntil([&] { return preview->preview()->pageCount() == 1; }));
+    EXPECT_EQ(temporaryFiles().size(), 1) << "the PDF waits in one file: " << temporaryFiles().join(u' ').toStdString();
     savePreviewPicture(preview, u"comic_output_pdf_preview"_s);
     click(preview->exportButton());
     // As the application's own loop does at once: what was let go as the preview closed goes now,
@@ -142,6 +148,26 @@ TEST_F(ComicStudioOutput, WarningsAskThenThePreviewLeadsToAPdfThatReadersAccept)
     EXPECT_EQ(file_checks::bookFileComplaints(u"pdf"_s, path), QString());
     EXPECT_FALSE(state().message());
     EXPECT_TRUE(bar()->exportMenu()->isEnabled());
+    EXPECT_TRUE(temporaryFiles().isEmpty()) << temporaryFiles().join(u' ').toStdString();
+}
+
+TEST_F(ComicStudioOutput, ASaveThatFailsIsReportedAndLeavesNoFileBehind)
+{
+    container->overrideWithValue(saveFileAskerProvider, SaveFileAsker([this](QWidget *, SaveFileQuestion) -> QCoro::Task<std::optional<QString>> {
+        co_return folder.filePath(u"no such folder/Harbour Lights.pdf"_s);
+    }));
+    openWithArtwork(u"Harbour Lights"_s);
+    chooseEntry(bar()->exportMenu(), 0);
+    ASSERT_TRUE(issuesShown());
+    pressEnter(button(u"Export anyway"_s));
+    auto *preview = shownPreview<ComicBookPdfPreviewDialog>();
+    ASSERT_NE(preview, nullptr);
+    click(preview->exportButton());
+    ASSERT_TRUE(spinUntil([&] { return !state().isExporting(); }));
+    ASSERT_TRUE(state().message());
+    EXPECT_TRUE(state().message()->startsWith(u"Export failed: "_s)) << state().message()->toStdString();
+    EXPECT_TRUE(temporaryFiles().isEmpty()) << temporaryFiles().join(u' ').toStdString();
+    EXPECT_TRUE(QDir(folder.path()).isEmpty());
 }
 
 TEST_F(ComicStudioOutput, TheEpubPreviewShowsItsPagesAndTheSavedEpubPassesTheChecker)
@@ -218,6 +244,7 @@ TEST_F(ComicStudioOutput, PreviewModeOffersPreviewAnywayAndNoExportButton)
     ASSERT_TRUE(spinUntil([&] { return !state().isExporting(); }));
     EXPECT_TRUE(questions.empty());
     EXPECT_TRUE(bar()->previewMenu()->isEnabled());
+    EXPECT_TRUE(temporaryFiles().isEmpty()) << "closing the preview removes the PDF: " << temporaryFiles().join(u' ').toStdString();
 }
 
 TEST_F(ComicStudioOutput, ThePrintCoverEntryOpensTheDesignerWhileNoCoverIsStored)

@@ -22,6 +22,8 @@ class PictureStudioOutput : public PictureStudio
 protected:
     PictureStudioOutput()
     {
+        // The PDF's temporary files land here, where the tests can see them go.
+        qputenv("TMPDIR", temporaries.path().toLocal8Bit());
         container->overrideWithValue(saveFileAskerProvider, SaveFileAsker([this](QWidget *, SaveFileQuestion question) -> QCoro::Task<std::optional<QString>> {
             questions.push_back(question);
             co_return folder.filePath(question.suggestedName);
@@ -82,6 +84,10 @@ protected:
     }
 
     IllustrationAsset fox;
+    ~PictureStudioOutput() override { qunsetenv("TMPDIR"); }
+    QStringList temporaryFiles() const { return QDir(temporaries.path()).entryList(QDir::Files | QDir::Hidden); }
+
+    QTemporaryDir temporaries;
     QTemporaryDir folder;
     std::vector<SaveFileQuestion> questions;
 };
@@ -131,6 +137,7 @@ TEST_F(PictureStudioOutput, ThePrintPdfIsPreviewedThenSavedUnderItsSuggestedName
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->windowTitle(), QStringLiteral("Print preview"));
     EXPECT_TRUE(spinUntil([&] { return preview->preview()->pageCount() == 3; }));
+    EXPECT_EQ(temporaryFiles().size(), 1) << "the PDF waits in one file: " << temporaryFiles().join(u' ').toStdString();
     savePreviewPicture(preview, QStringLiteral("picture_output_pdf_preview"));
     click(preview->exportButton());
     // As the application's own loop does at once: what was let go as the preview closed goes now,
@@ -144,6 +151,7 @@ TEST_F(PictureStudioOutput, ThePrintPdfIsPreviewedThenSavedUnderItsSuggestedName
     ASSERT_TRUE(QFileInfo::exists(path));
     EXPECT_EQ(file_checks::bookFileComplaints(QStringLiteral("pdf"), path), QString());
     EXPECT_TRUE(spinUntil([&] { return notice() == QStringLiteral("Picture book PDF exported."); }));
+    EXPECT_TRUE(temporaryFiles().isEmpty()) << temporaryFiles().join(u' ').toStdString();
 }
 
 TEST_F(PictureStudioOutput, AClickedFindingSelectsItsSpreadPageAndElement)
