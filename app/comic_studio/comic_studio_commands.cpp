@@ -8,6 +8,7 @@
 #include "app/dialogs/confirm_delete_dialog.h"
 #include "app/dialogs/story_assist_dialog.h"
 #include "app/dialogs/story_assist_source_dialog.h"
+#include "app/state/visual_books.h"
 #include "app/story_assist/layout_proposal.h"
 #include "app/story_assist/story_assist_accept.h"
 #include "app/story_assist/story_assist_provider.h"
@@ -546,11 +547,7 @@ QCoro::Task<> ComicStudioState::openStoryAssist()
         if (!stillShown(self))
             co_return;
         const StorySourceModel source = *assist.state().source;
-        StoryAssistAcceptHandler accept = [self](QList<ProposalPage> pages) -> QCoro::Task<> {
-            if (stillShown(self))
-                self->acceptStoryAssist(pages);
-            co_return;
-        };
+        StoryAssistAcceptHandler accept = [self](QList<ProposalPage> pages) { return acceptReviewedPages(self, std::move(pages)); };
         StoryAssistRerunCallback rerun = [&container](QString edited) { return storyAssistProvider.notifier(container).rerun(std::move(edited)); };
         QCoro::Task<AcceptedPages> reviewing = showStoryAssistDialog(container, host, accept, rerun, proposal, source);
         co_await std::move(reviewing);
@@ -563,14 +560,41 @@ QCoro::Task<> ComicStudioState::openStoryAssist()
     }
 }
 
+QCoro::Task<> ComicStudioState::acceptReviewedPages(QPointer<ComicStudioState> state, QList<ProposalPage> pages)
+{
+    if (!stillShown(state) || pages.isEmpty())
+        co_return;
+    const auto clean = [&state] {
+        return !state->m_dirty && !state->m_saving && !state->m_autosave->isSaving() && !state->m_autosave->hasPending()
+            && !state->m_autosave->hasConflict();
+    };
+    if (clean()) {
+        ProviderContainer &container = state->m_container;
+        const Uuid documentId = state->m_document.id;
+        std::optional<ComicBookLayout> latest;
+        try {
+            ComicBookLayout read = co_await ComicBookActions::fetchLatest(container, documentId);
+            latest = std::move(read);
+        } catch (...) {
+            // Unread: the pages go into the working copy, and its save reports what it meets.
+        }
+        if (!stillShown(state))
+            co_return;
+        if (latest && clean() && latest->document.updatedAt != state->m_document.updatedAt)
+            state->replaceWorkingCopy(latest->document, latest->spreads);
+    }
+    state->acceptStoryAssist(pages);
+}
+
 void ComicStudioState::acceptStoryAssist(const QList<ProposalPage> &pages)
 {
     if (pages.isEmpty())
         return;
     ComicSpreads added = copyComicSpreads(StoryAssistAccept::comicSpreads(m_document, pages));
-    const qint64 existing = qint64(m_spreads.size());
+    // Past the largest sort order: after deletes left gaps, a count would sort them in between.
+    const qint64 after = nextSpreadSortOrder(m_spreads);
     for (qsizetype i = 0; i < qsizetype(added.size()); ++i)
-        added[size_t(i)].sortOrder = existing + i;
+        added[size_t(i)].sortOrder = after + i;
     checkpoint();
     for (ComicBookSpread &spread : added)
         m_spreads.push_back(std::move(spread));

@@ -312,12 +312,7 @@ QCoro::Task<std::optional<ComicConflictChoice>> ComicStudioState::resolveConflic
             co_return std::nullopt;
         if (choice == ComicConflictChoice::reload) {
             autosave->discardConflict();
-            m_history.clear();
-            m_document = latest.document;
-            m_spreads = sortedCopy(latest.spreads);
-            m_dirty = false;
-            m_message.reset();
-            selectFirstPage();
+            replaceWorkingCopy(latest.document, latest.spreads);
             rebuild();
         } else if (choice == ComicConflictChoice::overwrite) {
             m_document.updatedAt = latest.document.updatedAt;   // their stamp, nothing else of theirs
@@ -338,6 +333,16 @@ QCoro::Task<std::optional<ComicConflictChoice>> ComicStudioState::resolveConflic
     m_saving = false;
     rebuild();
     co_return choice;
+}
+
+void ComicStudioState::replaceWorkingCopy(const ComicBookDocument &document, const ComicSpreads &spreads)
+{
+    m_history.clear();
+    m_document = document;
+    m_spreads = sortedCopy(spreads);
+    m_dirty = false;
+    m_message.reset();
+    selectFirstPage();
 }
 
 // ---- undo

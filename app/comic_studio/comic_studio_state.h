@@ -73,6 +73,7 @@ public:
     [[nodiscard]] bool isSaving() const { return m_saving; }
     [[nodiscard]] const std::optional<QString> &message() const { return m_message; }
     [[nodiscard]] bool isExporting() const { return m_exporting; }
+    [[nodiscard]] bool isCoverRunning() const { return m_coverRunning; }   // the print cover's designer or preview
     [[nodiscard]] qint64 revision() const { return m_revision; }
     [[nodiscard]] bool canUndo() const { return m_history.canUndo(); }
     [[nodiscard]] bool canRedo() const { return m_history.canRedo(); }
@@ -126,6 +127,7 @@ public:
 
     // ---- story assist
     QCoro::Task<> openStoryAssist();
+    // The accepted pages as new spreads after the last one, past the largest sort order.
     void acceptStoryAssist(const QList<ProposalPage> &pages);
 
     // ---- publication settings
@@ -171,6 +173,10 @@ Q_SIGNALS:
     void rebuilt();   // once per change of anything the view shows
 
 private:
+    // The review's accept step: with nothing unsaved, the stored layout is read first and taken
+    // in when it was saved elsewhere during the review, so that the pages come after what is
+    // stored now and the save goes over the latest version.
+    static QCoro::Task<> acceptReviewedPages(QPointer<ComicStudioState> state, QList<ProposalPage> pages);
     static QCoro::Task<> saveSnapshot(ProviderContainer &container, QPointer<ComicStudioState> state, ComicSnapshot snapshot);
     void onSaved(const protocol::ComicBookDocument &stored, qint64 sentRevision);
     void onSaveFailed(const ComicSnapshot &sent, const std::exception_ptr &error);
@@ -180,6 +186,9 @@ private:
     [[nodiscard]] ComicSnapshot snapshot() const;
     void rebuild() { emit rebuilt(); }
     void selectFirstPage();   // the first spread and its first page, nothing inside
+    // The stored book in place of the working copy, with a new undo history: the old steps were
+    // taken on another version.
+    void replaceWorkingCopy(const protocol::ComicBookDocument &document, const ComicSpreads &spreads);
     protocol::ComicBookSpread *mutableSpread();
     protocol::ComicBookPage *mutablePage();
     protocol::ComicBookPage *pageById(const protocol::Uuid &pageId);

@@ -3,6 +3,7 @@
 
 #include "app/comic_studio/comic_book_output_menus.h"
 #include "app/comic_studio/comic_studio_state.h"
+#include "app/cover_composer/visual_book_print_cover.h"
 #include "app/screens/startup_screens.h"
 #include "common/icons/icon.h"
 
@@ -121,8 +122,13 @@ ComicStudioToolbar::ComicStudioToolbar(ComicStudioState &state, const BrevadineT
     m_coverMenu = new QMenu(m_printCover);
     m_coverMenu->setObjectName(QStringLiteral("printCoverMenu"));
     m_coverMenu->setStyleSheet(menuStyle());
-    m_coverMenu->addAction(tr("Design print cover"), this, [this] { m_state.runPrintCover(true); });
-    m_coverMenu->addAction(tr("Preview print cover"), this, [this] { m_state.runPrintCover(false); });
+    QAction *designCover = m_coverMenu->addAction(tr("Design print cover"), this, [this] { m_state.runPrintCover(true); });
+    QAction *previewCover = m_coverMenu->addAction(tr("Preview print cover"), this, [this] { m_state.runPrintCover(false); });
+    // While one runs a second would do nothing; a preview needs a stored design.
+    connect(m_coverMenu, &QMenu::aboutToShow, this, [this, designCover, previewCover] {
+        designCover->setEnabled(!m_state.isCoverRunning());
+        previewCover->setEnabled(!m_state.isCoverRunning() && holdsPrintCover(m_state.document()));
+    });
     m_printCover->setMenu(m_coverMenu);
     m_printCover->setPopupMode(QToolButton::InstantPopup);
     m_previewMenu = new ComicBookPreviewMenu(theme, this);

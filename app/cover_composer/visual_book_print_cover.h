@@ -1,8 +1,7 @@
 // app/cover_composer/visual_book_print_cover.h: the print cover of a comic book or picture book,
 // kept as text in the book's own document: the composer opens on it and what it hands back is
 // saved with the book's layout save (which refuses a save over a version saved elsewhere), and
-// the preview renders the wrap PDF from the document and its artwork. The studios and the
-// interim book tabs call these.
+// the preview renders the wrap PDF from the document and its artwork. The studios call these.
 #pragma once
 
 #include "export/cover/cover_composition_preflight.h"
@@ -24,6 +23,13 @@ enum class VisualBookKind { comic, picture };
 // `initialIssue`: a finding of the cover checks the composer opens on.
 QCoro::Task<> designVisualBookPrintCover(ProviderContainer &container, QWidget *context, VisualBookKind kind, protocol::Uuid documentId,
                                          std::optional<exporter::CoverCompositionIssue> initialIssue = std::nullopt);
+
+// True when the book holds a design to preview: the studios offer the preview only then.
+template<typename Document>
+[[nodiscard]] bool holdsPrintCover(const Document &document)
+{
+    return document.printCoverJson && !document.printCoverJson->trimmed().isEmpty();
+}
 
 // Shows the wrap PDF of the stored design; a notice when there is none. The cover checks'
 // refusal ("Cover export has blocking preflight issues.") throws.

@@ -257,8 +257,13 @@ void LoadedPictureBookStudio::buildToolbar(QWidget *bar)
     QToolButton *cover = button("printCoverButton", tr("Print cover"), "auto_stories_outlined", [] {});
     auto *coverMenu = new QMenu(cover);
     coverMenu->setObjectName(QStringLiteral("printCoverMenu"));
-    coverMenu->addAction(tr("Design print cover"), this, [this] { runPrintCover(true); });
-    coverMenu->addAction(tr("Preview print cover"), this, [this] { runPrintCover(false); });
+    QAction *designCover = coverMenu->addAction(tr("Design print cover"), this, [this] { runPrintCover(true); });
+    QAction *previewCover = coverMenu->addAction(tr("Preview print cover"), this, [this] { runPrintCover(false); });
+    // While one runs a second would do nothing; a preview needs a stored design.
+    connect(coverMenu, &QMenu::aboutToShow, this, [this, designCover, previewCover] {
+        designCover->setEnabled(!m_coverRunning);
+        previewCover->setEnabled(!m_coverRunning && holdsPrintCover(m_document));
+    });
     cover->setMenu(coverMenu);
     cover->setPopupMode(QToolButton::InstantPopup);
     divider();
@@ -644,7 +649,8 @@ void LoadedPictureBookStudio::acceptStoryAssist(const QList<ProposalPage> &pages
         return;
     checkpoint();
     Spreads added = StoryAssistAccept::pictureBookSpreads(m_document, pages);
-    const qint64 after = qint64(m_spreads.size());
+    // Past the largest sort order: after deletes left gaps, a count would sort them in between.
+    const qint64 after = nextSpreadSortOrder(m_spreads);
     for (size_t n = 0; n < added.size(); ++n) {
         added[n].sortOrder = after + qint64(n);
         m_spreads.push_back(added[n]);
@@ -652,6 +658,28 @@ void LoadedPictureBookStudio::acceptStoryAssist(const QList<ProposalPage> &pages
     selectSpread(m_spreads.back(), false);
     markDirty();
     showMessage(pages.size() == 1 ? tr("Inserted 1 page.") : tr("Inserted %1 pages.").arg(pages.size()));
+}
+
+QCoro::Task<> LoadedPictureBookStudio::acceptReviewedPages(QPointer<LoadedPictureBookStudio> studio, QList<ProposalPage> pages)
+{
+    if (!studio || pages.isEmpty())
+        co_return;
+    if (!studio->m_dirty && !studio->m_saving && !studio->m_hasConflict) {
+        ProviderContainer &container = studio->m_container;
+        const protocol::Uuid documentId = studio->m_document.id;
+        std::optional<PictureBookLayout> latest;
+        try {
+            PictureBookLayout read = co_await PictureBookActions::fetchLatest(container, documentId);
+            latest = std::move(read);
+        } catch (...) {
+            // Unread: the pages go into the working copy, and its save reports what it meets.
+        }
+        if (!studio)
+            co_return;
+        if (latest)
+            studio->takeIn(latest->document, latest->spreads);   // only while nothing is unsaved
+    }
+    studio->acceptStoryAssist(pages);
 }
 
 QCoro::Task<> LoadedPictureBookStudio::runPrintCover(bool design, std::optional<exporter::CoverCompositionIssue> initialIssue)
@@ -720,11 +748,7 @@ QCoro::Task<> LoadedPictureBookStudio::openStoryAssist()
             if (!self)
                 co_return;
             const StorySourceModel source = *assist.state().source;
-            StoryAssistAcceptHandler accept = [self](QList<ProposalPage> pages) -> QCoro::Task<> {
-                if (self)
-                    self->acceptStoryAssist(pages);
-                co_return;
-            };
+            StoryAssistAcceptHandler accept = [self](QList<ProposalPage> pages) { return acceptReviewedPages(self, std::move(pages)); };
             StoryAssistRerunCallback rerun = [&container](QString edited) { return storyAssistProvider.notifier(container).rerun(std::move(edited)); };
             QCoro::Task<AcceptedPages> reviewing = showStoryAssistDialog(container, this, accept, rerun, proposal, source);
             co_await std::move(reviewing);

@@ -129,6 +129,7 @@ public:
     void updateText(const QString &text);
     void moveLayer(int delta);
     QCoro::Task<> deleteSelectedElement();
+    // The accepted pages as new spreads after the last one, past the largest sort order.
     void acceptStoryAssist(const QList<ProposalPage> &pages);
     QCoro::Task<> openStoryAssist();
     // The print cover's designer or its preview. The layout's own edits are saved first (the cover
@@ -152,6 +153,7 @@ public:
     // Takes the author to the spread, page and element a finding concerns.
     void selectPreflightIssue(const exporter::PictureBookPreflightIssue &issue);
     [[nodiscard]] bool isExporting() const { return m_exporting; }
+    [[nodiscard]] bool isCoverRunning() const { return m_coverRunning; }   // the print cover's designer or preview
     [[nodiscard]] const std::optional<protocol::Uuid> &selectedElementId() const { return m_selectedElementId; }
     [[nodiscard]] PictureBookPreviewMenu *previewMenu() const { return m_previewMenu; }
     [[nodiscard]] PictureBookExportMenu *exportMenu() const { return m_exportMenu; }
@@ -195,6 +197,10 @@ signals:
     void stateChanged();   // after every rebuild
 
 private:
+    // The review's accept step: with nothing unsaved, the stored layout is read first and taken
+    // in when it was saved elsewhere during the review, so that the pages come after what is
+    // stored now and the save goes over the latest version.
+    static QCoro::Task<> acceptReviewedPages(QPointer<LoadedPictureBookStudio> studio, QList<ProposalPage> pages);
     void buildToolbar(QWidget *bar);
     void refreshView();
     void refreshStatus();

@@ -38,6 +38,7 @@ public:
     [[nodiscard]] DocumentEditorState *currentState() const override { return m_key ? m_key->state() : nullptr; }
     [[nodiscard]] const std::shared_ptr<DocumentEditorKey> &key() const { return m_key; }
     friend bool operator==(const GlobalKeyEditorRef &a, const GlobalKeyEditorRef &b) { return a.m_key == b.m_key; }
+    // Qt's pointer hash by name: a qHash of this namespace declared before this header would hide it.
     friend size_t qHash(const GlobalKeyEditorRef &ref, size_t seed = 0) { return ::qHash(ref.m_key.get(), seed); }
 
 private:

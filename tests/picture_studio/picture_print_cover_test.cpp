@@ -1,33 +1,29 @@
-// tests/cover_composer/visual_book_print_cover_test.cpp: a picture book's "Design print cover" and
-// "Preview print cover" from its tab against the local server: the design saved into the
-// document with the layout save, a save over a version saved elsewhere refused without losing
-// the design, and the wrap PDF previewed. Screenshots go to build/screenshots/.
+// tests/picture_studio/picture_print_cover_test.cpp: the picture-book studio's "Print cover" menu
+// ("Design print cover", "Preview print cover") against the local server: the design saved into
+// the document with the layout save, a save over a version saved elsewhere refused without
+// losing the design, and the wrap PDF previewed. Screenshots go to build/screenshots/.
 #include "app/components/snack_bar.h"
 #include "app/cover_composer/cover_composer_controller.h"
 #include "app/cover_composer/cover_composer_dialog.h"
 #include "app/export/fixed_layout_print_cover_preview_dialog.h"
-#include "app/state/visual_books.h"
-#include "app/workspace/visual_book_tab.h"
 #include "export/cover/fixed_layout_print_cover_models.h"
-#include "tests/dialogs/dialog_fixture.h"
+#include "tests/picture_studio/picture_studio_fixture.h"
 #include "tests/support/qt_printers.h"
 
-#include <QLabel>
+#include <QPainter>
 #include <QPointer>
-
-#include <gtest/gtest.h>
 
 namespace brevadine::app::testing {
 namespace {
 
-class VisualBookPrintCover : public DialogFixture
+class VisualBookPrintCover : public PictureStudio
 {
 protected:
     VisualBookPrintCover()
     {
         // 60 spreads of two pages: a spine wide enough for the templates' spine text.
         document = finish(PictureBookActions::createDocument(
-            *container, PictureBookDocument{.projectId = serverTree()->id, .title = QStringLiteral("The Lantern Fox"), .trimWidthPt = 576,
+            *container, PictureBookDocument{.projectId = projectId, .title = QStringLiteral("The Lantern Fox"), .trimWidthPt = 576,
                                             .trimHeightPt = 576, .safeMarginPt = 0}));
         RecordList<PictureBookSpread> spreads;
         for (qint64 order = 0; order < 60; ++order) {
@@ -37,9 +33,7 @@ protected:
             spreads.push_back(spread);
         }
         document = finish(PictureBookActions::saveLayout(*container, document, spreads));
-        tab = new VisualBookTab(*container, false, document.id, &window);
-        tab->resize(window.size());
-        tab->show();
+        openStudio(document.id);
     }
 
     PictureBookLayout stored() { return finish(PictureBookActions::fetchLatest(*container, document.id)); }
@@ -50,7 +44,7 @@ protected:
                 return each;
         return nullptr;
     }
-    static void press(QWidget *button)
+    static void pressKey(QWidget *button)
     {
         ASSERT_NE(button, nullptr);
         ASSERT_TRUE(button->isEnabled());
@@ -58,8 +52,34 @@ protected:
         QTest::keyClick(button, Qt::Key_Space);
         QApplication::processEvents();
     }
-    void pressInComposer(const char *name) { press(composer()->findChild<QWidget *>(QString::fromLatin1(name))); }
-    void shot(const QString &name)
+    void pressInComposer(const char *name) { pressKey(composer()->findChild<QWidget *>(QString::fromLatin1(name))); }
+    // Opens "Print cover" with the keyboard and, when the entry is offered, picks it; the menu
+    // closes either way. Answers whether the entry was offered.
+    bool chooseCoverEntry(const QString &entry, const QString &picture = {})
+    {
+        bool offered = false;
+        QTimer::singleShot(0, [&] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            if (!picture.isEmpty())
+                coverShot(picture);
+            for (QAction *action : menu->actions())
+                if (action->text() == entry)
+                    offered = action->isEnabled();
+            if (!offered) {
+                QTest::keyClick(menu, Qt::Key_Escape);
+                return;
+            }
+            for (int i = 0; i < menu->actions().size() && !(menu->activeAction() && menu->activeAction()->text() == entry); ++i)
+                QTest::keyClick(menu, Qt::Key_Down);
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        press("printCoverButton");
+        QApplication::processEvents();
+        return offered;
+    }
+    // The window with whatever dialog or menu is open over it.
+    void coverShot(const QString &name)
     {
         QApplication::processEvents();
         const QDir folder(QStringLiteral(BREVADINE_SCREENSHOT_DIR));
@@ -69,6 +89,8 @@ protected:
         for (QDialog *each : window.findChildren<QDialog *>())
             if (each->isVisible())
                 painter.drawPixmap(window.mapFromGlobal(each->pos()), each->grab());
+        if (QWidget *popup = QApplication::activePopupWidget())
+            painter.drawPixmap(window.mapFromGlobal(popup->pos()), popup->grab());
         painter.end();
         EXPECT_TRUE(picture.save(folder.filePath(name + QStringLiteral(".png"))));
     }
@@ -79,18 +101,14 @@ protected:
     }
 
     PictureBookDocument document;
-    VisualBookTab *tab = nullptr;
 };
 
 TEST_F(VisualBookPrintCover, TheDesignIsSavedIntoTheDocumentAndAStaleSaveKeepsIt)
 {
-    ASSERT_TRUE(spinUntil([&] {
-        return tab->designCoverButton()->isEnabled() && tab->findChild<QLabel *>(QStringLiteral("visualBookSpreads"))->text() == QStringLiteral("60 spreads");
-    }));
-    EXPECT_FALSE(tab->previewCoverButton()->isEnabled());   // nothing designed yet
-    shot(QStringLiteral("picture_book_print_cover_tab"));
+    ASSERT_TRUE(spinUntil([&] { return tool("printCoverButton")->isEnabled() && loaded().rail()->listed().size() == 60u; }));
+    EXPECT_FALSE(chooseCoverEntry(QStringLiteral("Preview print cover"), QStringLiteral("picture_book_print_cover_menu")));   // nothing designed yet
 
-    press(tab->designCoverButton());
+    ASSERT_TRUE(chooseCoverEntry(QStringLiteral("Design print cover")));
     ASSERT_TRUE(spinUntil([&] { return composer() != nullptr; }));
     EXPECT_TRUE(composer()->controller().templateUntouched());
     pressInComposer("cover-apply-button");
@@ -99,8 +117,8 @@ TEST_F(VisualBookPrintCover, TheDesignIsSavedIntoTheDocumentAndAStaleSaveKeepsIt
     EXPECT_EQ(stored().spreads.size(), 60u);   // the layout kept whole
 
     // Saved elsewhere while the composer is open: the save is refused and the edits stay.
-    ASSERT_TRUE(spinUntil([&] { return tab->designCoverButton()->isEnabled(); }));
-    press(tab->designCoverButton());
+    ASSERT_TRUE(spinUntil([&] { return !loaded().isCoverRunning(); }));
+    ASSERT_TRUE(chooseCoverEntry(QStringLiteral("Design print cover")));
     ASSERT_TRUE(spinUntil([&] { return composer() != nullptr; }));
     EXPECT_EQ(composer()->controller().composition(), *first);
     pressInComposer("cover-add-text");
@@ -120,12 +138,12 @@ TEST_F(VisualBookPrintCover, TheDesignIsSavedIntoTheDocumentAndAStaleSaveKeepsIt
     EXPECT_EQ(stored().document.title, QStringLiteral("The Lantern Fox, Revised"));   // the other save stands
 
     // The preview shows the wrap PDF of the stored design.
-    ASSERT_TRUE(spinUntil([&] { return tab->previewCoverButton()->isEnabled(); }));
-    press(tab->previewCoverButton());
+    ASSERT_TRUE(spinUntil([&] { return !loaded().isCoverRunning(); }));
+    ASSERT_TRUE(chooseCoverEntry(QStringLiteral("Preview print cover")));
     FixedLayoutPrintCoverPreviewDialog *preview = nullptr;
     ASSERT_TRUE(spinUntil([&] { return (preview = window.findChild<FixedLayoutPrintCoverPreviewDialog *>()) && preview->isVisible(); }))
         << (SnackBar::current(&window) ? SnackBar::current(&window)->text().toStdString() : std::string());
-    shot(QStringLiteral("picture_book_print_cover_preview"));
+    coverShot(QStringLiteral("picture_book_print_cover_preview"));
     const QPointer<FixedLayoutPrintCoverPreviewDialog> shown = preview;
     QTest::keyClick(preview, Qt::Key_Escape);
     EXPECT_TRUE(spinUntil([&] { return !shown || !shown->isVisible(); }));
