@@ -95,7 +95,7 @@ void ComicStudioState::addSpread()
     const Timestamp now = Timestamp::now();
     ComicBookSpread spread;
     spread.documentId = m_document.id;
-    spread.sortOrder = qint64(m_spreads.size());
+    spread.sortOrder = nextSpreadSortOrder(m_spreads);   // last, also past gaps that deletes left
     spread.layout = QStringLiteral("single");
     spread.createdAt = now;
     ComicBookPage page;

@@ -482,7 +482,7 @@ void LoadedPictureBookStudio::addSpread(int pages)
     const Timestamp now = Timestamp::now();
     PictureBookSpread spread;
     spread.documentId = m_document.id;
-    spread.sortOrder = qint64(m_spreads.size());
+    spread.sortOrder = nextSpreadSortOrder(m_spreads);   // last, also past gaps that deletes left
     spread.layout = pages == 2 ? QStringLiteral("facing") : QStringLiteral("single");
     spread.createdAt = now;
     Pages made;

@@ -80,6 +80,21 @@ TEST_F(PictureStudio, AnEmptyBookGrowsSpreadsOfOneTwoAndThreePagesAndTheServerHo
     EXPECT_EQ(s.statusText(), QStringLiteral("Saved"));
 }
 
+// Spreads deleted elsewhere leave gaps in the numbering: an added spread still comes last.
+TEST_F(PictureStudio, ASpreadAddedAfterAGapInTheNumberingComesLast)
+{
+    const PictureBookDocument book = makeBook(QStringLiteral("Gaps"), {spreadOf(0, 1), spreadOf(5, 2)});
+    LoadedPictureBookStudio &s = openStudio(book.id);
+    const Uuid last = s.spreads().back().id;
+    addSpreadFromMenu(0);
+    ASSERT_TRUE(settled());
+    const RecordList<PictureBookSpread> back = serverSpreads(book.id);
+    ASSERT_EQ(back.size(), 3u);
+    EXPECT_EQ(back[1].id, last);
+    EXPECT_EQ(back[2].sortOrder, 6);
+    EXPECT_EQ(back[2].id, s.selectedSpreadId());
+}
+
 TEST_F(PictureStudio, ElementsFollowThePointerAtTwoZoomsAndEachGestureIsOneUndoStep)
 {
     const PictureBookDocument book = makeBook(QStringLiteral("Moon Boat"), {spreadOf(0, 2)});
