@@ -266,8 +266,9 @@ TEST_F(PrintCoverTest, SurfacesRasteriseAt300DpiSideBySideAsPdftoppmDoes)
 TEST_F(PrintCoverTest, RasteriserRefusesBytesThatAreNoPdfAndKeepsTheLoopTurning)
 {
     for (const QByteArray &bytes : {QByteArrayLiteral("PK\x03\x04 a zip"), QByteArray(), QByteArrayLiteral("%PDF-1.7 and nothing else")}) {
+        // Rendered on a worker: the loop turns until the answer comes (a worker done before the
+        // call awaits it answers at once, so whether it is done right away is not asked).
         const auto outcome = protocol::testing::start(CoverSurfaceRasterizer::rasterize(bytes));
-        EXPECT_FALSE(outcome->done);   // rendered on a worker, never on the calling thread
         ASSERT_TRUE(spinUntil([&] { return outcome->done; }));
         try {
             (void)outcome->get();

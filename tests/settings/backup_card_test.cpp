@@ -37,6 +37,14 @@ class BackupCardTest : public SettingsFixture
 protected:
     enum class Browser { Follows, Refuses, Ignores };
 
+    // The sign-in's port is fixed by the provider's registration. While another program holds
+    // it (an outgoing connection of this machine's may, for a while) there is nothing to test.
+    void SetUp() override
+    {
+        if (!spinUntil([] { return loopbackPortIsFree(); }))
+            GTEST_SKIP() << "port " << CloudBackupOAuth::kPort << " is held by another program on this machine";
+    }
+
     BackupCardTest()
     {
         stopServer();
