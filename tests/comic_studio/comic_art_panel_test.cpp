@@ -3,6 +3,7 @@
 // page, its alt text, and an asset shown twice deleted with its artwork removed, replaced, or
 // put back when the server refuses the delete.
 #include "tests/comic_studio/comic_studio_fixture.h"
+#include "tests/support/file_dialog_keys.h"
 
 #include "app/illustrations/illustration_asset_browser.h"
 #include "app/workspace/toolbar/editor_right_toolbar.h"
@@ -95,7 +96,7 @@ TEST_F(ComicArtPanel, AnUploadedPictureIsPlacedAsArtworkAndGetsItsAltText)
     auto *name = picker->findChild<QLineEdit *>(u"fileNameEdit"_s);
     ASSERT_NE(name, nullptr);
     QTest::keyClicks(name, u"harbour.png"_s);
-    QTest::keyClick(name, Qt::Key_Return);
+    ASSERT_TRUE(test_support::enterUntilTheFileDialogCloses(name));
     ASSERT_TRUE(spinUntil([&] { return browser->tiles().size() == 1; }));
     const IllustrationAsset harbour = browser->tiles().front()->asset();
     EXPECT_EQ(artworkOf(harbour), 1) << "placed on the current page";

@@ -6,6 +6,7 @@
 #include "app/export/epub_export_dialog.h"
 #include "app/export/pdf_export_dialog.h"
 #include "tests/export_dialogs/export_fixture.h"
+#include "tests/support/file_dialog_keys.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>
@@ -84,7 +85,10 @@ protected:
         QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
         QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier));
     }
-    static void acceptSaveDialog() { postKey(saveDialog()->findChild<QLineEdit *>(u"fileNameEdit"_s), Qt::Key_Return); }
+    static void acceptSaveDialog()
+    {
+        EXPECT_TRUE(test_support::enterUntilTheFileDialogCloses(saveDialog()->findChild<QLineEdit *>(u"fileNameEdit"_s))) << "the save dialog stays open";
+    }
     static void escapeSaveDialog() { postKey(saveDialog()->focusWidget() ? saveDialog()->focusWidget() : saveDialog(), Qt::Key_Escape); }
     void shootSaveDialog(const QString &name)
     {

@@ -8,6 +8,7 @@
 #include "app/export/prose_export_dialog.h"
 #include "tests/first_hour/first_hour_fixture.h"
 #include "tests/support/file_checks.h"
+#include "tests/support/file_dialog_keys.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>
@@ -59,13 +60,6 @@ void dismissCelebration()
         if (shown->objectName() == QStringLiteral("celebrationOverlay") && shown->isVisible())
             if (auto *awesome = shown->findChild<QPushButton *>(QStringLiteral("celebrationAwesome")))
                 QTest::mouseClick(awesome, Qt::LeftButton);
-}
-
-// A key as the window system delivers it: posted, and handled inside the running event loop.
-void postKey(QWidget *target, Qt::Key key)
-{
-    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
-    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier));
 }
 
 class BookExportsRun : public FirstHourRun
@@ -235,8 +229,7 @@ TEST_F(BookExportsRun, ANewAuthorsBookIsSavedAsEpubPdfAndDocxThroughTheSaveDialo
             name->completer()->popup()->hide();   // the path is whole: no suggestion is taken
         ASSERT_EQ(name->text(), path);
         screenshotWithDialog(window, *save, shotName(QStringLiteral("book-06-%1-save-dialog").arg(extension)));
-        postKey(name, Qt::Key_Return);
-        ASSERT_TRUE(spinUntil([] { return shownDialog<QFileDialog>() == nullptr; })) << "the save dialog stays open";
+        ASSERT_TRUE(test_support::enterUntilTheFileDialogCloses(name)) << "the save dialog stays open";
 
         // A loaded machine writes a book slowly: a minute before it counts as stuck.
         const auto exported = [] { return shownDialog<ProseExportDialog>() == nullptr; };

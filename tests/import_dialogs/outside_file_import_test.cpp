@@ -6,6 +6,7 @@
 #include "app/import/markdown_import_dialog.h"
 #include "import/import_limits.h"
 #include "tests/import_dialogs/import_fixture.h"
+#include "tests/support/file_dialog_keys.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>
@@ -30,12 +31,6 @@ protected:
             if (auto *found = qobject_cast<QFileDialog *>(shown); found && found->isVisible())
                 return found;
         return nullptr;
-    }
-    // A key as the window system delivers it: posted, and handled inside the running event loop.
-    static void postKey(QWidget *target, Qt::Key key)
-    {
-        QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
-        QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier));
     }
 
     std::shared_ptr<protocol::testing::Outcome<void>> outcome;
@@ -64,7 +59,7 @@ TEST_F(OutsideFileImport, LibreOfficeStoryWithTableAndFootnoteThroughTheFileDial
     const QDir shots(QStringLiteral(BREVADINE_SCREENSHOT_DIR));
     shots.mkpath(QStringLiteral("."));
     EXPECT_TRUE(fileDialog()->grab().save(shots.filePath(QStringLiteral("import_report_1_file_dialog.png"))));
-    postKey(name, Qt::Key_Return);
+    ASSERT_TRUE(test_support::enterUntilTheFileDialogCloses(name)) << "the file dialog stays open";
 
     ASSERT_TRUE(spinUntil([&] { return fileDialog() == nullptr && shown->phase() == ImportPhase::review; }))
         << shown->pickError().toStdString();

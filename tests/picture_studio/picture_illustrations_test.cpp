@@ -3,6 +3,7 @@
 // text; files refused before they are sent; an asset placed twice deleted with its placements
 // removed or replaced; and a delete the server refuses, which leaves the book as it was.
 #include "tests/picture_studio/picture_studio_fixture.h"
+#include "tests/support/file_dialog_keys.h"
 
 #include "app/illustrations/illustration_asset_browser.h"
 #include "app/illustrations/illustration_file.h"
@@ -97,8 +98,7 @@ protected:
         auto *name = picker->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
         ASSERT_NE(name, nullptr);
         QTest::keyClicks(name, QFileInfo(path).fileName());
-        QTest::keyClick(name, Qt::Key_Return);
-        ASSERT_TRUE(spinUntil([&] { return !window.findChild<QFileDialog *>() || !window.findChild<QFileDialog *>()->isVisible(); }));
+        ASSERT_TRUE(test_support::enterUntilTheFileDialogCloses(name));
     }
     QString pageElementsOf(const Uuid &bookId)
     {

@@ -15,6 +15,7 @@
 #include "richtext/editor/raw_editor/raw_editor.h"
 #include "richtext/editor/rich_editor.h"
 #include "tests/server/server_fixture.h"
+#include "tests/support/file_dialog_keys.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QPainter>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -98,7 +100,7 @@ protected:
     static void pickWithDialog(QWidget *dialog, QPushButton *addAttachment, const QString &folder, const QStringList &names)
     {
         click(addAttachment);
-        QFileDialog *picker = nullptr;
+        QPointer<QFileDialog> picker;   // the dialog deletes the picker once it is answered
         ASSERT_TRUE(spinUntil([&] {
             picker = dialog->findChild<QFileDialog *>(QStringLiteral("attachmentPicker"));
             return picker && picker->isVisible();
@@ -111,8 +113,7 @@ protected:
             quoted << u'"' + each + u'"';
         activate(name);
         QTest::keyClicks(name, names.size() == 1 ? names.front() : quoted.join(u' '));
-        QTest::keyClick(name, Qt::Key_Return);
-        ASSERT_TRUE(spinUntil([&] { return !picker || !picker->isVisible(); }));
+        ASSERT_TRUE(test_support::enterUntilTheFileDialogCloses(name));
         QApplication::processEvents();
     }
 
