@@ -4,6 +4,7 @@
 #include "app/comic_studio/comic_studio_state.h"
 
 #include "app/dialogs/confirm_delete_dialog.h"
+#include "app/dialogs/file_dialog_folder.h"
 #include "app/illustrations/illustration_asset_dialogs.h"
 #include "app/illustrations/illustration_file.h"
 #include "app/state/visual_books.h"
@@ -26,7 +27,7 @@ QCoro::Task<> ComicStudioState::uploadIllustration()
     ProviderContainer &container = m_container;
     const Uuid projectId = m_document.projectId;
     try {
-        QCoro::Task<std::optional<PickedIllustration>> picking = pickIllustrationFile(m_host);
+        QCoro::Task<std::optional<PickedIllustration>> picking = pickIllustrationFile(container.read(fileDialogFolderProvider), m_host);
         const std::optional<PickedIllustration> picked = co_await std::move(picking);
         if (!stillShown(self) || !picked)
             co_return;

@@ -48,9 +48,9 @@ QWidget *pair(QWidget *left, QWidget *right)
     return row;
 }
 
-QCoro::Task<std::optional<PickedFile>> pickImageFile(QWidget *parent)
+QCoro::Task<std::optional<PickedFile>> pickImageFile(std::shared_ptr<FileDialogFolder> folder, QWidget *parent)
 {
-    QCoro::Task<QStringList> asked = askOpenPaths(parent, QObject::tr("Choose a cover image"),
+    QCoro::Task<QStringList> asked = askOpenPaths(std::move(folder), parent, QObject::tr("Choose a cover image"),
                                                   QObject::tr("Images (*.png *.jpg *.jpeg *.webp)"), QFileDialog::ExistingFile);
     const QStringList paths = co_await std::move(asked);
     if (paths.isEmpty() || paths.constFirst().isEmpty())
@@ -89,7 +89,8 @@ bool EditBookDialog::isDesignerManaged(const Book &book)
 EditBookDialog::EditBookDialog(ProviderContainer &container, Book book, QWidget *parent)
     : BrevadineDialog(container, tr("Edit Book"),
                       parent && parent->window()->width() < kNarrowWindow ? kNarrowWidth : kWideWidth, parent),
-      m_book(std::move(book)), m_narrow(parent && parent->window()->width() < kNarrowWindow), m_picker(pickImageFile),
+      m_book(std::move(book)), m_narrow(parent && parent->window()->width() < kNarrowWindow),
+      m_picker(std::bind_front(pickImageFile, container.read(fileDialogFolderProvider))),
       m_front(m_book.frontCoverPath), m_back(m_book.backCoverPath),
       m_title(new DialogTextField(*this, FieldDecoration{tr("Title"), {}, "book"})),
       m_subtitle(new DialogTextField(*this, FieldDecoration{tr("Subtitle (optional)"), {}, "subtitles"})),

@@ -3,6 +3,8 @@
 // meanwhile cannot pull the dialog behind it away from under the code that waits.
 #pragma once
 
+#include "app/dialogs/file_dialog_folder.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QPointer>
@@ -10,6 +12,7 @@
 #include <QCoroTask>
 
 #include <coroutine>
+#include <memory>
 
 namespace brevadine::app {
 
@@ -51,8 +54,14 @@ private:
     QMetaObject::Connection m_destroyed;
 };
 
+// Every file dialog goes through here: it opens in the folder's start folder (a save dialog with
+// its suggested name in it), waits for the answer, keeps the folder of what was chosen for the
+// next dialog, and deletes the dialog. The chosen paths; none when cancelled.
+QCoro::Task<QStringList> runFileDialog(QFileDialog *dialog, std::shared_ptr<FileDialogFolder> folder, QString suggestedName = {});
+
 // Asks for existing files (ExistingFile, ExistingFiles) or a folder (Directory) under the window
 // of parent: the chosen paths, none when cancelled.
-QCoro::Task<QStringList> askOpenPaths(QWidget *parent, QString title, QString filter, QFileDialog::FileMode mode);
+QCoro::Task<QStringList> askOpenPaths(std::shared_ptr<FileDialogFolder> folder, QWidget *parent, QString title, QString filter,
+                                      QFileDialog::FileMode mode);
 
 } // namespace brevadine::app

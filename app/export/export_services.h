@@ -30,8 +30,10 @@ struct SaveFileQuestion
 // The chosen path, or none when the author cancelled.
 using SaveFileAsker = std::function<QCoro::Task<std::optional<QString>>(QWidget *parent, SaveFileQuestion question)>;
 extern const Provider<SaveFileAsker> saveFileAskerProvider;
-// What the provider asks with: the platform's save dialog, Qt's own where the platform has none.
-QCoro::Task<std::optional<QString>> askWithFileDialog(QWidget *parent, SaveFileQuestion question);
+class FileDialogFolder;
+// What the provider asks with: the platform's save dialog, Qt's own where the platform has none,
+// opened in the folder the other file dialogs share.
+[[nodiscard]] SaveFileAsker fileDialogSaveAsker(std::shared_ptr<FileDialogFolder> folder);
 
 // The fonts of every PDF the application makes, read once from "assets/fonts/" for the run.
 struct PdfFonts

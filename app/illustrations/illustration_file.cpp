@@ -56,9 +56,9 @@ PickedIllustration readIllustrationFile(const QString &path)
     return picked;
 }
 
-QCoro::Task<std::optional<PickedIllustration>> pickIllustrationFile(QWidget *parent)
+QCoro::Task<std::optional<PickedIllustration>> pickIllustrationFile(std::shared_ptr<FileDialogFolder> folder, QWidget *parent)
 {
-    QCoro::Task<QStringList> asked = askOpenPaths(parent, QObject::tr("Choose an illustration"),
+    QCoro::Task<QStringList> asked = askOpenPaths(std::move(folder), parent, QObject::tr("Choose an illustration"),
                                                   QObject::tr("Images (*.png *.jpg *.jpeg *.webp *.gif)"), QFileDialog::ExistingFile);
     const QStringList paths = co_await std::move(asked);
     if (paths.size() != 1 || paths.constFirst().isEmpty())

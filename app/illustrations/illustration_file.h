@@ -7,12 +7,15 @@
 #include <QCoroTask>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
 class QWidget;
 
 namespace brevadine::app {
+
+class FileDialogFolder;
 
 // The local server's limit for one illustration.
 inline constexpr qint64 kMaxIllustrationUploadBytes = 2 * 1024 * 1024;
@@ -36,7 +39,8 @@ public:
 [[nodiscard]] PickedIllustration readIllustrationFile(const QString &path);
 // The same checks on bytes already read.
 void checkIllustrationBytes(const QByteArray &bytes);
-// The picker for one image file; none when cancelled. Throws as readIllustrationFile does.
-QCoro::Task<std::optional<PickedIllustration>> pickIllustrationFile(QWidget *parent);
+// The picker for one image file, opened in the folder the file dialogs share; none when
+// cancelled. Throws as readIllustrationFile does.
+QCoro::Task<std::optional<PickedIllustration>> pickIllustrationFile(std::shared_ptr<FileDialogFolder> folder, QWidget *parent);
 
 } // namespace brevadine::app

@@ -17,32 +17,32 @@ QString filterOf(const QStringList &extensions)
     return patterns.join(u' ');
 }
 
-QCoro::Task<QStringList> openFilesWithDialog(QWidget *parent, OpenFilesQuestion question)
+QCoro::Task<QStringList> openFilesWithDialog(std::shared_ptr<FileDialogFolder> folder, QWidget *parent, OpenFilesQuestion question)
 {
     const QFileDialog::FileMode mode = question.several ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile;
-    QCoro::Task<QStringList> asked = askOpenPaths(parent, question.title, filterOf(question.extensions), mode);
+    QCoro::Task<QStringList> asked = askOpenPaths(std::move(folder), parent, question.title, filterOf(question.extensions), mode);
     co_return co_await asked;
 }
 
-QCoro::Task<std::optional<QString>> pickFolderWithDialog(QWidget *parent, QString title)
+QCoro::Task<std::optional<QString>> pickFolderWithDialog(std::shared_ptr<FileDialogFolder> folder, QWidget *parent, QString title)
 {
-    QCoro::Task<QStringList> asked = askOpenPaths(parent, title, QString(), QFileDialog::Directory);
+    QCoro::Task<QStringList> asked = askOpenPaths(std::move(folder), parent, title, QString(), QFileDialog::Directory);
     const QStringList paths = co_await asked;
     co_return paths.isEmpty() || paths.front().isEmpty() ? std::nullopt : std::optional(paths.front());
 }
 
 } // namespace
 
-FileQuestions nativeFileQuestions()
+FileQuestions nativeFileQuestions(std::shared_ptr<FileDialogFolder> folder)
 {
     FileQuestions questions;
-    questions.openFiles = openFilesWithDialog;
-    questions.pickFolder = pickFolderWithDialog;
+    questions.openFiles = [folder](QWidget *parent, OpenFilesQuestion question) { return openFilesWithDialog(folder, parent, std::move(question)); };
+    questions.pickFolder = [folder](QWidget *parent, QString title) { return pickFolderWithDialog(folder, parent, std::move(title)); };
     return questions;
 }
 
 const Provider<FileQuestions> fileQuestionsProvider(QStringLiteral("fileQuestionsProvider"),
-                                                    [](Ref &) { return nativeFileQuestions(); });
+                                                    [](Ref &ref) { return nativeFileQuestions(ref.read(fileDialogFolderProvider)); });
 
 QString lastPathPart(const QString &path)
 {

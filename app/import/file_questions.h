@@ -13,11 +13,14 @@
 #include <QCoroTask>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QWidget;
 
 namespace brevadine::app {
+
+class FileDialogFolder;
 
 struct OpenFilesQuestion
 {
@@ -32,8 +35,8 @@ struct FileQuestions
     std::function<QCoro::Task<std::optional<QString>>(QWidget *parent, QString title)> pickFolder;
 };
 
-// The platform's own dialogs.
-[[nodiscard]] FileQuestions nativeFileQuestions();
+// The platform's own dialogs, opened in the folder the other file dialogs share.
+[[nodiscard]] FileQuestions nativeFileQuestions(std::shared_ptr<FileDialogFolder> folder);
 
 extern const Provider<FileQuestions> fileQuestionsProvider;
 

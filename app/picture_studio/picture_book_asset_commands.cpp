@@ -5,6 +5,7 @@
 #include "app/picture_studio/loaded_picture_book_studio.h"
 
 #include "app/dialogs/confirm_delete_dialog.h"
+#include "app/dialogs/file_dialog_folder.h"
 #include "app/illustrations/illustration_asset_browser.h"
 #include "app/illustrations/illustration_asset_dialogs.h"
 #include "app/illustrations/batch_illustration_dialog.h"
@@ -37,7 +38,7 @@ QCoro::Task<> LoadedPictureBookStudio::uploadIllustration()
     ProviderContainer &container = m_container;
     const Uuid projectId = m_document.projectId;
     try {
-        QCoro::Task<std::optional<PickedIllustration>> picking = pickIllustrationFile(this);
+        QCoro::Task<std::optional<PickedIllustration>> picking = pickIllustrationFile(container.read(fileDialogFolderProvider), this);
         const std::optional<PickedIllustration> picked = co_await std::move(picking);
         if (!self || !picked)
             co_return;

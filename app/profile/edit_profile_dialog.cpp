@@ -31,9 +31,9 @@ using protocol::PublishedWork;
 
 namespace {
 
-QCoro::Task<std::optional<QString>> pickImage(QWidget *parent)
+QCoro::Task<std::optional<QString>> pickImage(std::shared_ptr<FileDialogFolder> folder, QWidget *parent)
 {
-    QCoro::Task<QStringList> asked = askOpenPaths(parent, QObject::tr("Choose a profile picture"),
+    QCoro::Task<QStringList> asked = askOpenPaths(std::move(folder), parent, QObject::tr("Choose a profile picture"),
                                                   QObject::tr("Images (*.png *.jpg *.jpeg *.webp)"), QFileDialog::ExistingFile);
     const QStringList paths = co_await std::move(asked);
     co_return paths.isEmpty() || paths.constFirst().isEmpty() ? std::nullopt : std::optional(paths.constFirst());
@@ -119,7 +119,8 @@ void AvatarPicker::paintEvent(QPaintEvent *)
 
 EditProfileDialog::EditProfileDialog(ProviderContainer &container, EditProfileInput input, OnSave onSave, QWidget *parent)
     : BrevadineDialog(container, tr("Edit Profile"), 560, parent), m_input(std::move(input)), m_onSave(std::move(onSave)),
-      m_picker(pickImage), m_plan(std::make_shared<ProfileSave>(m_input.works)), m_avatarUrl(m_input.avatarUrl),
+      m_picker(std::bind_front(pickImage, container.read(fileDialogFolderProvider))), m_plan(std::make_shared<ProfileSave>(m_input.works)),
+      m_avatarUrl(m_input.avatarUrl),
       m_tabs(new QTabBar), m_avatar(new AvatarPicker(container)),
       m_penName(new DialogTextField(*this, FieldDecoration{tr("Pen Name"), tr("Your author name"), std::nullopt})),
       m_bio(new QPlainTextEdit),

@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 
 namespace brevadine::app {
 
@@ -48,18 +47,14 @@ PickedFiles admitFiles(const QStringList &paths, qsizetype alreadyPending)
     return picked;
 }
 
-QCoro::Task<QStringList> pickAttachments(QWidget *parent)
+QCoro::Task<QStringList> pickAttachments(std::shared_ptr<FileDialogFolder> folder, QWidget *parent)
 {
-    QPointer<QFileDialog> dialog = new QFileDialog(parent, QObject::tr("Add Attachment"));
+    auto *dialog = new QFileDialog(parent, QObject::tr("Add Attachment"));
     dialog->setObjectName(QStringLiteral("attachmentPicker"));
     dialog->setFileMode(QFileDialog::ExistingFiles);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    dialog->open();
-    FileDialogAwaiter answered(dialog);   // a named local: g++ 12 mishandles temporaries across co_await
-    const FileDialogAnswer answer = co_await answered;
-    if (dialog)
-        dialog->deleteLater();
-    co_return answer.result == QDialog::Accepted ? answer.files : QStringList();
+    QCoro::Task<QStringList> asked = runFileDialog(dialog, std::move(folder));
+    co_return co_await std::move(asked);
 }
 
 std::optional<QUrl> openableAttachmentUrl(const QString &fileUrl, const QString &serverBase)

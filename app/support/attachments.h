@@ -13,10 +13,13 @@
 
 #include <QCoroTask>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace brevadine::app {
+
+class FileDialogFolder;
 
 inline constexpr qint64 kMaxAttachmentBytes = 2'000'000;
 inline constexpr int kMaxAttachmentFiles = 10;
@@ -43,9 +46,9 @@ struct PickedFiles
 };
 [[nodiscard]] PickedFiles admitFiles(const QStringList &paths, qsizetype alreadyPending);
 
-// The platform's file picker for any files, several at once, over `parent`; the paths chosen,
-// empty when cancelled. No nested event loop runs meanwhile.
-[[nodiscard]] QCoro::Task<QStringList> pickAttachments(QWidget *parent);
+// The platform's file picker for any files, several at once, over `parent`, opened in the folder
+// the file dialogs share; the paths chosen, empty when cancelled. No nested event loop runs meanwhile.
+[[nodiscard]] QCoro::Task<QStringList> pickAttachments(std::shared_ptr<FileDialogFolder> folder, QWidget *parent);
 
 // The address a stored attachment opens at: its fileUrl resolved against the server's base, and
 // only when it is http or https on that server's own scheme, host and port (a record must not

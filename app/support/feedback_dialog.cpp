@@ -3,6 +3,7 @@
 
 #include "app/components/view_helpers.h"
 #include "app/dialogs/brevadine_dialog.h"
+#include "app/dialogs/file_dialog_folder.h"
 #include "app/dialogs/dialog_style.h"
 #include "app/social/social_widgets.h"
 #include "app/state/author_profile_state.h"
@@ -519,7 +520,8 @@ QCoro::Task<> BugReportsDialog::pickFiles()
     if (m_submitting || m_uploading)
         co_return;
     QPointer self(this);
-    const QStringList paths = co_await pickAttachments(this);
+    QCoro::Task<QStringList> picking = pickAttachments(m_container.read(fileDialogFolderProvider), this);
+    const QStringList paths = co_await std::move(picking);
     if (self && !paths.isEmpty())
         addFiles(paths);
 }

@@ -2,6 +2,7 @@
 #include "app/support/support_dialog.h"
 
 #include "app/dialogs/dialog_style.h"
+#include "app/dialogs/file_dialog_folder.h"
 #include "app/screens/startup_screens.h"
 #include "app/social/social_widgets.h"
 #include "app/state/session_state.h"
@@ -457,7 +458,8 @@ void SupportDialog::addFiles(const QStringList &paths)
 QCoro::Task<> SupportDialog::pickFiles()
 {
     QPointer self(this);
-    const QStringList paths = co_await pickAttachments(this);
+    QCoro::Task<QStringList> picking = pickAttachments(m_container.read(fileDialogFolderProvider), this);
+    const QStringList paths = co_await std::move(picking);
     if (self && !paths.isEmpty())
         addFiles(paths);
 }

@@ -2,6 +2,7 @@
 // (typed into with key events, accepted with Enter, cancelled with Escape) to a file that
 // epubcheck, qpdf and pdfinfo check; clicks beside the dialogs while they are open and while they
 // export; the PDF written on a worker and cancelled in the middle.
+#include "app/dialogs/file_dialog_folder.h"
 #include "app/export/docx_export_dialog.h"
 #include "app/export/epub_export_dialog.h"
 #include "app/export/pdf_export_dialog.h"
@@ -44,7 +45,7 @@ protected:
     {
         // Qt's own dialog whatever the platform offers: the one a test can type into.
         QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
-        container->overrideWithValue(saveFileAskerProvider, SaveFileAsker(askWithFileDialog));
+        container->overrideWithValue(saveFileAskerProvider, fileDialogSaveAsker(container->read(fileDialogFolderProvider)));
     }
     ~SaveDialogTest() override { QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, false); }
 

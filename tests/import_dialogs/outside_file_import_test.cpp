@@ -2,6 +2,7 @@
 // and a footnote, picked through Qt's own file dialog (typed into, accepted with Enter), reviewed
 // and imported as an author does it; a long file read on the worker and cancelled; files past the
 // limits refused before they are read.
+#include "app/dialogs/file_dialog_folder.h"
 #include "app/import/docx_import_dialog.h"
 #include "app/import/markdown_import_dialog.h"
 #include "import/import_limits.h"
@@ -40,7 +41,7 @@ TEST_F(OutsideFileImport, LibreOfficeStoryWithTableAndFootnoteThroughTheFileDial
 {
     // Qt's own dialog whatever the platform offers: the one a test can type into.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
-    container->overrideWithValue(fileQuestionsProvider, nativeFileQuestions());
+    container->overrideWithValue(fileQuestionsProvider, nativeFileQuestions(container->read(fileDialogFolderProvider)));
     const QString path = files.filePath(QStringLiteral("Harbour Story.docx"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(BREVADINE_IMPORT_FIXTURES "/libreoffice_story.docx"), path));
 

@@ -114,9 +114,9 @@ std::optional<PickedImage> imageFromClipboard()
     return imageFromMimeData(QApplication::clipboard()->mimeData());
 }
 
-QCoro::Task<std::optional<PickedImage>> pickImageFile(QWidget *parent)
+QCoro::Task<std::optional<PickedImage>> pickImageFile(std::shared_ptr<FileDialogFolder> folder, QWidget *parent)
 {
-    QCoro::Task<QStringList> asked = askOpenPaths(parent, QObject::tr("Choose a picture"),
+    QCoro::Task<QStringList> asked = askOpenPaths(std::move(folder), parent, QObject::tr("Choose a picture"),
                                                   QObject::tr("Images (*.png *.jpg *.jpeg *.gif *.webp)"), QFileDialog::ExistingFile);
     const QStringList paths = co_await std::move(asked);
     if (paths.isEmpty() || paths.constFirst().isEmpty())
@@ -145,7 +145,8 @@ QCoro::Task<UploadedBoardImage> uploadBoardImage(ProviderContainer &container, Q
 
 QCoro::Task<std::optional<UploadedBoardImage>> pickAndUploadBoardImage(ProviderContainer &container, QWidget *parent, QString boardId)
 {
-    std::optional<PickedImage> picked = co_await pickImageFile(parent);
+    QCoro::Task<std::optional<PickedImage>> picking = pickImageFile(container.read(fileDialogFolderProvider), parent);
+    std::optional<PickedImage> picked = co_await std::move(picking);
     if (!picked)
         co_return std::nullopt;
     UploadedBoardImage uploaded = co_await uploadBoardImage(container, std::move(boardId), std::move(*picked));

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -17,6 +18,7 @@ class QWidget;
 
 namespace brevadine::app {
 
+class FileDialogFolder;
 class ProviderContainer;
 
 // The local server's limit for a board picture; larger files are refused before they are read.
@@ -51,7 +53,7 @@ public:
 // without one. BoardPictureRefused for one above the limit.
 [[nodiscard]] std::optional<PickedImage> imageFromMimeData(const QMimeData *data);
 [[nodiscard]] std::optional<PickedImage> imageFromClipboard();
-QCoro::Task<std::optional<PickedImage>> pickImageFile(QWidget *parent);
+QCoro::Task<std::optional<PickedImage>> pickImageFile(std::shared_ptr<FileDialogFolder> folder, QWidget *parent);
 
 // Uploads under a new image id; the address answered is made absolute against the server's.
 QCoro::Task<UploadedBoardImage> uploadBoardImage(ProviderContainer &container, QString boardId, PickedImage image);
