@@ -206,7 +206,6 @@ QCoro::Task<> LoadedPictureBookStudio::runGeneration(QString aspectRatio)
     const std::optional<IllustrationAsset> approved = co_await std::move(asking);
     if (!self || !approved)
         co_return;
-    container.invalidate(pictureBookAssetsProvider(OptionalId(projectId)));
     insertIllustration(*approved);
 }
 
@@ -228,7 +227,6 @@ QCoro::Task<> LoadedPictureBookStudio::generateIllustrationsBatch()
     const BatchPlacements placements = co_await std::move(asking);
     if (!self || placements.empty())
         co_return;
-    container.invalidate(pictureBookAssetsProvider(OptionalId(projectId)));
     applyBatchIllustrations(placements);
 }
 

@@ -14,6 +14,14 @@ namespace {
 
 constexpr char kIllustrationRefusal[] = "Illustrations need a connection. Try again when you are online.";
 
+// Candidates are stored as draft assets of the project: the library lists them as they come and
+// go, also behind a generation dialog that is still open.
+void projectAssetsChanged(ProviderContainer &container, const Uuid &projectId)
+{
+    container.invalidate(illustrationDraftsProvider(OptionalId(projectId)));
+    container.invalidate(pictureBookAssetsProvider(OptionalId(projectId)));
+}
+
 } // namespace
 
 QCoro::Task<IllustrationGenerationResult> IllustrationGenerationActions::generate(ProviderContainer &container, QString aspectRatio,
@@ -24,7 +32,7 @@ QCoro::Task<IllustrationGenerationResult> IllustrationGenerationActions::generat
     requireConnection(container, kIllustrationRefusal);
     const IllustrationGenerationResult result = co_await serverClient(container).illustration.generate(
         projectId, prompt, aspectRatio, count, characterSheetIds, styleBibleIds, referenceAssetIds);
-    container.invalidate(illustrationDraftsProvider(OptionalId(projectId)));
+    projectAssetsChanged(container, projectId);
     co_return result;
 }
 
@@ -32,7 +40,7 @@ QCoro::Task<IllustrationAsset> IllustrationGenerationActions::approveAsset(Provi
 {
     requireConnection(container, kIllustrationRefusal);
     const IllustrationAsset approved = co_await serverClient(container).illustration.approveAsset(assetId);
-    container.invalidate(illustrationDraftsProvider(OptionalId(projectId)));
+    projectAssetsChanged(container, projectId);
     co_return approved;
 }
 
@@ -40,14 +48,14 @@ QCoro::Task<> IllustrationGenerationActions::rejectAsset(ProviderContainer &cont
 {
     requireConnection(container, kIllustrationRefusal);
     co_await serverClient(container).illustration.rejectAsset(assetId);
-    container.invalidate(illustrationDraftsProvider(OptionalId(projectId)));
+    projectAssetsChanged(container, projectId);
 }
 
 QCoro::Task<IllustrationGenerationResult> IllustrationGenerationActions::variant(ProviderContainer &container, Uuid assetId, Uuid projectId)
 {
     requireConnection(container, kIllustrationRefusal);
     const IllustrationGenerationResult result = co_await serverClient(container).illustration.variant(projectId, assetId);
-    container.invalidate(illustrationDraftsProvider(OptionalId(projectId)));
+    projectAssetsChanged(container, projectId);
     co_return result;
 }
 

@@ -84,6 +84,12 @@ protected:
                 return each;
         return nullptr;
     }
+    // Whether the library lists the asset now: the tiles are made again as the list changes.
+    bool libraryShows(const Uuid &id)
+    {
+        IllustrationAssetBrowser *shown = loaded().illustrationBrowser();
+        return shown && std::ranges::any_of(shown->tiles(), [&](const IllustrationTile *tile) { return tile->asset().id == id; });
+    }
     IllustrationAsset serverAsset(const Uuid &id)
     {
         for (const IllustrationAsset &each : finish(author->client->pictureBook.getAssetsForProject(projectId)))
@@ -130,14 +136,21 @@ TEST_F(PictureGeneration, ThreeCandidatesAreRejectedVariedAndOneApprovedOntoTheP
         return picture && picture->grab().toImage().pixelColor(40, 40) == QColor(0x40, 0x40, 0xC0);
     })) << "the candidates show their pictures";
     screenshot(QStringLiteral("illustration_generation_after"));
+    ASSERT_TRUE(spinUntil([&] { return std::ranges::all_of(d->candidates(), [&](const IllustrationAsset &each) { return libraryShows(each.id); }); }))
+        << "the drafts show in the library behind the open dialog";
+    EXPECT_EQ(dialog(), d);
+    screenshot(QStringLiteral("smallfixes_library_behind_generation"));
 
+    const Uuid rejected = d->candidates()[2].id;
     click(d->candidateButton(2, QStringLiteral("Reject")));
     ASSERT_TRUE(spinUntil([&] { return d->candidates().size() == 2; }));
+    EXPECT_TRUE(spinUntil([&] { return !libraryShows(rejected); })) << "a rejected draft leaves the library at once";
     EXPECT_EQ(finish(author->client->pictureBook.getAssetsForProject(projectId)).size(), 2u) << "the rejected candidate is gone";
     const IllustrationAsset varied = d->candidates()[0];
     click(d->candidateButton(0, QStringLiteral("Regenerate variant")));
     ASSERT_TRUE(spinUntil([&] { return d->candidates().size() == 1 && !d->isGenerating(); })) << "the variant replaces the candidates";
     EXPECT_NE(d->candidates()[0].id, varied.id);
+    EXPECT_TRUE(spinUntil([&] { return libraryShows(d->candidates()[0].id); })) << "and the variant joins the library";
     const IllustrationAsset chosen = d->candidates()[0];
     QToolButton *approve = d->candidateButton(0, QStringLiteral("Approve & place"));
     click(approve);
