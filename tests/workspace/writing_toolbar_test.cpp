@@ -363,8 +363,11 @@ TEST_F(WritingToolbar, TappingTheOpenToolChangesNothingAndTheHeaderChevronCloses
     press(bar.railButton(WritingTool::tags), Qt::Key_Space);
     WritingToolPanel *tags = bar.toolPanel()->panel();
     press(bar.railButton(WritingTool::tags), Qt::Key_Return);
+    QTest::mouseClick(bar.railButton(WritingTool::tags), Qt::LeftButton);
     EXPECT_TRUE(bar.isPanelOpen());
     EXPECT_EQ(bar.toolPanel()->panel(), tags);
+    EXPECT_TRUE(bar.railButton(WritingTool::tags)->isActive());
+    screenshot(u"smallfixes_rail_open_tool_pressed"_s);
     EXPECT_EQ(bar.toolPanel()->header()->closeButton()->toolTip(), u"Close"_s);
     press(bar.toolPanel()->header()->closeButton(), Qt::Key_Return);
     EXPECT_FALSE(bar.isPanelOpen());
