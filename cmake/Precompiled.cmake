@@ -8,6 +8,13 @@ set(BREVADINE_PRECOMPILED
     <nlohmann/json.hpp> <QByteArray> <QHash> <QList> <QObject> <QPointer> <QString> <QUuid>
     ${PROJECT_BINARY_DIR}/protocol/generated/protocol/records.h)
 
+# The widget library's own header adds the Qt widget, painting and coroutine headers most of its
+# sources include (only headers outside this project: a change of ours rebuilds no more than it did).
+set(BREVADINE_WIDGETS_PRECOMPILED
+    <QApplication> <QBoxLayout> <QCheckBox> <QComboBox> <QFrame> <QKeyEvent> <QLabel> <QLineEdit>
+    <QMenu> <QMouseEvent> <QPainter> <QPainterPath> <QPlainTextEdit> <QPushButton> <QRegularExpression>
+    <QScrollArea> <QScrollBar> <QStackedWidget> <QTimer> <QToolButton> <QWidget> <QCoroSignal> <QCoroTask>)
+
 # brevadine_precompile_host(target [headers...]): makes the precompiled header others reuse.
 # The header is used only where the macros it saw are defined alike, so no target of the kind
 # defines the per-library "<name>_EXPORTS" that shared libraries get (our symbols are all visible).
