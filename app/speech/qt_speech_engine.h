@@ -1,5 +1,7 @@
 // app/speech/qt_speech_engine.h: the speech engine over Qt TextToSpeech (speech-dispatcher on
-// Debian). Its state changes become reports; an engine in its error state is not available.
+// Debian). Its state changes become reports; an engine in its error state is not available. Every
+// call may wait on the daemon, creation included: the application runs it inside a
+// ThreadedSpeechEngine.
 #pragma once
 
 #include "app/speech/speech_engine.h"

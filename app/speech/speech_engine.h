@@ -18,6 +18,8 @@ public:
 
     // False when the system has no engine, or the one it has cannot be reached.
     [[nodiscard]] virtual bool isAvailable() const = 0;
+    // Still being made: not available yet, and not known to be unavailable either.
+    [[nodiscard]] virtual bool isPreparing() const { return false; }
     virtual void say(const QString &text) = 0;
     virtual void pause() = 0;
     virtual void stop() = 0;
@@ -26,6 +28,7 @@ public:
 
 Q_SIGNALS:
     void reported(brevadine::app::SpeechReport report);
+    // Also told when preparing ends.
     void availabilityChanged(bool available);
 };
 

@@ -2,6 +2,7 @@
 #include "app/speech/tts_service.h"
 
 #include "app/speech/qt_speech_engine.h"
+#include "app/speech/threaded_speech_engine.h"
 
 #include <algorithm>
 
@@ -17,6 +18,11 @@ TtsService::~TtsService() = default;
 bool TtsService::isAvailable() const
 {
     return m_engine->isAvailable();
+}
+
+bool TtsService::isPreparing() const
+{
+    return m_engine->isPreparing();
 }
 
 double TtsService::engineRate(double rate)
@@ -85,7 +91,8 @@ void TtsService::setState(TtsState state)
 }
 
 const Provider<std::shared_ptr<TtsService>> ttsServiceProvider(QStringLiteral("ttsServiceProvider"), [](Ref &) {
-    return std::make_shared<TtsService>(std::make_unique<QtSpeechEngine>());
+    return std::make_shared<TtsService>(
+        std::make_unique<ThreadedSpeechEngine>([]() -> std::unique_ptr<SpeechEngine> { return std::make_unique<QtSpeechEngine>(); }));
 });
 
 } // namespace brevadine::app

@@ -36,6 +36,8 @@ public:
     [[nodiscard]] TtsState state() const { return m_state; }
     [[nodiscard]] double rate() const { return m_rate; }
     [[nodiscard]] bool isAvailable() const;
+    // The engine is still being made; availabilityChanged tells when it is done.
+    [[nodiscard]] bool isPreparing() const;
 
     // The service's rate on the engine's -1..1 scale: kNormalRate is the engine's normal 0.
     [[nodiscard]] static double engineRate(double rate);
@@ -55,7 +57,8 @@ private:
     double m_rate = kNormalRate;
 };
 
-// The application's service over the platform's engine, made when first read.
+// The application's service over the platform's engine, made when first read; the engine is made
+// and driven on a thread of its own.
 extern const Provider<std::shared_ptr<TtsService>> ttsServiceProvider;
 
 } // namespace brevadine::app

@@ -3,18 +3,25 @@
 // rate clamped and mapped onto the engine's scale. Then "Read Aloud" beside the chapter's editor
 // over the local server, driven from the keyboard: play, pause, play again from the start, stop,
 // the speed slider (a drag gives its value when it ends), a blank scene, no engine at all, and the
-// reading stopped when the panel closes or the scene changes. Last, the platform's own engine,
+// reading stopped when the panel closes or the scene changes. The engine on a thread of its own: its
+// calls and reports cross over in order, and one whose making hangs keeps neither the panel, the
+// editor nor quitting waiting, and is given up on after its time. Last, the platform's own engine,
 // where the system has one. It leaves pictures.
 #include "app/components/snack_bar.h"
 #include "app/speech/qt_speech_engine.h"
+#include "app/speech/threaded_speech_engine.h"
 #include "app/workspace/toolbar/read_aloud_panel.h"
 #include "tests/manuscript/writing_panel_host.h"
 #include "tests/support/qt_printers.h"
 
 #include <QRegularExpression>
+#include <QSemaphore>
 #include <QSlider>
+#include <QThread>
 
+#include <atomic>
 #include <map>
+#include <mutex>
 
 namespace brevadine::app::testing {
 namespace {
@@ -174,6 +181,149 @@ TEST(SpeechSpeed, ReadsAsAMultipleOfTheNormalRate)
     EXPECT_EQ(ReadAloudPanel::speedDisplay(0.8), u"1.6\u00D7"_s);
 }
 
+// ---- the engine on a thread of its own
+
+// What the speech thread did, shared with that thread, which may outlive the engine that started
+// it: the making waits at the gate until the test lets it through.
+struct SpeechThreadLog
+{
+    QSemaphore gate;
+    std::atomic<bool> atTheGate = false;
+    std::atomic<bool> made = false;
+    std::atomic<bool> gone = false;
+    std::atomic<bool> failsToSpeak = false;
+    std::mutex lock;
+    QStringList calls;
+    bool offTheUiThread = true;   // every call, and the deletion, ran on the speech thread
+
+    QStringList said()
+    {
+        const std::lock_guard hold(lock);
+        return calls;
+    }
+    void note(const QString &call)
+    {
+        const std::lock_guard hold(lock);
+        if (!call.isEmpty())
+            calls << call;
+        offTheUiThread = offTheUiThread && QThread::currentThread() != QCoreApplication::instance()->thread();
+    }
+};
+
+// Reads every text to its end at once; told to fail, it does as the platform's engine does when
+// the daemon gives up: a failure, and no longer available.
+class ThreadSpeechEngine final : public SpeechEngine
+{
+public:
+    explicit ThreadSpeechEngine(std::shared_ptr<SpeechThreadLog> log) : m_log(std::move(log)) {}
+    ~ThreadSpeechEngine() override
+    {
+        m_log->note(QString());
+        m_log->gone = true;
+    }
+    [[nodiscard]] bool isAvailable() const override { return m_available; }
+    void say(const QString &text) override
+    {
+        m_log->note(u"say "_s + text);
+        if (m_log->failsToSpeak) {
+            m_available = false;
+            Q_EMIT reported(SpeechReport::failed);
+            Q_EMIT availabilityChanged(false);
+            return;
+        }
+        Q_EMIT reported(SpeechReport::started);
+        Q_EMIT reported(SpeechReport::completed);
+    }
+    void pause() override { m_log->note(u"pause"_s); }
+    void stop() override { m_log->note(u"stop"_s); }
+    void setRate(double engineRate) override { m_log->note(u"rate "_s + QString::number(engineRate)); }
+
+private:
+    std::shared_ptr<SpeechThreadLog> m_log;
+    bool m_available = true;
+};
+
+ThreadedSpeechEngine::Factory gatedSpeechFactory(std::shared_ptr<SpeechThreadLog> log)
+{
+    return [log]() -> std::unique_ptr<SpeechEngine> {
+        log->atTheGate = true;
+        log->gate.acquire();
+        log->made = true;
+        return std::make_unique<ThreadSpeechEngine>(log);
+    };
+}
+
+TEST(ThreadedSpeech, CallsReachTheEngineOnItsThreadInOrderAndItsReportsComeBack)
+{
+    auto log = std::make_shared<SpeechThreadLog>();
+    log->gate.release();
+    TtsService service(std::make_unique<ThreadedSpeechEngine>(gatedSpeechFactory(log)));
+    EXPECT_TRUE(service.isPreparing());
+    EXPECT_FALSE(service.isAvailable());
+    bool told = false;
+    QObject::connect(&service, &TtsService::availabilityChanged, [&](bool available) { told = available; });
+    ASSERT_TRUE(spinUntil([&] { return !service.isPreparing(); }));
+    EXPECT_TRUE(told);
+    EXPECT_TRUE(service.isAvailable());
+
+    std::vector<TtsState> seen;
+    bool onTheUiThread = true;
+    QObject::connect(&service, &TtsService::stateChanged, [&](TtsState state) {
+        seen.push_back(state);
+        onTheUiThread = onTheUiThread && QThread::currentThread() == QCoreApplication::instance()->thread();
+    });
+    service.setRate(0.8);
+    service.play(u"Snow."_s);
+    ASSERT_TRUE(spinUntil([&] { return service.state() == TtsState::idle; }));   // on the engine's word
+    EXPECT_EQ(seen, (std::vector<TtsState>{TtsState::playing, TtsState::idle}));
+    EXPECT_TRUE(onTheUiThread);
+    EXPECT_EQ(log->said(), (QStringList{u"rate 0.6"_s, u"stop"_s, u"rate 0.6"_s, u"say Snow."_s}));
+    EXPECT_TRUE(log->offTheUiThread);
+}
+
+TEST(ThreadedSpeech, AMakingThatHangsKeepsNobodyWaitingAndIsGivenUpOnAfterItsTime)
+{
+    auto log = std::make_shared<SpeechThreadLog>();   // the gate stays shut
+    TtsService service(std::make_unique<ThreadedSpeechEngine>(gatedSpeechFactory(log), std::chrono::milliseconds(50)));
+    bool toldUnavailable = false;
+    QObject::connect(&service, &TtsService::availabilityChanged, [&](bool available) { toldUnavailable = !available; });
+    service.setRate(1.0);
+    service.play(u"Snow."_s);   // not available yet: refused
+    service.stop();
+    EXPECT_EQ(service.state(), TtsState::idle);
+    ASSERT_TRUE(spinUntil([&] { return !service.isPreparing(); }));
+    EXPECT_TRUE(toldUnavailable);
+    EXPECT_FALSE(service.isAvailable());
+    EXPECT_FALSE(log->made);
+
+    // Made after all: available, and what was asked meanwhile reached it in order.
+    log->gate.release();
+    ASSERT_TRUE(spinUntil([&] { return service.isAvailable(); }));
+    EXPECT_EQ(log->said(), (QStringList{u"rate 1"_s, u"stop"_s}));
+}
+
+TEST(ThreadedSpeech, LettingGoNeverWaitsOnAHungEngineWhichStillGoesOnceItComesBack)
+{
+    auto hung = std::make_shared<SpeechThreadLog>();
+    auto service = std::make_unique<TtsService>(std::make_unique<ThreadedSpeechEngine>(gatedSpeechFactory(hung)));
+    service->setRate(0.2);
+    ASSERT_TRUE(spinUntil([&] { return hung->atTheGate.load(); }));
+    service.reset();   // as quitting does; waiting on the making here would never return
+    EXPECT_FALSE(hung->made);
+    hung->gate.release();
+    // Made late, then deleted on its own thread with everything the thread held.
+    ASSERT_TRUE(spinUntil([&] { return hung->gone && hung.use_count() == 1; }));
+    EXPECT_TRUE(hung->offTheUiThread);
+
+    auto standing = std::make_shared<SpeechThreadLog>();
+    standing->gate.release();
+    service = std::make_unique<TtsService>(std::make_unique<ThreadedSpeechEngine>(gatedSpeechFactory(standing)));
+    ASSERT_TRUE(spinUntil([&] { return service->isAvailable(); }));
+    service.reset();
+    ASSERT_TRUE(spinUntil([&] { return standing->gone && standing.use_count() == 1; }));
+    EXPECT_TRUE(standing->offTheUiThread);   // the engine is deleted on the thread it was made on
+}
+
 // ---- the panel
 
 class ReadAloudOnServer : public WritingPanelHost
@@ -184,6 +334,11 @@ protected:
         auto owned = std::make_unique<ScriptedSpeechEngine>(available);
         engine = owned.get();
         service = std::make_shared<TtsService>(std::move(owned));
+        container->overrideWithValue(ttsServiceProvider, service);
+    }
+    void useThreadedEngine(const std::shared_ptr<SpeechThreadLog> &log, std::chrono::milliseconds readyWithin)
+    {
+        service = std::make_shared<TtsService>(std::make_unique<ThreadedSpeechEngine>(gatedSpeechFactory(log), readyWithin));
         container->overrideWithValue(ttsServiceProvider, service);
     }
     ReadAloudPanel *openReadAloud()
@@ -342,6 +497,67 @@ TEST_F(ReadAloudOnServer, WithoutAnEngineThePlayButtonIsOffAndSaysWhy)
     engine->setAvailable(true);   // the speech daemon came up
     EXPECT_TRUE(panel->playButton()->isEnabled());
     EXPECT_FALSE(panel->showsUnavailable());
+}
+
+TEST_F(ReadAloudOnServer, WhileTheEngineHangsThePanelWaitsAndTheEditorTakesTyping)
+{
+    auto log = std::make_shared<SpeechThreadLog>();   // a daemon that never answers while the test runs
+    useThreadedEngine(log, std::chrono::hours(1));
+    openHost(scenes[0]);
+    ReadAloudPanel *panel = openReadAloud();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->statusText(), u"Preparing speech\u2026"_s);
+    EXPECT_FALSE(panel->playButton()->isEnabled());
+    EXPECT_FALSE(panel->stopButton()->isEnabled());
+    EXPECT_FALSE(panel->showsUnavailable());
+    press(panel->speedSlider(), Qt::Key_End);
+    EXPECT_DOUBLE_EQ(service->rate(), 1.0);
+    screenshot(u"read_aloud_preparing"_s);
+
+    // The author writes on meanwhile.
+    richtext::RichRawEditor &raw = editor->sceneEditor(scenes[0])->rawEditor();
+    QTest::mouseClick(raw.viewport(), Qt::LeftButton, {}, QPoint(raw.viewport()->width() - 30, 30));
+    ASSERT_TRUE(spinUntil([&] { return raw.hasFocus(); }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), u" Then snow."_s);
+    EXPECT_EQ(editor->state().getPlainText().value_or(QString()).trimmed(), u"The road was white. Then snow."_s);
+
+    const QPointer<ReadAloudPanel> closing(panel);
+    press(toolbar->toolPanel()->header()->closeButton());
+    ASSERT_TRUE(spinUntil([&] { return !toolbar->isPanelOpen() && !closing; }));
+    EXPECT_FALSE(log->made);
+    screenshot(u"read_aloud_preparing_typed"_s);
+
+    log->gate.release();
+    ASSERT_TRUE(spinUntil([&] { return service->isAvailable(); }));
+    EXPECT_EQ(log->said(), (QStringList{u"rate 1"_s, u"stop"_s}));
+}
+
+TEST_F(ReadAloudOnServer, AnEngineLateOrFailingSaysReadAloudIsNotAvailable)
+{
+    auto log = std::make_shared<SpeechThreadLog>();
+    useThreadedEngine(log, std::chrono::milliseconds(1));
+    openHost(scenes[0]);
+    ReadAloudPanel *panel = openReadAloud();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(spinUntil([&] { return panel->showsUnavailable(); }));
+    EXPECT_FALSE(panel->playButton()->isEnabled());
+    EXPECT_EQ(panel->statusText(), u"Ready"_s);
+    EXPECT_EQ(panel->findChild<QLabel *>(u"readAloudUnavailable"_s)->text(), u"Read aloud is not available on this system."_s);
+    screenshot(u"read_aloud_gave_up"_s);
+
+    // The engine comes up late after all, then fails at its first text.
+    log->failsToSpeak = true;
+    log->gate.release();
+    ASSERT_TRUE(spinUntil([&] { return panel->playButton()->isEnabled(); }));
+    EXPECT_FALSE(panel->showsUnavailable());
+    press(panel->playButton());
+    ASSERT_TRUE(spinUntil([&] { return panel->showsUnavailable(); }));
+    EXPECT_EQ(log->said().last(), u"say The road was white."_s);
+    EXPECT_EQ(service->state(), TtsState::idle);
+    EXPECT_EQ(panel->statusText(), u"Ready"_s);
+    EXPECT_FALSE(panel->playButton()->isEnabled());
+    EXPECT_FALSE(panel->stopButton()->isEnabled());
 }
 
 // ---- the platform's engine

@@ -181,14 +181,15 @@ void ReadAloudPanel::playOrPause()
 void ReadAloudPanel::showState(TtsState state)
 {
     const bool available = m_service->isAvailable();
+    const bool preparing = m_service->isPreparing();
     const bool playing = state == TtsState::playing;
     m_play->setIcon(playing ? QStringLiteral("pause") : QStringLiteral("play_arrow"), playing ? tr("Pause") : tr("Play"));
     // Without an engine there is nothing to start; what is under way can still be paused.
     m_play->setEnabled(available || playing);
     m_stop->setEnabled(state != TtsState::idle);
-    m_unavailable->setVisible(!available);
+    m_unavailable->setVisible(!available && !preparing);
     switch (state) {
-    case TtsState::idle: m_status->setText(tr("Ready")); break;
+    case TtsState::idle: m_status->setText(preparing ? tr("Preparing speech\u2026") : tr("Ready")); break;
     case TtsState::playing: m_status->setText(tr("Reading\u2026")); break;
     case TtsState::paused: m_status->setText(tr("Paused")); break;
     }

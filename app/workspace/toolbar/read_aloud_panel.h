@@ -1,7 +1,8 @@
 // app/workspace/toolbar/read_aloud_panel.h: the writing toolbar's "Read Aloud": the focused scene
 // read by the application's text-to-speech service, with play or pause, stop, the state and the
 // speed. The service outlives the panel; the panel stops the reading when it goes, so nothing is
-// read for a panel that is closed or for a scene that is no longer the one shown.
+// read for a panel that is closed or for a scene that is no longer the one shown. While the
+// service's engine is still being made, play waits and the status says so.
 #pragma once
 
 #include "app/providers/providers.h"
