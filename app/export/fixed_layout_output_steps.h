@@ -22,6 +22,8 @@
 
 namespace brevadine::app {
 
+class ProviderContainer;
+
 // Thrown by an output when its studio went while it waited: the output ends quietly.
 struct FixedLayoutStudioGone
 {
@@ -87,8 +89,6 @@ struct FixedLayoutPrintCoverSteps
     std::function<std::optional<exporter::CoverRenderDocument>(const QHash<QString, QByteArray> &)> render;
     std::function<QCoro::Task<bool>(QList<exporter::CoverCompositionIssue>)> confirm;   // the findings: go on?
 };
-
-class ProviderContainer;
 
 // The pictures the stored cover uses fetched, the cover checked, made and previewed, and in
 // export mode saved where the author chooses: true once saved. StateError when the stored cover
