@@ -9,10 +9,9 @@
 #include "app/cover_composer/visual_book_print_cover.h"
 #include "app/export/fixed_layout_issues_dialog.h"
 #include "app/export/fixed_layout_output.h"
-#include "app/export/fixed_layout_print_cover_preview_dialog.h"
+#include "app/export/fixed_layout_output_steps.h"
 #include "app/state/visual_books.h"
 #include "comic_books/comic_book_export_adapter.h"
-#include "export/cover/cover_composition_pdf_generator.h"
 #include "export/cover/fixed_layout_print_cover_models.h"
 #include "export/errors.h"
 #include "export/fixed_layout/comic_book_epub_generator.h"
@@ -21,7 +20,6 @@
 #include "protocol/client/notice_text.h"
 
 #include <QWidget>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <QCoroFuture>
 
@@ -30,54 +28,33 @@ namespace brevadine::app {
 using exporter::ComicBookIssue;
 using exporter::ComicBookIssueSeverity;
 using exporter::CoverCompositionIssue;
-using exporter::FixedLayoutPrintCoverValue;
 
 namespace {
 
 constexpr char kFileFallback[] = "comic-book";
 
-QString failurePrefix(ComicBookExportFormat format, bool allowExport)
-{
-    switch (format) {
-    case ComicBookExportFormat::pdf:
-        return allowExport ? QObject::tr("Export failed: ") : QObject::tr("Preview failed: ");
-    case ComicBookExportFormat::epub:
-        return allowExport ? QObject::tr("EPUB export failed: ") : QObject::tr("EPUB preview failed: ");
-    case ComicBookExportFormat::printCoverPdf:
-        break;
-    }
-    return allowExport ? QObject::tr("Print cover export failed: ") : QObject::tr("Print cover preview failed: ");
-}
-
-// The command ends quietly: the studio went while it waited.
-struct StudioGone
-{
-};
-
 } // namespace
 
 QCoro::Task<bool> ComicStudioState::saveBeforeOutput()
 {
-    if (!m_dirty)
-        co_return true;
     const QPointer<ComicStudioState> self(this);
     const std::shared_ptr<ComicAutosave> autosave = m_autosave;
-    co_await autosave->idle();   // a save under way first: its answer may already hold the changes
-    if (!stillShown(self))
-        co_return false;
-    if (m_dirty && !m_saving) {
-        co_await save();
-        if (!stillShown(self))
-            co_return false;
-    }
-    if (!m_dirty)
-        co_return true;
-    // The save's own failure is in the banner; otherwise say why nothing happens.
-    if (!m_message) {
-        m_message = tr("The changes could not be saved, so nothing was exported.");
-        rebuild();
-    }
-    co_return false;
+    FixedLayoutPendingSave pending{
+        .shown = [self] { return stillShown(self); },
+        .dirty = [this] { return m_dirty; },
+        .landing = [autosave] { return autosave->idle(); },
+        .canSave = [this] { return !m_saving; },
+        .save = [this] { return save(); },
+        // The save's own failure is in the banner.
+        .notSaved =
+            [this](const QString &reason) {
+                if (!m_message) {
+                    m_message = reason;
+                    rebuild();
+                }
+            },
+    };
+    return saveBeforeFixedLayoutOutput(std::move(pending));
 }
 
 QCoro::Task<> ComicStudioState::exportOutput(ComicBookExportFormat format, bool allowExport)
@@ -96,19 +73,12 @@ QCoro::Task<> ComicStudioState::exportOutput(ComicBookExportFormat format, bool 
     m_exporting = true;
     m_message.reset();
     rebuild();
-    std::optional<QString> failure;
-    bool gone = false;
-    try {
-        co_await runOutput(format, allowExport);
-    } catch (const StudioGone &) {
-        gone = true;
-    } catch (...) {
-        failure = protocol::noticeText(std::current_exception());
-    }
-    if (gone || !stillShown(self))
+    QCoro::Task<std::optional<QString>> running = fixedLayoutOutputFailure(format, allowExport, runOutput(format, allowExport));
+    const std::optional<QString> failure = co_await std::move(running);
+    if (!stillShown(self))
         co_return;
     if (failure)
-        m_message = failurePrefix(format, allowExport) + *failure;
+        m_message = *failure;
     m_exporting = false;
     rebuild();
 }
@@ -119,7 +89,7 @@ QCoro::Task<> ComicStudioState::runOutput(ComicBookExportFormat format, bool all
     ProviderContainer &container = m_container;
     const auto ensureShown = [&self] {
         if (!stillShown(self))
-            throw StudioGone{};
+            throw FixedLayoutStudioGone{};
     };
     // The asset list as the studio's library holds it; a list still loading is waited for.
     const protocol::RecordList<protocol::IllustrationAsset> library =
@@ -130,32 +100,22 @@ QCoro::Task<> ComicStudioState::runOutput(ComicBookExportFormat format, bool all
     const std::shared_ptr<PdfFonts> fonts = container.read(pdfFontsProvider);
 
     if (format == ComicBookExportFormat::printCoverPdf) {
-        const std::optional<FixedLayoutPrintCoverValue> stored = FixedLayoutPrintCoverValue::fromJsonString(m_document.printCoverJson);
-        if (!stored)
-            throw exporter::StateError(tr("The print cover could not be read."));
-        const QStringList used = stored->composition().assetIds();
-        const QSet<QString> wanted(used.begin(), used.end());
-        QHash<QString, QByteArray> bytes = co_await fetchIllustrationBytes(container, assets, wanted);
-        ensureShown();
-        const QList<protocol::ComicBookSpread> spreads(m_spreads.begin(), m_spreads.end());
-        std::optional<exporter::CoverRenderDocument> render = exporter::comicBookCoverRenderDocument(bytes, assets, m_document, spreads);
-        bytes.clear();   // the render document holds the pictures now
-        if (!render)
-            throw exporter::StateError(tr("The print cover could not be read."));
-        QFuture<QList<CoverCompositionIssue>> checking = QtConcurrent::run([document = *render] { return exporter::CoverCompositionPreflight::run(document); });
-        const QList<CoverCompositionIssue> issues = co_await checking;
-        ensureShown();
-        if (!co_await confirmPrintCoverIssues(issues, allowExport))
-            co_return;
-        ensureShown();
-        exporter::CoverCompositionPdfGenerator generator(*fonts->loader, fonts->cache);
-        const QByteArray pdf = co_await generator.generateWrap(std::move(*render));
-        ensureShown();
-        if (!co_await FixedLayoutPrintCoverPreviewDialog::show(pdf, allowExport, m_host))
-            co_return;
-        ensureShown();
-        SaveFileQuestion question{tr("Save print cover PDF"), base + QStringLiteral("-print-cover.pdf"), QStringLiteral("pdf")};
-        co_await saveFixedLayoutFile(container, m_host, std::move(question), pdf);
+        FixedLayoutPrintCoverSteps steps{
+            .printCoverJson = m_document.printCoverJson,
+            .assets = assets,
+            .fileBase = base,
+            .host = m_host,
+            .allowExport = allowExport,
+            .ensureShown = ensureShown,
+            .render =
+                [this, &assets](const QHash<QString, QByteArray> &bytes) {
+                    const QList<protocol::ComicBookSpread> spreads(m_spreads.begin(), m_spreads.end());
+                    return exporter::comicBookCoverRenderDocument(bytes, assets, m_document, spreads);
+                },
+            .confirm = [this, allowExport](QList<CoverCompositionIssue> issues) { return confirmPrintCoverIssues(std::move(issues), allowExport); },
+        };
+        QCoro::Task<bool> output = outputFixedLayoutPrintCover(container, std::move(steps));
+        co_await std::move(output);
         co_return;
     }
 
@@ -225,9 +185,7 @@ QCoro::Task<bool> ComicStudioState::confirmPrintCoverIssues(QList<CoverCompositi
     const QPointer<ComicStudioState> self(this);
     if (!stillShown(self) || !m_host)
         co_return false;
-    FixedLayoutIssuesQuestion question{.allowExport = allowExport, .listWidth = 540, .dividers = true, .rows = {}};
-    for (const CoverCompositionIssue &issue : issues)
-        question.rows.append(FixedLayoutIssueRow{issue.isError(), issue.message, printCoverSurfaceText(issue.surface), true});
+    FixedLayoutIssuesQuestion question = printCoverIssuesQuestion(issues, allowExport);
     const FixedLayoutIssuesAnswer answer = co_await askFixedLayoutIssues(m_container, m_host, std::move(question));
     if (!stillShown(self))
         co_return false;

@@ -3,15 +3,13 @@
 // meanwhile cannot pull the dialog behind it away from under the code that waits.
 #pragma once
 
+#include "app/dialogs/dialog_awaiter.h"
 #include "app/dialogs/file_dialog_folder.h"
 
-#include <QApplication>
 #include <QFileDialog>
-#include <QPointer>
 
 #include <QCoroTask>
 
-#include <coroutine>
 #include <memory>
 
 namespace brevadine::app {
@@ -22,36 +20,26 @@ struct FileDialogAnswer
     QStringList files;
 };
 
-// Waits for the dialog to finish, or to be destroyed with its parent (which answers as a cancel).
-// The wake-up is queued on the application, not on the dialog, so it survives the dialog. Delete
-// the dialog only once its answer is read: one deleted on closing takes the queued wake-up of
-// whoever awaits it along, which would then wait for ever.
-class FileDialogAwaiter
+// Waits for the dialog as DialogAwaiter does, with the chosen paths read as it finishes.
+class FileDialogAwaiter : public DialogAwaiter
 {
 public:
-    explicit FileDialogAwaiter(QFileDialog *dialog) : m_dialog(dialog) {}
-    [[nodiscard]] bool await_ready() const { return !m_dialog; }
-    void await_suspend(std::coroutine_handle<> handle)
+    explicit FileDialogAwaiter(QFileDialog *dialog) : DialogAwaiter(dialog) {}
+    [[nodiscard]] FileDialogAnswer await_resume() const
     {
-        const auto wake = [this, handle] {
-            QObject::disconnect(m_finished);
-            QObject::disconnect(m_destroyed);
-            QMetaObject::invokeMethod(qApp, [handle] { handle.resume(); }, Qt::QueuedConnection);
-        };
-        m_finished = QObject::connect(m_dialog, &QDialog::finished, qApp, [this, wake](int result) {
-            m_answer.result = result;
-            m_answer.files = m_dialog ? m_dialog->selectedFiles() : QStringList();
-            wake();
-        });
-        m_destroyed = QObject::connect(m_dialog, &QObject::destroyed, qApp, wake);
+        FileDialogAnswer answer{DialogAwaiter::await_resume(), m_files};
+        return answer;
     }
-    [[nodiscard]] FileDialogAnswer await_resume() const { return m_answer; }
+
+protected:
+    void finished() override
+    {
+        if (auto *files = qobject_cast<QFileDialog *>(dialog()))
+            m_files = files->selectedFiles();
+    }
 
 private:
-    QPointer<QFileDialog> m_dialog;
-    FileDialogAnswer m_answer;
-    QMetaObject::Connection m_finished;
-    QMetaObject::Connection m_destroyed;
+    QStringList m_files;
 };
 
 // Every file dialog goes through here: it opens in the folder's start folder (a save dialog with

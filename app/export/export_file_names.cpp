@@ -3,7 +3,7 @@
 
 namespace brevadine::app {
 
-QString safeTitle(const QString &title)
+QString safeTitle(const QString &title, const QString &fallback)
 {
     static const QString kForbidden = QStringLiteral("<>:\"/\\|?*");
     QString kept;
@@ -12,7 +12,7 @@ QString safeTitle(const QString &title)
         if (each.unicode() >= 0x20 && !kForbidden.contains(each))
             kept.append(each);
     kept = kept.trimmed();
-    return kept.isEmpty() ? QStringLiteral("book") : kept;
+    return kept.isEmpty() ? fallback : kept;
 }
 
 } // namespace brevadine::app

@@ -6,7 +6,7 @@
 namespace brevadine::app {
 
 // The title without the characters file names forbid (< > : " / \ | ? * and U+0000 to U+001F),
-// trimmed; "book" when nothing is left, so that a suggested name never starts with its dot.
-[[nodiscard]] QString safeTitle(const QString &title);
+// trimmed; `fallback` when nothing is left, so that a suggested name never starts with its dot.
+[[nodiscard]] QString safeTitle(const QString &title, const QString &fallback = QStringLiteral("book"));
 
 } // namespace brevadine::app

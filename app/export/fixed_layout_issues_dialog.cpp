@@ -71,6 +71,14 @@ QString printCoverSurfaceText(const std::optional<exporter::CoverSurface> &surfa
     return QObject::tr("Spine");
 }
 
+FixedLayoutIssuesQuestion printCoverIssuesQuestion(const QList<exporter::CoverCompositionIssue> &issues, bool allowExport)
+{
+    FixedLayoutIssuesQuestion question{.allowExport = allowExport, .listWidth = 540, .dividers = true, .rows = {}};
+    for (const exporter::CoverCompositionIssue &issue : issues)
+        question.rows.append(FixedLayoutIssueRow{issue.isError(), issue.message, printCoverSurfaceText(issue.surface), true});
+    return question;
+}
+
 QString fixedLayoutIssuesTitle(bool anyError, bool allowExport)
 {
     if (!anyError)

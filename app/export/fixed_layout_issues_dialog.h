@@ -4,6 +4,7 @@
 // the dialog and names itself, so the caller can take the author to what it concerns.
 #pragma once
 
+#include "export/cover/cover_composition_preflight.h"
 #include "export/cover/cover_enums.h"
 
 #include <QList>
@@ -47,6 +48,9 @@ struct FixedLayoutIssuesQuestion
 
 // The second line of a print-cover finding: "Document" for one about the whole cover, else its surface.
 [[nodiscard]] QString printCoverSurfaceText(const std::optional<exporter::CoverSurface> &surface);
+
+// A print cover's findings, every row clickable, under its surface.
+[[nodiscard]] FixedLayoutIssuesQuestion printCoverIssuesQuestion(const QList<exporter::CoverCompositionIssue> &issues, bool allowExport);
 
 // An empty list goes on at once. Closing the dialog in any other way than its buttons answers
 // no and names no row.

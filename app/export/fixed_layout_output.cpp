@@ -2,6 +2,7 @@
 #include "app/export/fixed_layout_output.h"
 
 #include "app/components/view_helpers.h"
+#include "app/export/export_file_names.h"
 #include "app/local/atomic_file.h"
 #include "app/providers/provider_container.h"
 
@@ -31,14 +32,7 @@ void addCover(QSet<QString> &ids, const Document &document)
 
 QString fixedLayoutFileBase(const QString &title, const QString &fallback)
 {
-    static const QString kForbidden = QStringLiteral("<>:\"/\\|?*");
-    QString kept;
-    kept.reserve(title.size());
-    for (const QChar each : title)
-        if (each.unicode() >= 0x20 && !kForbidden.contains(each))
-            kept.append(each);
-    kept = kept.trimmed();
-    return kept.isEmpty() ? fallback : kept;
+    return safeTitle(title, fallback);
 }
 
 std::optional<QString> illustrationFetchAddress(const QString &storagePath, const QString &server)

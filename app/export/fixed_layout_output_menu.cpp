@@ -8,6 +8,22 @@
 
 namespace brevadine::app {
 
+FixedLayoutOutputMenuLabels FixedLayoutOutputMenu::previewLabels(const QString &tooltip)
+{
+    return {.tooltip = tooltip,
+            .icon = QStringLiteral("preview"),
+            .showProgress = false,
+            .entries = {tr("Preview PDF"), tr("Preview EPUB"), tr("Preview print cover PDF")}};
+}
+
+FixedLayoutOutputMenuLabels FixedLayoutOutputMenu::exportLabels(const QString &tooltip)
+{
+    return {.tooltip = tooltip,
+            .icon = QStringLiteral("share"),
+            .showProgress = true,
+            .entries = {tr("Print PDF"), tr("Fixed-layout EPUB"), tr("Print cover PDF")}};
+}
+
 FixedLayoutOutputMenu::FixedLayoutOutputMenu(const FixedLayoutOutputMenuLabels &labels, const BrevadineTheme &theme, QWidget *parent)
     : QToolButton(parent), m_icon(common::Icon(labels.icon, theme.onSurface, kIconSize)), m_showProgress(labels.showProgress),
       m_menu(new QMenu(this))

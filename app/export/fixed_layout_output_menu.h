@@ -33,6 +33,11 @@ public:
 
     FixedLayoutOutputMenu(const FixedLayoutOutputMenuLabels &labels, const BrevadineTheme &theme, QWidget *parent = nullptr);
 
+    // The two menus every studio has, under the studio's tooltip: "Preview PDF"... with no
+    // progress, and "Print PDF"... with the progress ring.
+    [[nodiscard]] static FixedLayoutOutputMenuLabels previewLabels(const QString &tooltip);
+    [[nodiscard]] static FixedLayoutOutputMenuLabels exportLabels(const QString &tooltip);
+
     void setBusy(bool busy);
     [[nodiscard]] bool isBusy() const { return m_busy; }
     [[nodiscard]] QMenu *entries() const { return m_menu; }

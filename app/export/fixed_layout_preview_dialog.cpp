@@ -1,6 +1,7 @@
 // app/export/fixed_layout_preview_dialog.cpp
 #include "app/export/fixed_layout_preview_dialog.h"
 
+#include "app/dialogs/dialog_awaiter.h"
 #include "common/icons/icon.h"
 
 #include <QEvent>
@@ -10,10 +11,6 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-#include <QApplication>
-
-#include <coroutine>
 
 namespace brevadine::app {
 
@@ -72,45 +69,11 @@ FixedLayoutPreviewDialog::FixedLayoutPreviewDialog(const QString &title, const Q
         m_host->installEventFilter(this);
 }
 
-namespace {
-
-// Waits for the dialog's answer, or for the dialog to go with its window (a no). The wake-up is
-// queued on the application, not on the dialog: one queued on a dialog deleted as it closes would
-// go with it, and the output would wait for ever.
-class PreviewClosed
-{
-public:
-    explicit PreviewClosed(QDialog *dialog) : m_dialog(dialog) {}
-    [[nodiscard]] bool await_ready() const { return !m_dialog; }
-    void await_suspend(std::coroutine_handle<> handle)
-    {
-        const auto wake = [this, handle] {
-            QObject::disconnect(m_finished);
-            QObject::disconnect(m_destroyed);
-            QMetaObject::invokeMethod(qApp, [handle] { handle.resume(); }, Qt::QueuedConnection);
-        };
-        m_finished = QObject::connect(m_dialog, &QDialog::finished, qApp, [this, wake](int result) {
-            m_result = result;
-            wake();
-        });
-        m_destroyed = QObject::connect(m_dialog, &QObject::destroyed, qApp, wake);
-    }
-    [[nodiscard]] int await_resume() const { return m_result; }
-
-private:
-    QPointer<QDialog> m_dialog;
-    int m_result = QDialog::Rejected;
-    QMetaObject::Connection m_finished;
-    QMetaObject::Connection m_destroyed;
-};
-
-} // namespace
-
 QCoro::Task<int> runDialogToResult(QDialog *made)
 {
     QPointer dialog = made;
     dialog->open();
-    PreviewClosed closed(dialog.data());   // a named local: g++ 12 mishandles temporaries across co_await
+    DialogAwaiter closed(dialog.data());   // a named local: g++ 12 mishandles temporaries across co_await
     const int result = co_await closed;
     if (dialog)
         dialog->deleteLater();   // only once the answer is read

@@ -3,19 +3,15 @@
 // true; without allowExport the dialog is a preview that can only be closed.
 #pragma once
 
+#include "app/export/fixed_layout_preview_dialog.h"
+
 #include <QByteArray>
-#include <QDialog>
-
-#include <QCoroTask>
-
-class QPushButton;
-class QToolButton;
 
 namespace brevadine::app {
 
 class ProsePdfPreview;
 
-class FixedLayoutPrintCoverPreviewDialog : public QDialog
+class FixedLayoutPrintCoverPreviewDialog : public FixedLayoutPreviewDialog
 {
     Q_OBJECT
 public:
@@ -23,21 +19,7 @@ public:
     // True for "Export print cover"; false when closed any other way (or when the window went away).
     static QCoro::Task<bool> show(QByteArray pdfBytes, bool allowExport, QWidget *parent);
 
-    [[nodiscard]] QToolButton *closeButton() const { return m_close; }
-    [[nodiscard]] QPushButton *exportButton() const { return m_export; }   // none without allowExport
-    [[nodiscard]] ProsePdfPreview *preview() const { return m_preview; }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-
-private:
-    void cover();
-
-    QWidget *m_host;
-    QToolButton *m_close;
-    QPushButton *m_export = nullptr;
-    ProsePdfPreview *m_preview;
+    [[nodiscard]] ProsePdfPreview *preview() const;
 };
 
 } // namespace brevadine::app

@@ -7,15 +7,11 @@
 
 #include "app/export/fixed_layout_issues_dialog.h"
 #include "app/export/fixed_layout_output.h"
-#include "app/export/fixed_layout_print_cover_preview_dialog.h"
+#include "app/export/fixed_layout_output_steps.h"
 #include "app/picture_studio/picture_book_preview_dialogs.h"
-#include "export/cover/cover_composition_pdf_generator.h"
 #include "export/cover/fixed_layout_print_cover_models.h"
 #include "export/errors.h"
 #include "export/fixed_layout/picture_book_epub_generator.h"
-#include "protocol/client/notice_text.h"
-
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <QCoroFuture>
 
@@ -24,7 +20,6 @@
 namespace brevadine::app {
 
 using exporter::CoverCompositionIssue;
-using exporter::FixedLayoutPrintCoverValue;
 using exporter::PictureBookPreflightIssue;
 using picture_books::Pages;
 using protocol::PictureBookPage;
@@ -34,52 +29,33 @@ namespace {
 
 constexpr char kFileFallback[] = "picture-book";
 
-QString failurePrefix(PictureBookOutputFormat format, bool allowExport)
-{
-    switch (format) {
-    case PictureBookOutputFormat::pdf:
-        return allowExport ? QObject::tr("Export failed: ") : QObject::tr("Preview failed: ");
-    case PictureBookOutputFormat::epub:
-        return allowExport ? QObject::tr("EPUB export failed: ") : QObject::tr("EPUB preview failed: ");
-    case PictureBookOutputFormat::printCoverPdf:
-        break;
-    }
-    return allowExport ? QObject::tr("Print cover export failed: ") : QObject::tr("Print cover preview failed: ");
-}
-
-// The command ends quietly: the studio went while it waited.
-struct StudioGone
-{
-};
-
 } // namespace
 
 QCoro::Task<bool> LoadedPictureBookStudio::saveBeforeOutput()
 {
-    if (!m_dirty)
-        co_return true;
     QPointer self(this);
-    m_saveTimer.stop();
-    if (m_saving) {
-        QCoro::Task<> landed = savesLanded();   // the save under way may already hold the changes
-        co_await std::move(landed);
-        if (!self)
-            co_return false;
-    }
-    if (m_dirty && !m_saving && !m_hasConflict) {
-        QCoro::Task<> saving = save();
-        co_await std::move(saving);
-        if (!self)
-            co_return false;
-    }
-    if (!m_dirty)
-        co_return true;
-    // The save's own failure is in the status line; otherwise say why nothing happens.
-    if (!m_statusMessage) {
-        m_statusMessage = tr("The changes could not be saved, so nothing was exported.");
-        refreshStatus();
-    }
-    co_return false;
+    FixedLayoutPendingSave pending{
+        .shown = [self] { return bool(self); },
+        .dirty = [this] { return m_dirty; },
+        .landing = [this]() -> QCoro::Task<> {
+            m_saveTimer.stop();
+            if (m_saving) {
+                QCoro::Task<> landed = savesLanded();
+                co_await std::move(landed);
+            }
+        },
+        .canSave = [this] { return !m_saving && !m_hasConflict; },
+        .save = [this] { return save(); },
+        // The save's own failure is in the status line.
+        .notSaved =
+            [this](const QString &reason) {
+                if (!m_statusMessage) {
+                    m_statusMessage = reason;
+                    refreshStatus();
+                }
+            },
+    };
+    return saveBeforeFixedLayoutOutput(std::move(pending));
 }
 
 QCoro::Task<> LoadedPictureBookStudio::exportOutput(PictureBookOutputFormat format, bool allowExport)
@@ -98,20 +74,12 @@ QCoro::Task<> LoadedPictureBookStudio::exportOutput(PictureBookOutputFormat form
     m_exporting = true;
     m_statusMessage.reset();
     refreshStatus();
-    std::optional<QString> failure;
-    bool gone = false;
-    try {
-        QCoro::Task<> running = runOutput(format, allowExport);
-        co_await std::move(running);
-    } catch (const StudioGone &) {
-        gone = true;
-    } catch (...) {
-        failure = protocol::noticeText(std::current_exception());
-    }
-    if (gone || !self)
+    QCoro::Task<std::optional<QString>> running = fixedLayoutOutputFailure(format, allowExport, runOutput(format, allowExport));
+    const std::optional<QString> failure = co_await std::move(running);
+    if (!self)
         co_return;
     if (failure)
-        m_statusMessage = failurePrefix(format, allowExport) + *failure;
+        m_statusMessage = *failure;
     m_exporting = false;
     refreshStatus();
 }
@@ -122,40 +90,29 @@ QCoro::Task<> LoadedPictureBookStudio::runOutput(PictureBookOutputFormat format,
     ProviderContainer &container = m_container;
     const auto ensureShown = [&self] {
         if (!self)
-            throw StudioGone{};
+            throw FixedLayoutStudioGone{};
     };
     const QList<protocol::IllustrationAsset> assets(m_assets.begin(), m_assets.end());
     const QString base = fixedLayoutFileBase(m_document.title, QString::fromLatin1(kFileFallback));
     const std::shared_ptr<PdfFonts> fonts = container.read(pdfFontsProvider);
 
     if (format == PictureBookOutputFormat::printCoverPdf) {
-        const std::optional<FixedLayoutPrintCoverValue> stored = FixedLayoutPrintCoverValue::fromJsonString(m_document.printCoverJson);
-        if (!stored)
-            throw exporter::StateError(tr("The print cover could not be read."));
-        const QStringList used = stored->composition().assetIds();
-        const QSet<QString> wanted(used.begin(), used.end());
-        QHash<QString, QByteArray> bytes = co_await fetchIllustrationBytes(container, assets, wanted);
-        ensureShown();
-        const QList<PictureBookSpread> spreads(m_spreads.begin(), m_spreads.end());
-        std::optional<exporter::CoverRenderDocument> render = exporter::pictureBookCoverRenderDocument(bytes, assets, m_document, spreads);
-        bytes.clear();
-        if (!render)
-            throw exporter::StateError(tr("The print cover could not be read."));
-        QFuture<QList<CoverCompositionIssue>> checking = QtConcurrent::run([document = *render] { return exporter::CoverCompositionPreflight::run(document); });
-        const QList<CoverCompositionIssue> issues = co_await checking;
-        ensureShown();
-        QCoro::Task<bool> asked = confirmPrintCoverIssues(issues, allowExport);
-        if (!co_await std::move(asked))
-            co_return;
-        ensureShown();
-        exporter::CoverCompositionPdfGenerator generator(*fonts->loader, fonts->cache);
-        const QByteArray pdf = co_await generator.generateWrap(std::move(*render));
-        ensureShown();
-        if (!co_await FixedLayoutPrintCoverPreviewDialog::show(pdf, allowExport, this))
-            co_return;
-        ensureShown();
-        SaveFileQuestion question{tr("Save print cover PDF"), base + QStringLiteral("-print-cover.pdf"), QStringLiteral("pdf")};
-        const bool saved = co_await saveFixedLayoutFile(container, this, std::move(question), pdf);
+        FixedLayoutPrintCoverSteps steps{
+            .printCoverJson = m_document.printCoverJson,
+            .assets = assets,
+            .fileBase = base,
+            .host = this,
+            .allowExport = allowExport,
+            .ensureShown = ensureShown,
+            .render =
+                [this, &assets](const QHash<QString, QByteArray> &bytes) {
+                    const QList<PictureBookSpread> spreads(m_spreads.begin(), m_spreads.end());
+                    return exporter::pictureBookCoverRenderDocument(bytes, assets, m_document, spreads);
+                },
+            .confirm = [this, allowExport](QList<CoverCompositionIssue> issues) { return confirmPrintCoverIssues(std::move(issues), allowExport); },
+        };
+        QCoro::Task<bool> output = outputFixedLayoutPrintCover(container, std::move(steps));
+        const bool saved = co_await std::move(output);
         if (saved && self)
             showMessage(tr("Print cover PDF exported."));
         co_return;
@@ -235,9 +192,7 @@ QCoro::Task<bool> LoadedPictureBookStudio::confirmPrintCoverIssues(QList<CoverCo
     if (issues.isEmpty())
         co_return true;
     QPointer self(this);
-    FixedLayoutIssuesQuestion question{.allowExport = allowExport, .listWidth = 540, .dividers = true, .rows = {}};
-    for (const CoverCompositionIssue &issue : issues)
-        question.rows.append(FixedLayoutIssueRow{issue.isError(), issue.message, printCoverSurfaceText(issue.surface), true});
+    FixedLayoutIssuesQuestion question = printCoverIssuesQuestion(issues, allowExport);
     QCoro::Task<FixedLayoutIssuesAnswer> asking = askFixedLayoutIssues(m_container, this, std::move(question));
     const FixedLayoutIssuesAnswer answer = co_await std::move(asking);
     if (!self)
