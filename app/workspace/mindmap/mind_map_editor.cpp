@@ -11,7 +11,6 @@
 #include "app/local/clock_provider.h"
 #include "app/planning/mind_map_mermaid.h"
 #include "app/screens/startup_screens.h"
-#include "app/state/auto_save_delay.h"
 #include "app/state/canvas_auto_save.h"
 #include "app/state/planning_items.h"
 #include "app/theme/brevadine_colors.h"
@@ -66,15 +65,17 @@ QString errorOf(const std::exception_ptr &error)
 MindMapEditor::MindMapEditor(ProviderContainer &container, WorkspaceController *workspace, protocol::MindMap mindMap,
                              std::function<void()> onDeleted, QString tabId, QWidget *parent)
     : QWidget(parent), m_container(container), m_workspace(workspace), m_map(std::move(mindMap)), m_onDeleted(std::move(onDeleted)),
-      m_tabId(std::move(tabId))
+      m_tabId(std::move(tabId)),
+      m_saves(m_container, this, m_map, &MindMapActions::updateMindMap,
+              {.autoSaveOn = [this] { return autoSaveOn(); },
+               .stamp = [this] { writeRecord(); },
+               .surface = [this]() -> QWidget * { return m_canvas ? m_canvas->repaintBoundary() : nullptr; },
+               .showState = [this] { showHeader(); },
+               .showNotice = [this](const QString &text) { showNotice(text); },
+               .savedText = tr("Mind map saved"),
+               .failedText = tr("Error saving mind map: ")})
 {
     setObjectName(QStringLiteral("mindMapEditor"));
-    m_autoSave.setSingleShot(true);
-    connect(&m_autoSave, &QTimer::timeout, this, [this] {
-        if (m_dirty)
-            save(false);
-    });
-    m_lastSaved = m_map.updatedAt;
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -92,7 +93,6 @@ MindMapEditor::MindMapEditor(ProviderContainer &container, WorkspaceController *
 
 MindMapEditor::~MindMapEditor()
 {
-    m_autoSave.stop();
     if (m_workspace)
         m_workspace->unregisterDirtyAware(m_tabId, this);
 }
@@ -129,7 +129,7 @@ void MindMapEditor::rebuildCanvas()
         m_view = message;
     } else {
         MindMapCallbacks callbacks;
-        callbacks.onChanged = [this](const MindMapContent &) { onCanvasChanged(); };
+        callbacks.onChanged = [this](const MindMapContent &) { m_saves.changed(); };
         callbacks.onPickEntityLink = [this]() { return showEntityLinkPicker(m_container, this); };
         callbacks.onOpenLinkedEntity = [this](const MindMapNode &node) { openLinkedEntity(node); };
         callbacks.onConvertBranchToNote = [this](QString title, QString richText) { return createOutlineNote(std::move(title), std::move(richText)); };
@@ -200,8 +200,8 @@ void MindMapEditor::buildHeader(QVBoxLayout *layout)
         if (on == autoSaveOn())
             return;
         mindMapAutoSaveProvider.notifier(m_container).setEnabled(on);
-        if (on && m_dirty)
-            restartAutoSave();
+        if (on && m_saves.isDirty())
+            m_saves.restartAutoSave();
         showHeader();
     });
     row->addWidget(m_autoSaveBox);
@@ -238,36 +238,22 @@ void MindMapEditor::showHeader()
 {
     m_name->setText(m_name->fontMetrics().elidedText(m_map.name, Qt::ElideRight, std::max(40, m_name->width())));
     m_name->setToolTip(m_map.name);
-    m_saved->setVisible(m_lastSaved.has_value());
-    if (m_lastSaved)
-        m_saved->setText(tr("Last saved: ") + m_lastSaved->toDateTime().toLocalTime().toString(QStringLiteral("H:mm:ss")));
+    const std::optional<protocol::Timestamp> &lastSaved = m_saves.lastSaved();
+    m_saved->setVisible(lastSaved.has_value());
+    if (lastSaved)
+        m_saved->setText(tr("Last saved: ") + lastSaved->toDateTime().toLocalTime().toString(QStringLiteral("H:mm:ss")));
     const bool on = autoSaveOn();
-    m_savingRing->setVisible(m_saving);
-    m_autoSaveBox->setVisible(!m_saving);
-    m_saveButton->setVisible(!m_saving);
+    const bool saving = m_saves.isSaving();
+    const bool dirty = m_saves.isDirty();
+    m_savingRing->setVisible(saving);
+    m_autoSaveBox->setVisible(!saving);
+    m_saveButton->setVisible(!saving);
     {
         const QSignalBlocker quiet(m_autoSaveBox);
         m_autoSaveBox->setChecked(on);
     }
-    m_saveButton->setEnabled(!on && m_dirty && !m_unreadable);
-    m_saveButton->setToolTip(on ? tr("Auto Save is on") : m_dirty ? tr("Save") : tr("No unsaved changes"));
-}
-
-void MindMapEditor::onCanvasChanged()
-{
-    if (!m_dirty) {
-        m_dirty = true;
-        showHeader();
-    }
-    restartAutoSave();
-}
-
-void MindMapEditor::restartAutoSave()
-{
-    m_autoSave.stop();
-    if (!autoSaveOn())
-        return;
-    m_autoSave.start(std::chrono::seconds(m_container.read(autoSaveDelayProvider)));
+    m_saveButton->setEnabled(!on && dirty && !m_unreadable);
+    m_saveButton->setToolTip(on ? tr("Auto Save is on") : dirty ? tr("Save") : tr("No unsaved changes"));
 }
 
 void MindMapEditor::writeRecord()
@@ -280,128 +266,36 @@ void MindMapEditor::writeRecord()
 
 QCoro::Task<> MindMapEditor::save(bool showNotice)
 {
-    if (m_unreadable || !m_canvas)
-        co_return;
-    if (m_saving) {   // one save of a map at a time: the newest content follows this one
-        m_saveAgain = true;
-        co_return;
-    }
-    QPointer self(this);
-    ProviderContainer *container = &m_container;
-    const std::shared_ptr<std::optional<protocol::MindMap>> afterClose = m_afterClose;
-    bool notice = showNotice;
-    for (;;) {
-        m_saving = true;
-        m_saveAgain = false;
-        m_dirty = false;
-        showHeader();
-        try {
-            writeRecord();
-            const protocol::Timestamp written = *m_map.updatedAt;
-            protocol::MindMap record = m_map;
-            co_await MindMapActions::updateMindMap(*container, std::move(record));
-            if (!self)
-                break;
-            captureThumbnail(notice);
-            m_lastSaved = written;
-            if (notice)
-                this->showNotice(tr("Mind map saved"));
-        } catch (const std::exception &) {
-            if (!self)
-                break;
-            m_dirty = true;
-            this->showNotice(tr("Error saving mind map: ") + errorOf(std::current_exception()));
-        }
-        m_saving = false;
-        if (!m_saveAgain || !m_dirty)
-            break;
-        notice = false;
-    }
-    if (!self) {
-        // Closed while the save ran: what the flush left behind goes now, after it.
-        while (*afterClose) {
-            protocol::MindMap record = std::move(**afterClose);
-            afterClose->reset();
-            try {
-                co_await MindMapActions::updateMindMap(*container, std::move(record));
-            } catch (const std::exception &) {
-                // Offline it is queued; a refused save leaves the author's last stored map.
-            }
-        }
-        co_return;
-    }
-    m_saveAgain = false;
-    showHeader();
+    return m_saves.save(showNotice);
 }
 
 void MindMapEditor::flushPendingSaves()
 {
-    m_autoSave.stop();
-    if (!m_dirty || m_unreadable || !m_canvas)
-        return;
-    writeRecord();
-    if (m_saving) {
-        *m_afterClose = m_map;   // sent by the running save once it is done, so it stays the newest
-        return;
-    }
-    [](ProviderContainer &container, protocol::MindMap record) -> QCoro::Task<> {
-        try {
-            co_await MindMapActions::updateMindMap(container, std::move(record));
-        } catch (const std::exception &) {
-            // Nothing is left to tell: the tab is closing.
-        }
-    }(m_container, m_map);
-    captureThumbnail(true);
-}
-
-void MindMapEditor::captureThumbnail(bool force)
-{
-    if (!m_canvas)
-        return;
-    const std::shared_ptr<ThumbnailService> service = m_container.read(thumbnailServiceProvider);
-    if (!service)
-        return;
-    QPointer self(this);
-    ProviderContainer *container = &m_container;
-    const protocol::Uuid mapId = m_map.id;
-    service->capture(mapId.toString(), m_canvas->repaintBoundary(), [self, container, mapId](const QString &path) {
-        if (!self || self->m_map.id != mapId)
-            return;
-        self->m_map.thumbnailPath = path;
-        [](ProviderContainer &on, protocol::MindMap record) -> QCoro::Task<> {
-            try {
-                co_await MindMapActions::updateMindMap(on, std::move(record));
-            } catch (const std::exception &) {
-                // A thumbnail that did not save is made again after the next save.
-            }
-        }(*container, self->m_map);
-    }, force);
+    m_saves.flush();
 }
 
 void MindMapEditor::setMindMap(protocol::MindMap mindMap)
 {
     if (mindMap.id != m_map.id) {
-        m_autoSave.stop();
         m_map = std::move(mindMap);
         readContent();
-        m_lastSaved = m_map.updatedAt;
-        m_saving = false;
-        m_dirty = false;
+        m_saves.restart(m_map.updatedAt);
         rebuildCanvas();
         showHeader();
         return;
     }
     const QString stored = mindMap.content.value_or(QString());
     const QString shown = m_canvas ? m_canvas->content().serialize() : m_map.content.value_or(QString());
-    if (m_dirty || m_saving || stored == shown) {
-        if (!m_dirty && !m_saving)
+    const bool unsaved = m_saves.isDirty() || m_saves.isSaving();
+    if (unsaved || stored == shown) {
+        if (!unsaved)
             m_map = std::move(mindMap);   // the same map: keep the newest name and times
         showHeader();
         return;
     }
     m_map = std::move(mindMap);
     readContent();
-    m_lastSaved = m_map.updatedAt;
+    m_saves.reloaded(m_map.updatedAt);
     rebuildCanvas();
     showHeader();
 }

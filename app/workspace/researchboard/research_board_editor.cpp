@@ -2,14 +2,12 @@
 #include "app/workspace/researchboard/research_board_editor.h"
 
 #include "app/components/snack_bar.h"
-#include "app/components/thumbnail_service.h"
 #include "app/dialogs/confirm_delete_dialog.h"
 #include "app/dialogs/entity_link_picker.h"
 #include "app/dialogs/rename_dialogs.h"
 #include "app/local/clock_provider.h"
 #include "app/screens/startup_screens.h"
 #include "app/state/action_support.h"
-#include "app/state/auto_save_delay.h"
 #include "app/state/canvas_auto_save.h"
 #include "app/state/planning_items.h"
 #include "app/theme/appearance_state.h"
@@ -73,16 +71,18 @@ bool isTextField(const QWidget *widget)
 ResearchBoardEditor::ResearchBoardEditor(ProviderContainer &container, WorkspaceController *workspace, protocol::ResearchBoard board,
                                          std::function<void()> onDeleted, QString tabId, QWidget *parent)
     : QWidget(parent), m_container(container), m_workspace(workspace), m_board(std::move(board)), m_onDeleted(std::move(onDeleted)),
-      m_tabId(std::move(tabId))
+      m_tabId(std::move(tabId)),
+      m_saves(m_container, this, m_board, &ResearchBoardActions::updateResearchBoard,
+              {.autoSaveOn = [this] { return autoSaveOn(); },
+               .stamp = [this] { writeRecord(); },
+               .surface = [this]() -> QWidget * { return m_canvas ? m_canvas->surface() : nullptr; },
+               .showState = [this] { showHeader(); },
+               .showNotice = [this](const QString &text) { showNotice(text); },
+               .savedText = tr("Board saved"),
+               .failedText = tr("Error saving board: ")})
 {
     setObjectName(QStringLiteral("researchBoardEditor"));
     setAcceptDrops(true);
-    m_autoSave.setSingleShot(true);
-    connect(&m_autoSave, &QTimer::timeout, this, [this] {
-        if (m_dirty)
-            save(false);
-    });
-    m_lastSaved = m_board.updatedAt;
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -100,7 +100,6 @@ ResearchBoardEditor::ResearchBoardEditor(ProviderContainer &container, Workspace
 
 ResearchBoardEditor::~ResearchBoardEditor()
 {
-    m_autoSave.stop();
     if (m_workspace)
         m_workspace->unregisterDirtyAware(m_tabId, this);
 }
@@ -138,7 +137,7 @@ void ResearchBoardEditor::rebuildCanvas()
         m_view = message;
     } else {
         BoardCanvasCallbacks callbacks;
-        callbacks.onChanged = [this](ResearchBoardContent &) { onCanvasChanged(); };
+        callbacks.onChanged = [this](ResearchBoardContent &) { m_saves.changed(); };
         callbacks.onOpenTab = [this](const WorkspaceTab &tab) {
             if (m_workspace)
                 m_workspace->openTab(tab);
@@ -271,8 +270,8 @@ void ResearchBoardEditor::buildHeader(QVBoxLayout *layout)
         if (on == autoSaveOn())
             return;
         researchBoardAutoSaveProvider.notifier(m_container).setEnabled(on);
-        if (on && m_dirty)
-            restartAutoSave();
+        if (on && m_saves.isDirty())
+            m_saves.restartAutoSave();
         showHeader();
     });
     row->addWidget(m_autoSaveBox);
@@ -286,36 +285,22 @@ void ResearchBoardEditor::showHeader()
 {
     m_name->setText(m_name->fontMetrics().elidedText(m_board.name, Qt::ElideRight, std::max(40, m_name->width())));
     m_name->setToolTip(m_board.name);
-    m_saved->setVisible(m_lastSaved.has_value());
-    if (m_lastSaved)
-        m_saved->setText(tr("Last saved: ") + m_lastSaved->toDateTime().toLocalTime().toString(QStringLiteral("H:mm:ss")));
+    const std::optional<protocol::Timestamp> &lastSaved = m_saves.lastSaved();
+    m_saved->setVisible(lastSaved.has_value());
+    if (lastSaved)
+        m_saved->setText(tr("Last saved: ") + lastSaved->toDateTime().toLocalTime().toString(QStringLiteral("H:mm:ss")));
     const bool on = autoSaveOn();
-    m_savingRing->setVisible(m_saving);
-    m_autoSaveBox->setVisible(!m_saving);
-    m_saveButton->setVisible(!m_saving);
+    const bool saving = m_saves.isSaving();
+    const bool dirty = m_saves.isDirty();
+    m_savingRing->setVisible(saving);
+    m_autoSaveBox->setVisible(!saving);
+    m_saveButton->setVisible(!saving);
     {
         const QSignalBlocker quiet(m_autoSaveBox);
         m_autoSaveBox->setChecked(on);
     }
-    m_saveButton->setEnabled(!on && m_dirty && !m_unreadable);
-    m_saveButton->setToolTip(on ? tr("Auto Save is on") : m_dirty ? tr("Save") : tr("No unsaved changes"));
-}
-
-void ResearchBoardEditor::onCanvasChanged()
-{
-    if (!m_dirty) {
-        m_dirty = true;
-        showHeader();
-    }
-    restartAutoSave();
-}
-
-void ResearchBoardEditor::restartAutoSave()
-{
-    m_autoSave.stop();
-    if (!autoSaveOn())
-        return;
-    m_autoSave.start(std::chrono::seconds(m_container.read(autoSaveDelayProvider)));
+    m_saveButton->setEnabled(!on && dirty && !m_unreadable);
+    m_saveButton->setToolTip(on ? tr("Auto Save is on") : dirty ? tr("Save") : tr("No unsaved changes"));
 }
 
 void ResearchBoardEditor::writeRecord()
@@ -326,128 +311,36 @@ void ResearchBoardEditor::writeRecord()
 
 QCoro::Task<> ResearchBoardEditor::save(bool showNotice)
 {
-    if (m_unreadable || !m_canvas)
-        co_return;
-    if (m_saving) {   // one save of a board at a time: the newest content follows this one
-        m_saveAgain = true;
-        co_return;
-    }
-    QPointer self(this);
-    ProviderContainer *container = &m_container;
-    const std::shared_ptr<std::optional<protocol::ResearchBoard>> afterClose = m_afterClose;
-    bool notice = showNotice;
-    for (;;) {
-        m_saving = true;
-        m_saveAgain = false;
-        m_dirty = false;
-        showHeader();
-        try {
-            writeRecord();
-            const protocol::Timestamp written = *m_board.updatedAt;
-            protocol::ResearchBoard record = m_board;
-            co_await ResearchBoardActions::updateResearchBoard(*container, std::move(record));
-            if (!self)
-                break;
-            captureThumbnail(notice);
-            m_lastSaved = written;
-            if (notice)
-                this->showNotice(tr("Board saved"));
-        } catch (const std::exception &) {
-            if (!self)
-                break;
-            m_dirty = true;
-            this->showNotice(tr("Error saving board: ") + errorOf(std::current_exception()));
-        }
-        m_saving = false;
-        if (!m_saveAgain || !m_dirty)
-            break;
-        notice = false;
-    }
-    if (!self) {
-        // Closed while the save ran: what the flush left behind goes now, after it.
-        while (*afterClose) {
-            protocol::ResearchBoard record = std::move(**afterClose);
-            afterClose->reset();
-            try {
-                co_await ResearchBoardActions::updateResearchBoard(*container, std::move(record));
-            } catch (const std::exception &) {
-                // Offline it is queued; a refused save leaves the author's last stored board.
-            }
-        }
-        co_return;
-    }
-    m_saveAgain = false;
-    showHeader();
+    return m_saves.save(showNotice);
 }
 
 void ResearchBoardEditor::flushPendingSaves()
 {
-    m_autoSave.stop();
-    if (!m_dirty || m_unreadable || !m_canvas)
-        return;
-    writeRecord();
-    if (m_saving) {
-        *m_afterClose = m_board;   // sent by the running save once it is done, so it stays the newest
-        return;
-    }
-    [](ProviderContainer &container, protocol::ResearchBoard record) -> QCoro::Task<> {
-        try {
-            co_await ResearchBoardActions::updateResearchBoard(container, std::move(record));
-        } catch (const std::exception &) {
-            // Nothing is left to tell: the tab is closing.
-        }
-    }(m_container, m_board);
-    captureThumbnail(true);
-}
-
-void ResearchBoardEditor::captureThumbnail(bool force)
-{
-    if (!m_canvas)
-        return;
-    const std::shared_ptr<ThumbnailService> service = m_container.read(thumbnailServiceProvider);
-    if (!service)
-        return;
-    QPointer self(this);
-    ProviderContainer *container = &m_container;
-    const protocol::Uuid boardId = m_board.id;
-    service->capture(boardId.toString(), m_canvas->surface(), [self, container, boardId](const QString &path) {
-        if (!self || self->m_board.id != boardId)
-            return;
-        self->m_board.thumbnailPath = path;
-        [](ProviderContainer &on, protocol::ResearchBoard record) -> QCoro::Task<> {
-            try {
-                co_await ResearchBoardActions::updateResearchBoard(on, std::move(record));
-            } catch (const std::exception &) {
-                // A thumbnail that did not save is made again after the next save.
-            }
-        }(*container, self->m_board);
-    }, force);
+    m_saves.flush();
 }
 
 void ResearchBoardEditor::setBoard(protocol::ResearchBoard board)
 {
     if (board.id != m_board.id) {
-        m_autoSave.stop();
         m_board = std::move(board);
         readContent();
-        m_lastSaved = m_board.updatedAt;
-        m_saving = false;
-        m_dirty = false;
+        m_saves.restart(m_board.updatedAt);
         rebuildCanvas();
         showHeader();
         return;
     }
     const QString stored = board.content.value_or(QString());
     const QString shown = m_unreadable ? m_board.content.value_or(QString()) : m_content.serialize();
-    if (m_dirty || m_saving || stored == shown) {
-        if (!m_dirty && !m_saving)
+    const bool unsaved = m_saves.isDirty() || m_saves.isSaving();
+    if (unsaved || stored == shown) {
+        if (!unsaved)
             m_board = std::move(board);   // the same board: keep the newest name and times
         showHeader();
         return;
     }
     m_board = std::move(board);
     readContent();
-    m_lastSaved = m_board.updatedAt;
+    m_saves.reloaded(m_board.updatedAt);
     rebuildCanvas();
     showHeader();
 }
