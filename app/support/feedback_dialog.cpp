@@ -161,14 +161,8 @@ QWidget *BugReportsDialog::buildForm(const SocialLook &look)
     column->addWidget(fieldLabel(look, tr("Description"), form));
     m_descriptionBox = new RichEditorBox(m_container, *m_description, false, reportFormTexts(m_type).placeholder, form);
     column->addWidget(m_descriptionBox, 1);
-    m_pendingChips = new QWidget(form);
-    m_pendingChips->setObjectName(QStringLiteral("pendingChips"));
-    auto *pendingRow = new QHBoxLayout(m_pendingChips);
-    pendingRow->setContentsMargins(0, 0, 0, 0);
-    pendingRow->setSpacing(6);
-    pendingRow->setAlignment(Qt::AlignLeft);
-    m_pendingChips->hide();
-    column->addWidget(m_pendingChips);
+    m_pending = new PendingAttachments(m_container, form);
+    column->addWidget(m_pending);
     auto *footer = new QHBoxLayout;
     footer->setSpacing(12);
     m_addAttachment = new QPushButton(common::Icon("attach_file", look.ink, 16), tr("Add Attachment"), form);
@@ -325,10 +319,9 @@ void BugReportsDialog::selectNew()
     m_type = QStringLiteral("bug");
     m_title->clear();
     m_description->clear();
-    m_pending.clear();
+    m_pending->clear();
     m_detailShown = true;
     m_right->setCurrentWidget(m_form);
-    showPending();
     showReports();
     refreshForm();
     layOutPanes();
@@ -493,35 +486,16 @@ void BugReportsDialog::showComments()
     m_commentsPlace->showItems();
 }
 
-void BugReportsDialog::showPending()
-{
-    QStringList names;
-    for (const PendingFile &file : m_pending)
-        names << file.name;
-    fillPendingChips(m_pendingChips, SocialLook::of(m_container), names, [this](int index) {
-        if (index < int(m_pending.size()))
-            m_pending.erase(m_pending.begin() + index);
-        showPending();
-    });
-}
-
 void BugReportsDialog::addFiles(const QStringList &paths)
 {
-    PickedFiles picked = admitFiles(paths, qsizetype(m_pending.size()));
-    m_pending.insert(m_pending.end(), picked.added.begin(), picked.added.end());
-    showPending();
-    if (!picked.refused.isEmpty())
-        showFailureNotice(this, picked.refused.join(QStringLiteral("; ")));
+    m_pending->add(paths);
 }
 
 QCoro::Task<> BugReportsDialog::pickFiles()
 {
     if (m_submitting || m_uploading)
         co_return;
-    QPointer self(this);
-    const QStringList paths = co_await pickAttachments(this);
-    if (self && !paths.isEmpty())
-        addFiles(paths);
+    co_await m_pending->pick();
 }
 
 QCoro::Task<> BugReportsDialog::loadReports()
@@ -591,7 +565,7 @@ QCoro::Task<> BugReportsDialog::submit()
     Client *client = m_container.read(clientProvider);
     const QString description = descriptionText(m_description->document());
     const QString type = m_type;
-    std::vector<PendingFile> files = m_pending;   // the pass's own: the chips' close marks stay active
+    std::vector<PendingFile> files = m_pending->files();   // the pass's own: the chips' close marks stay active
     m_submitting = true;
     refreshForm();
     BugReport report;
@@ -637,8 +611,7 @@ QCoro::Task<> BugReportsDialog::submit()
     m_uploading = false;
     m_title->clear();
     m_description->clear();
-    m_pending.clear();
-    showPending();
+    m_pending->clear();
     m_view = buildReportView(SocialLook::of(m_container));
     m_right->addWidget(m_view);
     m_right->setCurrentWidget(m_view);

@@ -1,0 +1,59 @@
+// app/support/pending_attachments.cpp
+#include "app/support/pending_attachments.h"
+
+#include "app/social/social_widgets.h"
+#include "app/support/support_widgets.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+
+namespace brevadine::app {
+
+PendingAttachments::PendingAttachments(ProviderContainer &container, QWidget *parent) : QWidget(parent), m_container(container)
+{
+    setObjectName(QStringLiteral("pendingChips"));
+    auto *chips = new QHBoxLayout(this);
+    chips->setContentsMargins(0, 0, 0, 0);
+    chips->setSpacing(6);
+    chips->setAlignment(Qt::AlignLeft);
+    hide();
+}
+
+void PendingAttachments::add(const QStringList &paths)
+{
+    PickedFiles picked = admitFiles(paths, qsizetype(m_files.size()));
+    m_files.insert(m_files.end(), picked.added.begin(), picked.added.end());
+    showChips();
+    if (!picked.refused.isEmpty())
+        showFailureNotice(this, picked.refused.join(QStringLiteral("; ")));
+}
+
+QCoro::Task<> PendingAttachments::pick()
+{
+    QPointer self(this);
+    const QStringList paths = co_await pickAttachments(window());
+    if (self && !paths.isEmpty())
+        add(paths);
+}
+
+void PendingAttachments::clear()
+{
+    m_files.clear();
+    showChips();
+}
+
+void PendingAttachments::showChips()
+{
+    QStringList names;
+    for (const PendingFile &file : m_files)
+        names << file.name;
+    fillPendingChips(this, SocialLook::of(m_container), names, [this](int index) {
+        if (index < int(m_files.size()))
+            m_files.erase(m_files.begin() + index);
+        showChips();
+    });
+}
+
+} // namespace brevadine::app
+
+#include "moc_pending_attachments.cpp"
