@@ -12,7 +12,7 @@ namespace {
 // For writes nobody is left to tell about: offline they are queued, and a refused one leaves the
 // author's last stored record.
 template<typename Record>
-QCoro::Task<> storeQuietly(QCoro::Task<Record> (*store)(ProviderContainer &, Record), ProviderContainer &container, Record record)
+QCoro::Task<> storeQuietly(typename CanvasSaves<Record>::Store store, ProviderContainer &container, Record record)
 {
     try {
         co_await store(container, std::move(record));
@@ -24,7 +24,7 @@ QCoro::Task<> storeQuietly(QCoro::Task<Record> (*store)(ProviderContainer &, Rec
 
 template<typename Record>
 CanvasSaves<Record>::CanvasSaves(ProviderContainer &container, QObject *owner, Record &record, Store store, Hooks hooks)
-    : m_container(container), m_owner(owner), m_record(record), m_store(store), m_hooks(std::move(hooks)), m_lastSaved(record.updatedAt)
+    : m_container(container), m_owner(owner), m_record(record), m_store(std::move(store)), m_hooks(std::move(hooks)), m_lastSaved(record.updatedAt)
 {
     m_autoSave.setSingleShot(true);
     QObject::connect(&m_autoSave, &QTimer::timeout, owner, [this] {
@@ -99,7 +99,7 @@ QCoro::Task<> CanvasSaves<Record>::save(bool showNotice)
         while (*afterClose) {
             Record record = std::move(**afterClose);
             afterClose->reset();
-            co_await storeQuietly(store, *container, std::move(record));
+            co_await storeQuietly<Record>(store, *container, std::move(record));
         }
         co_return;
     }
@@ -118,7 +118,7 @@ void CanvasSaves<Record>::flush()
         *m_afterClose = m_record;   // sent by the running save once it is done, so it stays the newest
         return;
     }
-    storeQuietly(m_store, m_container, m_record);
+    storeQuietly<Record>(m_store, m_container, m_record);
     captureThumbnail(true);
 }
 
@@ -147,7 +147,7 @@ void CanvasSaves<Record>::captureThumbnail(bool force)
             return;
         m_record.thumbnailPath = path;
         // A thumbnail that did not save is made again after the next save.
-        storeQuietly(m_store, m_container, m_record);
+        storeQuietly<Record>(m_store, m_container, m_record);
     }, force);
 }
 

@@ -22,7 +22,7 @@ template<typename Record>
 class CanvasSaves
 {
 public:
-    using Store = QCoro::Task<Record> (*)(ProviderContainer &, Record);
+    using Store = std::function<QCoro::Task<Record>(ProviderContainer &, Record)>;   // the record's update action
     struct Hooks
     {
         std::function<bool()> autoSaveOn;
