@@ -44,6 +44,17 @@ void CanvasSaves<Record>::changed()
 }
 
 template<typename Record>
+void CanvasSaves<Record>::switchAutoSave(bool on)
+{
+    if (on == m_hooks.autoSaveOn())
+        return;
+    m_hooks.setAutoSave(on);
+    if (on && m_dirty)
+        restartAutoSave();
+    m_hooks.showState();
+}
+
+template<typename Record>
 void CanvasSaves<Record>::restartAutoSave()
 {
     m_autoSave.stop();

@@ -26,6 +26,7 @@ public:
     struct Hooks
     {
         std::function<bool()> autoSaveOn;
+        std::function<void(bool)> setAutoSave;   // the author's switch, kept in the preferences
         std::function<void()> stamp;          // puts the shown content and the time into the record
         // The canvas's repaint boundary; null while no canvas shows the content (it could not be
         // read), and then nothing is saved: an empty record written over it would lose the author's.
@@ -45,7 +46,7 @@ public:
     [[nodiscard]] const std::optional<protocol::Timestamp> &lastSaved() const { return m_lastSaved; }
 
     void changed();            // the canvas changed the content
-    void restartAutoSave();    // after the author's delay, if auto-save is on
+    void switchAutoSave(bool on);
     QCoro::Task<> save(bool showNotice);
     void flush();              // the tab closes: what is unsaved goes now
     // Another record, or the same one read anew: nothing of the old content is pending.
@@ -53,6 +54,7 @@ public:
     void reloaded(std::optional<protocol::Timestamp> lastSaved) { m_lastSaved = lastSaved; }
 
 private:
+    void restartAutoSave();    // after the author's delay, if auto-save is on
     void captureThumbnail(bool force);
 
     ProviderContainer &m_container;

@@ -10,18 +10,16 @@
 #include "app/export/export_services.h"
 #include "app/local/clock_provider.h"
 #include "app/planning/mind_map_mermaid.h"
-#include "app/screens/startup_screens.h"
 #include "app/state/canvas_auto_save.h"
 #include "app/state/planning_items.h"
+#include "app/workspace/canvas_tab_header.h"
 #include "app/theme/brevadine_colors.h"
 #include "app/workspace/entity_link.h"
 #include "app/workspace/mindmap/mind_map_widget.h"
 #include "app/workspace/workspace_controller.h"
-#include "common/icons/icon.h"
 #include "protocol/client/notice_text.h"
 
 #include <QCheckBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QSaveFile>
@@ -34,18 +32,6 @@ namespace brevadine::app {
 namespace {
 
 constexpr QRgb kMutedRed = 0xFFE57373;
-
-QToolButton *headerButton(const QString &name, const QString &icon, const QString &tip, QColor color, QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setIcon(common::Icon(icon, color, 20));
-    button->setIconSize(QSize(20, 20));
-    button->setToolTip(tip);
-    button->setAccessibleName(tip);
-    button->setAutoRaise(true);
-    return button;
-}
 
 // Written whole or not at all: a crash never leaves half an export.
 void writeFile(const QString &path, const QByteArray &bytes)
@@ -68,6 +54,7 @@ MindMapEditor::MindMapEditor(ProviderContainer &container, WorkspaceController *
       m_tabId(std::move(tabId)),
       m_saves(m_container, this, m_map, &MindMapActions::updateMindMap,
               {.autoSaveOn = [this] { return autoSaveOn(); },
+               .setAutoSave = [this](bool on) { mindMapAutoSaveProvider.notifier(m_container).setEnabled(on); },
                .stamp = [this] { writeRecord(); },
                .surface = [this]() -> QWidget * { return m_canvas ? m_canvas->repaintBoundary() : nullptr; },
                .showState = [this] { showHeader(); },
@@ -148,68 +135,23 @@ void MindMapEditor::rebuildCanvas()
 void MindMapEditor::buildHeader(QVBoxLayout *layout)
 {
     const BrevadineColors colors = m_container.read(brevadineColorsProvider);
-    auto *header = new QWidget(this);
-    header->setObjectName(QStringLiteral("mindMapHeader"));
-    header->setAttribute(Qt::WA_StyledBackground);
-    header->setStyleSheet(QStringLiteral("QWidget#mindMapHeader { background: %1; } QLabel { color: white; }")
-                              .arg(QColor::fromRgba(colors.surface2).name()));
-    auto *row = new QHBoxLayout(header);
-    row->setContentsMargins(16, 8, 12, 8);
-    auto *titles = new QVBoxLayout;
-    titles->setSpacing(2);
-    auto *nameRow = new QHBoxLayout;
-    m_name = new QLabel(header);
-    m_name->setObjectName(QStringLiteral("mindMapName"));
-    QFont bold = m_name->font();
-    bold.setBold(true);
-    bold.setPixelSize(16);
-    m_name->setFont(bold);
-    m_name->setMinimumWidth(40);
-    m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    auto *renameButton = headerButton(QStringLiteral("renameButton"), QStringLiteral("edit"), tr("Rename"), QColor::fromRgba(colors.mist), header);
-    connect(renameButton, &QToolButton::clicked, this, [this] { rename(); });
-    nameRow->addWidget(m_name, 1);
-    nameRow->addWidget(renameButton);
-    titles->addLayout(nameRow);
-    m_saved = new QLabel(header);
-    m_saved->setObjectName(QStringLiteral("mindMapLastSaved"));
-    m_saved->setStyleSheet(QStringLiteral("color: %1; font-size: 11px;").arg(QColor::fromRgba(colors.mist).name()));
-    titles->addWidget(m_saved);
-    row->addLayout(titles, 1);
-
-    auto *png = headerButton(QStringLiteral("exportPngButton"), QStringLiteral("image"), tr("Export as image (.png)"), Qt::white, header);
-    auto *mermaid = headerButton(QStringLiteral("exportMermaidButton"), QStringLiteral("account_tree"), tr("Export as Mermaid (.mmd)"), Qt::white, header);
-    auto *remove = headerButton(QStringLiteral("deleteMindMapButton"), QStringLiteral("delete_outline"), tr("Delete mind map"),
-                                QColor::fromRgba(kMutedRed), header);
+    m_header = new CanvasTabHeader(colors, QStringLiteral("mindMap"), this);
+    connect(m_header->renameButton(), &QToolButton::clicked, this, [this] { rename(); });
+    auto *png = canvasHeaderButton(QStringLiteral("exportPngButton"), QStringLiteral("image"), tr("Export as image (.png)"), Qt::white, m_header);
+    auto *mermaid = canvasHeaderButton(QStringLiteral("exportMermaidButton"), QStringLiteral("account_tree"), tr("Export as Mermaid (.mmd)"), Qt::white,
+                                       m_header);
+    auto *remove = canvasHeaderButton(QStringLiteral("deleteMindMapButton"), QStringLiteral("delete_outline"), tr("Delete mind map"),
+                                      QColor::fromRgba(kMutedRed), m_header);
     connect(png, &QToolButton::clicked, this, [this] { exportPng(); });
     connect(mermaid, &QToolButton::clicked, this, [this] { exportMermaid(); });
     connect(remove, &QToolButton::clicked, this, [this] { this->remove(); });
-    row->addWidget(png);
-    row->addWidget(mermaid);
-    row->addWidget(remove);
-    auto *separator = new QFrame(header);
-    separator->setFrameShape(QFrame::VLine);
-    separator->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 40);"));
-    row->addWidget(separator);
-    m_savingRing = new ProgressRing(18, 2, QColor::fromRgba(colors.mist), header);
-    row->addWidget(m_savingRing);
-    m_autoSaveBox = new QCheckBox(tr("Auto Save"), header);
-    m_autoSaveBox->setObjectName(QStringLiteral("autoSaveBox"));
-    m_autoSaveBox->setStyleSheet(QStringLiteral("QCheckBox { color: white; }"));
-    connect(m_autoSaveBox, &QCheckBox::toggled, this, [this](bool on) {
-        if (on == autoSaveOn())
-            return;
-        mindMapAutoSaveProvider.notifier(m_container).setEnabled(on);
-        if (on && m_saves.isDirty())
-            m_saves.restartAutoSave();
-        showHeader();
-    });
-    row->addWidget(m_autoSaveBox);
-    m_saveButton = headerButton(QStringLiteral("saveButton"), QStringLiteral("save"), tr("Save"), Qt::white, header);
-    connect(m_saveButton, &QToolButton::clicked, this, [this] { save(true); });
-    row->addWidget(m_saveButton);
+    for (QToolButton *button : {png, mermaid, remove})
+        m_header->addTool(button);
+    m_header->addSaveState();
+    connect(m_header->autoSaveBox(), &QCheckBox::toggled, this, [this](bool on) { m_saves.switchAutoSave(on); });
+    connect(m_header->saveButton(), &QToolButton::clicked, this, [this] { save(true); });
 
-    auto *help = headerButton(QStringLiteral("mindMapHelpButton"), QStringLiteral("help_outline"), tr("Mind map help"), Qt::white, header);
+    auto *help = canvasHeaderButton(QStringLiteral("mindMapHelpButton"), QStringLiteral("help_outline"), tr("Mind map help"), Qt::white, m_header);
     help->setPopupMode(QToolButton::InstantPopup);
     auto *menu = new QMenu(help);
     auto *tips = new QLabel(menu);
@@ -230,30 +172,18 @@ void MindMapEditor::buildHeader(QVBoxLayout *layout)
     entry->setEnabled(false);
     menu->addAction(entry);
     help->setMenu(menu);
-    row->addWidget(help);
-    layout->addWidget(header);
+    m_header->addTool(help);
+    layout->addWidget(m_header);
 }
 
 void MindMapEditor::showHeader()
 {
-    m_name->setText(m_name->fontMetrics().elidedText(m_map.name, Qt::ElideRight, std::max(40, m_name->width())));
-    m_name->setToolTip(m_map.name);
-    const std::optional<protocol::Timestamp> &lastSaved = m_saves.lastSaved();
-    m_saved->setVisible(lastSaved.has_value());
-    if (lastSaved)
-        m_saved->setText(tr("Last saved: ") + lastSaved->toDateTime().toLocalTime().toString(QStringLiteral("H:mm:ss")));
-    const bool on = autoSaveOn();
-    const bool saving = m_saves.isSaving();
-    const bool dirty = m_saves.isDirty();
-    m_savingRing->setVisible(saving);
-    m_autoSaveBox->setVisible(!saving);
-    m_saveButton->setVisible(!saving);
-    {
-        const QSignalBlocker quiet(m_autoSaveBox);
-        m_autoSaveBox->setChecked(on);
-    }
-    m_saveButton->setEnabled(!on && dirty && !m_unreadable);
-    m_saveButton->setToolTip(on ? tr("Auto Save is on") : dirty ? tr("Save") : tr("No unsaved changes"));
+    m_header->showState({.name = m_map.name,
+                         .lastSaved = m_saves.lastSaved(),
+                         .saving = m_saves.isSaving(),
+                         .dirty = m_saves.isDirty(),
+                         .autoSaveOn = autoSaveOn(),
+                         .savable = !m_unreadable});
 }
 
 void MindMapEditor::writeRecord()

@@ -18,13 +18,11 @@
 #include <functional>
 #include <optional>
 
-class QCheckBox;
-class QLabel;
-class QToolButton;
 class QVBoxLayout;
 
 namespace brevadine::app {
 
+class CanvasTabHeader;
 class MindMapWidget;
 class WorkspaceController;
 
@@ -83,11 +81,7 @@ private:
     QVBoxLayout *m_body = nullptr;
     QWidget *m_view = nullptr;
     MindMapWidget *m_canvas = nullptr;
-    QLabel *m_name = nullptr;
-    QLabel *m_saved = nullptr;
-    QWidget *m_savingRing = nullptr;
-    QCheckBox *m_autoSaveBox = nullptr;
-    QToolButton *m_saveButton = nullptr;
+    CanvasTabHeader *m_header = nullptr;
     Subscription m_autoSaveWatch;
     CanvasSaves<protocol::MindMap> m_saves;   // last: its hooks reach the widgets above
 };

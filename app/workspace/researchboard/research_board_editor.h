@@ -18,14 +18,13 @@
 #include <functional>
 #include <optional>
 
-class QCheckBox;
-class QLabel;
 class QLineEdit;
 class QToolButton;
 class QVBoxLayout;
 
 namespace brevadine::app {
 
+class CanvasTabHeader;
 class ResearchBoardCanvas;
 class WorkspaceController;
 struct PickedImage;
@@ -91,11 +90,7 @@ private:
     QVBoxLayout *m_body = nullptr;
     QWidget *m_view = nullptr;
     ResearchBoardCanvas *m_canvas = nullptr;
-    QLabel *m_name = nullptr;
-    QLabel *m_saved = nullptr;
-    QWidget *m_savingRing = nullptr;
-    QCheckBox *m_autoSaveBox = nullptr;
-    QToolButton *m_saveButton = nullptr;
+    CanvasTabHeader *m_header = nullptr;
     QToolButton *m_snapButton = nullptr;
     QLineEdit *m_search = nullptr;
     QToolButton *m_clearSearch = nullptr;
