@@ -134,12 +134,25 @@ void CanvasSaves<Record>::flush()
 }
 
 template<typename Record>
-void CanvasSaves<Record>::restart(std::optional<protocol::Timestamp> lastSaved)
+bool CanvasSaves<Record>::takeNewer(Record newer, const QString &shown)
 {
-    m_autoSave.stop();
-    m_lastSaved = std::move(lastSaved);
-    m_saving = false;
-    m_dirty = false;
+    if (newer.id != m_record.id) {
+        m_autoSave.stop();
+        m_record = std::move(newer);
+        m_lastSaved = m_record.updatedAt;
+        m_saving = false;
+        m_dirty = false;
+        return true;
+    }
+    const bool unsaved = m_dirty || m_saving;
+    if (unsaved || newer.content.value_or(QString()) == shown) {
+        if (!unsaved)
+            m_record = std::move(newer);   // the same content: keep the newest name and times
+        return false;
+    }
+    m_record = std::move(newer);
+    m_lastSaved = m_record.updatedAt;
+    return true;
 }
 
 template<typename Record>

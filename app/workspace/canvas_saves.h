@@ -49,9 +49,10 @@ public:
     void switchAutoSave(bool on);
     QCoro::Task<> save(bool showNotice);
     void flush();              // the tab closes: what is unsaved goes now
-    // Another record, or the same one read anew: nothing of the old content is pending.
-    void restart(std::optional<protocol::Timestamp> lastSaved);
-    void reloaded(std::optional<protocol::Timestamp> lastSaved) { m_lastSaved = lastSaved; }
+    // A newer record of the item: another item is taken afresh, and the same one only while
+    // nothing of the author's is unsaved. True when the content is to be read anew: another item,
+    // or this one with content other than `shown`.
+    [[nodiscard]] bool takeNewer(Record newer, const QString &shown);
 
 private:
     void restartAutoSave();    // after the author's delay, if auto-save is on

@@ -206,27 +206,11 @@ void MindMapEditor::flushPendingSaves()
 
 void MindMapEditor::setMindMap(protocol::MindMap mindMap)
 {
-    if (mindMap.id != m_map.id) {
-        m_map = std::move(mindMap);
-        readContent();
-        m_saves.restart(m_map.updatedAt);
-        rebuildCanvas();
-        showHeader();
-        return;
-    }
-    const QString stored = mindMap.content.value_or(QString());
     const QString shown = m_canvas ? m_canvas->content().serialize() : m_map.content.value_or(QString());
-    const bool unsaved = m_saves.isDirty() || m_saves.isSaving();
-    if (unsaved || stored == shown) {
-        if (!unsaved)
-            m_map = std::move(mindMap);   // the same map: keep the newest name and times
-        showHeader();
-        return;
+    if (m_saves.takeNewer(std::move(mindMap), shown)) {
+        readContent();
+        rebuildCanvas();
     }
-    m_map = std::move(mindMap);
-    readContent();
-    m_saves.reloaded(m_map.updatedAt);
-    rebuildCanvas();
     showHeader();
 }
 

@@ -253,27 +253,11 @@ void ResearchBoardEditor::flushPendingSaves()
 
 void ResearchBoardEditor::setBoard(protocol::ResearchBoard board)
 {
-    if (board.id != m_board.id) {
-        m_board = std::move(board);
-        readContent();
-        m_saves.restart(m_board.updatedAt);
-        rebuildCanvas();
-        showHeader();
-        return;
-    }
-    const QString stored = board.content.value_or(QString());
     const QString shown = m_unreadable ? m_board.content.value_or(QString()) : m_content.serialize();
-    const bool unsaved = m_saves.isDirty() || m_saves.isSaving();
-    if (unsaved || stored == shown) {
-        if (!unsaved)
-            m_board = std::move(board);   // the same board: keep the newest name and times
-        showHeader();
-        return;
+    if (m_saves.takeNewer(std::move(board), shown)) {
+        readContent();
+        rebuildCanvas();
     }
-    m_board = std::move(board);
-    readContent();
-    m_saves.reloaded(m_board.updatedAt);
-    rebuildCanvas();
     showHeader();
 }
 
