@@ -433,10 +433,7 @@ void BugReportsDialog::showAttachments()
         m_attachmentColumn->addWidget(loading);
         return;
     }
-    std::vector<std::pair<QString, QString>> files;
-    for (const BugReportAttachment &attachment : m_attachments)
-        files.emplace_back(attachment.fileName, attachment.fileUrl);
-    m_attachmentColumn->addWidget(attachmentChips(SocialLook::of(m_container), files, serverBase(), m_attachmentSection));
+    m_attachmentColumn->addWidget(attachmentChips(SocialLook::of(m_container), m_attachments, serverBase(), m_attachmentSection));
 }
 
 void BugReportsDialog::showComments()
@@ -620,8 +617,7 @@ QCoro::Task<> BugReportsDialog::submit()
     showComments();
     showAttachments();
     layOutPanes();
-    if (!uploads.failed.isEmpty())
-        showFailureNotice(this, tr("Some files could not be attached: ") + uploads.failed.join(QStringLiteral("; ")));
+    tellFailedUploads(this, uploads.failed);
 }
 
 QCoro::Task<> BugReportsDialog::postComment()

@@ -54,6 +54,12 @@ void PendingAttachments::showChips()
     });
 }
 
+void tellFailedUploads(QWidget *over, const QStringList &failed)
+{
+    if (!failed.isEmpty())
+        showFailureNotice(over, QObject::tr("Some files could not be attached: ") + failed.join(QStringLiteral("; ")));
+}
+
 } // namespace brevadine::app
 
 #include "moc_pending_attachments.cpp"

@@ -34,4 +34,7 @@ private:
     std::vector<PendingFile> m_files;
 };
 
+// After an upload pass: which files could not be attached and why, when any could not.
+void tellFailedUploads(QWidget *over, const QStringList &failed);
+
 } // namespace brevadine::app

@@ -353,12 +353,9 @@ void SupportDialog::showDetails()
     // The files.
     for (QWidget *old : m_attachmentHolder->findChildren<QWidget *>(QStringLiteral("attachmentChips"), Qt::FindDirectChildrenOnly))
         delete old;
-    std::vector<std::pair<QString, QString>> files;
-    for (const SupportTicketAttachment &attachment : m_attachments)
-        files.emplace_back(attachment.fileName, attachment.fileUrl);
-    if (!files.empty())
-        m_attachmentHolder->layout()->addWidget(attachmentChips(look, files, serverBase(), m_attachmentHolder));
-    m_attachmentHolder->setVisible(!files.empty());
+    if (!m_attachments.empty())
+        m_attachmentHolder->layout()->addWidget(attachmentChips(look, m_attachments, serverBase(), m_attachmentHolder));
+    m_attachmentHolder->setVisible(!m_attachments.empty());
     // The replies.
     m_send->setVisible(!m_postingReply);
     m_sendSpinner->setVisible(m_postingReply);
@@ -434,12 +431,6 @@ void SupportDialog::addFiles(const QStringList &paths)
 QCoro::Task<> SupportDialog::pickFiles()
 {
     return m_pending->pick();
-}
-
-void SupportDialog::tellFailedUploads(const QStringList &failed)
-{
-    if (!failed.isEmpty())
-        showFailureNotice(this, tr("Some files could not be attached: ") + failed.join(QStringLiteral("; ")));
 }
 
 QCoro::Task<> SupportDialog::loadTickets()
@@ -530,7 +521,7 @@ QCoro::Task<> SupportDialog::submit()
     m_uploading = false;
     refreshForm();
     selectTicket(ticket);
-    tellFailedUploads(uploads.failed);
+    tellFailedUploads(this, uploads.failed);
 }
 
 QCoro::Task<> SupportDialog::postComment()

@@ -84,7 +84,6 @@ private:
     void showTicket();
     void showDetails();
     void refreshForm();
-    void tellFailedUploads(const QStringList &failed);
     [[nodiscard]] QString serverBase() const;
 
     std::vector<protocol::SupportTicket> m_tickets;
