@@ -147,9 +147,9 @@ BatchIllustrationDialog::BatchIllustrationDialog(ProviderContainer &container, U
         row->approve = candidateAction(QStringLiteral("check_rounded"), tr("Approve and place"), true, theme().primary, row->candidate);
         row->regenerate = candidateAction(QStringLiteral("refresh_rounded"), tr("Regenerate"), false, theme().primary, row->candidate);
         row->reject = candidateAction(QStringLiteral("delete_outline_rounded"), tr("Reject"), false, theme().primary, row->candidate);
-        connect(row->approve, &QToolButton::clicked, this, [this, pageId] { approve(pageId); });
+        connect(row->approve, &QToolButton::clicked, this, [this, pageId] { decide(pageId, CandidateVerdict::approve); });
         connect(row->regenerate, &QToolButton::clicked, this, [this, pageId] { generatePage(pageId); });
-        connect(row->reject, &QToolButton::clicked, this, [this, pageId] { reject(pageId); });
+        connect(row->reject, &QToolButton::clicked, this, [this, pageId] { decide(pageId, CandidateVerdict::reject); });
         candidateRow->addWidget(row->approve);
         candidateRow->addWidget(row->regenerate);
         candidateRow->addWidget(row->reject);
@@ -401,7 +401,7 @@ QCoro::Task<> BatchIllustrationDialog::generatePage(Uuid pageId)
     refresh();
 }
 
-QCoro::Task<> BatchIllustrationDialog::approve(Uuid pageId)
+QCoro::Task<> BatchIllustrationDialog::decide(Uuid pageId, CandidateVerdict verdict)
 {
     const QString id = pageId.toString();
     const auto candidate = m_candidates.find(id);
@@ -413,49 +413,17 @@ QCoro::Task<> BatchIllustrationDialog::approve(Uuid pageId)
     m_errors.erase(id);
     m_deciding.insert(id);
     refresh();
-    std::optional<IllustrationAsset> approved;
-    try {
-        approved = co_await IllustrationGenerationActions::approveAsset(c, assetId, m_projectId);
-    } catch (...) {
-        const QString failure = protocol::noticeText(std::current_exception());
-        if (!alive.expired())
-            m_errors[id] = failure;
-    }
+    const CandidateDecision decision = co_await decideCandidate(c, verdict, assetId, m_projectId);
     if (alive.expired())
         co_return;
     m_deciding.erase(id);
-    if (approved) {
-        m_approved->emplace_back(pageId, *approved);
+    if (decision.failure)
+        m_errors[id] = *decision.failure;
+    if (decision.approved) {
+        m_approved->emplace_back(pageId, *decision.approved);
         m_candidates.erase(id);
     }
-    refresh();
-}
-
-QCoro::Task<> BatchIllustrationDialog::reject(Uuid pageId)
-{
-    const QString id = pageId.toString();
-    const auto candidate = m_candidates.find(id);
-    if (candidate == m_candidates.end() || m_deciding.contains(id))
-        co_return;
-    const std::weak_ptr<bool> alive = m_alive;
-    ProviderContainer &c = container();
-    const Uuid assetId = candidate->second.id;
-    m_errors.erase(id);
-    m_deciding.insert(id);
-    refresh();
-    bool rejected = false;
-    try {
-        co_await IllustrationGenerationActions::rejectAsset(c, assetId, m_projectId);
-        rejected = true;
-    } catch (...) {
-        const QString failure = protocol::noticeText(std::current_exception());
-        if (!alive.expired())
-            m_errors[id] = failure;
-    }
-    if (alive.expired())
-        co_return;
-    m_deciding.erase(id);
-    if (rejected) {
+    if (decision.rejected) {
         m_candidates.erase(id);
         m_rejected.insert(id);
     }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/dialogs/brevadine_dialog.h"
+#include "app/illustrations/candidate_decision.h"
 #include "app/providers/providers.h"
 #include "protocol/definitions/illustration.h"
 #include "protocol/values/record_list.h"
@@ -68,8 +69,7 @@ private:
     struct Row;
     QCoro::Task<> generateAll();
     QCoro::Task<> generatePage(protocol::Uuid pageId);
-    QCoro::Task<> approve(protocol::Uuid pageId);
-    QCoro::Task<> reject(protocol::Uuid pageId);
+    QCoro::Task<> decide(protocol::Uuid pageId, CandidateVerdict verdict);
     [[nodiscard]] std::vector<protocol::Uuid> pendingPages() const;
     [[nodiscard]] Row *rowOf(const protocol::Uuid &pageId) const;
     void refresh();

@@ -299,9 +299,9 @@ void IllustrationGenerationDialog::rebuildGrid()
         // Nothing is sent twice: a candidate's buttons wait while its approval or rejection runs.
         for (QToolButton *each : {approveButton, varyButton, rejectButton})
             each->setEnabled(!deciding);
-        connect(approveButton, &QToolButton::clicked, this, [this, candidate] { approve(candidate); });
+        connect(approveButton, &QToolButton::clicked, this, [this, candidate] { decide(candidate, CandidateVerdict::approve); });
         connect(varyButton, &QToolButton::clicked, this, [this, candidate] { variant(candidate); });
-        connect(rejectButton, &QToolButton::clicked, this, [this, candidate] { reject(candidate); });
+        connect(rejectButton, &QToolButton::clicked, this, [this, candidate] { decide(candidate, CandidateVerdict::reject); });
         buttons->addStretch(1);
         buttons->addWidget(approveButton);
         buttons->addStretch(1);
@@ -376,7 +376,7 @@ QCoro::Task<> IllustrationGenerationDialog::variant(IllustrationAsset candidate)
     refresh();
 }
 
-QCoro::Task<> IllustrationGenerationDialog::approve(IllustrationAsset candidate)
+QCoro::Task<> IllustrationGenerationDialog::decide(IllustrationAsset candidate, CandidateVerdict verdict)
 {
     const QString id = candidate.id.toString();
     if (m_deciding.contains(id))
@@ -387,50 +387,18 @@ QCoro::Task<> IllustrationGenerationDialog::approve(IllustrationAsset candidate)
     m_deciding.insert(id);
     rebuildGrid();
     refresh();
-    std::optional<IllustrationAsset> approved;
-    try {
-        approved = co_await IllustrationGenerationActions::approveAsset(c, candidate.id, m_projectId);
-    } catch (...) {
-        const QString failure = protocol::noticeText(std::current_exception());
-        if (self)
-            m_errorText = failure;
-    }
+    const CandidateDecision decision = co_await decideCandidate(c, verdict, candidate.id, m_projectId);
     if (!self)
         co_return;
     m_deciding.erase(id);
-    if (approved) {
-        *m_approved = approved;
+    if (decision.failure)
+        m_errorText = decision.failure;
+    if (decision.approved) {
+        *m_approved = decision.approved;
         closeWith(true);
         co_return;
     }
-    rebuildGrid();
-    refresh();
-}
-
-QCoro::Task<> IllustrationGenerationDialog::reject(IllustrationAsset candidate)
-{
-    const QString id = candidate.id.toString();
-    if (m_deciding.contains(id))
-        co_return;
-    QPointer self(this);
-    ProviderContainer &c = container();
-    m_errorText.reset();
-    m_deciding.insert(id);
-    rebuildGrid();
-    refresh();
-    bool rejected = false;
-    try {
-        co_await IllustrationGenerationActions::rejectAsset(c, candidate.id, m_projectId);
-        rejected = true;
-    } catch (...) {
-        const QString failure = protocol::noticeText(std::current_exception());
-        if (self)
-            m_errorText = failure;
-    }
-    if (!self)
-        co_return;
-    m_deciding.erase(id);
-    if (rejected)
+    if (decision.rejected)
         std::erase_if(m_candidates, [&](const IllustrationAsset &each) { return each.id == candidate.id; });
     rebuildGrid();
     refresh();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/dialogs/brevadine_dialog.h"
+#include "app/illustrations/candidate_decision.h"
 #include "app/providers/providers.h"
 #include "protocol/definitions/illustration.h"
 #include "protocol/values/record_list.h"
@@ -63,8 +64,7 @@ public:
 private:
     QCoro::Task<> generate();
     QCoro::Task<> variant(protocol::IllustrationAsset candidate);
-    QCoro::Task<> approve(protocol::IllustrationAsset candidate);
-    QCoro::Task<> reject(protocol::IllustrationAsset candidate);
+    QCoro::Task<> decide(protocol::IllustrationAsset candidate, CandidateVerdict verdict);
     void refresh();
     void refreshReferences();
     void rebuildGrid();

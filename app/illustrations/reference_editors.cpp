@@ -118,11 +118,48 @@ QString paletteText(const std::optional<QString> &json) { return referenceListTe
 std::optional<QString> fragmentsJson(const QString &text) { return referenceListJson(text, QStringLiteral("\n")); }
 QString fragmentsText(const std::optional<QString> &json) { return referenceListText(json, QStringLiteral("\n")); }
 
+// ---- both editors
+
+void ReferenceEditorDialog::addCancelAndSave()
+{
+    m_cancel = addAction(tr("Cancel"), false);
+    m_save = addAction(tr("Save"), true);
+    connect(m_cancel, &QPushButton::clicked, this, [this] { closeWith(false); });
+    connect(m_save, &QPushButton::clicked, this, [this] { save(); });
+}
+
+QCoro::Task<> ReferenceEditorDialog::save()
+{
+    if (isBusy())
+        co_return;
+    QPointer self(this);
+    setBusy(true);
+    m_cancel->setEnabled(false);
+    m_save->setLoading(true);
+    std::optional<QString> failure;
+    try {
+        co_await write();
+    } catch (...) {
+        failure = protocol::noticeText(std::current_exception());
+    }
+    if (!self)
+        co_return;
+    if (!failure) {
+        closeWith(true);
+        co_return;
+    }
+    setBusy(false);
+    m_cancel->setEnabled(true);
+    m_save->setLoading(false);
+    reopened();
+    showNotice(tr("Save failed: ") + *failure);
+}
+
 // ---- character sheet
 
 CharacterSheetEditorDialog::CharacterSheetEditorDialog(ProviderContainer &container, Uuid projectId, std::optional<CharacterSheet> sheet,
                                                        QWidget *parent)
-    : BrevadineDialog(container, sheet ? tr("Edit sheet") : tr("New character sheet"), kEditorWidth, parent), m_projectId(projectId),
+    : ReferenceEditorDialog(container, sheet ? tr("Edit sheet") : tr("New character sheet"), kEditorWidth, parent), m_projectId(projectId),
       m_sheet(std::move(sheet))
 {
     setObjectName(QStringLiteral("characterSheetEditor"));
@@ -166,10 +203,7 @@ CharacterSheetEditorDialog::CharacterSheetEditorDialog(ProviderContainer &contai
     }
     if (m_traits.empty())
         addTrait();
-    m_cancel = addAction(tr("Cancel"), false);
-    m_save = addAction(tr("Save"), true);
-    connect(m_cancel, &QPushButton::clicked, this, [this] { closeWith(false); });
-    connect(m_save, &QPushButton::clicked, this, [this] { save(); });
+    addCancelAndSave();
     setFirstFocus(m_name);
 }
 
@@ -223,56 +257,33 @@ void CharacterSheetEditorDialog::refreshTraits()
     refit();
 }
 
-QCoro::Task<> CharacterSheetEditorDialog::save()
+QCoro::Task<> CharacterSheetEditorDialog::write()
 {
-    if (isBusy())
-        co_return;
-    QPointer self(this);
-    ProviderContainer &c = container();
-    setBusy(true);
-    m_cancel->setEnabled(false);
-    m_save->setLoading(true);
-    std::optional<QString> failure;
-    try {
-        const QString name = m_name->text().trimmed();
-        if (name.isEmpty())
-            throw SaveRefused("Bad state: Please enter a name.");
-        if (!m_sheet && !m_newId)
-            m_newId = Uuid::random();
-        const Uuid sheetId = m_sheet ? m_sheet->id : *m_newId;
-        const Timestamp now = Timestamp::now();
-        RecordList<VisualTrait> traits;
-        for (const TraitRow &row : m_traits) {
-            const QString value = row.value->text().trimmed();
-            if (value.isEmpty())
-                continue;   // a kind without a description says nothing
-            traits.push_back(VisualTrait{.id = Uuid::random(), .characterSheetId = sheetId, .kind = row.kind->text().trimmed(),
-                                         .key = row.key.trimmed(), .value = value, .createdAt = now});
-        }
-        const CharacterSheet sheet{.id = sheetId, .projectId = m_projectId, .name = name, .notes = trimmedOrNone(m_notes->toPlainText()),
-                                   .paletteColors = paletteJson(m_palette->text()), .promptFragments = fragmentsJson(m_fragments->toPlainText()),
-                                   .createdAt = m_sheet ? m_sheet->createdAt : now};
-        co_await IllustrationReferenceActions::saveCharacterSheet(c, m_projectId, sheet, traits);
-    } catch (...) {
-        failure = protocol::noticeText(std::current_exception());
+    const QString name = m_name->text().trimmed();
+    if (name.isEmpty())
+        throw SaveRefused("Bad state: Please enter a name.");
+    if (!m_sheet && !m_newId)
+        m_newId = Uuid::random();
+    const Uuid sheetId = m_sheet ? m_sheet->id : *m_newId;
+    const Timestamp now = Timestamp::now();
+    RecordList<VisualTrait> traits;
+    for (const TraitRow &row : m_traits) {
+        const QString value = row.value->text().trimmed();
+        if (value.isEmpty())
+            continue;   // a kind without a description says nothing
+        traits.push_back(VisualTrait{.id = Uuid::random(), .characterSheetId = sheetId, .kind = row.kind->text().trimmed(),
+                                     .key = row.key.trimmed(), .value = value, .createdAt = now});
     }
-    if (!self)
-        co_return;
-    if (!failure) {
-        closeWith(true);
-        co_return;
-    }
-    setBusy(false);
-    m_cancel->setEnabled(true);
-    m_save->setLoading(false);
-    refreshTraits();
-    showNotice(tr("Save failed: ") + *failure);
+    const CharacterSheet sheet{.id = sheetId, .projectId = m_projectId, .name = name, .notes = trimmedOrNone(m_notes->toPlainText()),
+                               .paletteColors = paletteJson(m_palette->text()), .promptFragments = fragmentsJson(m_fragments->toPlainText()),
+                               .createdAt = m_sheet ? m_sheet->createdAt : now};
+    co_await IllustrationReferenceActions::saveCharacterSheet(container(), m_projectId, sheet, traits);
 }
 
 // ---- style bible
 
 StyleBibleEditorDialog::StyleBibleEditorDialog(ProviderContainer &container, Uuid projectId, std::optional<StyleBible> bible, QWidget *parent)
-    : BrevadineDialog(container, bible ? tr("Edit style bible") : tr("New style bible"), kEditorWidth, parent), m_projectId(projectId),
+    : ReferenceEditorDialog(container, bible ? tr("Edit style bible") : tr("New style bible"), kEditorWidth, parent), m_projectId(projectId),
       m_bible(std::move(bible))
 {
     setObjectName(QStringLiteral("styleBibleEditor"));
@@ -301,10 +312,7 @@ StyleBibleEditorDialog::StyleBibleEditorDialog(ProviderContainer &container, Uui
         m_fragments->setPlainText(fragmentsText(m_bible->promptFragments));
         m_notes->setPlainText(m_bible->notes.value_or(QString()));
     }
-    m_cancel = addAction(tr("Cancel"), false);
-    m_save = addAction(tr("Save"), true);
-    connect(m_cancel, &QPushButton::clicked, this, [this] { closeWith(false); });
-    connect(m_save, &QPushButton::clicked, this, [this] { save(); });
+    addCancelAndSave();
     setFirstFocus(m_name);
 }
 
@@ -315,41 +323,19 @@ QCoro::Task<bool> StyleBibleEditorDialog::edit(ProviderContainer &container, Uui
     co_return answer.value_or(false);
 }
 
-QCoro::Task<> StyleBibleEditorDialog::save()
+QCoro::Task<> StyleBibleEditorDialog::write()
 {
-    if (isBusy())
-        co_return;
-    QPointer self(this);
-    ProviderContainer &c = container();
-    setBusy(true);
-    m_cancel->setEnabled(false);
-    m_save->setLoading(true);
-    std::optional<QString> failure;
-    try {
-        const QString name = m_name->text().trimmed();
-        if (name.isEmpty())
-            throw SaveRefused("Bad state: Please enter a name.");
-        if (!m_bible && !m_newId)
-            m_newId = Uuid::random();
-        const StyleBible bible{.id = m_bible ? m_bible->id : *m_newId, .projectId = m_projectId, .name = name,
-                               .notes = trimmedOrNone(m_notes->toPlainText()), .artStyle = trimmedOrNone(m_artStyle->text()),
-                               .mood = trimmedOrNone(m_mood->text()), .paletteColors = paletteJson(m_palette->text()),
-                               .promptFragments = fragmentsJson(m_fragments->toPlainText()),
-                               .createdAt = m_bible ? m_bible->createdAt : Timestamp::now()};
-        co_await IllustrationReferenceActions::saveStyleBible(c, bible, m_projectId);
-    } catch (...) {
-        failure = protocol::noticeText(std::current_exception());
-    }
-    if (!self)
-        co_return;
-    if (!failure) {
-        closeWith(true);
-        co_return;
-    }
-    setBusy(false);
-    m_cancel->setEnabled(true);
-    m_save->setLoading(false);
-    showNotice(tr("Save failed: ") + *failure);
+    const QString name = m_name->text().trimmed();
+    if (name.isEmpty())
+        throw SaveRefused("Bad state: Please enter a name.");
+    if (!m_bible && !m_newId)
+        m_newId = Uuid::random();
+    const StyleBible bible{.id = m_bible ? m_bible->id : *m_newId, .projectId = m_projectId, .name = name,
+                           .notes = trimmedOrNone(m_notes->toPlainText()), .artStyle = trimmedOrNone(m_artStyle->text()),
+                           .mood = trimmedOrNone(m_mood->text()), .paletteColors = paletteJson(m_palette->text()),
+                           .promptFragments = fragmentsJson(m_fragments->toPlainText()),
+                           .createdAt = m_bible ? m_bible->createdAt : Timestamp::now()};
+    co_await IllustrationReferenceActions::saveStyleBible(container(), bible, m_projectId);
 }
 
 } // namespace brevadine::app

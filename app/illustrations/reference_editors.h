@@ -29,7 +29,29 @@ namespace brevadine::app {
 [[nodiscard]] std::optional<QString> fragmentsJson(const QString &text);
 [[nodiscard]] QString fragmentsText(const std::optional<QString> &json);
 
-class CharacterSheetEditorDialog : public BrevadineDialog
+// What both editors share: Cancel and Save at the foot, and the save that closes the editor once
+// the record is stored and otherwise keeps it open with what was typed.
+class ReferenceEditorDialog : public BrevadineDialog
+{
+    Q_OBJECT
+public:
+    using BrevadineDialog::BrevadineDialog;
+
+protected:
+    void addCancelAndSave();
+    // Builds the record from the fields (throwing what the author must set right first) and stores it.
+    virtual QCoro::Task<> write() = 0;
+    // A save failed and the fields are editable again.
+    virtual void reopened() {}
+
+private:
+    QCoro::Task<> save();
+
+    DialogButton *m_cancel = nullptr;
+    DialogButton *m_save = nullptr;
+};
+
+class CharacterSheetEditorDialog : public ReferenceEditorDialog
 {
     Q_OBJECT
 public:
@@ -55,7 +77,8 @@ public:
     [[nodiscard]] QPlainTextEdit *fragmentsField() const { return m_fragments; }
 
 private:
-    QCoro::Task<> save();
+    QCoro::Task<> write() override;
+    void reopened() override { refreshTraits(); }
     void removeTrait(QWidget *row);
     void refreshTraits();
 
@@ -68,11 +91,9 @@ private:
     std::vector<TraitRow> m_traits;
     QLineEdit *m_palette;
     QPlainTextEdit *m_fragments;
-    DialogButton *m_cancel;
-    DialogButton *m_save;
 };
 
-class StyleBibleEditorDialog : public BrevadineDialog
+class StyleBibleEditorDialog : public ReferenceEditorDialog
 {
     Q_OBJECT
 public:
@@ -88,7 +109,7 @@ public:
     [[nodiscard]] QPlainTextEdit *notesField() const { return m_notes; }
 
 private:
-    QCoro::Task<> save();
+    QCoro::Task<> write() override;
 
     protocol::Uuid m_projectId;
     std::optional<protocol::StyleBible> m_bible;
@@ -99,8 +120,6 @@ private:
     QLineEdit *m_palette;
     QPlainTextEdit *m_fragments;
     QPlainTextEdit *m_notes;
-    DialogButton *m_cancel;
-    DialogButton *m_save;
 };
 
 } // namespace brevadine::app

@@ -3,7 +3,6 @@
 
 #include "app/components/view_helpers.h"
 #include "app/dialogs/brevadine_dialog.h"
-#include "app/dialogs/file_dialog_folder.h"
 #include "app/dialogs/dialog_style.h"
 #include "app/social/social_widgets.h"
 #include "app/state/author_profile_state.h"
@@ -162,14 +161,8 @@ QWidget *BugReportsDialog::buildForm(const SocialLook &look)
     column->addWidget(fieldLabel(look, tr("Description"), form));
     m_descriptionBox = new RichEditorBox(m_container, *m_description, false, reportFormTexts(m_type).placeholder, form);
     column->addWidget(m_descriptionBox, 1);
-    m_pendingChips = new QWidget(form);
-    m_pendingChips->setObjectName(QStringLiteral("pendingChips"));
-    auto *pendingRow = new QHBoxLayout(m_pendingChips);
-    pendingRow->setContentsMargins(0, 0, 0, 0);
-    pendingRow->setSpacing(6);
-    pendingRow->setAlignment(Qt::AlignLeft);
-    m_pendingChips->hide();
-    column->addWidget(m_pendingChips);
+    m_pending = new PendingAttachments(m_container, form);
+    column->addWidget(m_pending);
     auto *footer = new QHBoxLayout;
     footer->setSpacing(12);
     m_addAttachment = new QPushButton(common::Icon("attach_file", look.ink, 16), tr("Add Attachment"), form);
@@ -326,10 +319,9 @@ void BugReportsDialog::selectNew()
     m_type = QStringLiteral("bug");
     m_title->clear();
     m_description->clear();
-    m_pending.clear();
+    m_pending->clear();
     m_detailShown = true;
     m_right->setCurrentWidget(m_form);
-    showPending();
     showReports();
     refreshForm();
     layOutPanes();
@@ -441,10 +433,7 @@ void BugReportsDialog::showAttachments()
         m_attachmentColumn->addWidget(loading);
         return;
     }
-    std::vector<std::pair<QString, QString>> files;
-    for (const BugReportAttachment &attachment : m_attachments)
-        files.emplace_back(attachment.fileName, attachment.fileUrl);
-    m_attachmentColumn->addWidget(attachmentChips(SocialLook::of(m_container), files, serverBase(), m_attachmentSection));
+    m_attachmentColumn->addWidget(attachmentChips(SocialLook::of(m_container), m_attachments, serverBase(), m_attachmentSection));
 }
 
 void BugReportsDialog::showComments()
@@ -494,36 +483,16 @@ void BugReportsDialog::showComments()
     m_commentsPlace->showItems();
 }
 
-void BugReportsDialog::showPending()
-{
-    QStringList names;
-    for (const PendingFile &file : m_pending)
-        names << file.name;
-    fillPendingChips(m_pendingChips, SocialLook::of(m_container), names, [this](int index) {
-        if (index < int(m_pending.size()))
-            m_pending.erase(m_pending.begin() + index);
-        showPending();
-    });
-}
-
 void BugReportsDialog::addFiles(const QStringList &paths)
 {
-    PickedFiles picked = admitFiles(paths, qsizetype(m_pending.size()));
-    m_pending.insert(m_pending.end(), picked.added.begin(), picked.added.end());
-    showPending();
-    if (!picked.refused.isEmpty())
-        showFailureNotice(this, picked.refused.join(QStringLiteral("; ")));
+    m_pending->add(paths);
 }
 
 QCoro::Task<> BugReportsDialog::pickFiles()
 {
     if (m_submitting || m_uploading)
         co_return;
-    QPointer self(this);
-    QCoro::Task<QStringList> picking = pickAttachments(m_container.read(fileDialogFolderProvider), this);
-    const QStringList paths = co_await std::move(picking);
-    if (self && !paths.isEmpty())
-        addFiles(paths);
+    co_await m_pending->pick();
 }
 
 QCoro::Task<> BugReportsDialog::loadReports()
@@ -593,7 +562,7 @@ QCoro::Task<> BugReportsDialog::submit()
     Client *client = m_container.read(clientProvider);
     const QString description = descriptionText(m_description->document());
     const QString type = m_type;
-    std::vector<PendingFile> files = m_pending;   // the pass's own: the chips' close marks stay active
+    std::vector<PendingFile> files = m_pending->files();   // the pass's own: the chips' close marks stay active
     m_submitting = true;
     refreshForm();
     BugReport report;
@@ -639,8 +608,7 @@ QCoro::Task<> BugReportsDialog::submit()
     m_uploading = false;
     m_title->clear();
     m_description->clear();
-    m_pending.clear();
-    showPending();
+    m_pending->clear();
     m_view = buildReportView(SocialLook::of(m_container));
     m_right->addWidget(m_view);
     m_right->setCurrentWidget(m_view);
@@ -649,8 +617,7 @@ QCoro::Task<> BugReportsDialog::submit()
     showComments();
     showAttachments();
     layOutPanes();
-    if (!uploads.failed.isEmpty())
-        showFailureNotice(this, tr("Some files could not be attached: ") + uploads.failed.join(QStringLiteral("; ")));
+    tellFailedUploads(this, uploads.failed);
 }
 
 QCoro::Task<> BugReportsDialog::postComment()

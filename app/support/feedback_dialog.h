@@ -6,7 +6,7 @@
 // created and gets its files.
 #pragma once
 
-#include "app/support/attachments.h"
+#include "app/support/pending_attachments.h"
 #include "app/support/support_panel.h"
 #include "protocol/records.h"
 #include "richtext/controller/rich_controller.h"
@@ -59,7 +59,7 @@ public:
     [[nodiscard]] bool isSubmitting() const { return m_submitting; }
     [[nodiscard]] bool isUploading() const { return m_uploading; }
     [[nodiscard]] bool isPostingComment() const { return m_postingComment; }
-    [[nodiscard]] const std::vector<PendingFile> &pendingFiles() const { return m_pending; }
+    [[nodiscard]] const std::vector<PendingFile> &pendingFiles() const { return m_pending->files(); }
     [[nodiscard]] const std::vector<protocol::BugReportComment> &comments() const { return m_comments; }
     [[nodiscard]] const std::vector<protocol::BugReportAttachment> &attachments() const { return m_attachments; }
     [[nodiscard]] richtext::RichController &descriptionController() const { return *m_description; }
@@ -91,7 +91,6 @@ private:
     void showReports();
     void showComments();
     void showAttachments();
-    void showPending();
     void refreshForm();
     void refreshCommentFooter();
     void replaceView();
@@ -103,7 +102,6 @@ private:
     std::unique_ptr<richtext::RichController> m_description;
     QString m_type = QStringLiteral("bug");
     bool m_submitting = false;
-    std::vector<PendingFile> m_pending;
     bool m_uploading = false;
     bool m_detailShown = false;
     bool m_narrow = false;
@@ -122,7 +120,7 @@ private:
     QPushButton *m_featureChip = nullptr;
     QLineEdit *m_title = nullptr;
     RichEditorBox *m_descriptionBox = nullptr;
-    QWidget *m_pendingChips = nullptr;
+    PendingAttachments *m_pending = nullptr;
     QPushButton *m_addAttachment = nullptr;
     DialogButton *m_cancel = nullptr;
     DialogButton *m_submit = nullptr;

@@ -2,7 +2,6 @@
 #include "app/support/support_dialog.h"
 
 #include "app/dialogs/dialog_style.h"
-#include "app/dialogs/file_dialog_folder.h"
 #include "app/screens/startup_screens.h"
 #include "app/social/social_widgets.h"
 #include "app/state/session_state.h"
@@ -134,14 +133,8 @@ QWidget *SupportDialog::buildForm(const SocialLook &look)
     column->addWidget(m_subject);
     m_descriptionBox = new RichEditorBox(m_container, *m_description, false, tr("Describe your issue or question…"), form);
     column->addWidget(m_descriptionBox, 1);
-    m_pendingChips = new QWidget(form);
-    m_pendingChips->setObjectName(QStringLiteral("pendingChips"));
-    auto *chips = new QHBoxLayout(m_pendingChips);
-    chips->setContentsMargins(0, 0, 0, 0);
-    chips->setSpacing(6);
-    chips->setAlignment(Qt::AlignLeft);
-    m_pendingChips->hide();
-    column->addWidget(m_pendingChips);
+    m_pending = new PendingAttachments(m_container, form);
+    column->addWidget(m_pending);
     auto *footer = new QHBoxLayout;
     m_addAttachment = new QPushButton(common::Icon("attach_file", look.ink, 16), tr("Add Attachment"), form);
     m_addAttachment->setObjectName(QStringLiteral("addAttachmentButton"));
@@ -264,11 +257,10 @@ void SupportDialog::selectNew()
     m_selected.reset();
     m_subject->clear();
     m_description->clear();
-    m_pending.clear();
+    m_pending->clear();
     m_replies.clear();
     m_attachments.clear();
     m_right->setCurrentWidget(m_form);
-    showPending();
     showTickets();
     refreshForm();
     m_subject->setFocus(Qt::OtherFocusReason);
@@ -361,12 +353,9 @@ void SupportDialog::showDetails()
     // The files.
     for (QWidget *old : m_attachmentHolder->findChildren<QWidget *>(QStringLiteral("attachmentChips"), Qt::FindDirectChildrenOnly))
         delete old;
-    std::vector<std::pair<QString, QString>> files;
-    for (const SupportTicketAttachment &attachment : m_attachments)
-        files.emplace_back(attachment.fileName, attachment.fileUrl);
-    if (!files.empty())
-        m_attachmentHolder->layout()->addWidget(attachmentChips(look, files, serverBase(), m_attachmentHolder));
-    m_attachmentHolder->setVisible(!files.empty());
+    if (!m_attachments.empty())
+        m_attachmentHolder->layout()->addWidget(attachmentChips(look, m_attachments, serverBase(), m_attachmentHolder));
+    m_attachmentHolder->setVisible(!m_attachments.empty());
     // The replies.
     m_send->setVisible(!m_postingReply);
     m_sendSpinner->setVisible(m_postingReply);
@@ -434,40 +423,14 @@ void SupportDialog::showDetails()
     m_repliesPlace->showItems();
 }
 
-void SupportDialog::showPending()
-{
-    QStringList names;
-    for (const PendingFile &file : m_pending)
-        names << file.name;
-    fillPendingChips(m_pendingChips, SocialLook::of(m_container), names, [this](int index) {
-        if (index < int(m_pending.size()))
-            m_pending.erase(m_pending.begin() + index);
-        showPending();
-    });
-}
-
 void SupportDialog::addFiles(const QStringList &paths)
 {
-    PickedFiles picked = admitFiles(paths, qsizetype(m_pending.size()));
-    m_pending.insert(m_pending.end(), picked.added.begin(), picked.added.end());
-    showPending();
-    if (!picked.refused.isEmpty())
-        showFailureNotice(this, picked.refused.join(QStringLiteral("; ")));
+    m_pending->add(paths);
 }
 
 QCoro::Task<> SupportDialog::pickFiles()
 {
-    QPointer self(this);
-    QCoro::Task<QStringList> picking = pickAttachments(m_container.read(fileDialogFolderProvider), this);
-    const QStringList paths = co_await std::move(picking);
-    if (self && !paths.isEmpty())
-        addFiles(paths);
-}
-
-void SupportDialog::tellFailedUploads(const QStringList &failed)
-{
-    if (!failed.isEmpty())
-        showFailureNotice(this, tr("Some files could not be attached: ") + failed.join(QStringLiteral("; ")));
+    return m_pending->pick();
 }
 
 QCoro::Task<> SupportDialog::loadTickets()
@@ -528,7 +491,7 @@ QCoro::Task<> SupportDialog::submit()
     Client *client = m_container.read(clientProvider);
     const QString subject = m_subject->text().trimmed();
     const QString description = descriptionText(m_description->document());
-    std::vector<PendingFile> files = m_pending;   // the pass's own: the chips stay active meanwhile
+    std::vector<PendingFile> files = m_pending->files();   // the pass's own: the chips stay active meanwhile
     m_submitting = true;
     refreshForm();
     SupportTicket ticket;
@@ -558,7 +521,7 @@ QCoro::Task<> SupportDialog::submit()
     m_uploading = false;
     refreshForm();
     selectTicket(ticket);
-    tellFailedUploads(uploads.failed);
+    tellFailedUploads(this, uploads.failed);
 }
 
 QCoro::Task<> SupportDialog::postComment()

@@ -6,7 +6,7 @@
 // still created and gets its files.
 #pragma once
 
-#include "app/support/attachments.h"
+#include "app/support/pending_attachments.h"
 #include "app/support/support_panel.h"
 #include "protocol/records.h"
 #include "richtext/controller/rich_controller.h"
@@ -57,7 +57,7 @@ public:
     [[nodiscard]] bool isSubmitting() const { return m_submitting; }
     [[nodiscard]] bool isUploading() const { return m_uploading; }
     [[nodiscard]] bool isPostingReply() const { return m_postingReply; }
-    [[nodiscard]] const std::vector<PendingFile> &pendingFiles() const { return m_pending; }
+    [[nodiscard]] const std::vector<PendingFile> &pendingFiles() const { return m_pending->files(); }
     [[nodiscard]] const std::vector<protocol::SupportTicketComment> &replies() const { return m_replies; }
     [[nodiscard]] const std::vector<protocol::SupportTicketAttachment> &attachments() const { return m_attachments; }
     [[nodiscard]] richtext::RichController &descriptionController() const { return *m_description; }
@@ -83,9 +83,7 @@ private:
     void showTickets();
     void showTicket();
     void showDetails();
-    void showPending();
     void refreshForm();
-    void tellFailedUploads(const QStringList &failed);
     [[nodiscard]] QString serverBase() const;
 
     std::vector<protocol::SupportTicket> m_tickets;
@@ -94,7 +92,6 @@ private:
     std::optional<protocol::SupportTicket> m_selected;
     std::unique_ptr<richtext::RichController> m_description;
     bool m_submitting = false;
-    std::vector<PendingFile> m_pending;
     bool m_uploading = false;
     std::vector<protocol::SupportTicketComment> m_replies;
     std::vector<protocol::SupportTicketAttachment> m_attachments;
@@ -110,7 +107,7 @@ private:
     QWidget *m_form = nullptr;
     QLineEdit *m_subject = nullptr;
     RichEditorBox *m_descriptionBox = nullptr;
-    QWidget *m_pendingChips = nullptr;
+    PendingAttachments *m_pending = nullptr;
     QPushButton *m_addAttachment = nullptr;
     QLabel *m_submitStatus = nullptr;
     QPushButton *m_submit = nullptr;

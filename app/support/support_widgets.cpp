@@ -97,6 +97,18 @@ QWidget *attachmentChips(const SocialLook &look, const std::vector<std::pair<QSt
     return holder;
 }
 
+template<typename Attachment>
+QWidget *attachmentChips(const SocialLook &look, const std::vector<Attachment> &attachments, const QString &serverBase, QWidget *parent)
+{
+    std::vector<std::pair<QString, QString>> files;
+    for (const Attachment &attachment : attachments)
+        files.emplace_back(attachment.fileName, attachment.fileUrl);
+    return attachmentChips(look, files, serverBase, parent);
+}
+
+template QWidget *attachmentChips(const SocialLook &, const std::vector<protocol::SupportTicketAttachment> &, const QString &, QWidget *);
+template QWidget *attachmentChips(const SocialLook &, const std::vector<protocol::BugReportAttachment> &, const QString &, QWidget *);
+
 void fillPendingChips(QWidget *holder, const SocialLook &look, const QStringList &names, const std::function<void(int)> &remove)
 {
     // Later: the chip whose close mark is being pressed is among them.

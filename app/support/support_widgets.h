@@ -42,6 +42,12 @@ private:
 // The stored-attachment chips, wrapped over as many lines as needed.
 [[nodiscard]] QWidget *attachmentChips(const SocialLook &look, const std::vector<std::pair<QString, QString>> &files,
                                        const QString &serverBase, QWidget *parent = nullptr);
+// The same for a ticket's or a report's attachment records, by their fileName and fileUrl.
+template<typename Attachment>
+[[nodiscard]] QWidget *attachmentChips(const SocialLook &look, const std::vector<Attachment> &attachments, const QString &serverBase,
+                                       QWidget *parent = nullptr);
+extern template QWidget *attachmentChips(const SocialLook &, const std::vector<protocol::SupportTicketAttachment> &, const QString &, QWidget *);
+extern template QWidget *attachmentChips(const SocialLook &, const std::vector<protocol::BugReportAttachment> &, const QString &, QWidget *);
 
 // The pending-file chips of a form; each close mark runs remove(index).
 void fillPendingChips(QWidget *holder, const SocialLook &look, const QStringList &names, const std::function<void(int)> &remove);

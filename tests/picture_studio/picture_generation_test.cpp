@@ -1,7 +1,8 @@
 // tests/picture_studio/picture_generation_test.cpp: generation from the studio's library against
 // the local server, whose image provider is the fake on loopback: one page's candidates varied,
 // rejected and one approved onto the page; a batch over three pages placing each approved
-// picture on its own page, also when the dialog is dismissed; and the visual references panel
+// picture on its own page, also when the dialog is dismissed, and rejecting a page while an
+// approval the server refused is tried again; and the visual references panel
 // with both editors, whose records reach the server's prompt when chosen.
 #include "tests/picture_studio/picture_studio_fixture.h"
 
@@ -233,6 +234,46 @@ TEST_F(PictureGeneration, ABatchDismissedBesideTheDialogStillPlacesWhatWasApprov
     ASSERT_EQ((*s.spreads()[0].pages)[0].elements.value_or(picture_books::Elements()).size(), 1u) << "the paid-for picture is placed";
     EXPECT_TRUE((*s.spreads()[0].pages)[1].elements.value_or(picture_books::Elements()).empty());
     EXPECT_EQ(SnackBar::current(&window)->text(), QStringLiteral("1 illustration placed."));
+}
+
+TEST_F(PictureGeneration, ABatchRejectsOnePageAndPlacesTheOtherOnceItsRefusedApprovalIsTriedAgain)
+{
+    const PictureBookDocument book = makeBook(QStringLiteral("Pond Days"), {spreadOf(0, 2)});
+    LoadedPictureBookStudio &s = openStudio(book.id);
+    click(library()->headerButton(QStringLiteral("Generate all pages")));
+    BatchIllustrationDialog *d = opened<BatchIllustrationDialog>();
+    ASSERT_NE(d, nullptr);
+    const Uuid kept = (*s.spreads()[0].pages)[0].id;
+    const Uuid dropped = (*s.spreads()[0].pages)[1].id;
+    QTest::keyClicks(d->descriptionField(kept), QStringLiteral("Ducks at dawn"));
+    QTest::keyClicks(d->descriptionField(dropped), QStringLiteral("A frog on a lily pad"));
+    answerImages({QColor(0xD0, 0x60, 0x20), QColor(0x20, 0xA0, 0x60)});
+    click(d->generateAllButton());
+    ASSERT_TRUE(spinUntil([&] { return d->hasCandidate(kept) && d->hasCandidate(dropped) && !d->isRunning(); }));
+
+    click(d->pageButton(dropped, QStringLiteral("Reject")));
+    ASSERT_TRUE(spinUntil([&] { return d->pageStateLabel(dropped) && d->pageStateLabel(dropped)->text() == QStringLiteral("Candidate rejected"); }));
+    EXPECT_FALSE(d->hasCandidate(dropped));
+    EXPECT_EQ(finish(author->client->pictureBook.getAssetsForProject(projectId)).size(), 1u) << "the rejected candidate is gone";
+
+    stopServer();
+    click(d->pageButton(kept, QStringLiteral("Approve and place")));
+    ASSERT_TRUE(spinUntil([&] { return d->pageErrorLabel(kept) && !d->pageErrorLabel(kept)->text().isEmpty(); }));
+    EXPECT_TRUE(d->hasCandidate(kept)) << "a refused approval keeps the candidate for another try";
+    screenshot(QStringLiteral("batch_illustration_refused_approval"));
+    restartServer();
+    QToolButton *approve = d->pageButton(kept, QStringLiteral("Approve and place"));
+    ASSERT_TRUE(approve && approve->isEnabled());
+    click(approve);
+    ASSERT_TRUE(spinUntil([&] { return d->pageStateLabel(kept) && d->pageStateLabel(kept)->text() == QStringLiteral("Illustration placed"); }));
+    EXPECT_TRUE(d->pageErrorLabel(kept)->text().isEmpty());
+
+    click(d->doneButton());
+    ASSERT_TRUE(spinUntil([&] { return dialog() == nullptr && s.isDirty(); }));
+    EXPECT_EQ((*s.spreads()[0].pages)[0].elements.value_or(picture_books::Elements()).size(), 1u);
+    EXPECT_TRUE((*s.spreads()[0].pages)[1].elements.value_or(picture_books::Elements()).empty()) << "a rejected page gets nothing";
+    EXPECT_EQ(SnackBar::current(&window)->text(), QStringLiteral("1 illustration placed."));
+    ASSERT_TRUE(settled());
 }
 
 TEST_F(PictureGeneration, ReferencesAreCreatedEditedUsedInAGenerationAndDeleted)

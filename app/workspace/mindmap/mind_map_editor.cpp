@@ -10,19 +10,16 @@
 #include "app/export/export_services.h"
 #include "app/local/clock_provider.h"
 #include "app/planning/mind_map_mermaid.h"
-#include "app/screens/startup_screens.h"
-#include "app/state/auto_save_delay.h"
 #include "app/state/canvas_auto_save.h"
 #include "app/state/planning_items.h"
+#include "app/workspace/canvas_tab_header.h"
 #include "app/theme/brevadine_colors.h"
 #include "app/workspace/entity_link.h"
 #include "app/workspace/mindmap/mind_map_widget.h"
 #include "app/workspace/workspace_controller.h"
-#include "common/icons/icon.h"
 #include "protocol/client/notice_text.h"
 
 #include <QCheckBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QSaveFile>
@@ -35,18 +32,6 @@ namespace brevadine::app {
 namespace {
 
 constexpr QRgb kMutedRed = 0xFFE57373;
-
-QToolButton *headerButton(const QString &name, const QString &icon, const QString &tip, QColor color, QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setIcon(common::Icon(icon, color, 20));
-    button->setIconSize(QSize(20, 20));
-    button->setToolTip(tip);
-    button->setAccessibleName(tip);
-    button->setAutoRaise(true);
-    return button;
-}
 
 // Written whole or not at all: a crash never leaves half an export.
 void writeFile(const QString &path, const QByteArray &bytes)
@@ -66,15 +51,18 @@ QString errorOf(const std::exception_ptr &error)
 MindMapEditor::MindMapEditor(ProviderContainer &container, WorkspaceController *workspace, protocol::MindMap mindMap,
                              std::function<void()> onDeleted, QString tabId, QWidget *parent)
     : QWidget(parent), m_container(container), m_workspace(workspace), m_map(std::move(mindMap)), m_onDeleted(std::move(onDeleted)),
-      m_tabId(std::move(tabId))
+      m_tabId(std::move(tabId)),
+      m_saves(m_container, this, m_map, &MindMapActions::updateMindMap,
+              {.autoSaveOn = [this] { return autoSaveOn(); },
+               .setAutoSave = [this](bool on) { mindMapAutoSaveProvider.notifier(m_container).setEnabled(on); },
+               .stamp = [this] { writeRecord(); },
+               .surface = [this]() -> QWidget * { return m_canvas ? m_canvas->repaintBoundary() : nullptr; },
+               .showState = [this] { showHeader(); },
+               .showNotice = [this](const QString &text) { showNotice(text); },
+               .savedText = tr("Mind map saved"),
+               .failedText = tr("Error saving mind map: ")})
 {
     setObjectName(QStringLiteral("mindMapEditor"));
-    m_autoSave.setSingleShot(true);
-    connect(&m_autoSave, &QTimer::timeout, this, [this] {
-        if (m_dirty)
-            save(false);
-    });
-    m_lastSaved = m_map.updatedAt;
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -92,7 +80,6 @@ MindMapEditor::MindMapEditor(ProviderContainer &container, WorkspaceController *
 
 MindMapEditor::~MindMapEditor()
 {
-    m_autoSave.stop();
     if (m_workspace)
         m_workspace->unregisterDirtyAware(m_tabId, this);
 }
@@ -129,7 +116,7 @@ void MindMapEditor::rebuildCanvas()
         m_view = message;
     } else {
         MindMapCallbacks callbacks;
-        callbacks.onChanged = [this](const MindMapContent &) { onCanvasChanged(); };
+        callbacks.onChanged = [this](const MindMapContent &) { m_saves.changed(); };
         callbacks.onPickEntityLink = [this]() { return showEntityLinkPicker(m_container, this); };
         callbacks.onOpenLinkedEntity = [this](const MindMapNode &node) { openLinkedEntity(node); };
         callbacks.onConvertBranchToNote = [this](QString title, QString richText) { return createOutlineNote(std::move(title), std::move(richText)); };
@@ -148,68 +135,23 @@ void MindMapEditor::rebuildCanvas()
 void MindMapEditor::buildHeader(QVBoxLayout *layout)
 {
     const BrevadineColors colors = m_container.read(brevadineColorsProvider);
-    auto *header = new QWidget(this);
-    header->setObjectName(QStringLiteral("mindMapHeader"));
-    header->setAttribute(Qt::WA_StyledBackground);
-    header->setStyleSheet(QStringLiteral("QWidget#mindMapHeader { background: %1; } QLabel { color: white; }")
-                              .arg(QColor::fromRgba(colors.surface2).name()));
-    auto *row = new QHBoxLayout(header);
-    row->setContentsMargins(16, 8, 12, 8);
-    auto *titles = new QVBoxLayout;
-    titles->setSpacing(2);
-    auto *nameRow = new QHBoxLayout;
-    m_name = new QLabel(header);
-    m_name->setObjectName(QStringLiteral("mindMapName"));
-    QFont bold = m_name->font();
-    bold.setBold(true);
-    bold.setPixelSize(16);
-    m_name->setFont(bold);
-    m_name->setMinimumWidth(40);
-    m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    auto *renameButton = headerButton(QStringLiteral("renameButton"), QStringLiteral("edit"), tr("Rename"), QColor::fromRgba(colors.mist), header);
-    connect(renameButton, &QToolButton::clicked, this, [this] { rename(); });
-    nameRow->addWidget(m_name, 1);
-    nameRow->addWidget(renameButton);
-    titles->addLayout(nameRow);
-    m_saved = new QLabel(header);
-    m_saved->setObjectName(QStringLiteral("mindMapLastSaved"));
-    m_saved->setStyleSheet(QStringLiteral("color: %1; font-size: 11px;").arg(QColor::fromRgba(colors.mist).name()));
-    titles->addWidget(m_saved);
-    row->addLayout(titles, 1);
-
-    auto *png = headerButton(QStringLiteral("exportPngButton"), QStringLiteral("image"), tr("Export as image (.png)"), Qt::white, header);
-    auto *mermaid = headerButton(QStringLiteral("exportMermaidButton"), QStringLiteral("account_tree"), tr("Export as Mermaid (.mmd)"), Qt::white, header);
-    auto *remove = headerButton(QStringLiteral("deleteMindMapButton"), QStringLiteral("delete_outline"), tr("Delete mind map"),
-                                QColor::fromRgba(kMutedRed), header);
+    m_header = new CanvasTabHeader(colors, QStringLiteral("mindMap"), this);
+    connect(m_header->renameButton(), &QToolButton::clicked, this, [this] { rename(); });
+    auto *png = canvasHeaderButton(QStringLiteral("exportPngButton"), QStringLiteral("image"), tr("Export as image (.png)"), Qt::white, m_header);
+    auto *mermaid = canvasHeaderButton(QStringLiteral("exportMermaidButton"), QStringLiteral("account_tree"), tr("Export as Mermaid (.mmd)"), Qt::white,
+                                       m_header);
+    auto *remove = canvasHeaderButton(QStringLiteral("deleteMindMapButton"), QStringLiteral("delete_outline"), tr("Delete mind map"),
+                                      QColor::fromRgba(kMutedRed), m_header);
     connect(png, &QToolButton::clicked, this, [this] { exportPng(); });
     connect(mermaid, &QToolButton::clicked, this, [this] { exportMermaid(); });
     connect(remove, &QToolButton::clicked, this, [this] { this->remove(); });
-    row->addWidget(png);
-    row->addWidget(mermaid);
-    row->addWidget(remove);
-    auto *separator = new QFrame(header);
-    separator->setFrameShape(QFrame::VLine);
-    separator->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 40);"));
-    row->addWidget(separator);
-    m_savingRing = new ProgressRing(18, 2, QColor::fromRgba(colors.mist), header);
-    row->addWidget(m_savingRing);
-    m_autoSaveBox = new QCheckBox(tr("Auto Save"), header);
-    m_autoSaveBox->setObjectName(QStringLiteral("autoSaveBox"));
-    m_autoSaveBox->setStyleSheet(QStringLiteral("QCheckBox { color: white; }"));
-    connect(m_autoSaveBox, &QCheckBox::toggled, this, [this](bool on) {
-        if (on == autoSaveOn())
-            return;
-        mindMapAutoSaveProvider.notifier(m_container).setEnabled(on);
-        if (on && m_dirty)
-            restartAutoSave();
-        showHeader();
-    });
-    row->addWidget(m_autoSaveBox);
-    m_saveButton = headerButton(QStringLiteral("saveButton"), QStringLiteral("save"), tr("Save"), Qt::white, header);
-    connect(m_saveButton, &QToolButton::clicked, this, [this] { save(true); });
-    row->addWidget(m_saveButton);
+    for (QToolButton *button : {png, mermaid, remove})
+        m_header->addTool(button);
+    m_header->addSaveState();
+    connect(m_header->autoSaveBox(), &QCheckBox::toggled, this, [this](bool on) { m_saves.switchAutoSave(on); });
+    connect(m_header->saveButton(), &QToolButton::clicked, this, [this] { save(true); });
 
-    auto *help = headerButton(QStringLiteral("mindMapHelpButton"), QStringLiteral("help_outline"), tr("Mind map help"), Qt::white, header);
+    auto *help = canvasHeaderButton(QStringLiteral("mindMapHelpButton"), QStringLiteral("help_outline"), tr("Mind map help"), Qt::white, m_header);
     help->setPopupMode(QToolButton::InstantPopup);
     auto *menu = new QMenu(help);
     auto *tips = new QLabel(menu);
@@ -230,44 +172,18 @@ void MindMapEditor::buildHeader(QVBoxLayout *layout)
     entry->setEnabled(false);
     menu->addAction(entry);
     help->setMenu(menu);
-    row->addWidget(help);
-    layout->addWidget(header);
+    m_header->addTool(help);
+    layout->addWidget(m_header);
 }
 
 void MindMapEditor::showHeader()
 {
-    m_name->setText(m_name->fontMetrics().elidedText(m_map.name, Qt::ElideRight, std::max(40, m_name->width())));
-    m_name->setToolTip(m_map.name);
-    m_saved->setVisible(m_lastSaved.has_value());
-    if (m_lastSaved)
-        m_saved->setText(tr("Last saved: ") + m_lastSaved->toDateTime().toLocalTime().toString(QStringLiteral("H:mm:ss")));
-    const bool on = autoSaveOn();
-    m_savingRing->setVisible(m_saving);
-    m_autoSaveBox->setVisible(!m_saving);
-    m_saveButton->setVisible(!m_saving);
-    {
-        const QSignalBlocker quiet(m_autoSaveBox);
-        m_autoSaveBox->setChecked(on);
-    }
-    m_saveButton->setEnabled(!on && m_dirty && !m_unreadable);
-    m_saveButton->setToolTip(on ? tr("Auto Save is on") : m_dirty ? tr("Save") : tr("No unsaved changes"));
-}
-
-void MindMapEditor::onCanvasChanged()
-{
-    if (!m_dirty) {
-        m_dirty = true;
-        showHeader();
-    }
-    restartAutoSave();
-}
-
-void MindMapEditor::restartAutoSave()
-{
-    m_autoSave.stop();
-    if (!autoSaveOn())
-        return;
-    m_autoSave.start(std::chrono::seconds(m_container.read(autoSaveDelayProvider)));
+    m_header->showState({.name = m_map.name,
+                         .lastSaved = m_saves.lastSaved(),
+                         .saving = m_saves.isSaving(),
+                         .dirty = m_saves.isDirty(),
+                         .autoSaveOn = autoSaveOn(),
+                         .savable = !m_unreadable});
 }
 
 void MindMapEditor::writeRecord()
@@ -280,129 +196,21 @@ void MindMapEditor::writeRecord()
 
 QCoro::Task<> MindMapEditor::save(bool showNotice)
 {
-    if (m_unreadable || !m_canvas)
-        co_return;
-    if (m_saving) {   // one save of a map at a time: the newest content follows this one
-        m_saveAgain = true;
-        co_return;
-    }
-    QPointer self(this);
-    ProviderContainer *container = &m_container;
-    const std::shared_ptr<std::optional<protocol::MindMap>> afterClose = m_afterClose;
-    bool notice = showNotice;
-    for (;;) {
-        m_saving = true;
-        m_saveAgain = false;
-        m_dirty = false;
-        showHeader();
-        try {
-            writeRecord();
-            const protocol::Timestamp written = *m_map.updatedAt;
-            protocol::MindMap record = m_map;
-            co_await MindMapActions::updateMindMap(*container, std::move(record));
-            if (!self)
-                break;
-            captureThumbnail(notice);
-            m_lastSaved = written;
-            if (notice)
-                this->showNotice(tr("Mind map saved"));
-        } catch (const std::exception &) {
-            if (!self)
-                break;
-            m_dirty = true;
-            this->showNotice(tr("Error saving mind map: ") + errorOf(std::current_exception()));
-        }
-        m_saving = false;
-        if (!m_saveAgain || !m_dirty)
-            break;
-        notice = false;
-    }
-    if (!self) {
-        // Closed while the save ran: what the flush left behind goes now, after it.
-        while (*afterClose) {
-            protocol::MindMap record = std::move(**afterClose);
-            afterClose->reset();
-            try {
-                co_await MindMapActions::updateMindMap(*container, std::move(record));
-            } catch (const std::exception &) {
-                // Offline it is queued; a refused save leaves the author's last stored map.
-            }
-        }
-        co_return;
-    }
-    m_saveAgain = false;
-    showHeader();
+    return m_saves.save(showNotice);
 }
 
 void MindMapEditor::flushPendingSaves()
 {
-    m_autoSave.stop();
-    if (!m_dirty || m_unreadable || !m_canvas)
-        return;
-    writeRecord();
-    if (m_saving) {
-        *m_afterClose = m_map;   // sent by the running save once it is done, so it stays the newest
-        return;
-    }
-    [](ProviderContainer &container, protocol::MindMap record) -> QCoro::Task<> {
-        try {
-            co_await MindMapActions::updateMindMap(container, std::move(record));
-        } catch (const std::exception &) {
-            // Nothing is left to tell: the tab is closing.
-        }
-    }(m_container, m_map);
-    captureThumbnail(true);
-}
-
-void MindMapEditor::captureThumbnail(bool force)
-{
-    if (!m_canvas)
-        return;
-    const std::shared_ptr<ThumbnailService> service = m_container.read(thumbnailServiceProvider);
-    if (!service)
-        return;
-    QPointer self(this);
-    ProviderContainer *container = &m_container;
-    const protocol::Uuid mapId = m_map.id;
-    service->capture(mapId.toString(), m_canvas->repaintBoundary(), [self, container, mapId](const QString &path) {
-        if (!self || self->m_map.id != mapId)
-            return;
-        self->m_map.thumbnailPath = path;
-        [](ProviderContainer &on, protocol::MindMap record) -> QCoro::Task<> {
-            try {
-                co_await MindMapActions::updateMindMap(on, std::move(record));
-            } catch (const std::exception &) {
-                // A thumbnail that did not save is made again after the next save.
-            }
-        }(*container, self->m_map);
-    }, force);
+    m_saves.flush();
 }
 
 void MindMapEditor::setMindMap(protocol::MindMap mindMap)
 {
-    if (mindMap.id != m_map.id) {
-        m_autoSave.stop();
-        m_map = std::move(mindMap);
-        readContent();
-        m_lastSaved = m_map.updatedAt;
-        m_saving = false;
-        m_dirty = false;
-        rebuildCanvas();
-        showHeader();
-        return;
-    }
-    const QString stored = mindMap.content.value_or(QString());
     const QString shown = m_canvas ? m_canvas->content().serialize() : m_map.content.value_or(QString());
-    if (m_dirty || m_saving || stored == shown) {
-        if (!m_dirty && !m_saving)
-            m_map = std::move(mindMap);   // the same map: keep the newest name and times
-        showHeader();
-        return;
+    if (m_saves.takeNewer(std::move(mindMap), shown)) {
+        readContent();
+        rebuildCanvas();
     }
-    m_map = std::move(mindMap);
-    readContent();
-    m_lastSaved = m_map.updatedAt;
-    rebuildCanvas();
     showHeader();
 }
 

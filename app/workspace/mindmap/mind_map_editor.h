@@ -8,24 +8,21 @@
 #include "app/planning/mind_map_content.h"
 #include "app/providers/providers.h"
 #include "app/state/workspace_tabs.h"
+#include "app/workspace/canvas_saves.h"
 #include "protocol/records.h"
 
 #include <QCoroTask>
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
 
 #include <functional>
-#include <memory>
 #include <optional>
 
-class QCheckBox;
-class QLabel;
-class QToolButton;
 class QVBoxLayout;
 
 namespace brevadine::app {
 
+class CanvasTabHeader;
 class MindMapWidget;
 class WorkspaceController;
 
@@ -41,17 +38,17 @@ public:
     // of the author's is unsaved.
     void setMindMap(protocol::MindMap mindMap);
 
-    [[nodiscard]] bool hasUnsavedChanges() const override { return m_dirty || m_saving; }
+    [[nodiscard]] bool hasUnsavedChanges() const override { return m_saves.isDirty() || m_saves.isSaving(); }
     void flushPendingSaves() override;
 
     [[nodiscard]] const protocol::MindMap &mindMap() const { return m_map; }
     [[nodiscard]] MindMapWidget *canvas() const { return m_canvas; }
-    [[nodiscard]] bool isDirty() const { return m_dirty; }
-    [[nodiscard]] bool isSaving() const { return m_saving; }
+    [[nodiscard]] bool isDirty() const { return m_saves.isDirty(); }
+    [[nodiscard]] bool isSaving() const { return m_saves.isSaving(); }
     // The stored text could not be read: the map is shown as a message and never saved.
     [[nodiscard]] bool isUnreadable() const { return m_unreadable; }
     [[nodiscard]] int reloadCount() const { return m_reloads; }
-    [[nodiscard]] bool isAutoSavePending() const { return m_autoSave.isActive(); }
+    [[nodiscard]] bool isAutoSavePending() const { return m_saves.isAutoSavePending(); }
 
     // The toolbar's commands.
     QCoro::Task<> save(bool showNotice = true);
@@ -65,10 +62,7 @@ private:
     void showHeader();
     void readContent();
     void rebuildCanvas();
-    void onCanvasChanged();
-    void restartAutoSave();
     void writeRecord();
-    void captureThumbnail(bool force);
     [[nodiscard]] bool autoSaveOn() const;
     QCoro::Task<> createOutlineNote(QString title, QString richText);
     void openLinkedEntity(const MindMapNode &node);
@@ -82,24 +76,14 @@ private:
     MindMapContent m_loaded;   // read from the record; the canvas owns the live document
     bool m_unreadable = false;
     QString m_readError;
-    bool m_dirty = false;
-    bool m_saving = false;
-    bool m_saveAgain = false;   // a save was asked for while one ran: it follows with the newest content
-    // What a flush during a save leaves for that save to send once it is done.
-    std::shared_ptr<std::optional<protocol::MindMap>> m_afterClose = std::make_shared<std::optional<protocol::MindMap>>();
-    QTimer m_autoSave;
-    std::optional<protocol::Timestamp> m_lastSaved;
     int m_reloads = 0;
 
     QVBoxLayout *m_body = nullptr;
     QWidget *m_view = nullptr;
     MindMapWidget *m_canvas = nullptr;
-    QLabel *m_name = nullptr;
-    QLabel *m_saved = nullptr;
-    QWidget *m_savingRing = nullptr;
-    QCheckBox *m_autoSaveBox = nullptr;
-    QToolButton *m_saveButton = nullptr;
+    CanvasTabHeader *m_header = nullptr;
     Subscription m_autoSaveWatch;
+    CanvasSaves<protocol::MindMap> m_saves;   // last: its hooks reach the widgets above
 };
 
 } // namespace brevadine::app

@@ -2,16 +2,14 @@
 #include "app/workspace/researchboard/research_board_editor.h"
 
 #include "app/components/snack_bar.h"
-#include "app/components/thumbnail_service.h"
 #include "app/dialogs/confirm_delete_dialog.h"
 #include "app/dialogs/entity_link_picker.h"
 #include "app/dialogs/rename_dialogs.h"
 #include "app/local/clock_provider.h"
-#include "app/screens/startup_screens.h"
 #include "app/state/action_support.h"
-#include "app/state/auto_save_delay.h"
 #include "app/state/canvas_auto_save.h"
 #include "app/state/planning_items.h"
+#include "app/workspace/canvas_tab_header.h"
 #include "app/theme/appearance_state.h"
 #include "app/theme/brevadine_colors.h"
 #include "app/theme/brevadine_theme.h"
@@ -45,18 +43,6 @@ namespace {
 
 constexpr QRgb kMutedRed = 0xFFE57373;
 
-QToolButton *headerButton(const QString &name, const QString &icon, const QString &tip, QColor color, QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setIcon(common::Icon(icon, color, 20));
-    button->setIconSize(QSize(20, 20));
-    button->setToolTip(tip);
-    button->setAccessibleName(tip);
-    button->setAutoRaise(true);
-    return button;
-}
-
 QString errorOf(const std::exception_ptr &error)
 {
     return protocol::noticeText(error);
@@ -73,16 +59,19 @@ bool isTextField(const QWidget *widget)
 ResearchBoardEditor::ResearchBoardEditor(ProviderContainer &container, WorkspaceController *workspace, protocol::ResearchBoard board,
                                          std::function<void()> onDeleted, QString tabId, QWidget *parent)
     : QWidget(parent), m_container(container), m_workspace(workspace), m_board(std::move(board)), m_onDeleted(std::move(onDeleted)),
-      m_tabId(std::move(tabId))
+      m_tabId(std::move(tabId)),
+      m_saves(m_container, this, m_board, &ResearchBoardActions::updateResearchBoard,
+              {.autoSaveOn = [this] { return autoSaveOn(); },
+               .setAutoSave = [this](bool on) { researchBoardAutoSaveProvider.notifier(m_container).setEnabled(on); },
+               .stamp = [this] { writeRecord(); },
+               .surface = [this]() -> QWidget * { return m_canvas ? m_canvas->surface() : nullptr; },
+               .showState = [this] { showHeader(); },
+               .showNotice = [this](const QString &text) { showNotice(text); },
+               .savedText = tr("Board saved"),
+               .failedText = tr("Error saving board: ")})
 {
     setObjectName(QStringLiteral("researchBoardEditor"));
     setAcceptDrops(true);
-    m_autoSave.setSingleShot(true);
-    connect(&m_autoSave, &QTimer::timeout, this, [this] {
-        if (m_dirty)
-            save(false);
-    });
-    m_lastSaved = m_board.updatedAt;
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -100,7 +89,6 @@ ResearchBoardEditor::ResearchBoardEditor(ProviderContainer &container, Workspace
 
 ResearchBoardEditor::~ResearchBoardEditor()
 {
-    m_autoSave.stop();
     if (m_workspace)
         m_workspace->unregisterDirtyAware(m_tabId, this);
 }
@@ -138,7 +126,7 @@ void ResearchBoardEditor::rebuildCanvas()
         m_view = message;
     } else {
         BoardCanvasCallbacks callbacks;
-        callbacks.onChanged = [this](ResearchBoardContent &) { onCanvasChanged(); };
+        callbacks.onChanged = [this](ResearchBoardContent &) { m_saves.changed(); };
         callbacks.onOpenTab = [this](const WorkspaceTab &tab) {
             if (m_workspace)
                 m_workspace->openTab(tab);
@@ -171,42 +159,16 @@ void ResearchBoardEditor::buildHeader(QVBoxLayout *layout)
 {
     const BrevadineColors colors = m_container.read(brevadineColorsProvider);
     const QColor primary = BrevadineTheme::lightEditorial(m_container.read(accentColorProvider), colors).primary;
-    auto *header = new QWidget(this);
-    header->setObjectName(QStringLiteral("researchBoardHeader"));
-    header->setAttribute(Qt::WA_StyledBackground);
-    header->setStyleSheet(QStringLiteral("QWidget#researchBoardHeader { background: %1; } QLabel { color: white; }")
-                              .arg(QColor::fromRgba(colors.surface2).name()));
-    auto *row = new QHBoxLayout(header);
-    row->setContentsMargins(16, 8, 12, 8);
-    auto *titles = new QVBoxLayout;
-    titles->setSpacing(2);
-    auto *nameRow = new QHBoxLayout;
-    m_name = new QLabel(header);
-    m_name->setObjectName(QStringLiteral("researchBoardName"));
-    QFont bold = m_name->font();
-    bold.setBold(true);
-    bold.setPixelSize(16);
-    m_name->setFont(bold);
-    m_name->setMinimumWidth(40);
-    m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    auto *renameButton = headerButton(QStringLiteral("renameButton"), QStringLiteral("edit"), tr("Rename"), QColor::fromRgba(colors.mist), header);
-    connect(renameButton, &QToolButton::clicked, this, [this] { rename(); });
-    nameRow->addWidget(m_name, 1);
-    nameRow->addWidget(renameButton);
-    titles->addLayout(nameRow);
-    m_saved = new QLabel(header);
-    m_saved->setObjectName(QStringLiteral("researchBoardLastSaved"));
-    m_saved->setStyleSheet(QStringLiteral("color: %1; font-size: 11px;").arg(QColor::fromRgba(colors.mist).name()));
-    titles->addWidget(m_saved);
-    row->addLayout(titles, 1);
+    m_header = new CanvasTabHeader(colors, QStringLiteral("researchBoard"), this);
+    connect(m_header->renameButton(), &QToolButton::clicked, this, [this] { rename(); });
 
-    auto *addNote = headerButton(QStringLiteral("addNoteButton"), QStringLiteral("note_add"), tr("Add Note"), Qt::white, header);
+    auto *addNote = canvasHeaderButton(QStringLiteral("addNoteButton"), QStringLiteral("note_add"), tr("Add Note"), Qt::white, m_header);
     connect(addNote, &QToolButton::clicked, this, [this] { if (m_canvas) m_canvas->addElement(ElementType::text, QPointF(0, 0)); });
-    auto *addGroup = headerButton(QStringLiteral("addGroupButton"), QStringLiteral("group_work"), tr("Add Group"), Qt::white, header);
+    auto *addGroup = canvasHeaderButton(QStringLiteral("addGroupButton"), QStringLiteral("group_work"), tr("Add Group"), Qt::white, m_header);
     connect(addGroup, &QToolButton::clicked, this, [this] { if (m_canvas) m_canvas->addElement(ElementType::group, QPointF(0, 0)); });
-    auto *addImage = headerButton(QStringLiteral("addImageButton"), QStringLiteral("add_photo_alternate"), tr("Add Image"), Qt::white, header);
+    auto *addImage = canvasHeaderButton(QStringLiteral("addImageButton"), QStringLiteral("add_photo_alternate"), tr("Add Image"), Qt::white, m_header);
     connect(addImage, &QToolButton::clicked, this, [this] { this->addImage(); });
-    auto *addShape = headerButton(QStringLiteral("addShapeButton"), QStringLiteral("category"), tr("Add Shape"), Qt::white, header);
+    auto *addShape = canvasHeaderButton(QStringLiteral("addShapeButton"), QStringLiteral("category"), tr("Add Shape"), Qt::white, m_header);
     addShape->setPopupMode(QToolButton::InstantPopup);
     auto *shapes = new QMenu(addShape);
     shapes->setObjectName(QStringLiteral("addShapeMenu"));
@@ -214,7 +176,7 @@ void ResearchBoardEditor::buildHeader(QVBoxLayout *layout)
     for (const auto &[label, kind] : kinds)
         shapes->addAction(tr(label), this, [this, kind = QString::fromLatin1(kind)] { if (m_canvas) m_canvas->addShapeElement(kind, std::nullopt); });
     addShape->setMenu(shapes);
-    auto *link = headerButton(QStringLiteral("linkEntityButton"), QStringLiteral("link"), tr("Link Entity"), Qt::white, header);
+    auto *link = canvasHeaderButton(QStringLiteral("linkEntityButton"), QStringLiteral("link"), tr("Link Entity"), Qt::white, m_header);
     connect(link, &QToolButton::clicked, this, [this] {
         [](ResearchBoardEditor *self) -> QCoro::Task<> {
             QPointer guard(self);
@@ -223,7 +185,7 @@ void ResearchBoardEditor::buildHeader(QVBoxLayout *layout)
                 guard->m_canvas->addEntityLinkElement(*target, std::nullopt);
         }(this);
     });
-    m_snapButton = headerButton(QStringLiteral("snapToGridButton"), QStringLiteral("grid_on"), tr("Snap to grid"), Qt::white, header);
+    m_snapButton = canvasHeaderButton(QStringLiteral("snapToGridButton"), QStringLiteral("grid_on"), tr("Snap to grid"), Qt::white, m_header);
     m_snapButton->setCheckable(true);
     connect(m_snapButton, &QToolButton::toggled, this, [this, primary](bool on) {
         m_snap = on;
@@ -231,21 +193,21 @@ void ResearchBoardEditor::buildHeader(QVBoxLayout *layout)
         if (m_canvas)
             m_canvas->setSnapToGrid(on);
     });
-    auto *arrange = headerButton(QStringLiteral("autoArrangeButton"), QStringLiteral("auto_awesome_mosaic"), tr("Auto arrange"), Qt::white, header);
+    auto *arrange = canvasHeaderButton(QStringLiteral("autoArrangeButton"), QStringLiteral("auto_awesome_mosaic"), tr("Auto arrange"), Qt::white, m_header);
     connect(arrange, &QToolButton::clicked, this, [this] { if (m_canvas) m_canvas->autoArrange(); });
-    auto *remove = headerButton(QStringLiteral("deleteResearchBoardButton"), QStringLiteral("delete_outline"), tr("Delete research board"),
-                                QColor::fromRgba(kMutedRed), header);
+    auto *remove = canvasHeaderButton(QStringLiteral("deleteResearchBoardButton"), QStringLiteral("delete_outline"), tr("Delete research board"),
+                                      QColor::fromRgba(kMutedRed), m_header);
     connect(remove, &QToolButton::clicked, this, [this] { this->remove(); });
     for (QToolButton *button : {addNote, addGroup, addImage, addShape, link, m_snapButton, arrange, remove})
-        row->addWidget(button);
+        m_header->addTool(button);
 
-    m_search = new QLineEdit(header);
+    m_search = new QLineEdit(m_header);
     m_search->setObjectName(QStringLiteral("boardSearchField"));
     m_search->setPlaceholderText(tr("Search board"));
     m_search->setFixedWidth(200);
     m_search->addAction(common::Icon(QStringLiteral("search"), QColor::fromRgba(colors.mist), 16), QLineEdit::LeadingPosition);
     m_search->setStyleSheet(QStringLiteral("QLineEdit { color: white; background: rgba(255,255,255,20); border-radius: 6px; padding: 3px; }"));
-    m_clearSearch = headerButton(QStringLiteral("clearSearchButton"), QStringLiteral("close"), tr("Clear search"), Qt::white, header);
+    m_clearSearch = canvasHeaderButton(QStringLiteral("clearSearchButton"), QStringLiteral("close"), tr("Clear search"), Qt::white, m_header);
     m_clearSearch->setIconSize(QSize(14, 14));
     m_clearSearch->hide();
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) {
@@ -255,67 +217,22 @@ void ResearchBoardEditor::buildHeader(QVBoxLayout *layout)
     });
     connect(m_search, &QLineEdit::returnPressed, this, [this] { if (m_canvas) m_canvas->centerNextMatch(m_search->text()); });
     connect(m_clearSearch, &QToolButton::clicked, this, [this] { m_search->clear(); });
-    row->addWidget(m_search);
-    row->addWidget(m_clearSearch);
-
-    auto *separator = new QFrame(header);
-    separator->setFrameShape(QFrame::VLine);
-    separator->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 40);"));
-    row->addWidget(separator);
-    m_savingRing = new ProgressRing(18, 2, QColor::fromRgba(colors.mist), header);
-    row->addWidget(m_savingRing);
-    m_autoSaveBox = new QCheckBox(tr("Auto Save"), header);
-    m_autoSaveBox->setObjectName(QStringLiteral("autoSaveBox"));
-    m_autoSaveBox->setStyleSheet(QStringLiteral("QCheckBox { color: white; }"));
-    connect(m_autoSaveBox, &QCheckBox::toggled, this, [this](bool on) {
-        if (on == autoSaveOn())
-            return;
-        researchBoardAutoSaveProvider.notifier(m_container).setEnabled(on);
-        if (on && m_dirty)
-            restartAutoSave();
-        showHeader();
-    });
-    row->addWidget(m_autoSaveBox);
-    m_saveButton = headerButton(QStringLiteral("saveButton"), QStringLiteral("save"), tr("Save"), Qt::white, header);
-    connect(m_saveButton, &QToolButton::clicked, this, [this] { save(true); });
-    row->addWidget(m_saveButton);
-    layout->addWidget(header);
+    m_header->addTool(m_search);
+    m_header->addTool(m_clearSearch);
+    m_header->addSaveState();
+    connect(m_header->autoSaveBox(), &QCheckBox::toggled, this, [this](bool on) { m_saves.switchAutoSave(on); });
+    connect(m_header->saveButton(), &QToolButton::clicked, this, [this] { save(true); });
+    layout->addWidget(m_header);
 }
 
 void ResearchBoardEditor::showHeader()
 {
-    m_name->setText(m_name->fontMetrics().elidedText(m_board.name, Qt::ElideRight, std::max(40, m_name->width())));
-    m_name->setToolTip(m_board.name);
-    m_saved->setVisible(m_lastSaved.has_value());
-    if (m_lastSaved)
-        m_saved->setText(tr("Last saved: ") + m_lastSaved->toDateTime().toLocalTime().toString(QStringLiteral("H:mm:ss")));
-    const bool on = autoSaveOn();
-    m_savingRing->setVisible(m_saving);
-    m_autoSaveBox->setVisible(!m_saving);
-    m_saveButton->setVisible(!m_saving);
-    {
-        const QSignalBlocker quiet(m_autoSaveBox);
-        m_autoSaveBox->setChecked(on);
-    }
-    m_saveButton->setEnabled(!on && m_dirty && !m_unreadable);
-    m_saveButton->setToolTip(on ? tr("Auto Save is on") : m_dirty ? tr("Save") : tr("No unsaved changes"));
-}
-
-void ResearchBoardEditor::onCanvasChanged()
-{
-    if (!m_dirty) {
-        m_dirty = true;
-        showHeader();
-    }
-    restartAutoSave();
-}
-
-void ResearchBoardEditor::restartAutoSave()
-{
-    m_autoSave.stop();
-    if (!autoSaveOn())
-        return;
-    m_autoSave.start(std::chrono::seconds(m_container.read(autoSaveDelayProvider)));
+    m_header->showState({.name = m_board.name,
+                         .lastSaved = m_saves.lastSaved(),
+                         .saving = m_saves.isSaving(),
+                         .dirty = m_saves.isDirty(),
+                         .autoSaveOn = autoSaveOn(),
+                         .savable = !m_unreadable});
 }
 
 void ResearchBoardEditor::writeRecord()
@@ -326,129 +243,21 @@ void ResearchBoardEditor::writeRecord()
 
 QCoro::Task<> ResearchBoardEditor::save(bool showNotice)
 {
-    if (m_unreadable || !m_canvas)
-        co_return;
-    if (m_saving) {   // one save of a board at a time: the newest content follows this one
-        m_saveAgain = true;
-        co_return;
-    }
-    QPointer self(this);
-    ProviderContainer *container = &m_container;
-    const std::shared_ptr<std::optional<protocol::ResearchBoard>> afterClose = m_afterClose;
-    bool notice = showNotice;
-    for (;;) {
-        m_saving = true;
-        m_saveAgain = false;
-        m_dirty = false;
-        showHeader();
-        try {
-            writeRecord();
-            const protocol::Timestamp written = *m_board.updatedAt;
-            protocol::ResearchBoard record = m_board;
-            co_await ResearchBoardActions::updateResearchBoard(*container, std::move(record));
-            if (!self)
-                break;
-            captureThumbnail(notice);
-            m_lastSaved = written;
-            if (notice)
-                this->showNotice(tr("Board saved"));
-        } catch (const std::exception &) {
-            if (!self)
-                break;
-            m_dirty = true;
-            this->showNotice(tr("Error saving board: ") + errorOf(std::current_exception()));
-        }
-        m_saving = false;
-        if (!m_saveAgain || !m_dirty)
-            break;
-        notice = false;
-    }
-    if (!self) {
-        // Closed while the save ran: what the flush left behind goes now, after it.
-        while (*afterClose) {
-            protocol::ResearchBoard record = std::move(**afterClose);
-            afterClose->reset();
-            try {
-                co_await ResearchBoardActions::updateResearchBoard(*container, std::move(record));
-            } catch (const std::exception &) {
-                // Offline it is queued; a refused save leaves the author's last stored board.
-            }
-        }
-        co_return;
-    }
-    m_saveAgain = false;
-    showHeader();
+    return m_saves.save(showNotice);
 }
 
 void ResearchBoardEditor::flushPendingSaves()
 {
-    m_autoSave.stop();
-    if (!m_dirty || m_unreadable || !m_canvas)
-        return;
-    writeRecord();
-    if (m_saving) {
-        *m_afterClose = m_board;   // sent by the running save once it is done, so it stays the newest
-        return;
-    }
-    [](ProviderContainer &container, protocol::ResearchBoard record) -> QCoro::Task<> {
-        try {
-            co_await ResearchBoardActions::updateResearchBoard(container, std::move(record));
-        } catch (const std::exception &) {
-            // Nothing is left to tell: the tab is closing.
-        }
-    }(m_container, m_board);
-    captureThumbnail(true);
-}
-
-void ResearchBoardEditor::captureThumbnail(bool force)
-{
-    if (!m_canvas)
-        return;
-    const std::shared_ptr<ThumbnailService> service = m_container.read(thumbnailServiceProvider);
-    if (!service)
-        return;
-    QPointer self(this);
-    ProviderContainer *container = &m_container;
-    const protocol::Uuid boardId = m_board.id;
-    service->capture(boardId.toString(), m_canvas->surface(), [self, container, boardId](const QString &path) {
-        if (!self || self->m_board.id != boardId)
-            return;
-        self->m_board.thumbnailPath = path;
-        [](ProviderContainer &on, protocol::ResearchBoard record) -> QCoro::Task<> {
-            try {
-                co_await ResearchBoardActions::updateResearchBoard(on, std::move(record));
-            } catch (const std::exception &) {
-                // A thumbnail that did not save is made again after the next save.
-            }
-        }(*container, self->m_board);
-    }, force);
+    m_saves.flush();
 }
 
 void ResearchBoardEditor::setBoard(protocol::ResearchBoard board)
 {
-    if (board.id != m_board.id) {
-        m_autoSave.stop();
-        m_board = std::move(board);
-        readContent();
-        m_lastSaved = m_board.updatedAt;
-        m_saving = false;
-        m_dirty = false;
-        rebuildCanvas();
-        showHeader();
-        return;
-    }
-    const QString stored = board.content.value_or(QString());
     const QString shown = m_unreadable ? m_board.content.value_or(QString()) : m_content.serialize();
-    if (m_dirty || m_saving || stored == shown) {
-        if (!m_dirty && !m_saving)
-            m_board = std::move(board);   // the same board: keep the newest name and times
-        showHeader();
-        return;
+    if (m_saves.takeNewer(std::move(board), shown)) {
+        readContent();
+        rebuildCanvas();
     }
-    m_board = std::move(board);
-    readContent();
-    m_lastSaved = m_board.updatedAt;
-    rebuildCanvas();
     showHeader();
 }
 

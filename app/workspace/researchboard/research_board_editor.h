@@ -8,25 +8,23 @@
 #include "app/planning/research_board_content.h"
 #include "app/providers/providers.h"
 #include "app/state/workspace_tabs.h"
+#include "app/workspace/canvas_saves.h"
 #include "protocol/records.h"
 
 #include <QCoroTask>
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
 
 #include <functional>
-#include <memory>
 #include <optional>
 
-class QCheckBox;
-class QLabel;
 class QLineEdit;
 class QToolButton;
 class QVBoxLayout;
 
 namespace brevadine::app {
 
+class CanvasTabHeader;
 class ResearchBoardCanvas;
 class WorkspaceController;
 struct PickedImage;
@@ -43,13 +41,13 @@ public:
     // nothing of the author's is unsaved.
     void setBoard(protocol::ResearchBoard board);
 
-    [[nodiscard]] bool hasUnsavedChanges() const override { return m_dirty || m_saving; }
+    [[nodiscard]] bool hasUnsavedChanges() const override { return m_saves.isDirty() || m_saves.isSaving(); }
     void flushPendingSaves() override;
 
     [[nodiscard]] const protocol::ResearchBoard &board() const { return m_board; }
     [[nodiscard]] ResearchBoardCanvas *canvas() const { return m_canvas; }
-    [[nodiscard]] bool isDirty() const { return m_dirty; }
-    [[nodiscard]] bool isSaving() const { return m_saving; }
+    [[nodiscard]] bool isDirty() const { return m_saves.isDirty(); }
+    [[nodiscard]] bool isSaving() const { return m_saves.isSaving(); }
     [[nodiscard]] bool isUnreadable() const { return m_unreadable; }
     [[nodiscard]] bool snapToGrid() const { return m_snap; }
     [[nodiscard]] int reloadCount() const { return m_reloads; }
@@ -73,10 +71,7 @@ private:
     void showHeader();
     void readContent();
     void rebuildCanvas();
-    void onCanvasChanged();
-    void restartAutoSave();
     void writeRecord();
-    void captureThumbnail(bool force);
     [[nodiscard]] bool autoSaveOn() const;
     QCoro::Task<> uploadAndAdd(PickedImage image, QString failurePrefix);
     void showNotice(const QString &text);
@@ -89,27 +84,18 @@ private:
     ResearchBoardContent m_content;   // the canvas edits it in place
     bool m_unreadable = false;
     QString m_readError;
-    bool m_dirty = false;
-    bool m_saving = false;
-    bool m_saveAgain = false;   // a save was asked for while one ran: it follows with the newest content
     bool m_snap = false;
-    std::shared_ptr<std::optional<protocol::ResearchBoard>> m_afterClose = std::make_shared<std::optional<protocol::ResearchBoard>>();
-    QTimer m_autoSave;
-    std::optional<protocol::Timestamp> m_lastSaved;
     int m_reloads = 0;
 
     QVBoxLayout *m_body = nullptr;
     QWidget *m_view = nullptr;
     ResearchBoardCanvas *m_canvas = nullptr;
-    QLabel *m_name = nullptr;
-    QLabel *m_saved = nullptr;
-    QWidget *m_savingRing = nullptr;
-    QCheckBox *m_autoSaveBox = nullptr;
-    QToolButton *m_saveButton = nullptr;
+    CanvasTabHeader *m_header = nullptr;
     QToolButton *m_snapButton = nullptr;
     QLineEdit *m_search = nullptr;
     QToolButton *m_clearSearch = nullptr;
     Subscription m_autoSaveWatch;
+    CanvasSaves<protocol::ResearchBoard> m_saves;   // last: its hooks reach the widgets above
 };
 
 } // namespace brevadine::app

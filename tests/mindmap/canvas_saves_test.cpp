@@ -1,0 +1,143 @@
+// tests/mindmap/canvas_saves_test.cpp: the save loop the mind-map and research-board tabs share,
+// against a store that refuses or holds each write until the test lets it go: a refused save
+// leaves the work unsaved until a later one stores it, and a tab closed during a save sends its
+// last content after that save, never before it.
+#include "app/components/thumbnail_service.h"
+#include "app/workspace/canvas_saves.h"
+#include "tests/support/qt_printers.h"
+
+#include <QApplication>
+#include <QCoroSignal>
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace brevadine::app {
+namespace {
+
+using namespace Qt::StringLiterals;
+using protocol::MindMap;
+
+bool canvasSavesSettle(const std::function<bool()> &condition)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > 20'000)
+            return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+// The server side: what each write carried, in order; writes wait for release() while gated.
+struct CanvasSavesStore
+{
+    QObject gate;
+    bool gated = false;
+    int refusals = 0;   // how many of the next writes fail
+    QStringList sent;
+    int finished = 0;
+    int releases = 0;
+
+    void release() { gate.setObjectName(QString::number(++releases)); }
+    CanvasSaves<MindMap>::Store store();
+};
+
+QCoro::Task<MindMap> canvasSavesWrite(CanvasSavesStore *server, MindMap record)
+{
+    server->sent << record.content.value_or(QString());
+    if (server->gated)
+        co_await qCoro(&server->gate, &QObject::objectNameChanged);
+    ++server->finished;
+    if (server->refusals > 0) {
+        --server->refusals;
+        throw std::runtime_error("refused by the server");
+    }
+    co_return record;
+}
+
+CanvasSaves<MindMap>::Store CanvasSavesStore::store()
+{
+    return [this](ProviderContainer &, MindMap record) { return canvasSavesWrite(this, std::move(record)); };
+}
+
+// A tab in miniature: its record, the content its canvas shows, the notices it would post.
+struct CanvasSavesTab : QWidget
+{
+    CanvasSavesTab(ProviderContainer &container, CanvasSaves<MindMap>::Store store)
+        : surface(new QWidget(this)),
+          saves(container, this, record, std::move(store),
+                {.autoSaveOn = [] { return false; },
+                 .stamp = [this] { record.content = shown; record.updatedAt = protocol::Timestamp::now(); },
+                 .surface = [this]() -> QWidget * { return surface; },
+                 .showState = [] {},
+                 .showNotice = [this](const QString &text) { notices << text; },
+                 .savedText = u"Saved"_s,
+                 .failedText = u"Could not save: "_s})
+    {
+    }
+
+    MindMap record;
+    QString shown;
+    QStringList notices;
+    QWidget *surface;
+    CanvasSaves<MindMap> saves;
+};
+
+class CanvasSaveLoop : public ::testing::Test
+{
+protected:
+    CanvasSaveLoop() { container.overrideWithValue(thumbnailServiceProvider, std::shared_ptr<ThumbnailService>()); }
+
+    ProviderContainer container;
+    CanvasSavesStore server;
+};
+
+TEST_F(CanvasSaveLoop, ARefusedSaveKeepsTheWorkUnsavedUntilTheNextOneStoresIt)
+{
+    server.refusals = 1;
+    CanvasSavesTab tab(container, server.store());
+    tab.shown = u"edited"_s;
+    tab.saves.changed();
+    tab.saves.save(true);
+    ASSERT_TRUE(canvasSavesSettle([&] { return !tab.saves.isSaving(); }));
+    EXPECT_TRUE(tab.saves.isDirty());
+    EXPECT_FALSE(tab.saves.lastSaved().has_value());
+    ASSERT_EQ(tab.notices.size(), 1);
+    EXPECT_TRUE(tab.notices.front().startsWith(u"Could not save: "_s));
+    EXPECT_TRUE(tab.notices.front().contains(u"refused by the server"_s));
+
+    tab.saves.save(true);
+    ASSERT_TRUE(canvasSavesSettle([&] { return !tab.saves.isSaving(); }));
+    EXPECT_FALSE(tab.saves.isDirty());
+    EXPECT_EQ(tab.saves.lastSaved(), tab.record.updatedAt);
+    EXPECT_EQ(tab.notices.back(), u"Saved"_s);
+    EXPECT_EQ(server.sent, QStringList({u"edited"_s, u"edited"_s}));
+}
+
+TEST_F(CanvasSaveLoop, ATabClosedDuringASaveSendsItsLastContentAfterThatSave)
+{
+    server.gated = true;
+    auto *tab = new CanvasSavesTab(container, server.store());
+    tab->shown = u"first"_s;
+    tab->saves.changed();
+    tab->saves.save(false);
+    ASSERT_TRUE(tab->saves.isSaving());
+    tab->shown = u"last"_s;
+    tab->saves.changed();
+    tab->saves.flush();   // the workspace closes the tab
+    EXPECT_EQ(server.sent, QStringList({u"first"_s}));   // nothing overtakes the running save
+    delete tab;
+
+    server.release();
+    ASSERT_TRUE(canvasSavesSettle([&] { return server.sent.size() == 2; }));
+    server.release();
+    ASSERT_TRUE(canvasSavesSettle([&] { return server.finished == 2; }));
+    EXPECT_EQ(server.sent, QStringList({u"first"_s, u"last"_s}));
+}
+
+} // namespace
+} // namespace brevadine::app
