@@ -51,6 +51,8 @@ SceneConflictDialog::SceneConflictDialog(ProviderContainer &container, const QSt
     connect(m_keepMine, &QPushButton::clicked, this, [this] { closeWith(true); });
     if (auto *close = findChild<QToolButton *>(QStringLiteral("dialogClose")))
         close->hide();   // only an answer ends it
+    // Nor does a click beside the card: the scene would wait unsaved with nobody left to ask.
+    setClosesOnOutsideClick(false);
     setFirstFocus(m_keepMine);
 }
 

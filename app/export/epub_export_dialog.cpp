@@ -8,6 +8,7 @@
 #include "app/export/image_download.h"
 #include "app/export/writer_worker.h"
 
+#include "common/icons/icon.h"
 #include "export/epub/epub_generator.h"
 
 #include <QHBoxLayout>
@@ -27,8 +28,10 @@ QWidget *pageNumberNote()
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(12, 10, 12, 10);
     row->setSpacing(10);
-    auto *symbol = new QLabel(QStringLiteral("\u24D8"));
-    symbol->setStyleSheet(QStringLiteral("font-size: 16px; color: #4A6FA5;"));
+    // The icon font's glyph: a circled-i character is missing from most system fonts and drew as a box.
+    auto *symbol = new QLabel;
+    symbol->setObjectName(QStringLiteral("pageNumberNoteIcon"));
+    symbol->setPixmap(common::Icon(QStringLiteral("info_outline"), QColor(0x4A, 0x6F, 0xA5), 16).pixmap());
     row->addWidget(symbol, 0, Qt::AlignTop);
     auto *text = new QLabel(QObject::tr("Page numbers are not included in EPUB files. E-readers calculate pages automatically based on "
                                         "the reader's chosen font size and screen dimensions."));

@@ -221,13 +221,14 @@ void OfflineBanner::refresh()
     m_text->setText(m_line.text);
     m_retry->setVisible(m_line.kind == OfflineBannerLine::Kind::failed);
     const int target = m_line.kind == OfflineBannerLine::Kind::nothing ? 0 : 32;
-    if (m_height.endValue().toInt() != target || m_height.state() != QAbstractAnimation::Running) {
-        if (height() != target) {
-            m_height.stop();
-            m_height.setStartValue(height());
-            m_height.setEndValue(target);
-            m_height.start();
-        }
+    const bool heading = m_height.state() == QAbstractAnimation::Running && m_height.endValue().toInt() == target;
+    if (height() == target) {
+        m_height.stop();   // one just started the other way would open an empty strip and keep it
+    } else if (!heading) {
+        m_height.stop();
+        m_height.setStartValue(height());
+        m_height.setEndValue(target);
+        m_height.start();
     }
     update();
     if (changed)

@@ -121,18 +121,26 @@ protected:
         const bool sceneTab = m_tab.kind() == WorkspaceTabKind::scene;
         std::optional<protocol::Chapter> chapter;
         std::optional<protocol::Uuid> sceneId;
+        QString title;
         if (project && sceneTab) {
             if (const auto found = findScene(*project, m_tab.targetId())) {
                 chapter = found->first;
                 sceneId = found->second.id;
+                title = found->second.title;
             }
         } else if (project) {
             chapter = findChapter(*project, m_tab.targetId());
+            if (chapter)
+                title = chapter->title;
         }
         if (!chapter) {
             showMissing(sceneTab ? tr("Scene not found") : tr("Chapter not found"));
             return;
         }
+        // The tab's title follows a rename, made here or on another device: the stored layout
+        // would otherwise bring the old name back at every start.
+        if (m_controller)
+            m_controller->updateTabTitle(m_tab.id(), title);
         // The scene a request for the keyboard goes to: the tab's own, or the chapter's first.
         m_keyboardScene = sceneId;
         if (!sceneId && chapter->scenes && !chapter->scenes->empty())

@@ -8,6 +8,9 @@
 #include "app/components/cover_image.h"
 #include "tests/export_dialogs/export_fixture.h"
 
+#include <QGlyphRun>
+#include <QTextLayout>
+
 namespace brevadine::app::testing {
 namespace {
 
@@ -221,6 +224,34 @@ TEST_P(EveryExportDialog, AThemeNoLongerOfferedShowsTheFirstChoiceAndKeepsItsKey
     answer.reset();
     runExport();   // the stale key resolves to the classic theme and the export goes on
     EXPECT_EQ(questions.size(), 1u);
+}
+
+// Each label's text as the label's font lays it out, fallback fonts included: a character no
+// installed font has comes out as glyph 0, the empty box.
+QStringList textsDrawnAsBoxes(const QWidget &root)
+{
+    QStringList boxed;
+    for (QLabel *label : root.findChildren<QLabel *>()) {
+        if (!label->isVisibleTo(&root) || label->text().isEmpty() || label->textFormat() == Qt::RichText)
+            continue;
+        label->ensurePolished();
+        QTextLayout layout(label->text(), label->font());
+        layout.beginLayout();
+        while (layout.createLine().isValid()) {
+        }
+        layout.endLayout();
+        for (const QGlyphRun &run : layout.glyphRuns())
+            if (run.glyphIndexes().contains(0u))
+                boxed << label->text();
+    }
+    return boxed;
+}
+
+TEST_P(EveryExportDialog, EveryTextOfTheFormHasItsGlyphs)
+{
+    outcome = open(GetParam().show(*container, &window));
+    waitUntilReady();
+    EXPECT_EQ(textsDrawnAsBoxes(*dialog()), QStringList());
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, EveryExportDialog,

@@ -301,6 +301,29 @@ TEST_F(FrameRun, ALocalServerSwitchedOffAndOnShowsEveryBannerTextAndTheQueueEmpt
     app.reset();
 }
 
+// A replay that begins and ends before the strip has moved (one quick queued write at sign-in)
+// leaves no strip behind: it stayed open, empty, over the sections.
+TEST_F(FrameRun, AStripWithNothingLeftToSayFoldsAwayEvenBeforeItOpened)
+{
+    std::unique_ptr<MainApp> app = start();
+    enter(*app);
+    OfflineBanner *banner = home(*app)->offlineBanner();
+    ASSERT_TRUE(spinUntil([&] { return banner->height() == 0 && banner->line().kind == OfflineBannerLine::Kind::nothing; }));
+    WriteQueueNotifier &queue = writeQueueProvider.notifier(app->container());
+    WriteQueueState syncing = queue.state();
+    syncing.syncing = true;
+    queue.setState(syncing);
+    EXPECT_EQ(banner->line().kind, OfflineBannerLine::Kind::syncing);
+    WriteQueueState done = syncing;
+    done.syncing = false;
+    queue.setState(done);
+    EXPECT_EQ(banner->line().kind, OfflineBannerLine::Kind::nothing);
+    settle(400);   // longer than the strip's slide
+    EXPECT_EQ(banner->height(), 0);
+    screenshot(app->window(), QStringLiteral("banner-05-nothing-to-say"));
+    app.reset();
+}
+
 TEST_F(FrameRun, AConflictingSceneSaveAsksOnceForEachConflictAndBothChoicesStand)
 {
     auto connectivity = std::make_shared<app::testing::SwitchableConnectivity>();

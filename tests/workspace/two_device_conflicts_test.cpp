@@ -5,6 +5,7 @@
 // versions are on the server: one as the scene, the other as a snapshot. And a server that goes
 // away and comes back while the author types keeps every letter, in order, once.
 #include "app/components/manuscript/document_editor.h"
+#include "app/components/modal_barrier.h"
 #include "app/dialogs/scene_conflict_dialog.h"
 #include "app/local/server_reachability.h"
 #include "app/shell/offline_banner.h"
@@ -242,6 +243,11 @@ TEST_P(ConflictAnswers, SimultaneousSavesAskOnTheDeviceThatSavedSecondAndKeepBot
     EXPECT_EQ(second.dialog()->findChild<QLabel *>(u"conflictQuestion"_s)->text(),
               u"\"Thaw\" was changed on another device since you opened it. Which version would you like to keep?"_s);
     EXPECT_EQ(second.dialog()->keepMineButton()->text(), u"Keep my changes"_s);
+    // A click beside the card, or Escape, is no answer: the question stays until one is given.
+    QTest::mouseClick(second.window->findChild<ModalBarrier *>(), Qt::LeftButton, {}, QPoint(8, 8));
+    QTest::keyClick(second.dialog(), Qt::Key_Escape);
+    QApplication::processEvents();
+    ASSERT_NE(second.dialog(), nullptr) << "the question went without an answer";
     if (GetParam().keepMine)
         second.screenshot(u"conflict-online-01-choice"_s);
     answer(*second.dialog(), GetParam().keepMine);
