@@ -139,8 +139,10 @@ void HttpTransport::Connection::shut()
 
 void HttpTransport::Connection::send()
 {
-    if (m_reply)
-        m_socket->write(m_reply->m_request);
+    if (!m_reply)
+        return;
+    m_socket->write(m_reply->m_request);
+    m_socket->flush();   // now, not in the event loop's next turn
 }
 
 void HttpTransport::Connection::tellSent()
