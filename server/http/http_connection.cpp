@@ -3,6 +3,8 @@
 
 #include "server/http/http_front.h"
 
+#include "common/available_bytes.h"
+
 #include <QCoreApplication>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -103,7 +105,7 @@ void HttpConnection::onReadyRead()
     }
     if (m_busy)
         return;
-    m_pending += m_socket->readAll();
+    m_pending += common::readAvailable(*m_socket);
     process();
 }
 
@@ -194,7 +196,7 @@ QCoro::Task<> HttpConnection::serve(HttpRequest request)
     if (!request.keepAlive)
         co_return;
     startRequest();
-    m_pending += m_socket->readAll();
+    m_pending += common::readAvailable(*m_socket);
     process();
 }
 
