@@ -10,7 +10,10 @@
 // then the same renames one at a time, then six at once; "replay_per_s", "direct_per_s" and
 // "direct_6_per_s" over all rounds, "replay_ratio_to_1000_per_s" and
 // "direct_ratio_to_2000_per_s" against the targets, "replay_to_direct" the replay's rate over
-// that of the calls one at a time.
+// that of the calls one at a time. Each round ends with 2,000 bare syncs of one written page in
+// the server's data folder, the least a durable commit costs the disk at that moment (it varies
+// many times over on a shared machine): "disk_syncs_per_s", and "direct_to_disk_syncs" the
+// calls' rate one at a time over it, the share of the disk's ceiling the calls reach.
 // SceneTextDownload/3000: the background download of the scene texts the device lacks, for a
 // project of 3,000 scenes with a text each (the cache warming a new device does): "seconds" and
 // "ratio_to_5_s" against the 5 s it must stay under on loopback.
@@ -30,12 +33,15 @@
 #include "tests/server/first_chapter.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <chrono>
+
+#include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
@@ -147,6 +153,28 @@ bool directOnce(Peer &peer, int calls, int inFlight, double &seconds)
     return std::ranges::none_of(callers, [](const auto &caller) { return bool(caller->error); });
 }
 
+// `syncs` writes of one page, each synced to disk before the next, in `folder`; false when the
+// disk refused one.
+bool syncOnce(const QString &folder, int syncs, double &seconds)
+{
+    QFile file(QDir(folder).filePath(QStringLiteral("sync-probe")));
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+        return false;
+    constexpr int kPages = 16;   // written once first: then each sync is of data alone, as a reused log's
+    const QByteArray page(4096, 'x');
+    for (int i = 0; i < kPages; ++i)
+        file.write(page);
+    if (::fdatasync(file.handle()) != 0)
+        return false;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < syncs; ++i) {
+        if (!file.seek(qint64(i % kPages) * page.size()) || file.write(page) != page.size() || ::fdatasync(file.handle()) != 0)
+            return false;
+    }
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return true;
+}
+
 void ReplayQueuedWrites(benchmark::State &state)
 {
     Peer peer;
@@ -235,12 +263,15 @@ void ReplayBesideDirectCalls(benchmark::State &state)
     double replaySeconds = 0;
     double directSeconds = 0;
     double direct6Seconds = 0;
+    double syncSeconds = 0;
     for (auto _ : state) {
         for (int round = 0; round < kRounds; ++round) {
             if (!replayOnce(peer, kCalls, replaySeconds))
                 state.SkipWithError("the replay stopped before its end");
             if (!directOnce(peer, kCalls, 1, directSeconds) || !directOnce(peer, kCalls, 6, direct6Seconds))
                 state.SkipWithError("a call failed");
+            if (!syncOnce(peer.serverFolder.path(), kCalls, syncSeconds))
+                state.SkipWithError("a sync failed");
         }
     }
     const double calls = double(kRounds * kCalls);
@@ -250,6 +281,8 @@ void ReplayBesideDirectCalls(benchmark::State &state)
     state.counters["replay_ratio_to_1000_per_s"] = calls / replaySeconds / 1000.0;
     state.counters["direct_ratio_to_2000_per_s"] = calls / directSeconds / 2000.0;
     state.counters["replay_to_direct"] = directSeconds / replaySeconds;
+    state.counters["disk_syncs_per_s"] = calls / syncSeconds;
+    state.counters["direct_to_disk_syncs"] = syncSeconds / directSeconds;
 }
 BENCHMARK(ReplayBesideDirectCalls)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 

@@ -21,6 +21,8 @@ public:
     void info(const QString &text) { write(LogLevel::Info, text); }
     void warning(const QString &text) { write(LogLevel::Warning, text); }
     void error(const QString &text) { write(LogLevel::Error, text); }
+    // Whether lines of the level are written: a line made for every call is made only then.
+    [[nodiscard]] bool writes(LogLevel level) const { return level >= m_level; }
 
     [[nodiscard]] QString path() const { return m_file.fileName(); }
 

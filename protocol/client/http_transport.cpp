@@ -3,6 +3,8 @@
 
 #include "protocol/client/http_answer_reader.h"
 
+#include "common/available_bytes.h"
+
 #include <QMetaObject>
 #include <QSslSocket>
 #include <QTcpSocket>
@@ -139,8 +141,10 @@ void HttpTransport::Connection::shut()
 
 void HttpTransport::Connection::send()
 {
-    if (m_reply)
-        m_socket->write(m_reply->m_request);
+    if (!m_reply)
+        return;
+    m_socket->write(m_reply->m_request);
+    m_socket->flush();   // now, not in the event loop's next turn
 }
 
 void HttpTransport::Connection::tellSent()
@@ -154,7 +158,7 @@ void HttpTransport::Connection::tellSent()
 
 void HttpTransport::Connection::onReadable()
 {
-    m_reader.feed(m_socket->readAll());
+    m_reader.feed(common::readAvailable(*m_socket));
     if (!m_busy) {
         if (!m_closed)   // an idle connection that speaks: the server is off the protocol
             m_transport->drop(this);
@@ -183,7 +187,7 @@ void HttpTransport::Connection::onClosed()
         m_transport->drop(this);
         return;
     }
-    m_reader.feed(m_socket->readAll());
+    m_reader.feed(common::readAvailable(*m_socket));
     m_reader.endOfInput();
     if (m_reader.isComplete())
         return complete();

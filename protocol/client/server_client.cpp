@@ -52,6 +52,12 @@ QString decodeUtf8(const QByteArray &bytes)
     return text;
 }
 
+void requireUtf8(const QByteArray &bytes)
+{
+    if (!bytes.isValidUtf8())
+        throw FormatError(QStringLiteral("The server's answer is not valid UTF-8"));
+}
+
 [[noreturn]] void throwClosed()
 {
     throw ServerClientClosed();
@@ -96,7 +102,7 @@ void ServerClient::setConnectivityMonitor(ConnectivityMonitor *monitor)
 
 Json ServerClient::parseAnswer(const QByteArray &body)
 {
-    decodeUtf8(body);
+    requireUtf8(body);
     try {
         return common::parseJson(body);
     } catch (const common::JsonTextError &error) {
@@ -157,9 +163,11 @@ QCoro::Task<QByteArray> ServerClient::exchange(QString endpoint, QString method,
         }
     }
 
-    const QString text = decodeUtf8(answer.body);
-    if (answer.status == 200)
+    if (answer.status == 200) {
+        requireUtf8(answer.body);   // checked, not decoded: the caller reads it as JSON
         co_return answer.body;
+    }
+    const QString text = decodeUtf8(answer.body);
     if (!text.isEmpty()) {
         std::optional<ServerException> exception;
         try {

@@ -187,17 +187,15 @@ void addAuthMethods(Dispatcher &dispatcher, Accounts &accounts, Sessions &sessio
         });
 
     // An author who must change the password gets nothing done until it is changed: only
-    // reading the profile, setting the password and signing out are let through.
-    dispatcher.setSessionGate([&records](const Identity &who, const QString &endpoint, const QString &method) -> std::optional<CallAnswer> {
+    // reading the profile, setting the password and signing out are let through. The mark comes
+    // with the identity, read from the stored profile in the call's own transaction.
+    dispatcher.setSessionGate([](const Identity &who, const QString &endpoint, const QString &method) -> std::optional<CallAnswer> {
         static const std::set<std::pair<QString, QString>> allowed{
             {QStringLiteral("author"), QStringLiteral("getAuthorProfile")},
             {QStringLiteral("author"), QStringLiteral("setMyPassword")},
             {QStringLiteral("auth_core.status"), QStringLiteral("isSignedIn")},
             {QStringLiteral("auth_core.status"), QStringLiteral("signOutDevice")}};
-        if (allowed.contains({endpoint, method}))
-            return std::nullopt;
-        const std::optional<protocol::AuthorProfile> profile = records.find<protocol::AuthorProfile>(who.profileId);
-        if (!profile || !profile->mustChangePassword)
+        if (!who.mustChangePassword || allowed.contains({endpoint, method}))
             return std::nullopt;
         return CallAnswer{403, kPasswordChangeRequired.toUtf8()};
     });

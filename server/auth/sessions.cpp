@@ -1,6 +1,7 @@
 // server/auth/sessions.cpp
 #include "server/auth/sessions.h"
 
+#include "common/json_text.h"
 #include "server/auth/secret_token.h"
 #include "server/dispatch/call_failure.h"
 #include "server/server_log.h"
@@ -20,6 +21,16 @@ qint64 plus(Timestamp now, std::chrono::seconds lifetime)
 QStringList scopesOf(const QString &stored)
 {
     return stored.split(u' ', Qt::SkipEmptyParts);
+}
+
+// The one switch of the stored profile that every call asks about; the rest is not decoded.
+bool marksPasswordChange(const QVariant &profileBody)
+{
+    if (profileBody.isNull())
+        return false;
+    const protocol::Json profile = common::parseJson(profileBody.toString().toUtf8());
+    const auto mark = profile.find("mustChangePassword");
+    return mark != profile.end() && mark->is_boolean() && mark->get<bool>();
 }
 
 } // namespace
@@ -119,18 +130,23 @@ std::optional<Identity> Sessions::identify(const QString &header, Timestamp now)
     const QString token = header.mid(kBearer.size()).trimmed();
     if (token.isEmpty())
         return std::nullopt;
+    // With the profile's row: every call's gate asks for its mark, and this way it costs no
+    // statement of its own.
+    static const QString kProfileClass = QString::fromLatin1(protocol::AuthorProfile::kClassName.data(),
+                                                             qsizetype(protocol::AuthorProfile::kClassName.size()));
     Database::Rows row = m_db.run(QStringLiteral("SELECT sessions.id, sessions.access_expires_at, accounts.id, "
-                                            "accounts.profile_id, accounts.scopes, accounts.blocked FROM sessions "
-                                            "JOIN accounts ON accounts.id = sessions.account_id "
-                                            "WHERE sessions.access_hash = ?"),
-                             {secretDigest(token)});
+                                                 "accounts.profile_id, accounts.scopes, accounts.blocked, records.body "
+                                                 "FROM sessions JOIN accounts ON accounts.id = sessions.account_id "
+                                                 "LEFT JOIN records ON records.id = accounts.profile_id "
+                                                 "AND records.class_name = ? WHERE sessions.access_hash = ?"),
+                                  {kProfileClass, secretDigest(token)});
     if (!row.next())
         return std::nullopt;
     if (row.value(1).toLongLong() <= now.millisecondsSinceEpoch() || row.value(5).toInt() != 0)
         return std::nullopt;
     return Identity{Uuid::parse(row.value(0).toString()), Uuid::parse(row.value(2).toString()),
                     Uuid::parse(row.value(3).toString()), scopesOf(row.value(4).toString()),
-                    Timestamp::fromMillisecondsSinceEpoch(row.value(1).toLongLong())};
+                    Timestamp::fromMillisecondsSinceEpoch(row.value(1).toLongLong()), marksPasswordChange(row.value(6))};
 }
 
 void Sessions::end(const Uuid &sessionId)

@@ -25,6 +25,7 @@ struct Identity
     Uuid profileId;
     QStringList scopes;
     Timestamp accessExpiresAt;   // the token's own end: a stream opened with it ends then too
+    bool mustChangePassword = false;   // the mark in the author's stored profile, read with the session
     [[nodiscard]] bool isAdmin() const { return scopes.contains(QStringLiteral("admin")); }
 };
 

@@ -104,7 +104,8 @@ QCoro::Task<CallAnswer> Dispatcher::runCall(QString endpoint, QString method, Js
                                            alone);
     if (alive.expired())
         co_return answer;
-    m_log.debug(QStringLiteral("call %1.%2: %3").arg(endpoint, method).arg(answer.status));
+    if (m_log.writes(LogLevel::Debug))
+        m_log.debug(QStringLiteral("call %1.%2: %3").arg(endpoint, method).arg(answer.status));
     co_return answer;
 }
 

@@ -3,6 +3,8 @@
 
 #include "server/http/http_front.h"
 
+#include "common/available_bytes.h"
+
 #include <QCoreApplication>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -64,6 +66,9 @@ HttpConnection::HttpConnection(QTcpSocket *socket, HttpFront &front)
 {
     // Twice the head's limit, so that an oversized head is seen and refused rather than stalled.
     m_socket->setReadBufferSize(2 * HttpRequestReader::kMaxHeaderBytes);
+    // An answer is written whole at once: the last piece of a long one never waits for the
+    // client's delayed acknowledgement.
+    m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     m_idle.setSingleShot(true);
     m_idle.setInterval(HttpFront::kIdleLimit);
     connect(&m_idle, &QTimer::timeout, this, &HttpConnection::close);
@@ -100,7 +105,7 @@ void HttpConnection::onReadyRead()
     }
     if (m_busy)
         return;
-    m_pending += m_socket->readAll();
+    m_pending += common::readAvailable(*m_socket);
     process();
 }
 
@@ -191,7 +196,7 @@ QCoro::Task<> HttpConnection::serve(HttpRequest request)
     if (!request.keepAlive)
         co_return;
     startRequest();
-    m_pending += m_socket->readAll();
+    m_pending += common::readAvailable(*m_socket);
     process();
 }
 
@@ -209,6 +214,7 @@ void HttpConnection::respond(const CallAnswer &answer, bool closing)
     if (closing)
         head += "Connection: close\r\n";
     m_socket->write(head + "\r\n" + answer.body);
+    m_socket->flush();   // now, not in the event loop's next turn
     if (!closing)
         return;
     if (m_inTransaction)

@@ -103,10 +103,12 @@ Database::~Database()
     // never closed by its thread.
     for (auto &[thread, reader] : m_readers) {
         reader->idleStatements.clear();
+        reader->controls = {};
         reader->db = QSqlDatabase();
         QSqlDatabase::removeDatabase(reader->name);
     }
     m_writer.idleStatements.clear();
+    m_writer.controls = {};
     m_writer.db.close();
     m_writer.db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_writer.name);
@@ -206,6 +208,7 @@ void Database::closeReader()
         m_readers.erase(it);
     }
     reader->idleStatements.clear();
+    reader->controls = {};
     reader->db.close();
     reader->db = QSqlDatabase();
     QSqlDatabase::removeDatabase(reader->name);
@@ -246,6 +249,7 @@ bool Database::reopen(Connection &c)
     c.lastReconnect = now;
     c.reachedSeen = reached;
     c.idleStatements.clear();   // prepared on the connection that went
+    c.controls = {};
     ++c.generation;
     c.db.close();
     if (!c.db.open())
@@ -324,26 +328,25 @@ void Database::transaction(const std::function<void()> &body)
         return;
     }
     ensureConnected(c);
-    if (!c.db.transaction())
-        fail(c, QStringLiteral("Cannot start a transaction on %1: %2").arg(m_description, errorText(c.db.lastError())));
+    if (const std::optional<QString> error = control(c, Control::Begin))
+        fail(c, QStringLiteral("Cannot start a transaction on %1: %2").arg(m_description, *error));
     c.inTransaction = true;
     ++c.transactionSerial;
     try {
         body();
     } catch (...) {
         c.inTransaction = false;
-        const bool rolledBack = c.db.rollback();
+        const bool rolledBack = !control(c, Control::Rollback);
         c.afterCommit.clear();
         if (!rolledBack && !stillConnected(c))
             throw DatabaseUnavailable(QStringLiteral("%1 cannot be reached").arg(sentenceStart(m_description)));
         throw;
     }
     c.inTransaction = false;
-    if (!c.db.commit()) {
-        const QString text = errorText(c.db.lastError());
-        c.db.rollback();
+    if (const std::optional<QString> error = control(c, Control::Commit)) {
+        control(c, Control::Rollback);
         c.afterCommit.clear();
-        fail(c, QStringLiteral("Cannot commit to %1: %2").arg(m_description, text));
+        fail(c, QStringLiteral("Cannot commit to %1: %2").arg(m_description, *error));
     }
     committed();
 }
@@ -380,8 +383,8 @@ void Database::group(const std::function<void()> &body)
     if (c.readsOnly)
         throw WriteOnReader{};
     ensureConnected(c);
-    if (!c.db.transaction())
-        fail(c, QStringLiteral("Cannot start a transaction on %1: %2").arg(m_description, errorText(c.db.lastError())));
+    if (const std::optional<QString> error = control(c, Control::Begin))
+        fail(c, QStringLiteral("Cannot start a transaction on %1: %2").arg(m_description, *error));
     c.inGroup = true;
     c.groupBroken.reset();
     const auto unreachable = [this] {
@@ -401,8 +404,8 @@ void Database::group(const std::function<void()> &body)
         throw;
     }
     c.inGroup = false;
-    if (!c.db.commit()) {
-        const QString text = errorText(c.db.lastError());
+    if (const std::optional<QString> error = control(c, Control::Commit)) {
+        const QString text = *error;
         if (!m_sqlite && !stillConnected(c)) {
             // The commit was sent and its answer went with the connection: whether it is on disk
             // is told by its mark once the database is back.
@@ -429,12 +432,11 @@ void Database::afterCommit(std::function<void()> callback)
         c.afterCommit.push_back(std::move(callback));
 }
 
-// One call's transaction inside a group. Both databases take the standard statements; they are
-// not prepared, since PostgreSQL prepares only queries and data changes.
+// One call's transaction inside a group, in the standard statements both databases take.
 void Database::savepoint(const std::function<void()> &body)
 {
     Connection &c = current();
-    if (const std::optional<QString> error = execute(QStringLiteral("SAVEPOINT call"))) {
+    if (const std::optional<QString> error = control(c, Control::Savepoint)) {
         c.groupBroken = QStringLiteral("Cannot start a transaction on %1: %2").arg(m_description, *error);
         throw StorageError(*c.groupBroken);
     }
@@ -448,8 +450,7 @@ void Database::savepoint(const std::function<void()> &body)
         c.afterCommit.resize(callbacks);
         // SQLite may have rolled the whole transaction back by itself (a full disk, say): then
         // the savepoint is gone, and the group fails as a whole.
-        const bool undone = !execute(QStringLiteral("ROLLBACK TO SAVEPOINT call"))
-                            && !execute(QStringLiteral("RELEASE SAVEPOINT call"));
+        const bool undone = !control(c, Control::RollbackToSavepoint) && !control(c, Control::ReleaseSavepoint);
         if (!undone && !c.groupBroken) {
             QString cause = QStringLiteral("the call failed");
             try {
@@ -463,18 +464,49 @@ void Database::savepoint(const std::function<void()> &body)
         throw;
     }
     c.inTransaction = false;
-    if (const std::optional<QString> error = execute(QStringLiteral("RELEASE SAVEPOINT call"))) {
+    if (const std::optional<QString> error = control(c, Control::ReleaseSavepoint)) {
         c.groupBroken = QStringLiteral("Cannot commit to %1: %2").arg(m_description, *error);
         throw StorageError(*c.groupBroken);
     }
 }
 
-std::optional<QString> Database::execute(const QString &sql)
+std::optional<QString> Database::control(Connection &c, Control what)
 {
-    QSqlQuery query(current().db);
-    if (query.exec(sql))
-        return std::nullopt;
-    return errorText(query.lastError());
+    static const std::array<QString, kControls> kText{
+        QStringLiteral("BEGIN"),          QStringLiteral("COMMIT"),
+        QStringLiteral("ROLLBACK"),       QStringLiteral("SAVEPOINT call"),
+        QStringLiteral("RELEASE SAVEPOINT call"), QStringLiteral("ROLLBACK TO SAVEPOINT call")};
+    const auto index = std::size_t(what);
+    if (!m_sqlite) {
+        // PostgreSQL's driver prepares only queries and data changes, and its commit tells a
+        // commit from the rollback that ends a failed transaction.
+        bool ran = false;
+        switch (what) {
+        case Control::Begin: ran = c.db.transaction(); break;
+        case Control::Commit: ran = c.db.commit(); break;
+        case Control::Rollback: ran = c.db.rollback(); break;
+        default: {
+            QSqlQuery query(c.db);
+            if (query.exec(kText[index]))
+                return std::nullopt;
+            return errorText(query.lastError());
+        }
+        }
+        return ran ? std::nullopt : std::optional(errorText(c.db.lastError()));
+    }
+    // Kept prepared: every call of a batch runs four of these.
+    std::optional<QSqlQuery> &kept = c.controls[index];
+    if (!kept) {
+        QSqlQuery query(c.db);
+        if (!query.prepare(kText[index]))
+            return errorText(query.lastError());
+        kept = std::move(query);
+    }
+    std::optional<QString> error;
+    if (!kept->exec())
+        error = errorText(kept->lastError());
+    kept->finish();
+    return error;
 }
 
 void Database::dropGroup()
@@ -482,7 +514,7 @@ void Database::dropGroup()
     Connection &c = current();
     c.inGroup = false;
     c.inTransaction = false;
-    c.db.rollback();
+    control(c, Control::Rollback);
     c.afterCommit.clear();
 }
 

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -153,11 +154,14 @@ public:
     static QString sqliteFileIn(const QString &dataDir);
 
 private:
+    enum class Control { Begin, Commit, Rollback, Savepoint, ReleaseSavepoint, RollbackToSavepoint };
+    static constexpr std::size_t kControls = 6;
     struct Connection
     {
         static constexpr std::size_t kKeptStatements = 64;
         QString name;
         std::multimap<QString, QSqlQuery> idleStatements;   // prepared, finished, ready to run again
+        std::array<std::optional<QSqlQuery>, kControls> controls;   // SQLite's, prepared at their first use
         QSqlDatabase db;
         bool readsOnly = false;
         bool inTransaction = false;
@@ -180,7 +184,8 @@ private:
     void checkSchemaVersion() const;
     void useWriteAheadLog();
     void savepoint(const std::function<void()> &body);
-    std::optional<QString> execute(const QString &sql);   // the error, none when it ran
+    // The statements that begin and end transactions and savepoints; the error, none when it ran.
+    std::optional<QString> control(Connection &c, Control what);
     void dropGroup();
     void committed();
     // PostgreSQL only: whether the connection still answers; a lost one is marked so. Asked

@@ -126,26 +126,42 @@ void RecordStore::putJson(std::string_view className, const Uuid &id, const Reco
     projectChanged(place.projectId);
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     const QString bodyText = QString::fromStdString(common::writeJson(body));
-    // What is stored under the id now: the class and the project it had.
-    std::optional<std::pair<QString, std::optional<Uuid>>> stored;
+    // What is stored under the id now: the class and the indexed links it had.
+    struct Stored
+    {
+        QString className;
+        Uuid ownerId;
+        std::optional<Uuid> parentId;
+        std::optional<Uuid> projectId;
+    };
+    std::optional<Stored> stored;
     if (const std::optional<KnownRow> *known = knownRow(id)) {
         if (*known)
-            stored = std::pair((*known)->className, (*known)->place.projectId);
+            stored = Stored{(*known)->className, (*known)->place.ownerId, (*known)->place.parentId,
+                            (*known)->place.projectId};
     } else {
-        Database::Rows existing = m_db.run(QStringLiteral("SELECT class_name, project_id FROM records WHERE id = ?"),
-                                           {id.toString()});
+        Database::Rows existing = m_db.run(
+            QStringLiteral("SELECT class_name, owner_id, parent_id, project_id FROM records WHERE id = ?"), {id.toString()});
         if (existing.next())
-            stored = std::pair(existing.value(0).toString(), idOrNone(existing.value(1)));
+            stored = Stored{existing.value(0).toString(), Uuid::parse(existing.value(1).toString()),
+                            idOrNone(existing.value(2)), idOrNone(existing.value(3))};
     }
     if (stored) {
-        if (stored->first != text(className))
+        if (stored->className != text(className))
             throw StorageError(QStringLiteral("The id %1 belongs to another kind of record").arg(id.toString()));
-        if (stored->second != place.projectId)
-            projectChanged(stored->second);
-        m_db.run(QStringLiteral("UPDATE records SET owner_id = ?, parent_id = ?, project_id = ?, sort_order = ?, "
-                                "search_text = ?, body = ?, updated_at = ? WHERE id = ?"),
-                 {place.ownerId.toString(), optionalId(place.parentId), optionalId(place.projectId), place.sortOrder,
-                  place.searchText, bodyText, now, id.toString()});
+        if (stored->projectId != place.projectId)
+            projectChanged(stored->projectId);
+        // A record that stays where it was keeps its index entries: SQLite rewrites those of
+        // every indexed column an update sets, even to the same value, and each such page is
+        // one more page to sync.
+        if (stored->ownerId == place.ownerId && stored->parentId == place.parentId && stored->projectId == place.projectId)
+            m_db.run(QStringLiteral("UPDATE records SET sort_order = ?, search_text = ?, body = ?, updated_at = ? WHERE id = ?"),
+                     {place.sortOrder, place.searchText, bodyText, now, id.toString()});
+        else
+            m_db.run(QStringLiteral("UPDATE records SET owner_id = ?, parent_id = ?, project_id = ?, sort_order = ?, "
+                                    "search_text = ?, body = ?, updated_at = ? WHERE id = ?"),
+                     {place.ownerId.toString(), optionalId(place.parentId), optionalId(place.projectId), place.sortOrder,
+                      place.searchText, bodyText, now, id.toString()});
     } else {
         m_db.run(QStringLiteral("INSERT INTO records (id, class_name, owner_id, parent_id, project_id, sort_order, "
                                 "search_text, body, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),

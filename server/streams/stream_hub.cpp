@@ -178,8 +178,7 @@ QString StreamHub::admit(const QString &endpoint, const QString &method, const J
     if (!identity)
         return QStringLiteral("authenticationFailed");
     // While the password must be changed nothing is followed, as no call is answered.
-    if (const std::optional<protocol::AuthorProfile> profile = m_records.find<protocol::AuthorProfile>(identity->profileId);
-        profile && profile->mustChangePassword)
+    if (identity->mustChangePassword)
         return QStringLiteral("authorizationDeclined");
     if (const std::optional<const char *> key = subjectKey(endpoint)) {
         const auto it = arguments.find(*key);
@@ -276,7 +275,7 @@ void StreamHub::streamEnded(const OpenStream &stream)
     }
     const protocol::AuthorPresence offline{.authorId = stream.identity.profileId, .status = QStringLiteral("offline"),
                                            .updatedAt = m_clock.currentTime()};
-    sendTo(kPresence, [](const OpenStream &) { return true; }, Protocol::standard().wrapInEnvelope(offline));
+    sendTo(kPresence, [](const OpenStream &) { return true; }, [&] { return Protocol::standard().wrapInEnvelope(offline); });
 }
 
 void StreamHub::handlePresence(Connection &connection, OpenStream &stream, const protocol::PresenceMessage &message)
@@ -288,7 +287,7 @@ void StreamHub::handlePresence(Connection &connection, OpenStream &stream, const
     const protocol::AuthorPresence presence{.authorId = stream.identity.profileId, .status = message.status,
                                             .penName = profile ? profile->penName : std::nullopt,
                                             .platform = message.platform, .updatedAt = m_clock.currentTime()};
-    sendTo(kPresence, [](const OpenStream &) { return true; }, Protocol::standard().wrapInEnvelope(presence),
+    sendTo(kPresence, [](const OpenStream &) { return true; }, [&] { return Protocol::standard().wrapInEnvelope(presence); },
            connection.socket);
 }
 
@@ -313,20 +312,24 @@ void StreamHub::handleChat(OpenStream &stream, const QString &text)
     putPublicProfile(shown.author, m_records, stream.identity.profileId);
     // Everyone in the chat gets it, the sender too: the chat drops ids it has seen.
     sendTo(kChat, [teamId](const OpenStream &open) { return open.subject == teamId; },
-           Protocol::standard().wrapInEnvelope(shown));
+           [&] { return Protocol::standard().wrapInEnvelope(shown); });
 }
 
 void StreamHub::sendTo(const QString &endpoint, const std::function<bool(const OpenStream &)> &wanted,
-                       const Json &envelope, const QWebSocket *except)
+                       const std::function<Json()> &envelopeOf, const QWebSocket *except)
 {
     const Timestamp now = m_clock.currentTime();
+    std::optional<Json> envelope;   // made for the first stream that wants it: most writes have none
     for (auto &[socket, connection] : m_connections) {
         if (socket == except || !connection.socket)
             continue;
         for (const auto &[key, stream] : connection.streams) {
             // Nothing after its token's end, should the timer that closes it be late.
-            if (stream.address.endpoint == endpoint && stream.identity.accessExpiresAt > now && wanted(stream))
-                connection.socket->sendTextMessage(frames::message(stream.address, envelope));
+            if (stream.address.endpoint != endpoint || stream.identity.accessExpiresAt <= now || !wanted(stream))
+                continue;
+            if (!envelope)
+                envelope = envelopeOf();
+            connection.socket->sendTextMessage(frames::message(stream.address, *envelope));
         }
     }
 }
@@ -335,30 +338,33 @@ void StreamHub::publishProjectUpdate(const protocol::ProjectEntityUpdate &update
                                      const std::optional<Uuid> &writerSession)
 {
     const Uuid projectId = update.projectId;
-    // Read again for each update: one who left the team the project is shared with hears no
-    // more. A deleted project has no place left; its deletion reaches everyone who followed it.
-    const std::optional<RecordPlace> place = m_records.placeOf(projectId);
+    // Read again for each update, once some stream follows the project: one who left the team
+    // the project is shared with hears no more. A deleted project has no place left; its
+    // deletion reaches everyone who followed it.
+    std::optional<std::optional<RecordPlace>> place;
     const auto mayRead = [&](const Identity &identity) {
-        return !place || allows(roleAt(m_records, identity, projectId, *place), Act::Read);
+        if (!place)
+            place = m_records.placeOf(projectId);
+        return !*place || allows(roleAt(m_records, identity, projectId, **place), Act::Read);
     };
     sendTo(kProjectUpdates,
            [&](const OpenStream &stream) {
                return stream.subject == projectId && (!writerSession || stream.identity.sessionId != *writerSession)
                       && mayRead(stream.identity);
            },
-           Protocol::standard().wrapInEnvelope(update));
+           [&] { return Protocol::standard().wrapInEnvelope(update); });
 }
 
 void StreamHub::publishNotification(const protocol::AppNotification &notification)
 {
     const Uuid authorId = notification.authorId;
     sendTo(kNotifications, [&](const OpenStream &stream) { return stream.subject == authorId; },
-           Protocol::standard().wrapInEnvelope(notification));
+           [&] { return Protocol::standard().wrapInEnvelope(notification); });
 }
 
 void StreamHub::publishRelease(const protocol::ReleaseUpdate &release)
 {
-    sendTo(kReleases, [](const OpenStream &) { return true; }, Protocol::standard().wrapInEnvelope(release));
+    sendTo(kReleases, [](const OpenStream &) { return true; }, [&] { return Protocol::standard().wrapInEnvelope(release); });
 }
 
 void StreamHub::endSession(const Uuid &sessionId)

@@ -85,8 +85,9 @@ private:
     void endExpired();
     void scheduleExpiry();
     void reject(QWebSocket *socket, const QString &raw);
-    void sendTo(const QString &endpoint, const std::function<bool(const OpenStream &)> &wanted, const Json &envelope,
-                const QWebSocket *except = nullptr);
+    // The envelope is made only when some stream wants it.
+    void sendTo(const QString &endpoint, const std::function<bool(const OpenStream &)> &wanted,
+                const std::function<Json()> &envelopeOf, const QWebSocket *except = nullptr);
     // The answer to an opening: "success" or the reason it is refused.
     QString admit(const QString &endpoint, const QString &method, const Json &arguments,
                   const std::optional<Identity> &identity, std::optional<Uuid> &subject) const;

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cctype>
 
 namespace brevadine::server {
@@ -336,6 +337,61 @@ TEST(ServerStorage, ACallReadsWhatItWroteAndNothingOfAFailedCall)
     });
     EXPECT_FALSE(records.find<protocol::Project>(project.id));
     EXPECT_EQ(records.find<protocol::Project>(added.id)->name, u"Added");
+}
+
+// A record put again under its id: staying where it was, it is read with its new text under its
+// links; moved to another parent, owner or project, it is listed under the new links alone. Once
+// as a plain write and once in a transaction, which knows the stored row already.
+TEST(ServerStorage, ARecordStoredAgainIsListedUnderItsNewLinksOnly)
+{
+    const testing::TestStore store;
+    if (store.missing())
+        GTEST_SKIP() << "no PostgreSQL server for this run";
+    QTemporaryDir dir;
+    Database database(dir.path(), store.url());
+    RecordStore records(database);
+    const std::array owners{protocol::Uuid::random(), protocol::Uuid::random()};
+    const std::array chapters{protocol::Uuid::random(), protocol::Uuid::random()};
+    const std::array projects{protocol::Uuid::random(), protocol::Uuid::random()};
+    struct Move
+    {
+        const char *title;
+        int owner, chapter, project;   // indexes into the arrays above
+    };
+    const std::vector<Move> moves{
+        {"kept in place", 0, 0, 0},
+        {"moved to another chapter", 0, 1, 0},
+        {"given to another owner", 1, 1, 0},
+        {"moved to another project", 1, 1, 1},
+        {"put back where it was", 0, 0, 0},
+    };
+    const auto titles = [](const std::vector<protocol::Scene> &scenes) {
+        QStringList list;
+        for (const protocol::Scene &scene : scenes)
+            list.push_back(scene.title);
+        return list;
+    };
+    for (const bool inTransaction : {false, true}) {
+        protocol::Scene scene{.chapterId = chapters[0], .title = QStringLiteral("First")};
+        records.put(scene, RecordPlace{.ownerId = owners[0], .parentId = chapters[0], .projectId = projects[0]});
+        for (const Move &move : moves) {
+            SCOPED_TRACE(std::string(move.title) + (inTransaction ? " in a transaction" : ""));
+            scene.title = QString::fromLatin1(move.title);
+            scene.chapterId = chapters[move.chapter];
+            const RecordPlace place{.ownerId = owners[move.owner], .parentId = chapters[move.chapter],
+                                    .projectId = projects[move.project]};
+            const auto put = [&] { records.put(scene, place); };
+            inTransaction ? database.transaction(put) : put();
+            const QStringList here{scene.title};
+            for (int i = 0; i < 2; ++i) {
+                EXPECT_EQ(titles(records.children<protocol::Scene>(chapters[i])), i == move.chapter ? here : QStringList());
+                EXPECT_EQ(titles(records.ofOwner<protocol::Scene>(owners[i])), i == move.owner ? here : QStringList());
+                EXPECT_EQ(titles(records.ofProject<protocol::Scene>(projects[i])), i == move.project ? here : QStringList());
+            }
+            EXPECT_EQ(records.find<protocol::Scene>(scene.id)->title, scene.title);
+        }
+        records.removeTree(scene.id);
+    }
 }
 
 // A draft's scenes below its chapters in one read: by chapter, each in its order, and none of
