@@ -1,8 +1,9 @@
 // bench/fixed_layout_bench.cpp: a comic book of 64 pages with 6 artworks each, drawn from 40 PNGs
 // of 3000 x 4500 pixels, through the comic preflight (each image decoded once) and the comic PDF
 // writer; a picture book of 32 pages with 2 JPEGs of 4000 x 3000 each through the picture-book
-// preflight and PDF writer. Counters give time per page, file size and peak memory. Where
-// Debian's img2pdf is installed it packs the same JPEGs into a PDF as a lower bound.
+// preflight and PDF writer, and once more with every page showing the same two of them. Counters
+// give time per page, file size and peak memory. Where Debian's img2pdf is installed it packs the
+// same JPEGs into a PDF as a lower bound.
 // The same comic book as a fixed-layout EPUB, beside Debian's zip packing the same entries; and
 // the HTML preview of 100 pages with 3 artworks each, drawn from three PNGs of 2 MB.
 #include "bench/peak_memory.h"
@@ -201,6 +202,29 @@ void BM_PictureBookPreflightAndPdf(benchmark::State &state)
     state.counters["img2pdf_ratio"] = ours / std::max<qint64>(1, packing.elapsed());
 }
 BENCHMARK(BM_PictureBookPreflightAndPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same 32 pages, each showing the same two JPEGs again (a recurring background and a
+// character, as picture books do): time per page and file size with each photo drawn 32 times.
+void BM_PictureBookReusedPhotosPdf(benchmark::State &state)
+{
+    PictureBook book = pictureBook();
+    for (protocol::PictureBookSpread &spread : book.spreads)
+        for (protocol::PictureBookPage &page : *spread.pages)
+            for (protocol::PictureBookPageElement &element : *page.elements)
+                element.payloadJson = QStringLiteral(R"({"assetId":"photo0_%1"})").arg(element.sortOrder);
+    exporter::FolderFontLoader loader(fontFolder());
+    exporter::PdfFontCache fonts;
+    exporter::PictureBookPdfGenerator generator(loader, fonts);
+    qint64 size = 0;
+    QElapsedTimer timer;
+    timer.start();
+    for (auto _ : state)
+        size = protocol::testing::finish(generator.generate(book.bytes, book.assets, book.document, true, book.spreads)).size();
+    state.counters["ms_per_page"] = double(timer.elapsed()) / state.iterations() / kPicturePages;
+    state.counters["file_mb"] = size / 1048576.0;
+    state.counters["peak_mb"] = bench::peakMemoryMb();
+}
+BENCHMARK(BM_PictureBookReusedPhotosPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Our EPUB of the 64-page comic, then Debian's zip packing the very same entries (unpacked from
 // ours beforehand, outside the timing) into a deflated archive: the ratio of the two times, for

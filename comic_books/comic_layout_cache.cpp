@@ -123,4 +123,13 @@ ComicBookLayout ComicLayoutCache::layout(const protocol::ComicBookDocument &docu
     return layout;
 }
 
+ComicPageData ComicLayoutCache::page(const protocol::ComicBookPage &record)
+{
+    if (const std::shared_ptr<const Entry> entry = m_pages.value(record.id); entry && samePage(entry->record, record))
+        return entry->page;
+    ComicPageData decoded = ComicPageData::fromRecord(record);   // may throw: the cache stays as it was
+    m_pages.insert(record.id, std::make_shared<const Entry>(Entry{keptFields(record), decoded}));
+    return decoded;
+}
+
 } // namespace brevadine::comic_books

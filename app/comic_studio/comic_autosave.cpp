@@ -51,6 +51,7 @@ ComicAutosave::ComicAutosave(Save onSave, std::chrono::milliseconds delay) : m_o
 void ComicAutosave::schedule(ComicSnapshot snapshot)
 {
     m_pending = std::move(snapshot);
+    m_source = nullptr;
     ++m_pendingSerial;
     m_lastError = nullptr;
     m_timer.stop();
@@ -58,11 +59,30 @@ void ComicAutosave::schedule(ComicSnapshot snapshot)
         m_timer.start();
 }
 
+void ComicAutosave::scheduleFrom(Source source)
+{
+    m_source = std::move(source);
+    ++m_pendingSerial;
+    m_lastError = nullptr;
+    m_timer.stop();
+    if (!m_conflict)
+        m_timer.start();
+}
+
+void ComicAutosave::settle()
+{
+    if (!m_source)
+        return;
+    m_pending = m_source();
+    m_source = nullptr;
+}
+
 QCoro::Task<> ComicAutosave::flush()
 {
     m_timer.stop();
-    if (m_conflict || m_saving || !m_pending)
+    if (m_conflict || m_saving || !hasPending())
         co_return;
+    settle();
     const std::shared_ptr<ComicAutosave> keep = shared_from_this();   // the studio may go while the server answers
     m_saving = true;
     const quint64 sentSerial = m_pendingSerial;
@@ -83,6 +103,7 @@ void ComicAutosave::pauseForConflict(ComicSnapshot snapshot)
 {
     m_timer.stop();
     m_pending = std::move(snapshot);
+    m_source = nullptr;
     ++m_pendingSerial;
     m_conflict = true;
 }
@@ -91,6 +112,7 @@ QCoro::Task<> ComicAutosave::resolveConflict(ComicSnapshot snapshot)
 {
     const std::shared_ptr<ComicAutosave> keep = shared_from_this();
     m_pending = std::move(snapshot);
+    m_source = nullptr;
     ++m_pendingSerial;
     m_conflict = false;
     m_lastError = nullptr;
@@ -101,6 +123,7 @@ void ComicAutosave::discardConflict()
 {
     m_conflict = false;
     m_pending.reset();
+    m_source = nullptr;
     ++m_pendingSerial;
     m_lastError = nullptr;
 }

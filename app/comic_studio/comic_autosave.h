@@ -43,8 +43,16 @@ public:
 
     explicit ComicAutosave(Save onSave, std::chrono::milliseconds delay = kDelay);
 
+    using Source = std::function<ComicSnapshot()>;
+
     // The snapshot replaces any pending one and the timer starts again, unless paused.
     void schedule(ComicSnapshot snapshot);
+    // The same with the snapshot taken from source only when it is sent or settled, so that a run
+    // of changes copies the layout once rather than once per change. source must stay callable
+    // until then: its owner settles before it goes.
+    void scheduleFrom(Source source);
+    // A pending source gives its snapshot now and is let go.
+    void settle();
     // Sends the pending snapshot now unless paused, already sending or nothing is pending.
     // Errors end in lastError, never in the caller.
     QCoro::Task<> flush();
@@ -56,7 +64,8 @@ public:
 
     [[nodiscard]] bool isSaving() const { return m_saving; }
     [[nodiscard]] bool hasConflict() const { return m_conflict; }
-    [[nodiscard]] bool hasPending() const { return m_pending.has_value(); }
+    [[nodiscard]] bool hasPending() const { return m_pending.has_value() || m_source; }
+    // The snapshot taken so far; one still in a source is taken by settle().
     [[nodiscard]] const std::optional<ComicSnapshot> &pending() const { return m_pending; }
     [[nodiscard]] bool isTimerArmed() const { return m_timer.isActive(); }
     [[nodiscard]] const std::exception_ptr &lastError() const { return m_lastError; }
@@ -68,6 +77,7 @@ private:
     Save m_onSave;
     QTimer m_timer;
     std::optional<ComicSnapshot> m_pending;
+    Source m_source;   // newer than m_pending when set
     quint64 m_pendingSerial = 0;   // tells a snapshot scheduled during a save from the one sent
     std::exception_ptr m_lastError;
     bool m_saving = false;

@@ -121,9 +121,10 @@ LoadedComicBookStudio::LoadedComicBookStudio(ProviderContainer &container, QPoin
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     m_rail = new ComicPageRail(this);
-    connect(m_rail, &ComicPageRail::selectSpread, this, [this](const ComicBookSpread &spread) { m_state->selectSpread(spread.id); });
+    connect(m_rail, &ComicPageRail::selectSpread, this, [this](const Uuid &spreadId) { m_state->selectSpread(spreadId); });
     connect(m_rail, &ComicPageRail::addSpread, this, [this] { m_state->addSpread(); });
-    connect(m_rail, &ComicPageRail::reorderSpreads, this, [this](const ComicSpreads &spreads) { m_state->reorderSpreads(spreads); });
+    connect(m_rail, &ComicPageRail::moveSpread, this,
+            [this](int from, int to) { m_state->reorderSpreads(comicSpreadsMoved(m_state->spreads(), from, to)); });
     row->addWidget(m_rail);
     row->addWidget(main, 1);
     row->addWidget(m_right);

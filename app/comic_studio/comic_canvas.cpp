@@ -383,9 +383,20 @@ void ComicCanvas::paintEvent(QPaintEvent *)
         const QTransform pageAt = QTransform::fromTranslate(page.box.x(), page.box.y()) * view();
         painter.setTransform(pageAt);
         const QRectF local(0, 0, page.box.width(), page.box.height());
-        for (int shade = 1; shade <= 4; ++shade)
-            painter.fillRect(local.translated(0, shade).adjusted(-shade / 2.0, 0, shade / 2.0, 0), QColor(0, 0, 0, 14));
+        // The shadow's layers, each only where it shows past the page: the page's colour is
+        // opaque, so blending whole page-sized layers under it costs time and shows nothing.
+        // Whole rectangles without antialiasing: an antialiased fill is rasterised line by line and
+        // handed to worker threads, which costs more than the fill; the border is drawn over the edge.
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        for (int shade = 1; shade <= 4; ++shade) {
+            const double side = shade / 2.0;
+            const QColor ink(0, 0, 0, 14);
+            painter.fillRect(QRectF(local.left() - side, local.top() + shade, side, local.height()), ink);
+            painter.fillRect(QRectF(local.right(), local.top() + shade, side, local.height()), ink);
+            painter.fillRect(QRectF(local.left(), local.bottom(), local.width(), shade), ink);
+        }
         painter.fillRect(local, comicColor(page.record.backgroundColor, Qt::white));
+        painter.setRenderHint(QPainter::Antialiasing);
         const bool pageSelected = selectedPage && *selectedPage == page.record.id;
         painter.setPen(QPen(pageSelected ? primary : outlineVariant, pageSelected ? 2 : 1));
         painter.setBrush(Qt::NoBrush);

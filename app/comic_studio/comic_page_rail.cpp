@@ -73,18 +73,26 @@ ComicPageRail::ComicPageRail(QWidget *parent) : QWidget(parent), m_tiles(new Com
     column->addWidget(add);
     connect(add, &QPushButton::clicked, this, &ComicPageRail::addSpread);
     connect(m_tiles, &ComicReorderList::activated, this, [this](int index) {
-        if (index >= 0 && index < int(m_sorted.size()))
-            emit selectSpread(m_sorted[size_t(index)]);
+        if (index >= 0 && index < m_shown.size())
+            emit selectSpread(m_shown[index]);
     });
-    connect(m_tiles, &ComicReorderList::moved, this, [this](int from, int to) { emit reorderSpreads(comicSpreadsMoved(m_sorted, from, to)); });
+    connect(m_tiles, &ComicReorderList::moved, this, &ComicPageRail::moveSpread);
 }
 
 void ComicPageRail::setSpreads(const ComicSpreads &spreads, const std::optional<Uuid> &selectedSpreadId)
 {
-    m_sorted = sortedSpreads(spreads);
+    // Sorted by reference: a copy of every spread on each refresh of the studio would cost more
+    // than the command that caused it.
+    std::vector<const ComicBookSpread *> sorted;
+    sorted.reserve(spreads.size());
+    for (const ComicBookSpread &spread : spreads)
+        sorted.push_back(&spread);
+    std::ranges::stable_sort(sorted, {}, [](const ComicBookSpread *spread) { return spread->sortOrder; });
+    m_shown.clear();
     QList<ComicReorderRow> rows;
-    for (size_t i = 0; i < m_sorted.size(); ++i) {
-        const ComicBookSpread &spread = m_sorted[i];
+    for (size_t i = 0; i < sorted.size(); ++i) {
+        const ComicBookSpread &spread = *sorted[i];
+        m_shown.push_back(spread.id);
         const qsizetype pages = spread.pages ? qsizetype(spread.pages->size()) : 0;
         rows << ComicReorderRow{QStringLiteral("comic-spread-") + QString::number(i), QString::number(pages), tr("Spread %1").arg(i + 1), {},
                                 selectedSpreadId && *selectedSpreadId == spread.id};

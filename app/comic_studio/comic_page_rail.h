@@ -26,12 +26,14 @@ public:
     [[nodiscard]] ComicReorderList *tiles() const { return m_tiles; }
 
 Q_SIGNALS:
-    void selectSpread(const protocol::ComicBookSpread &spread);
+    void selectSpread(const protocol::Uuid &spreadId);
     void addSpread();
-    void reorderSpreads(const ComicSpreads &spreads);
+    // The tile shown at `from` dropped at `to`, both counted in the order of the tiles.
+    void moveSpread(int from, int to);
 
 private:
-    ComicSpreads m_sorted;
+    QList<protocol::Uuid> m_shown;   // the spreads' ids in tile order: no copy of what they hold
+
     ComicReorderList *m_tiles;
 };
 

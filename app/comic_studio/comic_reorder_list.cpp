@@ -50,7 +50,7 @@ int ComicReorderList::dropIndex(int y) const
     return std::clamp(y / rowHeight(), 0, int(m_rows.size()) - 1);
 }
 
-void ComicReorderList::paintEvent(QPaintEvent *)
+void ComicReorderList::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -60,6 +60,9 @@ void ComicReorderList::paintEvent(QPaintEvent *)
         QRectF box = QRectF(rowRect(i)).adjusted(4, 3, -4, -3);
         if (m_dragging && i == m_pressed)
             box.translate(0, m_dragY - m_pressY);
+        // Only the rows in view: the rail of a long book is hundreds of tiles tall in its scroll area.
+        if (!box.adjusted(-2, -2, 2, 2).toAlignedRect().intersects(event->rect()))
+            continue;
         const bool focused = hasFocus() && i == m_current;
         QColor tint = kPrimary;
         tint.setAlphaF(row.selected ? 0.10 : 0.0);

@@ -46,6 +46,7 @@ ComicStudioState::ComicStudioState(ProviderContainer &container, const ComicBook
 ComicStudioState::~ComicStudioState()
 {
     m_shown = false;
+    m_autosave->settle();   // its source reads this state
     if (!m_discarded)
         m_autosave->flush();   // runs on by itself: the autosave keeps itself while it sends
 }
@@ -98,16 +99,16 @@ std::optional<ComicPageData> ComicStudioState::selectedPageData() const
 {
     if (!m_selectedPageId)
         return std::nullopt;
-    try {
-        const comic_books::ComicBookLayout layout = m_layoutCache.layout(m_document, m_spreads);
-        const QString id = m_selectedPageId->toString();
-        for (const auto &spread : layout.spreads)
-            for (const ComicPageData &page : spread.pages)
-                if (page.id == id)
-                    return page;
-    } catch (const std::exception &) {
-        // A stored text the decoder refuses: the views that need the model stay empty, the rest works.
-    }
+    for (const ComicBookSpread &spread : m_spreads)
+        for (const ComicBookPage &page : *spread.pages)
+            if (page.id == *m_selectedPageId) {
+                try {
+                    return m_layoutCache.page(page);
+                } catch (const std::exception &) {
+                    // A stored text the decoder refuses: the views that need the model stay empty, the rest works.
+                    return std::nullopt;
+                }
+            }
     return std::nullopt;
 }
 
@@ -219,7 +220,8 @@ ComicSnapshot ComicStudioState::snapshot() const
 void ComicStudioState::scheduleAutosave()
 {
     ++m_revision;
-    m_autosave->schedule(snapshot());
+    // Copied when sent: a copy per command would cost more than most commands.
+    m_autosave->scheduleFrom([this] { return snapshot(); });
 }
 
 void ComicStudioState::changed()
@@ -258,7 +260,7 @@ void ComicStudioState::onSaved(const ComicBookDocument &stored, qint64 sentRevis
     m_message.reset();
     rebuild();
     if (m_revision != sentRevision)
-        m_autosave->schedule(snapshot());   // the pending one still carried the old stamp
+        m_autosave->scheduleFrom([this] { return snapshot(); });   // on a timer again: it may have run out during this save
 }
 
 void ComicStudioState::onSaveFailed(const ComicSnapshot &sent, const std::exception_ptr &error)
@@ -349,7 +351,7 @@ void ComicStudioState::replaceWorkingCopy(const ComicBookDocument &document, con
 
 void ComicStudioState::undo()
 {
-    std::optional<ComicSpreads> restored = m_history.undo(m_spreads);
+    std::optional<ComicSpreads> restored = m_history.undo(std::move(m_spreads));   // moved only when there is a step
     if (!restored)
         return;
     m_spreads = std::move(*restored);
@@ -361,7 +363,7 @@ void ComicStudioState::undo()
 
 void ComicStudioState::redo()
 {
-    std::optional<ComicSpreads> restored = m_history.redo(m_spreads);
+    std::optional<ComicSpreads> restored = m_history.redo(std::move(m_spreads));
     if (!restored)
         return;
     m_spreads = std::move(*restored);

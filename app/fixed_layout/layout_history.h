@@ -16,8 +16,9 @@ class LayoutHistory
 public:
     static constexpr qsizetype kLimit = 50;
 
-    // copy is applied to every state that enters or leaves the history, so that callers and the
-    // stacks never share mutable state (the studios pass their deep copy of the spread list).
+    // copy is applied to every state that enters the history from the caller's hands, so that
+    // callers and the stacks never share mutable state (the studios pass their deep copy of the
+    // spread list). A state leaving it is handed over as it is: nobody else holds it.
     explicit LayoutHistory(std::function<T(const T &)> copy) : m_copy(std::move(copy)) {}
 
     void checkpoint(const T &current)
@@ -29,8 +30,12 @@ public:
     }
 
     std::optional<T> undo(const T &current) { return step(m_undo, m_redo, current); }
+    // The same with current moved onto the other stack instead of copied, when there is a step to
+    // take; otherwise current is left as it was. For a state about to be replaced anyway.
+    std::optional<T> undo(T &&current) { return step(m_undo, m_redo, std::move(current)); }
     // No limit check: every redo entry was made by an undo that took one from the undo stack.
     std::optional<T> redo(const T &current) { return step(m_redo, m_undo, current); }
+    std::optional<T> redo(T &&current) { return step(m_redo, m_undo, std::move(current)); }
 
     void clear()
     {
@@ -41,12 +46,18 @@ public:
     [[nodiscard]] bool canRedo() const { return !m_redo.isEmpty(); }
 
 private:
+    static std::optional<T> step(QList<T> &from, QList<T> &to, T &&current)
+    {
+        if (from.isEmpty())
+            return std::nullopt;
+        to.append(std::move(current));
+        return from.takeLast();
+    }
     std::optional<T> step(QList<T> &from, QList<T> &to, const T &current)
     {
         if (from.isEmpty())
             return std::nullopt;
-        to.append(m_copy(current));
-        return m_copy(from.takeLast());
+        return step(from, to, m_copy(current));
     }
 
     std::function<T(const T &)> m_copy;

@@ -216,24 +216,24 @@ struct PageRenderer
         const ComicBookExportAsset *asset = element.assetId ? assets.value(*element.assetId) : nullptr;
         if (!asset || !asset->bytes || asset->bytes->isEmpty() || box.isEmpty())
             return;
-        // Pixels rather than the file's bytes, which QPainter cannot embed; the same image each
-        // time, so that the PDF holds it once.
-        QImage image = images.use(asset->id, *asset->bytes);
-        if (image.isNull())
-            return;
+        // Pixels rather than the file's bytes, which QPainter cannot embed; the same image, or the
+        // same part of it, each time, so that the PDF holds each once.
         const double cropX = finiteOr(element.cropX, 0);
         const double cropY = finiteOr(element.cropY, 0);
         const double cropW = finiteOr(element.cropWidth, 1);
         const double cropH = finiteOr(element.cropHeight, 1);
-        if (cropX != 0 || cropY != 0 || cropW != 1 || cropH != 1) {
-            const int iw = image.width();
-            const int ih = image.height();
+        const bool whole = cropX == 0 && cropY == 0 && cropW == 1 && cropH == 1;
+        const QImage image = whole ? images.use(asset->id, *asset->bytes) : images.usePart(asset->id, *asset->bytes, [&](QSize size) {
+            const int iw = size.width();
+            const int ih = size.height();
             const int px = std::clamp(int(std::floor(std::clamp(cropX, 0.0, 1.0) * iw)), 0, iw - 1);
             const int py = std::clamp(int(std::floor(std::clamp(cropY, 0.0, 1.0) * ih)), 0, ih - 1);
             const int cw = std::clamp(int(std::lround(std::clamp(cropW, 0.01, 1.0) * iw)), 1, iw - px);
             const int ch = std::clamp(int(std::lround(std::clamp(cropH, 0.01, 1.0) * ih)), 1, ih - py);
-            image = image.copy(px, py, cw, ch);
-        }
+            return QRect(px, py, cw, ch);
+        });
+        if (image.isNull())
+            return;
         const double scale = std::max(box.width() / image.width(), box.height() / image.height());   // cover the box
         const QSizeF size(image.width() * scale, image.height() * scale);
         painter.save();

@@ -34,6 +34,7 @@ QImage DecodedImages::use(const QString &id, const QByteArray &bytes)
         if (left == 0) {
             m_heldBytes -= image.sizeInBytes();
             m_held.erase(held);
+            dropParts(id);
         }
         return image;
     }
@@ -46,7 +47,35 @@ QImage DecodedImages::use(const QString &id, const QByteArray &bytes)
     }
     if (!image.isNull() && left > 0 && m_heldBytes + image.sizeInBytes() <= m_budget)
         hold(id, image);
+    if (left == 0)
+        dropParts(id);
     return image;
+}
+
+QImage DecodedImages::usePart(const QString &id, const QByteArray &bytes, const std::function<QRect(QSize)> &part)
+{
+    const bool lastUse = m_usesLeft.value(id) <= 1;
+    // A part held from an earlier use stays valid past this one until the image's last use.
+    QList<std::pair<QRect, QImage>> parts = m_parts.value(id);
+    const QImage whole = use(id, bytes);
+    if (whole.isNull())
+        return whole;
+    const QRect rect = part(whole.size());
+    for (const auto &[heldRect, heldPart] : parts)
+        if (heldRect == rect)
+            return heldPart;
+    const QImage cut = whole.copy(rect);
+    if (!lastUse && m_heldBytes + cut.sizeInBytes() <= m_budget) {
+        m_parts[id].push_back({rect, cut});
+        m_heldBytes += cut.sizeInBytes();
+    }
+    return cut;
+}
+
+void DecodedImages::dropParts(const QString &id)
+{
+    for (const auto &[rect, part] : m_parts.take(id))
+        m_heldBytes -= part.sizeInBytes();
 }
 
 void DecodedImages::hold(const QString &id, const QImage &image)

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QThreadPool>
 
+#include <functional>
 #include <future>
 
 #include <utility>
@@ -30,16 +31,21 @@ public:
     // The image for one use: the one held, the one on its way once it is there, or one decoded
     // now; a null image when it does not decode.
     [[nodiscard]] QImage use(const QString &id, const QByteArray &bytes);
+    // The same for a part of the image, cut out where part says for the image's size: the same
+    // part of the same image is handed out as one image while the image has uses left.
+    [[nodiscard]] QImage usePart(const QString &id, const QByteArray &bytes, const std::function<QRect(QSize)> &part);
 
     [[nodiscard]] qint64 heldBytes() const { return m_heldBytes; }
 
 private:
     void hold(const QString &id, const QImage &image);
+    void dropParts(const QString &id);
 
     qint64 m_budget;
     qint64 m_heldBytes = 0;
     QHash<QString, int> m_usesLeft;
     QHash<QString, QImage> m_held;   // kept for later uses, within the budget
+    QHash<QString, QList<std::pair<QRect, QImage>>> m_parts;   // cut out of an image, within the same budget
     QHash<QString, std::shared_future<QImage>> m_coming;   // being decoded ahead
     QThreadPool m_decoders;   // last: its destructor waits for the decodes still running
 };

@@ -1,9 +1,9 @@
 // export/fixed_layout/picture_book_pdf_generator.cpp: PictureBookPdfGenerator::generate.
 #include "export/fixed_layout/picture_book_pdf_generator.h"
 
+#include "export/fixed_layout/decoded_images.h"
 #include "export/fixed_layout/element_payload.h"
 #include "export/fixed_layout/fixed_layout_pdf.h"
-#include "export/fixed_layout/image_probe.h"
 #include "export/pdf/pdf_pages.h"
 
 #include <QJsonArray>
@@ -48,6 +48,7 @@ struct PageRenderer
     QPainter &painter;
     const LetteringFaces &faces;
     const QHash<QString, QByteArray> &assetBytes;
+    DecodedImages &images;
     double trimWidth;
     double trimHeight;
     double bleed;
@@ -97,10 +98,13 @@ struct PageRenderer
 
     void drawImage(const QJsonObject &payload, const QRectF &box)
     {
-        const auto bytes = assetBytes.constFind(payload.value(QLatin1String("assetId")).toString());
+        const QString assetId = payload.value(QLatin1String("assetId")).toString();
+        const auto bytes = assetBytes.constFind(assetId);
         if (bytes == assetBytes.constEnd())
             return;
-        const QImage picture = decodeRaster(*bytes);
+        // The same image for every placement of the asset, so that the PDF holds it once; a crop
+        // is drawn through the clip, never cut out as an image of its own.
+        const QImage picture = images.use(assetId, *bytes);
         if (picture.isNull())
             return;
         const QJsonObject crop = payload.value(QLatin1String("crop")).toObject();
@@ -154,6 +158,12 @@ QCoro::Task<QByteArray> PictureBookPdfGenerator::write(QHash<QString, QByteArray
     info.author = document.creator;
     const PageFormat format{trimWidth + 2 * bleed, trimHeight + 2 * bleed, {}};
     const std::unique_ptr<PdfPages> pages = target ? std::make_unique<PdfPages>(format, info, *target) : std::make_unique<PdfPages>(format, info);
+    DecodedImages images;
+    for (const protocol::PictureBookSpread &spread : spreads)
+        for (const protocol::PictureBookPage &page : sortedRecords(spread.pages))
+            for (const protocol::PictureBookPageElement &element : sortedRecords(page.elements))
+                if (element.type == QLatin1String("image"))
+                    images.expectUse(decodeElementPayload(element.payloadJson).value(QLatin1String("assetId")).toString());
     for (const protocol::PictureBookSpread &spread : sortedRecords(spreads)) {
         for (const protocol::PictureBookPage &page : sortedRecords(spread.pages)) {
             QPainter &painter = pages->freePage();
@@ -161,7 +171,7 @@ QCoro::Task<QByteArray> PictureBookPdfGenerator::write(QHash<QString, QByteArray
             const QRectF whole(0, 0, format.widthPt, format.heightPt);
             painter.setClipRect(whole);
             painter.fillRect(whole, sixDigitColor(page.backgroundColor).value_or(QColor(Qt::white)));
-            PageRenderer renderer{painter, faces, assetBytes, trimWidth, trimHeight, bleed};
+            PageRenderer renderer{painter, faces, assetBytes, images, trimWidth, trimHeight, bleed};
             for (const protocol::PictureBookPageElement &element : sortedRecords(page.elements))
                 renderer.element(element);
             painter.restore();

@@ -126,12 +126,27 @@ TEST(LayoutHistoryTest, UndoRedoRoundTripAndACheckpointClearsRedo)
     const std::optional<Counter> undone = history.undo({2});
     ASSERT_TRUE(undone);
     EXPECT_EQ(undone->value, 1);
-    EXPECT_EQ(undone->copies, 2);   // copied on the way in and on the way out
+    EXPECT_EQ(undone->copies, 1);   // copied on the way in; what leaves is handed over
     const std::optional<Counter> redone = history.redo(*undone);
     ASSERT_TRUE(redone);
     EXPECT_EQ(redone->value, 2);
+    EXPECT_EQ(redone->copies, 0);   // undo was given a temporary: moved in, never copied
 
-    history.undo(*redone);
+    // A state the caller still holds is copied in; one moved in is not.
+    Counter moved = *redone;
+    const std::optional<Counter> again = history.undo(std::move(moved));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->value, 1);
+    EXPECT_EQ(again->copies, 2);    // redo copied *undone, which the test still held
+    const std::optional<Counter> back = history.redo(Counter(*again));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->value, 2);
+    EXPECT_EQ(back->copies, 0);
+    Counter kept{9};
+    EXPECT_FALSE(history.redo(std::move(kept)).has_value());
+    EXPECT_EQ(kept.value, 9);       // nothing to step to: the caller's state stays
+
+    history.undo(*back);
     EXPECT_TRUE(history.canRedo());
     history.checkpoint({3});
     EXPECT_FALSE(history.canRedo());

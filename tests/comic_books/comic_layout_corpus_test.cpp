@@ -192,5 +192,29 @@ TEST(ComicLayoutCache, AFailedDecodeLeavesTheCacheAsItWas)
     EXPECT_EQ(cache.decodedPages(), 0);
 }
 
+TEST(ComicLayoutCache, OnePageComesFromTheSameCacheAsTheWholeLayout)
+{
+    StoredLayout stored = load(QStringLiteral("foreign_writers.json"));
+    ComicLayoutCache cache;
+    const ComicBookLayout whole = cache.layout(stored.document, stored.spreads);
+    EXPECT_EQ(cache.page((*stored.spreads[0].pages)[0]).elements, whole.spreads[0].pages[0].elements);
+    EXPECT_EQ(cache.pageCount(), 3);
+
+    // The page's text changes: asked for alone it is decoded again, and the next layout reuses that.
+    std::vector<protocol::ComicBookSpread> edited = stored.spreads;
+    protocol::ComicBookPage &page = (*edited[0].pages)[0];
+    (*page.elements)[1].payloadJson = R"({"text":"Changed"})";
+    EXPECT_EQ(cache.page(page).panels[0].elements[1].text, "Changed");
+    (void)cache.layout(stored.document, edited);
+    EXPECT_EQ(cache.decodedPages(), 0);
+
+    // A page the decoder refuses fails as the layout would and leaves the cache as it was.
+    protocol::ComicBookPage broken = page;
+    (*broken.elements)[0].geometryJson = "[]";
+    EXPECT_THROW((void)cache.page(broken), protocol::FormatError);
+    (void)cache.layout(stored.document, edited);
+    EXPECT_EQ(cache.decodedPages(), 0);
+}
+
 } // namespace
 } // namespace brevadine::comic_books

@@ -1,6 +1,7 @@
 // tests/comic_studio/comic_autosave_test.cpp: the debounced save on its own, with a save that
 // the test lets finish when it chooses: one save per pause in editing, one save at a time, a
-// snapshot made during a save kept for later, and the conflict pause.
+// snapshot made during a save kept for later, a snapshot taken from its source only when sent,
+// and the conflict pause.
 #include "app/comic_studio/comic_autosave.h"
 #include "app/state/author_profile_state.h"
 #include "tests/protocol/client/task_runner.h"
@@ -102,6 +103,59 @@ TEST_F(ComicAutosaveTest, WhilePausedForAConflictNothingIsSentUntilResolved)
     EXPECT_FALSE(autosave->hasPending());
     autosave->flush();
     EXPECT_EQ(started.size(), 1u);
+}
+
+// A snapshot from a source is taken once, when it is sent, with what the source holds by then.
+TEST_F(ComicAutosaveTest, ASourceIsAskedOnceWhenTheSaveGoes)
+{
+    qint64 current = 0;
+    int taken = 0;
+    const auto source = [&] {
+        ++taken;
+        return snapshot(current);
+    };
+    for (qint64 revision : {1, 2, 3}) {
+        current = revision;
+        autosave->scheduleFrom(source);
+    }
+    EXPECT_TRUE(autosave->hasPending());
+    EXPECT_EQ(taken, 0);
+    current = 4;   // a change after the last schedule is in the save too
+    ASSERT_TRUE(spinUntil([&] { return !landed.empty() && !autosave->hasPending(); }));
+    EXPECT_EQ(landed, std::vector<qint64>{4});
+    EXPECT_EQ(taken, 1);
+}
+
+// settle() takes a source's snapshot at once, for an owner about to go: after it the source is
+// never asked again, and what it gave is sent in its turn.
+TEST_F(ComicAutosaveTest, ASettledSourceIsNotAskedAgain)
+{
+    holding = true;
+    autosave->schedule(snapshot(1));
+    ASSERT_TRUE(spinUntil([&] { return autosave->isSaving(); }));
+    auto alive = std::make_shared<qint64>(2);
+    const std::weak_ptr<qint64> owner = alive;
+    autosave->scheduleFrom([owner] {
+        const std::shared_ptr<qint64> revision = owner.lock();
+        EXPECT_TRUE(revision) << "asked after its owner went";
+        return snapshot(revision ? *revision : -1);
+    });
+    autosave->settle();
+    alive.reset();   // the studio went
+    ASSERT_TRUE(autosave->pending());
+    EXPECT_EQ(autosave->pending()->revision, 2);
+    release();
+    ASSERT_TRUE(spinUntil([&] { return landed.size() == 1 && !autosave->isSaving(); }));
+    holding = false;
+    autosave->flush();
+    ASSERT_TRUE(spinUntil([&] { return landed.size() == 2; }));
+    EXPECT_EQ(landed, (std::vector<qint64>{1, 2}));
+
+    // A conflict's snapshot replaces a source as a schedule does.
+    autosave->scheduleFrom([] { return snapshot(-1); });
+    autosave->pauseForConflict(snapshot(8));
+    autosave->settle();
+    EXPECT_EQ(autosave->pending()->revision, 8);
 }
 
 TEST_F(ComicAutosaveTest, ASaveUnderWayOutlivesItsStudio)

@@ -1,6 +1,7 @@
 // tests/export/decoded_images_test.cpp: a PDF run's artworks: each decoded once and handed out as
 // the same image while it is still to be used, let go after its last use, and decoded per use
-// once the budget is spent; an undecodable artwork gives a null image.
+// once the budget is spent; a part cut out of one the same way; an undecodable artwork gives a
+// null image.
 #include "export/fixed_layout/decoded_images.h"
 
 #include <QBuffer>
@@ -53,6 +54,26 @@ TEST(DecodedImages, PastTheBudgetAnImageIsDecodedForEachUse)
     EXPECT_EQ(first, second);
     EXPECT_NE(first.cacheKey(), second.cacheKey());
     EXPECT_EQ(images.heldBytes(), 0);
+}
+
+TEST(DecodedImages, APartIsCutOnceAndHandedOutAgainUntilTheImagesLastUse)
+{
+    const QByteArray sea = png(40, 30);
+    const QString id = QStringLiteral("sea");
+    const auto left = [](QSize size) { return QRect(0, 0, size.width() / 2, size.height()); };
+    const auto top = [](QSize size) { return QRect(0, 0, size.width(), size.height() / 2); };
+    DecodedImages images;
+    for (int n = 0; n < 4; ++n)
+        images.expectUse(id);
+    const QImage first = images.usePart(id, sea, left);
+    EXPECT_EQ(first.size(), QSize(20, 30));
+    EXPECT_EQ(images.usePart(id, sea, left).cacheKey(), first.cacheKey());   // the PDF embeds the part once
+    const QImage other = images.usePart(id, sea, top);
+    EXPECT_EQ(other.size(), QSize(40, 15));
+    EXPECT_NE(other.cacheKey(), first.cacheKey());
+    EXPECT_EQ(images.usePart(id, sea, left).cacheKey(), first.cacheKey());   // the last use
+    EXPECT_EQ(images.heldBytes(), 0);                                       // the image and its parts let go
+    EXPECT_TRUE(images.usePart(QStringLiteral("broken"), QByteArray("not an image"), left).isNull());
 }
 
 } // namespace

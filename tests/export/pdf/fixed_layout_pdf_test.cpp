@@ -18,6 +18,7 @@
 #include <QRandomGenerator>
 
 #include <limits>
+#include <set>
 
 namespace brevadine::exporter::testing {
 namespace {
@@ -357,6 +358,113 @@ TEST(ComicBookPdf, ErrorsRefuseWithTheirFindingsAndDrawNothing)
     }
     EXPECT_EQ(loader.loads, 0);
 }
+
+// One picture placed several times, beside others; with separate, each placement names an asset
+// of its own holding the same bytes, which the writers cannot tell apart from a new picture.
+QByteArray pictureBookOfReusedImages(bool separate, PdfFontCache &fonts, FontLoader &loader)
+{
+    PictureBookFixture book;
+    const auto skyAs = [&](int use) {
+        const QString id = separate ? QStringLiteral("sky%1").arg(use) : QStringLiteral("sky");
+        book.addAsset(id, solidPng(Qt::blue));
+        return QStringLiteral(R"({"assetId":"%1"%2})").arg(id, use == 2 ? R"(,"crop":{"x":0.5,"y":0,"width":0.5,"height":1})" : "");
+    };
+    // The text page also shows the sky a second time, cropped; the opening page shows it too.
+    auto &elements = *(*book.spreads[0].pages)[0].elements;
+    elements.push_back(PictureBookFixture::element("image", 3, R"({"x":0.55,"y":0.75,"width":0.3,"height":0.2})", skyAs(2).toUtf8()));
+    (*book.spreads[1].pages)[0].elements = protocol::RecordList<protocol::PictureBookPageElement>{
+        PictureBookFixture::element("image", 0, R"({"x":0.1,"y":0.1,"width":0.5,"height":0.5})", skyAs(3).toUtf8())};
+    return book.generate(fonts, loader, true);
+}
+
+// Two pages of the red-and-green artwork: whole, its green half twice, then whole again and
+// its red half.
+QByteArray comicOfReusedArtwork(bool separate, PdfFontCache &fonts, FontLoader &loader)
+{
+    ComicBookExportDocument document;
+    document.id = QStringLiteral("reused");
+    document.title = QStringLiteral("Harbour Lights");
+    document.language = QStringLiteral("en");
+    document.trimWidthPt = 100;
+    document.trimHeightPt = 100;
+    struct Placement { int page; double x, y, w, h, cropX, cropWidth; };
+    const Placement placements[] = {{0, 0, 0, 0.5, 0.5, 0, 1}, {0, 0.5, 0, 0.5, 0.5, 0.5, 0.5}, {0, 0, 0.5, 0.5, 0.5, 0.5, 0.5},
+                                    {1, 0, 0, 1, 0.5, 0, 1}, {1, 0, 0.5, 1, 0.5, 0, 0.5}};
+    document.pages = {ComicBookExportPage{}, ComicBookExportPage{}};
+    document.pages[0].id = QStringLiteral("p1");
+    document.pages[1].id = QStringLiteral("p2");
+    int n = 0;
+    for (const Placement &placed : placements) {
+        ComicBookExportElement art;
+        art.id = QStringLiteral("art%1").arg(n);
+        art.type = ComicBookExportElementType::artwork;
+        art.sortOrder = art.readingOrder = int(document.pages[placed.page].elements.size());
+        art.x = placed.x;
+        art.y = placed.y;
+        art.width = placed.w;
+        art.height = placed.h;
+        art.cropX = placed.cropX;
+        art.cropWidth = placed.cropWidth;
+        art.assetId = separate ? QStringLiteral("halves%1").arg(n) : QStringLiteral("halves");
+        if (separate || n == 0)
+            document.assets.append({*art.assetId, 40, 20, QStringLiteral("Red and green"), halvesPng()});
+        document.pages[placed.page].elements.append(art);
+        ++n;
+    }
+    return comicPdf(document, fonts, loader, false);
+}
+
+struct ReusedImagesCase
+{
+    const char *name;
+    QByteArray (*write)(bool separate, PdfFontCache &, FontLoader &);
+    int pages;
+    int placements;
+    int pictures;   // distinct assets and crops
+};
+
+class ReusedImagesPdf : public ::testing::TestWithParam<ReusedImagesCase> {};
+
+TEST_P(ReusedImagesPdf, EachPictureIsOneImageObjectDrawnWhereverItIsPlaced)
+{
+    const ReusedImagesCase &c = GetParam();
+    PdfFontCache fonts;
+    CountingLoader loader;
+    const PdfReading shared(c.write(false, fonts, loader));
+    const PdfReading separate(c.write(true, fonts, loader));
+    EXPECT_FALSE(shared.check().isEmpty());
+    EXPECT_EQ(shared.pageCount(), c.pages);
+
+    const std::vector<PdfImagePlacement> placements = shared.imagePlacements();
+    EXPECT_EQ(int(placements.size()), c.placements);
+    std::set<int> objects;
+    for (const PdfImagePlacement &placement : placements)
+        objects.insert(placement.object);
+    EXPECT_EQ(int(objects.size()), c.pictures);
+    EXPECT_EQ(shared.imageObjectCount(), c.pictures);   // no copy left in the file undrawn either
+    EXPECT_EQ(separate.imageObjectCount(), c.placements);
+
+    // The shared objects print as the separate ones do.
+    for (int page = 1; page <= c.pages; ++page) {
+        const QString stem = QStringLiteral("%1_reused_page%2").arg(QLatin1String(c.name)).arg(page);
+        const Raster one = raster(shared, page, stem);
+        const Raster many = raster(separate, page, stem + QStringLiteral("_separate"));
+        ASSERT_FALSE(one.image.isNull());
+        ASSERT_EQ(one.image.size(), many.image.size());
+        int differing = 0;
+        for (int y = 0; y < one.image.height(); ++y)
+            for (int x = 0; x < one.image.width(); ++x)
+                differing += !near(one.image.pixelColor(x, y), many.image.pixelColor(x, y));
+        EXPECT_EQ(differing, 0) << "page " << page;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, ReusedImagesPdf, ::testing::Values(
+    // sky three times (once cropped through the clip) and the halves once
+    ReusedImagesCase{"picture_book", pictureBookOfReusedImages, 2, 4, 2},
+    // the whole artwork, its green half and its red half
+    ReusedImagesCase{"comic", comicOfReusedArtwork, 2, 5, 3}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 // Not-finite and huge numbers wherever layout enters: each run ends in a PDF or a refusal.
 TEST(FixedLayoutPdfFuzz, OddNumbersEndInAFileOrARefusal)

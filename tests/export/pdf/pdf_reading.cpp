@@ -2,6 +2,9 @@
 #include "tests/export/pdf/pdf_reading.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
@@ -90,6 +93,31 @@ std::vector<PdfPageWords> PdfReading::pages() const
         }
     }
     return pages;
+}
+
+std::vector<PdfImagePlacement> PdfReading::imagePlacements() const
+{
+    const ToolRun run = runTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), m_path});
+    std::vector<PdfImagePlacement> placements;
+    // Past the heading and its rule: "page num type width height color comp bpc enc interp object ID ...".
+    for (const QString &line : run.output.split(u'\n', Qt::SkipEmptyParts).mid(2)) {
+        const QStringList fields = line.split(u' ', Qt::SkipEmptyParts);
+        if (fields.size() > 10)
+            placements.push_back({fields[0].toInt(), fields[10].toInt()});
+    }
+    return placements;
+}
+
+int PdfReading::imageObjectCount() const
+{
+    const ToolRun run = runTool(QStringLiteral("qpdf"), {QStringLiteral("--json"), QStringLiteral("--json-key=qpdf"),
+                                                         QStringLiteral("--json-stream-data=none"), m_path});
+    const QJsonArray qpdf = QJsonDocument::fromJson(run.output.toUtf8()).object().value(QLatin1String("qpdf")).toArray();
+    const QJsonObject objects = qpdf.at(1).toObject();
+    int count = 0;
+    for (auto it = objects.begin(); it != objects.end(); ++it)
+        count += it.value()[QLatin1String("stream")][QLatin1String("dict")][QLatin1String("/Subtype")] == QLatin1String("/Image");
+    return run.ok ? count : -1;
 }
 
 void PdfReading::renderPage(int page, const QString &pathStem) const

@@ -31,6 +31,13 @@ struct PdfPageWords
     [[nodiscard]] const PdfWord *find(const QString &text) const;
 };
 
+// One image drawn, as pdfimages -list names it: its page and the object that holds its pixels.
+struct PdfImagePlacement
+{
+    int page = 0;
+    int object = 0;
+};
+
 class PdfReading
 {
 public:
@@ -40,6 +47,8 @@ public:
     [[nodiscard]] QStringList fontLines() const;         // pdffonts, one line per font
     [[nodiscard]] QString check() const;                 // qpdf --check output; empty when it failed
     [[nodiscard]] std::vector<PdfPageWords> pages() const;   // pdftotext -bbox
+    [[nodiscard]] std::vector<PdfImagePlacement> imagePlacements() const;   // pdfimages -list
+    [[nodiscard]] int imageObjectCount() const;   // image streams in the file, drawn or not (qpdf --json)
     // pdftoppm of one page into path (without ".png").
     void renderPage(int page, const QString &pathStem) const;
     [[nodiscard]] QString path() const { return m_path; }
