@@ -261,6 +261,15 @@ void CelebrationOverlay::keyPressEvent(QKeyEvent *event)
     QWidget::keyPressEvent(event);
 }
 
+// A card that had the keyboard hands it back to the window it covered: without that, a window
+// system that does not pass the focus on by itself leaves no window taking keys.
+void CelebrationOverlay::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (windowHandle() && QGuiApplication::focusWindow() == windowHandle() && m_window)
+        m_window->window()->activateWindow();
+}
+
 bool CelebrationOverlay::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_window && isVisible() && (event->type() == QEvent::Resize || event->type() == QEvent::Move))

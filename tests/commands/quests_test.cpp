@@ -239,6 +239,7 @@ TEST_F(Quests, AChapterCreatedInTheAppCompletesAQuestThatIsCelebratedAcknowledge
     QTest::keyClick(awesome, Qt::Key_Space);
     ASSERT_TRUE(spinUntil([&] { return !host->shownCompletion(); }));
     EXPECT_EQ(host->overlay(), nullptr);
+    EXPECT_TRUE(spinUntil([&] { return window.isActiveWindow(); })) << "the keyboard goes back to the window the card covered";
     EXPECT_TRUE(pending().empty());
     EXPECT_EQ(appTime.pendingTimers(), 1u) << "only the 20-second flush: the 6-second timer went with the card";
 
