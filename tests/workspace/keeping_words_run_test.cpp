@@ -14,6 +14,7 @@
 #include "app/screens/sign_in_form.h"
 #include "app/shell/closing_saves.h"
 #include "app/state/author_actions.h"
+#include "app/state/auto_save_delay.h"
 #include "app/state/navigation_state.h"
 #include "app/state/project_actions.h"
 #include "app/state/project_state.h"
@@ -126,11 +127,14 @@ protected:
         QTest::keyClicks(QApplication::focusWidget(), text);
     }
 
-    // The first run: the account, the project and the scene's tab, which the next start restores.
-    protocol::Scene prepare()
+    // The first run: the account, the project and the scene's tab, which the next start restores;
+    // the account's autosave delay, which the next starts take over from its profile.
+    protocol::Scene prepare(qint64 autoSaveSeconds = AutoSaveDelayNotifier::kDefault)
     {
         std::unique_ptr<MainApp> app = start();
         enter(*app);
+        if (autoSaveSeconds != AutoSaveDelayNotifier::kDefault)
+            finish(autoSaveDelayProvider.notifier(app->container()).setDelay(autoSaveSeconds));
         const protocol::Scene scene = makeScene(*app);
         showScene(*app, scene);
         settleRead(*app, scene);
@@ -301,7 +305,9 @@ TEST_F(KeepingWordsRun, SigtermFromTheDesktopSavesTheLastWordsBeforeTheEnd)
 
 TEST_F(KeepingWordsRun, AfterAKillTheNextStartOffersTheWordsBack)
 {
-    const protocol::Scene scene = prepare();
+    // An autosave well after the kill, however slowly a loaded machine runs the child, and soon
+    // enough after the restore.
+    const protocol::Scene scene = prepare(8);
     QProcess child;
     startTypingChild(child, scene);
     QElapsedTimer sinceTyped;
