@@ -276,7 +276,13 @@ void IllustrationGenerationDialog::refresh()
 void IllustrationGenerationDialog::rebuildGrid()
 {
     while (QLayoutItem *item = m_gridLayout->takeAt(0)) {
-        delete item->widget();
+        // The grid is rebuilt from a tile's own buttons while their click is still being handled:
+        // the old tile leaves the dialog now and is deleted once that click is done.
+        if (QWidget *old = item->widget()) {
+            old->hide();
+            old->setParent(nullptr);
+            old->deleteLater();
+        }
         delete item;
     }
     const int columns = 2;
