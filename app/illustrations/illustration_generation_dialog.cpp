@@ -1,6 +1,7 @@
 // app/illustrations/illustration_generation_dialog.cpp
 #include "app/illustrations/illustration_generation_dialog.h"
 
+#include "app/collaboration/collaboration_views.h"
 #include "app/illustrations/illustration_picture.h"
 #include "app/illustrations/reference_chips.h"
 #include "app/screens/startup_screens.h"
@@ -275,16 +276,7 @@ void IllustrationGenerationDialog::refresh()
 
 void IllustrationGenerationDialog::rebuildGrid()
 {
-    while (QLayoutItem *item = m_gridLayout->takeAt(0)) {
-        // The grid is rebuilt from a tile's own buttons while their click is still being handled:
-        // the old tile leaves the dialog now and is deleted once that click is done.
-        if (QWidget *old = item->widget()) {
-            old->hide();
-            old->setParent(nullptr);
-            old->deleteLater();
-        }
-        delete item;
-    }
+    clearLayout(m_gridLayout);   // rebuilt from a tile's own buttons, inside their click
     const int columns = 2;
     for (qsizetype n = 0; n < qsizetype(m_candidates.size()); ++n) {
         const IllustrationAsset candidate = m_candidates[size_t(n)];
