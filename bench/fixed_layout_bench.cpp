@@ -168,9 +168,10 @@ void BM_ComicPdf(benchmark::State &state)
 }
 BENCHMARK(BM_ComicPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_PictureBookPreflightAndPdf(benchmark::State &state)
+// The book's checks and PDF, once an iteration: the time of one, with the file's size and the
+// peak memory in the counters.
+double timePictureBookPdf(benchmark::State &state, const PictureBook &book)
 {
-    const PictureBook &book = pictureBook();
     exporter::FolderFontLoader loader(fontFolder());
     exporter::PdfFontCache fonts;
     exporter::PictureBookPdfGenerator generator(loader, fonts);
@@ -179,10 +180,17 @@ void BM_PictureBookPreflightAndPdf(benchmark::State &state)
     timer.start();
     for (auto _ : state)
         size = protocol::testing::finish(generator.generate(book.bytes, book.assets, book.document, true, book.spreads)).size();
-    const double ours = double(timer.elapsed()) / state.iterations();
-    state.counters["ms_per_page"] = ours / kPicturePages;
+    const double ms = double(timer.elapsed()) / state.iterations();
+    state.counters["ms_per_page"] = ms / kPicturePages;
     state.counters["file_mb"] = size / 1048576.0;
     state.counters["peak_mb"] = bench::peakMemoryMb();
+    return ms;
+}
+
+void BM_PictureBookPreflightAndPdf(benchmark::State &state)
+{
+    const PictureBook &book = pictureBook();
+    const double ours = timePictureBookPdf(state, book);
 
     const QString img2pdf = QStandardPaths::findExecutable(QStringLiteral("img2pdf"));
     if (img2pdf.isEmpty())
@@ -212,17 +220,7 @@ void BM_PictureBookReusedPhotosPdf(benchmark::State &state)
         for (protocol::PictureBookPage &page : *spread.pages)
             for (protocol::PictureBookPageElement &element : *page.elements)
                 element.payloadJson = QStringLiteral(R"({"assetId":"photo0_%1"})").arg(element.sortOrder);
-    exporter::FolderFontLoader loader(fontFolder());
-    exporter::PdfFontCache fonts;
-    exporter::PictureBookPdfGenerator generator(loader, fonts);
-    qint64 size = 0;
-    QElapsedTimer timer;
-    timer.start();
-    for (auto _ : state)
-        size = protocol::testing::finish(generator.generate(book.bytes, book.assets, book.document, true, book.spreads)).size();
-    state.counters["ms_per_page"] = double(timer.elapsed()) / state.iterations() / kPicturePages;
-    state.counters["file_mb"] = size / 1048576.0;
-    state.counters["peak_mb"] = bench::peakMemoryMb();
+    timePictureBookPdf(state, book);
 }
 BENCHMARK(BM_PictureBookReusedPhotosPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
 
