@@ -735,7 +735,13 @@ void DocumentEditor::scrollToScene(const Uuid &sceneId)
     animation->setEasingCurve(QEasingCurve::OutCubic);
     animation->setStartValue(bar->value());
     animation->setEndValue(target);
-    connect(animation, &QPropertyAnimation::finished, this, &DocumentEditor::buildEditorsNearView);
+    connect(animation, &QPropertyAnimation::finished, this, [this, sceneId] {
+        buildEditorsNearView();
+        // The scroll went to where the scene stood when it began: a selection made in it meanwhile
+        // (a search hit far down the scene), or scenes built above it on the way, move the caret.
+        if (richtext::RichEditor *editor = builtEditor(sceneId); editor && editor->rawEditor().hasFocus())
+            editor->rawEditor().showCaretOnScreen();
+    });
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 

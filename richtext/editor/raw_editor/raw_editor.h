@@ -112,6 +112,8 @@ public:
     [[nodiscard]] QPointF toEditor(QPointF viewportPoint) const;
     [[nodiscard]] QPointF fromEditor(QPointF editorPoint) const;
     [[nodiscard]] bool caretScrollScheduled() const { return m_showCaretOnScreenScheduled; }
+    // Scrolls the caret into view after the frame, as every caret move does.
+    void showCaretOnScreen();
     // The height of the view that scrolls the editor (its own, or a scene's outer one), and a
     // 100 ms scroll of it.
     [[nodiscard]] double revealViewportHeight() const;
@@ -171,7 +173,6 @@ private:
     void rebuildStack();
     [[nodiscard]] LineStack::Shared sharedValues();
     void updateStyles();
-    void showCaretOnScreen();
     void revealCaretNow();
     // Lays out what the viewport shows, keeping the line at its top where it was.
     void layoutVisible();
