@@ -289,9 +289,14 @@ TEST_F(ScreenplayTab, FindInScriptAndDeleteFromTheKeyboard)
     ScreenplayWorkspace *view = open();
     ASSERT_NE(view, nullptr);
     bool listed = false;
-    QTimer::singleShot(0, [&] {
+    // Answered once the dialog is up: on a loaded machine a first look may come before it shows.
+    QTimer answer;
+    answer.start(10);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
         QWidget *dialog = QApplication::activeModalWidget();
-        ASSERT_NE(dialog, nullptr);
+        if (!dialog || !dialog->findChild<QLineEdit *>(u"findInScriptQuery"_s))
+            return;
+        answer.stop();
         auto *query = dialog->findChild<QLineEdit *>(u"findInScriptQuery"_s);
         auto *matches = dialog->findChild<QListWidget *>(u"findInScriptMatches"_s);
         ASSERT_TRUE(query && matches);
