@@ -4,145 +4,17 @@
 // which version stays, online and when an offline save is replayed, and after either answer both
 // versions are on the server: one as the scene, the other as a snapshot. And a server that goes
 // away and comes back while the author types keeps every letter, in order, once.
-#include "app/components/manuscript/document_editor.h"
 #include "app/components/modal_barrier.h"
-#include "app/dialogs/scene_conflict_dialog.h"
 #include "app/local/server_reachability.h"
-#include "app/shell/offline_banner.h"
-#include "app/state/app_context.h"
-#include "app/state/preference_store.h"
 #include "app/state/workspace_tabs.h"
-#include "app/workspace/docking_area.h"
-#include "app/workspace/workspace_content_factory.h"
-#include "app/workspace/workspace_controller.h"
-#include "app/workspace/workspace_section.h"
-#include "richtext/editor/rich_editor.h"
-#include "tests/app/device_fixture.h"
+#include "tests/workspace/device_window.h"
 
-#include <QApplication>
-#include <QDir>
 #include <QLabel>
-#include <QPainter>
-#include <QTest>
-#include <QVBoxLayout>
 
 namespace brevadine::app::testing {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-QString deltaOf(const QString &text)
-{
-    return QString::fromStdString(common::Json::array({common::Json{{"insert", (text + u'\n').toStdString()}}}).dump());
-}
-
-// One device as the shell shows it: the offline banner over the workspace section.
-struct DeviceWindow
-{
-    DeviceWindow(server::testing::SignedInAuthor &author, const Uuid &projectId,
-                 std::shared_ptr<ConnectivitySource> connection = nullptr)
-    {
-        store = CacheStore::open(cacheFolder.path());
-        container.overrideWithValue(cacheStoreProvider, store);
-        container.overrideWithValue(clientProvider, author.client.get());
-        container.overrideWithValue(authorProfileProvider,
-                                    AsyncValue<std::optional<AuthorProfile>>::data(std::optional(author.profile)));
-        container.overrideWithValue(connectivitySourceProvider,
-                                    connection ? connection : std::shared_ptr<ConnectivitySource>(connectivity));
-        container.overrideWithValue(preferenceStoreProvider, PreferenceStore::settingsFile(prefsFolder.filePath(u"prefs.ini"_s)));
-        AuthorProfile profile = author.profile;
-        profile.currentProjectId = projectId;
-        appContext(container).authorProfile = profile;
-        queueWatch = container.listen(writeQueueProvider, [](const WriteQueueState *, const WriteQueueState &) {});
-        finish(futureOf(container, initialLoadProvider));
-        workspace = container.read(workspaceControllerProvider).get();
-        window = std::make_unique<QWidget>();
-        auto *column = new QVBoxLayout(window.get());
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(0);
-        banner = new OfflineBanner(container, window.get());
-        column->addWidget(banner);
-        auto *section = new WorkspaceSection(container, window.get());
-        column->addWidget(section, 1);
-        area = section->dockingArea();
-        window->resize(1100, 700);
-        window->show();
-    }
-    ~DeviceWindow()
-    {
-        window.reset();
-        protocol::testing::settle();
-    }
-
-    DocumentEditor *editorOf(const QString &tabId) const
-    {
-        WorkspaceTabContent *content = area ? area->content(tabId) : nullptr;
-        return content ? content->documentEditor() : nullptr;
-    }
-    // The scene's tab, opened and loaded.
-    DocumentEditor *open(const Uuid &sceneId)
-    {
-        const WorkspaceTab tab(WorkspaceTabKind::scene, sceneId.toString(), u"Thaw"_s);
-        tabId = tab.id();
-        if (!spinUntil([&] { return workspace->projectId() && !workspace->isRestoring(); }))
-            return nullptr;
-        workspace->openTab(tab);
-        DocumentEditor *editor = nullptr;
-        const bool loaded = spinUntil([&] {
-            editor = editorOf(tabId);
-            return editor && editor->state().isLoaded(sceneId) && editor->sceneEditor(sceneId);
-        });
-        return loaded ? editor : nullptr;
-    }
-    DocumentEditor *editor() const { return editorOf(tabId); }
-    QString text(const Uuid &sceneId) const
-    {
-        DocumentEditor *shown = editor();
-        return shown ? shown->state().controllerFor(sceneId).document().toPlainText() : QString();
-    }
-    // Keys at the end of the scene, as the author types them.
-    void typeAtEnd(const Uuid &sceneId, const QString &keys) const
-    {
-        QApplication::setActiveWindow(window.get());
-        richtext::RichRawEditor &raw = editor()->sceneEditor(sceneId)->rawEditor();
-        raw.setFocus(Qt::OtherFocusReason);
-        QTest::keyClick(&raw, Qt::Key_End, Qt::ControlModifier);
-        QTest::keyClicks(&raw, keys);
-    }
-    SceneConflictDialog *dialog() const
-    {
-        for (SceneConflictDialog *shown : window->findChildren<SceneConflictDialog *>())
-            if (shown->isVisible())
-                return shown;
-        return nullptr;
-    }
-    void screenshot(const QString &name) const
-    {
-        QApplication::processEvents();
-        QPixmap picture = window->grab();
-        if (SceneConflictDialog *shown = dialog()) {
-            QPainter painter(&picture);
-            const QPixmap over = shown->grab();
-            painter.drawPixmap((picture.width() - over.width()) / 2, (picture.height() - over.height()) / 2, over);
-        }
-        const QDir folder(QStringLiteral(BREVADINE_SCREENSHOT_DIR));
-        folder.mkpath(u"."_s);
-        EXPECT_TRUE(picture.save(folder.filePath(name + u".png"_s)));
-    }
-    const WriteQueueState &queue() { return writeQueueProvider.notifier(container).state(); }
-
-    QTemporaryDir cacheFolder;
-    QTemporaryDir prefsFolder;
-    std::shared_ptr<CacheStore> store;
-    std::shared_ptr<SwitchableConnectivity> connectivity = std::make_shared<SwitchableConnectivity>();
-    ProviderContainer container;
-    Subscription queueWatch;   // after the container: closed before it goes
-    WorkspaceController *workspace = nullptr;
-    QString tabId;
-    std::unique_ptr<QWidget> window;   // last: it goes first
-    OfflineBanner *banner = nullptr;
-    DockingArea *area = nullptr;
-};
 
 class TwoDeviceConflicts : public server::testing::ServerFixture
 {
