@@ -366,6 +366,7 @@ TEST_F(KeepingWordsRun, ARefusedSaveKeepsTheTabWithTheReasonAndRetries)
     ASSERT_NE(notice, nullptr);
     QLabel *reason = notice->findChild<QLabel *>();
     EXPECT_TRUE(reason->text().contains(QStringLiteral("The server ran into a problem"))) << reason->text().toStdString();
+    EXPECT_FALSE(reason->text().contains(QStringLiteral(".."))) << "the reason's own full stop goes inside the sentence";
     const QList<QLabel *> status = editor->statusBar()->findChildren<QLabel *>();
     EXPECT_TRUE(std::ranges::any_of(status, [](const QLabel *label) { return label->text().startsWith(QStringLiteral("Unsaved changes")); }));
     screenshot(app->window(), QStringLiteral("keeping-words-03-refused-save"));
