@@ -4,6 +4,7 @@
 #include "app/local/cache_keys.h"
 #include "app/local/cache_store.h"
 #include "app/local/clock_provider.h"
+#include "app/local/connectivity.h"
 #include "app/local/live_stream_endpoints.h"
 #include "app/state/matter_pages.h"
 #include "app/local/write_queue.h"
@@ -13,14 +14,19 @@
 #include "app/state/plot_state.h"
 #include "app/state/project_state.h"
 #include "app/state/screenplay_state.h"
+#include "app/state/session_state.h"
 #include "app/state/task_state.h"
 #include "app/state/team_state.h"
 #include "app/state/timeline_state.h"
 #include "app/state/workspace_tabs.h"
 #include "app/state/world_state.h"
+#include "protocol/client/client.h"
+#include "protocol/client/notice_text.h"
 #include "protocol/client/one_shot.h"
 #include "common/json_text.h"
 #include "protocol/client/streaming_endpoints.h"
+
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <array>
@@ -375,6 +381,23 @@ KnownState knownState(ProviderContainer &container, const ProjectEntityUpdate &t
     return known;
 }
 
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("LiveReloadNotifier", text);
+}
+
+// The scene's record in the tree; none when the tree does not hold it.
+std::optional<protocol::Scene> sceneIn(const Project &project, const Uuid &sceneId)
+{
+    for (const protocol::Book &book : project.books.value_or(protocol::RecordList<protocol::Book>{}))
+        for (const protocol::Draft &draft : book.drafts.value_or(protocol::RecordList<protocol::Draft>{}))
+            for (const protocol::Chapter &chapter : draft.chapters.value_or(protocol::RecordList<protocol::Chapter>{}))
+                for (const protocol::Scene &scene : chapter.scenes.value_or(protocol::RecordList<protocol::Scene>{}))
+                    if (scene.id == sceneId)
+                        return scene;
+    return std::nullopt;
+}
+
 } // namespace
 
 const NotifierProvider<LiveReloadNotifier> liveReloadProvider(QStringLiteral("liveReloadProvider"));
@@ -420,6 +443,11 @@ LiveReloadState LiveReloadNotifier::build()
         m_alive.end();
         m_connection->dispose();
         m_projectWatch.close();
+        m_connectivityWatch.close();
+    });
+    m_online = readIsOnline(container);
+    m_connectivityWatch = container.listen(connectivityProvider, [this](const AsyncValue<bool> *, const AsyncValue<bool> &flag) {
+        onConnectivity(isOnline(flag));
     });
     m_projectWatch = container.listen(
         initialLoadProvider,
@@ -467,14 +495,139 @@ std::optional<QString> LiveReloadNotifier::cachedText(const Uuid &sceneId) const
     }
 }
 
-void LiveReloadNotifier::reloadTab(const QString &tabId)
+void LiveReloadNotifier::onConnectivity(bool online)
 {
-    tabReloadNonceProvider.notifier(*m_container).bump(tabId);
+    const bool back = online && !m_online;
+    m_online = online;
+    if (!back || !m_key || m_connection->disposed())
+        return;
+    // A stream that failed while the device was away waits out its back-off, up to half a
+    // minute, and one whose connection died unnoticed waits for its keep-alive: it opens anew
+    // now, and the open tabs read what changed meanwhile at once.
+    m_connection->resetAttempts();
+    m_connection->open();
+    catchUpOpenTabs();   // catches inside
+}
+
+void LiveReloadNotifier::reloadTab(const QString &tabId, const std::optional<Uuid> &sceneId)
+{
+    const WorkspaceDirtyAware *editor = m_container->read(workspaceTabRegistryProvider)->editorStateFor(tabId);
+    if (sceneId && editor && editor->reloadsScenes())
+        reloadSceneIn(tabId, *sceneId, true, std::nullopt);   // runs on by itself
+    else
+        tabReloadNonceProvider.notifier(*m_container).bump(tabId);
+}
+
+void LiveReloadNotifier::tell(QString tabId, QString text)
+{
+    LiveReloadEvent event{.tabId = std::move(tabId)};
+    event.text = std::move(text);
+    setState(LiveReloadState{std::move(event)});
 }
 
 void LiveReloadNotifier::publish(QString tabId, QString label, bool conflict)
 {
     setState(LiveReloadState{LiveReloadEvent{std::move(tabId), std::move(label), conflict}});
+}
+
+void LiveReloadNotifier::publishSceneConflict(const QString &tabId, const Uuid &sceneId)
+{
+    LiveReloadEvent event{.tabId = tabId, .label = QStringLiteral("Scene"), .conflict = true};
+    event.sceneId = sceneId;
+    event.sceneTitle = sceneTitle(sceneId);
+    setState(LiveReloadState{std::move(event)});
+}
+
+QString LiveReloadNotifier::sceneTitle(const Uuid &sceneId) const
+{
+    const std::optional<Project> project = currentProject(*m_container);
+    const std::optional<protocol::Scene> scene = project ? sceneIn(*project, sceneId) : std::nullopt;
+    return scene ? scene->title : QString();
+}
+
+void LiveReloadNotifier::settleSceneTab(const QString &tabId, const Uuid &sceneId, const std::optional<QString> &before)
+{
+    const std::shared_ptr<WorkspaceTabRegistry> workspace = m_container->read(workspaceTabRegistryProvider);
+    WorkspaceDirtyAware *editor = workspace->editorStateFor(tabId);
+    LiveReloadEvent event{.tabId = tabId, .label = QStringLiteral("Scene")};
+    event.sceneId = sceneId;
+    event.sceneTitle = sceneTitle(sceneId);
+    if (editor && editor->reloadsScenes() && editor->hasUnsavedChanges()) {
+        if (editor->hasUnsavedChangesIn(sceneId)) {
+            publishSceneConflict(tabId, sceneId);
+        } else {
+            reloadSceneIn(tabId, sceneId, false, before);   // the other scenes' words stay as they are
+        }
+        return;
+    }
+    event.conflict = workspace->hasUnsavedChanges(tabId);
+    if (!event.conflict)
+        tabReloadNonceProvider.notifier(*m_container).bump(tabId);
+    setState(LiveReloadState{std::move(event)});
+    if (!workspace->hasUnsavedChanges(tabId) && before)
+        tellOfSnapshot(tabId, sceneId, *before);   // runs on by itself
+}
+
+QCoro::Task<> LiveReloadNotifier::reloadSceneIn(QString tabId, Uuid sceneId, bool asked, std::optional<QString> before, bool quiet)
+{
+    const common::LifetimeToken alive = m_alive.token();
+    WorkspaceDirtyAware *editor = m_container->read(workspaceTabRegistryProvider)->editorStateFor(tabId);
+    if (!editor)
+        co_return;
+    const bool discarding = editor->hasUnsavedChangesIn(sceneId);
+    bool reloaded = false;
+    QString failure;
+    try {
+        reloaded = co_await editor->reloadScene(sceneId, asked);   // the editor may go meanwhile: not read again
+    } catch (const std::exception &) {
+        failure = protocol::noticeText(std::current_exception());
+    }
+    if (alive.expired())
+        co_return;
+    LiveReloadEvent event{.tabId = tabId, .label = QStringLiteral("Scene")};
+    event.sceneId = sceneId;
+    event.sceneTitle = sceneTitle(sceneId);
+    if (reloaded && discarding) {
+        event.text = tr("“%1” shows the latest text from the server. The words you had not saved are in the "
+                        "snapshot “My version”: open Snapshots in the writing toolbar to see or restore them.")
+                         .arg(event.sceneTitle);
+    } else if (!reloaded && asked) {
+        event.text = failure.isEmpty()
+                         ? tr("“%1” was not reloaded: it changed here meanwhile, and your words in it stay.").arg(event.sceneTitle)
+                         : tr("“%1” was not reloaded, and your words in it stay: %2").arg(event.sceneTitle, failure);
+    } else if (quiet) {
+        co_return;   // nothing the author needs to hear of
+    } else if (!reloaded) {
+        event.conflict = true;   // typed into it meanwhile: the author chooses
+    }
+    setState(LiveReloadState{std::move(event)});
+    if (reloaded && before)
+        co_await tellOfSnapshot(tabId, sceneId, *before);
+}
+
+QCoro::Task<> LiveReloadNotifier::tellOfSnapshot(QString tabId, Uuid sceneId, QString before)
+{
+    const common::LifetimeToken alive = m_alive.token();
+    const protocol::Client *client = m_container->read(clientProvider);
+    const std::optional<QString> now = cachedText(sceneId);
+    if (!client || !readIsOnline(*m_container) || !now || *now == before)
+        co_return;
+    protocol::RecordList<protocol::SceneRevision> revisions;
+    try {
+        revisions = co_await client->sceneRevisions.getRevisionsForScene(sceneId);
+    } catch (const std::exception &) {
+        co_return;   // the reload was told already; only the snapshot's name is missing
+    }
+    if (alive.expired())
+        co_return;
+    for (const protocol::SceneRevision &revision : revisions) {
+        if (revision.content != before)
+            continue;
+        tell(tabId, tr("“%1” was replaced by the version saved on another device. The text this device had is in "
+                       "the snapshot “%2”: open Snapshots in the writing toolbar to see or restore it.")
+                        .arg(sceneTitle(sceneId), revision.title));
+        co_return;
+    }
 }
 
 QCoro::Task<> LiveReloadNotifier::onUpdate(ProjectEntityUpdate update, bool afterDrop)
@@ -489,6 +642,8 @@ QCoro::Task<> LiveReloadNotifier::onUpdate(ProjectEntityUpdate update, bool afte
     const common::LifetimeToken alive = m_alive.token();
     ProviderContainer &before = *m_container;
     const UpdateKind *kind = findKind(update.entityType);
+    // What this device had of the scene, before the fresh read writes over the cached copy.
+    const std::optional<QString> textBefore = update.entityType == kScene ? cachedText(update.entityId) : std::nullopt;
     ++m_inFlight;
     invalidateProvidersForProjectUpdate(before, update);
     if (kind && kind->awaitFresh)
@@ -502,8 +657,15 @@ QCoro::Task<> LiveReloadNotifier::onUpdate(ProjectEntityUpdate update, bool afte
         if (!fresh.hasData() || fresh.value().value_or(QString()) == *ownText)
             co_return;   // the echo of this client's own save
     }
-    if (update.entityType == kScene)
+    if (update.entityType == kScene) {
         sceneWordCountOverridesProvider.notifier(container).forget(update.entityId);   // the fresh tree has the count saved elsewhere
+        const std::optional<Project> project = currentProject(container);
+        if (project && !sceneIn(*project, update.entityId))
+            co_return;   // deleted: the tab that showed it keeps its words and tells of it
+        for (const QString &tabId : openTabsFor(update))
+            settleSceneTab(tabId, update.entityId, textBefore);
+        co_return;
+    }
     const std::shared_ptr<WorkspaceTabRegistry> workspace = container.read(workspaceTabRegistryProvider);
     const QString label = liveReloadLabelFor(update.entityType);
     for (const QString &tabId : openTabsFor(update)) {
@@ -573,14 +735,39 @@ QCoro::Task<> LiveReloadNotifier::catchUpOpenTabs()
         const QString tabId = tabIdFor(tab.update.entityType, tab.update.entityId);
         if (!workspace->isOpen(tabId) || told.contains(tabId))
             continue;
+        const KnownState now = knownState(*m_container, tab.update, queued);
+        const bool changed = tab.known.differsFrom(now);
+        const WorkspaceDirtyAware *editor = workspace->editorStateFor(tabId);
+        if (!workspace->hasUnsavedChanges(tabId)) {
+            // Every clean tab reads anew at once, changed or not: what it shows may be older than
+            // what this device knew (a cached copy refreshed meanwhile by another read). Only a
+            // change is told. A manuscript editor reads its scenes in place, keeping the keyboard.
+            if (editor && editor->reloadsScenes() && !tab.known.texts.empty()) {
+                for (const auto &[scene, text] : tab.known.texts) {
+                    const auto fresh = now.texts.find(scene);
+                    const bool sceneChanged = fresh != now.texts.end() && fresh->second != text;
+                    reloadSceneIn(tabId, scene, false, sceneChanged ? std::optional(text) : std::nullopt, !sceneChanged);
+                }
+                continue;
+            }
+            tabReloadNonceProvider.notifier(*m_container).bump(tabId);
+            if (changed)
+                publish(tabId, liveReloadLabelFor(tab.update.entityType), false);
+            continue;
+        }
         if (tab.known.knowsNothing()) {
-            // Nothing to compare with: a clean tab reads anew without a word; one with edits
-            // is told, as a change it cannot rule out.
-            if (workspace->hasUnsavedChanges(tabId))
-                onUpdate(std::move(tab.update), true);
-            else
-                tabReloadNonceProvider.notifier(*m_container).bump(tabId);
-        } else if (tab.known.differsFrom(knownState(*m_container, tab.update, queued))) {
+            onUpdate(std::move(tab.update), true);   // a change it cannot rule out
+            continue;
+        }
+        // A chapter's tab with edits: each changed scene on its own, so that the scenes with
+        // edits keep them and the others read anew.
+        if (editor && editor->reloadsScenes() && tab.known.record == now.record) {
+            for (const auto &[scene, text] : tab.known.texts)
+                if (const auto it = now.texts.find(scene); it != now.texts.end() && it->second != text)
+                    settleSceneTab(tabId, scene, text);
+            continue;
+        }
+        if (changed) {
             told << openTabsFor(tab.update);
             onUpdate(std::move(tab.update), false);
         }
@@ -625,8 +812,11 @@ QCoro::Task<> LiveReloadNotifier::reloadSiblingScene(Uuid sceneId, QString ownTa
     for (const QString &tabId : openTabsForScene(sceneId)) {
         if (tabId == ownTabId)
             continue;
-        if (workspace->hasUnsavedChanges(tabId))
-            publish(tabId, QStringLiteral("Scene"), true);
+        WorkspaceDirtyAware *editor = workspace->editorStateFor(tabId);
+        if (editor && editor->reloadsScenes() && editor->hasUnsavedChanges() && !editor->hasUnsavedChangesIn(sceneId))
+            reloadSceneIn(tabId, sceneId, false, std::nullopt, true);   // only the saved scene; the others keep their words
+        else if (workspace->hasUnsavedChanges(tabId))
+            publishSceneConflict(tabId, sceneId);
         else
             tabReloadNonceProvider.notifier(container).bump(tabId);
     }

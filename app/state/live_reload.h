@@ -13,6 +13,7 @@
 
 #include <QCoroTask>
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 
 #include <memory>
@@ -26,6 +27,9 @@ struct LiveReloadEvent
     QString tabId;
     QString label;       // the changed entity's kind, as the author reads it
     bool conflict = false;   // the tab holds unsaved edits and was left alone
+    std::optional<protocol::Uuid> sceneId;   // a scene changed: the one, of those the tab shows
+    QString sceneTitle;
+    QString text;   // told as it is, and kept until dismissed, instead of the words of the kind
 };
 
 // Published anew for every event, also one equal to the one before.
@@ -44,9 +48,17 @@ public:
     // Called first by every update action that the server will echo, with the echoed id.
     void markSelfSaved(const protocol::Uuid &id);
     [[nodiscard]] bool isSavedBySelf(const protocol::Uuid &id) const;
+    // Called first by the deletes of books, drafts, chapters and scenes: a tab whose scene goes
+    // with this device's own delete lets its words go with it, as the author asked.
+    void markDeletedHere(const protocol::Uuid &id) { m_deletedHere.insert(id); }
+    [[nodiscard]] bool isDeletedHere(const protocol::Uuid &id) const { return m_deletedHere.contains(id); }
 
-    // The Reload action of a conflict notice.
-    void reloadTab(const QString &tabId);
+    // The Reload action of a conflict notice: the scene named reads anew in the tab, the other
+    // scenes there keep their words; without a scene (or an editor of one scene at a time) the
+    // whole tab does.
+    void reloadTab(const QString &tabId, const std::optional<protocol::Uuid> &sceneId = std::nullopt);
+    // A notice of the tab's own (words kept elsewhere, a snapshot made), kept until dismissed.
+    void tell(QString tabId, QString text);
     // After the editor saved a scene: the other open tabs that show it catch up.
     QCoro::Task<> reloadSiblingScene(protocol::Uuid sceneId, QString ownTabId);
 
@@ -58,6 +70,18 @@ private:
     void connectFor(const protocol::Uuid &projectId);
     QCoro::Task<> onUpdate(protocol::ProjectEntityUpdate update, bool afterDrop);
     QCoro::Task<> catchUpOpenTabs();
+    void onConnectivity(bool online);
+    // A scene changed elsewhere, for one open tab that shows it: read anew where no unsaved
+    // edit of the scene is in the way (only the scene when others in the tab have edits),
+    // else a conflict; `before` is the scene's text as this device had it.
+    void settleSceneTab(const QString &tabId, const protocol::Uuid &sceneId, const std::optional<QString> &before);
+    // `asked`: the author's Reload; `quiet`: no notice unless the author's words went to a snapshot.
+    QCoro::Task<> reloadSceneIn(QString tabId, protocol::Uuid sceneId, bool asked, std::optional<QString> before,
+                                bool quiet = false);
+    void publishSceneConflict(const QString &tabId, const protocol::Uuid &sceneId);
+    // After a scene was read anew: the text it replaced may be a snapshot now, which is named.
+    QCoro::Task<> tellOfSnapshot(QString tabId, protocol::Uuid sceneId, QString before);
+    [[nodiscard]] QString sceneTitle(const protocol::Uuid &sceneId) const;
     [[nodiscard]] QStringList openTabsFor(const protocol::ProjectEntityUpdate &update) const;
     [[nodiscard]] QStringList openTabsForScene(const protocol::Uuid &sceneId) const;
     void publish(QString tabId, QString label, bool conflict);
@@ -68,9 +92,12 @@ private:
     ProviderContainer *m_container = nullptr;
     protocol::Clock *m_clock = nullptr;
     QHash<protocol::Uuid, qint64> m_ownSaves;   // id -> when marked; purged only by the next mark
+    QSet<protocol::Uuid> m_deletedHere;         // a few ids per session: kept while the notifier lives
     std::unique_ptr<StreamConnection<QString, protocol::ProjectEntityUpdate>> m_connection;
     std::optional<protocol::Uuid> m_key;        // the project the stream is open for
     Subscription m_projectWatch;
+    Subscription m_connectivityWatch;
+    bool m_online = true;
     common::LifetimeGuard m_alive;              // ends with the notifier's cleanup
     int m_inFlight = 0;
 };

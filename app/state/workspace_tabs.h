@@ -38,6 +38,14 @@ public:
     // Asked first when the author closes the tab, while it is still shown: an editor whose
     // edits wait on the author's answer (a save conflict) asks here. False keeps the tab open.
     [[nodiscard]] virtual QCoro::Task<bool> settleBeforeClose() { co_return true; }
+    // An editor of several scenes (a chapter's) tells them apart: whether this one holds unsaved
+    // edits, and reading this one anew while the others keep theirs. One that cannot answers for
+    // all it holds, and a tab of it is read anew as a whole.
+    [[nodiscard]] virtual bool hasUnsavedChangesIn(const protocol::Uuid &) const { return hasUnsavedChanges(); }
+    [[nodiscard]] virtual bool reloadsScenes() const { return false; }
+    // Done: true once the scene shows its stored text. Its unsaved edits stay, and so does the
+    // scene, unless the author asked to discard them.
+    virtual QCoro::Task<bool> reloadScene(protocol::Uuid, bool /*discardEdits*/) { co_return false; }
 };
 
 // The open tabs and the editors registered for them. Editors register themselves while they

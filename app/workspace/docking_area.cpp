@@ -26,6 +26,7 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -377,6 +378,14 @@ void DockingArea::rebuild()
     }
     m_shape = shape;
     m_groups.clear();
+    // Hiding a view hands its keyboard on to whatever comes next in the window; a view that
+    // stays gets it back once the new arrangement shows it, before any key is delivered.
+    QWidget *focus = window()->focusWidget();
+    const QPointer<QWidget> keyboard = focus && isAncestorOf(focus) ? focus : nullptr;
+    const auto giveBack = qScopeGuard([this, keyboard] {
+        if (keyboard && keyboard->isVisible() && isAncestorOf(keyboard) && window()->focusWidget() != keyboard)
+            keyboard->setFocus(Qt::OtherFocusReason);
+    });
     // The views outlive the arrangement around them: park them here, hidden, while it is rebuilt.
     for (WorkspaceTabContent *content : std::as_const(m_contents)) {
         content->hide();
@@ -426,6 +435,8 @@ void DockingArea::rebuild()
     findMaximised(*root, walk);
     m_root = build(*shown, shownPath, this);
     layout()->addWidget(m_root);
+    if (isVisible())
+        m_root->show();   // now, not after the layout's next pass: the keyboard goes back into it
 }
 
 QWidget *DockingArea::build(const DockArea &area, const DockPath &path, QWidget *parent)
@@ -509,7 +520,14 @@ void DockingArea::onReinstated(const QString &tabId)
 
 void DockingArea::onMoved(const QString &fromTabId, const QString &toTabId)
 {
-    const WorkspaceTabContent *content = m_contents.value(fromTabId);
+    WorkspaceTabContent *content = m_contents.value(fromTabId);
+    // The view takes the new id in place: its editor, the keyboard and the keys typed stay.
+    if (const std::optional<WorkspaceTab> moved = m_controller.tab(toTabId);
+        content && moved && !m_contents.contains(toTabId) && content->takeServerId(*moved)) {
+        m_contents.remove(fromTabId);
+        m_contents.insert(toTabId, content);
+        return;
+    }
     const DocumentEditor *editor = content ? content->documentEditor() : nullptr;
     if (!editor)
         return;

@@ -62,12 +62,20 @@ void LiveReloadNotice::present(const LiveReloadEvent &event, std::function<void(
 {
     hide();
     m_hide.stop();
-    if (event.conflict) {
-        m_text->setText(event.label + tr(" was updated on the server. Reload to discard your unsaved changes and see the latest?"));
+    // A scene is named: in a chapter's tab the author must know which of its scenes it is.
+    const QString subject = event.sceneTitle.isEmpty() ? event.label : event.label + tr(" “%1”").arg(event.sceneTitle);
+    m_conflictTab = event.conflict && event.text.isEmpty() ? event.tabId : QString();
+    m_conflictScene = event.conflict && event.text.isEmpty() ? event.sceneId : std::nullopt;
+    if (!event.text.isEmpty()) {
+        m_text->setText(event.text);   // stays until dismissed: it says where words are
+        m_onReload = nullptr;
+        m_reload->hide();
+    } else if (event.conflict) {
+        m_text->setText(subject + tr(" was updated on the server. Reload to discard your unsaved changes and see the latest?"));
         m_onReload = std::move(reload);
         m_reload->show();
     } else {
-        m_text->setText(event.label + tr(" updated elsewhere \u2014 reloaded."));
+        m_text->setText(subject + tr(" updated elsewhere \u2014 reloaded."));
         m_onReload = nullptr;
         m_reload->hide();
         m_hide.start(kReloadedDuration);
@@ -75,6 +83,15 @@ void LiveReloadNotice::present(const LiveReloadEvent &event, std::function<void(
     place();
     show();
     raise();
+}
+
+void LiveReloadNotice::withdrawConflict(const QString &tabId, const std::optional<protocol::Uuid> &sceneId)
+{
+    if (m_conflictTab.isEmpty() || m_conflictTab != tabId || (m_conflictScene && sceneId && *m_conflictScene != *sceneId))
+        return;
+    m_conflictTab.clear();
+    m_conflictScene.reset();
+    hide();
 }
 
 bool LiveReloadNotice::eventFilter(QObject *watched, QEvent *event)

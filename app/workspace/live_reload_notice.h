@@ -3,11 +3,14 @@
 // it holds unsaved edits (it stays, offering "Reload", until the author acts or dismisses it).
 #pragma once
 
+#include "protocol/values/uuid.h"
+
 #include <QTimer>
 #include <QWidget>
 
 #include <chrono>
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QPushButton;
@@ -27,6 +30,12 @@ public:
     // Replaces what is shown; `reload` is the conflict's action.
     void present(const LiveReloadEvent &event, std::function<void()> reload);
 
+    // The conflict shown is settled (the scene's edits saved, or answered): the notice goes.
+    // A scene of none stands for every scene of the tab.
+    void withdrawConflict(const QString &tabId, const std::optional<protocol::Uuid> &sceneId);
+    [[nodiscard]] QString conflictTab() const { return m_conflictTab; }
+    [[nodiscard]] std::optional<protocol::Uuid> conflictScene() const { return m_conflictScene; }
+
     [[nodiscard]] QString text() const;
     [[nodiscard]] QPushButton *reloadButton() const { return m_reload; }
     [[nodiscard]] QToolButton *dismissButton() const { return m_dismiss; }
@@ -43,6 +52,8 @@ private:
     QToolButton *m_dismiss;
     std::function<void()> m_onReload;
     QTimer m_hide;
+    QString m_conflictTab;   // the conflict shown, while it is
+    std::optional<protocol::Uuid> m_conflictScene;
 };
 
 } // namespace brevadine::app

@@ -4,9 +4,13 @@
 #include "app/workspace/workspace_content_factory.h"
 
 #include "app/components/manuscript/document_editor.h"
+#include "app/local/swapped_ids.h"
+#include "app/local/write_queue.h"
 #include "app/screenplay/screenplay_project_start.h"
 #include "app/screenplay/screenplay_workspace.h"
 #include "app/social/blog_post_editor.h"
+#include "app/state/deleted_scene_rescue.h"
+#include "app/state/live_reload.h"
 #include "app/state/timeline_state.h"
 #include "app/state/planning_items.h"
 #include "app/state/plot_state.h"
@@ -97,6 +101,17 @@ private:
     Subscription m_watch;
 };
 
+// The book that holds the chapter.
+std::optional<protocol::Uuid> bookOf(const Project &project, const protocol::Uuid &chapterId)
+{
+    for (const protocol::Book &book : project.books.value_or(protocol::RecordList<protocol::Book>()))
+        for (const protocol::Draft &draft : book.drafts.value_or(protocol::RecordList<protocol::Draft>()))
+            for (const protocol::Chapter &chapter : draft.chapters.value_or(protocol::RecordList<protocol::Chapter>()))
+                if (chapter.id == chapterId)
+                    return book.id;
+    return std::nullopt;
+}
+
 // A scene tab shows the manuscript editor on its scene, a chapter tab on the whole chapter.
 class ManuscriptTabContent final : public ProjectLookupContent
 {
@@ -115,10 +130,25 @@ public:
     }
     [[nodiscard]] DocumentEditor *editor() const { return qobject_cast<DocumentEditor *>(m_current); }
 
+    // The tab moved to its item's server id: the editor follows in place and registers anew.
+    void takeServerId(const WorkspaceTab &moved)
+    {
+        m_tab = moved;
+        followSwappedScenes();
+        if (DocumentEditor *shown = editor(); shown && m_controller)
+            m_controller->registerEditor(m_tab.id(), &shown->state());
+        const AsyncValue<std::optional<Project>> tree = m_container.read(initialLoadProvider);
+        if (const std::optional<Project> *project = tree.valueOrNull())
+            show(*project);   // the inputs name the new tab
+    }
+
 protected:
     void show(const std::optional<Project> &project) override
     {
         const bool sceneTab = m_tab.kind() == WorkspaceTabKind::scene;
+        followSwappedScenes();
+        if (project && editor() && predatesSwap(*project))
+            return;   // a tree read before the replay: the editor stays as it is until the fresh one
         std::optional<protocol::Chapter> chapter;
         std::optional<protocol::Uuid> sceneId;
         QString title;
@@ -133,8 +163,14 @@ protected:
             if (chapter)
                 title = chapter->title;
         }
+        // Words typed here into a scene that another device deleted are kept as a new scene;
+        // the editor stays until they are.
+        if (keepWordsOfDeletedScenes(project, chapter) || !m_keeping.empty())
+            return;
+        if (!chapter && (holdsWordsNotKept() || (editor() && replayPending())))
+            return;   // the author can still copy the words; or the replay is yet to name the item
         if (!chapter) {
-            showMissing(sceneTab ? tr("Scene not found") : tr("Chapter not found"));
+            showMissing(m_keptNotice.value_or(sceneTab ? tr("Scene not found") : tr("Chapter not found")));
             return;
         }
         // The tab's title follows a rename, made here or on another device: the stored layout
@@ -169,6 +205,8 @@ protected:
         DocumentEditorServices services{.container = &m_container,
                                         .clipboard = m_container.read(editorClipboardProvider),
                                         .saveContent = m_container.read(tabSceneSaveProvider)};
+        m_projectId = project->id;
+        m_bookId = bookOf(*project, chapter->id);
         auto *made = new DocumentEditor(std::move(services), std::move(inputs), this);
         if (const std::optional<EditorPlace> resumed = std::exchange(m_resumed, std::nullopt))
             made->resumeAt(*resumed);
@@ -178,10 +216,159 @@ protected:
     }
 
 private:
+    // The editor's scenes made offline that got their server ids take them in place.
+    void followSwappedScenes()
+    {
+        DocumentEditor *shown = editor();
+        if (!shown)
+            return;
+        const SwappedIds swapped = m_container.read(swappedIdsProvider);
+        if (swapped.empty())
+            return;
+        std::vector<std::pair<protocol::Uuid, protocol::Uuid>> renames;
+        for (const protocol::Scene &scene : shown->state().renderedScenes())
+            if (const protocol::Uuid server = serverIdOf(swapped, scene.id); server != scene.id)
+                renames.emplace_back(scene.id, server);
+        for (const auto &[from, to] : renames)
+            shown->renameScene(from, to, m_tab.id());
+        if (m_keyboardScene)
+            m_keyboardScene = serverIdOf(swapped, *m_keyboardScene);
+    }
+
+    // Whether the tree is older than the replay that gave the tab's item or one of its scenes its
+    // server id: it names the temporary id still, or not yet the server's.
+    [[nodiscard]] bool predatesSwap(const Project &project) const
+    {
+        const DocumentEditor *shown = editor();
+        for (const auto &[temporary, server] : m_container.read(swappedIdsProvider)) {
+            const bool ours = server == m_tab.targetId()
+                              || std::ranges::any_of(shown->state().renderedScenes(),
+                                                     [&](const protocol::Scene &scene) { return scene.id.toString() == server; });
+            const auto holds = [&project](const QString &id) { return findScene(project, id) || findChapter(project, id); };
+            if (ours && (holds(temporary) || !holds(server)))
+                return true;
+        }
+        return false;
+    }
+
+    // The scenes of the editor with unsaved words that the project no longer holds, deleted by
+    // another device (not by this one, whose author chose to let them go; nor renamed to their
+    // server id by a replay): each one's words are held and saved as a new scene. True when it
+    // started keeping any.
+    bool keepWordsOfDeletedScenes(const std::optional<Project> &project, const std::optional<protocol::Chapter> &chapter)
+    {
+        DocumentEditor *shown = editor();
+        if (!shown || !project || project->id != m_projectId)
+            return false;
+        DocumentEditorState &state = shown->state();
+        const std::optional<protocol::Chapter> &was = state.inputs().chapter;
+        if (!was)
+            return false;
+        LiveReloadNotifier &live = liveReloadProvider.notifier(m_container);
+        if (live.isDeletedHere(was->id) || live.isDeletedHere(was->draftId) || (m_bookId && live.isDeletedHere(*m_bookId)))
+            return false;
+        if (replayPending())
+            return false;
+        const QueuedEntries queued = queuedEntries();
+        const SwappedIds swapped = m_container.read(swappedIdsProvider);
+        bool started = false;
+        for (const protocol::Scene &scene : state.renderedScenes()) {
+            if (m_keeping.contains(scene.id) || m_notKept.contains(scene.id) || live.isDeletedHere(scene.id)
+                || serverIdOf(swapped, scene.id.toString()))
+                continue;
+            if (chapter && chapter->id == was->id && chapter->scenes
+                && std::ranges::any_of(*chapter->scenes, [&](const protocol::Scene &each) { return each.id == scene.id; }))
+                continue;
+            if (findScene(*project, scene.id.toString()))
+                continue;   // moved to another chapter: its saves still find it
+            if (names(queued, scene.id.toString()))
+                continue;   // made or changed offline, not on the server yet
+            std::optional<UnsavedSceneWords> words = state.holdUnsavedWords(scene.id);
+            if (!words)
+                continue;
+            DeletedSceneWords deleted{.sceneId = scene.id, .title = scene.title, .chapterId = was->id, .draftId = was->draftId,
+                                      .content = std::move(words->content), .words = words->words, .characters = words->characters};
+            m_keeping.insert(scene.id);
+            started = true;
+            keepDeletedSceneWords(std::move(deleted), &state);   // runs on by itself
+        }
+        return started;
+    }
+
+    QCoro::Task<> keepDeletedSceneWords(DeletedSceneWords words, QPointer<DocumentEditorState> state)
+    {
+        const QPointer<ManuscriptTabContent> self(this);
+        ProviderContainer &container = m_container;
+        const QString tabId = m_tab.id();
+        const protocol::Uuid sceneId = words.sceneId;
+        const QString title = words.title;
+        QString notice;
+        bool kept = false;
+        try {
+            const RescuedSceneWords rescued = co_await rescueDeletedSceneWords(container, std::move(words));
+            notice = deletedSceneRescueNotice(title, rescued);
+            kept = true;
+        } catch (const std::exception &) {
+            notice = deletedSceneRescueFailedNotice(title, protocol::noticeText(std::current_exception()));
+        }
+        if (state)
+            state->releaseHeldWords(sceneId, kept);
+        liveReloadProvider.notifier(container).tell(tabId, notice);   // also when the tab went meanwhile
+        if (!self)
+            co_return;
+        m_keeping.remove(sceneId);
+        if (kept)
+            m_keptNotice = notice;   // a tab whose scene or chapter went says it where the editor was
+        else
+            m_notKept.insert(sceneId);   // its words stay in the editor, which stays
+        if (!m_keeping.empty())
+            co_return;
+        const AsyncValue<std::optional<Project>> tree = m_container.read(initialLoadProvider);
+        if (const std::optional<Project> *project = tree.valueOrNull())
+            show(*project);
+    }
+
+    // While the offline queue replays, or holds what made or changed the tab's item, an item made
+    // offline is missing from a tree read meanwhile only until its server id is learned.
+    [[nodiscard]] bool replayPending() const
+    {
+        try {
+            WriteQueueNotifier &queue = writeQueueProvider.notifier(m_container);
+            return queue.state().syncing || names(queue.queuedEntries(), m_tab.targetId());
+        } catch (const std::exception &) {
+            return false;   // no queue: nothing waits in it
+        }
+    }
+    [[nodiscard]] QueuedEntries queuedEntries() const
+    {
+        try {
+            return writeQueueProvider.notifier(m_container).queuedEntries();
+        } catch (const std::exception &) {
+            return {};
+        }
+    }
+    [[nodiscard]] static bool names(const QueuedEntries &queued, const QString &id)
+    {
+        const std::string named = id.toStdString();
+        return std::ranges::any_of(queued, [&](const OperationEntry &entry) { return entry.payload.dump().find(named) != std::string::npos; });
+    }
+
+    // A scene whose words could not be kept elsewhere and are still only in the editor.
+    [[nodiscard]] bool holdsWordsNotKept() const
+    {
+        const DocumentEditor *shown = editor();
+        return shown && std::ranges::any_of(m_notKept, [&](const protocol::Uuid &id) { return shown->state().isDirty(id); });
+    }
+
     QPointer<WorkspaceController> m_controller;
     WorkspaceTab m_tab;
     std::optional<EditorPlace> m_resumed;   // until the editor is built
     std::optional<protocol::Uuid> m_keyboardScene;
+    std::optional<protocol::Uuid> m_projectId;   // of the editor's scenes
+    std::optional<protocol::Uuid> m_bookId;
+    QSet<protocol::Uuid> m_keeping;              // deleted scenes whose words are being kept
+    QSet<protocol::Uuid> m_notKept;              // and those whose words could not be
+    std::optional<QString> m_keptNotice;
 };
 
 // A book tab shows the book's details page, built anew only when what the page shows of the
@@ -448,8 +635,29 @@ void WorkspaceTabContent::watchNonce()
             return;   // another tab's counter
         m_nonce = nonce;
         const DocumentEditor *shown = m_view ? documentEditor() : nullptr;
+        if (shown && (m_rebuildWaits || shown->state().hasUnsavedChanges())) {
+            rebuildOnceSaved();   // runs on by itself
+            return;
+        }
         rebuild(shown ? std::optional(shown->place()) : std::nullopt);
     });
+}
+
+QCoro::Task<> WorkspaceTabContent::rebuildOnceSaved()
+{
+    if (std::exchange(m_rebuildWaits, true))
+        co_return;   // the one waiting builds the view for the latest counter too
+    const QPointer<WorkspaceTabContent> self(this);
+    const QPointer<DocumentEditorState> state = &documentEditor()->state();
+    state->flushDirtyScenes();
+    const bool saved = co_await state->saveAll();
+    if (!self)
+        co_return;
+    m_rebuildWaits = false;
+    DocumentEditor *shown = documentEditor();
+    if (!saved || !state || !shown || &shown->state() != state.data())
+        co_return;
+    rebuild(shown->place());
 }
 
 WorkspaceTabContent::~WorkspaceTabContent() = default;
@@ -466,6 +674,21 @@ void WorkspaceTabContent::resumeFollowing()
     watchNonce();
     if (auto *lookup = dynamic_cast<ProjectLookupContent *>(m_view))
         lookup->start();
+}
+
+bool WorkspaceTabContent::takeServerId(const WorkspaceTab &moved)
+{
+    if (m_tab.kind() != WorkspaceTabKind::scene && m_tab.kind() != WorkspaceTabKind::chapter)
+        return false;
+    auto *manuscript = static_cast<ManuscriptTabContent *>(m_view);
+    if (!manuscript->editor())
+        return false;   // nothing typed to keep: the view under the new id reads it anew
+    m_tab = moved;
+    setProperty("tabId", m_tab.id());
+    m_nonce = m_container.read(tabReloadNonceProvider).value(m_tab.id(), 0);
+    m_view->setProperty("contentKey", contentKey());
+    manuscript->takeServerId(moved);
+    return true;
 }
 
 QString WorkspaceTabContent::contentKey() const

@@ -10,6 +10,7 @@
 #include "app/workspace/tab_content_message.h"
 #include "app/workspace/workspace_tab.h"
 
+#include <QCoroTask>
 #include <QWidget>
 
 #include <memory>
@@ -39,12 +40,18 @@ public:
     // away before its words are saved.
     void stopFollowing();
     void resumeFollowing();   // brought back before its editor was done
+    // The tab's item got its server id (a scene or chapter made offline): a manuscript view takes
+    // the moved tab in place, its editor kept as it is; false for a view that cannot.
+    bool takeServerId(const WorkspaceTab &moved);
     // "<tab id>#<counter>": a change builds the view anew.
     [[nodiscard]] QString contentKey() const;
 
 private:
     void watchNonce();
     void rebuild(std::optional<EditorPlace> resumed);
+    // A manuscript view with unsaved words is built anew only once they are saved: the new one
+    // reads the stored text. Words that could not be saved keep the view as it is.
+    QCoro::Task<> rebuildOnceSaved();
 
     ProviderContainer &m_container;
     WorkspaceController &m_controller;
@@ -52,6 +59,7 @@ private:
     int m_nonce = 0;
     QWidget *m_view = nullptr;
     Subscription m_nonceWatch;
+    bool m_rebuildWaits = false;   // a rebuild waits on the view's saves
 };
 
 [[nodiscard]] WorkspaceTabContent *buildWorkspaceTabContent(ProviderContainer &container, WorkspaceController &controller,

@@ -50,6 +50,16 @@ public:
         if (m_state)
             m_state->flushDirtyScenes();
     }
+    bool hasUnsavedChangesIn(const Uuid &sceneId) const override { return m_state && m_state->isDirty(sceneId); }
+    bool reloadsScenes() const override { return true; }
+    QCoro::Task<bool> reloadScene(Uuid sceneId, bool discardEdits) override
+    {
+        const QPointer<DocumentEditorState> state = m_state;   // the adapter may go while the scene reads
+        if (!state)
+            co_return false;
+        const bool reloaded = co_await state->reloadScene(sceneId, discardEdits);
+        co_return reloaded;
+    }
     [[nodiscard]] const DocumentEditorState *state() const { return m_state.data(); }
 
 private:
@@ -379,7 +389,6 @@ bool WorkspaceController::followSwappedIds(const SwappedIds &swapped)
         const QString from = m_tabs[n].id();
         const QString to = moved.id();
         changed = true;
-        emit tabMoved(from, to);
         // The old tab's view goes with its editors, which unregister under the old id; the new
         // one reads the item under the server's id and registers under it. Words the old editor
         // has not saved yet are saved first (to the server's id), its view kept meanwhile.
@@ -391,6 +400,7 @@ bool WorkspaceController::followSwappedIds(const SwappedIds &swapped)
         m_registry->closeTab(from);
         if (tab(to)) {
             // The item is open under its server id already: the stale tab goes.
+            emit tabMoved(from, to);
             m_layout.remove(from);
             m_tabs.erase(m_tabs.begin() + qsizetype(n));
         } else {
@@ -399,6 +409,7 @@ bool WorkspaceController::followSwappedIds(const SwappedIds &swapped)
             m_tabs[n] = moved;
             m_registry->openTab(to);
             ++n;
+            emit tabMoved(from, to);   // now: a view that keeps its editor registers it under the new id
         }
         if (m_state.activeTabId == from)
             setActive(to);

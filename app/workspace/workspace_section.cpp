@@ -1,6 +1,7 @@
 // app/workspace/workspace_section.cpp
 #include "app/workspace/workspace_section.h"
 
+#include "app/components/manuscript/document_editor_state.h"
 #include "app/components/view_helpers.h"
 #include "app/manuscript/shared_book_view.h"
 #include "app/state/live_reload.h"
@@ -239,7 +240,32 @@ void WorkspaceSection::showEvent(QShowEvent *event)
         if (!state.lastEvent || m_sharedBook)
             return;
         const QString tabId = state.lastEvent->tabId;
-        m_notice->present(*state.lastEvent, [this, tabId] { liveReloadProvider.notifier(m_container).reloadTab(tabId); });
+        const std::optional<protocol::Uuid> sceneId = state.lastEvent->sceneId;
+        m_notice->present(*state.lastEvent,
+                          [this, tabId, sceneId] { liveReloadProvider.notifier(m_container).reloadTab(tabId, sceneId); });
+        followConflict();
+    });
+}
+
+// A conflict notice stays while its scene holds edits the other device's text would discard, and
+// goes once the question is answered and the scene saved: then there is nothing to reload for.
+void WorkspaceSection::followConflict()
+{
+    disconnect(std::exchange(m_conflictWatch, {}));
+    const QString tabId = m_notice->conflictTab();
+    DocumentEditorState *editor = tabId.isEmpty() ? nullptr : m_controller->editorStateFor(tabId);
+    if (!editor)
+        return;
+    const std::optional<protocol::Uuid> sceneId = m_notice->conflictScene();
+    const QPointer<DocumentEditorState> watched = editor;
+    m_conflictWatch = connect(editor, &DocumentEditorState::changed, this, [this, watched, tabId, sceneId] {
+        if (!watched)
+            return;
+        const bool open = sceneId ? watched->isDirty(*sceneId) || watched->hasConflict(*sceneId) : watched->hasUnsavedChanges();
+        if (open)
+            return;
+        m_notice->withdrawConflict(tabId, sceneId);
+        disconnect(std::exchange(m_conflictWatch, {}));
     });
 }
 

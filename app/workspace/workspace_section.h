@@ -60,6 +60,7 @@ private:
     void placeWritingPanel();
     void placeContextToolbar();
     void dropContextToolbar();
+    void followConflict();
     void openTreeSheet();
     void takeTreeBack();
     void followSharedBook();
@@ -90,6 +91,7 @@ private:
     Subscription m_collapsedWatch;
     Subscription m_distractionWatch;
     Subscription m_liveReloadWatch;
+    QMetaObject::Connection m_conflictWatch;   // the editor of the conflict shown, until it is settled
     Subscription m_worldNodeWatch;
     Subscription m_sharedBookWatch;
 };

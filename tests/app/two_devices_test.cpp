@@ -199,7 +199,7 @@ TEST_F(TwoDevices, AStreamThatDropsAndReopensToldOnlyOfWhatChangedMeanwhile)
     protocol::testing::settle();
     EXPECT_TRUE(laptopDevice->seen.empty());
     EXPECT_TRUE(deskDevice->seen.empty()) << "no \"Reload to discard\" for a change that did not happen";
-    EXPECT_EQ(laptopDevice->reloads(tab), 0);
+    EXPECT_GE(laptopDevice->reloads(tab), 1) << "a clean tab reads anew, without a word";
 
     // Twice: a stream that dropped once before compares again.
     restartServer();

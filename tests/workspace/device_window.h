@@ -9,6 +9,7 @@
 #include "app/state/app_context.h"
 #include "app/state/preference_store.h"
 #include "app/workspace/docking_area.h"
+#include "app/workspace/live_reload_notice.h"
 #include "app/workspace/workspace_content_factory.h"
 #include "app/workspace/workspace_controller.h"
 #include "app/workspace/workspace_section.h"
@@ -20,6 +21,9 @@
 #include <QPainter>
 #include <QTest>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <functional>
 
 namespace brevadine::app::testing {
 
@@ -33,8 +37,10 @@ inline QString deltaOf(const QString &text)
 // One device as the shell shows it: the offline banner over the workspace section.
 struct DeviceWindow
 {
+    // `prepare` overrides more of the device's state before anything reads it.
     DeviceWindow(server::testing::SignedInAuthor &author, const Uuid &projectId,
-                 std::shared_ptr<ConnectivitySource> connection = nullptr)
+                 std::shared_ptr<ConnectivitySource> connection = nullptr,
+                 const std::function<void(ProviderContainer &)> &prepare = {})
     {
         store = CacheStore::open(cacheFolder.path());
         container.overrideWithValue(cacheStoreProvider, store);
@@ -47,6 +53,8 @@ struct DeviceWindow
         AuthorProfile profile = author.profile;
         profile.currentProjectId = projectId;
         appContext(container).authorProfile = profile;
+        if (prepare)
+            prepare(container);
         queueWatch = container.listen(writeQueueProvider, [](const WriteQueueState *, const WriteQueueState &) {});
         finish(futureOf(container, initialLoadProvider));
         workspace = container.read(workspaceControllerProvider).get();
@@ -88,7 +96,30 @@ struct DeviceWindow
         });
         return loaded ? editor : nullptr;
     }
+    // The chapter's tab, opened with each of the scenes given loaded.
+    DocumentEditor *openChapter(const Uuid &chapterId, const std::vector<Uuid> &scenes)
+    {
+        const WorkspaceTab tab(WorkspaceTabKind::chapter, chapterId.toString(), u"Snow"_s);
+        tabId = tab.id();
+        if (!spinUntil([&] { return workspace->projectId() && !workspace->isRestoring(); }))
+            return nullptr;
+        workspace->openTab(tab);
+        DocumentEditor *editor = nullptr;
+        const bool loaded = spinUntil([&] {
+            editor = editorOf(tabId);
+            return editor && std::ranges::all_of(scenes, [&](const Uuid &id) {
+                       return editor->state().isLoaded(id) && editor->sceneEditor(id);
+                   });
+        });
+        return loaded ? editor : nullptr;
+    }
     DocumentEditor *editor() const { return editorOf(tabId); }
+    // The workspace's notice of changes made elsewhere, while it shows.
+    QString notice() const
+    {
+        const LiveReloadNotice *shown = window->findChild<LiveReloadNotice *>();
+        return shown && shown->isVisible() ? shown->text() : QString();
+    }
     QString text(const Uuid &sceneId) const
     {
         DocumentEditor *shown = editor();

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace brevadine::app::testing {
@@ -264,6 +265,84 @@ TEST_F(OfflineSceneTab, KeepsItsTextWhenTheReplayRunsWithTheTabOpen)
     EXPECT_EQ(textOf(*editor, serverId), u"Ice broke on the river. Geese flew north.\n"_s);
     expectOnlyTab(tabId);
     screenshot(u"offline-scene-open-03-after-restart"_s);
+}
+
+// The author types on, one key every 40 ms, while the connection comes back and the replay gives
+// the scene its server id: the same editor takes the new id in place, so the keyboard never
+// leaves it and every key lands in the scene, in order, once.
+TEST_F(OfflineSceneTab, TypingThroughTheIdSwapLosesNoKeyAndKeepsTheKeyboard)
+{
+    goOffline();
+    const Scene made = *finish(ProjectActions::createScene(*container, NewSceneRequest{.chapterId = chapterId, .name = u"Thaw"_s}));
+    scenesShown.push_back(made.id);
+    workspace->openTab(WorkspaceTab(WorkspaceTabKind::scene, made.id.toString(), u"Thaw"_s));
+    DocumentEditor *editor = loadedEditor(sceneTabId(made.id), made.id);
+    ASSERT_NE(editor, nullptr) << shownMessage(sceneTabId(made.id)).value_or(QString()).toStdString();
+    richtext::RichRawEditor *raw = &editor->sceneEditor(made.id)->rawEditor();
+    QTest::mouseClick(raw->viewport(), Qt::LeftButton, {}, QPoint(30, 30));
+    ASSERT_TRUE(spinUntil([&] { return raw->hasFocus(); }));
+    QTest::keyClicks(raw, u"Ice broke."_s);
+
+    const QString sentence = u" the geese flew north over the thawing river"_s;
+    QString typed;
+    int stray = 0;   // keys that found another widget than the scene's editor
+    enum class Phase { Offline, Back, Swapped } phase = Phase::Offline;
+    int swappedAt = 0;
+    std::optional<Uuid> serverId;
+    QEventLoop loop;
+    QTimer keys;
+    QObject::connect(&keys, &QTimer::timeout, &loop, [&] {
+        QWidget *target = QApplication::focusWidget();
+        if (target != raw)
+            ++stray;
+        if (target) {
+            const QChar letter = sentence[typed.size() % sentence.size()];
+            QTest::keyClick(target, letter.toLatin1());
+            typed += letter;
+        }
+        switch (phase) {
+        case Phase::Offline:
+            if (typed.size() == 10) {
+                goOnline();
+                phase = Phase::Back;
+            }
+            break;
+        case Phase::Back:
+            if (const std::optional<Project> tree = serverTree(); tree && sceneTitled(*tree, u"Thaw"_s)
+                && workspace->tab(sceneTabId(sceneTitled(*tree, u"Thaw"_s)->id))) {
+                serverId = sceneTitled(*tree, u"Thaw"_s)->id;
+                phase = Phase::Swapped;
+                swappedAt = int(typed.size());
+            }
+            break;
+        case Phase::Swapped:
+            if (typed.size() >= swappedAt + 20)
+                loop.quit();
+            break;
+        }
+        if (typed.size() > 2000)
+            loop.quit();   // a run that never got there fails below
+    });
+    keys.start(40);
+    loop.exec();
+    keys.stop();
+
+    ASSERT_EQ(phase, Phase::Swapped);
+    ASSERT_TRUE(serverId);
+    scenesShown.push_back(*serverId);
+    const QString tabId = sceneTabId(*serverId);
+    expectOnlyTab(tabId);
+    DocumentEditor *now = area->content(tabId) ? area->content(tabId)->documentEditor() : nullptr;
+    ASSERT_NE(now, nullptr);
+    EXPECT_EQ(now, editor) << "the editor was built anew instead of taking the id in place";
+    EXPECT_EQ(stray, 0);
+    EXPECT_EQ(QApplication::focusWidget(), &now->sceneEditor(*serverId)->rawEditor());
+    EXPECT_EQ(textOf(*now, *serverId), u"Ice broke."_s + typed + u'\n');
+    ASSERT_TRUE(finish(now->state().saveAll()));
+    ASSERT_TRUE(replayEnded());
+    EXPECT_EQ(finish(author->client->projects.getSceneContent(*serverId)),
+              QString::fromStdString(common::Json::array({common::Json{{"insert", (u"Ice broke."_s + typed + u'\n').toStdString()}}}).dump()));
+    screenshot(u"offline-scene-typing-through-the-swap"_s);
 }
 
 } // namespace

@@ -122,6 +122,7 @@ TEST_P(ConflictAnswers, SimultaneousSavesAskOnTheDeviceThatSavedSecondAndKeepBot
     ASSERT_NE(second.dialog(), nullptr) << "the question went without an answer";
     if (GetParam().keepMine)
         second.screenshot(u"conflict-online-01-choice"_s);
+    const qsizetype caret = second.editor()->state().controllerFor(sceneId).selection().extent();
     answer(*second.dialog(), GetParam().keepMine);
 
     const QString kept = GetParam().keepMine ? secondText : firstText;
@@ -134,6 +135,16 @@ TEST_P(ConflictAnswers, SimultaneousSavesAskOnTheDeviceThatSavedSecondAndKeepBot
     EXPECT_EQ(second.text(sceneId), kept);
     EXPECT_EQ(second.dialog(), nullptr);
     EXPECT_TRUE(snapshotTexts().contains(deltaOf(snapshot.chopped(1)))) << snapshotTexts().join(u" | ").toStdString();
+    // The caret stays where the author was, within the text now shown.
+    const richtext::RichController &shown = second.editor()->state().controllerFor(sceneId);
+    EXPECT_EQ(shown.selection().extent(), std::min<qsizetype>(caret, shown.document().length() - 1));
+    // The notices tell what became of each text: the question about the other device's update
+    // goes once answered, and each device whose text became a snapshot is told its name.
+    const QString mineKept = u"snapshot “Version from another device”"_s;
+    ASSERT_TRUE(spinUntil([&] { return second.notice().contains(GetParam().keepMine ? mineKept : u"snapshot “My version”"_s); }))
+        << second.notice().toStdString();
+    if (GetParam().keepMine)
+        ASSERT_TRUE(spinUntil([&] { return first.notice().contains(mineKept); })) << first.notice().toStdString();
     second.screenshot(GetParam().keepMine ? u"conflict-online-02-kept-mine"_s : u"conflict-online-03-took-theirs"_s);
 
     // The next save of the device that answered is based on the text it now shows.

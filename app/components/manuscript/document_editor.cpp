@@ -11,6 +11,7 @@
 #include "app/dialogs/scene_conflict_dialog.h"
 #include "app/shell/app_config.h"
 #include "app/spell_check/spell_checked_rich_editor.h"
+#include "app/state/live_reload.h"
 #include "app/state/navigation_state.h"
 #include "app/theme/appearance_state.h"
 #include "app/theme/brevadine_colors.h"
@@ -593,6 +594,32 @@ void DocumentEditor::takeKeyboard(const Uuid &sceneId)
     resumeAt(start);
 }
 
+void DocumentEditor::renameScene(const Uuid &from, const Uuid &to, std::optional<QString> tabId)
+{
+    const auto it = m_blocks.find(from);
+    if (it == m_blocks.end() || from == to)
+        return;
+    m_state->renameScene(from, to, std::move(tabId));
+    if (const auto taken = m_blocks.find(to); taken != m_blocks.end()) {
+        if (taken->second.standIn) {
+            m_column->removeItem(taken->second.standIn);
+            delete taken->second.standIn;
+        }
+        delete taken->second.block;
+        m_blocks.erase(taken);
+    }
+    const SceneBlock block = it->second;
+    m_blocks.erase(it);
+    m_blocks.emplace(to, block);
+    if (block.editor) {
+        block.editor->setProperty("sceneId", to.toString());
+        m_hoverCards->watch(to, block.editor);
+    }
+    if (m_resume && m_resume->sceneId == from)
+        m_resume->sceneId = to;
+    m_blocksKey = blocksKey();   // the same blocks: the chapter read anew under the new id builds none
+}
+
 void DocumentEditor::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
@@ -779,11 +806,23 @@ QCoro::Task<> DocumentEditor::askConflict(Uuid sceneId)
     const BrevadineDialog::Result choice = co_await dialog->run();
     if (!self || !choice)
         co_return;   // the editor went first: its host queues the words, and the replay asks again
+    const bool keepMine = *choice;
     try {
-        co_await m_state->resolveConflict(sceneId, *choice);
+        co_await m_state->resolveConflict(sceneId, keepMine);
     } catch (const std::exception &error) {
         qWarning().noquote() << QStringLiteral("Could not settle the scene's conflict: ") + QString::fromUtf8(error.what());
+        co_return;
     }
+    if (!self || m_state->hasConflict(sceneId) || !m_state->inputs().tabId)
+        co_return;
+    // The version not kept is a snapshot now: the author is told which, and where to find it.
+    const QString name = title.value_or(tr("The scene"));
+    const QString text = keepMine
+        ? tr("“%1” keeps your text. The other device's text is in the snapshot “Version from another device”: "
+             "open Snapshots in the writing toolbar to see or restore it.").arg(name)
+        : tr("“%1” shows the other device's text. Your words are in the snapshot “My version”: open Snapshots in "
+             "the writing toolbar to see or restore them.").arg(name);
+    liveReloadProvider.notifier(m_container).tell(*m_state->inputs().tabId, text);
 }
 
 QCoro::Task<> DocumentEditor::runFootnote()

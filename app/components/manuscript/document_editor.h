@@ -47,6 +47,7 @@ public:
     ~DocumentEditor() override;
 
     [[nodiscard]] DocumentEditorState &state() { return *m_state; }
+    [[nodiscard]] const DocumentEditorState &state() const { return *m_state; }
     void setInputs(DocumentEditorInputs inputs);
 
     // The scene's editor, built now if it was not yet; none for a scene not shown.
@@ -63,6 +64,9 @@ public:
     // The keyboard goes to the focused scene when it has loaded (its caret kept), else to this
     // one, from its start once it has loaded, what is typed until then held for it.
     void takeKeyboard(const protocol::Uuid &sceneId);
+    // The scene got its server id (DocumentEditorState::renameScene): its editor stays as it is,
+    // with the keyboard, the caret and every key typed.
+    void renameScene(const protocol::Uuid &from, const protocol::Uuid &to, std::optional<QString> tabId);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -8,6 +8,7 @@
 #include "app/local/cache_store.h"
 #include "app/local/clock_provider.h"
 #include "app/local/operation_replay.h"
+#include "app/local/swapped_ids.h"
 #include "app/spell_check/spell_check_service.h"
 #include "app/spell_check/spell_underlines.h"
 #include "app/state/app_context.h"
@@ -72,6 +73,8 @@ struct DocumentEditorState::Scene
     std::optional<QString> lastSavedLabel;
     std::optional<QString> saveError;       // the server's refusal of the last save
     bool conflict = false;                  // refused over another device's text: the author chooses
+    bool held = false;                      // its words are being kept elsewhere: no edits, no saves
+    std::optional<TextSelection> caretAfterLoad;   // a text read anew keeps the author's place
     std::optional<QString> recoveryOffer;   // an earlier run's unsaved words, waiting for the author
 };
 
@@ -188,10 +191,16 @@ DocumentEditorState::~DocumentEditorState()
 
 void DocumentEditorState::setInputs(DocumentEditorInputs inputs)
 {
+    // An item made offline is the same under the id the server gave it.
+    const SwappedIds swapped = m_services.container->read(swappedIdsProvider);
+    const auto serverId = [&swapped](const std::optional<Uuid> &id) {
+        return id ? std::optional<Uuid>(serverIdOf(swapped, *id)) : std::nullopt;
+    };
     const auto chapterId = [](const DocumentEditorInputs &of) {
         return of.chapter ? std::optional<Uuid>(of.chapter->id) : std::nullopt;
     };
-    const bool sameTarget = inputs.sceneId == m_inputs.sceneId && chapterId(inputs) == chapterId(m_inputs);
+    const bool sameTarget = serverId(inputs.sceneId) == serverId(m_inputs.sceneId)
+                            && serverId(chapterId(inputs)) == serverId(chapterId(m_inputs));
     m_inputs = std::move(inputs);
     takeRenderedScenes();
     m_tracking.setTrackChanges(m_inputs.trackChanges);
@@ -381,7 +390,7 @@ void DocumentEditorState::applyReadOnly(Scene &scene) const
 {
     // Until its text has arrived a scene shows an empty document: what is typed there would be
     // replaced by the stored text and never saved.
-    scene.controller->setReadOnly(m_inputs.readOnly || !scene.loaded);
+    scene.controller->setReadOnly(m_inputs.readOnly || !scene.loaded || scene.held);
 }
 
 // ---- loading
@@ -456,6 +465,11 @@ void DocumentEditorState::onSceneDataLoaded(const Uuid &sceneId, const std::opti
     } else {
         scene.read = true;
         scene.controller->setDocument(std::make_shared<Document>(text.isEmpty() ? Document() : parseRichDocument(text)));
+        if (const std::optional<TextSelection> caret = std::exchange(scene.caretAfterLoad, std::nullopt)) {
+            const qsizetype last = std::max<qsizetype>(scene.controller->document().length() - 1, 0);   // before the final line break
+            const auto clamp = [last](qsizetype offset) { return std::clamp<qsizetype>(offset, 0, last); };
+            scene.controller->updateSelection(caret->withOffsets(clamp(caret->base()), clamp(caret->extent())));
+        }
     }
     scene.loaded = true;
     scene.dirty = false;
@@ -583,7 +597,7 @@ QCoro::Task<bool> DocumentEditorState::saveSceneOnce(Uuid sceneId)
     if (!scene)
         co_return true;
     scene->autosave.reset();
-    if (!scene->dirty || scene->saving || scene->conflict)
+    if (!scene->dirty || scene->saving || scene->conflict || scene->held)
         co_return !scene->dirty;
     scene->saving = true;
     notifyChanged();
@@ -620,6 +634,7 @@ QCoro::Task<bool> DocumentEditorState::saveSceneOnce(Uuid sceneId)
     if (alive.expired())
         co_return saved;
 
+    sceneId = currentId(sceneId);   // given its server id meanwhile
     scene = m_scenes.at(sceneId).get();
     scene->saving = false;
     if (saved) {
@@ -683,6 +698,7 @@ QCoro::Task<> DocumentEditorState::resolveConflict(Uuid sceneId, bool keepMine)
     scene = m_scenes.at(sceneId).get();
     if (!keepMine) {
         m_recovery->discard(sceneId);   // the author's words are the snapshot now
+        scene->caretAfterLoad = scene->controller->selection();
         onSceneDataLoaded(sceneId, theirs);
         container.invalidate(sceneContentProvider(OptionalId(sceneId)));
     }
@@ -693,6 +709,155 @@ QCoro::Task<> DocumentEditorState::resolveConflict(Uuid sceneId, bool keepMine)
     if (keepMine)
         saveScene(sceneId);   // runs on by itself; a newer save elsewhere meanwhile asks again
     notifyChanged();
+}
+
+QCoro::Task<bool> DocumentEditorState::reloadScene(Uuid sceneId, bool discardEdits)
+{
+    const common::LifetimeToken alive = m_alive.token();
+    Scene *scene = m_scenes.contains(sceneId) ? m_scenes[sceneId].get() : nullptr;
+    if (!scene || !scene->loaded || scene->saving || scene->held || (scene->dirty && !discardEdits))
+        co_return false;   // one not loaded yet reads the stored text by itself; a save in flight decides first
+    ProviderContainer &container = *m_services.container;
+    const OptionalId id = sceneId;
+    const bool discarding = scene->dirty;
+    if (discarding) {
+        // The author's words become a snapshot before they leave the scene; no key goes in meanwhile.
+        scene->held = true;
+        scene->autosave.reset();
+        applyReadOnly(*scene);
+        notifyChanged();
+    }
+    auto release = qScopeGuard([this, alive, sceneId, discarding] {
+        if (!discarding || alive.expired() || !m_scenes.contains(sceneId))
+            return;
+        Scene &kept = *m_scenes.at(sceneId);
+        kept.held = false;
+        applyReadOnly(kept);
+        triggerAutosave(sceneId);
+        notifyChanged();
+    });
+    if (discarding) {
+        const QString mine = QString::fromStdString(richtext::writeStoredDelta(scene->controller->document().toDelta()));
+        co_await SceneRevisionActions::createRevision(container, mine, sceneId, tr("My version"), scene->words);
+        if (alive.expired())
+            co_return false;
+    }
+    container.invalidate(sceneContentProvider(id));
+    container.invalidate(sceneLastUpdatedProvider(id));
+    const std::optional<QString> stored = co_await futureOf(container, sceneContentProvider(id));
+    if (alive.expired() || !m_scenes.contains(sceneId))
+        co_return false;
+    scene = m_scenes.at(sceneId).get();
+    if (!discarding && scene->dirty)
+        co_return false;   // typed meanwhile: those words stay, and their save asks about the other text
+    if (!discarding && scene->read && !scene->unread
+        && QString::fromStdString(richtext::writeStoredDelta(scene->controller->document().toDelta())) == stored.value_or(QString()))
+        co_return true;   // shows that text already: its history and marks stay
+    release.dismiss();
+    scene->held = false;
+    scene->autosave.reset();
+    scene->conflict = false;
+    scene->saveError.reset();
+    m_recovery->discard(sceneId);
+    scene->caretAfterLoad = scene->controller->selection();
+    onSceneDataLoaded(sceneId, stored);
+    co_return true;
+}
+
+std::optional<UnsavedSceneWords> DocumentEditorState::holdUnsavedWords(const Uuid &sceneId)
+{
+    const auto it = m_scenes.find(sceneId);
+    if (it == m_scenes.end() || !it->second->dirty || it->second->held)
+        return std::nullopt;
+    Scene &scene = *it->second;
+    scene.held = true;
+    scene.autosave.reset();
+    applyReadOnly(scene);
+    m_recovery->writeNow(sceneId);   // up to the last key, until the words are kept elsewhere
+    notifyChanged();
+    return UnsavedSceneWords{
+        .content = QString::fromStdString(richtext::writeStoredDelta(scene.controller->document().toDelta())),
+        .words = scene.words,
+        .characters = scene.characters};
+}
+
+void DocumentEditorState::releaseHeldWords(const Uuid &sceneId, bool keptElsewhere)
+{
+    const auto it = m_scenes.find(sceneId);
+    if (it == m_scenes.end() || !it->second->held)
+        return;
+    Scene &scene = *it->second;
+    scene.held = false;
+    if (keptElsewhere) {
+        scene.dirty = false;
+        scene.conflict = false;
+        scene.saveError.reset();
+        m_recovery->discard(sceneId);
+    }
+    applyReadOnly(scene);
+    notifyChanged();
+}
+
+void DocumentEditorState::renameScene(const Uuid &from, const Uuid &to, std::optional<QString> tabId)
+{
+    if (from == to || !m_scenes.contains(from))
+        return;
+    m_renamed[from] = to;
+    if (const auto taken = m_scenes.find(to); taken != m_scenes.end()) {
+        // A slot the refreshed chapter made for the new id meanwhile: the old one holds the words.
+        m_tracking.removeScene(to.toQUuid());
+        taken->second->autosave.reset();
+        taken->second->changes.cancel();
+        if (taken->second->spellChecker)
+            taken->second->spellChecker->dispose();
+        taken->second->controller->dispose();
+        m_scenes.erase(taken);
+    }
+    std::unique_ptr<Scene> moved = std::move(m_scenes.at(from));
+    m_scenes.erase(from);
+    Scene &scene = *moved;
+    m_scenes.emplace(to, std::move(moved));
+    m_tracking.removeScene(from.toQUuid());
+    m_scanTimers->cancel(from.toQUuid());
+    // Whatever waits under the old id follows the new one.
+    const bool timed = scene.autosave != nullptr;
+    scene.autosave.reset();
+    scene.lastUpdatedWatch = {};
+    scene.watchingStamp = false;
+    if (scene.read && !scene.unread)
+        setupDocumentListeners(to);
+    if (!scene.loaded)
+        watchContent(to);
+    if (timed)
+        triggerAutosave(to);
+    if (scene.dirty) {
+        m_recovery->discard(from);
+        m_recovery->noteEdit(to);
+    }
+    if (m_focusedScene == from)
+        m_focusedScene = to;
+    if (m_pendingHighlightScene == from)
+        m_pendingHighlightScene = to;
+    if (m_inputs.sceneId == from)
+        m_inputs.sceneId = to;
+    if (m_inputs.chapter && m_inputs.chapter->scenes)
+        for (protocol::Scene &shown : *m_inputs.chapter->scenes)
+            if (shown.id == from)
+                shown.id = to;
+    if (tabId)
+        m_inputs.tabId = tabId;
+    takeRenderedScenes();
+    loadShownScenes();   // the stamp is watched under the new id
+    if (m_inputs.sceneId == to)
+        watchLastUpdated();
+    notifyChanged();
+}
+
+Uuid DocumentEditorState::currentId(Uuid sceneId) const
+{
+    for (auto it = m_renamed.find(sceneId); it != m_renamed.end(); it = m_renamed.find(sceneId))
+        sceneId = it->second;
+    return sceneId;
 }
 
 QCoro::Task<bool> DocumentEditorState::saveAll()
@@ -731,7 +896,10 @@ QCoro::Task<> DocumentEditorState::queueUnsaved()
             dirty.push_back(id);
     ProviderContainer &container = *m_services.container;
     const SaveSceneContent queue = m_services.queueContent;
-    for (const Uuid &id : dirty) {
+    for (const Uuid &listed : dirty) {
+        const Uuid id = currentId(listed);
+        if (!m_scenes.contains(id))
+            continue;
         Scene *scene = m_scenes.at(id).get();
         scene->autosave.reset();
         const quint64 generation = scene->generation;
@@ -748,16 +916,17 @@ QCoro::Task<> DocumentEditorState::queueUnsaved()
         }
         if (alive.expired())
             co_return;
-        scene = m_scenes.at(id).get();
+        const Uuid now = currentId(id);
+        scene = m_scenes.at(now).get();
         if (!queued) {
-            m_recovery->writeNow(id);   // the cache's copy is then the one left
+            m_recovery->writeNow(now);   // the cache's copy is then the one left
             continue;
         }
         scene->baselineWords = words;
         scene->saveError.reset();
         if (scene->generation == generation) {
             scene->dirty = false;
-            m_recovery->discard(id);
+            m_recovery->discard(now);
         }
     }
     notifyChanged();

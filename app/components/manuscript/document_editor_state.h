@@ -79,6 +79,14 @@ struct DocumentEditorViewHooks
     std::function<QCoro::Task<std::optional<QString>>(QString initial)> promptFootnoteText;
 };
 
+// A scene's text beyond its last save, with its counts.
+struct UnsavedSceneWords
+{
+    QString content;   // Delta JSON text
+    qint64 words = 0;
+    qint64 characters = 0;
+};
+
 // A selected range of the focused scene: all three set, or none of them.
 struct SceneSelection
 {
@@ -146,6 +154,22 @@ public:
     // keepMine: the other device's text becomes a snapshot and the author's is saved over it;
     // otherwise the author's text becomes a snapshot and the editor shows the other one.
     QCoro::Task<> resolveConflict(protocol::Uuid sceneId, bool keepMine);
+
+    // The scene's text as stored now, read anew into this editor while the other scenes keep
+    // theirs; the caret stays where it was (clamped). A scene with unsaved words is left as it is
+    // (false), unless the author asked to discard them: they become the snapshot "My version"
+    // first, and stay when that fails.
+    QCoro::Task<bool> reloadScene(protocol::Uuid sceneId, bool discardEdits = false);
+    // For a host that keeps a scene's unsaved words elsewhere (another device deleted the scene):
+    // its words beyond the last save, none when it has none. The scene then takes no edits and
+    // saves nothing until released: kept elsewhere, it is clean; otherwise it is as before.
+    std::optional<UnsavedSceneWords> holdUnsavedWords(const protocol::Uuid &sceneId);
+    void releaseHeldWords(const protocol::Uuid &sceneId, bool keptElsewhere);
+
+    // A scene made offline got its server id: the same scene, text, edits and history under the
+    // new id, in place, with nothing read anew; its tab, when it moved, is the one given. Saves in
+    // flight under the old id land on the scene as it is called now.
+    void renameScene(const protocol::Uuid &from, const protocol::Uuid &to, std::optional<QString> tabId);
 
     // Words an earlier run typed into the scene and never saved (its Delta JSON text), found
     // when the scene loaded: offered to the author, never applied by itself.
@@ -218,6 +242,8 @@ private:
     struct SaveEnded;
 
     Scene &sceneSlot(const protocol::Uuid &sceneId);
+    // The id a scene has now, after any renames since the given one was taken.
+    [[nodiscard]] protocol::Uuid currentId(protocol::Uuid sceneId) const;
     // Reads a scene's stored text, kept unread since it arrived, into its document.
     void readStoredText(const protocol::Uuid &sceneId) const;
     [[nodiscard]] const Scene *findScene(const protocol::Uuid &sceneId) const;
@@ -244,6 +270,7 @@ private:
     std::vector<protocol::Scene> m_renderedScenes;   // of m_inputs
     DocumentEditorViewHooks m_hooks;
     std::map<protocol::Uuid, std::unique_ptr<Scene>> m_scenes;
+    std::map<protocol::Uuid, protocol::Uuid> m_renamed;   // temporary id -> server id
     std::optional<protocol::Uuid> m_focusedScene;
     RichSpellChecker *m_activeSpellChecker = nullptr;
     std::optional<protocol::Uuid> m_pendingHighlightScene;

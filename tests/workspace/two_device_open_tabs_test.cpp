@@ -1,0 +1,284 @@
+// tests/workspace/two_device_open_tabs_test.cpp: one author on two devices against one local
+// server, each a whole workspace, with tabs open on the same chapter while the other device
+// changes it. A scene deleted on the desk while the laptop types in it leaves the laptop's words
+// in a new scene of the chapter, and the laptop is told where; a scene saved on the desk reads
+// anew in the laptop's chapter tab while its other scenes keep their words, and "Reload" on a
+// conflict there reads only the scene named; a laptop whose update stream died while it was away
+// shows the desk's text as soon as it is back. Pictures go to build/screenshots/.
+#include "app/local/live_stream_endpoints.h"
+#include "app/state/auto_save_delay.h"
+#include "app/state/live_reload.h"
+#include "tests/workspace/device_window.h"
+
+#include <QPushButton>
+
+namespace brevadine::app::testing {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class TwoDeviceOpenTabs : public server::testing::ServerFixture
+{
+protected:
+    void SetUp() override
+    {
+        ServerFixture::SetUp();
+        if (IsSkipped())
+            return;
+        desk = registerAuthor(u"ada@example.org"_s);
+        const Project project = finish(desk->client->projects.createProject(
+            NewProjectRequest{.authorProfile = desk->profile, .name = u"Winter Book"_s}));
+        const Book book = finish(desk->client->projects.createBook(NewBookRequest{.project = project, .title = u"One"_s}));
+        finish(desk->client->projects.setAuthorCurrentProject(desk->profile, project.id));
+        chapterId = finish(desk->client->projects.createChapter(
+            NewChapterRequest{.draftId = book.drafts->front().id, .title = u"Snow"_s, .skipInitialScene = true})).id;
+        thaw = finish(desk->client->projects.createScene(NewSceneRequest{.chapterId = chapterId, .name = u"Thaw"_s}))->id;
+        geese = finish(desk->client->projects.createScene(NewSceneRequest{.chapterId = chapterId, .name = u"Geese"_s}))->id;
+        finish(desk->client->projects.saveSceneContent(thaw, deltaOf(u"The river froze."_s), 3, 3, 16));
+        finish(desk->client->projects.saveSceneContent(geese, deltaOf(u"Geese flew north."_s), 3, 3, 17));
+        projectId = project.id;
+        laptop = logIn(u"ada@example.org"_s);
+        loadProfile(*desk);
+    }
+    void TearDown() override
+    {
+        for (DeviceWindow *device : {deskWindow.get(), laptopWindow.get()})
+            if (device && device->editor() && server)
+                finish(device->editor()->state().saveAll());
+        laptopWindow.reset();
+        deskWindow.reset();
+    }
+    // The laptop's author pauses longer than any step here: its words stay unsaved until asked.
+    void makeDevices(const std::function<void(ProviderContainer &)> &prepareLaptop = {})
+    {
+        deskWindow = std::make_unique<DeviceWindow>(*desk, projectId);
+        laptopWindow = std::make_unique<DeviceWindow>(*laptop, projectId, nullptr, prepareLaptop);
+        autoSaveDelayProvider.notifier(laptopWindow->container).syncFromProfile(60);
+        laptopEvents = laptopWindow->container.listen(liveReloadProvider, [this](const auto *, const LiveReloadState &state) {
+            if (state.lastEvent)
+                laptopSeen.push_back(*state.lastEvent);
+        });
+    }
+    QString textOn(DeviceWindow &device, const Uuid &sceneId) const
+    {
+        DocumentEditor *editor = device.editor();
+        return editor ? editor->state().controllerFor(sceneId).document().toPlainText() : QString();
+    }
+    std::optional<QString> serverText(const Uuid &sceneId) { return finish(desk->client->projects.getSceneContent(sceneId)); }
+    QStringList snapshotTexts(const Uuid &sceneId)
+    {
+        QStringList texts;
+        for (const SceneRevision &revision : finish(desk->client->sceneRevisions.getRevisionsForScene(sceneId)))
+            texts << revision.content.value_or(QString());
+        return texts;
+    }
+    // The scenes of the chapter on the server, by title.
+    std::map<QString, Uuid> serverScenes()
+    {
+        std::map<QString, Uuid> scenes;
+        const std::optional<Project> tree = finish(desk->client->projects.getAuthorCurrentProject(desk->profile.id));
+        for (const Book &book : listOf(tree->books))
+            for (const Draft &draft : listOf(book.drafts))
+                for (const Chapter &chapter : listOf(draft.chapters))
+                    if (chapter.id == chapterId)
+                        for (const Scene &scene : listOf(chapter.scenes))
+                            scenes.emplace(scene.title, scene.id);
+        return scenes;
+    }
+    bool toldLaptop(const QString &part) const
+    {
+        return std::ranges::any_of(laptopSeen, [&](const LiveReloadEvent &event) { return event.text.contains(part); });
+    }
+
+    std::unique_ptr<server::testing::SignedInAuthor> desk;
+    std::unique_ptr<server::testing::SignedInAuthor> laptop;
+    std::unique_ptr<DeviceWindow> deskWindow;
+    std::unique_ptr<DeviceWindow> laptopWindow;
+    std::vector<LiveReloadEvent> laptopSeen;
+    Subscription laptopEvents;
+    Uuid projectId;
+    Uuid chapterId;
+    Uuid thaw;
+    Uuid geese;
+};
+
+struct TabCase
+{
+    const char *name;
+    bool chapterTab;
+};
+
+class DeletedWhileTyping : public TwoDeviceOpenTabs, public ::testing::WithParamInterface<TabCase> {};
+
+TEST_P(DeletedWhileTyping, TheWordsBecomeANewSceneOfTheChapterAndTheAuthorIsToldWhere)
+{
+    makeDevices();
+    if (GetParam().chapterTab)
+        ASSERT_NE(laptopWindow->openChapter(chapterId, {thaw, geese}), nullptr);
+    else
+        ASSERT_NE(laptopWindow->open(thaw), nullptr);
+    laptopWindow->typeAtEnd(thaw, u" The ice cracked at noon."_s);
+    ASSERT_TRUE(laptopWindow->editor()->state().isDirty(thaw));
+
+    // The desk deletes the scene from its tree.
+    finish(desk->client->projects.deleteScene(thaw));
+
+    const QString recovered = u"Thaw (recovered)"_s;
+    ASSERT_TRUE(spinUntil([&] { return serverScenes().contains(recovered); })) << "the words never reached a scene";
+    const std::optional<QString> kept = serverText(serverScenes().at(recovered));
+    ASSERT_TRUE(kept);
+    EXPECT_TRUE(kept->contains(u"The river froze. The ice cracked at noon."_s)) << kept->toStdString();
+    EXPECT_TRUE(serverScenes().contains(u"Geese"_s));
+    EXPECT_FALSE(serverScenes().contains(u"Thaw"_s)) << "the delete stays: the words went to a new scene";
+
+    const QString told = u"“Thaw” was deleted on another device. The words you had not saved yet are in the new scene "
+                         "“Thaw (recovered)” in chapter “Snow”."_s;
+    ASSERT_TRUE(spinUntil([&] { return laptopWindow->notice() == told; })) << laptopWindow->notice().toStdString();
+    EXPECT_FALSE(std::ranges::any_of(laptopSeen, [](const LiveReloadEvent &event) { return event.conflict; }))
+        << "no \"Reload to discard\" for a scene that is gone";
+    if (GetParam().chapterTab) {
+        // The chapter's tab shows the new scene with the words, and the other one as it was.
+        const Uuid madeId = serverScenes().at(recovered);
+        ASSERT_TRUE(spinUntil([&] {
+            DocumentEditor *editor = laptopWindow->editor();
+            return editor && editor->state().isLoaded(madeId) && textOn(*laptopWindow, madeId).contains(u"cracked at noon"_s);
+        }));
+        EXPECT_EQ(textOn(*laptopWindow, geese), u"Geese flew north.\n"_s);
+    } else {
+        // The scene's tab says it where the editor was.
+        ASSERT_TRUE(spinUntil([&] {
+            const WorkspaceTabContent *content = laptopWindow->area->content(laptopWindow->tabId);
+            const auto *message = content ? content->findChild<TabContentMessage *>() : nullptr;
+            return message && message->text() == told;
+        }));
+    }
+    EXPECT_TRUE(laptopWindow->store->get(CK::sceneRecovery(thaw)) == std::nullopt) << "the copy under the gone id stays no more";
+    laptopWindow->screenshot(GetParam().chapterTab ? u"deleted-while-typing-chapter-tab"_s : u"deleted-while-typing-scene-tab"_s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabs, DeletedWhileTyping,
+                         ::testing::Values(TabCase{"SceneTab", false}, TabCase{"ChapterTab", true}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(TwoDeviceOpenTabs, AChapterTabReadsAnewOnlyTheSceneChangedElsewhereAndReloadKeepsTheOthersWords)
+{
+    makeDevices();
+    ASSERT_NE(deskWindow->open(thaw), nullptr);
+    ASSERT_NE(laptopWindow->openChapter(chapterId, {thaw, geese}), nullptr);
+    laptopWindow->typeAtEnd(geese, u" Laptop geese."_s);
+
+    // The desk saves the other scene: it reads anew beside the words typed into this one.
+    deskWindow->typeAtEnd(thaw, u" Desk ice."_s);
+    ASSERT_TRUE(finish(deskWindow->editor()->state().saveAll()));
+    ASSERT_TRUE(spinUntil([&] { return textOn(*laptopWindow, thaw) == u"The river froze. Desk ice.\n"_s; }))
+        << textOn(*laptopWindow, thaw).toStdString();
+    EXPECT_EQ(textOn(*laptopWindow, geese), u"Geese flew north. Laptop geese.\n"_s);
+    EXPECT_TRUE(laptopWindow->editor()->state().isDirty(geese));
+    ASSERT_TRUE(spinUntil([&] { return laptopWindow->notice() == u"Scene “Thaw” updated elsewhere — reloaded."_s; }))
+        << laptopWindow->notice().toStdString();
+
+    // Now both scenes hold the laptop's words and the desk saves one of them again: the notice
+    // names it, and Reload reads that one alone; the laptop's words in it become a snapshot.
+    laptopWindow->typeAtEnd(thaw, u" Laptop thaw."_s);
+    deskWindow->typeAtEnd(thaw, u" Desk again."_s);
+    ASSERT_TRUE(finish(deskWindow->editor()->state().saveAll()));
+    ASSERT_TRUE(spinUntil([&] {
+        return laptopWindow->notice()
+               == u"Scene “Thaw” was updated on the server. Reload to discard your unsaved changes and see the latest?"_s;
+    })) << laptopWindow->notice().toStdString();
+    laptopWindow->screenshot(u"chapter-tab-reload-01-asked"_s);
+    QPushButton *reload = laptopWindow->window->findChild<LiveReloadNotice *>()->reloadButton();
+    ASSERT_TRUE(reload->isVisible());
+    QTest::mouseClick(reload, Qt::LeftButton);
+
+    ASSERT_TRUE(spinUntil([&] { return textOn(*laptopWindow, thaw) == u"The river froze. Desk ice. Desk again.\n"_s; }))
+        << textOn(*laptopWindow, thaw).toStdString();
+    EXPECT_EQ(textOn(*laptopWindow, geese), u"Geese flew north. Laptop geese.\n"_s);
+    EXPECT_TRUE(snapshotTexts(thaw).contains(deltaOf(u"The river froze. Desk ice. Laptop thaw."_s))) << snapshotTexts(thaw).join(u" | ").toStdString();
+    ASSERT_TRUE(spinUntil([&] { return laptopWindow->notice().contains(u"snapshot “My version”"_s); }))
+        << laptopWindow->notice().toStdString();
+    laptopWindow->screenshot(u"chapter-tab-reload-02-only-that-scene"_s);
+
+    ASSERT_TRUE(finish(laptopWindow->editor()->state().saveAll()));
+    EXPECT_EQ(serverText(geese), deltaOf(u"Geese flew north. Laptop geese."_s));
+    EXPECT_EQ(serverText(thaw), deltaOf(u"The river froze. Desk ice. Desk again."_s));
+}
+
+// The laptop's update stream as a stopped forwarder leaves it: the connection that was open
+// carries nothing any more and does not know it; one opened after the device is back works.
+struct UpdateStreamPlug
+{
+    struct Line
+    {
+        protocol::StreamController<ProjectEntityUpdate> out;
+        bool dead = false;
+    };
+    void unplug()
+    {
+        unplugged = true;
+        for (const std::shared_ptr<Line> &line : lines)
+            line->dead = true;
+    }
+    protocol::Stream<ProjectEntityUpdate> open(protocol::Client &client, protocol::Stream<QString> out, const Uuid &projectId)
+    {
+        auto line = std::make_shared<Line>();
+        line->dead = unplugged;
+        lines.push_back(line);
+        client.projectUpdates.connect(std::move(out), projectId)
+            .listen(
+                nullptr, [line](const ProjectEntityUpdate &update) { if (!line->dead) line->out.add(update); },
+                [line](const std::exception_ptr &error) { if (!line->dead) line->out.fail(error); },
+                [line] { if (!line->dead) line->out.close(); });
+        return line->out.stream();
+    }
+
+    bool unplugged = false;
+    std::vector<std::shared_ptr<Line>> lines;
+};
+
+TEST_F(TwoDeviceOpenTabs, ACleanTabShowsWhatChangedWhileTheDeviceWasAwayAsSoonAsItIsBack)
+{
+    auto plug = std::make_shared<UpdateStreamPlug>();
+    protocol::Client *laptopClient = laptop->client.get();
+    makeDevices([plug, laptopClient](ProviderContainer &container) {
+        LiveStreamEndpoints endpoints{
+            .projectUpdates = [plug, laptopClient](protocol::Stream<QString> out, protocol::Uuid id) {
+                return plug->open(*laptopClient, std::move(out), id);
+            },
+            .notificationUpdates = [laptopClient](protocol::Stream<QString> out, protocol::Uuid id) {
+                return laptopClient->notificationUpdates.connect(std::move(out), id);
+            },
+            .releaseUpdates = [laptopClient](protocol::Stream<QString> out) { return laptopClient->releaseUpdates.connect(std::move(out)); },
+            .presence = [laptopClient](protocol::Stream<protocol::PresenceMessage> out) { return laptopClient->presence.connect(std::move(out)); },
+            .chat = [laptopClient](protocol::Stream<QString> out, protocol::Uuid id) { return laptopClient->chat.connect(std::move(out), id); },
+        };
+        container.overrideWithValue(liveStreamEndpointsProvider, std::move(endpoints));
+    });
+    ASSERT_NE(deskWindow->open(thaw), nullptr);
+    ASSERT_NE(laptopWindow->open(thaw), nullptr);
+    ASSERT_TRUE(spinUntil([&] { return liveReloadProvider.notifier(laptopWindow->container).connection().subscribed(); }));
+
+    plug->unplug();
+    laptopWindow->connectivity->setOnline(false);
+    ASSERT_TRUE(spinUntil([&] { return !readIsOnline(laptopWindow->container); }));
+    deskWindow->typeAtEnd(thaw, u" Spring came early."_s);
+    ASSERT_TRUE(finish(deskWindow->editor()->state().saveAll()));
+    EXPECT_EQ(textOn(*laptopWindow, thaw), u"The river froze.\n"_s) << "away, the laptop heard nothing";
+
+    plug->unplugged = false;
+    laptopWindow->connectivity->setOnline(true);
+    ASSERT_TRUE(spinUntil([&] { return textOn(*laptopWindow, thaw) == u"The river froze. Spring came early.\n"_s; }))
+        << textOn(*laptopWindow, thaw).toStdString();
+    EXPECT_TRUE(std::ranges::any_of(laptopSeen, [](const LiveReloadEvent &event) { return !event.conflict; }));
+    EXPECT_FALSE(std::ranges::any_of(laptopSeen, [](const LiveReloadEvent &event) { return event.conflict; }));
+    laptopWindow->screenshot(u"reconnect-catch-up-clean-tab"_s);
+
+    // The next words are typed over what the desk saved: no question about a text never shown.
+    laptopWindow->typeAtEnd(thaw, u" Laptop rain."_s);
+    ASSERT_TRUE(finish(laptopWindow->editor()->state().saveAll()));
+    EXPECT_EQ(laptopWindow->dialog(), nullptr);
+    EXPECT_EQ(serverText(thaw), deltaOf(u"The river froze. Spring came early. Laptop rain."_s));
+}
+
+} // namespace
+} // namespace brevadine::app::testing
