@@ -267,7 +267,7 @@ private:
     Subscription m_events;
 };
 
-TEST_P(CatchUp, AfterADroppedStreamOnlyATabWhoseDataChangedIsTold)
+TEST_P(CatchUp, AfterADroppedStreamEveryCleanTabReadsAnewAndOnlyAChangeIsTold)
 {
     ReloadEditor edited;
     edited.dirty = true;
@@ -283,17 +283,17 @@ TEST_P(CatchUp, AfterADroppedStreamOnlyATabWhoseDataChangedIsTold)
     ASSERT_EQ(streams.projectUpdates.opens(), 2);
     ASSERT_TRUE(protocol::testing::spinUntil([&] { return live().updatesInFlight() == 0; }));
     protocol::testing::settle();
-    EXPECT_EQ(reloads(tab("scene", tree.sceneA)), 0) << "its data is as it was";
+    // What a clean tab shows may be older than what the device knew: it reads anew, silently.
+    EXPECT_EQ(reloads(tab("scene", tree.sceneA)), 1);
+    EXPECT_EQ(reloads(tab("chapter", tree.chapterId)), 1);
     EXPECT_EQ(reloads(tab("scene", tree.sceneB)), 0) << "never over edits";
     const auto edit = std::ranges::find(events, tab("scene", tree.sceneB), &LiveReloadEvent::tabId);
     if (!GetParam().renamedMeanwhile) {
         EXPECT_TRUE(events.empty()) << "no notice without a change";
-        EXPECT_EQ(reloads(tab("chapter", tree.chapterId)), 0);
         return;
     }
     ASSERT_NE(edit, events.end());
     EXPECT_TRUE(edit->conflict);
-    EXPECT_EQ(reloads(tab("chapter", tree.chapterId)), 1) << "the chapter holds the renamed scene";
 }
 
 // By value: the frame outlives the lambda that started it.
