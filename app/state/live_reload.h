@@ -13,7 +13,6 @@
 
 #include <QCoroTask>
 #include <QHash>
-#include <QSet>
 #include <QStringList>
 
 #include <memory>
@@ -48,10 +47,6 @@ public:
     // Called first by every update action that the server will echo, with the echoed id.
     void markSelfSaved(const protocol::Uuid &id);
     [[nodiscard]] bool isSavedBySelf(const protocol::Uuid &id) const;
-    // Called first by the deletes of books, drafts, chapters and scenes: a tab whose scene goes
-    // with this device's own delete lets its words go with it, as the author asked.
-    void markDeletedHere(const protocol::Uuid &id) { m_deletedHere.insert(id); }
-    [[nodiscard]] bool isDeletedHere(const protocol::Uuid &id) const { return m_deletedHere.contains(id); }
 
     // The Reload action of a conflict notice: the scene named reads anew in the tab, the other
     // scenes there keep their words; without a scene (or an editor of one scene at a time) the
@@ -92,7 +87,6 @@ private:
     ProviderContainer *m_container = nullptr;
     protocol::Clock *m_clock = nullptr;
     QHash<protocol::Uuid, qint64> m_ownSaves;   // id -> when marked; purged only by the next mark
-    QSet<protocol::Uuid> m_deletedHere;         // a few ids per session: kept while the notifier lives
     std::unique_ptr<StreamConnection<QString, protocol::ProjectEntityUpdate>> m_connection;
     std::optional<protocol::Uuid> m_key;        // the project the stream is open for
     Subscription m_projectWatch;

@@ -11,6 +11,7 @@
 #include "app/social/blog_post_editor.h"
 #include "app/state/deleted_scene_rescue.h"
 #include "app/state/live_reload.h"
+#include "app/state/local_deletes.h"
 #include "app/state/timeline_state.h"
 #include "app/state/planning_items.h"
 #include "app/state/plot_state.h"
@@ -264,8 +265,8 @@ private:
         const std::optional<protocol::Chapter> &was = state.inputs().chapter;
         if (!was)
             return false;
-        LiveReloadNotifier &live = liveReloadProvider.notifier(m_container);
-        if (live.isDeletedHere(was->id) || live.isDeletedHere(was->draftId) || (m_bookId && live.isDeletedHere(*m_bookId)))
+        const LocalDeletes &deletedHere = *m_container.read(localDeletesProvider);
+        if (deletedHere.contains(was->id) || deletedHere.contains(was->draftId) || (m_bookId && deletedHere.contains(*m_bookId)))
             return false;
         if (replayPending())
             return false;
@@ -273,7 +274,7 @@ private:
         const SwappedIds swapped = m_container.read(swappedIdsProvider);
         bool started = false;
         for (const protocol::Scene &scene : state.renderedScenes()) {
-            if (m_keeping.contains(scene.id) || m_notKept.contains(scene.id) || live.isDeletedHere(scene.id)
+            if (m_keeping.contains(scene.id) || m_notKept.contains(scene.id) || deletedHere.contains(scene.id)
                 || serverIdOf(swapped, scene.id.toString()))
                 continue;
             if (chapter && chapter->id == was->id && chapter->scenes

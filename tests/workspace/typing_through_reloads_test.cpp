@@ -264,7 +264,12 @@ TEST_F(TypingThroughReloads, EveryLetterLandsWhileOtherTabsSaveAndReloadAndTheCo
     EXPECT_EQ(stray, 0);
     EXPECT_EQ(caretMoves, 0);
     EXPECT_EQ(textIn(typingTab, scenes[0]), u"The road was white."_s + typed + u'\n');
-    EXPECT_TRUE(std::ranges::any_of(events, [&](const LiveReloadEvent &event) { return event.tabId == typingTab && event.conflict; }));
+    // The chapter tab read the scene saved elsewhere alone, beside the one typed in: no question.
+    EXPECT_TRUE(std::ranges::any_of(events, [&](const LiveReloadEvent &event) {
+        return event.tabId == typingTab && event.sceneId == scenes[1] && !event.conflict;
+    }));
+    EXPECT_FALSE(std::ranges::any_of(events, [&](const LiveReloadEvent &event) { return event.tabId == typingTab && event.conflict; }));
+    EXPECT_EQ(textIn(typingTab, scenes[1]), u"Wind came at dusk.\n"_s);
     EXPECT_EQ(reloads(otherTab), otherReloads) << "no change while the stream was down";
     ASSERT_TRUE(laptopSave && spinUntil([&] { return laptopSave->done; }));
     screenshot(u"workspace-typing-05-every-letter"_s);
