@@ -5,6 +5,8 @@
 
 #include "common/available_bytes.h"
 
+#include <memory>
+
 #include <QCoreApplication>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -169,9 +171,13 @@ QCoro::Task<> HttpConnection::serve(HttpRequest request)
     std::variant<CallRequest, CallAnswer> call;
     if (request.body.size() > kReadOnWorkerAbove) {
         const int depth = m_front.maxJsonDepth();
-        QFuture<std::variant<CallRequest, CallAnswer>> read =
-            QtConcurrent::run([request, peer, depth] { return HttpFront::callOf(request, peer, depth); });
-        call = co_await read;
+        // Handed back by pointer: a future gives out copies of its result, and a copy of an
+        // upload's parsed body costs as much as its parse.
+        using Read = std::shared_ptr<std::variant<CallRequest, CallAnswer>>;
+        QFuture<Read> read = QtConcurrent::run([request, peer, depth] {
+            return std::make_shared<std::variant<CallRequest, CallAnswer>>(HttpFront::callOf(request, peer, depth));
+        });
+        call = std::move(*co_await read);
         if (!self || !m_socket)
             co_return;
     } else {

@@ -35,7 +35,8 @@ void runFor(int ms)
 {
     QElapsedTimer timer;
     timer.start();
-    waitFor([&] { return timer.elapsed() >= ms; }, ms + 100);
+    while (timer.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
 constexpr const char *kEveryBlockKind = R"json([
