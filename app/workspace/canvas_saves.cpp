@@ -83,6 +83,8 @@ QCoro::Task<> CanvasSaves<Record>::save(bool showNotice)
         m_saveAgain = false;
         m_dirty = false;
         m_hooks.showState();
+        // Another item may be taken while this one is out: what this save learns then is not the shown item's.
+        const protocol::Uuid saved = m_record.id;
         try {
             m_hooks.stamp();
             const protocol::Timestamp written = *m_record.updatedAt;
@@ -90,14 +92,17 @@ QCoro::Task<> CanvasSaves<Record>::save(bool showNotice)
             co_await store(*container, std::move(record));
             if (!self)
                 break;
-            captureThumbnail(notice);
-            m_lastSaved = written;
-            if (notice)
-                m_hooks.showNotice(m_hooks.savedText);
+            if (m_record.id == saved) {
+                captureThumbnail(notice);
+                m_lastSaved = written;
+                if (notice)
+                    m_hooks.showNotice(m_hooks.savedText);
+            }
         } catch (const std::exception &) {
             if (!self)
                 break;
-            m_dirty = true;
+            if (m_record.id == saved)
+                m_dirty = true;
             m_hooks.showNotice(m_hooks.failedText + protocol::noticeText(std::current_exception()));
         }
         m_saving = false;
@@ -140,7 +145,7 @@ bool CanvasSaves<Record>::takeNewer(Record newer, const QString &shown)
         m_autoSave.stop();
         m_record = std::move(newer);
         m_lastSaved = m_record.updatedAt;
-        m_saving = false;
+        // A save still out keeps its flag: a save of the new item follows it rather than overlapping it.
         m_dirty = false;
         return true;
     }

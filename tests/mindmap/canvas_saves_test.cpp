@@ -10,6 +10,8 @@
 #include <QCoroSignal>
 #include <QElapsedTimer>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -41,6 +43,8 @@ struct CanvasSavesStore
     QStringList sent;
     int finished = 0;
     int releases = 0;
+    int running = 0;
+    int mostRunning = 0;   // writes of one tab out at the same time, at most
 
     void release() { gate.setObjectName(QString::number(++releases)); }
     CanvasSaves<MindMap>::Store store();
@@ -49,8 +53,10 @@ struct CanvasSavesStore
 QCoro::Task<MindMap> canvasSavesWrite(CanvasSavesStore *server, MindMap record)
 {
     server->sent << record.content.value_or(QString());
+    server->mostRunning = std::max(server->mostRunning, ++server->running);
     if (server->gated)
         co_await qCoro(&server->gate, &QObject::objectNameChanged);
+    --server->running;
     ++server->finished;
     if (server->refusals > 0) {
         --server->refusals;
@@ -137,6 +143,42 @@ TEST_F(CanvasSaveLoop, ATabClosedDuringASaveSendsItsLastContentAfterThatSave)
     server.release();
     ASSERT_TRUE(canvasSavesSettle([&] { return server.finished == 2; }));
     EXPECT_EQ(server.sent, QStringList({u"first"_s, u"last"_s}));
+}
+
+// Another item taken while a save of the first is out (the tab shows a newer record under another
+// id): the new item's save waits for the running one, and what that one learns stays with it.
+TEST_F(CanvasSaveLoop, ARecordOfAnotherItemArrivingMidSaveNeverOverlapsTheSaveOut)
+{
+    server.gated = true;
+    server.refusals = 1;   // the first item's save fails once it is let go
+    CanvasSavesTab tab(container, server.store());
+    tab.shown = u"first"_s;
+    tab.saves.changed();
+    tab.saves.save(false);
+    ASSERT_TRUE(tab.saves.isSaving());
+
+    MindMap other;
+    other.content = u"other"_s;
+    other.updatedAt = protocol::Timestamp::now();
+    ASSERT_TRUE(tab.saves.takeNewer(other, tab.shown));
+    EXPECT_TRUE(tab.saves.isSaving()) << "the first item's save is still out";
+    tab.shown = u"other, edited"_s;
+    tab.saves.changed();
+    tab.saves.save(false);
+    EXPECT_EQ(server.sent, QStringList{u"first"_s}) << "a second save overlapped the first";
+
+    server.release();
+    ASSERT_TRUE(canvasSavesSettle([&] { return server.sent.size() == 2; }));
+    EXPECT_TRUE(tab.saves.isDirty() == false && tab.saves.isSaving());
+    server.release();
+    ASSERT_TRUE(canvasSavesSettle([&] { return !tab.saves.isSaving(); }));
+    EXPECT_EQ(server.sent, QStringList({u"first"_s, u"other, edited"_s}));
+    EXPECT_EQ(server.mostRunning, 1);
+    EXPECT_EQ(tab.record.id, other.id);
+    EXPECT_FALSE(tab.saves.isDirty()) << "the first item's failure is not the second's";
+    EXPECT_EQ(tab.saves.lastSaved(), tab.record.updatedAt);
+    ASSERT_EQ(tab.notices.size(), 1);
+    EXPECT_TRUE(tab.notices.front().startsWith(u"Could not save: "_s));
 }
 
 } // namespace
