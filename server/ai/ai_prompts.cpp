@@ -187,7 +187,7 @@ QString analysisPrompt(const BookText &book)
                "  \"summary\": \"a paragraph on what the book is and how well it works\",\n"
                "  \"strengths\": [\"one strength per entry\"],\n"
                "  \"concerns\": [\"one concern per entry\"],\n"
-               "  \"sections\": [{\"title\": \"a chapter or part\", \"notes\": \"what works and what does not\"}],\n"
+               "  \"sections\": [{\"title\": \"a chapter or part\", \"assessment\": \"what works and what does not\"}],\n"
                "  \"nextSteps\": [\"one concrete revision step per entry\"]\n}\n\nManuscript:\n")
            + book.text;
 }
