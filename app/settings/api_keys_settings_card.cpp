@@ -4,6 +4,7 @@
 #include "app/ai/ai_platform_views.h"
 #include "app/ai/ai_routing.h"
 #include "app/ai/api_keys_state.h"
+#include "app/ai/local_model_keys.h"
 #include "app/dialogs/confirm_delete_dialog.h"
 #include "app/dialogs/dialog_style.h"
 #include "app/screens/startup_screens.h"
@@ -799,7 +800,13 @@ QCoro::Task<> LocalConnectionRow::verify()
                     setMessage(verified.lastError.value_or(QString()).isEmpty() ? tr("Not reachable.") : *verified.lastError, true);
             }
         } else {
-            const LocalConnectResult result = co_await LocalLlmService::connect(platform, m_address->text().trimmed(), keyOrNull(), m_limits);
+            const QString address = m_address->text().trimmed();
+            const LocalLlmLimits limits = m_limits;
+            // The key typed just now, else the one this device kept when the connection was saved.
+            std::optional<QString> key = keyOrNull();
+            if (!key)
+                key = co_await keptLocalModelKey(container, platform);
+            const LocalConnectResult result = co_await LocalLlmService::connect(platform, address, key, limits);
             co_await apiKeysProvider.notifier(container).setLocalVerified(platform, result.ok, result.error);
             if (self) {
                 if (result.ok) {

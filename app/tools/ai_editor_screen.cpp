@@ -4,7 +4,7 @@
 #include "app/ai/ai_platform_views.h"
 #include "app/ai/ai_routing.h"
 #include "app/ai/api_keys_state.h"
-#include "app/ai/local_llm_service.h"
+#include "app/ai/local_model_keys.h"
 #include "app/components/flow_layout.h"
 #include "app/components/view_helpers.h"
 #include "app/dialogs/dialog_style.h"
@@ -588,11 +588,8 @@ QCoro::Task<> AiEditorScreen::analyze()
     try {
         QString json;
         if (isClientExecutedPlatform(statuses, platform)) {
-            const std::optional<protocol::UserApiKeyStatus> status = statusForPlatform(statuses, *platform);
-            const QString baseUrl = status ? status->baseUrl.value_or(QString()) : QString();
-            const QString model = status ? status->model.value_or(QString()) : QString();
             const QString prompt = AiPrompts::buildEditorPrompt(excerpt, m_focusAreas, genre, QString());
-            const QString reply = co_await LocalLlmService::generateText(baseUrl, kReviewTokens, model, prompt);
+            const QString reply = co_await generateOnDevice(m_container, statuses, *platform, kReviewTokens, prompt);
             json = AiPrompts::extractJsonObject(reply);
         } else {
             protocol::Client *client = m_container.read(clientProvider);

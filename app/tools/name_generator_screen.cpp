@@ -4,7 +4,7 @@
 #include "app/ai/ai_platform_views.h"
 #include "app/ai/ai_routing.h"
 #include "app/ai/api_keys_state.h"
-#include "app/ai/local_llm_service.h"
+#include "app/ai/local_model_keys.h"
 #include "app/components/flow_layout.h"
 #include "app/components/snack_bar.h"
 #include "app/components/view_helpers.h"
@@ -656,11 +656,8 @@ QCoro::Task<> NameGeneratorScreen::generate()
         const ToolPlatformPrefs prefs = currentToolPlatformPrefs(m_container);
         const std::optional<AiPlatform> platform = effectivePlatformForTool(statuses, prefs, aiTools::kNameGenerator, false);
         if (isClientExecutedPlatform(statuses, platform)) {
-            const std::optional<protocol::UserApiKeyStatus> status = statusForPlatform(statuses, *platform);
-            const QString baseUrl = status ? status->baseUrl.value_or(QString()) : QString();
-            const QString model = status ? status->model.value_or(QString()) : QString();
             const QString prompt = AiPrompts::buildNamePrompt(nameType, genre, setting, gender, int(count));
-            const QString reply = co_await LocalLlmService::generateText(baseUrl, kNameTokens, model, prompt);
+            const QString reply = co_await generateOnDevice(m_container, statuses, *platform, kNameTokens, prompt);
             names = AiPrompts::parseNames(reply);
             // The names stand whether or not the server keeps the run.
             const std::vector<QString> recorded(names->begin(), names->end());
