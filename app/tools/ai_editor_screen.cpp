@@ -1,6 +1,7 @@
 // app/tools/ai_editor_screen.cpp
 #include "app/tools/ai_editor_screen.h"
 
+#include "app/ai/ai_failure_notice.h"
 #include "app/ai/ai_platform_views.h"
 #include "app/ai/ai_routing.h"
 #include "app/ai/api_keys_state.h"
@@ -599,7 +600,7 @@ QCoro::Task<> AiEditorScreen::analyze()
         }
         review = EditorReview::fromJsonText(json);
     } catch (...) {
-        failure = toolFailureText(std::current_exception());
+        failure = aiFailureNotice(std::current_exception());
     }
     if (!self)
         co_return;   // the author left: the review has nowhere to go
