@@ -48,8 +48,12 @@ public:
         std::chrono::milliseconds trickleInterval{50};      // ... this far apart
         std::optional<qsizetype> cutAfter;                  // close after this much of the body
         QByteArray location;                                // a redirect's target
+        bool promptedShape = false;                         // the body is the JSON shape the prompt asks for
 
         static Answer chat(const QString &content);         // one choice holding the text
+        // One choice holding the first JSON object written in the prompt, its placeholder texts
+        // kept: a model that answers exactly the shape it was asked for.
+        static Answer followingPrompt();
         static Answer emptyChoices();
         static Answer models(const QStringList &ids);       // "/v1/models"
         static Answer ollamaTags(const QStringList &names); // "/api/tags"
