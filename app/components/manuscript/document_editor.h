@@ -129,6 +129,7 @@ private:
     QPointer<QPropertyAnimation> m_scrollAnimation;
     Subscription m_sceneNamesWatch;
     Subscription m_distractionFreeWatch;
+    Subscription m_queueWatch;
     bool m_mobile = false;
 };
 
