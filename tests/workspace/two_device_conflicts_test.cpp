@@ -5,6 +5,7 @@
 // versions are on the server: one as the scene, the other as a snapshot. And a server that goes
 // away and comes back while the author types keeps every letter, in order, once.
 #include "app/components/manuscript/document_editor.h"
+#include "app/components/manuscript/editor_status_bar.h"
 #include "app/components/modal_barrier.h"
 #include "app/dialogs/scene_conflict_dialog.h"
 #include "app/local/server_reachability.h"
@@ -455,7 +456,7 @@ TEST_F(TwoDeviceConflicts, AQueuedSaveOfASceneDeletedElsewhereKeepsItsWordsAndLe
     device.editor()->state().saveFocusedSceneNow();
     ASSERT_TRUE(spinUntil([&] { return device.queue().count() == 2 && !device.editor()->state().isDirty(frostId); }));
     const auto saveState = [&] { return device.editor()->statusBar()->findChild<QLabel *>(u"saveState"_s)->text(); };
-    EXPECT_EQ(saveState(), u"Saved on this device, not yet synced"_s) << "queued is not saved";
+    ASSERT_TRUE(spinUntil([&] { return saveState() == u"Saved on this device, not yet synced"_s; })) << saveState().toStdString();
     device.screenshot(u"deleted-scene-01-queued"_s);
 
     device.connectivity->setOnline(true);
