@@ -328,7 +328,7 @@ DocumentEditor::DocumentEditor(DocumentEditorServices services, DocumentEditorIn
     m_sceneNamesWatch = m_container.listen(showSceneNamesProvider, [this](const bool *, bool) { buildScenes(); });
     // A queue that runs (the signed-in application's): the bar tells a save still waiting in it.
     if (m_container.holds(writeQueueProvider))
-        m_queueWatch = m_container.listen(writeQueueProvider, [this](const WriteQueueState *, const WriteQueueState &) { refreshBars(); });
+        m_queueWatch = m_container.listen(writeQueueProvider, [this](const WriteQueueState *, const WriteQueueState &) { refreshStatus(); });
 
     buildScenes();
     applyLayout();
@@ -710,6 +710,11 @@ void DocumentEditor::bindToolbar()
 void DocumentEditor::refreshBars()
 {
     bindToolbar();
+    refreshStatus();
+}
+
+void DocumentEditor::refreshStatus()
+{
     const std::optional<Uuid> focused = m_state->focusedSceneId();
     SceneStatus status;
     if (focused) {

@@ -96,6 +96,7 @@ private:
     [[nodiscard]] richtext::RichEditorConfig sceneConfig(richtext::RichController &controller);
     void restyleScenes();   // world-node links shown or hidden
     void refreshBars();
+    void refreshStatus();   // the status bar alone: a queue change leaves the toolbar bound
     void bindToolbar();
     void applyLayout();
     void scrollToScene(const protocol::Uuid &sceneId);
