@@ -5,6 +5,7 @@
 #pragma once
 
 #include "protocol/records_enums.h"
+#include "server/ai/model_failure.h"
 #include "server/server_options.h"
 
 #include <QNetworkAccessManager>
@@ -15,18 +16,8 @@
 #include <qcoro/qcorotask.h>
 
 #include <chrono>
-#include <stdexcept>
 
 namespace brevadine::server {
-
-class ModelFailure : public std::runtime_error
-{
-public:
-    explicit ModelFailure(const QString &text) : std::runtime_error(text.toStdString()), m_text(text) {}
-    [[nodiscard]] const QString &text() const { return m_text; }
-private:
-    QString m_text;
-};
 
 // One provider as a call reaches it.
 struct ModelEndpoint

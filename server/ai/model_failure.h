@@ -1,0 +1,20 @@
+// server/ai/model_failure.h: how a request to a model provider fails: a text that says what went
+// wrong and never holds the key.
+#pragma once
+
+#include <QString>
+
+#include <stdexcept>
+
+namespace brevadine::server {
+
+class ModelFailure : public std::runtime_error
+{
+public:
+    explicit ModelFailure(const QString &text) : std::runtime_error(text.toStdString()), m_text(text) {}
+    [[nodiscard]] const QString &text() const { return m_text; }
+private:
+    QString m_text;
+};
+
+} // namespace brevadine::server
