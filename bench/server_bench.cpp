@@ -166,6 +166,48 @@ void DraftTreeRead(benchmark::State &state)
 }
 BENCHMARK(DraftTreeRead)->Arg(5)->Arg(500)->Unit(benchmark::kMillisecond);
 
+// Rows of another author's, written in one statement: what a delete must not read through.
+void addOtherRows(Database &database, int rows)
+{
+    database.run(QStringLiteral("WITH RECURSIVE n (i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                "INSERT INTO records (id, class_name, owner_id, parent_id, project_id, sort_order, search_text, "
+                                "body, created_at, updated_at) SELECT 'other-' || i, 'Scene', CAST(? AS VARCHAR(36)), "
+                                "'other-chapter-' || (i / 100), CAST(? AS VARCHAR(36)), i, 'text', '{}', 0, 0 FROM n")
+                     .arg(rows),
+                 {protocol::Uuid::random().toString(), protocol::Uuid::random().toString()});
+}
+
+// Among 100,000 rows of another author: deleting a book of 300 scenes (75 chapters of 4) by its
+// call, and the 24,000 blocks of a script as a save that replaces them removes them.
+void DeleteAmongOthers(benchmark::State &state)
+{
+    for (auto _ : state) {
+        Manuscript manuscript(75);
+        addOtherRows(manuscript.database, 100'000);
+        const protocol::Uuid script = protocol::Uuid::random();
+        manuscript.database.transaction([&] {
+            for (int i = 0; i < 24'000; ++i) {
+                const protocol::ScreenplayBlock block{.documentId = script, .sortOrder = i, .elementType = "action",
+                                                      .text = QStringLiteral("Rain.")};
+                manuscript.records.put(block, RecordPlace{.ownerId = manuscript.identity.profileId, .parentId = script,
+                                                          .sortOrder = i});
+            }
+        });
+        const std::optional<protocol::Draft> draft = manuscript.records.find<protocol::Draft>(manuscript.draftId);
+        const Json deleteBook{{"bookId", draft->bookId.toString().toStdString()}, {"method", "deleteBook"}};
+        QElapsedTimer timer;
+        timer.start();
+        const CallAnswer answer = manuscript.call(QStringLiteral("projects"), QStringLiteral("deleteBook"), deleteBook);
+        state.counters["book_300_scenes_ms"] = double(timer.nsecsElapsed()) / 1e6;
+        if (answer.status != 200)
+            state.SkipWithError("the delete failed");
+        timer.restart();
+        manuscript.database.transaction([&] { manuscript.records.removeChildren<protocol::ScreenplayBlock>(script); });
+        state.counters["script_24000_blocks_ms"] = double(timer.nsecsElapsed()) / 1e6;
+    }
+}
+BENCHMARK(DeleteAmongOthers)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // A server on loopback with the real iteration count, and raw requests to it.
 struct Loopback
 {

@@ -256,8 +256,7 @@ void addIllustrationGenerationMethods(Dispatcher &dispatcher, RecordStore &recor
         sheet.project = std::nullopt;
         sheet.traits = std::nullopt;
         const RecordPlace place = placeBelow(project.place, args.projectId, 0, sheet.name);
-        for (const VisualTrait &old : records.children<VisualTrait>(sheet.id))
-            records.removeTree(old.id);
+        records.removeChildren<VisualTrait>(sheet.id);
         records.put(sheet, place);
         // The whole set of traits is the one sent, under fresh ids.
         RecordList<VisualTrait> traits;
