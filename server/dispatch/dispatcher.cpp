@@ -46,6 +46,16 @@ bool Dispatcher::implements(std::string_view endpoint, std::string_view method) 
         != nullptr;
 }
 
+Dispatcher::EndpointMethods Dispatcher::methodsOf(const QString &endpoint) const
+{
+    EndpointMethods methods;
+    for (auto it = m_entries.lower_bound({endpoint, QString()}); it != m_entries.end() && it->first.first == endpoint; ++it) {
+        methods.served = true;
+        methods.somePublic = methods.somePublic || it->second.access == Access::Public;
+    }
+    return methods;
+}
+
 QCoro::Task<CallAnswer> Dispatcher::run(QString endpoint, QString method, Json arguments,
                                         std::optional<Identity> identity, Timestamp now, QHostAddress peer)
 {

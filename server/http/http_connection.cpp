@@ -147,6 +147,10 @@ void HttpConnection::process()
                 m_socket->commitTransaction();
                 m_inTransaction = false;
             }
+            if (std::optional<CallAnswer> refused = m_front.admission(head, m_reader)) {
+                respond(*refused, true);
+                return;
+            }
             if (head.header("expect").compare("100-continue", Qt::CaseInsensitive) == 0)
                 m_socket->write("HTTP/1.1 100 Continue\r\n\r\n");
             continue;   // read what there is of the body

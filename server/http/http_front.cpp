@@ -124,6 +124,30 @@ std::optional<CallAnswer> HttpFront::refusal(const HttpRequest &head) const
     return std::nullopt;
 }
 
+std::optional<CallAnswer> HttpFront::admission(const HttpRequest &head, HttpRequestReader &reader) const
+{
+    if (!m_gate.access)
+        return std::nullopt;
+    const EndpointAccess access = m_gate.access(QString::fromUtf8(pathOf(head).mid(1)));
+    if (access == EndpointAccess::Unknown)
+        return CallAnswer{404, {}};
+    const QString authorization = QString::fromUtf8(head.header("authorization"));
+    bool withSession = !authorization.isEmpty();
+    if (withSession) {
+        const std::optional<qint64> declared = reader.declaredLength();
+        const bool small = declared && *declared <= kBodyBytesWithoutSession;
+        // A small body is identified in its call as ever; a big one only after its token is.
+        withSession = small || !m_gate.admits || m_gate.admits(authorization);
+    }
+    if (withSession)
+        return std::nullopt;
+    if (access == EndpointAccess::Session)
+        return CallAnswer{401, {}};
+    if (reader.lowerLimit(kBodyBytesWithoutSession) == HttpRequestReader::State::Failed)
+        return CallAnswer{reader.failure().status, reader.failure().reason};
+    return std::nullopt;
+}
+
 std::variant<CallRequest, CallAnswer> HttpFront::callOf(const HttpRequest &request, const QHostAddress &peer,
                                                         int maxJsonDepth)
 {
