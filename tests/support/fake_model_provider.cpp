@@ -202,6 +202,7 @@ FakeModelProvider::Answer FakeModelProvider::answerFor(const Request &request)
 void FakeModelProvider::serve(QTcpSocket *socket, const Request &request)
 {
     const Answer answer = answerFor(request);
+    m_mostAnswering = std::max(m_mostAnswering, ++m_answering);
     if (answer.delay.count() > 0) {
         QTimer::singleShot(answer.delay, socket, [this, socket, answer] { send(socket, answer); });
         return;
@@ -211,6 +212,7 @@ void FakeModelProvider::serve(QTcpSocket *socket, const Request &request)
 
 void FakeModelProvider::send(QTcpSocket *socket, const Answer &answer)
 {
+    --m_answering;
     const QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + reasonPhrase(answer.status)
                             + "\r\nContent-Type: " + answer.contentType + "\r\nContent-Length: "
                             + QByteArray::number(answer.body.size())
