@@ -1,6 +1,8 @@
 // server/dispatch/dispatcher.cpp
 #include "server/dispatch/dispatcher.h"
 
+#include "server/storage/stored_file.h"
+
 #include "common/json_text.h"
 #include "protocol/errors.h"
 #include "server/server_log.h"
@@ -253,6 +255,10 @@ std::optional<CallAnswer> Dispatcher::failureAnswer(const std::exception_ptr &er
     } catch (const DatabaseUnavailable &error) {
         log.warning(QStringLiteral("%1.%2 answered 503: %3").arg(endpoint, method, QString::fromUtf8(error.what())));
         return CallAnswer{503, "The database is unavailable: nothing was stored; try again in a moment"};
+    } catch (const FileStoreFailure &error) {
+        log.error(QStringLiteral("%1.%2 could not store its file: %3").arg(endpoint, method, QString::fromUtf8(error.what())));
+        return error.noRoom() ? CallAnswer{507, "The server's disk is full: the file was not stored"}
+                              : CallAnswer{500, "The server could not store the file: nothing was kept"};
     } catch (const StorageError &error) {
         const QString text = QString::fromUtf8(error.what());
         log.error(QStringLiteral("%1.%2 failed: %3").arg(endpoint, method, text));

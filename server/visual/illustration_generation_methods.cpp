@@ -132,13 +132,14 @@ QCoro::Task<IllustrationGenerationResult> makeCandidates(CallSteps &steps, Recor
     const QString size = providerSize(wanted.aspectRatio);
     const QString folder = uploads.folderOf(UploadFolder::Illustrations);
     std::vector<StoredUpload> stored;
-    for (qint64 n = 0; n < wanted.count; ++n) {
-        const QByteArray image = co_await askForImage(models, endpoint, wanted.prompt, size);
-        stored.push_back(UploadStore::store(folder, image, kMaxGeneratedBytes, QStringLiteral("A generated illustration")));
-    }
     IllustrationGenerationResult result{.generationId = Uuid::random(), .totalCostEstimateUsd = kImageCostUsd * double(wanted.count),
                                         .basesCredited = false};
     try {
+        // The pictures stored before one that failed go with it.
+        for (qint64 n = 0; n < wanted.count; ++n) {
+            const QByteArray image = co_await askForImage(models, endpoint, wanted.prompt, size);
+            stored.push_back(UploadStore::store(folder, image, kMaxGeneratedBytes, QStringLiteral("A generated illustration")));
+        }
         result.assets = co_await steps.write([&](CallContext &call) {
             const ProjectRow project = requireProject(records, call, projectId, Act::Write);
             RecordList<IllustrationAsset> made;
