@@ -10,7 +10,7 @@
 //   meanwhile: "many_key_call_ms" and "worst_small_call_ms".
 // - DeleteAmongOthers: among 100,000 rows of another author, "book_300_scenes_ms" deletes a book
 //   of 300 scenes by its call and "script_24000_blocks_ms" the 24,000 blocks a script's save
-//   replaces: each one statement, whatever else the table holds.
+//   replaces: each a few statements, whatever else the table holds.
 // - UploadMemory: a 400 MB chunked upload and a 400 MB declared one, sent in pieces as a client
 //   would; "..._rss_growth_mb" is how far the process's resident memory rose above where it
 //   started (the server is in the process; the client side holds at most 1 MB).

@@ -89,7 +89,7 @@ public:
 
     [[nodiscard]] std::optional<RecordPlace> placeOf(const Uuid &id) const;
     [[nodiscard]] std::optional<QString> classOf(const Uuid &id) const;
-    // The record and every record below it, at any depth, in one statement.
+    // The record and every record below it, at any depth, in two statements whatever their number.
     void removeTree(const Uuid &id);
     // The records of T below parentId, each with everything below it: what a list replaced as a
     // whole (a script's blocks) leaves, without reading the rows first.

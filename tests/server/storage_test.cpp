@@ -456,7 +456,7 @@ TEST(ServerStorage, RemovingARecordRemovesEverythingBelowIt)
     EXPECT_TRUE(records.placeOf(project.id));
 }
 
-// A subtree goes in one statement however deep it is, and a cycle of stored links still ends.
+// A subtree goes in a few statements however deep it is, and a cycle of stored links still ends.
 TEST(ServerStorage, ASubtreeGoesWholeAndACycleOfLinksEnds)
 {
     QTemporaryDir dir;
@@ -480,7 +480,7 @@ TEST(ServerStorage, ASubtreeGoesWholeAndACycleOfLinksEnds)
 
     const testing::StatementLog log(database);
     records.removeTree(chain[2]);
-    EXPECT_LE(log.count(), 3);
+    EXPECT_LE(log.count(), 4);   // its place, its project's version, what is below it, itself
     EXPECT_TRUE(records.placeOf(project.id));
     EXPECT_TRUE(records.placeOf(chain[1]));
     EXPECT_FALSE(records.placeOf(chain.back()));
@@ -557,9 +557,10 @@ TEST(ServerStorage, AStoredDatabaseOfAnOlderSchemaIsUpgraded)
     QTemporaryDir dir;
     {
         Database database(dir.path(), {});
-        for (const char *index : {"records_by_parent_id", "sessions_by_account", "auth_requests_by_email",
+        for (const char *index : {"records_by_parent", "sessions_by_account", "auth_requests_by_email",
                                   "auth_requests_by_token", "sign_in_failures_by_time"})
             database.run(QStringLiteral("DROP INDEX ") + QLatin1String(index));
+        database.run(QStringLiteral("CREATE INDEX records_by_parent ON records (class_name, parent_id)"));   // as it was
         database.run(QStringLiteral("UPDATE schema_version SET version = 4"));
     }
     Database upgraded(dir.path(), {});
