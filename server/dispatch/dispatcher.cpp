@@ -1,12 +1,11 @@
 // server/dispatch/dispatcher.cpp
 #include "server/dispatch/dispatcher.h"
 
-#include "server/storage/stored_file.h"
-
 #include "common/json_text.h"
 #include "protocol/errors.h"
 #include "server/server_log.h"
 #include "server/storage/database.h"
+#include "server/storage/stored_file.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
