@@ -178,13 +178,6 @@ quint16 LocalServer::start()
             return !methods.served      ? HttpFront::EndpointAccess::Unknown
                    : methods.somePublic ? HttpFront::EndpointAccess::Public
                                         : HttpFront::EndpointAccess::Session;
-        },
-        [this](const QString &authorization) {
-            try {
-                return m_sessions->identify(authorization, m_clock.currentTime()).has_value();
-            } catch (const StorageError &) {
-                return true;   // the call itself answers that the database is away
-            }
         }});
     m_http->limitBody(kProseCoverTarget, std::max(kMaxProseCoverRequestBytes, m_options.maxBodyBytes));
     m_http->limitBody(kFileUploadTarget, std::max(kMaxFileUploadRequestBytes, m_options.maxBodyBytes));

@@ -131,15 +131,7 @@ std::optional<CallAnswer> HttpFront::admission(const HttpRequest &head, HttpRequ
     const EndpointAccess access = m_gate.access(QString::fromUtf8(pathOf(head).mid(1)));
     if (access == EndpointAccess::Unknown)
         return CallAnswer{404, {}};
-    const QString authorization = QString::fromUtf8(head.header("authorization"));
-    bool withSession = !authorization.isEmpty();
-    if (withSession) {
-        const std::optional<qint64> declared = reader.declaredLength();
-        const bool small = declared && *declared <= kBodyBytesWithoutSession;
-        // A small body is identified in its call as ever; a big one only after its token is.
-        withSession = small || !m_gate.admits || m_gate.admits(authorization);
-    }
-    if (withSession)
+    if (!head.header("authorization").isEmpty())
         return std::nullopt;
     if (access == EndpointAccess::Session)
         return CallAnswer{401, {}};

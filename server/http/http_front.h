@@ -67,15 +67,14 @@ public:
         Session,   // every method needs a session
         Public,    // some method needs none (sign-in, registration)
     };
+    // A token's session is found in the call's own transaction, as ever: the front looks only at
+    // whether there is one.
     struct CallGate
     {
         std::function<EndpointAccess(const QString &endpoint)> access;
-        // Whether the authorisation header names a live session; asked only of a body bigger
-        // than kBodyBytesWithoutSession, so that the usual small call costs no look-up more.
-        std::function<bool(const QString &authorization)> admits;
     };
     void setCallGate(CallGate gate) { m_gate = std::move(gate); }
-    // What a caller without a valid token may send: any sign-in or registration fits.
+    // What a caller without a token may send: any sign-in or registration fits.
     static constexpr qsizetype kBodyBytesWithoutSession = 64 * 1024;
     // The answer that refuses a call's body before it is read (404, 401, 413), none when the
     // body is to be read; lowers the reader's limit for a caller without a session.

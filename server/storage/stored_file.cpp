@@ -50,7 +50,7 @@ void writeStoredFile(const QString &folder, const QString &name, const QByteArra
         written += qsizetype(wrote);
     }
     // On disk before it takes its name: a crash never leaves a short file under a name a record holds.
-    if (::fsync(file.handle()) != 0)
+    if (::fdatasync(file.handle()) != 0)
         giveUp(QStringLiteral("write"), errno);
     file.close();
     errno = 0;

@@ -11,7 +11,7 @@ namespace {
 using Answer = FakeModelProvider::Answer;
 using protocol::testing::start;
 
-// One request at a time; generations are limited to 3 seconds (ai_fixture.h).
+// One request at a time; generations are limited to 3 seconds (ai_fixture.h) unless a test says.
 class AiRequestLine : public WithFakeProvider<AnnAndBobFixture>
 {
 protected:
@@ -51,7 +51,8 @@ protected:
 class AiRequestLineOfOneSecond : public AiRequestLine
 {
 protected:
-    AiRequestLineOfOneSecond() : AiRequestLine(std::chrono::seconds(1)) {}
+    // The provider's own limit far above its two and a half seconds: only the line's second counts.
+    AiRequestLineOfOneSecond() : AiRequestLine(std::chrono::seconds(1)) { setGenerationLimit(std::chrono::seconds(10)); }
 };
 
 // Four calls of a second each, one after another: the last is sent after three seconds in line,
