@@ -42,6 +42,7 @@ QByteArray reasonPhrase(int status)
     case 431: return "Request Header Fields Too Large";
     case 500: return "Internal Server Error";
     case 503: return "Service Unavailable";
+    case 507: return "Insufficient Storage";
     default: return "Status";
     }
 }
@@ -148,6 +149,10 @@ void HttpConnection::process()
             if (m_inTransaction) {
                 m_socket->commitTransaction();
                 m_inTransaction = false;
+            }
+            if (std::optional<CallAnswer> refused = m_front.admission(head, m_reader)) {
+                respond(*refused, true);
+                return;
             }
             if (head.header("expect").compare("100-continue", Qt::CaseInsensitive) == 0)
                 m_socket->write("HTTP/1.1 100 Continue\r\n\r\n");

@@ -235,6 +235,7 @@ void FakeModelProvider::serve(QTcpSocket *socket, const Request &request)
     Answer answer = answerFor(request);
     if (answer.promptedShape)
         answer.body = Answer::chat(firstObjectIn(request.prompt())).body;
+    m_mostAnswering = std::max(m_mostAnswering, ++m_answering);
     if (answer.delay.count() > 0) {
         QTimer::singleShot(answer.delay, socket, [this, socket, answer] { send(socket, answer); });
         return;
@@ -244,6 +245,7 @@ void FakeModelProvider::serve(QTcpSocket *socket, const Request &request)
 
 void FakeModelProvider::send(QTcpSocket *socket, const Answer &answer)
 {
+    --m_answering;
     const QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + reasonPhrase(answer.status)
                             + "\r\nContent-Type: " + answer.contentType + "\r\nContent-Length: "
                             + QByteArray::number(answer.body.size())

@@ -78,6 +78,8 @@ public:
     [[nodiscard]] const std::vector<Request> &requests() const { return m_requests; }
     [[nodiscard]] std::vector<Request> requestsTo(const QString &path) const;
     [[nodiscard]] int openConnections() const { return m_open; }
+    // The most requests it held at once, received and not yet answered.
+    [[nodiscard]] int mostAtOnce() const { return m_mostAnswering; }
 
     static QByteArray smallPng();   // a 1x1 PNG
 
@@ -92,6 +94,8 @@ private:
     QMap<QString, std::deque<Answer>> m_scripted;
     QStringList m_acceptedKeys;
     int m_open = 0;
+    int m_answering = 0;
+    int m_mostAnswering = 0;
 };
 
 } // namespace brevadine::testing
