@@ -10,7 +10,6 @@
 #include "export/cover/cover_templates.h"
 #include "export/cover/print_cover_spec.h"
 #include "tests/export_dialogs/image_server.h"
-#include "tests/support/wait.h"
 
 #include <QAbstractButton>
 #include <QBuffer>
@@ -415,7 +414,7 @@ TEST(CoverCanvasRobustness, AZeroCropAndAFrameLargerThanItsSurfacePaintAndTakeGe
     image.assetId = asset.id.toString();
     composition.elements << image;
     Canvas f(composition, 200, PrintCoverReadingDirection::leftToRight, {asset}, CoverImageSources{server.url(QStringLiteral("/"))});
-    ASSERT_TRUE(test_support::waitUntil([&] { return f.canvas->hasPicture(asset.id.toString()); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.canvas->hasPicture(asset.id.toString()); }, 20000));
 
     // What validation refuses reaches the canvas through the inspector's unvalidated path.
     image.crop = exporter::PrintCoverCrop{0.5, 0.5, 0, 0};
@@ -479,7 +478,7 @@ TEST(CoverCanvasArtwork, OnlyPermittedWebAddressesAreFetchedAndScaledOncePerSize
                                          QList{web, file, elsewhere}, sources);
     gone.reset();
     Canvas f(composition, 200, PrintCoverReadingDirection::leftToRight, {web, file, elsewhere}, sources);
-    ASSERT_TRUE(test_support::waitUntil([&] { return f.canvas->hasPicture(web.id.toString()); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.canvas->hasPicture(web.id.toString()); }, 20000));
     EXPECT_FALSE(f.canvas->hasPicture(file.id.toString()));
     EXPECT_FALSE(f.canvas->hasPicture(elsewhere.id.toString()));
 

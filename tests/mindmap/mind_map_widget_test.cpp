@@ -5,7 +5,6 @@
 #include "app/workspace/mindmap/mind_map_canvas.h"
 #include "app/workspace/mindmap/mind_map_widget.h"
 #include "tests/support/qt_printers.h"
-#include "tests/support/wait.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -21,7 +20,17 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-using test_support::waitUntil;
+bool spinUntil(const std::function<bool()> &condition, int timeoutMs = 20'000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
 
 class MindMapCanvasTest : public ::testing::Test
 {
@@ -43,7 +52,7 @@ protected:
         widget->resize(1000, 700);
         widget->show();
         widget->activateWindow();
-        ASSERT_TRUE(waitUntil([&] { return widget->canvas()->hasFocus() || QApplication::focusWidget() == widget->canvas(); }));
+        ASSERT_TRUE(spinUntil([&] { return widget->canvas()->hasFocus() || QApplication::focusWidget() == widget->canvas(); }));
     }
     static MindMapContent parentAt(double x, double y)
     {
@@ -110,7 +119,7 @@ TEST_F(MindMapCanvasTest, TabAndDeleteEditTheTextWhileAnEditRuns)
     widget->selectNode(u"p"_s);
     key(Qt::Key_Tab);   // on the canvas: a child, edited at once
     ASSERT_EQ(widget->content().nodes.size(), 2u);
-    ASSERT_TRUE(waitUntil([&] { return widget->editField()->hasFocus(); }));
+    ASSERT_TRUE(spinUntil([&] { return widget->editField()->hasFocus(); }));
     EXPECT_EQ(widget->editField()->selectedText(), u"New Node"_s);
     QTest::keyClicks(widget->editField(), u"Thaw"_s);
     key(Qt::Key_Tab);
@@ -227,7 +236,7 @@ TEST_F(MindMapCanvasTest, SearchRevealsHiddenMatchesWithoutAnUndoStep)
     open(map);
     key(Qt::Key_F, Qt::ControlModifier);
     ASSERT_TRUE(widget->isSearchOpen());
-    ASSERT_TRUE(waitUntil([&] { return widget->searchField()->hasFocus(); }));
+    ASSERT_TRUE(spinUntil([&] { return widget->searchField()->hasFocus(); }));
     QTest::keyClicks(widget->searchField(), u"  ACT "_s);
     EXPECT_EQ(widget->matches(), (std::vector<QString>{u"a"_s, u"c"_s}));
     EXPECT_EQ(widget->selectedId(), u"a"_s);

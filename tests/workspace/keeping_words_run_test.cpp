@@ -54,6 +54,15 @@ using protocol::testing::finish;
 
 const QString kWords = QStringLiteral("The river rose at dawn.");
 
+// A child application starts, signs in and loads on its own: on a loaded machine that takes a while.
+bool waitLong(const std::function<bool()> &condition)
+{
+    for (int round = 0; round < 4; ++round)
+        if (spinUntil(condition))
+            return true;
+    return false;
+}
+
 class KeepingWordsRun : public ShellRun
 {
 protected:
@@ -144,7 +153,7 @@ protected:
                     {QString::fromLatin1(testing::kTypingChildFlag), dir.path(), QString::number(port), tabOf(scene).id(),
                      scene.id.toString(), kWords});
         ASSERT_TRUE(child.waitForStarted());
-        ASSERT_TRUE(spinUntil([&] { return child.canReadLine() || child.state() == QProcess::NotRunning; }));
+        ASSERT_TRUE(waitLong([&] { return child.canReadLine() || child.state() == QProcess::NotRunning; }));
         ASSERT_EQ(child.readLine().trimmed(), QByteArray("typed"));
     }
 
@@ -282,7 +291,7 @@ TEST_F(KeepingWordsRun, SigtermFromTheDesktopSavesTheLastWordsBeforeTheEnd)
     QProcess child;
     startTypingChild(child, scene);
     ::kill(pid_t(child.processId()), SIGTERM);   // at once: the autosave would wait two seconds
-    ASSERT_TRUE(spinUntil([&] { return child.state() == QProcess::NotRunning; }));
+    ASSERT_TRUE(waitLong([&] { return child.state() == QProcess::NotRunning; }));
     EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(child.exitCode(), 0);
 

@@ -13,7 +13,6 @@
 #include "export/screenplay/screenplay_paginator.h"
 #include "export/screenplay/screenplay_title_page.h"
 #include "tests/support/qt_printers.h"
-#include "tests/support/wait.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -361,7 +360,7 @@ TEST_F(ExportDialog, AServerFailureOffersTryAgainAndAnotherFormatClearsIt)
     ScreenplayExportDialog *dialog = open(storedDocument({{"sceneHeading", "INT. BAR"}, {"action", "Rain."}}));
     dialog->chooseFormat(u"pdf"_s);
     dialog->exportButton()->click();
-    ASSERT_TRUE(test_support::waitUntil([&] { return !dialog->retryButton()->isHidden(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->retryButton()->isHidden(); }, 10'000));
     EXPECT_EQ(exporter->asked, QStringList{u"pdf"_s});
     EXPECT_TRUE(dialog->exportButton()->isHidden());
     EXPECT_TRUE(dialog->findChild<QLabel *>(u"exportError"_s)->text().startsWith(u"Export failed: "_s));
@@ -370,7 +369,7 @@ TEST_F(ExportDialog, AServerFailureOffersTryAgainAndAnotherFormatClearsIt)
     EXPECT_TRUE(dialog->retryButton()->isHidden());
     EXPECT_FALSE(dialog->exportButton()->isHidden());
     dialog->exportButton()->click();
-    ASSERT_TRUE(test_support::waitUntil([&] { return !saved.empty(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !saved.empty(); }, 10'000));
     EXPECT_EQ(saved.front().second, u"fountain"_s);
     EXPECT_TRUE(saved.front().first.contains(u"INT. BAR"_s));
 }

@@ -15,7 +15,6 @@
 #include "app/workspace/tree/section_bars.h"
 #include "app/workspace/tree/workspace_tree.h"
 #include "tests/workspace_tree/tree_outline.h"
-#include "tests/support/wait.h"
 
 #include <QDir>
 #include <QKeyEvent>
@@ -158,7 +157,7 @@ protected:
         m_opened.clear();
         QObject::connect(m_tree.get(), &WorkspaceTree::openRequested, [this](const TreeTabRequest &request) { m_opened.push_back(request); });
         if (waitUntilReady) {
-            EXPECT_TRUE(test_support::waitUntil([&] { return m_tree->isReady(); }));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return m_tree->isReady(); }));
         }
         return *m_tree;
     }
@@ -196,7 +195,7 @@ protected:
         [](QCoro::Task<std::optional<QString>> t, std::optional<std::optional<QString>> &out) -> QCoro::Task<> {
             out = co_await std::move(t);
         }(std::move(task), result);
-        EXPECT_TRUE(test_support::waitUntil([&] { return result.has_value(); }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }));
         return result ? *result : std::nullopt;
     }
     void changeProject(const std::function<void(Project &)> &change)
@@ -320,7 +319,7 @@ TEST_F(WorkspaceTreeView, TapsSelectAndToggleAndDoubleTapsOpen)
     doubleClick(books->viewport(), rowCentre(pageKey));
     ASSERT_EQ(m_opened.size(), 1u);
     EXPECT_EQ(m_opened[0], (TreeTabRequest{.kind = TreeTabKind::pictureBook, .targetId = fixedId(60), .title = "Storybook"}));
-    EXPECT_TRUE(test_support::waitUntil([&] { return pages.size() >= 2; })) << "the tap selected it, the double tap shows it once the tab is open";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pages.size() >= 2; })) << "the tap selected it, the double tap shows it once the tab is open";
     EXPECT_EQ(pages.back(), fixedId(61));
 }
 
@@ -406,7 +405,7 @@ TEST_F(WorkspaceTreeView, ShowsTheRingWhileAListLoadsAndCallsAScreenplayProjects
     start(false);
     auto *ring = m_tree->findChild<BusyRing *>();
     ASSERT_TRUE(ring);
-    EXPECT_TRUE(test_support::waitUntil([&] { return ring->isVisible(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ring->isVisible(); }));
     QTest::qWait(50);
     EXPECT_FALSE(m_tree->isReady()) << "the world entries are still loading";
     auto *books = m_tree->findChild<QWidget *>("treeSection_books")->findChild<SectionStrip *>();
@@ -423,7 +422,7 @@ TEST_F(WorkspaceTreeView, WithoutAProjectOnlyTheNoticeShows)
     tree.show();
     auto *notice = tree.findChild<QLabel *>();
     ASSERT_TRUE(notice);
-    EXPECT_TRUE(test_support::waitUntil([&] { return notice->isVisible(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return notice->isVisible(); }));
     EXPECT_EQ(notice->text(), "No project selected");
 }
 

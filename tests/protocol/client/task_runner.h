@@ -1,10 +1,11 @@
 // tests/protocol/client/task_runner.h: running tasks to their end from a test or a benchmark, on
-// its event loop, until a condition holds (tests/support/wait.h).
+// its event loop. The loop is driven until a condition holds; a generous guard turns a hang into
+// a failure instead of a stuck test run (no test measures time with it).
 #pragma once
 
-#include "tests/support/wait.h"
-
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <QCoroTask>
 
@@ -62,10 +63,24 @@ std::shared_ptr<Outcome<T>> start(QCoro::Task<T> task)
     return outcome;
 }
 
-// Runs the event loop until the condition holds; false when the deadline passed first.
+// Runs the event loop until the condition holds; false when the hang guard stopped it.
 inline bool spinUntil(const std::function<bool()> &condition)
 {
-    return test_support::waitUntil(condition);
+    if (condition())
+        return true;
+    QEventLoop loop;
+    bool met = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (condition()) {
+            met = true;
+            loop.quit();
+        }
+    });
+    poll.start(1);
+    QTimer::singleShot(20'000, &loop, &QEventLoop::quit);
+    loop.exec();
+    return met;
 }
 
 // Lets queued work run (resumptions, deleteLater) without waiting for anything in particular.

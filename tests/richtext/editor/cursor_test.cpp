@@ -18,7 +18,7 @@ TEST(CursorContTest, BlinksHalfASecondOnAndOffAndStopsForARange)
     EXPECT_TRUE(cursor.isBlinking());
     EXPECT_EQ(cursor.blinkInterval(), 500);
     EXPECT_EQ(cursor.cursorColor().alphaF(), 1.0f);   // visible at once
-    ASSERT_TRUE(waitFor([&] { return cursor.opacity() == 0.0; }));
+    ASSERT_TRUE(waitFor([&] { return cursor.opacity() == 0.0; }, 900));
     EXPECT_FALSE(cursor.targetVisible());
 
     cursor.startOrStopCursorTimerIfNeeded(true, TextSelection(0, 3));
@@ -35,9 +35,9 @@ TEST(CursorContTest, AFadingCaretWaitsLongerAndFadesOut)
     CursorCont cursor(true, style);
     cursor.startCursorTimer();
     EXPECT_EQ(cursor.blinkInterval(), CursorCont::kFadeStartMs);
-    ASSERT_TRUE(waitFor([&] { return cursor.blinkInterval() == 500; }));
-    ASSERT_TRUE(waitFor([&] { return cursor.opacity() < 1.0 && cursor.opacity() > 0.0; }));   // partway
-    ASSERT_TRUE(waitFor([&] { return cursor.opacity() == 0.0; }));
+    ASSERT_TRUE(waitFor([&] { return cursor.blinkInterval() == 500; }, 400));
+    ASSERT_TRUE(waitFor([&] { return cursor.opacity() < 1.0 && cursor.opacity() > 0.0; }, 900));   // partway
+    ASSERT_TRUE(waitFor([&] { return cursor.opacity() == 0.0; }, 600));
 }
 
 TEST(CursorContTest, AfterDisposalNothingStarts)

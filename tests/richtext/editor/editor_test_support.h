@@ -12,7 +12,6 @@
 #include "richtext/editor/widgets/text/gesture_clock.h"
 #include "richtext/editor/widgets/text/text_line.h"
 #include "tests/support/case_row_printer.h"
-#include "tests/support/wait.h"
 #include "tests/support/qt_printers.h"
 
 #include <QCoreApplication>
@@ -175,11 +174,15 @@ private:
     std::map<TimerId, Timer> m_timers;
 };
 
-// Runs the event loop until done() holds (tests/support/wait.h); whether it held.
+// Runs the event loop until done() holds or the time is up; whether it held.
 template <typename Predicate>
-bool waitFor(Predicate done)
+bool waitFor(Predicate done, int timeoutMs = 2000)
 {
-    return brevadine::test_support::waitUntil(done);
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < timeoutMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return done();
 }
 
 } // namespace editor_test

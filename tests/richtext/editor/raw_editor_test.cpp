@@ -35,8 +35,7 @@ void runFor(int ms)
 {
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    waitFor([&] { return timer.elapsed() >= ms; }, ms + 100);
 }
 
 constexpr const char *kEveryBlockKind = R"json([
