@@ -84,7 +84,7 @@ void BM_CoverCanvasDragRepaint(benchmark::State &state)
     }
     CoverComposerController controller(design(assets), false, [] { return QUuid::createUuid().toString(QUuid::WithoutBraces); });
     CoverComposerCanvas canvas(controller, 432, 648, 320, exporter::PrintCoverReadingDirection::leftToRight, assets,
-                               CoverImageSources{server.url(QStringLiteral("/"))});
+                               CoverImageSources{server.url(QStringLiteral("/"))}, ImageDownloadLimits{});
     canvas.resize(1400, 900);
     canvas.show();
     QElapsedTimer waited;

@@ -8,10 +8,16 @@
 //   and meanwhile small calls one after another: "worst_small_call_ms" is the slowest of those.
 // - SmallCallDuringManyKeyBody/N: a call whose body is an object of N keys, and small calls
 //   meanwhile: "many_key_call_ms" and "worst_small_call_ms".
+// - DeleteAmongOthers: among 100,000 rows of another author, "book_300_scenes_ms" deletes a book
+//   of 300 scenes by its call and "script_24000_blocks_ms" the 24,000 blocks a script's save
+//   replaces: each a few statements, whatever else the table holds.
 // - UploadMemory: a 400 MB chunked upload and a 400 MB declared one, sent in pieces as a client
 //   would; "..._rss_growth_mb" is how far the process's resident memory rose above where it
 //   started (the server is in the process; the client side holds at most 1 MB).
 #include "common/json_text.h"
+#include "protocol/auth/email_sign_in.h"
+#include "protocol/auth/session_manager.h"
+#include "protocol/client/client.h"
 #include "server/dispatch/dispatcher.h"
 #include "server/local_server.h"
 #include "server/manuscript/manuscript_methods.h"
@@ -19,10 +25,13 @@
 #include "server/server_log.h"
 #include "server/storage/database.h"
 #include "server/storage/record_store.h"
+#include "tests/protocol/client/memory_session_store.h"
+#include "tests/protocol/client/task_runner.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 
@@ -166,6 +175,48 @@ void DraftTreeRead(benchmark::State &state)
 }
 BENCHMARK(DraftTreeRead)->Arg(5)->Arg(500)->Unit(benchmark::kMillisecond);
 
+// Rows of another author's, written in one statement: what a delete must not read through.
+void addOtherRows(Database &database, int rows)
+{
+    database.run(QStringLiteral("WITH RECURSIVE n (i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                "INSERT INTO records (id, class_name, owner_id, parent_id, project_id, sort_order, search_text, "
+                                "body, created_at, updated_at) SELECT 'other-' || i, 'Scene', CAST(? AS VARCHAR(36)), "
+                                "'other-chapter-' || (i / 100), CAST(? AS VARCHAR(36)), i, 'text', '{}', 0, 0 FROM n")
+                     .arg(rows),
+                 {protocol::Uuid::random().toString(), protocol::Uuid::random().toString()});
+}
+
+// Among 100,000 rows of another author: deleting a book of 300 scenes (75 chapters of 4) by its
+// call, and the 24,000 blocks of a script as a save that replaces them removes them.
+void DeleteAmongOthers(benchmark::State &state)
+{
+    for (auto _ : state) {
+        Manuscript manuscript(75);
+        addOtherRows(manuscript.database, 100'000);
+        const protocol::Uuid script = protocol::Uuid::random();
+        manuscript.database.transaction([&] {
+            for (int i = 0; i < 24'000; ++i) {
+                const protocol::ScreenplayBlock block{.documentId = script, .sortOrder = i, .elementType = "action",
+                                                      .text = QStringLiteral("Rain.")};
+                manuscript.records.put(block, RecordPlace{.ownerId = manuscript.identity.profileId, .parentId = script,
+                                                          .sortOrder = i});
+            }
+        });
+        const std::optional<protocol::Draft> draft = manuscript.records.find<protocol::Draft>(manuscript.draftId);
+        const Json deleteBook{{"bookId", draft->bookId.toString().toStdString()}, {"method", "deleteBook"}};
+        QElapsedTimer timer;
+        timer.start();
+        const CallAnswer answer = manuscript.call(QStringLiteral("projects"), QStringLiteral("deleteBook"), deleteBook);
+        state.counters["book_300_scenes_ms"] = double(timer.nsecsElapsed()) / 1e6;
+        if (answer.status != 200)
+            state.SkipWithError("the delete failed");
+        timer.restart();
+        manuscript.database.transaction([&] { manuscript.records.removeChildren<protocol::ScreenplayBlock>(script); });
+        state.counters["script_24000_blocks_ms"] = double(timer.nsecsElapsed()) / 1e6;
+    }
+}
+BENCHMARK(DeleteAmongOthers)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // A server on loopback with the real iteration count, and raw requests to it.
 struct Loopback
 {
@@ -174,7 +225,7 @@ struct Loopback
         ServerOptions options;
         options.dataDir = folder.path();
         options.logToStderr = false;
-        options.logLevel = LogLevel::Error;
+        options.logLevel = LogLevel::Info;   // signIn() reads the code from the log
         // A failed sign-in's answer waits on purpose (auth/sign_in_throttle.h): what is measured
         // here is the derivations' load on everything else.
         options.signInDelayUnit = std::chrono::milliseconds(0);
@@ -182,12 +233,30 @@ struct Loopback
         server->start();
     }
 
-    std::unique_ptr<QTcpSocket> send(const QByteArray &path, const QByteArray &body) const
+    // A signed-in author's header: only a session's calls may send a big body.
+    QByteArray signIn() const
+    {
+        protocol::Client client(server->baseUrl());
+        protocol::testing::MemorySessionStore sessionStore;
+        protocol::SessionManager sessions(sessionStore);
+        sessions.attach(client);
+        const QString email = QStringLiteral("bench@example.org");
+        protocol::EmailSignIn flow(client, sessions);
+        protocol::testing::finish(flow.startRegistration(email));
+        QFile log(server->logPath());
+        log.open(QIODevice::ReadOnly);
+        const QRegularExpression pattern(QStringLiteral("code for %1 is (\\w+)").arg(QRegularExpression::escape(email)));
+        protocol::testing::finish(flow.verifyRegistrationCode(pattern.match(QString::fromUtf8(log.readAll())).captured(1)));
+        protocol::testing::finish(flow.finishRegistration(QStringLiteral("correct horse battery")));
+        return "Authorization: Bearer " + sessions.session()->token.toUtf8() + "\r\n";
+    }
+
+    std::unique_ptr<QTcpSocket> send(const QByteArray &path, const QByteArray &body, const QByteArray &headers = {}) const
     {
         auto socket = std::make_unique<QTcpSocket>();
         socket->connectToHost(QStringLiteral("127.0.0.1"), server->port());
-        socket->write("POST " + path + " HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\nContent-Length: "
-                      + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+        socket->write("POST " + path + " HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n" + headers
+                      + "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
         return socket;
     }
     static bool answered(QTcpSocket &socket, QByteArray &received)
@@ -252,10 +321,11 @@ void SmallCallDuringManyKeyBody(benchmark::State &state)
     for (int64_t i = 0; i < state.range(0); ++i)
         body += "\"k" + QByteArray::number(i) + "\":0,";
     body += "\"method\":\"nothing\"}";
+    const QByteArray authorization = loopback.signIn();
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        auto big = loopback.send("/projects", body);
+        auto big = loopback.send("/projects", body, authorization);
         QByteArray received;
         double manyKeyMs = 0;
         const double worst = loopback.worstSmallCallWhile([&] {
@@ -311,15 +381,18 @@ void UploadMemory(benchmark::State &state)
 {
     Loopback loopback;
     constexpr qint64 kTotal = 400'000'000;
+    const QByteArray authorization = loopback.signIn();
     for (auto _ : state) {
         const qint64 before = residentKb();
         const qint64 chunkedPeak = peakKbWhileUploading(
-            loopback, "POST /projects HTTP/1.1\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n",
+            loopback,
+            "POST /projects HTTP/1.1\r\nContent-Type: application/json\r\n" + authorization
+                + "Transfer-Encoding: chunked\r\n\r\n",
             kTotal, true);
         const qint64 declaredPeak = peakKbWhileUploading(
             loopback,
-            "POST /projects HTTP/1.1\r\nContent-Type: application/json\r\nContent-Length: " + QByteArray::number(kTotal)
-                + "\r\n\r\n",
+            "POST /projects HTTP/1.1\r\nContent-Type: application/json\r\n" + authorization
+                + "Content-Length: " + QByteArray::number(kTotal) + "\r\n\r\n",
             kTotal, false);
         state.counters["chunked_rss_growth_mb"] = double(chunkedPeak - before) / 1024.0;
         state.counters["declared_rss_growth_mb"] = double(declaredPeak - before) / 1024.0;

@@ -3,11 +3,11 @@
 
 namespace brevadine::protocol {
 
-Json argumentObject(const Arguments &arguments)
+Json argumentObject(Arguments arguments)
 {
     Json object = Json::object();
-    for (const Argument &argument : arguments)
-        object[argument.name] = argument.value;
+    for (Argument &argument : arguments)
+        object[argument.name] = std::move(argument.value);
     return object;
 }
 
@@ -15,6 +15,16 @@ void requireArgumentObject(const Json &arguments)
 {
     if (!arguments.is_object())
         throwTypeError(QStringLiteral("Map<String, dynamic>"), arguments);
+}
+
+Json encodeByteList(const QByteArray &bytes)
+{
+    Json array = Json::array();
+    auto &items = array.get_ref<Json::array_t &>();
+    items.reserve(size_t(bytes.size()));   // a picture's bytes: millions of elements, each moved at every growth otherwise
+    for (const char byte : bytes)
+        items.emplace_back(int(static_cast<unsigned char>(byte)));
+    return array;
 }
 
 QByteArray decodeByteList(const Json &json)

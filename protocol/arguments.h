@@ -22,6 +22,9 @@ struct Argument
 };
 using Arguments = std::vector<Argument>;
 
+// Bytes as an array of numbers from 0 to 255.
+Json encodeByteList(const QByteArray &bytes);
+
 // A value in its JSON form; bytes travel as an array of numbers here, not as a record field's
 // Base64 text, because the server reads call arguments that way.
 template<typename T>
@@ -30,10 +33,7 @@ Json encodeArgument(const T &value)
     if constexpr (std::is_same_v<T, Json>) {
         return value;
     } else if constexpr (std::is_same_v<T, QByteArray>) {
-        Json array = Json::array();
-        for (const char byte : value)
-            array.push_back(int(static_cast<unsigned char>(byte)));
-        return array;
+        return encodeByteList(value);
     } else if constexpr (IsOptional<T>::value) {
         return value ? encodeArgument(*value) : Json();
     } else if constexpr (std::is_same_v<T, std::nullopt_t>) {
@@ -54,7 +54,8 @@ Argument arg(std::string name, const T &value)
 }
 
 // The arguments as one JSON object, keys in the given order; a repeated name keeps its first place.
-Json argumentObject(const Arguments &arguments);
+// The values are moved in: an upload's bytes are not copied again.
+Json argumentObject(Arguments arguments);
 
 // ---- reading a call's arguments, as the server does ----
 

@@ -172,6 +172,13 @@ quint16 LocalServer::start()
 
     m_http = std::make_unique<HttpFront>(m_options.maxBodyBytes, m_options.maxJsonDepth,
                                          [this](CallRequest request) { return serveCall(std::move(request)); });
+    m_http->setCallGate(HttpFront::CallGate{
+        [this](const QString &endpoint) {
+            const Dispatcher::EndpointMethods methods = m_dispatcher->methodsOf(endpoint);
+            return !methods.served      ? HttpFront::EndpointAccess::Unknown
+                   : methods.somePublic ? HttpFront::EndpointAccess::Public
+                                        : HttpFront::EndpointAccess::Session;
+        }});
     m_http->limitBody(kProseCoverTarget, std::max(kMaxProseCoverRequestBytes, m_options.maxBodyBytes));
     m_http->limitBody(kFileUploadTarget, std::max(kMaxFileUploadRequestBytes, m_options.maxBodyBytes));
     m_http->serveUploads(kCoverUrlPath, coverFolder());

@@ -73,6 +73,8 @@ std::optional<QString> readCloudValue(const QString &option, const QString &valu
     return std::nullopt;
 }
 
+constexpr int kMostRequestsPerProvider = 256;
+
 std::optional<std::chrono::milliseconds> secondsNamed(const QString &value)
 {
     bool ok = false;
@@ -123,7 +125,10 @@ QString serverUsage()
         "                                   comes from the environment variable BREVADINE_AI_DEFAULT_KEY\n"
         "  --ai-default-key-file FILE       or from a file only its owner reads\n"
         "  --ai-list-timeout SECONDS        limit of a model list (default 10)\n"
-        "  --ai-generation-timeout SECONDS  limit of a generation (default 120)\n"
+        "  --ai-generation-timeout SECONDS  limit of a generation once sent (default 120)\n"
+        "  --ai-requests-per-provider N     requests under way at once to one provider (default 16)\n"
+        "  --ai-queue-timeout SECONDS       how long a request may wait for its turn before the\n"
+        "                                   call is told the server is busy (default 60)\n"
         "  --cloud-authorize PROVIDER=URL   a cloud-storage provider's consent page (googleDrive,\n"
         "                                   dropbox or oneDrive); with the three below it is offered\n"
         "  --cloud-token PROVIDER=URL       its token address\n"
@@ -190,11 +195,18 @@ ParsedOptions parseServerOptions(const QStringList &arguments, const QProcessEnv
             if (!platform || isLocalPlatform(*platform))
                 return fail(QStringLiteral("--ai-default is one of anthropic, openAi, googleGemini"));
             parsed.options.ai.defaultPlatform = platform;
-        } else if (name == u"--ai-list-timeout" || name == u"--ai-generation-timeout") {
+        } else if (name == u"--ai-list-timeout" || name == u"--ai-generation-timeout" || name == u"--ai-queue-timeout") {
             const std::optional<std::chrono::milliseconds> limit = secondsNamed(value);
             if (!limit)
                 return fail(QStringLiteral("%1 needs a number of seconds from 1 to 3600").arg(name));
-            (name == u"--ai-list-timeout" ? parsed.options.ai.listLimit : parsed.options.ai.generationLimit) = *limit;
+            AiOptions &ai = parsed.options.ai;
+            (name == u"--ai-list-timeout" ? ai.listLimit : name == u"--ai-queue-timeout" ? ai.queueLimit : ai.generationLimit) = *limit;
+        } else if (name == u"--ai-requests-per-provider") {
+            bool ok = false;
+            const int count = value.toInt(&ok);
+            if (!ok || count < 1 || count > kMostRequestsPerProvider)
+                return fail(QStringLiteral("--ai-requests-per-provider needs a number from 1 to %1").arg(kMostRequestsPerProvider));
+            parsed.options.ai.requestsPerProvider = count;
         } else if (name == u"--cloud-authorize" || name == u"--cloud-token" || name == u"--cloud-storage"
                    || name == u"--cloud-client-id") {
             if (const std::optional<QString> wrong = readCloudValue(name, value, parsed.options.cloud))

@@ -36,7 +36,12 @@ struct AiOptions
     std::optional<protocol::AiPlatform> defaultPlatform;   // --ai-default PLATFORM
     QString defaultKey;
     std::chrono::milliseconds listLimit{10'000};           // a model list, over the whole exchange
-    std::chrono::milliseconds generationLimit{120'000};    // a text or an image
+    std::chrono::milliseconds generationLimit{120'000};    // a text or an image, from the moment it is sent
+    // Requests under way at once to one provider address (--ai-requests-per-provider); the rest
+    // wait in line, and one that waits longer than queueLimit (--ai-queue-timeout) is answered
+    // that the server is busy, without having been sent.
+    int requestsPerProvider = 16;
+    std::chrono::milliseconds queueLimit{60'000};
     qint64 maxReplyBytes = 24 * 1024 * 1024;               // a large image in Base64 fits
 };
 

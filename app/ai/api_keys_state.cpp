@@ -1,6 +1,7 @@
 // app/ai/api_keys_state.cpp
 #include "app/ai/api_keys_state.h"
 
+#include "app/ai/local_model_keys.h"
 #include "app/state/session_state.h"
 #include "protocol/client/client.h"
 
@@ -77,7 +78,12 @@ QCoro::Task<> ApiKeysNotifier::setEnabled(AiPlatform platform, bool enabled)
 QCoro::Task<> ApiKeysNotifier::remove(AiPlatform platform)
 {
     const common::LifetimeToken alive = ref().alive();
-    co_await keysEndpoint(ref().container()).deleteKey(platform);
+    ProviderContainer &container = ref().container();
+    co_await keysEndpoint(container).deleteKey(platform);
+    if (alive.expired())
+        co_return;
+    if (isLocalAiPlatform(platform))
+        co_await keepLocalModelKey(container, platform, std::nullopt);
     if (!alive.expired())
         co_await reload();
 }
@@ -87,8 +93,14 @@ QCoro::Task<UserApiKeyStatus> ApiKeysNotifier::saveLocalConnection(AiPlatform pl
                                                                    bool clientVerified, std::optional<QString> clientError)
 {
     const common::LifetimeToken alive = ref().alive();
-    UserApiKeyStatus status = co_await keysEndpoint(ref().container())
+    ProviderContainer &container = ref().container();
+    UserApiKeyStatus status = co_await keysEndpoint(container)
                                   .saveLocalConnection(platform, baseUrl, model, apiKey, serverReachable, clientVerified, clientError);
+    if (alive.expired())
+        co_return status;
+    // The server keeps the key as given, none clearing it; so does this device, which sends it
+    // itself to a server only it can reach.
+    co_await keepLocalModelKey(container, platform, apiKey);
     if (!alive.expired())
         co_await reload();
     co_return status;

@@ -1,7 +1,8 @@
 // app/ai/api_keys_state.h: the signed-in author's AI platform statuses and per-tool platform
 // choices, both kept by the server. Every key operation is the server's; afterwards the whole
-// list is fetched again, with the old list shown meanwhile. The application never holds a
-// stored key: a key passes through here only on its way to the server.
+// list is fetched again, with the old list shown meanwhile. A cloud key passes through here only
+// on its way to the server; a local model server's key is also kept on this device, which sends
+// it itself (app/ai/local_model_keys.h).
 #pragma once
 
 #include "app/ai/ai_routing.h"

@@ -114,10 +114,13 @@ QJsonObject jsonObject(const QByteArray &body)
     return document.object();
 }
 
-void setAuthHeaders(QNetworkRequest &request, const std::optional<QString> &apiKey)
+// Every request to the server is made here, so that each carries the key.
+QNetworkRequest requestTo(const QString &baseUrl, const QString &path, const std::optional<QString> &apiKey)
 {
+    QNetworkRequest request(QUrl(LocalLlmService::normalizeBaseUrl(baseUrl) + path));
     if (apiKey && !apiKey->trimmed().isEmpty())
         request.setRawHeader("Authorization", "Bearer " + apiKey->trimmed().toUtf8());
+    return request;
 }
 
 } // namespace
@@ -148,8 +151,7 @@ QCoro::Task<QStringList> LocalLlmService::listModels(AiPlatform platform, QStrin
                                                      LocalLlmLimits limits)
 {
     const bool ollama = platform == AiPlatform::ollama;
-    QNetworkRequest request(QUrl(normalizeBaseUrl(baseUrl) + (ollama ? QStringLiteral("/api/tags") : QStringLiteral("/v1/models"))));
-    setAuthHeaders(request, apiKey);
+    const QNetworkRequest request = requestTo(baseUrl, ollama ? QStringLiteral("/api/tags") : QStringLiteral("/v1/models"), apiKey);
     const Exchange answer = co_await exchange(request, "GET", {}, limits.listing, limits.maxReplyBytes);
     if (answer.status != 200)
         throw LocalLlmError(QStringLiteral("HTTP %1: %2").arg(answer.status).arg(quoted(decoded(answer.body, answer.contentType), limits.quotedBodyChars)));
@@ -183,9 +185,9 @@ QCoro::Task<LocalConnectResult> LocalLlmService::connect(AiPlatform platform, QS
 }
 
 QCoro::Task<QString> LocalLlmService::generateText(QString baseUrl, qint64 maxTokens, QString model, QString prompt,
-                                                   LocalLlmLimits limits)
+                                                   std::optional<QString> apiKey, LocalLlmLimits limits)
 {
-    QNetworkRequest request(QUrl(normalizeBaseUrl(baseUrl) + QStringLiteral("/v1/chat/completions")));
+    QNetworkRequest request = requestTo(baseUrl, QStringLiteral("/v1/chat/completions"), apiKey);
     request.setRawHeader("Content-Type", "application/json");
     QJsonObject message;
     message.insert(QStringLiteral("role"), QStringLiteral("user"));

@@ -52,9 +52,10 @@ public:
     // listModels that never fails: a failure becomes a result that is not ok.
     static QCoro::Task<LocalConnectResult> connect(protocol::AiPlatform platform, QString baseUrl, std::optional<QString> apiKey,
                                                    LocalLlmLimits limits = {});
-    // The first choice's text. No key is sent: generation never carries the connection's key.
+    // The first choice's text. The key goes as listModels sends it: a server that asks for one
+    // asks for it on every request.
     static QCoro::Task<QString> generateText(QString baseUrl, qint64 maxTokens, QString model, QString prompt,
-                                             LocalLlmLimits limits = {});
+                                             std::optional<QString> apiKey = std::nullopt, LocalLlmLimits limits = {});
 };
 
 } // namespace brevadine::app

@@ -73,8 +73,10 @@ ComicPageRail::ComicPageRail(QWidget *parent) : QWidget(parent), m_tiles(new Com
     column->addWidget(add);
     connect(add, &QPushButton::clicked, this, &ComicPageRail::addSpread);
     connect(m_tiles, &ComicReorderList::activated, this, [this](int index) {
-        if (index >= 0 && index < m_shown.size())
-            emit selectSpread(m_shown[index]);
+        if (index >= 0 && index < m_shown.size()) {
+            const Uuid id = m_shown[index];   // the answer rebuilds the list
+            emit selectSpread(id);
+        }
     });
     connect(m_tiles, &ComicReorderList::moved, this, &ComicPageRail::moveSpread);
 }

@@ -2,18 +2,19 @@
 #include "app/components/cover_image.h"
 
 #include "app/components/view_helpers.h"
+#include "app/export/image_download.h"
 #include "app/shell/asset_paths.h"
 
 #include <QFile>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QTimer>
+#include <QUrl>
 
 namespace brevadine::app {
 
-CoverImageView::CoverImageView(QWidget *parent) : QWidget(parent), m_network(new QNetworkAccessManager(this)) {}
+CoverImageView::CoverImageView(QWidget *parent) : QWidget(parent) {}
 
 void CoverImageView::setFallback(QPixmap fallback)
 {
@@ -31,18 +32,34 @@ void CoverImageView::setAddress(const std::optional<QString> &address)
     update();
     if (!address)
         return;
-    QNetworkReply *reply = m_network->get(QNetworkRequest(QUrl(*address)));
-    connect(reply, &QNetworkReply::finished, this, [this, reply, request] {
-        reply->deleteLater();
-        if (request != m_request || reply->error() != QNetworkReply::NoError)
-            return;
-        QPixmap image;
-        if (!image.loadFromData(reply->readAll()))
-            return;
-        m_image = std::move(image);
-        update();
-        emit imageLoaded();
-    });
+    if (const QUrl url(*address); url.isLocalFile()) {   // a picture the author chose on this machine
+        QTimer::singleShot(0, this, [this, request, path = url.toLocalFile()] {
+            QPixmap image(path);
+            if (request != m_request || image.isNull())
+                return;
+            m_image = std::move(image);
+            update();
+            emit imageLoaded();
+        });
+        return;
+    }
+    load(*address, request);   // runs on by itself
+}
+
+// Within the limits of every image download: a server that stalls or never ends its answer
+// leaves the fallback, not a load that grows for ever.
+QCoro::Task<> CoverImageView::load(QString address, quint64 request)
+{
+    const QPointer<CoverImageView> self(this);
+    const std::optional<QByteArray> bytes = co_await downloadImageQuietly(std::move(address), ImageDownloadLimits{});
+    if (!self || request != m_request || !bytes)
+        co_return;
+    QPixmap image;
+    if (!image.loadFromData(*bytes))
+        co_return;
+    m_image = std::move(image);
+    update();
+    emit imageLoaded();
 }
 
 void CoverImageView::paintEvent(QPaintEvent *)

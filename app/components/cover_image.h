@@ -10,8 +10,6 @@
 
 #include <optional>
 
-class QNetworkAccessManager;
-
 namespace brevadine::app {
 
 class CoverImageView : public QWidget
@@ -34,7 +32,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QNetworkAccessManager *m_network;
+    QCoro::Task<> load(QString address, quint64 request);
+
     std::optional<QString> m_address;
     QPixmap m_image;
     QPixmap m_fallback;

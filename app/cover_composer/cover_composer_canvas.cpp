@@ -12,11 +12,12 @@
 #include <QKeyEvent>
 #include <QLineF>
 #include <QMouseEvent>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextLayout>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <QCoroFuture>
 
 #include <algorithm>
 #include <cmath>
@@ -215,9 +216,35 @@ double snapCoverRotation(double degrees, bool snap)
     return wrapped < 0 ? (wrapped + 360.0 >= 360.0 ? 0 : wrapped + 360.0) : wrapped;
 }
 
+std::optional<CoverPictureDraw> coverPictureDraw(QSize picture, const exporter::PrintCoverCrop &crop, exporter::CoverImageFit fit,
+                                                 const QRectF &box, double pixelRatio)
+{
+    if (picture.isEmpty() || !crop.isWithinPicture() || !(box.width() > 0) || !(box.height() > 0) || !(pixelRatio > 0))
+        return std::nullopt;
+    const QRect pixels = exporter::cropRectInPixels(picture, crop);
+    const double scaleX = box.width() / pixels.width();
+    const double scaleY = box.height() / pixels.height();
+    const double factor = fit == exporter::CoverImageFit::cover ? std::max(scaleX, scaleY) : std::min(scaleX, scaleY);
+    const QSizeF size(pixels.width() * factor, pixels.height() * factor);
+    const QPointF origin(box.center().x() - size.width() / 2, box.center().y() - size.height() / 2);
+    const QRectF shown = QRectF(origin, size) & box;
+    if (shown.isEmpty())
+        return std::nullopt;
+    const QRectF under(pixels.x() + (shown.left() - origin.x()) / factor, pixels.y() + (shown.top() - origin.y()) / factor,
+                       shown.width() / factor, shown.height() / factor);
+    const QRect source = under.toAlignedRect() & pixels;
+    if (source.isEmpty())
+        return std::nullopt;
+    // Whole source pixels land exactly where the whole crop would put them; the clip trims the edges.
+    const QRectF target(origin + QPointF(source.x() - pixels.x(), source.y() - pixels.y()) * factor, QSizeF(source.size()) * factor);
+    const QSize scaled(std::max(1, int(std::ceil(target.width() * pixelRatio))), std::max(1, int(std::ceil(target.height() * pixelRatio))));
+    return CoverPictureDraw{source, target, scaled};
+}
+
 CoverComposerCanvas::CoverComposerCanvas(CoverComposerController &controller, double trimWidthPt, double trimHeightPt,
                                          std::int64_t interiorPageCount, exporter::PrintCoverReadingDirection readingDirection,
-                                         QList<protocol::IllustrationAsset> assets, CoverImageSources sources, QWidget *parent)
+                                         QList<protocol::IllustrationAsset> assets, CoverImageSources sources, ImageDownloadLimits limits,
+                                         QWidget *parent)
     : QWidget(parent),
       m_controller(controller),
       m_trimWidthPt(trimWidthPt),
@@ -227,7 +254,7 @@ CoverComposerCanvas::CoverComposerCanvas(CoverComposerController &controller, do
       m_assets(std::move(assets)),
       m_sources(std::move(sources)),
       m_fonts(assetPath(QStringLiteral("fonts"))),
-      m_network(new QNetworkAccessManager(this))
+      m_limits(limits)
 {
     setObjectName(QStringLiteral("cover-composer-canvas"));
     setAccessibleName(QStringLiteral("Cover composer canvas"));
@@ -622,6 +649,12 @@ bool CoverComposerCanvas::hasPicture(const QString &assetId) const
     return found != m_pictures.constEnd() && found->state == PictureState::loaded;
 }
 
+bool CoverComposerCanvas::pictureFailed(const QString &assetId) const
+{
+    const auto found = m_pictures.constFind(assetId.toLower());
+    return found != m_pictures.constEnd() && found->state == PictureState::failed;
+}
+
 void CoverComposerCanvas::requestPicture(const QString &assetId)
 {
     const QString id = assetId.toLower();
@@ -636,18 +669,29 @@ void CoverComposerCanvas::requestPicture(const QString &assetId)
         m_pictures[id].state = PictureState::failed;
         return;
     }
-    QNetworkReply *reply = m_network->get(QNetworkRequest(url));
-    // The reply belongs to the canvas's network access: a canvas that is gone receives nothing.
-    connect(reply, &QNetworkReply::finished, this, [this, reply, id] {
-        reply->deleteLater();
-        Picture &picture = m_pictures[id];
-        const QImage image = reply->error() == QNetworkReply::NoError ? exporter::decodeCoverPicture(reply->readAll()) : QImage();
-        picture.state = image.isNull() ? PictureState::failed : PictureState::loaded;
-        picture.image = image;
-        update();
-        if (!image.isNull())
-            emit pictureLoaded(id);
-    });
+    fetchPicture(id, *address);   // runs on by itself
+}
+
+// Within the download limits of every other cover picture, and decoded away from the UI thread.
+QCoro::Task<> CoverComposerCanvas::fetchPicture(QString id, QString address)
+{
+    const QPointer<CoverComposerCanvas> self(this);
+    const std::optional<QByteArray> bytes = co_await downloadImageQuietly(address, m_limits);
+    if (!self)
+        co_return;
+    QImage image;
+    if (bytes) {
+        const QByteArray kept = *bytes;
+        image = co_await QtConcurrent::run(&exporter::decodeCoverPicture, kept);
+        if (!self)
+            co_return;
+    }
+    Picture &picture = m_pictures[id];
+    picture.state = image.isNull() ? PictureState::failed : PictureState::loaded;
+    picture.image = image;
+    update();
+    if (!image.isNull())
+        emit pictureLoaded(id);
 }
 
 void CoverComposerCanvas::paintEvent(QPaintEvent *)
@@ -836,30 +880,25 @@ void CoverComposerCanvas::paintPicture(QPainter &painter, const QString &assetId
         }
         return;
     }
-    const QRect pixels = exporter::cropRectInPixels(found->image.size(), crop);
-    const double scaleX = box.width() / pixels.width();
-    const double scaleY = box.height() / pixels.height();
-    const double factor = fit == exporter::CoverImageFit::cover ? std::max(scaleX, scaleY) : std::min(scaleX, scaleY);
-    const QSize target(std::max(1, int(std::ceil(pixels.width() * factor * devicePixelRatioF()))),
-                       std::max(1, int(std::ceil(pixels.height() * factor * devicePixelRatioF()))));
+    const std::optional<CoverPictureDraw> draw = coverPictureDraw(found->image.size(), crop, fit, box, devicePixelRatioF());
+    if (!draw)
+        return;
     const QString key = QStringLiteral("%1:%2,%3,%4,%5:%6x%7")
                             .arg(assetId.toLower())
-                            .arg(pixels.x()).arg(pixels.y()).arg(pixels.width()).arg(pixels.height())
-                            .arg(target.width()).arg(target.height());
+                            .arg(draw->source.x()).arg(draw->source.y()).arg(draw->source.width()).arg(draw->source.height())
+                            .arg(draw->scaled.width()).arg(draw->scaled.height());
     auto scaled = m_scaled.constFind(key);
     if (scaled == m_scaled.constEnd()) {
         if (m_scaled.size() > 32)
             m_scaled.clear();   // a resize makes a size per frame: keep only recent ones
-        QPixmap pixmap = QPixmap::fromImage(found->image.copy(pixels).scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        QPixmap pixmap = QPixmap::fromImage(found->image.copy(draw->source).scaled(draw->scaled, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
         pixmap.setDevicePixelRatio(devicePixelRatioF());
         scaled = m_scaled.insert(key, pixmap);
         ++m_scalings;
     }
-    const QSizeF size(pixels.width() * factor, pixels.height() * factor);
-    const QRectF drawn(box.center().x() - size.width() / 2, box.center().y() - size.height() / 2, size.width(), size.height());
     painter.save();
     painter.setClipRect(box, Qt::IntersectClip);
-    painter.drawPixmap(drawn, *scaled, QRectF(QPointF(0, 0), QSizeF(scaled->size())));
+    painter.drawPixmap(draw->target, *scaled, QRectF(QPointF(0, 0), QSizeF(scaled->size())));
     painter.restore();
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/components/view_helpers.h"
 #include "app/cover_composer/cover_canvas_fonts.h"
+#include "app/export/image_download.h"
 #include "export/cover/cover_composition.h"
 #include "export/cover/print_cover_geometry.h"
 #include "protocol/definitions/illustration.h"
@@ -16,13 +17,13 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <QCoroTask>
+
 #include <array>
 #include <functional>
 #include <optional>
 #include <span>
 #include <string_view>
-
-class QNetworkAccessManager;
 
 namespace brevadine::app {
 
@@ -60,6 +61,19 @@ struct CoverResizeHandle
 // 0, 90, 180, 270 or 360 within three degrees (unless snapping is off), stored modulo 360.
 [[nodiscard]] double snapCoverRotation(double degrees, bool snap);
 
+// What of a cropped picture shows in its box: the picture's own pixels under the box (whole ones,
+// within the crop), where they land (the box clips the rest) and the size they are scaled to on
+// a screen of that pixel ratio. Only these are scaled: a tiny crop covering a large box would
+// otherwise blow the whole crop up to the box's scale, hundreds of megabytes for one frame.
+struct CoverPictureDraw
+{
+    QRect source;
+    QRectF target;
+    QSize scaled;
+};
+[[nodiscard]] std::optional<CoverPictureDraw> coverPictureDraw(QSize picture, const exporter::PrintCoverCrop &crop,
+                                                               exporter::CoverImageFit fit, const QRectF &box, double pixelRatio);
+
 class CoverComposerCanvas : public QWidget
 {
     Q_OBJECT
@@ -71,7 +85,8 @@ public:
     // The controller must outlive the canvas (the dialog owns both).
     CoverComposerCanvas(CoverComposerController &controller, double trimWidthPt, double trimHeightPt,
                         std::int64_t interiorPageCount, exporter::PrintCoverReadingDirection readingDirection,
-                        QList<protocol::IllustrationAsset> assets, CoverImageSources sources, QWidget *parent = nullptr);
+                        QList<protocol::IllustrationAsset> assets, CoverImageSources sources, ImageDownloadLimits limits,
+                        QWidget *parent = nullptr);
     ~CoverComposerCanvas() override;
 
     // Alt turns snapping off during a drag or a turn; so does Ctrl, for window managers that take
@@ -87,6 +102,8 @@ public:
     [[nodiscard]] std::optional<QPointF> keyCenter(const QString &key) const;
     // Pictures loaded and the times one was scaled to a size: a drag scales none.
     [[nodiscard]] bool hasPicture(const QString &assetId) const;
+    // A picture that could not be had: refused, too large, too slow or unreadable.
+    [[nodiscard]] bool pictureFailed(const QString &assetId) const;
     [[nodiscard]] int pictureScalings() const { return m_scalings; }
 
     [[nodiscard]] QSize sizeHint() const override { return {900, 480}; }
@@ -144,6 +161,7 @@ private:
     void paintSelection(QPainter &painter, const exporter::CoverElement &element, const QRectF &frame);
     [[nodiscard]] const protocol::IllustrationAsset *assetFor(const QString &assetId) const;
     void requestPicture(const QString &assetId);
+    QCoro::Task<> fetchPicture(QString id, QString address);
 
     CoverComposerController &m_controller;
     int m_listener = 0;
@@ -156,7 +174,7 @@ private:
     exporter::PrintCoverGeometry m_geometry;
     CoverCanvasFonts m_fonts;
 
-    QNetworkAccessManager *m_network;
+    ImageDownloadLimits m_limits;
     QHash<QString, Picture> m_pictures;          // by lower-case asset id
     QHash<QString, QPixmap> m_scaled;            // by picture, crop, fit and box size
     int m_scalings = 0;

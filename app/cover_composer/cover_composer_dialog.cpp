@@ -181,7 +181,8 @@ QWidget *CoverComposerDialog::buildContent(int width, int height)
     canvasLayout->setContentsMargins(8, 8, 8, 8);
     m_canvas = new CoverComposerCanvas(*m_controller, m_arguments.trimWidthPt, m_arguments.trimHeightPt,
                                        m_arguments.interiorPageCount, m_arguments.readingDirection, m_arguments.assets,
-                                       container().read(coverImageSourcesProvider), canvasPanel);
+                                       container().read(coverImageSourcesProvider), container().read(imageDownloadLimitsProvider),
+                                       canvasPanel);
     canvasLayout->addWidget(m_canvas);
 
     QFrame *railPanel = framedPanel(QStringLiteral("coverRailPanel"), content);

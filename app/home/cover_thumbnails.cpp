@@ -2,16 +2,16 @@
 #include "app/home/cover_thumbnails.h"
 
 #include "app/components/cover_image.h"
+#include "app/export/image_download.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 
 namespace brevadine::app {
 
 CoverThumbnails::CoverThumbnails(CoverImageSources sources, QObject *parent)
-    : QObject(parent), m_sources(std::move(sources)), m_network(new QNetworkAccessManager(this)), m_fallback(defaultCoverFront())
+    : QObject(parent), m_sources(std::move(sources)), m_fallback(defaultCoverFront())
 {
 }
 
@@ -24,18 +24,22 @@ QPixmap CoverThumbnails::cover(const std::optional<QString> &path)
         return *it;
     if (!m_asked.contains(*address)) {
         m_asked.insert(*address);   // asked once: a failed load keeps the default
-        QNetworkReply *reply = m_network->get(QNetworkRequest(QUrl(*address)));
-        const QString key = *address;
-        connect(reply, &QNetworkReply::finished, this, [this, reply, key] {
-            reply->deleteLater();
-            QPixmap image;
-            if (reply->error() != QNetworkReply::NoError || !image.loadFromData(reply->readAll()))
-                return;
-            m_loaded.insert(key, image);
-            emit loaded();
-        });
+        fetch(*address);   // runs on by itself
     }
     return m_fallback;
+}
+
+// Within the limits of every image download: a server that stalls or never ends its answer
+// leaves the default cover, not a load that grows for ever.
+QCoro::Task<> CoverThumbnails::fetch(QString address)
+{
+    const QPointer<CoverThumbnails> self(this);
+    const std::optional<QByteArray> bytes = co_await downloadImageQuietly(address, ImageDownloadLimits{});
+    QPixmap image;
+    if (!self || !bytes || !image.loadFromData(*bytes))
+        co_return;
+    m_loaded.insert(address, image);
+    emit loaded();
 }
 
 void paintCover(QPainter &painter, const QRectF &box, const QPixmap &picture, double radius)

@@ -5,12 +5,11 @@
 
 #include "app/components/view_helpers.h"
 
+#include <QCoroTask>
 #include <QHash>
 #include <QObject>
 #include <QPixmap>
 #include <QSet>
-
-class QNetworkAccessManager;
 
 namespace brevadine::app {
 
@@ -26,8 +25,9 @@ signals:
     void loaded();
 
 private:
+    QCoro::Task<> fetch(QString address);
+
     CoverImageSources m_sources;
-    QNetworkAccessManager *m_network;
     QPixmap m_fallback;
     QHash<QString, QPixmap> m_loaded;
     QSet<QString> m_asked;

@@ -4,6 +4,7 @@
 
 #include "app/local/cache_keys.h"
 #include "app/local/cache_store.h"
+#include "app/state/deleted_scene_rescue.h"
 #include "app/state/live_reload.h"
 #include "app/state/scene_bases.h"
 #include "app/state/screenplay_state.h"
@@ -125,27 +126,55 @@ QCoro::Task<TimelineEvent> replayTimelineEvent(Client &client, bool create, Time
 // Requests are named before the co_await: g++ 12 mishandles aggregate temporaries across one.
 
 // The baseline is checked here, for a server that does not know the save's precondition, and
-// sent with the save, so that a save landing between the two calls is refused all the same.
+// sent with the save, so that a save landing between the two calls is refused all the same. A
+// save based on no text yet (an empty baseline) meets any stamp as a change made elsewhere.
 // Once through, the device's own words are the server's: the echo is no news, and the
 // editor's next save is based on the stamp they made.
-constexpr auto replaySceneSave = [](ReplayContext &r, SceneSavePayload p) -> ReplayTask {
-    if (p.baseline) {
-        const std::optional<QString> stamp = co_await r.client.projects.getSceneLastUpdated(p.sceneId);
-        if (stamp && *stamp != *p.baseline)
-            throw SceneConflictError(idText(p.sceneId));
-    }
-    liveReloadProvider.notifier(r.container).markSelfSaved(p.sceneId);
-    std::optional<Timestamp> saved;
+// Whether the server took the save; false when it no longer has the scene.
+QCoro::Task<bool> savedToScene(ReplayContext &r, const SceneSavePayload &p)
+{
     try {
-        saved = co_await r.client.projects.saveSceneContent(p.sceneId, p.content, p.wordCount, p.wordCountDiff,
-                                                            p.characterCount, p.baseline);
+        if (p.baseline) {
+            const std::optional<QString> stamp = co_await r.client.projects.getSceneLastUpdated(p.sceneId);
+            if (stamp && *stamp != *p.baseline)
+                throw SceneConflictError(idText(p.sceneId));
+        }
+        liveReloadProvider.notifier(r.container).markSelfSaved(p.sceneId);
+        const std::optional<Timestamp> saved = co_await r.client.projects.saveSceneContent(
+            p.sceneId, p.content, p.wordCount, p.wordCountDiff, p.characterCount, p.baseline);
+        if (saved)
+            r.container.read(sceneBasesProvider)->set(p.sceneId, saved->toIsoString());
+    } catch (const ServerCallNotFound &) {
+        co_return false;
     } catch (const ServerCallException &refusal) {
         if (refusal.statusCode() != kChangedElsewhere)
             throw;
         throw SceneConflictError(idText(p.sceneId));
     }
-    if (saved)
-        r.container.read(sceneBasesProvider)->set(p.sceneId, saved->toIsoString());
+    co_return true;
+}
+
+// A scene deleted on another device while this one queued words for it: the words go into a new
+// scene where it stood, the author is told, and the replay goes on. The new scene's id stands in
+// for the old one from then on, so a replay run again, or a later write for the scene, reaches
+// the new scene instead of making another.
+constexpr auto replaySceneSave = [](ReplayContext &r, SceneSavePayload p) -> ReplayTask {
+    if (co_await savedToScene(r, p))
+        co_return std::nullopt;
+    DeletedScene place = cachedPlaceOf(r.container, p.sceneId);
+    place.title = p.sceneTitle ? p.sceneTitle : place.title;
+    place.chapterId = p.chapterId ? p.chapterId : place.chapterId;
+    place.draftId = p.draftId ? p.draftId : place.draftId;
+    const SceneWords words{.content = p.content, .wordCount = p.wordCount, .wordCountDiff = p.wordCountDiff,
+                           .characterCount = p.characterCount};
+    const QString deletedId = idText(p.sceneId);
+    const auto learn = [&r, deletedId](const Uuid &made) {
+        if (r.memory.learn)
+            r.memory.learn(deletedId, idText(made));
+    };
+    const RescuedWords rescued = co_await rescueDeletedSceneWords(r.container, place, words, learn);
+    if (r.memory.tell)
+        r.memory.tell(rescued.notice);
     co_return std::nullopt;
 };
 

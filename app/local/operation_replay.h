@@ -61,6 +61,8 @@ struct ReplayMemory
     std::function<void(const QString &temporary, const QString &server)> learn;
     // Whether the id text is one the server gave an item of this queue before.
     std::function<bool(const QString &id)> isServerId;
+    // A text for the author about what the replay did with their words.
+    std::function<void(const QString &text)> tell;
 };
 
 // What a replay reaches the server and the application's state through.
@@ -92,8 +94,8 @@ struct OpKind
 [[nodiscard]] inline bool isCompactedKind(OpType type) { return !opKind(type).compactedBy.empty(); }
 
 // Performs one entry through the container's client; the new id text for the creates that have
-// one, else none. Throws the server call's failure (a delete answered "not found" is done),
-// SceneConflictError or ReplayError.
+// one, else none. Throws the server call's failure (a delete answered "not found" is done, a
+// scene save answered so goes into a new scene), SceneConflictError or ReplayError.
 QCoro::Task<std::optional<QString>> replayOperation(ProviderContainer &container, OperationEntry entry,
                                                     ReplayMemory memory = {});
 

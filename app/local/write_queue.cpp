@@ -98,6 +98,7 @@ struct ReplayRun
     Progress progress;
     bool wordCountsChanged = false;
     int unrecorded = 0;   // entries performed since the last record
+    QStringList notices;  // what the replay tells the author once it stops or ends
 
     void record()
     {
@@ -169,6 +170,7 @@ QCoro::Task<EntryOutcome> performEntry(ReplayRun &run, OperationEntry substitute
     memory.isServerId = [&run](const QString &id) {
         return std::ranges::any_of(run.progress.idMap, [&](const auto &pair) { return pair.second == id; });
     };
+    memory.tell = [&run](const QString &text) { run.notices.push_back(text); };
     try {
         outcome.created = co_await replayOperation(run.container, substituted, std::move(memory));
     } catch (const SceneConflictError &conflict) {
@@ -333,6 +335,11 @@ WriteQueueState WriteQueueNotifier::build()
     m_owner = ref().read(writeQueueOwnerProvider);
     m_queue = std::make_unique<OperationQueue>(m_store, m_owner, *ref().read(clockProvider),
                                                [this](const QString &text) { m_notice = text; });
+    m_retry.setSingleShot(true);
+    QObject::connect(&m_retry, &QTimer::timeout, &m_retry, [this] {
+        if (isOnline(ref().read(connectivityProvider)))
+            flush();
+    });
     m_connectivity = ref().container().listen(connectivityProvider,
         [this](const AsyncValue<bool> *previous, const AsyncValue<bool> &next) { onConnectivity(previous, next); });
     // Closed while the container still stands: on its teardown the listener's map may be gone.
@@ -360,6 +367,22 @@ WriteQueueState WriteQueueNotifier::build()
         });
     }
     return initial;
+}
+
+// Online, nothing else would try again: a failure the server gets over (a restart, a passing
+// refusal) must not hold the queue, and its banner, until the author thinks of Retry.
+void WriteQueueNotifier::retryLater()
+{
+    if (!isOnline(ref().read(connectivityProvider)))
+        return;   // the reconnect replays
+    const int doublings = std::min(m_failedReplays++, 5);
+    m_retry.start(kFirstRetry * (1 << doublings));
+}
+
+void WriteQueueNotifier::sendSoon()
+{
+    if (!m_retry.isActive() && isOnline(ref().read(connectivityProvider)))
+        m_retry.start(kFirstRetry);
 }
 
 void WriteQueueNotifier::onConnectivity(const AsyncValue<bool> *previous, const AsyncValue<bool> &next)
@@ -535,10 +558,16 @@ QCoro::Task<> WriteQueueNotifier::flush()
     if (alive.expired())
         co_return;
     release();
+    if (!run->notices.isEmpty())
+        m_notice = run->notices.join(u' ');
     if (stopped) {
+        if (stopped->error)
+            retryLater();
         stop(std::move(run->progress), std::move(stopped->error), std::move(stopped->conflict));
         co_return;
     }
+    m_failedReplays = 0;
+    m_retry.stop();
     if (run->wordCountsChanged)
         ref().invalidate(authorWordGoalHistoryProvider);
     publish(queuedEntries(), false, std::nullopt, std::nullopt);

@@ -8,6 +8,9 @@
 #include "common/lifetime_guard.h"
 
 #include <QString>
+#include <QTimer>
+
+#include <chrono>
 
 #include <memory>
 #include <optional>
@@ -52,6 +55,9 @@ public:
     QCoro::Task<> enqueue(OperationEntry entry);
     // One replay; returns at once while one runs or a conflict waits. Catches its own errors.
     QCoro::Task<> flush();
+    // A replay in a few seconds when online, unless one is due sooner: for a write queued while
+    // the server refused it, which nothing else would send before the next reconnect.
+    void sendSoon();
     // Keep: the offline save goes to the end of the queue without its baseline (a scene) or is
     // sent again without its revision token (a screenplay). Otherwise the server's version
     // stays and the offline save is dropped.
@@ -92,6 +98,7 @@ private:
     // A stopped replay: the cache names the server's ids already, the map stays for the rest.
     void stop(Progress progress, std::optional<QString> error, std::optional<ConflictEntry> conflict);
     void onConnectivity(const AsyncValue<bool> *previous, const AsyncValue<bool> &next);
+    void retryLater();
 
     std::shared_ptr<CacheStore> m_store;
     protocol::Uuid m_owner;
@@ -99,6 +106,11 @@ private:
     std::optional<Subscription> m_connectivity;
     std::optional<QString> m_notice;
     std::weak_ptr<ReplayRun> m_run;   // the replay this notifier started, while it runs
+    // A replay that failed while online runs again after 5 s, then after twice as long each
+    // time, up to 160 s; a replay that ends resets it.
+    static constexpr std::chrono::milliseconds kFirstRetry{5000};
+    QTimer m_retry;
+    int m_failedReplays = 0;
     common::LifetimeGuard m_alive;
 };
 

@@ -87,6 +87,11 @@ void PictureBookCanvas::setInputs(PictureBookCanvasInputs inputs)
 {
     m_inputs = std::move(inputs);
     rebuildPlacement();
+    // An element held while newer data took it away is let go: the gesture names nothing now.
+    if (m_base && !placed(m_base->data.id)) {
+        m_base.reset();
+        m_gesture = Gesture::none;
+    }
     update();
 }
 
@@ -341,9 +346,12 @@ void PictureBookCanvas::mousePressEvent(QMouseEvent *event)
             m_gesture = Gesture::resize;
         else
             m_gesture = Gesture::move;
+        // The studio answers each signal with a rebuild of m_placed: only copies cross them.
         m_base = *it;
-        emit pageSelected(pages[size_t(it->page)]);
-        emit elementSelected(it->record);
+        const protocol::PictureBookPage page = pages[size_t(it->page)];
+        const protocol::PictureBookPageElement element = it->record;
+        emit pageSelected(page);
+        emit elementSelected(element);
         return;
     }
     for (int p = 0; p < int(pages.size()); ++p)

@@ -83,7 +83,8 @@ protected:
         const int index = int(event->position().y()) / step;
         if (index < 0 || index >= int(m_rail->m_listed.size()) || int(event->position().y()) % step >= kItemHeight)
             return;
-        emit m_rail->spreadSelected(m_rail->m_listed[size_t(index)]);
+        const protocol::PictureBookSpread spread = m_rail->m_listed[size_t(index)];   // the answer rebuilds the list
+        emit m_rail->spreadSelected(spread);
     }
 
 private:

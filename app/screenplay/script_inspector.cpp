@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -31,7 +32,7 @@ QString labelOf(const char *key)
     return QObject::tr("Production notes");
 }
 
-// A row of the outline: the whole row selects its scene.
+// A row of the outline: the whole row selects its scene, with a click or Enter or Space.
 class OutlineSceneRow : public QWidget
 {
 public:
@@ -41,6 +42,8 @@ public:
     {
         setObjectName(QStringLiteral("outlineScene_") + QString::number(position));
         setAttribute(Qt::WA_StyledBackground);
+        setFocusPolicy(Qt::StrongFocus);
+        setAccessibleName(start.text.isEmpty() ? tr("(untitled)") : start.text.section(u'\n', 0, 0));
         if (focused)
             setStyleSheet(QStringLiteral("background: rgba(138, 164, 255, 41); border-radius: 6px;"));
         auto *row = new QHBoxLayout(this);
@@ -78,6 +81,13 @@ protected:
     {
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
             m_onSelect(m_id);
+    }
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)
+            m_onSelect(m_id);
+        else
+            QWidget::keyPressEvent(event);
     }
 
 private:
@@ -171,8 +181,16 @@ void ScriptInspector::setBlock(const ScriptBlock &block)
 
 ScriptOutline::ScriptOutline(std::function<void(const QString &)> onSelect, std::function<void(const QString &, int)> onMoveScene,
                              QWidget *parent)
-    : QWidget(parent), m_onSelect(std::move(onSelect)), m_onMoveScene(std::move(onMoveScene))
+    : QWidget(parent)
 {
+    // Each answer changes the script, which rebuilds the outline and deletes the row or button
+    // that asked: so it runs once that control's own event has ended.
+    m_onSelect = [this, call = std::move(onSelect)](const QString &id) {
+        QTimer::singleShot(0, this, [call, id] { if (call) call(id); });
+    };
+    m_onMoveScene = [this, call = std::move(onMoveScene)](const QString &id, int position) {
+        QTimer::singleShot(0, this, [call, id, position] { if (call) call(id, position); });
+    };
     setObjectName(QStringLiteral("scriptOutline"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(8, 8, 8, 8);

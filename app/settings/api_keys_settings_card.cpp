@@ -4,6 +4,7 @@
 #include "app/ai/ai_platform_views.h"
 #include "app/ai/ai_routing.h"
 #include "app/ai/api_keys_state.h"
+#include "app/ai/local_model_keys.h"
 #include "app/dialogs/confirm_delete_dialog.h"
 #include "app/dialogs/dialog_style.h"
 #include "app/screens/startup_screens.h"
@@ -130,7 +131,10 @@ StatusLook lookOf(const UserApiKeyStatus &status)
                       : (error.isEmpty() ? QObject::tr("Invalid key") : QObject::tr("Invalid — ") + error),
                 kError, QStringLiteral("error")};
     } else {
-        look = {local ? QObject::tr("Not checked") : QObject::tr("Not verified"), kGrey, QStringLiteral("help")};
+        // Not tried: a reason here says why it could not be (a server without that provider).
+        const QString reason = status.lastError.value_or(QString());
+        look = {(local ? QObject::tr("Not checked") : QObject::tr("Not verified")) + (reason.isEmpty() ? QString() : QObject::tr(" — ") + reason),
+                kGrey, QStringLiteral("help")};
     }
     look.text += QStringLiteral("  ·  ");
     look.text += local ? status.model.value_or(QObject::tr("no model")) : QStringLiteral("••••") + status.keyHint.value_or(QString());
@@ -355,6 +359,8 @@ QCoro::Task<> ApiKeyRow::save()
         if (saved.isValid == true) {
             m_editing = false;
             setMessage(tr("Saved and verified."), false);
+        } else if (!saved.isValid && saved.lastError) {
+            setMessage(tr("Saved, but not tried: ") + *saved.lastError, true);   // the server could not try it
         } else {
             setMessage(saved.lastError.value_or(QString()).isEmpty() ? tr("Saved, but the key could not be verified.") : *saved.lastError, true);
         }
@@ -383,6 +389,8 @@ QCoro::Task<> ApiKeyRow::verify()
         if (self) {
             if (verified.isValid == true)
                 setMessage(tr("Key verified."), false);
+            else if (!verified.isValid && verified.lastError)
+                setMessage(tr("Not tried: ") + *verified.lastError, true);
             else
                 setMessage(verified.lastError.value_or(QString()).isEmpty() ? tr("Key is not valid.") : *verified.lastError, true);
         }
@@ -427,7 +435,8 @@ QCoro::Task<> ApiKeyRow::remove()
     const AiPlatform platform = m_status.platform;
     const bool yes = co_await ConfirmDeleteDialog::show(
         container, this, tr("Remove ") + aiPlatformDisplayName(platform) + tr(" key?"),
-        tr("Your stored key will be deleted. Tools will fall back to the built-in keys until you add a new one."), tr("Remove"));
+        tr("Your stored key will be deleted. Tools then use your other enabled keys, or the server's own AI provider if it has one."),
+        tr("Remove"));
     if (!self || !yes || m_busy)
         co_return;
     m_busy = true;
@@ -799,7 +808,13 @@ QCoro::Task<> LocalConnectionRow::verify()
                     setMessage(verified.lastError.value_or(QString()).isEmpty() ? tr("Not reachable.") : *verified.lastError, true);
             }
         } else {
-            const LocalConnectResult result = co_await LocalLlmService::connect(platform, m_address->text().trimmed(), keyOrNull(), m_limits);
+            const QString address = m_address->text().trimmed();
+            const LocalLlmLimits limits = m_limits;
+            // The key typed just now, else the one this device kept when the connection was saved.
+            std::optional<QString> key = keyOrNull();
+            if (!key)
+                key = co_await keptLocalModelKey(container, platform);
+            const LocalConnectResult result = co_await LocalLlmService::connect(platform, address, key, limits);
             co_await apiKeysProvider.notifier(container).setLocalVerified(platform, result.ok, result.error);
             if (self) {
                 if (result.ok) {
@@ -851,7 +866,8 @@ QCoro::Task<> LocalConnectionRow::remove()
     const AiPlatform platform = m_status.platform;
     const bool yes = co_await ConfirmDeleteDialog::show(
         container, this, tr("Remove ") + aiPlatformDisplayName(platform) + tr(" connection?"),
-        tr("The stored connection will be deleted. Tools fall back to the built-in keys until you reconnect."), tr("Remove"));
+        tr("The stored connection will be deleted. Tools then use your other enabled keys, or the server's own AI provider if it has one."),
+        tr("Remove"));
     if (!self || !yes || m_busy)
         co_return;
     m_busy = true;

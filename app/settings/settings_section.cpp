@@ -80,9 +80,9 @@ const QString kAiDescription = QStringLiteral(
     "Style Check and spell checking run on this device and stay available either way.");
 
 const QString kAiKeysDescription = QStringLiteral(
-    "Add your own keys for the AI platforms to power the generator tools with your account. Keys are stored encrypted, "
-    "can be turned on or off, and you choose which platform each tool uses below. When no key is enabled, the built-in "
-    "keys are used.");
+    "Add your own keys for the AI platforms to power the generator tools with your account. Keys are stored encrypted "
+    "and can be turned on or off, and each tool lets you choose which of your platforms it uses. When no key is enabled, "
+    "the tools use the server's own AI provider if it has one.");
 
 } // namespace
 

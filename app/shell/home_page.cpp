@@ -225,7 +225,7 @@ MyHomePage::MyHomePage(ProviderContainer &container, QWidget *parent)
         writeQueueProvider,
         [this](const WriteQueueState *previous, const WriteQueueState &queue) {
             if (queue.notice && (!previous || previous->notice != queue.notice))
-                SnackBar::show(this, *queue.notice);
+                SnackBar::show(this, *queue.notice, 0xFF30344B, std::chrono::seconds(12));   // about the words: time to read
         },
         true);
     m_distractionWatch = container.listen(distractionFreeModeProvider, [this](const bool *, const bool &on) {

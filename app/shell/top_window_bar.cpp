@@ -3,6 +3,7 @@
 
 #include "app/components/window_controls.h"
 #include "app/local/connectivity.h"
+#include "app/local/write_queue.h"
 #include "app/shell/asset_paths.h"
 #include "app/shell/help_button.h"
 #include "app/shell/notification_icon.h"
@@ -175,11 +176,17 @@ bool SaveOrOfflineIndicator::showsCaching() const
 void SaveOrOfflineIndicator::refresh()
 {
     m_online = readIsOnline(m_container);
+    if (!m_queueWatched && m_container.holds(writeQueueProvider)) {
+        m_queueWatched = true;
+        m_queueWatch = m_container.listen(writeQueueProvider, [this](const auto *, const auto &) { refresh(); });
+    }
+    // A save waiting in the queue is on this device only: "Auto-saved" would say more than is true.
+    m_waiting = m_queueWatched && !m_container.read(writeQueueProvider).pending.empty();
     const QColor mist = QColor::fromRgba(FrameLook::read(m_container).mist.rgba());
     QPalette colors = m_label->palette();
     colors.setColor(QPalette::WindowText, m_online ? mist : withAlpha(mist, 0.6));
     m_label->setPalette(colors);
-    m_label->setText(m_online ? m_label->property("ageText").toString() : tr("Offline"));
+    m_label->setText(!m_online ? tr("Offline") : m_waiting ? tr("Waiting to sync") : m_label->property("ageText").toString());
     if (m_label->text().isEmpty())
         m_label->setText(saveAgeLabel(std::nullopt, QDateTime::currentDateTimeUtc()));
     const WarmingState warming = m_container.read(cacheWarmingProvider);
@@ -193,7 +200,9 @@ void SaveOrOfflineIndicator::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     const QRectF box(0, (height() - 16) / 2.0, 16, 16);
-    if (m_online)
+    if (m_online && m_waiting)
+        common::Icon("cloud_upload", kGrey).paint(painter, box);
+    else if (m_online)
         common::Icon("check_circle", m_lastSaved ? QColor::fromRgba(0xFF86B78B) : kGrey).paint(painter, box);
     else
         common::Icon("wifi_off", withAlpha(kGrey, 0.7)).paint(painter, box);

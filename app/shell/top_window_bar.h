@@ -66,6 +66,9 @@ private:
     bool m_online = true;
     Subscription m_connectivityWatch;
     Subscription m_warmingWatch;
+    Subscription m_queueWatch;   // once the signed-in application runs its queue
+    bool m_queueWatched = false;
+    bool m_waiting = false;      // saves wait in the queue
 };
 
 class TopWindowBar : public QWidget, public TopWindowBarSink

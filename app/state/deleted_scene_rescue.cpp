@@ -3,97 +3,180 @@
 
 #include "app/local/cache_keys.h"
 #include "app/local/cache_store.h"
-#include "app/state/project_actions.h"
+#include "app/state/live_reload.h"
 #include "app/state/project_state.h"
+#include "app/state/scene_bases.h"
+#include "app/state/session_state.h"
+#include "common/english_text.h"
+#include "protocol/client/call_errors.h"
+#include "protocol/client/client.h"
+#include "protocol/scene_stamp.h"
 
-#include <QCoreApplication>
-
-#include <stdexcept>
+#include <QObject>
 
 namespace brevadine::app {
 
-using protocol::Chapter;
-using protocol::Project;
-using protocol::Uuid;
+using namespace protocol;
 
 namespace {
 
-QString tr(const char *text)
+// Where the words go: a chapter the server has, and its title.
+struct Shelf
 {
-    return QCoreApplication::translate("DeletedSceneRescue", text);
+    Uuid chapterId;
+    QString title;
+};
+
+QString recoveredChapterTitle() { return QObject::tr("Recovered scenes"); }
+
+QString goneSceneName(const std::optional<QString> &title)
+{
+    return title && !title->trimmed().isEmpty() ? u'“' + *title + u'”' : QObject::tr("A scene");
 }
 
-// The chapter the words go to: the deleted scene's own when it is still there, else the first
-// chapter of the same draft, else the first of the project; none when the project has none.
-std::optional<Chapter> chapterFor(const Project &project, const DeletedSceneWords &words)
+// The tree this device cached last; none while it was never read (reading it would load it).
+std::optional<Project> cachedTree(ProviderContainer &container)
 {
-    std::optional<Chapter> sameDraft;
-    std::optional<Chapter> any;
-    for (const protocol::Book &book : project.books.value_or(protocol::RecordList<protocol::Book>()))
-        for (const protocol::Draft &draft : book.drafts.value_or(protocol::RecordList<protocol::Draft>()))
-            for (const Chapter &chapter : draft.chapters.value_or(protocol::RecordList<Chapter>())) {
-                if (chapter.id == words.chapterId)
-                    return chapter;
-                if (!sameDraft && words.draftId && chapter.draftId == *words.draftId)
-                    sameDraft = chapter;
-                if (!any)
-                    any = chapter;
-            }
-    return sameDraft ? sameDraft : any;
-}
-
-std::optional<Project> currentTree(ProviderContainer &container)
-{
+    if (!container.holds(initialLoadProvider))
+        return std::nullopt;
     const AsyncValue<std::optional<Project>> tree = container.read(initialLoadProvider);
     return tree.valueOrNull() ? *tree.valueOrNull() : std::nullopt;
 }
 
+// Calls `each` with every chapter of the tree and its draft.
+template<typename Each>
+void forEachChapter(const Project &project, Each each)
+{
+    for (const Book &book : project.books.value_or(RecordList<Book>{}))
+        for (const Draft &draft : book.drafts.value_or(RecordList<Draft>{}))
+            for (const Chapter &chapter : draft.chapters.value_or(RecordList<Chapter>{}))
+                each(draft, chapter);
+}
+
+QString chapterTitleOf(ProviderContainer &container, const Uuid &chapterId)
+{
+    QString title;
+    if (const std::optional<Project> tree = cachedTree(container))
+        forEachChapter(*tree, [&](const Draft &, const Chapter &chapter) {
+            if (chapter.id == chapterId)
+                title = chapter.title;
+        });
+    return title;
+}
+
+// A chapter of its own in the draft, for the words of scenes whose chapter went too.
+QCoro::Task<Shelf> shelfInDraft(Client &client, Uuid draftId)
+{
+    const NewChapterRequest request{.draftId = draftId, .title = recoveredChapterTitle(), .skipInitialScene = true};
+    const Chapter chapter = co_await client.projects.createChapter(request);
+    co_return Shelf{chapter.id, chapter.title};
+}
+
+// The draft the author writes in now: the active one of the current project's first book.
+QCoro::Task<std::optional<Uuid>> currentDraft(ProviderContainer &container, Client &client)
+{
+    const std::optional<AuthorProfile> profile = currentProfile(container.read(authorProfileProvider));
+    if (!profile)
+        co_return std::nullopt;
+    const std::optional<Project> project = co_await client.projects.getAuthorCurrentProject(profile->id);
+    if (!project || !project->books || project->books->empty())
+        co_return std::nullopt;
+    const RecordList<Draft> drafts = project->books->front().drafts.value_or(RecordList<Draft>{});
+    const auto active = std::ranges::find_if(drafts, &Draft::isActive);
+    if (active != drafts.end())
+        co_return active->id;
+    co_return drafts.empty() ? std::nullopt : std::optional(drafts.front().id);
+}
+
+// A new scene in the first place the server still has. Each failure that says "gone" moves on to
+// the next place; any other failure reaches the caller.
+QCoro::Task<std::pair<Scene, QString>> newSceneFor(ProviderContainer &container, Client &client, DeletedScene scene)
+{
+    const QString title = rescuedSceneTitle(scene.title);
+    std::optional<Shelf> shelf;
+    if (scene.chapterId) {
+        const NewSceneRequest request{.chapterId = *scene.chapterId, .name = title};
+        std::optional<Scene> made;
+        bool gone = false;
+        try {
+            made = co_await client.projects.createScene(request);
+        } catch (const ServerCallNotFound &) {
+            gone = true;
+        }
+        if (made)
+            co_return std::pair(*made, chapterTitleOf(container, *scene.chapterId));
+        if (!gone)
+            throw ServerCallNotFound();   // the server answered no scene: no place for the words
+    }
+    if (scene.draftId) {
+        try {
+            shelf = co_await shelfInDraft(client, *scene.draftId);
+        } catch (const ServerCallNotFound &) {
+        }
+    }
+    if (!shelf) {
+        const std::optional<Uuid> draftId = co_await currentDraft(container, client);
+        if (!draftId)
+            throw ServerCallNotFound();
+        shelf = co_await shelfInDraft(client, *draftId);
+    }
+    const NewSceneRequest request{.chapterId = shelf->chapterId, .name = title};
+    const std::optional<Scene> made = co_await client.projects.createScene(request);
+    if (!made)
+        throw ServerCallNotFound();
+    co_return std::pair(*made, shelf->title);
+}
+
 } // namespace
 
-QString rescuedSceneTitle(const QString &deletedTitle)
+DeletedScene cachedPlaceOf(ProviderContainer &container, const Uuid &sceneId)
 {
-    return deletedTitle + tr(" (recovered)");
+    DeletedScene place{.id = sceneId};
+    if (const std::optional<Project> tree = cachedTree(container))
+        forEachChapter(*tree, [&](const Draft &draft, const Chapter &chapter) {
+            for (const Scene &scene : chapter.scenes.value_or(RecordList<Scene>{}))
+                if (scene.id == sceneId)
+                    place = DeletedScene{sceneId, scene.title, chapter.id, draft.id};
+        });
+    return place;
 }
 
-QCoro::Task<RescuedSceneWords> rescueDeletedSceneWords(ProviderContainer &container, DeletedSceneWords words)
+QString rescuedSceneTitle(const std::optional<QString> &title)
 {
-    const std::optional<Project> project = currentTree(container);
-    const std::optional<Chapter> chapter = project ? chapterFor(*project, words) : std::nullopt;
-    if (!chapter)
-        throw std::runtime_error(tr("the project has no chapter left to hold them").toStdString());
-    const QString title = rescuedSceneTitle(words.title);
-    const protocol::NewSceneRequest request{.chapterId = chapter->id, .name = title};
-    const std::optional<protocol::Scene> made = co_await ProjectActions::createScene(container, request);
-    if (!made)
-        throw std::runtime_error(tr("the new scene could not be made").toStdString());
-    const Uuid madeId = made->id;
-    co_await ProjectActions::saveSceneContent(container, madeId, words.content, words.words, words.words, words.characters);
-    // The copy under the deleted id was the words' last place; nothing would ever offer it.
-    try {
-        container.read(cacheStoreProvider)->remove(CK::sceneRecovery(words.sceneId));
-    } catch (const std::exception &) {
-        // No cache: there was no copy either.
-    }
-    co_return RescuedSceneWords{.sceneId = madeId, .sceneTitle = title, .chapterTitle = chapter->title,
-                                .sameChapter = chapter->id == words.chapterId};
+    if (!title || title->trimmed().isEmpty())
+        return QObject::tr("Recovered scene");
+    return QObject::tr("%1 (recovered)").arg(*title);
 }
 
-QString deletedSceneRescueNotice(const QString &deletedTitle, const RescuedSceneWords &rescued)
+QCoro::Task<RescuedWords> rescueDeletedSceneWords(ProviderContainer &container, DeletedScene scene, SceneWords words,
+                                                  std::function<void(const Uuid &)> learn)
 {
-    if (rescued.sameChapter)
-        return tr("“%1” was deleted on another device. The words you had not saved yet are in the new scene “%2” "
-                  "in chapter “%3”.")
-            .arg(deletedTitle, rescued.sceneTitle, rescued.chapterTitle);
-    return tr("“%1” and its chapter were deleted on another device. The words you had not saved yet are in the "
-              "new scene “%2” in chapter “%3”.")
-        .arg(deletedTitle, rescued.sceneTitle, rescued.chapterTitle);
+    Client &client = *container.read(clientProvider);
+    const std::pair<Scene, QString> place = co_await newSceneFor(container, client, scene);
+    const Scene &made = place.first;
+    const QString &chapterTitle = place.second;
+    if (learn)
+        learn(made.id);
+    liveReloadProvider.notifier(container).markSelfSaved(made.id);
+    const QString basedOn = noTextYetStamp();   // a scene just made: nothing to write over
+    const std::optional<Timestamp> saved = co_await client.projects.saveSceneContent(
+        made.id, words.content, words.wordCount, words.wordCountDiff, words.characterCount, basedOn);
+    if (saved)
+        container.read(sceneBasesProvider)->set(made.id, saved->toIsoString());
+    container.read(cacheStoreProvider)->put(CK::sceneContent(made.id), words.content);
+    container.invalidate(initialLoadProvider);   // the tree shows the new scene
+    const QString gone = goneSceneName(scene.title);
+    const QString where = chapterTitle.isEmpty() ? QString() : QObject::tr(" in “%1”").arg(chapterTitle);
+    const QString notice = QObject::tr("%1 was deleted on another device. Your words in it are kept in the new scene “%2”%3.")
+                               .arg(gone, made.title, where);
+    co_return RescuedWords{made, chapterTitle, notice};
 }
 
-QString deletedSceneRescueFailedNotice(const QString &deletedTitle, const QString &reason)
+QString deletedSceneRescueFailedNotice(const std::optional<QString> &title, const QString &reason)
 {
-    return tr("“%1” was deleted on another device, and the words you had not saved yet could not be kept as a new "
-              "scene: %2. They stay in this device's recovery copy.")
-        .arg(deletedTitle, reason);
+    return QObject::tr("%1 was deleted on another device, and the words you had not saved yet could not be kept as a new "
+                       "scene: %2. They stay in this device's recovery copy.")
+        .arg(goneSceneName(title), common::withoutFullStop(reason));
 }
 
 } // namespace brevadine::app

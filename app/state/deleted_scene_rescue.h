@@ -1,49 +1,57 @@
-// app/state/deleted_scene_rescue.h: words typed into a scene that another device deleted before
-// they were saved. They are saved as a new scene, in the same chapter when it is still there,
-// else in another chapter of the project, so that the author finds them in the tree; the notice
-// says what happened and where the words are.
+// app/state/deleted_scene_rescue.h: words written into a scene that the server no longer has
+// (another device deleted it meanwhile) go into a new scene named after it, so that the author
+// finds them in the tree: in the scene's chapter while the server has it, else in a chapter
+// "Recovered scenes" of the scene's draft, else of the current project's first book's draft.
+// The offline queue's replay calls it, and so may any view left holding such words.
 #pragma once
 
-#include "app/providers/providers.h"
+#include "app/providers/provider_container.h"
 #include "protocol/records.h"
 
 #include <QCoroTask>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace brevadine::app {
 
-// The deleted scene and the words it held beyond its last save.
-struct DeletedSceneWords
+// The scene that is gone, and where it stood as far as this device knows.
+struct DeletedScene
 {
-    protocol::Uuid sceneId;
-    QString title;
-    protocol::Uuid chapterId;
-    std::optional<protocol::Uuid> draftId;   // where another chapter is looked for first
-    QString content;                         // Delta JSON text
-    qint64 words = 0;
-    qint64 characters = 0;
+    protocol::Uuid id;
+    std::optional<QString> title;
+    std::optional<protocol::Uuid> chapterId;
+    std::optional<protocol::Uuid> draftId;
 };
 
-// Where the words went.
-struct RescuedSceneWords
+struct SceneWords
 {
-    protocol::Uuid sceneId;
-    QString sceneTitle;
+    QString content;   // the scene's Delta JSON text
+    qint64 wordCount = 0;
+    qint64 wordCountDiff = 0;   // the words written since the last save, for today's goal
+    qint64 characterCount = 0;
+};
+
+struct RescuedWords
+{
+    protocol::Scene scene;   // the new scene, holding the words
     QString chapterTitle;
-    bool sameChapter = true;
+    QString notice;          // what the author is told: the scene gone and where its words are
 };
 
-// Online or offline (the project actions queue what the server cannot take now). Throws when
-// neither a scene nor its text could be stored; the scene's recovery copy then stays.
-QCoro::Task<RescuedSceneWords> rescueDeletedSceneWords(ProviderContainer &container, DeletedSceneWords words);
+// Where the scene stands in the tree this device cached last; the id alone when it is not there.
+[[nodiscard]] DeletedScene cachedPlaceOf(ProviderContainer &container, const protocol::Uuid &sceneId);
 
-// "Thaw" becomes "Thaw (recovered)".
-[[nodiscard]] QString rescuedSceneTitle(const QString &deletedTitle);
-// What the author is told of the delete and the new scene.
-[[nodiscard]] QString deletedSceneRescueNotice(const QString &deletedTitle, const RescuedSceneWords &rescued);
-// The same when the words could not be kept anywhere but in the recovery copy.
-[[nodiscard]] QString deletedSceneRescueFailedNotice(const QString &deletedTitle, const QString &reason);
+// "Thaw (recovered)"; "Recovered scene" for a scene whose title is not known.
+[[nodiscard]] QString rescuedSceneTitle(const std::optional<QString> &title);
+
+// Creates the new scene and saves the words into it. `learn` hears the new scene's id as soon as
+// it exists. Throws the server's failure when no place could be found or the words not saved.
+QCoro::Task<RescuedWords> rescueDeletedSceneWords(ProviderContainer &container, DeletedScene scene, SceneWords words,
+                                                  std::function<void(const protocol::Uuid &)> learn = {});
+
+// What the author is told when the words could be kept nowhere but in this device's recovery copy.
+[[nodiscard]] QString deletedSceneRescueFailedNotice(const std::optional<QString> &title, const QString &reason);
 
 } // namespace brevadine::app

@@ -4,6 +4,7 @@
 #include "app/local/cache_keys.h"
 #include "app/local/cache_store.h"
 #include "common/json_text.h"
+#include "protocol/scene_stamp.h"
 
 #include <QDebug>
 
@@ -74,7 +75,8 @@ void SceneBases::adoptRead(const protocol::Uuid &sceneId)
     Stamps &stamps = stampsOf(sceneId);
     if (!stamps.readNoted)
         return;   // the text came from the cache: the stamp it was based on stays
-    stamps.based = stamps.read;   // none: no text on the server yet, nothing to write over
+    // No stamp: the server held no text yet, and a save over text made meanwhile must be refused.
+    stamps.based = stamps.read.value_or(protocol::noTextYetStamp());
     stamps.readNoted = false;
     stamps.read.reset();
     store(sceneId, stamps);

@@ -32,6 +32,8 @@ public:
     void adoptRead(const protocol::Uuid &sceneId);
     // This device's own save (online, or its queued save replayed) made the stamp.
     void set(const protocol::Uuid &sceneId, QString stamp);
+    // None when no read of the server's text was adopted; protocol::noTextYetStamp() when the
+    // text shown was read while the server held none.
     [[nodiscard]] std::optional<QString> of(const protocol::Uuid &sceneId) const;
 
 private:

@@ -7,12 +7,14 @@
 #include "app/local/swapped_ids.h"
 #include "app/local/write_queue.h"
 #include "app/state/action_support.h"
+#include "app/state/deleted_scene_rescue.h"
 #include "app/state/live_reload.h"
 #include "app/state/project_actions.h"
 #include "app/state/project_state.h"
 #include "app/state/scene_bases.h"
 #include "protocol/client/call_errors.h"
 #include "protocol/client/client.h"
+#include "protocol/scene_stamp.h"
 
 #include <algorithm>
 
@@ -44,7 +46,9 @@ std::optional<QString> baselineFor(ProviderContainer &container, const QueuedEnt
     if (!container.holds(stamp))
         return std::nullopt;   // never loaded: reading it now would only start a server call
     const AsyncValue<std::optional<QString>> value = container.read(stamp);
-    return value.hasData() ? value.value() : std::nullopt;
+    if (!value.hasData())
+        return std::nullopt;
+    return value.value().value_or(protocol::noTextYetStamp());   // no text on the server when it was read
 }
 
 // The server refused the save because the scene changed there since the text was read.
@@ -79,12 +83,16 @@ QCoro::Task<> queueOffline(ProviderContainer &container, Uuid sceneId, QString c
 {
     const std::shared_ptr<CacheStore> store = container.read(cacheStoreProvider);
     store->put(CK::sceneContent(sceneId), content);
+    const DeletedScene place = cachedPlaceOf(container, sceneId);   // where the words go if the scene is deleted meanwhile
     const SceneSavePayload payload{.sceneId = sceneId,
                                    .content = content,
                                    .wordCount = wordCount,
                                    .wordCountDiff = wordCountDiff,
                                    .characterCount = characterCount,
-                                   .baseline = baselineFor(container, queued, sceneId)};
+                                   .baseline = baselineFor(container, queued, sceneId),
+                                   .sceneTitle = place.title,
+                                   .chapterId = place.chapterId,
+                                   .draftId = place.draftId};
     co_await queueWrite<OpType::saveSceneContent>(container, sceneId.toString(), payload);
 }
 
@@ -148,6 +156,8 @@ QCoro::Task<std::optional<Timestamp>> ProjectActions::queueSceneContent(Provider
     sceneWordCountOverridesProvider.notifier(container).set(sceneId, wordCount);
     QueuedEntries queued = writeQueueProvider.notifier(container).queuedEntries();
     co_await queueOffline(container, sceneId, std::move(content), wordCount, wordCountDiff, characterCount, std::move(queued));
+    // Online nothing else would send it. Not at once: the editor may be going with the application.
+    writeQueueProvider.notifier(container).sendSoon();
     co_return actionTime(container);
 }
 

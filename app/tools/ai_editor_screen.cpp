@@ -1,10 +1,11 @@
 // app/tools/ai_editor_screen.cpp
 #include "app/tools/ai_editor_screen.h"
 
+#include "app/ai/ai_failure_notice.h"
 #include "app/ai/ai_platform_views.h"
 #include "app/ai/ai_routing.h"
 #include "app/ai/api_keys_state.h"
-#include "app/ai/local_llm_service.h"
+#include "app/ai/local_model_keys.h"
 #include "app/components/flow_layout.h"
 #include "app/components/view_helpers.h"
 #include "app/dialogs/dialog_style.h"
@@ -588,11 +589,8 @@ QCoro::Task<> AiEditorScreen::analyze()
     try {
         QString json;
         if (isClientExecutedPlatform(statuses, platform)) {
-            const std::optional<protocol::UserApiKeyStatus> status = statusForPlatform(statuses, *platform);
-            const QString baseUrl = status ? status->baseUrl.value_or(QString()) : QString();
-            const QString model = status ? status->model.value_or(QString()) : QString();
             const QString prompt = AiPrompts::buildEditorPrompt(excerpt, m_focusAreas, genre, QString());
-            const QString reply = co_await LocalLlmService::generateText(baseUrl, kReviewTokens, model, prompt);
+            const QString reply = co_await generateOnDevice(m_container, statuses, *platform, kReviewTokens, prompt);
             json = AiPrompts::extractJsonObject(reply);
         } else {
             protocol::Client *client = m_container.read(clientProvider);
@@ -602,7 +600,7 @@ QCoro::Task<> AiEditorScreen::analyze()
         }
         review = EditorReview::fromJsonText(json);
     } catch (...) {
-        failure = toolFailureText(std::current_exception());
+        failure = aiFailureNotice(std::current_exception());
     }
     if (!self)
         co_return;   // the author left: the review has nowhere to go

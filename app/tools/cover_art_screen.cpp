@@ -1,6 +1,7 @@
 // app/tools/cover_art_screen.cpp
 #include "app/tools/cover_art_screen.h"
 
+#include "app/ai/ai_failure_notice.h"
 #include "app/ai/ai_platform_views.h"
 #include "app/ai/ai_routing.h"
 #include "app/ai/api_keys_state.h"
@@ -63,15 +64,14 @@ enum OutputPage { loadingPage, errorPage, emptyPage, resultPage, historyPage };
 
 QString failureText(const std::exception_ptr &failure)
 {
-    QString text;
     try {
         std::rethrow_exception(failure);
     } catch (const CoverArtPictureError &picture) {
-        text = QString::fromUtf8(picture.what());
+        const QString text = QString::fromUtf8(picture.what());
+        return text.size() > kShownErrorChars ? text.left(kShownErrorChars) + QStringLiteral("…") : text;
     } catch (...) {
-        text = protocol::errorText(failure);
+        return aiFailureNotice(failure);
     }
-    return text.size() > kShownErrorChars ? text.left(kShownErrorChars) + QStringLiteral("…") : text;
 }
 
 // The server's answer: {"imageBase64": text, "prompt": text}.

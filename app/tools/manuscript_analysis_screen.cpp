@@ -1,6 +1,7 @@
 // app/tools/manuscript_analysis_screen.cpp
 #include "app/tools/manuscript_analysis_screen.h"
 
+#include "app/ai/ai_failure_notice.h"
 #include "app/ai/ai_platform_views.h"
 #include "app/ai/ai_routing.h"
 #include "app/ai/api_keys_state.h"
@@ -12,6 +13,7 @@
 #include "app/tools/tool_views.h"
 #include "common/icons/icon.h"
 #include "protocol/client/call_errors.h"
+#include "protocol/client/notice_text.h"
 #include "protocol/client/client.h"
 
 #include <QComboBox>
@@ -266,7 +268,7 @@ void ManuscriptAnalysisScreen::showBooks()
     }
     const AsyncValue<protocol::RecordList<Book>> books = m_container.read(projectBooksProvider(m_projectId));
     if (books.hasError()) {
-        m_booksFailure->setText(tr("Could not load books: ") + protocol::errorText(books.errorPtr()));
+        m_booksFailure->setText(tr("Could not load books: ") + protocol::noticeText(books.errorPtr()));
         m_controls->setCurrentIndex(booksFailedPage);
         return;
     }
@@ -398,7 +400,7 @@ QCoro::Task<> ManuscriptAnalysisScreen::analyze()
             throw protocol::ClientError(tr("Not signed in"));
         answer = co_await client->manuscriptAnalysis.analyzeBook(bookId, platform);
     } catch (...) {
-        failure = toolFailureText(std::current_exception());
+        failure = aiFailureNotice(std::current_exception());
     }
     if (!stillShown(self))
         co_return;   // the report has nowhere to go

@@ -1,10 +1,11 @@
 // app/tools/name_generator_screen.cpp
 #include "app/tools/name_generator_screen.h"
 
+#include "app/ai/ai_failure_notice.h"
 #include "app/ai/ai_platform_views.h"
 #include "app/ai/ai_routing.h"
 #include "app/ai/api_keys_state.h"
-#include "app/ai/local_llm_service.h"
+#include "app/ai/local_model_keys.h"
 #include "app/components/flow_layout.h"
 #include "app/components/snack_bar.h"
 #include "app/components/view_helpers.h"
@@ -22,6 +23,7 @@
 #include "app/writing_aids/ai_prompts.h"
 #include "common/icons/icon.h"
 #include "protocol/client/call_errors.h"
+#include "protocol/client/notice_text.h"
 #include "protocol/client/client.h"
 
 #include <QApplication>
@@ -537,6 +539,9 @@ void NameGeneratorScreen::refresh()
     paint(m_countChips, QString::number(m_count));
     m_genderSection->setVisible(m_nameType == u"Character");
     m_settingField->setPlaceholderText(m_nameType == u"Character" ? tr("e.g. ancient Rome, space station") : tr("e.g. coastal empire, desert wasteland"));
+    // After a failure the failure is what the results side shows: the earlier names are kept
+    // for Try Again's replacing them, but no longer counted or copied.
+    const bool resultsShown = !m_error && !m_results.isEmpty();
     m_viewResults->setVisible(m_narrow && !m_results.isEmpty());
     m_generate->setEnabled(!m_generating);
     m_generate->setText(m_generating ? tr("Generating...") : tr("Generate Names"));
@@ -546,7 +551,7 @@ void NameGeneratorScreen::refresh()
 
     // The results header.
     m_configure->setVisible(m_narrow);
-    m_resultsTitle->setText(m_results.isEmpty() ? tr("Results") : QString::number(m_results.size()) + tr(" Names Generated"));
+    m_resultsTitle->setText(resultsShown ? QString::number(m_results.size()) + tr(" Names Generated") : tr("Results"));
     QStringList line{m_nameType, m_genre};
     if (!m_setting.isEmpty())
         line << m_setting;
@@ -554,9 +559,9 @@ void NameGeneratorScreen::refresh()
     m_resultsSubtitle->setProperty("fullText", subtitle);
     m_resultsSubtitle->setText(m_resultsSubtitle->fontMetrics().elidedText(QString(subtitle).replace(u'\n', u' '), Qt::ElideRight,
                                                                            std::max(40, m_resultsSubtitle->width())));
-    m_resultsSubtitle->setVisible(!m_results.isEmpty());
-    m_copyAll->setVisible(!m_narrow && !m_results.isEmpty());
-    m_copyAllIcon->setVisible(m_narrow && !m_results.isEmpty());
+    m_resultsSubtitle->setVisible(resultsShown);
+    m_copyAll->setVisible(!m_narrow && resultsShown);
+    m_copyAllIcon->setVisible(m_narrow && resultsShown);
     m_historyButton->setVisible(!m_narrow);
     m_historyIcon->setVisible(m_narrow);
     m_historyIcon->setIcon(common::Icon("history", m_historyShown ? primary : ink, 20));
@@ -656,11 +661,8 @@ QCoro::Task<> NameGeneratorScreen::generate()
         const ToolPlatformPrefs prefs = currentToolPlatformPrefs(m_container);
         const std::optional<AiPlatform> platform = effectivePlatformForTool(statuses, prefs, aiTools::kNameGenerator, false);
         if (isClientExecutedPlatform(statuses, platform)) {
-            const std::optional<protocol::UserApiKeyStatus> status = statusForPlatform(statuses, *platform);
-            const QString baseUrl = status ? status->baseUrl.value_or(QString()) : QString();
-            const QString model = status ? status->model.value_or(QString()) : QString();
             const QString prompt = AiPrompts::buildNamePrompt(nameType, genre, setting, gender, int(count));
-            const QString reply = co_await LocalLlmService::generateText(baseUrl, kNameTokens, model, prompt);
+            const QString reply = co_await generateOnDevice(m_container, statuses, *platform, kNameTokens, prompt);
             names = AiPrompts::parseNames(reply);
             // The names stand whether or not the server keeps the run.
             const std::vector<QString> recorded(names->begin(), names->end());
@@ -676,7 +678,7 @@ QCoro::Task<> NameGeneratorScreen::generate()
             names = QStringList(generated.begin(), generated.end());
         }
     } catch (...) {
-        failure = toolFailureText(std::current_exception());
+        failure = aiFailureNotice(std::current_exception());
     }
     if (!stillShown(self))
         co_return;   // the author left: the names have nowhere to go
@@ -703,6 +705,8 @@ void NameGeneratorScreen::copyName(const QString &result)
 
 void NameGeneratorScreen::copyAll()
 {
+    if (m_error)
+        return;   // the names behind a failure are not shown
     QStringList names;
     for (const QString &result : m_results)
         names << nameResults::bareName(result);
@@ -775,7 +779,7 @@ QCoro::Task<> NameGeneratorScreen::fileName(QString name, WorldNodeType type)
     try {
         co_await WorldBuilderActions::createNode(m_container, node);
     } catch (...) {
-        failure = protocol::errorText(std::current_exception());
+        failure = protocol::noticeText(std::current_exception());
     }
     if (!stillShown(self))
         co_return;

@@ -1,23 +1,15 @@
 // app/tools/tool_views.cpp
 #include "app/tools/tool_views.h"
 
-#include "app/ai/local_llm_service.h"
 #include "app/dialogs/dialog_style.h"
 #include "app/theme/appearance_state.h"
 #include "app/theme/brevadine_theme.h"
-#include "app/writing_aids/ai_prompts.h"
-#include "app/writing_aids/text_rules.h"
 #include "common/icons/icon.h"
-#include "protocol/client/call_errors.h"
 
 #include <QLabel>
 #include <QToolButton>
 
 namespace brevadine::app {
-
-namespace {
-constexpr qsizetype kShownErrorChars = 2000;   // of a failure's text, which may quote a whole reply
-}
 
 QColor toolPrimaryColor(ProviderContainer &container)
 {
@@ -89,21 +81,6 @@ QToolButton *backArrow(const QColor &color, std::function<void()> back, QWidget 
             back();
     });
     return button;
-}
-
-QString toolFailureText(const std::exception_ptr &failure)
-{
-    QString text;
-    try {
-        std::rethrow_exception(failure);
-    } catch (const AiReplyFormatError &plain) {
-        text = QStringLiteral("Exception: ") + QString::fromUtf8(plain.what());
-    } catch (const LocalLlmError &plain) {
-        text = QStringLiteral("Exception: ") + QString::fromUtf8(plain.what());
-    } catch (...) {
-        text = protocol::errorText(failure);
-    }
-    return cutWithEllipsis(text, kShownErrorChars);
 }
 
 } // namespace brevadine::app

@@ -1,5 +1,5 @@
 // app/tools/tool_views.h: the looks and small pieces the tool screens share: the accent colour,
-// labels, buttons and chips, the back arrow, and the text a failed run shows.
+// labels, buttons and chips, and the back arrow.
 #pragma once
 
 #include "app/providers/provider_container.h"
@@ -8,7 +8,6 @@
 #include <QColor>
 #include <QString>
 
-#include <exception>
 #include <functional>
 
 class QLabel;
@@ -30,9 +29,5 @@ namespace brevadine::app {
 // An icon button without a frame; the tooltip is its accessible name too.
 [[nodiscard]] QToolButton *iconButton(const char *icon, const QColor &color, const QString &tooltip, QWidget *parent);
 [[nodiscard]] QToolButton *backArrow(const QColor &color, std::function<void()> back, QWidget *parent);
-
-// A failure as a tool screen shows it: the "Exception: " form for failures raised with a plain
-// message, the client's own text for server and transport failures; never longer than a bound.
-[[nodiscard]] QString toolFailureText(const std::exception_ptr &failure);
 
 } // namespace brevadine::app

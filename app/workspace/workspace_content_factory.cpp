@@ -287,30 +287,30 @@ private:
             std::optional<UnsavedSceneWords> words = state.holdUnsavedWords(scene.id);
             if (!words)
                 continue;
-            DeletedSceneWords deleted{.sceneId = scene.id, .title = scene.title, .chapterId = was->id, .draftId = was->draftId,
-                                      .content = std::move(words->content), .words = words->words, .characters = words->characters};
+            const DeletedScene deleted{.id = scene.id, .title = scene.title, .chapterId = was->id, .draftId = was->draftId};
+            const SceneWords unsaved{.content = std::move(words->content), .wordCount = words->words,
+                                     .wordCountDiff = words->wordsSinceSave, .characterCount = words->characters};
             m_keeping.insert(scene.id);
             started = true;
-            keepDeletedSceneWords(std::move(deleted), &state);   // runs on by itself
+            keepDeletedSceneWords(deleted, unsaved, &state);   // runs on by itself
         }
         return started;
     }
 
-    QCoro::Task<> keepDeletedSceneWords(DeletedSceneWords words, QPointer<DocumentEditorState> state)
+    QCoro::Task<> keepDeletedSceneWords(DeletedScene scene, SceneWords words, QPointer<DocumentEditorState> state)
     {
         const QPointer<ManuscriptTabContent> self(this);
         ProviderContainer &container = m_container;
         const QString tabId = m_tab.id();
-        const protocol::Uuid sceneId = words.sceneId;
-        const QString title = words.title;
+        const protocol::Uuid sceneId = scene.id;
         QString notice;
         bool kept = false;
         try {
-            const RescuedSceneWords rescued = co_await rescueDeletedSceneWords(container, std::move(words));
-            notice = deletedSceneRescueNotice(title, rescued);
+            const RescuedWords rescued = co_await rescueDeletedSceneWords(container, scene, std::move(words));
+            notice = rescued.notice;
             kept = true;
         } catch (const std::exception &) {
-            notice = deletedSceneRescueFailedNotice(title, protocol::noticeText(std::current_exception()));
+            notice = deletedSceneRescueFailedNotice(scene.title, protocol::noticeText(std::current_exception()));
         }
         if (state)
             state->releaseHeldWords(sceneId, kept);

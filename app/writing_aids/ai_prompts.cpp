@@ -3,6 +3,7 @@
 #include "app/writing_aids/ai_prompts.h"
 
 #include "app/writing_aids/text_rules.h"
+#include "common/english_text.h"
 #include "protocol/records.h"
 
 #include <algorithm>
@@ -35,7 +36,7 @@ QString AiPrompts::buildNamePrompt(const QString &nameType, const QString &genre
 {
     const QString genderPhrase = !gender.isEmpty() && gender != u"Any" ? QStringLiteral(" (") + gender.toLower() + QStringLiteral(" names)")
                                                                         : QString();
-    const QString settingPhrase = setting.isEmpty() ? QString() : QStringLiteral(" in a ") + setting + QStringLiteral(" setting");
+    const QString settingPhrase = setting.isEmpty() ? QString() : QStringLiteral(" in ") + common::withIndefiniteArticle(setting) + QStringLiteral(" setting");
     QString kind;
     if (nameType == u"Character")
         kind = QStringLiteral("character names") + genderPhrase;
@@ -48,8 +49,8 @@ QString AiPrompts::buildNamePrompt(const QString &nameType, const QString &genre
     else
         kind = QStringLiteral("names");
     const QString number = QString::number(count);
-    return QStringLiteral("Generate exactly ") + number + QStringLiteral(" unique and evocative ") + kind + QStringLiteral(" for a ")
-         + genre + QStringLiteral(" story") + settingPhrase
+    return QStringLiteral("Generate exactly ") + number + QStringLiteral(" unique and evocative ") + kind + QStringLiteral(" for ")
+         + common::withIndefiniteArticle(genre) + QStringLiteral(" story") + settingPhrase
          + QStringLiteral(".\n\nReturn ONLY a JSON array of strings. Each entry should be a name followed by a short parenthetical "
                           "note (2-6 words) that hints at its character or feel. No numbering, no extra text, just the JSON "
                           "array.\n\nExample format:\n[\"Erevan Dusk (brooding elven wanderer)\", \"Mira Ashfen (warm but secretive "

@@ -133,10 +133,13 @@ QCoro::Task<QByteArray> ServerClient::exchange(QString endpoint, QString method,
     if (m_transportRefusal)
         throw InsecureTransportError(*m_transportRefusal);
     QPointer self(this);
-    Json object = argumentObject(arguments);
-    object.erase("method");   // "method" is always the last key
-    object["method"] = toJsonString(method);
-    const QByteArray body = QByteArray::fromStdString(common::writeJson(object));
+    // Only the body's text is kept while the call is under way, not its JSON.
+    const QByteArray body = [&] {
+        Json object = argumentObject(std::move(arguments));
+        object.erase("method");   // "method" is always the last key
+        object["method"] = toJsonString(method);
+        return QByteArray::fromStdString(common::writeJson(object));
+    }();
     const QUrl url(m_baseUrl + endpoint);
 
     std::optional<QString> header = co_await headerFor(auth);
@@ -248,7 +251,7 @@ void ServerClient::openStreamCore(QString endpoint, QString method, Arguments ar
                                                },
                                                this);
     }
-    m_streams->open({std::move(endpoint), std::move(method), argumentObject(arguments), std::move(inputs), itemType},
+    m_streams->open({std::move(endpoint), std::move(method), argumentObject(std::move(arguments)), std::move(inputs), itemType},
                     std::move(stream));
 }
 

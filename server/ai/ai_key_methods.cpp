@@ -40,7 +40,7 @@ std::optional<QString> shortText(const std::optional<QString> &text)
 // was changed meanwhile.
 struct Verdict
 {
-    bool valid = false;
+    std::optional<bool> valid;   // none: the key was not tried, so it is neither good nor bad
     std::optional<QString> error;
 };
 
@@ -75,6 +75,7 @@ QCoro::Task<Verdict> verify(ModelClient &models, const Checked &checked)
         co_await models.listModels(*checked.endpoint);   // any list will do: the key was taken
         verdict.valid = true;
     } catch (const ModelFailure &failure) {
+        verdict.valid = false;
         verdict.error = failure.text();
     }
     co_return verdict;
@@ -88,8 +89,9 @@ UserApiKeyStatus recordVerdict(AiKeys &keys, const Checked &checked, const Verdi
     if (key->encryptedKey != checked.key.encryptedKey || key->baseUrl != checked.key.baseUrl)
         return AiKeys::statusOf(*key);   // replaced meanwhile: this verdict is not about it
     key->isValid = verdict.valid;
-    key->lastError = verdict.valid ? std::nullopt : verdict.error;
-    key->lastVerifiedAt = now;
+    key->lastError = verdict.valid == true ? std::nullopt : verdict.error;
+    if (verdict.valid)
+        key->lastVerifiedAt = now;
     key->updatedAt = now;
     keys.store(*key);
     return AiKeys::statusOf(*key);

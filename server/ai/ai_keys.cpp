@@ -127,7 +127,7 @@ ModelEndpoint AiKeys::verificationEndpoint(const UserApiKey &key) const
     } else if (const auto provider = m_options.providers.find(key.platform); provider != m_options.providers.end()) {
         endpoint.baseUrl = provider->second;
     } else {
-        throw ModelFailure(QStringLiteral("This server has no provider for %1").arg(platformName(key.platform)));
+        throw ModelFailure(QStringLiteral("This server cannot use %1: it has no %1 provider set up").arg(platformName(key.platform)));
     }
     return endpoint;
 }

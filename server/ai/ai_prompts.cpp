@@ -1,6 +1,7 @@
 // server/ai/ai_prompts.cpp
 #include "server/ai/ai_prompts.h"
 
+#include "common/english_text.h"
 #include "common/json_text.h"
 #include "server/manuscript/manuscript_tree.h"
 
@@ -187,7 +188,7 @@ QString analysisPrompt(const BookText &book)
                "  \"summary\": \"a paragraph on what the book is and how well it works\",\n"
                "  \"strengths\": [\"one strength per entry\"],\n"
                "  \"concerns\": [\"one concern per entry\"],\n"
-               "  \"sections\": [{\"title\": \"a chapter or part\", \"notes\": \"what works and what does not\"}],\n"
+               "  \"sections\": [{\"title\": \"a chapter or part\", \"assessment\": \"what works and what does not\"}],\n"
                "  \"nextSteps\": [\"one concrete revision step per entry\"]\n}\n\nManuscript:\n")
            + book.text;
 }
@@ -206,9 +207,11 @@ QString namePrompt(const QString &nameType, const QString &genre, const QString 
         kind = QStringLiteral("book titles or story titles");
     else
         kind = nameType.trimmed().isEmpty() ? QStringLiteral("names") : nameType.trimmed().toLower() + QStringLiteral(" names");
-    const QString settingPhrase = setting.trimmed().isEmpty() ? QString() : QStringLiteral(" in a ") + setting.trimmed() + QStringLiteral(" setting");
-    return QStringLiteral("Generate exactly %1 unique and evocative ").arg(count) + kind + QStringLiteral(" for a ") + genre
-           + QStringLiteral(" story") + settingPhrase
+    const QString settingPhrase = setting.trimmed().isEmpty()
+                                      ? QString()
+                                      : QStringLiteral(" in ") + common::withIndefiniteArticle(setting.trimmed()) + QStringLiteral(" setting");
+    return QStringLiteral("Generate exactly %1 unique and evocative ").arg(count) + kind + QStringLiteral(" for ")
+           + common::withIndefiniteArticle(genre) + QStringLiteral(" story") + settingPhrase
            + QStringLiteral(".\n\nReturn ONLY a JSON array of strings. Each entry should be a name followed by a short "
                             "parenthetical note (2-6 words) that hints at its character or feel. No numbering, no extra "
                             "text, just the JSON array.\n\nExample format:\n[\"Erevan Dusk (brooding elven wanderer)\", "
@@ -242,7 +245,7 @@ std::optional<QStringList> namesIn(const QString &reply)
 QString coverPrompt(const CoverRequest &request)
 {
     const QString side = request.backCover ? QStringLiteral("the back cover") : QStringLiteral("the front cover");
-    QString prompt = QStringLiteral("Artwork for ") + side + QStringLiteral(" of a ") + request.genre.trimmed()
+    QString prompt = QStringLiteral("Artwork for ") + side + QStringLiteral(" of ") + common::withIndefiniteArticle(request.genre.trimmed())
                      + QStringLiteral(" book.\n")
                      + optionalLine(QStringLiteral("Mood: "), request.mood) + optionalLine(QStringLiteral("Art style: "), request.artStyle)
                      + optionalLine(QStringLiteral("Colour palette: "), request.colorPalette)
@@ -250,12 +253,12 @@ QString coverPrompt(const CoverRequest &request)
                      + optionalLine(QStringLiteral("Format: "), request.imageSize);
     if (request.backCover)
         prompt += QStringLiteral("A quieter companion to the front: leave calm space for the blurb.\n");
-    else if (request.bookTitle && !request.bookTitle->trimmed().isEmpty())
+    else if (request.bookTitle && !request.bookTitle->trimmed().isEmpty()) {
+        const bool named = request.penName && !request.penName->trimmed().isEmpty();
         prompt += QStringLiteral("Leave clear space for the title \"") + request.bookTitle->trimmed() + u'"'
-                  + (request.penName && !request.penName->trimmed().isEmpty()
-                         ? QStringLiteral(" and the author name \"") + request.penName->trimmed() + u'"'
-                         : QString())
-                  + QStringLiteral(", which are set later.\n");
+                  + (named ? QStringLiteral(" and the author name \"") + request.penName->trimmed() + u'"' : QString())
+                  + (named ? QStringLiteral(", which are set later.\n") : QStringLiteral(", which is set later.\n"));
+    }
     return prompt + QStringLiteral("Do not draw any text, letters or logos.");
 }
 

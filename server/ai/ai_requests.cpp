@@ -8,12 +8,17 @@ namespace brevadine::server {
 QCoro::Task<QString> askForText(ModelClient &models, const ModelEndpoint &endpoint, const QString &prompt, int maxTokens)
 {
     std::optional<QString> failure;
+    std::optional<QString> busy;
     try {
         QString text = co_await models.complete(endpoint, prompt, maxTokens);
         co_return text;
+    } catch (const ModelBusy &error) {
+        busy = error.text();
     } catch (const ModelFailure &error) {
         failure = error.text();
     }
+    if (busy)
+        throw CallFailure::busy(*busy);
     throw CallFailure::badRequest(*failure);
 }
 
@@ -21,12 +26,17 @@ QCoro::Task<QByteArray> askForImage(ModelClient &models, const ModelEndpoint &en
                                     const QString &size)
 {
     std::optional<QString> failure;
+    std::optional<QString> busy;
     try {
         QByteArray image = co_await models.generateImage(endpoint, prompt, size);
         co_return image;
+    } catch (const ModelBusy &error) {
+        busy = error.text();
     } catch (const ModelFailure &error) {
         failure = error.text();
     }
+    if (busy)
+        throw CallFailure::busy(*busy);
     throw CallFailure::badRequest(*failure);
 }
 

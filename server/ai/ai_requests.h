@@ -1,5 +1,6 @@
 // server/ai/ai_requests.h: one provider request of an AI method, awaited between the call's
-// steps; a provider's failure answers the call (400) with the text that says what went wrong.
+// steps; a provider's failure answers the call (400) with the text that says what went wrong,
+// and a request that waited too long for its turn answers it that the server is busy (503).
 #pragma once
 
 #include "server/ai/model_client.h"

@@ -95,9 +95,13 @@ QUrl providerRoot(const QString &baseUrl)
 }
 
 ModelClient::ModelClient(const AiOptions &options)
-    : m_listLimit(options.listLimit), m_generationLimit(options.generationLimit), m_maxReplyBytes(options.maxReplyBytes)
+    : m_listLimit(options.listLimit), m_generationLimit(options.generationLimit), m_maxReplyBytes(options.maxReplyBytes),
+      m_lines(options.requestsPerProvider, options.queueLimit)
 {
-    m_network.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    for (int channel = 0; channel < m_lines.channels(); ++channel) {
+        m_networks.push_back(std::make_unique<QNetworkAccessManager>());
+        m_networks.back()->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    }
 }
 
 QCoro::Task<ModelClient::Reply> ModelClient::exchange(const ModelEndpoint &endpoint, const QString &path,
@@ -105,13 +109,17 @@ QCoro::Task<ModelClient::Reply> ModelClient::exchange(const ModelEndpoint &endpo
 {
     QUrl url = providerRoot(endpoint.baseUrl);
     url.setPath(url.path() + path);
+    const QString provider = url.scheme() + QStringLiteral("://") + url.host() + u':' + QString::number(url.port(-1));
+    // Nothing of this object is touched after a wait that gave no turn: the server may be gone.
+    const ProviderLines::Turn turn = co_await m_lines.waitForTurn(provider);
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     if (!endpoint.key.isEmpty())
         request.setRawHeader("Authorization", "Bearer " + endpoint.key.toUtf8());
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-    QNetworkReply *reply = body.isNull() ? m_network.get(request) : m_network.post(request, body);
+    QNetworkAccessManager &network = *m_networks[std::size_t(turn.channel())];
+    QNetworkReply *reply = body.isNull() ? network.get(request) : network.post(request, body);
 
     struct Progress
     {

@@ -2,9 +2,13 @@
 // (verifying a key or a connection), chat completions and image generations. Only http and
 // https, only those paths, no redirects, a time limit over the whole exchange and a bounded
 // reply; every failure is a ModelFailure whose text says what went wrong and never holds the key.
+// Requests to one provider wait in line for their turn (ai/provider_lines.h); a request's time
+// limit starts once it is sent.
 #pragma once
 
 #include "protocol/records_enums.h"
+#include "server/ai/model_failure.h"
+#include "server/ai/provider_lines.h"
 #include "server/server_options.h"
 
 #include <QNetworkAccessManager>
@@ -15,18 +19,10 @@
 #include <qcoro/qcorotask.h>
 
 #include <chrono>
-#include <stdexcept>
+#include <memory>
+#include <vector>
 
 namespace brevadine::server {
-
-class ModelFailure : public std::runtime_error
-{
-public:
-    explicit ModelFailure(const QString &text) : std::runtime_error(text.toStdString()), m_text(text) {}
-    [[nodiscard]] const QString &text() const { return m_text; }
-private:
-    QString m_text;
-};
 
 // One provider as a call reaches it.
 struct ModelEndpoint
@@ -69,7 +65,8 @@ private:
     std::chrono::milliseconds m_listLimit;
     std::chrono::milliseconds m_generationLimit;
     qint64 m_maxReplyBytes;
-    QNetworkAccessManager m_network;
+    std::vector<std::unique_ptr<QNetworkAccessManager>> m_networks;   // one per channel of the lines
+    ProviderLines m_lines;
 };
 
 } // namespace brevadine::server

@@ -35,10 +35,15 @@ void addAuthMethods(Dispatcher &dispatcher, Accounts &accounts, Sessions &sessio
                     SignInThrottle &throttle, PasswordWorker &worker, int iterations)
 {
     using namespace methods::emailIdp;
-    // A new password, refused when weak and else hashed on the worker.
-    const auto hashNewPassword = [&worker, iterations](const QString &password) {
+    // A new password, refused when weak and else hashed on the worker, in the turn of the address
+    // it comes from: a crowd of them from one address holds back no one else's.
+    const auto hashNewPassword = [&worker, iterations](QString password, QHostAddress peer) -> QCoro::Task<PasswordHash> {
         Accounts::checkPassword(password);
-        return worker.hash(password, iterations);
+        const QString subject = QStringLiteral("new password from ") + peer.toString();
+        const std::optional<PasswordHash> hashed = co_await worker.hash(subject, password, iterations);
+        if (!hashed)
+            throw CallFailure::busy(QStringLiteral("The server is busy with other sign-ins: try again in a moment"));
+        co_return *hashed;
     };
     dispatcher.on<startRegistration>(
         [&](CallContext &call, const startRegistration::Args &args) { return accounts.startRegistration(args.email, call.now()); },
@@ -49,7 +54,9 @@ void addAuthMethods(Dispatcher &dispatcher, Accounts &accounts, Sessions &sessio
         },
         Access::Public);
     dispatcher.onPrepared<finishRegistration>(
-        [hashNewPassword](const finishRegistration::Args &args, const QHostAddress &) { return hashNewPassword(args.password); },
+        [hashNewPassword](const finishRegistration::Args &args, const QHostAddress &peer) {
+            return hashNewPassword(args.password, peer);
+        },
         [&](CallContext &call, const finishRegistration::Args &args) {
             return accounts.finishRegistration(args.registrationToken, call.prepared<PasswordHash>(), call.now());
         },
@@ -57,11 +64,17 @@ void addAuthMethods(Dispatcher &dispatcher, Accounts &accounts, Sessions &sessio
     // The password is checked before anything is counted, and the right one is answered at once
     // whatever failed before; a wrong one is stored and its answer waits the longer, the more the
     // address or the account failed (sign_in_throttle.h). The derivation runs for unknown
-    // addresses too, against a stand-in.
+    // addresses too, against a stand-in, from a budget that every unknown address shares: a crowd
+    // of strangers waits in one queue, whose turns come between those of each known account (and
+    // the address it is tried from), and beyond that budget it is refused without a derivation.
     dispatcher.onPrepared<login>(
-        [&](const login::Args &args, const QHostAddress &) -> QCoro::Task<CheckedSignIn> {
+        [&](const login::Args &args, const QHostAddress &peer) -> QCoro::Task<CheckedSignIn> {
             CheckedSignIn checked{accounts.signInRecord(normalizedEmail(args.email)), false};
-            checked.matches = co_await worker.verify(args.password, checked.record.stored);
+            const QString subject = checked.record.accountId
+                                        ? QStringLiteral("account %1 from %2").arg(checked.record.accountId->toString(), peer.toString())
+                                        : QStringLiteral("strangers");
+            const std::optional<bool> matches = co_await worker.verify(subject, args.password, checked.record.stored);
+            checked.matches = matches.value_or(false);
             co_return checked;
         },
         [&](CallContext &call, const login::Args &args) {
@@ -92,8 +105,8 @@ void addAuthMethods(Dispatcher &dispatcher, Accounts &accounts, Sessions &sessio
         },
         Access::Public);
     dispatcher.onPrepared<finishPasswordReset>(
-        [hashNewPassword](const finishPasswordReset::Args &args, const QHostAddress &) {
-            return hashNewPassword(args.newPassword);
+        [hashNewPassword](const finishPasswordReset::Args &args, const QHostAddress &peer) {
+            return hashNewPassword(args.newPassword, peer);
         },
         [&](CallContext &call, const finishPasswordReset::Args &args) {
             for (const Uuid &session : accounts.finishPasswordReset(args.finishPasswordResetToken, call.prepared<PasswordHash>(), call.now()))
@@ -177,8 +190,8 @@ void addAuthMethods(Dispatcher &dispatcher, Accounts &accounts, Sessions &sessio
             setTodaysTarget(records, args.authorId, args.newGoal, call.now());
         });
     dispatcher.onPrepared<methods::author::setMyPassword>(
-        [hashNewPassword](const methods::author::setMyPassword::Args &args, const QHostAddress &) {
-            return hashNewPassword(args.newPassword);
+        [hashNewPassword](const methods::author::setMyPassword::Args &args, const QHostAddress &peer) {
+            return hashNewPassword(args.newPassword, peer);
         },
         [&](CallContext &call, const methods::author::setMyPassword::Args &) {
             for (const Uuid &session : accounts.setPassword(call.identity().accountId, call.identity().sessionId,

@@ -25,6 +25,8 @@ public:
     static CallFailure methodNotAllowed() { return {405, {}}; }
     static CallFailure tooLarge(const QString &reason) { return {413, reason.toUtf8()}; }
     static CallFailure internal() { return {500, {}}; }
+    // The server has no room for the call now; nothing of it was done.
+    static CallFailure busy(const QString &reason) { return {503, reason.toUtf8()}; }
     // A record the client's registry knows as a server exception, as its envelope.
     template<typename T>
     static CallFailure exception(const T &record, int status = 400)

@@ -5,6 +5,7 @@
 #include "protocol/errors.h"
 #include "server/server_log.h"
 #include "server/storage/database.h"
+#include "server/storage/stored_file.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -44,6 +45,16 @@ bool Dispatcher::implements(std::string_view endpoint, std::string_view method) 
     return find(QString::fromUtf8(endpoint.data(), qsizetype(endpoint.size())),
                 QString::fromUtf8(method.data(), qsizetype(method.size())))
         != nullptr;
+}
+
+Dispatcher::EndpointMethods Dispatcher::methodsOf(const QString &endpoint) const
+{
+    EndpointMethods methods;
+    for (auto it = m_entries.lower_bound({endpoint, QString()}); it != m_entries.end() && it->first.first == endpoint; ++it) {
+        methods.served = true;
+        methods.somePublic = methods.somePublic || it->second.access == Access::Public;
+    }
+    return methods;
 }
 
 QCoro::Task<CallAnswer> Dispatcher::run(QString endpoint, QString method, Json arguments,
@@ -243,6 +254,10 @@ std::optional<CallAnswer> Dispatcher::failureAnswer(const std::exception_ptr &er
     } catch (const DatabaseUnavailable &error) {
         log.warning(QStringLiteral("%1.%2 answered 503: %3").arg(endpoint, method, QString::fromUtf8(error.what())));
         return CallAnswer{503, "The database is unavailable: nothing was stored; try again in a moment"};
+    } catch (const FileStoreFailure &error) {
+        log.error(QStringLiteral("%1.%2 could not store its file: %3").arg(endpoint, method, QString::fromUtf8(error.what())));
+        return error.noRoom() ? CallAnswer{507, "The server's disk is full: the file was not stored"}
+                              : CallAnswer{500, "The server could not store the file: nothing was kept"};
     } catch (const StorageError &error) {
         const QString text = QString::fromUtf8(error.what());
         log.error(QStringLiteral("%1.%2 failed: %3").arg(endpoint, method, text));

@@ -97,6 +97,14 @@ public:
 
     [[nodiscard]] const Entry *find(const QString &endpoint, const QString &method) const;
     [[nodiscard]] bool implements(std::string_view endpoint, std::string_view method) const;
+    // Whether any method of the endpoint is served, and whether any of those needs no session:
+    // what the front may tell from a call's path alone, before its body is read.
+    struct EndpointMethods
+    {
+        bool served = false;
+        bool somePublic = false;
+    };
+    [[nodiscard]] EndpointMethods methodsOf(const QString &endpoint) const;
 
     // The identity a call's authorisation header names; none for a forged, expired or blocked
     // token. Asked inside the call's own transaction (on a reader thread for a read), so that a

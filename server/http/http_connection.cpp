@@ -5,6 +5,8 @@
 
 #include "common/available_bytes.h"
 
+#include <memory>
+
 #include <QCoreApplication>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -40,6 +42,7 @@ QByteArray reasonPhrase(int status)
     case 431: return "Request Header Fields Too Large";
     case 500: return "Internal Server Error";
     case 503: return "Service Unavailable";
+    case 507: return "Insufficient Storage";
     default: return "Status";
     }
 }
@@ -147,6 +150,10 @@ void HttpConnection::process()
                 m_socket->commitTransaction();
                 m_inTransaction = false;
             }
+            if (std::optional<CallAnswer> refused = m_front.admission(head, m_reader)) {
+                respond(*refused, true);
+                return;
+            }
             if (head.header("expect").compare("100-continue", Qt::CaseInsensitive) == 0)
                 m_socket->write("HTTP/1.1 100 Continue\r\n\r\n");
             continue;   // read what there is of the body
@@ -169,9 +176,13 @@ QCoro::Task<> HttpConnection::serve(HttpRequest request)
     std::variant<CallRequest, CallAnswer> call;
     if (request.body.size() > kReadOnWorkerAbove) {
         const int depth = m_front.maxJsonDepth();
-        QFuture<std::variant<CallRequest, CallAnswer>> read =
-            QtConcurrent::run([request, peer, depth] { return HttpFront::callOf(request, peer, depth); });
-        call = co_await read;
+        // Handed back by pointer: a future gives out copies of its result, and a copy of an
+        // upload's parsed body costs as much as its parse.
+        using Read = std::shared_ptr<std::variant<CallRequest, CallAnswer>>;
+        QFuture<Read> read = QtConcurrent::run([request, peer, depth] {
+            return std::make_shared<std::variant<CallRequest, CallAnswer>>(HttpFront::callOf(request, peer, depth));
+        });
+        call = std::move(*co_await read);
         if (!self || !m_socket)
             co_return;
     } else {

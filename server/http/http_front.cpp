@@ -124,6 +124,22 @@ std::optional<CallAnswer> HttpFront::refusal(const HttpRequest &head) const
     return std::nullopt;
 }
 
+std::optional<CallAnswer> HttpFront::admission(const HttpRequest &head, HttpRequestReader &reader) const
+{
+    if (!m_gate.access)
+        return std::nullopt;
+    const EndpointAccess access = m_gate.access(QString::fromUtf8(pathOf(head).mid(1)));
+    if (access == EndpointAccess::Unknown)
+        return CallAnswer{404, {}};
+    if (!head.header("authorization").isEmpty())
+        return std::nullopt;
+    if (access == EndpointAccess::Session)
+        return CallAnswer{401, {}};
+    if (reader.lowerLimit(kBodyBytesWithoutSession) == HttpRequestReader::State::Failed)
+        return CallAnswer{reader.failure().status, reader.failure().reason};
+    return std::nullopt;
+}
+
 std::variant<CallRequest, CallAnswer> HttpFront::callOf(const HttpRequest &request, const QHostAddress &peer,
                                                         int maxJsonDepth)
 {

@@ -60,6 +60,26 @@ public:
     // What is refused once the head is read, before any of the body: a wrong path, verb, media
     // type or a browser's cross-origin request. None when the body is to be read.
     [[nodiscard]] std::optional<CallAnswer> refusal(const HttpRequest &head) const;
+    // Who may send a call's body, asked once its head is read and before any of the body: a
+    // caller without a session must not hold the event loop with a big body to read and parse.
+    enum class EndpointAccess {
+        Unknown,   // no method of it is served
+        Session,   // every method needs a session
+        Public,    // some method needs none (sign-in, registration)
+    };
+    // A token's session is found in the call's own transaction, as ever: the front looks only at
+    // whether there is one.
+    struct CallGate
+    {
+        std::function<EndpointAccess(const QString &endpoint)> access;
+    };
+    void setCallGate(CallGate gate) { m_gate = std::move(gate); }
+    // What a caller without a token may send: any sign-in or registration fits.
+    static constexpr qsizetype kBodyBytesWithoutSession = 64 * 1024;
+    // The answer that refuses a call's body before it is read (404, 401, 413), none when the
+    // body is to be read; lowers the reader's limit for a caller without a session.
+    [[nodiscard]] std::optional<CallAnswer> admission(const HttpRequest &head, HttpRequestReader &reader) const;
+
     // The call a complete request makes, or the answer that refuses it (unreadable body). Static:
     // big bodies are read on a worker, which must not reach into the front.
     [[nodiscard]] static std::variant<CallRequest, CallAnswer> callOf(const HttpRequest &request,
@@ -87,6 +107,7 @@ private:
     std::vector<std::pair<QByteArray, QString>> m_uploadFolders;   // URL path, folder
     std::vector<FileServer> m_fileServers;
     CallHandler m_handler;
+    CallGate m_gate;
     QTcpServer m_listener;
     QWebSocketServer m_webSockets;
 };

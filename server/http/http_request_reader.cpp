@@ -74,6 +74,14 @@ void HttpRequestReader::reset()
     m_limit = m_maxBodyBytes;
 }
 
+HttpRequestReader::State HttpRequestReader::lowerLimit(qsizetype maxBytes)
+{
+    m_limit = std::min(m_limit, maxBytes);
+    if (m_state == State::Head && m_request.body.size() + m_remaining > m_limit && m_body == Body::Length)
+        return fail(413, tooLargeReason(m_limit));
+    return m_state;
+}
+
 HttpRequestReader::State HttpRequestReader::fail(int status, QByteArray reason)
 {
     m_failure = Failure{status, std::move(reason)};

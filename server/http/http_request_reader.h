@@ -59,6 +59,14 @@ public:
     [[nodiscard]] const Failure &failure() const { return m_failure; }
     // Ready for the connection's next request.
     void reset();
+    // Once the head is read, before any of the body: the body may take at most `maxBytes`
+    // (for a caller without a session). Failed (413) when its declared length is more already.
+    State lowerLimit(qsizetype maxBytes);
+    // The length the head declares; none for a chunked body.
+    [[nodiscard]] std::optional<qint64> declaredLength() const
+    {
+        return m_body == Body::Chunked ? std::nullopt : std::optional<qint64>(m_remaining);
+    }
 
 private:
     enum class Body { None, Length, Chunked };

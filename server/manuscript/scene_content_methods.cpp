@@ -3,6 +3,7 @@
 #include "server/manuscript/manuscript_methods.h"
 
 #include "protocol/methods.h"
+#include "protocol/scene_stamp.h"
 #include "server/dispatch/dispatcher.h"
 #include "server/manuscript/access.h"
 #include "server/manuscript/manuscript_tree.h"
@@ -21,18 +22,25 @@ std::optional<SceneContent> contentOf(const RecordStore &records, const Scene &s
 }
 
 // A save that names the stamp its text was based on is refused once the scene has changed since:
-// the caller would write over text its author has not seen.
+// the caller would write over text its author has not seen. Based on no text yet, it is refused
+// once the scene holds any. A save naming no base is not checked (importers, older callers).
 void checkBasedOn(const std::optional<QString> &expected, const std::optional<SceneContent> &content)
 {
-    if (!expected || expected->isEmpty() || !content || !content->updatedAt)
+    const std::optional<Timestamp> held = content ? content->updatedAt : std::nullopt;
+    if (!expected)
         return;
+    if (isNoTextYetStamp(*expected)) {
+        if (held)
+            throw CallFailure(409, QByteArrayLiteral("The scene was changed elsewhere"));
+        return;
+    }
     std::optional<Timestamp> basedOn;
     try {
         basedOn = Timestamp::parse(*expected);
     } catch (const std::exception &) {
         throw CallFailure::badRequest(QStringLiteral("The expected last update is not a time"));
     }
-    if (*basedOn != *content->updatedAt)
+    if (held && *basedOn != *held)
         throw CallFailure(409, QByteArrayLiteral("The scene was changed elsewhere"));
 }
 

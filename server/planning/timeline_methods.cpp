@@ -102,10 +102,8 @@ void replaceLinks(RecordStore &records, const CallContext &call, const TimelineE
         if (!records.find<WorldNode>(nodeId))
             throw CallFailure::notFound();
     }
-    for (const TimelineEventSceneLink &link : records.children<TimelineEventSceneLink>(event.id))
-        records.removeTree(link.id);
-    for (const TimelineEventWorldNodeLink &link : records.children<TimelineEventWorldNodeLink>(event.id))
-        records.removeTree(link.id);
+    records.removeChildren<TimelineEventSceneLink>(event.id);
+    records.removeChildren<TimelineEventWorldNodeLink>(event.id);
     const RecordPlace below = placeBelow(row.place, event.id, 0);
     std::set<Uuid> seen;
     for (const Uuid &sceneId : sceneIds)

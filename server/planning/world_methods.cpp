@@ -196,8 +196,7 @@ void addMentions(Dispatcher &dispatcher, RecordStore &records)
         for (const WorldNodeMention &mention : args.mentions)
             (void)requireRelated<WorldNode>(records, call, mention.worldNodeId, Act::Read,
                                             [&](const WorldNode &node) { return node.projectId == projectId; }, "world node");
-        for (const WorldNodeMention &old : records.children<WorldNodeMention>(scene.id))
-            records.removeTree(old.id);
+        records.removeChildren<WorldNodeMention>(scene.id);
         const RecordPlace scenePlace = *records.placeOf(scene.id);
         qint64 order = 0;
         for (WorldNodeMention mention : args.mentions) {

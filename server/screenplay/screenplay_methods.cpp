@@ -77,8 +77,7 @@ void restoreDocument(RecordStore &records, const DocumentRow &row, const Screenp
 // The blocks as sent, renumbered by their place in the list and kept under their ids.
 void replaceBlocks(RecordStore &records, const DocumentRow &row, const std::vector<ScreenplayBlock> &blocks, Timestamp now)
 {
-    for (const ScreenplayBlock &old : records.children<ScreenplayBlock>(row.document.id))
-        records.removeTree(old.id);
+    records.removeChildren<ScreenplayBlock>(row.document.id);
     const RecordPlace below = placeBelow(row.place, row.document.id, 0);
     for (std::size_t index = 0; index < blocks.size(); ++index) {
         ScreenplayBlock block = blocks[index];

@@ -538,8 +538,20 @@ Database::Rows Database::run(const QString &sql, std::initializer_list<QVariant>
     return run(sql, QVariantList(values));
 }
 
+void Database::setStatementListener(StatementListener listener)
+{
+    const std::lock_guard lock(m_listenerLock);
+    m_listener = std::move(listener);
+    m_listening = bool(m_listener);
+}
+
 Database::Rows Database::run(const QString &sql, const QVariantList &values)
 {
+    if (m_listening) {
+        const std::lock_guard lock(m_listenerLock);
+        if (m_listener)
+            m_listener(sql);
+    }
     Connection &c = current();
     if (c.readsOnly && !sql.startsWith(QLatin1String("SELECT "), Qt::CaseInsensitive))
         throw WriteOnReader{};

@@ -15,6 +15,7 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <shared_mutex>
 #include <stdexcept>
@@ -153,6 +154,11 @@ public:
 
     static QString sqliteFileIn(const QString &dataDir);
 
+    // Tests see the text of every statement run(), on the thread that runs it (readers too), to
+    // count a call's statements or ask for their query plans. Empty: nobody listens.
+    using StatementListener = std::function<void(const QString &sql)>;
+    void setStatementListener(StatementListener listener);
+
 private:
     enum class Control { Begin, Commit, Rollback, Savepoint, ReleaseSavepoint, RollbackToSavepoint };
     static constexpr std::size_t kControls = 6;
@@ -207,6 +213,9 @@ private:
     mutable Connection m_writer;
     std::atomic<quint64> m_reached{0};   // counts the connections opened: a new one means the database answers
     mutable std::shared_mutex m_readersLock;
+    std::atomic<bool> m_listening{false};
+    std::mutex m_listenerLock;
+    StatementListener m_listener;
     std::map<std::thread::id, std::unique_ptr<Connection>> m_readers;
 };
 

@@ -58,6 +58,18 @@ const std::vector<Migration> &migrations()
                          "owner_id VARCHAR(36) NOT NULL, byte_size BIGINT NOT NULL, created_at BIGINT NOT NULL)"),
           QStringLiteral("CREATE INDEX uploads_by_owner ON uploads (owner_id)"),
           QStringLiteral("CREATE TABLE commit_marks (id VARCHAR(36) PRIMARY KEY, committed_at BIGINT NOT NULL)")}},
+        // What deletes and sign-outs look up without a class: the rows below a record (a subtree
+        // is removed by following parent links, each step a search of this index, never a scan of
+        // every author's rows; led by the parent, it serves the lists of one class below a record
+        // as well), an account's sessions, the verification requests by address and by the token
+        // a verified code became, and the failed sign-ins old enough to forget.
+        {5,
+         {QStringLiteral("DROP INDEX records_by_parent"),
+          QStringLiteral("CREATE INDEX records_by_parent ON records (parent_id, class_name)"),
+          QStringLiteral("CREATE INDEX sessions_by_account ON sessions (account_id)"),
+          QStringLiteral("CREATE INDEX auth_requests_by_email ON auth_requests (email, purpose)"),
+          QStringLiteral("CREATE INDEX auth_requests_by_token ON auth_requests (token_hash)"),
+          QStringLiteral("CREATE INDEX sign_in_failures_by_time ON sign_in_failures (failed_at)")}},
     };
     return steps;
 }

@@ -250,21 +250,30 @@ void RecordStore::removeTree(const Uuid &id)
         projectChanged(place->projectId);
     if (keepsRows())
         m_knownRows.clear();   // rows at any depth below go
-    // Over parent links, each row once even where stored links form a cycle; the caller's
-    // transaction makes it all or nothing.
-    std::vector<QString> pending{id.toString()};
-    std::set<QString> visited;
-    while (!pending.empty()) {
-        const QString current = pending.back();
-        pending.pop_back();
-        if (!visited.insert(current).second)
-            continue;
-        Database::Rows below = m_db.run(QStringLiteral("SELECT id FROM records WHERE parent_id = ?"), {current});
-        while (below.next())
-            pending.push_back(below.value(0).toString());
-        below.finish();
-        m_db.run(QStringLiteral("DELETE FROM records WHERE id = ?"), {current});
-    }
+    // Two statements whatever the size: everything below, found over the parent links, and
+    // then the record itself. UNION keeps each row once, so stored links that form a cycle
+    // still end; the rows go by the parent index, which holds a record's children side by side,
+    // rather than one look-up of a random id each. The id is typed for PostgreSQL, which cannot
+    // tell a bare parameter's type in the recursion's seed.
+    m_db.run(QStringLiteral("WITH RECURSIVE tree (id) AS (SELECT CAST(? AS VARCHAR(36)) "
+                            "UNION SELECT records.id FROM records JOIN tree ON records.parent_id = tree.id) "
+                            "DELETE FROM records WHERE parent_id IN (SELECT id FROM tree)"),
+             {id.toString()});
+    m_db.run(QStringLiteral("DELETE FROM records WHERE id = ?"), {id.toString()});
+}
+
+void RecordStore::removeChildrenJson(std::string_view className, const Uuid &parentId)
+{
+    if (const std::optional<RecordPlace> place = placeOf(parentId))
+        projectChanged(place->projectId);
+    if (keepsRows())
+        m_knownRows.clear();
+    // As removeTree: what stands below the children first, then the children.
+    m_db.run(QStringLiteral("WITH RECURSIVE tree (id) AS (SELECT id FROM records WHERE class_name = ? AND parent_id = ? "
+                            "UNION SELECT records.id FROM records JOIN tree ON records.parent_id = tree.id) "
+                            "DELETE FROM records WHERE parent_id IN (SELECT id FROM tree)"),
+             {text(className), parentId.toString()});
+    m_db.run(QStringLiteral("DELETE FROM records WHERE class_name = ? AND parent_id = ?"), {text(className), parentId.toString()});
 }
 
 std::vector<RecordStore::SearchRow> RecordStore::searchRows(const Uuid &projectId) const

@@ -89,8 +89,15 @@ public:
 
     [[nodiscard]] std::optional<RecordPlace> placeOf(const Uuid &id) const;
     [[nodiscard]] std::optional<QString> classOf(const Uuid &id) const;
-    // The record and every record below it, at any depth.
+    // The record and every record below it, at any depth, in two statements whatever their number.
     void removeTree(const Uuid &id);
+    // The records of T below parentId, each with everything below it: what a list replaced as a
+    // whole (a script's blocks) leaves, without reading the rows first.
+    template<protocol::ProtocolRecord T>
+    void removeChildren(const Uuid &parentId)
+    {
+        removeChildrenJson(T::kClassName, parentId);
+    }
     // The rows of one project that carry searchable text: (class, id, project, text).
     struct SearchRow
     {
@@ -121,6 +128,7 @@ public:
     [[nodiscard]] std::optional<Json> findJson(std::string_view className, const Uuid &id) const;
     [[nodiscard]] std::vector<Json> listJson(std::string_view className, Key key, const Uuid &value) const;
     [[nodiscard]] std::vector<Json> listAllJson(std::string_view className) const;
+    void removeChildrenJson(std::string_view className, const Uuid &parentId);
     // (the child's id, the row) in sort order.
     [[nodiscard]] std::vector<std::pair<Uuid, Json>> listBelowChildrenJson(std::string_view className,
                                                                            std::string_view childClass,

@@ -2,12 +2,12 @@
 #include "server/uploads/attachment_files.h"
 
 #include "server/dispatch/call_failure.h"
+#include "server/storage/stored_file.h"
 
 #include <QDir>
 #include <QFile>
 #include <QMimeDatabase>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QUuid>
 
 #include <array>
@@ -90,13 +90,9 @@ QString storeAttachment(const QString &folder, const QByteArray &bytes, const QS
 {
     if (bytes.size() > kMaxAttachmentBytes)
         throw CallFailure::tooLarge(QStringLiteral("An attachment may have at most %1 MB").arg(kMaxAttachmentBytes / 1'000'000));
-    if (!QDir().mkpath(folder))
-        throw CallFailure::internal();
     const QString name = QUuid::createUuid().toString(QUuid::WithoutBraces) + u'.'
                          + QString::fromLatin1(storedExtension(attachmentMediaType(safeName)));
-    QSaveFile file(QDir(folder).filePath(name));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw CallFailure::internal();
+    writeStoredFile(folder, name, bytes);
     return name;
 }
 

@@ -3,6 +3,7 @@
 
 #include "server/dispatch/call_failure.h"
 #include "server/storage/database.h"
+#include "server/storage/stored_file.h"
 #include "server/uploads/image_check.h"
 
 #include <QDateTime>
@@ -10,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QUuid>
 
 #include <array>
@@ -62,13 +62,9 @@ QString UploadStore::folderIn(const QString &dataDir, UploadFolder folder)
 StoredUpload UploadStore::store(const QString &folder, const QByteArray &bytes, qsizetype maxBytes, const QString &what)
 {
     const CheckedImage image = checkUploadedImage(bytes, maxBytes, what);
-    if (!QDir().mkpath(folder))
-        throw CallFailure::internal();
     StoredUpload upload{QUuid::createUuid().toString(QUuid::WithoutBraces) + extensionOf(image.type), image.type, image.size,
                         bytes.size()};
-    QSaveFile file(QDir(folder).filePath(upload.name));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw CallFailure::internal();
+    writeStoredFile(folder, upload.name, bytes);
     return upload;
 }
 

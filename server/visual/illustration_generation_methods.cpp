@@ -132,13 +132,14 @@ QCoro::Task<IllustrationGenerationResult> makeCandidates(CallSteps &steps, Recor
     const QString size = providerSize(wanted.aspectRatio);
     const QString folder = uploads.folderOf(UploadFolder::Illustrations);
     std::vector<StoredUpload> stored;
-    for (qint64 n = 0; n < wanted.count; ++n) {
-        const QByteArray image = co_await askForImage(models, endpoint, wanted.prompt, size);
-        stored.push_back(UploadStore::store(folder, image, kMaxGeneratedBytes, QStringLiteral("A generated illustration")));
-    }
     IllustrationGenerationResult result{.generationId = Uuid::random(), .totalCostEstimateUsd = kImageCostUsd * double(wanted.count),
                                         .basesCredited = false};
     try {
+        // The pictures stored before one that failed go with it.
+        for (qint64 n = 0; n < wanted.count; ++n) {
+            const QByteArray image = co_await askForImage(models, endpoint, wanted.prompt, size);
+            stored.push_back(UploadStore::store(folder, image, kMaxGeneratedBytes, QStringLiteral("A generated illustration")));
+        }
         result.assets = co_await steps.write([&](CallContext &call) {
             const ProjectRow project = requireProject(records, call, projectId, Act::Write);
             RecordList<IllustrationAsset> made;
@@ -256,8 +257,7 @@ void addIllustrationGenerationMethods(Dispatcher &dispatcher, RecordStore &recor
         sheet.project = std::nullopt;
         sheet.traits = std::nullopt;
         const RecordPlace place = placeBelow(project.place, args.projectId, 0, sheet.name);
-        for (const VisualTrait &old : records.children<VisualTrait>(sheet.id))
-            records.removeTree(old.id);
+        records.removeChildren<VisualTrait>(sheet.id);
         records.put(sheet, place);
         // The whole set of traits is the one sent, under fresh ids.
         RecordList<VisualTrait> traits;

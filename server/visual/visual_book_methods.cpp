@@ -94,8 +94,7 @@ Document saveLayout(RecordStore &records, CallContext &call, Document document, 
     document.updatedAt = nextStamp(call, stored.updatedAt);
     if constexpr (std::is_same_v<Document, ComicBookDocument>)
         document.revision = stored.revision + 1;
-    for (const Spread &old : records.children<Spread>(stored.id))
-        records.removeTree(old.id);
+    records.removeChildren<Spread>(stored.id);
     for (Spread spread : spreads) {
         spread.documentId = stored.id;
         spread.document = std::nullopt;

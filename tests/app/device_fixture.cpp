@@ -30,6 +30,7 @@ void DeviceFixture::startApp()
     container->overrideWithValue(authorProfileProvider,
                                  AsyncValue<std::optional<AuthorProfile>>::data(std::optional(author->profile)));
     container->overrideWithValue(connectivitySourceProvider, std::shared_ptr<ConnectivitySource>(connectivity));
+    container->overrideWithValue(localModelKeysProvider, deviceKeys);
     queueState = container->listen(writeQueueProvider, [](const WriteQueueState *, const WriteQueueState &) {});
     finish(futureOf(*container, initialLoadProvider));   // online: the tree is cached
 }

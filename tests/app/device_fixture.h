@@ -5,6 +5,7 @@
 // it links brevadine_device_fixture (tests/CMakeLists.txt).
 #pragma once
 
+#include "app/ai/local_model_keys.h"
 #include "app/local/cache_keys.h"
 #include "app/local/cache_store.h"
 #include "app/local/clock_provider.h"
@@ -51,6 +52,7 @@ protected:
     std::unique_ptr<server::testing::SignedInAuthor> author;
     std::shared_ptr<CacheStore> store;
     std::shared_ptr<SwitchableConnectivity> connectivity = std::make_shared<SwitchableConnectivity>();
+    std::shared_ptr<LocalModelKeys> deviceKeys = std::make_shared<MemoryLocalModelKeys>();   // the device's keychain, kept over restarts
     Uuid draftId;
     std::optional<server::ServerOptions> stoppedServer;
     std::unique_ptr<ProviderContainer> container;

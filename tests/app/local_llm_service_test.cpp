@@ -107,18 +107,21 @@ TEST_F(LocalLlmServiceTest, ARefusedListIsAFailedConnectionThatQuotesTheStatusAn
     EXPECT_FALSE(garbled.ok);
 }
 
-TEST_F(LocalLlmServiceTest, GenerationPostsTheChatWithoutAKeyAndReturnsTheFirstChoice)
+TEST_F(LocalLlmServiceTest, GenerationPostsTheChatWithTheTrimmedKeyAndReturnsTheFirstChoice)
 {
-    fake.acceptKeys({});
+    fake.acceptKeys({QStringLiteral("lm-secret")});   // a server that refuses every request without its key
     fake.answerNext(QStringLiteral("/v1/chat/completions"), Answer::chat(QStringLiteral("  The ice sang.\n")));
     const QString text = finish(LocalLlmService::generateText(fake.baseUrl() + QStringLiteral("/v1"), 512,
-                                                              QStringLiteral("llama3.1:8b"), QStringLiteral("Write “one” line")));
+                                                              QStringLiteral("llama3.1:8b"), QStringLiteral("Write “one” line"),
+                                                              QStringLiteral(" lm-secret ")));
     EXPECT_EQ(text, QStringLiteral("  The ice sang.\n")) << "returned unchanged";
     ASSERT_EQ(fake.requestsTo(QStringLiteral("/v1/chat/completions")).size(), 1u);
     const FakeModelProvider::Request chat = fake.requestsTo(QStringLiteral("/v1/chat/completions")).front();
     EXPECT_EQ(chat.method, QStringLiteral("POST"));
     EXPECT_EQ(chat.header("Content-Type"), QByteArray("application/json"));
-    EXPECT_TRUE(chat.header("Authorization").isEmpty());
+    EXPECT_EQ(chat.header("Authorization"), QByteArray("Bearer lm-secret"));
+    EXPECT_TRUE(failureOf(LocalLlmService::generateText(fake.baseUrl(), 64, QStringLiteral("m"), QStringLiteral("Hi"))).startsWith(u"Local model error 401"))
+        << "without the key the server refuses";
     const nlohmann::json body = chat.json();
     ASSERT_TRUE(body.is_object());
     std::vector<std::string> keys;
@@ -149,7 +152,7 @@ TEST_F(LocalLlmServiceTest, FailedGenerationsSayWhy)
     LocalLlmLimits quote;
     quote.quotedBodyChars = 5;
     fake.answerNext(path, Answer::raw(500, QStringLiteral("abcd\U0001F600ef").toUtf8()));
-    EXPECT_EQ(failureOf(LocalLlmService::generateText(fake.baseUrl(), 64, QStringLiteral("m"), QStringLiteral("Hi"), quote)),
+    EXPECT_EQ(failureOf(LocalLlmService::generateText(fake.baseUrl(), 64, QStringLiteral("m"), QStringLiteral("Hi"), std::nullopt, quote)),
               QStringLiteral("Local model error 500: abcd…"));
     fake.answerNext(path, Answer::emptyChoices());
     EXPECT_FALSE(failureOf(LocalLlmService::generateText(fake.baseUrl(), 64, QStringLiteral("m"), QStringLiteral("Hi"))).isEmpty());
@@ -172,7 +175,7 @@ TEST_F(LocalLlmServiceTest, TheLimitCoversTheWholeExchangeAndTheReplySize)
     fake.answerNext(QStringLiteral("/v1/chat/completions"), slow);
     LocalLlmLimits limits;
     limits.generating = std::chrono::milliseconds(1500);
-    EXPECT_EQ(failureOf(LocalLlmService::generateText(fake.baseUrl(), 64, QStringLiteral("m"), QStringLiteral("Hi"), limits)),
+    EXPECT_EQ(failureOf(LocalLlmService::generateText(fake.baseUrl(), 64, QStringLiteral("m"), QStringLiteral("Hi"), std::nullopt, limits)),
               QStringLiteral("The local model server did not answer within 1.5 seconds"));
 
     LocalLlmLimits small;

@@ -276,6 +276,57 @@ TEST_F(ManuscriptReplay, RenamesOfDifferentItemsGoTogetherAndAStopKeepsThoseBesi
               theirChapter.scenes->front().title);
 }
 
+// Another device deleted the scene, or its whole chapter, while this one queued words for it:
+// the words go into a new scene named after it, in the chapter when it is still there, else in a
+// chapter of their own in the draft; the author is told, and the save of another scene queued
+// behind them reaches the server.
+struct DeletedCase
+{
+    const char *name;
+    bool chapterToo;
+    QString shelf;   // the chapter that holds the words afterwards
+};
+
+class DeletedElsewhere : public ManuscriptReplay, public ::testing::WithParamInterface<DeletedCase> {};
+
+TEST_P(DeletedElsewhere, AQueuedSaveOfTheSceneGoesIntoANewSceneAndTheQueueGoesOn)
+{
+    const Chapter chapter = serverTree()->books->front().drafts->front().chapters->front();
+    const Uuid gone = chapter.scenes->front().id;
+    const Chapter other = finish(author->client->projects.createChapter(
+        NewChapterRequest{.draftId = draftId, .title = QStringLiteral("Other"), .skipInitialScene = true}));
+    const Uuid kept = finish(author->client->projects.createScene(NewSceneRequest{.chapterId = other.id, .name = QStringLiteral("Kept")}))->id;
+    startApp();
+    const QString later = QStringLiteral(R"([{"insert":"Later.\n"}])");
+    setOnline(false);
+    finish(ProjectActions::saveSceneContent(*container, gone, kText, 5, 5, 22));
+    finish(ProjectActions::saveSceneContent(*container, kept, later, 1, 1, 6));
+    if (GetParam().chapterToo)
+        finish(author->client->projects.deleteChapter(chapter.id));
+    else
+        finish(author->client->projects.deleteScene(gone));
+
+    setOnline(true);
+    ASSERT_TRUE(replayEnded());
+    EXPECT_FALSE(queue().lastError) << queue().lastError->toStdString();
+    EXPECT_TRUE(writeQueue().queue().load().empty());
+    EXPECT_EQ(finish(author->client->projects.getSceneContent(kept)), later);
+    const Project onServer = *serverTree();
+    const Scene *rescued = sceneTitled(onServer, QStringLiteral("Scene 1 (recovered)"));
+    ASSERT_TRUE(rescued);
+    EXPECT_EQ(finish(author->client->projects.getSceneContent(rescued->id)), kText);
+    const Chapter *shelf = chapterTitled(onServer, GetParam().shelf);
+    ASSERT_TRUE(shelf);
+    EXPECT_EQ(rescued->chapterId, shelf->id);
+    EXPECT_EQ(queue().notice, QStringLiteral("“Scene 1” was deleted on another device. Your words in it are kept in the new scene "
+                                             "“Scene 1 (recovered)” in “%1”.").arg(GetParam().shelf));
+}
+
+INSTANTIATE_TEST_SUITE_P(Deleted, DeletedElsewhere, ::testing::Values(
+    DeletedCase{"TheScene", false, QStringLiteral("Chapter 1")},
+    DeletedCase{"ItsChapterToo", true, QStringLiteral("Recovered scenes")}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 // The network is up but the server does not answer: the save is kept and queued, not lost.
 TEST_F(ManuscriptReplay, ASaveTheServerNeverReceivedIsQueued)
 {

@@ -12,6 +12,7 @@
 #include "tests/export_dialogs/image_server.h"
 
 #include <QAbstractButton>
+#include <QBuffer>
 #include <QDir>
 #include <QRawFont>
 #include <QTest>
@@ -65,11 +66,11 @@ struct Canvas
 
     explicit Canvas(const CoverComposition &composition, std::int64_t pages = 200,
                     PrintCoverReadingDirection direction = PrintCoverReadingDirection::leftToRight,
-                    QList<protocol::IllustrationAsset> assets = {}, CoverImageSources sources = {})
+                    QList<protocol::IllustrationAsset> assets = {}, CoverImageSources sources = {}, ImageDownloadLimits limits = {})
     {
         controller = std::make_unique<CoverComposerController>(composition, false, [this] { return uuid(++ids); });
         canvas = new CoverComposerCanvas(*controller, kTrimWidth, kTrimHeight, pages, direction, std::move(assets),
-                                         std::move(sources), &window);
+                                         std::move(sources), limits, &window);
         canvas->setGeometry(0, 0, 880, 640);
         window.resize(880, 640);
         window.installEventFilter(&keys);
@@ -492,6 +493,112 @@ TEST(CoverCanvasArtwork, OnlyPermittedWebAddressesAreFetchedAndScaledOncePerSize
     }
     QTest::mouseRelease(f.canvas, Qt::LeftButton, {}, from + QPoint(20, 20));
     EXPECT_EQ(f.canvas->pictureScalings(), scalings) << "a text drag scaled the pictures again";
+}
+
+// Only the picture's pixels under the box are scaled, to about the box's size, wherever the crop
+// puts them: a crop a thousandth wide covering a 400 x 600 box once asked for 960 MB.
+struct PictureDrawCase
+{
+    const char *name;
+    QSize picture;
+    exporter::PrintCoverCrop crop;
+    exporter::CoverImageFit fit;
+    QRect expectedSource;
+    QRectF expectedTarget;
+};
+class CoverPictureDrawing : public ::testing::TestWithParam<PictureDrawCase> {};
+
+TEST_P(CoverPictureDrawing, ScalesOnlyWhatShowsInTheBox)
+{
+    const PictureDrawCase &c = GetParam();
+    const QRectF box(10, 20, 400, 600);
+    for (const double ratio : {1.0, 2.0}) {
+        const std::optional<CoverPictureDraw> draw = coverPictureDraw(c.picture, c.crop, c.fit, box, ratio);
+        ASSERT_TRUE(draw);
+        EXPECT_EQ(draw->source, c.expectedSource);
+        EXPECT_NEAR(draw->target.left(), c.expectedTarget.left(), 1e-6);
+        EXPECT_NEAR(draw->target.top(), c.expectedTarget.top(), 1e-6);
+        EXPECT_NEAR(draw->target.width(), c.expectedTarget.width(), 1e-6);
+        EXPECT_NEAR(draw->target.height(), c.expectedTarget.height(), 1e-6);
+        EXPECT_EQ(draw->scaled, QSize(int(std::ceil(c.expectedTarget.width() * ratio)), int(std::ceil(c.expectedTarget.height() * ratio))));
+        // Never more than a source pixel beyond the box on each side, scaled.
+        EXPECT_LE(qint64(draw->scaled.width()) * draw->scaled.height(), qint64(3 * 400 * ratio) * qint64(3 * 600 * ratio)) << ratio;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Crops, CoverPictureDrawing, ::testing::Values(
+    // Pixel 500 spread 400 across: the box shows 1.5 of the 1500 rows, 749.25 to 750.75.
+    PictureDrawCase{"a_thousandth_wide_covering", {1000, 1500}, {0.5, 0, 0.001, 1}, exporter::CoverImageFit::cover,
+                    QRect(500, 749, 1, 2), QRectF(10, 20 - 0.25 * 400, 400, 800)},
+    PictureDrawCase{"a_thousandth_wide_contained", {1000, 1500}, {0.5, 0, 0.001, 1}, exporter::CoverImageFit::contain,
+                    QRect(500, 0, 1, 1500), QRectF(210 - 0.2, 20, 0.4, 600)},
+    PictureDrawCase{"the_whole_picture_contained", {1000, 1500}, {}, exporter::CoverImageFit::contain, QRect(0, 0, 1000, 1500),
+                    QRectF(10, 20, 400, 600)},
+    PictureDrawCase{"a_wide_picture_covering", {3000, 1000}, {}, exporter::CoverImageFit::cover, QRect(1166, 0, 668, 1000),
+                    QRectF(-690 + 1166 * 0.6, 20, 668 * 0.6, 600)}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(CoverCanvasArtwork, ATinyCropPaintsItsOwnColumnOfThePicture)
+{
+    QImage picture(1000, 1500, QImage::Format_RGB32);
+    picture.fill(Qt::darkBlue);
+    for (int y = 0; y < picture.height(); ++y)
+        picture.setPixelColor(500, y, Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    testing::ImageServer server;
+    server.route(QStringLiteral("/column.png"), {200, "image/png", bytes});
+    protocol::IllustrationAsset asset;
+    asset.storagePath = server.url(QStringLiteral("/column.png"));
+    CoverComposition composition = oneElement();
+    composition.front.assetId = asset.id.toString();
+    composition.front.crop = exporter::PrintCoverCrop{0.5, 0, 0.001, 1};
+    Canvas f(composition, 200, PrintCoverReadingDirection::leftToRight, {asset}, CoverImageSources{server.url(QStringLiteral("/"))});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.canvas->hasPicture(asset.id.toString()); }, 20000));
+    const QImage shown = f.canvas->grab().toImage();
+    const QRectF front = f.canvas->surfaceRect(CoverSurface::front);
+    EXPECT_EQ(shown.pixelColor((front.center() + QPointF(-front.width() / 3, front.height() / 3)).toPoint()), QColor(Qt::red));
+    saveScreenshot(f.window, "cover_canvas_tiny_crop.png");
+}
+
+// Artwork answered with no end, or not at all, is given up within the download limits; the
+// canvas shows its broken picture, takes the author's gestures meanwhile and loads the next one.
+TEST(CoverCanvasArtwork, AnEndlessOrSilentAnswerIsGivenUpAndTheCanvasGoesOn)
+{
+    testing::ImageServer server;
+    server.route(QStringLiteral("/endless.png"), {200, "image/png", testing::ImageServer::png(), false, true});
+    server.route(QStringLiteral("/silent.png"), {200, "image/png", {}, true});
+    server.route(QStringLiteral("/art.png"), {200, "image/png", testing::ImageServer::png(Qt::darkGreen, {40, 60})});
+    const auto assetAt = [&](const char *path) {
+        protocol::IllustrationAsset asset;
+        asset.storagePath = server.url(QString::fromLatin1(path));
+        return asset;
+    };
+    const protocol::IllustrationAsset endless = assetAt("/endless.png");
+    const protocol::IllustrationAsset silent = assetAt("/silent.png");
+    const protocol::IllustrationAsset art = assetAt("/art.png");
+    CoverComposition composition = oneElement();
+    composition.front.assetId = endless.id.toString();
+    composition.back.assetId = silent.id.toString();
+    const ImageDownloadLimits limits{std::chrono::milliseconds(1500), 2 * 1024 * 1024};
+    Canvas f(composition, 200, PrintCoverReadingDirection::leftToRight, {endless, silent, art},
+             CoverImageSources{server.url(QStringLiteral("/"))}, limits);
+    const double x = f.element(1).x;
+    f.drag(QStringLiteral("cover-element-") + uuid(1), QPoint(20, 0), Qt::AltModifier);
+    EXPECT_NEAR(f.element(1).x, x + 20 / f.surfaceWidth(), 1e-9) << "a gesture while the artwork comes";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.canvas->pictureFailed(endless.id.toString()); }, 20000)) << "the endless body";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.canvas->pictureFailed(silent.id.toString()); }, 20000)) << "the silent server";
+    EXPECT_FALSE(f.canvas->grab().isNull());
+    saveScreenshot(f.window, "cover_canvas_artwork_given_up.png");
+
+    exporter::CoverSurfaceSpec front = f.controller->composition().front;
+    front.assetId = art.id.toString();
+    CoverComposition next = f.controller->composition();
+    next.front = front;
+    f.controller->updateComposition(next);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.canvas->hasPicture(art.id.toString()); }, 20000));
 }
 
 TEST(CoverCanvasFonts, EachFontKeyIsDrawnInItsOwnRegisteredFamily)

@@ -1,6 +1,6 @@
 // tests/export_dialogs/image_server.h: a plain HTTP server on loopback for the images an export
-// downloads. Each path has its answer: a PNG, a JPEG, a 404, a body above any size limit, or no
-// answer at all (a server that stalls).
+// downloads. Each path has its answer: a PNG, a JPEG, a 404, a body above any size limit, no
+// answer at all (a server that stalls), or a body that never ends.
 #pragma once
 
 #include <QBuffer>
@@ -18,6 +18,7 @@ struct ImageAnswer
     QByteArray contentType;   // empty: no Content-Type header
     QByteArray body;
     bool stall = false;       // reads the request and never answers
+    bool endless = false;     // sends the head with no length, then body bytes without end
 };
 
 class ImageServer : public QTcpServer
@@ -59,6 +60,16 @@ private:
         const ImageAnswer answer = found != m_routes.end() ? found->second : ImageAnswer{404, {}, "missing"};
         if (answer.stall)
             return;
+        if (answer.endless) {
+            socket->write("HTTP/1.1 " + QByteArray::number(answer.status) + " X\r\nConnection: close\r\nContent-Type: " + answer.contentType +
+                          "\r\n\r\n" + answer.body);
+            // More as the last went out, until the client gives up.
+            connect(socket, &QTcpSocket::bytesWritten, socket, [socket] {
+                if (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < 256 * 1024)
+                    socket->write(QByteArray(256 * 1024, 'x'));
+            });
+            return;
+        }
         QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + " X\r\nContent-Length: " + QByteArray::number(answer.body.size()) +
                           "\r\nConnection: close\r\n";
         if (!answer.contentType.isEmpty())

@@ -253,7 +253,7 @@ TEST_F(SpellingSurface, TheToolbarsSwitchHidesTheUnderlinesAndKeepsTheList)
     press(shown);
     ASSERT_TRUE(spinUntil([&] { return redIn(scenes[0]) == 0; }));
     EXPECT_EQ(flagged(scenes[0]), (QStringList{u"whte"_s, u"hrse"_s}));
-    EXPECT_EQ(panel->cards().size(), 2);
+    EXPECT_TRUE(spinUntil([&] { return panel->cards().size() == 2; })) << "the panel lists what its own check found";
     // No underline, no spelling menu: the secondary click opens the editor's own.
     QTest::mouseClick(raw(scenes[0]).viewport(), Qt::RightButton, {}, pointOf(scenes[0], u"whte"_s));
     ASSERT_TRUE(spinUntil([&] { return raw(scenes[0]).selectionOverlay() && raw(scenes[0]).selectionOverlay()->toolbarShown(); }));

@@ -155,6 +155,50 @@ TEST_F(PictureStudio, ElementsFollowThePointerAtTwoZoomsAndEachGestureIsOneUndoS
     EXPECT_NEAR(frame().x(), 0.15, 1e-9);
 }
 
+// The press selects the page first, and that selection rebuilds the canvas's elements: here from
+// a newer layout in which another device removed the bottom element, so every layer moves down
+// one place. The element pressed is still the one selected and dragged.
+TEST_F(PictureStudio, APressWhosePageSelectionRebuildsTheElementsSelectsThePressedOne)
+{
+    const auto text = [](qint64 order, const char *geometry, const char *words) {
+        return stored("text", order, QString::fromLatin1(geometry),
+                      QStringLiteral(R"({"delta":"[{\"insert\":\"%1\\n\"}]"})").arg(QString::fromLatin1(words)));
+    };
+    const PictureBookDocument book = makeBook(QStringLiteral("Moon Boat"),
+                                              {spreadOf(0, 1, {text(0, R"({"x":0.1,"y":0.8,"width":0.2,"height":0.1})", "Below."),
+                                                               text(1, R"({"x":0.5,"y":0.4,"width":0.3,"height":0.2})", "Boat."),
+                                                               text(2, R"({"x":0.1,"y":0.1,"width":0.3,"height":0.2})", "Ahoy.")})});
+    LoadedPictureBookStudio &s = openStudio(book.id);
+    PictureBookCanvas *canvas = s.canvas();
+    const picture_books::Elements shown = s.selectedPage()->elements.value_or(picture_books::Elements());
+    ASSERT_EQ(shown.size(), 3u);
+    const auto withOrder = [&](qint64 order) { return *std::ranges::find(shown, order, &PictureBookPageElement::sortOrder); };
+    const PictureBookPageElement boat = withOrder(1);
+    bool rebuilt = false;
+    QObject::connect(canvas, &PictureBookCanvas::pageSelected, canvas, [&] {
+        if (std::exchange(rebuilt, true))
+            return;
+        PictureBookCanvasInputs newer = canvas->inputs();
+        PictureBookPage &page = (*newer.spread->pages)[0];
+        std::erase_if(*page.elements, [&](const PictureBookPageElement &each) { return each.id == withOrder(0).id; });
+        canvas->setInputs(std::move(newer));
+    });
+    const QPointF from = canvas->elementCenter(boat.id.toString());
+    QTest::mousePress(canvas, Qt::LeftButton, {}, from.toPoint());
+    ASSERT_TRUE(rebuilt);
+    ASSERT_TRUE(s.selectedElementId());
+    EXPECT_EQ(*s.selectedElementId(), boat.id) << "the press selected another element";
+    for (int i = 1; i <= 8; ++i) {
+        const QPointF at = from + QPointF(-41.6 * i / 8, 0);
+        QMouseEvent move(QEvent::MouseMove, at, canvas->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(canvas, &move);
+    }
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, (from + QPointF(-41.6, 0)).toPoint());
+    ASSERT_NE(s.selectedElement(), nullptr);
+    EXPECT_EQ(s.selectedElement()->id, boat.id);
+    EXPECT_NEAR(data(*s.selectedElement()).frame.x(), 0.4, 3e-3);
+}
+
 TEST_F(PictureStudio, TheSpreadShowsItsPictureTextGuidesAndPlaceholders)
 {
     const IllustrationAsset fox = uploadPicture(QStringLiteral("fox.png"), QColor(0xE0, 0x8A, 0x3C));

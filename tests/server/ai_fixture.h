@@ -46,15 +46,23 @@ class WithFakeProvider : public Base
 protected:
     void SetUp() override
     {
-        if (!this->store.missing())
-            restartServer(this->server, withFakeProvider(this->server->options(), fake, m_withDefault, m_generationLimit),
-                          this->clock);
+        if (!this->store.missing()) {
+            ServerOptions options = withFakeProvider(this->server->options(), fake, m_withDefault, m_generationLimit);
+            options.ai.requestsPerProvider = m_requestsPerProvider;
+            options.ai.queueLimit = m_queueLimit;
+            restartServer(this->server, options, this->clock);
+        }
         Base::SetUp();
     }
 
     // Both before SetUp, from the fixture's constructor.
     void withoutDefaultProvider() { m_withDefault = false; }
     void setGenerationLimit(std::chrono::milliseconds limit) { m_generationLimit = limit; }
+    void setRequestLine(int requestsPerProvider, std::chrono::milliseconds queueLimit)
+    {
+        m_requestsPerProvider = requestsPerProvider;
+        m_queueLimit = queueLimit;
+    }
 
     // Every file of the data folder, the database's and the log included.
     [[nodiscard]] QByteArray everythingStored() const
@@ -77,6 +85,8 @@ protected:
 private:
     bool m_withDefault = true;
     std::chrono::milliseconds m_generationLimit = std::chrono::seconds(3);
+    int m_requestsPerProvider = AiOptions().requestsPerProvider;
+    std::chrono::milliseconds m_queueLimit = AiOptions().queueLimit;
 };
 
 } // namespace brevadine::server::testing

@@ -135,6 +135,30 @@ TEST_F(AiMethods, TheNameGeneratorSendsTypeAndCountAndRecordsEachRun)
               Outcome::BadRequest);
 }
 
+TEST_F(AiMethods, TheNameAndCoverPromptsReadAsEnglishWhateverTheAuthorTyped)
+{
+    fake.answerNext(QStringLiteral("/v1/chat/completions"), FakeModelProvider::Answer::chat(QStringLiteral("[\"Wren Hale (net mender)\"]")));
+    finish(ann->client->nameGenerator.generateNames(QStringLiteral("Character"), QStringLiteral("Epic Fantasy"),
+                                                    QStringLiteral("a foggy fishing harbour"), QString(), 1, AiPlatform::openAi));
+    EXPECT_TRUE(lastChat().prompt().contains(u" for an Epic Fantasy story in a foggy fishing harbour setting.")) << lastChat().prompt().toStdString();
+
+    // A title alone is one thing set later; with the author's name they are two.
+    const struct
+    {
+        std::optional<QString> penName;
+        const char *reads;
+    } covers[] = {{std::nullopt, "Leave clear space for the title \"The Frost\", which is set later."},
+                  {QStringLiteral("A. Winter"), "Leave clear space for the title \"The Frost\" and the author name \"A. Winter\", which are set later."}};
+    for (const auto &cover : covers) {
+        finish(ann->client->coverArtGenerator.generateCoverArt(QStringLiteral("Epic Fantasy"), QString(), QString(), QString(), QString(),
+                                                               QStringLiteral("Portrait"), QStringLiteral("The Frost"), cover.penName,
+                                                               AiPlatform::openAi, false));
+        const QString prompt = fake.requestsTo(QStringLiteral("/v1/images/generations")).back().prompt();
+        EXPECT_TRUE(prompt.contains(QString::fromUtf8(cover.reads))) << prompt.toStdString();
+        EXPECT_TRUE(prompt.contains(u"front cover of an Epic Fantasy book")) << prompt.toStdString();
+    }
+}
+
 TEST_F(AiMethods, CoverArtSendsTheCoverSettingsAndKeepsTheImage)
 {
     const QByteArray png = FakeModelProvider::smallPng();

@@ -141,9 +141,9 @@ QByteArray statusLineOf(quint16 port, const QByteArray &request)
     return answer.left(answer.indexOf("\r\n"));
 }
 
-QByteArray rawCall(const QByteArray &headers, const QByteArray &body)
+QByteArray rawCall(const QByteArray &headers, const QByteArray &body, const QByteArray &path = "/emailIdp")
 {
-    return "POST /emailIdp HTTP/1.1\r\nHost: 127.0.0.1\r\n" + headers + "Content-Length: "
+    return "POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + headers + "Content-Length: "
         + QByteArray::number(body.size()) + "\r\n\r\n" + body;
 }
 
@@ -194,6 +194,43 @@ TEST_F(RawRequests, AreRefusedBeforeTheyBecomeCalls)
     for (const RawCase &raw : cases)
         EXPECT_EQ(statusLineOf(server->port(), raw.request), raw.statusLine) << raw.name;
     EXPECT_EQ(rows("auth_requests"), requestsBefore);
+}
+
+// A caller without a token is answered from the head alone (its six megabytes are never sent),
+// or stopped once its body passes the small limit of a sign-in; one with a session sends its big
+// body as ever, declared or chunked.
+TEST_F(RawRequests, ACallerWithoutASessionIsRefusedBeforeItsBodyIsRead)
+{
+    const auto ann = registerAuthor(QStringLiteral("ann@example.com"));
+    const QByteArray valid = "Authorization: Bearer " + ann->sessions->session()->token.toUtf8() + "\r\n";
+    const auto headOnly = [](const char *path, const QByteArray &authorization) {
+        return "POST " + QByteArray(path) + " HTTP/1.1\r\nContent-Type: application/json\r\n" + authorization
+            + "Content-Length: 6000000\r\n\r\n[[[[";
+    };
+    const auto chunked = [](const char *path, const QByteArray &authorization, const QByteArray &body) {
+        return "POST " + QByteArray(path) + " HTTP/1.1\r\nContent-Type: application/json\r\n" + authorization
+            + "Transfer-Encoding: chunked\r\n\r\n" + QByteArray::number(body.size(), 16) + "\r\n" + body + "\r\n0\r\n\r\n";
+    };
+    const Project project = finish(ann->client->projects.createProject(NewProjectRequest{.authorProfile = ann->profile, .name = "P"}));
+    const Book book = finish(ann->client->projects.createBook(NewBookRequest{.project = project, .title = QStringLiteral("B")}));
+    const Scene scene = addFirstChapter(*ann->client, book.drafts->front().id).scenes->front();
+    const QByteArray bigSave = QStringLiteral(R"({"sceneId":"%1","content":"%2","wordCount":1,"wordCountDiff":1,)"
+                                              R"("characterCount":1,"method":"saveSceneContent"})")
+                                   .arg(scene.id.toString(), QString(200 * 1024, u'a'))
+                                   .toUtf8();
+    const QByteArray nested = QByteArray(100 * 1024, '[');
+    const std::vector<RawCase> cases{
+        {"no token for a method that needs one", headOnly("/projects", {}), "HTTP/1.1 401 Unauthorized"},
+        {"a session's endpoint", headOnly("/auth_core.status", {}), "HTTP/1.1 401 Unauthorized"},
+        {"an endpoint nobody serves", headOnly("/nowhere", {}), "HTTP/1.1 404 Not Found"},
+        {"no token for sign-in", headOnly("/emailIdp", {}), "HTTP/1.1 413 Content Too Large"},
+        {"a chunked body for sign-in past its limit", chunked("/emailIdp", {}, nested), "HTTP/1.1 413 Content Too Large"},
+        {"a big call of a session", rawCall(valid + "Content-Type: application/json\r\n", bigSave, "/projects"),
+         "HTTP/1.1 200 OK"},
+        {"a big chunked call of a session", chunked("/projects", valid, bigSave), "HTTP/1.1 200 OK"},
+    };
+    for (const RawCase &raw : cases)
+        EXPECT_EQ(statusLineOf(server->port(), raw.request), raw.statusLine) << raw.name;
 }
 
 TEST_F(RawRequests, OneConnectionCarriesCallAfterCall)

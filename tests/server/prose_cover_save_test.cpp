@@ -3,6 +3,8 @@
 // cover paths; cleared by a null design; refused, with nothing changed, for a stale book, another
 // author's book or pictures that are no PNG; and a request limit of its own that holds a realistic
 // 300-dpi cover while a larger request is refused with a message naming the limit.
+#include "common/json_text.h"
+#include "protocol/arguments.h"
 #include "protocol/client/call_errors.h"
 #include "server/manuscript/manuscript_methods.h"
 #include "server/uploads/cover_uploads.h"
@@ -150,12 +152,13 @@ INSTANTIATE_TEST_SUITE_P(Saves, RefusedSave, ::testing::Values(
     RefusedCase{"picture_too_large", 413, ""}),
     [](const auto &info) { return std::string(info.param.name); });
 
-// Noise does not compress: a 300-dpi picture of it is as large as covers with photographs get.
-QByteArray photographLikePng(QSize size)
+// A photograph on a plain ground: noise does not compress, so its rows weigh as photographs do.
+QByteArray photographLikePng(QSize size, int photoRows)
 {
     QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
     QRandomGenerator random(7);
-    for (int y = 0; y < size.height(); ++y) {
+    for (int y = 0; y < photoRows; ++y) {
         auto *line = reinterpret_cast<quint32 *>(image.scanLine(y));
         for (int x = 0; x < size.width(); ++x)
             line[x] = 0xFF000000u | (random.generate() & 0xFFFFFFu);
@@ -163,15 +166,16 @@ QByteArray photographLikePng(QSize size)
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG", 9);
+    image.save(&buffer, "PNG", 100);   // stored, not deflated: noise would not shrink anyway
     return bytes;
 }
 
 TEST_F(ProseCoverSave, ARealisticCoverPassesItsOwnLimitWhereOtherCallsKeepTheGeneralOne)
 {
-    // A 6 x 9 inch surface at 300 dpi: far above the general 8 MiB once encoded for the wire.
-    const QByteArray front = photographLikePng(QSize(1800, 2700));
-    ASSERT_GT(front.size() * 2, 8 * 1024 * 1024);
+    // A 6 x 9 inch surface at 300 dpi: its two pictures, as the call carries them, far above the
+    // general 8 MiB.
+    const QByteArray front = photographLikePng(QSize(1800, 2700), 300);
+    ASSERT_GT(2 * common::writeJson(protocol::encodeArgument(front)).size(), 8u * 1024 * 1024);
     ASSERT_LT(front.size(), kMaxProseCoverPictureBytes) << front.size();
     const Book saved = finish(save(*ann->client, stored(), kDesign, front, front));
     EXPECT_EQ(served(*saved.frontCoverPath).size(), front.size());

@@ -29,7 +29,8 @@ TEST(ServerOptions, ReadsTheAiProvidersAndTheDefaultKeyFromTheEnvironmentOnly)
     const ParsedOptions parsed = parseServerOptions({"--data", "d", "--ai-provider", "openAi=https://models.example/v1",
                                                      "--ai-model", "openAi=gpt-x", "--ai-image-model", "openAi=img-x",
                                                      "--ai-default", "openAi", "--ai-list-timeout", "5",
-                                                     "--ai-generation-timeout", "90"},
+                                                     "--ai-generation-timeout", "90", "--ai-requests-per-provider", "40",
+                                                     "--ai-queue-timeout", "20"},
                                                     environment);
     ASSERT_FALSE(parsed.error) << parsed.error->toStdString();
     const AiOptions &ai = parsed.options.ai;
@@ -40,12 +41,16 @@ TEST(ServerOptions, ReadsTheAiProvidersAndTheDefaultKeyFromTheEnvironmentOnly)
     EXPECT_EQ(ai.defaultKey, u"sk-default");
     EXPECT_EQ(ai.listLimit, std::chrono::seconds(5));
     EXPECT_EQ(ai.generationLimit, std::chrono::seconds(90));
+    EXPECT_EQ(ai.requestsPerProvider, 40);
+    EXPECT_EQ(ai.queueLimit, std::chrono::seconds(20));
 
     const AiOptions defaults = parseServerOptions({"--data", "d"}).options.ai;
     EXPECT_TRUE(defaults.providers.empty());
     EXPECT_FALSE(defaults.defaultPlatform);
     EXPECT_EQ(defaults.listLimit, std::chrono::seconds(10));
     EXPECT_EQ(defaults.generationLimit, std::chrono::seconds(120));
+    EXPECT_EQ(defaults.requestsPerProvider, 16);
+    EXPECT_EQ(defaults.queueLimit, std::chrono::seconds(60));
 }
 
 // Secrets in a file only their owner reads, or in the environment; never in the arguments, which
@@ -147,6 +152,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, BadCommandLine, ::testing::Values(
             "--ai-default needs its key in the environment variable BREVADINE_AI_DEFAULT_KEY"},
     BadLine{"ai_key_on_the_command_line", {"--data", "d", "--ai-key", "sk-visible"}, "Unknown option --ai-key"},
     BadLine{"ai_timeout_not_a_number", {"--data", "d", "--ai-generation-timeout", "soon"}, "needs a number of seconds"},
+    BadLine{"ai_requests_per_provider_zero", {"--data", "d", "--ai-requests-per-provider", "0"}, "needs a number from 1 to 256"},
     BadLine{"database_password_in_the_url", {"--data", "d", "--database", "postgresql://u:visible@db/b"},
             "--database must not hold the password"},
     BadLine{"cloud_provider_unknown", {"--data", "d", "--cloud-token", "box=https://t.example"}, "PROVIDER one of googleDrive"},

@@ -3,6 +3,7 @@
 // (also from the owner's own address: every local caller is 127.0.0.1), the failures kept across a
 // restart, and a refresh token's wrong secret kept apart from the replay of a replaced one.
 #include "protocol/client/call_errors.h"
+#include "server/auth/password_worker.h"
 #include "server/auth/sign_in_throttle.h"
 #include "tests/server/server_fixture.h"
 
@@ -103,6 +104,45 @@ TEST_F(SignInLimits, AFailureWaitsItsTurnWhileTheOwnerSignsInMeanwhile)
     clock.advance(1s);
     ASSERT_TRUE(spinUntil([&] { return guess->done; }));
     EXPECT_TRUE(guess->error);
+}
+
+// A crowd of strangers trying unknown addresses at once, all from loopback as the owner is: their
+// derivations wait in one queue of their own, so the owner's sign-in takes the next turn and is
+// answered while most of theirs still wait; those beyond the strangers' budget are refused
+// without a derivation. What is checked is the order, not the time.
+TEST_F(SignInLimits, TheOwnerSignsInAheadOfACrowdOfStrangers)
+{
+    ServerOptions options = server->options();
+    options.signInDelayUnit = 0ms;
+    options.passwordIterations = 200'000;   // a derivation long enough for the crowd to queue up
+    server.reset();
+    server = std::make_unique<LocalServer>(options, clock);
+    server->start();
+    registerAuthor(ann);
+
+    constexpr int kStrangers = 40;
+    std::vector<std::shared_ptr<protocol::testing::Outcome<void>>> strangers;
+    for (int i = 0; i < kStrangers; ++i)
+        strangers.push_back(protocol::testing::start(login(QStringLiteral("stranger%1@example.com").arg(i), wrong)));
+    const auto answered = [&] {
+        return int(std::ranges::count_if(strangers, [](const auto &each) { return each->done; }));
+    };
+    // Once those beyond the budget are answered, every stranger has arrived and the rest wait.
+    ASSERT_TRUE(spinUntil([&] { return answered() >= kStrangers - PasswordWorker::kWaitingPerSubject - PasswordWorker::kThreads; }));
+    const auto owner = protocol::testing::start(login(ann, right));
+    ASSERT_TRUE(spinUntil([&] { return owner->done; }));
+    EXPECT_NO_THROW(owner->get());
+    EXPECT_GE(kStrangers - answered(), PasswordWorker::kWaitingPerSubject / 2) << "the owner waited behind the strangers";
+
+    ASSERT_TRUE(spinUntil([&] { return answered() == kStrangers; }));
+    for (const auto &stranger : strangers) {
+        try {
+            stranger->get();
+            ADD_FAILURE() << "a stranger signed in";
+        } catch (const ServerCallException &refused) {
+            EXPECT_EQ(refused.statusCode(), 401);
+        }
+    }
 }
 
 // What an attacker who guesses one account without pause gets: the waits double from 1 s to a

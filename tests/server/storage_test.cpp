@@ -4,6 +4,7 @@
 #include "server/storage/migrations.h"
 #include "protocol/records.h"
 #include "server/storage/record_store.h"
+#include "tests/server/query_plans.h"
 #include "tests/server/test_store.h"
 
 #include <QCryptographicHash>
@@ -453,6 +454,118 @@ TEST(ServerStorage, RemovingARecordRemovesEverythingBelowIt)
     EXPECT_FALSE(records.placeOf(draft.id));
     EXPECT_TRUE(records.placeOf(other.id));
     EXPECT_TRUE(records.placeOf(project.id));
+}
+
+// A subtree goes in a few statements however deep it is, and a cycle of stored links still ends.
+TEST(ServerStorage, ASubtreeGoesWholeAndACycleOfLinksEnds)
+{
+    QTemporaryDir dir;
+    Database database(dir.path(), {});
+    RecordStore records(database);
+    const protocol::Uuid owner = protocol::Uuid::random();
+    const protocol::Project project{.name = QStringLiteral("P"), .authorId = owner};
+    records.put(project, RecordPlace{.ownerId = owner, .projectId = project.id});
+    std::vector<protocol::Uuid> chain{project.id};
+    for (int depth = 0; depth < 40; ++depth) {
+        const protocol::Book book{.projectId = project.id, .title = QStringLiteral("B"), .status = QStringLiteral("Draft")};
+        records.put(book, RecordPlace{.ownerId = owner, .parentId = chain.back(), .projectId = project.id});
+        chain.push_back(book.id);
+    }
+    const protocol::Book loop{.projectId = project.id, .title = QStringLiteral("L"), .status = QStringLiteral("Draft")};
+    records.put(loop, RecordPlace{.ownerId = owner, .parentId = chain.back(), .projectId = project.id});
+    // The second book now stands below the last record below it: its links form a cycle.
+    const protocol::Book second{.id = chain[2], .projectId = project.id, .title = QStringLiteral("B"),
+                                .status = QStringLiteral("Draft")};
+    records.put(second, RecordPlace{.ownerId = owner, .parentId = loop.id, .projectId = project.id});
+
+    const testing::StatementLog log(database);
+    records.removeTree(chain[2]);
+    EXPECT_LE(log.count(), 4);   // its place, its project's version, what is below it, itself
+    EXPECT_TRUE(records.placeOf(project.id));
+    EXPECT_TRUE(records.placeOf(chain[1]));
+    EXPECT_FALSE(records.placeOf(chain.back()));
+    EXPECT_FALSE(records.placeOf(loop.id));
+    EXPECT_EQ(countRows(database, QStringLiteral("records")), 2);
+}
+
+// Each statement of the record store finds its rows by an index: a lookup by id, parent, owner
+// or project that read the whole table would hold every other author's call for as long as all
+// their rows take to read.
+TEST(ServerStorage, EveryStatementOfTheRecordStoreSearchesAnIndex)
+{
+    QTemporaryDir dir;
+    Database database(dir.path(), {});
+    RecordStore records(database);
+    std::set<QString> statements;
+    {
+        const testing::StatementLog log(database);
+        const protocol::Uuid owner = protocol::Uuid::random();
+        const protocol::Project project{.name = QStringLiteral("P"), .authorId = owner};
+        const protocol::Book book{.projectId = project.id, .title = QStringLiteral("B"), .status = QStringLiteral("Draft")};
+        const protocol::Draft draft{.bookId = book.id, .name = QStringLiteral("D"), .status = QStringLiteral("draft")};
+        const protocol::Chapter chapter{.draftId = draft.id, .title = QStringLiteral("C")};
+        const protocol::Scene scene{.chapterId = chapter.id, .title = QStringLiteral("S")};
+        const RecordPlace inProject{.ownerId = owner, .projectId = project.id, .searchText = QStringLiteral("text")};
+        const auto below = [&](const protocol::Uuid &parent) {
+            RecordPlace place = inProject;
+            place.parentId = parent;
+            return place;
+        };
+        const auto everyRead = [&] {
+            (void)records.find<protocol::Scene>(scene.id);
+            (void)records.children<protocol::Scene>(chapter.id);
+            (void)records.grandchildren<protocol::Scene>(protocol::Chapter::kClassName, draft.id);
+            (void)records.ofOwner<protocol::Project>(owner);
+            (void)records.ofProject<protocol::Book>(project.id);
+            (void)records.ofClass<protocol::Project>();
+            (void)records.placeOf(scene.id);
+            (void)records.classOf(scene.id);
+            (void)records.searchRows(project.id);
+            (void)records.cached<int>(project.id, project.id, [] { return 1; });
+        };
+        // Outside a transaction and inside one, where the writing connection keeps the rows it read.
+        for (int inTransaction = 0; inTransaction < 2; ++inTransaction) {
+            const auto writes = [&] {
+                records.put(project, inProject);
+                records.put(book, below(project.id));
+                records.put(draft, below(book.id));
+                records.put(chapter, below(draft.id));
+                records.put(scene, below(chapter.id));
+                records.put(scene, below(chapter.id));     // again, where it was
+                records.put(scene, below(draft.id));       // moved
+                records.put(scene, below(chapter.id));
+                everyRead();
+                records.removeChildren<protocol::Scene>(chapter.id);
+                records.removeTree(book.id);
+                records.removeTree(project.id);
+            };
+            if (inTransaction)
+                database.transaction(writes);
+            else
+                writes();
+        }
+        statements = log.seen();
+    }
+    EXPECT_GE(statements.size(), 15U);
+    for (const QString &sql : statements)
+        EXPECT_EQ(testing::fullScansIn(database, sql), QStringList()) << sql.toStdString();
+}
+
+// A database of the schema before the indexes that deletes and sign-outs search gets them.
+TEST(ServerStorage, AStoredDatabaseOfAnOlderSchemaIsUpgraded)
+{
+    QTemporaryDir dir;
+    {
+        Database database(dir.path(), {});
+        for (const char *index : {"records_by_parent", "sessions_by_account", "auth_requests_by_email",
+                                  "auth_requests_by_token", "sign_in_failures_by_time"})
+            database.run(QStringLiteral("DROP INDEX ") + QLatin1String(index));
+        database.run(QStringLiteral("CREATE INDEX records_by_parent ON records (class_name, parent_id)"));   // as it was
+        database.run(QStringLiteral("UPDATE schema_version SET version = 4"));
+    }
+    Database upgraded(dir.path(), {});
+    EXPECT_EQ(upgraded.schemaVersion(), currentSchemaVersion());
+    EXPECT_EQ(testing::fullScansIn(upgraded, QStringLiteral("SELECT id FROM records WHERE parent_id = ?")), QStringList());
 }
 
 } // namespace

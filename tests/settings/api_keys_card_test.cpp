@@ -368,6 +368,35 @@ TEST_F(ApiKeysCardTest, AServerWithoutModelsTakesATypedNameAndASaveWithoutConnec
     EXPECT_FALSE(row->isEditing());
 }
 
+TEST_F(ApiKeysCardTest, AKeyForAPlatformTheServerHasNoProviderForIsNotTriedNorCalledInvalid)
+{
+    // This server speaks to OpenAI and Anthropic only.
+    ApiKeysSettingsCard *keys = openCard();
+    QStringList said;
+    for (const QLabel *label : section->aiKeysCard()->findChildren<QLabel *>())
+        said << label->text();
+    const QString description = said.join(u'\n');
+    for (const char *untrue : {"built-in", "below"})
+        EXPECT_FALSE(description.contains(QLatin1String(untrue))) << untrue << "\n" << description.toStdString();
+
+    ApiKeyRow *row = keys->keyRow(AiPlatform::googleGemini);
+    typeInto(row->keyField(), kGoodKey);
+    pressEnter(row->keyField());
+    ASSERT_TRUE(settled(row));
+    EXPECT_TRUE(fake.requests().empty()) << "there was no provider to try it with";
+    const QString reason = QStringLiteral("This server cannot use Google Gemini: it has no Google Gemini provider set up");
+    EXPECT_EQ(row->message()->text(), QStringLiteral("Saved, but not tried: ") + reason);
+    ASSERT_TRUE(spinUntil([&] { return row->head()->statusLine()->toolTip().startsWith(QStringLiteral("Not verified — ") + reason); }))
+        << row->head()->statusLine()->toolTip().toStdString();
+    EXPECT_EQ(serverStatus(AiPlatform::googleGemini).isValid, std::nullopt);
+    shoot(QStringLiteral("16-no-provider-here"), row);
+
+    click(row->verifyButton());
+    ASSERT_TRUE(settled(row));
+    EXPECT_EQ(row->message()->text(), QStringLiteral("Not tried: ") + reason);
+    EXPECT_FALSE(row->head()->statusLine()->toolTip().contains(u"Invalid"));
+}
+
 TEST_F(ApiKeysCardTest, TheCardShowsALoadFailureAndGoesAwayWithAiOff)
 {
     stopServer();

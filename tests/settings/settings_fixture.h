@@ -42,6 +42,7 @@ protected:
         container->overrideWithValue(clientProvider, author->client.get());
         container->overrideWithValue(sessionManagerProvider, author->sessions.get());
         container->overrideWithValue(connectivitySourceProvider, std::shared_ptr<ConnectivitySource>(connectivity));
+        container->overrideWithValue(localModelKeysProvider, deviceKeys);
         container->overrideWithValue(preferenceStoreProvider, PreferenceStore::settingsFile(preferencesPath()));
         installAuthorProfileLoad(*container);
         ASSERT_TRUE(finish(futureOf(*container, authorProfileProvider)));

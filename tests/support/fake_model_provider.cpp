@@ -35,6 +35,32 @@ struct Reading
     bool answered = false;
 };
 
+// The first balanced "{...}" of the text, braces inside strings not counted; empty without one.
+QString firstObjectIn(const QString &text)
+{
+    const qsizetype start = text.indexOf(u'{');
+    if (start < 0)
+        return {};
+    int depth = 0;
+    bool inString = false;
+    for (qsizetype i = start; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (inString) {
+            if (c == u'\\')
+                ++i;
+            else if (c == u'"')
+                inString = false;
+        } else if (c == u'"') {
+            inString = true;
+        } else if (c == u'{') {
+            ++depth;
+        } else if (c == u'}' && --depth == 0) {
+            return text.mid(start, i - start + 1);
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 QString FakeModelProvider::Request::bearer() const
@@ -64,6 +90,11 @@ FakeModelProvider::Answer FakeModelProvider::Answer::chat(const QString &content
     nlohmann::json choice = {{"index", 0}, {"message", message}, {"finish_reason", "stop"}};
     nlohmann::json body = {{"id", "chatcmpl-fake"}, {"object", "chat.completion"}, {"choices", nlohmann::json::array({choice})}};
     return Answer{.body = jsonBytes(body)};
+}
+
+FakeModelProvider::Answer FakeModelProvider::Answer::followingPrompt()
+{
+    return Answer{.promptedShape = true};
 }
 
 FakeModelProvider::Answer FakeModelProvider::Answer::emptyChoices()
@@ -201,7 +232,10 @@ FakeModelProvider::Answer FakeModelProvider::answerFor(const Request &request)
 
 void FakeModelProvider::serve(QTcpSocket *socket, const Request &request)
 {
-    const Answer answer = answerFor(request);
+    Answer answer = answerFor(request);
+    if (answer.promptedShape)
+        answer.body = Answer::chat(firstObjectIn(request.prompt())).body;
+    m_mostAnswering = std::max(m_mostAnswering, ++m_answering);
     if (answer.delay.count() > 0) {
         QTimer::singleShot(answer.delay, socket, [this, socket, answer] { send(socket, answer); });
         return;
@@ -211,6 +245,7 @@ void FakeModelProvider::serve(QTcpSocket *socket, const Request &request)
 
 void FakeModelProvider::send(QTcpSocket *socket, const Answer &answer)
 {
+    --m_answering;
     const QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + reasonPhrase(answer.status)
                             + "\r\nContent-Type: " + answer.contentType + "\r\nContent-Length: "
                             + QByteArray::number(answer.body.size())

@@ -48,8 +48,12 @@ public:
         std::chrono::milliseconds trickleInterval{50};      // ... this far apart
         std::optional<qsizetype> cutAfter;                  // close after this much of the body
         QByteArray location;                                // a redirect's target
+        bool promptedShape = false;                         // the body is the JSON shape the prompt asks for
 
         static Answer chat(const QString &content);         // one choice holding the text
+        // One choice holding the first JSON object written in the prompt, its placeholder texts
+        // kept: a model that answers exactly the shape it was asked for.
+        static Answer followingPrompt();
         static Answer emptyChoices();
         static Answer models(const QStringList &ids);       // "/v1/models"
         static Answer ollamaTags(const QStringList &names); // "/api/tags"
@@ -74,6 +78,8 @@ public:
     [[nodiscard]] const std::vector<Request> &requests() const { return m_requests; }
     [[nodiscard]] std::vector<Request> requestsTo(const QString &path) const;
     [[nodiscard]] int openConnections() const { return m_open; }
+    // The most requests it held at once, received and not yet answered.
+    [[nodiscard]] int mostAtOnce() const { return m_mostAnswering; }
 
     static QByteArray smallPng();   // a 1x1 PNG
 
@@ -88,6 +94,8 @@ private:
     QMap<QString, std::deque<Answer>> m_scripted;
     QStringList m_acceptedKeys;
     int m_open = 0;
+    int m_answering = 0;
+    int m_mostAnswering = 0;
 };
 
 } // namespace brevadine::testing

@@ -85,7 +85,10 @@ TEST_F(Feedback, ABugReportAndAFeatureRequestWithTheTypeSwitchKeepingTheText)
     EXPECT_EQ(one<QLabel>(dialog, "bugStatusBadge")->text(), u"Open");
     EXPECT_EQ(one<QLabel>(dialog, "reportPlatform")->text(), QSysInfo::prettyProductName());
     ASSERT_EQ(dialog->attachments().size(), 1u);
-    EXPECT_EQ(one<QToolButton>(dialog, "attachmentChip")->text(), u"crash.log");
+    // The chips go into a section already on screen, which shows them on the loop's next turn.
+    QToolButton *chip = nullptr;
+    ASSERT_TRUE(spinUntil([&] { return (chip = one<QToolButton>(dialog, "attachmentChip")) != nullptr; }));
+    EXPECT_EQ(chip->text(), u"crash.log");
     EXPECT_TRUE(dialog->titleField()->text().isEmpty()) << "the form is cleared behind the new report";
     EXPECT_EQ(dialog->commentList()->shownText(), u"No comments yet");
     screenshot(dialog, QStringLiteral("feedback-03-report-view"));

@@ -239,7 +239,7 @@ TEST_F(AiEditorTest, ALocalModelTheServerCannotReachRunsOnTheDevice)
     fake.answerNext(QStringLiteral("/v1/chat/completions"), Answer::chat(QStringLiteral("I would rather not review this.")));
     analyze(screen);
     EXPECT_EQ(outputPage(screen)->objectName(), u"aiEditorError");
-    EXPECT_EQ(textOf(screen, "errorText"), QStringLiteral("Exception: Unexpected response format"));
+    EXPECT_EQ(textOf(screen, "errorText"), QStringLiteral("The AI's answer could not be read. Try again."));
     EXPECT_TRUE(screen->stats().has_value());
     EXPECT_TRUE(screen->suggestions().empty());
     shootWindow(QStringLiteral("ai-editor-05-failed"));
@@ -254,12 +254,12 @@ TEST_F(AiEditorTest, ALocalModelTheServerCannotReachRunsOnTheDevice)
     fake.answerNext(QStringLiteral("/v1/chat/completions"), Answer::raw(503, QByteArray(6000, 'z')));
     analyze(screen);
     const QString failure = textOf(screen, "errorText");
-    EXPECT_TRUE(failure.startsWith(u"Exception: Local model error 503: zzz")) << failure.left(80).toStdString();
+    EXPECT_TRUE(failure.startsWith(u"Local model error 503: zzz")) << failure.left(80).toStdString();
     EXPECT_LE(failure.size(), 2001);
     // A reply whose suggestion holds a number where a text belongs.
     fake.answerNext(QStringLiteral("/v1/chat/completions"), Answer::chat(QStringLiteral("{\"suggestions\": [{\"original\": 5, \"suggested\": \"b\"}]}")));
     analyze(screen);
-    EXPECT_EQ(textOf(screen, "errorText"), QStringLiteral("Exception: Unexpected response format"));
+    EXPECT_EQ(textOf(screen, "errorText"), QStringLiteral("The AI's answer could not be read. Try again."));
 }
 
 TEST_F(AiEditorTest, TheQuickStyleCheckReportsOnTheDeviceAlone)

@@ -117,6 +117,18 @@ TEST_F(ManuscriptAnalysisTest, TheReportOfASeededBookShowsAllItsParts)
     EXPECT_EQ(card(screen, "strengthsCard"), nullptr);
 }
 
+TEST_F(ManuscriptAnalysisTest, AModelThatAnswersThePromptedShapeHasItsSectionsShown)
+{
+    ManuscriptAnalysisScreen *screen = openAnalysis();
+    fake.answerNext(kAnalysisChat, Answer::followingPrompt());
+    analyze(screen);
+    ASSERT_EQ(bodyPage(screen), u"analysisReport");
+    EXPECT_EQ(textsOf(screen, "sectionTitle"), QStringList{QStringLiteral("A CHAPTER OR PART")});
+    EXPECT_EQ(textsOf(screen, "sectionAssessment"), QStringList{QStringLiteral("what works and what does not")});
+    EXPECT_EQ(textsOf(card(screen, "nextStepsCard"), "cardItem"), QStringList{QStringLiteral("one concrete revision step per entry")});
+    shootWindow(QStringLiteral("manuscript-analysis-05-prompted-shape"));
+}
+
 TEST_F(ManuscriptAnalysisTest, AFailedAnalysisShowsInPlaceAndTriesAgain)
 {
     ManuscriptAnalysisScreen *screen = openAnalysis();

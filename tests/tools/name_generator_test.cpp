@@ -368,20 +368,21 @@ TEST_F(NameGeneratorTest, NamesAreFiledInTheWorldUnderTheirFolderOneAfterAnother
     controller->stopFollowing();
 }
 
-TEST_F(NameGeneratorTest, AFailedRunShowsInPlaceKeepsTheNamesAndTriesAgain)
+TEST_F(NameGeneratorTest, AFailedRunShowsInPlaceOfTheEarlierNamesAndTriesAgain)
 {
     NameGeneratorScreen *screen = openGenerator();
     fake.answerNext(kNamesChat, Answer::chat(kNames));
     generate(screen);
+    EXPECT_EQ(textOf(screen, "resultsTitle"), QStringLiteral("3 Names Generated"));
     fake.answerNext(kNamesChat, Answer::error(500, QStringLiteral("overloaded")));
     generate(screen);
     ASSERT_TRUE(screen->errorText().has_value());
     EXPECT_EQ(bodyPage(screen), u"namesError");
     EXPECT_EQ(textOf(screen, "errorText"), *screen->errorText());
     EXPECT_FALSE(screen->errorText()->isEmpty());
-    EXPECT_EQ(textOf(screen, "resultsTitle"), QStringLiteral("3 Names Generated")) << "the earlier names stay";
-    pressKey(in<QPushButton>(screen, "copyAll"));
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Mira Ashfen\nCorin Vale\nTess Rook"));
+    // The header speaks of what is shown: the failure, not the names behind it.
+    EXPECT_EQ(textOf(screen, "resultsTitle"), QStringLiteral("Results"));
+    EXPECT_FALSE(in<QPushButton>(screen, "copyAll")->isVisible());
     shootWindow(QStringLiteral("name-generator-05-failed"));
 
     fake.answerNext(kNamesChat, Answer::chat(QStringLiteral(R"j(["Wren (a thief)"])j")));

@@ -13,6 +13,7 @@
 #include "app/profile/profile_card.h"
 #include "app/screens/sign_in_form.h"
 #include "app/shell/closing_saves.h"
+#include "app/shell/offline_banner.h"
 #include "app/state/author_actions.h"
 #include "app/state/auto_save_delay.h"
 #include "app/state/navigation_state.h"
@@ -414,11 +415,15 @@ TEST_F(KeepingWordsRun, ARefusedSaveKeepsTheTabWithTheReasonAndRetries)
                 return true;
         return false;
     }));
-    // Sent once the server takes it again; nothing is left running when the application goes.
+    // Sent by itself once the server takes it again, and no failure stays on the banner; nothing
+    // is left running when the application goes.
     server.setFailing(QStringLiteral("projects"), QStringLiteral("saveSceneContent"), false);
-    finish(writeQueueProvider.notifier(app->container()).flush());
     ASSERT_TRUE(spinUntil([&] { return queued().empty() && !writeQueueProvider.notifier(app->container()).state().syncing; }));
     EXPECT_TRUE(serverText(*app, scene).value_or(QString()).contains(QStringLiteral("Then hail.")));
+    EXPECT_FALSE(writeQueueProvider.notifier(app->container()).state().lastError);
+    OfflineBanner *banner = app->window().findChild<OfflineBanner *>();
+    ASSERT_NE(banner, nullptr);
+    EXPECT_NE(banner->line().kind, OfflineBannerLine::Kind::failed);
     settleRead(*app, scene);
 }
 

@@ -244,6 +244,48 @@ TEST_F(PlotEditorRun, ACommandThatEndsAfterItsTabClosedStillWrites)
     EXPECT_TRUE(notice().isEmpty()) << notice().toStdString();
 }
 
+// A menu entry runs once its menu has closed; a tab closed in that same turn takes the entry with
+// it, on the corkboard and in the outline alike, instead of running it on a view that is gone.
+TEST_F(PlotEditorRun, AMenuEntryQueuedAsTheTabClosesIsDropped)
+{
+    const PlotPart rise = finish(author->client->plot.createPlotPartFromRequest(NewPlotPartRequest{.plotId = plotId, .title = u"Rise"_s}));
+    finish(author->client->plot.createPlotChapterFromRequest(NewPlotChapterRequest{.plotId = plotId, .plotPartId = rise.id, .title = u"Thaw"_s}));
+    showWorkspace();
+    for (const auto &[view, menuName] : {std::pair{"corkboard", u"partDividerLabel"_s}, std::pair{"outline", u"outlinePartMenu"_s}}) {
+        SCOPED_TRACE(view);
+        openPlotFromTree();
+        if (std::string_view(view) == "outline") {
+            QAbstractButton *tab = named(u"viewTab_outline"_s);
+            ASSERT_NE(tab, nullptr);
+            tab->setFocus();
+            QTest::keyClick(tab, Qt::Key_Space);
+        }
+        MenuButton *button = nullptr;
+        ASSERT_TRUE(spinUntil([&] {
+            button = editor()->findChild<MenuButton *>(menuName);
+            return button && button->isVisible();
+        }));
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Return);
+        ASSERT_TRUE(spinUntil([&] { return button->shownMenu() && button->shownMenu()->isVisible(); }));
+        QMenu *menu = button->shownMenu();
+        for (int step = 0; step < 12 && !(menu->activeAction() && menu->activeAction()->text() == u"Delete"); ++step)
+            QTest::keyClick(menu, Qt::Key_Down);
+        ASSERT_TRUE(menu->activeAction() && menu->activeAction()->text() == u"Delete");
+        const QPointer<PlottingEditor> shown = editor();
+        QTest::keyClick(menu, Qt::Key_Return);   // the entry is queued
+        controller->closeTab(tabId());
+        ASSERT_TRUE(shown.isNull()) << "the tab is meant to go before the entry's turn";
+        bool later = false;
+        QTimer::singleShot(0, [&] { later = true; });   // runs after anything queued before it
+        ASSERT_TRUE(spinUntil([&] { return later; }));
+        EXPECT_EQ(dialog(), nullptr) << "the delete question came for a closed tab";
+    }
+    ASSERT_TRUE(serverPlot().parts);
+    EXPECT_EQ(serverPlot().parts->size(), 1);
+    EXPECT_EQ(PlotOutline(serverPlot()).allChapters().size(), 1u);
+}
+
 TEST_F(PlotEditorRun, NothingToWriteLeavesTheServerAlone)
 {
     const PlotChapter chapter = finish(author->client->plot.createPlotChapterFromRequest(

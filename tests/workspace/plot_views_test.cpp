@@ -426,6 +426,87 @@ TEST_F(PlotViews, ACanvasMadeAgainStartsFromTheLastOnesUnwrittenPlaces)
     EXPECT_TRUE(std::ranges::any_of(readCanvasPositions(*stored), [&](const auto &entry) { return entry.first == second && entry.second == moved; }));
 }
 
+// Another device's change reaches the canvas while the author holds a card: the press stays with
+// the card it took, whatever the update removed before it, and lets go of a card that went.
+struct HeldCardCase
+{
+    const char *name;
+    int pressed;                  // scene a1, a2, a3 by index; -1 for the chapter card
+    int removed;                  // the scene the other device deletes
+    bool drag;                    // else a tap
+    CanvasSceneNode::Button button = CanvasSceneNode::Button::none;
+    int expectedMoved = -2;       // the scene that moved with the pointer (-1 the chapter), none by default
+    int expectedOpened = -2;      // the scene whose panel opened
+    int expectedEdited = -2;      // the scene the edit button asked for
+};
+
+class HeldCards : public PlotViews, public ::testing::WithParamInterface<HeldCardCase> {};
+
+TEST_P(HeldCards, StayWithTheCardTheyPressedThroughALiveUpdate)
+{
+    const HeldCardCase &c = GetParam();
+    Outline o;
+    o.chapters = {withScenes(chapter(u"A"_s, 1), {{u"a1"_s, {}}, {u"a2"_s, {}}, {u"a3"_s, {}}}), chapter(u"B"_s, 2)};
+    const std::vector<PlotScene> scenes(o.chapters[0].scenes->begin(), o.chapters[0].scenes->end());
+    const QString chapterId = o.chapters[0].id.toString();
+    const auto idOf = [&](int n) { return n < 0 ? chapterId : scenes[size_t(n)].id.toString(); };
+    std::vector<QString> edited;
+    const auto inputs = [&](const Outline &from) {
+        PlotViewInputs made = from.inputs();
+        made.plotId = u"held-cards"_s;
+        made.onEditScene = [&](const PlotScene &scene) { edited.push_back(scene.id.toString()); };
+        return made;
+    };
+    CanvasView canvas(container);
+    canvas.resize(1400, 900);
+    canvas.show();
+    canvas.setInputs(inputs(o));
+    canvas.setView(1.0, QPointF(0, 0));
+    std::map<QString, QPointF> before;
+    for (int n = -1; n < 3; ++n)
+        before[idOf(n)] = *canvas.placement().position(idOf(n));
+
+    const QPointF from = before[idOf(c.pressed)] + (c.button == CanvasSceneNode::Button::none ? QPointF(60, 40)
+                                                                                             : CanvasSceneNode::buttonRect(c.button).center());
+    const auto send = [&](QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent event(type, at, canvas.mapToGlobal(at), button, held, {});
+        QApplication::sendEvent(&canvas, &event);
+    };
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    const QPointF by = c.drag ? QPointF(0, 120) : QPointF(0, 0);
+    if (c.drag)
+        send(QEvent::MouseMove, from + by / 2, Qt::NoButton, Qt::LeftButton);
+    Outline updated = o;   // what the other device's delete leaves
+    protocol::RecordList<PlotScene> kept;
+    for (int n = 0; n < 3; ++n)
+        if (n != c.removed)
+            kept.push_back(scenes[size_t(n)]);
+    updated.chapters[0].scenes = kept;
+    canvas.setInputs(inputs(updated));
+    if (c.drag)
+        send(QEvent::MouseMove, from + by, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, from + by, Qt::LeftButton, Qt::NoButton);
+
+    for (int n = -1; n < 3; ++n) {
+        if (n == c.removed)
+            continue;
+        const QPointF expected = n == c.expectedMoved ? before[idOf(n)] + by : before[idOf(n)];
+        EXPECT_EQ(*canvas.placement().position(idOf(n)), expected) << "card " << n;
+    }
+    EXPECT_EQ(canvas.overlayScene() ? std::optional(canvas.overlayScene()->id.toString()) : std::nullopt,
+              c.expectedOpened >= 0 ? std::optional(idOf(c.expectedOpened)) : std::nullopt);
+    EXPECT_EQ(edited, c.expectedEdited >= 0 ? std::vector{idOf(c.expectedEdited)} : std::vector<QString>());
+}
+
+INSTANTIATE_TEST_SUITE_P(Updates, HeldCards, ::testing::Values(
+    HeldCardCase{"a_drag_after_a_card_before_it_went", 1, 0, true, CanvasSceneNode::Button::none, 1},
+    HeldCardCase{"a_tap_after_a_card_before_it_went", 1, 0, false, CanvasSceneNode::Button::none, -2, 1},
+    HeldCardCase{"the_edit_button_after_a_card_before_it_went", 1, 0, false, CanvasSceneNode::Button::edit, -2, -2, 1},
+    HeldCardCase{"a_drag_of_the_card_that_went", 2, 2, true},
+    HeldCardCase{"a_tap_on_the_card_that_went", 2, 2, false},
+    HeldCardCase{"the_edit_button_of_the_card_that_went", 2, 2, false, CanvasSceneNode::Button::edit}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 TEST(CanvasFitting, CentresEveryCardWithinTheFitLimits)
 {
     CanvasPlacement placement;

@@ -445,7 +445,7 @@ TEST_F(ScreenplayTab, TheToolRailEditsMovesCountsAndSaves)
     ASSERT_NE(up, nullptr);
     screenshot(u"screenplay-08-outline"_s);
     QTest::mouseClick(up, Qt::LeftButton);
-    EXPECT_EQ(view->controller()->document().blocks.front().text, u"EXT. YARD - NIGHT"_s);
+    ASSERT_TRUE(spinUntil([&] { return view->controller()->document().blocks.front().text == u"EXT. YARD - NIGHT"; }));
     ASSERT_TRUE(spinUntil([&] { return view->status() == SaveStatus::saved && serverHolds(view->controller()->document()); }));
 
     // The goals count the script as it stands: Anna and "anna " are one character.
@@ -479,6 +479,69 @@ TEST_F(ScreenplayTab, TheToolRailEditsMovesCountsAndSaves)
     EXPECT_FALSE(rail->collapsed());
     EXPECT_FALSE(rail->panelArea()->isVisible());
     EXPECT_TRUE(rail->rail()->isVisible());
+}
+
+// The outline rebuilds on every answer it gives, so each click, key and move button is run by a
+// row or button that is gone by the time the script has changed: clicked again and again, the
+// outline keeps up and the editor follows.
+TEST_F(ScreenplayTab, OutlineRowsSelectTheirScenesByMouseAndKeyboardAgainAndAgain)
+{
+    RecordList<ScreenplayBlock> blocks;
+    const QStringList headings{u"INT. KITCHEN - NIGHT"_s, u"EXT. YARD - NIGHT"_s, u"INT. CELLAR - DAWN"_s};
+    for (int n = 0; n < headings.size(); ++n) {
+        blocks.push_back(block(2 * n, "sceneHeading", headings[n]));
+        blocks.push_back(block(2 * n + 1, "action", u"Beat %1."_s.arg(n + 1)));
+    }
+    finish(author->client->screenplay.saveBlocks(document.id, blocks, Timestamp::now(),
+                                                 ScreenplayActions::screenplayRevisionToken(*onServer().blocks)));
+    ScreenplayWorkspace *view = open();
+    ASSERT_NE(view, nullptr);
+    focusedField(*view);
+    ScreenplayRightToolbar *rail = view->toolbar();
+    QTest::mouseClick(rail->railButton(ScreenplayToolbarPanel::outline), Qt::LeftButton);
+    ASSERT_EQ(rail->activePanel(), ScreenplayToolbarPanel::outline);
+    const auto row = [&](int n) { return rail->content()->findChild<QWidget *>(u"outlineScene_%1"_s.arg(n)); };
+    const auto focusedText = [&] {
+        const int at = view->controller()->focusedIndex();
+        return at >= 0 ? view->controller()->document().blocks[at].text : QString();
+    };
+    // Shown as the editor's scene: the block focused and its field holding the keyboard.
+    const auto selected = [&](const QString &heading) {
+        return spinUntil([&] {
+            const std::optional<QString> id = view->controller()->focusedBlockId();
+            ScriptBlockWidget *shown = id ? view->editor()->blockWidget(*id) : nullptr;
+            return focusedText() == heading && shown && shown->field()->hasFocus();
+        });
+    };
+
+    for (int round = 0; round < 10; ++round) {
+        const int n = (round * 2 + 1) % 3;
+        QWidget *clicked = row(n);
+        ASSERT_NE(clicked, nullptr);
+        QTest::mouseClick(clicked, Qt::LeftButton, {}, QPoint(24, clicked->height() / 2));
+        ASSERT_TRUE(selected(headings[n])) << "round " << round << " showed " << focusedText().toStdString();
+    }
+    screenshot(u"screenplay-14-outline-clicked"_s);
+
+    // From the keyboard: a row takes Enter and Space as a click.
+    for (const auto &[n, key] : {std::pair{2, Qt::Key_Return}, std::pair{0, Qt::Key_Space}, std::pair{1, Qt::Key_Enter}}) {
+        QWidget *chosen = row(n);
+        ASSERT_NE(chosen, nullptr);
+        chosen->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(chosen, key);
+        ASSERT_TRUE(selected(headings[n])) << "key on row " << n;
+    }
+
+    // The move button pressed with the keyboard, twice over as its row is made again each time.
+    for (int step = 0; step < 2; ++step) {
+        QToolButton *up = toolButtonNamed(*row(2 - step), u"Move scene up"_s);
+        ASSERT_NE(up, nullptr);
+        up->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(up, Qt::Key_Space);
+        ASSERT_TRUE(spinUntil([&] { return view->controller()->document().blocks[2 * (1 - step)].text == headings[2]; }));
+    }
+    ASSERT_TRUE(spinUntil([&] { return view->status() == SaveStatus::saved && serverHolds(view->controller()->document()); }));
+    EXPECT_EQ(onServer().blocks->front().text, headings[2]);
 }
 
 TEST_F(ScreenplayTab, TheScriptCheckTheNameChipsAndTheCompactToolbarWorkInTheEditor)

@@ -4,6 +4,7 @@
 // which version stays, online and when an offline save is replayed, and after either answer both
 // versions are on the server: one as the scene, the other as a snapshot. And a server that goes
 // away and comes back while the author types keeps every letter, in order, once.
+#include "app/components/manuscript/editor_status_bar.h"
 #include "app/components/modal_barrier.h"
 #include "app/local/server_reachability.h"
 #include "app/state/workspace_tabs.h"
@@ -34,6 +35,7 @@ protected:
         sceneId = finish(desk->client->projects.createScene(NewSceneRequest{.chapterId = chapter.id, .name = u"Thaw"_s}))->id;
         finish(desk->client->projects.saveSceneContent(sceneId, deltaOf(u"The river froze."_s), 3, 3, 16));
         projectId = project.id;
+        chapterId = chapter.id;
         laptop = logIn(u"ada@example.org"_s);
         loadProfile(*desk);
     }
@@ -67,6 +69,7 @@ protected:
     std::unique_ptr<DeviceWindow> deskWindow;
     std::unique_ptr<DeviceWindow> laptopWindow;
     Uuid projectId;
+    Uuid chapterId;
     Uuid sceneId;
 };
 
@@ -74,9 +77,19 @@ struct Answer
 {
     const char *name;
     bool keepMine;
+    bool neverHeldText = false;   // a scene made new, never saved: it has no stamp yet
 };
 
-class ConflictAnswers : public TwoDeviceConflicts, public ::testing::WithParamInterface<Answer> {};
+class ConflictAnswers : public TwoDeviceConflicts, public ::testing::WithParamInterface<Answer>
+{
+protected:
+    void SetUp() override
+    {
+        TwoDeviceConflicts::SetUp();
+        if (!IsSkipped() && GetParam().neverHeldText)
+            sceneId = finish(desk->client->projects.createScene(NewSceneRequest{.chapterId = chapterId, .name = u"Thaw"_s}))->id;
+    }
+};
 
 // The author answers with the keyboard on the first choice, which has the focus, or clicks the other one.
 void answer(SceneConflictDialog &dialog, bool keepMine)
@@ -198,7 +211,8 @@ TEST_P(ConflictAnswers, AnOfflineSaveReplayedOverNewerTextRaisesTheSyncConflictD
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, ConflictAnswers,
-                         ::testing::Values(Answer{"KeepMine", true}, Answer{"UseServer", false}),
+                         ::testing::Values(Answer{"KeepMine", true}, Answer{"UseServer", false},
+                                           Answer{"KeepMineInANewScene", true, true}, Answer{"UseServerInANewScene", false, true}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(TwoDeviceConflicts, EveryLetterTypedWhileTheServerGoesAndComesBackReachesItInOrderOnce)
@@ -294,6 +308,58 @@ TEST_F(TwoDeviceConflicts, EveryLetterTypedWhileTheServerGoesAndComesBackReaches
     EXPECT_FALSE(deskWindow->queue().pendingConflict);
     EXPECT_EQ(deskWindow->dialog(), nullptr);
     deskWindow->screenshot(u"reconnect-02-every-letter"_s);
+}
+
+
+// ---- a queued save of a scene that the other device deleted
+
+// Online the laptop saves "Thaw"; offline it writes more there and in "Frost", while the desk
+// deletes "Thaw". Back online, "Frost" reaches the server, the words of "Thaw" are in a new scene
+// of its chapter named after it, the author is told where, and no failure stays on the banner.
+TEST_F(TwoDeviceConflicts, AQueuedSaveOfASceneDeletedElsewhereKeepsItsWordsAndLetsTheQueueGoOn)
+{
+    const Uuid frostId = finish(desk->client->projects.createScene(NewSceneRequest{.chapterId = chapterId, .name = u"Frost"_s}))->id;
+    laptopWindow = std::make_unique<DeviceWindow>(*laptop, projectId);
+    DeviceWindow &device = *laptopWindow;
+    ASSERT_NE(device.open(sceneId), nullptr);
+    device.typeAtEnd(sceneId, u" Online first."_s);
+    device.editor()->state().saveFocusedSceneNow();
+    ASSERT_TRUE(spinUntil([&] { return !device.editor()->state().isDirty(sceneId) && !device.editor()->state().isSaving(sceneId); }));
+
+    device.connectivity->setOnline(false);
+    ASSERT_TRUE(spinUntil([&] { return !readIsOnline(device.container); }));
+    device.typeAtEnd(sceneId, u" Thaw kept offline."_s);
+    device.editor()->state().saveFocusedSceneNow();
+    ASSERT_TRUE(spinUntil([&] { return device.queue().count() == 1 && !device.editor()->state().isDirty(sceneId); }));
+    const QString thawWords = device.text(sceneId);
+    finish(desk->client->projects.deleteScene(sceneId));
+
+    ASSERT_NE(device.open(frostId), nullptr);
+    device.typeAtEnd(frostId, u"Frost kept offline."_s);
+    device.editor()->state().saveFocusedSceneNow();
+    ASSERT_TRUE(spinUntil([&] { return device.queue().count() == 2 && !device.editor()->state().isDirty(frostId); }));
+    const auto saveState = [&] { return device.editor()->statusBar()->findChild<QLabel *>(u"saveState"_s)->text(); };
+    ASSERT_TRUE(spinUntil([&] { return saveState() == u"Saved on this device, not yet synced"_s; })) << saveState().toStdString();
+    device.screenshot(u"deleted-scene-01-queued"_s);
+
+    device.connectivity->setOnline(true);
+    ASSERT_TRUE(spinUntil([&] { return device.queue().pending.empty() && !device.queue().syncing; }))
+        << device.queue().lastError.value_or(QString()).toStdString();
+    EXPECT_FALSE(device.queue().lastError);
+    EXPECT_FALSE(device.queue().pendingConflict);
+    EXPECT_EQ(finish(desk->client->projects.getSceneContent(frostId)), deltaOf(u"Frost kept offline."_s));
+
+    const std::optional<Project> tree = finish(desk->client->projects.getAuthorCurrentProject(desk->profile.id));
+    ASSERT_TRUE(tree);
+    const Scene *rescued = sceneTitled(*tree, u"Thaw (recovered)"_s);
+    ASSERT_NE(rescued, nullptr) << "the words of the deleted scene are in a scene the author finds";
+    EXPECT_EQ(rescued->chapterId, chapterId);
+    EXPECT_EQ(finish(desk->client->projects.getSceneContent(rescued->id)), deltaOf(thawWords.chopped(1)));
+    EXPECT_EQ(device.queue().notice.value_or(QString()),
+              u"“Thaw” was deleted on another device. Your words in it are kept in the new scene “Thaw (recovered)” in “Snow”."_s);
+    EXPECT_NE(device.banner->line().kind, OfflineBannerLine::Kind::failed);
+    ASSERT_TRUE(spinUntil([&] { return saveState() == u"All changes saved"_s; }));
+    device.screenshot(u"deleted-scene-02-replayed"_s);
 }
 
 } // namespace

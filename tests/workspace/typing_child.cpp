@@ -49,11 +49,17 @@ int runTypingChild(const QStringList &arguments)
     TerminationSignals termination;
     QObject::connect(&termination, &TerminationSignals::requested, &app.closingSaves(), &ClosingSaves::quit);
 
+    // Asked for the workspace until it shows: a request made before the session is restored
+    // goes to a window that is not signed in yet.
     QTimer poll;
-    bool asked = false;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (!std::exchange(asked, true))
+        auto *home = app.window().findChild<MyHomePage *>();
+        if (!home || !home->isVisible())
+            return;
+        if (home->currentSection() != BrevadineSection::workspace) {
             requestedSectionProvider.notifier(app.container()).set(BrevadineSection::workspace);
+            return;
+        }
         auto *section = app.window().findChild<WorkspaceSection *>();
         WorkspaceTabContent *content = section && section->dockingArea() ? section->dockingArea()->content(tabId) : nullptr;
         DocumentEditor *editor = content ? content->documentEditor() : nullptr;

@@ -60,6 +60,26 @@ TEST(AiPromptsGolden, NamePrompts)
                                                                QStringLiteral("Caribbean"), QStringLiteral("ÉLAN"), 1));
 }
 
+TEST(AiPrompts, NamePromptsPutOneArticleBeforeTheGenreAndTheSetting)
+{
+    const struct
+    {
+        const char *genre;
+        const char *setting;
+        const char *reads;
+    } rows[] = {
+        {"Epic Fantasy", "a foggy fishing harbour", " for an Epic Fantasy story in a foggy fishing harbour setting."},
+        {"Mystery", "ancient Rome", " for a Mystery story in an ancient Rome setting."},
+        {"Western", "The Old West", " for a Western story in The Old West setting."},
+        {"Horror", "an abandoned asylum", " for a Horror story in an abandoned asylum setting."},
+    };
+    for (const auto &row : rows) {
+        const QString prompt = AiPrompts::buildNamePrompt(QStringLiteral("Place"), QString::fromUtf8(row.genre), QString::fromUtf8(row.setting),
+                                                          QString(), 5);
+        EXPECT_TRUE(prompt.contains(QString::fromUtf8(row.reads))) << row.setting << "\n" << prompt.toStdString();
+    }
+}
+
 TEST(AiPromptsGolden, GenerationPrompts)
 {
     // Neutral tone, no bible, a blank scene: the opening, the instruction and the closing alone.

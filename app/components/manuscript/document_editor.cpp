@@ -9,6 +9,7 @@
 #include "app/components/manuscript/scene_notices.h"
 #include "app/components/manuscript/world_node_hover_cards.h"
 #include "app/dialogs/scene_conflict_dialog.h"
+#include "app/local/write_queue.h"
 #include "app/shell/app_config.h"
 #include "app/spell_check/spell_checked_rich_editor.h"
 #include "app/state/live_reload.h"
@@ -32,6 +33,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <tuple>
 
@@ -325,6 +327,9 @@ DocumentEditor::DocumentEditor(DocumentEditorServices services, DocumentEditorIn
     });
     m_toolbar->setDistractionFree(m_container.read(distractionFreeModeProvider));
     m_sceneNamesWatch = m_container.listen(showSceneNamesProvider, [this](const bool *, bool) { buildScenes(); });
+    // A queue that runs (the signed-in application's): the bar tells a save still waiting in it.
+    if (m_container.holds(writeQueueProvider))
+        m_queueWatch = m_container.listen(writeQueueProvider, [this](const WriteQueueState *, const WriteQueueState &) { refreshStatus(); });
 
     buildScenes();
     applyLayout();
@@ -732,6 +737,11 @@ void DocumentEditor::bindToolbar()
 void DocumentEditor::refreshBars()
 {
     bindToolbar();
+    refreshStatus();
+}
+
+void DocumentEditor::refreshStatus()
+{
     const std::optional<Uuid> focused = m_state->focusedSceneId();
     SceneStatus status;
     if (focused) {
@@ -740,6 +750,11 @@ void DocumentEditor::refreshBars()
         status.saving = m_state->isSaving(*focused);
         status.dirty = m_state->isDirty(*focused);
         status.wordCountDiff = m_state->wordCountDiff(*focused);
+        if (m_container.holds(writeQueueProvider)) {
+            const std::string id = focused->toString().toStdString();
+            status.queued = std::ranges::any_of(m_container.read(writeQueueProvider).pending,
+                                                [&id](const OperationEntry &entry) { return entry.savesScene(id); });
+        }
     }
     m_statusBar->showStatus(status);
 }

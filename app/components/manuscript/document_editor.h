@@ -100,6 +100,7 @@ private:
     [[nodiscard]] richtext::RichEditorConfig sceneConfig(richtext::RichController &controller);
     void restyleScenes();   // world-node links shown or hidden
     void refreshBars();
+    void refreshStatus();   // the status bar alone: a queue change leaves the toolbar bound
     void bindToolbar();
     void applyLayout();
     void scrollToScene(const protocol::Uuid &sceneId);
@@ -133,6 +134,7 @@ private:
     QPointer<QPropertyAnimation> m_scrollAnimation;
     Subscription m_sceneNamesWatch;
     Subscription m_distractionFreeWatch;
+    Subscription m_queueWatch;
     bool m_mobile = false;
 };
 

@@ -778,6 +778,7 @@ std::optional<UnsavedSceneWords> DocumentEditorState::holdUnsavedWords(const Uui
     return UnsavedSceneWords{
         .content = QString::fromStdString(richtext::writeStoredDelta(scene.controller->document().toDelta())),
         .words = scene.words,
+        .wordsSinceSave = scene.words - scene.baselineWords,
         .characters = scene.characters};
 }
 

@@ -84,6 +84,7 @@ struct UnsavedSceneWords
 {
     QString content;   // Delta JSON text
     qint64 words = 0;
+    qint64 wordsSinceSave = 0;   // for today's count
     qint64 characters = 0;
 };
 

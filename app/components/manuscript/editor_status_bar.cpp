@@ -84,6 +84,8 @@ private:
 
 QString saveStateText(const SceneStatus &status, const QLocale &numbers)
 {
+    if (!status.dirty && status.queued)
+        return EditorStatusBar::tr("Saved on this device, not yet synced");   // the server has not got it
     if (!status.dirty)
         return EditorStatusBar::tr("All changes saved");
     const QString sign = status.wordCountDiff < 0 ? QString() : QStringLiteral("+");
@@ -124,7 +126,7 @@ void EditorStatusBar::showStatus(const SceneStatus &status)
     m_lastSaved->setVisible(status.lastSaved.has_value());
     m_lastSaved->setText(tr("Last Saved: ") + status.lastSaved.value_or(QString()));
     m_spinner->setSpinning(status.saving);
-    m_dot->setColor(status.dirty ? kUnsaved : kSaved);
+    m_dot->setColor(status.dirty || status.queued ? kUnsaved : kSaved);
     m_saveState->setText(saveStateText(status, m_numbers));
 }
 

@@ -18,10 +18,12 @@ struct SceneStatus
     std::optional<QString> lastSaved;   // none: no label; empty: the prefix alone
     bool saving = false;
     bool dirty = false;
+    bool queued = false;   // a save of the scene waits in the offline queue
     int wordCountDiff = 0;
 };
 
-// "Unsaved changes (+3)" or "All changes saved"; a difference of 0 keeps its plus sign.
+// "Unsaved changes (+3)", "Saved on this device, not yet synced" or "All changes saved"; a
+// difference of 0 keeps its plus sign.
 [[nodiscard]] QString saveStateText(const SceneStatus &status, const QLocale &numbers);
 
 class EditorStatusBar : public QWidget

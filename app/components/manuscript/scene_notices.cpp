@@ -2,6 +2,7 @@
 #include "app/components/manuscript/scene_notices.h"
 
 #include "app/components/manuscript/document_editor_state.h"
+#include "common/english_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,18 +13,6 @@
 namespace brevadine::app {
 
 using protocol::Uuid;
-
-namespace {
-
-// The server's reason ends a sentence of its own; here it goes inside one.
-QString withoutFullStop(QString reason)
-{
-    while (reason.endsWith(u'.') && !reason.endsWith(QStringLiteral("...")))
-        reason.chop(1);
-    return reason;
-}
-
-} // namespace
 
 SceneNoticeBar::SceneNoticeBar(DocumentEditorState &state, QWidget *parent)
     : QWidget(parent), m_state(state), m_rows(new QVBoxLayout(this))
@@ -69,7 +58,7 @@ void SceneNoticeBar::refresh()
         if (row.refusal)
             addRow(QStringLiteral("refusedSaveNotice"),
                    tr("The server refused to save “%1”: %2. Your words are kept here until a save goes through.")
-                       .arg(row.title, withoutFullStop(*row.refusal)),
+                       .arg(row.title, common::withoutFullStop(*row.refusal)),
                    0xFFFBE9E7, 0xFF8C2F1F, {{QStringLiteral("retrySaveButton"), tr("Retry"), [state] { state->retryRefusedSaves(); }}});
         if (row.recovery)
             addRow(QStringLiteral("recoveryNotice"),

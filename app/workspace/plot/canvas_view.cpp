@@ -21,13 +21,26 @@ constexpr double kDragThreshold = 4;
 
 } // namespace
 
-QString CanvasView::Hit::id(const CanvasView &view) const
+const CanvasView::SceneCard *CanvasView::sceneCard(const QString &id) const
 {
-    if (scene >= 0)
-        return view.m_scenes[size_t(scene)].id;
-    if (chapter >= 0)
-        return view.m_chapterIds[size_t(chapter)];
-    return {};
+    const auto found = std::ranges::find(m_scenes, id, &SceneCard::id);
+    return found == m_scenes.end() ? nullptr : &*found;
+}
+
+const protocol::PlotChapter *CanvasView::chapterCard(const QString &id) const
+{
+    const auto found = std::ranges::find(m_chapterIds, id);
+    return found == m_chapterIds.end() ? nullptr : &m_all[size_t(found - m_chapterIds.begin())];
+}
+
+bool CanvasView::holds(const Hit &hit) const
+{
+    switch (hit.kind) {
+    case Hit::Kind::scene: return sceneCard(hit.id) != nullptr;
+    case Hit::Kind::chapter: return chapterCard(hit.id) != nullptr;
+    case Hit::Kind::none: break;
+    }
+    return false;
 }
 
 CanvasView::CanvasView(ProviderContainer &container, QWidget *parent)
@@ -110,6 +123,11 @@ void CanvasView::setInputs(PlotViewInputs inputs)
         // The record may name a card by its server id before the swap reached this view, or after.
         if (m_placement.renameIds(m_container.read(swappedIdsProvider)))
             scheduleSave();
+    }
+    // A card held while another device removed it is let go: the press names no card any more.
+    if (m_press.onCard() && !holds(m_press)) {
+        m_press = Hit{};
+        m_dragging = false;
     }
     refreshOverlayScene();
     placeOverlay();
@@ -300,7 +318,8 @@ CanvasView::Hit CanvasView::hitAt(QPointF widgetPoint) const
     for (size_t i = m_scenes.size(); i-- > 0;) {
         const QPointF at = m_placement.position(m_scenes[i].id).value_or(QPointF(0, 0));
         if (QRectF(at, QSizeF(G::kSceneWidth, G::kSceneHeight)).contains(point)) {
-            hit.scene = int(i);
+            hit.kind = Hit::Kind::scene;
+            hit.id = m_scenes[i].id;
             hit.sceneButton = CanvasSceneNode::buttonAt(point - at);
             return hit;
         }
@@ -309,7 +328,8 @@ CanvasView::Hit CanvasView::hitAt(QPointF widgetPoint) const
         const QPointF at = m_placement.position(m_chapterIds[i]).value_or(QPointF(0, 0));
         const CanvasChapterNode::Button button = CanvasChapterNode::buttonAt(point - at);
         if (button == CanvasChapterNode::Button::addChapter || QRectF(at, QSizeF(G::kChapterWidth, G::kChapterHeight)).contains(point)) {
-            hit.chapter = int(i);
+            hit.kind = Hit::Kind::chapter;
+            hit.id = m_chapterIds[i];
             hit.chapterButton = button;
             return hit;
         }
@@ -339,11 +359,10 @@ void CanvasView::mousePressEvent(QMouseEvent *event)
 void CanvasView::mouseMoveEvent(QMouseEvent *event)
 {
     if (m_press.onCard() && (event->buttons() & Qt::LeftButton)) {
-        const bool onButton = m_press.chapterButton != CanvasChapterNode::Button::none || m_press.sceneButton != CanvasSceneNode::Button::none;
-        if (!m_dragging && !onButton && QLineF(m_pressPoint, event->position()).length() >= kDragThreshold)
+        if (!m_dragging && !m_press.onButton() && QLineF(m_pressPoint, event->position()).length() >= kDragThreshold)
             m_dragging = true;
         if (m_dragging) {
-            m_placement.moveNode(m_press.id(*this), event->position() - m_lastPoint, scale());
+            m_placement.moveNode(m_press.id, event->position() - m_lastPoint, scale());
             m_lastPoint = event->position();
             placeOverlay();
             update();
@@ -357,13 +376,11 @@ void CanvasView::mouseMoveEvent(QMouseEvent *event)
         return;
     }
     const Hit hit = hitAt(event->position());
-    const QString id = hit.id(*this);
     const bool connector = hit.chapterButton == CanvasChapterNode::Button::addChapter;
-    if (id != m_hoveredId || connector != m_connectorHovered) {
-        m_hoveredId = id;
+    if (hit.id != m_hoveredId || connector != m_connectorHovered) {
+        m_hoveredId = hit.id;
         m_connectorHovered = connector;
-        const bool button = hit.chapterButton != CanvasChapterNode::Button::none || hit.sceneButton != CanvasSceneNode::Button::none;
-        setCursor(button ? Qt::PointingHandCursor : hit.onCard() ? Qt::OpenHandCursor : Qt::ArrowCursor);
+        setCursor(hit.onButton() ? Qt::PointingHandCursor : hit.onCard() ? Qt::OpenHandCursor : Qt::ArrowCursor);
         update();
     }
 }
@@ -382,28 +399,34 @@ void CanvasView::mouseReleaseEvent(QMouseEvent *event)
         return;
     }
     const Hit released = hitAt(event->position());
-    if (released.id(*this) != pressed.id(*this))
+    if (released.kind != pressed.kind || released.id != pressed.id)
         return;
-    if (pressed.chapterButton != CanvasChapterNode::Button::none || pressed.sceneButton != CanvasSceneNode::Button::none) {
+    if (pressed.onButton()) {
         if (released.chapterButton == pressed.chapterButton && released.sceneButton == pressed.sceneButton)
             runButton(pressed);
         return;
     }
-    if (pressed.scene >= 0)
-        openScene(m_scenes[size_t(pressed.scene)].id);
+    if (pressed.kind == Hit::Kind::scene)
+        openScene(pressed.id);
 }
 
 void CanvasView::runButton(const Hit &hit)
 {
-    if (hit.scene >= 0) {
-        const protocol::PlotScene scene = m_scenes[size_t(hit.scene)].scene;
+    if (hit.kind == Hit::Kind::scene) {
+        const SceneCard *card = sceneCard(hit.id);
+        if (!card)
+            return;
+        const protocol::PlotScene scene = card->scene;   // the command may rebuild the cards
         if (hit.sceneButton == CanvasSceneNode::Button::edit && m_inputs.onEditScene)
             m_inputs.onEditScene(scene);
         else if (hit.sceneButton == CanvasSceneNode::Button::remove && m_inputs.onDeleteScene)
             m_inputs.onDeleteScene(scene);
         return;
     }
-    const protocol::PlotChapter chapter = m_all[size_t(hit.chapter)];
+    const protocol::PlotChapter *card = chapterCard(hit.id);
+    if (!card)
+        return;
+    const protocol::PlotChapter chapter = *card;
     switch (hit.chapterButton) {
     case CanvasChapterNode::Button::addScene: if (m_inputs.onCreateScene) m_inputs.onCreateScene(chapter); break;
     case CanvasChapterNode::Button::rename: if (m_inputs.onRenameChapter) m_inputs.onRenameChapter(chapter); break;

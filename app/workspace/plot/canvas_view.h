@@ -67,16 +67,24 @@ private:
         QString id;        // made once: the frames of thousands of cards look them up
         size_t chapter;
     };
+    // A card by its id: a press outlives the lists, which a live update rebuilds under the pointer.
     struct Hit
     {
-        int chapter = -1;   // index into m_all
-        int scene = -1;     // index into m_scenes
+        enum class Kind { none, chapter, scene };
+        Kind kind = Kind::none;
+        QString id;
         CanvasChapterNode::Button chapterButton = CanvasChapterNode::Button::none;
         CanvasSceneNode::Button sceneButton = CanvasSceneNode::Button::none;
-        [[nodiscard]] QString id(const CanvasView &view) const;
-        [[nodiscard]] bool onCard() const { return chapter >= 0 || scene >= 0; }
+        [[nodiscard]] bool onCard() const { return kind != Kind::none; }
+        [[nodiscard]] bool onButton() const
+        {
+            return chapterButton != CanvasChapterNode::Button::none || sceneButton != CanvasSceneNode::Button::none;
+        }
     };
     [[nodiscard]] Hit hitAt(QPointF widgetPoint) const;
+    [[nodiscard]] const SceneCard *sceneCard(const QString &id) const;
+    [[nodiscard]] const protocol::PlotChapter *chapterCard(const QString &id) const;
+    [[nodiscard]] bool holds(const Hit &hit) const;
     void runButton(const Hit &hit);
     QCoro::Task<> loadPositions();
     void applyPlaces(const std::vector<std::pair<QString, QPointF>> &places);

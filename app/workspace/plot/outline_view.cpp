@@ -5,6 +5,7 @@
 #include "app/theme/brevadine_colors.h"
 #include "app/theme/theme_fonts.h"
 #include "app/workspace/plot/plot_corkboard.h"
+#include "app/workspace/plot/plot_menu_entry.h"
 #include "app/workspace/plot/plot_scopes.h"
 #include "common/icons/icon.h"
 
@@ -24,7 +25,6 @@ namespace {
 
 constexpr QRgb kInk = 0xFF0A0B12;
 constexpr QRgb kMist = 0xFF9CA0C0;
-constexpr QRgb kDanger = 0xFF8A4A4A;
 constexpr int kMargin = 40;
 constexpr int kNesting = 36;   // three cards deep at most: the scene columns line up with the header
 constexpr int kSceneIndent = 56;
@@ -72,15 +72,6 @@ void drawChevron(QPainter &painter, QPointF centre, bool open, const QColor &col
         painter.drawPolyline(QPolygonF{QPointF(-4, -2), QPointF(0, 2), QPointF(4, -2)});
     }
     painter.restore();
-}
-
-QAction *addEntry(QMenu &menu, const QString &icon, const QString &label, std::function<void()> run, bool danger = false)
-{
-    const QColor color = danger ? QColor::fromRgba(kDanger) : QColor(0xF2, 0xEB, 0xDD);
-    QAction *action = menu.addAction(common::Icon(icon, color, 18), label);
-    // Queued: the menu is closed before a command opens its dialog.
-    QObject::connect(action, &QAction::triggered, &menu, [run = std::move(run)] { QMetaObject::invokeMethod(qApp, run, Qt::QueuedConnection); });
-    return action;
 }
 
 } // namespace
@@ -441,18 +432,18 @@ void OutlineView::placeMenus()
             const protocol::PlotBook shown = m_books[size_t(row.book)];
             menu->setProperty("bookId", shown.id.toString());
             menu->setMenuBuilder([this, shown](QMenu &entries) {
-                addEntry(entries, QStringLiteral("post_add"), tr("New Chapter"), [this, shown] { m_inputs.onCreateChapter(shown.id); });
-                addEntry(entries, QStringLiteral("create_new_folder"), tr("New Part"), [this, shown] { m_inputs.onCreatePart(shown.id); });
-                addEntry(entries, QStringLiteral("edit"), tr("Rename"), [this, shown] { m_inputs.onRenameBook(shown); });
-                addEntry(entries, QStringLiteral("delete_outline"), tr("Delete"), [this, shown] { m_inputs.onDeleteBook(shown); }, true);
+                addPlotMenuEntry(entries, this, QStringLiteral("post_add"), tr("New Chapter"), [this, shown] { m_inputs.onCreateChapter(shown.id); });
+                addPlotMenuEntry(entries, this, QStringLiteral("create_new_folder"), tr("New Part"), [this, shown] { m_inputs.onCreatePart(shown.id); });
+                addPlotMenuEntry(entries, this, QStringLiteral("edit"), tr("Rename"), [this, shown] { m_inputs.onRenameBook(shown); });
+                addPlotMenuEntry(entries, this, QStringLiteral("delete_outline"), tr("Delete"), [this, shown] { m_inputs.onDeleteBook(shown); }, true);
             });
         } else {
             const protocol::PlotPart shown = m_parts[size_t(row.part)];
             menu->setProperty("partId", shown.id.toString());
             menu->setMenuBuilder([this, shown](QMenu &entries) {
-                addEntry(entries, QStringLiteral("post_add"), tr("New Chapter"), [this, shown] { m_inputs.onAddChapterToPart(shown); });
-                addEntry(entries, QStringLiteral("edit"), tr("Rename"), [this, shown] { m_inputs.onRenamePart(shown); });
-                addEntry(entries, QStringLiteral("delete_outline"), tr("Delete"), [this, shown] { m_inputs.onDeletePart(shown); }, true);
+                addPlotMenuEntry(entries, this, QStringLiteral("post_add"), tr("New Chapter"), [this, shown] { m_inputs.onAddChapterToPart(shown); });
+                addPlotMenuEntry(entries, this, QStringLiteral("edit"), tr("Rename"), [this, shown] { m_inputs.onRenamePart(shown); });
+                addPlotMenuEntry(entries, this, QStringLiteral("delete_outline"), tr("Delete"), [this, shown] { m_inputs.onDeletePart(shown); }, true);
             });
         }
         menu->show();

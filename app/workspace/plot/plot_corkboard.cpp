@@ -2,6 +2,7 @@
 #include "app/workspace/plot/plot_corkboard.h"
 
 #include "app/theme/theme_fonts.h"
+#include "app/workspace/plot/plot_menu_entry.h"
 #include "app/workspace/plot/plot_structure.h"
 #include "app/dialogs/edit_plot_scene_dialog.h"
 #include "app/theme/brevadine_colors.h"
@@ -22,7 +23,6 @@
 namespace brevadine::app {
 namespace {
 
-constexpr QRgb kDanger = 0xFF8A4A4A;
 constexpr int kCardPadding = 12;
 constexpr int kColumnWidth = SceneIndexCard::kWidth;
 
@@ -85,17 +85,6 @@ int drawLines(QPainter &painter, int x, int y, const QStringList &lines, const Q
 QFont titleFont() { return pixelFont(14, QFont::Bold); }
 QFont smallFont() { return pixelFont(11); }
 QFont summaryFont() { return pixelFont(12); }
-
-QAction *addEntry(QMenu &menu, const QString &icon, const QString &label, std::function<void()> run, bool danger = false)
-{
-    const QColor color = danger ? QColor::fromRgba(kDanger) : QColor(0xF2, 0xEB, 0xDD);
-    QAction *action = menu.addAction(common::Icon(icon, color, 18), label);
-    // Queued: the menu is closed before a command opens its dialog.
-    QObject::connect(action, &QAction::triggered, &menu, [run = std::move(run)] {
-        QMetaObject::invokeMethod(qApp, run, Qt::QueuedConnection);
-    });
-    return action;
-}
 
 // The painted column head: "CHAPTER n", the act badge, the title and the count line.
 class ChapterHead final : public QWidget
@@ -575,10 +564,10 @@ QWidget *PlotCorkboard::bookDivider(const protocol::PlotBook &book)
     label->setToolTip(book.title);
     label->setMinimumHeight(std::max(240, m_scroll->viewport()->height() - 64));
     label->setMenuBuilder([this, book](QMenu &menu) {
-        addEntry(menu, QStringLiteral("post_add"), tr("New Chapter"), [this, book] { m_inputs.onCreateChapter(book.id); });
-        addEntry(menu, QStringLiteral("create_new_folder"), tr("New Part"), [this, book] { m_inputs.onCreatePart(book.id); });
-        addEntry(menu, QStringLiteral("edit"), tr("Rename"), [this, book] { m_inputs.onRenameBook(book); });
-        addEntry(menu, QStringLiteral("delete_outline"), tr("Delete"), [this, book] { m_inputs.onDeleteBook(book); }, true);
+        addPlotMenuEntry(menu, this, QStringLiteral("post_add"), tr("New Chapter"), [this, book] { m_inputs.onCreateChapter(book.id); });
+        addPlotMenuEntry(menu, this, QStringLiteral("create_new_folder"), tr("New Part"), [this, book] { m_inputs.onCreatePart(book.id); });
+        addPlotMenuEntry(menu, this, QStringLiteral("edit"), tr("Rename"), [this, book] { m_inputs.onRenameBook(book); });
+        addPlotMenuEntry(menu, this, QStringLiteral("delete_outline"), tr("Delete"), [this, book] { m_inputs.onDeleteBook(book); }, true);
     });
     layout->addWidget(label);
     return box;
@@ -595,9 +584,9 @@ QWidget *PlotCorkboard::partDivider(const protocol::PlotPart &part)
     label->setToolTip(part.title);
     label->setMinimumHeight(std::max(240, m_scroll->viewport()->height() - 64));
     label->setMenuBuilder([this, part](QMenu &menu) {
-        addEntry(menu, QStringLiteral("post_add"), tr("New Chapter"), [this, part] { m_inputs.onAddChapterToPart(part); });
-        addEntry(menu, QStringLiteral("edit"), tr("Rename"), [this, part] { m_inputs.onRenamePart(part); });
-        addEntry(menu, QStringLiteral("delete_outline"), tr("Delete"), [this, part] { m_inputs.onDeletePart(part); });
+        addPlotMenuEntry(menu, this, QStringLiteral("post_add"), tr("New Chapter"), [this, part] { m_inputs.onAddChapterToPart(part); });
+        addPlotMenuEntry(menu, this, QStringLiteral("edit"), tr("Rename"), [this, part] { m_inputs.onRenamePart(part); });
+        addPlotMenuEntry(menu, this, QStringLiteral("delete_outline"), tr("Delete"), [this, part] { m_inputs.onDeletePart(part); });
     });
     layout->addWidget(label);
     return box;
@@ -622,12 +611,12 @@ QWidget *PlotCorkboard::chapterColumn(const protocol::PlotChapter &chapter)
     menuButton->setGeometry(kColumnWidth - 24, 0, 24, 24);
     const bool labelled = chapter.actLabel && !chapter.actLabel->isEmpty();
     menuButton->setMenuBuilder([this, chapter, labelled](QMenu &menu) {
-        addEntry(menu, QStringLiteral("edit"), tr("Rename"), [this, chapter] { m_inputs.onRenameChapter(chapter); });
-        addEntry(menu, QStringLiteral("label"), labelled ? tr("Change act label") : tr("Set act label"),
+        addPlotMenuEntry(menu, this, QStringLiteral("edit"), tr("Rename"), [this, chapter] { m_inputs.onRenameChapter(chapter); });
+        addPlotMenuEntry(menu, this, QStringLiteral("label"), labelled ? tr("Change act label") : tr("Set act label"),
                  [this, chapter] { m_inputs.onSetActLabel(chapter); });
-        addEntry(menu, QStringLiteral("drive_file_move"), tr("Move to part…"), [this, chapter] { m_inputs.onMoveChapterToPart(chapter); });
+        addPlotMenuEntry(menu, this, QStringLiteral("drive_file_move"), tr("Move to part…"), [this, chapter] { m_inputs.onMoveChapterToPart(chapter); });
         menu.addSeparator();
-        addEntry(menu, QStringLiteral("delete_outline"), tr("Delete"), [this, chapter] { m_inputs.onDeleteChapter(chapter); }, true);
+        addPlotMenuEntry(menu, this, QStringLiteral("delete_outline"), tr("Delete"), [this, chapter] { m_inputs.onDeleteChapter(chapter); }, true);
     });
     layout->addWidget(head);
     // The cards come when the column first nears the view: until then a space of about their height.

@@ -6,6 +6,12 @@
 #include <QPointer>
 
 namespace brevadine::app {
+namespace {
+
+constexpr int kStallMs = 30'000;
+constexpr qint64 kMaxBytes = 20 * 1024 * 1024;
+
+} // namespace
 
 TreeImages::TreeImages(QObject *parent) : QObject(parent), m_network(new QNetworkAccessManager(this)) {}
 
@@ -18,7 +24,14 @@ const QPixmap *TreeImages::image(const QString &address) const
     const QUrl url(address);
     if (!url.isValid() || url.scheme().isEmpty())
         return nullptr;   // no address to load: the badge stays
-    QNetworkReply *reply = m_network->get(QNetworkRequest(url));
+    // A row's picture is small: a server that stalls, or sends more than any such picture, is let go.
+    QNetworkRequest request(url);
+    request.setTransferTimeout(kStallMs);
+    QNetworkReply *reply = m_network->get(request);
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
+        if (received > kMaxBytes || total > kMaxBytes)
+            reply->abort();
+    });
     QPointer self(const_cast<TreeImages *>(this));
     connect(reply, &QNetworkReply::finished, reply, [self, reply, address] {
         reply->deleteLater();
