@@ -2,6 +2,7 @@
 #include "app/workspace/canvas_saves.h"
 
 #include "app/components/thumbnail_service.h"
+#include "app/local/swapped_ids.h"
 #include "app/state/auto_save_delay.h"
 #include "protocol/client/notice_text.h"
 
@@ -31,6 +32,16 @@ CanvasSaves<Record>::CanvasSaves(ProviderContainer &container, QObject *owner, R
         if (m_dirty)
             save(false);
     });
+}
+
+template<typename Record>
+bool CanvasSaves<Record>::isShownItem(const protocol::Uuid &id) const
+{
+    if (id == m_record.id)
+        return true;
+    // An item made offline is the same under the id the server gave it, whichever of the two is known here.
+    const SwappedIds swapped = m_container.read(swappedIdsProvider);
+    return serverIdOf(swapped, id) == m_record.id || serverIdOf(swapped, m_record.id) == id;
 }
 
 template<typename Record>
@@ -83,6 +94,8 @@ QCoro::Task<> CanvasSaves<Record>::save(bool showNotice)
         m_saveAgain = false;
         m_dirty = false;
         m_hooks.showState();
+        // Another item may be taken while this one is out: what this save learns then is not the shown item's.
+        const protocol::Uuid saved = m_record.id;
         try {
             m_hooks.stamp();
             const protocol::Timestamp written = *m_record.updatedAt;
@@ -90,14 +103,17 @@ QCoro::Task<> CanvasSaves<Record>::save(bool showNotice)
             co_await store(*container, std::move(record));
             if (!self)
                 break;
-            captureThumbnail(notice);
-            m_lastSaved = written;
-            if (notice)
-                m_hooks.showNotice(m_hooks.savedText);
+            if (isShownItem(saved)) {
+                captureThumbnail(notice);
+                m_lastSaved = written;
+                if (notice)
+                    m_hooks.showNotice(m_hooks.savedText);
+            }
         } catch (const std::exception &) {
             if (!self)
                 break;
-            m_dirty = true;
+            if (isShownItem(saved))
+                m_dirty = true;
             m_hooks.showNotice(m_hooks.failedText + protocol::noticeText(std::current_exception()));
         }
         m_saving = false;
@@ -105,15 +121,14 @@ QCoro::Task<> CanvasSaves<Record>::save(bool showNotice)
             break;
         notice = false;
     }
-    if (!self) {
-        // Closed while the save ran: what the flush left behind goes now, after it.
-        while (*afterClose) {
-            Record record = std::move(**afterClose);
-            afterClose->reset();
-            co_await storeQuietly<Record>(store, *container, std::move(record));
-        }
-        co_return;
+    // What a close or another item's arrival left behind goes now, after this save.
+    while (*afterClose) {
+        Record record = std::move(**afterClose);
+        afterClose->reset();
+        co_await storeQuietly<Record>(store, *container, std::move(record));
     }
+    if (!self)
+        co_return;
     m_saveAgain = false;
     m_hooks.showState();
 }
@@ -136,11 +151,19 @@ void CanvasSaves<Record>::flush()
 template<typename Record>
 bool CanvasSaves<Record>::takeNewer(Record newer, const QString &shown)
 {
-    if (newer.id != m_record.id) {
+    if (!isShownItem(newer.id)) {
         m_autoSave.stop();
+        if (m_dirty) {
+            // The item shown until now keeps what the author did to it.
+            m_hooks.stamp();
+            if (m_saving)
+                *m_afterClose = m_record;   // sent after the save out, so that it stays the newest
+            else
+                storeQuietly<Record>(m_store, m_container, m_record);
+        }
         m_record = std::move(newer);
         m_lastSaved = m_record.updatedAt;
-        m_saving = false;
+        // A save still out keeps its flag: a save of the new item follows it rather than overlapping it.
         m_dirty = false;
         return true;
     }
@@ -148,6 +171,8 @@ bool CanvasSaves<Record>::takeNewer(Record newer, const QString &shown)
     if (unsaved || newer.content.value_or(QString()) == shown) {
         if (!unsaved)
             m_record = std::move(newer);   // the same content: keep the newest name and times
+        else
+            m_record.id = newer.id;   // the author's work stays; its saves go to the id the server knows
         return false;
     }
     m_record = std::move(newer);

@@ -49,12 +49,14 @@ public:
     void switchAutoSave(bool on);
     QCoro::Task<> save(bool showNotice);
     void flush();              // the tab closes: what is unsaved goes now
-    // A newer record of the item: another item is taken afresh, and the same one only while
-    // nothing of the author's is unsaved. True when the content is to be read anew: another item,
-    // or this one with content other than `shown`.
+    // A newer record of the item: another item is taken afresh, what the author did to the one
+    // shown before stored first; the same one (also under the id the server gave an item made
+    // offline) only while nothing of the author's is unsaved. True when the content is to be read
+    // anew: another item, or this one with content other than `shown`.
     [[nodiscard]] bool takeNewer(Record newer, const QString &shown);
 
 private:
+    [[nodiscard]] bool isShownItem(const protocol::Uuid &id) const;   // by any id it had
     void restartAutoSave();    // after the author's delay, if auto-save is on
     void captureThumbnail(bool force);
 

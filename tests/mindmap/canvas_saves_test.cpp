@@ -1,14 +1,18 @@
 // tests/mindmap/canvas_saves_test.cpp: the save loop the mind-map and research-board tabs share,
 // against a store that refuses or holds each write until the test lets it go: a refused save
-// leaves the work unsaved until a later one stores it, and a tab closed during a save sends its
-// last content after that save, never before it.
+// leaves the work unsaved until a later one stores it, a tab closed during a save sends its last
+// content after that save, never before it, and a record arriving for the tab never takes the
+// author's unsaved work with it.
 #include "app/components/thumbnail_service.h"
+#include "app/local/swapped_ids.h"
 #include "app/workspace/canvas_saves.h"
 #include "tests/support/qt_printers.h"
 
 #include <QApplication>
 #include <QCoroSignal>
 #include <QElapsedTimer>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -41,6 +45,8 @@ struct CanvasSavesStore
     QStringList sent;
     int finished = 0;
     int releases = 0;
+    int running = 0;
+    int mostRunning = 0;   // writes of one tab out at the same time, at most
 
     void release() { gate.setObjectName(QString::number(++releases)); }
     CanvasSaves<MindMap>::Store store();
@@ -49,8 +55,10 @@ struct CanvasSavesStore
 QCoro::Task<MindMap> canvasSavesWrite(CanvasSavesStore *server, MindMap record)
 {
     server->sent << record.content.value_or(QString());
+    server->mostRunning = std::max(server->mostRunning, ++server->running);
     if (server->gated)
         co_await qCoro(&server->gate, &QObject::objectNameChanged);
+    --server->running;
     ++server->finished;
     if (server->refusals > 0) {
         --server->refusals;
@@ -137,6 +145,93 @@ TEST_F(CanvasSaveLoop, ATabClosedDuringASaveSendsItsLastContentAfterThatSave)
     server.release();
     ASSERT_TRUE(canvasSavesSettle([&] { return server.finished == 2; }));
     EXPECT_EQ(server.sent, QStringList({u"first"_s, u"last"_s}));
+}
+
+// Another item taken while a save of the first is out (the tab shows a newer record under another
+// id): the new item's save waits for the running one, and what that one learns stays with it.
+TEST_F(CanvasSaveLoop, ARecordOfAnotherItemArrivingMidSaveNeverOverlapsTheSaveOut)
+{
+    server.gated = true;
+    server.refusals = 1;   // the first item's save fails once it is let go
+    CanvasSavesTab tab(container, server.store());
+    tab.shown = u"first"_s;
+    tab.saves.changed();
+    tab.saves.save(false);
+    ASSERT_TRUE(tab.saves.isSaving());
+
+    MindMap other;
+    other.content = u"other"_s;
+    other.updatedAt = protocol::Timestamp::now();
+    ASSERT_TRUE(tab.saves.takeNewer(other, tab.shown));
+    EXPECT_TRUE(tab.saves.isSaving()) << "the first item's save is still out";
+    tab.shown = u"other, edited"_s;
+    tab.saves.changed();
+    tab.saves.save(false);
+    EXPECT_EQ(server.sent, QStringList{u"first"_s}) << "a second save overlapped the first";
+
+    server.release();
+    ASSERT_TRUE(canvasSavesSettle([&] { return server.sent.size() == 2; }));
+    EXPECT_TRUE(tab.saves.isDirty() == false && tab.saves.isSaving());
+    server.release();
+    ASSERT_TRUE(canvasSavesSettle([&] { return !tab.saves.isSaving(); }));
+    EXPECT_EQ(server.sent, QStringList({u"first"_s, u"other, edited"_s}));
+    EXPECT_EQ(server.mostRunning, 1);
+    EXPECT_EQ(tab.record.id, other.id);
+    EXPECT_FALSE(tab.saves.isDirty()) << "the first item's failure is not the second's";
+    EXPECT_EQ(tab.saves.lastSaved(), tab.record.updatedAt);
+    ASSERT_EQ(tab.notices.size(), 1);
+    EXPECT_TRUE(tab.notices.front().startsWith(u"Could not save: "_s));
+}
+
+// The tab is given another item while the author's edits of the first are unsaved, with a save of
+// it out or not: the edits are stored under the first item, after any save out.
+TEST_F(CanvasSaveLoop, AnotherItemTakenWithUnsavedEditsStoresThemFirst)
+{
+    for (const bool saveOut : {false, true}) {
+        SCOPED_TRACE(saveOut ? "a save out" : "no save out");
+        CanvasSavesStore server;
+        server.gated = saveOut;
+        CanvasSavesTab tab(container, server.store());
+        const protocol::Uuid first = tab.record.id;
+        if (saveOut) {
+            tab.shown = u"first"_s;
+            tab.saves.changed();
+            tab.saves.save(false);
+        }
+        tab.shown = u"first, edited"_s;
+        tab.saves.changed();
+
+        MindMap other;
+        other.content = u"other"_s;
+        ASSERT_TRUE(tab.saves.takeNewer(other, tab.shown));
+        EXPECT_FALSE(tab.saves.isDirty());
+        server.gated = false;
+        server.release();
+        ASSERT_TRUE(canvasSavesSettle([&] { return server.sent.contains(u"first, edited"_s) && server.running == 0; }));
+        EXPECT_EQ(server.sent.back(), u"first, edited"_s) << "the edits went before the save out";
+        EXPECT_EQ(tab.record.id, other.id);
+        EXPECT_NE(first, other.id);
+    }
+}
+
+// A map made offline comes back from the replay under the server's id while the author edits
+// it: the tab keeps the edits, unsaved, and their save goes to the server's id.
+TEST_F(CanvasSaveLoop, TheSameItemUnderTheServersIdKeepsTheUnsavedEdits)
+{
+    CanvasSavesTab tab(container, server.store());
+    tab.record.content = u"made offline"_s;
+    tab.shown = u"made offline, edited"_s;
+    tab.saves.changed();
+    MindMap fromServer;
+    fromServer.content = u"made offline"_s;
+    swappedIdsProvider.notifier(container).record({{tab.record.id.toString(), fromServer.id.toString()}});
+
+    EXPECT_FALSE(tab.saves.takeNewer(fromServer, tab.shown)) << "the canvas would be read anew, edits gone";
+    EXPECT_TRUE(tab.saves.isDirty());
+    EXPECT_EQ(tab.record.id, fromServer.id);
+    tab.saves.save(false);
+    ASSERT_TRUE(canvasSavesSettle([&] { return !tab.saves.isSaving(); }));
+    EXPECT_EQ(server.sent, QStringList{u"made offline, edited"_s});
 }
 
 } // namespace
