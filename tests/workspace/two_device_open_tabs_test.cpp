@@ -131,8 +131,8 @@ TEST_P(DeletedWhileTyping, TheWordsBecomeANewSceneOfTheChapterAndTheAuthorIsTold
     EXPECT_TRUE(serverScenes().contains(u"Geese"_s));
     EXPECT_FALSE(serverScenes().contains(u"Thaw"_s)) << "the delete stays: the words went to a new scene";
 
-    const QString told = u"“Thaw” was deleted on another device. The words you had not saved yet are in the new scene "
-                         "“Thaw (recovered)” in chapter “Snow”."_s;
+    const QString told = u"“Thaw” was deleted on another device. Your words in it are kept in the new scene "
+                         "“Thaw (recovered)” in “Snow”."_s;
     ASSERT_TRUE(spinUntil([&] { return laptopWindow->notice() == told; })) << laptopWindow->notice().toStdString();
     EXPECT_FALSE(std::ranges::any_of(laptopSeen, [](const LiveReloadEvent &event) { return event.conflict; }))
         << "no \"Reload to discard\" for a scene that is gone";
