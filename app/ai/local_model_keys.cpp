@@ -3,11 +3,8 @@
 
 #include "app/ai/local_llm_service.h"
 #include "app/state/session_state.h"
+#include "protocol/auth/keychain_entry.h"
 #include "protocol/codec.h"
-
-#include <qt6keychain/keychain.h>
-
-#include <QCoroSignal>
 
 namespace brevadine::app {
 
@@ -16,14 +13,6 @@ using protocol::AiPlatform;
 namespace {
 
 const QString kKeychainService = QStringLiteral("Brevadine Studio");
-
-QCoro::Task<> run(QKeychain::Job &job)
-{
-    job.setAutoDelete(false);
-    job.setInsecureFallback(false);   // a key never lands in a readable file
-    job.start();
-    co_await qCoro(&job, &QKeychain::Job::finished);
-}
 
 bool isBlank(const std::optional<QString> &key)
 {
@@ -35,33 +24,26 @@ class KeychainLocalModelKeys final : public LocalModelKeys
 public:
     QCoro::Task<std::optional<QString>> read(QString slot) override
     {
-        QKeychain::ReadPasswordJob job(kKeychainService);
-        job.setKey(slot);
-        co_await run(job);
-        if (job.error() == QKeychain::EntryNotFound)
-            co_return std::nullopt;
-        if (job.error() != QKeychain::NoError)
+        const protocol::KeychainEntry entry(kKeychainService, slot);
+        const protocol::KeychainAnswer answer = co_await entry.read();
+        if (answer.failure)
             throw LocalModelKeyError(QStringLiteral("Could not read the key of your model server from this device's keychain: ")
-                                     + job.errorString());
-        co_return job.textData();
+                                     + *answer.failure);
+        co_return answer.text;
     }
 
     QCoro::Task<> write(QString slot, std::optional<QString> key) override
     {
+        const protocol::KeychainEntry entry(kKeychainService, slot);
         if (isBlank(key)) {
-            QKeychain::DeletePasswordJob job(kKeychainService);
-            job.setKey(slot);
-            co_await run(job);
             // Nothing kept, or a keychain this device does not have: either way no key is sent.
+            (void)co_await entry.remove();
             co_return;
         }
-        QKeychain::WritePasswordJob job(kKeychainService);
-        job.setKey(slot);
-        job.setTextData(key->trimmed());
-        co_await run(job);
-        if (job.error() != QKeychain::NoError)
+        const protocol::KeychainAnswer answer = co_await entry.write(key->trimmed());
+        if (answer.failure)
             throw LocalModelKeyError(QStringLiteral("Could not keep the key of your model server in this device's keychain: ")
-                                     + job.errorString());
+                                     + *answer.failure);
     }
 };
 

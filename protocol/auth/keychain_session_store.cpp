@@ -1,22 +1,9 @@
 // protocol/auth/keychain_session_store.cpp
 #include "protocol/auth/keychain_session_store.h"
 
-#include <qt6keychain/keychain.h>
-
-#include <QCoroSignal>
+#include "protocol/auth/keychain_entry.h"
 
 namespace brevadine::protocol {
-namespace {
-
-QCoro::Task<> run(QKeychain::Job &job)
-{
-    job.setAutoDelete(false);
-    job.setInsecureFallback(false);   // the tokens never land in a readable file
-    job.start();
-    co_await qCoro(&job, &QKeychain::Job::finished);
-}
-
-} // namespace
 
 KeychainSessionStore::KeychainSessionStore(QString service, QString key)
     : m_service(std::move(service)), m_key(std::move(key))
@@ -24,33 +11,27 @@ KeychainSessionStore::KeychainSessionStore(QString service, QString key)
 
 QCoro::Task<std::optional<QString>> KeychainSessionStore::read()
 {
-    QKeychain::ReadPasswordJob job(m_service);
-    job.setKey(m_key);
-    co_await run(job);
-    if (job.error() == QKeychain::EntryNotFound)
-        co_return std::nullopt;
-    if (job.error() != QKeychain::NoError)
-        throw SessionStoreError(QStringLiteral("Could not read the session from the keychain: ") + job.errorString());
-    co_return job.textData();
+    const KeychainEntry entry(m_service, m_key);
+    const KeychainAnswer answer = co_await entry.read();
+    if (answer.failure)
+        throw SessionStoreError(QStringLiteral("Could not read the session from the keychain: ") + *answer.failure);
+    co_return answer.text;
 }
 
 QCoro::Task<> KeychainSessionStore::write(QString text)
 {
-    QKeychain::WritePasswordJob job(m_service);
-    job.setKey(m_key);
-    job.setTextData(text);
-    co_await run(job);
-    if (job.error() != QKeychain::NoError)
-        throw SessionStoreError(QStringLiteral("Could not keep the session in the keychain: ") + job.errorString());
+    const KeychainEntry entry(m_service, m_key);
+    const KeychainAnswer answer = co_await entry.write(std::move(text));
+    if (answer.failure)
+        throw SessionStoreError(QStringLiteral("Could not keep the session in the keychain: ") + *answer.failure);
 }
 
 QCoro::Task<> KeychainSessionStore::remove()
 {
-    QKeychain::DeletePasswordJob job(m_service);
-    job.setKey(m_key);
-    co_await run(job);
-    if (job.error() != QKeychain::NoError && job.error() != QKeychain::EntryNotFound)
-        throw SessionStoreError(QStringLiteral("Could not remove the session from the keychain: ") + job.errorString());
+    const KeychainEntry entry(m_service, m_key);
+    const KeychainAnswer answer = co_await entry.remove();
+    if (answer.failure)
+        throw SessionStoreError(QStringLiteral("Could not remove the session from the keychain: ") + *answer.failure);
 }
 
 } // namespace brevadine::protocol
