@@ -92,6 +92,7 @@ QCoro::Task<> CanvasSaves<Record>::save(bool showNotice)
     for (;;) {
         m_saving = true;
         m_saveAgain = false;
+        m_flushed.reset();   // what this save sends is newer than anything flushed before
         m_dirty = false;
         m_hooks.showState();
         // Another item may be taken while this one is out: what this save learns then is not the shown item's.
@@ -140,6 +141,9 @@ void CanvasSaves<Record>::flush()
     if (!m_dirty || !m_hooks.surface())
         return;
     m_hooks.stamp();
+    if (m_flushed == m_record.content)
+        return;   // flushed already, at the close, and nothing changed since
+    m_flushed = m_record.content;
     if (m_saving) {
         *m_afterClose = m_record;   // sent by the running save once it is done, so it stays the newest
         return;

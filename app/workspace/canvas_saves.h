@@ -48,7 +48,7 @@ public:
     void changed();            // the canvas changed the content
     void switchAutoSave(bool on);
     QCoro::Task<> save(bool showNotice);
-    void flush();              // the tab closes: what is unsaved goes now
+    void flush();              // the tab closes, or its view ends: what is unsaved goes now, once
     // A newer record of the item: another item is taken afresh, what the author did to the one
     // shown before stored first; the same one (also under the id the server gave an item made
     // offline) only while nothing of the author's is unsaved. True when the content is to be read
@@ -71,6 +71,7 @@ private:
     // What a flush during a save leaves for that save to send once it is done; shared, since the
     // save runs on after its owner is gone.
     std::shared_ptr<std::optional<Record>> m_afterClose = std::make_shared<std::optional<Record>>();
+    std::optional<std::optional<QString>> m_flushed;   // the content the last flush sent, since the last save
     QTimer m_autoSave;
     std::optional<protocol::Timestamp> m_lastSaved;
 };

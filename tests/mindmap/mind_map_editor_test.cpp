@@ -87,6 +87,17 @@ TEST_F(MindMapEditorSaves, ClosingDuringASaveStillStoresTheLastChange)
     EXPECT_TRUE(spinUntil([&] { return serverContent() == last; }));
 }
 
+// Another project's workspace, or a tab read anew, ends the view without a close.
+TEST_F(MindMapEditorSaves, AViewEndedWithoutACloseStillStoresTheLastChange)
+{
+    open();
+    mindMapAutoSaveProvider.notifier(*container).setEnabled(false);
+    nudge();
+    const QString last = editor->canvas()->content().serialize();
+    delete editor.data();
+    EXPECT_TRUE(spinUntil([&] { return serverContent() == last; }));
+}
+
 TEST_F(MindMapEditorSaves, ANewerRecordReplacesTheMapOnlyWhileNothingIsUnsaved)
 {
     open();

@@ -82,6 +82,8 @@ MindMapEditor::~MindMapEditor()
 {
     if (m_workspace)
         m_workspace->unregisterDirtyAware(m_tabId, this);
+    // The workspace flushed before a close; anything else that ends the view keeps the work too.
+    m_saves.flush();
 }
 
 bool MindMapEditor::autoSaveOn() const

@@ -91,6 +91,8 @@ ResearchBoardEditor::~ResearchBoardEditor()
 {
     if (m_workspace)
         m_workspace->unregisterDirtyAware(m_tabId, this);
+    // The workspace flushed before a close; anything else that ends the view keeps the work too.
+    m_saves.flush();
 }
 
 bool ResearchBoardEditor::autoSaveOn() const
