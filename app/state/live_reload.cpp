@@ -659,6 +659,7 @@ QCoro::Task<> LiveReloadNotifier::onUpdate(ProjectEntityUpdate update, bool afte
     }
     if (update.entityType == kScene) {
         sceneWordCountOverridesProvider.notifier(container).forget(update.entityId);   // the fresh tree has the count saved elsewhere
+        container.invalidate(authorDailyWordGoalProvider);   // today's words count those written on the other device
         const std::optional<Project> project = currentProject(container);
         if (project && !sceneIn(*project, update.entityId))
             co_return;   // deleted: the tab that showed it keeps its words and tells of it

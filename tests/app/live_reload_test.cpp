@@ -153,6 +153,24 @@ TEST_F(LiveReload, ASceneOpenInItsTabAndItsChaptersGivesTwoDecisionsAfterItsText
     EXPECT_EQ(reloads(tab("chapter", tree.chapterId)), 1);
 }
 
+// Today's count is the server's: another device's save adds to it, and this device shows it.
+TEST_F(LiveReload, AnotherDevicesSceneSaveReadsTodaysWordsAnew)
+{
+    int reads = 0;
+    FutureProvider<std::optional<protocol::AuthorWordGoal>> counted{
+        QStringLiteral("countedDailyGoal"), [&reads](Ref) -> QCoro::Task<std::optional<protocol::AuthorWordGoal>> {
+            ++reads;
+            co_return std::nullopt;
+        }};
+    container.overrideWith(authorDailyWordGoalProvider, counted);
+    const Subscription shown = container.listen(authorDailyWordGoalProvider, [](const auto *, const auto &) {});
+    ASSERT_TRUE(protocol::testing::spinUntil([&] { return reads == 1; }));
+    open(tab("scene", tree.sceneA));
+    push(QStringLiteral("scene"), tree.sceneA);
+    letContentArrive();
+    EXPECT_TRUE(protocol::testing::spinUntil([&] { return reads == 2; }));
+}
+
 TEST_F(LiveReload, TheOwnSaveWindowIgnoresOnlyTheSavedSceneForFiveSeconds)
 {
     open(tab("scene", tree.sceneA));

@@ -7,6 +7,7 @@
 #include "app/components/manuscript/editor_status_bar.h"
 #include "app/components/modal_barrier.h"
 #include "app/local/server_reachability.h"
+#include "app/state/auto_save_delay.h"
 #include "app/state/workspace_tabs.h"
 #include "tests/workspace/device_window.h"
 
@@ -166,6 +167,34 @@ TEST_P(ConflictAnswers, SimultaneousSavesAskOnTheDeviceThatSavedSecondAndKeepBot
     ASSERT_TRUE(spinUntil([&] { return !second.editor()->state().isDirty(sceneId) || second.editor()->state().hasConflict(sceneId); }));
     EXPECT_FALSE(second.editor()->state().hasConflict(sceneId));
     EXPECT_EQ(serverText(), deltaOf(second.text(sceneId).chopped(1)));
+}
+
+// As it goes between two authors' devices: the desk's save reaches the laptop while its words
+// wait for their delay, and the laptop's notice offers to reload; then the laptop saves, is
+// asked, and answers. The offer goes with the answer, and the notice tells where the version
+// not kept is.
+TEST_P(ConflictAnswers, TheOtherDevicesUpdateToldFirstThenTheQuestionAndTheOfferGoesWithTheAnswer)
+{
+    openOnBoth();
+    autoSaveDelayProvider.notifier(laptopWindow->container).syncFromProfile(60);   // the laptop's author pauses
+    laptopWindow->typeAtEnd(sceneId, u" Laptop thaw."_s);
+    deskWindow->typeAtEnd(sceneId, u" Desk ice."_s);
+    deskWindow->editor()->state().saveFocusedSceneNow();
+    const QString offer = u"Scene “Thaw” was updated on the server. Reload to discard your unsaved changes and see the latest?"_s;
+    ASSERT_TRUE(spinUntil([&] { return laptopWindow->notice() == offer; })) << laptopWindow->notice().toStdString();
+
+    laptopWindow->editor()->state().saveFocusedSceneNow();
+    ASSERT_TRUE(spinUntil([&] { return laptopWindow->dialog() != nullptr; }));
+    answer(*laptopWindow->dialog(), GetParam().keepMine);
+    ASSERT_TRUE(spinUntil([&] {
+        const DocumentEditorState &state = laptopWindow->editor()->state();
+        return !state.hasConflict(sceneId) && !state.isDirty(sceneId) && !state.isSaving(sceneId);
+    }));
+    const QString told = GetParam().keepMine ? u"snapshot “Version from another device”"_s : u"snapshot “My version”"_s;
+    ASSERT_TRUE(spinUntil([&] { return laptopWindow->notice().contains(told); })) << laptopWindow->notice().toStdString();
+    if (GetParam().keepMine)   // the desk's words went: it is told where they are
+        ASSERT_TRUE(spinUntil([&] { return deskWindow->notice().contains(told); })) << deskWindow->notice().toStdString();
+    laptopWindow->screenshot(GetParam().keepMine ? u"conflict-told-first-kept-mine"_s : u"conflict-told-first-took-theirs"_s);
 }
 
 TEST_P(ConflictAnswers, AnOfflineSaveReplayedOverNewerTextRaisesTheSyncConflictDialog)
