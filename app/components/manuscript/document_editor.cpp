@@ -528,10 +528,10 @@ void DocumentEditor::sizeStandIn(const Uuid &sceneId)
     m_column->invalidate();
 }
 
-void DocumentEditor::buildEditorsNearView()
+bool DocumentEditor::buildEditorsNearView()
 {
     if (m_scrollAnimation && m_scrollAnimation->state() == QAbstractAnimation::Running)
-        return;   // the scenes where it stops are built then, not every one it passes
+        return false;   // the scenes where it stops are built then, not every one it passes
     const int shown = m_scroll->viewport()->height();
     const int from = m_scroll->verticalScrollBar()->value() - shown;
     const int to = m_scroll->verticalScrollBar()->value() + 2 * shown;
@@ -552,6 +552,7 @@ void DocumentEditor::buildEditorsNearView()
     }
     for (const Uuid &id : near)
         buildEditor(id);
+    return !near.empty();
 }
 
 EditorPlace DocumentEditor::place() const
@@ -778,11 +779,18 @@ void DocumentEditor::scrollToScene(const Uuid &sceneId)
     animation->setStartValue(bar->value());
     animation->setEndValue(target);
     connect(animation, &QPropertyAnimation::finished, this, [this, sceneId] {
-        buildEditorsNearView();
+        const bool built = buildEditorsNearView();
         // The scroll went to where the scene stood when it began: a selection made in it meanwhile
         // (a search hit far down the scene), or scenes built above it on the way, move the caret.
-        if (richtext::RichEditor *editor = builtEditor(sceneId); editor && editor->rawEditor().hasFocus())
-            editor->rawEditor().showCaretOnScreen();
+        const auto showCaret = [this, sceneId] {
+            if (richtext::RichEditor *editor = builtEditor(sceneId); editor && editor->rawEditor().hasFocus())
+                editor->rawEditor().showCaretOnScreen();
+        };
+        showCaret();
+        // The scenes just built take their heights at the layout's next pass, which moves the
+        // caret once more: it is shown again then.
+        if (built)
+            connect(m_scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, showCaret, Qt::SingleShotConnection);
     });
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }

@@ -90,7 +90,7 @@ private:
     void buildScenes();
     [[nodiscard]] richtext::RichEditor *builtEditor(const protocol::Uuid &sceneId) const;
     richtext::RichEditor *buildEditor(const protocol::Uuid &sceneId);
-    void buildEditorsNearView();   // of the loaded scenes within a screen of the view
+    bool buildEditorsNearView();   // of the loaded scenes within a screen of the view; true when it built any
     void sizeStandIns();
     void sizeStandIn(const protocol::Uuid &sceneId);
     [[nodiscard]] QString blocksKey() const;   // what the scene blocks are built from
