@@ -233,9 +233,12 @@ public:
         while (m_buffer.size() < headEnd + 4 + length)
             if (!receive())
                 return 0;
+        m_answer = m_buffer.mid(headEnd + 4, length);
         m_buffer.remove(0, headEnd + 4 + length);
         return status;
     }
+    // The body of the last answer.
+    [[nodiscard]] const QByteArray &answer() const { return m_answer; }
 
 private:
     bool receive()
@@ -251,6 +254,7 @@ private:
     int m_socket = -1;
     bool m_open = false;
     QByteArray m_buffer;
+    QByteArray m_answer;
 };
 
 struct Call
