@@ -29,6 +29,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -96,7 +97,8 @@ struct Session
 // A server of its own and the sessions that load it.
 struct Server
 {
-    explicit Server(bool postgres) : store(postgres)
+    // `configure` sets what a benchmark needs besides (a cloud provider, say).
+    explicit Server(bool postgres, const std::function<void(server::ServerOptions &)> &configure = {}) : store(postgres)
     {
         server::ServerOptions options;
         options.dataDir = folder.path();
@@ -104,6 +106,8 @@ struct Server
         options.passwordIterations = 1000;
         options.logToStderr = false;
         options.logLevel = server::LogLevel::Info;   // the codes are read from the log
+        if (configure)
+            configure(options);
         server = std::make_unique<server::LocalServer>(options);
         server->start();
     }
