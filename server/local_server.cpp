@@ -178,6 +178,13 @@ quint16 LocalServer::start()
             return !methods.served      ? HttpFront::EndpointAccess::Unknown
                    : methods.somePublic ? HttpFront::EndpointAccess::Public
                                         : HttpFront::EndpointAccess::Session;
+        },
+        [this](const QString &authorization) {
+            try {
+                return m_sessions->identify(authorization, m_clock.currentTime()).has_value();
+            } catch (const StorageError &) {
+                return true;   // the database is away: the call's own transaction answers 503
+            }
         }});
     m_http->limitBody(kProseCoverTarget, std::max(kMaxProseCoverRequestBytes, m_options.maxBodyBytes));
     m_http->limitBody(kFileUploadTarget, std::max(kMaxFileUploadRequestBytes, m_options.maxBodyBytes));

@@ -8,12 +8,15 @@
 #include "export/pdf/pdf_generator.h"
 #include "export/project/export_names.h"
 #include "export/project/project_export.h"
+#include "server/dispatch/on_worker.h"
 #include "server/manuscript/manuscript_tree.h"
 #include "server/storage/record_store.h"
 
 #include <QBuffer>
 #include <QImage>
 #include <QRegularExpression>
+
+#include <variant>
 
 namespace brevadine::server {
 
@@ -116,7 +119,32 @@ QString stampOfBackupFile(const QString &fileName, const QString &tag)
 
 BackupFileMaker::BackupFileMaker(QString fontFolder) : m_fonts(std::move(fontFolder)) {}
 
-QCoro::Task<BackupFiles> BackupFileMaker::make(BackupMaterial material, BackupSchedule schedule, Timestamp startedAt)
+namespace {
+
+// The book as its writers take it: its active draft's chapters and their texts.
+std::optional<exporter::ProseBookInput> bookInput(const BackupMaterial &material, const BackupMaterial::ProjectMaterial &each,
+                                                  const Book &book)
+{
+    const std::optional<Draft> draft = draftOf(book);
+    if (!draft)
+        return std::nullopt;
+    exporter::ProseBookInput input{.authorName = material.authorName, .book = book, .chapters = listed(draft->chapters),
+                                   .format = exporter::resolveThemeSpec(exporter::defaultThemeKey(book, {}), {}),
+                                   .parts = listed(draft->parts)};
+    input.book.drafts = std::nullopt;
+    for (const Chapter &chapter : input.chapters)
+        for (const Scene &scene : listed(chapter.scenes))
+            if (const auto text = each.sceneContents.constFind(scene.id); text != each.sceneContents.constEnd())
+                input.sceneContents[scene.id] = *text;
+    return input;
+}
+
+// The faces of one book's PDF, or why they could not be had.
+using LoadedFaces = std::variant<exporter::PdfFaces, QString>;
+
+// Every file of the backup, written on a worker; `faces` holds those of each book's PDF in turn.
+BackupFiles writeFiles(const BackupMaterial &material, const BackupSchedule &schedule, Timestamp startedAt,
+                       const std::vector<LoadedFaces> &faces)
 {
     BackupFiles files;
     const QString ending = u' ' + backupStamp(startedAt) + QStringLiteral(" [") + backupTag(schedule) + QStringLiteral("].");
@@ -129,6 +157,7 @@ QCoro::Task<BackupFiles> BackupFileMaker::make(BackupMaterial material, BackupSc
             files.failed.push_back(BackupFileFailure{name, reasonOf(std::current_exception())});
         }
     };
+    std::size_t pdfs = 0;
     for (const BackupMaterial::ProjectMaterial &each : material.projects) {
         const QString projectStem = stems.unique(exporter::sanitizeName(each.project.name, QStringLiteral("Project")));
         if (schedule.includeZip) {
@@ -139,41 +168,59 @@ QCoro::Task<BackupFiles> BackupFileMaker::make(BackupMaterial material, BackupSc
             attempt(nameFor(projectStem, "zip"), [&input] { return exporter::ProjectExportGenerator::generate(input); });
         }
         for (const Book &book : listed(each.project.books)) {
-            const std::optional<Draft> draft = draftOf(book);
-            if (!draft)
+            const std::optional<exporter::ProseBookInput> input = bookInput(material, each, book);
+            if (!input)
                 continue;
             const QString stem = stems.unique(projectStem + QStringLiteral(" - ") + exporter::sanitizeName(book.title, QStringLiteral("Book")));
-            exporter::ProseBookInput input{.authorName = material.authorName, .book = book, .chapters = listed(draft->chapters),
-                                           .format = exporter::resolveThemeSpec(exporter::defaultThemeKey(book, {}), {}),
-                                           .parts = listed(draft->parts)};
-            input.book.drafts = std::nullopt;
-            for (const Chapter &chapter : input.chapters)
-                for (const Scene &scene : listed(chapter.scenes))
-                    if (const auto text = each.sceneContents.constFind(scene.id); text != each.sceneContents.constEnd())
-                        input.sceneContents[scene.id] = *text;
             if (schedule.includeDocx)
-                attempt(nameFor(stem, "docx"), [&input] { return exporter::DocxGenerator::generate(input); });
+                attempt(nameFor(stem, "docx"), [&input] { return exporter::DocxGenerator::generate(*input); });
             if (schedule.includeEpub) {
-                const exporter::EpubInput epub{.content = input, .coverImage = plainCover(),
+                const exporter::EpubInput epub{.content = *input, .coverImage = plainCover(),
                                                .coverMediaType = QStringLiteral("image/png"), .modifiedAt = startedAt};
                 attempt(nameFor(stem, "epub"), [&epub] { return exporter::EpubGenerator::generate(epub); });
             }
             if (schedule.includePdf) {
-                const QString name = nameFor(stem, "pdf");
-                try {
-                    exporter::PdfGenerator pdf(m_fonts, m_fontCache);
-                    const exporter::PdfSceneContents contents(input.sceneContents.begin(), input.sceneContents.end());
-                    const std::vector<FrontMatterPage> noMatter;
-                    exporter::ProsePdfResult result = co_await pdf.generateResult(input.authorName, input.book, input.chapters,
-                                                                                   input.format, noMatter, false, input.parts,
-                                                                                   std::nullopt, contents);
-                    files.made.push_back(BackupFile{name, std::move(result.bytes)});
-                } catch (...) {
-                    files.failed.push_back(BackupFileFailure{name, reasonOf(std::current_exception())});
+                const LoadedFaces &loaded = faces.at(pdfs++);
+                if (const QString *failure = std::get_if<QString>(&loaded)) {
+                    files.failed.push_back(BackupFileFailure{nameFor(stem, "pdf"), *failure});
+                    continue;
                 }
+                attempt(nameFor(stem, "pdf"), [&] {
+                    exporter::ProsePdfInput pdf{.authorName = input->authorName, .book = input->book, .chapters = input->chapters,
+                                                .spec = input->format, .parts = input->parts,
+                                                .sceneContents = exporter::PdfSceneContents(input->sceneContents.begin(),
+                                                                                            input->sceneContents.end())};
+                    return exporter::PdfGenerator::write(std::get<exporter::PdfFaces>(loaded), pdf)->bytes;
+                });
             }
         }
     }
+    return files;
+}
+
+} // namespace
+
+QCoro::Task<BackupFiles> BackupFileMaker::make(BackupMaterial material, BackupSchedule schedule, Timestamp startedAt)
+{
+    // The fonts of each book's PDF through the cache, on the thread that owns it; then every file
+    // on a worker: the PDF of a long book takes a second and more, which no other call may wait.
+    std::vector<LoadedFaces> faces;
+    if (schedule.includePdf)
+        for (const BackupMaterial::ProjectMaterial &each : material.projects)
+            for (const Book &book : listed(each.project.books)) {
+                if (!draftOf(book))
+                    continue;
+                exporter::PdfGenerator pdf(m_fonts, m_fontCache);
+                const exporter::FormatSpec spec = exporter::resolveThemeSpec(exporter::defaultThemeKey(book, {}), {});
+                try {
+                    faces.emplace_back(co_await pdf.loadFaces(spec));
+                } catch (...) {
+                    faces.emplace_back(reasonOf(std::current_exception()));
+                }
+            }
+    std::function<BackupFiles()> write = [material = std::move(material), schedule = std::move(schedule), startedAt,
+                                          faces = std::move(faces)] { return writeFiles(material, schedule, startedAt, faces); };
+    BackupFiles files = co_await onWorker(std::move(write));
     co_return files;
 }
 

@@ -71,9 +71,11 @@ void addBackupMethods(Dispatcher &dispatcher, RecordStore &records, CloudConnect
     });
 
     dispatcher.onSteps<backup::runNow>([&records, &runner](CallSteps &steps, backup::runNow::Args args) -> QCoro::Task<BackupRun> {
-        const Uuid scheduleId = co_await steps.read(
-            [&](CallContext &call) { return ownSchedule(records, call.identity().profileId, args.scheduleId).id; });
-        BackupRun run = co_await runner.run(scheduleId, true);
+        // What it backs up is read here, on a reader thread: a long book is thousands of rows.
+        BackupMaterial material = co_await steps.read([&](CallContext &call) {
+            return readBackupMaterial(records, ownSchedule(records, call.identity().profileId, args.scheduleId));
+        });
+        BackupRun run = co_await runner.run(args.scheduleId, true, std::move(material));
         co_return run;
     });
 }

@@ -40,7 +40,7 @@ BackupRunner::~BackupRunner()
     m_timer.reset();
 }
 
-QCoro::Task<BackupRun> BackupRunner::run(Uuid scheduleId, bool manually)
+QCoro::Task<BackupRun> BackupRunner::run(Uuid scheduleId, bool manually, std::optional<BackupMaterial> material)
 {
     const std::weak_ptr<bool> alive = m_alive;
     const Timestamp startedAt = m_clock.currentTime();
@@ -56,8 +56,9 @@ QCoro::Task<BackupRun> BackupRunner::run(Uuid scheduleId, bool manually)
     }
     m_running.insert(scheduleId);
     record(run, std::nullopt);
-    const BackupMaterial material = readBackupMaterial(m_records, *schedule);
-    const BackupFiles files = co_await m_files.make(material, *schedule, startedAt);
+    if (!material)
+        material = readBackupMaterial(m_records, *schedule);
+    const BackupFiles files = co_await m_files.make(std::move(*material), *schedule, startedAt);
     if (alive.expired())
         co_return run;
 

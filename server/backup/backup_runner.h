@@ -28,7 +28,9 @@ public:
     ~BackupRunner();
 
     // The run as recorded; a run that cannot start (already running, gone) is a failed one.
-    QCoro::Task<protocol::BackupRun> run(protocol::Uuid scheduleId, bool manually);
+    // `material`: what it backs up, read already (off the event loop); else read here.
+    QCoro::Task<protocol::BackupRun> run(protocol::Uuid scheduleId, bool manually,
+                                         std::optional<BackupMaterial> material = std::nullopt);
     // Sets the timer for the next due schedule (at most an hour ahead); after every change.
     void reschedule();
 

@@ -1,7 +1,8 @@
 // server/dispatch/call_steps.h: a call made of steps, for a handler that waits for something
-// outside the database between its reads and its writes (a model provider's answer): each step
-// is a transaction of its own, and between steps the call holds no transaction, no lock and no
-// connection, so other calls are answered meanwhile. See Dispatcher::onSteps.
+// outside the database between its reads and its writes (a model provider's answer, or work on a
+// worker, on_worker.h: a script's PDF drawn, a file parsed): each step is a transaction of its own, and
+// between steps the call holds no transaction, no lock and no connection, so other calls are
+// answered meanwhile. See Dispatcher::onSteps.
 #pragma once
 
 #include "server/dispatch/call_context.h"

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QScopeGuard>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 
@@ -25,6 +26,29 @@ bool namedAsRead(const QString &method)
         if (method.startsWith(prefix) && method.size() > prefix.size() && method[prefix.size()].isUpper())
             return true;
     return false;
+}
+
+// Whether the value holds more than `budget` values, counted until it is known.
+bool holdsMoreThan(const Json &value, std::size_t &budget)
+{
+    if (budget == 0)
+        return true;
+    --budget;
+    if (value.is_array() || value.is_object())
+        for (const Json &each : value)
+            if (holdsMoreThan(each, budget))
+                return true;
+    return false;
+}
+
+// An upload's bytes arrive as a JSON array of numbers, millions of values: freeing them takes a
+// tenth of a second, which the event loop must not spend. Freed on a worker instead.
+void releaseOffTheLoop(Json arguments)
+{
+    constexpr std::size_t kValuesFreedHere = 4096;
+    std::size_t budget = kValuesFreedHere;
+    if (holdsMoreThan(arguments, budget))
+        (void)QtConcurrent::run([released = std::move(arguments)] {});
 }
 
 } // namespace
@@ -111,8 +135,8 @@ QCoro::Task<CallAnswer> Dispatcher::runCall(QString endpoint, QString method, Js
         if (it != m_sessions.end() && --it->second.calls <= 0 && !it->second.reading)
             m_sessions.erase(it);
     });
-    CallAnswer answer = co_await runLogged(endpoint, method, std::move(arguments), std::move(caller), now, std::move(peer),
-                                           alone);
+    CallAnswer answer = co_await runLogged(endpoint, method, arguments, std::move(caller), now, std::move(peer), alone);
+    releaseOffTheLoop(std::move(arguments));
     if (alive.expired())
         co_return answer;
     if (m_log.writes(LogLevel::Debug))
@@ -154,7 +178,7 @@ void Dispatcher::resumeLater(std::vector<std::coroutine_handle<>> waiters)
             Qt::QueuedConnection);
 }
 
-QCoro::Task<CallAnswer> Dispatcher::runLogged(QString endpoint, QString method, Json arguments, Caller caller,
+QCoro::Task<CallAnswer> Dispatcher::runLogged(QString endpoint, QString method, const Json &arguments, Caller caller,
                                               Timestamp now, QHostAddress peer, bool mayRead)
 {
     const Entry *entry = find(endpoint, method);

@@ -156,7 +156,7 @@ private:
     // What a session's calls are kept in order by; none for a call outside that order.
     [[nodiscard]] static std::optional<QString> sessionKey(const Entry *entry, const Caller &caller);
     // mayRead: nothing else of the call's session is under way, so a read may run on a reader.
-    QCoro::Task<CallAnswer> runLogged(QString endpoint, QString method, Json arguments, Caller caller, Timestamp now,
+    QCoro::Task<CallAnswer> runLogged(QString endpoint, QString method, const Json &arguments, Caller caller, Timestamp now,
                                       QHostAddress peer, bool mayRead);
     CallAnswer runPrepared(const Entry &entry, const QString &endpoint, const QString &method, const Json &arguments,
                            const Caller &caller, Timestamp now, const QHostAddress &peer, std::any prepared);

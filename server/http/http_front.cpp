@@ -131,8 +131,13 @@ std::optional<CallAnswer> HttpFront::admission(const HttpRequest &head, HttpRequ
     const EndpointAccess access = m_gate.access(QString::fromUtf8(pathOf(head).mid(1)));
     if (access == EndpointAccess::Unknown)
         return CallAnswer{404, {}};
-    if (!head.header("authorization").isEmpty())
-        return std::nullopt;
+    if (const QByteArray authorization = head.header("authorization"); !authorization.isEmpty()) {
+        // A body a sign-in could send costs no look-up here: the call's transaction identifies it.
+        const std::optional<qint64> declared = reader.declaredLength();
+        if ((declared && *declared <= kBodyBytesWithoutSession) || !m_gate.signedIn
+            || m_gate.signedIn(QString::fromUtf8(authorization)))
+            return std::nullopt;
+    }
     if (access == EndpointAccess::Session)
         return CallAnswer{401, {}};
     if (reader.lowerLimit(kBodyBytesWithoutSession) == HttpRequestReader::State::Failed)

@@ -68,16 +68,20 @@ public:
         Public,    // some method needs none (sign-in, registration)
     };
     // A token's session is found in the call's own transaction, as ever: the front looks only at
-    // whether there is one.
+    // whether there is one, unless the body is to be bigger than a sign-in's. Then the token is
+    // checked first (`signedIn`: whether the authorisation header names a live session), so that
+    // a forged one buys no room to hold the event loop with a big body.
     struct CallGate
     {
         std::function<EndpointAccess(const QString &endpoint)> access;
+        std::function<bool(const QString &authorization)> signedIn;
     };
     void setCallGate(CallGate gate) { m_gate = std::move(gate); }
     // What a caller without a token may send: any sign-in or registration fits.
     static constexpr qsizetype kBodyBytesWithoutSession = 64 * 1024;
     // The answer that refuses a call's body before it is read (404, 401, 413), none when the
-    // body is to be read; lowers the reader's limit for a caller without a session.
+    // body is to be read; lowers the reader's limit for a caller without a session (no token, or
+    // a forged or expired one with a body bigger than that limit).
     [[nodiscard]] std::optional<CallAnswer> admission(const HttpRequest &head, HttpRequestReader &reader) const;
 
     // The call a complete request makes, or the answer that refuses it (unreadable body). Static:

@@ -10,6 +10,7 @@
 #include "export/screenplay/stored_script.h"
 #include "protocol/screenplay_revision_token.h"
 #include "server/dispatch/dispatcher.h"
+#include "server/dispatch/on_worker.h"
 #include "server/manuscript/manuscript_tree.h"
 #include "server/planning/planning_access.h"
 #include "server/screenplay/script_files.h"
@@ -168,26 +169,46 @@ T moveAmong(std::vector<T> siblings, const Uuid &id, qint64 target, Timestamp no
 
 void addScreenplayMethods(Dispatcher &dispatcher, RecordStore &records)
 {
-    dispatcher.on<screenplay::importFdx>([&](CallContext &call, const screenplay::importFdx::Args &args) {
-        const ProjectRow project = requireProject(records, call, args.projectId, Act::Write);
-        ScreenplayDocument document{.projectId = args.projectId, .createdAt = call.now()};
-        ImportedScript imported = importFdxScript(args.xml, args.resolutions, document.id, call.now());
-        document.title = imported.title;
-        document.profile = imported.profile;
-        document.pageCount = brevadine::screenplay::storedPageCount(imported.blocks);
-        storeDocument(records, document, project.place, project.project.id);
-        const DocumentRow row = requireDocument(records, call, document.id, Act::Write);
-        replaceBlocks(records, row, imported.blocks, call.now());
-        documentChanged(call, document);
-        return withBlocks(records, document);
-    });
+    // The file is parsed and the PDF drawn on a worker, between the steps that read and write:
+    // a long script holds no other call meanwhile.
+    dispatcher.onSteps<screenplay::importFdx>(
+        [&records](CallSteps &steps, screenplay::importFdx::Args args) -> QCoro::Task<ScreenplayDocument> {
+            const Uuid projectId = args.projectId;
+            co_await steps.read([&](CallContext &call) { (void)requireProject(records, call, projectId, Act::Write); });
+            ScreenplayDocument document{.projectId = projectId, .createdAt = steps.now()};
+            std::function<ImportedScript()> parse = [xml = std::move(args.xml), resolutions = std::move(args.resolutions),
+                                                     id = document.id, now = steps.now()] {
+                return importFdxScript(xml, resolutions, id, now);
+            };
+            const ImportedScript imported = co_await onWorker(std::move(parse));
+            ScreenplayDocument stored = co_await steps.write([&](CallContext &call) {
+                const ProjectRow project = requireProject(records, call, projectId, Act::Write);
+                ScreenplayDocument made = document;
+                made.title = imported.title;
+                made.profile = imported.profile;
+                made.pageCount = brevadine::screenplay::storedPageCount(imported.blocks);
+                storeDocument(records, made, project.place, project.project.id);
+                const DocumentRow row = requireDocument(records, call, made.id, Act::Write);
+                replaceBlocks(records, row, imported.blocks, call.now());
+                documentChanged(call, made);
+                return withBlocks(records, made);
+            });
+            co_return stored;
+        });
 
     // The font is read once, on the first PDF, and kept while the handler lives.
     auto scriptFont = std::make_shared<ScriptFont>();
-    dispatcher.on<screenplay::exportScript>([&records, scriptFont](CallContext &call, const screenplay::exportScript::Args &args) {
-        const DocumentRow row = requireDocument(records, call, args.documentId, Act::Read);
-        return exportScript(withBlocks(records, row.document), args.format, *scriptFont);
-    });
+    dispatcher.onSteps<screenplay::exportScript>(
+        [&records, scriptFont](CallSteps &steps, screenplay::exportScript::Args args) -> QCoro::Task<QString> {
+            const Uuid documentId = args.documentId;
+            ScreenplayDocument document = co_await steps.read(
+                [&](CallContext &call) { return withBlocks(records, requireDocument(records, call, documentId, Act::Read).document); });
+            std::function<QString()> write = [document = std::move(document), format = std::move(args.format), scriptFont] {
+                return exportScript(document, format, *scriptFont);
+            };
+            QString written = co_await onWorker(std::move(write));
+            co_return written;
+        });
 
     dispatcher.on<screenplay::createDocument>([&](CallContext &call, const screenplay::createDocument::Args &args) {
         const ProjectRow project = requireProject(records, call, args.projectId, Act::Write);

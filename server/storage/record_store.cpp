@@ -268,11 +268,22 @@ void RecordStore::removeChildrenJson(std::string_view className, const Uuid &par
         projectChanged(place->projectId);
     if (keepsRows())
         m_knownRows.clear();
-    // As removeTree: what stands below the children first, then the children.
-    m_db.run(QStringLiteral("WITH RECURSIVE tree (id) AS (SELECT id FROM records WHERE class_name = ? AND parent_id = ? "
-                            "UNION SELECT records.id FROM records JOIN tree ON records.parent_id = tree.id) "
-                            "DELETE FROM records WHERE parent_id IN (SELECT id FROM tree)"),
-             {text(className), parentId.toString()});
+    // As removeTree: what stands below the children first, then the children. Most such lists
+    // (a script's blocks) have nothing below them: asked first, one look-up per child, so that
+    // the recursion does not gather and sort the ids of thousands of children for nothing.
+    bool anyBelow = false;
+    {
+        Database::Rows below = m_db.run(QStringLiteral("SELECT 1 FROM records AS child JOIN records AS below "
+                                                       "ON below.parent_id = child.id "
+                                                       "WHERE child.parent_id = ? AND child.class_name = ? LIMIT 1"),
+                                        {parentId.toString(), text(className)});
+        anyBelow = below.next();
+    }
+    if (anyBelow)
+        m_db.run(QStringLiteral("WITH RECURSIVE tree (id) AS (SELECT id FROM records WHERE class_name = ? AND parent_id = ? "
+                                "UNION SELECT records.id FROM records JOIN tree ON records.parent_id = tree.id) "
+                                "DELETE FROM records WHERE parent_id IN (SELECT id FROM tree)"),
+                 {text(className), parentId.toString()});
     m_db.run(QStringLiteral("DELETE FROM records WHERE class_name = ? AND parent_id = ?"), {text(className), parentId.toString()});
 }
 

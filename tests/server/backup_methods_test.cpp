@@ -2,8 +2,11 @@
 // runs through the real client against the fake provider: the tokens stay sealed on the server,
 // every call reaches only the author's own accounts and schedules, and a run writes real files
 // that the outside tools accept, keeps only the most recent backups and tells what failed.
+#include "common/asset_paths.h"
+#include "server/backup/backup_files.h"
 #include "server/backup/backup_schedules.h"
 #include "tests/server/cloud_fixture.h"
+#include "tests/server/held_workers.h"
 #include "tests/support/file_checks.h"
 
 #include <QProcess>
@@ -216,6 +219,32 @@ TEST_F(BackupMethods, RunNowWritesAZipAndEachBooksDocxPdfAndEpubThatTheToolsAcce
     const BackupSchedule after = finish(ann->client->backup.listSchedules())[0];
     EXPECT_EQ(after.lastRunStatus, BackupRunStatus::success);
     EXPECT_TRUE(clock.currentTime() < after.nextRunAt);
+}
+
+// The files are written on a worker: while the workers are held, none is made, Bob is answered
+// and the run waits.
+TEST_F(BackupMethods, TheFilesOfARunAreWrittenOnAWorkerWhileOtherCallsAreAnswered)
+{
+    const BackupSchedule schedule = created(scheduleFor(connection, folder.id, true, true, true, true));
+    {
+        HeldWorkers held;
+        BackupFileMaker maker(common::assetPath(QStringLiteral("fonts")));
+        const auto made = protocol::testing::start(maker.make(readBackupMaterial(server->records(), schedule), schedule, clock.currentTime()));
+        EXPECT_FALSE(made->done) << "the files were written on the event loop";
+        held.release();
+        ASSERT_TRUE(spinUntil([&] { return made->done; }));
+        EXPECT_EQ(made->get().made.size(), 4u);
+    }
+    HeldWorkers held;
+    const auto run = protocol::testing::start(ann->client->backup.runNow(schedule.id));
+    const auto projects = protocol::testing::start(bob->client->projects.getProjectsForAuthor(bob->profile));
+    ASSERT_TRUE(spinUntil([&] { return projects->done; }));
+    EXPECT_NO_THROW(projects->get());
+    EXPECT_FALSE(run->done) << "the files were written on the event loop";
+    held.release();
+    ASSERT_TRUE(spinUntil([&] { return run->done; }));
+    EXPECT_EQ(run->get().status, BackupRunStatus::success) << run->get().errorMessage.value_or(QString()).toStdString();
+    EXPECT_EQ(fake.fileNames(folder.id).size(), 4);
 }
 
 TEST_F(BackupMethods, TheOldestBackupsBeyondTheRetentionCountAreDeletedAndOtherFilesStay)

@@ -196,13 +196,14 @@ TEST_F(RawRequests, AreRefusedBeforeTheyBecomeCalls)
     EXPECT_EQ(rows("auth_requests"), requestsBefore);
 }
 
-// A caller without a token is answered from the head alone (its six megabytes are never sent),
-// or stopped once its body passes the small limit of a sign-in; one with a session sends its big
-// body as ever, declared or chunked.
+// A caller without a token, or with a forged one, is answered from the head alone (its six
+// megabytes are never sent), or stopped once its body passes the small limit of a sign-in; one
+// with a session sends its big body as ever, declared or chunked.
 TEST_F(RawRequests, ACallerWithoutASessionIsRefusedBeforeItsBodyIsRead)
 {
     const auto ann = registerAuthor(QStringLiteral("ann@example.com"));
     const QByteArray valid = "Authorization: Bearer " + ann->sessions->session()->token.toUtf8() + "\r\n";
+    const QByteArray forged = "Authorization: Bearer " + QByteArray(43, 'f') + "\r\n";
     const auto headOnly = [](const char *path, const QByteArray &authorization) {
         return "POST " + QByteArray(path) + " HTTP/1.1\r\nContent-Type: application/json\r\n" + authorization
             + "Content-Length: 6000000\r\n\r\n[[[[";
@@ -225,6 +226,11 @@ TEST_F(RawRequests, ACallerWithoutASessionIsRefusedBeforeItsBodyIsRead)
         {"an endpoint nobody serves", headOnly("/nowhere", {}), "HTTP/1.1 404 Not Found"},
         {"no token for sign-in", headOnly("/emailIdp", {}), "HTTP/1.1 413 Content Too Large"},
         {"a chunked body for sign-in past its limit", chunked("/emailIdp", {}, nested), "HTTP/1.1 413 Content Too Large"},
+        {"a forged token for a method that needs one", headOnly("/projects", forged), "HTTP/1.1 401 Unauthorized"},
+        {"a forged token, chunked", chunked("/projects", forged, bigSave), "HTTP/1.1 401 Unauthorized"},
+        {"a forged token for sign-in", headOnly("/emailIdp", forged), "HTTP/1.1 413 Content Too Large"},
+        {"a forged token with a small body", rawCall(forged + "Content-Type: application/json\r\n", R"({"method":"getProjectsForAuthor"})", "/projects"),
+         "HTTP/1.1 401 Unauthorized"},
         {"a big call of a session", rawCall(valid + "Content-Type: application/json\r\n", bigSave, "/projects"),
          "HTTP/1.1 200 OK"},
         {"a big chunked call of a session", chunked("/projects", valid, bigSave), "HTTP/1.1 200 OK"},

@@ -1,0 +1,80 @@
+// tests/server/slow_work_test.cpp: the slow part of a call (a picture decoded, a script's PDF
+// drawn, a Final Draft file parsed) runs on a worker, never on the event loop: while the workers
+// are held, the slow call waits and another author's calls are answered; once they are let go,
+// the slow call is answered as ever.
+#include "export/screenplay/fdx_codec.h"
+#include "tests/server/author_fixtures.h"
+#include "tests/server/held_workers.h"
+#include "tests/server/test_images.h"
+
+namespace brevadine::server::testing {
+namespace {
+
+using protocol::testing::start;
+
+class SlowWork : public AnnsProjectFixture
+{
+protected:
+    ScreenplayDocument scriptOf(int blocks)
+    {
+        const ScreenplayDocument created = finish(ann->client->screenplay.createDocument(project.id, QStringLiteral("Flood"), Timestamp::now()));
+        RecordList<ScreenplayBlock> list;
+        for (int i = 0; i < blocks; ++i)
+            list.push_back(ScreenplayBlock{.documentId = created.id, .sortOrder = i, .elementType = i % 2 ? "dialogue" : "character",
+                                           .text = i % 2 ? QStringLiteral("Not again, not this year.") : QStringLiteral("MARA"),
+                                           .createdAt = Timestamp::now()});
+        return finish(ann->client->screenplay.saveBlocks(created.id, list, Timestamp::now(), std::nullopt));
+    }
+
+    // While the workers are held, Bob's calls are answered and `slow` is not; then it is.
+    template<typename T>
+    std::optional<T> heldBesideBob(const std::function<QCoro::Task<T>()> &slow)
+    {
+        HeldWorkers held;
+        const auto waiting = start(slow());
+        const auto projects = start(bob->client->projects.getProjectsForAuthor(bob->profile));
+        const auto created = start(bob->client->projects.createProject(NewProjectRequest{.authorProfile = bob->profile, .name = QStringLiteral("Spring")}));
+        EXPECT_TRUE(protocol::testing::spinUntil([&] { return projects->done && created->done; }));
+        EXPECT_FALSE(waiting->done) << "answered on the event loop, before any worker was free";
+        EXPECT_NO_THROW(created->get());
+        held.release();
+        EXPECT_TRUE(protocol::testing::spinUntil([&] { return waiting->done; }));
+        if (!waiting->done)
+            return std::nullopt;
+        return waiting->get();
+    }
+};
+
+TEST_F(SlowWork, AScriptsPdfIsDrawnOnAWorker)
+{
+    const ScreenplayDocument script = scriptOf(400);
+    const std::optional<QString> pdf = heldBesideBob<QString>(
+        [&] { return ann->client->screenplay.exportScript(script.id, QStringLiteral("pdf")); });
+    ASSERT_TRUE(pdf);
+    EXPECT_TRUE(QByteArray::fromBase64(pdf->toLatin1()).startsWith("%PDF-"));
+}
+
+TEST_F(SlowWork, AFinalDraftFileIsParsedOnAWorkerAndStoredAsEver)
+{
+    const ScreenplayDocument script = scriptOf(400);
+    const QString xml = finish(ann->client->screenplay.exportScript(script.id, QStringLiteral("fdx")));
+    const std::optional<ScreenplayDocument> imported = heldBesideBob<ScreenplayDocument>(
+        [&] { return ann->client->screenplay.importFdx(project.id, xml, {}, Timestamp::now()); });
+    ASSERT_TRUE(imported);
+    ASSERT_TRUE(imported->blocks);
+    const std::size_t read = screenplay::FdxCodec::decodeWithReview(xml.toUtf8()).document.blocks.size();
+    EXPECT_EQ(imported->blocks->size(), read);
+    EXPECT_EQ(finish(ann->client->screenplay.getDocument(imported->id)).blocks->size(), read);
+}
+
+TEST_F(SlowWork, ACoverIsDecodedOnAWorker)
+{
+    const QByteArray png = imageBytes("PNG");
+    const std::optional<QString> name = heldBesideBob<QString>(
+        [&] { return ann->client->fileUpload.uploadCover(png, QStringLiteral("front.png")); });
+    ASSERT_TRUE(name);
+    EXPECT_FALSE(name->isEmpty());
+}
+
+} // namespace
+} // namespace brevadine::server::testing
