@@ -228,7 +228,7 @@ TEST_F(ChatOnServer, TheLocalModelGetsTheDevicesOwnPromptWithTheBibleAndTheProfi
 {
     addNode(u"Mara"_s, WorldNodeType::character, u"A well-keeper who never sleeps."_s);
     addNode(u"Frostmere"_s, WorldNodeType::location);
-    useLocalModel();
+    useLocalModel(u"lm-secret-4242"_s);
     openHost(scenes[1]);
     mention(scenes[1], u" Mara crossed Frostmere."_s);
     AiChatPanel *panel = openChat();
@@ -243,6 +243,7 @@ TEST_F(ChatOnServer, TheLocalModelGetsTheDevicesOwnPromptWithTheBibleAndTheProfi
     const FakeModelProvider::Request sent = chats().back();
     EXPECT_EQ(sent.json()["model"], "local-model");
     EXPECT_EQ(sent.json()["max_tokens"], 1024);
+    EXPECT_EQ(sent.bearer(), u"lm-secret-4242"_s) << "the key this device keeps for its model server";
     const QString bible = u"Story Bible (keep the writing consistent with these canon details):\n- Character — Mara: A well-keeper who "
                           "never sleeps.\n- Location — Frostmere\n"_s;
     const std::vector<AiChatMessage> history{{.role = u"user"_s, .content = u"Who are you?"_s},
