@@ -120,8 +120,8 @@ TEST_F(ChatOnServer, TheStoryAssistantAnswersThroughTheServerInBubbles)
     const FakeModelProvider::Request sent = chats().back();
     EXPECT_EQ(sent.json()["model"], "fake-claude");
     EXPECT_EQ(sent.json()["max_tokens"], 1024);
-    for (const QString &carried : {u"You are a sharp, encouraging writing collaborator"_s, u"Author: What should happen next?"_s,
-                                   u"Reply as Assistant with a single message."_s})
+    for (const QString &carried : {u"You are a sharp, encouraging writing collaborator"_s, u"Scene so far:\nWind came at noon.\n"_s,
+                                   u"Author: What should happen next?"_s, u"Reply as Assistant with a single message."_s})
         EXPECT_TRUE(sent.prompt().contains(carried)) << carried.toStdString() << "\n" << sent.prompt().toStdString();
     screenshot(u"ai-chat-03-answered"_s);
 
