@@ -249,7 +249,10 @@ TEST_F(ChatOnServer, TheLocalModelGetsTheDevicesOwnPromptWithTheBibleAndTheProfi
     const std::vector<AiChatMessage> history{{.role = u"user"_s, .content = u"Who are you?"_s},
                                              {.role = u"assistant"_s, .content = u"I keep the well."_s},
                                              {.role = u"user"_s, .content = u"Since when?"_s}};
-    EXPECT_EQ(sent.prompt(), AiPrompts::buildChatPrompt(history, bible, u"Mara"_s, u"Name: Mara\nA well-keeper who never sleeps."_s));
+    const QString scene = *editor->state().getPlainText();
+    ASSERT_TRUE(scene.contains(u"Mara crossed Frostmere."_s));
+    EXPECT_EQ(sent.prompt(), AiPrompts::buildChatPrompt(history, bible, u"Mara"_s, u"Name: Mara\nA well-keeper who never sleeps."_s, scene));
+    EXPECT_TRUE(sent.prompt().contains(u"Scene so far:\n"_s + scene.trimmed() + u'\n')) << "the scene the chat is about, as the server's chat reads it";
 }
 
 TEST_F(ChatOnServer, AReplyAfterThePanelClosedTouchesNothing)

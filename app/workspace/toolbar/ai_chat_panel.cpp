@@ -11,6 +11,7 @@
 #include "app/state/project_state.h"
 #include "app/state/session_state.h"
 #include "app/state/world_state.h"
+#include "app/workspace/toolbar/ai_assist_panel.h"
 #include "app/workspace/toolbar/ai_panel_parts.h"
 #include "app/workspace/toolbar/panel_cards.h"
 #include "app/workspace/toolbar/panel_text.h"
@@ -248,7 +249,7 @@ void CharacterPickerSheet::rebuild()
 // ---- the panel
 
 AiChatPanel::AiChatPanel(ProviderContainer &container, const ToolbarLook &look, const ToolPanelInputs &inputs, QWidget *parent)
-    : WritingToolPanel(parent), m_container(container), m_look(look), m_sceneId(inputs.sceneId)
+    : WritingToolPanel(parent), m_container(container), m_look(look), m_sceneId(inputs.sceneId), m_editor(inputs.editorRef)
 {
     setObjectName(QStringLiteral("aiChatPanel"));
     auto *column = new QVBoxLayout(this);
@@ -551,6 +552,8 @@ QCoro::Task<> AiChatPanel::send()
     const std::optional<WorldNode> persona = m_persona;
     const protocol::Uuid sceneId = *m_sceneId;
     const quint64 conversation = m_conversation;
+    DocumentEditorState *state = m_editor ? m_editor->currentState() : nullptr;
+    const QString sceneText = state ? lastCodePoints(state->getPlainText().value_or(QString()), kAiSceneTextKept) : QString();
     const ApiKeyStatuses statuses = currentApiKeyStatuses(m_container);
     const ToolPlatformPrefs prefs = currentToolPlatformPrefs(m_container);
     ProviderContainer &container = m_container;
@@ -571,7 +574,7 @@ QCoro::Task<> AiChatPanel::send()
             const std::vector<WorldNode> named(nodes.begin(), nodes.end());
             const std::optional<QString> name = persona ? std::optional(persona->name) : std::nullopt;
             const std::optional<QString> profile = persona ? std::optional(personaFor(*persona)) : std::nullopt;
-            const QString prompt = AiPrompts::buildChatPrompt(wire, AiPrompts::buildBibleBlock(named), name, profile);
+            const QString prompt = AiPrompts::buildChatPrompt(wire, AiPrompts::buildBibleBlock(named), name, profile, sceneText);
             reply = co_await generateOnDevice(container, statuses, *platform, kChatTokens, prompt);
         } else {
             protocol::Client *client = container.read(clientProvider);
