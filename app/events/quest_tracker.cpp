@@ -1,6 +1,7 @@
 // app/events/quest_tracker.cpp
 #include "app/events/quest_tracker.h"
 
+#include "app/local/clock_provider.h"
 #include "app/providers/providers.h"
 #include "app/state/session_state.h"
 #include "protocol/client/client.h"
@@ -76,6 +77,16 @@ QCoro::Task<> QuestTracker::flushPending()
         qCInfo(lcQuest) << "Pending celebrations not fetched:" << error.what();
     }
     m_flushing = false;
+}
+
+void QuestTracker::wordsSaved()
+{
+    // Each save starts the wait again: a flush while the author keeps writing would only find
+    // what the next one finds too.
+    m_flushAfterWords = m_container.read(clockProvider)->startTimer(kAfterWords, [this] {
+        m_flushAfterWords.reset();
+        flushPending();   // swallows its own errors
+    });
 }
 
 QuestTracker &questTracker(ProviderContainer &container)

@@ -1,12 +1,15 @@
 // app/events/quest_tracker.h: turns the events that count towards quests into quest progress on
-// the server, and announces the quests the server reports as completed.
+// the server, and announces the quests the server reports as completed: at once for an event,
+// after a pause in the writing for saved words, which the server counts itself.
 #pragma once
 
 #include "app/events/app_event.h"
+#include "protocol/clock.h"
 #include "protocol/records.h"
 
 #include <QCoroTask>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -33,11 +36,17 @@ public:
 
     // Fetches the completions not yet celebrated; does nothing while a flush runs.
     QCoro::Task<> flushPending();
+    // Saved words count towards quests on the server, which keeps what they complete for the
+    // next fetch: one fetch once the author pauses, not one per save.
+    static constexpr std::chrono::milliseconds kAfterWords{4000};
+    void wordsSaved();
+    [[nodiscard]] bool isFlushDue() const { return m_flushAfterWords != nullptr; }
 
 private:
     ProviderContainer &m_container;
     std::shared_ptr<void> m_subscription;
     bool m_flushing = false;
+    std::unique_ptr<protocol::ClockTimer> m_flushAfterWords;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);   // a flush may outlive the tracker
 };
 

@@ -2,6 +2,7 @@
 // the payload, then the row of every kind.
 #include "app/local/operation_replay.h"
 
+#include "app/events/quest_tracker.h"
 #include "app/local/cache_keys.h"
 #include "app/local/cache_store.h"
 #include "app/state/deleted_scene_rescue.h"
@@ -144,6 +145,8 @@ QCoro::Task<bool> savedToScene(ReplayContext &r, const SceneSavePayload &p)
             p.sceneId, p.content, p.wordCount, p.wordCountDiff, p.characterCount, p.baseline);
         if (saved)
             r.container.read(sceneBasesProvider)->set(p.sceneId, saved->toIsoString());
+        if (p.wordCountDiff > 0)
+            questTracker(r.container).wordsSaved();   // words written offline count once they are in
     } catch (const ServerCallNotFound &) {
         co_return false;
     } catch (const ServerCallException &refusal) {

@@ -299,7 +299,6 @@ QuestCelebrationHost::QuestCelebrationHost(ProviderContainer &container, QWidget
         if (!before && currentProfile(profile))
             flush();
     });
-    scheduleFlush();
 }
 
 QuestCelebrationHost::~QuestCelebrationHost()
@@ -332,18 +331,10 @@ void QuestCelebrationHost::showEvent(QShowEvent *event)
 
 void QuestCelebrationHost::flush()
 {
-    // Signed out, the server would only refuse: the timer goes on and the sign-in flushes.
+    // Signed out, the server would only refuse: the sign-in flushes.
     if (!currentProfile(m_container.read(authorProfileProvider)))
         return;
     questTracker(m_container).flushPending();   // runs on by itself, swallowing its errors
-}
-
-void QuestCelebrationHost::scheduleFlush()
-{
-    m_flushTimer = m_container.read(clockProvider)->startTimer(kFlushEvery, [this] {
-        flush();
-        scheduleFlush();
-    });
 }
 
 void QuestCelebrationHost::enqueue(const QuestCompletion &completion)

@@ -2,7 +2,8 @@
 // application's screens: completions from the tracker's bus are shown one at a time, in the
 // order they came, each until dismissed or for at most 6 seconds, with a burst of confetti, and
 // each is then acknowledged on the server. With quests off nothing is drawn, but every completion
-// still takes its turn and is acknowledged.
+// still takes its turn and is acknowledged. What another device completed is asked for on no
+// timer: after the first frame, at sign-in and on coming back to the foreground.
 #pragma once
 
 #include "app/providers/provider_container.h"
@@ -28,7 +29,6 @@ class QuestCelebrationHost : public QWidget
     Q_OBJECT
 public:
     static constexpr std::chrono::milliseconds kShownFor{6000};
-    static constexpr std::chrono::milliseconds kFlushEvery{20000};
 
     // `child`: the application's screens, laid out inside the host; none leaves an empty box.
     QuestCelebrationHost(ProviderContainer &container, QWidget *child, QWidget *parent = nullptr);
@@ -51,7 +51,6 @@ private:
     void showNext();
     QCoro::Task<> acknowledge(protocol::QuestCompletion completion);
     void flush();
-    void scheduleFlush();
     void draw();
 
     ProviderContainer &m_container;
@@ -61,7 +60,6 @@ private:
     bool m_acknowledging = false;
     bool m_firstFlushDone = false;
     std::shared_ptr<void> m_busSubscription;
-    std::unique_ptr<protocol::ClockTimer> m_flushTimer;
     std::unique_ptr<protocol::ClockTimer> m_displayTimer;
     QPointer<CelebrationOverlay> m_overlay;
     Subscription m_questsWatch;

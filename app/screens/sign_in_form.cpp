@@ -445,7 +445,10 @@ QPushButton *SignInForm::actionOf(Page page) const
 QLineEdit *SignInForm::firstFieldOf(Page page) const
 {
     switch (page) {
-    case Page::Login: return m_loginEmail.edit;
+    case Page::Login:
+        // With the address known (after a sign-up, a reset or a sign-out) the next thing typed is
+        // the password: it goes into the hidden field, never in plain text into the address.
+        return emailFieldError(m_loginEmail.edit->text()) ? m_loginEmail.edit : m_password;
     case Page::ResetRequest: return m_resetEmail.edit;
     case Page::ResetCode: return m_resetCode;
     case Page::NewPassword: return m_newPassword;
@@ -464,9 +467,9 @@ void SignInForm::focusFirstField()
 
 void SignInForm::keyPressEvent(QKeyEvent *event)
 {
-    // Enter (the main key) takes the step the page offers, when it may be taken; on a focused
-    // link or button it is that button's click. A field passes Enter on to here.
-    if (event->key() == Qt::Key_Return) {
+    // Enter (the main key or the keypad's) takes the step the page offers, when it may be taken;
+    // on a focused link or button it is that button's click. A field passes Enter on to here.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         if (auto *button = qobject_cast<QPushButton *>(QApplication::focusWidget()); button && isAncestorOf(button)) {
             if (button->isEnabled())
                 button->click();

@@ -43,6 +43,8 @@ public:
     void focusFirstField();
     // The button of the page's step, which Enter presses too.
     [[nodiscard]] QPushButton *actionOf(Page page) const;
+    // The field the page puts the focus in: its first, or on the log-in page the password once
+    // the address is there.
     [[nodiscard]] QLineEdit *firstFieldOf(Page page) const;
 
     // This machine's own server sends no mail: the code pages say that the code is in the

@@ -355,7 +355,7 @@ void SetupWizardDialog::showProject()
         m_projectCreatedText->setText(tr("Created \"") + m_project->name + tr("\"."));
     }
     m_bookIntro->setText(tr("Add your first book to \"") + (made ? m_project->name : tr("your project"))
-                         + tr("\". We'll set up an outline to get you started."));
+                         + tr("\". It starts with a first chapter and scene, ready for your words."));
 }
 
 void SetupWizardDialog::goTo(int step)
@@ -455,9 +455,27 @@ QCoro::Task<> SetupWizardDialog::next()
             request.project = *m_project;
             request.title = m_bookTitle->trimmed();
             const protocol::Uuid projectId = m_project->id;
-            co_await ProjectActions::createBook(container, std::move(request), projectId);
+            const protocol::Book book = co_await ProjectActions::createBook(container, std::move(request), projectId);
             if (!self)
                 co_return;
+            // Somewhere to write at once: the first chapter, which comes with its first scene. The
+            // book is made by then: a chapter that fails is told, and the step goes on, since a
+            // second Next would only make a second book.
+            if (book.drafts && !book.drafts->empty()) {
+                protocol::NewChapterRequest chapter;
+                chapter.draftId = book.drafts->front().id;
+                chapter.title = tr("Chapter 1");
+                std::optional<QString> chapterFailure;
+                try {
+                    co_await ProjectActions::createChapter(container, std::move(chapter));
+                } catch (...) {
+                    chapterFailure = tr("Could not add the first chapter: ") + protocol::noticeText(std::current_exception());
+                }
+                if (!self)
+                    co_return;
+                if (chapterFailure)
+                    showNotice(*chapterFailure);
+            }
             errorPrefix = tr("Could not save your progress: ");
             co_await saveSetupStep(container, m_profile, 4);
         } else {

@@ -1,4 +1,5 @@
 // app/state/scene_content_save.cpp: the one way a scene's text reaches the server.
+#include "app/events/quest_tracker.h"
 #include "app/local/cache_keys.h"
 #include "app/local/cache_store.h"
 #include "app/local/cached_read.h"
@@ -133,6 +134,8 @@ QCoro::Task<std::optional<Timestamp>> ProjectActions::saveSceneContent(ProviderC
             writeThrough(*store, CK::sceneContent(sceneId), content, QStringLiteral("ProjectActions.saveSceneContent"));
             if (wordCountDiff != 0)
                 container.invalidate(authorWordGoalHistoryProvider);
+            if (wordCountDiff > 0)
+                questTracker(container).wordsSaved();
             co_return saved;
         }
         if (!unreachable(failure))

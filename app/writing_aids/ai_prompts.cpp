@@ -122,7 +122,8 @@ QString AiPrompts::buildBibleBlock(const std::vector<WorldNode> &nodes)
 }
 
 QString AiPrompts::buildChatPrompt(const std::vector<protocol::AiChatMessage> &messages, const QString &bibleBlock,
-                                   const std::optional<QString> &characterName, const std::optional<QString> &characterProfile)
+                                   const std::optional<QString> &characterName, const std::optional<QString> &characterProfile,
+                                   const QString &sceneText)
 {
     const bool inCharacter = characterName && !characterName->isEmpty();
     const QString persona = inCharacter ? *characterName : QStringLiteral("Assistant");
@@ -142,7 +143,9 @@ QString AiPrompts::buildChatPrompt(const std::vector<protocol::AiChatMessage> &m
         transcript += (message.role == u"assistant" ? persona : QStringLiteral("Author")) + QStringLiteral(": ")
                     + trimmedText(message.content) + u'\n';
     transcript = trimmedEnd(transcript);
-    return opening + u'\n' + (bibleBlock.isEmpty() ? QString() : u'\n' + bibleBlock) + QStringLiteral("\nConversation so far:\n")
+    const QString scene = trimmedText(sceneText);
+    return opening + u'\n' + (bibleBlock.isEmpty() ? QString() : u'\n' + bibleBlock)
+         + (scene.isEmpty() ? QString() : QStringLiteral("\nScene so far:\n") + scene + u'\n') + QStringLiteral("\nConversation so far:\n")
          + transcript + QStringLiteral("\n\nReply as ") + persona
          + QStringLiteral(" with a single message. Output only the reply text — no name prefix, no quotation marks around the whole "
                           "reply.");

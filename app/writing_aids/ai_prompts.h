@@ -39,10 +39,11 @@ public:
                                                      const QString &bibleBlock, const QString &tone);
     // At most 12 entries, characters first, then locations; empty without any entry.
     [[nodiscard]] static QString buildBibleBlock(const std::vector<protocol::WorldNode> &nodes);
-    // Role "assistant" marks the model's turns; every other role is the author's.
+    // Role "assistant" marks the model's turns; every other role is the author's. The scene's
+    // text, when there is any, goes in after the story bible, as the server's chat has it.
     [[nodiscard]] static QString buildChatPrompt(const std::vector<protocol::AiChatMessage> &messages, const QString &bibleBlock,
                                                  const std::optional<QString> &characterName,
-                                                 const std::optional<QString> &characterProfile);
+                                                 const std::optional<QString> &characterProfile, const QString &sceneText = {});
     [[nodiscard]] static QString buildEditorPrompt(const QString &excerpt, const QStringList &focusAreas,
                                                    const QString &genreContext, const QString &extraContext);
     // The text from the first "{" to the last "}", undecoded; throws AiReplyFormatError without one.

@@ -64,7 +64,7 @@ void RichController::updateSelection(const TextSelection &selection)
     notifyListeners();
 }
 
-void RichController::applySelection(const TextSelection &selection, bool afterNewLine)
+void RichController::applySelection(const TextSelection &selection, bool afterNewLine, const Style &carried)
 {
     const qsizetype last = m_document->length() - 1;   // no selection passes the final line break
     m_selection = selection.withOffsets(std::min(selection.base(), last), std::min(selection.extent(), last));
@@ -77,12 +77,18 @@ void RichController::applySelection(const TextSelection &selection, bool afterNe
             if (attribute.scope() != AttributeScope::Inline || attribute.key() == keys::link)
                 dropped.append(attribute);
         m_toggledStyle = before.removeAll(dropped);
+        // What the author turned on or off at the caret before the break holds on the new line:
+        // bold turned off after a heading-like "Steps:" stays off below it.
+        for (const Attribute &attribute : carried.attributes())
+            if (attribute.scope() == AttributeScope::Inline && attribute.key() != keys::link)
+                m_toggledStyle = m_toggledStyle.put(attribute);
     }
 }
 
 void RichController::replaceText(qsizetype index, qsizetype length, const ReplaceData &data, std::optional<TextSelection> selection)
 {
     const QString *text = std::get_if<QString>(&data);
+    const Style toggled = m_toggledStyle;   // the new selection resets it
     const OperationChunks before = m_document->operations();   // shares its chunks: no copy of the text
     Delta change;
     const bool changes = length > 0 || !text || !text->isEmpty();
@@ -126,7 +132,7 @@ void RichController::replaceText(qsizetype index, qsizetype length, const Replac
         target = from.withOffsets(followUp.transformPosition(from.base(), true), followUp.transformPosition(from.extent(), true));
     }
     if (target)
-        applySelection(*target, !change.isEmpty() && isNewLine(data));
+        applySelection(*target, !change.isEmpty() && isNewLine(data), toggled);
     notifyListeners();
     ignoreFocusOnTextChange = false;
 }

@@ -116,7 +116,9 @@ public:
     [[nodiscard]] bool isDisposed() const { return m_disposed; }
 
 private:
-    void applySelection(const TextSelection &selection, bool afterNewLine);
+    // After a line break the toggled style continues the text before it, with `carried` (the
+    // style toggled at the caret before the break) over it.
+    void applySelection(const TextSelection &selection, bool afterNewLine, const Style &carried = {});
     QCoro::Task<> pasteDelta(Delta delta);
     void notifyListeners();
     // The tracker's follow-up of a local change, composed silently; empty when there is none.

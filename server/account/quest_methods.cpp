@@ -1,10 +1,10 @@
 // server/account/quest_methods.cpp: the author's quest progress, completions and celebrations,
-// the board of the quests offered now, and the leaderboard. Points and levels change only here;
-// an author with quests switched off earns nothing.
+// the board of the quests offered now, and the leaderboard.
 #include "server/account/account_methods.h"
 
 #include "protocol/methods.h"
 #include "server/account/quest_catalogue.h"
+#include "server/account/quest_progress.h"
 #include "server/dispatch/dispatcher.h"
 #include "server/storage/record_store.h"
 
@@ -27,46 +27,13 @@ AuthorProfile requireProfile(const RecordStore &records, const CallContext &call
     return std::move(*profile);
 }
 
-QuestProgress progressOf(const RecordStore &records, const Uuid &authorId, const Quest &offered, const QString &period)
-{
-    for (QuestProgress &progress : records.ofOwner<QuestProgress>(authorId))
-        if (progress.questId == offered.id && progress.periodKey == period)
-            return std::move(progress);
-    return QuestProgress{.authorId = authorId, .questId = offered.id, .periodKey = period};
-}
-
 } // namespace
 
 void addQuestMethods(Dispatcher &dispatcher, RecordStore &records)
 {
     dispatcher.on<quest::recordAction>([&](CallContext &call, const quest::recordAction::Args &args) {
-        AuthorProfile profile = requireProfile(records, call);
-        RecordList<QuestCompletion> completed;
-        if (!profile.questsEnabled || args.amount <= 0)
-            return completed;
-        for (const Quest &offered : questCatalogue()) {
-            if (offered.goalType != args.goalType || !offered.active || offered.requiredLevel > profile.questLevel)
-                continue;
-            QuestProgress progress = progressOf(records, profile.id, offered, periodKey(offered.cadence, call.now()));
-            progress.currentAmount += args.amount;
-            progress.updatedAt = call.now();
-            while (progress.completionsThisPeriod < offered.repeatable
-                   && progress.currentAmount >= offered.goalAmount * (progress.completionsThisPeriod + 1)) {
-                ++progress.completionsThisPeriod;
-                const qint64 levelBefore = profile.questLevel;
-                profile.questPoints += offered.pointsReward;
-                profile.questLevel = levelFor(profile.questPoints);
-                const QuestCompletion done{.authorId = profile.id, .questId = offered.id, .questName = offered.name,
-                                           .pointsAwarded = offered.pointsReward, .levelAfter = profile.questLevel,
-                                           .leveledUp = profile.questLevel > levelBefore, .completedAt = call.now()};
-                records.put(done, RecordPlace{.ownerId = profile.id, .sortOrder = call.now().millisecondsSinceEpoch()});
-                completed.push_back(done);
-            }
-            records.put(progress, RecordPlace{.ownerId = profile.id});
-        }
-        if (!completed.empty())
-            records.put(profile, RecordPlace{.ownerId = profile.id});
-        return completed;
+        const AuthorProfile profile = requireProfile(records, call);
+        return recordQuestProgress(records, profile.id, args.goalType, args.amount, call.now());
     });
 
     dispatcher.on<quest::getQuestBoard>([&](CallContext &call, const quest::getQuestBoard::Args &) {
@@ -76,7 +43,7 @@ void addQuestMethods(Dispatcher &dispatcher, RecordStore &records)
         for (const Quest &offered : questCatalogue()) {
             if (!offered.active || offered.requiredLevel > profile.questLevel)
                 continue;
-            const QuestProgress progress = progressOf(records, profile.id, offered, periodKey(offered.cadence, call.now()));
+            const QuestProgress progress = questProgressOf(records, profile.id, offered, periodKey(offered.cadence, call.now()));
             board.entries.push_back(QuestBoardEntry{.quest = offered, .currentAmount = progress.currentAmount,
                                                     .completionsThisPeriod = progress.completionsThisPeriod});
         }

@@ -132,7 +132,8 @@ QString generatePrompt(const QString &mode, const QString &selectedText, const Q
            + QStringLiteral("\n\nOutput only the requested prose with no preamble, labels, or commentary.");
 }
 
-QString chatPrompt(const std::vector<AiChatMessage> &history, const QString &storyNotes, const std::optional<WorldNode> &persona)
+QString chatPrompt(const std::vector<AiChatMessage> &history, const QString &storyNotes, const QString &sceneText,
+                   const std::optional<WorldNode> &persona)
 {
     const QString name = persona ? persona->name : QStringLiteral("Assistant");
     QString opening;
@@ -149,7 +150,8 @@ QString chatPrompt(const std::vector<AiChatMessage> &history, const QString &sto
     for (const AiChatMessage &message : history)
         transcript += (message.role == u"assistant" ? name : QStringLiteral("Author")) + QStringLiteral(": ")
                       + message.content.trimmed() + u'\n';
-    return opening + u'\n' + (storyNotes.isEmpty() ? QString() : u'\n' + storyNotes)
+    const QString scene = sceneText.trimmed().isEmpty() ? QString() : QStringLiteral("\nScene so far:\n") + sceneText.trimmed() + u'\n';
+    return opening + u'\n' + (storyNotes.isEmpty() ? QString() : u'\n' + storyNotes) + scene
            + QStringLiteral("\nConversation so far:\n") + transcript.trimmed() + QStringLiteral("\n\nReply as ") + name
            + QStringLiteral(" with a single message. Output only the reply text — no name prefix, no quotation marks "
                             "around the whole reply.");

@@ -25,8 +25,9 @@ inline constexpr qsizetype kAnalysisBudget = 60'000;
 
 [[nodiscard]] QString generatePrompt(const QString &mode, const QString &selectedText, const QString &sceneText,
                                      const QString &tone, const QString &storyNotes);
+// `sceneText`: the saved text of the scene the chat is about, its end when long; empty without one.
 [[nodiscard]] QString chatPrompt(const std::vector<protocol::AiChatMessage> &history, const QString &storyNotes,
-                                 const std::optional<protocol::WorldNode> &persona);
+                                 const QString &sceneText, const std::optional<protocol::WorldNode> &persona);
 [[nodiscard]] QString editorPrompt(const QString &text, const QStringList &focusAreas, const QString &genreContext);
 
 // A book's text as the analysis reads it: chapter headings and scene texts, within the budget.

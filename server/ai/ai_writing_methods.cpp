@@ -48,6 +48,13 @@ QString storyNotesOf(const RecordStore &records, const Scene &scene)
     return notes.isEmpty() || bible.isEmpty() ? notes + bible : notes + u'\n' + bible;
 }
 
+// The scene's text as last saved, plain; empty before its first save.
+QString savedTextOf(const RecordStore &records, const Scene &scene)
+{
+    const std::optional<SceneContent> content = records.find<SceneContent>(scene.contentId);
+    return content ? plainTextOf(content->content.value_or(QString())).trimmed() : QString();
+}
+
 // The book's active draft (else its first) as text: chapter headings and the scenes' plain text,
 // up to the analysis budget.
 BookText bookTextOf(const RecordStore &records, const Book &book)
@@ -61,9 +68,8 @@ BookText bookTextOf(const RecordStore &records, const Book &book)
     for (const Chapter &chapter : records.children<Chapter>(draft->id)) {
         QString part = QStringLiteral("\n## ") + chapter.title + u'\n';
         for (const Scene &scene : records.children<Scene>(chapter.id))
-            if (const std::optional<SceneContent> content = records.find<SceneContent>(scene.contentId))
-                if (const QString plain = plainTextOf(content->content.value_or(QString())).trimmed(); !plain.isEmpty())
-                    part += plain + u'\n';
+            if (const QString plain = savedTextOf(records, scene); !plain.isEmpty())
+                part += plain + u'\n';
         if (text.text.size() + part.size() > kAnalysisBudget) {
             text.text += part.left(kAnalysisBudget - text.text.size());
             text.cut = true;
@@ -95,10 +101,12 @@ void addAiWritingMethods(Dispatcher &dispatcher, RecordStore &records, AiKeys &k
             throw CallFailure::badRequest(QStringLiteral("The chat has no message to answer"));
         Request request = co_await steps.read([&](CallContext &call) {
             QString storyNotes;
+            QString sceneText;
             std::optional<Uuid> projectId;
             if (args.sceneId) {
                 const Scene scene = requireRecord<Scene>(records, call, *args.sceneId, Act::Read);
                 storyNotes = storyNotesOf(records, scene);
+                sceneText = savedTextOf(records, scene).right(kSceneTextKept);
                 projectId = records.placeOf(scene.id)->projectId;
             }
             std::optional<WorldNode> persona;
@@ -109,7 +117,7 @@ void addAiWritingMethods(Dispatcher &dispatcher, RecordStore &records, AiKeys &k
             }
             const size_t from = args.history.size() > kChatTurnsKept ? args.history.size() - kChatTurnsKept : 0;
             const std::vector<AiChatMessage> recent(args.history.begin() + qsizetype(from), args.history.end());
-            return Request{keys.route(call.identity().profileId, args.platform, AiNeed::Text), chatPrompt(recent, storyNotes, persona)};
+            return Request{keys.route(call.identity().profileId, args.platform, AiNeed::Text), chatPrompt(recent, storyNotes, sceneText, persona)};
         });
         QString reply = co_await askForText(models, request.endpoint, request.prompt, 1024);
         co_return reply;

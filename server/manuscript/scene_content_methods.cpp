@@ -4,6 +4,7 @@
 
 #include "protocol/methods.h"
 #include "protocol/scene_stamp.h"
+#include "server/account/quest_progress.h"
 #include "server/dispatch/dispatcher.h"
 #include "server/manuscript/access.h"
 #include "server/manuscript/manuscript_tree.h"
@@ -95,6 +96,8 @@ void addSceneContentMethods(Dispatcher &dispatcher, RecordStore &records)
         addToCounts(records, scene.chapterId, args.wordCount - wordsBefore, args.characterCount - charactersBefore,
                     call.now());
         addWordsToday(records, call.identity().profileId, args.wordCountDiff, call.now());   // the writer's goal
+        // and the writer's quests: the completions wait for the application's next celebration fetch
+        recordQuestProgress(records, call.identity().profileId, QuestGoalType::wordsWritten, args.wordCountDiff, call.now());
         if (place.projectId)
             call.projectChanged(*place.projectId, QStringLiteral("scene"), scene.id);
         return std::optional<Timestamp>(stamp);   // the scene's new stamp: what a next save is based on

@@ -2,7 +2,8 @@
 // a signed-in window against the local server, whose catalogue offers the quests: the level-bar
 // and quest-bar figures, the three tabs, a chapter created in the app completing a quest, the
 // card dismissed from the keyboard and acknowledged on the server, several completions in turn on
-// a hand-driven clock, quests switched off, and the flush on coming back to the foreground.
+// a hand-driven clock, quests switched off, the flush on coming back to the foreground, and the
+// words saved in a scene counting towards the word quests.
 #include "app/events/quest_tracker.h"
 #include "app/local/clock_provider.h"
 #include "app/quests/quest_celebration_host.h"
@@ -241,7 +242,7 @@ TEST_F(Quests, AChapterCreatedInTheAppCompletesAQuestThatIsCelebratedAcknowledge
     EXPECT_EQ(host->overlay(), nullptr);
     EXPECT_TRUE(spinUntil([&] { return window.isActiveWindow(); })) << "the keyboard goes back to the window the card covered";
     EXPECT_TRUE(pending().empty());
-    EXPECT_EQ(appTime.pendingTimers(), 1u) << "only the 20-second flush: the 6-second timer went with the card";
+    EXPECT_EQ(appTime.pendingTimers(), 0u) << "the 6-second timer went with the card, and nothing polls the server";
 
     // The board, the leaderboard and the history follow.
     ASSERT_TRUE(spinUntil([&] { return labelIn(section, "levelPill") == u"Level 2"; }));
@@ -334,12 +335,56 @@ TEST_F(Quests, ComingBackToTheForegroundFlushesAtOnce)
     emit qGuiApp->applicationStateChanged(Qt::ApplicationActive);
     ASSERT_TRUE(spinUntil([&] { return shownName() == u"Scene starter"; }));
     EXPECT_NE(host->overlay(), nullptr);
-    // The 20-second flush fetches what was completed since.
+    // Time alone asks the server nothing; the next return to the foreground does.
     click(host->overlay()->card()->findChild<QPushButton *>(QStringLiteral("celebrationAwesome")));
     ASSERT_TRUE(spinUntil([&] { return !host->shownCompletion(); }));
     record(QuestGoalType::wordsWritten, 500);
-    appTime.advance(20s);
+    EXPECT_EQ(appTime.pendingTimers(), 0u);
+    appTime.advance(10min);
+    protocol::testing::settle();
+    EXPECT_FALSE(host->shownCompletion());
+    emit qGuiApp->applicationStateChanged(Qt::ApplicationActive);
     ASSERT_TRUE(spinUntil([&] { return shownName() == u"Daily words"; }));
+}
+
+// The words an author saves in a scene count towards the word quests on the server; what they
+// complete is fetched once, when the writing pauses, and celebrated.
+TEST_F(Quests, WordsSavedInASceneAdvanceTheWordQuestsAndAreCelebratedWhenTheWritingPauses)
+{
+    showSection();
+    ASSERT_TRUE(spinUntil([&] { return section->findChild<QLabel *>(QStringLiteral("levelPill"))->isVisible(); }));
+    const Uuid scene = sceneTitled(cachedTree(), QStringLiteral("Scene 1"))->id;
+    const auto save = [&](qint64 words, qint64 added) {
+        const QString text = QStringList(words, QStringLiteral("snow")).join(u' ');
+        const QString content = QString::fromStdString(nlohmann::ordered_json::array({{{"insert", (text + u'\n').toStdString()}}}).dump());
+        finish(ProjectActions::saveSceneContent(*container, scene, content, words, added, text.size()));
+    };
+    const auto dailyWords = [&] {
+        for (const QuestBoardEntry &entry : finish(author->client->quest.getQuestBoard()).entries)
+            if (entry.quest->name == u"Daily words")
+                return entry.currentAmount;
+        return qint64(-1);
+    };
+
+    save(300, 300);
+    EXPECT_EQ(dailyWords(), 300);
+    appTime.advance(QuestTracker::kAfterWords / 2);
+    save(550, 250);   // the author writes on: the wait starts again
+    EXPECT_EQ(dailyWords(), 550);
+    ASSERT_EQ(pending().size(), 1u) << "500 words today completed the daily quest";
+    appTime.advance(QuestTracker::kAfterWords - 1ms);
+    protocol::testing::settle();
+    EXPECT_FALSE(host->shownCompletion()) << "not asked for while the author writes";
+    appTime.advance(1ms);
+    ASSERT_TRUE(spinUntil([&] { return shownName() == u"Daily words"; }));
+    shootWindow(QStringLiteral("quests-07-daily-words-from-the-scene"));
+
+    // Words deleted count nothing, and fetch nothing.
+    click(host->overlay()->card()->findChild<QPushButton *>(QStringLiteral("celebrationAwesome")));
+    ASSERT_TRUE(spinUntil([&] { return !host->shownCompletion() && pending().empty(); }));
+    save(500, -50);
+    EXPECT_EQ(dailyWords(), 550);
+    EXPECT_FALSE(questTracker(*container).isFlushDue());
 }
 
 TEST_F(Quests, EmptyTabsSayWhatWillAppear)

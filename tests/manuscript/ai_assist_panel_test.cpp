@@ -283,7 +283,7 @@ TEST_F(AssistOnServer, TheLocalModelGetsAPromptOfTheDevicesOwnWithTheStoryBible)
 {
     addNode(u"Mara"_s, WorldNodeType::character, u"A well-keeper who never sleeps."_s);
     addNode(u"Frostmere"_s, WorldNodeType::location);
-    useLocalModel();
+    useLocalModel(u"lm-secret-4242"_s);
     openHost(scenes[1]);
     mention(scenes[1], u" Mara crossed Frostmere."_s);
     AiAssistPanel *panel = openAssist();
@@ -296,7 +296,7 @@ TEST_F(AssistOnServer, TheLocalModelGetsAPromptOfTheDevicesOwnWithTheStoryBible)
     const FakeModelProvider::Request sent = chats().back();
     EXPECT_EQ(sent.json()["model"], "local-model");
     EXPECT_EQ(sent.json()["max_tokens"], 2048);
-    EXPECT_EQ(sent.bearer(), QString());
+    EXPECT_EQ(sent.bearer(), u"lm-secret-4242"_s) << "the key this device keeps for its model server";
     const QString expected = AiPrompts::buildGeneratePrompt(
         u"continue"_s, QString(), *editor->state().getPlainText(),
         u"Story Bible (keep the writing consistent with these canon details):\n- Character — Mara: A well-keeper who never sleeps.\n"

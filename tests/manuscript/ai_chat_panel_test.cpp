@@ -120,8 +120,8 @@ TEST_F(ChatOnServer, TheStoryAssistantAnswersThroughTheServerInBubbles)
     const FakeModelProvider::Request sent = chats().back();
     EXPECT_EQ(sent.json()["model"], "fake-claude");
     EXPECT_EQ(sent.json()["max_tokens"], 1024);
-    for (const QString &carried : {u"You are a sharp, encouraging writing collaborator"_s, u"Author: What should happen next?"_s,
-                                   u"Reply as Assistant with a single message."_s})
+    for (const QString &carried : {u"You are a sharp, encouraging writing collaborator"_s, u"Scene so far:\nWind came at noon.\n"_s,
+                                   u"Author: What should happen next?"_s, u"Reply as Assistant with a single message."_s})
         EXPECT_TRUE(sent.prompt().contains(carried)) << carried.toStdString() << "\n" << sent.prompt().toStdString();
     screenshot(u"ai-chat-03-answered"_s);
 
@@ -228,7 +228,7 @@ TEST_F(ChatOnServer, TheLocalModelGetsTheDevicesOwnPromptWithTheBibleAndTheProfi
 {
     addNode(u"Mara"_s, WorldNodeType::character, u"A well-keeper who never sleeps."_s);
     addNode(u"Frostmere"_s, WorldNodeType::location);
-    useLocalModel();
+    useLocalModel(u"lm-secret-4242"_s);
     openHost(scenes[1]);
     mention(scenes[1], u" Mara crossed Frostmere."_s);
     AiChatPanel *panel = openChat();
@@ -243,12 +243,16 @@ TEST_F(ChatOnServer, TheLocalModelGetsTheDevicesOwnPromptWithTheBibleAndTheProfi
     const FakeModelProvider::Request sent = chats().back();
     EXPECT_EQ(sent.json()["model"], "local-model");
     EXPECT_EQ(sent.json()["max_tokens"], 1024);
+    EXPECT_EQ(sent.bearer(), u"lm-secret-4242"_s) << "the key this device keeps for its model server";
     const QString bible = u"Story Bible (keep the writing consistent with these canon details):\n- Character — Mara: A well-keeper who "
                           "never sleeps.\n- Location — Frostmere\n"_s;
     const std::vector<AiChatMessage> history{{.role = u"user"_s, .content = u"Who are you?"_s},
                                              {.role = u"assistant"_s, .content = u"I keep the well."_s},
                                              {.role = u"user"_s, .content = u"Since when?"_s}};
-    EXPECT_EQ(sent.prompt(), AiPrompts::buildChatPrompt(history, bible, u"Mara"_s, u"Name: Mara\nA well-keeper who never sleeps."_s));
+    const QString scene = *editor->state().getPlainText();
+    ASSERT_TRUE(scene.contains(u"Mara crossed Frostmere."_s));
+    EXPECT_EQ(sent.prompt(), AiPrompts::buildChatPrompt(history, bible, u"Mara"_s, u"Name: Mara\nA well-keeper who never sleeps."_s, scene));
+    EXPECT_TRUE(sent.prompt().contains(u"Scene so far:\n"_s + scene.trimmed() + u'\n')) << "the scene the chat is about, as the server's chat reads it";
 }
 
 TEST_F(ChatOnServer, AReplyAfterThePanelClosedTouchesNothing)

@@ -49,10 +49,13 @@ protected:
         }));
     }
     // A model server on this machine that the server cannot reach: the device asks it itself.
-    void useLocalModel()
+    // With a key, the model server takes no request without it, as a keyed one would.
+    void useLocalModel(std::optional<QString> key = std::nullopt)
     {
+        if (key)
+            fake.acceptKeys({*key});
         finish(apiKeysProvider.notifier(*container).saveLocalConnection(AiPlatform::lmStudio, fake.baseUrl() + QStringLiteral("/v1/"),
-                                                                        QStringLiteral("local-model"), std::nullopt, false, true, std::nullopt));
+                                                                        QStringLiteral("local-model"), key, false, true, std::nullopt));
         ASSERT_TRUE(spinUntil([&] { return !currentApiKeyStatuses(*container).empty(); }));
     }
     void waitForRouting()

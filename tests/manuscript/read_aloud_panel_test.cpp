@@ -492,11 +492,14 @@ TEST_F(ReadAloudOnServer, WithoutAnEngineThePlayButtonIsOffAndSaysWhy)
     EXPECT_FALSE(panel->playButton()->isEnabled());
     EXPECT_TRUE(panel->showsUnavailable());
     EXPECT_EQ(panel->findChild<QLabel *>(u"readAloudUnavailable"_s)->text(), u"Read aloud is not available on this system."_s);
+    EXPECT_EQ(panel->statusText(), QString()) << "nothing is ready without an engine";
+    EXPECT_TRUE(panel->findChild<QLabel *>(u"readAloudStatus"_s)->isHidden());
     screenshot(u"read_aloud_unavailable"_s);
 
     engine->setAvailable(true);   // the speech daemon came up
     EXPECT_TRUE(panel->playButton()->isEnabled());
     EXPECT_FALSE(panel->showsUnavailable());
+    EXPECT_EQ(panel->statusText(), u"Ready"_s);
 }
 
 TEST_F(ReadAloudOnServer, WhileTheEngineHangsThePanelWaitsAndTheEditorTakesTyping)
@@ -542,7 +545,7 @@ TEST_F(ReadAloudOnServer, AnEngineLateOrFailingSaysReadAloudIsNotAvailable)
     ASSERT_NE(panel, nullptr);
     ASSERT_TRUE(spinUntil([&] { return panel->showsUnavailable(); }));
     EXPECT_FALSE(panel->playButton()->isEnabled());
-    EXPECT_EQ(panel->statusText(), u"Ready"_s);
+    EXPECT_EQ(panel->statusText(), QString());
     EXPECT_EQ(panel->findChild<QLabel *>(u"readAloudUnavailable"_s)->text(), u"Read aloud is not available on this system."_s);
     screenshot(u"read_aloud_gave_up"_s);
 
@@ -555,7 +558,7 @@ TEST_F(ReadAloudOnServer, AnEngineLateOrFailingSaysReadAloudIsNotAvailable)
     ASSERT_TRUE(spinUntil([&] { return panel->showsUnavailable(); }));
     EXPECT_EQ(log->said().last(), u"say The road was white."_s);
     EXPECT_EQ(service->state(), TtsState::idle);
-    EXPECT_EQ(panel->statusText(), u"Ready"_s);
+    EXPECT_EQ(panel->statusText(), QString());
     EXPECT_FALSE(panel->playButton()->isEnabled());
     EXPECT_FALSE(panel->stopButton()->isEnabled());
 }

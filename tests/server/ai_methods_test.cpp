@@ -70,7 +70,7 @@ TEST_F(AiMethods, GenerateSendsTheModeToneAndPassageWithTheScenesStoryBible)
         EXPECT_TRUE(prompt.contains(QString::fromUtf8(carried))) << carried << "\n" << prompt.toStdString();
 }
 
-TEST_F(AiMethods, ChatSendsTheHistoryAndPlaysTheCharacter)
+TEST_F(AiMethods, ChatSendsTheHistoryAndTheScenesTextAndPlaysTheCharacter)
 {
     fake.answerNext(QStringLiteral("/v1/chat/completions"), FakeModelProvider::Answer::chat(QStringLiteral("I keep the well.")));
     const RecordList<AiChatMessage> history({AiChatMessage{.role = QStringLiteral("user"), .content = QStringLiteral("Who are you?")},
@@ -79,6 +79,7 @@ TEST_F(AiMethods, ChatSendsTheHistoryAndPlaysTheCharacter)
     EXPECT_EQ(finish(ann->client->aiChat.chat(history, scene.id, mara.id, AiPlatform::openAi)), u"I keep the well.");
     const QString prompt = lastChat().prompt();
     for (const char *carried : {"You are roleplaying as Mara", "Name: Mara\nA well-keeper who never sleeps.",
+                                "Scene so far:\nMara waited by the frozen well.\n",
                                 "Author: Who are you?\nMara: Nobody.\nAuthor: Why the well?", "Reply as Mara with a single message."})
         EXPECT_TRUE(prompt.contains(QString::fromUtf8(carried))) << carried << "\n" << prompt.toStdString();
 }

@@ -150,7 +150,7 @@ TEST_F(SetupWizardRun, ANewAuthorIsSetUpAcrossARestartAndLandsInTheWorkspaceWith
     EXPECT_EQ(storedProjects(*app).size(), 1u);
 
     EXPECT_EQ(shown->findChild<QLabel *>(QStringLiteral("bookIntro"))->text(),
-              QStringLiteral("Add your first book to \"The Glass Coast\". We'll set up an outline to get you started."));
+              QStringLiteral("Add your first book to \"The Glass Coast\". It starts with a first chapter and scene, ready for your words."));
     ASSERT_TRUE(spinUntil([&] { return QApplication::focusWidget() == shown->bookField()->edit(); }));
     typeKeys(shown->bookField()->edit(), QStringLiteral("Tidewater"));
     shoot(*app, shown, QStringLiteral("06-book"));
@@ -162,6 +162,15 @@ TEST_F(SetupWizardRun, ANewAuthorIsSetUpAcrossARestartAndLandsInTheWorkspaceWith
     ASSERT_TRUE(projects.front().books.has_value());
     ASSERT_EQ(projects.front().books->size(), 1u);
     EXPECT_EQ(projects.front().books->front().title, QStringLiteral("Tidewater"));
+    // The book has somewhere to write in: its draft holds "Chapter 1" with its first scene.
+    protocol::Client &client = *app->container().read(clientProvider);
+    const protocol::RecordList<protocol::Draft> drafts = protocol::testing::finish(client.projects.getDraftsForBook(projects.front().books->front().id));
+    ASSERT_EQ(drafts.size(), 1u);
+    const protocol::RecordList<protocol::Chapter> chapters = protocol::testing::finish(client.projects.getChaptersAndScenesForDraft(drafts.front().id));
+    ASSERT_EQ(chapters.size(), 1u);
+    EXPECT_EQ(chapters.front().title, QStringLiteral("Chapter 1"));
+    ASSERT_TRUE(chapters.front().scenes.has_value());
+    EXPECT_EQ(chapters.front().scenes->size(), 1u);
 
     // AI left off: stored by Finish only, and the set-up ends in the Workspace.
     EXPECT_FALSE(shown->skipButton()->isVisible());

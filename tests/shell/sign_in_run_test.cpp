@@ -204,10 +204,11 @@ TEST_F(SignInRun, EveryStepGoesWithTheKeyboardAlone)
 
     // Sign in: the address is still there, nothing typed as a password is.
     protocol::testing::start(app->bootstrap().sessionManager()->signOut());
-    ASSERT_TRUE(spinUntil([&] { return steps->isVisible() && focusedWidget() == steps->firstFieldOf(SignInForm::Page::Login); }));
-    EXPECT_EQ(steps->firstFieldOf(SignInForm::Page::Login)->text(), email);
+    // The address is known: the focus waits in the password field.
+    ASSERT_TRUE(spinUntil([&] { return steps->isVisible() && focusedWidget() == find<QLineEdit>(window, QStringLiteral("passwordField")); }));
+    EXPECT_EQ(steps->firstFieldOf(SignInForm::Page::Login), find<QLineEdit>(window, QStringLiteral("passwordField")));
+    EXPECT_EQ(find<QLineEdit>(window, QStringLiteral("emailField"))->text(), email);
     EXPECT_TRUE(find<QLineEdit>(window, QStringLiteral("passwordField"))->text().isEmpty());
-    pressKey(Qt::Key_Tab);
     typeKeys(password);
     pressKey(Qt::Key_Return);
     ASSERT_TRUE(spinUntil([&] { return showsMainWindow(*app); }));
@@ -227,7 +228,7 @@ TEST_F(SignInRun, EveryStepGoesWithTheKeyboardAlone)
     ASSERT_TRUE(spinUntil([&] { return steps->page() == SignInForm::Page::NewPassword; }));
     EXPECT_EQ(focusedWidget(), steps->firstFieldOf(SignInForm::Page::NewPassword));
     typeKeys(QStringLiteral("SpringBook2028?"));
-    pressKey(Qt::Key_Return);
+    pressKey(Qt::Key_Enter);   // the keypad's Enter takes the step like the main one
     ASSERT_TRUE(spinUntil([&] { return showsMainWindow(*app); })) << "a new password signs in with it";
 
     // Signing up again with the registered address: the text is true without telling whether
@@ -243,6 +244,48 @@ TEST_F(SignInRun, EveryStepGoesWithTheKeyboardAlone)
     EXPECT_TRUE(text->text().startsWith(QStringLiteral("If this address has no account yet"))) << text->text().toStdString();
     EXPECT_TRUE(text->text().contains(QStringLiteral("Already registered?"))) << text->text().toStdString();
     screenshot(window, QStringLiteral("keyboard-03-registered-address"));
+}
+
+// After "Create account" the form moves on to the log-in page behind the check of the new
+// account. When it shows again before the workspace does (here the new session ends at once, as
+// one the server refuses would), whatever the author goes on typing as the password goes into
+// the hidden field: never into the address, where it would stand in plain text.
+TEST_F(SignInRun, APasswordTypedAfterSignUpNeverLandsInTheAddress)
+{
+    std::unique_ptr<MainApp> app = startToSignIn();
+    ShellWindow &window = app->window();
+    SignInForm *steps = form(*app);
+    server::LocalServer &server = *app->bootstrap().embeddedServer().server();
+    protocol::SessionManager &sessions = *app->bootstrap().sessionManager();
+    const QString email = QString::fromLatin1(kEmail);
+    const QString password = QString::fromLatin1(kPassword);
+
+    steps->showPage(SignInForm::Page::Register);
+    typeKeys(email);
+    pressKey(Qt::Key_Return);
+    ASSERT_TRUE(spinUntil([&] { return steps->page() == SignInForm::Page::RegisterCode; }));
+    typeKeys(codeFromLog(server));
+    pressKey(Qt::Key_Return);
+    ASSERT_TRUE(spinUntil([&] { return steps->page() == SignInForm::Page::RegisterPassword; }));
+    typeKeys(password);
+    const QMetaObject::Connection ending = QObject::connect(&sessions, &protocol::SessionManager::sessionChanged, &window, [&sessions] {
+        if (sessions.session())
+            protocol::testing::start(sessions.signOut());
+    }, Qt::QueuedConnection);
+    pressKey(Qt::Key_Return);
+    ASSERT_TRUE(spinUntil([&] { return steps->page() == SignInForm::Page::Login && steps->isVisible() && !steps->isBusy()
+                                       && !sessions.session() && focusedWidget() != nullptr; }));
+    QObject::disconnect(ending);
+
+    typeKeys(password);   // the author types the password again, as it seems not taken
+    for (const QLineEdit *field : window.findChildren<QLineEdit *>())
+        if (field->echoMode() == QLineEdit::Normal)
+            EXPECT_FALSE(field->text().contains(password.left(4))) << field->objectName().toStdString() << ": " << field->text().toStdString();
+    EXPECT_EQ(find<QLineEdit>(window, QStringLiteral("emailField"))->text(), email);
+    EXPECT_EQ(find<QLineEdit>(window, QStringLiteral("passwordField"))->text(), password);
+    screenshot(window, QStringLiteral("sign-up-password-typed-again"));
+    pressKey(Qt::Key_Return);
+    ASSERT_TRUE(spinUntil([&] { return showsMainWindow(*app); })) << "signed in with the account just made";
 }
 
 struct PasswordCase { const char *name; QString password; };
@@ -278,7 +321,6 @@ TEST_P(PasswordsRun, SignUpAndSignInThroughTheFormAsTyped)
     ASSERT_TRUE(spinUntil([&] { return showsMainWindow(*app); }));
 
     ASSERT_TRUE(signOut());
-    pressKey(Qt::Key_Tab);
     typeAnyText(password);
     EXPECT_EQ(find<QLineEdit>(window, QStringLiteral("passwordField"))->text(), password);
     screenshot(window, QStringLiteral("password-%1-02-sign-in").arg(name));
@@ -302,7 +344,6 @@ TEST_P(PasswordsRun, SignUpAndSignInThroughTheFormAsTyped)
     ASSERT_TRUE(spinUntil([&] { return showsMainWindow(*app); }));
 
     ASSERT_TRUE(signOut());
-    pressKey(Qt::Key_Tab);
     typeAnyText(renewed);
     pressKey(Qt::Key_Return);
     ASSERT_TRUE(spinUntil([&] { return showsMainWindow(*app); })) << "signed in with the new password as typed";

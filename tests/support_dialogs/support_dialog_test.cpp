@@ -113,6 +113,34 @@ TEST_F(SupportTickets, ATicketWithAFormattedDescriptionAndThreeFilesShowsTheTwoT
     EXPECT_TRUE(dialog->pendingFiles().empty());
 }
 
+// Bold turned off before Enter stays off on the lines below, a list included: only the words
+// typed while it was on are stored bold.
+TEST_F(SupportTickets, BoldEndsWhereTheAuthorTurnedItOff)
+{
+    SupportDialog *dialog = openSupport();
+    typeInto(dialog->subjectField(), QStringLiteral("Export steps"));
+    RichEditorBox *box = dialog->descriptionBox();
+    richtext::RichRawEditor *raw = &box->editor()->rawEditor();
+    activate(raw);
+    QTest::keyClick(raw, Qt::Key_B, Qt::ControlModifier);
+    QTest::keyClicks(raw, QStringLiteral("Steps:"));
+    QTest::keyClick(raw, Qt::Key_B, Qt::ControlModifier);
+    QTest::keyClick(raw, Qt::Key_Return);
+    click(box->toolbar()->item(QStringLiteral("bulletList")));
+    typeIntoBox(box, QStringLiteral("Open the book"));
+    QTest::keyClick(raw, Qt::Key_Return);
+    QTest::keyClicks(raw, QStringLiteral("Export it"));
+    screenshot(dialog, QStringLiteral("support-bold-ends-before-the-list"));
+
+    click(dialog->submitButton());
+    ASSERT_TRUE(spinUntil([&] { return dialog->selectedTicket() && !dialog->isSubmitting(); }));
+    const std::vector<SupportTicket> stored = server->records().ofOwner<SupportTicket>(ann->profile.id);
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored.front().description,
+              QStringLiteral(R"([{"insert":"Steps:","attributes":{"bold":true}},{"insert":"\nOpen the book"},)"
+                             R"({"insert":"\n","attributes":{"list":"bullet"}},{"insert":"Export it"},{"insert":"\n","attributes":{"list":"bullet"}}])"));
+}
+
 TEST_F(SupportTickets, TheListShowsEachStatusNumberAndSourceAndTheStaffsReplies)
 {
     const SupportTicket open = storedTicket(QStringLiteral("Login"), QStringLiteral("open"), QStringLiteral("T-7"), QStringLiteral("app"));

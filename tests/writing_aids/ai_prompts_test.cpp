@@ -147,6 +147,10 @@ TEST(AiPromptsGolden, ChatPrompts)
     // An empty name is no character; an empty profile adds nothing.
     EXPECT_EQ(AiPrompts::buildChatPrompt(messages, QString(), QString(), QStringLiteral("ignored")), plain);
     expectGolden("chat_no_messages", AiPrompts::buildChatPrompt({}, bible, QStringLiteral("Mira"), QString()));
+    // The scene's text goes in after the bible, before the conversation; blank text adds nothing.
+    EXPECT_EQ(AiPrompts::buildChatPrompt(messages, QString(), std::nullopt, std::nullopt, QStringLiteral(" \n ")), plain);
+    const QString withScene = AiPrompts::buildChatPrompt(messages, bible, QStringLiteral("Mira"), QString(), QStringLiteral(" The well froze.\n"));
+    EXPECT_NE(withScene.indexOf(bible + QStringLiteral("\nScene so far:\nThe well froze.\n\nConversation so far:\n")), -1) << withScene.toStdString();
 }
 
 TEST(AiPromptsGolden, EditorPrompts)

@@ -1,10 +1,12 @@
 // app/workspace/toolbar/ai_assist_panel.cpp
 #include "app/workspace/toolbar/ai_assist_panel.h"
 
+#include "app/ai/ai_failure_notice.h"
 #include "app/ai/ai_platform_views.h"
 #include "app/ai/ai_routing.h"
 #include "app/ai/api_keys_state.h"
 #include "app/ai/local_llm_service.h"
+#include "app/ai/local_model_keys.h"
 #include "app/components/snack_bar.h"
 #include "app/events/app_event.h"
 #include "app/events/shell_events.h"
@@ -382,17 +384,14 @@ QCoro::Task<> AiAssistPanel::generate()
     std::optional<QString> failure;
     try {
         if (isClientExecutedPlatform(statuses, platform)) {
-            const std::optional<protocol::UserApiKeyStatus> status = statusForPlatform(statuses, *platform);
-            if (!status)
+            if (!statusForPlatform(statuses, *platform))
                 throw LocalLlmError(QStringLiteral("No connection is set up for ") + aiPlatformDisplayName(*platform));
-            const QString baseUrl = status->baseUrl.value_or(QString());
-            const QString model = status->model.value_or(QString());
             const std::optional<protocol::Uuid> key = sceneId;
             const auto &mentioned = linkedWorldNodesProvider(key);
             const WorldNodeList nodes = co_await futureOf(container, mentioned);
             const std::vector<protocol::WorldNode> named(nodes.begin(), nodes.end());
             const QString prompt = AiPrompts::buildGeneratePrompt(current.key, request, sceneText, AiPrompts::buildBibleBlock(named), tone);
-            reply = co_await LocalLlmService::generateText(baseUrl, kGenerateTokens, model, prompt);
+            reply = co_await generateOnDevice(container, statuses, *platform, kGenerateTokens, prompt);
         } else {
             protocol::Client *client = container.read(clientProvider);
             if (!client)
@@ -400,7 +399,7 @@ QCoro::Task<> AiAssistPanel::generate()
             reply = co_await client->aiGenerate.generate(current.key, request, sceneText, sceneId, tone, platform);
         }
     } catch (...) {
-        failure = aiFailureText(std::current_exception());
+        failure = aiFailureNotice(std::current_exception());
     }
     if (!self || run != m_run)
         co_return;   // the panel closed or its scene changed meanwhile

@@ -1,14 +1,17 @@
 // app/workspace/toolbar/ai_chat_panel.cpp
 #include "app/workspace/toolbar/ai_chat_panel.h"
 
+#include "app/ai/ai_failure_notice.h"
 #include "app/ai/ai_routing.h"
 #include "app/ai/api_keys_state.h"
 #include "app/ai/local_llm_service.h"
+#include "app/ai/local_model_keys.h"
 #include "app/components/bottom_sheet.h"
 #include "app/screens/startup_screens.h"
 #include "app/state/project_state.h"
 #include "app/state/session_state.h"
 #include "app/state/world_state.h"
+#include "app/workspace/toolbar/ai_assist_panel.h"
 #include "app/workspace/toolbar/ai_panel_parts.h"
 #include "app/workspace/toolbar/panel_cards.h"
 #include "app/workspace/toolbar/panel_text.h"
@@ -246,7 +249,7 @@ void CharacterPickerSheet::rebuild()
 // ---- the panel
 
 AiChatPanel::AiChatPanel(ProviderContainer &container, const ToolbarLook &look, const ToolPanelInputs &inputs, QWidget *parent)
-    : WritingToolPanel(parent), m_container(container), m_look(look), m_sceneId(inputs.sceneId)
+    : WritingToolPanel(parent), m_container(container), m_look(look), m_sceneId(inputs.sceneId), m_editor(inputs.editorRef)
 {
     setObjectName(QStringLiteral("aiChatPanel"));
     auto *column = new QVBoxLayout(this);
@@ -549,6 +552,8 @@ QCoro::Task<> AiChatPanel::send()
     const std::optional<WorldNode> persona = m_persona;
     const protocol::Uuid sceneId = *m_sceneId;
     const quint64 conversation = m_conversation;
+    DocumentEditorState *state = m_editor ? m_editor->currentState() : nullptr;
+    const QString sceneText = state ? lastCodePoints(state->getPlainText().value_or(QString()), kAiSceneTextKept) : QString();
     const ApiKeyStatuses statuses = currentApiKeyStatuses(m_container);
     const ToolPlatformPrefs prefs = currentToolPlatformPrefs(m_container);
     ProviderContainer &container = m_container;
@@ -561,19 +566,16 @@ QCoro::Task<> AiChatPanel::send()
         for (const ChatMessage &message : history)
             wire.push_back(protocol::AiChatMessage{.role = message.role, .content = message.content});
         if (isClientExecutedPlatform(statuses, platform)) {
-            const std::optional<protocol::UserApiKeyStatus> status = statusForPlatform(statuses, *platform);
-            if (!status)
+            if (!statusForPlatform(statuses, *platform))
                 throw LocalLlmError(QStringLiteral("No connection is set up for ") + aiPlatformDisplayName(*platform));
-            const QString baseUrl = status->baseUrl.value_or(QString());
-            const QString model = status->model.value_or(QString());
             const std::optional<protocol::Uuid> key = sceneId;
             const auto &mentioned = linkedWorldNodesProvider(key);
             const WorldNodeList nodes = co_await futureOf(container, mentioned);
             const std::vector<WorldNode> named(nodes.begin(), nodes.end());
             const std::optional<QString> name = persona ? std::optional(persona->name) : std::nullopt;
             const std::optional<QString> profile = persona ? std::optional(personaFor(*persona)) : std::nullopt;
-            const QString prompt = AiPrompts::buildChatPrompt(wire, AiPrompts::buildBibleBlock(named), name, profile);
-            reply = co_await LocalLlmService::generateText(baseUrl, kChatTokens, model, prompt);
+            const QString prompt = AiPrompts::buildChatPrompt(wire, AiPrompts::buildBibleBlock(named), name, profile, sceneText);
+            reply = co_await generateOnDevice(container, statuses, *platform, kChatTokens, prompt);
         } else {
             protocol::Client *client = container.read(clientProvider);
             if (!client)
@@ -584,7 +586,7 @@ QCoro::Task<> AiChatPanel::send()
             reply = co_await client->aiChat.chat(records, scene, characterId, platform);
         }
     } catch (...) {
-        failure = aiFailureText(std::current_exception());
+        failure = aiFailureNotice(std::current_exception());
     }
     if (!self)
         co_return;   // the panel has gone

@@ -101,6 +101,7 @@ private:
     ProviderContainer &m_container;
     ToolbarLook m_look;
     std::optional<protocol::Uuid> m_sceneId;
+    std::shared_ptr<const DocumentEditorRef> m_editor;   // the scene's text for a local model's prompt
     std::optional<protocol::WorldNode> m_persona;
     std::vector<ChatMessage> m_messages;
     bool m_busy = false;

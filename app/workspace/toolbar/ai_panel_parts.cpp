@@ -1,9 +1,7 @@
 // app/workspace/toolbar/ai_panel_parts.cpp
 #include "app/workspace/toolbar/ai_panel_parts.h"
 
-#include "app/ai/local_llm_service.h"
 #include "common/icons/icon.h"
-#include "protocol/client/notice_text.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -113,17 +111,6 @@ void GrowingTextField::fitHeight()
     const int height = lines * fontMetrics().lineSpacing() + int(2 * document()->documentMargin()) + frame.top() + frame.bottom() + 10;
     if (height != this->height())
         setFixedHeight(height);
-}
-
-QString aiFailureText(const std::exception_ptr &failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const LocalLlmError &local) {
-        return QString::fromUtf8(local.what());
-    } catch (...) {
-        return protocol::noticeText(failure);
-    }
 }
 
 } // namespace brevadine::app

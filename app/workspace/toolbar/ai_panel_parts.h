@@ -1,14 +1,12 @@
 // app/workspace/toolbar/ai_panel_parts.h: what the two AI panels of the writing toolbar share: the
 // chip or tile that shows a choice (tinted and outlined in the accent colour while chosen), the
-// text field that grows with its text, and the text shown for a failed request.
+// text field that grows with its text.
 #pragma once
 
 #include "app/workspace/toolbar/toolbar_look.h"
 
 #include <QAbstractButton>
 #include <QPlainTextEdit>
-
-#include <exception>
 
 namespace brevadine::app {
 
@@ -53,9 +51,5 @@ private:
     int m_maxLines;
     bool m_submitsOnEnter;
 };
-
-// A failed request as the author reads it: the local model's own message, the server client's
-// notice text otherwise.
-[[nodiscard]] QString aiFailureText(const std::exception_ptr &failure);
 
 } // namespace brevadine::app

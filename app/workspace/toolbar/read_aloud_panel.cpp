@@ -187,12 +187,17 @@ void ReadAloudPanel::showState(TtsState state)
     // Without an engine there is nothing to start; what is under way can still be paused.
     m_play->setEnabled(available || playing);
     m_stop->setEnabled(state != TtsState::idle);
-    m_unavailable->setVisible(!available && !preparing);
+    const bool unavailable = !available && !preparing;
+    m_unavailable->setVisible(unavailable);
     switch (state) {
-    case TtsState::idle: m_status->setText(preparing ? tr("Preparing speech\u2026") : tr("Ready")); break;
+    case TtsState::idle:
+        // Nothing is ready without an engine: the line below says why instead.
+        m_status->setText(preparing ? tr("Preparing speech\u2026") : unavailable ? QString() : tr("Ready"));
+        break;
     case TtsState::playing: m_status->setText(tr("Reading\u2026")); break;
     case TtsState::paused: m_status->setText(tr("Paused")); break;
     }
+    m_status->setVisible(!m_status->text().isEmpty());
 }
 
 void ReadAloudPanel::showSpeed(double speed)

@@ -33,13 +33,13 @@ int needsOf(WritingTool tool)
     case WritingTool::questTracker:
     case WritingTool::settings: return 0;
     case WritingTool::tags:
-    case WritingTool::timeline:
-    case WritingTool::aiChat: return kScene;
+    case WritingTool::timeline: return kScene;
     case WritingTool::world: return kScene | kWorldFocus;
     case WritingTool::comments:
     case WritingTool::trackChanges:
     case WritingTool::revisions:
     case WritingTool::aiAssist:
+    case WritingTool::aiChat:   // the editor's text goes into a local model's prompt
     case WritingTool::search: return kScene | kEditor;
     case WritingTool::spellcheck:
     case WritingTool::readAloud:
