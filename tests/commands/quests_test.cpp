@@ -367,8 +367,8 @@ TEST_F(Quests, ACelebrationClosedByClickOrKeyReachesNothingItCovered)
         return shown;
     };
     record(QuestGoalType::scenesCreated, 1);
-    finish(questTracker(*container).flushPending());
-    ASSERT_EQ(shownName(), u"Scene starter");
+    finish(questTracker(*container).flushPending());   // or the host's own first flush brings it
+    ASSERT_TRUE(spinUntil([&] { return shownName() == u"Scene starter"; }));
     QPointer<CelebrationOverlay> overlay = host->overlay();
     ASSERT_TRUE(overlay && overlay->isVisible());
     shootWindow(QStringLiteral("quests-06-celebration-over-the-export-cards"));
@@ -384,7 +384,7 @@ TEST_F(Quests, ACelebrationClosedByClickOrKeyReachesNothingItCovered)
     // Escape closes the next one.
     record(QuestGoalType::wordsWritten, 500);
     finish(questTracker(*container).flushPending());
-    ASSERT_EQ(shownName(), u"Daily words");
+    ASSERT_TRUE(spinUntil([&] { return shownName() == u"Daily words"; }));
     QTest::keyClick(host->overlay(), Qt::Key_Escape);
     ASSERT_TRUE(spinUntil([&] { return !host->shownCompletion(); }));
     EXPECT_TRUE(pending().empty());
