@@ -17,9 +17,12 @@ inline constexpr qint64 kMaxMarkdownBytes = qint64(64) << 20;       // one file,
 inline constexpr qint64 kMaxRtfBytes = qint64(256) << 20;           // one RTF document
 inline constexpr qint64 kMaxPackageFileBytes = qint64(1) << 30;     // a project package's ZIP file
 inline constexpr int kMaxSections = 5000;                           // sections found in one import
+inline constexpr qint64 kMaxSceneSaveBytes = qint64(8) << 20;       // one scene's save: the server's request limit
 
 // "The file is too large to import (more than 64 MB)."
 [[nodiscard]] QString tooLargeMessage(qint64 limitBytes);
+// "The section "T" is too large to save as one scene (more than 8 MB); split it and import the parts."
+[[nodiscard]] QString sectionTooLargeMessage(const QString &title);
 // "The file has more than 5000 sections (headings or rules); split it and import the parts."
 [[nodiscard]] QString tooManySectionsMessage();
 

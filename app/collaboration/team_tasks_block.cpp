@@ -3,6 +3,7 @@
 
 #include "app/collaboration/collaboration_texts.h"
 #include "app/collaboration/collaboration_views.h"
+#include "app/components/press_keys.h"
 #include "app/dialogs/dialog_style.h"
 #include "app/dialogs/task_details_dialog.h"
 #include "app/profile/team_choices.h"
@@ -145,7 +146,7 @@ void TeamTaskRow::mouseReleaseEvent(QMouseEvent *event)
 
 void TeamTaskRow::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
+    if (pressesFocusedItem(*event)) {
         openDetails();
         return;
     }

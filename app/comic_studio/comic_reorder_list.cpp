@@ -1,6 +1,7 @@
 // app/comic_studio/comic_reorder_list.cpp
 #include "app/comic_studio/comic_reorder_list.h"
 
+#include "app/components/press_keys.h"
 #include "common/icons/icon.h"
 
 #include <QApplication>
@@ -178,7 +179,7 @@ void ComicReorderList::keyPressEvent(QKeyEvent *event)
         update();
         return;
     }
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
+    if (pressesFocusedItem(*event)) {
         emit activated(m_current);
         return;
     }

@@ -1,6 +1,7 @@
 // app/cover_composer/cover_template_gallery.cpp
 #include "app/cover_composer/cover_template_gallery.h"
 
+#include "app/components/press_keys.h"
 #include "common/icons/icon.h"
 
 #include <QComboBox>
@@ -146,7 +147,7 @@ void CoverTemplateCard::mousePressEvent(QMouseEvent *event)
 
 void CoverTemplateCard::keyPressEvent(QKeyEvent *event)
 {
-    if (m_available && (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+    if (m_available && pressesFocusedItem(*event)) {
         emit chosen();
         return;
     }

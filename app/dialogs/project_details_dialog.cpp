@@ -3,6 +3,7 @@
 
 #include "app/components/cover_image.h"
 #include "app/components/modal_barrier.h"
+#include "app/components/press_keys.h"
 #include "app/components/view_helpers.h"
 #include "app/dialogs/brevadine_dialog.h"
 #include "app/dialogs/dialog_style.h"
@@ -124,7 +125,7 @@ protected:
     }
     void keyPressEvent(QKeyEvent *event) override
     {
-        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)
+        if (pressesFocusedItem(*event))
             m_open();
         else
             QFrame::keyPressEvent(event);

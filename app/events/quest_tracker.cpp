@@ -75,6 +75,11 @@ QCoro::Task<> QuestTracker::flushPending()
         if (alive.expired())
             co_return;
         qCInfo(lcQuest) << "Pending celebrations not fetched:" << error.what();
+    } catch (...) {
+        // Whatever was thrown, the next flush must still run.
+        if (alive.expired())
+            co_return;
+        qCInfo(lcQuest) << "Pending celebrations not fetched: an unknown error";
     }
     m_flushing = false;
 }

@@ -1,6 +1,7 @@
 // app/export/import_export_section.cpp
 #include "app/export/import_export_section.h"
 
+#include "app/components/press_keys.h"
 #include "app/components/view_helpers.h"
 #include "app/dialogs/dialog_style.h"
 #include "app/export/docx_export_dialog.h"
@@ -22,6 +23,8 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace brevadine::app {
 
@@ -122,15 +125,22 @@ void ImportExportCard::leaveEvent(QEvent *event)
     setHovered(false);
 }
 
+void ImportExportCard::mousePressEvent(QMouseEvent *event)
+{
+    m_pressed = event->button() == Qt::LeftButton;
+}
+
+// A release whose press went elsewhere (to an overlay that closed meanwhile) is not a click.
 void ImportExportCard::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onTap)
+    const bool pressed = std::exchange(m_pressed, false);
+    if (pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onTap)
         m_onTap();
 }
 
 void ImportExportCard::keyPressEvent(QKeyEvent *event)
 {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) && m_onTap) {
+    if (pressesFocusedItem(*event) && m_onTap) {
         m_onTap();
         return;
     }

@@ -40,6 +40,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
@@ -51,6 +52,7 @@ private:
     QColor m_accent;
     std::function<void()> m_onTap;
     bool m_hovered = false;
+    bool m_pressed = false;   // a release presses the card only after a press on it
     double m_hover = 0;   // 0 plain, 1 hovered; animated between
     QVariantAnimation m_animation;
     QVBoxLayout *m_column;

@@ -2,6 +2,7 @@
 #include "app/home/dashboard_views.h"
 
 #include "app/components/flow_layout.h"
+#include "app/components/press_keys.h"
 #include "common/icons/icon.h"
 
 #include <QHelpEvent>
@@ -86,7 +87,7 @@ void DashboardStatCard::mouseReleaseEvent(QMouseEvent *event)
 
 void DashboardStatCard::keyPressEvent(QKeyEvent *event)
 {
-    if (m_action && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)) {
+    if (m_action && pressesFocusedItem(*event)) {
         m_action();
         return;
     }

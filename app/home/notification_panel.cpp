@@ -1,6 +1,7 @@
 // app/home/notification_panel.cpp
 #include "app/home/notification_panel.h"
 
+#include "app/components/press_keys.h"
 #include "app/dialogs/confirm_delete_dialog.h"
 #include "app/home/component_presentation.h"
 #include "app/home/home_time.h"
@@ -220,7 +221,7 @@ void NotificationListView::keyPressEvent(QKeyEvent *event)
 {
     const QModelIndex index = currentIndex();
     if (index.isValid()) {
-        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
+        if (pressesFocusedItem(*event)) {
             emit readRequested(index);
             return;
         }

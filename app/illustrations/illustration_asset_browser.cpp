@@ -1,6 +1,7 @@
 // app/illustrations/illustration_asset_browser.cpp
 #include "app/illustrations/illustration_asset_browser.h"
 
+#include "app/components/press_keys.h"
 #include "app/illustrations/illustration_picture.h"
 #include "app/picture_studio/picture_book_images.h"
 #include "app/screens/startup_screens.h"
@@ -117,7 +118,7 @@ void IllustrationTile::mouseReleaseEvent(QMouseEvent *event)
 
 void IllustrationTile::keyPressEvent(QKeyEvent *event)
 {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) && m_select) {
+    if (pressesFocusedItem(*event) && m_select) {
         m_select(m_asset);
         return;
     }

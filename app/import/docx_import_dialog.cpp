@@ -5,6 +5,7 @@
 #include "app/events/import_export_events.h"
 #include "app/import/file_questions.h"
 #include "app/import/import_worker.h"
+#include "app/import/section_plans.h"
 
 #include <QFile>
 #include <QLabel>
@@ -33,8 +34,11 @@ DocxRead readDocx(const QString &path, importer::ParseControl *control)
         throw importer::ImportError(file.errorString());
     DocxRead read;
     read.sections = DocxParser::parse(file.readAll(), control);
-    for (const DocxSection &section : read.sections)
+    for (const DocxSection &section : read.sections) {
+        if (!fitsOneSceneSave(section.deltaJson))   // refused here rather than half made by the import
+            throw importer::ImportError(importer::sectionTooLargeMessage(section.title));
         read.words.push_back(section.wordCount());
+    }
     return read;
 }
 

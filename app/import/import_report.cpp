@@ -59,8 +59,11 @@ Summary sectionImportSummary(const ImportReport &report)
     if (report.failures.isEmpty())
         return {head + counted(report.sceneCount, QStringLiteral("scene")) + u'.', kShort};
     // "scenes" stays plural here, whatever the count.
+    QString reason = report.failureReason;
+    if (!reason.isEmpty() && !reason.endsWith(u'.'))
+        reason += u'.';
     return {head + QStringLiteral("%1 scenes succeeded, %2 failed: ").arg(report.sceneCount).arg(report.failures.size())
-                + firstFailures(report.failures) + u'.',
+                + firstFailures(report.failures) + u'.' + (reason.isEmpty() ? QString() : u' ' + reason),
             kLong};
 }
 

@@ -23,6 +23,7 @@ struct ImportReport
     int matterPageCount = 0;     // front-matter pages created
     bool boardCreated = false;
     QStringList failures;        // in the order they happened
+    QString failureReason;       // why the first of them failed, as the author is told
     bool stopped = false;        // the dialog closed before the end
 };
 

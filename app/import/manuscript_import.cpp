@@ -4,6 +4,7 @@
 #include "app/state/action_support.h"
 #include "app/state/project_actions.h"
 #include "protocol/client/client.h"
+#include "protocol/client/notice_text.h"
 
 namespace brevadine::app {
 
@@ -61,6 +62,8 @@ QCoro::Task<> makeScene(ProviderContainer &container, Uuid chapterId, SceneToMak
             ++report->sceneCount;
     } catch (...) {
         report->failures << scene.failureEntry;
+        if (report->failureReason.isEmpty())   // a list of failures alone does not say what to change
+            report->failureReason = protocol::noticeText(std::current_exception()).trimmed();
     }
 }
 

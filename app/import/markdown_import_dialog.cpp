@@ -3,6 +3,7 @@
 
 #include "app/events/import_export_events.h"
 #include "app/import/file_questions.h"
+#include "app/import/section_plans.h"
 #include "import/import_limits.h"
 
 #include <QDir>
@@ -32,11 +33,23 @@ QString readText(const QString &path, qint64 &allowed)
     return QString::fromUtf8(file.readAll());
 }
 
+// A short section's rich text never comes near the limit: only a long one is converted to see.
+bool fitsOneSave(const ParsedSection &section)
+{
+    if (qint64(section.text.size()) * 4 < importer::kMaxSceneSaveBytes / 2)
+        return true;
+    return fitsOneSceneSave(MarkdownParser::toRichDelta(section.text));
+}
+
+// Runs on the worker: a section the server would refuse is refused here, before anything is made.
 MarkdownRead counted(std::vector<ParsedSection> sections)
 {
     MarkdownRead read{std::move(sections), {}};
-    for (const ParsedSection &section : read.sections)
+    for (const ParsedSection &section : read.sections) {
+        if (!fitsOneSave(section))
+            throw importer::ImportError(importer::sectionTooLargeMessage(section.title));
         read.words.push_back(section.wordCount());
+    }
     return read;
 }
 

@@ -31,6 +31,21 @@ using importer::ScrivenerProject;
 
 namespace {
 
+// A parse and its word count, both done on the worker: counting a large project takes long.
+struct ScrivenerRead
+{
+    std::optional<ScrivenerProject> project;
+    int words = 0;
+};
+
+ScrivenerRead withWords(std::optional<ScrivenerProject> project)
+{
+    ScrivenerRead read{std::move(project), 0};
+    if (read.project)
+        read.words = read.project->totalWords();
+    return read;
+}
+
 constexpr int kMaxContentHeight = 520;
 constexpr int kMaxListHeight = 180;
 constexpr std::chrono::milliseconds kNoticeTime{4'000};
@@ -218,12 +233,12 @@ QCoro::Task<> ScrivenerImportDialog::pickFile()
 QCoro::Task<> ScrivenerImportDialog::loadFromPath(QString path)
 {
     QPointer self(this);
-    using Parsed = std::optional<ScrivenerProject>;
+    using Parsed = ScrivenerRead;
     WorkerResult<Parsed> parsed;
     QString emptyText;
     if (QFileInfo(path).isDir() || path.toLower().endsWith(QStringLiteral(".scriv"))) {
         emptyText = tr("No Scrivener project (.scrivx) found in the folder.");
-        QFuture<WorkerResult<Parsed>> job = inWorker<Parsed>([path] { return ScrivenerParser::parseDirectory(path); });
+        QFuture<WorkerResult<Parsed>> job = inWorker<Parsed>([path] { return withWords(ScrivenerParser::parseDirectory(path)); });
         parsed = co_await job;
     } else {
         emptyText = tr("No Scrivener project (.scrivx) found in the ZIP.");
@@ -239,7 +254,7 @@ QCoro::Task<> ScrivenerImportDialog::loadFromPath(QString path)
                 throw importer::ImportError(importer::tooLargeMessage(importer::kMaxPackageFileBytes));
             if (!file.open(QIODevice::ReadOnly))
                 throw importer::ImportError(file.errorString());
-            return ScrivenerParser::parse(file.readAll(), title);
+            return withWords(ScrivenerParser::parse(file.readAll(), title));
         });
         parsed = co_await job;
     }
@@ -249,7 +264,8 @@ QCoro::Task<> ScrivenerImportDialog::loadFromPath(QString path)
         m_error->setMessage(tr("Failed to parse file: ") + parsed.error);
         co_return;
     }
-    m_project = *parsed.value;
+    m_project = std::move(parsed.value->project);
+    m_words = parsed.value->words;
     m_error->setMessage(m_project ? QString() : emptyText);
     if (!m_project)
         co_return;
@@ -288,7 +304,7 @@ void ScrivenerImportDialog::showPreview()
         m_chapterColumn->addWidget(row);
     }
     m_chapterColumn->addStretch();
-    const int words = m_project->totalWords();
+    const int words = m_words;
     m_stats->setText(QStringList{counted(qint64(m_project->chapters.size()), tr("chapter")),
                                  counted(m_project->totalScenes(), tr("scene")),
                                  words < 1 ? tr("no content") : QStringLiteral("~") + shortCount(words) + tr(" words")}

@@ -49,6 +49,7 @@ private:
 
     ImportPhase m_phase = ImportPhase::pick;
     std::optional<importer::ScrivenerProject> m_project;
+    int m_words = 0;   // the project's, counted on the worker with the parse
     QStackedWidget *m_pages;
     ImportErrorBox *m_error;
     DialogTextField *m_title;

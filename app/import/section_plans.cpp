@@ -1,6 +1,10 @@
 // app/import/section_plans.cpp
 #include "app/import/section_plans.h"
 
+#include "import/import_limits.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QRegularExpression>
 
 namespace brevadine::app {
@@ -84,6 +88,15 @@ std::optional<ImportContent> markdownContent(const QString &markdown)
     content.words = plain.isEmpty() ? 0 : plain.split(space, Qt::SkipEmptyParts).size();
     content.chars = QString(plain).remove(space).size();
     return content;
+}
+
+bool fitsOneSceneSave(const QString &deltaJson)
+{
+    constexpr qint64 kRequestRoom = 4096;   // the call's name, ids and counts around the text
+    if (qint64(deltaJson.size()) * 6 + kRequestRoom <= importer::kMaxSceneSaveBytes)
+        return true;   // even escaped whole, each character as \u00XX
+    const qint64 carried = QJsonDocument(QJsonArray{deltaJson}).toJson(QJsonDocument::Compact).size();
+    return carried + kRequestRoom <= importer::kMaxSceneSaveBytes;
 }
 
 QString shortCount(qint64 n)

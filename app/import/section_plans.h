@@ -47,6 +47,10 @@ struct SectionPlan
 // and characters of the text without its marks (no white space counted).
 [[nodiscard]] std::optional<ImportContent> markdownContent(const QString &markdown);
 
+// Whether a scene's rich text, saved in one request, stays within the server's request limit: as
+// the request carries it (a string inside JSON), with room for the rest of the request.
+[[nodiscard]] bool fitsOneSceneSave(const QString &deltaJson);
+
 // "1.0k" from 1000 up, with one decimal; the plain number below.
 [[nodiscard]] QString shortCount(qint64 n);
 

@@ -1,6 +1,7 @@
 // app/profile/profile_card.cpp
 #include "app/profile/profile_card.h"
 
+#include "app/components/press_keys.h"
 #include "app/profile/avatar_circle.h"
 #include "app/profile/edit_profile_dialog.h"
 #include "app/profile/impersonate_author_dialog.h"
@@ -21,6 +22,8 @@
 #include <QPainter>
 #include <QStyleOptionMenuItem>
 #include <QToolTip>
+
+#include <utility>
 
 namespace brevadine::app {
 
@@ -156,15 +159,21 @@ void ProfileCard::paintEvent(QPaintEvent *)
     painter.drawEllipse(dot);
 }
 
+void ProfileCard::mousePressEvent(QMouseEvent *event)
+{
+    m_pressed = event->button() == Qt::LeftButton;
+}
+
 void ProfileCard::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+    const bool pressed = std::exchange(m_pressed, false);
+    if (pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         openMenu();
 }
 
 void ProfileCard::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
+    if (pressesFocusedItem(*event)) {
         openMenu();
         return;
     }

@@ -45,6 +45,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool event(QEvent *event) override;
@@ -58,6 +59,7 @@ private:
     ProviderContainer &m_container;
     bool m_collapsed = false;
     bool m_menuOpen = false;
+    bool m_pressed = false;   // a release opens the menu only after a press on the card
     QString m_status;
     AvatarCircle *m_avatar;
     QLabel *m_name;

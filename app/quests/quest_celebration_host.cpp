@@ -25,6 +25,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace brevadine::app {
 
@@ -245,11 +246,19 @@ void CelebrationOverlay::paintEvent(QPaintEvent *)
     }
 }
 
-// A press anywhere, the card included, dismisses.
+// A click anywhere, the card included, dismisses: on its release, so that no part of the click
+// is left over for what the overlay covered.
 void CelebrationOverlay::mousePressEvent(QMouseEvent *event)
 {
     event->accept();
-    emit dismissed();
+    m_pressed = true;
+}
+
+void CelebrationOverlay::mouseReleaseEvent(QMouseEvent *event)
+{
+    event->accept();
+    if (std::exchange(m_pressed, false))
+        emit dismissed();
 }
 
 void CelebrationOverlay::keyPressEvent(QKeyEvent *event)

@@ -86,6 +86,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -110,6 +111,7 @@ private:
     std::vector<QColor> m_colors;
     int m_bursts = 0;
     int m_frame = 0;
+    bool m_pressed = false;   // the press of a click that dismisses on its release
     int m_burstFrames = 0;   // frames left of the current burst's emission
     QTimer *m_ticker;
 };

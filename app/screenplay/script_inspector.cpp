@@ -1,6 +1,7 @@
 // app/screenplay/script_inspector.cpp
 #include "app/screenplay/script_inspector.h"
 
+#include "app/components/press_keys.h"
 #include "common/icons/icon.h"
 
 #include <QLabel>
@@ -84,7 +85,7 @@ protected:
     }
     void keyPressEvent(QKeyEvent *event) override
     {
-        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)
+        if (pressesFocusedItem(*event))
             m_onSelect(m_id);
         else
             QWidget::keyPressEvent(event);

@@ -42,6 +42,7 @@
 #include "app/workspace/workspace_section.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
@@ -252,6 +253,18 @@ void MyHomePage::resizeEvent(QResizeEvent *event)
     QStackedWidget::resizeEvent(event);
     if (isMobileScreen(event->size().width()) != m_mobile)
         layOut();
+}
+
+// The window's shortcut sees the key only while the window is active; right after a dialog
+// closes the window may not be yet, and the key then comes up here from the focused widget.
+void MyHomePage::keyPressEvent(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers held = event->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier);
+    if (event->key() == Qt::Key_Space && (held == Qt::ControlModifier || held == Qt::MetaModifier)) {
+        openPowerBar();
+        return;
+    }
+    QStackedWidget::keyPressEvent(event);
 }
 
 void MyHomePage::layOut()

@@ -1,6 +1,7 @@
 // app/social/social_widgets.cpp
 #include "app/social/social_widgets.h"
 
+#include "app/components/press_keys.h"
 #include "app/components/snack_bar.h"
 #include "app/dialogs/dialog_style.h"
 #include "app/profile/avatar_circle.h"
@@ -200,7 +201,7 @@ void SelectableTile::mouseReleaseEvent(QMouseEvent *event)
 
 void SelectableTile::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
+    if (pressesFocusedItem(*event)) {
         m_onTap();
         return;
     }

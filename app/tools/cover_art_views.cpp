@@ -1,6 +1,7 @@
 // app/tools/cover_art_views.cpp
 #include "app/tools/cover_art_views.h"
 
+#include "app/components/press_keys.h"
 #include "common/icons/icon.h"
 
 #include <QHBoxLayout>
@@ -132,7 +133,7 @@ void PromptBox::mousePressEvent(QMouseEvent *event)
 
 void PromptBox::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    if (pressesFocusedItem(*event)) {
         show(!m_open);
         emit toggled(m_open);
         return;

@@ -2,6 +2,7 @@
 #include "app/tools/tool_cards.h"
 
 #include "app/components/flow_layout.h"
+#include "app/components/press_keys.h"
 #include "app/dialogs/dialog_style.h"
 #include "app/shell/help_icon_button.h"
 #include "app/theme/theme_fonts.h"
@@ -175,7 +176,7 @@ void ToolCard::mouseReleaseEvent(QMouseEvent *event)
 
 void ToolCard::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
+    if (pressesFocusedItem(*event)) {
         tap();
         return;
     }

@@ -47,6 +47,22 @@ std::optional<QString> itemTitle(pugi::xml_node item)
 }
 
 constexpr qint64 kMaxProjectFileBytes = qint64(64) << 20;
+// All the documents' text read together: a small package may name thousands of large documents.
+constexpr qint64 kMaxProjectTextBytes = qint64(128) << 20;
+
+// Reads through `read`, stopping once the documents read add up to more than the bound.
+FileReader withinProjectBound(FileReader read)
+{
+    return [read = std::move(read), left = kMaxProjectTextBytes](const QString &path) mutable -> std::optional<QByteArray> {
+        std::optional<QByteArray> bytes = read(path);
+        left -= bytes ? bytes->size() : 0;
+        if (left < 0)
+            throw ImportError(QStringLiteral("The project's documents are too large to import together (more than %1 MB).")
+                                  .arg(kMaxProjectTextBytes >> 20));
+        return bytes;
+    };
+}
+
 // How far below the chosen folder a project package is looked for.
 constexpr int kMaxSearchDepth = 4;
 
@@ -192,6 +208,8 @@ std::optional<ScrivenerProject> parseProjectXml(const QByteArray &xml, const Fil
         project.chapters.push_back(std::move(chapter));
     if (project.chapters.empty() && project.frontMatter.empty() && project.research.empty())
         return std::nullopt;
+    if (project.totalScenes() + qsizetype(project.frontMatter.size()) + qsizetype(project.research.size()) > kMaxSections)
+        throw ImportError(tooManySectionsMessage());
     return project;
 }
 
@@ -254,7 +272,7 @@ std::optional<ScrivenerProject> ScrivenerParser::parse(const QByteArray &zipByte
     const QString name = projectFile->name;
     const QString prefix = name.left(name.lastIndexOf(QLatin1Char('/')) + 1);
     const QByteArray xml = archive.read(name, kMaxProjectFileBytes).value_or(QByteArray());
-    const FileReader read = [&archive, &prefix](const QString &path) { return archive.read(prefix + path, kMaxRtfBytes); };
+    const FileReader read = withinProjectBound([&archive, &prefix](const QString &path) { return archive.read(prefix + path, kMaxRtfBytes); });
     return parseProjectXml(xml, read, title ? *title : titleFromPath(name));
 }
 
@@ -290,12 +308,12 @@ std::optional<ScrivenerProject> ScrivenerParser::parseDirectory(const QString &d
     if (decoder.hasError())
         throw ImportError(QStringLiteral("The project file is not valid UTF-8."));
     const QDir root(projectFolder);
-    const FileReader read = [&root, &readFile, &insideProject](const QString &path) -> std::optional<QByteArray> {
+    const FileReader read = withinProjectBound([&root, &readFile, &insideProject](const QString &path) -> std::optional<QByteArray> {
         const QString full = root.filePath(path);
         if (!QFileInfo(full).isFile() || !insideProject(full))
             return std::nullopt;
         return readFile(full);
-    };
+    });
     const QString folderName = QFileInfo(QDir::cleanPath(projectFolder)).fileName();
     return parseProjectXml(xml, read, titleFromPath(folderName));
 }

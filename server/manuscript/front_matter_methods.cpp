@@ -22,10 +22,11 @@ void storePage(RecordStore &records, FrontMatterPage page, const RecordPlace &bo
     records.put(page, placeBelow(bookPlace, page.bookId, page.sortOrder, page.title.value_or(QString())));
 }
 
-void changed(CallContext &call, const RecordPlace &place, const Uuid &id)
+// Told as a change of the book: other devices read a book's matter pages again with the book.
+void changed(CallContext &call, const RecordPlace &place, const Uuid &bookId)
 {
     if (place.projectId)
-        call.projectChanged(*place.projectId, QStringLiteral("frontMatterPage"), id);
+        call.projectChanged(*place.projectId, QStringLiteral("book"), bookId);
 }
 
 } // namespace
@@ -50,7 +51,7 @@ void addFrontMatterMethods(Dispatcher &dispatcher, RecordStore &records)
         page.updatedAt.reset();
         const RecordPlace bookPlace = *records.placeOf(book.id);
         storePage(records, page, bookPlace);
-        changed(call, bookPlace, page.id);
+        changed(call, bookPlace, page.bookId);
         return page;
     });
 
@@ -62,7 +63,7 @@ void addFrontMatterMethods(Dispatcher &dispatcher, RecordStore &records)
         page.updatedAt = call.now();
         const RecordPlace place = *records.placeOf(page.id);
         storePage(records, page, place);
-        changed(call, place, page.id);
+        changed(call, place, page.bookId);
         return page;
     });
 
@@ -70,8 +71,9 @@ void addFrontMatterMethods(Dispatcher &dispatcher, RecordStore &records)
         if (records.classOf(args.pageId) != u"FrontMatterPage")
             return false;
         const RecordPlace place = requirePlace(records, call, args.pageId, Act::Write);
+        const Uuid bookId = records.find<FrontMatterPage>(args.pageId)->bookId;
         records.removeTree(args.pageId);
-        changed(call, place, args.pageId);
+        changed(call, place, bookId);
         return true;
     });
 }

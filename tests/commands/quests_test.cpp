@@ -5,6 +5,7 @@
 // a hand-driven clock, quests switched off, the flush on coming back to the foreground, and the
 // words saved in a scene counting towards the word quests.
 #include "app/events/quest_tracker.h"
+#include "app/export/import_export_section.h"
 #include "app/local/clock_provider.h"
 #include "app/quests/quest_celebration_host.h"
 #include "app/quests/quest_figures.h"
@@ -14,6 +15,7 @@
 #include "app/state/quest_state.h"
 #include "tests/commands/command_fixture.h"
 
+#include <QDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -385,6 +387,69 @@ TEST_F(Quests, WordsSavedInASceneAdvanceTheWordQuestsAndAreCelebratedWhenTheWrit
     save(500, -50);
     EXPECT_EQ(dailyWords(), 550);
     EXPECT_FALSE(questTracker(*container).isFlushDue());
+}
+
+// Closed by a click or by a key, the card lets nothing it covered be pressed: not by the click it
+// took, nor by the release of a second click whose press it took before it went.
+TEST_F(Quests, ACelebrationClosedByClickOrKeyReachesNothingItCovered)
+{
+    auto *layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *cards = new ImportExportSection(*container);
+    host = new QuestCelebrationHost(*container, cards, &window);
+    layout->addWidget(host);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ImportExportCard *pdf = nullptr;
+    for (ImportExportCard *each : cards->cards())
+        if (each->title() == u"PDF")
+            pdf = each;
+    ASSERT_NE(pdf, nullptr);
+    const auto shownDialogs = [] {
+        qsizetype shown = 0;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            shown += qobject_cast<QDialog *>(top) && top->isVisible();
+        return shown;
+    };
+    record(QuestGoalType::scenesCreated, 1);
+    finish(questTracker(*container).flushPending());   // or the host's own first flush brings it
+    ASSERT_TRUE(spinUntil([&] { return shownName() == u"Scene starter"; }));
+    QPointer<CelebrationOverlay> overlay = host->overlay();
+    ASSERT_TRUE(overlay && overlay->isVisible());
+    shootWindow(QStringLiteral("quests-06-celebration-over-the-export-cards"));
+
+    // A click on the scrim over the PDF card, and a second one pressed while the card waits for
+    // the server: its release comes to the PDF card once the scrim has gone.
+    const QPoint overCard = overlay->mapFromGlobal(pdf->mapToGlobal(pdf->rect().center()));
+    QTest::mouseClick(overlay, Qt::LeftButton, {}, overCard);
+    QTest::mousePress(overlay, Qt::LeftButton, {}, overCard);
+    ASSERT_TRUE(spinUntil([&] { return !host->shownCompletion(); }));
+    QTest::mouseRelease(pdf, Qt::LeftButton, {}, pdf->rect().center());
+
+    // Escape closes the next one.
+    record(QuestGoalType::wordsWritten, 500);
+    finish(questTracker(*container).flushPending());
+    ASSERT_TRUE(spinUntil([&] { return shownName() == u"Daily words"; }));
+    QTest::keyClick(host->overlay(), Qt::Key_Escape);
+    ASSERT_TRUE(spinUntil([&] { return !host->shownCompletion(); }));
+    EXPECT_TRUE(pending().empty());
+    EXPECT_EQ(shownDialogs(), 0) << "what lay beneath was pressed";
+}
+
+// A flush whose work fails with anything at all, not only a standard exception, leaves the next
+// flush free to run.
+TEST_F(Quests, AFlushThatFailsInAnyWayLeavesTheNextOneFree)
+{
+    record(QuestGoalType::scenesCreated, 1);
+    int heard = 0;
+    const std::shared_ptr<void> listening = questCelebrationBus(*container).listen([&](const auto &) {
+        if (++heard == 1)
+            throw 7;   // not a standard exception
+    });
+    EXPECT_NO_THROW(finish(questTracker(*container).flushPending()));
+    ASSERT_EQ(heard, 1);
+    finish(questTracker(*container).flushPending());
+    EXPECT_EQ(heard, 2) << "the first flush left the tracker busy";
 }
 
 TEST_F(Quests, EmptyTabsSayWhatWillAppear)

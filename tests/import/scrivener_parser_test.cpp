@@ -2,6 +2,7 @@
 #include "import/scrivener/scrivener_parser.h"
 
 #include "import/errors.h"
+#include "import/import_limits.h"
 #include "tests/import/zip_fixture.h"
 #include "tests/support/qt_printers.h"
 
@@ -122,6 +123,32 @@ TEST(ScrivenerParser, DamagedInputIsAnError)
     const QByteArray binder = project(item("DraftFolder", "d", "Draft", item("Text", "a", "A")));
     const QByteArray badRtf = makeZip({{"p.scrivx", binder}, {"Files/Data/a/content.rtf", "{\\u99999999?}"}});
     EXPECT_THROW((void)ScrivenerParser::parse(badRtf), RangeError);
+}
+
+// A small package whose binder names thousands of documents, or one large document thousands of
+// times, is refused while it is read, as the other readers refuse too many sections.
+TEST(ScrivenerParser, APackageNamingTooMuchIsRefusedWhileItIsRead)
+{
+    const auto messageOf = [](const QByteArray &zip) {
+        try {
+            (void)ScrivenerParser::parse(zip);
+        } catch (const ImportError &error) {
+            return error.message();
+        }
+        return QString();
+    };
+    QByteArray many;
+    for (int i = 0; i < 5001; ++i)
+        many += item("Text", "s" + QByteArray::number(i), "Scene");
+    EXPECT_EQ(messageOf(makeZip({{"p.scrivx", project(item("DraftFolder", "d", "Draft", many))}})), tooManySectionsMessage());
+
+    QByteArray again;
+    for (int i = 0; i < 700; ++i)
+        again += item("Text", "a", "Scene");
+    const QByteArray large = rtf(QByteArray(200 * 1024, 'w'));
+    const QByteArray bomb = makeZip({{"p.scrivx", project(item("DraftFolder", "d", "Draft", again))}, {"Files/Data/a/content.rtf", large}});
+    EXPECT_LT(bomb.size(), 1 << 20);
+    EXPECT_EQ(messageOf(bomb), QStringLiteral("The project's documents are too large to import together (more than 128 MB)."));
 }
 
 TEST(ScrivenerParser, ReadsAFolderAndNeverLeavesIt)

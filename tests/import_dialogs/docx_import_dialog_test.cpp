@@ -202,7 +202,8 @@ TEST_F(DocxImport, FailedScenesAreSummedUpForEightSeconds)
     DocxImportDialog *shown = openDialog();
     pick(shown, path);
     importAndWait(shown);
-    EXPECT_EQ(notice(), QStringLiteral("Imported \"Big\" — 1 scenes succeeded, 4 failed: \"A\", \"B\", \"C\"…."));
+    EXPECT_EQ(notice(), QStringLiteral("Imported \"Big\" — 1 scenes succeeded, 4 failed: \"A\", \"B\", \"C\"…. "
+                                       "The request body is larger than 8000 bytes."));   // and why
     EXPECT_EQ(SnackBar::current(&window)->duration(), std::chrono::milliseconds(8'000));
     // A scene whose text could not be saved stays, empty.
     EXPECT_EQ(outline(*serverBook(QStringLiteral("Big"))), (QStringList{"Book: Small, A, B, C, D"}));

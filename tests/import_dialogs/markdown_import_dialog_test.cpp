@@ -71,6 +71,29 @@ TEST_F(MarkdownImport, AFolderBecomesTheTreeWithSectionsSplitOnRules)
     EXPECT_EQ(events, (std::vector<QString>{"Imported \"My Book\" from Markdown (7 scenes)"}));
 }
 
+// A section whose scene the server would refuse to save is refused at the review, with the
+// server's limit, and nothing is made; one just inside the limit passes.
+TEST_F(MarkdownImport, ASectionTooLargeForOneSaveIsRefusedBeforeAnythingIsMade)
+{
+    QByteArray words;
+    while (words.size() < (qint64(9) << 20))
+        words += "The harbour froze in one night. ";
+    answers->files = {writeFile(QStringLiteral("big.md"), "# Small\nA line.\n# Big\n" + words)};
+    MarkdownImportDialog *shown = openDialog();
+    ASSERT_NE(shown, nullptr);
+    press(shown, "singleFile");
+    EXPECT_EQ(shown->phase(), ImportPhase::pick);
+    EXPECT_EQ(shown->pickError(), QStringLiteral("Failed to read file: The section \u201CBig\u201D is too large to save as one scene "
+                                                 "(more than 8 MB); split it and import the parts."));
+    screenshot(QStringLiteral("import_markdown_section_too_large"));
+
+    words.truncate((qint64(7) << 20));
+    answers->files = {writeFile(QStringLiteral("fits.md"), "# Big\n" + words)};
+    press(shown, "singleFile");
+    ASSERT_EQ(shown->phase(), ImportPhase::review) << shown->pickError().left(200).toStdString();
+    EXPECT_FALSE(serverBook(QStringLiteral("My Book")));
+}
+
 TEST_F(MarkdownImport, EachPickReadsWhatItNames)
 {
     const QString one = writeFile(QStringLiteral("one.md"), "# Start\nFirst words.\n## Later\nMore words.");

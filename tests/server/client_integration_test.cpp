@@ -373,6 +373,36 @@ TEST_F(ClientAgainstServer, ASecondDeviceHearsOfEveryChangeButTheWriterDoesNot)
     EXPECT_TRUE(heard->errors.empty());
 }
 
+// The other device reloads a book's matter pages with the book: each change of a page is told as one of its book.
+TEST_F(ClientAgainstServer, ASecondDeviceHearsAMatterPageChangeAsAChangeOfItsBook)
+{
+    const auto writer = registerAuthor(QStringLiteral("ann@example.com"));
+    const auto reader = logIn(QStringLiteral("ann@example.com"));
+    const Project project = createProject(*writer, QStringLiteral("Shared"));
+    const Book book = finish(writer->client->projects.createBook(NewBookRequest{.project = project, .title = QStringLiteral("B")}));
+
+    QObject context;
+    StreamController<QString> readerInput;
+    const auto heard = listenTo(reader->client->projectUpdates.connect(readerInput.stream(), project.id), &context);
+    ASSERT_TRUE(waitForStreams(1));
+
+    FrontMatterPage page;
+    page.bookId = book.id;
+    page.pageType = FrontMatterPageType::dedication;
+    page.title = QStringLiteral("Dedication");
+    FrontMatterPage stored = finish(writer->client->frontMatter.createPage(page));
+    stored.content = QStringLiteral(R"([{"insert":"For my mother\n"}])");
+    finish(writer->client->frontMatter.updatePage(stored));
+    EXPECT_TRUE(finish(writer->client->frontMatter.deletePage(stored.id)));
+    ASSERT_TRUE(spinUntil([&] { return heard->items.size() >= 3; }));
+    for (const auto &item : heard->items) {
+        EXPECT_EQ(item.entityType, u"book");
+        EXPECT_EQ(item.entityId, book.id);
+        EXPECT_EQ(item.projectId, project.id);
+    }
+    EXPECT_TRUE(heard->errors.empty());
+}
+
 TEST_F(ClientAgainstServer, AnotherAuthorCannotFollowAProject)
 {
     const auto ann = registerAuthor(QStringLiteral("ann@example.com"));

@@ -19,6 +19,7 @@
 #include "app/workspace/workspace_section.h"
 #include "tests/workspace/controller_fixture.h"
 #include "app/workspace/toolbar/writing_right_toolbar.h"
+#include "richtext/editor/raw_editor/raw_editor.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -247,6 +248,39 @@ TEST_F(Section, AnAuthorWritesBesideTheWritingToolbarAndReachesItsToolsFromTheKe
     WritingRightToolbar *again = shown.contextToolbar()->writingToolbar();
     ASSERT_NE(again, nullptr);
     EXPECT_TRUE(spinUntil([&] { return again->activeTool() == WritingTool::revisions; }));   // the last one opened
+}
+
+// The tab keys are the workspace's wherever the focus is: in a scene's text Ctrl+1 to Ctrl+6 go
+// to a tab and never make the line a heading.
+TEST_F(Section, CtrlDigitsInASceneGoToTabsAndMakeNoHeading)
+{
+    for (const protocol::Scene &scene : *chapter().scenes)
+        watchContent(scene.id);
+    container.overrideWithValue(sceneRevisionsProvider(sceneId(1)), AsyncValue<SceneRevisionList>::data({}));
+    WorkspaceSection &shown = show(1280);
+    shown.controller().openTab(noteTab("n"));
+    shown.controller().openTab(sceneTab(1));
+    DocumentEditorState *state = nullptr;
+    ASSERT_TRUE(spinUntil([&] {
+        state = shown.controller().editorStateFor(sceneTab(1).id());
+        return state && state->isLoaded(sceneId(1)) && state->sceneContentJson(sceneId(1));
+    }));
+    richtext::RichRawEditor *text = nullptr;
+    for (richtext::RichRawEditor *each : section->findChildren<richtext::RichRawEditor *>())
+        if (each->isVisible())
+            text = each;
+    ASSERT_NE(text, nullptr);
+    QTest::mouseClick(text->viewport(), Qt::LeftButton, {}, QPoint(20, 12));
+    ASSERT_TRUE(spinUntil([&] { return QApplication::focusWidget() == text; }));
+    for (const Qt::Key digit : {Qt::Key_6, Qt::Key_5, Qt::Key_4, Qt::Key_3, Qt::Key_2}) {
+        QTest::keyClick(text, digit, Qt::ControlModifier);   // no such tab, or the scene's own
+        EXPECT_EQ(shown.controller().state().activeTabId, sceneTab(1).id());
+    }
+    EXPECT_FALSE(state->sceneContentJson(sceneId(1)).value_or(QString()).contains(u"\"header\""));
+    QTest::keyClick(text, Qt::Key_1, Qt::ControlModifier);
+    EXPECT_EQ(shown.controller().state().activeTabId, noteTab("n").id());
+    if (DocumentEditorState *after = shown.controller().editorStateFor(sceneTab(1).id()))
+        EXPECT_FALSE(after->sceneContentJson(sceneId(1)).value_or(QString()).contains(u"\"header\""));
 }
 
 TEST_F(Section, AChosenSharedBookTakesTheWholeSectionUntilTheAuthorGoesBack)

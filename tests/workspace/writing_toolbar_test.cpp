@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QTest>
 
 namespace brevadine::app {
@@ -410,6 +411,25 @@ TEST_F(WritingToolbar, CommentBadgeReadsNinetyNinePlusAndAPlainButtonWithoutASce
     EXPECT_TRUE(bar.railButton(WritingTool::comments)->badgeRect().isEmpty());
     bar.setInputs(workspaceInputs(std::nullopt));
     EXPECT_EQ(bar.railButton(WritingTool::comments)->badgeCount(), 0);
+}
+
+TEST_F(WritingToolbar, SnapshotsWithoutASceneAskForOne)
+{
+    WritingRightToolbar &bar = show(container, workspaceInputs(std::nullopt));
+    RailButton *snapshots = bar.railButton(WritingTool::revisions);
+    ASSERT_TRUE(spinUntil([&] { return snapshots->isVisible(); }));
+    QTest::mouseClick(snapshots, Qt::LeftButton);
+    const auto shownLines = [&] {
+        QStringList lines;
+        if (bar.toolPanel())
+            for (const QLabel *label : bar.toolPanel()->findChildren<QLabel *>())
+                if (label->isVisible())
+                    lines << label->text();
+        return lines;
+    };
+    ASSERT_TRUE(spinUntil([&] { return bar.activeTool() == WritingTool::revisions && bar.isPanelOpen(); }));
+    EXPECT_TRUE(spinUntil([&] { return shownLines().contains(u"Select a scene to manage snapshots."_s); })) << shownLines().join(u'|').toStdString();
+    screenshot(u"writing-toolbar-snapshots-without-a-scene"_s);
 }
 
 TEST_F(WritingToolbar, PanelGrowsWithTheInterfaceScaleThroughSizesNotTransforms)

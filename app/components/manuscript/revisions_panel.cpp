@@ -3,6 +3,7 @@
 
 #include "app/components/manuscript/revision_diff_dialog.h"
 #include "app/components/manuscript/revision_restore.h"
+#include "app/components/press_keys.h"
 #include "app/components/snack_bar.h"
 #include "app/dialogs/brevadine_dialog.h"
 #include "app/dialogs/confirm_delete_dialog.h"
@@ -141,7 +142,7 @@ void RevisionCard::mouseReleaseEvent(QMouseEvent *event)
 
 void RevisionCard::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
+    if (pressesFocusedItem(*event)) {
         Q_EMIT openRequested();
         return;
     }

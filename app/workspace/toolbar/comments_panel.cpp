@@ -1,6 +1,7 @@
 // app/workspace/toolbar/comments_panel.cpp
 #include "app/workspace/toolbar/comments_panel.h"
 
+#include "app/components/press_keys.h"
 #include "app/components/snack_bar.h"
 #include "app/dialogs/confirm_delete_dialog.h"
 #include "app/local/clock_provider.h"
@@ -218,7 +219,7 @@ void CommentQuoteRow::mouseReleaseEvent(QMouseEvent *event)
 
 void CommentQuoteRow::keyPressEvent(QKeyEvent *event)
 {
-    if (m_jumps && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)) {
+    if (m_jumps && pressesFocusedItem(*event)) {
         Q_EMIT jumpRequested();
         return;
     }

@@ -1,6 +1,7 @@
 // app/workspace/toolbar/search_panel.cpp
 #include "app/workspace/toolbar/search_panel.h"
 
+#include "app/components/press_keys.h"
 #include "app/screens/startup_screens.h"
 #include "app/state/project_state.h"
 #include "app/workspace/toolbar/panel_text.h"
@@ -130,7 +131,7 @@ void SearchResultCard::mouseReleaseEvent(QMouseEvent *event)
 
 void SearchResultCard::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
+    if (pressesFocusedItem(*event)) {
         Q_EMIT chosen();
         return;
     }

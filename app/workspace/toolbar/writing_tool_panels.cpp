@@ -113,6 +113,8 @@ QString PlaceholderToolPanel::message() const
     const int needs = needsOf(m_tool);
     const bool noScene = (needs & kScene) && !m_inputs.sceneId;
     const bool noEditor = (needs & kEditor) && (!m_inputs.editorRef || !m_inputs.editorRef->currentState());
+    if (noScene && m_tool == WritingTool::revisions)
+        return tr("Select a scene to manage snapshots.");   // the snapshots panel's own line
     if (noScene || noEditor)
         return tr("Open a scene to use %1.").arg(writingToolLabel(m_tool));
     return tr("%1 is not available yet.").arg(writingToolLabel(m_tool));
