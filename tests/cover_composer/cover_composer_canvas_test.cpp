@@ -105,8 +105,7 @@ struct Canvas
         bool eventFilter(QObject *, QEvent *event) override
         {
             // Modifier keys are pressed on their own before the key they modify.
-            const auto *key = static_cast<QKeyEvent *>(event);
-            if (event->type() == QEvent::KeyPress && key->key() != Qt::Key_Shift)
+            if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() != Qt::Key_Shift)
                 ++*count;
             return false;
         }
