@@ -10,7 +10,7 @@
 #include <QTimer>
 #include <QtDebug>
 
-#include <QCoroSignal>
+#include <QCoroTimer>
 
 #include <algorithm>
 
@@ -69,7 +69,7 @@ QCoro::Task<std::optional<QByteArray>> ThumbnailService::capturePng(QPointer<QWi
     auto frame = std::make_unique<QTimer>();
     frame->setSingleShot(true);
     frame->start(0);
-    co_await qCoro(frame.get(), &QTimer::timeout);
+    co_await frame.get();   // the timer itself: awaiting its private signal binds a null tag
     if (!boundary || boundary->width() <= 0 || boundary->height() <= 0 || !(pixelRatio > 0))
         co_return std::nullopt;
     const QSize pixels(qCeil(boundary->width() * pixelRatio), qCeil(boundary->height() * pixelRatio));

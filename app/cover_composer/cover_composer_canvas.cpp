@@ -3,6 +3,7 @@
 
 #include "app/cover_composer/cover_composer_controller.h"
 #include "app/cover_composer/cover_element_frame.h"
+#include "app/prose_covers/cover_picture_fetch.h"
 #include "app/shell/asset_paths.h"
 #include "common/icons/icon.h"
 #include "export/cover/cover_picture.h"
@@ -662,10 +663,10 @@ void CoverComposerCanvas::requestPicture(const QString &assetId)
     if (!asset || m_pictures.contains(id))
         return;
     m_pictures.insert(id, Picture{});
-    // Only the permitted cover sources, and only over the web: never a file or another scheme.
-    const std::optional<QString> address = coverImageUrl(asset->storagePath, m_sources);
-    const QUrl url(address.value_or(QString()));
-    if (!address || !url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))) {
+    // Only the permitted cover sources, and only over the web: never a file or another scheme. An
+    // upload's path is under the server's root, as the print cover's own fetch reads it.
+    const std::optional<QString> address = coverFetchAddress(asset->storagePath, m_sources);
+    if (!address) {
         m_pictures[id].state = PictureState::failed;
         return;
     }

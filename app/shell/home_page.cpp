@@ -214,11 +214,12 @@ MyHomePage::MyHomePage(ProviderContainer &container, QWidget *parent)
         },
         true);
     m_impersonationWatch = container.listen(impersonatedProfileProvider, [this](const auto *, const auto &) { refresh(); });
-    m_requestWatch = container.listen(requestedSectionProvider, [this](const auto *, const std::optional<BrevadineSection> &section) {
-        if (!section)
+    m_requestWatch = container.listen(requestedSectionProvider, [this](const auto *, const std::optional<BrevadineSection> &request) {
+        if (!request)
             return;
+        const BrevadineSection section = *request;   // copied: clearing the request replaces what `request` refers to
         requestedSectionProvider.notifier(m_container).clear();
-        navigateToSection(*section);
+        navigateToSection(section);
     });
     // Holding the write queue replays what was queued offline as soon as the author is in, and
     // tells the author when a queue file could not be read and was set aside.

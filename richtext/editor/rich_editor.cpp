@@ -76,6 +76,11 @@ RichEditor::RichEditor(RichController &controller, RichEditorConfig config, QWid
 
 RichEditor::~RichEditor()
 {
+    // The raw editor's own destruction moves the focus: the editor it would be found by then is
+    // half gone, so neither the focus news nor the key reach it any more.
+    disconnect(qApp, &QApplication::focusChanged, this, &RichEditor::handleFocusChanged);
+    if (m_editorKey->currentState == m_rawEditor)
+        m_editorKey->currentState = nullptr;
     // The raw editor and its gesture detector go before the builder they call.
     delete std::exchange(m_rawEditor, nullptr);
 }

@@ -156,7 +156,8 @@ QCoro::Task<ProviderLines::Turn> ProviderLines::waitForTurn(QString provider)
         void await_suspend(std::coroutine_handle<> handle) { waiter->handle = handle; }
         void await_resume() const noexcept {}
     };
-    co_await Awaiter{waiter};
+    Awaiter turn{waiter};   // named: g++ 12 frees a braced temporary that lives across a co_await too early
+    co_await turn;
     if (!waiter->granted)
         throw ModelBusy(QStringLiteral("The server is busy with other AI requests: yours was not sent after %1 s in line. "
                                        "Try again in a moment.")

@@ -35,8 +35,8 @@ WebSocketRelay::WebSocketRelay(QTcpSocket *client, QTcpSocket *relay, QObject *p
     : QObject(parent), m_client(client), m_relay(relay)
 {
     m_relay->setParent(this);
-    connect(m_client, &QTcpSocket::readyRead, this, &WebSocketRelay::fromClient);
-    connect(m_client, &QTcpSocket::disconnected, this, &WebSocketRelay::end);
+    connect(m_client, &QAbstractSocket::readyRead, this, &WebSocketRelay::fromClient);
+    connect(m_client, &QAbstractSocket::disconnected, this, &WebSocketRelay::end);
     connect(m_relay, &QTcpSocket::readyRead, this, &WebSocketRelay::toClient);
     connect(m_relay, &QTcpSocket::disconnected, this, &WebSocketRelay::end);
     fromClient();   // the handshake is in the client's buffer already
@@ -83,9 +83,10 @@ void WebSocketRelay::end()
         return;
     m_ended = true;
     if (m_client) {
-        m_client->write(m_relay->readAll());   // what the WebSocket side said last
+        if (m_client->state() == QAbstractSocket::ConnectedState)
+            m_client->write(m_relay->readAll());   // what the WebSocket side said last
         m_client->disconnectFromHost();
-        connect(m_client, &QTcpSocket::disconnected, m_client, &QObject::deleteLater);
+        connect(m_client, &QAbstractSocket::disconnected, m_client, &QObject::deleteLater);
         if (m_client->state() == QAbstractSocket::UnconnectedState)
             m_client->deleteLater();
     }

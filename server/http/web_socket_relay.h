@@ -26,7 +26,9 @@ private:
     void toClient();
     void end();
 
-    QPointer<QTcpSocket> m_client;
+    // Held as its base: the client's socket says "disconnected" from its own destructor, when it is
+    // no longer a QTcpSocket, and a pointer of the derived type may not be taken to it then.
+    QPointer<QAbstractSocket> m_client;
     QTcpSocket *m_relay;        // our end of the pair
     ClientFrameCheck m_check;
     QByteArray m_head;          // the handshake until its end is seen

@@ -80,7 +80,8 @@ TEST_F(ManuscriptReplay, AFlushWhileOneRunsSendsNothingTwice)
     finish(writeQueue().flush());
     ASSERT_TRUE(replayEnded());
     int copies = 0;
-    for (const Chapter &chapter : *serverTree()->books->front().drafts->front().chapters)
+    const auto tree = serverTree();   // kept: the loop reads into it
+    for (const Chapter &chapter : *tree->books->front().drafts->front().chapters)
         copies += chapter.title == u"Once";
     EXPECT_EQ(copies, 1);
 }

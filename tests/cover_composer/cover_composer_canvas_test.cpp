@@ -105,8 +105,7 @@ struct Canvas
         bool eventFilter(QObject *, QEvent *event) override
         {
             // Modifier keys are pressed on their own before the key they modify.
-            const auto *key = static_cast<QKeyEvent *>(event);
-            if (event->type() == QEvent::KeyPress && key->key() != Qt::Key_Shift)
+            if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() != Qt::Key_Shift)
                 ++*count;
             return false;
         }
@@ -461,6 +460,7 @@ TEST(CoverCanvasArtwork, OnlyPermittedWebAddressesAreFetchedAndScaledOncePerSize
     const protocol::IllustrationAsset web = assetAt(server.url(QStringLiteral("/art.png")));
     const protocol::IllustrationAsset file = assetAt(QStringLiteral("file:///etc/hostname"));
     const protocol::IllustrationAsset elsewhere = assetAt(QStringLiteral("http://192.0.2.1:9/art.png"));
+    const protocol::IllustrationAsset rooted = assetAt(QStringLiteral("/art.png"));   // as the server stores an upload
     CoverComposition composition = oneElement();
     composition.front.assetId = web.id.toString();
     composition.back.assetId = file.id.toString();
@@ -471,14 +471,19 @@ TEST(CoverCanvasArtwork, OnlyPermittedWebAddressesAreFetchedAndScaledOncePerSize
     image.width = image.height = 0.5;
     image.assetId = elsewhere.id.toString();
     composition.elements << image;
-    const CoverImageSources sources{server.url(QStringLiteral("/uploads/"))};
+    image.id = uuid(3);
+    image.sortOrder = 1;
+    image.y = 0.6;
+    image.assetId = rooted.id.toString();
+    composition.elements << image;
+    const CoverImageSources sources{server.url(QStringLiteral("/uploads/")), {}, server.url(QStringLiteral("/"))};
 
     // A canvas that goes while its load is under way is left alone by the answer.
     auto gone = std::make_unique<Canvas>(composition, 200, PrintCoverReadingDirection::leftToRight,
-                                         QList{web, file, elsewhere}, sources);
+                                         QList{web, file, elsewhere, rooted}, sources);
     gone.reset();
-    Canvas f(composition, 200, PrintCoverReadingDirection::leftToRight, {web, file, elsewhere}, sources);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f.canvas->hasPicture(web.id.toString()); }, 20000));
+    Canvas f(composition, 200, PrintCoverReadingDirection::leftToRight, {web, file, elsewhere, rooted}, sources);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.canvas->hasPicture(web.id.toString()) && f.canvas->hasPicture(rooted.id.toString()); }, 20000));
     EXPECT_FALSE(f.canvas->hasPicture(file.id.toString()));
     EXPECT_FALSE(f.canvas->hasPicture(elsewhere.id.toString()));
 

@@ -251,8 +251,10 @@ TEST_F(BookEditor, TheServerRefusesCoversTooLargeOrNotImagesAndThePathStays)
         ASSERT_TRUE(spinUntil([&] { return notice().startsWith(QStringLiteral("Error uploading cover: ")); })) << path.toStdString();
         ASSERT_TRUE(spinUntil([&] { return box("backCover")->caption() == QStringLiteral("Change"); }));
         EXPECT_EQ(editor()->backCoverPath(), std::optional(QStringLiteral("earlier.png")));
-        SnackBar::current(&window)->hide();
-        SnackBar::current(&window)->deleteLater();
+        SnackBar *shown = SnackBar::current(&window);   // once: a hidden bar is no longer the current one
+        ASSERT_NE(shown, nullptr);
+        shown->hide();
+        shown->deleteLater();
         QApplication::processEvents();
     }
     editor()->setCoverPicker([](QWidget *) -> QCoro::Task<std::optional<PickedFile>> { co_return std::nullopt; });   // cancelled

@@ -252,7 +252,8 @@ TEST_F(RevisionsOnServer, TheComparisonMarksBothSidesAndRestoresFromItsFooter)
     EXPECT_TRUE(dialog->rightController().readOnly());
     const auto marked = [](const richtext::RichController &side) {
         QStringList runs;
-        for (const richtext::Operation &op : side.document().toDelta().operations())
+        const auto delta = side.document().toDelta();   // kept: the loop reads into it
+        for (const richtext::Operation &op : delta.operations())
             if (op.attributes().contains(u"color"))
                 runs << op.text();
         return runs;

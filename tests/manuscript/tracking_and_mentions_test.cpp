@@ -25,7 +25,8 @@ using namespace Qt::StringLiterals;
 QList<std::pair<QString, QString>> marksOf(DocumentEditorState &editor, const Uuid &sceneId)
 {
     QList<std::pair<QString, QString>> marks;
-    for (const richtext::Operation &operation : editor.controllerFor(sceneId).document().toDelta().operations())
+    const auto delta = editor.controllerFor(sceneId).document().toDelta();   // kept: the loop reads into it
+    for (const richtext::Operation &operation : delta.operations())
         if (const richtext::Json *value = operation.attributes().find(richtext::app_keys::worldNode); value && value->is_string())
             marks.append({operation.text(), richtext::toQString(*value)});
     return marks;

@@ -105,7 +105,8 @@ TEST_F(AiMethods, TheBookAnalysisSendsTheBooksTextWithinTheBudgetItStates)
     const QString analysis = finish(ann->client->manuscriptAnalysis.analyzeBook(book.id, AiPlatform::openAi));
     EXPECT_TRUE(analysis.startsWith(u"{\"summary\":\"A cold start.\""));
     const QString prompt = lastChat().prompt();
-    for (const char *carried : {"\"The Frost\"", "at most 60000 characters", "this is the whole text", chapter.title.toUtf8().constData(),
+    const QByteArray chapterTitle = chapter.title.toUtf8();   // kept: the list below points into it
+    for (const char *carried : {"\"The Frost\"", "at most 60000 characters", "this is the whole text", chapterTitle.constData(),
                                 "Mara waited by the frozen well.", "\"nextSteps\""})
         EXPECT_TRUE(prompt.contains(QString::fromUtf8(carried))) << carried << "\n" << prompt.toStdString();
 }

@@ -158,7 +158,8 @@ TEST_F(People, AnInvitationAnswersAlikeWhetherOrNotAnAccountStandsBehindIt)
     EXPECT_EQ(invitationShape(byKnownMail), invitationShape(byUnknownMail));
     EXPECT_EQ(invitationShape(byKnownName), invitationShape(byKnownMail));
     // The owner's list shows open invitations alike too.
-    for (const TeamMember &member : *finish(ann->client->team.getTeamsIOwnWithMembers()).front().members) {
+    const auto owned = finish(ann->client->team.getTeamsIOwnWithMembers());   // kept: the loop reads into it
+    for (const TeamMember &member : *owned.front().members) {
         EXPECT_FALSE(member.profileId);
         EXPECT_FALSE(member.profile);
     }

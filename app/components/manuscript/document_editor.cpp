@@ -338,6 +338,8 @@ DocumentEditor::DocumentEditor(DocumentEditorServices services, DocumentEditorIn
 
 DocumentEditor::~DocumentEditor()
 {
+    // Deleting the scene editors moves the focus: the news must not walk the blocks being deleted.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     delete m_hoverCards;   // its card and its watch of the scene editors go before them
     m_toolbar->bind(nullptr, true);   // its buttons let go of the scene's controller first
     // The scene editors hold the state's controllers: they go first.

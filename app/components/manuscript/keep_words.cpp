@@ -1,7 +1,7 @@
 // app/components/manuscript/keep_words.cpp
 #include "app/components/manuscript/keep_words.h"
 
-#include <QCoroSignal>
+#include <QCoroTimer>
 #include <QTimer>
 
 #include <memory>
@@ -35,7 +35,7 @@ QCoro::Task<> keepWords(std::vector<QPointer<DocumentEditorState>> editors, std:
         const QPointer<QTimer> watched = gate.get();
         for (const QPointer<DocumentEditorState> &editor : editors)
             saveAndCount(editor, underWay, watched);   // runs on by itself
-        co_await qCoro(gate.get(), &QTimer::timeout);
+        co_await gate.get();   // the timer itself: awaiting its private signal binds a null tag
     }
     // Past the bound, or refused: the offline queue keeps the words and sends them later.
     for (const QPointer<DocumentEditorState> &editor : editors)

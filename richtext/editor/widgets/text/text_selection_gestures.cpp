@@ -147,9 +147,15 @@ GestureDetails EditorTextSelectionGestureDetector::detailsOf(const QMouseEvent &
 
 bool EditorTextSelectionGestureDetector::eventFilter(QObject *watched, QEvent *event)
 {
+    // The editor is looked at for these events alone: while it is destroyed, its viewport still
+    // gets others (a hide, a child removed) when it is no longer a RichRawEditor.
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::MouseMove
+        && type != QEvent::MouseButtonRelease && type != QEvent::ContextMenu)
+        return false;
     if (!m_child || watched != m_child->viewport())
         return false;
-    switch (event->type()) {
+    switch (type) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:   // the detector tells double taps itself, on its own clock
         return handlePress(*static_cast<QMouseEvent *>(event));
