@@ -494,8 +494,20 @@ void WriteQueueNotifier::stop(Progress progress, std::optional<QString> error, s
         qWarning().noquote() << QStringLiteral("WriteQueueNotifier: ") + QString::fromUtf8(failure.what());
     }
     if (!progress.idMap.empty())
-        ref().invalidate(initialLoadProvider);   // screens made new writes with the old ids otherwise
+        readTreeAnew();
     publish(queuedEntries(), false, std::move(error), std::move(conflict));
+}
+
+// The screens made new writes with the old ids otherwise. A listener that fails on the tree's
+// fresh read (it rethrows the error of the read before) must not leave the replay unfinished:
+// the queue would say it syncs for ever and never try again.
+void WriteQueueNotifier::readTreeAnew()
+{
+    try {
+        ref().invalidate(initialLoadProvider);
+    } catch (const std::exception &error) {
+        qWarning().noquote() << QStringLiteral("WriteQueueNotifier: the tree's fresh read: ") + QString::fromUtf8(error.what());
+    }
 }
 
 std::vector<OperationEntry> WriteQueueNotifier::resumeReplay(Progress &progress)
@@ -520,7 +532,7 @@ void WriteQueueNotifier::completeReplay(const Progress &progress)
     if (!progress.idMap.empty()) {
         reconcileCache(progress.idMap);
         swappedIdsProvider.notifier(ref().container()).record(progress.idMap);
-        ref().invalidate(initialLoadProvider);
+        readTreeAnew();
     }
     storeProgress({});
 }

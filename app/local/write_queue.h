@@ -97,6 +97,7 @@ private:
     void reconcileCache(const IdMap &idMap) const;
     // A stopped replay: the cache names the server's ids already, the map stays for the rest.
     void stop(Progress progress, std::optional<QString> error, std::optional<ConflictEntry> conflict);
+    void readTreeAnew();
     void onConnectivity(const AsyncValue<bool> *previous, const AsyncValue<bool> &next);
     void retryLater();
 

@@ -404,8 +404,10 @@ TEST_F(TimelineEditorRun, TheSameWorkOfflineIsQueuedAndReplays)
 
     restartServer();
     setOnline(true);
-    ASSERT_TRUE(replayEnded());
-    EXPECT_TRUE(queue().pending.empty());
+    // Every entry on the server, the first replay's or, when a call of it met the server still
+    // coming up, its retry's.
+    ASSERT_TRUE(spinUntil([&] { return !queue().syncing && queue().pending.empty(); }))
+        << queue().pending.size() << " queued: " << queue().lastError.value_or(QString()).toStdString();
     EXPECT_EQ(serverTimeline().name, u"Snowed In"_s);
     ASSERT_TRUE(serverLane(u"Rivers"_s));
     EXPECT_EQ(serverLane(u"Rivers"_s)->color, QString::fromLatin1(EditTimelineLaneDialog::kLaneColors[4].data()));
