@@ -2,6 +2,7 @@
 #include "app/providers/provider_container.h"
 
 #include <algorithm>
+#include <exception>
 
 namespace brevadine::app {
 
@@ -77,20 +78,31 @@ void Element::publish()
     std::vector<std::function<void()>> listeners;
     for (const auto &[id, listener] : m_listeners)
         listeners.push_back(listener);
+    // One listener or watcher that fails must not keep the news from the others: every one
+    // hears it, and the first failure reaches the caller after.
+    std::exception_ptr failure;
+    const auto tell = [&failure](const auto &hear) {
+        try {
+            hear();
+        } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
+        }
+    };
     ++m_busy;
-    try {
-        for (const auto &listener : listeners)
-            listener();
-        const std::vector<Element *> dependents(m_dependents.begin(), m_dependents.end());
-        for (Element *dependent : dependents)
-            dependent->invalidate();
-    } catch (...) {
-        --m_busy;   // a watcher whose rebuild failed: this element stays usable
-        throw;
+    for (const auto &listener : listeners)
+        tell(listener);
+    const std::vector<Element *> dependents(m_dependents.begin(), m_dependents.end());
+    for (Element *dependent : dependents) {
+        if (m_dependents.contains(dependent))   // an earlier one may have dropped it
+            tell([dependent] { dependent->invalidate(); });
     }
     --m_busy;
-    if (m_busy == 0 && std::exchange(m_disposeWhenIdle, false))
-        m_container.disposeIfUnused(*this);   // may destroy this element: nothing may follow
+    const bool dispose = m_busy == 0 && std::exchange(m_disposeWhenIdle, false);
+    if (dispose)
+        m_container.disposeIfUnused(*this);   // may destroy this element: nothing may touch it after
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 quint64 Element::addListener(std::function<void()> listener)

@@ -56,6 +56,26 @@ TEST(ProviderContainer, BuildsOnceAndRebuildsWatchersOnInvalidation)
     EXPECT_EQ(heard[0], std::pair(std::optional(2), 10));
 }
 
+TEST(ProviderContainer, AListenerThatFailsKeepsTheNewsFromNoOne)
+{
+    int base = 1;
+    const Provider<int> source("source", [&](Ref &) { return base; });
+    const Provider<int> doubled("doubled", [&](Ref &ref) { return ref.watch(source) * 2; });
+
+    ProviderContainer container;
+    std::vector<int> heard;
+    const Subscription failing = container.listen(source, [](const int *, const int &) { throw std::runtime_error("stale read"); });
+    const Subscription later = container.listen(source, [&](const int *, const int &next) { heard.push_back(next); });
+    const Subscription watcher = container.listen(doubled, [&](const int *, const int &next) { heard.push_back(next); });
+
+    base = 4;
+    EXPECT_THROW(container.invalidate(source), std::runtime_error);   // the caller still learns of it
+    EXPECT_EQ(heard, (std::vector<int>{4, 8}));
+    base = 5;
+    EXPECT_THROW(container.invalidate(source), std::runtime_error);   // and the element still works
+    EXPECT_EQ(heard, (std::vector<int>{4, 8, 5, 10}));
+}
+
 TEST(ProviderContainer, UnwatchedValuesRebuildOnlyOnTheNextRead)
 {
     int builds = 0;
