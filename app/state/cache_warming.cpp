@@ -114,8 +114,10 @@ QCoro::Task<> CacheWarmingNotifier::fetchMissing(std::shared_ptr<WarmingRun> run
                 run->stopped = true;
                 break;
             }
-            // A scene without content counts as done but stays missing for the next run.
-            if (content)
+            // A scene without content counts as done but stays missing for the next run. A copy
+            // written meanwhile (the author saved, or a screen read it) is newer than this answer,
+            // asked for before: kept, or the device would offer the older words when offline.
+            if (content && !store->get(CK::sceneContent(sceneId)))
                 store->put(CK::sceneContent(sceneId), *content);
         } catch (const std::exception &) {
             if (alive.expired())
