@@ -319,7 +319,9 @@ TEST_F(TypingThroughReloads, ARefreshRebuildsACleanEditorWhereTheAuthorWasAndKee
     screenshot(u"workspace-refresh-02-after"_s);
     ASSERT_TRUE(spinUntil([&] { return refresh->done; }));
 
-    // Keys typed while the new editor waits for its text go where the caret was.
+    // Keys typed while the new editor waits for its text go where the caret was, and a Ctrl+S
+    // pressed after them saves them (not the text without them), long before any autosave.
+    autoSaveDelayProvider.notifier(*container).syncFromProfile(3600);
     const QString text = textIn(tabId, scenes[2]);
     const auto again = protocol::testing::start(reloadAllData(*container));
     ASSERT_NE(editorOf(tabId), after);
@@ -328,11 +330,27 @@ TEST_F(TypingThroughReloads, ARefreshRebuildsACleanEditorWhereTheAuthorWasAndKee
         press(letter);
     ASSERT_TRUE(spinUntil([&] { return editorOf(tabId)->state().isLoaded(scenes[2]) && textIn(tabId, scenes[2]) != text; }));
     const qsizetype from = was.selection.start();
-    EXPECT_EQ(textIn(tabId, scenes[2]), text.left(from) + u"kept"_s + text.mid(was.selection.end()));
+    const QString typed = text.left(from) + u"kept"_s + text.mid(was.selection.end());
+    EXPECT_EQ(textIn(tabId, scenes[2]), typed);
     EXPECT_EQ(editorOf(tabId)->state().controllerFor(scenes[2]).selection(), richtext::TextSelection::collapsed(from + 4));
     EXPECT_TRUE(editorOf(tabId)->state().isDirty(scenes[2]));
     screenshot(u"workspace-refresh-03-typed-meanwhile"_s);
     ASSERT_TRUE(spinUntil([&] { return again->done; }));
+
+    const auto savedNow = [&] {
+        const DocumentEditorState &state = editorOf(tabId)->state();
+        return state.isLoaded(scenes[2]) && !state.isDirty(scenes[2]) && !state.isSaving(scenes[2]);
+    };
+    press(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(spinUntil(savedNow));
+    const auto third = protocol::testing::start(reloadAllData(*container));
+    ASSERT_TRUE(spinUntil([&] { return editorOf(tabId) && !editorOf(tabId)->state().isLoaded(scenes[2]); }));
+    press(u'!');
+    press(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(spinUntil([&] { return savedNow() && textIn(tabId, scenes[2]).contains(u"kept!"_s); }));
+    const QString saved = finish(author->client->projects.getSceneContent(scenes[2])).value_or(QString());
+    EXPECT_TRUE(saved.contains(u"kept!"_s)) << saved.toStdString();
+    ASSERT_TRUE(spinUntil([&] { return third->done; }));
 }
 
 TEST_F(TypingThroughReloads, KeysBeforeASceneHasLoadedTypeNothing)

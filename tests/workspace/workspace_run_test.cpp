@@ -124,7 +124,12 @@ TEST_F(WorkspaceRun, ANewcomerOpensTwoScenesInSplitTabsAndFindsThemAgainAfterARe
     ASSERT_TRUE(spinUntil([&] { return raw.hasFocus(); }));
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("The river rose."));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
-    ASSERT_TRUE(spinUntil([&] { return !workspace(*app).hasUnsavedChanges(second.id()) && !editorOf(*app, second.id())->state().isSaving(scenes[1].id); }));
+    // The keys may wait for the tab's place to come back after the split: the words must show.
+    ASSERT_TRUE(spinUntil([&] {
+        DocumentEditorState &state = editorOf(*app, second.id())->state();
+        return state.controllerFor(scenes[1].id).document().toPlainText().contains(QStringLiteral("The river rose."))
+               && !workspace(*app).hasUnsavedChanges(second.id()) && !state.isSaving(scenes[1].id);
+    }));
     screenshot(app->window(), QStringLiteral("workspace-02-split-scenes"));
 
     // After a restart the same tabs stand in the same splits, the words in the second.

@@ -317,7 +317,14 @@ DocumentEditor::DocumentEditor(DocumentEditorServices services, DocumentEditorIn
     auto *save = new QShortcut(QKeySequence::Save, this);
     save->setContext(Qt::WidgetWithChildrenShortcut);
     save->setAutoRepeat(true);
-    connect(save, &QShortcut::activated, m_state, &DocumentEditorState::saveFocusedSceneNow);
+    connect(save, &QShortcut::activated, this, [this] {
+        // Keys typed before the scene's text arrived are typed in first: a save now would keep
+        // the text without them.
+        if (m_resume && !m_heldKeys.empty())
+            m_saveAfterResume = true;
+        else
+            m_state->saveFocusedSceneNow();
+    });
     connect(m_toolbar, &ManuscriptToolbar::footnoteRequested, this, [this] { runFootnote(); });
     connect(m_state, &DocumentEditorState::sceneConflicted, this, [this](const Uuid &id) { askConflict(id); });
     connect(m_toolbar, &ManuscriptToolbar::distractionFreeToggled, this,
@@ -659,6 +666,8 @@ void DocumentEditor::resume()
     for (std::unique_ptr<QEvent> &key : std::exchange(m_heldKeys, {}))
         if (editor)
             QCoreApplication::sendEvent(&editor->rawEditor(), key.get());
+    if (std::exchange(m_saveAfterResume, false))
+        m_state->saveFocusedSceneNow();
 }
 
 void DocumentEditor::restoreScroll(int value)

@@ -130,6 +130,7 @@ private:
     bool m_resumeDue = false;
     bool m_focusOnShow = false;
     std::vector<std::unique_ptr<QEvent>> m_heldKeys;   // typed into the resumed scene before it loaded
+    bool m_saveAfterResume = false;   // asked for while keys were held
     std::optional<int> m_pendingScroll;   // until the surface is tall enough for it
     QPointer<QPropertyAnimation> m_scrollAnimation;
     Subscription m_sceneNamesWatch;
