@@ -65,6 +65,20 @@ TEST_F(CacheWarming, FetchesTheMissingScenesOneByOne)
     EXPECT_TRUE(store->get(CK::sceneContent(scenes.back()))->contains(u"Three"));   // the server's text
 }
 
+TEST_F(CacheWarming, ACopyWrittenWhileItsFetchIsOnItsWayIsKept)
+{
+    // The author saves while the server's older text is on its way: the saved copy stays.
+    const QString saved = QStringLiteral("[{\"insert\":\"saved meanwhile\\n\"}]");
+    watch([&](const WarmingState &state) {
+        if (state.running && state.done == 0)
+            for (const Uuid &id : scenes)
+                store->put(CK::sceneContent(id), saved);
+    });
+    ASSERT_TRUE(finished());
+    for (const Uuid &id : scenes)
+        EXPECT_EQ(store->get(CK::sceneContent(id)), saved);
+}
+
 TEST_F(CacheWarming, AProjectWhoseScenesAreAllCachedPublishesNothing)
 {
     for (const Uuid &id : scenes)
