@@ -158,7 +158,7 @@ void ScriptInspector::setBlock(const ScriptBlock &block)
 {
     const bool sameBlock = m_block && m_block->id == block.id;
     m_block = block;
-    m_type->setText(screenplay::elementTypeName(block.type));
+    m_type->setText(screenplay::elementTypeLabel(block.type));
     if (sameBlock) {
         for (int n = 0; n < m_shown.size(); ++n)
             m_shown[n]->setValue(block.metadata.text(kKeys[n]));

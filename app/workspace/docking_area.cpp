@@ -168,17 +168,18 @@ bool DockTabGroup::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_bar && event->type() == QEvent::MouseButtonPress) {
         auto *press = static_cast<QMouseEvent *>(event);
-        m_pressed = press->button() == Qt::LeftButton ? m_bar->tabAt(press->position().toPoint()) : -1;
+        // Held by its id: a live update may close or move tabs before the drag starts.
+        const int index = press->button() == Qt::LeftButton ? m_bar->tabAt(press->position().toPoint()) : -1;
+        m_pressed = index >= 0 && index < m_ids.size() ? m_ids[index] : QString();
         m_pressAt = press->position().toPoint();
     }
     if (watched == m_bar && event->type() == QEvent::MouseButtonRelease)
-        m_pressed = -1;
-    if (watched == m_bar && event->type() == QEvent::MouseMove && m_pressed >= 0) {
+        m_pressed.clear();
+    if (watched == m_bar && event->type() == QEvent::MouseMove && !m_pressed.isEmpty()) {
         auto *move = static_cast<QMouseEvent *>(event);
         if ((move->buttons() & Qt::LeftButton)
             && (move->position().toPoint() - m_pressAt).manhattanLength() >= QApplication::startDragDistance()) {
-            const int index = std::exchange(m_pressed, -1);
-            startDrag(index);
+            startDrag(int(m_ids.indexOf(std::exchange(m_pressed, QString()))));   // -1 once the tab is gone
             return true;
         }
     }

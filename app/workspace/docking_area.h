@@ -104,7 +104,7 @@ private:
     WorkspaceController &m_controller;
     QWidget *m_dropZone;
     QPoint m_pressAt;
-    int m_pressed = -1;
+    QString m_pressed;   // the id of the tab pressed, until the drag starts or the button is let go
     QTabBar *m_bar;
     QStackedWidget *m_stack;
     QStringList m_ids;

@@ -422,6 +422,7 @@ TEST_F(ScreenplayTab, TheToolRailEditsMovesCountsAndSaves)
     // Timing typed with blanks around it is kept trimmed, after the delay.
     auto *inspector = rail->content()->findChild<ScriptInspector *>();
     ASSERT_NE(inspector, nullptr);
+    EXPECT_EQ(inspector->findChild<QLabel *>(u"scriptInspectorType"_s)->text(), u"Scene heading"_s);   // the author's word, not the stored one
     QPlainTextEdit *timing = inspector->field("timing")->edit();
     timing->setFocus();
     QTest::keyClicks(timing, u" 2 min "_s);
