@@ -2,6 +2,7 @@
 #include "app/import/manuscript_import.h"
 
 #include "app/state/action_support.h"
+#include "app/state/project_state.h"
 #include "app/state/project_actions.h"
 #include "protocol/client/client.h"
 #include "protocol/client/notice_text.h"
@@ -45,9 +46,26 @@ QCoro::Task<bool> ManuscriptImport::createScene(ProviderContainer &container, Uu
     const std::optional<protocol::Scene> scene = co_await ProjectActions::createScene(container, request);
     if (!scene)
         co_return false;
-    if (content)
+    if (!content)
+        co_return true;
+    std::exception_ptr refused;
+    try {
         co_await ProjectActions::saveSceneContent(container, scene->id, content->delta, content->words, 0, content->chars);
-    co_return true;
+    } catch (...) {
+        refused = std::current_exception();
+    }
+    if (!refused)
+        co_return true;
+    // A scene whose text the server refused does not stay behind empty: it would look imported,
+    // and the words it was given would be counted as the book's.
+    try {
+        co_await serverClient(container).projects.deleteScene(scene->id);
+    } catch (const std::exception &) {
+        // Left as it is: the summary names it among the failed ones all the same.
+    }
+    sceneWordCountOverridesProvider.notifier(container).forget(scene->id);
+    container.invalidate(initialLoadProvider);
+    std::rethrow_exception(refused);
 }
 
 namespace {

@@ -205,8 +205,10 @@ TEST_F(DocxImport, FailedScenesAreSummedUpForEightSeconds)
     EXPECT_EQ(notice(), QStringLiteral("Imported \"Big\" — 1 scenes succeeded, 4 failed: \"A\", \"B\", \"C\"…. "
                                        "The request body is larger than 8000 bytes."));   // and why
     EXPECT_EQ(SnackBar::current(&window)->duration(), std::chrono::milliseconds(8'000));
-    // A scene whose text could not be saved stays, empty.
-    EXPECT_EQ(outline(*serverBook(QStringLiteral("Big"))), (QStringList{"Book: Small, A, B, C, D"}));
+    // A scene whose text could not be saved does not stay behind empty, nor are its words counted.
+    EXPECT_EQ(outline(*serverBook(QStringLiteral("Big"))), (QStringList{"Book: Small"}));
+    ASSERT_TRUE(spinUntil([&] { return container->read(projectWordCountProvider).hasData(); }));
+    EXPECT_EQ(container->read(projectWordCountProvider).value().current, 1);   // "short"
 }
 
 TEST_F(DocxImport, AFailedStepKeepsWhatWasMadeAsTheDestination)
