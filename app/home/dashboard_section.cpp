@@ -189,6 +189,10 @@ DashboardSection::DashboardSection(ProviderContainer &container, QWidget *parent
 void DashboardSection::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    // Opened again: the library's figures are read anew, for what changed meanwhile (an import,
+    // scenes written) changes no list the container holds.
+    if (m_watching && !event->spontaneous())
+        m_container.invalidate(projectFullListProvider);
     watch();
 }
 

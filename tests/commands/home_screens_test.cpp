@@ -160,6 +160,15 @@ TEST_F(HomeScreens, TheDashboardShowsTheLibraryHeatMapTasksAndCommunityForAnAuth
     EXPECT_EQ(container->read(requestedSectionProvider), std::optional(BrevadineSection::activityLog));
     requestedSectionProvider.notifier(*container).clear();
 
+    // Opened again after scenes were made elsewhere (an import, say): the library is counted anew.
+    dashboard->hide();
+    const Chapter chapter = server::testing::addFirstChapter(*author->client, draftId);
+    finish(author->client->projects.createScene(NewSceneRequest{.chapterId = chapter.id, .name = QStringLiteral("Imported")}));
+    dashboard->show();
+    ASSERT_TRUE(spinUntil([&] { return values(dashboard->libraryGroup()).contains(QStringLiteral("Chapters=2")); }))
+        << values(dashboard->libraryGroup()).join(u", ").toStdString();
+    EXPECT_FALSE(values(dashboard->libraryGroup()).contains(QStringLiteral("Scenes=1")));
+
     window.resize(480, 900);
     ASSERT_TRUE(spinUntil([&] { return dashboard->isNarrow(); }));
     shoot(QStringLiteral("dashboard-02-narrow"));
