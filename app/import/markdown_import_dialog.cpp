@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringDecoder>
 #include <QLabel>
 #include <QHBoxLayout>
 
@@ -30,7 +31,12 @@ QString readText(const QString &path, qint64 &allowed)
     if (!file.open(QIODevice::ReadOnly))
         throw importer::ImportError(file.errorString());
     allowed -= file.size();
-    return QString::fromUtf8(file.readAll());
+    const QByteArray bytes = file.readAll();
+    // Not UTF-8: an older editor's Latin-1 (Windows-1252 without its extra letters), read as it is
+    // rather than with every accented letter turned into a replacement mark.
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8.decode(bytes);
+    return utf8.hasError() ? QString::fromLatin1(bytes) : text;
 }
 
 // A short section's rich text never comes near the limit: only a long one is converted to see.

@@ -8,6 +8,7 @@
 
 #include <QRegularExpression>
 
+#include <functional>
 #include <optional>
 
 namespace brevadine::importer {
@@ -53,9 +54,10 @@ const QRegularExpression &codeFence()
     static const QRegularExpression re(QStringLiteral("^ {0,3}(`{3,}|~{3,})"));
     return re;
 }
+// A scene break: three or more of one mark, run together ("***") or spaced ("* * *").
 const QRegularExpression &horizontalRule()
 {
-    static const QRegularExpression re(QStringLiteral("^[-*_]{3,}\\s*$"));
+    static const QRegularExpression re(QStringLiteral("^(?:[-*_]{3,}|([-*_])(?: \\1){2,})\\s*$"));
     return re;
 }
 const QRegularExpression &marksToStrip()
@@ -97,6 +99,26 @@ QString titleFromContent(const QString &text, const QString &fileTitle)
     return firstLine.isEmpty() ? fileTitle : shortTitle(firstLine);
 }
 
+
+// A heading's words as the reader sees them: escapes resolved ("\#2" is "#2"), emphasis marks gone.
+QString headingText(const QString &markdown)
+{
+    QString text;
+    const std::function<void(const richtext::MarkdownNode &)> collect = [&](const richtext::MarkdownNode &node) {
+        if (node.isText())
+            text += node.text;
+        for (const auto &child : node.children)
+            collect(*child);
+    };
+    // Read as a paragraph: a title such as "1. The Start" or "- Aside" is no list item.
+    static const QRegularExpression listMarker(QStringLiteral("^(\\d{1,9})([.)])(?=\\s|$)|^([-+*])(?=\\s|$)"));
+    QString paragraph = markdown.trimmed();
+    if (const QRegularExpressionMatch marker = listMarker.match(paragraph); marker.hasMatch())
+        paragraph.insert(marker.hasCaptured(2) ? marker.capturedStart(2) : 0, u'\\');
+    for (const auto &node : richtext::parseMarkdownDocument(paragraph, true))
+        collect(*node);
+    return text.simplified();
+}
 
 enum class LineKind { text, heading, underline, rule };
 
@@ -313,7 +335,7 @@ std::vector<ParsedSection> MarkdownParser::parseFile(const QString &content, con
     };
     const auto startHeading = [&](const QString &title, int level) {
         close();
-        pendingTitle = QString(title).remove(closingHashes()).trimmed();
+        pendingTitle = headingText(QString(title).remove(closingHashes()));
         pendingLevel = level;
     };
 
@@ -348,7 +370,8 @@ std::vector<ParsedSection> MarkdownParser::parseFile(const QString &content, con
             close();
             break;
         case LineKind::text:
-            lines.append(line);
+            // Two spaces or more at the end are a line break within the paragraph: kept.
+            lines.append(allLines[i].endsWith(QLatin1String("  ")) && !line.isEmpty() ? line + QStringLiteral("  ") : line);
             break;
         }
     }

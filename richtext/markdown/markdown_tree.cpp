@@ -18,7 +18,10 @@ namespace {
 class TreeBuilder
 {
 public:
-    TreeBuilder() : m_root(std::make_unique<MarkdownNode>()) { m_open.push_back(m_root.get()); }
+    explicit TreeBuilder(bool dropHtml = false) : m_root(std::make_unique<MarkdownNode>()), m_dropHtml(dropHtml)
+    {
+        m_open.push_back(m_root.get());
+    }
 
     std::vector<std::unique_ptr<MarkdownNode>> run(const QByteArray &utf8, unsigned flags = MD_DIALECT_COMMONMARK)
     {
@@ -146,6 +149,15 @@ private:
         case MD_TEXT_SOFTBR: b.appendText(QStringLiteral("\n")); break;
         case MD_TEXT_NULLCHAR: b.appendText(QString(QChar(0xFFFD))); break;
         case MD_TEXT_ENTITY: b.appendText(b.entity(QString::fromUtf8(text, qsizetype(size)))); break;
+        case MD_TEXT_HTML:
+            if (b.m_dropHtml) {
+                const QString kept = b.withoutMarkup(QString::fromUtf8(text, qsizetype(size)));
+                if (!kept.trimmed().isEmpty())
+                    b.appendText(kept);
+                break;
+            }
+            b.appendText(QString::fromUtf8(text, qsizetype(size)));
+            break;
         default: b.appendText(QString::fromUtf8(text, qsizetype(size))); break;
         }
         return 0;
@@ -197,6 +209,36 @@ private:
         m_textEnded = false;
     }
 
+    // Raw HTML as the text between its tags: comments (which may run over several lines of a
+    // block) and tags go, what they enclose stays.
+    QString withoutMarkup(const QString &html)
+    {
+        QString kept;
+        qsizetype at = 0;
+        while (at < html.size()) {
+            if (m_inComment) {
+                const qsizetype end = html.indexOf(QLatin1String("-->"), at);
+                if (end < 0)
+                    return kept;
+                m_inComment = false;
+                at = end + 3;
+            } else if (QStringView(html).mid(at).startsWith(QLatin1String("<!--"))) {
+                m_inComment = true;
+                at += 4;
+            } else if (html.at(at) == u'<') {
+                const qsizetype end = html.indexOf(u'>', at);
+                if (end < 0) {
+                    kept += html.mid(at);
+                    return kept;
+                }
+                at = end + 1;
+            } else {
+                kept += html.at(at++);
+            }
+        }
+        return kept;
+    }
+
     QString entity(const QString &reference)
     {
         auto it = m_entities.constFind(reference);
@@ -230,6 +272,8 @@ private:
     QHash<QString, QString> m_entities;
     int m_inImage = 0;
     bool m_textEnded = true;   // the next text starts a node of its own
+    bool m_dropHtml = false;   // raw HTML keeps only the text between its tags
+    bool m_inComment = false;  // inside an HTML comment that began in an earlier piece
 };
 
 } // namespace
@@ -250,7 +294,7 @@ std::vector<std::unique_ptr<MarkdownNode>> parseMarkdown(const QString &markdown
 
 std::vector<std::unique_ptr<MarkdownNode>> parseMarkdownDocument(const QString &markdown, bool strikethrough)
 {
-    return TreeBuilder().run(markdown.toUtf8(), MD_DIALECT_COMMONMARK | (strikethrough ? MD_FLAG_STRIKETHROUGH : 0u));
+    return TreeBuilder(true).run(markdown.toUtf8(), MD_DIALECT_COMMONMARK | (strikethrough ? MD_FLAG_STRIKETHROUGH : 0u));
 }
 
 } // namespace brevadine::richtext

@@ -64,9 +64,16 @@ INSTANTIATE_TEST_SUITE_P(MarkdownParser, ParseFileTest, ::testing::Values(
               {{"Intro line", "**Intro** line\nmore", SectionKind::scene}, {"A", "b", SectionKind::chapter}}},
     ParseCase{"LongFirstLineIsCut", k61, {{k61.left(57) + QChar(0x2026), k61, SectionKind::scene}}},
     ParseCase{"SixtyCharactersStayWhole", k60, {{k60, k60, SectionKind::scene}}},
-    ParseCase{"RuleSplitsScenes", "First\n\n***\n\nSecond\n* * *\nThird",
-              {{"First", "First", SectionKind::scene}, {"Second", "Second\n* * *\nThird", SectionKind::scene}}},
-    ParseCase{"TrailingSpacesGo", "Line one  \nLine two", {{"Line one", "Line one\nLine two", SectionKind::scene}}},
+    ParseCase{"RuleSplitsScenes", "First\n\n***\n\nSecond\n* * *\nThird\n- - -\nFourth\n------   -----\nFifth",
+              {{"First", "First", SectionKind::scene}, {"Second", "Second", SectionKind::scene},
+               {"Third", "Third", SectionKind::scene}, {"Fourth", "Fourth\n------   -----\nFifth", SectionKind::scene}}},
+    // Two spaces at a line's end are a line break within the paragraph; one is only a space.
+    ParseCase{"TrailingSpacesGoButAHardBreakStays", "Line one  \nLine two \nthree",
+              {{"Line one", "Line one  \nLine two\nthree", SectionKind::scene}}},
+    // A heading's title is what the reader sees: escapes resolved, emphasis gone, a number kept.
+    ParseCase{"HeadingTitlesAreTheirWords", "# Chapter \\#2: The Morning\n## The \\*Long\\* Night\nx\n## The *Long* Night\ny\n## 1. The Start\nz",
+              {{"Chapter #2: The Morning", "", SectionKind::chapter}, {"The *Long* Night", "x", SectionKind::scene},
+               {"The Long Night", "y", SectionKind::scene}, {"1. The Start", "z", SectionKind::scene}}},
     ParseCase{"MarksOnlyFallsBackToFileTitle", "[]()", {{"File", "[]()", SectionKind::scene}}},
     ParseCase{"BlankGivesNothing", "\n  \n\n", {}}),
     [](const auto &info) { return std::string(info.param.name); });
@@ -96,7 +103,7 @@ TEST(MarkdownParser, SplitOnHr)
     EXPECT_EQ(MarkdownParser::splitOnHr("---"), Pieces{"---"});
     EXPECT_EQ(MarkdownParser::splitOnHr("One\n\n---\n\nTwo\nlines\n"), (Pieces{"One", "Two\nlines"}));
     EXPECT_EQ(MarkdownParser::splitOnHr("  "), Pieces{"  "});
-    EXPECT_EQ(MarkdownParser::splitOnHr("a\n* * *\nb"), Pieces{"a\n* * *\nb"});
+    EXPECT_EQ(MarkdownParser::splitOnHr("a\n* * *\nb"), (Pieces{"a", "b"}));
 }
 
 struct DeltaCase
@@ -144,6 +151,10 @@ INSTANTIATE_TEST_SUITE_P(MarkdownParser, ToRichDeltaTest, ::testing::Values(
               R"j([{"insert":"x a &"},{"insert":"\n"}])j"},
     DeltaCase{"CodeBlockKeepsItsLines", "```\nline one\n\nline two\n```",
               R"([{"insert":"line one"},{"insert":"\n"},{"insert":"\n"},{"insert":"line two"},{"insert":"\n"}])"},
+    DeltaCase{"HardLineBreakStays", "one  \ntwo", R"([{"insert":"one"},{"insert":"\n"},{"insert":"two"},{"insert":"\n"}])"},
+    // A comment is the writer's note: never in the book. Other markup gives the text it holds.
+    DeltaCase{"HtmlCommentsGoAndTagsLeaveTheirText", "Before <!-- note to self --> after\n\n<!--\nsecret\n-->\n\n<div>Kept</div>",
+              R"([{"insert":"Before  after"},{"insert":"\n"},{"insert":"Kept"},{"insert":"\n"}])"},
     DeltaCase{"CarriageReturnLineEnds", "a\r\n\r\nb", R"([{"insert":"a"},{"insert":"\n"},{"insert":"b"},{"insert":"\n"}])"}),
     [](const auto &info) { return std::string(info.param.name); });
 

@@ -131,6 +131,14 @@ TEST_F(MarkdownImport, EachPickReadsWhatItNames)
     answers->files = {two, one};
     press(shown, "multipleFiles");
     EXPECT_EQ(titles(shown), (QStringList{"two", "one"}));
+    shown->closeWith(std::nullopt);
+
+    // A file from an older editor in Latin-1 keeps its accented letters.
+    shown = openDialog();
+    answers->files = {writeFile(QStringLiteral("latin.md"), "# Caf\xe9 \xe0 minuit\nD\xe9j\xe0 vu.")};
+    press(shown, "singleFile");
+    ASSERT_EQ(shown->phase(), ImportPhase::review);
+    EXPECT_EQ(titles(shown), (QStringList{u"Café à minuit"_qs}));
 }
 
 } // namespace
