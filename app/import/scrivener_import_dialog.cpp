@@ -177,13 +177,41 @@ ScrivenerImportDialog::ScrivenerImportDialog(ProviderContainer &container, QWidg
 
     m_cancel = addAction(tr("Cancel"), false);
     m_import = addAction(tr("Import"), true);
-    connect(m_cancel, &QPushButton::clicked, this, [this] { closeWith(std::nullopt); });
+    connect(m_cancel, &QPushButton::clicked, this, [this] {
+        if (m_phase == ImportPhase::reading)
+            stopReading();   // back to the pick page: another project may be picked
+        else
+            closeWith(std::nullopt);
+    });
+    m_readingTimer.setInterval(100);
+    connect(&m_readingTimer, &QTimer::timeout, this, &ScrivenerImportDialog::showReadingProgress);
     connect(m_import, &QPushButton::clicked, this, [this] { runImport(); });
     connect(m_title->edit(), &QLineEdit::textChanged, this, &ScrivenerImportDialog::refreshImportButton);
     connect(m_draft->edit(), &QLineEdit::textChanged, this, &ScrivenerImportDialog::refreshImportButton);
     connect(m_title->edit(), &QLineEdit::returnPressed, this, [this] { runImport(); });
     connect(m_draft->edit(), &QLineEdit::returnPressed, this, [this] { runImport(); });
     showPhase(ImportPhase::pick);
+}
+
+ScrivenerImportDialog::~ScrivenerImportDialog()
+{
+    if (m_reading)
+        m_reading->cancel();   // the worker stops at its next document; its result goes nowhere
+}
+
+void ScrivenerImportDialog::stopReading()
+{
+    if (m_reading)
+        m_reading->cancel();
+    m_reading.reset();
+    m_readingTimer.stop();
+    showPhase(ImportPhase::pick);
+}
+
+void ScrivenerImportDialog::showReadingProgress()
+{
+    const int percent = m_reading ? m_reading->percent() : 0;
+    m_progress->setLine(tr("Reading %1…").arg(quoted(m_readingName)) + (percent > 0 ? QStringLiteral(" %1%").arg(percent) : QString()));
 }
 
 QCoro::Task<> ScrivenerImportDialog::show(ProviderContainer &container, QWidget *parent)
@@ -196,7 +224,8 @@ QString ScrivenerImportDialog::statsLine() const { return m_stats->text(); }
 void ScrivenerImportDialog::showPhase(ImportPhase phase)
 {
     m_phase = phase;
-    showPage(m_pages, int(phase));
+    // The reading shows its line where the import later shows its own.
+    showPage(m_pages, int(phase == ImportPhase::reading ? ImportPhase::importing : phase));
     m_cancel->setVisible(phase != ImportPhase::importing);
     m_import->setVisible(phase == ImportPhase::review);
     refreshImportButton();
@@ -236,9 +265,21 @@ QCoro::Task<> ScrivenerImportDialog::loadFromPath(QString path)
     using Parsed = ScrivenerRead;
     WorkerResult<Parsed> parsed;
     QString emptyText;
+    if (m_reading)
+        m_reading->cancel();
+    const std::shared_ptr<ReadingControl> control = std::make_shared<ReadingControl>();
+    m_reading = control;
+    m_readingName = lastPathPart(path);
+    m_error->setMessage(QString());
+    showReadingProgress();
+    m_readingTimer.start();
+    showPhase(ImportPhase::reading);
+    m_cancel->setFocus();
     if (QFileInfo(path).isDir() || path.toLower().endsWith(QStringLiteral(".scriv"))) {
         emptyText = tr("No Scrivener project (.scrivx) found in the folder.");
-        QFuture<WorkerResult<Parsed>> job = inWorker<Parsed>([path] { return withWords(ScrivenerParser::parseDirectory(path)); });
+        QFuture<WorkerResult<Parsed>> job = inWorker<Parsed>([path, control] {
+            return withWords(ScrivenerParser::parseDirectory(path, control.get()));
+        });
         parsed = co_await job;
     } else {
         emptyText = tr("No Scrivener project (.scrivx) found in the ZIP.");
@@ -248,18 +289,22 @@ QCoro::Task<> ScrivenerImportDialog::loadFromPath(QString path)
         name = name.trimmed();
         const std::optional<QString> title = name.isEmpty() ? std::nullopt : std::optional(name);
         // Read on the worker too: a project archive with its research can be large.
-        QFuture<WorkerResult<Parsed>> job = inWorker<Parsed>([path, title] {
+        QFuture<WorkerResult<Parsed>> job = inWorker<Parsed>([path, title, control] {
             QFile file(path);
             if (file.size() > importer::kMaxPackageFileBytes)
                 throw importer::ImportError(importer::tooLargeMessage(importer::kMaxPackageFileBytes));
             if (!file.open(QIODevice::ReadOnly))
                 throw importer::ImportError(file.errorString());
-            return withWords(ScrivenerParser::parse(file.readAll(), title));
+            return withWords(ScrivenerParser::parse(file.readAll(), title, control.get()));
         });
         parsed = co_await job;
     }
-    if (!self || !self->isShown())
+    // Closed, cancelled or overtaken by another pick meanwhile: this reading's result goes nowhere.
+    if (!self || !self->isShown() || control != self->m_reading || control->cancelled())
         co_return;
+    m_reading.reset();
+    m_readingTimer.stop();
+    showPhase(ImportPhase::pick);
     if (!parsed.value) {
         m_error->setMessage(tr("Failed to parse file: ") + parsed.error);
         co_return;

@@ -7,9 +7,11 @@
 #include "app/dialogs/brevadine_dialog.h"
 #include "app/import/import_report.h"
 #include "app/import/import_widgets.h"
+#include "app/import/reading_control.h"
 #include "import/scrivener/scrivener_parser.h"
 
 #include <QPointer>
+#include <QTimer>
 
 class QCheckBox;
 class QLabel;
@@ -27,6 +29,7 @@ public:
     static constexpr double kWidth = 520;
 
     ScrivenerImportDialog(ProviderContainer &container, QWidget *parent);
+    ~ScrivenerImportDialog() override;
     static QCoro::Task<> show(ProviderContainer &container, QWidget *parent);
 
     QCoro::Task<> pickDirectory();
@@ -43,6 +46,8 @@ public:
 
 private:
     void showPhase(ImportPhase phase);
+    void showReadingProgress();
+    void stopReading();
     void showPreview();
     void refreshImportButton();
     QCoro::Task<> runImport();
@@ -67,6 +72,10 @@ private:
     ImportProgressView *m_progress;
     DialogButton *m_cancel;
     DialogButton *m_import;
+    // The reading on the worker, with the name it reads; none once it has ended or was cancelled.
+    std::shared_ptr<ReadingControl> m_reading;
+    QString m_readingName;
+    QTimer m_readingTimer;
     // The book and draft an earlier, failed try made: a retry fills them rather than making more.
     std::shared_ptr<ImportReport> m_made = std::make_shared<ImportReport>();
 };

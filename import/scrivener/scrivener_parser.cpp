@@ -142,11 +142,25 @@ void collectScenes(pugi::xml_node item, const FileReader &read, std::vector<Scri
     }
 }
 
-std::optional<ScrivenerProject> parseProjectXml(const QByteArray &xml, const FileReader &read, const QString &title)
+std::optional<ScrivenerProject> parseProjectXml(const QByteArray &xml, const FileReader &readDocument, const QString &title,
+                                                ParseControl *control)
 {
     pugi::xml_document document;
     if (!parseXml(xml, document))
         return std::nullopt;
+    // How far the reading is: by the documents the binder names (a text and a synopsis each).
+    qint64 documents = 0;
+    forEachNamed(document, "BinderItem", [&documents](pugi::xml_node) {
+        documents += 2;
+        return true;
+    });
+    qint64 opened = 0;
+    reportStep(control, 0, documents);
+    const FileReader read = [&readDocument, control, &opened, documents](const QString &path) {
+        ++opened;
+        reportStep(control, opened, std::max(documents, opened));
+        return readDocument(path);
+    };
     pugi::xml_node binder;
     forEachNamed(document, "Binder", [&](pugi::xml_node node) {
         binder = node;
@@ -252,7 +266,8 @@ int ScrivenerProject::totalWords() const
     return words;
 }
 
-std::optional<ScrivenerProject> ScrivenerParser::parse(const QByteArray &zipBytes, const std::optional<QString> &title)
+std::optional<ScrivenerProject> ScrivenerParser::parse(const QByteArray &zipBytes, const std::optional<QString> &title,
+                                                       ParseControl *control)
 {
     // Only the project file and the documents the binder names are unpacked, each within a bound.
     ZipArchive archive(zipBytes);
@@ -273,10 +288,10 @@ std::optional<ScrivenerProject> ScrivenerParser::parse(const QByteArray &zipByte
     const QString prefix = name.left(name.lastIndexOf(QLatin1Char('/')) + 1);
     const QByteArray xml = archive.read(name, kMaxProjectFileBytes).value_or(QByteArray());
     const FileReader read = withinProjectBound([&archive, &prefix](const QString &path) { return archive.read(prefix + path, kMaxRtfBytes); });
-    return parseProjectXml(xml, read, title ? *title : titleFromPath(name));
+    return parseProjectXml(xml, read, title ? *title : titleFromPath(name), control);
 }
 
-std::optional<ScrivenerProject> ScrivenerParser::parseDirectory(const QString &directory)
+std::optional<ScrivenerProject> ScrivenerParser::parseDirectory(const QString &directory, ParseControl *control)
 {
     if (directory.isEmpty() || !QDir(directory).exists())
         return std::nullopt;
@@ -315,7 +330,7 @@ std::optional<ScrivenerProject> ScrivenerParser::parseDirectory(const QString &d
         return readFile(full);
     });
     const QString folderName = QFileInfo(QDir::cleanPath(projectFolder)).fileName();
-    return parseProjectXml(xml, read, titleFromPath(folderName));
+    return parseProjectXml(xml, read, titleFromPath(folderName), control);
 }
 
 } // namespace brevadine::importer

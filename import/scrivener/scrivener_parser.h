@@ -3,6 +3,8 @@
 // already stored rich text. Pure apart from the folder reads; run on a worker.
 #pragma once
 
+#include "import/import_limits.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -45,13 +47,15 @@ class ScrivenerParser
 public:
     // None when there is nothing importable (no project file, no binder, no draft, nothing in
     // it). ImportError for a damaged archive and for RTF the converter refuses.
+    // `control` hears how far the reading is and may cancel it (ImportCancelled).
     [[nodiscard]] static std::optional<ScrivenerProject> parse(const QByteArray &zipBytes,
-                                                               const std::optional<QString> &title = std::nullopt);
+                                                               const std::optional<QString> &title = std::nullopt,
+                                                               ParseControl *control = nullptr);
 
     // The same for a project folder, or a folder holding one a few levels down; documents are
     // read beside the project file, never through a link to outside its folder. ImportError also
     // for a project file that is not UTF-8 or a file that cannot be read.
-    [[nodiscard]] static std::optional<ScrivenerProject> parseDirectory(const QString &directory);
+    [[nodiscard]] static std::optional<ScrivenerProject> parseDirectory(const QString &directory, ParseControl *control = nullptr);
 };
 
 } // namespace brevadine::importer

@@ -146,6 +146,42 @@ TEST_F(ScrivenerImport, ProblemsOfThePickStayOnIt)
     screenshot(QStringLiteral("import_scrivener_error"));
 }
 
+TEST_F(ScrivenerImport, ReadingShowsItsLineAndCancelGoesBackToThePick)
+{
+    // A project of many documents: its reading runs on the worker while the dialog says so.
+    QByteArray items;
+    std::vector<std::pair<QString, QByteArray>> entries;
+    for (int n = 0; n < 3000; ++n) {
+        const QByteArray id = "s" + QByteArray::number(n);
+        items += binderItem("Text", id, "Scene " + QByteArray::number(n));
+        entries.emplace_back(QStringLiteral("Big.scriv/Files/Data/%1/content.rtf").arg(QString::fromLatin1(id)),
+                             rtfText(QByteArray("The tide came in again and again. ").repeated(40)));
+    }
+    entries.emplace_back(QStringLiteral("Big.scriv/Big.scrivx"), scrivx(binderItem("DraftFolder", "draft", "Draft", items)));
+    const QString big = writeFile(QStringLiteral("Big.zip"), testing_zip_fixture::makeZip(entries));
+
+    outcome = open(ScrivenerImportDialog::show(*container, &window));
+    auto *shown = qobject_cast<ScrivenerImportDialog *>(dialog());
+    answers->files = {big};
+    QTest::keyClick(shown->findChild<QPushButton *>(QStringLiteral("chooseZip")), Qt::Key_Space);
+    ASSERT_TRUE(spinUntil([&] { return shown->phase() == ImportPhase::reading || shown->phase() == ImportPhase::review; }));
+    ASSERT_EQ(shown->phase(), ImportPhase::reading);
+    EXPECT_TRUE(shown->progressLine().startsWith(u"Reading \"Big.zip\"…"_qs)) << shown->progressLine().toStdString();
+    screenshot(QStringLiteral("import_scrivener_reading"));
+    auto *cancel = qobject_cast<QPushButton *>(QApplication::focusWidget());
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_EQ(cancel->text(), QStringLiteral("Cancel"));
+    QTest::keyClick(cancel, Qt::Key_Space);
+    EXPECT_EQ(shown->phase(), ImportPhase::pick);
+    ASSERT_EQ(dialog(), shown);   // still open: another project may be picked
+
+    // The next pick is the one shown, whenever the cancelled reading ends.
+    answers->files = {novelZip()};
+    QTest::keyClick(shown->findChild<QPushButton *>(QStringLiteral("chooseZip")), Qt::Key_Space);
+    ASSERT_TRUE(spinUntil([&] { return shown->phase() == ImportPhase::review; }));
+    EXPECT_EQ(field("bookTitleField")->text(), QStringLiteral("Novel Backup"));
+}
+
 TEST_F(ScrivenerImport, ClosingMidImportStopsAndSaysWhatWasMade)
 {
     ScrivenerImportDialog *shown = openAndPick();
