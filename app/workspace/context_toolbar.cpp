@@ -134,6 +134,7 @@ public:
     ~ManuscriptToolbarHost() override { unsubscribe(); }   // the notifier is the editor's, never ours to end
 
     [[nodiscard]] WritingRightToolbar *view() const { return m_view; }
+    [[nodiscard]] bool looksForEditor() const { return m_lookupDue; }
 
     void setTab(const WorkspaceTab &tab)
     {
@@ -148,7 +149,11 @@ public:
 private:
     void syncAfterFrame()
     {
-        QTimer::singleShot(0, this, [this] { syncFocusSubscription(); });
+        m_lookupDue = true;
+        QTimer::singleShot(0, this, [this] {
+            m_lookupDue = false;
+            syncFocusSubscription();
+        });
     }
 
     // A chapter editor may register a few frames after its tab came: it is looked for up to
@@ -239,6 +244,7 @@ private:
     std::optional<Uuid> m_focusedScene;
     QMetaObject::Connection m_focusWatch;
     int m_retries = 0;
+    bool m_lookupDue = false;   // a look for the chapter's editor waits for the next frame
     Subscription m_projectWatch;
 };
 
@@ -262,6 +268,11 @@ ContextToolbar::~ContextToolbar() = default;
 WritingRightToolbar *ContextToolbar::writingToolbar() const
 {
     return m_manuscript ? m_manuscript->view() : nullptr;
+}
+
+bool ContextToolbar::looksForChapterEditor() const
+{
+    return m_manuscript && m_manuscript->looksForEditor();
 }
 
 void ContextToolbar::setPanelOverlay(QWidget *host)

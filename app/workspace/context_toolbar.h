@@ -42,6 +42,8 @@ public:
     [[nodiscard]] WritingRightToolbar *writingToolbar() const;
     [[nodiscard]] bool showsRail() const;
     [[nodiscard]] QString railHint() const;   // the rail icon's tooltip
+    // A chapter tab's editor is still looked for, a frame at a time, to follow its focused scene.
+    [[nodiscard]] bool looksForChapterEditor() const;
     // The writing toolbar's panel laid over `host` (none: beside the text), now and for the next one made.
     void setPanelOverlay(QWidget *host);
 

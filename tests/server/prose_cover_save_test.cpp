@@ -177,7 +177,8 @@ TEST_F(ProseCoverSave, ARealisticCoverPassesItsOwnLimitWhereOtherCallsKeepTheGen
     const QByteArray front = photographLikePng(QSize(1800, 2700), 300);
     ASSERT_GT(2 * common::writeJson(protocol::encodeArgument(front)).size(), 8u * 1024 * 1024);
     ASSERT_LT(front.size(), kMaxProseCoverPictureBytes) << front.size();
-    const Book saved = finish(save(*ann->client, stored(), kDesign, front, front));
+    // Some 20 MB of call each way: on a busy machine far longer than the usual wait.
+    const Book saved = finish(save(*ann->client, stored(), kDesign, front, front), std::chrono::minutes(3));
     EXPECT_EQ(served(*saved.frontCoverPath).size(), front.size());
 
     // Larger than the endpoint's limit: refused from the head, with the limit named.

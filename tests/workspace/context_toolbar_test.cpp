@@ -153,10 +153,10 @@ TEST_F(ContextColumn, AChapterEditorLaterThanFiveFramesIsNotFollowed)
     WorkspaceController &workspace = controller();
     show(workspace);
     workspace.openTab(chapterTab());
-    settle(50);   // every retry spent
+    ASSERT_TRUE(spinUntil([&] { return shown() && !column->looksForChapterEditor(); }));   // every retry spent
     const std::unique_ptr<DocumentEditorState> editor = openEditor(workspace, chapterTab());
     editor->onSceneFocused(sceneId(2));
-    settle(30);
+    frames(10);
     EXPECT_EQ(last().sceneId, sceneId(0));   // kept until a rebuild finds a focused scene
     savesReleased = true;
 }

@@ -9,6 +9,7 @@
 
 #include <QCoroTask>
 
+#include <chrono>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -63,8 +64,9 @@ std::shared_ptr<Outcome<T>> start(QCoro::Task<T> task)
     return outcome;
 }
 
-// Runs the event loop until the condition holds; false when the hang guard stopped it.
-inline bool spinUntil(const std::function<bool()> &condition)
+// Runs the event loop until the condition holds; false when the hang guard (20 s, or the
+// deadline given for work known to be long) stopped it.
+inline bool spinUntil(const std::function<bool()> &condition, std::chrono::milliseconds deadline = std::chrono::seconds(20))
 {
     if (condition())
         return true;
@@ -78,7 +80,7 @@ inline bool spinUntil(const std::function<bool()> &condition)
         }
     });
     poll.start(1);
-    QTimer::singleShot(20'000, &loop, &QEventLoop::quit);
+    QTimer::singleShot(deadline, &loop, &QEventLoop::quit);
     loop.exec();
     return met;
 }
@@ -92,10 +94,10 @@ inline void settle()
 
 // Runs the task to its end: its value, or its exception rethrown.
 template<typename T>
-auto finish(QCoro::Task<T> task)
+auto finish(QCoro::Task<T> task, std::chrono::milliseconds deadline = std::chrono::seconds(20))
 {
     const auto outcome = start(std::move(task));
-    if (!spinUntil([&] { return outcome->done; }))
+    if (!spinUntil([&] { return outcome->done; }, deadline))
         throw std::runtime_error("the task never finished");
     return outcome->get();
 }
