@@ -419,6 +419,8 @@ QCoro::Task<std::optional<BookFormat>> FormatBuilderScreen::show(ProviderContain
     QPointer screen = new FormatBuilderScreen(container, std::move(existing), parent);
     const Answer answer = screen->m_answer;   // kept here: the window may take the screen with it
     screen->open();
+    screen->raise();
+    screen->activateWindow();   // the keys go to the builder, not to the dialog it was opened from
     // Deleted once the wait is over: the signal's resumption is queued on the screen, and a screen
     // deleted on closing would drop it.
     co_await qCoro(screen.data(), &QDialog::finished);
