@@ -51,6 +51,7 @@ struct Choice
 template<FormatEnum E, size_t N>
 std::vector<Choice> enumChoices(const std::array<const char *, N> &labels)
 {
+    static_assert(N == formatEnumNames(E()).size(), "one label for each choice");
     std::vector<Choice> choices;
     for (size_t i = 0; i < N; ++i)
         choices.push_back({QCoreApplication::translate("FormatBuilderScreen", labels[i]), enumName(E(i))});
