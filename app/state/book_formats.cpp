@@ -26,6 +26,21 @@ QCoro::Task<> BookFormatsNotifier::load()
     }
 }
 
+QCoro::Task<std::optional<protocol::BookFormat>> BookFormatsNotifier::save(protocol::BookFormat format)
+{
+    const std::optional<protocol::AuthorProfile> profile = appContext(ref().container()).authorProfile;
+    if (!profile)
+        co_return std::nullopt;
+    if (!readIsOnline(ref().container()))
+        throw NeedsConnectionError("Saving a formatting theme needs a connection. Try again when you are online.");
+    const common::LifetimeToken alive = m_alive.token();
+    const protocol::BookFormat sent = std::move(format);
+    const protocol::BookFormat stored = co_await ref().read(clientProvider)->bookFormat.saveFormat(profile->id, sent);
+    if (!alive.expired())
+        co_await load();   // the book-format dialog lists from here and does not load by itself
+    co_return stored;
+}
+
 QCoro::Task<> BookFormatsNotifier::remove(protocol::Uuid formatId)
 {
     const std::optional<protocol::AuthorProfile> profile = appContext(ref().container()).authorProfile;

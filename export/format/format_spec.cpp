@@ -46,6 +46,42 @@ FormatSpec FormatSpec::fromBookFormat(const protocol::BookFormat &format)
     return spec;
 }
 
+void FormatSpec::writeTo(protocol::BookFormat &format) const
+{
+    format.bodyFontKey = bodyFont.key;
+    format.headingFontKey = headingFont.key;
+    format.baseFontSizePt = baseFontSizePt;
+    format.lineHeight = lineHeight;
+    format.textAlign = enumName(textAlign);
+    format.firstLineIndent = firstLineIndent;
+    format.blockParagraphs = blockParagraphs;
+    format.chapterHeadingStyle = enumName(chapterHeadingStyle);
+    format.chapterHeadingAlign = enumName(chapterHeadingAlign);
+    format.chapterNumberFormat = enumName(chapterNumberFormat);
+    format.chapterStartsRecto = chapterStartsRecto;
+    format.dropCapEnabled = dropCapEnabled;
+    format.dropCapLines = dropCapLines;
+    format.dropCapFontKey = dropCapFont ? std::optional(dropCapFont->key) : std::nullopt;
+    format.firstLineSmallCapsWords = firstLineSmallCapsWords;
+    format.sceneBreakStyle = enumName(sceneBreakStyle);
+    format.sceneBreakGlyph = sceneBreakGlyph;
+    format.sceneBreakOrnamentKey = sceneBreakOrnamentKey;
+    format.sceneBreakCustomImagePath = sceneBreakCustomImagePath;
+    const std::string_view trim = trimSizeRow(trimSize).storedText;
+    format.trimSize = QString::fromLatin1(trim.data(), qsizetype(trim.size()));
+    format.marginTopPt = marginTopPt;
+    format.marginBottomPt = marginBottomPt;
+    format.marginInsidePt = marginInsidePt;
+    format.marginOutsidePt = marginOutsidePt;
+    format.mirrorMargins = mirrorMargins;
+    format.runningHeaderEnabled = runningHeaderEnabled;
+    format.runningHeaderContent = enumName(runningHeaderContent);
+    format.pageNumbersEnabled = pageNumbersEnabled;
+    format.pageNumberPosition = enumName(pageNumberPosition);
+    format.frontMatterRomanNumerals = frontMatterRomanNumerals;
+    format.backgroundImagePath = backgroundImagePath;
+}
+
 #define BREVADINE_FORMAT_SPEC_APPLY(T, name, classic) \
     if (patch.name)                                       \
         spec.name = *patch.name;

@@ -72,6 +72,10 @@ struct FormatSpec
     // Never fails: every text the record may hold maps onto a choice.
     static FormatSpec fromBookFormat(const protocol::BookFormat &format);
 
+    // The typesetting fields of a saved format set to this spec, as fromBookFormat reads them
+    // back; the format's name, owner and sharing stay.
+    void writeTo(protocol::BookFormat &format) const;
+
     [[nodiscard]] FormatSpec copyWith(const FormatSpecPatch &patch) const;
     // The ornament's glyph for the ornament style, else sceneBreakGlyph (the custom style's text
     // where no image is drawn).

@@ -1,5 +1,5 @@
-// server/formats/book_format_methods.cpp: the "bookFormat" endpoint: an author lists, copies and
-// deletes their own formats, browses the public ones, and gives one of their own to a book of
+// server/formats/book_format_methods.cpp: the "bookFormat" endpoint: an author saves, lists, copies
+// and deletes their own formats, browses the public ones, and gives one of their own to a book of
 // theirs (or takes it away). A deleted format leaves the books that used it.
 #include "server/formats/book_formats.h"
 
@@ -46,6 +46,38 @@ std::optional<AuthorProfile> galleryAuthor(const RecordStore &records, const Uui
                          .avatarUrl = profile->avatarUrl, .isPublic = profile->isPublic};
 }
 
+constexpr qsizetype kLongestName = 80;
+constexpr qsizetype kLongestGlyph = 40;
+
+// Written so that NaN falls outside as well.
+bool outside(double value, double low, double high)
+{
+    return !(low <= value && value <= high);
+}
+
+// The numbers a writer lays pages out with, inside what it can draw; the texts stay as written,
+// since a newer release may know choices this one does not.
+void checkTypesetting(const BookFormat &format)
+{
+    if (format.name.trimmed().isEmpty())
+        throw CallFailure::badRequest(QStringLiteral("A formatting theme needs a name"));
+    if (format.name.size() > kLongestName)
+        throw CallFailure::badRequest(QStringLiteral("A formatting theme's name is at most %1 characters").arg(kLongestName));
+    if (outside(format.baseFontSizePt, 6, 36))
+        throw CallFailure::badRequest(QStringLiteral("The type size is 6 to 36 pt"));
+    if (outside(format.lineHeight, 0.8, 3))
+        throw CallFailure::badRequest(QStringLiteral("The line height is 0.8 to 3 times the type size"));
+    for (const double margin : {format.marginTopPt, format.marginBottomPt, format.marginInsidePt, format.marginOutsidePt})
+        if (outside(margin, 0, 216))
+            throw CallFailure::badRequest(QStringLiteral("Each margin is 0 to 216 pt"));
+    if (format.dropCapLines < 2 || format.dropCapLines > 4)
+        throw CallFailure::badRequest(QStringLiteral("A drop cap spans 2 to 4 lines"));
+    if (format.firstLineSmallCapsWords < 0 || format.firstLineSmallCapsWords > 12)
+        throw CallFailure::badRequest(QStringLiteral("Small capitals cover 0 to 12 words"));
+    if (format.sceneBreakGlyph && format.sceneBreakGlyph->size() > kLongestGlyph)
+        throw CallFailure::badRequest(QStringLiteral("A scene break is at most %1 characters").arg(kLongestGlyph));
+}
+
 } // namespace
 
 void addBookFormatMethods(Dispatcher &dispatcher, RecordStore &records)
@@ -53,6 +85,30 @@ void addBookFormatMethods(Dispatcher &dispatcher, RecordStore &records)
     dispatcher.on<bookFormat::listMyFormats>([&](CallContext &call, const bookFormat::listMyFormats::Args &args) {
         call.requireAuthor(args.authorId);
         return byName(records.ofOwner<BookFormat>(args.authorId));
+    });
+
+    // A new format, or a change of one of the author's own; the usage count and the dates are the server's.
+    dispatcher.on<bookFormat::saveFormat>([&](CallContext &call, const bookFormat::saveFormat::Args &args) {
+        call.requireAuthor(args.authorId);
+        BookFormat format = args.format;
+        checkTypesetting(format);
+        format.name = format.name.trimmed();
+        format.author.reset();
+        format.authorId = args.authorId;
+        if (format.id.isNil())
+            format.id = Uuid::random();   // the nil id is the public formats' parent, never a format
+        if (records.classOf(format.id)) {
+            const BookFormat before = ownFormat(records, args.authorId, format.id);
+            format.usageCount = before.usageCount;
+            format.createdAt = before.createdAt;
+            format.updatedAt = call.now();
+        } else {
+            format.usageCount = 0;
+            format.createdAt = call.now();
+            format.updatedAt.reset();
+        }
+        records.put(format, formatPlace(format));   // sharing or unsharing moves it in or out of the gallery
+        return format;
     });
 
     dispatcher.on<bookFormat::getPublicFormats>([&](CallContext &, const bookFormat::getPublicFormats::Args &args) {

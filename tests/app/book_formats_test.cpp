@@ -1,6 +1,6 @@
 // tests/app/book_formats_test.cpp: the author's saved formatting themes against the local server:
-// filled by the profile load, kept when a load fails, deleted only online, copied from the shared
-// ones, and untouched without an author profile in use.
+// filled by the profile load, kept when a load fails, saved and deleted only online, copied from
+// the shared ones, and untouched without an author profile in use.
 #include "app/state/app_context.h"
 #include "app/state/author_profile_state.h"
 #include "app/state/book_formats.h"
@@ -95,6 +95,27 @@ TEST_F(BookFormats, ACopyOfASharedThemeJoinsTheList)
     EXPECT_EQ(names(), QStringList{QStringLiteral("Shared Serif")});
 }
 
+TEST_F(BookFormats, ASaveNeedsAConnectionThenStoresTheThemeAndReloadsTheList)
+{
+    saveTheme(QStringLiteral("Noir"), author->profile.id);
+    const BookFormat drafted{.authorId = author->profile.id, .name = QStringLiteral("Airy"), .dropCapEnabled = true};
+    setOnline(false);
+    try {
+        finish(formats().save(drafted));
+        ADD_FAILURE() << "saved offline";
+    } catch (const NeedsConnectionError &error) {
+        EXPECT_STREQ(error.what(), "Saving a formatting theme needs a connection. Try again when you are online.");
+    }
+    EXPECT_EQ(finish(author->client->bookFormat.listMyFormats(author->profile.id)).size(), 1u);
+
+    setOnline(true);
+    const std::optional<BookFormat> stored = finish(formats().save(drafted));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->id, drafted.id);
+    EXPECT_TRUE(stored->dropCapEnabled);
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("Airy"), QStringLiteral("Noir")}));   // Noir came with the reload
+}
+
 TEST_F(BookFormats, WithoutAProfileInUseNothingIsCalled)
 {
     const BookFormat noir = saveTheme(QStringLiteral("Noir"), author->profile.id);
@@ -103,6 +124,7 @@ TEST_F(BookFormats, WithoutAProfileInUseNothingIsCalled)
     EXPECT_TRUE(names().isEmpty());
     finish(formats().remove(noir.id));
     EXPECT_EQ(finish(formats().saveCopy(noir.id)), std::nullopt);
+    EXPECT_EQ(finish(formats().save(BookFormat{.authorId = author->profile.id, .name = QStringLiteral("Airy")})), std::nullopt);
     EXPECT_EQ(finish(author->client->bookFormat.listMyFormats(author->profile.id)).size(), 1u);
 }
 

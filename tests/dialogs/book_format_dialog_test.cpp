@@ -264,10 +264,15 @@ TEST_F(BookFormatDialogTest, WithoutSavedThemesOnlyTheDefaultRowAndTheHintShow)
     ASSERT_NE(hint, nullptr);
     EXPECT_EQ(hint->text(),
               QStringLiteral("No saved themes yet. Create one with \"New theme…\" or save a copy from the shared gallery."));
-    // The builder is not in this version: pressing it says so, the dialog stays.
-    click(button(QStringLiteral("New theme…")));
-    EXPECT_EQ(notice(), FormatBuilderScreen::notAvailableText());
     screenshot(QStringLiteral("book_format_dialog_empty"));
+    // The builder opens over it and closes back to it.
+    click(button(QStringLiteral("New theme…")));
+    ASSERT_TRUE(spinUntil([&] { return window.findChild<FormatBuilderScreen *>() != nullptr; }));
+    FormatBuilderScreen *builder = window.findChild<FormatBuilderScreen *>();
+    ASSERT_TRUE(spinUntil([&] { return builder->isVisible(); }));
+    QTest::keyClick(builder, Qt::Key_Escape);
+    ASSERT_TRUE(spinUntil([&] { return window.findChild<FormatBuilderScreen *>() == nullptr; }));
+    EXPECT_TRUE(themes()->isShown());
     // The gallery opens over it and closes back to it.
     click(button(QStringLiteral("Browse shared…")));
     ASSERT_TRUE(spinUntil([&] { return window.findChild<SharedFormatsGallery *>() != nullptr; }));

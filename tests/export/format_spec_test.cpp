@@ -1,5 +1,6 @@
 // tests/export/format_spec_test.cpp: saved book formats become themes; fonts, trim sizes and
 // ornaments are the closed sets the themes name.
+#include "export/format/format_presets.h"
 #include "export/format/format_spec.h"
 #include "export/format/scene_break_ornaments.h"
 
@@ -89,6 +90,25 @@ INSTANTIATE_TEST_SUITE_P(StoredKeys, FromBookFormat, ::testing::Values(
 TEST(FormatSpecFromBookFormat, AbsentDropCapFontStaysAbsent)
 {
     EXPECT_FALSE(FormatSpec::fromBookFormat(BookFormat()).dropCapFont.has_value());
+}
+
+// A builder starts a theme from a preset by writing it into the record: every preset reads back as
+// itself, and the record's name and owner are left alone.
+TEST(FormatSpecWriteTo, EveryPresetReadsBackAsItself)
+{
+    for (const FormatPreset &preset : FormatPresets::all()) {
+        BookFormat format{.name = QStringLiteral("Mine"), .isPublic = true};
+        const protocol::Uuid id = format.id;
+        preset.spec.writeTo(format);
+        EXPECT_EQ(FormatSpec::fromBookFormat(format), preset.spec) << preset.key.toStdString();
+        EXPECT_EQ(format.name, u"Mine");
+        EXPECT_TRUE(format.isPublic);
+        EXPECT_EQ(format.id, id);
+    }
+    BookFormat bare;
+    FormatSpec().copyWith({.dropCapFont = font("ebGaramond"), .trimSize = TrimSize::s55x85}).writeTo(bare);
+    EXPECT_EQ(bare.dropCapFontKey, QStringLiteral("ebGaramond"));
+    EXPECT_EQ(bare.trimSize, u"5.5x8.5");   // the stored text, not the value's name
 }
 
 TEST(FormatSpecCopyWith, ReplacesOnlyTheGivenFieldsAndCannotClearAnOptionalOne)

@@ -1,9 +1,11 @@
 // tests/server/book_format_methods_test.cpp: the authors' saved book formats through the real
-// client: each author reads, copies, deletes and assigns only their own; the public ones are
-// everybody's to browse and copy.
+// client: each author saves, reads, copies, deletes and assigns only their own; the public ones
+// are everybody's to browse and copy; a format a writer could not lay out is refused.
 #include "protocol/client/call_errors.h"
 #include "server/formats/book_formats.h"
 #include "tests/server/server_fixture.h"
+
+#include <functional>
 
 namespace brevadine::server::testing {
 namespace {
@@ -129,6 +131,107 @@ TEST_F(BookFormatMethods, ACopyOfAPublicFormatBecomesTheAuthorsOwnAndPrivate)
     EXPECT_TRUE(failureOf<ServerCallForbidden>(bob->client->bookFormat.saveCopy(ann->profile.id, shared.id)));
     EXPECT_TRUE(failureOf<ServerCallNotFound>(ann->client->bookFormat.saveCopy(ann->profile.id, Uuid::random())));
     EXPECT_EQ(formatsOf(*ann).size(), 1u);
+}
+
+TEST_F(BookFormatMethods, AnAuthorSavesANewFormatAndLaterChangesIt)
+{
+    // What the server keeps for itself is ignored when sent: the owner, the author shown, the count.
+    const BookFormat sent{.author = bob->profile, .authorId = bob->profile.id, .name = QStringLiteral("  Harbour Serif "),
+                          .dropCapEnabled = true, .trimSize = QStringLiteral("5.5x8.5"), .usageCount = 9,
+                          .createdAt = protocol::Timestamp()};
+    const BookFormat created = finish(ann->client->bookFormat.saveFormat(ann->profile.id, sent));
+    EXPECT_EQ(created.id, sent.id);
+    EXPECT_EQ(created.authorId, ann->profile.id);
+    EXPECT_FALSE(created.author);
+    EXPECT_EQ(created.name, u"Harbour Serif");
+    EXPECT_EQ(created.usageCount, 0);
+    ASSERT_TRUE(created.createdAt);
+    EXPECT_NE(*created.createdAt, protocol::Timestamp());
+    ASSERT_EQ(formatsOf(*ann).size(), 1u);
+    EXPECT_EQ(formatsOf(*ann)[0].trimSize, u"5.5x8.5");
+    EXPECT_TRUE(formatsOf(*ann)[0].dropCapEnabled);
+    EXPECT_TRUE(formatsOf(*bob).empty());
+    EXPECT_TRUE(finish(bob->client->bookFormat.getPublicFormats(std::nullopt)).empty());
+
+    // Shared: in the gallery, its count and its first date kept; unshared: out again.
+    BookFormat counted = *server->records().find<BookFormat>(created.id);
+    counted.usageCount = 3;
+    server->records().put(counted, formatPlace(counted));
+    BookFormat change = created;
+    change.isPublic = true;
+    change.mirrorMargins = true;
+    change.usageCount = 0;
+    const BookFormat shared = finish(ann->client->bookFormat.saveFormat(ann->profile.id, change));
+    EXPECT_EQ(shared.usageCount, 3);
+    EXPECT_EQ(shared.createdAt, created.createdAt);
+    EXPECT_TRUE(shared.updatedAt);
+    EXPECT_EQ(namesOf(finish(bob->client->bookFormat.getPublicFormats(std::nullopt))), QStringList{created.name});
+    change.isPublic = false;
+    finish(ann->client->bookFormat.saveFormat(ann->profile.id, change));
+    EXPECT_TRUE(finish(bob->client->bookFormat.getPublicFormats(std::nullopt)).empty());
+    EXPECT_EQ(formatsOf(*ann).size(), 1u);
+    EXPECT_TRUE(formatsOf(*ann)[0].mirrorMargins);
+
+    // The nil id, which public formats hang below, is never a format's.
+    BookFormat nil = sent;
+    nil.id = Uuid();
+    nil.name = QStringLiteral("Nil");
+    EXPECT_FALSE(finish(ann->client->bookFormat.saveFormat(ann->profile.id, nil)).id.isNil());
+    EXPECT_EQ(formatsOf(*ann).size(), 2u);
+}
+
+TEST_F(BookFormatMethods, AnotherAuthorCannotChangeOrTakeOverAFormatOrSaveInAnothersName)
+{
+    const BookFormat mine = storeFormat(*ann, QStringLiteral("Mine"));
+    const BookFormat shared = storeFormat(*ann, QStringLiteral("Shared"), true);
+    BookFormat taken = mine;
+    taken.name = QStringLiteral("Taken");
+    EXPECT_TRUE(failureOf<ServerCallForbidden>(bob->client->bookFormat.saveFormat(bob->profile.id, taken)));
+    EXPECT_TRUE(failureOf<ServerCallForbidden>(bob->client->bookFormat.saveFormat(ann->profile.id, taken)));
+    taken.id = shared.id;   // public to read and copy, still Ann's to change
+    EXPECT_TRUE(failureOf<ServerCallForbidden>(bob->client->bookFormat.saveFormat(bob->profile.id, taken)));
+    const BookFormat fresh{.authorId = ann->profile.id, .name = QStringLiteral("In Ann's name")};
+    EXPECT_TRUE(failureOf<ServerCallForbidden>(bob->client->bookFormat.saveFormat(ann->profile.id, fresh)));
+    EXPECT_EQ(namesOf(formatsOf(*ann)), (QStringList{QStringLiteral("Mine"), QStringLiteral("Shared")}));
+    EXPECT_TRUE(formatsOf(*bob).empty());
+
+    // An id that is some other record's is no format to overwrite.
+    const Book book = annsBook();
+    BookFormat overBook{.authorId = ann->profile.id, .name = QStringLiteral("Over the book")};
+    overBook.id = book.id;
+    EXPECT_TRUE(failureOf<ServerCallNotFound>(ann->client->bookFormat.saveFormat(ann->profile.id, overBook)));
+    EXPECT_EQ(annsBook().title, u"Tides");
+}
+
+TEST_F(BookFormatMethods, AFormatNoWriterCouldLayOutIsRefusedWithItsReasonAndNothingIsStored)
+{
+    const BookFormat kept = storeFormat(*ann, QStringLiteral("Kept"));
+    const struct
+    {
+        std::function<void(BookFormat &)> spoil;
+        const char *reason;
+    } cases[] = {
+        {[](BookFormat &f) { f.name = QStringLiteral("   "); }, "A formatting theme needs a name"},
+        {[](BookFormat &f) { f.name = QString(81, u'x'); }, "A formatting theme's name is at most 80 characters"},
+        {[](BookFormat &f) { f.baseFontSizePt = 2; }, "The type size is 6 to 36 pt"},
+        {[](BookFormat &f) { f.lineHeight = 0.5; }, "The line height is 0.8 to 3 times the type size"},
+        {[](BookFormat &f) { f.marginInsidePt = -1; }, "Each margin is 0 to 216 pt"},
+        {[](BookFormat &f) { f.marginBottomPt = 400; }, "Each margin is 0 to 216 pt"},
+        {[](BookFormat &f) { f.dropCapLines = 7; }, "A drop cap spans 2 to 4 lines"},
+        {[](BookFormat &f) { f.firstLineSmallCapsWords = -2; }, "Small capitals cover 0 to 12 words"},
+        {[](BookFormat &f) { f.sceneBreakGlyph = QString(41, u'*'); }, "A scene break is at most 40 characters"},
+    };
+    for (const auto &each : cases) {
+        for (const bool isNew : {true, false}) {
+            BookFormat format = isNew ? BookFormat{.authorId = ann->profile.id, .name = QStringLiteral("New")} : kept;
+            each.spoil(format);
+            const auto refused = failureOf<ServerCallBadRequest>(ann->client->bookFormat.saveFormat(ann->profile.id, format));
+            ASSERT_TRUE(refused) << each.reason;
+            EXPECT_TRUE(refused->body().contains(QString::fromUtf8(each.reason))) << refused->body().toStdString();
+        }
+    }
+    ASSERT_EQ(formatsOf(*ann).size(), 1u);
+    EXPECT_EQ(formatsOf(*ann)[0].toJson(), kept.toJson());
 }
 
 TEST_F(BookFormatMethods, AnAuthorGivesTheirOwnFormatToTheirOwnBookOrTakesItAway)
