@@ -30,16 +30,29 @@ void DecodedImages::check(const QList<std::pair<QString, QByteArray>> &images, c
     const int total = int(pending.size());
     if (progress)
         progress->step(OutputStage::checking, 0, total);
+    // The budget goes to the first pictures of the list, whichever decoder finishes first: what
+    // each will take is known from its header before any is decoded.
+    QSet<QString> kept;
+    qint64 reserved = m_heldBytes;
+    for (const std::pair<QString, QByteArray> &image : std::as_const(pending))
+        if (m_usesLeft.value(image.first) > 0 && !m_held.contains(image.first))
+            if (const qint64 estimate = decodedSizeEstimate(image.second); estimate > 0 && reserved + estimate <= m_budget) {
+                reserved += estimate;
+                kept.insert(image.first);
+            }
     QWaitCondition answered;
     int done = 0;
     std::atomic_bool stop = false;
     for (const std::pair<QString, QByteArray> &image : std::as_const(pending))
-        m_decoders.start([this, image, &answered, &done, &stop] {
+        m_decoders.start([this, image, keep = kept.contains(image.first), &answered, &done, &stop] {
             // Decoded outside the lock: only the answer and the holding take turns.
             const QImage decoded = stop ? QImage() : decodeRaster(image.second);
             const QMutexLocker lock(&m_checking);
-            if (!stop)
-                answer(image.first, decoded);
+            if (!stop) {
+                m_answers.insert(image.first, !decoded.isNull());
+                if (keep && !decoded.isNull() && m_heldBytes + decoded.sizeInBytes() <= m_budget)
+                    hold(image.first, decoded);
+            }
             ++done;
             answered.wakeAll();
         });

@@ -33,6 +33,17 @@ QImage decodeRaster(const QByteArray &bytes)
     return reader.read();
 }
 
+qint64 decodedSizeEstimate(const QByteArray &bytes)
+{
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
+    const QSize size = reader.size();
+    return size.isValid() ? qint64(size.width()) * size.height() * 4 : 0;
+}
+
 bool decodesAsImage(const QByteArray &bytes) { return !decodeRaster(bytes).isNull(); }
 
 int decoderCount()

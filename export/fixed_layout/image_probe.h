@@ -15,6 +15,10 @@ QImage decodeRaster(const QByteArray &bytes);
 // fit the decoder's memory limit is reported as undecodable, never attempted.
 bool decodesAsImage(const QByteArray &bytes);
 
+// The bytes the decoded first frame takes at four a pixel, read from the header alone; 0 when
+// the header says nothing.
+[[nodiscard]] qint64 decodedSizeEstimate(const QByteArray &bytes);
+
 // How many images are decoded at once: a full-size artwork takes some 50 MB decoded.
 [[nodiscard]] int decoderCount();
 
