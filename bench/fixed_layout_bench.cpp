@@ -6,12 +6,18 @@
 // same JPEGs into a PDF as a lower bound.
 // The same comic book as a fixed-layout EPUB, beside Debian's zip packing the same entries; and
 // the HTML preview of 100 pages with 3 artworks each, drawn from three PNGs of 2 MB.
+// Beside them, the way the studios run each now, on workers: "ui_stall_ms" is the longest time the
+// calling thread's event loop did not turn (goal under 50 ms); the comic preflight on a worker
+// (goal under 3 s), the comic PDF's "img2pdf_ratio" to Debian's img2pdf packing the book's 40
+// PNGs (goal at most 2), and the preview built on a worker with its peak (goal under 1 GB).
 #include "bench/peak_memory.h"
+#include "bench/ui_stall.h"
 #include "export/fixed_layout/comic_book_epub_generator.h"
 #include "export/fixed_layout/comic_book_epub_preflight.h"
 #include "export/fixed_layout/comic_book_pdf_generator.h"
 #include "export/fixed_layout/comic_book_preflight.h"
 #include "export/fixed_layout/picture_book_pdf_generator.h"
+#include "export/work/on_worker.h"
 
 #include "tests/protocol/client/task_runner.h"
 
@@ -27,6 +33,8 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <optional>
 
 namespace {
 
@@ -142,6 +150,17 @@ const PictureBook &pictureBook()
 
 QString fontFolder() { return QStringLiteral(BREVADINE_SOURCE_DIR "/assets/fonts"); }
 
+// The task run to its end on this thread's event loop, however long it takes: the writers work on
+// workers and some of these books take minutes, past the test runner's hang guard.
+template<typename T>
+T awaited(QCoro::Task<T> task)
+{
+    const auto outcome = protocol::testing::start(std::move(task));
+    while (!outcome->done)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    return outcome->get();
+}
+
 void BM_ComicPreflight(benchmark::State &state)
 {
     const exporter::ComicBookExportDocument &book = comicBook();
@@ -151,6 +170,43 @@ void BM_ComicPreflight(benchmark::State &state)
 }
 BENCHMARK(BM_ComicPreflight)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The same checks as the studios run them: on a worker, decoding into the store the PDF takes from.
+void BM_ComicPreflightOnWorker(benchmark::State &state)
+{
+    const exporter::ComicBookExportDocument &book = comicBook();
+    double stall = 0;
+    for (auto _ : state) {
+        exporter::OutputRun run{exporter::ComicBookPdfGenerator::pictures(book), nullptr};
+        const bench::UiStall watch;
+        benchmark::DoNotOptimize(awaited(exporter::ComicBookPreflight::runOnWorker(book, run)));
+        stall = watch.longestMs();
+    }
+    state.counters["ui_stall_ms"] = stall;
+    state.counters["peak_mb"] = bench::peakMemoryMb();
+}
+BENCHMARK(BM_ComicPreflightOnWorker)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Debian's img2pdf packing the given pictures into one PDF, in milliseconds; none when it is not installed.
+std::optional<double> img2pdfMs(const QList<std::pair<QString, QByteArray>> &pictures, const QString &extension)
+{
+    const QString img2pdf = QStandardPaths::findExecutable(QStringLiteral("img2pdf"));
+    if (img2pdf.isEmpty())
+        return std::nullopt;
+    QTemporaryDir dir;
+    QStringList files;
+    for (const auto &[name, bytes] : pictures) {
+        QFile file(dir.filePath(name + extension));
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+        files << file.fileName();
+    }
+    files << QStringLiteral("-o") << dir.filePath(QStringLiteral("packed.pdf"));
+    QElapsedTimer packing;
+    packing.start();
+    QProcess::execute(img2pdf, files);
+    return double(std::max<qint64>(1, packing.elapsed()));
+}
+
 void BM_ComicPdf(benchmark::State &state)
 {
     const exporter::ComicBookExportDocument &book = comicBook();
@@ -158,13 +214,24 @@ void BM_ComicPdf(benchmark::State &state)
     exporter::PdfFontCache fonts;
     exporter::ComicBookPdfGenerator generator(loader, fonts);
     qint64 size = 0;
+    double stall = 0;
     QElapsedTimer timer;
     timer.start();
-    for (auto _ : state)
-        size = protocol::testing::finish(generator.generate(book, true)).size();
-    state.counters["ms_per_page"] = double(timer.elapsed()) / kComicPages / state.iterations();
+    for (auto _ : state) {
+        const bench::UiStall watch;
+        size = awaited(generator.generate(book, true)).size();
+        stall = std::max(stall, watch.longestMs());
+    }
+    const double ms = double(timer.elapsed()) / state.iterations();
+    state.counters["ms_per_page"] = ms / kComicPages;
     state.counters["file_mb"] = size / 1048576.0;
     state.counters["peak_mb"] = bench::peakMemoryMb();
+    state.counters["ui_stall_ms"] = stall;
+    QList<std::pair<QString, QByteArray>> pictures;
+    for (const exporter::ComicBookExportAsset &asset : book.assets)
+        pictures.push_back({asset.id, *asset.bytes});
+    if (const std::optional<double> packed = img2pdfMs(pictures, QStringLiteral(".png")))
+        state.counters["img2pdf_ratio"] = ms / *packed;
 }
 BENCHMARK(BM_ComicPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -176,10 +243,15 @@ double timePictureBookPdf(benchmark::State &state, const PictureBook &book)
     exporter::PdfFontCache fonts;
     exporter::PictureBookPdfGenerator generator(loader, fonts);
     qint64 size = 0;
+    double stall = 0;
     QElapsedTimer timer;
     timer.start();
-    for (auto _ : state)
-        size = protocol::testing::finish(generator.generate(book.bytes, book.assets, book.document, true, book.spreads)).size();
+    for (auto _ : state) {
+        const bench::UiStall watch;
+        size = awaited(generator.generate(book.bytes, book.assets, book.document, true, book.spreads)).size();
+        stall = std::max(stall, watch.longestMs());
+    }
+    state.counters["ui_stall_ms"] = stall;
     const double ms = double(timer.elapsed()) / state.iterations();
     state.counters["ms_per_page"] = ms / kPicturePages;
     state.counters["file_mb"] = size / 1048576.0;
@@ -233,10 +305,15 @@ void BM_ComicEpub(benchmark::State &state)
     exporter::FolderFontLoader loader(fontFolder());
     bench::resetPeakMemory();
     QByteArray epub;
+    double stall = 0;
     QElapsedTimer timer;
     timer.start();
-    for (auto _ : state)
-        epub = protocol::testing::finish(exporter::ComicBookEpubGenerator::generate(book, loader));
+    for (auto _ : state) {
+        const bench::UiStall watch;
+        epub = awaited(exporter::ComicBookEpubGenerator::generate(book, loader));
+        stall = std::max(stall, watch.longestMs());
+    }
+    state.counters["ui_stall_ms"] = stall;
     const double ours = double(timer.elapsed()) / state.iterations();
     state.counters["ms_per_page"] = ours / kComicPages;
     state.counters["file_mb"] = epub.size() / 1048576.0;
@@ -294,8 +371,8 @@ QByteArray noisyPng(int seed)
     return bytes;
 }
 
-// The preview of 100 pages of 3 artworks each: every artwork inlined as a data address.
-void BM_ComicPreviewHtml(benchmark::State &state)
+// 100 pages of 3 artworks each, drawn from three noisy PNGs of 2 MB.
+exporter::ComicBookExportDocument previewBook()
 {
     exporter::ComicBookExportDocument book;
     book.id = QStringLiteral("preview");
@@ -321,6 +398,13 @@ void BM_ComicPreviewHtml(benchmark::State &state)
         }
         book.pages.append(page);
     }
+    return book;
+}
+
+// The preview of 100 pages of 3 artworks each: every artwork inlined as a data address.
+void BM_ComicPreviewHtml(benchmark::State &state)
+{
+    const exporter::ComicBookExportDocument book = previewBook();
     bench::resetPeakMemory();
     const double before = bench::peakMemoryMb();
     qint64 size = 0;   // in UTF-8 bytes: the text is ASCII throughout
@@ -335,5 +419,25 @@ void BM_ComicPreviewHtml(benchmark::State &state)
     state.counters["peak_over_html"] = (bench::peakMemoryMb() - before) / std::max(1.0, size / 1048576.0);
 }
 BENCHMARK(BM_ComicPreviewHtml)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same preview as the studios build it: on a worker, its checks decoding into the run's store.
+void BM_ComicPreviewHtmlOnWorker(benchmark::State &state)
+{
+    const exporter::ComicBookExportDocument book = previewBook();
+    bench::resetPeakMemory();
+    qint64 size = 0;
+    double stall = 0;
+    for (auto _ : state) {
+        const std::shared_ptr<exporter::DecodedImages> pictures = exporter::ComicBookEpubGenerator::pictures(book);
+        std::function<QString()> build = [book, pictures] { return exporter::ComicBookEpubGenerator::previewHtml(book, *pictures); };
+        const bench::UiStall watch;
+        size = awaited(exporter::onWorker(std::move(build))).size();
+        stall = std::max(stall, watch.longestMs());
+    }
+    state.counters["html_mb"] = size / 1048576.0;
+    state.counters["peak_mb"] = bench::peakMemoryMb();
+    state.counters["ui_stall_ms"] = stall;
+}
+BENCHMARK(BM_ComicPreviewHtmlOnWorker)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

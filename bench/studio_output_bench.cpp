@@ -7,14 +7,19 @@
 // - EpubPreview/100: the EPUB preview of 100 pages with 3 pictures of 2 MB each: the preview's
 //   HTML built, then shown until its first page is drawn. Counters: "html_mb", "peak_mb",
 //   "html_s" (the writer's part), "first_page_s" (goal under 3 s). EpubPreview/20 is the same at a fifth of the size.
+// - EpubPreviewOnWorker/100: the same preview as the studio makes it now, its HTML built on a
+//   worker: "peak_mb" (goal under 1 GB) and "ui_stall_ms", the longest time the window's event
+//   loop did not turn from the start to the first page drawn (goal under 50 ms).
 #include "app/comic_studio/comic_book_preview_dialogs.h"
 #include "app/export/fixed_layout_epub_view.h"
 #include "app/export/fixed_layout_output.h"
 #include "app/export/root_bundle_font_loader.h"
 #include "bench/peak_memory.h"
+#include "bench/ui_stall.h"
 #include "comic_books/comic_book_export_adapter.h"
 #include "export/fixed_layout/comic_book_epub_generator.h"
 #include "export/fixed_layout/comic_book_pdf_generator.h"
+#include "export/work/on_worker.h"
 #include "server/local_server.h"
 
 #include <QApplication>
@@ -164,9 +169,8 @@ void ComicExport(benchmark::State &state)
 }
 BENCHMARK(ComicExport)->Arg(200)->Iterations(1)->Unit(benchmark::kSecond);
 
-void EpubPreview(benchmark::State &state)
+exporter::ComicBookExportDocument previewDocument(int pages)
 {
-    const int pages = int(state.range(0));
     exporter::ComicBookExportDocument document;
     document.id = QStringLiteral("0f8e2a4c-3b1d-4c6e-9a7f-5d2b1c0e9f83");
     document.title = QStringLiteral("Harbour Lights");
@@ -191,6 +195,12 @@ void EpubPreview(benchmark::State &state)
         }
         document.pages.append(page);
     }
+    return document;
+}
+
+void EpubPreview(benchmark::State &state)
+{
+    const exporter::ComicBookExportDocument document = previewDocument(int(state.range(0)));
     for (auto _ : state) {
         bench::resetPeakMemory();
         QElapsedTimer clock;
@@ -209,6 +219,31 @@ void EpubPreview(benchmark::State &state)
     state.counters["peak_mb"] = bench::peakMemoryMb();
 }
 BENCHMARK(EpubPreview)->Arg(20)->Arg(100)->Iterations(1)->Unit(benchmark::kSecond);
+
+void EpubPreviewOnWorker(benchmark::State &state)
+{
+    const exporter::ComicBookExportDocument document = previewDocument(int(state.range(0)));
+    double stall = 0;
+    for (auto _ : state) {
+        bench::resetPeakMemory();
+        const bench::UiStall watch;
+        const std::shared_ptr<exporter::DecodedImages> pictures = exporter::ComicBookEpubGenerator::pictures(document);
+        std::function<QString()> build = [document, pictures] { return exporter::ComicBookEpubGenerator::previewHtml(document, *pictures); };
+        QString html = finishTask(exporter::onWorker(std::move(build)));
+        state.counters["html_mb"] = double(html.size()) / kMegabyte;
+        app::ComicBookEpubPreviewDialog dialog(html, true, nullptr);
+        html.clear();
+        dialog.resize(1280, 800);
+        dialog.QWidget::show();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(dialog.grab());
+        QApplication::processEvents();
+        stall = watch.longestMs();
+    }
+    state.counters["peak_mb"] = bench::peakMemoryMb();
+    state.counters["ui_stall_ms"] = stall;
+}
+BENCHMARK(EpubPreviewOnWorker)->Arg(100)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 

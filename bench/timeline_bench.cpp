@@ -4,12 +4,15 @@
 // - a hover step and a drag step, each from the pointer's move to its painted frame, at zoom 1
 //   and 10 (median and p95 in milliseconds; goal under 16 ms);
 // - the PNG export of a 10,920 x 900 canvas at 2.5 pixels a point (goal under 2 s), with the
-//   export's peak memory above what the process held before (peak_mb; goal under 400 MB).
+//   export's peak memory above what the process held before (peak_mb; goal under 400 MB), and the
+//   same made on a worker as the editor does, with the window's longest stall (goal under 50 ms).
 #include "app/shell/asset_paths.h"
 #include "app/state/preference_store.h"
 #include "app/theme/theme_fonts.h"
 #include "app/workspace/timeline/timeline_image.h"
 #include "app/workspace/timeline/timeline_widget.h"
+#include "bench/ui_stall.h"
+#include "tests/protocol/client/task_runner.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -196,6 +199,28 @@ void BM_TimelineExportPng(benchmark::State &state)
     state.counters["megapixels"] = double(pixels.width()) * pixels.height() / 1e6;
 }
 BENCHMARK(BM_TimelineExportPng)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same widest picture as the editor makes it now, on a worker: "ui_stall_ms" is the longest
+// time the window's event loop did not turn meanwhile (goal under 50 ms).
+void BM_TimelineExportPngOnWorker(benchmark::State &state)
+{
+    ViewInMemory memory(true);
+    TimelineWidget &view = *memory.view;
+    view.zoomBy(10);
+    QApplication::processEvents();
+    const QSizeF canvas(10'920, 900);
+    double stall = 0;
+    qsizetype bytes = 0;
+    for (auto _ : state) {
+        const bench::UiStall watch;
+        bytes = protocol::testing::finish(renderTimelinePngOnWorker(view.painter(), canvas, 2.5)).size();
+        stall = std::max(stall, watch.longestMs());
+    }
+    state.counters["ui_stall_ms"] = stall;
+    state.counters["png_mb"] = double(bytes) / 1e6;
+    state.counters["width_px"] = timelinePictureSize(canvas, 2.5).width();
+}
+BENCHMARK(BM_TimelineExportPngOnWorker)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

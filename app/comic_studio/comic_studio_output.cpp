@@ -10,6 +10,7 @@
 #include "app/export/fixed_layout_issues_dialog.h"
 #include "app/export/fixed_layout_output.h"
 #include "app/export/fixed_layout_output_steps.h"
+#include "app/export/fixed_layout_progress.h"
 #include "app/state/visual_books.h"
 #include "comic_books/comic_book_export_adapter.h"
 #include "export/cover/fixed_layout_print_cover_models.h"
@@ -17,6 +18,7 @@
 #include "export/fixed_layout/comic_book_epub_generator.h"
 #include "export/fixed_layout/comic_book_epub_preflight.h"
 #include "export/fixed_layout/comic_book_pdf_generator.h"
+#include "export/work/on_worker.h"
 #include "protocol/client/notice_text.h"
 
 #include <QWidget>
@@ -130,15 +132,31 @@ QCoro::Task<> ComicStudioState::runOutput(ComicBookExportFormat format, bool all
     const std::vector<protocol::IllustrationAsset> assetList(assets.begin(), assets.end());
     const std::vector<protocol::ComicBookSpread> spreads(m_spreads.begin(), m_spreads.end());
     exporter::ComicBookExportDocument document = comic_books::buildComicBookExportDocument(bytes, assetList, m_document, spreads);
+    // The pictures are decoded once, by the checks, for the writer; both run on workers.
     if (format == ComicBookExportFormat::pdf) {
-        const QList<ComicBookIssue> issues = exporter::ComicBookPreflight::run(document);
+        const std::shared_ptr<exporter::DecodedImages> pictures = exporter::ComicBookPdfGenerator::pictures(document);
+        QList<ComicBookIssue> issues;
+        {
+            const FixedLayoutProgress progress(container, m_host, tr("Checking the comic book"));
+            exporter::OutputRun run = progress.run(pictures);
+            QCoro::Task<QList<ComicBookIssue>> checking = exporter::ComicBookPreflight::runOnWorker(document, std::move(run));
+            issues = co_await std::move(checking);
+            progress.throwIfCancelled();
+        }
+        ensureShown();
         if (!co_await confirmExportIssues(issues, allowExport, true))
             co_return;
         ensureShown();
         const bool includeBleed = m_document.bleedPt > 0;
         exporter::ComicBookPdfGenerator generator(*fonts->loader, fonts->cache);
         const std::unique_ptr<QTemporaryFile> pdf = fixedLayoutTemporaryFile(QStringLiteral("pdf"));
-        co_await generator.generate(std::move(document), includeBleed, *pdf);
+        {
+            const FixedLayoutProgress progress(container, m_host, tr("Making the comic book PDF"));
+            exporter::OutputRun run = progress.run(pictures);
+            QCoro::Task<> writing = generator.generate(std::move(document), includeBleed, *pdf, std::move(run));
+            co_await std::move(writing);
+            progress.throwIfCancelled();
+        }
         ensureShown();
         if (!co_await ComicBookPdfPreviewDialog::show(pdf->fileName(), allowExport, m_host))
             co_return;
@@ -147,13 +165,32 @@ QCoro::Task<> ComicStudioState::runOutput(ComicBookExportFormat format, bool all
         co_await saveFixedLayoutFile(container, m_host, std::move(question), *pdf);
         co_return;
     }
-    const QList<ComicBookIssue> issues = exporter::ComicBookEpubPreflight::run(document);
+    const std::shared_ptr<exporter::DecodedImages> pictures = exporter::ComicBookEpubGenerator::pictures(document);
+    QList<ComicBookIssue> issues;
+    {
+        const FixedLayoutProgress progress(container, m_host, tr("Checking the comic book"));
+        exporter::OutputRun run = progress.run(pictures);
+        QCoro::Task<QList<ComicBookIssue>> checking = exporter::ComicBookEpubPreflight::runOnWorker(document, std::move(run));
+        issues = co_await std::move(checking);
+        progress.throwIfCancelled();
+    }
+    ensureShown();
     if (!co_await confirmExportIssues(issues, allowExport))
         co_return;
     ensureShown();
-    const QByteArray epub = co_await exporter::ComicBookEpubGenerator::generate(document, *fonts->loader);
-    ensureShown();
-    QString html = exporter::ComicBookEpubGenerator::previewHtml(document);
+    QByteArray epub;
+    QString html;
+    {
+        const FixedLayoutProgress progress(container, m_host, tr("Making the comic book EPUB"));
+        exporter::OutputRun run = progress.run(pictures);
+        QCoro::Task<QByteArray> writing = exporter::ComicBookEpubGenerator::generate(document, *fonts->loader, run);
+        epub = co_await std::move(writing);
+        ensureShown();
+        std::function<QString()> preview = [document, pictures] { return exporter::ComicBookEpubGenerator::previewHtml(document, *pictures); };
+        QCoro::Task<QString> previewing = exporter::onWorker(std::move(preview));
+        html = co_await std::move(previewing);
+        progress.throwIfCancelled();
+    }
     document = {};   // the preview holds the pictures from here on
     if (!co_await ComicBookEpubPreviewDialog::show(std::move(html), allowExport, m_host))
         co_return;

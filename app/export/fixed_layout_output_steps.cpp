@@ -1,6 +1,8 @@
 // app/export/fixed_layout_output_steps.cpp
 #include "app/export/fixed_layout_output_steps.h"
 
+#include "export/work/output_progress.h"
+
 #include "app/export/export_services.h"
 #include "app/export/fixed_layout_output.h"
 #include "app/export/fixed_layout_print_cover_preview_dialog.h"
@@ -55,6 +57,8 @@ QCoro::Task<std::optional<QString>> fixedLayoutOutputFailure(FixedLayoutOutputKi
         co_await std::move(output);
     } catch (const FixedLayoutStudioGone &) {
         co_return std::nullopt;
+    } catch (const exporter::OutputCancelled &) {
+        co_return std::nullopt;   // the author's own Cancel needs no message
     } catch (...) {
         co_return fixedLayoutFailurePrefix(kind, allowExport) + protocol::noticeText(std::current_exception());
     }

@@ -8,10 +8,13 @@
 #include "app/export/fixed_layout_issues_dialog.h"
 #include "app/export/fixed_layout_output.h"
 #include "app/export/fixed_layout_output_steps.h"
+#include "app/export/fixed_layout_progress.h"
 #include "app/picture_studio/picture_book_preview_dialogs.h"
 #include "export/cover/fixed_layout_print_cover_models.h"
 #include "export/errors.h"
+#include "export/fixed_layout/comic_book_epub_generator.h"
 #include "export/fixed_layout/picture_book_epub_generator.h"
+#include "export/work/on_worker.h"
 
 #include <QCoroFuture>
 
@@ -129,15 +132,32 @@ QCoro::Task<> LoadedPictureBookStudio::runOutput(PictureBookOutputFormat format,
     const protocol::PictureBookDocument document = m_document;
     const QList<PictureBookSpread> current(m_spreads.begin(), m_spreads.end());
     const QHash<QString, protocol::IllustrationAsset> index = m_assetsById;
+    // The pictures are decoded once, by the checks, for the writer; both run on workers.
     if (format == PictureBookOutputFormat::pdf) {
-        const QList<PictureBookPreflightIssue> issues = exporter::PictureBookPdfGenerator::preflight(bytes, index, document, current);
+        const std::shared_ptr<exporter::DecodedImages> pictures = exporter::PictureBookPdfGenerator::pictures(current);
+        QList<PictureBookPreflightIssue> issues;
+        {
+            const FixedLayoutProgress progress(container, this, tr("Checking the picture book"));
+            exporter::OutputRun run = progress.run(pictures);
+            QCoro::Task<QList<PictureBookPreflightIssue>> checking =
+                exporter::PictureBookPdfGenerator::preflightOnWorker(bytes, index, document, current, std::move(run));
+            issues = co_await std::move(checking);
+            progress.throwIfCancelled();
+        }
+        ensureShown();
         QCoro::Task<bool> asked = confirmIssues(issues, allowExport, false);
         if (!co_await std::move(asked))
             co_return;
         ensureShown();
         exporter::PictureBookPdfGenerator generator(*fonts->loader, fonts->cache);
         const std::unique_ptr<QTemporaryFile> pdf = fixedLayoutTemporaryFile(QStringLiteral("pdf"));
-        co_await generator.generate(bytes, index, document, document.bleedPt > 0, current, *pdf);
+        {
+            const FixedLayoutProgress progress(container, this, tr("Making the picture book PDF"));
+            exporter::OutputRun run = progress.run(pictures);
+            QCoro::Task<> writing = generator.generate(bytes, index, document, document.bleedPt > 0, current, *pdf, std::move(run));
+            co_await std::move(writing);
+            progress.throwIfCancelled();
+        }
         ensureShown();
         if (!co_await PictureBookPdfPreviewDialog::show(pdf->fileName(), allowExport, this))
             co_return;
@@ -148,15 +168,38 @@ QCoro::Task<> LoadedPictureBookStudio::runOutput(PictureBookOutputFormat format,
             showMessage(tr("Picture book PDF exported."));
         co_return;
     }
-    const QList<PictureBookPreflightIssue> issues = exporter::PictureBookEpubGenerator::preflight(bytes, index, document, current);
+    const std::shared_ptr<exporter::DecodedImages> pictures =
+        exporter::ComicBookEpubGenerator::pictures(exporter::PictureBookEpubGenerator::_toExportDocument(bytes, index, document, current));
+    QList<PictureBookPreflightIssue> issues;
+    {
+        const FixedLayoutProgress progress(container, this, tr("Checking the picture book"));
+        exporter::OutputRun run = progress.run(pictures);
+        QCoro::Task<QList<PictureBookPreflightIssue>> checking =
+            exporter::PictureBookEpubGenerator::preflightOnWorker(bytes, index, document, current, std::move(run));
+        issues = co_await std::move(checking);
+        progress.throwIfCancelled();
+    }
+    ensureShown();
     QCoro::Task<bool> asked = confirmIssues(issues, allowExport, true);
     if (!co_await std::move(asked))
         co_return;
     ensureShown();
     exporter::PictureBookEpubGenerator generator(*fonts->loader);
-    const QByteArray epub = co_await generator.generate(bytes, index, document, current);
-    ensureShown();
-    QString html = exporter::PictureBookEpubGenerator::previewHtml(bytes, index, document, current);
+    QByteArray epub;
+    QString html;
+    {
+        const FixedLayoutProgress progress(container, this, tr("Making the picture book EPUB"));
+        exporter::OutputRun run = progress.run(pictures);
+        QCoro::Task<QByteArray> writing = generator.generate(bytes, index, document, current, run);
+        epub = co_await std::move(writing);
+        ensureShown();
+        std::function<QString()> preview = [bytes, index, document, current, pictures] {
+            return exporter::PictureBookEpubGenerator::previewHtml(bytes, index, document, current, *pictures);
+        };
+        QCoro::Task<QString> previewing = exporter::onWorker(std::move(preview));
+        html = co_await std::move(previewing);
+        progress.throwIfCancelled();
+    }
     if (!co_await PictureBookEpubPreviewDialog::show(std::move(html), allowExport, this))
         co_return;
     ensureShown();

@@ -7,6 +7,7 @@
 #include "export/format/book_font.h"
 #include "export/pdf/pdf_metadata.h"
 #include "export/pdf/pdf_pages.h"
+#include "export/work/on_worker.h"
 
 #include <QHash>
 #include <QGlyphRun>
@@ -289,24 +290,6 @@ QByteArray paintSurface(const CoverRenderDocument &document, CoverSurface surfac
     painting.surfaceArea(spec, page);
     painting.elements(surface, page);
     return pages.finish();
-}
-
-// Work for a worker thread; what it throws comes back to the awaiting coroutine as it was.
-template<typename Result>
-QCoro::Task<Result> onWorker(std::function<Result()> work)
-{
-    using Outcome = std::variant<Result, std::exception_ptr>;
-    QFuture<Outcome> running = QtConcurrent::run([work = std::move(work)]() -> Outcome {
-        try {
-            return work();
-        } catch (...) {
-            return std::current_exception();
-        }
-    });
-    Outcome outcome = co_await running;
-    if (auto *failure = std::get_if<std::exception_ptr>(&outcome))
-        std::rethrow_exception(*failure);
-    co_return std::get<Result>(std::move(outcome));
 }
 
 QCoro::Task<QList<CoverCompositionIssue>> preflightOnWorker(const CoverRenderDocument &document)

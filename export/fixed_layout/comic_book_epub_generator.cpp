@@ -7,6 +7,7 @@
 #include "export/fixed_layout/comic_epub_package.h"
 #include "export/fixed_layout/comic_epub_pages.h"
 #include "export/fixed_layout/comic_epub_text.h"
+#include "export/work/on_worker.h"
 #include "export/zip/zip_writer.h"
 
 #include <QHash>
@@ -128,12 +129,23 @@ ComicBookExportDocument withFiniteNumbers(ComicBookExportDocument document)
     return document;
 }
 
-QCoro::Task<QByteArray> ComicBookEpubGenerator::generate(ComicBookExportDocument document, FontLoader &fontLoader)
+std::shared_ptr<DecodedImages> ComicBookEpubGenerator::pictures(const ComicBookExportDocument &document)
 {
-    if (hasBlockingIssue(ComicBookEpubPreflight::run(document)))
+    auto images = std::make_shared<DecodedImages>();
+    for (const ComicBookExportAsset &asset : document.assets)
+        if (asset.bytes && !asset.bytes->isEmpty() && !keptAsItIs(*asset.bytes))
+            images->expectUse(asset.id);
+    return images;
+}
+
+QCoro::Task<QByteArray> ComicBookEpubGenerator::generate(ComicBookExportDocument document, FontLoader &fontLoader, OutputRun run)
+{
+    if (!run.images)
+        run.images = pictures(document);
+    const OutputRun ready = run.ready();
+    const QList<ComicBookIssue> issues = co_await ComicBookEpubPreflight::runOnWorker(document, ready);
+    if (hasBlockingIssue(issues))
         throw StateError(QStringLiteral("Comic EPUB export has blocking preflight issues."));
-    document = withFiniteNumbers(std::move(document));
-    const EpubAssets assets = EpubAssets::prepare(document.assets);
     std::vector<EpubFont> fonts;
     for (const char *file : kEpubFontFiles) {
         const QString fileName = QString::fromLatin1(file);
@@ -143,48 +155,64 @@ QCoro::Task<QByteArray> ComicBookEpubGenerator::generate(ComicBookExportDocument
         font.bytes = std::move(bytes);
         fonts.push_back(std::move(font));
     }
-
-    std::vector<ZipEntry> entries;
-    const auto add = [&entries](const QString &name, const QByteArray &content, ZipCompression compression = ZipCompression::deflate) {
-        ZipEntry entry;
-        entry.name = name;
-        entry.content = content;
-        entry.compression = compression;
-        entries.push_back(std::move(entry));
+    ready.progress->throwIfCancelled();
+    // The conversions, the pages and the deflating happen on a worker.
+    std::function<QByteArray()> pack = [given = std::move(document), fonts = std::move(fonts), ready] {
+        const ComicBookExportDocument document = withFiniteNumbers(given);
+        const EpubAssets assets = EpubAssets::prepare(document.assets, ready.images.get());
+        std::vector<ZipEntry> entries;
+        const auto add = [&entries](const QString &name, const QByteArray &content, ZipCompression compression = ZipCompression::deflate) {
+            ZipEntry entry;
+            entry.name = name;
+            entry.content = content;
+            entry.compression = compression;
+            entries.push_back(std::move(entry));
+        };
+        add(QStringLiteral("mimetype"), QByteArrayLiteral("application/epub+zip"), ZipCompression::store);
+        add(QStringLiteral("META-INF/container.xml"), containerXml().toUtf8());
+        add(QStringLiteral("EPUB/styles/comic.css"), comicStylesheet(true).toUtf8());
+        for (const EpubAsset &asset : assets.list())
+            add(QLatin1String("EPUB/images/") + asset.fileName, asset.bytes);
+        for (const EpubFont &font : fonts)
+            add(QLatin1String("EPUB/fonts/") + font.fileName, font.bytes);
+        const EpubAsset *cover = document.coverAssetId ? assets.find(*document.coverAssetId) : nullptr;
+        if (cover)
+            add(QStringLiteral("EPUB/cover.xhtml"), coverXhtml(document, *cover).toUtf8());
+        const int total = int(document.pages.size());
+        for (qsizetype page = 0; page < document.pages.size(); ++page) {
+            ready.progress->step(OutputStage::drawing, int(page), total);
+            add(QLatin1String("EPUB/pages/") + pageName(page) + QLatin1String(".xhtml"),
+                _pageXhtml(document, document.pages[page], page, assets).toUtf8());
+        }
+        add(QStringLiteral("EPUB/nav.xhtml"), navXhtml(document, cover != nullptr).toUtf8());
+        add(QStringLiteral("EPUB/package.opf"), packageOpf(document, assets, qsizetype(fonts.size())).toUtf8());
+        ready.progress->step(OutputStage::packing, 0, 1);
+        QByteArray bytes;
+        try {
+            bytes = encodeZip(entries);
+        } catch (const ExportError &) {
+            bytes.clear();   // the library's reason means nothing to the author; the message below does
+        }
+        if (bytes.isEmpty())
+            throw StateError(QStringLiteral("Failed to encode comic EPUB."));
+        ready.progress->step(OutputStage::packing, 1, 1);
+        return bytes;
     };
-    add(QStringLiteral("mimetype"), QByteArrayLiteral("application/epub+zip"), ZipCompression::store);
-    add(QStringLiteral("META-INF/container.xml"), containerXml().toUtf8());
-    add(QStringLiteral("EPUB/styles/comic.css"), comicStylesheet(true).toUtf8());
-    for (const EpubAsset &asset : assets.list())
-        add(QLatin1String("EPUB/images/") + asset.fileName, asset.bytes);
-    for (const EpubFont &font : fonts)
-        add(QLatin1String("EPUB/fonts/") + font.fileName, font.bytes);
-    const EpubAsset *cover = document.coverAssetId ? assets.find(*document.coverAssetId) : nullptr;
-    if (cover)
-        add(QStringLiteral("EPUB/cover.xhtml"), coverXhtml(document, *cover).toUtf8());
-    for (qsizetype page = 0; page < document.pages.size(); ++page)
-        add(QLatin1String("EPUB/pages/") + pageName(page) + QLatin1String(".xhtml"),
-            _pageXhtml(document, document.pages[page], page, assets).toUtf8());
-    add(QStringLiteral("EPUB/nav.xhtml"), navXhtml(document, cover != nullptr).toUtf8());
-    add(QStringLiteral("EPUB/package.opf"), packageOpf(document, assets, qsizetype(fonts.size())).toUtf8());
-
-    QByteArray bytes;
-    try {
-        bytes = encodeZip(entries);
-    } catch (const ExportError &) {
-        bytes.clear();   // the library's reason means nothing to the author; the message below does
-    }
-    if (bytes.isEmpty())
-        throw StateError(QStringLiteral("Failed to encode comic EPUB."));
-    co_return bytes;
+    co_return co_await onWorker(std::move(pack));
 }
 
 QString ComicBookEpubGenerator::previewHtml(const ComicBookExportDocument &given)
 {
-    if (hasBlockingIssue(ComicBookEpubPreflight::run(given)))
+    DecodedImages images;
+    return previewHtml(given, images);
+}
+
+QString ComicBookEpubGenerator::previewHtml(const ComicBookExportDocument &given, DecodedImages &images)
+{
+    if (hasBlockingIssue(ComicBookEpubPreflight::run(given, images)))
         throw StateError(QStringLiteral("Comic EPUB preview has blocking preflight issues."));
     const ComicBookExportDocument document = withFiniteNumbers(given);
-    const EpubAssets assets = EpubAssets::prepare(document.assets);
+    const EpubAssets assets = EpubAssets::prepare(document.assets, &images);
     PreviewFrames frames;
     for (const EpubAsset &asset : assets.list())
         frames.assetsByFileName.insert(asset.fileName, &asset);

@@ -1,7 +1,7 @@
 // export/fixed_layout/comic_book_epub_preflight.cpp
 #include "export/fixed_layout/comic_book_epub_preflight.h"
 
-#include "export/fixed_layout/image_probe.h"
+#include "export/work/on_worker.h"
 
 #include <QRegularExpression>
 
@@ -23,7 +23,23 @@ bool isLanguageTagShape(const QString &language)
 
 QList<ComicBookIssue> ComicBookEpubPreflight::run(const ComicBookExportDocument &document)
 {
-    QList<ComicBookIssue> issues = ComicBookPreflight::run(document);
+    DecodedImages images;
+    return run(document, images);
+}
+
+QCoro::Task<QList<ComicBookIssue>> ComicBookEpubPreflight::runOnWorker(ComicBookExportDocument document, OutputRun run)
+{
+    const OutputRun ready = run.ready();
+    std::function<QList<ComicBookIssue>()> check = [document = std::move(document), ready] {
+        return ComicBookEpubPreflight::run(document, *ready.images, ready.progress.get());
+    };
+    co_return co_await onWorker(std::move(check));
+}
+
+QList<ComicBookIssue> ComicBookEpubPreflight::run(const ComicBookExportDocument &document, DecodedImages &images,
+                                                  const OutputProgress *progress)
+{
+    QList<ComicBookIssue> issues = ComicBookPreflight::run(document, images, progress);
     if (document.title.trimmed().isEmpty())
         issues.append(documentIssue("Title is required."));
     if (!isLanguageTagShape(document.language))
@@ -37,7 +53,7 @@ QList<ComicBookIssue> ComicBookEpubPreflight::run(const ComicBookExportDocument 
         issues.append(documentIssue("Digital cover source bytes are unavailable."));
         return issues;
     }
-    if (!decodesAsImage(*cover->bytes))
+    if (!images.decodes(cover->id, *cover->bytes))
         issues.append(documentIssue("Digital cover source is corrupt or unsupported."));
     if (cover->altText.value_or(QString()).trimmed().isEmpty())
         issues.append(documentIssue("Digital cover needs alt text.", ComicBookIssueSeverity::warning));

@@ -11,6 +11,10 @@ class ComicBookEpubPreflight
 public:
     // The layout issues first, then the document's own, which carry no page.
     static QList<ComicBookIssue> run(const ComicBookExportDocument &document);
+    // The same decoding into images, with progress and Cancel as the layout checks have them.
+    static QList<ComicBookIssue> run(const ComicBookExportDocument &document, DecodedImages &images,
+                                     const OutputProgress *progress = nullptr);
+    static QCoro::Task<QList<ComicBookIssue>> runOnWorker(ComicBookExportDocument document, OutputRun run);
 };
 
 // The shape of a BCP 47 tag (primary subtag of two to eight letters), not a registry lookup.

@@ -4,8 +4,8 @@
 #include "export/fixed_layout/decoded_images.h"
 
 #include "export/fixed_layout/fixed_layout_pdf.h"
-#include "export/fixed_layout/image_probe.h"
 #include "export/pdf/pdf_pages.h"
+#include "export/work/on_worker.h"
 
 #include <QHash>
 #include <QPainterPath>
@@ -281,53 +281,69 @@ struct PageRenderer
 
 } // namespace
 
-QCoro::Task<QByteArray> ComicBookPdfGenerator::generate(ComicBookExportDocument document, bool includeBleed)
+std::shared_ptr<DecodedImages> ComicBookPdfGenerator::pictures(const ComicBookExportDocument &document)
 {
-    return write(std::move(document), includeBleed, nullptr);
-}
-
-QCoro::Task<> ComicBookPdfGenerator::generate(ComicBookExportDocument document, bool includeBleed, QIODevice &target)
-{
-    co_await write(std::move(document), includeBleed, &target);
-}
-
-QCoro::Task<QByteArray> ComicBookPdfGenerator::write(ComicBookExportDocument document, bool includeBleed, QIODevice *target)
-{
-    QList<ComicBookIssue> blocking = ComicBookPreflight::run(document);
-    blocking.removeIf([](const ComicBookIssue &issue) { return issue.severity != ComicBookIssueSeverity::error; });
-    if (!blocking.isEmpty())
-        throw ComicExportRefused(blocking);
-    const double bleed = includeBleed ? bounded(document.bleedPt, 0, 0, 1000) : 0;
-    const double trimWidth = bounded(document.trimWidthPt, 0, 1, 14400);
-    const double trimHeight = bounded(document.trimHeightPt, 0, 1, 14400);
-    const LetteringFaces faces = co_await loadLetteringFaces(m_loader, m_fonts);
-
-    QHash<QString, const ComicBookExportAsset *> assets;
-    for (const ComicBookExportAsset &asset : document.assets)
-        assets.insert(asset.id, &asset);   // a later asset with the same id wins
-    PdfDocumentInfo info;
-    info.title = document.title;
-    info.author = document.creator;
-    const PageFormat format{trimWidth + 2 * bleed, trimHeight + 2 * bleed, {}};
-    const std::unique_ptr<PdfPages> pages = target ? std::make_unique<PdfPages>(format, info, *target) : std::make_unique<PdfPages>(format, info);
-    DecodedImages images;
+    auto images = std::make_shared<DecodedImages>();
     for (const ComicBookExportPage &page : document.pages)
         for (const ComicBookExportElement &element : page.elements)
             if (element.type == ComicBookExportElementType::artwork && element.assetId)
-                images.expectUse(*element.assetId);
-    // Each page's artworks are decoded while the page before it is drawn.
-    if (!document.pages.isEmpty())
-        images.prepare(artworksOf(document.pages.front(), assets));
-    for (qsizetype n = 0; n < document.pages.size(); ++n) {
-        const ComicBookExportPage &page = document.pages[n];
-        if (n + 1 < document.pages.size())
-            images.prepare(artworksOf(document.pages[n + 1], assets));
-        QPainter &painter = pages->freePage();
-        PageRenderer{painter, faces, assets, images, trimWidth, trimHeight, bleed}.page(page, QRectF(0, 0, format.widthPt, format.heightPt));
-        if (bleed > 0)
-            paintCropMarks(painter, bleed, format.widthPt, format.heightPt);
-    }
-    co_return pages->finish();
+                images->expectUse(*element.assetId);
+    return images;
+}
+
+QCoro::Task<QByteArray> ComicBookPdfGenerator::generate(ComicBookExportDocument document, bool includeBleed, OutputRun run)
+{
+    return write(std::move(document), includeBleed, nullptr, std::move(run));
+}
+
+QCoro::Task<> ComicBookPdfGenerator::generate(ComicBookExportDocument document, bool includeBleed, QIODevice &target, OutputRun run)
+{
+    co_await write(std::move(document), includeBleed, &target, std::move(run));
+}
+
+QCoro::Task<QByteArray> ComicBookPdfGenerator::write(ComicBookExportDocument document, bool includeBleed, QIODevice *target, OutputRun run)
+{
+    if (!run.images)
+        run.images = pictures(document);
+    const OutputRun ready = run.ready();
+    QList<ComicBookIssue> blocking = co_await ComicBookPreflight::runOnWorker(document, ready);
+    blocking.removeIf([](const ComicBookIssue &issue) { return issue.severity != ComicBookIssueSeverity::error; });
+    if (!blocking.isEmpty())
+        throw ComicExportRefused(blocking);
+    const LetteringFaces faces = co_await loadLetteringFaces(m_loader, m_fonts);
+    ready.progress->throwIfCancelled();
+    // The pages are drawn and their pictures compressed on a worker; target is written from there.
+    std::function<QByteArray()> draw = [document = std::move(document), faces, ready, target, includeBleed] {
+        const double bleed = includeBleed ? bounded(document.bleedPt, 0, 0, 1000) : 0;
+        const double trimWidth = bounded(document.trimWidthPt, 0, 1, 14400);
+        const double trimHeight = bounded(document.trimHeightPt, 0, 1, 14400);
+        QHash<QString, const ComicBookExportAsset *> assets;
+        for (const ComicBookExportAsset &asset : document.assets)
+            assets.insert(asset.id, &asset);   // a later asset with the same id wins
+        PdfDocumentInfo info;
+        info.title = document.title;
+        info.author = document.creator;
+        const PageFormat format{trimWidth + 2 * bleed, trimHeight + 2 * bleed, {}};
+        const std::unique_ptr<PdfPages> pages = target ? std::make_unique<PdfPages>(format, info, *target) : std::make_unique<PdfPages>(format, info);
+        DecodedImages &images = *ready.images;
+        const int total = int(document.pages.size());
+        // Each page's artworks are decoded while the page before it is drawn.
+        if (!document.pages.isEmpty())
+            images.prepare(artworksOf(document.pages.front(), assets));
+        for (qsizetype n = 0; n < document.pages.size(); ++n) {
+            ready.progress->step(OutputStage::drawing, int(n), total);
+            const ComicBookExportPage &page = document.pages[n];
+            if (n + 1 < document.pages.size())
+                images.prepare(artworksOf(document.pages[n + 1], assets));
+            QPainter &painter = pages->freePage();
+            PageRenderer{painter, faces, assets, images, trimWidth, trimHeight, bleed}.page(page, QRectF(0, 0, format.widthPt, format.heightPt));
+            if (bleed > 0)
+                paintCropMarks(painter, bleed, format.widthPt, format.heightPt);
+        }
+        ready.progress->step(OutputStage::drawing, total, total);
+        return pages->finish();
+    };
+    co_return co_await onWorker(std::move(draw));
 }
 
 } // namespace brevadine::exporter

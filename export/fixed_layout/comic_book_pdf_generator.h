@@ -34,14 +34,21 @@ public:
     ComicBookPdfGenerator(FontLoader &loader, PdfFontCache &fonts) : m_loader(loader), m_fonts(fonts) {}
 
     // Without includeBleed the pages have the trim size and no crop marks. ComicExportRefused on
-    // an error of the preflight; ExportError when a font cannot be loaded.
-    QCoro::Task<QByteArray> generate(ComicBookExportDocument document, bool includeBleed);
+    // an error of the preflight; ExportError when a font cannot be loaded. The checks and the
+    // pages are made on workers; run's pictures are those its preflight decoded (see
+    // pictures()), and its Cancel ends the task with OutputCancelled.
+    QCoro::Task<QByteArray> generate(ComicBookExportDocument document, bool includeBleed, OutputRun run = {});
     // The same written into target as it is made, so that its pictures never sit in memory as a
-    // PDF; target stays open until the task ends. ExportError also when target cannot be written.
-    QCoro::Task<> generate(ComicBookExportDocument document, bool includeBleed, QIODevice &target);
+    // PDF; target stays open until the task ends and is written from a worker meanwhile.
+    // ExportError also when target cannot be written.
+    QCoro::Task<> generate(ComicBookExportDocument document, bool includeBleed, QIODevice &target, OutputRun run = {});
+
+    // An empty store that knows which artworks the PDF of the document draws, for its preflight
+    // to decode into and its writer to take from.
+    [[nodiscard]] static std::shared_ptr<DecodedImages> pictures(const ComicBookExportDocument &document);
 
 private:
-    QCoro::Task<QByteArray> write(ComicBookExportDocument document, bool includeBleed, QIODevice *target);
+    QCoro::Task<QByteArray> write(ComicBookExportDocument document, bool includeBleed, QIODevice *target, OutputRun run);
 
     FontLoader &m_loader;
     PdfFontCache &m_fonts;

@@ -1,7 +1,7 @@
 // export/fixed_layout/comic_book_preflight.cpp
 #include "export/fixed_layout/comic_book_preflight.h"
 
-#include "export/fixed_layout/image_probe.h"
+#include "export/work/on_worker.h"
 
 #include <QHash>
 
@@ -32,7 +32,7 @@ struct PageChecks
 {
     const ComicBookExportDocument &document;
     const QHash<QString, const ComicBookExportAsset *> &assets;
-    ImageProbe &probe;
+    DecodedImages &images;
     const ComicBookExportPage &page;
     QList<ComicBookIssue> &issues;
 
@@ -115,7 +115,7 @@ struct PageChecks
             return false;
         }
         if (asset->bytes && !asset->bytes->isEmpty()) {
-            if (!probe.decodes(asset->id, *asset->bytes))
+            if (!images.decodes(asset->id, *asset->bytes))
                 error("Artwork source is corrupt or unsupported.");
         } else {
             error("Artwork source bytes are unavailable.");
@@ -145,19 +145,37 @@ QString toString(ComicBookIssueSeverity severity)
 
 QList<ComicBookIssue> ComicBookPreflight::run(const ComicBookExportDocument &document)
 {
+    DecodedImages images;
+    return run(document, images);
+}
+
+QList<ComicBookIssue> ComicBookPreflight::run(const ComicBookExportDocument &document, DecodedImages &images,
+                                              const OutputProgress *progress)
+{
     QHash<QString, const ComicBookExportAsset *> assets;
     for (const ComicBookExportAsset &asset : document.assets)
         assets.insert(asset.id, &asset);   // a later asset with the same id wins
-    ImageProbe probe;
-    QList<std::pair<QString, QByteArray>> images;
-    for (const ComicBookExportAsset *asset : std::as_const(assets))
-        if (asset->bytes && !asset->bytes->isEmpty())
-            images.push_back({asset->id, *asset->bytes});
-    probe.prefetch(images);
+    // The placed artwork in the order the pages show it, so that the budget keeps the first ones.
+    QList<std::pair<QString, QByteArray>> placed;
+    for (const ComicBookExportPage &page : document.pages)
+        for (const ComicBookExportElement &element : page.elements)
+            if (element.type == ComicBookExportElementType::artwork && element.assetId)
+                if (const ComicBookExportAsset *asset = assets.value(*element.assetId); asset && asset->bytes && !asset->bytes->isEmpty())
+                    placed.push_back({asset->id, *asset->bytes});
+    images.check(placed, progress);
     QList<ComicBookIssue> issues;
     for (const ComicBookExportPage &page : document.pages)
-        PageChecks{document, assets, probe, page, issues}.run();
+        PageChecks{document, assets, images, page, issues}.run();
     return issues;
+}
+
+QCoro::Task<QList<ComicBookIssue>> ComicBookPreflight::runOnWorker(ComicBookExportDocument document, OutputRun run)
+{
+    const OutputRun ready = run.ready();
+    std::function<QList<ComicBookIssue>()> check = [document = std::move(document), ready] {
+        return ComicBookPreflight::run(document, *ready.images, ready.progress.get());
+    };
+    co_return co_await onWorker(std::move(check));
 }
 
 bool hasBlockingIssue(const QList<ComicBookIssue> &issues)

@@ -3,9 +3,12 @@
 #pragma once
 
 #include "export/fixed_layout/comic_book_export_document.h"
+#include "export/fixed_layout/output_run.h"
 
 #include <QList>
 #include <QString>
+
+#include <QCoroTask>
 
 #include <optional>
 
@@ -26,9 +29,15 @@ struct ComicBookIssue
 class ComicBookPreflight
 {
 public:
-    // Every finding in the order found; never throws for bad layout data. Each artwork's bytes
-    // are decoded once per run, however many elements show them.
+    // Every finding in the order found; never throws for bad layout data. Only placed artwork is
+    // decoded, each once per run however many elements show it.
     static QList<ComicBookIssue> run(const ComicBookExportDocument &document);
+    // The same, decoding into images for the writer that follows; progress hears of each
+    // artwork, and Cancel ends the run with OutputCancelled. Blocks: for a worker.
+    static QList<ComicBookIssue> run(const ComicBookExportDocument &document, DecodedImages &images,
+                                     const OutputProgress *progress = nullptr);
+    // The same on a worker, so that the window keeps drawing.
+    static QCoro::Task<QList<ComicBookIssue>> runOnWorker(ComicBookExportDocument document, OutputRun run);
 };
 
 bool hasBlockingIssue(const QList<ComicBookIssue> &issues);

@@ -30,14 +30,19 @@ QByteArray pngOf(const QImage &image)
     return image.save(&buffer, "PNG") ? bytes : QByteArray();
 }
 
+bool isPng(const QByteArray &bytes) { return startsWith(bytes, {137, 80, 78, 71, 13, 10, 26, 10}); }
+bool isJpeg(const QByteArray &bytes) { return startsWith(bytes, {255, 216, 255}); }
+
 } // namespace
+
+bool keptAsItIs(const QByteArray &bytes) { return isPng(bytes) || isJpeg(bytes); }
 
 QString EpubAsset::dataUri() const
 {
     return QLatin1String("data:") + mediaType + QLatin1String(";base64,") + QString::fromLatin1(bytes.toBase64());
 }
 
-EpubAssets EpubAssets::prepare(const QList<ComicBookExportAsset> &assets)
+EpubAssets EpubAssets::prepare(const QList<ComicBookExportAsset> &assets, DecodedImages *images)
 {
     EpubAssets prepared;
     QSet<QString> takenNames;
@@ -49,12 +54,12 @@ EpubAssets EpubAssets::prepare(const QList<ComicBookExportAsset> &assets)
         QByteArray bytes = *asset.bytes;
         QString mediaType = QStringLiteral("image/png");
         QString extension = QStringLiteral("png");
-        if (startsWith(bytes, {137, 80, 78, 71, 13, 10, 26, 10})) {
-        } else if (startsWith(bytes, {255, 216, 255})) {
+        if (isPng(bytes)) {
+        } else if (isJpeg(bytes)) {
             mediaType = QStringLiteral("image/jpeg");
             extension = QStringLiteral("jpg");
         } else {
-            const QImage image = decodeRaster(bytes);
+            const QImage image = images ? images->use(asset.id, bytes) : decodeRaster(bytes);
             bytes = image.isNull() ? QByteArray() : pngOf(image);
             if (bytes.isEmpty())
                 continue;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "export/fixed_layout/comic_book_export_document.h"
+#include "export/fixed_layout/decoded_images.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -37,14 +38,18 @@ struct EpubFont
 inline constexpr std::array<const char *, 4> kEpubFontFiles{
     "LiberationSans-Regular.ttf", "LiberationSans-Bold.ttf", "LiberationSans-Italic.ttf", "LiberationSans-BoldItalic.ttf"};
 
+// PNG or JPEG bytes, which the package carries as they are; anything else is converted.
+[[nodiscard]] bool keptAsItIs(const QByteArray &bytes);
+
 // Prepared images by export asset id, in the order of the document's asset list; a later asset
 // with the same id takes the earlier one's place.
 class EpubAssets
 {
 public:
     // PNG and JPEG bytes are kept as they are; anything else that decodes is stored as PNG;
-    // assets without bytes or that do not decode are left out.
-    static EpubAssets prepare(const QList<ComicBookExportAsset> &assets);
+    // assets without bytes or that do not decode are left out. With images, what is converted
+    // is taken from there, decoded once for the whole run.
+    static EpubAssets prepare(const QList<ComicBookExportAsset> &assets, DecodedImages *images = nullptr);
 
     [[nodiscard]] const EpubAsset *find(const QString &assetId) const;
     [[nodiscard]] const QList<EpubAsset> &list() const { return m_assets; }

@@ -2,8 +2,13 @@
 #include "export/fixed_layout/decoded_images.h"
 
 #include "export/fixed_layout/image_probe.h"
+#include "export/work/output_progress.h"
+
+#include <QSet>
+#include <QWaitCondition>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 
 namespace brevadine::exporter {
@@ -11,6 +16,72 @@ namespace brevadine::exporter {
 DecodedImages::DecodedImages(qint64 budgetBytes) : m_budget(budgetBytes)
 {
     m_decoders.setMaxThreadCount(decoderCount());
+}
+
+void DecodedImages::check(const QList<std::pair<QString, QByteArray>> &images, const OutputProgress *progress)
+{
+    QList<std::pair<QString, QByteArray>> pending;
+    QSet<QString> taken;
+    for (const std::pair<QString, QByteArray> &image : images)
+        if (!m_answers.contains(image.first) && !taken.contains(image.first)) {
+            taken.insert(image.first);
+            pending.append(image);
+        }
+    const int total = int(pending.size());
+    if (progress)
+        progress->step(OutputStage::checking, 0, total);
+    // The budget goes to the first pictures of the list, whichever decoder finishes first: what
+    // each will take is known from its header before any is decoded.
+    QSet<QString> kept;
+    qint64 reserved = m_heldBytes;
+    for (const std::pair<QString, QByteArray> &image : std::as_const(pending))
+        if (m_usesLeft.value(image.first) > 0 && !m_held.contains(image.first))
+            if (const qint64 estimate = decodedSizeEstimate(image.second); estimate > 0 && reserved + estimate <= m_budget) {
+                reserved += estimate;
+                kept.insert(image.first);
+            }
+    QWaitCondition answered;
+    int done = 0;
+    std::atomic_bool stop = false;
+    for (const std::pair<QString, QByteArray> &image : std::as_const(pending))
+        m_decoders.start([this, image, keep = kept.contains(image.first), &answered, &done, &stop] {
+            // Decoded outside the lock: only the answer and the holding take turns.
+            const QImage decoded = stop ? QImage() : decodeRaster(image.second);
+            const QMutexLocker lock(&m_checking);
+            if (!stop) {
+                m_answers.insert(image.first, !decoded.isNull());
+                if (keep && !decoded.isNull() && m_heldBytes + decoded.sizeInBytes() <= m_budget)
+                    hold(image.first, decoded);
+            }
+            ++done;
+            answered.wakeAll();
+        });
+    QMutexLocker lock(&m_checking);
+    // Every decoder reports back before this returns: they refer to what lives on this frame.
+    while (done < total) {
+        answered.wait(&m_checking);
+        if (progress && !stop && !progress->report(OutputStage::checking, done, total))
+            stop = true;
+    }
+    lock.unlock();
+    if (stop)
+        throw OutputCancelled();
+}
+
+bool DecodedImages::decodes(const QString &id, const QByteArray &bytes)
+{
+    if (const auto known = m_answers.constFind(id); known != m_answers.cend())
+        return *known;
+    const QImage decoded = decodeRaster(bytes);
+    answer(id, decoded);
+    return !decoded.isNull();
+}
+
+void DecodedImages::answer(const QString &id, const QImage &image)
+{
+    m_answers.insert(id, !image.isNull());
+    if (!image.isNull() && !m_held.contains(id) && m_usesLeft.value(id) > 0 && m_heldBytes + image.sizeInBytes() <= m_budget)
+        hold(id, image);
 }
 
 void DecodedImages::prepare(const QList<std::pair<QString, QByteArray>> &images)

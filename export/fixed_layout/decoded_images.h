@@ -1,11 +1,13 @@
-// export/fixed_layout/decoded_images.h: the artworks of one PDF run, decoded once each and
+// export/fixed_layout/decoded_images.h: the pictures of one output run, decoded once each and
 // handed out as the same image, so that the PDF embeds each image once, within a memory budget.
+// The run's preflight decodes into it and its writer takes from it, one after the other.
 #pragma once
 
 #include <QByteArray>
 #include <QHash>
 #include <QImage>
 #include <QList>
+#include <QMutex>
 #include <QString>
 #include <QThreadPool>
 
@@ -16,6 +18,8 @@
 
 namespace brevadine::exporter {
 
+class OutputProgress;
+
 class DecodedImages
 {
 public:
@@ -25,6 +29,14 @@ public:
 
     // One use the run will make of the image: it is let go after its last one.
     void expectUse(const QString &id) { ++m_usesLeft[id]; }
+    // Whether each image decodes, answered once per run: the images not answered yet are
+    // decoded a few at a time on worker threads, and the call returns once all are, so it
+    // belongs on a worker. What the run will use is kept for its first use while the budget
+    // allows. progress hears of each image; after Cancel the rest are skipped and
+    // OutputCancelled is thrown.
+    void check(const QList<std::pair<QString, QByteArray>> &images, const OutputProgress *progress = nullptr);
+    [[nodiscard]] bool decodes(const QString &id, const QByteArray &bytes);
+
     // Starts decoding the images a page is about to use that are neither held nor on their
     // way, a few at a time on worker threads, and returns: the page before can be drawn meanwhile.
     void prepare(const QList<std::pair<QString, QByteArray>> &images);
@@ -39,6 +51,7 @@ public:
 
 private:
     void hold(const QString &id, const QImage &image);
+    void answer(const QString &id, const QImage &image);
     void dropParts(const QString &id);
 
     qint64 m_budget;
@@ -47,6 +60,8 @@ private:
     QHash<QString, QImage> m_held;   // kept for later uses, within the budget
     QHash<QString, QList<std::pair<QRect, QImage>>> m_parts;   // cut out of an image, within the same budget
     QHash<QString, std::shared_future<QImage>> m_coming;   // being decoded ahead
+    QHash<QString, bool> m_answers;   // whether each image checked decodes
+    QMutex m_checking;   // check()'s decoders answer and hold one at a time
     QThreadPool m_decoders;   // last: its destructor waits for the decodes still running
 };
 

@@ -4,7 +4,7 @@
 #include "export/errors.h"
 #include "export/fixed_layout/comic_book_epub_generator.h"
 #include "export/fixed_layout/element_payload.h"
-#include "export/fixed_layout/image_probe.h"
+#include "export/work/on_worker.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -47,7 +47,29 @@ QList<PictureBookPreflightIssue> PictureBookEpubGenerator::preflight(const QHash
                                                                      const protocol::PictureBookDocument &document,
                                                                      const QList<protocol::PictureBookSpread> &spreads)
 {
-    QList<PictureBookPreflightIssue> findings = PictureBookPdfGenerator::preflight(assetBytes, assetsById, document, spreads);
+    DecodedImages images;
+    return preflight(assetBytes, assetsById, document, spreads, images);
+}
+
+QCoro::Task<QList<PictureBookPreflightIssue>> PictureBookEpubGenerator::preflightOnWorker(
+    QHash<QString, QByteArray> assetBytes, QHash<QString, protocol::IllustrationAsset> assetsById, protocol::PictureBookDocument document,
+    QList<protocol::PictureBookSpread> spreads, OutputRun run)
+{
+    const OutputRun ready = run.ready();
+    std::function<QList<PictureBookPreflightIssue>()> check = [assetBytes = std::move(assetBytes), assetsById = std::move(assetsById),
+                                                               document = std::move(document), spreads = std::move(spreads), ready] {
+        return preflight(assetBytes, assetsById, document, spreads, *ready.images, ready.progress.get());
+    };
+    co_return co_await onWorker(std::move(check));
+}
+
+QList<PictureBookPreflightIssue> PictureBookEpubGenerator::preflight(const QHash<QString, QByteArray> &assetBytes,
+                                                                     const QHash<QString, protocol::IllustrationAsset> &assetsById,
+                                                                     const protocol::PictureBookDocument &document,
+                                                                     const QList<protocol::PictureBookSpread> &spreads, DecodedImages &images,
+                                                                     const OutputProgress *progress)
+{
+    QList<PictureBookPreflightIssue> findings = PictureBookPdfGenerator::preflight(assetBytes, assetsById, document, spreads, images, progress);
     if (document.title.trimmed().isEmpty())
         findings.append(documentFinding("missing_title", "Title is required.", true));
     if (std::ranges::none_of(spreads, [](const protocol::PictureBookSpread &spread) { return spread.pages && !spread.pages->empty(); }))
@@ -61,7 +83,7 @@ QList<PictureBookPreflightIssue> PictureBookEpubGenerator::preflight(const QHash
         findings.append(documentFinding("missing_cover_asset", "Digital cover source bytes are unavailable.", true));
         return findings;
     }
-    if (!decodesAsImage(*bytes))
+    if (!images.decodes(coverId, *bytes))
         findings.append(documentFinding("corrupt_cover_asset", "Digital cover source is corrupt or unsupported.", true));
     if (record->altText.value_or(QString()).trimmed().isEmpty())
         findings.append(documentFinding("missing_cover_alt_text", "Digital cover needs alt text.", false));
@@ -71,13 +93,18 @@ QList<PictureBookPreflightIssue> PictureBookEpubGenerator::preflight(const QHash
 QCoro::Task<QByteArray> PictureBookEpubGenerator::generate(QHash<QString, QByteArray> assetBytes,
                                                            QHash<QString, protocol::IllustrationAsset> assetsById,
                                                            protocol::PictureBookDocument document,
-                                                           QList<protocol::PictureBookSpread> spreads)
+                                                           QList<protocol::PictureBookSpread> spreads, OutputRun run)
 {
-    const QList<PictureBookPreflightIssue> findings = preflight(assetBytes, assetsById, document, spreads);
+    ComicBookExportDocument converted = _toExportDocument(assetBytes, assetsById, document, spreads);
+    if (!run.images)
+        run.images = ComicBookEpubGenerator::pictures(converted);
+    const OutputRun ready = run.ready();
+    // The comic-book writer checks the converted book again with the same pictures: nothing is decoded twice.
+    const QList<PictureBookPreflightIssue> findings = co_await preflightOnWorker(std::move(assetBytes), std::move(assetsById),
+                                                                                 std::move(document), std::move(spreads), ready);
     if (std::ranges::any_of(findings, &PictureBookPreflightIssue::blocking))
         throw StateError(QStringLiteral("Picture-book EPUB export has blocking preflight issues."));
-    ComicBookExportDocument converted = _toExportDocument(assetBytes, assetsById, document, spreads);
-    QByteArray bytes = co_await ComicBookEpubGenerator::generate(std::move(converted), m_fontLoader);
+    QByteArray bytes = co_await ComicBookEpubGenerator::generate(std::move(converted), m_fontLoader, ready);
     co_return bytes;
 }
 
@@ -86,10 +113,19 @@ QString PictureBookEpubGenerator::previewHtml(const QHash<QString, QByteArray> &
                                               const protocol::PictureBookDocument &document,
                                               const QList<protocol::PictureBookSpread> &spreads)
 {
-    const QList<PictureBookPreflightIssue> findings = preflight(assetBytes, assetsById, document, spreads);
+    DecodedImages images;
+    return previewHtml(assetBytes, assetsById, document, spreads, images);
+}
+
+QString PictureBookEpubGenerator::previewHtml(const QHash<QString, QByteArray> &assetBytes,
+                                              const QHash<QString, protocol::IllustrationAsset> &assetsById,
+                                              const protocol::PictureBookDocument &document,
+                                              const QList<protocol::PictureBookSpread> &spreads, DecodedImages &images)
+{
+    const QList<PictureBookPreflightIssue> findings = preflight(assetBytes, assetsById, document, spreads, images);
     if (std::ranges::any_of(findings, &PictureBookPreflightIssue::blocking))
         throw StateError(QStringLiteral("Picture-book EPUB preview has blocking preflight issues."));
-    return ComicBookEpubGenerator::previewHtml(_toExportDocument(assetBytes, assetsById, document, spreads));
+    return ComicBookEpubGenerator::previewHtml(_toExportDocument(assetBytes, assetsById, document, spreads), images);
 }
 
 ComicBookExportDocument PictureBookEpubGenerator::_toExportDocument(const QHash<QString, QByteArray> &assetBytes,

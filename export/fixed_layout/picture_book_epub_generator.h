@@ -26,16 +26,33 @@ public:
                                                       const QHash<QString, protocol::IllustrationAsset> &assetsById,
                                                       const protocol::PictureBookDocument &document,
                                                       const QList<protocol::PictureBookSpread> &spreads);
+    // The same decoding into images, with progress and Cancel; blocks, so for a worker.
+    static QList<PictureBookPreflightIssue> preflight(const QHash<QString, QByteArray> &assetBytes,
+                                                      const QHash<QString, protocol::IllustrationAsset> &assetsById,
+                                                      const protocol::PictureBookDocument &document,
+                                                      const QList<protocol::PictureBookSpread> &spreads, DecodedImages &images,
+                                                      const OutputProgress *progress = nullptr);
+    static QCoro::Task<QList<PictureBookPreflightIssue>> preflightOnWorker(QHash<QString, QByteArray> assetBytes,
+                                                                          QHash<QString, protocol::IllustrationAsset> assetsById,
+                                                                          protocol::PictureBookDocument document,
+                                                                          QList<protocol::PictureBookSpread> spreads, OutputRun run);
 
     // StateError "Picture-book EPUB export has blocking preflight issues." on a blocking finding;
-    // the comic-book writer's errors on the converted book pass through.
+    // the comic-book writer's errors on the converted book pass through. Made on workers as the
+    // comic-book EPUB is; run as it takes it.
     QCoro::Task<QByteArray> generate(QHash<QString, QByteArray> assetBytes, QHash<QString, protocol::IllustrationAsset> assetsById,
-                                     protocol::PictureBookDocument document, QList<protocol::PictureBookSpread> spreads);
+                                     protocol::PictureBookDocument document, QList<protocol::PictureBookSpread> spreads,
+                                     OutputRun run = {});
 
     // StateError "Picture-book EPUB preview has blocking preflight issues." on a blocking finding.
     static QString previewHtml(const QHash<QString, QByteArray> &assetBytes,
                                const QHash<QString, protocol::IllustrationAsset> &assetsById,
                                const protocol::PictureBookDocument &document, const QList<protocol::PictureBookSpread> &spreads);
+    // The same taking the run's decoded pictures; blocks, so for a worker.
+    static QString previewHtml(const QHash<QString, QByteArray> &assetBytes,
+                               const QHash<QString, protocol::IllustrationAsset> &assetsById,
+                               const protocol::PictureBookDocument &document, const QList<protocol::PictureBookSpread> &spreads,
+                               DecodedImages &images);
 
     // Pages in spread, page and element order without panels; only image and text elements.
     static ComicBookExportDocument _toExportDocument(const QHash<QString, QByteArray> &assetBytes,

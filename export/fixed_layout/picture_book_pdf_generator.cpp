@@ -5,6 +5,7 @@
 #include "export/fixed_layout/element_payload.h"
 #include "export/fixed_layout/fixed_layout_pdf.h"
 #include "export/pdf/pdf_pages.h"
+#include "export/work/on_worker.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -123,63 +124,83 @@ struct PageRenderer
 
 } // namespace
 
+std::shared_ptr<DecodedImages> PictureBookPdfGenerator::pictures(const QList<protocol::PictureBookSpread> &spreads)
+{
+    auto images = std::make_shared<DecodedImages>();
+    for (const protocol::PictureBookSpread &spread : spreads)
+        for (const protocol::PictureBookPage &page : sortedRecords(spread.pages))
+            for (const protocol::PictureBookPageElement &element : sortedRecords(page.elements))
+                if (element.type == QLatin1String("image"))
+                    images->expectUse(decodeElementPayload(element.payloadJson).value(QLatin1String("assetId")).toString());
+    return images;
+}
+
 QCoro::Task<QByteArray> PictureBookPdfGenerator::generate(QHash<QString, QByteArray> assetBytes,
                                                           QHash<QString, protocol::IllustrationAsset> assetsById,
                                                           protocol::PictureBookDocument document, bool includeBleed,
-                                                          QList<protocol::PictureBookSpread> spreads)
+                                                          QList<protocol::PictureBookSpread> spreads, OutputRun run)
 {
-    return write(std::move(assetBytes), std::move(assetsById), std::move(document), includeBleed, std::move(spreads), nullptr);
+    return write(std::move(assetBytes), std::move(assetsById), std::move(document), includeBleed, std::move(spreads), nullptr, std::move(run));
 }
 
 QCoro::Task<> PictureBookPdfGenerator::generate(QHash<QString, QByteArray> assetBytes, QHash<QString, protocol::IllustrationAsset> assetsById,
                                                 protocol::PictureBookDocument document, bool includeBleed,
-                                                QList<protocol::PictureBookSpread> spreads, QIODevice &target)
+                                                QList<protocol::PictureBookSpread> spreads, QIODevice &target, OutputRun run)
 {
-    co_await write(std::move(assetBytes), std::move(assetsById), std::move(document), includeBleed, std::move(spreads), &target);
+    co_await write(std::move(assetBytes), std::move(assetsById), std::move(document), includeBleed, std::move(spreads), &target,
+                   std::move(run));
 }
 
 QCoro::Task<QByteArray> PictureBookPdfGenerator::write(QHash<QString, QByteArray> assetBytes,
                                                        QHash<QString, protocol::IllustrationAsset> assetsById,
                                                        protocol::PictureBookDocument document, bool includeBleed,
-                                                       QList<protocol::PictureBookSpread> spreads, QIODevice *target)
+                                                       QList<protocol::PictureBookSpread> spreads, QIODevice *target, OutputRun run)
 {
-    QList<PictureBookPreflightIssue> blocking = preflight(assetBytes, assetsById, document, spreads);
+    if (!run.images)
+        run.images = pictures(spreads);
+    const OutputRun ready = run.ready();
+    QList<PictureBookPreflightIssue> blocking = co_await preflightOnWorker(assetBytes, assetsById, document, spreads, ready);
     blocking.removeIf([](const PictureBookPreflightIssue &issue) { return !issue.blocking; });
     if (!blocking.isEmpty())
         throw PictureBookExportRefused(blocking);
-    // Unusable trim or bleed numbers would make pages no reader opens: they count as nothing.
-    const double bleed = std::clamp(finiteOr(document.bleedPt, 0), 0.0, 1000.0);
-    const double trimWidth = std::clamp(finiteOr(document.trimWidthPt, 0), 1.0, 14400.0);
-    const double trimHeight = std::clamp(finiteOr(document.trimHeightPt, 0), 1.0, 14400.0);
     const LetteringFaces faces = co_await loadLetteringFaces(m_loader, m_fonts);
-
-    PdfDocumentInfo info;
-    info.title = document.title;
-    info.author = document.creator;
-    const PageFormat format{trimWidth + 2 * bleed, trimHeight + 2 * bleed, {}};
-    const std::unique_ptr<PdfPages> pages = target ? std::make_unique<PdfPages>(format, info, *target) : std::make_unique<PdfPages>(format, info);
-    DecodedImages images;
-    for (const protocol::PictureBookSpread &spread : spreads)
-        for (const protocol::PictureBookPage &page : sortedRecords(spread.pages))
-            for (const protocol::PictureBookPageElement &element : sortedRecords(page.elements))
-                if (element.type == QLatin1String("image"))
-                    images.expectUse(decodeElementPayload(element.payloadJson).value(QLatin1String("assetId")).toString());
-    for (const protocol::PictureBookSpread &spread : sortedRecords(spreads)) {
-        for (const protocol::PictureBookPage &page : sortedRecords(spread.pages)) {
-            QPainter &painter = pages->freePage();
-            painter.save();
-            const QRectF whole(0, 0, format.widthPt, format.heightPt);
-            painter.setClipRect(whole);
-            painter.fillRect(whole, sixDigitColor(page.backgroundColor).value_or(QColor(Qt::white)));
-            PageRenderer renderer{painter, faces, assetBytes, images, trimWidth, trimHeight, bleed};
-            for (const protocol::PictureBookPageElement &element : sortedRecords(page.elements))
-                renderer.element(element);
-            painter.restore();
-            if (includeBleed && bleed > 0)
-                paintCropMarks(painter, bleed, format.widthPt, format.heightPt);
+    ready.progress->throwIfCancelled();
+    // The pages are drawn and their pictures compressed on a worker; target is written from there.
+    std::function<QByteArray()> draw = [assetBytes = std::move(assetBytes), document = std::move(document), spreads = std::move(spreads),
+                                        faces, ready, target, includeBleed] {
+        // Unusable trim or bleed numbers would make pages no reader opens: they count as nothing.
+        const double bleed = std::clamp(finiteOr(document.bleedPt, 0), 0.0, 1000.0);
+        const double trimWidth = std::clamp(finiteOr(document.trimWidthPt, 0), 1.0, 14400.0);
+        const double trimHeight = std::clamp(finiteOr(document.trimHeightPt, 0), 1.0, 14400.0);
+        PdfDocumentInfo info;
+        info.title = document.title;
+        info.author = document.creator;
+        const PageFormat format{trimWidth + 2 * bleed, trimHeight + 2 * bleed, {}};
+        const std::unique_ptr<PdfPages> pages = target ? std::make_unique<PdfPages>(format, info, *target) : std::make_unique<PdfPages>(format, info);
+        int total = 0;
+        for (const protocol::PictureBookSpread &spread : spreads)
+            total += int(sortedRecords(spread.pages).size());
+        int done = 0;
+        for (const protocol::PictureBookSpread &spread : sortedRecords(spreads)) {
+            for (const protocol::PictureBookPage &page : sortedRecords(spread.pages)) {
+                ready.progress->step(OutputStage::drawing, done++, total);
+                QPainter &painter = pages->freePage();
+                painter.save();
+                const QRectF whole(0, 0, format.widthPt, format.heightPt);
+                painter.setClipRect(whole);
+                painter.fillRect(whole, sixDigitColor(page.backgroundColor).value_or(QColor(Qt::white)));
+                PageRenderer renderer{painter, faces, assetBytes, *ready.images, trimWidth, trimHeight, bleed};
+                for (const protocol::PictureBookPageElement &element : sortedRecords(page.elements))
+                    renderer.element(element);
+                painter.restore();
+                if (includeBleed && bleed > 0)
+                    paintCropMarks(painter, bleed, format.widthPt, format.heightPt);
+            }
         }
-    }
-    co_return pages->finish();
+        ready.progress->step(OutputStage::drawing, total, total);
+        return pages->finish();
+    };
+    co_return co_await onWorker(std::move(draw));
 }
 
 } // namespace brevadine::exporter

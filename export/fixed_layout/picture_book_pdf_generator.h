@@ -3,6 +3,7 @@
 #pragma once
 
 #include "export/errors.h"
+#include "export/fixed_layout/output_run.h"
 #include "export/pdf/pdf_font_cache.h"
 #include "protocol/definitions/illustration.h"
 #include "protocol/definitions/picture_book.h"
@@ -50,27 +51,45 @@ public:
 
     // One page per picture-book page, each the trim grown by the document's bleed on every side.
     // Crop marks only with includeBleed. PictureBookExportRefused on a blocking finding;
-    // ExportError when a font cannot be loaded.
+    // ExportError when a font cannot be loaded. The checks and the pages are made on workers;
+    // run's pictures are those its preflight decoded (see pictures()), and its Cancel ends the
+    // task with OutputCancelled.
     QCoro::Task<QByteArray> generate(QHash<QString, QByteArray> assetBytes,
                                      QHash<QString, protocol::IllustrationAsset> assetsById,
                                      protocol::PictureBookDocument document, bool includeBleed,
-                                     QList<protocol::PictureBookSpread> spreads);
+                                     QList<protocol::PictureBookSpread> spreads, OutputRun run = {});
     // The same written into target as it is made, so that its pictures never sit in memory as a
-    // PDF; target stays open until the task ends. ExportError also when target cannot be written.
+    // PDF; target stays open until the task ends and is written from a worker meanwhile.
+    // ExportError also when target cannot be written.
     QCoro::Task<> generate(QHash<QString, QByteArray> assetBytes, QHash<QString, protocol::IllustrationAsset> assetsById,
                            protocol::PictureBookDocument document, bool includeBleed, QList<protocol::PictureBookSpread> spreads,
-                           QIODevice &target);
+                           QIODevice &target, OutputRun run = {});
 
-    // assetBytes holds only the images that were fetched; assetsById the asset records.
+    // An empty store that knows which pictures the PDF of these spreads draws, for its preflight
+    // to decode into and its writer to take from.
+    [[nodiscard]] static std::shared_ptr<DecodedImages> pictures(const QList<protocol::PictureBookSpread> &spreads);
+
+    // assetBytes holds only the images that were fetched; assetsById the asset records. Only
+    // placed illustrations are decoded.
     static QList<PictureBookPreflightIssue> preflight(const QHash<QString, QByteArray> &assetBytes,
                                                       const QHash<QString, protocol::IllustrationAsset> &assetsById,
                                                       const protocol::PictureBookDocument &document,
                                                       const QList<protocol::PictureBookSpread> &spreads);
+    // The same decoding into images, with progress and Cancel; blocks, so for a worker.
+    static QList<PictureBookPreflightIssue> preflight(const QHash<QString, QByteArray> &assetBytes,
+                                                      const QHash<QString, protocol::IllustrationAsset> &assetsById,
+                                                      const protocol::PictureBookDocument &document,
+                                                      const QList<protocol::PictureBookSpread> &spreads, DecodedImages &images,
+                                                      const OutputProgress *progress = nullptr);
+    static QCoro::Task<QList<PictureBookPreflightIssue>> preflightOnWorker(QHash<QString, QByteArray> assetBytes,
+                                                                          QHash<QString, protocol::IllustrationAsset> assetsById,
+                                                                          protocol::PictureBookDocument document,
+                                                                          QList<protocol::PictureBookSpread> spreads, OutputRun run);
 
 private:
     QCoro::Task<QByteArray> write(QHash<QString, QByteArray> assetBytes, QHash<QString, protocol::IllustrationAsset> assetsById,
                                   protocol::PictureBookDocument document, bool includeBleed, QList<protocol::PictureBookSpread> spreads,
-                                  QIODevice *target);
+                                  QIODevice *target, OutputRun run);
 
     FontLoader &m_loader;
     PdfFontCache &m_fonts;

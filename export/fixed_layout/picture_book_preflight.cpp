@@ -1,7 +1,7 @@
 // export/fixed_layout/picture_book_preflight.cpp: PictureBookPdfGenerator::preflight.
 #include "export/fixed_layout/element_payload.h"
-#include "export/fixed_layout/image_probe.h"
 #include "export/fixed_layout/picture_book_pdf_generator.h"
+#include "export/work/on_worker.h"
 
 #include <QJsonDocument>
 
@@ -51,15 +51,50 @@ QList<PictureBookPreflightIssue> PictureBookPdfGenerator::preflight(const QHash<
                                                                     const protocol::PictureBookDocument &document,
                                                                     const QList<protocol::PictureBookSpread> &spreads)
 {
+    DecodedImages images;
+    return preflight(assetBytes, assetsById, document, spreads, images);
+}
+
+QCoro::Task<QList<PictureBookPreflightIssue>> PictureBookPdfGenerator::preflightOnWorker(
+    QHash<QString, QByteArray> assetBytes, QHash<QString, protocol::IllustrationAsset> assetsById, protocol::PictureBookDocument document,
+    QList<protocol::PictureBookSpread> spreads, OutputRun run)
+{
+    const OutputRun ready = run.ready();
+    std::function<QList<PictureBookPreflightIssue>()> check = [assetBytes = std::move(assetBytes), assetsById = std::move(assetsById),
+                                                               document = std::move(document), spreads = std::move(spreads), ready] {
+        return preflight(assetBytes, assetsById, document, spreads, *ready.images, ready.progress.get());
+    };
+    co_return co_await onWorker(std::move(check));
+}
+
+QList<PictureBookPreflightIssue> PictureBookPdfGenerator::preflight(const QHash<QString, QByteArray> &assetBytes,
+                                                                    const QHash<QString, protocol::IllustrationAsset> &assetsById,
+                                                                    const protocol::PictureBookDocument &document,
+                                                                    const QList<protocol::PictureBookSpread> &spreads, DecodedImages &images,
+                                                                    const OutputProgress *progress)
+{
     QList<PictureBookPreflightIssue> issues;
-    ImageProbe probe;
-    QList<std::pair<QString, QByteArray>> images;
-    for (auto asset = assetsById.cbegin(); asset != assetsById.cend(); ++asset)
-        if (const auto bytes = assetBytes.constFind(asset.key()); bytes != assetBytes.cend() && isReadableMediaType(asset->mimeType))
-            images.push_back({asset.key(), *bytes});
-    probe.prefetch(images);
-    int pageIndex = 0;
     const QList<protocol::PictureBookSpread> sortedSpreads = bySortOrder(spreads);
+    // The placed illustrations in the order the book shows them, so that the budget keeps the first ones.
+    QList<std::pair<QString, QByteArray>> placed;
+    for (const protocol::PictureBookSpread &spread : sortedSpreads) {
+        const auto &pages = spread.pages.value_or(protocol::RecordList<protocol::PictureBookPage>());
+        for (const protocol::PictureBookPage &page : bySortOrder(QList<protocol::PictureBookPage>(pages.begin(), pages.end()))) {
+            const auto &elements = page.elements.value_or(protocol::RecordList<protocol::PictureBookPageElement>());
+            for (const protocol::PictureBookPageElement &element :
+                 bySortOrder(QList<protocol::PictureBookPageElement>(elements.begin(), elements.end()))) {
+                if (element.type != QLatin1String("image"))
+                    continue;
+                const QString assetId = decodeElementPayload(element.payloadJson).value(QLatin1String("assetId")).toString();
+                const auto asset = assetsById.constFind(assetId);
+                const auto bytes = assetBytes.constFind(assetId);
+                if (asset != assetsById.cend() && bytes != assetBytes.cend() && isReadableMediaType(asset->mimeType))
+                    placed.push_back({assetId, *bytes});
+            }
+        }
+    }
+    images.check(placed, progress);
+    int pageIndex = 0;
     for (int spreadIndex = 0; spreadIndex < sortedSpreads.size(); ++spreadIndex) {
         const protocol::PictureBookSpread &spread = sortedSpreads[spreadIndex];
         const auto &pages = spread.pages.value_or(protocol::RecordList<protocol::PictureBookPage>());
@@ -92,7 +127,7 @@ QList<PictureBookPreflightIssue> PictureBookPdfGenerator::preflight(const QHash<
                     continue;
                 }
                 const QString &name = asset->originalFileName;
-                if (!isReadableMediaType(asset->mimeType) || !probe.decodes(assetId, *bytes)) {
+                if (!isReadableMediaType(asset->mimeType) || !images.decodes(assetId, *bytes)) {
                     add("corrupt_asset", name + QStringLiteral(" is corrupt or unsupported."), true);
                     continue;
                 }

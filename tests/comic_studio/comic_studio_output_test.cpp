@@ -6,6 +6,7 @@
 #include "app/comic_studio/comic_book_output_menus.h"
 #include "app/comic_studio/comic_book_preview_dialogs.h"
 #include "app/comic_studio/comic_studio_toolbar.h"
+#include "app/dialogs/brevadine_dialog.h"
 #include "app/export/export_services.h"
 #include "app/export/fixed_layout_epub_view.h"
 #include "app/export/pdf_preview.h"
@@ -35,10 +36,10 @@ protected:
     }
 
     // A comic of one page with one panel holding artwork of a picture on the local server.
-    void openWithArtwork(const QString &title)
+    void openWithArtwork(const QString &title, QSize pixels = QSize(160, 120))
     {
         open();
-        QImage image(160, 120, QImage::Format_RGB32);
+        QImage image(pixels, QImage::Format_RGB32);
         image.fill(QColor(0x3A, 0x6E, 0xA5));
         QByteArray bytes;
         QBuffer buffer(&bytes);
@@ -168,6 +169,29 @@ TEST_F(ComicStudioOutput, ASaveThatFailsIsReportedAndLeavesNoFileBehind)
     EXPECT_TRUE(state().message()->startsWith(u"Export failed: "_s)) << state().message()->toStdString();
     EXPECT_TRUE(temporaryFiles().isEmpty()) << temporaryFiles().join(u' ').toStdString();
     EXPECT_TRUE(QDir(folder.path()).isEmpty());
+}
+
+TEST_F(ComicStudioOutput, CancelWhileThePdfIsMadeStopsItAndLeavesNoFileBehind)
+{
+    openWithArtwork(u"Harbour Lights"_s, QSize(4000, 4000));   // big enough to take a while to decode and pack
+    chooseEntry(bar()->exportMenu(), 0);
+    ASSERT_TRUE(issuesShown());
+    pressEnter(button(u"Export anyway"_s));
+    BrevadineDialog *progress = nullptr;
+    ASSERT_TRUE(spinUntil([&] {
+        progress = window.findChild<BrevadineDialog *>(u"fixedLayoutProgress"_s);
+        return progress && progress->isVisible();
+    }));
+    screenshot(u"comic_output_progress"_s);
+    click(progress->findChild<QPushButton *>(u"cancelOutput"_s));
+
+    ASSERT_TRUE(spinUntil([&] { return !state().isExporting(); }));
+    EXPECT_FALSE(state().message()) << state().message()->toStdString();   // the author's own Cancel needs no notice
+    EXPECT_TRUE(window.findChildren<ComicBookPdfPreviewDialog *>().isEmpty());
+    EXPECT_TRUE(questions.empty());
+    EXPECT_TRUE(temporaryFiles().isEmpty()) << temporaryFiles().join(u' ').toStdString();
+    EXPECT_TRUE(QDir(folder.path()).isEmpty());
+    EXPECT_TRUE(bar()->exportMenu()->isEnabled());
 }
 
 TEST_F(ComicStudioOutput, TheEpubPreviewShowsItsPagesAndTheSavedEpubPassesTheChecker)

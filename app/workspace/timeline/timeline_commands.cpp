@@ -471,10 +471,13 @@ QCoro::Task<> TimelineEditor::exportImage()
     const QString name = m_timeline.name;
     QByteArray png;
     try {
-        png = renderTimelinePng(m_view->painter(), m_view->canvasSize(), kExportPixelRatio);
+        QCoro::Task<QByteArray> rendering = renderTimelinePngOnWorker(m_view->painter(), m_view->canvasSize(), kExportPixelRatio);
+        png = co_await std::move(rendering);
     } catch (const std::exception &error) {
         qWarning().noquote() << QStringLiteral("The timeline picture could not be made: ") + QString::fromUtf8(error.what());
     }
+    if (!self)
+        co_return running.release();
     if (png.isEmpty()) {
         SnackBar::show(this, tr("Could not capture the timeline image."), 0xFF30344B, std::chrono::seconds(4));
         co_return;

@@ -2,6 +2,8 @@
 // wants the whole picture in memory: RGBA rows without filters, one deflate stream in IDAT chunks.
 #include "app/workspace/timeline/timeline_image.h"
 
+#include "export/work/on_worker.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QtEndian>
@@ -121,6 +123,13 @@ QByteArray renderTimelinePng(const TimelinePainter &painter, const QSizeF &canva
     }
     appendChunk(png, "IEND", QByteArray());
     return png;
+}
+
+QCoro::Task<QByteArray> renderTimelinePngOnWorker(TimelinePainter painter, QSizeF canvas, double pixelRatio)
+{
+    painter.titles = std::make_shared<TimelineTitleCache>();   // the view's own is not for another thread
+    std::function<QByteArray()> render = [painter, canvas, pixelRatio] { return renderTimelinePng(painter, canvas, pixelRatio); };
+    co_return co_await exporter::onWorker(std::move(render));
 }
 
 } // namespace brevadine::app

@@ -8,6 +8,8 @@
 #include <QByteArray>
 #include <QSize>
 
+#include <QCoroTask>
+
 namespace brevadine::app {
 
 // The picture's size in pixels: the canvas times the ratio, rounded up.
@@ -16,5 +18,9 @@ namespace brevadine::app {
 // PNG bytes of the canvas without hover or drag; transparent where nothing is drawn. Throws
 // std::runtime_error when there is nothing to draw or the ratio is not a positive number.
 [[nodiscard]] QByteArray renderTimelinePng(const TimelinePainter &painter, const QSizeF &canvas, double pixelRatio);
+
+// The same rendered and compressed on a worker, so that the window keeps drawing meanwhile; the
+// painter's title cache stays with the view, which goes on using it.
+QCoro::Task<QByteArray> renderTimelinePngOnWorker(TimelinePainter painter, QSizeF canvas, double pixelRatio);
 
 } // namespace brevadine::app
