@@ -156,6 +156,7 @@ QCoro::Task<QByteArray> PictureBookPdfGenerator::write(QHash<QString, QByteArray
     PdfDocumentInfo info;
     info.title = document.title;
     info.author = document.creator;
+    info.bleedPt = bleed;
     const PageFormat format{trimWidth + 2 * bleed, trimHeight + 2 * bleed, {}};
     const std::unique_ptr<PdfPages> pages = target ? std::make_unique<PdfPages>(format, info, *target) : std::make_unique<PdfPages>(format, info);
     DecodedImages images;

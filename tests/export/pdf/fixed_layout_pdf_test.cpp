@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -340,6 +341,46 @@ TEST(ComicBookPdf, PanelsBalloonsArtworkAndCropMarksAsPrinted)
     EXPECT_TRUE(near(plain.at(100, 204 - 9), Qt::red));   // no bleed offset
     const Raster dark = raster(trimmed, 2, QStringLiteral("comic_book_pdf_second_page"));
     EXPECT_TRUE(near(dark.at(100, 150), Qt::black));
+}
+
+// A printer reads the trim from the TrimBox: the sheet less the bleed on every side; a file
+// without bleed is its trim.
+TEST(FixedLayoutPdf, MarksTheTrimInsideTheSheetByTheBleed)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+        GTEST_SKIP() << "pdfinfo reads the page boxes";
+    PdfFontCache fonts;
+    CountingLoader loader;
+    const PictureBookFixture book;
+    struct BoxCase
+    {
+        const char *name;
+        QByteArray pdf;
+        const char *media;
+        const char *trim;
+        const char *bleed;
+    };
+    const BoxCase cases[] = {
+        {"picture book", book.generate(fonts, loader, true), "0.00 0.00 218.00 218.00", "9.00 9.00 209.00 209.00", "0.00 0.00 218.00 218.00"},
+        {"comic", comicPdf(comicBook(9), fonts, loader, true), "0.00 0.00 218.00 318.00", "9.00 9.00 209.00 309.00", "0.00 0.00 218.00 318.00"},
+        {"comic without bleed", comicPdf(comicBook(9), fonts, loader, false), "0.00 0.00 200.00 300.00", "0.00 0.00 200.00 300.00",
+         "0.00 0.00 200.00 300.00"},
+    };
+    for (const BoxCase &each : cases) {
+        const PdfReading reading(each.pdf);
+        EXPECT_FALSE(reading.check().isEmpty()) << each.name;
+        const QString info = runTool(QStringLiteral("pdfinfo"), {QStringLiteral("-box"), QStringLiteral("-f"), QStringLiteral("1"),
+                                                                 QStringLiteral("-l"), QStringLiteral("2"), reading.path()}).output;
+        for (int page = 1; page <= 2; ++page) {
+            const auto box = [&](const char *name) {
+                const QRegularExpression line(QStringLiteral("Page +%1 %2: +([-\\d. ]+)").arg(page).arg(QLatin1String(name)));
+                return line.match(info).captured(1).simplified();
+            };
+            EXPECT_EQ(box("MediaBox"), QLatin1String(each.media)) << each.name << "\n" << info.toStdString();
+            EXPECT_EQ(box("TrimBox"), QLatin1String(each.trim)) << each.name << "\n" << info.toStdString();
+            EXPECT_EQ(box("BleedBox"), QLatin1String(each.bleed)) << each.name << "\n" << info.toStdString();
+        }
+    }
 }
 
 TEST(ComicBookPdf, ErrorsRefuseWithTheirFindingsAndDrawNothing)
