@@ -119,9 +119,12 @@ ComicBookExportDocument PictureBookEpubGenerator::_toExportDocument(const QHash<
     QList<protocol::PictureBookSpread> sortedSpreads = spreads;
     std::ranges::stable_sort(sortedSpreads, {}, &protocol::PictureBookSpread::sortOrder);
     for (const protocol::PictureBookSpread &spread : sortedSpreads) {
-        for (const protocol::PictureBookPage &page : bySortOrder(spread.pages)) {
+        const auto pages = bySortOrder(spread.pages);
+        for (qsizetype index = 0; index < qsizetype(pages.size()); ++index) {
+            const protocol::PictureBookPage &page = pages[index];
             ComicBookExportPage exported;
             exported.id = page.id.toString();
+            exported.spreadSide = spreadSideOf(index, qsizetype(pages.size()), converted.readingDirection);
             exported.backgroundColor = page.backgroundColor;
             for (const protocol::PictureBookPageElement &element : bySortOrder(page.elements))
                 if (element.type == u"image" || element.type == u"text")
