@@ -234,12 +234,9 @@ struct PageRenderer
         });
         if (image.isNull())
             return;
-        const double scale = std::max(box.width() / image.width(), box.height() / image.height());   // cover the box
-        const QSizeF size(image.width() * scale, image.height() * scale);
-        painter.save();
-        painter.setClipRect(box, Qt::IntersectClip);
-        painter.drawImage(QRectF(box.center().x() - size.width() / 2, box.center().y() - size.height() / 2, size.width(), size.height()), image);
-        painter.restore();
+        // The crop fills the frame, as the studio shows it: the author sets the crop to keep the
+        // picture's proportions, and every file draws it the same.
+        painter.drawImage(box, image);
     }
 
     void balloon(const ComicBookExportElement &element, const QRectF &box)

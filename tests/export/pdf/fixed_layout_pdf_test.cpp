@@ -383,6 +383,41 @@ TEST(FixedLayoutPdf, MarksTheTrimInsideTheSheetByTheBleed)
     }
 }
 
+// A 4:3 picture with a blue strip at its left edge and a green one at its right, in a square
+// frame: the studio stretches the crop to the frame, and so does the PDF, strips and all.
+TEST(ComicBookPdf, APictureFillsItsFrameAsTheStudioShowsIt)
+{
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QPainter strips(&picture);
+    strips.fillRect(0, 0, 4, 30, Qt::blue);
+    strips.fillRect(36, 0, 4, 30, Qt::green);
+    strips.end();
+    ComicBookExportDocument document = comicBook(0);
+    ComicBookExportPage page;
+    page.id = QStringLiteral("square");
+    ComicBookExportElement art;
+    art.id = QStringLiteral("art");
+    art.type = ComicBookExportElementType::artwork;
+    art.assetId = QStringLiteral("wide");
+    art.x = 0.25;
+    art.y = 1.0 / 3;
+    art.width = 0.5;   // 100 × 100 points of the 200 × 300 page
+    art.height = 1.0 / 3;
+    page.elements = {art};
+    document.pages = {page};
+    document.assets = {ComicBookExportAsset{QStringLiteral("wide"), 40, 30, QStringLiteral("Strips"), png(picture)}};
+    PdfFontCache fonts;
+    CountingLoader loader;
+    const PdfReading reading(comicPdf(document, fonts, loader, false));
+    const Raster drawn = raster(reading, 1, QStringLiteral("comic_book_pdf_fit"));
+    EXPECT_TRUE(near(drawn.at(52, 150), Qt::blue));    // the left strip, 10 % of the frame
+    EXPECT_TRUE(near(drawn.at(148, 150), Qt::green));  // the right strip
+    EXPECT_TRUE(near(drawn.at(100, 102), Qt::red));    // the picture's full height, top to bottom
+    EXPECT_TRUE(near(drawn.at(100, 198), Qt::red));
+    EXPECT_TRUE(near(drawn.at(46, 150), Qt::white));   // and nothing beyond the frame
+}
+
 TEST(ComicBookPdf, ErrorsRefuseWithTheirFindingsAndDrawNothing)
 {
     ComicBookExportDocument document = comicBook(9);
