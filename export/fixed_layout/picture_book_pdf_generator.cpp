@@ -27,22 +27,6 @@ QList<Record> sortedRecords(const std::optional<protocol::RecordList<Record>> &r
     return records ? sortedRecords(QList<Record>(records->begin(), records->end())) : QList<Record>();
 }
 
-// The Delta's inserted texts joined, line breaks included; text that is no JSON list prints as it is.
-QString plainDelta(const QString &delta)
-{
-    QJsonParseError error;
-    const QJsonDocument parsed = QJsonDocument::fromJson(delta.toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError || !parsed.isArray())
-        return delta;
-    QString text;
-    for (const QJsonValue &op : parsed.array()) {
-        const QJsonValue insert = op.toObject().value(QLatin1String("insert"));
-        if (insert.isString())
-            text += insert.toString();
-    }
-    return text;
-}
-
 struct PageRenderer
 {
     QPainter &painter;
@@ -88,7 +72,9 @@ struct PageRenderer
         const bool isItalic = style.value(QLatin1String("italic")) == QJsonValue(true);
         const QJsonValue delta = payload.value(QLatin1String("delta"));
         Lettering lettering;
-        lettering.text = plainDelta(delta.isString() ? delta.toString() : QStringLiteral("[]"));
+        lettering.text = plainDeltaText(delta.isString() ? delta.toString() : QStringLiteral("[]"));
+        if (isNewTextBlockWords(lettering.text))
+            return;
         lettering.font = faces.select(isBold, isItalic).font(size);
         // Text in a colour the rule cannot read prints black: white would vanish on a white page.
         lettering.color = sixDigitColor(payload.value(QLatin1String("color")).toString(QStringLiteral("#000000"))).value_or(QColor(Qt::black));

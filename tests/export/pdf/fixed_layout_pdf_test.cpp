@@ -5,6 +5,8 @@
 #include "tests/support/qt_printers.h"
 
 #include "export/fixed_layout/comic_book_pdf_generator.h"
+#include "export/fixed_layout/element_payload.h"
+#include "export/fixed_layout/picture_book_epub_generator.h"
 #include "export/fixed_layout/picture_book_pdf_generator.h"
 
 #include <QBuffer>
@@ -203,6 +205,36 @@ TEST(PictureBookPdf, WithoutBleedPagesHaveTheTrimSizeAndTextKeepsItsInk)
         for (double y = word->yMin; y < word->yMax; y += 0.5)
             dark += page.at(x, y).lightness() < 100;
     EXPECT_GT(dark, 10);
+}
+
+// A text block still holding the words a new one starts with was never written in: the
+// preflight says so, and neither the PDF nor the EPUB prints the words.
+TEST(PictureBookPdf, LeavesOutANewTextBlocksWordsAndSaysSo)
+{
+    PictureBookFixture book;
+    const QString payload = QStringLiteral(R"({"delta":"[{\"insert\":\"%1\\n\"}]","style":{"fontSize":24},"color":"#000000","alignment":"center"})")
+                                .arg(QString(kNewTextBlockWords));
+    (*book.spreads[0].pages)[0].elements->push_back(PictureBookFixture::element("text", 3, R"({"x":0.1,"y":0.8,"width":0.8,"height":0.15})", ""));
+    (*book.spreads[0].pages)[0].elements->back().payloadJson = payload;
+    const QList<PictureBookPreflightIssue> findings = PictureBookPdfGenerator::preflight(book.bytes, book.assets, book.document, book.spreads);
+    const auto placeholder = std::ranges::find(findings, QStringLiteral("placeholder_text"), &PictureBookPreflightIssue::code);
+    ASSERT_NE(placeholder, findings.end());
+    EXPECT_FALSE(placeholder->blocking);
+    EXPECT_EQ(placeholder->pageIndex, 1);
+    EXPECT_TRUE(placeholder->message.contains(QString(kNewTextBlockWords))) << placeholder->message.toStdString();
+
+    PdfFontCache fonts;
+    CountingLoader loader;
+    const PdfReading reading(book.generate(fonts, loader, false));
+    const std::vector<PdfPageWords> pages = reading.pages();
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_TRUE(pages[1].text().contains(QStringLiteral("Night"))) << pages[1].text().toStdString();
+    EXPECT_FALSE(pages[1].text().contains(QStringLiteral("story"))) << pages[1].text().toStdString();
+
+    // The EPUB's pages as its preview inlines them.
+    const QString html = PictureBookEpubGenerator::previewHtml(book.bytes, book.assets, book.document, book.spreads);
+    EXPECT_TRUE(html.contains(QStringLiteral("Night fell.")));
+    EXPECT_FALSE(html.contains(QStringLiteral("story")));
 }
 
 TEST(PictureBookPdf, ABlockingFindingRefusesWithTheFindings)
