@@ -194,6 +194,9 @@ TEST_P(SavedFromThePreview, WritesTheChosenFileWithTheWholeWrap)
     ASSERT_TRUE(spinUntil([] { return saveDialog() != nullptr; })) << "no save dialog; the export says: " << pdfDialog()->statusText().toStdString();
     QLineEdit *name = saveDialog()->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
     ASSERT_NE(name, nullptr);
+    const QDir shots(QStringLiteral(BREVADINE_SCREENSHOT_DIR));
+    shots.mkpath(QStringLiteral("."));
+    EXPECT_TRUE(saveDialog()->grab().save(shots.filePath(QStringLiteral("print_%1_save_dialog.png").arg(QLatin1String(saved.name)))));
     const QString path = files.filePath(QStringLiteral("typed.") + QString::fromLatin1(saved.extension));
     name->setFocus();
     QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
