@@ -56,7 +56,7 @@ BENCHMARK(BM_ScriptKeystroke)->Unit(benchmark::kMillisecond);
 QString scriptOfSize(qsizetype bytes, bool markdown)
 {
     const ScriptDocument script = longScript(6000);
-    QString text = markdown ? MarkdownScreenplayCodec::encode(script) : FountainCodec::encode(script, QStringLiteral("Flood"));
+    QString text = markdown ? MarkdownScreenplayCodec::encode(script) : FountainCodec::encode(script, ScreenplayTitlePageData{.title = QStringLiteral("Flood")});
     return text.left(bytes);
 }
 

@@ -43,7 +43,7 @@ QByteArray fdxOfSize(qsizetype bytes)
     QByteArray xml;
     while (xml.size() < bytes) {
         blocks *= 2;
-        xml = FdxCodec::encodeWithWarnings(script(blocks), QStringLiteral("Flood")).xml.toUtf8();
+        xml = FdxCodec::encodeWithWarnings(script(blocks), ScreenplayTitlePageData{.title = QStringLiteral("Flood")}).xml.toUtf8();
     }
     return xml;
 }
@@ -90,7 +90,7 @@ void BM_FdxEncode(benchmark::State &state)
 {
     const ScriptDocument document = script(3000);
     for (auto _ : state)
-        benchmark::DoNotOptimize(FdxCodec::encodeWithWarnings(document, QStringLiteral("Flood")));
+        benchmark::DoNotOptimize(FdxCodec::encodeWithWarnings(document, ScreenplayTitlePageData{.title = QStringLiteral("Flood")}));
 }
 BENCHMARK(BM_FdxEncode)->Unit(benchmark::kMillisecond);
 

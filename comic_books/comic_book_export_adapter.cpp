@@ -186,9 +186,12 @@ exporter::ComicBookExportDocument buildComicBookExportDocument(const QHash<QStri
     for (const protocol::ComicBookSpread *spread : bySortOrder(spreads)) {
         if (!spread->pages)
             continue;
-        for (const protocol::ComicBookPage *page : bySortOrder<protocol::ComicBookPage>(*spread->pages)) {
+        const auto pages = bySortOrder<protocol::ComicBookPage>(*spread->pages);
+        for (qsizetype index = 0; index < qsizetype(pages.size()); ++index) {
+            const protocol::ComicBookPage *page = pages[index];
             exporter::ComicBookExportPage exported;
             exported.id = page->id.toString();
+            exported.spreadSide = exporter::spreadSideOf(index, qsizetype(pages.size()), result.readingDirection);
             exported.backgroundColor = page->backgroundColor;
             if (page->panels) {
                 for (const protocol::ComicPanel &panel : *page->panels)

@@ -1,6 +1,8 @@
 // picture_books/picture_book_editing.cpp
 #include "picture_books/picture_book_editing.h"
 
+#include "export/fixed_layout/element_payload.h"
+
 #include "comic_books/comic_element_data.h"
 
 #include <algorithm>
@@ -145,7 +147,7 @@ PictureBookPageElement PictureBookEditing::newTextElement(const Uuid &pageId, co
     text.sortOrder = sortOrder;
     text.geometryJson = comicGeometryText(NormalizedRect(0.15, 0.7, 0.7, 0.15), 0);
     Json payload = Json::object();
-    payload["delta"] = comicJson(plainDelta(QStringLiteral("Type your story here")));
+    payload["delta"] = comicJson(plainDelta(QString(exporter::kNewTextBlockWords)));
     Json style = Json::object();
     style["fontSize"] = 24;   // an integer in a new block, a double once the inspector sets it
     payload["style"] = std::move(style);

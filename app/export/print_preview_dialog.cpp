@@ -2,6 +2,7 @@
 #include "app/export/print_preview_dialog.h"
 
 #include "app/dialogs/brevadine_dialog.h"
+#include "app/dialogs/dialog_awaiter.h"
 #include "app/export/pdf_preview.h"
 #include "common/icons/icon.h"
 
@@ -13,8 +14,6 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-#include <QCoroSignal>
 
 namespace brevadine::app {
 
@@ -79,9 +78,11 @@ ProsePrintPreviewDialog::ProsePrintPreviewDialog(const ProsePrintOutput &output,
 QCoro::Task<bool> ProsePrintPreviewDialog::show(ProsePrintOutput output, ProsePrintTarget target, QWidget *parent)
 {
     QPointer dialog = new ProsePrintPreviewDialog(output, target, parent);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
-    const int result = co_await qCoro(dialog.data(), &QDialog::finished);
+    DialogAwaiter finished(dialog.data());   // a named local: g++ 12 mishandles temporaries across co_await
+    const int result = co_await finished;
+    if (dialog)
+        dialog->deleteLater();   // only now: deleted on closing, it would take the awaiter's wake-up along
     co_return result == QDialog::Accepted;
 }
 

@@ -62,7 +62,7 @@ ScreenplayExportPreflight screenplayExportPreflight(const ScreenplayDocument &do
     preflight.revision = titlePage.revisionLabel.value_or(QString()).trimmed();
     preflight.issues = screenplay::validateScriptDocument(script);
     if (format == u"fdx")
-        preflight.warnings = screenplay::FdxCodec::encodeWithWarnings(script, document.title).warnings;
+        preflight.warnings = screenplay::FdxCodec::encodeWithWarnings(script, titlePage).warnings;
     return preflight;
 }
 
@@ -257,7 +257,8 @@ QCoro::Task<> ScreenplayExportDialog::runExport()
         QString content;
         const screenplay::ScriptDocument script = exportedScript(m_document);
         if (format == u"fountain") {
-            content = screenplay::FountainCodec::encode(script, m_document.title);
+            content = screenplay::FountainCodec::encode(
+                script, screenplay::ScreenplayTitlePageData::fromJson(m_document.titlePageJson).titled(m_document.title));
         } else if (format == u"markdown") {
             content = screenplay::MarkdownScreenplayCodec::encode(script);
         } else if (format == u"docx") {

@@ -117,10 +117,12 @@ QCoro::Task<> importScript(ProviderContainer &container, QPointer<QWidget> view,
         if (bytes.isEmpty())
             throw ImportRefused("the file is empty");
         if (kind == ScriptImportKind::fdx) {
-            const QString xml = utf8Text(bytes);
+            QString xml = utf8Text(bytes);
             // Read here first, so that a file the review cannot read is told before any dialog.
+            // A file whose title page names no title is named after the file.
             try {
                 (void)screenplay::FdxCodec::decodeWithReview(xml.toUtf8());
+                xml = screenplay::FdxCodec::titledAs(xml, importedScriptTitle(kind, fileName));
             } catch (const std::exception &error) {
                 failure.clear();
                 throw ImportRefused(QObject::tr("Could not read this FDX file: %1").arg(QString::fromUtf8(error.what())).toStdString());
@@ -136,15 +138,23 @@ QCoro::Task<> importScript(ProviderContainer &container, QPointer<QWidget> view,
             co_return;
         }
         screenplay::ScriptDocument script;
-        if (kind == ScriptImportKind::docx)
+        QString titlePage;
+        if (kind == ScriptImportKind::docx) {
             script = screenplay::DocxScreenplayCodec::decode(bytes);
-        else if (kind == ScriptImportKind::markdown)
+        } else if (kind == ScriptImportKind::markdown) {
             script = screenplay::MarkdownScreenplayCodec::decode(utf8Text(bytes));
-        else
-            script = screenplay::FountainCodec::decode(utf8Text(bytes));
+        } else {
+            const QString text = utf8Text(bytes);
+            script = screenplay::FountainCodec::decode(text);
+            titlePage = screenplay::FountainCodec::titlePageOf(text).toJson();
+        }
         QCoro::Task<protocol::ScreenplayDocument> importing =
             ScreenplayActions::importFountain(container, projectId, importedBlocks(script), importedScriptTitle(kind, fileName));
-        const protocol::ScreenplayDocument imported = co_await std::move(importing);
+        protocol::ScreenplayDocument imported = co_await std::move(importing);
+        if (!titlePage.isEmpty()) {
+            QCoro::Task<protocol::ScreenplayDocument> saving = ScreenplayActions::saveTitlePage(container, imported.id, titlePage);
+            imported = co_await std::move(saving);
+        }
         if (view)
             openDocument(workspace, imported);
     } catch (const ImportRefused &refused) {

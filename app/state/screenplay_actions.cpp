@@ -170,6 +170,7 @@ QCoro::Task<ScreenplayDocument> ScreenplayActions::importFdx(ProviderContainer &
     const ScreenplayDocument imported =
         co_await serverClient(container).screenplay.importFdx(projectId, xml, resolutions, actionTime(container));
     container.invalidate(screenplayDocumentProvider(std::optional(imported.id)));
+    refreshSeries(container, projectId);   // a new document: the tree lists it at once, as after any other import
     co_return imported;
 }
 

@@ -4,6 +4,15 @@
 #include <array>
 
 namespace brevadine::exporter {
+
+QString spreadSideOf(qsizetype pageInSpread, qsizetype pagesInSpread, const QString &readingDirection)
+{
+    if (pagesInSpread != 2)
+        return {};
+    const bool first = pageInSpread == 0;
+    const bool leftFirst = readingDirection != u"rightToLeft";
+    return first == leftFirst ? QStringLiteral("left") : QStringLiteral("right");
+}
 namespace {
 constexpr std::array<const char *, 5> kTypeNames{"artwork", "balloon", "caption", "soundEffect", "text"};
 } // namespace

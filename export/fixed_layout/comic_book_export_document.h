@@ -75,7 +75,14 @@ struct ComicBookExportPage
     QString backgroundColor = QStringLiteral("#FFFFFF");
     QList<ComicBookExportPanel> panels;   // empty for picture books
     QList<ComicBookExportElement> elements;   // every element of the page, in a panel or not
+    // For a page of a two-page spread, the side it takes, so that a two-page reader shows the
+    // spread whole; empty for a page on its own.
+    QString spreadSide;   // "left" or "right"
 };
+
+// The sides of a spread's pages in reading order: left then right, or right then left for a
+// book read from right to left; none unless the spread holds two pages.
+[[nodiscard]] QString spreadSideOf(qsizetype pageInSpread, qsizetype pagesInSpread, const QString &readingDirection);
 
 struct ComicBookExportAsset
 {

@@ -234,12 +234,9 @@ struct PageRenderer
         });
         if (image.isNull())
             return;
-        const double scale = std::max(box.width() / image.width(), box.height() / image.height());   // cover the box
-        const QSizeF size(image.width() * scale, image.height() * scale);
-        painter.save();
-        painter.setClipRect(box, Qt::IntersectClip);
-        painter.drawImage(QRectF(box.center().x() - size.width() / 2, box.center().y() - size.height() / 2, size.width(), size.height()), image);
-        painter.restore();
+        // The crop fills the frame, as the studio shows it: the author sets the crop to keep the
+        // picture's proportions, and every file draws it the same.
+        painter.drawImage(box, image);
     }
 
     void balloon(const ComicBookExportElement &element, const QRectF &box)
@@ -323,6 +320,7 @@ QCoro::Task<QByteArray> ComicBookPdfGenerator::write(ComicBookExportDocument doc
         PdfDocumentInfo info;
         info.title = document.title;
         info.author = document.creator;
+        info.bleedPt = bleed;
         const PageFormat format{trimWidth + 2 * bleed, trimHeight + 2 * bleed, {}};
         const std::unique_ptr<PdfPages> pages = target ? std::make_unique<PdfPages>(format, info, *target) : std::make_unique<PdfPages>(format, info);
         DecodedImages &images = *ready.images;

@@ -3,6 +3,8 @@
 
 #include "export/fixed_layout/comic_epub_text.h"
 
+#include <algorithm>
+
 namespace brevadine::exporter::comic_epub {
 namespace {
 
@@ -47,6 +49,20 @@ QString trimmedLine(const char *element, const std::optional<QString> &value)
            + QLatin1String(element) + QLatin1String(">\n");
 }
 
+// Every artwork the pages show names an asset with alternative text.
+bool everyArtworkDescribed(const ComicBookExportDocument &document)
+{
+    for (const ComicBookExportPage &page : document.pages)
+        for (const ComicBookExportElement &element : page.elements) {
+            if (element.type != ComicBookExportElementType::artwork || !element.assetId)
+                continue;
+            const auto asset = std::ranges::find(document.assets, *element.assetId, &ComicBookExportAsset::id);
+            if (asset == document.assets.end() || asset->altText.value_or(QString()).trimmed().isEmpty())
+                return false;
+        }
+    return true;
+}
+
 } // namespace
 
 QString languageText(const ComicBookExportDocument &document) { return document.language.trimmed(); }
@@ -88,19 +104,23 @@ QString packageOpf(const ComicBookExportDocument &document, const EpubAssets &as
                    + trimmedLine("publisher", document.publisher);
     if (document.publicationDate && document.publicationDate->isValid())
         text += QLatin1String("    <dc:date>") + _date(*document.publicationDate) + QLatin1String("</dc:date>\n");
+    // Declared only when it holds: a reader that trusts it would leave a picture unexplained.
+    const bool described = everyArtworkDescribed(document);
+    if (described)
+        text += QLatin1String("    <meta property=\"schema:accessibilityFeature\">alternativeText</meta>\n");
     text += QLatin1String("    <meta property=\"dcterms:modified\">2000-01-01T00:00:00Z</meta>\n"
                           "    <meta property=\"rendition:layout\">pre-paginated</meta>\n"
                           "    <meta property=\"rendition:orientation\">auto</meta>\n"
                           "    <meta property=\"rendition:spread\">auto</meta>\n"
                           "    <meta property=\"schema:accessMode\">visual</meta>\n"
                           "    <meta property=\"schema:accessMode\">textual</meta>\n"
-                          "    <meta property=\"schema:accessibilityFeature\">alternativeText</meta>\n"
                           "    <meta property=\"schema:accessibilityFeature\">readingOrder</meta>\n"
                           "    <meta property=\"schema:accessibilityFeature\">structuralNavigation</meta>\n"
                           "    <meta property=\"schema:accessibilityHazard\">none</meta>\n"
                           "    <meta property=\"schema:accessibilitySummary\">")
-            + _xml(document.accessibilitySummary.value_or(
-                QStringLiteral("Fixed-layout comic with ordered text and alternative text for meaningful artwork.")))
+            + _xml(described ? document.accessibilitySummary.value_or(
+                           QStringLiteral("Fixed-layout comic with ordered text and alternative text for meaningful artwork."))
+                             : QStringLiteral("Fixed-layout book with ordered text; some artwork has no alternative text."))
             + QLatin1String("</meta>\n  </metadata>\n  <manifest>\n"
                             "    <item id=\"nav\" href=\"nav.xhtml\" media-type=\"application/xhtml+xml\" properties=\"nav\" />\n"
                             "    <item id=\"style\" href=\"styles/comic.css\" media-type=\"text/css\" />\n");
@@ -126,8 +146,11 @@ QString packageOpf(const ComicBookExportDocument &document, const EpubAssets &as
             + QLatin1String(">\n");
     if (hasCover)
         text += QLatin1String("    <itemref idref=\"cover-page\" linear=\"no\" />\n");
-    for (qsizetype page = 0; page < document.pages.size(); ++page)
-        text += QLatin1String("    <itemref idref=\"") + pageName(page) + QLatin1String("\" />\n");
+    for (qsizetype page = 0; page < document.pages.size(); ++page) {
+        const QString &side = document.pages[page].spreadSide;
+        text += QLatin1String("    <itemref idref=\"") + pageName(page) + u'"'
+                + (side.isEmpty() ? QString() : QLatin1String(" properties=\"page-spread-") + side + u'"') + QLatin1String(" />\n");
+    }
     return text + QLatin1String("  </spine>\n</package>\n");
 }
 

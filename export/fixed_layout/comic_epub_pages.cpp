@@ -69,7 +69,8 @@ QString artworkHtml(const ComicBookExportElement &element, Owner owner, const Ep
     return openingDiv("comic-element artwork", element, owner, crop)
            + QLatin1String(";overflow:hidden\">\n        <svg class=\"artwork-crop\" xmlns=\"") + QLatin1String(kSvgNamespace)
            + QLatin1String("\" viewBox=\"") + _number(cx * pw) + u' ' + _number(cy * ph) + u' ' + _number(pw * cw) + u' '
-           + _number(ph * ch) + QLatin1String("\" preserveAspectRatio=\"xMidYMid slice\">\n          <image href=\"../images/")
+           // The crop fills the frame, as the studio and the PDF draw it.
+           + _number(ph * ch) + QLatin1String("\" preserveAspectRatio=\"none\">\n          <image href=\"../images/")
            + _xml(asset->fileName) + QLatin1String("\" x=\"0\" y=\"0\" width=\"") + QString::number(asset->pixelWidth)
            + QLatin1String("\" height=\"") + QString::number(asset->pixelHeight)
            + QLatin1String("\" />\n        </svg>\n      </div>\n");

@@ -1,11 +1,27 @@
 // export/fixed_layout/element_payload.cpp
 #include "export/fixed_layout/element_payload.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 
 #include <cmath>
 
 namespace brevadine::exporter {
+
+QString plainDeltaText(const QString &delta)
+{
+    QJsonParseError error;
+    const QJsonDocument parsed = QJsonDocument::fromJson(delta.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !parsed.isArray())
+        return delta;
+    QString text;
+    for (const QJsonValue &op : parsed.array()) {
+        const QJsonValue insert = op.toObject().value(QLatin1String("insert"));
+        if (insert.isString())
+            text += insert.toString();
+    }
+    return text;
+}
 
 QJsonObject decodeElementPayload(const QString &payloadJson)
 {

@@ -18,4 +18,12 @@ common::Json decodeElementPayloadJson(const QString &payloadJson);
 // A JSON number as a double; anything else, and a number that is not finite, gives fallback.
 double jsonNumber(const QJsonValue &value, double fallback);
 
+// A Delta's inserted texts joined, line breaks included; text that is no JSON list is kept as it is.
+[[nodiscard]] QString plainDeltaText(const QString &delta);
+
+// The words a new text block starts with, for the author to write over. A block that still
+// holds only them was never written in: no file prints them.
+inline constexpr QLatin1StringView kNewTextBlockWords{"Type your story here"};
+[[nodiscard]] inline bool isNewTextBlockWords(const QString &plainText) { return plainText.trimmed() == kNewTextBlockWords; }
+
 } // namespace brevadine::exporter

@@ -155,9 +155,12 @@ ComicBookExportDocument PictureBookEpubGenerator::_toExportDocument(const QHash<
     QList<protocol::PictureBookSpread> sortedSpreads = spreads;
     std::ranges::stable_sort(sortedSpreads, {}, &protocol::PictureBookSpread::sortOrder);
     for (const protocol::PictureBookSpread &spread : sortedSpreads) {
-        for (const protocol::PictureBookPage &page : bySortOrder(spread.pages)) {
+        const auto pages = bySortOrder(spread.pages);
+        for (qsizetype index = 0; index < qsizetype(pages.size()); ++index) {
+            const protocol::PictureBookPage &page = pages[index];
             ComicBookExportPage exported;
             exported.id = page.id.toString();
+            exported.spreadSide = spreadSideOf(index, qsizetype(pages.size()), converted.readingDirection);
             exported.backgroundColor = page.backgroundColor;
             for (const protocol::PictureBookPageElement &element : bySortOrder(page.elements))
                 if (element.type == u"image" || element.type == u"text")
@@ -205,6 +208,8 @@ ComicBookExportElement PictureBookEpubGenerator::_element(const protocol::Pictur
                               : delta.isArray() ? QString::fromUtf8(QJsonDocument(delta.toArray()).toJson(QJsonDocument::Compact))
                                                 : QStringLiteral("[]");
     converted.text = _plainDelta(deltaJson);
+    if (isNewTextBlockWords(*converted.text))
+        converted.text = QString();   // kept, empty, so that the reading order has no gap
     converted.fontSize = jsonNumber(style.value(QLatin1String("fontSize")), 18);
     converted.bold = style.value(QLatin1String("bold")) == QJsonValue(true);
     converted.italic = style.value(QLatin1String("italic")) == QJsonValue(true);
@@ -219,14 +224,9 @@ ComicBookExportElement PictureBookEpubGenerator::_element(const protocol::Pictur
 
 QString PictureBookEpubGenerator::_plainDelta(const QString &deltaJson)
 {
-    QJsonParseError error;
-    const QJsonDocument decoded = QJsonDocument::fromJson(deltaJson.toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError || !decoded.isArray())
-        return deltaJson;
-    QString text;
-    for (const QJsonValue &operation : decoded.array())
-        if (const QJsonValue insert = operation.toObject().value(QLatin1String("insert")); operation.isObject() && insert.isString())
-            text += insert.toString();
+    QString text = plainDeltaText(deltaJson);
+    if (text == deltaJson)
+        return text;   // no Delta: kept as it is
     qsizetype end = text.size();
     while (end > 0 && text[end - 1].isSpace())
         --end;

@@ -28,22 +28,6 @@ QList<Record> sortedRecords(const std::optional<protocol::RecordList<Record>> &r
     return records ? sortedRecords(QList<Record>(records->begin(), records->end())) : QList<Record>();
 }
 
-// The Delta's inserted texts joined, line breaks included; text that is no JSON list prints as it is.
-QString plainDelta(const QString &delta)
-{
-    QJsonParseError error;
-    const QJsonDocument parsed = QJsonDocument::fromJson(delta.toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError || !parsed.isArray())
-        return delta;
-    QString text;
-    for (const QJsonValue &op : parsed.array()) {
-        const QJsonValue insert = op.toObject().value(QLatin1String("insert"));
-        if (insert.isString())
-            text += insert.toString();
-    }
-    return text;
-}
-
 struct PageRenderer
 {
     QPainter &painter;
@@ -89,7 +73,9 @@ struct PageRenderer
         const bool isItalic = style.value(QLatin1String("italic")) == QJsonValue(true);
         const QJsonValue delta = payload.value(QLatin1String("delta"));
         Lettering lettering;
-        lettering.text = plainDelta(delta.isString() ? delta.toString() : QStringLiteral("[]"));
+        lettering.text = plainDeltaText(delta.isString() ? delta.toString() : QStringLiteral("[]"));
+        if (isNewTextBlockWords(lettering.text))
+            return;
         lettering.font = faces.select(isBold, isItalic).font(size);
         // Text in a colour the rule cannot read prints black: white would vanish on a white page.
         lettering.color = sixDigitColor(payload.value(QLatin1String("color")).toString(QStringLiteral("#000000"))).value_or(QColor(Qt::black));
@@ -175,6 +161,7 @@ QCoro::Task<QByteArray> PictureBookPdfGenerator::write(QHash<QString, QByteArray
         PdfDocumentInfo info;
         info.title = document.title;
         info.author = document.creator;
+        info.bleedPt = bleed;
         const PageFormat format{trimWidth + 2 * bleed, trimHeight + 2 * bleed, {}};
         const std::unique_ptr<PdfPages> pages = target ? std::make_unique<PdfPages>(format, info, *target) : std::make_unique<PdfPages>(format, info);
         int total = 0;

@@ -110,6 +110,11 @@ QList<PictureBookPreflightIssue> PictureBookPdfGenerator::preflight(const QHash<
                 if (!(g.width > 0 && g.height > 0 && g.x >= 0 && g.y >= 0 && g.x + g.width <= 1 && g.y + g.height <= 1))
                     add("invalid_geometry", QStringLiteral("An element extends beyond the printable page."), false);
                 if (element.type == QLatin1String("text")) {
+                    const QJsonValue delta = decodeElementPayload(element.payloadJson).value(QLatin1String("delta"));
+                    if (isNewTextBlockWords(plainDeltaText(delta.isString() ? delta.toString() : QString())))
+                        add("placeholder_text", QStringLiteral("A text block still reads \u201C") + kNewTextBlockWords
+                                                    + QStringLiteral("\u201D: it is left out until you write in it."),
+                            false);
                     const double mx = document.safeMarginPt / document.trimWidthPt;
                     const double my = document.safeMarginPt / document.trimHeightPt;
                     if (!(g.x >= mx && g.y >= my && g.x + g.width <= 1 - mx && g.y + g.height <= 1 - my))

@@ -135,7 +135,7 @@ QByteArray authorUpdate(QIODevice &raw, qint64 rawInfoOffset, const QByteArray &
 
 } // namespace
 
-void writeFinishedPdf(QIODevice &raw, QIODevice &out, double width, double height, const std::optional<QString> &author, qint64 pieceBytes)
+void writeFinishedPdf(QIODevice &raw, QIODevice &out, const PdfSheet &sheet, const std::optional<QString> &author, qint64 pieceBytes)
 {
     const qint64 size = raw.size();
     const QByteArray end = readAt(raw, std::max<qint64>(0, size - 1024), 1024);
@@ -150,7 +150,13 @@ void writeFinishedPdf(QIODevice &raw, QIODevice &out, double width, double heigh
             writeAll(out, piece);
         return;
     }
-    const QByteArray exact = "/MediaBox [0 0 " + pointText(width) + ' ' + pointText(height) + ']';
+    const double width = sheet.widthPt;
+    const double height = sheet.heightPt;
+    QByteArray exact = "/MediaBox [0 0 " + pointText(width) + ' ' + pointText(height) + ']';
+    const double bleed = sheet.bleedPt;
+    if (bleed > 0 && 2 * bleed < std::min(width, height))
+        exact += " /BleedBox [0 0 " + pointText(width) + ' ' + pointText(height) + "] /TrimBox [" + pointText(bleed) + ' '
+            + pointText(bleed) + ' ' + pointText(width - bleed) + ' ' + pointText(height - bleed) + ']';
     const std::vector<std::pair<qint64, qint64>> shifts = copyWithExactBoxes(raw, tableOffset, out, exact, pieceBytes);
     const auto moved = [&shifts](qint64 offset) {
         const auto after = std::ranges::upper_bound(shifts, offset, {}, &std::pair<qint64, qint64>::first);

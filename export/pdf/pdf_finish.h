@@ -12,10 +12,19 @@
 
 namespace brevadine::exporter {
 
+// Every page's size; with a bleed, the pages also name the sheet as their BleedBox and the trim,
+// the bleed in from each edge, as their TrimBox: what a printer cuts to.
+struct PdfSheet
+{
+    double widthPt = 0;
+    double heightPt = 0;
+    double bleedPt = 0;
+};
+
 // raw: QPdfWriter's whole file, readable from any offset; out: written from its current place
 // on. A file of another layout is copied as it is. ExportError when raw cannot be read or out
 // cannot be written.
-void writeFinishedPdf(QIODevice &raw, QIODevice &out, double widthPt, double heightPt, const std::optional<QString> &author,
+void writeFinishedPdf(QIODevice &raw, QIODevice &out, const PdfSheet &sheet, const std::optional<QString> &author,
                       qint64 pieceBytes = 1 << 20);
 
 } // namespace brevadine::exporter

@@ -110,7 +110,7 @@ struct PdfPages::Area
 };
 
 PdfPages::PdfPages(const PageFormat &format, const PdfDocumentInfo &info, const PdfPagesStart &start)
-    : m_format(format), m_author(info.author), m_firstPage(start.firstPage), m_counting(start.countOnly)
+    : m_format(format), m_author(info.author), m_bleed(info.bleedPt), m_firstPage(start.firstPage), m_counting(start.countOnly)
 {
     m_buffer.setBuffer(&m_bytes);
     m_buffer.open(QIODevice::ReadWrite);
@@ -118,7 +118,7 @@ PdfPages::PdfPages(const PageFormat &format, const PdfDocumentInfo &info, const 
 }
 
 PdfPages::PdfPages(const PageFormat &format, const PdfDocumentInfo &info, QIODevice &target)
-    : m_format(format), m_author(info.author), m_target(&target), m_firstPage(1), m_counting(false)
+    : m_format(format), m_author(info.author), m_bleed(info.bleedPt), m_target(&target), m_firstPage(1), m_counting(false)
 {
     // The writer's own file is read back once by finish(): on disk, so that a book of many
     // pictures never sits in memory whole.
@@ -316,7 +316,7 @@ QByteArray PdfPages::finish()
     if (m_target) {
         if (!m_rawFile->flush() || m_rawFile->error() != QFileDevice::NoError)
             throw ExportError(QStringLiteral("The PDF could not be written: ") + m_rawFile->errorString());
-        writeFinishedPdf(*m_rawFile, *m_target, m_format.widthPt, m_format.heightPt, m_author);
+        writeFinishedPdf(*m_rawFile, *m_target, PdfSheet{m_format.widthPt, m_format.heightPt, m_bleed}, m_author);
         m_rawFile.reset();   // removes it
         // A file is read by name next (the preview, the save): nothing may wait in its buffer.
         if (auto *file = qobject_cast<QFileDevice *>(m_target); file && !file->flush())
@@ -327,7 +327,7 @@ QByteArray PdfPages::finish()
     finished.reserve(m_bytes.size() + 1024);
     QBuffer out(&finished);
     out.open(QIODevice::WriteOnly);
-    writeFinishedPdf(m_buffer, out, m_format.widthPt, m_format.heightPt, m_author);
+    writeFinishedPdf(m_buffer, out, PdfSheet{m_format.widthPt, m_format.heightPt, m_bleed}, m_author);
     out.close();
     m_buffer.close();
     m_bytes.clear();

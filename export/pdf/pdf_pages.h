@@ -43,6 +43,8 @@ struct PdfDocumentInfo
     // Also written as the Author entry of the information dictionary, which QPdfWriter cannot
     // do: finish() adds it in an incremental update of the file.
     std::optional<QString> author;
+    // The print bleed around the trim, in points; 0 for a file read on a screen.
+    double bleedPt = 0;
 };
 
 // Where a part of a document begins: its first page's number in the whole document, and whether
@@ -85,6 +87,7 @@ private:
 
     PageFormat m_format;
     std::optional<QString> m_author;
+    double m_bleed = 0;
     QByteArray m_bytes;
     QBuffer m_buffer;
     QIODevice *m_target = nullptr;

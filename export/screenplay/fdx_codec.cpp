@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include <array>
+#include <sstream>
 
 namespace brevadine::screenplay {
 
@@ -176,6 +177,28 @@ bool isXmlName(const QString &name)
     return true;
 }
 
+using TitleField = std::optional<QString> ScreenplayTitlePageData::*;
+
+struct TitleParagraph
+{
+    const char *type;
+    const char *alignment;
+    TitleField field;
+};
+
+constexpr std::array<TitleParagraph, 5> kTitleParagraphs{{
+    {"Title", "Center", &ScreenplayTitlePageData::title},
+    {"Credit", "Center", &ScreenplayTitlePageData::credit},
+    {"Contact", "Left", &ScreenplayTitlePageData::contact},
+    {"Draft Date", "Right", &ScreenplayTitlePageData::draftDate},
+    {"Revision", "Right", &ScreenplayTitlePageData::revisionLabel},
+}};
+
+void appendLine(std::optional<QString> &field, const QString &line)
+{
+    field = field ? *field + u'\n' + line : line;
+}
+
 QString attributeValueText(const common::Json &value)
 {
     if (value.is_string())
@@ -199,6 +222,8 @@ FdxImportReview FdxCodec::decodeWithReview(const QByteArray &xml)
     bool stage = false;
     // Every "Paragraph" in document order, the title page's and those in groups included.
     forEachElement(document, [&](const pugi::xml_node &paragraph) {
+        if (named(paragraph, "TitlePage"))
+            return false;   // read by titlePageOf
         if (!named(paragraph, "Paragraph"))
             return true;
         ParagraphAttributes read = paragraphAttributes(paragraph);
@@ -225,21 +250,65 @@ FdxImportReview FdxCodec::decodeWithReview(const QByteArray &xml)
     return review;
 }
 
-QString FdxCodec::titleOf(const QByteArray &xml)
+ScreenplayTitlePageData FdxCodec::titlePageOf(const QByteArray &xml)
 {
     pugi::xml_document document;
     parseScriptXml(xml, document);
-    const pugi::xml_node titlePage = document.child("FinalDraft").child("TitlePage");
-    QString title;
-    forEachElement(titlePage, [&](const pugi::xml_node &paragraph) {
-        if (title.isEmpty() && named(paragraph, "Paragraph") && std::strcmp(paragraph.attribute("Type").value(), "Title") == 0)
-            title = paragraphText(paragraph).trimmed();
-        return title.isEmpty();
+    ScreenplayTitlePageData typed;
+    ScreenplayTitlePageData placed;
+    forEachElement(document.child("FinalDraft").child("TitlePage"), [&](const pugi::xml_node &paragraph) {
+        if (!named(paragraph, "Paragraph"))
+            return true;
+        const QString text = paragraphText(paragraph).trimmed();
+        if (text.isEmpty())
+            return false;   // the blank lines that space the page out
+        const char *type = paragraph.attribute("Type").value();
+        for (const TitleParagraph &each : kTitleParagraphs)
+            if (std::strcmp(type, each.type) == 0) {
+                appendLine(typed.*each.field, text);
+                return false;
+            }
+        const QString alignment = QString::fromUtf8(paragraph.attribute("Alignment").value());
+        if (alignment == u"Center")
+            appendLine(placed.title ? placed.credit : placed.title, text);
+        else if (alignment == u"Right")
+            appendLine(placed.draftDate, text);
+        else
+            appendLine(placed.contact, text);
+        return false;
     });
-    return title;
+    for (const TitleParagraph &each : kTitleParagraphs)
+        if (!(typed.*each.field))
+            typed.*each.field = placed.*each.field;
+    return typed;
 }
 
-FdxExportResult FdxCodec::encodeWithWarnings(const ScriptDocument &document, const QString &title)
+QString FdxCodec::titledAs(const QString &xml, const QString &title)
+{
+    const QByteArray bytes = xml.toUtf8();
+    if (title.trimmed().isEmpty() || titlePageOf(bytes).title)
+        return xml;
+    pugi::xml_document document;
+    parseScriptXml(bytes, document);
+    pugi::xml_node root = document.child("FinalDraft");
+    if (!root)
+        return xml;
+    pugi::xml_node page = root.child("TitlePage");
+    if (!page)
+        page = root.prepend_child("TitlePage");
+    pugi::xml_node content = page.child("Content");
+    if (!content)
+        content = page.append_child("Content");
+    pugi::xml_node paragraph = content.prepend_child("Paragraph");
+    paragraph.append_attribute("Type") = "Title";
+    paragraph.append_attribute("Alignment") = "Center";
+    paragraph.append_child("Text").append_child(pugi::node_pcdata).set_value(title.trimmed().toStdString().c_str());
+    std::ostringstream written;
+    document.save(written, "  ", pugi::format_default, pugi::encoding_utf8);
+    return QString::fromStdString(written.str());
+}
+
+FdxExportResult FdxCodec::encodeWithWarnings(const ScriptDocument &document, const ScreenplayTitlePageData &titlePage)
 {
     FdxExportResult result;
     QString &xml = result.xml;
@@ -247,15 +316,17 @@ FdxExportResult FdxCodec::encodeWithWarnings(const ScriptDocument &document, con
     const auto attribute = [](const QString &value) { return escapeXml(value, XmlQuotes::escape); };
     xml += QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
                           "<FinalDraft DocumentType=\"Script\" Template=\"No\" Version=\"1.0\">\n"
-                          "  <TitlePage>\n"
-                          "    <Content>\n"
-                          "      <Paragraph Type=\"Title\">\n"
-                          "        <Text>");
-    xml += text(title);
-    xml += QStringLiteral("</Text>\n"
-                          "      </Paragraph>\n"
-                          "    </Content>\n"
-                          "  </TitlePage>\n");
+                          "  <TitlePage>\n");
+    // One paragraph a line, as the page shows it.
+    QString page;
+    for (const TitleParagraph &each : kTitleParagraphs)
+        for (const QString &line : (titlePage.*each.field).value_or(QString()).split(u'\n'))
+            if (!line.trimmed().isEmpty())
+                page += QStringLiteral("      <Paragraph Type=\"") + QLatin1StringView(each.type) + QStringLiteral("\" Alignment=\"")
+                    + QLatin1StringView(each.alignment) + QStringLiteral("\">\n        <Text>") + text(line.trimmed())
+                    + QStringLiteral("</Text>\n      </Paragraph>\n");
+    xml += page.isEmpty() ? QStringLiteral("    <Content />\n") : QStringLiteral("    <Content>\n") + page + QStringLiteral("    </Content>\n");
+    xml += QStringLiteral("  </TitlePage>\n");
     if (document.blocks.isEmpty())
         xml += QStringLiteral("  <Content />\n");
     else

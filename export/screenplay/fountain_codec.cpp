@@ -7,6 +7,8 @@
 #include <QSet>
 #include <QStringList>
 
+#include <array>
+
 namespace brevadine::screenplay {
 
 namespace {
@@ -17,12 +19,6 @@ const QRegularExpression &titlePageKey()
 {
     static const QRegularExpression pattern(QStringLiteral("^(Title|Credit|Author|Source|Draft date|Contact):"),
                                             QRegularExpression::CaseInsensitiveOption);
-    return pattern;
-}
-
-const QRegularExpression &transitionEnding()
-{
-    static const QRegularExpression pattern(QStringLiteral("\\s+TO:\\s*$"), QRegularExpression::CaseInsensitiveOption);
     return pattern;
 }
 
@@ -44,6 +40,12 @@ bool isTransition(const QString &line)
 {
     const QString upper = line.toUpper();
     return upper.endsWith(QStringLiteral(" TO:")) || upper == u"FADE OUT.";
+}
+
+// Other readers take a line as a transition only when it ends in "TO:"; any other is forced.
+bool isForcedTransition(const QString &line)
+{
+    return line.startsWith(u'>') && !line.endsWith(u'<');
 }
 
 bool isCharacter(const QString &line, const QStringList &lines, qsizetype index)
@@ -104,6 +106,48 @@ qsizetype titleBlockEnd(const QStringList &lines)
     return end;
 }
 
+using TitleField = std::optional<QString> ScreenplayTitlePageData::*;
+
+struct TitleKey
+{
+    const char *name;   // as written; read in any case
+    TitleField field;
+};
+
+// In the order the writer puts them.
+constexpr std::array<TitleKey, 4> kTitleKeys{{
+    {"Title", &ScreenplayTitlePageData::title},
+    {"Credit", &ScreenplayTitlePageData::credit},
+    {"Draft date", &ScreenplayTitlePageData::draftDate},
+    {"Contact", &ScreenplayTitlePageData::contact},
+}};
+
+void appendLine(std::optional<QString> &field, const QString &line)
+{
+    if (line.isEmpty())
+        return;
+    field = field ? *field + u'\n' + line : line;
+}
+
+// A value of one line stays on its key's line; more go below it, indented, as Fountain has them.
+// A blank line would end the title page, so none is written.
+void writeTitleKey(QStringList &out, const char *key, const std::optional<QString> &value)
+{
+    QStringList lines;
+    for (const QString &line : value.value_or(QString()).split(u'\n'))
+        if (!line.trimmed().isEmpty())
+            lines << line.trimmed();
+    if (lines.isEmpty())
+        return;
+    if (lines.size() == 1) {
+        out << QLatin1StringView(key) + QStringLiteral(": ") + lines.front();
+        return;
+    }
+    out << QLatin1StringView(key) + u':';
+    for (const QString &line : lines)
+        out << QStringLiteral("    ") + line;
+}
+
 QString parenthetical(const QString &text)
 {
     const QString trimmed = text.trimmed();
@@ -119,8 +163,10 @@ QString writtenLine(const ScriptBlock &block)
         return block.text.toUpper();
     case Type::parenthetical:
         return parenthetical(block.text);
-    case Type::transition:
-        return block.text.toUpper() + QStringLiteral(" TO:");
+    case Type::transition: {
+        const QString upper = block.text.trimmed().toUpper();
+        return upper.endsWith(QStringLiteral(" TO:")) ? upper : QStringLiteral("> ") + upper;
+    }
     case Type::centeredText:
         return QStringLiteral("> ") + block.text + QStringLiteral(" <");
     default:
@@ -165,10 +211,8 @@ ScriptDocument FountainCodec::decode(const QString &text)
             ++index;
             continue;
         }
-        if (isTransition(line)) {
-            QString transition = line;
-            transition.remove(transitionEnding());
-            blocks.make(Type::transition, transition);
+        if (isForcedTransition(line) || isTransition(line)) {
+            blocks.make(Type::transition, isForcedTransition(line) ? line.mid(1).trimmed() : line);
             ++index;
             continue;
         }
@@ -196,11 +240,41 @@ ScriptDocument FountainCodec::decode(const QString &text)
     return ScriptDocument{ScriptFormatProfile::screen, blocks.take()};
 }
 
-QString FountainCodec::encode(const ScriptDocument &document, const QString &title)
+ScreenplayTitlePageData FountainCodec::titlePageOf(const QString &text)
+{
+    static const QRegularExpression keyLine(QStringLiteral("^([A-Za-z ]+):(.*)$"));
+    const QStringList lines = scriptLines(text);
+    ScreenplayTitlePageData page;
+    std::optional<QString> *current = nullptr;
+    std::optional<QString> ignored;
+    for (qsizetype i = 0, end = titleBlockEnd(lines); i < end; ++i) {
+        const QString &line = lines[i];
+        const bool indented = line.startsWith(u'\t') || line.startsWith(QStringLiteral("   "));
+        const QRegularExpressionMatch match = indented ? QRegularExpressionMatch() : keyLine.match(line.trimmed());
+        if (!match.hasMatch()) {
+            if (current)
+                appendLine(*current, line.trimmed());
+            continue;
+        }
+        const QString key = match.captured(1).trimmed();
+        current = &ignored;
+        if (key.compare(QStringLiteral("Author"), Qt::CaseInsensitive) == 0 || key.compare(QStringLiteral("Authors"), Qt::CaseInsensitive) == 0)
+            current = &page.credit;
+        for (const TitleKey &each : kTitleKeys)
+            if (key.compare(QLatin1StringView(each.name), Qt::CaseInsensitive) == 0)
+                current = &(page.*each.field);
+        appendLine(*current, match.captured(2).trimmed());
+    }
+    return page;
+}
+
+QString FountainCodec::encode(const ScriptDocument &document, const ScreenplayTitlePageData &titlePage)
 {
     QStringList out;
-    if (!title.trimmed().isEmpty())
-        out << QStringLiteral("Title: ") + title.trimmed() << QString() << QString();
+    for (const TitleKey &each : kTitleKeys)
+        writeTitleKey(out, each.name, titlePage.*each.field);
+    if (!out.isEmpty())
+        out << QString() << QString();
     const QList<ScriptBlock> &blocks = document.blocks;
     for (qsizetype i = 0; i < blocks.size(); ++i) {
         const ScriptBlock &block = blocks[i];

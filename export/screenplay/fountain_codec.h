@@ -3,6 +3,7 @@
 // to the next block, so a script written and read back keeps its block ids.
 #pragma once
 
+#include "export/screenplay/screenplay_title_page.h"
 #include "export/screenplay/script_model.h"
 
 #include <QString>
@@ -15,8 +16,10 @@ public:
     // A screenplay of scene headings, action, cues, dialogue, parentheticals, transitions and
     // centred text. Any text reads; nothing throws.
     [[nodiscard]] static ScriptDocument decode(const QString &text);
-    // With a title page line when `title` is not blank.
-    [[nodiscard]] static QString encode(const ScriptDocument &document, const QString &title);
+    // The title page of the file's key lines (Author: joins the credit); empty when it has none.
+    [[nodiscard]] static ScreenplayTitlePageData titlePageOf(const QString &text);
+    // With a title page of the keys that are not blank.
+    [[nodiscard]] static QString encode(const ScriptDocument &document, const ScreenplayTitlePageData &titlePage);
 };
 
 } // namespace brevadine::screenplay

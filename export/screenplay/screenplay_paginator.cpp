@@ -46,13 +46,25 @@ void forEachWord(QStringView text, OnWord onWord)
     }
 }
 
-// wrapText's line count without making the lines.
-int lineCount(const ScriptBlock &block)
+// Calls `onParagraph` with each line the author ended with a line break, as FDX keeps them; a
+// blank one in the middle is a blank line, blank ones at the end are none.
+template<typename OnParagraph>
+void forEachParagraph(QStringView text, OnParagraph onParagraph)
 {
-    const int width = ScreenplayPaginator::charsPerLine(block.type);
+    qsizetype end = text.size();
+    while (end > 0 && text[end - 1].isSpace())
+        --end;
+    text = text.first(end);
+    for (const QStringView paragraph : text.tokenize(u'\n'))
+        onParagraph(paragraph);
+}
+
+// One paragraph's line count; wrapText's, without making the lines.
+int paragraphLineCount(QStringView text, int width)
+{
     int lines = 0;
     qsizetype line = 0;   // the current line's length; 0 while it is empty
-    forEachWord(block.text, [&](QStringView word) {
+    forEachWord(text, [&](QStringView word) {
         qsizetype length = word.size();
         while (length > width) {
             if (line > 0) {
@@ -76,12 +88,50 @@ int lineCount(const ScriptBlock &block)
     return std::max(lines, 1);
 }
 
+// One paragraph's words wrapped whole unless longer than a line; one blank line for none.
+QStringList wrapParagraph(QStringView text, int width)
+{
+    QStringList lines;
+    QString line;
+    forEachWord(text, [&](QStringView word) {
+        while (word.size() > width) {
+            if (!line.isEmpty()) {
+                lines.push_back(line);
+                line.clear();
+            }
+            lines.push_back(word.first(width).toString());
+            word = word.sliced(width);
+        }
+        if (line.isEmpty())
+            line = word.toString();
+        else if (line.size() + 1 + word.size() <= width)
+            line += u' ' + word.toString();
+        else {
+            lines.push_back(line);
+            line = word.toString();
+        }
+    });
+    if (!line.isEmpty())
+        lines.push_back(line);
+    if (lines.isEmpty())
+        lines.push_back(QString());
+    return lines;
+}
+
+int lineCount(const ScriptBlock &block)
+{
+    const int width = ScreenplayPaginator::charsPerLine(block.type);
+    int lines = 0;
+    forEachParagraph(block.text, [&](QStringView paragraph) { lines += paragraphLineCount(paragraph, width); });
+    return std::max(lines, 1);
+}
+
 // The first `count` lines go on the page; the item keeps the rest for the next.
 ScriptBlock splitOff(Item &item, int count)
 {
     const QStringList lines = ScreenplayPaginator::wrapText(item.block.text, ScreenplayPaginator::charsPerLine(item.block.type));
-    ScriptBlock placed = item.block.copyWith({.text = lines.first(count).join(u' ')});
-    item.block = item.block.copyWith({.text = lines.mid(count).join(u' ')});
+    ScriptBlock placed = item.block.copyWith({.text = lines.first(count).join(u'\n')});   // the lines as wrapped: they wrap the same again
+    item.block = item.block.copyWith({.text = lines.mid(count).join(u'\n')});
     item.lines = int(lines.size()) - count;
     return placed;
 }
@@ -208,27 +258,7 @@ bool ScreenplayPaginator::keepsWithNext(ScriptElementType type)
 QStringList ScreenplayPaginator::wrapText(const QString &text, int width)
 {
     QStringList lines;
-    QString line;
-    forEachWord(text, [&](QStringView word) {
-        while (word.size() > width) {
-            if (!line.isEmpty()) {
-                lines.push_back(line);
-                line.clear();
-            }
-            lines.push_back(word.first(width).toString());
-            word = word.sliced(width);
-        }
-        if (line.isEmpty())
-            line = word.toString();
-        else if (line.size() + 1 + word.size() <= width)
-            line += u' ' + word.toString();
-        else {
-            lines.push_back(line);
-            line = word.toString();
-        }
-    });
-    if (!line.isEmpty())
-        lines.push_back(line);
+    forEachParagraph(text, [&](QStringView paragraph) { lines += wrapParagraph(paragraph, width); });
     if (lines.isEmpty())
         lines.push_back(QString());
     return lines;

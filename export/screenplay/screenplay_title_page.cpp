@@ -67,4 +67,12 @@ QString ScreenplayTitlePageData::toJson() const
     return json.empty() ? QString() : QString::fromStdString(common::writeJson(json));
 }
 
+ScreenplayTitlePageData ScreenplayTitlePageData::titled(const QString &documentTitle) const
+{
+    ScreenplayTitlePageData page = *this;
+    if (!cleaned(page.title))
+        page.title = cleaned(documentTitle);
+    return page;
+}
+
 } // namespace brevadine::screenplay

@@ -21,6 +21,8 @@ struct ScreenplayTitlePageData
     [[nodiscard]] static ScreenplayTitlePageData fromJson(const std::optional<QString> &text);
     // The fields that are not blank, trimmed, in the order above; an empty text when none is.
     [[nodiscard]] QString toJson() const;
+    // This page, with the document's title when the page names none: what every file writes.
+    [[nodiscard]] ScreenplayTitlePageData titled(const QString &documentTitle) const;
 
     friend bool operator==(const ScreenplayTitlePageData &, const ScreenplayTitlePageData &) = default;
 };

@@ -186,6 +186,7 @@ void addScreenplayMethods(Dispatcher &dispatcher, RecordStore &records)
                 ScreenplayDocument made = document;
                 made.title = imported.title;
                 made.profile = imported.profile;
+                made.titlePageJson = imported.titlePageJson;
                 made.pageCount = brevadine::screenplay::storedPageCount(imported.blocks);
                 storeDocument(records, made, project.place, project.project.id);
                 const DocumentRow row = requireDocument(records, call, made.id, Act::Write);

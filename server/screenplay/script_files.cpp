@@ -34,10 +34,10 @@ ImportedScript importFdxScript(const QString &xml, const protocol::StringMap &re
 {
     const QByteArray bytes = xml.toUtf8();
     script::FdxImportReview review;
-    QString title;
+    script::ScreenplayTitlePageData titlePage;
     try {
         review = script::FdxCodec::decodeWithReview(bytes);
-        title = script::FdxCodec::titleOf(bytes);
+        titlePage = script::FdxCodec::titlePageOf(bytes);
     } catch (const script::ScriptFileError &error) {
         throw CallFailure::badRequest(QStringLiteral("Could not read this FDX file: ") + QString::fromUtf8(error.what()));
     }
@@ -52,7 +52,11 @@ ImportedScript importFdxScript(const QString &xml, const protocol::StringMap &re
         block = block.copyWith({.type = *type});
     }
     ImportedScript imported;
+    // A title of several lines names the script by its first.
+    const QString title = titlePage.title.value_or(QString()).section(u'\n', 0, 0).trimmed();
     imported.title = title.isEmpty() ? QStringLiteral("Imported script") : title;
+    if (const QString page = titlePage.toJson(); !page.isEmpty())
+        imported.titlePageJson = page;
     imported.profile = script::profileName(review.document.profile);
     imported.blocks = script::storedBlocks(review.document, documentId, now);
     return imported;
@@ -63,7 +67,7 @@ QString exportScript(const protocol::ScreenplayDocument &document, const QString
     const std::vector<protocol::ScreenplayBlock> none;
     const script::ScriptDocument stored = script::scriptFromStored(document.profile, document.blocks ? *document.blocks : none);
     if (format == u"fdx")
-        return script::FdxCodec::encodeWithWarnings(stored, document.title).xml;
+        return script::FdxCodec::encodeWithWarnings(stored, script::ScreenplayTitlePageData::fromJson(document.titlePageJson).titled(document.title)).xml;
     if (format == u"pdf") {
         const QByteArray pdf = script::scriptPdf(stored, script::ScreenplayTitlePageData::fromJson(document.titlePageJson),
                                                  document.title, font.font());

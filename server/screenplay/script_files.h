@@ -29,6 +29,7 @@ struct ImportedScript
 {
     QString title;
     QString profile;
+    std::optional<QString> titlePageJson;            // none when the file has no title page
     std::vector<protocol::ScreenplayBlock> blocks;   // fresh ids, in order
 };
 

@@ -309,6 +309,11 @@ TEST(PictureBookEpub, AConvertedBookPassesEpubcheck)
     EXPECT_TRUE(names.contains(QStringLiteral("EPUB/cover.xhtml")));
     EXPECT_FALSE(names.join(u' ').contains(QStringLiteral("unused")));   // no bytes: not in the package
     EXPECT_TRUE(package.contains(QStringLiteral("Fixed-layout picture book with ordered text and alternative text for meaningful illustrations.")));
+    EXPECT_TRUE(package.contains(QStringLiteral(">alternativeText</meta>")));
+    // The single first page stands alone; the two-page spread takes both sides of a two-page reader.
+    EXPECT_TRUE(package.contains(QStringLiteral("<itemref idref=\"page-0001\" />"))) << package.toStdString();
+    EXPECT_TRUE(package.contains(QStringLiteral("<itemref idref=\"page-0002\" properties=\"page-spread-left\" />")));
+    EXPECT_TRUE(package.contains(QStringLiteral("<itemref idref=\"page-0003\" properties=\"page-spread-right\" />")));
 
     if (QStandardPaths::findExecutable(QStringLiteral("epubcheck")).isEmpty())
         GTEST_SKIP() << "epubcheck is not installed (scripts/setup installs it)";
@@ -318,6 +323,21 @@ TEST(PictureBookEpub, AConvertedBookPassesEpubcheck)
     file.write(epub);
     file.close();
     EXPECT_EQ(file_checks::bookFileComplaints(QStringLiteral("epub"), file.fileName()), QString());
+}
+
+// A book exported past "Artwork needs alt text." does not claim alternative text for its pictures.
+TEST(PictureBookEpub, DeclaresAlternativeTextOnlyWhenEveryPictureHasIt)
+{
+    PictureBook book = pictureBook();
+    book.assets[QStringLiteral("fox")].altText = QStringLiteral("  ");
+    QString package;
+    for (const testing_zip::ReadEntry &entry : testing_zip::readZip(epubOf(book)))
+        if (entry.name == u"EPUB/package.opf")
+            package = QString::fromUtf8(entry.content);
+    ASSERT_FALSE(package.isEmpty());
+    EXPECT_FALSE(package.contains(QStringLiteral("alternativeText"))) << package.toStdString();
+    EXPECT_FALSE(package.contains(QStringLiteral("alternative text for meaningful")));
+    EXPECT_TRUE(package.contains(QStringLiteral(">readingOrder</meta>")));
 }
 
 TEST(PictureBookEpub, PreviewShowsTheBookInline)

@@ -1,13 +1,21 @@
 // tests/export_dialogs/print_package_test.cpp: the PDF export dialog's print outputs made by the real
 // prose print export against the local server: the complete print package as zipinfo, qpdf,
 // pdfinfo and jq see it, its report held against a checked-in golden file, and a cover with a
-// blocking finding stopping every print output with that finding.
+// blocking finding stopping every print output with that finding; the cover and the package
+// saved from the preview through Qt's own save dialog, the wrap's page as wide as both panels,
+// the spine and the bleed.
+#include "app/dialogs/file_dialog_folder.h"
 #include "app/export/pdf_export_dialog.h"
 #include "app/export/print_preview_dialog.h"
 #include "app/prose_covers/prose_cover_service.h"
+#include "export/cover/cover_render_document.h"
+#include "export/format/trim_size.h"
 #include "tests/export_dialogs/export_fixture.h"
+#include "tests/support/file_dialog_keys.h"
 
+#include <QFileDialog>
 #include <QProcess>
+#include <QRegularExpression>
 
 namespace brevadine::app::testing {
 namespace {
@@ -123,6 +131,120 @@ TEST_P(BlockedOutput, StopsWithTheCoversFinding)
 
 INSTANTIATE_TEST_SUITE_P(Outputs, BlockedOutput, ::testing::Values("Interior PDF", "Cover PDF", "Complete print package"),
                          [](const auto &info) { return QString::fromLatin1(info.param).remove(u' ').toStdString(); });
+
+struct SavedOutput
+{
+    const char *name;
+    const char *output;
+    const char *extension;
+};
+
+void PrintTo(const SavedOutput &saved, std::ostream *out)
+{
+    *out << saved.name;
+}
+
+class SavedFromThePreview : public PrintPackage, public ::testing::WithParamInterface<SavedOutput>
+{
+protected:
+    SavedFromThePreview()
+    {
+        QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);   // Qt's own dialog: the one a test can type into
+        container->overrideWithValue(saveFileAskerProvider, fileDialogSaveAsker(container->read(fileDialogFolderProvider)));
+    }
+    ~SavedFromThePreview() override { QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, false); }
+
+    static QFileDialog *saveDialog()
+    {
+        for (QWidget *shown : QApplication::topLevelWidgets())
+            if (auto *found = qobject_cast<QFileDialog *>(shown); found && found->isVisible())
+                return found;
+        return nullptr;
+    }
+    // The page size pdfinfo reads, in points.
+    static QSizeF pageSize(const QString &pdf)
+    {
+        const QRegularExpressionMatch match =
+            QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts")).match(run(QStringLiteral("pdfinfo"), {pdf}));
+        return match.hasMatch() ? QSizeF(match.captured(1).toDouble(), match.captured(2).toDouble()) : QSizeF();
+    }
+    static int pageCount(const QString &pdf)
+    {
+        const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(run(QStringLiteral("pdfinfo"), {pdf}));
+        return match.hasMatch() ? match.captured(1).toInt() : -1;
+    }
+};
+
+TEST_P(SavedFromThePreview, WritesTheChosenFileWithTheWholeWrap)
+{
+    const SavedOutput &saved = GetParam();
+    const CoverComposition design = printableDesign();
+    designCover(design);
+    exportPrint(QString::fromLatin1(saved.output));
+    ASSERT_TRUE(spinUntil([&] { return (preview() && preview()->isVisible()) || !pdfDialog()->isExporting(); })) << notice().toStdString();
+    ASSERT_NE(preview(), nullptr) << notice().toStdString();
+    // Space on the save button as the window system delivers it: handled inside the running
+    // event loop, which also deletes the closed preview.
+    QPushButton *save = preview()->findChild<QPushButton *>(QStringLiteral("previewSave"));
+    ASSERT_NE(save, nullptr);
+    save->setFocus();
+    QCoreApplication::postEvent(save, new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier));
+    QCoreApplication::postEvent(save, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier));
+
+    ASSERT_TRUE(spinUntil([] { return saveDialog() != nullptr; })) << "no save dialog; the export says: " << pdfDialog()->statusText().toStdString();
+    QLineEdit *name = saveDialog()->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    const QDir shots(QStringLiteral(BREVADINE_SCREENSHOT_DIR));
+    shots.mkpath(QStringLiteral("."));
+    EXPECT_TRUE(saveDialog()->grab().save(shots.filePath(QStringLiteral("print_%1_save_dialog.png").arg(QLatin1String(saved.name)))));
+    const QString path = files.filePath(QStringLiteral("typed.") + QString::fromLatin1(saved.extension));
+    name->setFocus();
+    QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(name, path);
+    ASSERT_TRUE(test_support::enterUntilTheFileDialogCloses(name)) << "the save dialog stays open";
+    ASSERT_TRUE(spinUntil([&] { return outcome->done; }));
+    EXPECT_EQ(dialog(), nullptr);
+    ASSERT_TRUE(QFile::exists(path));
+
+    QString cover = path;
+    QString interior;
+    if (QString::fromLatin1(saved.extension) == u"zip") {
+        if (!hasTool(QStringLiteral("unzip")))
+            GTEST_SKIP() << "unzip is needed to read the package";
+        const QDir out(files.filePath(QStringLiteral("unpacked")));
+        out.mkpath(QStringLiteral("."));
+        ASSERT_EQ(QProcess::execute(QStringLiteral("unzip"), {QStringLiteral("-q"), path, QStringLiteral("-d"), out.path()}), 0);
+        cover = out.filePath(QStringLiteral("One-cover.pdf"));
+        interior = out.filePath(QStringLiteral("One-interior.pdf"));
+    }
+    for (const QString &pdf : {cover, interior}) {
+        if (pdf.isEmpty())
+            continue;
+        if (const auto failure = toolFails(QStringLiteral("qpdf"), {QStringLiteral("--check"), pdf}))
+            EXPECT_TRUE(failure->isEmpty()) << failure->toStdString();
+        if (const auto failure = toolFails(QStringLiteral("pdfinfo"), {pdf}))
+            EXPECT_TRUE(failure->isEmpty()) << failure->toStdString();
+    }
+    if (!hasTool(QStringLiteral("pdfinfo")))
+        GTEST_SKIP() << "pdfinfo is needed to measure the wrap";
+    ASSERT_EQ(pageCount(cover), 1);
+    // The fixture book prints five letter pages (the golden report's count); its spine as the
+    // cover's paper makes it.
+    exporter::CoverRenderDocument measured;
+    measured.trimWidthPt = exporter::widthPt(exporter::TrimSize::letter);
+    measured.trimHeightPt = exporter::heightPt(exporter::TrimSize::letter);
+    measured.pageCount = interior.isEmpty() ? 5 : pageCount(interior);
+    measured.composition = design;
+    const double spine = measured.geometry().spineWidthPt;
+    EXPECT_GT(spine, 0);
+    const QSizeF page = pageSize(cover);
+    EXPECT_NEAR(page.width(), 2 * 612 + spine + 2 * design.bleedPt, 0.5);
+    EXPECT_NEAR(page.height(), 792 + 2 * design.bleedPt, 0.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, SavedFromThePreview,
+                         ::testing::Values(SavedOutput{"cover", "Cover PDF", "pdf"}, SavedOutput{"package", "Complete print package", "zip"}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace brevadine::app::testing

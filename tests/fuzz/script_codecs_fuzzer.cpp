@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size)
     const QString text(reinterpret_cast<const QChar *>(data), qsizetype(size / 2));
     const ScriptDocument fountain = FountainCodec::decode(text);
     check(fountain);
-    check(FountainCodec::decode(FountainCodec::encode(fountain, text.left(40))));
+    check(FountainCodec::decode(FountainCodec::encode(fountain, ScreenplayTitlePageData{.title = text.left(40)})));
     const ScriptDocument markdown = MarkdownScreenplayCodec::decode(text);
     check(markdown);
     check(MarkdownScreenplayCodec::decode(MarkdownScreenplayCodec::encode(markdown)));

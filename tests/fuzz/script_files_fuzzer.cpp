@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size)
             for (const FdxUnresolvedParagraph &paragraph : review.unresolved)
                 if (paragraph.id.isEmpty())
                     std::abort();
-            (void)FdxCodec::encodeWithWarnings(review.document, QString::fromUtf8(bytes.left(40)));
+            (void)FdxCodec::encodeWithWarnings(review.document, ScreenplayTitlePageData{.title = QString::fromUtf8(bytes.left(40))});
             break;
         }
         case 1:

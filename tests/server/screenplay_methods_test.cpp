@@ -134,21 +134,22 @@ TEST_F(ScreenplayMethods, ImportsAFinalDraftFileWithTheAuthorsChoices)
   </Content>
 </FinalDraft>)");
     const screenplay::FdxImportReview review = screenplay::FdxCodec::decodeWithReview(xml.toUtf8());
-    ASSERT_EQ(review.unresolved.size(), 3);   // the title page's paragraph too
+    ASSERT_EQ(review.unresolved.size(), 2);
     StringMap choices;
     choices.insert(review.unresolved[0].id, QStringLiteral("action"));
-    choices.insert(review.unresolved[1].id, QStringLiteral("action"));
-    choices.insert(review.unresolved[2].id, QStringLiteral("dialogue"));
+    choices.insert(review.unresolved[1].id, QStringLiteral("dialogue"));
     const ScreenplayDocument imported = finish(script().importFdx(project.id, xml, choices, Timestamp::now()));
+    // Named by its title page, which it keeps as its own.
     EXPECT_EQ(imported.title, QStringLiteral("The Flood"));
+    EXPECT_EQ(screenplay::ScreenplayTitlePageData::fromJson(imported.titlePageJson).title, QStringLiteral("The Flood"));
     EXPECT_EQ(imported.profile, QStringLiteral("screen"));
     ASSERT_TRUE(imported.blocks);
     std::vector<QString> shape;
     for (const ScreenplayBlock &each : *imported.blocks)
         shape.push_back(each.elementType + u'|' + each.text);
-    EXPECT_EQ(shape, (std::vector<QString>{"action|The Flood", "sceneHeading|EXT. FARM ROAD - DAY", "action|Rain, and more rain.",
+    EXPECT_EQ(shape, (std::vector<QString>{"sceneHeading|EXT. FARM ROAD - DAY", "action|Rain, and more rain.",
                                            "character|MARA", "dialogue|We go now.", "action|They go."}));
-    EXPECT_EQ(textsOf(finish(script().getDocument(imported.id))).size(), 6u);
+    EXPECT_EQ(textsOf(finish(script().getDocument(imported.id))).size(), 5u);
     EXPECT_EQ(imported.pageCount, 1);
 
     const auto refusal = [&](const QString &text, const StringMap &resolutions) {
@@ -190,8 +191,9 @@ TEST_F(ScreenplayMethods, ExportsTheStoredScriptAsFdxAndPdf)
         failure && !failure->isEmpty())
         ADD_FAILURE() << failure->toStdString();
     const screenplay::FdxImportReview back = screenplay::FdxCodec::decodeWithReview(fdx.toUtf8());
-    ASSERT_EQ(back.document.blocks.size(), written.blocks.size() + 1);   // the title page first
-    EXPECT_EQ(back.document.blocks[1].text, written.blocks[0].text);
+    ASSERT_EQ(back.document.blocks.size(), written.blocks.size());   // the title page on its own page
+    EXPECT_EQ(back.document.blocks[0].text, written.blocks[0].text);
+    EXPECT_EQ(screenplay::FdxCodec::titlePageOf(fdx.toUtf8()).title, QStringLiteral("The Flood"));
     EXPECT_EQ(back.document.blocks.last().type, screenplay::ScriptElementType::transition);
 
     const QByteArray pdf = QByteArray::fromBase64(finish(script().exportScript(created.id, QStringLiteral("pdf"))).toLatin1());

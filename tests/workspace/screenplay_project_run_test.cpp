@@ -329,6 +329,15 @@ TEST_P(ScreenplayImports, AFileOfItsKindOpensInANewTabAndABrokenOneIsToldAndOpen
     EXPECT_TRUE(scriptTabs().empty());
     screenshot(u"screenplay-project-import-refused-"_s + QString::fromLatin1(row.name));
 
+    // The project as the tree has it, loaded before the import.
+    const auto listed = [&](const QString &id) {
+        const auto state = container->read(initialLoadProvider);
+        const std::optional<protocol::Project> *loaded = state.valueOrNull();
+        return loaded && *loaded && (*loaded)->screenplayDocuments
+            && std::ranges::any_of(*(*loaded)->screenplayDocuments, [&](const ScreenplayDocument &each) { return each.id.toString() == id; });
+    };
+    ASSERT_TRUE(spinUntil([&] { return container->read(initialLoadProvider).valueOrNull() != nullptr; }));
+
     nextFile = writeFixture(QString::fromLatin1(row.fileName), row.good);
     click(start->button(QString::fromLatin1(row.button)));
     if (QString::fromLatin1(row.name) == u"fdx") {
@@ -353,6 +362,8 @@ TEST_P(ScreenplayImports, AFileOfItsKindOpensInANewTabAndABrokenOneIsToldAndOpen
     }
     ASSERT_TRUE(spinUntil([&] { return scriptTabs().size() == 1; })) << notice().toStdString();
     EXPECT_EQ(scriptTabs().front().title(), row.expectedTitle);
+    const QString imported = scriptTabs().front().targetId();
+    EXPECT_TRUE(spinUntil([&] { return listed(imported); })) << "the tree does not list the new script";
     ScreenplayWorkspace *view = viewOf<ScreenplayWorkspace>(scriptTabs().front());
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(spinUntil([&] { return view->controller() != nullptr; }));
@@ -376,9 +387,9 @@ INSTANTIATE_TEST_SUITE_P(
                    u"notes.txt"_s, u"Could not import broken-notes.txt.md: "_s},
         ImportCase{"docx", "import-docx-screenplay", ".docx", screenplay::DocxScreenplayCodec::encode(smallScript(), u"Lighthouse"_s),
                    "PK\x03\x04 this is no archive", u"Imported Word Script"_s, u"Could not import broken-.docx: "_s},
-        // Without a title page the server names the script itself.
+        // Without a title page the script is named after its file.
         ImportCase{"fdx", "import-fdx-screenplay", "Lighthouse.fdx", kFdx, "<FinalDraft><Content><Paragraph Type=\"Action\"><Text>cut",
-                   u"Imported script"_s, u"Could not read this FDX file: "_s}),
+                   u"Lighthouse"_s, u"Could not read this FDX file: "_s}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(ScreenplayProjectRun, TheBeatBoardWritesStatusAndTagIntoTheHeadingsMetadata)

@@ -210,9 +210,12 @@ TEST_F(TimelineView, AClickedLaneOffersItsPlaceAndAClickedEventItself)
     QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, on(view, QPointF(1140, lane.top + 82 + 20)));
     QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, on(view, QPointF(30, lane.top + 82 + 20)));   // left of the axis
     QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, on(view, resolved(view, "Flood").markerRect.center()));
-    ASSERT_EQ(empty.size(), 2u);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, on(view, QPointF(60 + 1080 * 0.25, timeline_geometry::kAxisLineY)));   // the main axis line
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, on(view, QPointF(30, timeline_geometry::kAxisLineY)));   // left of it
+    ASSERT_EQ(empty.size(), 3u);
     EXPECT_EQ(empty[0], std::pair(u"Jan 26, 2024 00:00 AE"_s, std::optional<Uuid>()));
     EXPECT_EQ(empty[1], std::pair(u"Apr 10, 2024 00:00 AE"_s, std::optional(rivers)));
+    EXPECT_EQ(empty[2], empty[0]);   // into the main row, as a click on its lane
     EXPECT_EQ(tapped, std::vector<QString>{u"Flood"_s});
 }
 

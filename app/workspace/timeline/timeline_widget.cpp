@@ -604,7 +604,12 @@ void TimelineWidget::handleTap(QPointF point)
         const std::optional<protocol::Uuid> laneId = lane->id;
         if (onEmptyTap)
             onEmptyTap(coordinate, laneId);
+        return;
     }
+    // The main axis line is "the line" the hint names: its events go in the main row.
+    const TimelineResolvedLayout &shown = layout();
+    if (point.y() >= 0 && point.y() < kAxisBand && point.x() >= kLeftMargin && point.x() <= shown.axisRight() && onEmptyTap)
+        onEmptyTap(coordinateAt(point.x()), std::nullopt);
 }
 
 bool TimelineWidget::handleLongPressStart(QPointF point)

@@ -5,6 +5,8 @@
 #include "tests/support/qt_printers.h"
 
 #include "export/fixed_layout/comic_book_pdf_generator.h"
+#include "export/fixed_layout/element_payload.h"
+#include "export/fixed_layout/picture_book_epub_generator.h"
 #include "export/fixed_layout/picture_book_pdf_generator.h"
 
 #include <QBuffer>
@@ -12,6 +14,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -204,6 +207,36 @@ TEST(PictureBookPdf, WithoutBleedPagesHaveTheTrimSizeAndTextKeepsItsInk)
     EXPECT_GT(dark, 10);
 }
 
+// A text block still holding the words a new one starts with was never written in: the
+// preflight says so, and neither the PDF nor the EPUB prints the words.
+TEST(PictureBookPdf, LeavesOutANewTextBlocksWordsAndSaysSo)
+{
+    PictureBookFixture book;
+    const QString payload = QStringLiteral(R"({"delta":"[{\"insert\":\"%1\\n\"}]","style":{"fontSize":24},"color":"#000000","alignment":"center"})")
+                                .arg(QString(kNewTextBlockWords));
+    (*book.spreads[0].pages)[0].elements->push_back(PictureBookFixture::element("text", 3, R"({"x":0.1,"y":0.8,"width":0.8,"height":0.15})", ""));
+    (*book.spreads[0].pages)[0].elements->back().payloadJson = payload;
+    const QList<PictureBookPreflightIssue> findings = PictureBookPdfGenerator::preflight(book.bytes, book.assets, book.document, book.spreads);
+    const auto placeholder = std::ranges::find(findings, QStringLiteral("placeholder_text"), &PictureBookPreflightIssue::code);
+    ASSERT_NE(placeholder, findings.end());
+    EXPECT_FALSE(placeholder->blocking);
+    EXPECT_EQ(placeholder->pageIndex, 1);
+    EXPECT_TRUE(placeholder->message.contains(QString(kNewTextBlockWords))) << placeholder->message.toStdString();
+
+    PdfFontCache fonts;
+    CountingLoader loader;
+    const PdfReading reading(book.generate(fonts, loader, false));
+    const std::vector<PdfPageWords> pages = reading.pages();
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_TRUE(pages[1].text().contains(QStringLiteral("Night"))) << pages[1].text().toStdString();
+    EXPECT_FALSE(pages[1].text().contains(QStringLiteral("story"))) << pages[1].text().toStdString();
+
+    // The EPUB's pages as its preview inlines them.
+    const QString html = PictureBookEpubGenerator::previewHtml(book.bytes, book.assets, book.document, book.spreads);
+    EXPECT_TRUE(html.contains(QStringLiteral("Night fell.")));
+    EXPECT_FALSE(html.contains(QStringLiteral("story")));
+}
+
 TEST(PictureBookPdf, ABlockingFindingRefusesWithTheFindings)
 {
     PictureBookFixture book;
@@ -340,6 +373,81 @@ TEST(ComicBookPdf, PanelsBalloonsArtworkAndCropMarksAsPrinted)
     EXPECT_TRUE(near(plain.at(100, 204 - 9), Qt::red));   // no bleed offset
     const Raster dark = raster(trimmed, 2, QStringLiteral("comic_book_pdf_second_page"));
     EXPECT_TRUE(near(dark.at(100, 150), Qt::black));
+}
+
+// A printer reads the trim from the TrimBox: the sheet less the bleed on every side; a file
+// without bleed is its trim.
+TEST(FixedLayoutPdf, MarksTheTrimInsideTheSheetByTheBleed)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+        GTEST_SKIP() << "pdfinfo reads the page boxes";
+    PdfFontCache fonts;
+    CountingLoader loader;
+    const PictureBookFixture book;
+    struct BoxCase
+    {
+        const char *name;
+        QByteArray pdf;
+        const char *media;
+        const char *trim;
+        const char *bleed;
+    };
+    const BoxCase cases[] = {
+        {"picture book", book.generate(fonts, loader, true), "0.00 0.00 218.00 218.00", "9.00 9.00 209.00 209.00", "0.00 0.00 218.00 218.00"},
+        {"comic", comicPdf(comicBook(9), fonts, loader, true), "0.00 0.00 218.00 318.00", "9.00 9.00 209.00 309.00", "0.00 0.00 218.00 318.00"},
+        {"comic without bleed", comicPdf(comicBook(9), fonts, loader, false), "0.00 0.00 200.00 300.00", "0.00 0.00 200.00 300.00",
+         "0.00 0.00 200.00 300.00"},
+    };
+    for (const BoxCase &each : cases) {
+        const PdfReading reading(each.pdf);
+        EXPECT_FALSE(reading.check().isEmpty()) << each.name;
+        const QString info = runTool(QStringLiteral("pdfinfo"), {QStringLiteral("-box"), QStringLiteral("-f"), QStringLiteral("1"),
+                                                                 QStringLiteral("-l"), QStringLiteral("2"), reading.path()}).output;
+        for (int page = 1; page <= 2; ++page) {
+            const auto box = [&](const char *name) {
+                const QRegularExpression line(QStringLiteral("Page +%1 %2: +([-\\d. ]+)").arg(page).arg(QLatin1String(name)));
+                return line.match(info).captured(1).simplified();
+            };
+            EXPECT_EQ(box("MediaBox"), QLatin1String(each.media)) << each.name << "\n" << info.toStdString();
+            EXPECT_EQ(box("TrimBox"), QLatin1String(each.trim)) << each.name << "\n" << info.toStdString();
+            EXPECT_EQ(box("BleedBox"), QLatin1String(each.bleed)) << each.name << "\n" << info.toStdString();
+        }
+    }
+}
+
+// A 4:3 picture with a blue strip at its left edge and a green one at its right, in a square
+// frame: the studio stretches the crop to the frame, and so does the PDF, strips and all.
+TEST(ComicBookPdf, APictureFillsItsFrameAsTheStudioShowsIt)
+{
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QPainter strips(&picture);
+    strips.fillRect(0, 0, 4, 30, Qt::blue);
+    strips.fillRect(36, 0, 4, 30, Qt::green);
+    strips.end();
+    ComicBookExportDocument document = comicBook(0);
+    ComicBookExportPage page;
+    page.id = QStringLiteral("square");
+    ComicBookExportElement art;
+    art.id = QStringLiteral("art");
+    art.type = ComicBookExportElementType::artwork;
+    art.assetId = QStringLiteral("wide");
+    art.x = 0.25;
+    art.y = 1.0 / 3;
+    art.width = 0.5;   // 100 × 100 points of the 200 × 300 page
+    art.height = 1.0 / 3;
+    page.elements = {art};
+    document.pages = {page};
+    document.assets = {ComicBookExportAsset{QStringLiteral("wide"), 40, 30, QStringLiteral("Strips"), png(picture)}};
+    PdfFontCache fonts;
+    CountingLoader loader;
+    const PdfReading reading(comicPdf(document, fonts, loader, false));
+    const Raster drawn = raster(reading, 1, QStringLiteral("comic_book_pdf_fit"));
+    EXPECT_TRUE(near(drawn.at(52, 150), Qt::blue));    // the left strip, 10 % of the frame
+    EXPECT_TRUE(near(drawn.at(148, 150), Qt::green));  // the right strip
+    EXPECT_TRUE(near(drawn.at(100, 102), Qt::red));    // the picture's full height, top to bottom
+    EXPECT_TRUE(near(drawn.at(100, 198), Qt::red));
+    EXPECT_TRUE(near(drawn.at(46, 150), Qt::white));   // and nothing beyond the frame
 }
 
 TEST(ComicBookPdf, ErrorsRefuseWithTheirFindingsAndDrawNothing)

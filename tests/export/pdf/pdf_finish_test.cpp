@@ -51,7 +51,7 @@ QByteArray finishedPdf(const QByteArray &raw, qint64 pieceBytes, const std::opti
     QByteArray finished;
     QBuffer out(&finished);
     out.open(QIODevice::WriteOnly);
-    writeFinishedPdf(in, out, 200.5, 300.25, author, pieceBytes);
+    writeFinishedPdf(in, out, PdfSheet{200.5, 300.25}, author, pieceBytes);
     return finished;
 }
 
@@ -89,7 +89,7 @@ TEST(PdfFinish, AnOutputThatCannotBeWrittenFails)
     QBuffer in(&raw);
     in.open(QIODevice::ReadOnly);
     QBuffer closed;   // never opened: every write fails
-    EXPECT_THROW(writeFinishedPdf(in, closed, 200.5, 300.25, std::nullopt), ExportError);
+    EXPECT_THROW(writeFinishedPdf(in, closed, PdfSheet{200.5, 300.25}, std::nullopt), ExportError);
 }
 
 } // namespace

@@ -81,5 +81,23 @@ TEST(ScriptPdf, HoldsTheTitlePageAndThePagesTheEstimateCounts)
     pdf.renderPage(2, QStringLiteral(BREVADINE_SCREENSHOT_DIR "/script-pdf-page-1"));
 }
 
+// An action the author broke over lines prints line for line (FDX keeps the break too), a blank
+// line between its paragraphs, as the estimate counts it.
+TEST(ScriptPdf, KeepsTheLineBreaksOfAnAction)
+{
+    ScriptDocument script;
+    script.blocks = {ScriptBlock{QStringLiteral("a"), Type::action, QStringLiteral("Rain.\nWind.\n\nThunder."), {}}};
+    const PdfReading pdf(scriptPdf(script, {}, QStringLiteral("Storm"), monoFont()));
+    const auto pages = pdf.pages();
+    ASSERT_EQ(pages.size(), 2u);
+    const auto *rain = pages[1].find(QStringLiteral("Rain."));
+    const auto *wind = pages[1].find(QStringLiteral("Wind."));
+    const auto *thunder = pages[1].find(QStringLiteral("Thunder."));
+    ASSERT_TRUE(rain && wind && thunder) << pages[1].text().toStdString();
+    EXPECT_NEAR(wind->xMin, rain->xMin, 1);
+    EXPECT_NEAR(wind->yMin - rain->yMin, 12, 1);
+    EXPECT_NEAR(thunder->yMin - wind->yMin, 24, 1);
+}
+
 } // namespace
 } // namespace brevadine::screenplay

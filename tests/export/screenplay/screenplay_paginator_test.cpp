@@ -10,6 +10,7 @@
 
 #include <QMap>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 namespace brevadine::screenplay {
 namespace {
@@ -117,6 +118,9 @@ TEST(ScriptText, WrapsWordsWholeAndCutsThoseLongerThanALine)
     EXPECT_EQ(ScreenplayPaginator::wrapText(QStringLiteral("ab ") + QString(12, u'c'), 5),
               (QStringList{QStringLiteral("ab"), QStringLiteral("ccccc"), QStringLiteral("ccccc"), QStringLiteral("cc")}));
     EXPECT_EQ(ScreenplayPaginator::wrapText(QString(5, u'd'), 5), QStringList{QStringLiteral("ddddd")});
+    // The author's line breaks stay; blank lines in the middle too, those at the end go.
+    EXPECT_EQ(ScreenplayPaginator::wrapText(QStringLiteral("one\ntwo three\n\nfour\n\n"), 7),
+              (QStringList{QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three"), QString(), QStringLiteral("four")}));
 }
 
 // Random scripts of every type and of blocks from empty to several pages long: each ends, in
@@ -142,16 +146,17 @@ TEST(ScriptPages, EveryRandomScriptEndsInFinitePages)
         EXPECT_LE(pages.size(), lines + 1) << "run " << run;
         // Every word is on a page once, in order: the pieces of a split block joined give its
         // words, and a carried cue repeats a cue already placed.
+        static const QRegularExpression kSpace(QStringLiteral("\\s+"));
         QMap<QString, QStringList> placed;
         for (qsizetype p = 0; p < pages.size(); ++p) {
             const QList<ScriptBlock> &on = pages[p].blocks;
             const bool carried = p > 0 && on.size() > 1 && on[0].type == Type::character && on[1].type == Type::dialogue
                 && !pages[p - 1].blocks.isEmpty() && pages[p - 1].blocks.last().id == on[1].id;
             for (qsizetype b = carried ? 1 : 0; b < on.size(); ++b)
-                placed[on[b].id] += on[b].text.split(u' ', Qt::SkipEmptyParts);
+                placed[on[b].id] += on[b].text.split(kSpace, Qt::SkipEmptyParts);
         }
         for (const ScriptBlock &each : blocks)
-            ASSERT_EQ(placed.value(each.id), each.text.split(u' ', Qt::SkipEmptyParts)) << "run " << run << " block " << each.id.toStdString();
+            ASSERT_EQ(placed.value(each.id), each.text.split(kSpace, Qt::SkipEmptyParts)) << "run " << run << " block " << each.id.toStdString();
     }
 }
 

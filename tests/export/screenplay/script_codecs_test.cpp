@@ -48,7 +48,7 @@ ScriptDocument pilot()
          codecBlock("d1", Type::dialogue, QStringLiteral("Who's there? — «Ça va?» 🌧")),
          codecBlock("c2", Type::character, QStringLiteral("TOM")),
          codecBlock("d2", Type::dialogue, QStringLiteral("Only me.")),
-         codecBlock("t1", Type::transition, QStringLiteral("CUT")),
+         codecBlock("t1", Type::transition, QStringLiteral("CUT TO:")),
          codecBlock("x1", Type::centeredText, QStringLiteral("THE END"))}};
 }
 
@@ -61,14 +61,14 @@ QString golden(const char *name)
 
 TEST(FountainCodec, WritesTheGoldenFileAndReadsItBackWithTheIds)
 {
-    const QString text = FountainCodec::encode(pilot(), QStringLiteral("  Pilot "));
+    const QString text = FountainCodec::encode(pilot(), ScreenplayTitlePageData{.title = QStringLiteral("  Pilot ")});
     EXPECT_EQ(text, golden("pilot.fountain"));
     const ScriptDocument read = FountainCodec::decode(text);
     EXPECT_EQ(ids(read), ids(pilot()));
     EXPECT_EQ(shape(read), (QStringList{
         "sceneHeading|INT. KITCHEN - NIGHT", "action|Rain on the glass.\nA kettle starts to sing.", "character|ANNA",
         "parenthetical|(quietly)", QStringLiteral("dialogue|Who's there? — «Ça va?» 🌧"), "character|TOM", "dialogue|Only me.",
-        "transition|CUT", "centeredText|THE END"}));
+        "transition|CUT TO:", "centeredText|THE END"}));
 }
 
 TEST(FountainCodec, ReadsEveryLineEndingTheSame)
@@ -104,8 +104,8 @@ INSTANTIATE_TEST_SUITE_P(Lines, FountainReading, ::testing::Values(
     ReadCase{"not_a_heading_prefix", "INTERIOR ROOM\n\n", {"action|INTERIOR ROOM"}},
     ReadCase{"heading_prefixes", "I/E. CAR\n\nEST. CITY\n\nint./ext. porch\n",
              {"sceneHeading|I/E. CAR", "sceneHeading|EST. CITY", "sceneHeading|int./ext. porch"}},
-    ReadCase{"transitions", "CUT TO:\n\nFADE OUT.\n\nDISSOLVE TO: TO:\n",
-             {"transition|CUT", "transition|FADE OUT.", "transition|DISSOLVE TO:"}},
+    ReadCase{"transitions", "CUT TO:\n\nFADE OUT.\n\n> SMASH CUT\n\nDISSOLVE TO: TO:\n",
+             {"transition|CUT TO:", "transition|FADE OUT.", "transition|SMASH CUT", "transition|DISSOLVE TO: TO:"}},
     ReadCase{"a_cue_needs_speech", "ANNA\n\nBEN\nHi.\n(beat)\nAgain.\n",
              {"action|ANNA", "character|BEN", "dialogue|Hi.", "parenthetical|(beat)", "dialogue|Again."}},
     ReadCase{"too_long_for_a_cue", QString(46, u'A') + "\nnext line\n", {"action|" + QString(46, u'A') + "\nnext line"}},
@@ -132,12 +132,13 @@ TEST(FountainCodec, WritesTheEdgesAsItShould)
         {codecBlock("e", Type::action, QString()), codecBlock("h", Type::sceneHeading, QStringLiteral("The moon")),
          codecBlock("t", Type::transition, QStringLiteral("SMASH CUT TO:")), codecBlock("p", Type::parenthetical, QStringLiteral("(beat)")),
          codecBlock("d", Type::dialogue, QStringLiteral("One\nTwo"))}};
-    const QString text = FountainCodec::encode(script, QString());
+    const QString text = FountainCodec::encode(script, {});
     EXPECT_FALSE(text.contains(QStringLiteral("Title:")));
-    EXPECT_TRUE(text.contains(QStringLiteral("SMASH CUT TO: TO:")));
+    EXPECT_TRUE(text.contains(QStringLiteral("\nSMASH CUT TO:\n")));
+    EXPECT_FALSE(text.contains(QStringLiteral("TO: TO:")));
     const ScriptDocument read = FountainCodec::decode(text);
     EXPECT_EQ(shape(read), (QStringList{"action|THE MOON", "transition|SMASH CUT TO:", "action|(beat)\nOne\nTwo"}));
-    EXPECT_EQ(FountainCodec::encode(ScriptDocument{}, QStringLiteral("  ")), QStringLiteral("\n"));
+    EXPECT_EQ(FountainCodec::encode(ScriptDocument{}, ScreenplayTitlePageData{.title = QStringLiteral("  ")}), QStringLiteral("\n"));
 }
 
 TEST(MarkdownScreenplayCodec, WritesTheGoldenFileAndReadsItBack)
@@ -149,7 +150,7 @@ TEST(MarkdownScreenplayCodec, WritesTheGoldenFileAndReadsItBack)
     EXPECT_EQ(shape(read), (QStringList{
         "sceneHeading|int. kitchen - night", "action|Rain on the glass.\nA kettle starts to sing.", "character|ANNA",
         "parenthetical|(quietly)", QStringLiteral("dialogue|Who's there? — «Ça va?» 🌧"), "character|TOM", "dialogue|Only me.",
-        "transition|CUT", "action|THE END"}));
+        "transition|CUT TO:", "action|THE END"}));
 }
 
 class MarkdownReading : public ::testing::TestWithParam<ReadCase> {};
@@ -210,7 +211,8 @@ TEST(ScriptCodecs, ReadAnyTextWithoutThrowing)
             const QStringList all = ids(read);
             EXPECT_EQ(QSet<QString>(all.begin(), all.end()).size(), all.size()) << "run " << run;
         }
-        (void)FountainCodec::encode(FountainCodec::decode(text), text.left(20));
+        (void)FountainCodec::titlePageOf(text);
+        (void)FountainCodec::encode(FountainCodec::decode(text), ScreenplayTitlePageData{.title = text.left(20)});
     }
 }
 

@@ -53,23 +53,20 @@ TEST(FdxCodec, RoundTripsEveryTypeOfEachProfile)
 {
     for (const Profile profile : {Profile::screen, Profile::stage}) {
         const ScriptDocument written = everyType(profile);
-        const FdxExportResult result = FdxCodec::encodeWithWarnings(written, QStringLiteral("Pilot & Co"));
+        const FdxExportResult result = FdxCodec::encodeWithWarnings(written, ScreenplayTitlePageData{.title = QStringLiteral("Pilot & Co")});
         if (const auto failure = xmllintFails(result.xml.toUtf8()); failure && !failure->isEmpty())
             ADD_FAILURE() << failure->toStdString();
         const FdxImportReview read = FdxCodec::decodeWithReview(result.xml.toUtf8());
-        // The title page's paragraph first, counted as "1" and unresolved.
-        ASSERT_EQ(read.document.blocks.size(), written.blocks.size() + 1);
-        EXPECT_EQ(read.document.blocks[0].id, QStringLiteral("1"));
-        EXPECT_EQ(read.document.blocks[0].text, QStringLiteral("Pilot & Co"));
-        ASSERT_FALSE(read.unresolved.isEmpty());
-        EXPECT_EQ(read.unresolved[0], (FdxUnresolvedParagraph{QStringLiteral("Title"), QStringLiteral("Pilot & Co"), QStringLiteral("1")}));
+        // The title page stays on the title page: no block of the script.
+        EXPECT_EQ(FdxCodec::titlePageOf(result.xml.toUtf8()).title, QStringLiteral("Pilot & Co"));
+        ASSERT_EQ(read.document.blocks.size(), written.blocks.size());
         QSet<QString> unresolvedIds;
         for (const FdxUnresolvedParagraph &paragraph : read.unresolved)
             unresolvedIds.insert(paragraph.id);
         int generals = 0;
         for (qsizetype i = 0; i < written.blocks.size(); ++i) {
             const ScriptBlock &before = written.blocks[i];
-            const ScriptBlock &after = read.document.blocks[i + 1];
+            const ScriptBlock &after = read.document.blocks[i];
             EXPECT_EQ(after.id, before.id);
             EXPECT_EQ(after.text, before.text);
             const bool general = unresolvedIds.contains(before.id);
@@ -96,7 +93,7 @@ TEST(FdxCodec, WarnsOfWhatFinalDraftCannotHold)
     ASSERT_EQ(song.warnings.size(), 1);
     EXPECT_TRUE(song.warnings[0].message.startsWith(QStringLiteral("song/lyric formatting cannot be represented losslessly")));
     EXPECT_TRUE(song.xml.contains(QStringLiteral("<Paragraph Type=\"Song\" Number=\"s\">")));
-    const FdxExportResult empty = FdxCodec::encodeWithWarnings(ScriptDocument{}, QString());
+    const FdxExportResult empty = FdxCodec::encodeWithWarnings(ScriptDocument{}, {});
     EXPECT_TRUE(empty.xml.contains(QStringLiteral("<TitlePage>")));
     EXPECT_TRUE(empty.xml.contains(QStringLiteral("<Content />")));
     EXPECT_TRUE(empty.xml.startsWith(QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<FinalDraft DocumentType=\"Script\" Template=\"No\" Version=\"1.0\">\n  <TitlePage>")));
@@ -141,7 +138,8 @@ TEST(FdxCodec, AStageElementMakesAStagePlay)
         R"(<FinalDraft><Content><Paragraph Type="Scene Heading"><Text>INT. A</Text></Paragraph><Paragraph Type="Song"><Text>La</Text></Paragraph></Content></FinalDraft>)");
     EXPECT_EQ(read.document.profile, Profile::stage);
     EXPECT_EQ(read.document.blocks[0].type, Type::sceneHeading);
-    EXPECT_EQ(FdxCodec::titleOf(FdxCodec::encodeWithWarnings(ScriptDocument{}, QStringLiteral(" The Flood ")).xml.toUtf8()), QStringLiteral("The Flood"));
+    EXPECT_EQ(FdxCodec::titlePageOf(FdxCodec::encodeWithWarnings(ScriptDocument{}, ScreenplayTitlePageData{.title = QStringLiteral(" The Flood ")}).xml.toUtf8()).title,
+              QStringLiteral("The Flood"));
 }
 
 TEST(FdxCodec, RefusesFilesThatAreNoSafeXml)
