@@ -3,7 +3,9 @@
 // beat board open beside it. Each key (a letter, then Backspace, by QTest::keyClick on the focused
 // field) is timed to the window's own repaint: median and 99th percentile, goal under 16 ms each.
 // Beside it the same keys into a QTextEdit holding the same text, and the longest stall of the
-// event loop once typing pauses and the panels follow ("pause_stall_ms").
+// event loop once typing pauses: while the page count and the panels follow ("refresh_stall_ms"),
+// then while the whole list is saved to the server, which runs in this process too
+// ("save_stall_ms").
 // Run: build/bench/screenplay_workspace_bench.
 #include "app/local/cache_store.h"
 #include "app/local/connectivity.h"
@@ -223,7 +225,9 @@ void BM_ScreenplayTabKeyToWindowPaintBesideQTextEdit(benchmark::State &state)
         theirs.push_back(double(timer.nsecsElapsed()) / 1e6);
         state.SetIterationTime(ours.back() / 1e3);
     }
-    state.counters["pause_stall_ms"] = longestStall(1500);
+    // The panels follow the pause before the save leaves: the two stalls apart.
+    state.counters["refresh_stall_ms"] = longestStall(ScriptEditor::kRefreshDelayMs + 150);
+    state.counters["save_stall_ms"] = longestStall(1500);
     state.counters["median_ms"] = at(ours, 0.5);
     state.counters["p99_ms"] = at(ours, 0.99);
     state.counters["goal_ms"] = 16;

@@ -515,15 +515,17 @@ TEST_F(ScreenplayTab, ThePanelsFollowTypingOnceItPausesAndAStructuralEditAtOnce)
     EXPECT_EQ(row(0)->accessibleName(), u"INT. KITCHEN - NIGHT"_s);   // the keys paid for no outline
     ASSERT_TRUE(spinUntil([&] { return row(0) && row(0)->accessibleName() == u"INT. KITCHEN - NIGHT UPSTAIRS"; }));
 
-    // The last action made long enough to wrap onto the next page.
+    // The last action made long enough to wrap onto the next page; the outline's row stays.
     const QString last = view->controller()->document().blocks.back().id;
     view->editor()->focusElement(last);
     field = focusedField(*view);
     ASSERT_EQ(view->controller()->focusedBlockId(), std::optional(last));
+    const QPointer<QWidget> heading = row(0);
     typeEnd(field, u" It drums on the roof, on the sill, on the upturned bucket by the door, on the old car in the yard,"
                    " on the tin of the shed and on the leaves of the walnut tree until the whole house hums with it."_s);
     EXPECT_EQ(view->editor()->pageLabel(), u"1 page"_s);
     ASSERT_TRUE(spinUntil([&] { return view->editor()->pageLabel() == u"2 pages"; }));
+    EXPECT_TRUE(heading) << "typing outside the headings made the outline's rows again";
     screenshot(u"screenplay-15-typed-then-paused"_s);
 
     // A new block turned into a scene heading is a second scene in the outline at once.
@@ -536,9 +538,9 @@ TEST_F(ScreenplayTab, ThePanelsFollowTypingOnceItPausesAndAStructuralEditAtOnce)
     // On the beat board too the heading's new words wait for the pause.
     QTest::mouseClick(rail->railButton(ScreenplayToolbarPanel::beats), Qt::LeftButton);
     QTest::keyClicks(field, u"EXT. YARD"_s);
-    const QString heading = *view->controller()->focusedBlockId();
+    const QString newHeading = *view->controller()->focusedBlockId();
     const auto beatTitle = [&] {
-        QWidget *card = rail->content()->findChild<QWidget *>(u"beat-card-"_s + heading);
+        QWidget *card = rail->content()->findChild<QWidget *>(u"beat-card-"_s + newHeading);
         QLabel *title = card ? card->findChild<QLabel *>(u"beatTitle"_s) : nullptr;
         return title ? title->toolTip() : QString();
     };
