@@ -526,7 +526,7 @@ TEST_F(ScreenplayTab, ThePanelsFollowTypingOnceItPausesAndAStructuralEditAtOnce)
     EXPECT_EQ(view->editor()->pageLabel(), u"1 page"_s);
     ASSERT_TRUE(spinUntil([&] { return view->editor()->pageLabel() == u"2 pages"; }));
     EXPECT_TRUE(heading) << "typing outside the headings made the outline's rows again";
-    screenshot(u"screenplay-15-typed-then-paused"_s);
+    screenshot(u"screenplay-17-panels-after-a-pause"_s);
 
     // A new block turned into a scene heading is a second scene in the outline at once.
     QTest::keyClick(field, Qt::Key_Return, Qt::ControlModifier);
