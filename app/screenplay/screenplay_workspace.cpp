@@ -56,10 +56,14 @@ ScreenplayWorkspace::ScreenplayWorkspace(ProviderContainer &container, Workspace
     row->setSpacing(0);
     m_stack = new QStackedLayout;
     row->addLayout(m_stack, 1);
-    connect(m_saver.get(), &ScreenplaySaver::statusChanged, this, [this] { refreshPanels(); });
+    // The first keystroke after a save changes the state: only its label follows at once.
+    connect(m_saver.get(), &ScreenplaySaver::statusChanged, this, [this](SaveStatus status) {
+        if (m_documentPanel)
+            m_documentPanel->setSaveStatusLabel(saveStatusLabel(status));
+    });
     connect(m_saver.get(), &ScreenplaySaver::saved, this, [this](const ScreenplayDocument &document) {
         m_stored = document;
-        refreshPanels();
+        refreshStoredPanels();
     });
     connect(m_saver.get(), &ScreenplaySaver::idsAdopted, this, [this](const QHash<QString, QString> &renamed) {
         if (m_editor)
@@ -253,7 +257,7 @@ void ScreenplayWorkspace::showEditor()
     inputs.controller = m_controller;
     inputs.onChanged = [this] { onChanged(); };
     inputs.onSave = [this] { m_saver->saveNow(); };
-    inputs.onRebuilt = [this] { refreshPanels(); };
+    inputs.onRefreshed = [this] { refreshPanels(); };
     inputs.showElementLabels = m_labels;
     inputs.characterSuggestions = m_characters;
     inputs.locationSuggestions = m_locations;
@@ -295,7 +299,14 @@ QWidget *ScreenplayWorkspace::makePanel(ScreenplayToolbarPanel panel, QWidget *p
                 screenplay::ScriptBlockChanges changes;
                 changes.metadata = metadata;
                 m_controller->updateBlock(block.id, block.copyWith(changes));
-                onChanged();   // a keystroke here waits for the delay like one in the script
+                m_saver->schedule();
+                // The inspector makes its next edit from the block it holds, so it holds this one
+                // at once, or an edit to another field before the pause would drop this one; the
+                // other panels wait for the pause like after a keystroke in the script.
+                if (m_inspector)
+                    m_inspector->setBlock(m_controller->document().blocks[at]);
+                if (m_editor)
+                    m_editor->refreshLater();
             },
             holder);
         m_noBlock = new QLabel(tr("Select a script element."), holder);
@@ -408,6 +419,14 @@ void ScreenplayWorkspace::refreshPanels()
     if (m_seasonBoard)
         m_seasonBoard->setEpisodes(m_episode ? m_seasonEpisodes : protocol::RecordList<protocol::ScreenplayEpisode>(),
                                    m_episode ? std::optional(m_episode->id) : std::nullopt);
+    refreshStoredPanels();
+}
+
+void ScreenplayWorkspace::refreshStoredPanels()
+{
+    if (!m_controller)
+        return;
+    const screenplay::ScriptBlock *shown = shownBlock();
     if (m_reviewPanel) {
         // A block made in the editor is addressed by the stored id its save will give it.
         const std::optional<protocol::Uuid> active = shown ? std::optional(m_saver->storedIdOf(shown->id)) : std::nullopt;
@@ -481,7 +500,7 @@ QCoro::Task<> ScreenplayWorkspace::editBeatDetails(ScreenplayBeat beat)
         screenplay::ScriptBlockChanges changes;
         changes.metadata = block.metadata.withText("beatTag", answer->first).withText("summary", answer->second);
         m_controller->updateBlock(block.id, block.copyWith(changes));
-        onChanged();
+        onMetadataChanged();
         co_return;
     }
 }
@@ -496,7 +515,7 @@ void ScreenplayWorkspace::changeBeatStatus(const QString &blockId, ScreenplayBea
         screenplay::ScriptBlockChanges changes;
         changes.metadata = block.metadata.withText("status", beatStatusStoredText(status));
         m_controller->updateBlock(block.id, block.copyWith(changes));
-        onChanged();
+        onMetadataChanged();
         return;
     }
 }
@@ -546,9 +565,14 @@ void ScreenplayWorkspace::importScript(ScriptImportKind kind)
 
 void ScreenplayWorkspace::onChanged()
 {
-    if (m_editor)
-        m_editor->rebuild();
+    // The editor shows its own change already, and a structural one has rebuilt the panels.
     m_saver->schedule();
+}
+
+void ScreenplayWorkspace::onMetadataChanged()
+{
+    m_saver->schedule();
+    refreshPanels();
 }
 
 } // namespace brevadine::app

@@ -85,9 +85,14 @@ private:
     void selectBlock(const QString &id);
     // The shown block: the focused one, else the first; none for a script without blocks.
     [[nodiscard]] const screenplay::ScriptBlock *shownBlock() const;
+    // After an edit in the editor, which shows it already.
     void onChanged();
+    // After a block's metadata changed here (the beat board): saved after the delay, shown now.
+    void onMetadataChanged();
     QWidget *makePanel(ScreenplayToolbarPanel panel, QWidget *parent);
     void refreshPanels();
+    // The panels that show the stored document and the save's state.
+    void refreshStoredPanels();
 
     ProviderContainer &m_container;
     QPointer<WorkspaceController> m_workspace;

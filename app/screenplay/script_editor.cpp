@@ -26,6 +26,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace brevadine::app {
 
 using screenplay::ScriptBlock;
@@ -125,6 +127,9 @@ ScriptEditor::ScriptEditor(ProviderContainer &container, ScriptEditorInputs inpu
     centring->addStretch(1);
     m_scroll->setWidget(background);
     layout->addWidget(m_scroll, 1);
+    m_refresh.setSingleShot(true);
+    m_refresh.setInterval(kRefreshDelayMs);
+    connect(&m_refresh, &QTimer::timeout, this, &ScriptEditor::refresh);
     rebuild();
     QTimer::singleShot(0, this, [this] {
         if (!m_inputs.controller || !m_inputs.controller->focusedBlockId())
@@ -266,8 +271,11 @@ ScriptBlockWidget *ScriptEditor::makeBlock(const QString &id)
 {
     ScriptBlockCallbacks callbacks;
     callbacks.onChanged = [this](const QString &blockId, const QString &text) {
+        // Only the typed block's view follows at once (a cue takes its capitals); the rest of a
+        // long script waits for the pause.
         m_inputs.controller->replaceText(blockId, text);
-        updateToolbar();
+        showBlock(blockId);
+        refreshLater();
         if (m_inputs.onChanged)
             m_inputs.onChanged();
     };
@@ -328,9 +336,33 @@ void ScriptEditor::rebuild()
     if (m_built < document.blocks.size())
         buildLater();
     m_empty->setVisible(document.blocks.isEmpty());
+    refresh();
+}
+
+void ScriptEditor::refreshLater()
+{
+    m_refresh.start();
+}
+
+void ScriptEditor::refresh()
+{
+    m_refresh.stop();
     updateToolbar();
-    if (m_inputs.onRebuilt)
-        m_inputs.onRebuilt();
+    if (m_inputs.onRefreshed)
+        m_inputs.onRefreshed();
+}
+
+void ScriptEditor::showBlock(const QString &id)
+{
+    ScriptBlockWidget *widget = m_blocks.value(id);
+    const auto &controller = m_inputs.controller;
+    if (!widget || !controller)
+        return;
+    const QList<ScriptBlock> &blocks = controller->document().blocks;
+    const auto block = std::ranges::find(blocks, id, &ScriptBlock::id);
+    if (block != blocks.end())
+        widget->setBlock(*block, controller->rules(), controller->focusedBlockId() == id, m_inputs.showElementLabels,
+                         m_inputs.characterSuggestions, m_inputs.locationSuggestions);
 }
 
 ScriptBlockWidget *ScriptEditor::placeBlock(qsizetype at)

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QPropertyAnimation>
 #include <QStringList>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -31,7 +32,8 @@ struct ScriptEditorInputs
     std::shared_ptr<screenplay::ScriptEditorController> controller;
     std::function<void()> onChanged;
     std::function<void()> onSave;
-    std::function<void()> onRebuilt;   // after each rebuild, for the panels beside the editor
+    // After each rebuild, and once typing pauses: what the panels beside the editor show is due.
+    std::function<void()> onRefreshed;
     bool showElementLabels = true;
     QStringList characterSuggestions;
     QStringList locationSuggestions;
@@ -46,6 +48,8 @@ public:
     // Blocks given their views when a script opens, and per later turn of the event loop.
     static constexpr int kFirstBuild = 150;
     static constexpr int kBuildChunk = 200;
+    // The pause after a keystroke before the page count, the check and the panels follow it.
+    static constexpr int kRefreshDelayMs = 250;
 
     ScriptEditor(ProviderContainer &container, ScriptEditorInputs inputs, QWidget *parent = nullptr);
     ~ScriptEditor() override;
@@ -56,6 +60,9 @@ public:
     void rebuild();
     // After the controller took new ids for blocks (old id to new): the views stay, under them.
     void renameBlocks(const QHash<QString, QString> &renamed);
+    // After a change the editor shows as it is (a keystroke, a block's metadata): the page
+    // count, the check and the panels follow once the changes pause.
+    void refreshLater();
     // Focuses the block and scrolls it into view.
     void focusElement(const QString &id);
 
@@ -80,6 +87,9 @@ private:
     void notify();
     void buildToolbar();
     void updateToolbar();
+    void refresh();
+    // Gives the block's view the controller's block, touching no other view.
+    void showBlock(const QString &id);
     void focusLater(const QString &id);
     // Scrolls the column to `value`, eased out, from wherever an earlier scroll has got to.
     void scrollTo(int value);
@@ -120,6 +130,7 @@ private:
     qsizetype m_built = 0;   // the leading blocks that have their views in the column
     bool m_buildQueued = false;
     QPropertyAnimation m_scrollAnimation;
+    QTimer m_refresh;   // restarted by each keystroke
 };
 
 } // namespace brevadine::app

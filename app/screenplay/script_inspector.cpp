@@ -10,6 +10,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace brevadine::app {
 
 using screenplay::ScriptBlock;
@@ -37,14 +39,15 @@ QString labelOf(const char *key)
 class OutlineSceneRow : public QWidget
 {
 public:
-    OutlineSceneRow(const ScriptBlock &start, int position, int count, bool focused, const std::function<void(const QString &)> &onSelect,
-                    const std::function<void(const QString &, int)> &onMove, QWidget *parent)
-        : QWidget(parent), m_id(start.id), m_onSelect(onSelect)
+    OutlineSceneRow(const QString &id, const QString &heading, int position, int count, bool focused,
+                    const std::function<void(const QString &)> &onSelect, const std::function<void(const QString &, int)> &onMove,
+                    QWidget *parent)
+        : QWidget(parent), m_id(id), m_onSelect(onSelect)
     {
         setObjectName(QStringLiteral("outlineScene_") + QString::number(position));
         setAttribute(Qt::WA_StyledBackground);
         setFocusPolicy(Qt::StrongFocus);
-        setAccessibleName(start.text.isEmpty() ? tr("(untitled)") : start.text.section(u'\n', 0, 0));
+        setAccessibleName(heading.isEmpty() ? tr("(untitled)") : heading.section(u'\n', 0, 0));
         if (focused)
             setStyleSheet(QStringLiteral("background: rgba(138, 164, 255, 41); border-radius: 6px;"));
         auto *row = new QHBoxLayout(this);
@@ -56,7 +59,7 @@ public:
         font.setWeight(focused ? QFont::DemiBold : QFont::Normal);
         text->setFont(font);
         text->setStyleSheet(QStringLiteral("background: transparent;"));
-        const QString shown = start.text.isEmpty() ? tr("(untitled)") : start.text.section(u'\n', 0, 0);
+        const QString shown = heading.isEmpty() ? tr("(untitled)") : heading.section(u'\n', 0, 0);
         text->setText(text->fontMetrics().elidedText(shown, Qt::ElideRight, 200));
         text->setToolTip(shown);
         const auto button = [this](const char *icon, const QString &tip, bool enabled, std::function<void()> run) {
@@ -69,7 +72,6 @@ public:
             connect(made, &QToolButton::clicked, this, std::move(run));
             return made;
         };
-        const QString id = start.id;
         row->addWidget(number);
         row->addWidget(text, 1);
         row->addWidget(button("arrow_upward", tr("Move scene up"), position > 0, [onMove, id, position] { onMove(id, position - 1); }));
@@ -203,23 +205,46 @@ ScriptOutline::ScriptOutline(std::function<void(const QString &)> onSelect, std:
 
 void ScriptOutline::setDocument(const screenplay::ScriptDocument &document, const std::optional<QString> &focusedBlockId)
 {
+    QList<ShownScene> scenes;
+    for (const ScriptBlock &block : document.blocks)
+        if (screenplay::isSceneStart(block.type))
+            scenes.push_back(ShownScene{block.id, block.text, focusedBlockId == block.id});
+    if (m_shown == scenes)
+        return;
+    const int count = int(scenes.size());
+    const bool sameScenes = m_shown && !scenes.isEmpty() && m_shown->size() == scenes.size() &&
+                            std::ranges::equal(*m_shown, scenes, {}, &ShownScene::id, &ShownScene::id);
+    if (sameScenes) {
+        // A heading typed into or the focus moved: those rows alone are made again.
+        for (int n = 0; n < count; ++n) {
+            if ((*m_shown)[n] == scenes[n])
+                continue;
+            QLayoutItem *item = m_rows->takeAt(n);
+            delete item->widget();
+            delete item;
+            m_rows->insertWidget(n, makeRow(scenes[n], n, count));
+        }
+        m_shown = std::move(scenes);
+        return;
+    }
     while (QLayoutItem *item = m_rows->takeAt(0)) {
         delete item->widget();
         delete item;
     }
-    QList<ScriptBlock> scenes;
-    for (const ScriptBlock &block : document.blocks)
-        if (screenplay::isSceneStart(block.type))
-            scenes.push_back(block);
+    m_shown = scenes;
     if (scenes.isEmpty()) {
         auto *none = new QLabel(tr("Scene headings appear here."), this);
         none->setStyleSheet(QStringLiteral("color: %1;").arg(kMuted.name()));
         m_rows->addWidget(none);
         return;
     }
-    for (int n = 0; n < scenes.size(); ++n)
-        m_rows->addWidget(
-            new OutlineSceneRow(scenes[n], n, int(scenes.size()), focusedBlockId == scenes[n].id, m_onSelect, m_onMoveScene, this));
+    for (int n = 0; n < count; ++n)
+        m_rows->addWidget(makeRow(scenes[n], n, count));
+}
+
+QWidget *ScriptOutline::makeRow(const ShownScene &scene, int position, int count)
+{
+    return new OutlineSceneRow(scene.id, scene.text, position, count, scene.focused, m_onSelect, m_onMoveScene, this);
 }
 
 } // namespace brevadine::app

@@ -56,12 +56,24 @@ class ScriptOutline : public QWidget
 public:
     ScriptOutline(std::function<void(const QString &)> onSelect, std::function<void(const QString &, int)> onMoveScene,
                   QWidget *parent = nullptr);
+    // Makes again only the rows whose scene start or focus changed: typing elsewhere makes none.
     void setDocument(const screenplay::ScriptDocument &document, const std::optional<QString> &focusedBlockId);
 
 private:
+    // What a row shows: its scene start's id and text, and whether it is focused.
+    struct ShownScene
+    {
+        QString id;
+        QString text;
+        bool focused = false;
+        friend bool operator==(const ShownScene &, const ShownScene &) = default;
+    };
+    QWidget *makeRow(const ShownScene &scene, int position, int count);
+
     std::function<void(const QString &)> m_onSelect;
     std::function<void(const QString &, int)> m_onMoveScene;
     QVBoxLayout *m_rows;
+    std::optional<QList<ShownScene>> m_shown;   // none before the first document
 };
 
 } // namespace brevadine::app

@@ -16,6 +16,7 @@
 #include "app/workspace/docking_area.h"
 #include "app/workspace/workspace_content_factory.h"
 #include "app/workspace/workspace_controller.h"
+#include "export/screenplay/screenplay_paginator.h"
 #include "tests/app/device_fixture.h"
 
 #include <QApplication>
@@ -480,6 +481,100 @@ TEST_F(ScreenplayTab, TheToolRailEditsMovesCountsAndSaves)
     EXPECT_FALSE(rail->collapsed());
     EXPECT_FALSE(rail->panelArea()->isVisible());
     EXPECT_TRUE(rail->rail()->isVisible());
+}
+
+// A keystroke pays only for its own block: the page count and the panels beside the script
+// follow once typing pauses, a structural edit shows in them at once, and a tab closed before
+// they followed keeps every key.
+TEST_F(ScreenplayTab, ThePanelsFollowTypingOnceItPausesAndAStructuralEditAtOnce)
+{
+    // A heading and as many short actions as one page holds: a long line typed makes it two.
+    screenplay::ScriptDocument counted;
+    RecordList<ScreenplayBlock> blocks;
+    const auto add = [&](const char *type, const QString &text) {
+        blocks.push_back(block(qint64(blocks.size()), type, text));
+        counted.blocks.push_back({QString::number(blocks.size()), *screenplay::elementTypeFromName(QString::fromLatin1(type)), text, {}});
+    };
+    add("sceneHeading", u"INT. KITCHEN - NIGHT"_s);
+    for (add("action", u"Rain."_s); screenplay::ScreenplayPaginator::pageCount(counted) == 1;)
+        add("action", u"Rain."_s);
+    blocks.pop_back();
+    finish(author->client->screenplay.saveBlocks(document.id, blocks, Timestamp::now(),
+                                                 ScreenplayActions::screenplayRevisionToken(*onServer().blocks)));
+    ScreenplayWorkspace *view = open();
+    ASSERT_NE(view, nullptr);
+    ScriptTextField *field = focusedField(*view);
+    ASSERT_EQ(view->editor()->pageLabel(), u"1 page"_s);
+    ScreenplayRightToolbar *rail = view->toolbar();
+    QTest::mouseClick(rail->railButton(ScreenplayToolbarPanel::outline), Qt::LeftButton);
+    const auto row = [&](int n) { return rail->content()->findChild<QWidget *>(u"outlineScene_%1"_s.arg(n)); };
+    ASSERT_NE(row(0), nullptr);
+
+    typeEnd(field, u" UPSTAIRS"_s);
+    EXPECT_EQ(field->toPlainText(), u"INT. KITCHEN - NIGHT UPSTAIRS"_s);
+    EXPECT_EQ(row(0)->accessibleName(), u"INT. KITCHEN - NIGHT"_s);   // the keys paid for no outline
+    ASSERT_TRUE(spinUntil([&] { return row(0) && row(0)->accessibleName() == u"INT. KITCHEN - NIGHT UPSTAIRS"; }));
+
+    // The last action made long enough to wrap onto the next page; the outline's row stays.
+    const QString last = view->controller()->document().blocks.back().id;
+    view->editor()->focusElement(last);
+    field = focusedField(*view);
+    ASSERT_EQ(view->controller()->focusedBlockId(), std::optional(last));
+    const QPointer<QWidget> heading = row(0);
+    typeEnd(field, u" It drums on the roof, on the sill, on the upturned bucket by the door, on the old car in the yard,"
+                   " on the tin of the shed and on the leaves of the walnut tree until the whole house hums with it."_s);
+    EXPECT_EQ(view->editor()->pageLabel(), u"1 page"_s);
+    ASSERT_TRUE(spinUntil([&] { return view->editor()->pageLabel() == u"2 pages"; }));
+    EXPECT_TRUE(heading) << "typing outside the headings made the outline's rows again";
+    screenshot(u"screenplay-17-panels-after-a-pause"_s);
+
+    // A new block turned into a scene heading is a second scene in the outline at once.
+    QTest::keyClick(field, Qt::Key_Return, Qt::ControlModifier);
+    field = focusedField(*view);
+    while (focusedType(*view) != ScriptElementType::sceneHeading)
+        QTest::keyClick(field, Qt::Key_Tab);
+    EXPECT_NE(row(1), nullptr);
+
+    // On the beat board too the heading's new words wait for the pause.
+    QTest::mouseClick(rail->railButton(ScreenplayToolbarPanel::beats), Qt::LeftButton);
+    QTest::keyClicks(field, u"EXT. YARD"_s);
+    const QString newHeading = *view->controller()->focusedBlockId();
+    const auto beatTitle = [&] {
+        QWidget *card = rail->content()->findChild<QWidget *>(u"beat-card-"_s + newHeading);
+        QLabel *title = card ? card->findChild<QLabel *>(u"beatTitle"_s) : nullptr;
+        return title ? title->toolTip() : QString();
+    };
+    EXPECT_NE(beatTitle(), u"EXT. YARD"_s);
+    ASSERT_TRUE(spinUntil([&] { return beatTitle() == u"EXT. YARD"; }));
+
+    // Closed before the panels followed the last keys: the keys are saved all the same.
+    typeEnd(field, u" - DAWN"_s);
+    const screenplay::ScriptDocument typed = view->controller()->document();
+    finish(workspace->closeTab(tabId()));
+    ASSERT_TRUE(spinUntil([&] { return serverHolds(typed); }));
+}
+
+// Two metadata fields typed into one after the other, before the pause: both entries are kept.
+TEST_F(ScreenplayTab, InspectorFieldsTypedOneAfterTheOtherKeepEachOther)
+{
+    ScreenplayWorkspace *view = open();
+    ASSERT_NE(view, nullptr);
+    focusedField(*view);
+    auto *inspector = view->toolbar()->content()->findChild<ScriptInspector *>();
+    ASSERT_NE(inspector, nullptr);
+    QPlainTextEdit *timing = inspector->field("timing")->edit();
+    timing->setFocus();
+    QTest::keyClicks(timing, u"2 min"_s);
+    QPlainTextEdit *location = inspector->field("location")->edit();
+    location->setFocus();
+    QTest::keyClicks(location, u"Kitchen"_s);
+    const screenplay::ScriptMetadata &held = view->controller()->document().blocks.front().metadata;
+    EXPECT_EQ(held.text("timing"), u"2 min"_s);
+    EXPECT_EQ(held.text("location"), u"Kitchen"_s);
+    ASSERT_TRUE(spinUntil([&] {
+        const auto stored = onServer().blocks->front().metadataJson;
+        return view->status() == SaveStatus::saved && stored && stored->contains(u"2 min"_s) && stored->contains(u"Kitchen"_s);
+    }));
 }
 
 // The outline rebuilds on every answer it gives, so each click, key and move button is run by a

@@ -1,0 +1,265 @@
+// bench/screenplay_workspace_bench.cpp: a key typed into a script of at least 120 pages, shown in
+// the screenplay tab's own view against the local server on loopback, with the outline or the
+// beat board open beside it. Each key (a letter, then Backspace, by QTest::keyClick on the focused
+// field) is timed to the window's own repaint: median and 99th percentile, goal under 16 ms each.
+// Beside it the same keys into a QTextEdit holding the same text, and the longest stall of the
+// event loop once typing pauses: while the page count and the panels follow ("refresh_stall_ms"),
+// then while the whole list is saved to the server, which runs in this process too
+// ("save_stall_ms").
+// Run: build/bench/screenplay_workspace_bench.
+#include "app/local/cache_store.h"
+#include "app/local/connectivity.h"
+#include "app/screenplay/screenplay_right_toolbar.h"
+#include "app/screenplay/screenplay_workspace.h"
+#include "app/screenplay/script_block_widget.h"
+#include "app/screenplay/script_editor.h"
+#include "app/shell/asset_paths.h"
+#include "app/state/preference_store.h"
+#include "app/state/session_state.h"
+#include "app/theme/theme_fonts.h"
+#include "bench/window_paints.h"
+#include "export/screenplay/screenplay_paginator.h"
+#include "protocol/auth/email_sign_in.h"
+#include "protocol/auth/session_manager.h"
+#include "protocol/client/client.h"
+#include "server/local_server.h"
+#include "tests/app/switchable_connectivity.h"
+#include "tests/protocol/client/memory_session_store.h"
+#include "tests/protocol/client/task_runner.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+
+namespace {
+
+using namespace brevadine;
+using namespace brevadine::app;
+using protocol::testing::finish;
+using protocol::testing::spinUntil;
+
+constexpr int kPages = 120;
+constexpr QSize kWindow(1280, 850);
+
+// Scenes of the usual mix until the paginator counts the pages asked for.
+protocol::RecordList<protocol::ScreenplayBlock> longScript(const protocol::Uuid &documentId)
+{
+    const std::pair<const char *, QString> scene[] = {
+        {"action", QStringLiteral("The rain has not stopped for three days and the road below the farm is a river now.")},
+        {"character", QStringLiteral("MARA")},
+        {"dialogue", QStringLiteral("We cannot wait for the water to go down. Not again, not this year.")},
+        {"character", QStringLiteral("TOM")},
+        {"parenthetical", QStringLiteral("(quietly)")},
+        {"dialogue", QStringLiteral("Then we carry what we can and go over the hill tonight.")},
+        {"action", QStringLiteral("She looks at the barn, at the animals, at the dark line of the hill.")},
+        {"transition", QStringLiteral("CUT TO:")}};
+    protocol::RecordList<protocol::ScreenplayBlock> blocks;
+    screenplay::ScriptDocument counted;
+    const auto add = [&](const char *type, const QString &text) {
+        blocks.push_back(protocol::ScreenplayBlock{.documentId = documentId, .sortOrder = qint64(blocks.size()),
+                                                   .elementType = QString::fromLatin1(type), .text = text,
+                                                   .createdAt = protocol::Timestamp::now()});
+        counted.blocks.push_back(screenplay::ScriptBlock{QString::number(blocks.size()), *screenplay::elementTypeFromName(QString::fromLatin1(type)), text, {}});
+    };
+    for (int number = 1; number % 20 != 0 || screenplay::ScreenplayPaginator::pageCount(counted) < kPages; ++number) {
+        add("sceneHeading", QStringLiteral("EXT. FARM ROAD - DAY %1").arg(number));
+        for (const auto &[type, text] : scene)
+            add(type, text);
+    }
+    return blocks;
+}
+
+// A signed-in author on a server of its own, a script of 120 pages stored, and the application's
+// state layer on a cache folder of its own.
+struct Studio
+{
+    Studio()
+    {
+        server::ServerOptions options;
+        options.dataDir = serverFolder.path();
+        options.passwordIterations = 1000;
+        options.logToStderr = false;
+        server = std::make_unique<server::LocalServer>(options);
+        server->start();
+        client = std::make_unique<protocol::Client>(server->baseUrl());
+        sessions.attach(*client);
+        const QString email = QStringLiteral("bench@example.org");
+        protocol::EmailSignIn flow(*client, sessions);
+        finish(flow.startRegistration(email));
+        finish(flow.verifyRegistrationCode(codeFromLog(email)));
+        finish(flow.finishRegistration(QStringLiteral("correct horse battery")));
+        profile = *finish(client->author.getAuthorProfile(sessions.session()->authUserId));
+        const protocol::Project project =
+            finish(client->projects.createProject(protocol::NewProjectRequest{.authorProfile = profile, .name = QStringLiteral("Bench")}));
+        const protocol::ScreenplayDocument made =
+            finish(client->screenplay.createDocument(project.id, QStringLiteral("Farm Road"), protocol::Timestamp::now()));
+        documentId = made.id;
+        blocks = longScript(documentId);
+        finish(client->screenplay.saveBlocks(documentId, blocks, protocol::Timestamp::now(), std::nullopt));
+        container.overrideWithValue(clientProvider, client.get());
+        container.overrideWithValue(cacheStoreProvider, CacheStore::open(deviceFolder.path()));
+        container.overrideWithValue(preferenceStoreProvider, PreferenceStore::settingsFile(deviceFolder.filePath(QStringLiteral("prefs.ini"))));
+        container.overrideWithValue(connectivitySourceProvider, std::shared_ptr<ConnectivitySource>(std::make_shared<testing::SwitchableConnectivity>()));
+        container.overrideWithValue(authorProfileProvider, AsyncValue<std::optional<protocol::AuthorProfile>>::data(std::optional(profile)));
+    }
+
+    QString codeFromLog(const QString &email) const
+    {
+        QFile log(server->logPath());
+        log.open(QIODevice::ReadOnly);
+        const QRegularExpression pattern(QStringLiteral("code for %1 is (\\w+)").arg(QRegularExpression::escape(email)));
+        QString code;
+        for (auto it = pattern.globalMatch(QString::fromUtf8(log.readAll())); it.hasNext();)
+            code = it.next().captured(1);
+        return code;
+    }
+
+    QTemporaryDir serverFolder;
+    QTemporaryDir deviceFolder;
+    std::unique_ptr<server::LocalServer> server;
+    std::unique_ptr<protocol::Client> client;
+    protocol::testing::MemorySessionStore sessionStore;
+    protocol::SessionManager sessions{sessionStore};
+    protocol::AuthorProfile profile;
+    protocol::Uuid documentId;
+    protocol::RecordList<protocol::ScreenplayBlock> blocks;
+    ProviderContainer container;
+};
+
+Studio &studio()
+{
+    static Studio shared;   // the script is stored once for every row
+    return shared;
+}
+
+double at(std::vector<double> values, double share)
+{
+    std::ranges::sort(values);
+    return values[std::min(values.size() - 1, size_t(double(values.size()) * share))];
+}
+
+// The longest single turn of the event loop over `ms`.
+double longestStall(int ms)
+{
+    double longest = 0;
+    QElapsedTimer span;
+    span.start();
+    while (span.elapsed() < ms) {
+        QElapsedTimer turn;
+        turn.start();
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        longest = std::max(longest, double(turn.nsecsElapsed()) / 1e6);
+    }
+    return longest;
+}
+
+void BM_ScreenplayTabKeyToWindowPaintBesideQTextEdit(benchmark::State &state)
+{
+    Studio &shared = studio();
+    const auto panel = ScreenplayToolbarPanel(state.range(0));
+    QWidget window;
+    auto *column = new QVBoxLayout(&window);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto *view = new ScreenplayWorkspace(shared.container, nullptr, QStringLiteral("bench"), shared.documentId, &window);
+    column->addWidget(view);
+    window.resize(kWindow);
+    window.show();
+    const QString middle = shared.blocks[shared.blocks.size() / 2 + 1].id.toString();   // an action line
+    if (!spinUntil([&] { return view->editor() && view->editor()->blockWidget(shared.blocks.back().id.toString()); })) {
+        state.SkipWithError("the script never opened");
+        return;
+    }
+    QTest::mouseClick(view->toolbar()->railButton(panel), Qt::LeftButton);
+    view->editor()->focusElement(middle);
+    ScriptTextField *field = view->editor()->blockWidget(middle)->field();
+    if (!spinUntil([&] { return field->hasFocus(); })) {
+        state.SkipWithError("the middle block never took the focus");
+        return;
+    }
+    brevadine::bench::settle(*view->editor()->findChild<QScrollArea *>(QStringLiteral("scriptPage"))->verticalScrollBar());
+    QTextCursor end = field->textCursor();
+    end.movePosition(QTextCursor::End);
+    field->setTextCursor(end);
+
+    QTextEdit anchor;
+    anchor.setFont(field->font());
+    QString text;
+    for (const protocol::ScreenplayBlock &block : shared.blocks)
+        text += block.text + u'\n';
+    anchor.setPlainText(text);
+    anchor.resize(kWindow);
+    anchor.show();
+    QTextCursor cursor(anchor.document());
+    cursor.setPosition(int(text.size() / 2));
+    anchor.setTextCursor(cursor);
+    anchor.ensureCursorVisible();
+    QApplication::processEvents();
+
+    brevadine::bench::WindowPaints paints(window);
+    brevadine::bench::WindowPaints anchorPaints(anchor);
+    std::vector<double> ours, theirs;
+    bool typed = false;
+    for (auto _ : state) {
+        const Qt::Key key = typed ? Qt::Key_Backspace : Qt::Key_X;
+        typed = !typed;
+        QElapsedTimer timer;
+        timer.start();
+        QTest::keyClick(field, key);
+        paints.waitForPaint();
+        ours.push_back(double(timer.nsecsElapsed()) / 1e6);
+        timer.restart();
+        QTest::keyClick(anchor.viewport(), key);
+        anchorPaints.waitForPaint();
+        theirs.push_back(double(timer.nsecsElapsed()) / 1e6);
+        state.SetIterationTime(ours.back() / 1e3);
+    }
+    // The panels follow the pause before the save leaves: the two stalls apart.
+    state.counters["refresh_stall_ms"] = longestStall(ScriptEditor::kRefreshDelayMs + 150);
+    state.counters["save_stall_ms"] = longestStall(1500);
+    state.counters["median_ms"] = at(ours, 0.5);
+    state.counters["p99_ms"] = at(ours, 0.99);
+    state.counters["goal_ms"] = 16;
+    state.counters["qt_median_ms"] = at(theirs, 0.5);
+    state.counters["qt_p99_ms"] = at(theirs, 0.99);
+    state.counters["pages"] = screenplay::ScreenplayPaginator::pageCount(view->controller()->document());
+    state.counters["blocks"] = double(shared.blocks.size());
+    state.SetLabel(screenplayPanelName(panel).toStdString());
+    // What waits is saved before the next row opens the script again.
+    view->flushPendingSaves();
+    const std::shared_ptr<ScreenplaySaver> saver = view->saver().shared_from_this();
+    finish(saver->settled());
+}
+BENCHMARK(BM_ScreenplayTabKeyToWindowPaintBesideQTextEdit)
+    ->Arg(int(ScreenplayToolbarPanel::outline))
+    ->Arg(int(ScreenplayToolbarPanel::beats))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    brevadine::app::loadThemeFonts(brevadine::app::assetPath(QStringLiteral("fonts")));
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
