@@ -20,12 +20,18 @@
 #include "app/state/team_state.h"
 #include "protocol/auth/email_sign_in.h"
 #include "protocol/auth/session_manager.h"
+#include "app/settings/api_keys_settings_card.h"
 #include "app/settings/color_scheme_editor.h"
+#include "app/settings/settings_section.h"
 #include "app/settings/shared_schemes_gallery.h"
 #include "app/shell/navigation_rail.h"
 #include "app/shell/project_selector.h"
 #include "app/shell/top_window_bar.h"
 #include "app/social/social_section.h"
+#include "app/theme/appearance_state.h"
+#include "app/theme/brevadine_palette.h"
+#include "app/tools/ai_editor_cards.h"
+#include "app/tools/ai_editor_screen.h"
 #include "app/tools/tool_cards.h"
 #include "app/tools/tools_section.h"
 #include "app/workspace/context_toolbar.h"
@@ -42,6 +48,8 @@
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabBar>
+#include <QTextEdit>
 #include <QTest>
 
 namespace brevadine::app {
@@ -190,6 +198,10 @@ protected:
         finish(client.author.updateProfile(profile.id, QStringLiteral("Mara Quill"), std::nullopt,
                                            QStringLiteral("Writes sea stories and the odd ghost. Lives on a windy coast."),
                                            QStringLiteral("https://maraquill.example"), true));
+        for (const auto &[title, year, genre] : std::initializer_list<std::tuple<const char *, int, const char *>>{
+                 {"The Drowned Bell", 2021, "Literary fiction"}, {"Gull Weather", 2023, "Short stories"}})
+            finish(client.social.addPublishedWork(profile.id, protocol::PublishedWork{.authorId = profile.id, .title = QString::fromLatin1(title),
+                                                                                      .year = year, .genre = QString::fromLatin1(genre)}));
         project = finish(client.projects.createProject(
             protocol::NewProjectRequest{.authorProfile = profile, .name = QStringLiteral("The Lighthouse Keeper")}));
         finish(client.projects.createProject(protocol::NewProjectRequest{.authorProfile = profile, .name = QStringLiteral("Salt and Iron")}));
@@ -199,6 +211,20 @@ protected:
         book.genre = QStringLiteral("Literary fiction");
         book.subtitle = QStringLiteral("A novel");
         finish(client.projects.updateBook(book));
+        const struct
+        {
+            protocol::BookMatterPlacement placement;
+            protocol::FrontMatterPageType type;
+            const char *text;
+        } matter[] = {{protocol::BookMatterPlacement::front, protocol::FrontMatterPageType::titlePage, "The Lighthouse Keeper"},
+                      {protocol::BookMatterPlacement::front, protocol::FrontMatterPageType::copyright, "Copyright 2027 Mara Quill"},
+                      {protocol::BookMatterPlacement::front, protocol::FrontMatterPageType::dedication, "For my father, who kept the light"},
+                      {protocol::BookMatterPlacement::back, protocol::FrontMatterPageType::acknowledgements, "With thanks to the Harbour Writers."},
+                      {protocol::BookMatterPlacement::back, protocol::FrontMatterPageType::aboutAuthor, "Mara Quill lives on a windy coast."}};
+        qint64 order = 0;
+        for (const auto &page : matter)
+            finish(client.frontMatter.createPage(protocol::FrontMatterPage{.bookId = book.id, .placement = page.placement, .pageType = page.type,
+                                                                           .content = deltaText(QString::fromUtf8(page.text)), .sortOrder = order++}));
         const protocol::Uuid draftId = book.drafts->front().id;
         const struct
         {
@@ -421,8 +447,25 @@ protected:
             card->setFocus();
             QTest::keyClick(card, Qt::Key_Return);
             ASSERT_TRUE(spinUntil([&] { return tools->toolScreen() && tools->toolScreen()->isVisible(); })) << title;
+            if (auto *editor = qobject_cast<AiEditorScreen *>(tools->toolScreen()))
+                reviewExcerpt(editor);
             picture(app, QString::fromLatin1(file));
         }
+    }
+
+    // The first scene's opening pasted in and reviewed: the fake model behind the server answers
+    // with a review of that passage.
+    void reviewExcerpt(AiEditorScreen *editor)
+    {
+        editor->excerptField()->setFocus();
+        editor->excerptField()->insertPlainText(QString::fromUtf8(kProse[0]) + u'\n' + QString::fromUtf8(kProse[1]));
+        fake.answerNext(QStringLiteral("/v1/chat/completions"), FakeModelProvider::Answer::chat(QStringLiteral(
+            R"({"summary":"A calm, assured opening; two sentences could carry more of the storm.","suggestions":[)"
+            R"({"type":"clarity","original":"just after dusk","suggested":"at dusk","explanation":"Tighter, and the timing stays clear.","severity":"minor"},)"
+            R"({"type":"show_vs_tell","original":"the sea had turned the colour of slate","suggested":"the sea heaved, slate-grey and white-veined","explanation":"Lets the reader feel the weather.","severity":"moderate"},)"
+            R"({"type":"pacing","original":"never hurried","suggested":"never hurried, not even now","explanation":"Ties her calm to the danger outside.","severity":"minor"}]})")));
+        editor->analyzeButton()->click();
+        ASSERT_TRUE(spinUntil([&] { return !editor->isLoading() && !editor->findChildren<SuggestionCard *>().isEmpty(); }));
     }
 
     void importExportScreens(MainApp &app)
@@ -447,7 +490,16 @@ protected:
     {
         go(app, BrevadineSection::settings);
         picture(app, QStringLiteral("settings_overview.png"));
+        auto *settings = app.window().findChild<SettingsSection *>();
+        ASSERT_NE(settings, nullptr);
+        auto *settingsPage = settings->findChild<QScrollArea *>();
+        ASSERT_NE(settingsPage, nullptr);
+        // The scheme picker with another scheme chosen; the classic one again afterwards.
+        const BrevadinePalette sepia = BrevadinePalette::byId(QStringLiteral("sepiaStudy"));
+        finish(themePaletteProvider.notifier(app.container()).setPalette(sepia));
         picture(app, QStringLiteral("settings_theme.png"));
+        const BrevadinePalette classic = BrevadinePalette::classic();
+        finish(themePaletteProvider.notifier(app.container()).setPalette(classic));
         protocol::testing::start(ColorSchemeEditor::show(app.container(), &app.window(), std::nullopt));
         ASSERT_TRUE(spinUntil([&] { return openDialog(app); }));
         picture(app, QStringLiteral("settings_theme_editor.png"));
@@ -456,7 +508,12 @@ protected:
         ASSERT_TRUE(spinUntil([&] { return openDialog(app); }));
         picture(app, QStringLiteral("settings_shared_schemes.png"));
         closeDialogs(app);
+        auto *keys = settings->findChild<ApiKeysSettingsCard *>();
+        ASSERT_NE(keys, nullptr);
+        settingsPage->ensureWidgetVisible(keys, 0, 0);
+        settingsPage->verticalScrollBar()->setValue(keys->mapTo(settingsPage->widget(), QPoint(0, 0)).y() - 24);
         picture(app, QStringLiteral("settings_api_keys.png"));
+        settingsPage->verticalScrollBar()->setValue(0);
     }
 
     void profileScreens(MainApp &app)
@@ -471,9 +528,16 @@ protected:
                 action->trigger();
         card->menu()->hide();
         ASSERT_TRUE(spinUntil([&] { return openDialog(app); }));
+        BrevadineDialog *dialog = openDialog(app);
         picture(app, QStringLiteral("profile_edit.png"));
+        auto *page = dialog->findChild<QScrollArea *>(QStringLiteral("profilePage"));
+        ASSERT_NE(page, nullptr);
+        page->widget()->findChild<QWidget *>(QStringLiteral("bioField"))->setFocus();
+        page->ensureWidgetVisible(page->widget()->findChild<QWidget *>(QStringLiteral("publicSwitch")), 0, 20);
         picture(app, QStringLiteral("profile_edit_info.png"));
+        page->verticalScrollBar()->setValue(page->verticalScrollBar()->maximum());
         picture(app, QStringLiteral("profile_works.png"));
+        dialog->findChild<QTabBar *>(QStringLiteral("editProfileTabs"))->setCurrentIndex(1);
         picture(app, QStringLiteral("profile_notifications.png"));
         closeDialogs(app);
     }
