@@ -30,8 +30,10 @@
 #include "app/social/social_section.h"
 #include "app/theme/appearance_state.h"
 #include "app/theme/brevadine_palette.h"
+#include "app/theme/palette_json.h"
 #include "app/tools/ai_editor_cards.h"
 #include "app/tools/ai_editor_screen.h"
+#include "app/tools/name_generator_screen.h"
 #include "app/tools/tool_cards.h"
 #include "app/tools/tools_section.h"
 #include "app/workspace/context_toolbar.h"
@@ -170,6 +172,12 @@ protected:
         finish(friendClient->discussion.createPost(theirs->id, QStringLiteral("How do you outline a long novel?"),
                                                    QStringLiteral("I keep losing the thread somewhere in the middle. Index cards, mind maps, or just write?"),
                                                    {QStringLiteral("craft")}));
+        for (const auto &[from, name] : std::initializer_list<std::pair<const char *, const char *>>{
+                 {"forestInk", "Harbour Fog"}, {"plumDusk", "Lamp Glow"}, {"warmGraphite", "Slate Tide"}}) {
+            const protocol::CustomColorScheme scheme =
+                customFromPalette(BrevadinePalette::byId(QString::fromLatin1(from)), theirs->id, std::nullopt, true, QString::fromLatin1(name));
+            finish(friendClient->colorScheme.saveScheme(theirs->id, scheme));
+        }
         protocol::Client &client = *app.bootstrap().client();
         finish(client.collaborator.inviteCollaborator(book.id, email, protocol::BookCollaboratorRole::editor));
         finish(client.team.inviteMember(team.id, email, protocol::TeamMemberRole::member));
@@ -449,6 +457,13 @@ protected:
             ASSERT_TRUE(spinUntil([&] { return tools->toolScreen() && tools->toolScreen()->isVisible(); })) << title;
             if (auto *editor = qobject_cast<AiEditorScreen *>(tools->toolScreen()))
                 reviewExcerpt(editor);
+            if (auto *names = qobject_cast<NameGeneratorScreen *>(tools->toolScreen())) {
+                fake.answerNext(QStringLiteral("/v1/chat/completions"), FakeModelProvider::Answer::chat(QStringLiteral(
+                    R"j(["Elsbeth Marrow (a keeper's widow)", "Caspian Holt", "Wren Tallis", "Idris Penhallow (harbour master)", )j"
+                    R"j("Morwenna Kray", "Silas Brine", "Ottoline Gale", "Jory Treloar", "Hester Coombe", "Ansel Wick"])j")));
+                names->generateButton()->click();
+                ASSERT_TRUE(spinUntil([&] { return names->results().size() == 10; }));
+            }
             picture(app, QString::fromLatin1(file));
         }
     }
