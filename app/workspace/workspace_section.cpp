@@ -4,6 +4,7 @@
 #include "app/components/manuscript/document_editor_state.h"
 #include "app/components/view_helpers.h"
 #include "app/manuscript/shared_book_view.h"
+#include "app/shell/help_icon_button.h"
 #include "app/state/live_reload.h"
 #include "app/state/navigation_state.h"
 #include "app/theme/brevadine_colors.h"
@@ -36,6 +37,8 @@ constexpr int kCollapsedBarWidth = 28;
 constexpr int kCollapsedBarIcon = 18;
 // What the tabs keep beside the tree before the tree moves into a sheet: an editor to write in.
 constexpr int kMinimumDockingWidth = 340;
+// The tree header's muted ink, which its help button shares.
+const QColor kTreeHeaderInk = [] { QColor c = QColor::fromRgba(0xFF9698B4); c.setAlphaF(0.6f); return c; }();
 
 // The tree asks for a tab by its kind, in the order of the tree's kinds: every kind of tab
 // but the corkboard, the plot grid and blog posts, which open from elsewhere.
@@ -104,6 +107,7 @@ WorkspaceSection::WorkspaceSection(ProviderContainer &container, QWidget *parent
     m_row->addWidget(m_collapsedBar);
 
     auto *tree = new WorkspaceTree(container, m_split);
+    tree->addHeaderButton(new HelpIconButton(container, QStringLiteral("workspace"), tree, kTreeHeaderInk));
     auto *runner = new TreeActionRunner(container, *m_controller, tree, this);
     // The tree and the picture books' studios share each book's page through the controller.
     connect(tree, &WorkspaceTree::pictureBookPageSelected, this,

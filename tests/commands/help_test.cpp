@@ -1,6 +1,7 @@
-// tests/commands/help_test.cpp: the help table with AI on and off, its screenshots, the topic
-// dialog from a screen's help button, and the documentation browser from each of its entries
-// (the top bar's help menu, the narrow bar's menu, the command bar), wide and narrow.
+// tests/commands/help_test.cpp: the help table with AI on and off, its screenshots (shipped, and
+// shown in every topic), the topic dialog from a screen's help button, and the documentation
+// browser from each of its entries (the top bar's help menu, the narrow bar's menu, the command
+// bar), wide and narrow.
 #include "app/commands/power_bar.h"
 #include "app/help/documentation_dialog.h"
 #include "app/help/help_topic_dialog.h"
@@ -102,22 +103,26 @@ TEST(HelpTable, StepsAreCountedAsTheTopicsNeedThem)
     }
 }
 
-// Every named screenshot is either an image that loads or the placeholder naming its file.
-TEST(HelpTable, EveryScreenshotIsShippedOrShownAsItsPlaceholder)
+// Every named screenshot ships as a picture that decodes; a name with no file shows the placeholder naming it.
+TEST(HelpTable, EveryScreenshotShipsAndDecodes)
 {
-    int named = 0;
+    QStringList named;
     for (const HelpTopic &topic : helpTopics())
-        for (const HelpSection &section : topic.sections) {
-            if (!section.screenshot)
-                continue;
-            ++named;
-            const HelpScreenshot shot(*section.screenshot);
-            const bool shipped = QFile::exists(helpScreenshotPath(*section.screenshot));
-            EXPECT_EQ(shot.isPlaceholder(), !shipped) << section.screenshot->toStdString();
-            EXPECT_EQ(shot.heightForWidth(560) == 150, shot.isPlaceholder() || QImage(helpScreenshotPath(*section.screenshot)).isNull());
-        }
-    EXPECT_GT(named, 40);
-    EXPECT_TRUE(HelpScreenshot(QStringLiteral("no_such_picture.png")).isPlaceholder());
+        for (const HelpSection &section : topic.sections)
+            if (section.screenshot)
+                named << *section.screenshot;
+    EXPECT_GT(named.size(), 40);
+    for (const QString &name : named) {
+        const QImage image(helpScreenshotPath(name));
+        EXPECT_FALSE(image.isNull()) << name.toStdString() << " is missing or does not decode";
+        EXPECT_GE(image.width(), 800) << name.toStdString();
+        const HelpScreenshot shot(name);
+        EXPECT_FALSE(shot.isPlaceholder()) << name.toStdString();
+        EXPECT_NE(shot.heightForWidth(560), 150) << name.toStdString();
+    }
+    const HelpScreenshot missing(QStringLiteral("no_such_picture.png"));
+    EXPECT_TRUE(missing.isPlaceholder());
+    EXPECT_EQ(missing.heightForWidth(560), 150);
 }
 
 class Help : public CommandFixture
@@ -327,6 +332,61 @@ TEST_F(Help, TheCommandBarsOpenHelpOpensTheBrowser)
     shootBrowser(QStringLiteral("help-07-documentation-from-command-bar"));
     click(browser()->findChild<QToolButton *>(QStringLiteral("documentationClose")));
     ASSERT_TRUE(spinUntil([&] { return !browser(); }));
+}
+
+// Each topic of the browser, walked from the keyboard, shows its real pictures: none is the
+// placeholder, and each section that names one shows it. The one topic the browser leaves out
+// shows its picture in its own dialog.
+TEST_F(Help, EveryTopicShowsItsRealScreenshots)
+{
+    setAi(true);
+    window.resize(1280, 860);
+    auto browsing = open(showDocumentation(*container, &window));
+    ASSERT_TRUE(spinUntil([&] { return browser(); }));
+    auto *list = browser()->findChild<QListWidget *>(QStringLiteral("documentationTopics"));
+    auto *detail = browser()->findChild<QScrollArea *>(QStringLiteral("documentationDetail"));
+    list->setFocus();
+    const auto shownPictures = [&](QWidget *in) {
+        QStringList names;
+        for (HelpScreenshot *shot : in->findChildren<HelpScreenshot *>()) {
+            EXPECT_FALSE(shot->isPlaceholder()) << shot->fileName().toStdString();
+            names << shot->fileName();
+        }
+        return names;
+    };
+    const auto namedIn = [](const HelpTopic &topic) {
+        QStringList names;
+        for (const HelpSection &section : topic.sections)
+            if (section.screenshot)
+                names << *section.screenshot;
+        return names;
+    };
+    const std::vector<HelpTopic> topics = visibleHelpTopics(true);
+    int walked = 0;
+    for (const HelpTopic &topic : topics) {
+        if (topic.id == u"activity_log")
+            continue;
+        ASSERT_EQ(shownTopic(), topic.id);
+        EXPECT_EQ(shownPictures(detail->widget()), namedIn(topic)) << topic.id.toStdString();
+        if (topic.id == u"workspace" || topic.id == u"planning" || topic.id == u"collaboration") {
+            // Scrolled to the topic's first picture, as the author reads down to it.
+            QWidget *first = detail->widget()->findChild<HelpScreenshot *>();
+            ASSERT_NE(first, nullptr);
+            detail->ensureWidgetVisible(first, 0, 40);
+            shootBrowser(QStringLiteral("help-%1-topic-%2-pictures").arg(8 + walked, 2, 10, QChar(u'0')).arg(topic.id));
+            ++walked;
+        }
+        QTest::keyClick(list, Qt::Key_Down);
+    }
+    EXPECT_EQ(walked, 3);
+    closeBrowser();
+    resultOf(browsing);
+
+    auto log = open(showHelpTopic(*container, &window, QStringLiteral("activity_log")));
+    ASSERT_TRUE(spinUntil([&] { return topicDialog(); }));
+    EXPECT_EQ(shownPictures(topicDialog()), namedIn(topicById(QStringLiteral("activity_log"))));
+    click(topicDialog()->findChild<QToolButton *>(QStringLiteral("dialogClose")));
+    resultOf(log);
 }
 
 } // namespace

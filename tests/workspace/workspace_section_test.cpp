@@ -2,6 +2,8 @@
 // toolbar stands (wide and narrow), the collapsed tree's bar, distraction-free mode, and
 // pictures of the section with the writing toolbar beside a scene.
 #include "app/components/manuscript/revisions_panel.h"
+#include "app/dialogs/brevadine_dialog.h"
+#include "app/shell/help_icon_button.h"
 #include "app/manuscript/shared_book_view.h"
 #include "app/state/live_reload.h"
 #include "app/state/matter_pages.h"
@@ -142,6 +144,28 @@ TEST_F(Section, TheTreeCollapsesToABarAndDistractionFreeLeavesTheTabsAlone)
     EXPECT_FALSE(shown.collapsedTreeBar()->isVisible());
     EXPECT_FALSE(toolbarShown());
     EXPECT_TRUE(shown.dockingArea()->isVisible());
+}
+
+TEST_F(Section, TheTreeHeadersHelpButtonOpensTheWorkspaceTopic)
+{
+    WorkspaceSection &shown = show();
+    auto *help = shown.treeArea()->findChild<HelpIconButton *>();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(help->topicId(), u"workspace");
+    const auto topic = [&]() -> BrevadineDialog * {
+        for (BrevadineDialog *dialog : frame->findChildren<BrevadineDialog *>())
+            if (dialog->isVisible() && dialog->isShown())
+                return dialog;
+        return nullptr;
+    };
+    help->setFocus();
+    QTest::keyClick(help, Qt::Key_Space);
+    ASSERT_TRUE(spinUntil([&] { return topic(); }));
+    EXPECT_EQ(topic()->windowTitle(), u"Workspace");
+    screenshot(QStringLiteral("workspace-section-help-topic"));
+    QTest::keyClick(topic(), Qt::Key_Escape);
+    ASSERT_TRUE(spinUntil([&] { return !topic(); }));
 }
 
 // A tab's editor that holds unsaved edits.

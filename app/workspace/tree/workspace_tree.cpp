@@ -59,7 +59,7 @@ bool stillLoading(const AsyncValue<T> &value)
 
 } // namespace
 
-// The project's name, cut to the free width, and the button that hides the sidebar.
+// The project's name, cut to the free width, the buttons the screen adds and the one that hides the sidebar.
 class TreeHeader final : public QWidget
 {
 public:
@@ -73,10 +73,16 @@ public:
         m_collapse->setAutoRaise(true);
         m_collapse->setFocusPolicy(Qt::NoFocus);
         m_collapse->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
-        auto *row = new QHBoxLayout(this);
-        row->setContentsMargins(14, 0, 8, 0);
-        row->addStretch(1);
-        row->addWidget(m_collapse);
+        m_row = new QHBoxLayout(this);
+        m_row->setContentsMargins(14, 0, 8, 0);
+        m_row->setSpacing(2);
+        m_row->addStretch(1);
+        m_row->addWidget(m_collapse);
+    }
+    void addButton(QWidget *button)
+    {
+        button->setParent(this);
+        m_row->insertWidget(m_row->count() - 1, button);
     }
     void setTitle(const QString &title)
     {
@@ -95,12 +101,14 @@ protected:
         font.setWeight(QFont::Bold);
         painter.setFont(font);
         painter.setPen(Qt::white);
-        const QRect text(14, 0, m_collapse->x() - 14 - 6, height());
+        const QLayoutItem *first = m_row->itemAt(1);   // the leftmost button, after the stretch
+        const QRect text(14, 0, first->geometry().x() - 14 - 6, height());
         painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
                          QFontMetrics(font).elidedText(m_title, Qt::ElideRight, text.width()));
     }
 
 private:
+    QHBoxLayout *m_row;
     QToolButton *m_collapse;
     QString m_title;
 };
@@ -260,6 +268,11 @@ void WorkspaceTree::scheduleRebuild()
         return;
     m_rebuildPending = true;
     QMetaObject::invokeMethod(this, [this] { rebuild(); }, Qt::QueuedConnection);
+}
+
+void WorkspaceTree::addHeaderButton(QWidget *button)
+{
+    m_header->addButton(button);
 }
 
 bool WorkspaceTree::isReady() const

@@ -58,6 +58,8 @@ public:
     // Whether the project's stored tree state has been read and the sections shown.
     [[nodiscard]] bool isReady() const;
 
+    // A button of the header, before the one that hides the sidebar (the screen's help).
+    void addHeaderButton(QWidget *button);
     void toggleSection(WSSection section);
     // Shows a picture-book page as the selected row, as its studio chose it; tells nobody, so
     // that the choice does not come back to the studio.
