@@ -1,6 +1,7 @@
 // bench/manuscript_bench.cpp: the manuscript's surface offscreen over a chapter of 20 scenes of
-// 5,000 words each, their texts served from memory: opening it to its first painted frame with
-// every scene loaded (peak_rss_mb is the process's peak resident memory by then), and 200 keys
+// 5,000 words each, their texts served from memory: opening it to its first painted frame once
+// every scene's stored text has been fetched (fetched only: a scene far from the view is neither
+// read nor laid out; peak_rss_mb is the process's peak resident memory by then), and 200 keys
 // typed into the middle scene, each from the key event to the frame the window paints for it, with
 // the counts and the status bar up to date (median and p95 in milliseconds; the goal is under
 // 16 ms). The window paints what the key changed, as it does on screen; full_frame_ms is what
@@ -73,7 +74,7 @@ protected:
     }
 };
 
-void BM_ManuscriptOpenToFirstPaint(benchmark::State &state)
+void BM_ManuscriptOpenTextsFetchedToFirstPaint(benchmark::State &state)
 {
     ChapterInMemory chapter(kScenes, kWordsPerScene);
     for (auto _ : state) {
@@ -90,7 +91,7 @@ void BM_ManuscriptOpenToFirstPaint(benchmark::State &state)
     }
     state.counters["words"] = double(kScenes * kWordsPerScene);
 }
-BENCHMARK(BM_ManuscriptOpenToFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ManuscriptOpenTextsFetchedToFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ManuscriptKeyToPaint(benchmark::State &state)
 {
