@@ -1,12 +1,14 @@
 // bench/manuscript_bench.cpp: the manuscript's surface offscreen over a chapter of 20 scenes of
-// 5,000 words each, their texts served from memory: opening it to its first painted frame with
-// every scene loaded (peak_rss_mb is the process's peak resident memory by then), and 200 keys
+// 5,000 words each, their texts served from memory: opening it to its first painted frame once
+// every scene's stored text has been fetched (fetched only: a scene far from the view is neither
+// read nor laid out; peak_rss_mb is the process's peak resident memory by then), and 200 keys
 // typed into the middle scene, each from the key event to the frame the window paints for it, with
 // the counts and the status bar up to date (median and p95 in milliseconds; the goal is under
 // 16 ms). The window paints what the key changed, as it does on screen; full_frame_ms is what
 // painting the whole surface after each key would cost on top. BookChapterOpenToFirstPaint opens
 // 200 scenes of 4,000 words beside QTextEdit, each in a process of its own, with the ratios of
-// the times and of the peak memories.
+// the times and of the peak memories; BookChapterWalkedToItsEnd pages through the same book to
+// its end and prints the memories beside QTextEdit's (plain text and HTML).
 #include "app/shell/asset_paths.h"
 #include "app/theme/theme_fonts.h"
 #include "bench/chapter_in_memory.h"
@@ -15,6 +17,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QKeyEvent>
 #include <QProcess>
@@ -73,7 +76,7 @@ protected:
     }
 };
 
-void BM_ManuscriptOpenToFirstPaint(benchmark::State &state)
+void BM_ManuscriptOpenTextsFetchedToFirstPaint(benchmark::State &state)
 {
     ChapterInMemory chapter(kScenes, kWordsPerScene);
     for (auto _ : state) {
@@ -90,7 +93,7 @@ void BM_ManuscriptOpenToFirstPaint(benchmark::State &state)
     }
     state.counters["words"] = double(kScenes * kWordsPerScene);
 }
-BENCHMARK(BM_ManuscriptOpenToFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ManuscriptOpenTextsFetchedToFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ManuscriptKeyToPaint(benchmark::State &state)
 {
@@ -327,6 +330,106 @@ void BM_BookChapterOpenToFirstPaintInItsOwnProcess(benchmark::State &state)
 }
 BENCHMARK(BM_BookChapterOpenToFirstPaintInItsOwnProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The same book walked through page by page from its top to its end, each page painted as the
+// author would see it, in a process of its own, against QTextEdit holding the same words as
+// plain text and as HTML: each child reports its peak and its end resident memory. The
+// surface's editors of scenes far from the view are given up on the way; the goal is within
+// 1.5 times QTextEdit's memory.
+const char kWalkChild[] = "--walk-child=";
+
+double residentMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+// Pages down a scroll area to its end, painting each page; the range may grow on the way.
+void walkPages(QAbstractScrollArea &area, QWidget &painted)
+{
+    QScrollBar *bar = area.verticalScrollBar();
+    QImage frame(painted.size(), QImage::Format_ARGB32_Premultiplied);
+    for (int value = 0; value <= bar->maximum(); value += bar->pageStep()) {
+        bar->setValue(value);
+        QApplication::processEvents();
+        paintFrame(painted, frame);
+    }
+}
+
+// The child's side: opens, walks, prints "<peak MB> <end MB>".
+int walkInChild(const QString &which)
+{
+    QFont font(QStringLiteral("Merriweather"));
+    font.setPixelSize(16);
+    if (which == u"ours") {
+        ChapterInMemory chapter(kBookScenes, kBookWordsPerScene);
+        const std::unique_ptr<DocumentEditor> view = chapter.open(kWindow);
+        while (!chapter.allLoaded(*view))
+            QApplication::processEvents();
+        QApplication::processEvents();
+        walkPages(*view->surface(), *view->surface()->viewport());
+        std::printf("%f %f\n", peakRssMb(), residentMb());
+        return 0;
+    }
+    QString text;
+    for (int scene = 0; scene < kBookScenes; ++scene)
+        text += brevadine::bench::scenePlainText(kBookWordsPerScene);
+    QTextEdit edit;
+    edit.setFont(font);
+    if (which == u"html") {
+        QString html = QStringLiteral("<html><body>");
+        for (const QString &paragraph : text.split(u'\n', Qt::SkipEmptyParts))
+            html += QStringLiteral("<p>") + paragraph.toHtmlEscaped() + QStringLiteral("</p>");
+        text.clear();
+        edit.setHtml(html + QStringLiteral("</body></html>"));
+    } else {
+        edit.setPlainText(text);
+        text.clear();
+    }
+    edit.resize(kWindow);
+    edit.show();
+    QApplication::processEvents();
+    walkPages(edit, *edit.viewport());
+    std::printf("%f %f\n", peakRssMb(), residentMb());
+    return 0;
+}
+
+std::pair<double, double> walkChild(const QString &which)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kWalkChild) + which});
+    if (!child.waitForFinished(900'000) || child.exitCode() != 0)
+        throw std::runtime_error("the child did not walk the chapter");
+    const QStringList fields = QString::fromLatin1(child.readAllStandardOutput()).split(u' ', Qt::SkipEmptyParts);
+    if (fields.size() < 2)
+        throw std::runtime_error("the child reported nothing");
+    return {fields[0].toDouble(), fields[1].toDouble()};
+}
+
+void BM_BookChapterWalkedToItsEndMemoryBesideQTextEdit(benchmark::State &state)
+{
+    for (auto _ : state) {
+        const auto [peak, end] = walkChild(QStringLiteral("ours"));
+        const auto [plainPeak, plainEnd] = walkChild(QStringLiteral("plain"));
+        const auto [htmlPeak, htmlEnd] = walkChild(QStringLiteral("html"));
+        state.counters["peak_rss_mb"] = peak;
+        state.counters["end_rss_mb"] = end;
+        state.counters["qt_plain_peak_rss_mb"] = plainPeak;
+        state.counters["qt_plain_end_rss_mb"] = plainEnd;
+        state.counters["qt_html_peak_rss_mb"] = htmlPeak;
+        state.counters["qt_html_end_rss_mb"] = htmlEnd;
+        state.counters["peak_ratio_plain"] = peak / plainPeak;
+        state.counters["peak_ratio_html"] = peak / htmlPeak;
+    }
+    state.counters["words"] = double(kBookScenes * kBookWordsPerScene);
+}
+BENCHMARK(BM_BookChapterWalkedToItsEndMemoryBesideQTextEdit)->Unit(benchmark::kSecond)->Iterations(1);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -337,6 +440,8 @@ int main(int argc, char **argv)
     brevadine::app::loadThemeFonts(brevadine::app::assetPath(QStringLiteral("fonts")));   // the scenes are set in Merriweather, as at start-up
     if (argc == 2 && std::string_view(argv[1]).starts_with(kOpenChild))
         return openInChild(QString::fromLatin1(argv[1] + std::strlen(kOpenChild)));
+    if (argc == 2 && std::string_view(argv[1]).starts_with(kWalkChild))
+        return walkInChild(QString::fromLatin1(argv[1] + std::strlen(kWalkChild)));
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

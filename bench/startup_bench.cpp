@@ -1,12 +1,13 @@
 // bench/startup_bench.cpp: launch to the first screen an author can use, as main() launches.
 // Run: build/bench/startup_bench (offscreen unless QT_QPA_PLATFORM says otherwise).
-// FreshProfileToSignIn: a new application-support folder and nothing listening on the configured
-// address, so the probe is refused and the embedded server starts; timed to the sign-in form
-// shown. KeptSessionToMainWindow: the same with a session kept from an earlier run, timed to the
-// main window with the profile loaded. Each run loads the shipped fonts again. The target is
-// 0.3 s; `of_target` is the time as a share of it (below 1 meets it). The session is kept in
-// memory: the desktop keychain is the machine's, and its reads have a limit of their own. The
-// launches above run in one warm process; FreshProfileToSignInFromExec starts a process for each.
+// FreshProfileToSignInInWarmProcess: a new application-support folder and nothing listening on
+// the configured address, so the probe is refused and the embedded server starts; timed to the
+// sign-in form shown, inside this running process, whose libraries are loaded and resolved
+// already: it is not a launch. KeptSessionToMainWindow: the same with a session kept from an
+// earlier run, timed to the main window with the profile loaded. Each run loads the shipped fonts
+// again. The target is 0.3 s; `of_target` is the time as a share of it (below 1 meets it). The
+// session is kept in memory: the desktop keychain is the machine's, and its reads have a limit of
+// their own. FreshProfileToSignInFromExec starts a process for each launch.
 #include "app/screens/sign_in_form.h"
 #include "app/screens/sign_in_screen.h"
 #include "app/shell/home_page.h"
@@ -114,7 +115,7 @@ void report(benchmark::State &state, double seconds, Launches &launches)
     state.counters["of_target"] = launches.seconds / launches.count / kTargetSeconds;
 }
 
-void FreshProfileToSignIn(benchmark::State &state)
+void FreshProfileToSignInInWarmProcess(benchmark::State &state)
 {
     Launches launches;
     for (auto _ : state) {   // the time is the launch's own: report() sets it
@@ -124,7 +125,7 @@ void FreshProfileToSignIn(benchmark::State &state)
         report(state, launch(config, profile.path(), store, showsSignIn), launches);
     }
 }
-BENCHMARK(FreshProfileToSignIn)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+BENCHMARK(FreshProfileToSignInInWarmProcess)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
 // Registers once, as another device would, and keeps that session for every launch.
 void KeptSessionToMainWindow(benchmark::State &state)
@@ -167,7 +168,7 @@ void KeptSessionToMainWindow(benchmark::State &state)
 }
 BENCHMARK(KeptSessionToMainWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
-// Launches from exec: a new process of this program, which launches as FreshProfileToSignIn does
+// Launches from exec: a new process of this program, which launches as FreshProfileToSignInInWarmProcess does
 // and prints "ready" at the sign-in form, alternated with a new process of a bare Qt window that
 // prints it at its first frame. Each time runs from the start of the process to its "ready"; the
 // window's median and the ratio to it are printed beside ours.

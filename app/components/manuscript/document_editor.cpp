@@ -34,6 +34,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <tuple>
 
@@ -512,11 +513,8 @@ void DocumentEditor::sizeStandIn(const Uuid &sceneId)
         richtext::RichController &any = m_state->controllerFor(read == m_blocks.end() ? sceneId : read->first);
         m_lineEstimate = std::make_unique<richtext::LineHeightEstimate>(richtext::RichEditor::lineHeightEstimate(sceneConfig(any)));
     }
-    const QMargins column = m_column->contentsMargins();
-    const QMargins surface = m_surface->layout()->contentsMargins();
-    const int cardWidth = std::min(kCardMaxWidth, std::max(0, m_scroll->viewport()->width() - surface.left() - surface.right()));
     const double padding = m_mobile ? 12 : 18;   // as the scene editors are padded
-    const int width = std::max(200, cardWidth - column.left() - column.right() - int(2 * padding));
+    const int width = standInTextWidth();
     // A scene's text kept unread is not read for this: its lines are told from its stored form.
     const QString *unread = m_state->unreadText(sceneId);
     const richtext::Document *document = nullptr;
@@ -537,6 +535,73 @@ void DocumentEditor::sizeStandIn(const Uuid &sceneId)
     m_column->invalidate();
 }
 
+int DocumentEditor::standInTextWidth() const
+{
+    const QMargins column = m_column->contentsMargins();
+    const QMargins surface = m_surface->layout()->contentsMargins();
+    const int cardWidth = std::min(kCardMaxWidth, std::max(0, m_scroll->viewport()->width() - surface.left() - surface.right()));
+    const double padding = m_mobile ? 12 : 18;   // as the scene editors are padded
+    return std::max(200, cardWidth - column.left() - column.right() - int(2 * padding));
+}
+
+void DocumentEditor::releaseEditorsFarFromView()
+{
+    // Well beyond where editors are built, so that a scene at the edge is not built and given up
+    // in turn as the author scrolls to and fro; measured as the building is, by the blocks'
+    // heights, which the layout may not have placed yet.
+    const int shown = m_scroll->viewport()->height();
+    const int from = m_scroll->verticalScrollBar()->value() - 3 * shown;
+    const int to = m_scroll->verticalScrollBar()->value() + 4 * shown;
+    int y = columnTop();
+    for (const protocol::Scene &scene : m_state->renderedScenes()) {
+        const auto it = m_blocks.find(scene.id);
+        if (it == m_blocks.end())
+            continue;
+        SceneBlock &block = it->second;
+        const int height = block.block ? block.block->sizeHint().height() : block.standIn->sizeHint().height();
+        if (block.editor && (y + height < from || y > to) && mayRelease(scene.id, block))
+            releaseEditor(block, height);
+        y += height;
+    }
+}
+
+int DocumentEditor::columnTop() const
+{
+    return m_card->y() + m_column->contentsMargins().top() + (m_header ? m_header->height() : 0);
+}
+
+bool DocumentEditor::mayRelease(const Uuid &sceneId, const SceneBlock &block) const
+{
+    // Words not known to be stored keep their editor, whatever a save may do: a save can fail.
+    if (m_state->isDirty(sceneId) || m_state->isSaving(sceneId) || m_state->saveError(sceneId) || m_state->hasConflict(sceneId))
+        return false;
+    // So do the caret, a selection and a composition, and a scene about to be resumed.
+    if (m_state->focusedSceneId() == sceneId || (m_resume && m_resume->sceneId == sceneId))
+        return false;
+    const QWidget *focus = QApplication::focusWidget();
+    if (focus && block.editor->isAncestorOf(focus))
+        return false;
+    richtext::RichRawEditor &raw = block.editor->rawEditor();
+    return !raw.preedit().isActive() && raw.controller().selection().isCollapsed();
+}
+
+void DocumentEditor::releaseEditor(SceneBlock &block, int height)
+{
+    // The stand-in takes the block's place at the block's height: nothing around it moves, and
+    // it keeps that height until the scene's text or width changes.
+    block.standIn = new QSpacerItem(0, height, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    m_column->insertItem(m_column->indexOf(block.block), block.standIn);
+    if (const QRect standing = block.block->geometry(); standing.height() == height)
+        block.standIn->setGeometry(standing);   // where the view may measure it before the layout's next pass
+    const richtext::Document &document = block.editor->controller().document();
+    block.estimated = &document;
+    block.estimatedLength = document.length();
+    block.estimatedWidth = standInTextWidth();
+    block.editor = nullptr;
+    block.title = nullptr;
+    delete std::exchange(block.block, nullptr);   // leaves the column with it
+}
+
 bool DocumentEditor::buildEditorsNearView()
 {
     if (m_scrollAnimation && m_scrollAnimation->state() == QAbstractAnimation::Running)
@@ -545,7 +610,7 @@ bool DocumentEditor::buildEditorsNearView()
     const int from = m_scroll->verticalScrollBar()->value() - shown;
     const int to = m_scroll->verticalScrollBar()->value() + 2 * shown;
     // Where the blocks stand by their heights, which the layout may not have placed yet.
-    int y = m_card->y() + m_column->contentsMargins().top() + (m_header ? m_header->height() : 0);
+    int y = columnTop();
     std::vector<Uuid> near;
     for (const protocol::Scene &scene : m_state->renderedScenes()) {
         const auto it = m_blocks.find(scene.id);
@@ -561,6 +626,7 @@ bool DocumentEditor::buildEditorsNearView()
     }
     for (const Uuid &id : near)
         buildEditor(id);
+    releaseEditorsFarFromView();
     return !near.empty();
 }
 
@@ -638,6 +704,7 @@ void DocumentEditor::renameScene(const Uuid &from, const Uuid &to, std::optional
 void DocumentEditor::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    watchFrames();
     if (std::exchange(m_focusOnShow, false) && m_resume && m_resume->sceneId)
         focusScene(*m_resume->sceneId);
 }
@@ -686,6 +753,10 @@ void DocumentEditor::restoreScroll(int value)
 bool DocumentEditor::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
+    if (watched == m_frames && type == QEvent::UpdateRequest) {
+        holdAnchor();   // before the window paints the frame
+        return false;
+    }
     if (!m_resume || (type != QEvent::KeyPress && type != QEvent::InputMethod))
         return QWidget::eventFilter(watched, event);
     richtext::RichEditor *editor = builtEditor(*m_resume->sceneId);
@@ -733,6 +804,9 @@ void DocumentEditor::applyLayout()
 void DocumentEditor::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    // A view made shorter keeps the caret's line inside it.
+    if (m_anchor && m_anchor->caret)
+        m_anchor->y = std::max(0, std::min(m_anchor->y, m_scroll->viewport()->height() - m_anchor->height));
     applyLayout();
     sizeStandIns();
     buildEditorsNearView();
@@ -790,20 +864,135 @@ void DocumentEditor::scrollToScene(const Uuid &sceneId)
     animation->setStartValue(bar->value());
     animation->setEndValue(target);
     connect(animation, &QPropertyAnimation::finished, this, [this, sceneId] {
-        const bool built = buildEditorsNearView();
+        buildEditorsNearView();
         // The scroll went to where the scene stood when it began: a selection made in it meanwhile
-        // (a search hit far down the scene), or scenes built above it on the way, move the caret.
-        const auto showCaret = [this, sceneId] {
-            if (richtext::RichEditor *editor = builtEditor(sceneId); editor && editor->rawEditor().hasFocus())
-                editor->rawEditor().showCaretOnScreen();
-        };
-        showCaret();
-        // The scenes just built take their heights at the layout's next pass, which moves the
-        // caret once more: it is shown again then.
-        if (built)
-            connect(m_scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, showCaret, Qt::SingleShotConnection);
+        // (a search hit far down the scene) is shown before the next frame, once the scenes built
+        // on the way are laid out.
+        m_revealCaret = sceneId;
+        m_scroll->viewport()->update();
     });
     animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void DocumentEditor::watchFrames()
+{
+    QWidget *frames = window();
+    if (frames == m_frames)
+        return;
+    if (m_frames)
+        m_frames->removeEventFilter(this);
+    m_frames = frames;
+    m_frames->installEventFilter(this);
+}
+
+QRect DocumentEditor::blockRect(const SceneBlock &block) const
+{
+    QWidget *shown = m_scroll->viewport();
+    if (block.block)
+        return QRect(block.block->mapTo(shown, QPoint(0, 0)), block.block->size());
+    return QRect(m_card->mapTo(shown, block.standIn->geometry().topLeft()), block.standIn->geometry().size());
+}
+
+std::optional<QRect> DocumentEditor::anchorLine(const Anchor &anchor)
+{
+    const auto it = m_blocks.find(anchor.sceneId);
+    if (it == m_blocks.end())
+        return std::nullopt;
+    const SceneBlock &block = it->second;
+    if (!anchor.offset)
+        return blockRect(block);   // a block built since stands where its stand-in stood
+    if (!block.editor)
+        return std::nullopt;   // a line of an editor no longer there: nothing to measure it by
+    richtext::RichRawEditor &raw = block.editor->rawEditor();
+    if (raw.showsPlaceholder() || raw.renderEditor().childCount() == 0)
+        return std::nullopt;
+    raw.layoutShown();   // the heights the frame will paint
+    const qsizetype last = std::max<qsizetype>(raw.controller().document().length() - 1, 0);
+    const QRectF line = raw.renderEditor().getLocalRectForCaret({std::clamp<qsizetype>(*anchor.offset, 0, last)});
+    const QPointF top = raw.viewport()->mapTo(m_scroll->viewport(), raw.fromEditor(line.topLeft()));
+    return QRect(0, int(std::lround(top.y())), m_scroll->viewport()->width(), int(std::ceil(line.height())));
+}
+
+std::optional<DocumentEditor::Anchor> DocumentEditor::findAnchor()
+{
+    QWidget *shown = m_scroll->viewport();
+    const int scroll = m_scroll->verticalScrollBar()->value();
+    const EditorPlace here = place();
+    if (here.focused) {
+        Anchor caret{.sceneId = *here.sceneId, .offset = here.selection.extent(), .caret = true, .scroll = scroll};
+        if (const std::optional<QRect> line = anchorLine(caret); line && line->bottom() >= 0 && line->top() < shown->height()) {
+            caret.y = line->top();
+            caret.height = line->height();
+            return caret;
+        }
+    }
+    // The caret is elsewhere: the first line shown.
+    for (const protocol::Scene &scene : m_state->renderedScenes()) {
+        const auto it = m_blocks.find(scene.id);
+        if (it == m_blocks.end())
+            continue;
+        const QRect box = blockRect(it->second);
+        if (box.bottom() < 0)
+            continue;
+        Anchor first{.sceneId = scene.id, .y = box.top(), .height = box.height(), .scroll = scroll};
+        if (richtext::RichEditor *editor = it->second.editor; editor && box.top() < 0) {
+            richtext::RichRawEditor &raw = editor->rawEditor();
+            const QPointF inEditor = raw.toEditor(raw.viewport()->mapFrom(shown, QPointF(0, 0)));
+            Anchor line = first;
+            line.offset = raw.renderEditor().childCount() > 0 ? std::optional(raw.renderEditor().getPositionForOffset(inEditor).offset)
+                                                              : std::nullopt;
+            if (const std::optional<QRect> at = line.offset ? anchorLine(line) : std::nullopt) {
+                line.y = at->top();
+                line.height = at->height();
+                return line;
+            }
+        }
+        return first;
+    }
+    return std::nullopt;
+}
+
+void DocumentEditor::settleLayouts()
+{
+    // The layouts the last changes asked for, from the scenes' blocks out to the scroll area (each
+    // asks the next): the frame would show them half done. Only this surface's own.
+    for (const auto &[id, block] : m_blocks)
+        if (block.block)
+            QCoreApplication::sendPostedEvents(block.block, QEvent::LayoutRequest);
+    const std::array<QObject *, 4> outwards{m_card, m_surface, m_scroll->viewport(), m_scroll};
+    for (QObject *level : outwards)
+        QCoreApplication::sendPostedEvents(level, QEvent::LayoutRequest);
+}
+
+void DocumentEditor::holdAnchor()
+{
+    if (!isVisible()) {
+        m_anchor.reset();
+        return;
+    }
+    QScrollBar *bar = m_scroll->verticalScrollBar();
+    const EditorPlace here = place();
+    // The caret moved, or went: the author's doing, which the view follows.
+    const bool moved = m_anchor && m_anchor->caret
+        && (!here.focused || here.sceneId != m_anchor->sceneId || here.selection.extent() != m_anchor->offset);
+    // Where the author's own scrolling since the last frame has taken the line.
+    const int wanted = m_anchor ? m_anchor->y - (bar->value() - m_anchor->scroll) : 0;
+    settleLayouts();
+    for (int pass = 0; m_anchor && !moved && pass < 4; ++pass) {
+        const std::optional<QRect> line = anchorLine(*m_anchor);
+        if (!line || line->top() == wanted)
+            break;
+        const int before = bar->value();
+        bar->setValue(before + line->top() - wanted);
+        if (bar->value() == before)
+            break;   // at an end of the chapter: nothing to scroll
+        settleLayouts();   // of the scenes built near the new place
+    }
+    if (const std::optional<Uuid> reveal = std::exchange(m_revealCaret, std::nullopt)) {
+        if (richtext::RichEditor *editor = builtEditor(*reveal); editor && editor->rawEditor().hasFocus())
+            editor->rawEditor().showCaretOnScreen();
+    }
+    m_anchor = findAnchor();   // as the frame shows it
 }
 
 void DocumentEditor::focusScene(const Uuid &sceneId)

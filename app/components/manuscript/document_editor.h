@@ -4,7 +4,10 @@
 // await state().saveAll() before they close it. An editor built in place of another takes over
 // its place: the keyboard, caret, selection and scroll, and holds the keys typed until its scene
 // has loaded. A scene's editor is built when the scene comes near the view (or is asked for) and
-// kept; until then a blank stand-in as tall as the editor will first be holds its place.
+// given up again once it is far from the view, its text kept with the state; meanwhile a blank
+// stand-in holds its place, as tall as the editor will be or was. A scene with words not safely
+// stored, a composition, a selection or the caret keeps its editor. Whatever is laid out anew,
+// the caret's line (or the first line shown) stays where the author saw it.
 #pragma once
 
 #include "app/components/manuscript/document_editor_state.h"
@@ -91,6 +94,11 @@ private:
     [[nodiscard]] richtext::RichEditor *builtEditor(const protocol::Uuid &sceneId) const;
     richtext::RichEditor *buildEditor(const protocol::Uuid &sceneId);
     bool buildEditorsNearView();   // of the loaded scenes within a screen of the view; true when it built any
+    void releaseEditorsFarFromView();
+    [[nodiscard]] bool mayRelease(const protocol::Uuid &sceneId, const SceneBlock &block) const;
+    void releaseEditor(SceneBlock &block, int height);
+    [[nodiscard]] int columnTop() const;   // where the first scene's block starts in the surface
+    [[nodiscard]] int standInTextWidth() const;   // what a scene's lines are laid out in
     void sizeStandIns();
     void sizeStandIn(const protocol::Uuid &sceneId);
     [[nodiscard]] QString blocksKey() const;   // what the scene blocks are built from
@@ -104,6 +112,24 @@ private:
     void bindToolbar();
     void applyLayout();
     void scrollToScene(const protocol::Uuid &sceneId);
+    // The line the view keeps still through every relayout (underlines, scenes built or measured
+    // above it, a text read anew, a new width): the caret's line while it shows, else the first
+    // line shown. Only the author's scrolls and caret moves move it.
+    struct Anchor
+    {
+        protocol::Uuid sceneId;
+        std::optional<qsizetype> offset;   // in the scene's text; none: the top of the scene's block
+        bool caret = false;                // the caret's place: when the caret moves, the author moved it
+        int y = 0;                         // the line's top in the viewport
+        int height = 0;
+        int scroll = 0;                    // the scroll bar's value then
+    };
+    void holdAnchor();   // before each frame: the anchor back where it was, then taken anew
+    void settleLayouts();
+    [[nodiscard]] std::optional<Anchor> findAnchor();
+    [[nodiscard]] std::optional<QRect> anchorLine(const Anchor &anchor);   // where it is now, in the viewport
+    [[nodiscard]] QRect blockRect(const SceneBlock &block) const;          // in the viewport
+    void watchFrames();
     void focusScene(const protocol::Uuid &sceneId);
     void onFocusChanged(QWidget *now);
     QCoro::Task<> runFootnote();
@@ -133,6 +159,9 @@ private:
     bool m_saveAfterResume = false;   // asked for while keys were held
     std::optional<int> m_pendingScroll;   // until the surface is tall enough for it
     QPointer<QPropertyAnimation> m_scrollAnimation;
+    std::optional<Anchor> m_anchor;
+    std::optional<protocol::Uuid> m_revealCaret;   // the scene whose caret the next frame shows
+    QPointer<QWidget> m_frames;   // the window whose frames the anchor is held before
     Subscription m_sceneNamesWatch;
     Subscription m_distractionFreeWatch;
     Subscription m_queueWatch;

@@ -88,8 +88,21 @@ RichRawEditor::RichRawEditor(RichController &controller, RichRawEditorConfig con
     m_scrollAnimation.setDuration(kCaretScrollMs);
     m_scrollAnimation.setEasingCurve(standardEasing());
     connect(&m_scrollAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
-        if (QScrollBar *bar = revealScrollBar())
-            bar->setValue(int(std::lround(value.toDouble())));
+        QScrollBar *bar = revealScrollBar();
+        if (!bar)
+            return;
+        // The view moved by other hands meanwhile (a scene's host holding a line still through a
+        // relayout): the scroll goes on from there, to the same text it was going to.
+        if (m_animatedValue)
+            m_animationDrift += bar->value() - *m_animatedValue;
+        bar->setValue(int(std::lround(value.toDouble())) + m_animationDrift);
+        m_animatedValue = bar->value();
+    });
+    connect(&m_scrollAnimation, &QAbstractAnimation::stateChanged, this, [this](QAbstractAnimation::State state) {
+        if (state == QAbstractAnimation::Running) {
+            m_animatedValue.reset();
+            m_animationDrift = 0;
+        }
     });
     connect(&m_cursorCont, &CursorCont::cursorColorChanged, this, &RichRawEditor::updateCaretRect);
     m_listener = m_controller.addListener([this] { didChangeTextEditingValue(); });

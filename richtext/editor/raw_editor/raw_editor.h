@@ -118,6 +118,9 @@ public:
     // 100 ms scroll of it.
     [[nodiscard]] double revealViewportHeight() const;
     void scrollBy(double delta);
+    // Lays out the lines shown now, as the next paint would: a host that keeps a line still
+    // measures the heights that paint will have.
+    void layoutShown() { layoutVisible(); }
 
     // The selection delegate: the one road by which the overlay, the actions, the context menu and
     // the gestures read and write the editing value, reveal a position and use the clipboard.
@@ -207,6 +210,8 @@ private:
     ChangeStream::Subscription m_changes;
     RichController::ListenerId m_listener = 0;
     QVariantAnimation m_scrollAnimation;
+    std::optional<int> m_animatedValue;   // what the scroll animation last set
+    int m_animationDrift = 0;             // how far the view was moved by others while it ran
     bool m_showCaretOnScreenScheduled = false;
     bool m_skipNextCaretScroll = false;
     bool m_didAutoFocus = false;
