@@ -455,7 +455,8 @@ QCoro::Task<> ScreenplayWorkspace::editTitlePage()
     const protocol::Uuid documentId = m_documentId;
     try {
         // An empty title page is sent as no text at all.
-        const QString json = edited->toJson();
+        const QString text = edited->toJson();
+        const std::optional<QString> json = text.isEmpty() ? std::nullopt : std::optional(text);
         QCoro::Task<ScreenplayDocument> saving = ScreenplayActions::saveTitlePage(m_container, documentId, json);
         const ScreenplayDocument saved = co_await std::move(saving);
         if (!self)
