@@ -765,7 +765,9 @@ void ComicCanvas::finishGesture(bool released)
         panel.sortOrder = count;
         panel.readingOrder = count;
         panel.createdAt = Timestamp::now();
-        panel.geometryJson = comic_books::comicGeometryText(NormalizedRect(left / w, top / h, (right - left) / w, (bottom - top) / h), 0);
+        common::Json geometry = comic_books::comicGeometryJson(NormalizedRect(left / w, top / h, (right - left) / w, (bottom - top) / h), 0);
+        geometry["rotationDegrees"] = 0;   // a new panel is not turned: an integer, as its style's numbers are
+        panel.geometryJson = comic_books::comicJsonText(geometry);
         panel.styleJson = kNewPanelStyle;
         m_state.createPanel(page->record.id, std::move(panel));
         return;

@@ -55,11 +55,6 @@ void CommandActions::message(QWidget *host, const QString &text)
         SnackBar::show(host, text);
 }
 
-void CommandActions::notAvailableYet(QWidget *host, const QString &title)
-{
-    message(host, tr("%1 is not available yet.").arg(title));
-}
-
 std::optional<Project> CommandActions::currentProject(ProviderContainer &container)
 {
     const AsyncValue<std::optional<Project>> project = container.read(initialLoadProvider);

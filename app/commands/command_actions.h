@@ -18,8 +18,6 @@ class CommandActions
 public:
     // A message at the bottom of the window for 4 seconds; nothing without a window.
     static void message(QWidget *host, const QString &text);
-    // For a command whose screen is not part of the application yet.
-    static void notAvailableYet(QWidget *host, const QString &title);
 
     // The author's current project as a tree; none while loading, after a failure or without one.
     [[nodiscard]] static std::optional<protocol::Project> currentProject(ProviderContainer &container);

@@ -51,13 +51,6 @@ CommandRun socialTab(SocialSubSection tab)
     return [tab](QWidget *, ProviderContainer &container) { CommandActions::goToSocial(container, tab); };
 }
 
-// The screen behind the command comes with a later part of the application; until then the
-// command says so.
-CommandRun notYet(const QString &title)
-{
-    return [title](QWidget *host, ProviderContainer &) { CommandActions::notAvailableYet(host, title); };
-}
-
 // The project export opens with the current project, or without one and says so.
 CommandRun exportProject()
 {

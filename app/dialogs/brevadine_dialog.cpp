@@ -3,6 +3,7 @@
 
 #include "app/components/modal_barrier.h"
 #include "app/components/snack_bar.h"
+#include "app/components/view_helpers.h"
 #include "app/dialogs/dialog_style.h"
 #include "app/providers/provider_container.h"
 #include "app/screens/startup_screens.h"
@@ -325,11 +326,17 @@ void BrevadineDialog::refit()
         place();
 }
 
+bool BrevadineDialog::fillsWindow() const
+{
+    return m_fillsNarrowWindow && m_host && isMobileScreen(m_host->width());
+}
+
 int BrevadineDialog::bodyHeightLimit() const
 {
-    // The window the dialog covers plays the part of the screen.
+    // The window the dialog covers plays the part of the screen; covering all of it, only the
+    // title and action rows take from it.
     const int windowHeight = m_host ? m_host->height() : 800;
-    return std::max(windowHeight - 300, 200);
+    return std::max(windowHeight - (fillsWindow() ? 160 : 300), 200);
 }
 
 int BrevadineDialog::contentHeightLimit() const
@@ -339,6 +346,18 @@ int BrevadineDialog::contentHeightLimit() const
 
 void BrevadineDialog::place()
 {
+    if (fillsWindow()) {
+        layout()->setContentsMargins(0, 0, 0, 0);   // no room for a shadow
+        m_body->setMaximumHeight(bodyHeightLimit());
+        setFixedWidth(m_host->width());
+        setMaximumHeight(m_host->height());
+        setMinimumHeight(m_host->height());
+        resize(m_host->size());
+        move(m_host->mapToGlobal(QPoint(0, 0)));
+        return;
+    }
+    layout()->setContentsMargins(kShadow);
+    setMinimumHeight(0);
     const QSize screen = m_host ? m_host->size() : QSize(1280, 800);
     const int cardWidth = static_cast<int>(std::min(m_width, screen.width() - 32.0));
     m_body->setMaximumHeight(bodyHeightLimit());
@@ -360,6 +379,11 @@ void BrevadineDialog::place()
 void BrevadineDialog::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    const QColor background = m_theme.dialogBackground.isValid() ? m_theme.dialogBackground : m_theme.surface;
+    if (fillsWindow()) {
+        painter.fillRect(rect(), background);
+        return;
+    }
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF card = QRectF(rect()).marginsRemoved(kShadow.toMarginsF());
     // The shadow: black at 10 % in all, spread over rings that fade outwards.
@@ -372,7 +396,6 @@ void BrevadineDialog::paintEvent(QPaintEvent *)
     }
     QPainterPath shape;
     shape.addRoundedRect(card.adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
-    const QColor background = m_theme.dialogBackground.isValid() ? m_theme.dialogBackground : m_theme.surface;
     painter.fillPath(shape, background);
     painter.setPen(QPen(withOpacity(m_theme.onSurface, 0.10), 1));
     painter.drawPath(shape);

@@ -72,6 +72,10 @@ public:
     void setFirstFocus(QWidget *widget) { m_firstFocus = widget; }
     // A click on the dimmed window beside the card closes the dialog unless this is turned off.
     void setClosesOnOutsideClick(bool closes) { m_closesOnOutsideClick = closes; }
+    // On a window narrow enough for the mobile layout the dialog covers all of it, square, in
+    // place of the floating card.
+    void setFillsNarrowWindow(bool fills) { m_fillsNarrowWindow = fills; }
+    [[nodiscard]] bool fillsWindow() const;
 
     // Shows the dialog and waits until it closes; the dialog deletes itself afterwards.
     QCoro::Task<Result> run();
@@ -146,6 +150,7 @@ private:
     bool m_busy = false;
     bool m_refitPending = false;
     bool m_closesOnOutsideClick = true;
+    bool m_fillsNarrowWindow = false;
 };
 
 // The write of a dialog that does not hand on what the action returned.

@@ -19,7 +19,7 @@ const Provider<LiveStreamEndpoints> liveStreamEndpointsProvider(QStringLiteral("
         .presence = [client](protocol::Stream<protocol::PresenceMessage> out) {
             return client->presence.connect(std::move(out));
         },
-        .chat = [client](protocol::Stream<QString> out, protocol::Uuid teamId) {
+        .chat = [client](protocol::Stream<protocol::ChatMessage> out, protocol::Uuid teamId) {
             return client->chat.connect(std::move(out), teamId);
         },
     };

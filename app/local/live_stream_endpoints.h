@@ -19,7 +19,8 @@ struct LiveStreamEndpoints
     Open<protocol::AppNotification, protocol::Uuid> notificationUpdates;
     Open<protocol::ReleaseUpdate> releaseUpdates;
     std::function<protocol::Stream<protocol::AuthorPresence>(protocol::Stream<protocol::PresenceMessage>)> presence;
-    Open<protocol::ChatMessage, protocol::Uuid> chat;   // by team
+    // By team; each item written is a message with its clientId (an empty one keeps it alive).
+    std::function<protocol::Stream<protocol::ChatMessage>(protocol::Stream<protocol::ChatMessage>, protocol::Uuid)> chat;
 };
 
 extern const Provider<LiveStreamEndpoints> liveStreamEndpointsProvider;

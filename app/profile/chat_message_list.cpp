@@ -67,9 +67,9 @@ void ChatMessageModel::setChat(const ChatState &chat, bool connected)
         endInsertRows();
     }
     m_connected = connected;
-    if (!chat.unsent.isEmpty()) {
+    if (!chat.unsent.empty()) {
         beginInsertRows({}, int(m_messages.size()), int(m_messages.size() + chat.unsent.size()) - 1);
-        m_unsent = chat.unsent;
+        m_unsent = chat.unsentTexts();
         endInsertRows();
     }
 }

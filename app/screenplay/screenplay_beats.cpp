@@ -82,7 +82,7 @@ std::optional<QString> metadataText(const screenplay::ScriptMetadata &metadata, 
 QList<ScreenplayBeat> buildScreenplayBeats(const ScriptDocument &document)
 {
     QList<ScreenplayBeat> beats;
-    QHash<QString, qsizetype> beatOfBlock;   // block id to the beat whose span holds it
+    std::vector<QList<screenplay::ScriptBlock>> spans;   // each beat's blocks, its heading first
     for (const screenplay::ScriptBlock &block : document.blocks) {
         if (screenplay::isSceneStart(block.type)) {
             ScreenplayBeat beat;
@@ -93,27 +93,17 @@ QList<ScreenplayBeat> buildScreenplayBeats(const ScriptDocument &document)
             beat.beatTag = metadataText(block.metadata, "beatTag");
             beat.summary = metadataText(block.metadata, "summary");
             beat.status = beatStatusFromText(rawText(block.metadata, "status"));
-            beat.pageCount = 0;
             beats.push_back(std::move(beat));
+            spans.emplace_back();
         }
-        if (!beats.isEmpty())
-            beatOfBlock.insert(block.id, beats.size() - 1);
+        if (!spans.empty())
+            spans.back().push_back(block);
     }
-    if (beats.isEmpty())
-        return beats;
-    // One pagination of the whole script; each beat counts the pages its blocks appear on.
-    const QList<screenplay::PageFragment> pages = screenplay::ScreenplayPaginator::paginate(document);
-    std::vector<int> lastPage(std::size_t(beats.size()), -1);
-    for (int page = 0; page < pages.size(); ++page)
-        for (const screenplay::ScriptBlock &placed : pages[page].blocks) {
-            const auto beat = beatOfBlock.constFind(placed.id);
-            if (beat == beatOfBlock.cend() || lastPage[std::size_t(*beat)] == page)
-                continue;
-            lastPage[std::size_t(*beat)] = page;
-            ++beats[*beat].pageCount;
-        }
-    for (ScreenplayBeat &beat : beats)
-        beat.pageCount = std::max(beat.pageCount, 1);
+    // Each scene set on pages of its own: its length, wherever the script's page breaks fall.
+    for (qsizetype k = 0; k < beats.size(); ++k) {
+        const qsizetype pages = screenplay::ScreenplayPaginator::paginate(document.copyWithBlocks(spans[std::size_t(k)])).size();
+        beats[k].pageCount = int(std::max<qsizetype>(pages, 1));
+    }
     return beats;
 }
 

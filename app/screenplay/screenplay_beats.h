@@ -43,8 +43,8 @@ struct ScreenplayBeatFilter
     bool unplannedOnly = false;   // neither tag nor summary
 };
 
-// One beat per scene start, in script order; blocks before the first belong to none. The
-// script is paginated once: a beat's page count is the number of pages its blocks touch.
+// One beat per scene start, in script order; blocks before the first belong to none. A beat's
+// page count is that of its blocks paginated on their own, at least one.
 [[nodiscard]] QList<ScreenplayBeat> buildScreenplayBeats(const screenplay::ScriptDocument &document);
 [[nodiscard]] QList<ScreenplayBeat> filterScreenplayBeats(const QList<ScreenplayBeat> &beats, const ScreenplayBeatFilter &filter);
 // Every distinct tag, in ascending character-code order.

@@ -3,9 +3,12 @@
 
 #include "common/icons/icon.h"
 
+#include <QEvent>
 #include <QFrame>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -78,7 +81,7 @@ QString textForm(ScreenplayToolbarPanel panel)
 
 ScreenplayRightToolbar::ScreenplayRightToolbar(QList<ScreenplayToolbarPanel> panels, MakeContent makeContent,
                                                ScreenplayToolbarPanel initialPanel, double scale, bool mobile, QWidget *parent)
-    : QWidget(parent), m_panels(std::move(panels)), m_make(std::move(makeContent)), m_scale(scale),
+    : QWidget(parent), m_panels(std::move(panels)), m_make(std::move(makeContent)), m_scale(scale), m_mobile(mobile),
       m_active(m_panels.contains(initialPanel) || m_panels.isEmpty() ? initialPanel : m_panels.front())
 {
     setObjectName(QStringLiteral("screenplayRightToolbar"));
@@ -90,7 +93,6 @@ ScreenplayRightToolbar::ScreenplayRightToolbar(QList<ScreenplayToolbarPanel> pan
     m_toggle = new QToolButton(this);
     m_toggle->setObjectName(QStringLiteral("screenplay-toolbar-toggle"));
     m_toggle->setAutoRaise(true);
-    m_toggle->setFixedWidth(int((mobile ? kMobileStrip : kStrip) * scale));
     m_toggle->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     connect(m_toggle, &QToolButton::clicked, this, &ScreenplayRightToolbar::toggleCollapsed);
     row->addWidget(m_toggle);
@@ -101,16 +103,20 @@ ScreenplayRightToolbar::ScreenplayRightToolbar(QList<ScreenplayToolbarPanel> pan
     QPalette raised = m_area->palette();
     raised.setColor(QPalette::Window, QColor(0x13, 0x14, 0x1F));
     m_area->setPalette(raised);
-    m_areaColumn = new QVBoxLayout(m_area);
-    m_areaColumn->setContentsMargins(0, 0, 0, 0);
+    m_area->installEventFilter(this);   // the frame follows its height, never its width
+    // No layout in the area: the frame keeps the panel's width and the area clips it.
+    m_frame = new QWidget(m_area);
+    m_frame->setObjectName(QStringLiteral("screenplayPanelFrame"));
+    m_frameColumn = new QVBoxLayout(m_frame);
+    m_frameColumn->setContentsMargins(0, 0, 0, 0);
     auto *header = new QHBoxLayout;
     header->setContentsMargins(12, 8, 4, 4);
-    m_title = new QLabel(m_area);
+    m_title = new QLabel(m_frame);
     m_title->setObjectName(QStringLiteral("screenplayPanelTitle"));
     QFont bold = m_title->font();
     bold.setBold(true);
     m_title->setFont(bold);
-    auto *close = new QToolButton(m_area);
+    auto *close = new QToolButton(m_frame);
     close->setIcon(common::Icon("chevron_right", kIcon, 18));
     close->setToolTip(tr("Close"));
     close->setAccessibleName(tr("Close"));
@@ -118,7 +124,7 @@ ScreenplayRightToolbar::ScreenplayRightToolbar(QList<ScreenplayToolbarPanel> pan
     connect(close, &QToolButton::clicked, this, &ScreenplayRightToolbar::closePanel);
     header->addWidget(m_title, 1);
     header->addWidget(close);
-    m_areaColumn->addLayout(header);
+    m_frameColumn->addLayout(header);
     row->addWidget(m_area);
 
     m_rail = new QWidget(this);
@@ -136,8 +142,6 @@ ScreenplayRightToolbar::ScreenplayRightToolbar(QList<ScreenplayToolbarPanel> pan
         button->setObjectName(QStringLiteral("screenplay-toolbar-") + screenplayPanelName(panel));
         button->setToolTip(screenplayPanelLabel(panel));
         button->setAccessibleName(screenplayPanelLabel(panel));
-        button->setFixedSize(int(kButton * scale), int(kButton * scale));
-        button->setIconSize(QSize(int(21 * scale), int(21 * scale)));
         button->setAutoRaise(true);
         button->setCheckable(true);
         connect(button, &QToolButton::clicked, this, [this, panel] { choose(panel); });
@@ -150,8 +154,80 @@ ScreenplayRightToolbar::ScreenplayRightToolbar(QList<ScreenplayToolbarPanel> pan
     railColumn->setContentsMargins(0, 0, 0, 0);
     railColumn->addWidget(scroll);
     row->addWidget(m_rail);
+    for (QVariantAnimation *animation : {&m_areaSlide, &m_railSlide}) {
+        animation->setDuration(kSlideMs);
+        animation->setEasingCurve(QEasingCurve::OutCubic);
+    }
+    connect(&m_areaSlide, &QVariantAnimation::valueChanged, this, [this](const QVariant &width) { m_area->setFixedWidth(width.toInt()); });
+    connect(&m_railSlide, &QVariantAnimation::valueChanged, this, [this](const QVariant &width) { m_rail->setFixedWidth(width.toInt()); });
+    // The fixed width, not the laid-out one, which follows only at the next layout pass.
+    connect(&m_areaSlide, &QVariantAnimation::finished, this, [this] { m_area->setVisible(m_area->minimumWidth() > 0); });
+    connect(&m_railSlide, &QVariantAnimation::finished, this, [this] { m_rail->setVisible(m_rail->minimumWidth() > 0); });
     showContent();
+    applySizes();
+}
+
+bool ScreenplayRightToolbar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_area && event->type() == QEvent::Resize)
+        m_frame->setGeometry(0, 0, int(kPanelWidth * m_scale), m_area->height());
+    return QWidget::eventFilter(watched, event);
+}
+
+void ScreenplayRightToolbar::setScale(double scale)
+{
+    if (qFuzzyCompare(scale, m_scale))
+        return;
+    m_scale = scale;
+    applySizes();
+}
+
+void ScreenplayRightToolbar::setMobile(bool mobile)
+{
+    if (mobile == m_mobile)
+        return;
+    m_mobile = mobile;
+    applySizes();
+}
+
+void ScreenplayRightToolbar::applySizes()
+{
+    m_toggle->setFixedWidth(int((m_mobile ? kMobileStrip : kStrip) * m_scale));
+    for (QToolButton *button : std::as_const(m_buttons)) {
+        button->setFixedSize(int(kButton * m_scale), int(kButton * m_scale));
+        button->setIconSize(QSize(int(21 * m_scale), int(21 * m_scale)));
+    }
+    m_frame->setGeometry(0, 0, int(kPanelWidth * m_scale), m_area->height());
+    // A new size is taken at once: only the author's own opening and closing slide.
+    for (QVariantAnimation *animation : {&m_areaSlide, &m_railSlide})
+        animation->stop();
+    const bool shown = m_open && !m_collapsed;
+    m_area->setFixedWidth(shown ? int(kPanelWidth * m_scale) : 0);
+    m_area->setVisible(shown);
+    m_rail->setFixedWidth(m_collapsed ? 0 : int(kRailWidth * m_scale));
+    m_rail->setVisible(!m_collapsed);
     updateLook();
+}
+
+void ScreenplayRightToolbar::slide(QVariantAnimation &animation, QWidget *widget, int width)
+{
+    const int from = widget->isVisible() ? widget->minimumWidth() : 0;
+    if (animation.state() == QAbstractAnimation::Running && animation.endValue().toInt() == width)
+        return;
+    animation.stop();
+    if (from == width && (width > 0) == widget->isVisible())
+        return;
+    if (width > 0)
+        widget->setVisible(true);
+    if (!isVisible()) {   // nothing to watch: the end at once
+        widget->setFixedWidth(width);
+        widget->setVisible(width > 0);
+        return;
+    }
+    widget->setFixedWidth(from);
+    animation.setStartValue(from);
+    animation.setEndValue(width);
+    animation.start();
 }
 
 QToolButton *ScreenplayRightToolbar::railButton(ScreenplayToolbarPanel panel) const
@@ -185,20 +261,51 @@ void ScreenplayRightToolbar::toggleCollapsed()
 
 void ScreenplayRightToolbar::showContent()
 {
-    delete m_content;   // its state goes with it: coming back starts it afresh
+    QPointer<QWidget> old = m_content;
     m_title->setText(screenplayPanelLabel(m_active));
-    m_content = m_make ? m_make(m_active, m_area) : nullptr;
+    m_content = m_make ? m_make(m_active, m_frame) : nullptr;
     if (!m_content)
-        m_content = new QWidget(m_area);
-    m_areaColumn->addWidget(m_content, 1);
+        m_content = new QWidget(m_frame);
+    m_frameColumn->addWidget(m_content, 1);
+    fadeIn(old);
+    delete old.data();   // its state goes with it: coming back starts it afresh
+}
+
+void ScreenplayRightToolbar::fadeIn(QWidget *old)
+{
+    if (!old || !m_area->isVisible() || !isVisible())
+        return;
+    // The old content's last look fades out above the new one as that fades in.
+    auto *leaving = new QLabel(m_frame);
+    leaving->setObjectName(QStringLiteral("screenplayPanelLeaving"));
+    leaving->setPixmap(old->grab());
+    leaving->setGeometry(old->geometry());
+    leaving->setAttribute(Qt::WA_TransparentForMouseEvents);
+    leaving->show();
+    const auto fade = [](QWidget *widget, double from, double to) {
+        auto *effect = new QGraphicsOpacityEffect(widget);
+        effect->setOpacity(from);
+        widget->setGraphicsEffect(effect);
+        auto *animation = new QPropertyAnimation(effect, "opacity", effect);
+        animation->setDuration(kFadeMs);
+        animation->setStartValue(from);
+        animation->setEndValue(to);
+        animation->start();
+        return animation;
+    };
+    QPropertyAnimation *in = fade(m_content, 0.0, 1.0);
+    fade(leaving, 1.0, 0.0);
+    // Drawn plainly again once faded in; the picture of the old goes with the fade, also when
+    // the new content is itself replaced first. Queued: the effect owns the animation that signals.
+    QWidget *arriving = m_content;
+    connect(in, &QPropertyAnimation::finished, arriving, [arriving] { arriving->setGraphicsEffect(nullptr); }, Qt::QueuedConnection);
+    connect(in, &QObject::destroyed, leaving, &QObject::deleteLater);
 }
 
 void ScreenplayRightToolbar::updateLook()
 {
-    m_area->setFixedWidth(m_open && !m_collapsed ? int(kPanelWidth * m_scale) : 0);
-    m_area->setVisible(m_open && !m_collapsed);
-    m_rail->setFixedWidth(m_collapsed ? 0 : int(kRailWidth * m_scale));
-    m_rail->setVisible(!m_collapsed);
+    slide(m_areaSlide, m_area, m_open && !m_collapsed ? int(kPanelWidth * m_scale) : 0);
+    slide(m_railSlide, m_rail, m_collapsed ? 0 : int(kRailWidth * m_scale));
     m_toggle->setIcon(common::Icon(m_collapsed ? "chevron_right" : "chevron_left", kIcon, 14));
     m_toggle->setToolTip(m_collapsed ? tr("Expand toolbar") : tr("Collapse toolbar"));
     for (int n = 0; n < m_panels.size(); ++n) {

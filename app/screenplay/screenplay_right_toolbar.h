@@ -1,11 +1,13 @@
 // app/screenplay/screenplay_right_toolbar.h: the tool rail at the screenplay's right edge: a
 // toggle strip that hides the whole toolbar, a panel area with the chosen panel, and one rail
 // button per panel. It makes a panel's content when the panel is chosen and drops it when
-// another is; closing or collapsing only hides it. Nothing of its state is stored.
+// another is; closing or collapsing only hides it. Widths slide and a new content fades in over
+// the old. Nothing of its state is stored.
 #pragma once
 
 #include <QList>
 #include <QPointer>
+#include <QVariantAnimation>
 #include <QWidget>
 
 #include <functional>
@@ -30,6 +32,8 @@ public:
     static constexpr int kButton = 42;
     static constexpr int kStrip = 14;
     static constexpr int kMobileStrip = 28;
+    static constexpr int kSlideMs = 220;
+    static constexpr int kFadeMs = 180;
 
     using MakeContent = std::function<QWidget *(ScreenplayToolbarPanel, QWidget *parent)>;
 
@@ -39,33 +43,49 @@ public:
     void choose(ScreenplayToolbarPanel panel);
     void closePanel();
     void toggleCollapsed();
+    // The interface scale and the narrow window's wider strip, as they change.
+    void setScale(double scale);
+    void setMobile(bool mobile);
 
     [[nodiscard]] ScreenplayToolbarPanel activePanel() const { return m_active; }
     [[nodiscard]] bool panelOpen() const { return m_open; }
     [[nodiscard]] bool collapsed() const { return m_collapsed; }
     [[nodiscard]] QWidget *content() const { return m_content; }
+    // Clips the panel frame, which keeps its full width, as its own width slides.
     [[nodiscard]] QWidget *panelArea() const { return m_area; }
+    [[nodiscard]] QWidget *panelFrame() const { return m_frame; }
     [[nodiscard]] QWidget *rail() const { return m_rail; }
     [[nodiscard]] QToolButton *toggle() const { return m_toggle; }
     [[nodiscard]] QToolButton *railButton(ScreenplayToolbarPanel panel) const;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void showContent();
+    void fadeIn(QWidget *old);
     void updateLook();
+    void applySizes();
+    // To the width, at once while hidden, else over kSlideMs; shown while it is above 0.
+    void slide(QVariantAnimation &animation, QWidget *widget, int width);
 
     QList<ScreenplayToolbarPanel> m_panels;
     MakeContent m_make;
     double m_scale;
+    bool m_mobile;
     ScreenplayToolbarPanel m_active;
     bool m_open = true;
     bool m_collapsed = false;
     QToolButton *m_toggle;
     QWidget *m_area;
+    QWidget *m_frame;
     QLabel *m_title;
-    QVBoxLayout *m_areaColumn;
+    QVBoxLayout *m_frameColumn;
     QPointer<QWidget> m_content;
     QWidget *m_rail;
     QList<QToolButton *> m_buttons;
+    QVariantAnimation m_areaSlide;
+    QVariantAnimation m_railSlide;
 };
 
 // What the document panel's entries call; `onEpisodeDetails` is empty for a script that

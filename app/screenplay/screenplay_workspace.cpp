@@ -2,6 +2,7 @@
 #include "app/screenplay/screenplay_workspace.h"
 
 #include "app/components/snack_bar.h"
+#include "app/components/view_helpers.h"
 #include "app/dialogs/edit_episode_dialog.h"
 #include "app/screenplay/screenplay_beat_board.h"
 #include "app/screenplay/screenplay_export_dialog.h"
@@ -97,6 +98,26 @@ ScreenplayWorkspace::ScreenplayWorkspace(ProviderContainer &container, Workspace
     m_documentWatch = container.listen(
         screenplayDocumentProvider(std::optional(documentId)),
         [this](const auto *, const AsyncValue<std::optional<ScreenplayDocument>> &value) { onDocument(value); }, true);
+    // A scale chosen in the settings reaches a script that is open.
+    m_scaleWatch = container.listen(uiScaleProvider, [this](const auto *, const UiScale &scale) {
+        if (m_toolbar)
+            m_toolbar->setScale(uiScaleFactor(scale));
+    });
+}
+
+void ScreenplayWorkspace::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    window()->installEventFilter(this);   // once: Qt keeps one entry per object
+    if (m_toolbar)
+        m_toolbar->setMobile(isMobileScreen(window()->width()));
+}
+
+bool ScreenplayWorkspace::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == window() && event->type() == QEvent::Resize && m_toolbar)
+        m_toolbar->setMobile(isMobileScreen(window()->width()));
+    return QWidget::eventFilter(watched, event);
 }
 
 ScreenplayWorkspace::~ScreenplayWorkspace()
@@ -271,7 +292,7 @@ void ScreenplayWorkspace::showEditor()
         const double scale = uiScaleFactor(m_container.read(uiScaleProvider));
         m_toolbar = new ScreenplayRightToolbar(
             panels, [this](ScreenplayToolbarPanel panel, QWidget *parent) { return makePanel(panel, parent); },
-            ScreenplayToolbarPanel::inspector, scale, false, this);
+            ScreenplayToolbarPanel::inspector, scale, isMobileScreen(window()->width()), this);
         static_cast<QHBoxLayout *>(layout())->addWidget(m_toolbar);
         refreshPanels();
     } else {
@@ -474,7 +495,8 @@ QCoro::Task<> ScreenplayWorkspace::editTitlePage()
     const protocol::Uuid documentId = m_documentId;
     try {
         // An empty title page is sent as no text at all.
-        const QString json = edited->toJson();
+        const QString text = edited->toJson();
+        const std::optional<QString> json = text.isEmpty() ? std::nullopt : std::optional(text);
         QCoro::Task<ScreenplayDocument> saving = ScreenplayActions::saveTitlePage(m_container, documentId, json);
         const ScreenplayDocument saved = co_await std::move(saving);
         if (!self)

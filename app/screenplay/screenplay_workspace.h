@@ -72,6 +72,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // A window narrow enough for the mobile layout gives the toolbar its wider strip: the
+    // window's own width counts, which the script's may not follow.
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void onDocument(const AsyncValue<std::optional<protocol::ScreenplayDocument>> &value);
@@ -132,6 +136,7 @@ private:
     Subscription m_seasonsWatch;
     Subscription m_boardWatch;
     Subscription m_labelsWatch;
+    Subscription m_scaleWatch;
 };
 
 } // namespace brevadine::app

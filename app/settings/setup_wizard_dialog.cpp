@@ -108,6 +108,7 @@ SetupWizardDialog::SetupWizardDialog(ProviderContainer &container, int setupStep
 {
     setObjectName(QStringLiteral("setupWizardDialog"));
     setClosesOnOutsideClick(false);
+    setFillsNarrowWindow(true);   // on a phone-sized window the wizard is the whole screen
     m_profile = signedIn(container);
     const std::optional<protocol::AuthorProfile> &profile = m_profile;
     m_aiChoice = profile && profile->aiEnabled;

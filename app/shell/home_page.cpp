@@ -67,14 +67,18 @@ QCoro::Task<> preloadDictionary(std::shared_ptr<DictionarySpellChecker> dictiona
     }
 }
 
-// The task board while a project is open, a fresh one for each project; without one, a hint.
-class TasksPane : public SectionPlaceholder
+// The task board while a project is open, a fresh one for each project; without one, the
+// section's name over a hint.
+class TasksPane : public QWidget
 {
 public:
     TasksPane(ProviderContainer &container, QWidget *parent)
-        : SectionPlaceholder(container, sectionLabel(BrevadineSection::tasks), parent), m_container(container), m_hint(new QLabel(this)),
-          m_layout(new QVBoxLayout(this))
+        : QWidget(parent), m_container(container), m_hint(new QLabel(this)), m_layout(new QVBoxLayout(this))
     {
+        QFont titleFont = font();   // the widget's own, so that the text scale reaches the painted title
+        titleFont.setPointSize(20);
+        titleFont.setWeight(QFont::DemiBold);
+        setFont(titleFont);
         m_hint->setObjectName(QStringLiteral("tasksHint"));
         m_hint->setAlignment(Qt::AlignCenter);
         m_hint->setText(tr("Select a project to manage tasks."));
@@ -83,6 +87,15 @@ public:
         m_watch = container.listen(
             initialLoadProvider, [this](const auto *, const auto &project) { follow(project); }, true);
     }
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor::fromRgba(0xFFEDEEF8));
+        painter.setPen(QColor::fromRgba(m_container.read(brevadineColorsProvider).ink));
+        painter.drawText(rect().adjusted(0, 0, 0, -rect().height() / 3), Qt::AlignCenter, sectionLabel(BrevadineSection::tasks));
+    }
+
 private:
     void follow(const AsyncValue<std::optional<protocol::Project>> &project)
     {
@@ -117,55 +130,35 @@ const Provider<SetupWizard> setupWizardProvider(QStringLiteral("setupWizardProvi
     });
 });
 
-SectionPlaceholder::SectionPlaceholder(ProviderContainer &container, const QString &title, QWidget *parent)
-    : QWidget(parent), m_container(container), m_title(title)
+namespace {
+
+// Each section's own screen; the compiler warns of a section added without one.
+QWidget *sectionPane(ProviderContainer &container, BrevadineSection section, QWidget *parent)
 {
-    setObjectName(QStringLiteral("sectionPlaceholder"));
-    QFont titleFont = font();   // the widget's own, so that the text scale reaches the painted title
-    titleFont.setPointSize(20);
-    titleFont.setWeight(QFont::DemiBold);
-    setFont(titleFont);
+    switch (section) {
+    case BrevadineSection::dashboard: return new DashboardSection(container, parent);
+    case BrevadineSection::projects: return new ProjectSectionNew(container, parent);
+    case BrevadineSection::workspace: return new WorkspaceSection(container, parent);
+    case BrevadineSection::tasks: return new TasksPane(container, parent);
+    case BrevadineSection::collaboration: return new CollaborationSection(container, parent);
+    case BrevadineSection::social: return new SocialSection(container, parent);
+    case BrevadineSection::quests: return new QuestsSection(container, parent);
+    case BrevadineSection::tools: return new ToolsSection(container, parent);
+    case BrevadineSection::importExport: return new ImportExportSection(container, parent);
+    case BrevadineSection::settings: return new SettingsSection(container, parent);
+    case BrevadineSection::activityLog: return new ActivityLogSection(container, parent);
+    }
+    Q_UNREACHABLE();
 }
 
-void SectionPlaceholder::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.fillRect(rect(), QColor::fromRgba(0xFFEDEEF8));
-    painter.setPen(QColor::fromRgba(m_container.read(brevadineColorsProvider).ink));
-    painter.drawText(rect().adjusted(0, 0, 0, -rect().height() / 3), Qt::AlignCenter, m_title);
-}
+} // namespace
 
 MainContentFrame::MainContentFrame(ProviderContainer &container, QWidget *parent) : QStackedWidget(parent)
 {
     setObjectName(QStringLiteral("mainContentFrame"));
     std::array<QWidget *, kSectionPaneCount> panes{};
     for (BrevadineSection section : kBrevadineSections) {
-        const QString title = section == BrevadineSection::activityLog ? tr("Activity Log") : sectionLabel(section);
-        QWidget *pane = nullptr;
-        if (section == BrevadineSection::tasks)
-            pane = new TasksPane(container, this);
-        else if (section == BrevadineSection::projects)
-            pane = new ProjectSectionNew(container, this);
-        else if (section == BrevadineSection::dashboard)
-            pane = new DashboardSection(container, this);
-        else if (section == BrevadineSection::activityLog)
-            pane = new ActivityLogSection(container, this);
-        else if (section == BrevadineSection::workspace)
-            pane = new WorkspaceSection(container, this);
-        else if (section == BrevadineSection::importExport)
-            pane = new ImportExportSection(container, this);
-        else if (section == BrevadineSection::quests)
-            pane = new QuestsSection(container, this);
-        else if (section == BrevadineSection::settings)
-            pane = new SettingsSection(container, this);
-        else if (section == BrevadineSection::social)
-            pane = new SocialSection(container, this);
-        else if (section == BrevadineSection::collaboration)
-            pane = new CollaborationSection(container, this);
-        else if (section == BrevadineSection::tools)
-            pane = new ToolsSection(container, this);
-        else
-            pane = new SectionPlaceholder(container, title, this);
+        QWidget *pane = sectionPane(container, section, this);
         pane->setProperty("section", sectionName(section));
         panes[size_t(sectionPaneIndex(section))] = pane;
     }

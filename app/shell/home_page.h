@@ -37,20 +37,6 @@ public:
     void showPane(int index) { setCurrentIndex(index); }
 };
 
-// What a section shows until its own screen exists: its name.
-class SectionPlaceholder : public QWidget
-{
-    Q_OBJECT
-public:
-    SectionPlaceholder(ProviderContainer &container, const QString &title, QWidget *parent = nullptr);
-    [[nodiscard]] QString title() const { return m_title; }
-protected:
-    void paintEvent(QPaintEvent *event) override;
-private:
-    ProviderContainer &m_container;
-    QString m_title;
-};
-
 // The first-run setup wizard, opened at the profile's setup step over `parent`; true when the
 // author finished it. An empty one offers nothing.
 using SetupWizard = std::function<QCoro::Task<bool>(QWidget *parent, int setupStep)>;

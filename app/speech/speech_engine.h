@@ -18,7 +18,7 @@ public:
 
     // False when the system has no engine, or the one it has cannot be reached.
     [[nodiscard]] virtual bool isAvailable() const = 0;
-    // Still being made: not available yet, and not known to be unavailable either.
+    // Still being made: not ready to speak, and not known to be unavailable either.
     [[nodiscard]] virtual bool isPreparing() const { return false; }
     virtual void say(const QString &text) = 0;
     virtual void pause() = 0;

@@ -174,7 +174,8 @@ QCoro::Task<ScreenplayDocument> ScreenplayActions::importFdx(ProviderContainer &
     co_return imported;
 }
 
-QCoro::Task<ScreenplayDocument> ScreenplayActions::saveTitlePage(ProviderContainer &container, Uuid documentId, QString titlePageJson)
+QCoro::Task<ScreenplayDocument> ScreenplayActions::saveTitlePage(ProviderContainer &container, Uuid documentId,
+                                                                 std::optional<QString> titlePageJson)
 {
     const ScreenplayDocument saved =
         co_await serverClient(container).screenplay.updateTitlePage(documentId, titlePageJson, actionTime(container));

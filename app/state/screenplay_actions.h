@@ -44,8 +44,9 @@ public:
     // element the author chose.
     static QCoro::Task<protocol::ScreenplayDocument> importFdx(ProviderContainer &container, protocol::Uuid projectId,
                                                               protocol::StringMap resolutions, QString xml);
+    // No text is no title page.
     static QCoro::Task<protocol::ScreenplayDocument> saveTitlePage(ProviderContainer &container, protocol::Uuid documentId,
-                                                                  QString titlePageJson);
+                                                                  std::optional<QString> titlePageJson);
 
     // The project id serves only for the refresh of the seasons and the project tree.
     static QCoro::Task<protocol::ScreenplaySeason> createSeason(ProviderContainer &container, QString name, protocol::Uuid projectId,

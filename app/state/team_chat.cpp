@@ -9,6 +9,8 @@
 #include <QDebug>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace brevadine::app {
 
 using protocol::ChatMessage;
@@ -20,14 +22,25 @@ const Family<ChatProvider, protocol::Uuid> chatProvider(
     },
     true);
 
+QStringList ChatState::unsentTexts() const
+{
+    QStringList texts;
+    for (const ChatMessage &message : unsent)
+        texts << message.content;
+    return texts;
+}
+
 ChatState ChatNotifier::build()
 {
     ProviderContainer &container = ref().container();
     protocol::Clock &clock = *ref().read(clockProvider);
     m_liveThreshold = clock.currentTime();
-    // The keep-alive of the chat is the empty text, which the server neither stores nor relays.
-    m_connection = std::make_unique<StreamConnection<QString, ChatMessage>>(clock, QStringLiteral("ChatNotifier error"), QString());
-    m_connection->setConnect([this, &container](protocol::Stream<QString> out) -> protocol::Stream<ChatMessage> {
+    // The keep-alive of the chat is a message without content, which the server neither stores
+    // nor relays.
+    ChatMessage keepAlive{.teamId = m_teamId, .content = QString(), .sentAt = m_liveThreshold};
+    m_connection = std::make_unique<StreamConnection<ChatMessage, ChatMessage>>(clock, QStringLiteral("ChatNotifier error"),
+                                                                               std::move(keepAlive));
+    m_connection->setConnect([this, &container](protocol::Stream<ChatMessage> out) -> protocol::Stream<ChatMessage> {
         try {
             return container.read(liveStreamEndpointsProvider).chat(std::move(out), m_teamId);
         } catch (...) {
@@ -85,9 +98,15 @@ void ChatNotifier::received(const ChatMessage &message)
         next.messages.push_back(message);
         if (live && !own)
             ++next.unreadCount;
-        // The echo of one of the author's own texts: it has arrived.
-        if (own)
-            next.unsent.removeOne(message.content);
+        // The echo of one of the author's own messages: it has arrived. A server that keeps no
+        // clientId is matched by the text.
+        if (own) {
+            const auto sent = std::ranges::find_if(next.unsent, [&](const ChatMessage &draft) {
+                return message.clientId ? draft.clientId == message.clientId : draft.content == message.content;
+            });
+            if (sent != next.unsent.end())
+                next.unsent.erase(sent);
+        }
     }
     setState(std::move(next));
 }
@@ -116,19 +135,22 @@ void ChatNotifier::send(const QString &text)
         return;
     // Kept until its echo arrives: written into a stream that is gone, or dies on the way, it
     // would be lost without a word. The panel shows it as not sent yet.
+    ProviderContainer &container = ref().container();
+    ChatMessage draft{.teamId = m_teamId, .authorId = m_ownProfileId, .content = trimmed,
+                      .sentAt = container.read(clockProvider)->currentTime(), .clientId = protocol::Uuid::random()};
     ChatState next = state();
-    next.unsent.append(trimmed);
+    next.unsent.push_back(draft);
     setState(std::move(next));
     if (streamOpen())
-        m_connection->send(trimmed);
+        m_connection->send(draft);
 }
 
 void ChatNotifier::sendUnsent()
 {
     if (!streamOpen())
         return;
-    for (const QString &text : state().unsent)
-        m_connection->send(text);
+    for (const ChatMessage &draft : state().unsent)
+        m_connection->send(draft);
 }
 
 void ChatNotifier::markRead()

@@ -22,10 +22,13 @@ struct ChatState
     bool connected = false;                                // the current stream is open
     std::optional<QString> error;                          // the last stream failure
     qint64 unreadCount = 0;
-    // The author's texts the server has not sent back yet, in order: written while the stream
-    // was away, or sent into one that may have died on the way. Each goes out again whenever the
-    // stream opens, and leaves the list only when its echo arrives.
-    QStringList unsent;
+    // The author's messages the server has not sent back yet, in order: written while the stream
+    // was away, or sent into one that may have died on the way. Each goes out again, with the
+    // same clientId, whenever the stream opens, and leaves the list only when its echo arrives:
+    // the server stores a clientId once, so one whose echo was lost is not stored twice.
+    protocol::RecordList<protocol::ChatMessage> unsent;
+
+    [[nodiscard]] QStringList unsentTexts() const;
 };
 
 class ChatNotifier final : public Notifier<ChatState>
@@ -39,7 +42,7 @@ public:
     // The badge goes to 0 at once; the server is told without waiting.
     void markRead();
 
-    [[nodiscard]] const StreamConnection<QString, protocol::ChatMessage> &connection() const { return *m_connection; }
+    [[nodiscard]] const StreamConnection<protocol::ChatMessage, protocol::ChatMessage> &connection() const { return *m_connection; }
 
 private:
     QCoro::Task<> initAsync(common::LifetimeToken alive);
@@ -53,7 +56,7 @@ private:
     protocol::Timestamp m_liveThreshold;   // only messages sent after it count as unread
     std::set<QString> m_seen;
     std::optional<protocol::Uuid> m_ownProfileId;
-    std::unique_ptr<StreamConnection<QString, protocol::ChatMessage>> m_connection;
+    std::unique_ptr<StreamConnection<protocol::ChatMessage, protocol::ChatMessage>> m_connection;
     common::LifetimeGuard m_alive;
 };
 

@@ -1,21 +1,14 @@
 // app/tools/tools_section.cpp
 #include "app/tools/tools_section.h"
 
-#include "app/dialogs/dialog_style.h"
 #include "app/local/connectivity.h"
-#include "app/theme/theme_fonts.h"
 #include "app/tools/ai_editor_screen.h"
 #include "app/tools/manuscript_analysis_screen.h"
 #include "app/tools/name_generator_screen.h"
 #include "app/tools/cover_art_screen.h"
 #include "app/tools/tool_cards.h"
-#include "common/icons/icon.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QStackedLayout>
-#include <QToolButton>
-#include <QVBoxLayout>
 
 namespace brevadine::app {
 namespace {
@@ -24,42 +17,6 @@ const QString kAiEditor = QStringLiteral("AI Editor");
 const QString kNameGenerator = QStringLiteral("Name Generator");
 const QString kManuscriptAnalysis = QStringLiteral("Manuscript Analysis");
 const QString kCoverArtGenerator = QStringLiteral("Cover Art Generator");
-
-// The page of a tool whose screen is not built yet: its title, a line that says so, and the way back.
-class ToolPendingScreen : public QWidget
-{
-public:
-    ToolPendingScreen(const QString &title, std::function<void()> back, QWidget *parent) : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("toolPendingScreen"));
-        setAttribute(Qt::WA_StyledBackground);
-        setStyleSheet(QStringLiteral("QWidget#toolPendingScreen { background: #EDEEF8; }"));
-        auto *column = new QVBoxLayout(this);
-        column->setContentsMargins(24, 20, 24, 20);
-        column->setSpacing(16);
-        auto *header = new QHBoxLayout;
-        auto *backButton = new QToolButton(this);
-        backButton->setObjectName(QStringLiteral("toolBack"));
-        backButton->setAutoRaise(true);
-        backButton->setToolTip(tr("Back"));
-        backButton->setAccessibleName(tr("Back"));
-        backButton->setIcon(common::Icon("arrow_back", QColor::fromRgb(0x26, 0x2A, 0x3C), 22));
-        backButton->setIconSize(QSize(22, 22));
-        connect(backButton, &QToolButton::clicked, this, [back = std::move(back)] { back(); });
-        header->addWidget(backButton);
-        auto *heading = new QLabel(title, this);
-        heading->setObjectName(QStringLiteral("toolTitle"));
-        heading->setFont(displayFont(24));
-        header->addWidget(heading);
-        header->addStretch();
-        column->addLayout(header);
-        auto *line = new QLabel(tr("%1 is not available yet.").arg(title), this);
-        line->setObjectName(QStringLiteral("toolPendingText"));
-        line->setStyleSheet(QStringLiteral("font-size: 14px; color: #666B88;"));
-        column->addWidget(line);
-        column->addStretch();
-    }
-};
 
 } // namespace
 
@@ -91,7 +48,7 @@ void ToolsSection::handleToolTap(const QString &title)
     else if (title == kCoverArtGenerator)
         screen = new CoverArtGeneratorScreen(m_container, back, this);
     else
-        screen = new ToolPendingScreen(title, back, this);
+        return;   // no tool of that name
     m_openTool = title;
     m_screen = screen;
     m_stack->addWidget(screen);

@@ -1,7 +1,6 @@
 // app/tools/tools_section.h: the Tools main section: the landing page of tool cards, or the one
 // tool the author opened, whose back control returns to the landing page. A tool's screen owns
-// its state and is made afresh each time it opens. Tools that are not built yet open a page
-// that says so.
+// its state and is made afresh each time it opens.
 #pragma once
 
 #include "app/providers/provider_container.h"
@@ -21,7 +20,8 @@ class ToolsSection : public QWidget
 public:
     explicit ToolsSection(ProviderContainer &container, QWidget *parent = nullptr);
 
-    // Opens the tool of that title, unless the application is offline at this moment.
+    // Opens the tool of that title, unless the application is offline at this moment; a title
+    // of no tool opens nothing.
     void handleToolTap(const QString &title);
     // The open tool's title; empty while the landing page shows.
     [[nodiscard]] QString openTool() const { return m_openTool; }

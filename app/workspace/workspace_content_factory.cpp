@@ -42,11 +42,6 @@ namespace {
 
 using protocol::Project;
 
-QString notYetText()
-{
-    return QObject::tr("This view is not available yet.");
-}
-
 // Follows the current project and shows what a lookup in it finds. The first load shows the
 // indicator; while the project is refreshed the view at hand stays.
 class ProjectLookupContent : public QWidget
@@ -772,10 +767,7 @@ void WorkspaceTabContent::rebuild(std::optional<EditorPlace> resumed)
         else
             view = new PictureBookStudio(m_container, &m_controller, m_tab.id(), protocol::Uuid::parse(m_tab.targetId()), this);
         break;
-    default:   // the editors of these kinds join later
-        view = new TabContentMessage(m_container, notYetText(), this);
-        break;
-    }
+    }   // every kind has its view: the compiler warns of one added without
     view->setProperty("contentKey", contentKey());
     layout()->addWidget(view);
     if (isVisible())

@@ -402,7 +402,7 @@ AnyCoverElement coverElementFromJson(const Json &map)
     element.assetId = readString(member(&map, "assetId"), QStringLiteral("assetId"));
     element.crop = optionalCrop(map);
     element.fit = readEnum<CoverImageFit>(member(&map, "fit"), QStringLiteral("fit"), CoverImageFit::cover);
-    element.altTextOverride = readOptionalTrimmedString(member(&map, "altTextOverride"), QStringLiteral("altTextOverride"));
+    element.altTextOverride = readOptionalTrimmedString(member(&map, "altTextOverride"));
     return element.validated();
 }
 

@@ -98,11 +98,11 @@ struct Run
                     const std::optional<QString> &altText, CoverSurface surface, QSizeF frame)
     {
         const PrintCoverAsset *asset = assets.value(assetId);
-        if (!asset || !asset->bytes) {
+        // Bytes that were fetched but hold nothing are no picture at all, as none fetched.
+        if (!asset || !asset->bytes || asset->bytes->isEmpty()) {
             add("missing_image_asset", surface, elementId);
             return;
         }
-        // Bytes that were fetched but hold nothing are a broken picture, not a missing one.
         const CoverPictureFacts &picture = facts(*asset);
         if (!picture.readable) {
             add("corrupt_image_asset", surface, elementId);

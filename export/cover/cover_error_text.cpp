@@ -44,10 +44,8 @@ QString valueText(const QVariant &value)
 
 QString coverErrorText(const ArgumentError &error)
 {
-    QString text = QStringLiteral("Invalid argument (%1): ").arg(error.name());
-    if (!error.message().isEmpty())
-        text += error.message() + QStringLiteral(": ");
-    return text + valueText(error.invalidValue());
+    // The message is the screen's to show in place of this text, never part of it.
+    return QStringLiteral("Invalid argument(%1): ").arg(error.name()) + valueText(error.invalidValue());
 }
 
 } // namespace brevadine::exporter

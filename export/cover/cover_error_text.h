@@ -8,9 +8,9 @@
 
 namespace brevadine::exporter {
 
-// "Invalid argument (opacity): 1.01"; the message, when there is one, before the value
-// ("Invalid argument (text): Text cannot be empty.: \"  \""). An absent value reads null, a text
-// value stands in double quotes.
+// "Invalid argument(opacity): 1.01": the field and the value, without the refusal's message,
+// which a screen shows instead when there is one. An absent value reads null, a text value
+// stands in double quotes.
 [[nodiscard]] QString coverErrorText(const ArgumentError &error);
 
 } // namespace brevadine::exporter

@@ -174,11 +174,11 @@ std::optional<double> readOptionalNumber(const Json *value)
     return readNumber(value, QStringLiteral("customCaliperPtPerPage"), std::nullopt);
 }
 
-std::optional<QString> readOptionalTrimmedString(const Json *value, const QString &name)
+std::optional<QString> readOptionalTrimmedString(const Json *value)
 {
     if (isAbsent(value))
         return std::nullopt;
-    const QString text = readString(value, name).trimmed();
+    const QString text = readString(value, QStringLiteral("text")).trimmed();
     if (text.isEmpty())
         return std::nullopt;
     return text;

@@ -39,8 +39,9 @@ using common::Json;
 [[nodiscard]] std::optional<QString> readOptionalUuid(const Json *value, const QString &name);
 [[nodiscard]] std::optional<std::int64_t> readOptionalInteger(const Json *value);
 [[nodiscard]] std::optional<double> readOptionalNumber(const Json *value);
-// Composition files: a string or absent, trimmed, none when blank; else "Expected a string.".
-[[nodiscard]] std::optional<QString> readOptionalTrimmedString(const Json *value, const QString &name);
+// Composition files: a string or absent, trimmed, none when blank; else refused as "text",
+// "Expected a string.", whichever key held it (as the optional number is "customCaliperPtPerPage").
+[[nodiscard]] std::optional<QString> readOptionalTrimmedString(const Json *value);
 // Version-one settings: any value as its text, trimmed, none when blank; never fails.
 [[nodiscard]] std::optional<QString> textOfAnyValue(const Json *value);
 [[nodiscard]] CoverTime readDateTime(const Json *value);

@@ -14,6 +14,11 @@ Stream<ChatMessage> EndpointChat::connect(Stream<QString> incoming, Uuid teamId)
     return openStream<ChatMessage>(kConnect, {arg("teamId", teamId)}, {inputStream(kIncoming, incoming)});
 }
 
+Stream<ChatMessage> EndpointChat::connect(Stream<ChatMessage> incoming, Uuid teamId) const
+{
+    return openStream<ChatMessage>(kConnect, {arg("teamId", teamId)}, {inputStream(kIncoming, incoming)});
+}
+
 QCoro::Task<qint64> EndpointChat::getUnreadCount(Uuid teamId) const
 {
     return call<qint64>(QStringLiteral("getUnreadCount"), {arg("teamId", teamId)});

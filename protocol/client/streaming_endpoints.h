@@ -15,6 +15,10 @@ public:
     explicit EndpointChat(EndpointCaller &caller) : EndpointBase(caller, QStringLiteral("chat")) {}
     // `incoming` carries the user's messages, trimmed, and the keep-alive.
     Stream<ChatMessage> connect(Stream<QString> incoming, Uuid teamId) const;
+    // The same with each message as written: its content and its clientId, so that one sent
+    // again after a reconnect is stored once and its echo tells which it was. The server takes
+    // no other field from it; an empty content is the keep-alive.
+    Stream<ChatMessage> connect(Stream<ChatMessage> incoming, Uuid teamId) const;
     QCoro::Task<qint64> getUnreadCount(Uuid teamId) const;
     QCoro::Task<> markRead(Uuid teamId) const;
     // The server neither stores nor relays an empty text.

@@ -70,6 +70,12 @@ const std::vector<Migration> &migrations()
           QStringLiteral("CREATE INDEX auth_requests_by_email ON auth_requests (email, purpose)"),
           QStringLiteral("CREATE INDEX auth_requests_by_token ON auth_requests (token_hash)"),
           QStringLiteral("CREATE INDEX sign_in_failures_by_time ON sign_in_failures (failed_at)")}},
+        // The id a chat client gave each message it sent: sent again after a reconnect whose
+        // echo was lost, it finds the message stored the first time.
+        {6,
+         {QStringLiteral("CREATE TABLE chat_client_ids (team_id VARCHAR(36) NOT NULL, author_id VARCHAR(36) NOT NULL, "
+                         "client_id VARCHAR(36) NOT NULL, message_id VARCHAR(36) NOT NULL, "
+                         "PRIMARY KEY (team_id, author_id, client_id))")}},
     };
     return steps;
 }

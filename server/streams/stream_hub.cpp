@@ -242,8 +242,12 @@ void StreamHub::handleMessage(Connection &connection, const Json &data)
         if (const auto *message = std::any_cast<protocol::PresenceMessage>(&item))
             handlePresence(connection, stream, *message);
     } else if (address.endpoint == kChat) {
+        // Of a message as written only its text and its clientId are taken; the author, the
+        // team and the time are the server's.
         if (const auto *text = std::any_cast<QString>(&item))
-            handleChat(stream, *text);
+            handleChat(connection, stream, *text, std::nullopt);
+        else if (const auto *written = std::any_cast<protocol::ChatMessage>(&item))
+            handleChat(connection, stream, written->content, written->clientId);
     }
     // The other streams' input is their keep-alive ("ping"): the frame itself was enough.
 }
@@ -291,7 +295,21 @@ void StreamHub::handlePresence(Connection &connection, OpenStream &stream, const
            connection.socket);
 }
 
-void StreamHub::handleChat(OpenStream &stream, const QString &text)
+std::optional<protocol::ChatMessage> StreamHub::storedChat(const Uuid &teamId, const Uuid &authorId,
+                                                          const Uuid &clientId) const
+{
+    Database::Rows row = m_db.run(QStringLiteral("SELECT message_id FROM chat_client_ids "
+                                                 "WHERE team_id = ? AND author_id = ? AND client_id = ?"),
+                                  {teamId.toString(), authorId.toString(), clientId.toString()});
+    if (!row.next())
+        return std::nullopt;
+    const QString messageId = row.value(0).toString();
+    row.finish();
+    return m_records.find<protocol::ChatMessage>(Uuid::parse(messageId));
+}
+
+void StreamHub::handleChat(Connection &connection, OpenStream &stream, const QString &text,
+                           const std::optional<Uuid> &clientId)
 {
     const QString content = text.trimmed();
     if (content.isEmpty())
@@ -299,17 +317,34 @@ void StreamHub::handleChat(OpenStream &stream, const QString &text)
     if (content.size() > kMaxChatMessage)
         return;
     const Uuid teamId = *stream.subject;
+    const Uuid authorId = stream.identity.profileId;
     if (!isTeamMember(m_records, stream.identity, teamId))
         return;   // left the team since the stream opened
-    const protocol::ChatMessage message{.teamId = teamId, .authorId = stream.identity.profileId, .content = content,
-                                        .sentAt = m_clock.currentTime()};
+    if (clientId) {
+        if (std::optional<protocol::ChatMessage> stored = storedChat(teamId, authorId, *clientId)) {
+            // Sent again after a reconnect: the others have it already, and the sender is told
+            // it arrived by the message as it was stored.
+            putPublicProfile(stored->author, m_records, authorId);
+            connection.socket->sendTextMessage(frames::message(stream.address, Protocol::standard().wrapInEnvelope(*stored)));
+            return;
+        }
+    }
+    const protocol::ChatMessage message{.teamId = teamId, .authorId = authorId, .content = content,
+                                        .sentAt = m_clock.currentTime(), .clientId = clientId};
     m_db.transaction([&] {
-        m_records.put(message, RecordPlace{.ownerId = stream.identity.profileId, .parentId = teamId,
+        m_records.put(message, RecordPlace{.ownerId = authorId, .parentId = teamId,
                                            .sortOrder = message.sentAt.millisecondsSinceEpoch()});
+        if (!clientId)
+            return;
+        const QVariantList key{teamId.toString(), authorId.toString(), clientId->toString()};
+        // A row left by a message that is gone gives way to this one.
+        m_db.run(QStringLiteral("DELETE FROM chat_client_ids WHERE team_id = ? AND author_id = ? AND client_id = ?"), key);
+        m_db.run(QStringLiteral("INSERT INTO chat_client_ids (team_id, author_id, client_id, message_id) VALUES (?, ?, ?, ?)"),
+                 key + QVariantList{message.id.toString()});
     });
     // Sent with its author's public profile, so that every chat names who wrote it.
     protocol::ChatMessage shown = message;
-    putPublicProfile(shown.author, m_records, stream.identity.profileId);
+    putPublicProfile(shown.author, m_records, authorId);
     // Everyone in the chat gets it, the sender too: the chat drops ids it has seen.
     sendTo(kChat, [teamId](const OpenStream &open) { return open.subject == teamId; },
            [&] { return Protocol::standard().wrapInEnvelope(shown); });

@@ -77,7 +77,10 @@ private:
     void handleMessage(Connection &connection, const Json &data);
     void handleClose(Connection &connection, const Json &data);
     void handlePresence(Connection &connection, OpenStream &stream, const protocol::PresenceMessage &message);
-    void handleChat(OpenStream &stream, const QString &text);
+    // A message without a clientId (an older client's text) is stored each time it comes.
+    void handleChat(Connection &connection, OpenStream &stream, const QString &text, const std::optional<Uuid> &clientId);
+    [[nodiscard]] std::optional<protocol::ChatMessage> storedChat(const Uuid &teamId, const Uuid &authorId,
+                                                                  const Uuid &clientId) const;
     void streamEnded(const OpenStream &stream);
     // A stream lives as long as the access token it was opened with, as a call with that token
     // would be answered: at its expiry the stream is closed ("done"), and the client opens it

@@ -258,20 +258,30 @@ protected:
     {
         streams.install(container, clock);
         container.overrideWithValue(liveStreamEndpointsProvider, LiveStreamEndpoints{
-            .chat = [this](protocol::Stream<QString> out, Uuid) { return chat.open(std::move(out)); }});
+            .chat = [this](protocol::Stream<ChatMessage> out, Uuid) { return chat.open(std::move(out)); }});
         container.overrideWithValue(authorProfileProvider, AsyncValue<std::optional<AuthorProfile>>::data(std::optional(me)));
         listening = container.listen(chatProvider(teamId), [](const auto *, const ChatState &) {});
         EXPECT_TRUE(spinUntil([&] { return chat.opens() == 1; }));   // the count fails (no server): opened all the same
     }
     ChatNotifier &notifier() { return chatProvider(teamId).notifier(container); }
-    ChatMessage message(const QString &text, Timestamp sentAt, std::optional<Uuid> authorId = std::nullopt)
+    ChatMessage message(const QString &text, Timestamp sentAt, std::optional<Uuid> authorId = std::nullopt,
+                        std::optional<Uuid> clientId = std::nullopt)
     {
-        return ChatMessage{.teamId = teamId, .authorId = authorId, .content = text, .sentAt = sentAt};
+        return ChatMessage{.teamId = teamId, .authorId = authorId, .content = text, .sentAt = sentAt, .clientId = clientId};
+    }
+    // The server's answer to a message the notifier sent: stored, with the sender's clientId.
+    ChatMessage echoOf(const ChatMessage &sent) { return message(sent.content, clock.currentTime(), me.id, sent.clientId); }
+    static QStringList texts(const std::vector<ChatMessage> &sent)
+    {
+        QStringList all;
+        for (const ChatMessage &each : sent)
+            all << each.content;
+        return all;
     }
 
     protocol::testing::ManualClock clock;
     FakeLiveStreams streams;
-    FakeStreamEndpoint<QString, ChatMessage> chat;
+    FakeStreamEndpoint<ChatMessage, ChatMessage> chat;
     AuthorProfile me{.authUserId = Uuid::random()};
     Uuid teamId = Uuid::random();
     ProviderContainer container;
@@ -285,20 +295,21 @@ TEST_F(ChatOverPlayedStream, AMessageWrittenWhileTheStreamReconnectsIsSentOnceIt
     EXPECT_FALSE(notifier().state().connected);
     notifier().send(QStringLiteral("Are you there?"));
     notifier().send(QStringLiteral("   "));
-    EXPECT_EQ(notifier().state().unsent, QStringList{u"Are you there?"_qs});
+    EXPECT_EQ(notifier().state().unsentTexts(), QStringList{u"Are you there?"_qs});
     EXPECT_TRUE(chat.sent(0).empty());
 
     clock.advance(std::chrono::seconds(1));   // the first reconnect
     ASSERT_EQ(chat.opens(), 2);
     ASSERT_TRUE(spinUntil([&] { return !chat.sent().empty(); }));
-    EXPECT_EQ(chat.sent(), std::vector<QString>{u"Are you there?"_qs});
-    EXPECT_EQ(notifier().state().unsent, QStringList{u"Are you there?"_qs});   // until the server sends it back
-    chat.push(message(QStringLiteral("Are you there?"), clock.currentTime(), me.id));
-    ASSERT_TRUE(spinUntil([&] { return notifier().state().unsent.isEmpty(); }));
+    EXPECT_EQ(texts(chat.sent()), QStringList{u"Are you there?"_qs});
+    EXPECT_EQ(notifier().state().unsentTexts(), QStringList{u"Are you there?"_qs});   // until the server sends it back
+    chat.push(echoOf(chat.sent().front()));
+    ASSERT_TRUE(spinUntil([&] { return notifier().state().unsent.empty(); }));
     EXPECT_EQ(notifier().state().messages.size(), 1u);
     notifier().send(QStringLiteral("Hello"));
     ASSERT_TRUE(spinUntil([&] { return chat.sent().size() == 2; }));
-    EXPECT_EQ(chat.sent().back(), u"Hello");
+    EXPECT_EQ(chat.sent().back().content, u"Hello");
+    EXPECT_NE(chat.sent().back().clientId, chat.sent().front().clientId);   // each message an id of its own
 }
 
 TEST_F(ChatOverPlayedStream, AnOpenChatIsConnectedAndATextLostWithItsStreamGoesOutAgain)
@@ -312,18 +323,26 @@ TEST_F(ChatOverPlayedStream, AnOpenChatIsConnectedAndATextLostWithItsStreamGoesO
     chat.fail();   // gone before the server answered
     ASSERT_TRUE(spinUntil([&] { return notifier().state().error.has_value(); }));
     EXPECT_FALSE(notifier().state().connected);
-    EXPECT_EQ(notifier().state().unsent, QStringList{u"Draft is up"_qs});
+    EXPECT_EQ(notifier().state().unsentTexts(), QStringList{u"Draft is up"_qs});
 
     clock.advance(std::chrono::seconds(1));
     ASSERT_TRUE(spinUntil([&] { return chat.opens() == 2 && chat.sent().size() == 1; }));
-    EXPECT_EQ(chat.sent().back(), u"Draft is up");
+    // Sent again as the same message: the server, which may have stored it, stores it once.
+    const ChatMessage again = chat.sent().back();
+    EXPECT_EQ(again.content, u"Draft is up");
+    ASSERT_TRUE(again.clientId);
+    EXPECT_EQ(again.clientId, chat.sent(0).front().clientId);
+    // An echo of another message of the same text is not this one's.
+    chat.push(message(again.content, clock.currentTime(), me.id, Uuid::random()));
+    ASSERT_TRUE(spinUntil([&] { return notifier().state().messages.size() == 1; }));
+    EXPECT_EQ(notifier().state().unsentTexts(), QStringList{u"Draft is up"_qs});
     // Its echo, then the same message replayed: listed once, and no longer waiting.
-    const ChatMessage echo = message(QStringLiteral("Draft is up"), clock.currentTime(), me.id);
+    const ChatMessage echo = echoOf(again);
     chat.push(echo);
     chat.push(echo);
-    ASSERT_TRUE(spinUntil([&] { return notifier().state().unsent.isEmpty(); }));
+    ASSERT_TRUE(spinUntil([&] { return notifier().state().unsent.empty(); }));
     protocol::testing::settle();
-    EXPECT_EQ(notifier().state().messages.size(), 1u);
+    EXPECT_EQ(notifier().state().messages.size(), 2u);
 }
 
 TEST_F(ChatOverPlayedStream, MessagesAreListedOnceAndOnlyLiveOnesOfOthersCount)

@@ -160,7 +160,7 @@ TEST_F(TeamChat, MessagesPassBothWaysWithPresenceAndSurviveTheServerGoingAway)
     const QString all = both + QStringLiteral("\nAda: Are you still there?");
     ASSERT_TRUE(shows(beaPanel, all));
     ASSERT_TRUE(shows(ada, all));
-    EXPECT_TRUE(chatProvider(team.id).notifier(*container).state().unsent.isEmpty());
+    EXPECT_TRUE(chatProvider(team.id).notifier(*container).state().unsent.empty());
     ASSERT_TRUE(spinUntil([&] { return !ada->showsConnectionError(); }));
 }
 

@@ -82,6 +82,7 @@ TEST_F(ComicCanvasRun, PanelsAreDrawnMovedAndResizedAtZoomOneAndTwoOneUndoStepEa
     EXPECT_EQ(onlyPanel().sortOrder, 0);
     EXPECT_EQ(onlyPanel().readingOrder, 0);
     EXPECT_EQ(onlyPanel().styleJson, uR"({"borderColor":"#000000","borderWidth":2,"cornerRadius":0,"gutter":8,"clipContent":true})"_s);
+    EXPECT_TRUE(onlyPanel().geometryJson.endsWith(uR"(,"rotationDegrees":0})"_s)) << onlyPanel().geometryJson.toStdString();
     const QPointF startOnPage = (QPointF(start.toPoint()) - page.topLeft());
     const QPointF endOnPage = (QPointF(end.toPoint()) - page.topLeft());
     expectFrame(panelFrame(), NormalizedRect(startOnPage.x() / page.width(), startOnPage.y() / page.height(),

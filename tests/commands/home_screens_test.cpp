@@ -12,6 +12,7 @@
 #include "app/home/home_time.h"
 #include "app/home/notification_panel.h"
 #include "app/home/project_search_box.h"
+#include "app/quests/quests_section.h"
 #include "app/state/author_profile_state.h"
 #include "app/state/navigation_state.h"
 #include "app/state/notification_state.h"
@@ -152,6 +153,14 @@ TEST_F(HomeScreens, TheDashboardShowsTheLibraryHeatMapTasksAndCommunityForAnAuth
     EXPECT_EQ(values(dashboard->communityGroup()),
               (QStringList{"Discussion Posts=1", "Comments=0 (across your posts)", "Upvotes Received=0"}));
     ASSERT_TRUE(spinUntil([&] { return dashboard->questGroup()->isVisibleTo(dashboard); }));
+    // The quest group's banner is the level card, never wider than 720.
+    auto *banner = dashboard->questGroup()->findChild<QuestLevelBanner *>();
+    ASSERT_NE(banner, nullptr);
+    EXPECT_LE(banner->width(), 720);
+    const QuestBoard board = finish(author->client->quest.getQuestBoard());
+    EXPECT_EQ(banner->findChild<QLabel *>(QStringLiteral("levelText"))->text(), QStringLiteral("Level %1").arg(board.questLevel));
+    EXPECT_EQ(banner->findChild<QLabel *>(QStringLiteral("levelPoints"))->text(),
+              QStringLiteral("%1 / %2 pts").arg(board.questPoints).arg(board.nextLevelAt));
     shoot(QStringLiteral("dashboard-01-wide"));
 
     // "View all" leads to the Activity log.

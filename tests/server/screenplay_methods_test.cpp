@@ -71,6 +71,9 @@ TEST_F(ScreenplayMethods, AStaleTokenIsRefusedAndChangesNothing)
     const ScreenplayDocument titled = finish(script().updateTitlePage(created.id, QStringLiteral(R"({"title":"Pilot"})"), Timestamp::now()));
     EXPECT_EQ(titled.titlePageJson, QStringLiteral(R"({"title":"Pilot"})"));
     EXPECT_EQ(textsOf(titled), (std::vector<QString>{"One.", "Two!"}));
+    // No text is no title page.
+    EXPECT_FALSE(finish(script().updateTitlePage(created.id, std::nullopt, Timestamp::now())).titlePageJson);
+    EXPECT_FALSE(finish(script().getDocument(created.id)).titlePageJson);
 
     EXPECT_TRUE(failureOf<ServerCallForbidden>(bob->client->screenplay.getDocument(created.id)));
     EXPECT_TRUE(failureOf<ServerCallForbidden>(

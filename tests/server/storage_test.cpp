@@ -551,7 +551,8 @@ TEST(ServerStorage, EveryStatementOfTheRecordStoreSearchesAnIndex)
         EXPECT_EQ(testing::fullScansIn(database, sql), QStringList()) << sql.toStdString();
 }
 
-// A database of the schema before the indexes that deletes and sign-outs search gets them.
+// A database of the schema before the indexes that deletes and sign-outs search gets them, and
+// the table of the chat's client ids.
 TEST(ServerStorage, AStoredDatabaseOfAnOlderSchemaIsUpgraded)
 {
     QTemporaryDir dir;
@@ -561,6 +562,7 @@ TEST(ServerStorage, AStoredDatabaseOfAnOlderSchemaIsUpgraded)
                                   "auth_requests_by_token", "sign_in_failures_by_time"})
             database.run(QStringLiteral("DROP INDEX ") + QLatin1String(index));
         database.run(QStringLiteral("CREATE INDEX records_by_parent ON records (class_name, parent_id)"));   // as it was
+        database.run(QStringLiteral("DROP TABLE chat_client_ids"));   // came later still
         database.run(QStringLiteral("UPDATE schema_version SET version = 4"));
     }
     Database upgraded(dir.path(), {});

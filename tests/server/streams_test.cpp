@@ -98,6 +98,53 @@ TEST_F(Streams, ChatRelaysAndKeepsMessagesButNeverTheKeepAlive)
     EXPECT_EQ(server->records().children<ChatMessage>(teamId).size(), 1u);
 }
 
+// A message as written carries its clientId. Sent again on a new stream, as after a reconnect
+// whose echo was lost, it is stored once: the others hear it once, and the sender gets the stored
+// message back. Only the text and the id are taken from what the client wrote.
+TEST_F(Streams, AChatMessageSentAgainWithItsClientIdIsStoredOnce)
+{
+    const auto ann = registerAuthor(QStringLiteral("ann@example.com"));
+    const auto ben = registerAuthor(QStringLiteral("ben@example.com"));
+    const Uuid teamId = teamOf(*ann, *ben);
+    StreamController<ChatMessage> annOut;
+    StreamController<ChatMessage> benOut;
+    const auto annSees = listenTo(ann->client->chat.connect(annOut.stream(), teamId), &context);
+    const auto benSees = listenTo(ben->client->chat.connect(benOut.stream(), teamId), &context);
+    ASSERT_TRUE(waitForStreams(2));
+
+    const Timestamp longAgo = Timestamp::fromMillisecondsSinceEpoch(0);
+    annOut.add(ChatMessage{.teamId = teamId, .content = QString(), .sentAt = longAgo});   // the keep-alive
+    const ChatMessage written{.teamId = Uuid::random(), .authorId = ben->profile.id, .content = QStringLiteral(" Draft is up "),
+                              .sentAt = longAgo, .clientId = Uuid::random()};
+    annOut.add(written);
+    ASSERT_TRUE(spinUntil([&] { return annSees->items.size() == 1 && benSees->items.size() == 1; }));
+    const ChatMessage stored = benSees->items[0];
+    EXPECT_EQ(stored.content, u"Draft is up");
+    EXPECT_EQ(stored.authorId, ann->profile.id);
+    EXPECT_EQ(stored.teamId, teamId);
+    EXPECT_EQ(stored.clientId, written.clientId);
+    EXPECT_NE(stored.sentAt, longAgo);
+    EXPECT_EQ(annSees->items[0].id, stored.id);
+
+    StreamController<ChatMessage> annAgainOut;
+    const auto annAgain = listenTo(ann->client->chat.connect(annAgainOut.stream(), teamId), &context);
+    ASSERT_TRUE(waitForStreams(3));
+    annAgainOut.add(written);
+    ASSERT_TRUE(spinUntil([&] { return annAgain->items.size() == 1; }));
+    EXPECT_EQ(annAgain->items[0].id, stored.id);
+    EXPECT_EQ(annAgain->items[0].sentAt, stored.sentAt);
+    ASSERT_TRUE(annAgain->items[0].author);
+    EXPECT_EQ(annAgain->items[0].author->id, ann->profile.id);
+
+    // Another author's message under the same clientId is a message of its own.
+    benOut.add(ChatMessage{.teamId = teamId, .content = QStringLiteral("Reading it"), .sentAt = longAgo, .clientId = written.clientId});
+    ASSERT_TRUE(spinUntil([&] { return annAgain->items.size() == 2 && benSees->items.size() == 2; }));
+    protocol::testing::settle();
+    EXPECT_EQ(annSees->items.size(), 2u);
+    EXPECT_EQ(benSees->items.size(), 2u);
+    EXPECT_EQ(server->records().children<ChatMessage>(teamId).size(), 2u);
+}
+
 TEST_F(Streams, AChatIsClosedToThoseOutsideTheTeam)
 {
     const auto ann = registerAuthor(QStringLiteral("ann@example.com"));

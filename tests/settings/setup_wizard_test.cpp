@@ -89,6 +89,27 @@ TEST_F(SetupWizardTest, AnExistingProjectIsTakenAndEveryNextOnTheBookStepMakesAB
     EXPECT_EQ(serverProfile().setupStep, 4);
 }
 
+// On a window as narrow as a phone's the wizard covers all of it; on a wide one it is the card.
+TEST_F(SetupWizardTest, OnANarrowWindowTheWizardFillsIt)
+{
+    window.resize(480, 760);
+    SetupWizardDialog *shown = openWizard(0);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->fillsWindow());
+    ASSERT_TRUE(spinUntil([&] { return shown->geometry() == QRect(window.mapToGlobal(QPoint(0, 0)), window.size()); }))
+        << shown->geometry().width() << "x" << shown->geometry().height();
+    click(shown->primaryButton());
+    ASSERT_TRUE(atStep(shown, 1));
+    typeInto(shown->penNameField()->edit(), QStringLiteral("Ada Quill"));
+    EXPECT_TRUE(shown->primaryButton()->isVisible());
+    EXPECT_LE(shown->primaryButton()->mapTo(shown, QPoint(0, shown->primaryButton()->height())).y(), shown->height());
+    screenshot(QStringLiteral("setup-wizard-10-narrow"));
+
+    // Wide again: the floating card, narrower than the window.
+    window.resize(1200, 780);
+    ASSERT_TRUE(spinUntil([&] { return !shown->fillsWindow() && shown->width() < window.width(); }));
+}
+
 TEST_F(SetupWizardTest, ASaveThatFailsIsToldOnItsStepWhichStays)
 {
     SetupWizardDialog *shown = openWizard(0);

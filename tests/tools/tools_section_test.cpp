@@ -99,6 +99,9 @@ TEST_F(ToolsSectionTest, GoingBackShowsTheLandingPageAndReopeningStartsAfresh)
         pressKey(tools->toolScreen()->findChild<QToolButton *>(QStringLiteral("toolBack")));
         EXPECT_TRUE(tools->openTool().isEmpty());
     }
+    tools->handleToolTap(QStringLiteral("Plot Doctor"));   // no such tool
+    EXPECT_TRUE(tools->openTool().isEmpty());
+    EXPECT_EQ(tools->toolScreen(), nullptr);
 }
 
 } // namespace

@@ -124,20 +124,37 @@ TEST(ScreenplayBeats, FiltersAndTagsTreatBlankTagsAsNone)
     EXPECT_EQ(ids({.status = ScreenplayBeatStatus::draft, .tag = u"midpoint"_s}), QStringList{u"2"_s});
 }
 
-// One pagination of the whole script: a scene is counted on every page it reaches.
-TEST(ScreenplayBeats, PageCountsComeFromOnePaginationOfTheScript)
+// Each scene is paginated on its own: one that the script's page break cuts in two but that
+// fills less than a page is one page long; a scene longer than a page counts its own pages.
+TEST(ScreenplayBeats, EachSceneIsPaginatedOnItsOwn)
 {
-    QList<ScriptBlock> blocks{block(u"long"_s, ScriptElementType::sceneHeading, u"EXT. FIELD - DAY"_s)};
-    for (int n = 0; n < 40; ++n)
-        blocks.push_back(block(u"a%1"_s.arg(n), ScriptElementType::action, u"Wheat bends under the wind."_s));
-    blocks.push_back(block(u"short"_s, ScriptElementType::sceneHeading, u"INT. BARN - DAY"_s));
-    blocks.push_back(block(u"b"_s, ScriptElementType::action, u"Quiet."_s));
-    const ScriptDocument document = script(blocks);
-    const int pages = screenplay::ScreenplayPaginator::pageCount(document);
-    ASSERT_GE(pages, 2);
+    const auto scene = [](const QString &id, int actions) {
+        QList<ScriptBlock> blocks{block(id, ScriptElementType::sceneHeading, u"EXT. FIELD - DAY"_s)};
+        for (int n = 0; n < actions; ++n)
+            blocks.push_back(block(id + u"-%1"_s.arg(n), ScriptElementType::action, u"Wheat bends under the wind."_s));
+        return blocks;
+    };
+    const QList<ScriptBlock> first = scene(u"first"_s, 20);
+    const QList<ScriptBlock> across = scene(u"across"_s, 10);
+    const QList<ScriptBlock> longest = scene(u"longest"_s, 60);
+    const ScriptDocument document = script(first + across + longest);
+
+    // In the whole script the middle scene starts on the first page and ends on the second.
+    QSet<int> pagesOfAcross;
+    const QList<screenplay::PageFragment> pages = screenplay::ScreenplayPaginator::paginate(document);
+    for (int page = 0; page < pages.size(); ++page)
+        for (const ScriptBlock &placed : pages[page].blocks)
+            if (placed.id.startsWith(u"across"))
+                pagesOfAcross.insert(page);
+    ASSERT_EQ(pagesOfAcross, (QSet<int>{0, 1}));
+
     const QList<ScreenplayBeat> beats = buildScreenplayBeats(document);
-    EXPECT_EQ(beats[0].pageCount, pages);
+    ASSERT_EQ(beats.size(), 3);
+    EXPECT_EQ(beats[0].pageCount, 1);
     EXPECT_EQ(beats[1].pageCount, 1);
+    const int longestAlone = int(screenplay::ScreenplayPaginator::paginate(script(longest)).size());
+    ASSERT_GE(longestAlone, 2);
+    EXPECT_EQ(beats[2].pageCount, longestAlone);
 }
 
 class WidgetTest : public ::testing::Test

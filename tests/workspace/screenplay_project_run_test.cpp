@@ -718,6 +718,31 @@ TEST_F(ScreenplayProjectRun, TheTitlePageSavesAndEveryFormatExportsToTheChosenFi
     EXPECT_TRUE(fdxFile.readAll().contains("Row, row, the tide is turning and turning"));
 }
 
+// A title page emptied down to blanks is saved as none at all, not as an empty text.
+TEST_F(ScreenplayProjectRun, ATitlePageOfBlanksIsSavedAsNone)
+{
+    const ScreenplayDocument stored = storedScript(u"Harbour"_s);
+    finish(author->client->screenplay.updateTitlePage(stored.id, u"{\"title\":\"Harbour\"}"_s, Timestamp::now()));
+    ScreenplayWorkspace *view = openScript(stored);
+    ASSERT_NE(view, nullptr);
+    click(railButton(*view, ScreenplayToolbarPanel::document));
+    ScreenplayDocumentPanel *panel = nullptr;
+    ASSERT_TRUE(spinUntil([&] { return view->toolbar()->content() && (panel = view->toolbar()->content()->findChild<ScreenplayDocumentPanel *>()); }));
+
+    click(panel->entry(u"Title page"_s));
+    ScreenplayTitlePageDialog *titlePage = dialogShown<ScreenplayTitlePageDialog>();
+    ASSERT_NE(titlePage, nullptr);
+    QLineEdit *title = titlePage->fields()[0];
+    ASSERT_EQ(title->text(), u"Harbour"_s);
+    title->setFocus();
+    title->selectAll();
+    QTest::keyClick(title, Qt::Key_Backspace);
+    QTest::keyClicks(title, u"   "_s);
+    click(named(titlePage, u"title-page-save"_s));
+    ASSERT_TRUE(spinUntil([&] { return view->titlePageStatus() == SaveStatus::saved; }));
+    EXPECT_EQ(onServer(stored.id).titlePageJson, std::nullopt);
+}
+
 TEST_F(ScreenplayProjectRun, ACancelledSaveQuestionWritesNothingAndLeavesTheDialogForAnotherTry)
 {
     const ScreenplayDocument stored = storedScript(u"Harbour"_s);

@@ -13,6 +13,8 @@
 #include "app/state/preference_store.h"
 #include "app/state/screenplay_actions.h"
 #include "app/state/screenplay_state.h"
+#include "app/theme/appearance_state.h"
+#include "app/theme/ui_scale.h"
 #include "app/workspace/docking_area.h"
 #include "app/workspace/workspace_content_factory.h"
 #include "app/workspace/workspace_controller.h"
@@ -21,6 +23,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTest>
 #include <QTextBlock>
 #include <QLabel>
@@ -479,7 +482,7 @@ TEST_F(ScreenplayTab, TheToolRailEditsMovesCountsAndSaves)
     screenshot(u"screenplay-11-rail-collapsed"_s);
     QTest::mouseClick(rail->toggle(), Qt::LeftButton);
     EXPECT_FALSE(rail->collapsed());
-    EXPECT_FALSE(rail->panelArea()->isVisible());
+    EXPECT_TRUE(spinUntil([&] { return !rail->panelArea()->isVisible(); }));
     EXPECT_TRUE(rail->rail()->isVisible());
 }
 
@@ -575,6 +578,60 @@ TEST_F(ScreenplayTab, InspectorFieldsTypedOneAfterTheOtherKeepEachOther)
         const auto stored = onServer().blocks->front().metadataJson;
         return view->status() == SaveStatus::saved && stored && stored->contains(u"2 min"_s) && stored->contains(u"Kitchen"_s);
     }));
+}
+
+// The toolbar's widths slide and a new panel fades in over the old one; an interface scale
+// chosen while the script is open reaches the toolbar.
+TEST_F(ScreenplayTab, TheToolbarSlidesFadesAndFollowsTheScale)
+{
+    ScreenplayWorkspace *view = open();
+    ASSERT_NE(view, nullptr);
+    ScreenplayRightToolbar *rail = view->toolbar();
+    ASSERT_NE(rail, nullptr);
+    using T = ScreenplayRightToolbar;
+    ASSERT_TRUE(spinUntil([&] { return rail->panelArea()->width() == T::kPanelWidth; }));
+    QToolButton *close = nullptr;
+    for (QToolButton *button : rail->panelFrame()->findChildren<QToolButton *>())
+        if (button->toolTip() == u"Close")
+            close = button;
+    ASSERT_NE(close, nullptr);
+
+    // Closed, the panel area slides shut; the panel inside keeps its width and is cut instead.
+    QElapsedTimer slide;
+    slide.start();
+    QTest::mouseClick(close, Qt::LeftButton);
+    EXPECT_GT(rail->panelArea()->width(), 0) << "not at once";
+    ASSERT_TRUE(spinUntil([&] { return !rail->panelArea()->isVisible(); }));
+    EXPECT_GE(slide.elapsed(), T::kSlideMs / 2) << "slid, not jumped";
+    EXPECT_EQ(rail->panelFrame()->width(), T::kPanelWidth);
+    QTest::mouseClick(rail->railButton(ScreenplayToolbarPanel::inspector), Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return rail->panelArea()->width() == T::kPanelWidth; }));
+
+    // Another panel: the inspector's last look fades out above the outline fading in.
+    QElapsedTimer fade;
+    fade.start();
+    QTest::mouseClick(rail->railButton(ScreenplayToolbarPanel::outline), Qt::LeftButton);
+    QWidget *outline = rail->content();
+    ASSERT_NE(outline->graphicsEffect(), nullptr);
+    EXPECT_NE(rail->panelFrame()->findChild<QLabel *>(u"screenplayPanelLeaving"_s), nullptr);
+    ASSERT_TRUE(spinUntil([&] {
+        return outline->graphicsEffect() == nullptr && !rail->panelFrame()->findChild<QLabel *>(u"screenplayPanelLeaving"_s);
+    }));
+    EXPECT_GE(fade.elapsed(), T::kFadeMs / 2) << "faded, not swapped";
+    EXPECT_EQ(rail->content(), outline);
+
+    // The larger interface scale, chosen meanwhile, reaches the open script's toolbar.
+    finish(uiScaleProvider.notifier(*container).setScale(UiScale::larger));
+    const double larger = uiScaleFactor(UiScale::larger);
+    ASSERT_TRUE(spinUntil([&] {
+        return rail->railButton(ScreenplayToolbarPanel::outline)->width() == int(T::kButton * larger)
+               && rail->panelArea()->width() == int(T::kPanelWidth * larger) && rail->rail()->width() == int(T::kRailWidth * larger);
+    }));
+    EXPECT_EQ(rail->panelArea()->width(), int(T::kPanelWidth * larger));
+    EXPECT_EQ(rail->panelFrame()->width(), int(T::kPanelWidth * larger));
+    EXPECT_EQ(rail->rail()->width(), int(T::kRailWidth * larger));
+    EXPECT_EQ(rail->toggle()->width(), int(T::kStrip * larger));
+    screenshot(u"screenplay-17-toolbar-larger"_s);
 }
 
 // The outline rebuilds on every answer it gives, so each click, key and move button is run by a

@@ -250,7 +250,7 @@ TEST_F(TwoDeviceOpenTabs, ACleanTabShowsWhatChangedWhileTheDeviceWasAwayAsSoonAs
             },
             .releaseUpdates = [laptopClient](protocol::Stream<QString> out) { return laptopClient->releaseUpdates.connect(std::move(out)); },
             .presence = [laptopClient](protocol::Stream<protocol::PresenceMessage> out) { return laptopClient->presence.connect(std::move(out)); },
-            .chat = [laptopClient](protocol::Stream<QString> out, protocol::Uuid id) { return laptopClient->chat.connect(std::move(out), id); },
+            .chat = [laptopClient](protocol::Stream<protocol::ChatMessage> out, protocol::Uuid id) { return laptopClient->chat.connect(std::move(out), id); },
         };
         container.overrideWithValue(liveStreamEndpointsProvider, std::move(endpoints));
     });

@@ -87,10 +87,10 @@ ToolPanelInputs panelInputsFor(WritingTool tool, const ToolPanelInputs &all)
     return given;
 }
 
-PlaceholderToolPanel::PlaceholderToolPanel(WritingTool tool, const ToolbarLook &look, const ToolPanelInputs &inputs, QWidget *parent)
+MissingSceneToolPanel::MissingSceneToolPanel(WritingTool tool, const ToolbarLook &look, const ToolPanelInputs &inputs, QWidget *parent)
     : WritingToolPanel(parent), m_tool(tool), m_inputs(inputs), m_line(new QLabel(this))
 {
-    setObjectName(QStringLiteral("placeholderToolPanel"));
+    setObjectName(QStringLiteral("missingSceneToolPanel"));
     auto *column = new QVBoxLayout(this);
     const int padding = look.px(kPadding);
     column->setContentsMargins(padding, padding, padding, padding);
@@ -101,23 +101,19 @@ PlaceholderToolPanel::PlaceholderToolPanel(WritingTool tool, const ToolbarLook &
     m_line->setText(message());
 }
 
-void PlaceholderToolPanel::setInputs(const ToolPanelInputs &inputs)
+void MissingSceneToolPanel::setInputs(const ToolPanelInputs &inputs)
 {
     m_inputs = inputs;
     m_line->setText(message());
 }
 
-QString PlaceholderToolPanel::message() const
+QString MissingSceneToolPanel::message() const
 {
     // The panels' own line when what they work on is missing.
-    const int needs = needsOf(m_tool);
-    const bool noScene = (needs & kScene) && !m_inputs.sceneId;
-    const bool noEditor = (needs & kEditor) && (!m_inputs.editorRef || !m_inputs.editorRef->currentState());
+    const bool noScene = (needsOf(m_tool) & kScene) && !m_inputs.sceneId;
     if (noScene && m_tool == WritingTool::revisions)
         return tr("Select a scene to manage snapshots.");   // the snapshots panel's own line
-    if (noScene || noEditor)
-        return tr("Open a scene to use %1.").arg(writingToolLabel(m_tool));
-    return tr("%1 is not available yet.").arg(writingToolLabel(m_tool));
+    return tr("Open a scene to use %1.").arg(writingToolLabel(m_tool));
 }
 
 BuiltToolPanel WritingToolPanels::panel(ProviderContainer &container, WritingTool tool, const ToolPanelInputs &all, const ToolbarLook &look,
@@ -147,7 +143,7 @@ BuiltToolPanel WritingToolPanels::panel(ProviderContainer &container, WritingToo
     default: break;
     }
     // Snapshots without what they need: the line that says what is missing.
-    return BuiltToolPanel{.key = key, .view = new PlaceholderToolPanel(tool, look, given, parent)};
+    return BuiltToolPanel{.key = key, .view = new MissingSceneToolPanel(tool, look, given, parent)};
 }
 
 } // namespace brevadine::app

@@ -19,12 +19,13 @@ namespace brevadine::app {
 // What the tool's panel is given of everything at hand; the rest stays empty.
 [[nodiscard]] ToolPanelInputs panelInputsFor(WritingTool tool, const ToolPanelInputs &all);
 
-// What stands in a panel's place until the tool's own panel is built: one muted line.
-class PlaceholderToolPanel : public WritingToolPanel
+// The panel of a tool that lacks the scene or the editor it works on: one muted line that
+// says what to open.
+class MissingSceneToolPanel : public WritingToolPanel
 {
     Q_OBJECT
 public:
-    PlaceholderToolPanel(WritingTool tool, const ToolbarLook &look, const ToolPanelInputs &inputs, QWidget *parent = nullptr);
+    MissingSceneToolPanel(WritingTool tool, const ToolbarLook &look, const ToolPanelInputs &inputs, QWidget *parent = nullptr);
     void setInputs(const ToolPanelInputs &inputs) override;
     [[nodiscard]] QString message() const;
 

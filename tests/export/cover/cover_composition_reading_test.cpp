@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(Values, ReadingRefusal, ::testing::Values(
                 "Unsupported value."},
     RefusalCase{"image_asset_missing", [](Json &j) { element(j, 1).erase("assetId"); }, "assetId",
                 "Expected a string."},
-    RefusalCase{"alt_text_as_number", [](Json &j) { element(j, 1)["altTextOverride"] = 3; }, "altTextOverride",
+    RefusalCase{"alt_text_as_number", [](Json &j) { element(j, 1)["altTextOverride"] = 3; }, "text",
                 "Expected a string."},
     RefusalCase{"mode_unknown", [](Json &j) { j["prosePagination"]["mode"] = "Manual"; }, "mode",
                 "Unsupported value."},
@@ -422,14 +422,14 @@ std::string errorTextOf(const std::function<void(Json &)> &change)
 
 TEST(CoverCompositionReading, RefusalsHaveTheirOwnText)
 {
-    EXPECT_EQ(errorTextOf([](Json &j) { element(j, 1)["opacity"] = 1.01; }), "Invalid argument (opacity): 1.01");
+    EXPECT_EQ(errorTextOf([](Json &j) { element(j, 1)["opacity"] = 1.01; }), "Invalid argument(opacity): 1.01");
     EXPECT_EQ(errorTextOf([](Json &j) { j["prosePagination"]["mode"] = "manual"; }),
-              "Invalid argument (manualPageCount): null");
+              "Invalid argument(manualPageCount): null");
     EXPECT_EQ(errorTextOf([](Json &j) { j["surfaces"]["spine"]["assetId"] = cover_testing::kFrontAsset; }),
-              "Invalid argument (spine.assetId): \"0a1b2c3d-0000-4000-8000-00000000000a\"");
+              "Invalid argument(spine.assetId): \"0a1b2c3d-0000-4000-8000-00000000000a\"");
     EXPECT_EQ(errorTextOf([](Json &j) { element(j, 1)["sortOrder"] = 2; }),
-              "Invalid argument (front.sortOrder): Orders must be unique and contiguous from zero.: [0, 2]");
-    EXPECT_EQ(errorTextOf([](Json &j) { j["version"] = 3.5; }), "Invalid argument (version): 3.5");
+              "Invalid argument(front.sortOrder): [0, 2]");
+    EXPECT_EQ(errorTextOf([](Json &j) { j["version"] = 3.5; }), "Invalid argument(version): 3.5");
 }
 
 } // namespace

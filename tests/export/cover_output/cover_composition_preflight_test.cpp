@@ -206,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(BrokenPictures, CoverPreflight, ::testing::Values(
     PreflightCase{"bomb_beyond_the_limit", [](CoverRenderDocument &d) { d.assets[0].bytes = decompressionBombPng(9000, 9000); },
                   {{"corrupt_image_asset", front, kPictureId}}},
     PreflightCase{"zero_bytes", [](CoverRenderDocument &d) { d.assets[0].bytes = QByteArray(); },
-                  {{"corrupt_image_asset", front, kPictureId}}},
+                  {{"missing_image_asset", front, kPictureId}}},   // nothing to read: no picture
     PreflightCase{"truncated_jpeg", [](CoverRenderDocument &d) { d.assets[0].bytes = truncatedJpeg(); },
                   {{"corrupt_image_asset", front, kPictureId}}},
     PreflightCase{"whole_jpeg_reads", [](CoverRenderDocument &d) { d.assets[0].bytes = jpegPicture(900, 675); }, {}},
