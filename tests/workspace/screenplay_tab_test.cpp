@@ -589,7 +589,8 @@ TEST_F(ScreenplayTab, TheToolbarSlidesFadesAndFollowsTheScale)
     ScreenplayRightToolbar *rail = view->toolbar();
     ASSERT_NE(rail, nullptr);
     using T = ScreenplayRightToolbar;
-    ASSERT_TRUE(spinUntil([&] { return rail->panelArea()->width() == T::kPanelWidth; }));
+    // Shown: a toolbar that is not on screen ends its slides and fades at once.
+    ASSERT_TRUE(spinUntil([&] { return rail->isVisible() && rail->panelArea()->width() == T::kPanelWidth; }));
     QToolButton *close = nullptr;
     for (QToolButton *button : rail->panelFrame()->findChildren<QToolButton *>())
         if (button->toolTip() == u"Close")
