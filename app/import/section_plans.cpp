@@ -2,6 +2,7 @@
 #include "app/import/section_plans.h"
 
 #include "import/import_limits.h"
+#include "import/text/delta_ops.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -81,12 +82,15 @@ std::optional<ImportContent> markdownContent(const QString &markdown)
 {
     if (markdown.trimmed().isEmpty())
         return std::nullopt;
-    static const QRegularExpression marks(QStringLiteral("[*_~`>#\\[\\]()]"));
+    // Counted in the text the scene will hold: a comment, a link's address or a tag the
+    // conversion leaves out is no word of the book.
     static const QRegularExpression space(QStringLiteral("\\s+"));
-    const QString plain = QString(markdown).remove(marks).trimmed();
     ImportContent content{.delta = MarkdownParser::toRichDelta(markdown)};
-    content.words = plain.isEmpty() ? 0 : plain.split(space, Qt::SkipEmptyParts).size();
-    content.chars = QString(plain).remove(space).size();
+    QString plain;
+    for (const QString &insert : importer::textInserts(content.delta))
+        plain += insert;
+    content.words = importer::countWords(plain);
+    content.chars = plain.remove(space).size();
     return content;
 }
 

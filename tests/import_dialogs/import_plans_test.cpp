@@ -43,16 +43,18 @@ TEST(SectionPlans, MarkdownSectionsSplitOnTheirRules)
     EXPECT_TRUE(plans[4].ownScenes.empty());
     // Gathered into "Chapter 1", a section is one scene of its whole text, rules and all.
     EXPECT_EQ(plans[0].gathered.title, QStringLiteral("Three"));
-    EXPECT_EQ(plans[0].gathered.content->words, 5);   // "one --- two --- three": a rule is no mark
+    EXPECT_EQ(plans[0].gathered.content->words, 3);   // "one two three": a rule is no word of the scene
 }
 
-TEST(SectionPlans, MarkdownCountsLeaveTheMarksOut)
+TEST(SectionPlans, MarkdownCountsTheWordsTheSceneHolds)
 {
     const std::optional<ImportContent> content = markdownContent(QStringLiteral("# **Bold** _move_\n\n> [link](x)  end"));
     ASSERT_TRUE(content);
-    EXPECT_EQ(content->words, 4);    // "Bold move linkx end": marks gone, runs of space split
-    EXPECT_EQ(content->chars, 16);   // no white space counted at all
+    EXPECT_EQ(content->words, 4);    // "Bold move link end": the words the scene holds, the link's address not among them
+    EXPECT_EQ(content->chars, 15);   // no white space counted at all
     EXPECT_FALSE(markdownContent(QStringLiteral("  \n ")));
+    // A comment is no word of the book, though it stands in the file.
+    EXPECT_EQ(markdownContent(QStringLiteral("Kept <!-- a note to self --> words"))->words, 2);
 }
 
 TEST(SectionPlans, WordChaptersHaveASceneOnlyWithWords)
