@@ -5,9 +5,9 @@
 // - MixedCalls/N: N authors, each with a book of its own: of every 10 calls 7 read (the draft's
 //   tree, a scene's text and stamp, the projects, the books) and 3 write (2 saves, a rename).
 //   "calls_per_s", "p99_ms"; "ratio_to_2000_per_s" and "p99_ratio_to_250_ms" against the targets.
-// - SharedDraft/N: N sessions of one author on one draft of 1,000 chapters (4,000 scenes): of
+// - SharedDraft/N/C: N sessions of one author on one draft of C chapters of four scenes each: of
 //   every 10 calls one reads the tree, 3 save a scene, 1 renames one, the rest read scenes.
-//   "ratio_to_500_per_s" against the target.
+//   "ratio_to_500_per_s" and "p99_ratio_to_1000_ms" against the targets.
 // The server runs on the benchmark's main thread, as in the application; the clients' threads
 // only send bytes and read answers.
 #include "bench/load_server.h"
@@ -28,7 +28,8 @@ using namespace brevadine;
 using namespace brevadine::bench;
 using Clock = std::chrono::steady_clock;
 
-bool postgresRun(const benchmark::State &state) { return state.range(1) != 0; }
+// The last argument of every benchmark here says whether it runs on PostgreSQL.
+bool postgresRun(const benchmark::State &state, int argument) { return state.range(argument) != 0; }
 
 // Sessions working on one draft: each on scenes of its own stretch of it.
 Call sharedDraftCall(const Session &session, int client, int round)
@@ -91,7 +92,7 @@ LoadResult load(quint16 port, const std::vector<Session> &sessions, int calls, M
     return result;
 }
 
-void report(benchmark::State &state, const LoadResult &result, double targetPerSecond)
+void report(benchmark::State &state, const LoadResult &result, double targetPerSecond, double targetP99Ms)
 {
     if (result.failures > 0)
         state.SkipWithError("calls failed");
@@ -105,12 +106,12 @@ void report(benchmark::State &state, const LoadResult &result, double targetPerS
     state.counters["p99_ms"] = percentile(0.99);
     state.counters["max_ms"] = result.latencies.empty() ? 0.0 : result.latencies.back();
     state.counters[QStringLiteral("ratio_to_%1_per_s").arg(targetPerSecond).toStdString()] = perSecond / targetPerSecond;
-    state.counters["p99_ratio_to_250_ms"] = percentile(0.99) / 250.0;
+    state.counters[QStringLiteral("p99_ratio_to_%1_ms").arg(targetP99Ms).toStdString()] = percentile(0.99) / targetP99Ms;
 }
 
-bool skipWithoutPostgres(benchmark::State &state)
+bool skipWithoutPostgres(benchmark::State &state, int argument)
 {
-    if (postgresRun(state) && qEnvironmentVariable("BREVADINE_TEST_POSTGRESQL_URL").isEmpty()) {
+    if (postgresRun(state, argument) && qEnvironmentVariable("BREVADINE_TEST_POSTGRESQL_URL").isEmpty()) {
         state.SkipWithError("BREVADINE_TEST_POSTGRESQL_URL is not set");
         return true;
     }
@@ -119,16 +120,16 @@ bool skipWithoutPostgres(benchmark::State &state)
 
 void MixedCalls(benchmark::State &state)
 {
-    if (skipWithoutPostgres(state))
+    if (skipWithoutPostgres(state, 1))
         return;
-    Server server(postgresRun(state));
+    Server server(postgresRun(state, 1));
     std::vector<Session> sessions;
     for (int i = 0; i < int(state.range(0)); ++i)
         sessions.push_back(server.author(i));
     for (auto _ : state) {
         const LoadResult result = load(server.server->port(), sessions, 200,
                                        [](const Session &session, int, int round) { return mixedCall(session, round); });
-        report(state, result, 2000);
+        report(state, result, 2000, 250);
     }
 }
 BENCHMARK(MixedCalls)->ArgNames({"clients", "postgresql"})->Args({50, 0})->Args({200, 0})->Args({200, 1})
@@ -136,16 +137,16 @@ BENCHMARK(MixedCalls)->ArgNames({"clients", "postgresql"})->Args({50, 0})->Args(
 
 void SharedDraft(benchmark::State &state)
 {
-    if (skipWithoutPostgres(state))
+    if (skipWithoutPostgres(state, 2))
         return;
-    Server server(postgresRun(state));
-    const std::vector<Session> sessions = server.sharedDraft(int(state.range(0)), 1000);
+    Server server(postgresRun(state, 2));
+    const std::vector<Session> sessions = server.sharedDraft(int(state.range(0)), int(state.range(1)));
     for (auto _ : state) {
         const LoadResult result = load(server.server->port(), sessions, 100, sharedDraftCall);
-        report(state, result, 500);
+        report(state, result, 500, 1000);
     }
 }
-BENCHMARK(SharedDraft)->ArgNames({"sessions", "postgresql"})->Args({50, 0})->Args({50, 1})
+BENCHMARK(SharedDraft)->ArgNames({"sessions", "chapters", "postgresql"})->Args({200, 4000, 0})->Args({200, 4000, 1})
     ->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 } // namespace

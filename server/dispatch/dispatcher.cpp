@@ -4,6 +4,7 @@
 #include "common/json_text.h"
 #include "protocol/errors.h"
 #include "server/server_log.h"
+#include "server/dispatch/on_worker.h"
 #include "server/storage/database.h"
 #include "server/storage/stored_file.h"
 
@@ -55,7 +56,7 @@ void releaseOffTheLoop(Json arguments)
 
 void Dispatcher::add(const QString &endpoint, const QString &method, Access access, Handler handler, Preparer prepare)
 {
-    m_entries[{endpoint, method}] = Entry{access, std::move(handler), std::move(prepare), {}, namedAsRead(method)};
+    m_entries[{endpoint, method}] = Entry{access, std::move(handler), std::move(prepare), {}, {}, namedAsRead(method)};
 }
 
 const Dispatcher::Entry *Dispatcher::find(const QString &endpoint, const QString &method) const
@@ -97,7 +98,7 @@ QCoro::Task<CallAnswer> Dispatcher::run(QString endpoint, QString method, Json a
 
 std::optional<QString> Dispatcher::sessionKey(const Entry *entry, const Caller &caller)
 {
-    if (!entry || entry->access != Access::Session || entry->prepare || entry->steps)
+    if (!entry || entry->access != Access::Session || entry->steps)
         return std::nullopt;
     if (caller.identity)
         return caller.identity->sessionId.toString();
@@ -114,6 +115,10 @@ QCoro::Task<CallAnswer> Dispatcher::runCall(QString endpoint, QString method, Js
     const Entry *entry = find(endpoint, method);
     if (!entry || entry->access == Access::Public)
         caller = {};
+    // A session's calls run in the order they arrived: a read goes to a reader thread only when
+    // nothing else of its session is under way, and what comes after it waits for its answer.
+    // Keyed before the caller is identified below, as the calls identified later are.
+    const std::optional<QString> session = sessionKey(entry, caller);
     // A call with a preparation or of steps knows its caller before it waits for anything (no
     // key is derived for a forged token); any other finds it in its own transaction.
     if (!caller.authorization.isEmpty() && (entry->prepare || entry->steps || !m_identify)) {
@@ -122,9 +127,6 @@ QCoro::Task<CallAnswer> Dispatcher::runCall(QString endpoint, QString method, Js
         if (refused)
             co_return *refused;
     }
-    // A session's calls run in the order they arrived: a read goes to a reader thread only when
-    // nothing else of its session is under way, and what comes after it waits for its answer.
-    const std::optional<QString> session = sessionKey(entry, caller);
     const bool alone = !session || !m_sessions.contains(*session);
     if (session)
         ++m_sessions[*session].calls;
@@ -135,7 +137,7 @@ QCoro::Task<CallAnswer> Dispatcher::runCall(QString endpoint, QString method, Js
         if (it != m_sessions.end() && --it->second.calls <= 0 && !it->second.reading)
             m_sessions.erase(it);
     });
-    CallAnswer answer = co_await runLogged(endpoint, method, arguments, std::move(caller), now, std::move(peer), alone);
+    CallAnswer answer = co_await runLogged(endpoint, method, arguments, std::move(caller), now, std::move(peer), session, alone);
     releaseOffTheLoop(std::move(arguments));
     if (alive.expired())
         co_return answer;
@@ -179,7 +181,7 @@ void Dispatcher::resumeLater(std::vector<std::coroutine_handle<>> waiters)
 }
 
 QCoro::Task<CallAnswer> Dispatcher::runLogged(QString endpoint, QString method, const Json &arguments, Caller caller,
-                                              Timestamp now, QHostAddress peer, bool mayRead)
+                                              Timestamp now, QHostAddress peer, std::optional<QString> session, bool mayRead)
 {
     const Entry *entry = find(endpoint, method);
     if (!entry)
@@ -207,7 +209,6 @@ QCoro::Task<CallAnswer> Dispatcher::runLogged(QString endpoint, QString method, 
                                               std::move(peer));
         co_return answer;
     }
-    const std::optional<QString> session = sessionKey(entry, caller);
     if (entry->reads && !entry->prepare && mayRead) {
         const common::LifetimeToken alive = m_alive.token();
         if (session)
@@ -224,15 +225,26 @@ QCoro::Task<CallAnswer> Dispatcher::runLogged(QString endpoint, QString method, 
             co_return *answer;
         entry = find(endpoint, method);
     } else if (session) {
+        // Again after each wait: a call resumed before this one may have begun a preparation.
         const common::LifetimeToken alive = m_alive.token();
-        co_await readOf(*session);
-        if (alive.expired())
-            co_return CallAnswer{503, "The server is stopping"};
+        const auto reading = [this, &session] {
+            const auto it = m_sessions.find(*session);
+            return it != m_sessions.end() && it->second.reading;
+        };
+        while (reading()) {
+            co_await readOf(*session);
+            if (alive.expired())
+                co_return CallAnswer{503, "The server is stopping"};
+        }
     }
 
     std::any prepared;
     if (entry->prepare) {
         const common::LifetimeToken alive = m_alive.token();
+        // A preparation holds its session's later calls as a read does: a long scene's save made
+        // ready on a worker is still written before the save that came after it.
+        if (session)
+            m_sessions[*session].reading = std::make_shared<SessionRead>();
         std::exception_ptr failed;
         try {
             prepared = co_await entry->prepare(arguments, peer);
@@ -241,6 +253,12 @@ QCoro::Task<CallAnswer> Dispatcher::runLogged(QString endpoint, QString method, 
         }
         if (alive.expired())
             co_return CallAnswer{503, "The server is stopping"};
+        if (session) {
+            // They resume from the event loop, after this call has joined its batch below.
+            SessionCalls &calls = m_sessions[*session];
+            resumeLater(std::exchange(calls.reading->waiters, {}));
+            calls.reading.reset();
+        }
         if (failed) {
             std::optional<CallAnswer> answer = failureAnswer(failed, endpoint, method, m_log);
             co_return *answer;
@@ -306,6 +324,7 @@ CallAnswer Dispatcher::runPrepared(const Entry &entry, const QString &endpoint, 
         std::optional<CallContext> context;
         std::optional<CallAnswer> refused;
         Json result;
+        QByteArray encoded;
         std::optional<CallFailure> committedFailure;
         try {
             m_database.transaction([&] {
@@ -321,7 +340,10 @@ CallAnswer Dispatcher::runPrepared(const Entry &entry, const QString &endpoint, 
                 }
                 context.emplace(std::move(identity), now, peer, prepared);
                 try {
-                    result = entry.handler(*context, arguments);
+                    if (entry.encoded)
+                        encoded = entry.encoded(*context, arguments);
+                    else
+                        result = entry.handler(*context, arguments);
                 } catch (const CallFailure &failure) {
                     if (!failure.keepsWrites())
                         throw;
@@ -340,6 +362,8 @@ CallAnswer Dispatcher::runPrepared(const Entry &entry, const QString &endpoint, 
         publish(*context);   // a failure that keeps its writes may have ended a session
         if (committedFailure)
             return {committedFailure->status(), committedFailure->body(), {}, committedFailure->delay()};
+        if (entry.encoded)
+            return {200, std::move(encoded)};
         return {200, QByteArray::fromStdString(common::writeJson(result))};
     }
 }
@@ -406,7 +430,14 @@ QCoro::Task<CallAnswer> Dispatcher::runSteps(StepsHandler handler, const QString
         std::optional<CallAnswer> refused = failureAnswer(failed, endpoint, method, m_log);
         co_return *refused;
     }
-    co_return CallAnswer{200, QByteArray::fromStdString(common::writeJson(result))};
+    // A long answer (an imported script's thousands of blocks) is written out on a worker.
+    constexpr std::size_t kValuesWrittenHere = 4096;
+    std::size_t budget = kValuesWrittenHere;
+    if (!holdsMoreThan(result, budget))
+        co_return CallAnswer{200, QByteArray::fromStdString(common::writeJson(result))};
+    std::function<QByteArray()> write = [result = std::move(result)] { return QByteArray::fromStdString(common::writeJson(result)); };
+    QByteArray body = co_await onWorker(std::move(write));
+    co_return CallAnswer{200, std::move(body)};
 }
 
 QCoro::Task<> Dispatcher::runStep(CallSteps::Kind kind, std::function<void(CallContext &)> step,

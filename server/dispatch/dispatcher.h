@@ -62,12 +62,15 @@ public:
     // A call of steps (call_steps.h): a coroutine on the event loop whose reads and writes are
     // steps of their own; the JSON of its result.
     using StepsHandler = std::function<QCoro::Task<Json>(CallSteps &steps, const Json &arguments)>;
+    // A handler that gives its answer as JSON text: one kept encoded between calls.
+    using EncodedHandler = std::function<QByteArray(CallContext &context, const Json &arguments)>;
     struct Entry
     {
         Access access;
         Handler handler;
         Preparer prepare;     // may be empty
         StepsHandler steps;   // set instead of handler for a call of steps
+        EncodedHandler encoded;   // set instead of handler for an answer encoded by the handler
         bool reads = false;   // named as a read (get..., list..., search...): tried on a reader first
     };
 
@@ -94,6 +97,10 @@ public:
     // method without a result). Between its steps it may await anything on the event loop.
     template<typename M, typename F>
     void onSteps(F handler, Access access = Access::Session);
+    // A handler for M that returns the JSON text of M's result itself (a QByteArray), so that an
+    // answer kept encoded is not decoded and encoded again per call.
+    template<typename M, typename F>
+    void onEncoded(F handler, Access access = Access::Session);
 
     [[nodiscard]] const Entry *find(const QString &endpoint, const QString &method) const;
     [[nodiscard]] bool implements(std::string_view endpoint, std::string_view method) const;
@@ -155,9 +162,10 @@ private:
                                     QHostAddress peer);
     // What a session's calls are kept in order by; none for a call outside that order.
     [[nodiscard]] static std::optional<QString> sessionKey(const Entry *entry, const Caller &caller);
-    // mayRead: nothing else of the call's session is under way, so a read may run on a reader.
+    // session: the key its session's calls are kept in order by (sessionKey); mayRead: nothing
+    // else of that session is under way, so a read may run on a reader.
     QCoro::Task<CallAnswer> runLogged(QString endpoint, QString method, const Json &arguments, Caller caller, Timestamp now,
-                                      QHostAddress peer, bool mayRead);
+                                      QHostAddress peer, std::optional<QString> session, bool mayRead);
     CallAnswer runPrepared(const Entry &entry, const QString &endpoint, const QString &method, const Json &arguments,
                            const Caller &caller, Timestamp now, const QHostAddress &peer, std::any prepared);
     // A read on a reader thread; none when it turned out to write, and must go to the write lane.
@@ -277,6 +285,17 @@ void Dispatcher::onSteps(F handler, Access access)
     m_entries.at({name(M::kEndpoint), name(M::kMethod)}).steps =
         [handler = std::move(handler)](CallSteps &steps, const Json &arguments) {
             return detail::runSteps<M>(handler, steps, arguments);
+        };
+}
+
+template<typename M, typename F>
+void Dispatcher::onEncoded(F handler, Access access)
+{
+    auto name = [](std::string_view view) { return QString::fromUtf8(view.data(), qsizetype(view.size())); };
+    add(name(M::kEndpoint), name(M::kMethod), access, {});
+    m_entries.at({name(M::kEndpoint), name(M::kMethod)}).encoded =
+        [handler = std::move(handler)](CallContext &context, const Json &arguments) -> QByteArray {
+            return handler(context, M::decode(arguments));
         };
 }
 

@@ -5,6 +5,7 @@
 #include "protocol/methods.h"
 #include "server/dispatch/dispatcher.h"
 #include "server/manuscript/access.h"
+#include "server/manuscript/draft_tree_answers.h"
 #include "server/manuscript/manuscript_tree.h"
 
 namespace brevadine::server {
@@ -185,10 +186,13 @@ void addReading(Dispatcher &dispatcher, RecordStore &records)
         return drafts;
     });
 
-    dispatcher.on<projects::getChaptersAndScenesForDraft>(
-        [&](CallContext &call, const projects::getChaptersAndScenesForDraft::Args &args) {
+    // Many sessions on one long draft read its tree after each other's saves: kept encoded by
+    // chapter, a read after a save encodes one chapter again, not the draft.
+    auto trees = std::make_shared<DraftTreeAnswers>();
+    dispatcher.onEncoded<projects::getChaptersAndScenesForDraft>(
+        [&records, trees](CallContext &call, const projects::getChaptersAndScenesForDraft::Args &args) {
             (void)requireRecord<Draft>(records, call, args.draftId, Act::Read);
-            return withTree(records, *records.find<Draft>(args.draftId)).chapters.value_or(RecordList<Chapter>());
+            return trees->chaptersOf(records, args.draftId);
         });
 }
 

@@ -6,8 +6,10 @@
 #include "protocol/scene_stamp.h"
 #include "server/account/quest_progress.h"
 #include "server/dispatch/dispatcher.h"
+#include "server/dispatch/on_worker.h"
 #include "server/manuscript/access.h"
 #include "server/manuscript/manuscript_tree.h"
+#include "server/manuscript/scene_text.h"
 #include "server/manuscript/word_goals.h"
 
 namespace brevadine::server {
@@ -25,9 +27,8 @@ std::optional<SceneContent> contentOf(const RecordStore &records, const Scene &s
 // A save that names the stamp its text was based on is refused once the scene has changed since:
 // the caller would write over text its author has not seen. Based on no text yet, it is refused
 // once the scene holds any. A save naming no base is not checked (importers, older callers).
-void checkBasedOn(const std::optional<QString> &expected, const std::optional<SceneContent> &content)
+void checkBasedOn(const std::optional<QString> &expected, const std::optional<Timestamp> &held)
 {
-    const std::optional<Timestamp> held = content ? content->updatedAt : std::nullopt;
     if (!expected)
         return;
     if (isNoTextYetStamp(*expected)) {
@@ -72,36 +73,43 @@ void addSceneContentMethods(Dispatcher &dispatcher, RecordStore &records)
         return std::optional<QString>(content->updatedAt->toIsoString());
     });
 
-    dispatcher.on<projects::saveSceneContent>([&](CallContext &call, const projects::saveSceneContent::Args &args) {
-        Scene scene = requireRecord<Scene>(records, call, args.sceneId, Act::Annotate);
-        checkCount(args.wordCount, "word");
-        checkCount(args.characterCount, "character");
-        if (args.wordCountDiff < -kMaxCount || args.wordCountDiff > kMaxCount)
-            throw CallFailure::badRequest(QStringLiteral("A word count's change must be between -%1 and %1").arg(kMaxCount));
-        const qint64 wordsBefore = scene.wordCount;
-        const qint64 charactersBefore = scene.characterCount.value_or(0);
-        const RecordPlace place = *records.placeOf(scene.id);
-        const std::optional<SceneContent> held = contentOf(records, scene);
-        checkBasedOn(args.expectedLastUpdated, held);
-        SceneContent content = held.value_or(SceneContent{.id = scene.contentId, .createdAt = call.now()});
-        const Timestamp stamp = nextStamp(content.updatedAt, call.now());
-        content.content = args.content;
-        content.updatedAt = stamp;
-        storeSceneContent(records, content, placeBelow(place, scene.id, 0));
+    // A scene's text may run to megabytes: its search text and JSON form are made on a worker
+    // first, and the write only reads the stored text's stamps and binds the prepared row.
+    dispatcher.onPrepared<projects::saveSceneContent>(
+        [](const projects::saveSceneContent::Args &args, const QHostAddress &) -> QCoro::Task<PreparedSceneText> {
+            std::function<PreparedSceneText()> prepare = [content = args.content] { return prepareSceneText(content); };
+            PreparedSceneText text = co_await onWorker(std::move(prepare));
+            co_return text;
+        },
+        [&](CallContext &call, const projects::saveSceneContent::Args &args) {
+            Scene scene = requireRecord<Scene>(records, call, args.sceneId, Act::Annotate);
+            checkCount(args.wordCount, "word");
+            checkCount(args.characterCount, "character");
+            if (args.wordCountDiff < -kMaxCount || args.wordCountDiff > kMaxCount)
+                throw CallFailure::badRequest(QStringLiteral("A word count's change must be between -%1 and %1").arg(kMaxCount));
+            const qint64 wordsBefore = scene.wordCount;
+            const qint64 charactersBefore = scene.characterCount.value_or(0);
+            const RecordPlace place = *records.placeOf(scene.id);
+            const std::optional<SceneTextStamps> held = storedSceneTextStamps(records, scene.contentId);
+            checkBasedOn(args.expectedLastUpdated, held ? held->updatedAt : std::nullopt);
+            const SceneContent content{.id = scene.contentId, .createdAt = held ? held->createdAt : call.now(),
+                                       .updatedAt = nextStamp(held ? held->updatedAt : std::nullopt, call.now())};
+            storeSceneContent(records, content, call.prepared<PreparedSceneText>(), placeBelow(place, scene.id, 0));
+            const Timestamp stamp = *content.updatedAt;
 
-        scene.wordCount = args.wordCount;
-        scene.characterCount = args.characterCount;
-        scene.updatedAt = call.now();
-        storeScene(records, scene, place);
-        addToCounts(records, scene.chapterId, args.wordCount - wordsBefore, args.characterCount - charactersBefore,
-                    call.now());
-        addWordsToday(records, call.identity().profileId, args.wordCountDiff, call.now());   // the writer's goal
-        // and the writer's quests: the completions wait for the application's next celebration fetch
-        recordQuestProgress(records, call.identity().profileId, QuestGoalType::wordsWritten, args.wordCountDiff, call.now());
-        if (place.projectId)
-            call.projectChanged(*place.projectId, QStringLiteral("scene"), scene.id);
-        return std::optional<Timestamp>(stamp);   // the scene's new stamp: what a next save is based on
-    });
+            scene.wordCount = args.wordCount;
+            scene.characterCount = args.characterCount;
+            scene.updatedAt = call.now();
+            storeScene(records, scene, place);
+            addToCounts(records, scene.chapterId, args.wordCount - wordsBefore, args.characterCount - charactersBefore,
+                        call.now());
+            addWordsToday(records, call.identity().profileId, args.wordCountDiff, call.now());   // the writer's goal
+            // and the writer's quests: the completions wait for the application's next celebration fetch
+            recordQuestProgress(records, call.identity().profileId, QuestGoalType::wordsWritten, args.wordCountDiff, call.now());
+            if (place.projectId)
+                call.projectChanged(*place.projectId, QStringLiteral("scene"), scene.id);
+            return std::optional<Timestamp>(stamp);   // the scene's new stamp: what a next save is based on
+        });
 
     dispatcher.on<projects::getProjectWordCount>([&](CallContext &call, const projects::getProjectWordCount::Args &args) {
         (void)requireRecord<Project>(records, call, args.projectId, Act::Read);

@@ -6,6 +6,7 @@
 // through the script library the editor uses, so both read and count a script the same way.
 #include "server/screenplay/screenplay_methods.h"
 
+#include "common/json_text.h"
 #include "protocol/methods.h"
 #include "export/screenplay/stored_script.h"
 #include "protocol/screenplay_revision_token.h"
@@ -75,6 +76,16 @@ void restoreDocument(RecordStore &records, const DocumentRow &row, const Screenp
     storeDocument(records, document, row.place, *row.place.parentId);
 }
 
+// A block as it is stored at `index` of its document's list.
+ScreenplayBlock storedBlock(ScreenplayBlock block, const Uuid &documentId, std::size_t index, Timestamp now)
+{
+    block.documentId = documentId;
+    block.document = std::nullopt;
+    block.sortOrder = qint64(index);
+    block.updatedAt = now;
+    return block;
+}
+
 // The blocks as sent, renumbered by their place in the list and kept under their ids.
 void replaceBlocks(RecordStore &records, const DocumentRow &row, const std::vector<ScreenplayBlock> &blocks, Timestamp now)
 {
@@ -83,15 +94,34 @@ void replaceBlocks(RecordStore &records, const DocumentRow &row, const std::vect
     for (std::size_t index = 0; index < blocks.size(); ++index) {
         ScreenplayBlock block = blocks[index];
         block.id = freeIdOr(records, block.id);
-        block.documentId = row.document.id;
-        block.document = std::nullopt;
-        block.sortOrder = qint64(index);
-        block.updatedAt = now;
+        block = storedBlock(std::move(block), row.document.id, index, now);
         RecordPlace place = below;
         place.sortOrder = qint64(index);
         place.searchText = block.text;
         records.put(block, place);
     }
+}
+
+// An imported script's blocks as stored, and their rows encoded: made on a worker, so that
+// the write only inserts them.
+struct StoredImport
+{
+    ImportedScript script;
+    std::vector<RecordStore::NewRow> rows;
+};
+
+StoredImport storedImport(ImportedScript script, const Uuid &documentId, Timestamp now)
+{
+    StoredImport stored;
+    stored.rows.reserve(script.blocks.size());
+    for (std::size_t index = 0; index < script.blocks.size(); ++index) {
+        ScreenplayBlock &block = script.blocks[index];
+        block = storedBlock(std::move(block), documentId, index, now);
+        stored.rows.push_back(RecordStore::NewRow{block.id, qint64(index), block.text,
+                                                  QString::fromStdString(common::writeJson(block.toJson()))});
+    }
+    stored.script = std::move(script);
+    return stored;
 }
 
 // ---- seasons and episodes
@@ -176,24 +206,26 @@ void addScreenplayMethods(Dispatcher &dispatcher, RecordStore &records)
             const Uuid projectId = args.projectId;
             co_await steps.read([&](CallContext &call) { (void)requireProject(records, call, projectId, Act::Write); });
             ScreenplayDocument document{.projectId = projectId, .createdAt = steps.now()};
-            std::function<ImportedScript()> parse = [xml = std::move(args.xml), resolutions = std::move(args.resolutions),
-                                                     id = document.id, now = steps.now()] {
-                return importFdxScript(xml, resolutions, id, now);
+            std::function<StoredImport()> parse = [xml = std::move(args.xml), resolutions = std::move(args.resolutions),
+                                                    id = document.id, now = steps.now()] {
+                return storedImport(importFdxScript(xml, resolutions, id, now), id, now);
             };
-            const ImportedScript imported = co_await onWorker(std::move(parse));
+            StoredImport imported = co_await onWorker(std::move(parse));
             ScreenplayDocument stored = co_await steps.write([&](CallContext &call) {
                 const ProjectRow project = requireProject(records, call, projectId, Act::Write);
                 ScreenplayDocument made = document;
-                made.title = imported.title;
-                made.profile = imported.profile;
-                made.titlePageJson = imported.titlePageJson;
-                made.pageCount = brevadine::screenplay::storedPageCount(imported.blocks);
+                made.title = imported.script.title;
+                made.profile = imported.script.profile;
+                made.titlePageJson = imported.script.titlePageJson;
+                made.pageCount = brevadine::screenplay::storedPageCount(imported.script.blocks);
                 storeDocument(records, made, project.place, project.project.id);
                 const DocumentRow row = requireDocument(records, call, made.id, Act::Write);
-                replaceBlocks(records, row, imported.blocks, call.now());
+                records.insertNew(ScreenplayBlock::kClassName, placeBelow(row.place, made.id, 0), imported.rows);
                 documentChanged(call, made);
-                return withBlocks(records, made);
+                return made;
             });
+            // A new script is in no episode: its blocks are the ones just stored.
+            stored.blocks = RecordList<ScreenplayBlock>(std::move(imported.script.blocks));
             co_return stored;
         });
 

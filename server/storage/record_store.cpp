@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QSqlQuery>
 
+#include <algorithm>
+
 namespace brevadine::server {
 
 namespace {
@@ -123,9 +125,54 @@ void RecordStore::keepCached(const Uuid &key, const QString &version, std::any v
 
 void RecordStore::putJson(std::string_view className, const Uuid &id, const RecordPlace &place, const Json &body)
 {
+    putText(className, id, place, QString::fromStdString(common::writeJson(body)));
+}
+
+void RecordStore::insertNew(std::string_view className, const RecordPlace &below, const std::vector<NewRow> &rows)
+{
+    // 10 values a row: 50 rows stay below SQLite's oldest limit of 999 parameters.
+    constexpr std::size_t kRowsPerStatement = 50;
+    const auto statementFor = [](std::size_t count) {
+        QString sql = QStringLiteral("INSERT INTO records (id, class_name, owner_id, parent_id, project_id, sort_order, "
+                                     "search_text, body, created_at, updated_at) VALUES ");
+        for (std::size_t i = 0; i < count; ++i)
+            sql += i == 0 ? QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)") : QStringLiteral(", (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        return sql;
+    };
+    if (rows.empty())
+        return;
+    projectChanged(below.projectId);
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const QString full = statementFor(kRowsPerStatement);
+    for (std::size_t first = 0; first < rows.size(); first += kRowsPerStatement) {
+        const std::size_t count = std::min(kRowsPerStatement, rows.size() - first);
+        QVariantList values;
+        values.reserve(qsizetype(count * 10));
+        for (std::size_t i = first; i < first + count; ++i) {
+            const NewRow &row = rows[i];
+            values << row.id.toString() << text(className) << below.ownerId.toString() << optionalId(below.parentId)
+                   << optionalId(below.projectId) << row.sortOrder << row.searchText << row.bodyText << now << now;
+        }
+        m_db.run(count == kRowsPerStatement ? full : statementFor(count), values);
+    }
+    if (keepsRows())
+        for (const NewRow &row : rows)
+            m_knownRows[row.id] = KnownRow{text(className), RecordPlace{below.ownerId, below.parentId, below.projectId, row.sortOrder, row.searchText}, std::nullopt};
+}
+
+std::optional<QByteArray> RecordStore::findText(std::string_view className, const Uuid &id) const
+{
+    Database::Rows query = m_db.run(QStringLiteral("SELECT body FROM records WHERE id = ? AND class_name = ?"),
+                                    {id.toString(), text(className)});
+    if (!query.next())
+        return std::nullopt;
+    return query.value(0).toString().toUtf8();
+}
+
+void RecordStore::putText(std::string_view className, const Uuid &id, const RecordPlace &place, const QString &bodyText)
+{
     projectChanged(place.projectId);
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    const QString bodyText = QString::fromStdString(common::writeJson(body));
     // What is stored under the id now: the class and the indexed links it had.
     struct Stored
     {
@@ -218,6 +265,31 @@ std::vector<std::pair<Uuid, Json>> RecordStore::listBelowChildrenJson(std::strin
     std::vector<std::pair<Uuid, Json>> rows;
     while (query.next())
         rows.emplace_back(Uuid::parse(query.value(0).toString()), readBody(query.value(1)));
+    return rows;
+}
+
+std::vector<RecordStore::RowText> RecordStore::childrenText(std::string_view className, const Uuid &parentId) const
+{
+    Database::Rows query = m_db.run(QStringLiteral("SELECT id, body FROM records WHERE class_name = ? AND parent_id = ? "
+                                                   "ORDER BY sort_order, created_at, id"),
+                                    {text(className), parentId.toString()});
+    std::vector<RowText> rows;
+    while (query.next())
+        rows.push_back(RowText{Uuid::parse(query.value(0).toString()), parentId, query.value(1).toString().toUtf8()});
+    return rows;
+}
+
+std::vector<RecordStore::RowText> RecordStore::grandchildrenText(std::string_view className, std::string_view childClass,
+                                                                 const Uuid &parentId) const
+{
+    Database::Rows query = m_db.run(QStringLiteral("SELECT id, parent_id, body FROM records WHERE class_name = ? AND parent_id IN "
+                                                   "(SELECT id FROM records WHERE class_name = ? AND parent_id = ?) "
+                                                   "ORDER BY sort_order, created_at, id"),
+                                    {text(className), text(childClass), parentId.toString()});
+    std::vector<RowText> rows;
+    while (query.next())
+        rows.push_back(RowText{Uuid::parse(query.value(0).toString()), Uuid::parse(query.value(1).toString()),
+                               query.value(2).toString().toUtf8()});
     return rows;
 }
 

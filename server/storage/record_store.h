@@ -125,6 +125,21 @@ public:
     }
 
     void putJson(std::string_view className, const Uuid &id, const RecordPlace &place, const Json &body);
+    // The same with the row's JSON text made already (on a worker, for a long text).
+    void putText(std::string_view className, const Uuid &id, const RecordPlace &place, const QString &bodyText);
+    // New rows of one class below one parent, each with its JSON text made already (on a
+    // worker): a script's thousands of blocks in a few statements rather than three per block.
+    // The ids must be fresh.
+    struct NewRow
+    {
+        Uuid id;
+        qint64 sortOrder = 0;
+        QString searchText;
+        QString bodyText;
+    };
+    void insertNew(std::string_view className, const RecordPlace &below, const std::vector<NewRow> &rows);
+    // The stored JSON text of a row, unparsed; none when there is no such row of the class.
+    [[nodiscard]] std::optional<QByteArray> findText(std::string_view className, const Uuid &id) const;
     [[nodiscard]] std::optional<Json> findJson(std::string_view className, const Uuid &id) const;
     [[nodiscard]] std::vector<Json> listJson(std::string_view className, Key key, const Uuid &value) const;
     [[nodiscard]] std::vector<Json> listAllJson(std::string_view className) const;
@@ -133,6 +148,17 @@ public:
     [[nodiscard]] std::vector<std::pair<Uuid, Json>> listBelowChildrenJson(std::string_view className,
                                                                            std::string_view childClass,
                                                                            const Uuid &parentId) const;
+    // The same rows as children() and grandchildren() read, as stored and unparsed: for answers
+    // kept encoded, and encoded again only where a row's text changed.
+    struct RowText
+    {
+        Uuid id;
+        Uuid parentId;
+        QByteArray body;
+    };
+    [[nodiscard]] std::vector<RowText> childrenText(std::string_view className, const Uuid &parentId) const;
+    [[nodiscard]] std::vector<RowText> grandchildrenText(std::string_view className, std::string_view childClass,
+                                                         const Uuid &parentId) const;
 
 private:
     template<typename T>

@@ -2,6 +2,7 @@
 // drawn, a Final Draft file parsed) runs on a worker, never on the event loop: while the workers
 // are held, the slow call waits and another author's calls are answered; once they are let go,
 // the slow call is answered as ever.
+#include "common/json_text.h"
 #include "export/screenplay/fdx_codec.h"
 #include "tests/server/author_fixtures.h"
 #include "tests/server/held_workers.h"
@@ -56,7 +57,7 @@ TEST_F(SlowWork, AScriptsPdfIsDrawnOnAWorker)
 
 TEST_F(SlowWork, AFinalDraftFileIsParsedOnAWorkerAndStoredAsEver)
 {
-    const ScreenplayDocument script = scriptOf(400);
+    const ScreenplayDocument script = scriptOf(433);   // not a whole number of the rows one insert takes
     const QString xml = finish(ann->client->screenplay.exportScript(script.id, QStringLiteral("fdx")));
     const std::optional<ScreenplayDocument> imported = heldBesideBob<ScreenplayDocument>(
         [&] { return ann->client->screenplay.importFdx(project.id, xml, {}, Timestamp::now()); });
@@ -64,7 +65,46 @@ TEST_F(SlowWork, AFinalDraftFileIsParsedOnAWorkerAndStoredAsEver)
     ASSERT_TRUE(imported->blocks);
     const std::size_t read = screenplay::FdxCodec::decodeWithReview(xml.toUtf8()).document.blocks.size();
     EXPECT_EQ(imported->blocks->size(), read);
-    EXPECT_EQ(finish(ann->client->screenplay.getDocument(imported->id)).blocks->size(), read);
+    // The answer carries the blocks as they were stored, in one write of many rows at a time.
+    const ScreenplayDocument stored = finish(ann->client->screenplay.getDocument(imported->id));
+    EXPECT_EQ(common::writeJson(Codec<RecordList<ScreenplayBlock>>::write(*stored.blocks)),
+              common::writeJson(Codec<RecordList<ScreenplayBlock>>::write(*imported->blocks)));
+}
+
+// A short text, whose body the front reads on the event loop: what waits is the save's own work.
+TEST_F(SlowWork, AScenesTextIsMadeReadyOnAWorkerAndStoredAsEver)
+{
+    const Book book = withFirstChapter(*ann->client, finish(ann->client->projects.createBook(
+                                                         NewBookRequest{.project = project, .title = QStringLiteral("B")})));
+    const Scene scene = book.drafts->front().chapters->front().scenes->front();
+    const QString text = QStringLiteral(R"([{"insert":"The harbour wall held.\n"}])");
+    const std::optional<std::optional<Timestamp>> stamp = heldBesideBob<std::optional<Timestamp>>(
+        [&] { return ann->client->projects.saveSceneContent(scene.id, text, 4, 4, 22); });
+    ASSERT_TRUE(stamp && *stamp);
+    EXPECT_EQ(finish(ann->client->projects.getSceneContent(scene.id)), text);
+    EXPECT_EQ(finish(ann->client->projects.getSceneLastUpdated(scene.id)), (*stamp)->toIsoString());
+    EXPECT_EQ(finish(ann->client->search.search(ann->profile.id, QStringLiteral("harbour"))).size(), 1u) << "its search text";
+}
+
+// What the author does after a save comes after it, also while the save waits for a worker.
+TEST_F(SlowWork, ASessionsCallsAfterASaveWaitForIt)
+{
+    const Book book = withFirstChapter(*ann->client, finish(ann->client->projects.createBook(
+                                                         NewBookRequest{.project = project, .title = QStringLiteral("B")})));
+    const Scene scene = book.drafts->front().chapters->front().scenes->front();
+    const QString text = QStringLiteral(R"([{"insert":"Spring tide.\n"}])");
+    HeldWorkers held;
+    const auto saved = start(ann->client->projects.saveSceneContent(scene.id, text, 2, 2, 12));
+    const auto read = start(ann->client->projects.getSceneContent(scene.id));
+    const auto renamed = start(ann->client->projects.renameScene(scene.id, QStringLiteral("Tide")));
+    const auto bobs = start(bob->client->projects.getProjectsForAuthor(bob->profile));
+    EXPECT_TRUE(protocol::testing::spinUntil([&] { return bobs->done; }));
+    EXPECT_FALSE(read->done || renamed->done) << "answered before the save they came after";
+    held.release();
+    EXPECT_TRUE(protocol::testing::spinUntil([&] { return saved->done && read->done && renamed->done; }));
+    EXPECT_NO_THROW(saved->get());
+    EXPECT_EQ(read->get(), text);
+    EXPECT_EQ(renamed->get()->title, u"Tide");
 }
 
 TEST_F(SlowWork, ACoverIsDecodedOnAWorker)

@@ -1,0 +1,98 @@
+// server/manuscript/scene_text.cpp
+#include "server/manuscript/scene_text.h"
+
+#include "common/json_text.h"
+#include "server/manuscript/manuscript_tree.h"
+
+namespace brevadine::server {
+
+namespace {
+
+using protocol::SceneContent;
+using protocol::Timestamp;
+
+// Stands for the text in the row's encoding until the prepared text takes its place: no id or
+// time is written with a control character.
+const QString kTextMark = QStringLiteral("\u0001scene text\u0001");
+
+// Keeps the two stamps at the top of a row and passes over everything else, the text included,
+// without building any value of it.
+class StampReader : public nlohmann::json_sax<Json>
+{
+public:
+    std::optional<std::string> createdAt;
+    std::optional<std::string> updatedAt;
+
+    bool null() override { return done(); }
+    bool boolean(bool) override { return done(); }
+    bool number_integer(number_integer_t) override { return done(); }
+    bool number_unsigned(number_unsigned_t) override { return done(); }
+    bool number_float(number_float_t, const string_t &) override { return done(); }
+    bool string(string_t &value) override
+    {
+        if (m_depth == 1 && m_key == "createdAt")
+            createdAt = value;
+        else if (m_depth == 1 && m_key == "updatedAt")
+            updatedAt = value;
+        return done();
+    }
+    bool binary(binary_t &) override { return done(); }
+    bool start_object(std::size_t) override { return ++m_depth > 0; }
+    bool key(string_t &value) override
+    {
+        if (m_depth == 1)
+            m_key = value;
+        return true;
+    }
+    bool end_object() override { return --m_depth >= 0; }
+    bool start_array(std::size_t) override { return ++m_depth > 0; }
+    bool end_array() override { return --m_depth >= 0; }
+    bool parse_error(std::size_t, const std::string &, const nlohmann::detail::exception &) override { return false; }
+
+private:
+    bool done()
+    {
+        if (m_depth == 1)
+            m_key.clear();
+        return true;
+    }
+    int m_depth = 0;
+    std::string m_key;
+};
+
+} // namespace
+
+PreparedSceneText prepareSceneText(const QString &content)
+{
+    return PreparedSceneText{plainTextOf(content), QString::fromStdString(common::writeJson(protocol::toJsonString(content)))};
+}
+
+void storeSceneContent(RecordStore &records, SceneContent content, const PreparedSceneText &text, const RecordPlace &scenePlace)
+{
+    content.content = kTextMark;
+    QString body = QString::fromStdString(common::writeJson(content.toJson()));
+    const QString mark = QString::fromStdString(common::writeJson(protocol::toJsonString(kTextMark)));
+    const qsizetype at = body.indexOf(mark);
+    if (at < 0)
+        throw StorageError(QStringLiteral("A scene's text could not be placed in its row"));
+    body.replace(at, mark.size(), text.encodedContent);
+    // The row's parent is the scene, so that deleting the scene deletes its text.
+    records.putText(SceneContent::kClassName, content.id,
+                    RecordPlace{scenePlace.ownerId, *scenePlace.parentId, scenePlace.projectId, 0, text.searchText}, body);
+}
+
+std::optional<SceneTextStamps> storedSceneTextStamps(const RecordStore &records, const Uuid &contentId)
+{
+    const std::optional<QByteArray> row = records.findText(SceneContent::kClassName, contentId);
+    if (!row)
+        return std::nullopt;
+    StampReader reader;
+    if (!Json::sax_parse(row->constBegin(), row->constEnd(), &reader) || !reader.createdAt)
+        throw StorageError(QStringLiteral("A stored scene text could not be read"));
+    SceneTextStamps stamps{protocol::Codec<Timestamp>::read(Json(*reader.createdAt)), std::nullopt};
+    if (reader.updatedAt)
+        stamps.updatedAt = protocol::Codec<Timestamp>::read(Json(*reader.updatedAt));
+    return stamps;
+}
+
+} // namespace brevadine::server
