@@ -71,9 +71,18 @@ void CoverPictureFrame::paintEvent(QPaintEvent *)
     painter.fillRect(box, QColor(0, 0, 0, 14));
     if (m_image.isNull())
         return;
-    const Qt::AspectRatioMode mode = m_fit == Fit::whole ? Qt::KeepAspectRatio : Qt::KeepAspectRatioByExpanding;
-    if (m_scaled.isNull() || m_scaled.size() != m_image.size().scaled(box.size(), mode))
-        m_scaled = m_image.scaled(box.size(), mode, Qt::SmoothTransformation);
+    QRect source = m_image.rect();
+    QSize shown = m_image.size().scaled(box.size(), Qt::KeepAspectRatio);
+    if (m_fit == Fit::fill) {
+        // Only the middle the box shows is scaled, to the box: the whole of a thin strip of a
+        // picture scaled to cover the box would take gigabytes.
+        const QSizeF part = QSizeF(box.size()).scaled(QSizeF(m_image.size()), Qt::KeepAspectRatio);
+        const QPointF corner((m_image.width() - part.width()) / 2, (m_image.height() - part.height()) / 2);
+        source = QRectF(corner, part).toAlignedRect() & m_image.rect();
+        shown = box.size();
+    }
+    if (m_scaled.isNull() || m_scaled.size() != shown)
+        m_scaled = m_image.copy(source).scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     const QPoint at(box.x() + (box.width() - m_scaled.width()) / 2, box.y() + (box.height() - m_scaled.height()) / 2);
     painter.drawImage(at, m_scaled);
 }

@@ -21,6 +21,7 @@
 #include <QNetworkReply>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QProcess>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -50,6 +51,39 @@ QByteArray pngOf(int width, int height, QColor top, QColor bottom)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
+}
+
+// A picture one pixel high whose thirds are red, green and blue: a model may send any shape.
+QByteArray stripPng(int width)
+{
+    QImage image(width, 1, QImage::Format_RGB32);
+    for (int x = 0; x < width; ++x)
+        image.setPixelColor(x, 0, x < width / 3 ? Qt::red : x < 2 * width / 3 ? Qt::green : Qt::blue);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// The process's resident high-water mark in kB as Linux counts it; restartResidentPeak() sets it
+// to what is resident now.
+qint64 residentPeakKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').front().toLongLong();
+    return -1;
+}
+
+void restartResidentPeak()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
 }
 
 const QByteArray kFront = pngOf(200, 300, QColor(0x1B, 0x1F, 0x4A), QColor(0xD9, 0x8C, 0x3A));
@@ -584,6 +618,37 @@ TEST_F(CoverArtTest, LeavingDuringAGenerationChangesNothingAfterwards)
     ASSERT_TRUE(spinUntil([&] { return watched.isNull(); }));
     ASSERT_TRUE(spinUntil([&] { return serverHistory().size() == 1u; }));
     EXPECT_EQ(tools->openTool(), QString());
+}
+
+
+TEST_F(CoverArtTest, AThinStripOfAPictureFillsEachSideWithItsMiddleWithinTheMemoryOfTheBox)
+{
+    CoverArtGeneratorScreen *screen = openCoverArt();
+    pressKey(screen->backCoverCheck());
+    const QByteArray strip = stripPng(400);
+    answerPicture(strip);
+    answerPicture(strip);
+    generate(screen);
+    ASSERT_TRUE(in<QWidget>(screen, "dualLayout")->isVisible());
+
+    // A square box takes each side's picture again; covering it with the whole strip would need
+    // 400 times the strip's width.
+    restartResidentPeak();
+    const qint64 before = residentPeakKb();
+    ASSERT_GT(before, 0) << "no resident high-water mark to read";
+    pressKey(screen->chip(QStringLiteral("Image Format"), QStringLiteral("Square")));
+    shootWindow(QStringLiteral("cover-art-11-thin-strips"));
+    EXPECT_LT(residentPeakKb() - before, 96 * 1024) << "kB more at the peak";
+
+    for (const char *name : {"dualFront", "dualBack"}) {
+        auto *frame = in<CoverPictureFrame>(screen, name);
+        const QRect box = frame->pictureBox();
+        ASSERT_GT(box.width(), 100) << name;
+        EXPECT_NEAR(double(box.width()) / box.height(), 1.0, 0.02) << name;
+        const QImage shown = frame->grab().toImage();
+        for (const QPoint at : {box.center(), box.topLeft() + QPoint(16, 16), box.bottomRight() - QPoint(16, 16)})
+            EXPECT_EQ(shown.pixelColor(at), QColor(Qt::green)) << name << " at " << at.x() << "," << at.y();
+    }
 }
 
 } // namespace
