@@ -1,6 +1,7 @@
 // app/tools/cover_art_views.cpp
 #include "app/tools/cover_art_views.h"
 
+#include "app/components/picture_fill.h"
 #include "app/components/press_keys.h"
 #include "common/icons/icon.h"
 
@@ -71,18 +72,9 @@ void CoverPictureFrame::paintEvent(QPaintEvent *)
     painter.fillRect(box, QColor(0, 0, 0, 14));
     if (m_image.isNull())
         return;
-    QRect source = m_image.rect();
-    QSize shown = m_image.size().scaled(box.size(), Qt::KeepAspectRatio);
-    if (m_fit == Fit::fill) {
-        // Only the middle the box shows is scaled, to the box: the whole of a thin strip of a
-        // picture scaled to cover the box would take gigabytes.
-        const QSizeF part = QSizeF(box.size()).scaled(QSizeF(m_image.size()), Qt::KeepAspectRatio);
-        const QPointF corner((m_image.width() - part.width()) / 2, (m_image.height() - part.height()) / 2);
-        source = QRectF(corner, part).toAlignedRect() & m_image.rect();
-        shown = box.size();
-    }
+    const QSize shown = m_fit == Fit::fill ? box.size() : m_image.size().scaled(box.size(), Qt::KeepAspectRatio);
     if (m_scaled.isNull() || m_scaled.size() != shown)
-        m_scaled = m_image.copy(source).scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        m_scaled = m_fit == Fit::fill ? coverFill(m_image, box.size()) : m_image.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     const QPoint at(box.x() + (box.width() - m_scaled.width()) / 2, box.y() + (box.height() - m_scaled.height()) / 2);
     painter.drawImage(at, m_scaled);
 }

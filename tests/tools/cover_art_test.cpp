@@ -14,6 +14,7 @@
 #include "app/tools/cover_art_screen.h"
 #include "app/tools/cover_art_views.h"
 #include "server/uploads/cover_uploads.h"
+#include "tests/support/resident_memory.h"
 #include "tests/tools/tools_fixture.h"
 
 #include <QBuffer>
@@ -21,7 +22,6 @@
 #include <QNetworkReply>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
 #include <QProcess>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -64,26 +64,6 @@ QByteArray stripPng(int width)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
-}
-
-// The process's resident high-water mark in kB as Linux counts it; restartResidentPeak() sets it
-// to what is resident now.
-qint64 residentPeakKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').front().toLongLong();
-    return -1;
-}
-
-void restartResidentPeak()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (refs.open(QIODevice::WriteOnly))
-        refs.write("5");
 }
 
 const QByteArray kFront = pngOf(200, 300, QColor(0x1B, 0x1F, 0x4A), QColor(0xD9, 0x8C, 0x3A));
@@ -633,12 +613,12 @@ TEST_F(CoverArtTest, AThinStripOfAPictureFillsEachSideWithItsMiddleWithinTheMemo
 
     // A square box takes each side's picture again; covering it with the whole strip would need
     // 400 times the strip's width.
-    restartResidentPeak();
-    const qint64 before = residentPeakKb();
+    resident_memory::restartPeak();
+    const qint64 before = resident_memory::peakKb();
     ASSERT_GT(before, 0) << "no resident high-water mark to read";
     pressKey(screen->chip(QStringLiteral("Image Format"), QStringLiteral("Square")));
     shootWindow(QStringLiteral("cover-art-11-thin-strips"));
-    EXPECT_LT(residentPeakKb() - before, 96 * 1024) << "kB more at the peak";
+    EXPECT_LT(resident_memory::peakKb() - before, 96 * 1024) << "kB more at the peak";
 
     for (const char *name : {"dualFront", "dualBack"}) {
         auto *frame = in<CoverPictureFrame>(screen, name);
