@@ -1,6 +1,7 @@
 // app/fixed_layout/publication_metadata_dialog.cpp
 #include "app/fixed_layout/publication_metadata_dialog.h"
 
+#include "app/components/picture_fill.h"
 #include "app/dialogs/dialog_fields.h"
 #include "app/prose_covers/cover_picture_fetch.h"
 #include "common/icons/icon.h"
@@ -59,8 +60,7 @@ QPixmap coverThumbnail(const QImage &image)
     QPainterPath clip;
     clip.addRoundedRect(QRectF(0, 0, kThumbWidth, kThumbHeight), 6, 6);
     painter.setClipPath(clip);
-    const QImage scaled = image.scaled(kThumbWidth, kThumbHeight, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-    painter.drawImage(QPointF((kThumbWidth - scaled.width()) / 2.0, (kThumbHeight - scaled.height()) / 2.0), scaled);
+    painter.drawImage(QPointF(0, 0), coverFill(image, QSize(kThumbWidth, kThumbHeight)));
     return result;
 }
 

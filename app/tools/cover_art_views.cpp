@@ -1,6 +1,7 @@
 // app/tools/cover_art_views.cpp
 #include "app/tools/cover_art_views.h"
 
+#include "app/components/picture_fill.h"
 #include "app/components/press_keys.h"
 #include "common/icons/icon.h"
 
@@ -71,9 +72,9 @@ void CoverPictureFrame::paintEvent(QPaintEvent *)
     painter.fillRect(box, QColor(0, 0, 0, 14));
     if (m_image.isNull())
         return;
-    const Qt::AspectRatioMode mode = m_fit == Fit::whole ? Qt::KeepAspectRatio : Qt::KeepAspectRatioByExpanding;
-    if (m_scaled.isNull() || m_scaled.size() != m_image.size().scaled(box.size(), mode))
-        m_scaled = m_image.scaled(box.size(), mode, Qt::SmoothTransformation);
+    const QSize shown = m_fit == Fit::fill ? box.size() : m_image.size().scaled(box.size(), Qt::KeepAspectRatio);
+    if (m_scaled.isNull() || m_scaled.size() != shown)
+        m_scaled = m_fit == Fit::fill ? coverFill(m_image, box.size()) : m_image.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     const QPoint at(box.x() + (box.width() - m_scaled.width()) / 2, box.y() + (box.height() - m_scaled.height()) / 2);
     painter.drawImage(at, m_scaled);
 }

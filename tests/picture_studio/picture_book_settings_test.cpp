@@ -12,6 +12,7 @@
 #include "export/fixed_layout/picture_book_epub_generator.h"
 #include "tests/export/zip_reading.h"
 #include "tests/support/file_checks.h"
+#include "tests/support/resident_memory.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -321,6 +322,38 @@ TEST_F(PictureStudio, PublicationSettingsAreCheckedSavedWithTheLayoutAndWrittenI
     EXPECT_EQ(cleared->publisher, std::nullopt);
     EXPECT_EQ(cleared->coverAssetId, std::nullopt);
     EXPECT_EQ(cleared->isbn, QStringLiteral("9780306406157"));
+}
+
+TEST_F(PictureStudio, TheCoverProofOfAThinStripShowsItsMiddleWithinTheMemoryOfTheThumbnail)
+{
+    // One pixel high, its thirds red, green and blue: covering the thumbnail with the whole strip
+    // would scale it 74 times.
+    QImage strip(8000, 1, QImage::Format_RGB32);
+    for (int x = 0; x < strip.width(); ++x)
+        strip.setPixelColor(x, 0, x < 8000 / 3 ? Qt::red : x < 2 * 8000 / 3 ? Qt::green : Qt::blue);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    strip.save(&buffer, "PNG");
+    const IllustrationAsset asset = finish(PictureBookActions::uploadIllustration(*container, bytes, QStringLiteral("strip.png"), projectId));
+
+    resident_memory::restartPeak();
+    const qint64 before = resident_memory::peakKb();
+    ASSERT_GT(before, 0) << "no resident high-water mark to read";
+    const FixedLayoutPublicationMetadata initial{.language = QStringLiteral("en"), .coverAssetId = asset.id};
+    auto outcome = open(FixedLayoutPublicationMetadataDialog::show(*container, &window, initial, QList<IllustrationAsset>{asset}));
+    ASSERT_NE(dialog(), nullptr);
+    auto *proof = dialog()->findChild<CoverProof *>();
+    ASSERT_NE(proof, nullptr);
+    ASSERT_TRUE(spinUntil([&] { return proof->thumbnail()->pixmap().width() == 54; }));
+    EXPECT_LT(resident_memory::peakKb() - before, 64 * 1024) << "kB more at the peak";
+    const QImage shown = proof->thumbnail()->pixmap().toImage();
+    for (const QPoint at : {QPoint(27, 37), QPoint(10, 10), QPoint(44, 64)})
+        EXPECT_EQ(shown.pixelColor(at), QColor(Qt::green)) << at.x() << "," << at.y();
+    dialog()->findChild<QScrollArea *>()->ensureWidgetVisible(proof);
+    screenshot(QStringLiteral("publication_settings_cover_strip"));
+    click(button(QStringLiteral("Cancel")));
+    EXPECT_EQ(resultOf(outcome), std::nullopt);
 }
 
 TEST_F(PictureStudio, TheCoverProofTellsAMissingDescriptionAndAnUnknownCoverShowsNoCard)

@@ -14,6 +14,7 @@
 #include "app/tools/cover_art_screen.h"
 #include "app/tools/cover_art_views.h"
 #include "server/uploads/cover_uploads.h"
+#include "tests/support/resident_memory.h"
 #include "tests/tools/tools_fixture.h"
 
 #include <QBuffer>
@@ -45,6 +46,19 @@ QByteArray pngOf(int width, int height, QColor top, QColor bottom)
         for (int x = 0; x < width; ++x)
             image.setPixelColor(x, y, row);
     }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// A picture one pixel high whose thirds are red, green and blue: a model may send any shape.
+QByteArray stripPng(int width)
+{
+    QImage image(width, 1, QImage::Format_RGB32);
+    for (int x = 0; x < width; ++x)
+        image.setPixelColor(x, 0, x < width / 3 ? Qt::red : x < 2 * width / 3 ? Qt::green : Qt::blue);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -584,6 +598,37 @@ TEST_F(CoverArtTest, LeavingDuringAGenerationChangesNothingAfterwards)
     ASSERT_TRUE(spinUntil([&] { return watched.isNull(); }));
     ASSERT_TRUE(spinUntil([&] { return serverHistory().size() == 1u; }));
     EXPECT_EQ(tools->openTool(), QString());
+}
+
+
+TEST_F(CoverArtTest, AThinStripOfAPictureFillsEachSideWithItsMiddleWithinTheMemoryOfTheBox)
+{
+    CoverArtGeneratorScreen *screen = openCoverArt();
+    pressKey(screen->backCoverCheck());
+    const QByteArray strip = stripPng(400);
+    answerPicture(strip);
+    answerPicture(strip);
+    generate(screen);
+    ASSERT_TRUE(in<QWidget>(screen, "dualLayout")->isVisible());
+
+    // A square box takes each side's picture again; covering it with the whole strip would need
+    // 400 times the strip's width.
+    resident_memory::restartPeak();
+    const qint64 before = resident_memory::peakKb();
+    ASSERT_GT(before, 0) << "no resident high-water mark to read";
+    pressKey(screen->chip(QStringLiteral("Image Format"), QStringLiteral("Square")));
+    shootWindow(QStringLiteral("cover-art-11-thin-strips"));
+    EXPECT_LT(resident_memory::peakKb() - before, 96 * 1024) << "kB more at the peak";
+
+    for (const char *name : {"dualFront", "dualBack"}) {
+        auto *frame = in<CoverPictureFrame>(screen, name);
+        const QRect box = frame->pictureBox();
+        ASSERT_GT(box.width(), 100) << name;
+        EXPECT_NEAR(double(box.width()) / box.height(), 1.0, 0.02) << name;
+        const QImage shown = frame->grab().toImage();
+        for (const QPoint at : {box.center(), box.topLeft() + QPoint(16, 16), box.bottomRight() - QPoint(16, 16)})
+            EXPECT_EQ(shown.pixelColor(at), QColor(Qt::green)) << name << " at " << at.x() << "," << at.y();
+    }
 }
 
 } // namespace
