@@ -22,6 +22,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <map>
 
 namespace brevadine::app::testing {
 namespace {
@@ -368,17 +369,28 @@ TEST_F(Help, EveryTopicShowsItsRealScreenshots)
             continue;
         ASSERT_EQ(shownTopic(), topic.id);
         EXPECT_EQ(shownPictures(detail->widget()), namedIn(topic)) << topic.id.toStdString();
-        if (topic.id == u"workspace" || topic.id == u"planning" || topic.id == u"collaboration") {
-            // Scrolled to the topic's first picture, as the author reads down to it.
-            QWidget *first = detail->widget()->findChild<HelpScreenshot *>();
-            ASSERT_NE(first, nullptr);
-            detail->ensureWidgetVisible(first, 0, 40);
+        // Scrolled to the picture, as the author reads down to it: the topic's first, or the one
+        // of a step the guide shows (the project read for its mapping, a generated cover, a chosen
+        // author).
+        static const std::map<QString, QString> shotAt{{QStringLiteral("workspace"), QString()},
+                                                       {QStringLiteral("planning"), QString()},
+                                                       {QStringLiteral("collaboration"), QString()},
+                                                       {QStringLiteral("import_export"), QStringLiteral("import_export_scrivener.png")},
+                                                       {QStringLiteral("tools"), QStringLiteral("tools_cover_generator.png")},
+                                                       {QStringLiteral("social"), QStringLiteral("social_authors.png")}};
+        if (const auto at = shotAt.find(topic.id); at != shotAt.end()) {
+            HelpScreenshot *shown = nullptr;
+            for (HelpScreenshot *shot : detail->widget()->findChildren<HelpScreenshot *>())
+                if (!shown && (at->second.isEmpty() || shot->fileName() == at->second))
+                    shown = shot;
+            ASSERT_NE(shown, nullptr) << topic.id.toStdString();
+            detail->ensureWidgetVisible(shown, 0, 40);
             shootBrowser(QStringLiteral("help-%1-topic-%2-pictures").arg(8 + walked, 2, 10, QChar(u'0')).arg(topic.id));
             ++walked;
         }
         QTest::keyClick(list, Qt::Key_Down);
     }
-    EXPECT_EQ(walked, 3);
+    EXPECT_EQ(walked, 6);
     closeBrowser();
     resultOf(browsing);
 

@@ -3,6 +3,8 @@
 // sample author signs up through the form, a sample project is made through the client, and each
 // screen the guide shows is opened and saved under the name the guide gives it, into the folder
 // named by BREVADINE_HELP_PICTURES (scripts/help-pictures sets it to assets/images/help).
+#include "app/ai/ai_platform_views.h"
+#include "app/ai/api_keys_state.h"
 #include "app/collaboration/collaboration_section.h"
 #include "app/dialogs/brevadine_dialog.h"
 #include "app/dialogs/edit_book_dialog.h"
@@ -27,12 +29,15 @@
 #include "app/shell/navigation_rail.h"
 #include "app/shell/project_selector.h"
 #include "app/shell/top_window_bar.h"
+#include "app/social/authors_tab.h"
 #include "app/social/social_section.h"
+#include "app/social/social_widgets.h"
 #include "app/theme/appearance_state.h"
 #include "app/theme/brevadine_palette.h"
 #include "app/theme/palette_json.h"
 #include "app/tools/ai_editor_cards.h"
 #include "app/tools/ai_editor_screen.h"
+#include "app/tools/cover_art_screen.h"
 #include "app/tools/name_generator_screen.h"
 #include "app/tools/tool_cards.h"
 #include "app/tools/tools_section.h"
@@ -46,12 +51,16 @@
 #include "tests/first_hour/first_hour_fixture.h"
 
 #include <QDeadlineTimer>
+#include <QBuffer>
 #include <QImage>
+#include <QLabel>
+#include <QPainterPath>
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTextEdit>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace brevadine::app {
@@ -412,12 +421,34 @@ protected:
         popup->close();
     }
 
+    // The directory's tile that names the author.
+    static SelectableTile *authorTile(AuthorsTab &authors, const QString &name)
+    {
+        for (SelectableTile *tile : authors.findChildren<SelectableTile *>())
+            for (QLabel *label : tile->findChildren<QLabel *>())
+                if (label->text() == name)
+                    return tile;
+        return nullptr;
+    }
+
     void socialScreens(MainApp &app)
     {
         go(app, BrevadineSection::social);
         auto *social = app.window().findChild<SocialSection *>();
         ASSERT_NE(social, nullptr);
         socialSubSectionProvider.notifier(app.container()).set(SocialSubSection::authors);
+        // Tobias's profile chosen from the list, and kept among the favourites.
+        auto *authors = social->findChild<AuthorsTab *>();
+        ASSERT_NE(authors, nullptr);
+        SelectableTile *tile = nullptr;
+        ASSERT_TRUE(spinUntil([&] { return (tile = authorTile(*authors, QStringLiteral("Tobias Wren"))) && tile->isVisible(); }));
+        QTest::mouseClick(tile, Qt::LeftButton);
+        ASSERT_TRUE(spinUntil([&] {
+            auto *detail = authors->findChild<AuthorDetailPanel *>();
+            return authors->selected() && detail && detail->isVisible();
+        }));
+        if (auto *star = tile->findChild<FavouriteStar *>())
+            QTest::mouseClick(star, Qt::LeftButton);
         picture(app, QStringLiteral("social_authors.png"));
         socialSubSectionProvider.notifier(app.container()).set(SocialSubSection::moderation);
         picture(app, QStringLiteral("social_moderation.png"));
@@ -440,6 +471,9 @@ protected:
 
     void toolScreens(MainApp &app)
     {
+        // Images come from a platform that makes them: the author's own OpenAI key.
+        fake.acceptKeys({QStringLiteral("sk-help-pictures"), server::testing::kDefaultKey});
+        finish(apiKeysProvider.notifier(app.container()).save(protocol::AiPlatform::openAi, QStringLiteral("sk-help-pictures")));
         go(app, BrevadineSection::tools);
         auto *tools = app.window().findChild<ToolsSection *>();
         ASSERT_NE(tools, nullptr);
@@ -464,8 +498,64 @@ protected:
                 names->generateButton()->click();
                 ASSERT_TRUE(spinUntil([&] { return names->results().size() == 10; }));
             }
+            if (auto *cover = qobject_cast<CoverArtGeneratorScreen *>(tools->toolScreen())) {
+                ASSERT_TRUE(spinUntil([&] { return cover->platformChoice()->isOffered(); }));
+                const int openAi = cover->platformChoice()->box()->findText(QStringLiteral("OpenAI"));
+                ASSERT_GE(openAi, 0);
+                cover->platformChoice()->box()->setCurrentIndex(openAi);
+                cover->subjectField()->setFocus();
+                QTest::keyClicks(cover->subjectField(), QStringLiteral("a lighthouse on a rock in a winter storm"));
+                fake.answerNext(QStringLiteral("/v1/images/generations"), FakeModelProvider::Answer::image(lighthouseCover()));
+                cover->generateButton()->setFocus();
+                QTest::keyClick(cover->generateButton(), Qt::Key_Space);
+                ASSERT_TRUE(spinUntil([&] { return !cover->isGenerating() && cover->frontImage(); }, std::chrono::seconds(60)))
+                    << (cover->failure() ? cover->failure()->toStdString() : std::string());
+            }
             picture(app, QString::fromLatin1(file));
         }
+    }
+
+    // What the fake painter sends back for a cover: a lighthouse on its rock under a storm sky.
+    static QByteArray lighthouseCover()
+    {
+        QImage image(512, 768, QImage::Format_RGB32);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QLinearGradient sky(0, 0, 0, 768);
+        sky.setColorAt(0, QColor(0x1B, 0x22, 0x3F));
+        sky.setColorAt(0.6, QColor(0x4A, 0x5A, 0x7A));
+        sky.setColorAt(1, QColor(0x16, 0x2A, 0x3A));
+        painter.fillRect(image.rect(), sky);
+        QRadialGradient beam(QPointF(256, 300), 260);
+        beam.setColorAt(0, QColor(255, 236, 170, 200));
+        beam.setColorAt(1, QColor(255, 236, 170, 0));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(beam);
+        painter.drawPolygon(QPolygonF({QPointF(256, 300), QPointF(-40, 180), QPointF(-40, 360)}));
+        painter.drawEllipse(QPointF(256, 300), 60, 60);
+        painter.setBrush(QColor(0x0E, 0x16, 0x20));
+        painter.drawPolygon(QPolygonF({QPointF(120, 640), QPointF(200, 560), QPointF(330, 570), QPointF(420, 640)}));
+        painter.setBrush(QColor(0xE8, 0xE4, 0xDA));
+        painter.drawPolygon(QPolygonF({QPointF(226, 570), QPointF(240, 330), QPointF(272, 330), QPointF(286, 570)}));
+        painter.setBrush(QColor(0xB0, 0x3A, 0x2E));
+        for (int band : {380, 460, 530})
+            painter.drawPolygon(QPolygonF({QPointF(238 - (band - 330) * 0.05, band), QPointF(274 + (band - 330) * 0.05, band),
+                                           QPointF(275 + (band - 310) * 0.05, band + 22), QPointF(237 - (band - 310) * 0.05, band + 22)}));
+        painter.setBrush(QColor(0xFF, 0xE9, 0xA8));
+        painter.drawRect(QRectF(238, 300, 36, 30));
+        painter.setBrush(QColor(0x22, 0x2A, 0x36));
+        painter.drawPolygon(QPolygonF({QPointF(232, 300), QPointF(256, 276), QPointF(280, 300)}));
+        QLinearGradient sea(0, 620, 0, 768);
+        sea.setColorAt(0, QColor(0x23, 0x3D, 0x52));
+        sea.setColorAt(1, QColor(0x0B, 0x17, 0x22));
+        painter.setBrush(sea);
+        painter.drawRect(QRectF(0, 630, 512, 138));
+        painter.end();
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return png;
     }
 
     // The first scene's opening pasted in and reviewed: the fake model behind the server answers
@@ -483,12 +573,57 @@ protected:
         ASSERT_TRUE(spinUntil([&] { return !editor->isLoading() && !editor->findChildren<SuggestionCard *>().isEmpty(); }));
     }
 
+    // A small Scrivener project on disk: two chapters of scenes, front matter and research.
+    static QString writeScrivenerProject(const QString &in)
+    {
+        const auto item = [](const char *type, const char *id, const char *title, const QByteArray &children = {}) {
+            QByteArray xml = QByteArray("<BinderItem UUID=\"") + id + "\" Type=\"" + type + "\"><Title>" + title + "</Title>";
+            if (!children.isEmpty())
+                xml += "<Children>" + children + "</Children>";
+            return xml + "</BinderItem>";
+        };
+        const QByteArray binder =
+            item("DraftFolder", "D", "Manuscript",
+                 item("Folder", "c1", "Landfall", item("Text", "s1", "The Jetty") + item("Text", "s2", "The Keeper's Cottage"))
+                     + item("Folder", "c2", "High Water", item("Text", "s3", "Spring Tide") + item("Text", "s4", "The Lamp Room")
+                                                              + item("Text", "s5", "Morning")))
+            + item("Folder", "fm", "Front Matter", item("Text", "f1", "Title Page") + item("Text", "f2", "Dedication"))
+            + item("ResearchFolder", "r", "Research", item("Text", "r1", "Tide tables") + item("Text", "r2", "Fresnel lenses"));
+        const QString root = QDir(in).filePath(QStringLiteral("Salt Harbour.scriv"));
+        const auto write = [&](const QString &path, const QByteArray &bytes) {
+            QDir().mkpath(QFileInfo(QDir(root).filePath(path)).path());
+            QFile file(QDir(root).filePath(path));
+            if (file.open(QIODevice::WriteOnly))
+                file.write(bytes);
+        };
+        write(QStringLiteral("Salt Harbour.scrivx"),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ScrivenerProject><Binder>" + binder + "</Binder></ScrivenerProject>");
+        const std::pair<const char *, const char *> texts[] = {
+            {"s1", "The ferry left her on the jetty with two trunks and a letter of appointment."},
+            {"s2", "The cottage smelled of paraffin and salt, and the clock on the wall had stopped at ten past four."},
+            {"s3", "By the third night the spring tide was at the door, and still the lamp had to be lit."},
+            {"s4", "She climbed with the oil can, counting the steps as the old keeper had."},
+            {"s5", "Morning came grey and quiet, and the boat was where the light had kept it."},
+            {"f1", "Salt Harbour"}, {"f2", "For the keepers"}, {"r1", "Spring tides, March to April."}, {"r2", "First order lens, 1870."}};
+        for (const auto &[id, text] : texts)
+            write(QStringLiteral("Files/Data/%1/content.rtf").arg(QString::fromLatin1(id)),
+                  QByteArray("{\\rtf1\\ansi{\\fonttbl\\f0 Helvetica;}") + text + "\\par}");
+        return root;
+    }
+
     void importExportScreens(MainApp &app)
     {
         go(app, BrevadineSection::importExport);
         picture(app, QStringLiteral("import_export_import.png"));
         protocol::testing::start(ScrivenerImportDialog::show(app.container(), &app.window()));
         ASSERT_TRUE(spinUntil([&] { return openDialog(app); }));
+        // A project read from its folder: the step that maps its binder onto a book.
+        auto *scrivener = qobject_cast<ScrivenerImportDialog *>(openDialog(app));
+        ASSERT_NE(scrivener, nullptr);
+        QTemporaryDir folder;
+        const QString project = writeScrivenerProject(folder.path());
+        protocol::testing::start(scrivener->loadFromPath(project));
+        ASSERT_TRUE(spinUntil([&] { return scrivener->phase() == ImportPhase::review; }));
         picture(app, QStringLiteral("import_export_scrivener.png"));
         closeDialogs(app);
         auto *page = app.window().findChild<ImportExportSection *>();
