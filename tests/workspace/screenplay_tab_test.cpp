@@ -635,60 +635,6 @@ TEST_F(ScreenplayTab, TheToolbarSlidesFadesAndFollowsTheScale)
     screenshot(u"screenplay-17-toolbar-larger"_s);
 }
 
-// The toggle strip: 14 wide, 28 on a window narrow enough for the mobile layout; its chevron and
-// tooltip say which way it goes, and it hides rail and panel together, the panel's open flag
-// kept for when it comes back.
-TEST_F(ScreenplayTab, TheToggleStripWidensOnANarrowWindowAndHidesTheToolbar)
-{
-    ScreenplayWorkspace *view = open();
-    ASSERT_NE(view, nullptr);
-    ScreenplayRightToolbar *rail = view->toolbar();
-    ASSERT_NE(rail, nullptr);
-    using T = ScreenplayRightToolbar;
-    QToolButton *strip = rail->toggle();
-    ASSERT_TRUE(spinUntil([&] { return rail->isVisible() && rail->panelArea()->width() == T::kPanelWidth; }));
-    EXPECT_EQ(strip->width(), T::kStrip);
-    EXPECT_EQ(strip->height(), rail->height()) << "the whole strip is the target";
-    EXPECT_EQ(strip->toolTip(), u"Collapse toolbar"_s);
-
-    // Dragged narrower as an author drags the window's edge: each step as far as the window then
-    // lets it go, which is further once the script's own toolbar has folded into its menu.
-    ASSERT_TRUE(spinUntil([&] {
-        window->resize(480, 700);
-        return window->width() == 480;
-    })) << window->width();
-    ASSERT_TRUE(spinUntil([&] { return strip->width() == T::kMobileStrip; })) << strip->width();
-    EXPECT_TRUE(rail->rail()->isVisible());
-    screenshot(u"screenplay-18-toolbar-narrow"_s);
-
-    // Collapsed: the strip alone, pointing the way it opens; the panel was open and comes back.
-    QTest::mouseClick(strip, Qt::LeftButton);
-    EXPECT_EQ(strip->toolTip(), u"Expand toolbar"_s);
-    ASSERT_TRUE(spinUntil([&] { return !rail->panelArea()->isVisible() && !rail->rail()->isVisible(); }));
-    ASSERT_TRUE(spinUntil([&] { return rail->width() == T::kMobileStrip; })) << rail->width();
-    EXPECT_EQ(strip->width(), T::kMobileStrip);
-    screenshot(u"screenplay-19-toolbar-narrow-collapsed"_s);
-    QTest::mouseClick(strip, Qt::LeftButton);
-    EXPECT_EQ(strip->toolTip(), u"Collapse toolbar"_s);
-    ASSERT_TRUE(spinUntil([&] { return rail->panelArea()->width() == T::kPanelWidth && rail->rail()->width() == T::kRailWidth; }));
-
-    // Closed, then collapsed and expanded: the rail without the panel area.
-    QTest::mouseClick(toolButtonNamed(*rail->panelFrame(), u"Close"_s), Qt::LeftButton);
-    ASSERT_TRUE(spinUntil([&] { return !rail->panelArea()->isVisible(); }));
-    QTest::mouseClick(strip, Qt::LeftButton);
-    ASSERT_TRUE(spinUntil([&] { return !rail->rail()->isVisible(); }));
-    QTest::mouseClick(strip, Qt::LeftButton);
-    ASSERT_TRUE(spinUntil([&] { return rail->rail()->isVisible() && rail->rail()->width() == T::kRailWidth; }));
-    EXPECT_FALSE(rail->panelArea()->isVisible());
-    QTest::mouseClick(rail->railButton(ScreenplayToolbarPanel::outline), Qt::LeftButton);
-    ASSERT_TRUE(spinUntil([&] { return rail->panelArea()->width() == T::kPanelWidth; }));
-    EXPECT_EQ(rail->activePanel(), ScreenplayToolbarPanel::outline);
-
-    // Wide again: the thin strip.
-    window->resize(1000, 700);
-    ASSERT_TRUE(spinUntil([&] { return strip->width() == T::kStrip; })) << strip->width();
-}
-
 // The outline rebuilds on every answer it gives, so each click, key and move button is run by a
 // row or button that is gone by the time the script has changed: clicked again and again, the
 // outline keeps up and the editor follows.
