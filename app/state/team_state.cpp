@@ -282,6 +282,13 @@ QCoro::Task<> TeamActions::leaveTeam(ProviderContainer &container, Uuid teamId)
     invalidateTeams(container);
 }
 
+void reloadCollaborationLists(ProviderContainer &container)
+{
+    invalidateAll(container, teamsIOwnProvider, myTeamMembershipsProvider, teamSharedProjectsProvider, mySharedBooksProvider,
+                  sharedWithMeProvider);
+    container.invalidate(collaboratorsProvider);
+}
+
 QString collaboratorName(const BookCollaborator &collaborator)
 {
     if (collaborator.profile && collaborator.profile->penName)

@@ -55,6 +55,10 @@ public:
     static QCoro::Task<protocol::BookCollaborator> acceptInvite(ProviderContainer &container, protocol::BookCollaborator collaborator);
 };
 
+// The team and sharing lists loaded again: after a failed step, and when a notification tells of
+// an invitation or an answer to one made on another device.
+void reloadCollaborationLists(ProviderContainer &container);
+
 // The name a removed collaborator is announced by: the pen name, else "collaborator".
 [[nodiscard]] QString collaboratorName(const protocol::BookCollaborator &collaborator);
 
