@@ -5,6 +5,7 @@
 #include "app/manuscript/shared_book_view.h"
 #include "app/state/navigation_state.h"
 #include "tests/collaboration/collaboration_fixture.h"
+#include "tests/support/text_contrast_check.h"
 
 #include <QPushButton>
 #include <QToolButton>
@@ -88,6 +89,10 @@ TEST_F(BookSharing, AcceptedOpenedLeftAndRemovedThroughBothAuthorsPages)
                     return true;
             return false;
         }));
+        // Every name of the binder reads on the panel drawn behind it.
+        EXPECT_EQ(unreadableTexts(opened), QStringList());
+        const QDir folder(QStringLiteral(BREVADINE_SCREENSHOT_DIR));
+        EXPECT_TRUE(opened.grab().save(folder.filePath(QStringLiteral("collaboration-12b-shared-book.png"))));
     }
 
     // Ada's chip follows once her page is loaded again.
