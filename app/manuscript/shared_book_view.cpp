@@ -279,7 +279,7 @@ SharedBookView::SharedBookView(ProviderContainer &container, protocol::BookColla
     pair->setStretchFactor(1, 1);
     pair->setSizes({kBinderWidth, 10'000});
     row->addWidget(pair, 1);
-    // The same toolbar for every role: the panels themselves offer a reader nothing that writes.
+    // The same toolbar for every role: told the role, the panels offer a reader nothing that writes.
     m_toolbar = new WritingRightToolbar(container, toolbarInputs(), false, this);
     m_toolbar->setObjectName(QStringLiteral("sharedBookToolbar"));
     row->addWidget(m_toolbar);
@@ -346,6 +346,7 @@ WritingToolbarInputs SharedBookView::toolbarInputs() const
     inputs.chapter = m_selectedChapter;
     inputs.editorRef = m_editorRef;
     inputs.openWorldNodeRequest = m_worldNodeRequest;
+    inputs.readOnly = isReadOnly();
     return inputs;
 }
 

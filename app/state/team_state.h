@@ -17,7 +17,8 @@ extern const FutureProvider<protocol::RecordList<protocol::Project>> teamSharedP
 extern const FutureProvider<protocol::RecordList<protocol::Project>> myOwnedProjectsProvider;
 // The owner first, then the accepted members in the server's order, each person once.
 extern const Family<Provider<protocol::RecordList<protocol::AuthorProfile>>, protocol::Uuid> teamMemberProfilesProvider;
-// Both are empty lists while the author profile loads or has failed.
+// Both are empty lists while the author profile loads or has failed. A book shared with the
+// author whose project a team of theirs also shares carries the co-author's role.
 extern const FutureProvider<protocol::RecordList<protocol::BookCollaborator>> sharedWithMeProvider;
 extern const FutureProvider<protocol::RecordList<protocol::Book>> mySharedBooksProvider;
 extern const Family<FutureProvider<protocol::RecordList<protocol::BookCollaborator>>, protocol::Uuid> collaboratorsProvider;
