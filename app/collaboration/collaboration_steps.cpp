@@ -22,12 +22,4 @@ QCoro::Task<bool> runCollaborationStep(ProviderContainer &container, QPointer<QW
     co_return false;
 }
 
-void reloadCollaborationLists(ProviderContainer &container)
-{
-    container.invalidate(teamsIOwnProvider);
-    container.invalidate(myTeamMembershipsProvider);
-    container.invalidate(mySharedBooksProvider);
-    container.invalidate(sharedWithMeProvider);
-}
-
 } // namespace brevadine::app

@@ -18,7 +18,4 @@ namespace brevadine::app {
 QCoro::Task<bool> runCollaborationStep(ProviderContainer &container, QPointer<QWidget> view, std::function<QCoro::Task<>()> step,
                                        QString failurePrefix);
 
-// The team and sharing lists the collaboration page shows, loaded again.
-void reloadCollaborationLists(ProviderContainer &container);
-
 } // namespace brevadine::app

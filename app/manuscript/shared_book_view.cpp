@@ -7,6 +7,7 @@
 #include "app/state/navigation_state.h"
 #include "app/state/project_state.h"
 #include "app/theme/brevadine_colors.h"
+#include "app/theme/text_contrast.h"
 #include "app/workspace/editor_providers.h"
 #include "app/workspace/toolbar/toolbar_requests.h"
 #include "app/workspace/toolbar/writing_right_toolbar.h"
@@ -40,6 +41,13 @@ constexpr int kBinderWidth = 300;
 constexpr int kBinderMin = 200;
 constexpr int kBinderMax = 420;
 
+// The muted text of the palette, made to read on the background it is drawn on: the soft ink of
+// some palettes is too faint on their own surfaces.
+QColor mutedOn(const BrevadineColors &colors, Argb background)
+{
+    return readableOn(QColor::fromRgba(colors.softInk), QColor::fromRgba(background));
+}
+
 QLabel *messageLabel(const QString &text, const QColor &colour, QWidget *parent = nullptr)
 {
     auto *label = new QLabel(text, parent);
@@ -54,14 +62,15 @@ QLabel *messageLabel(const QString &text, const QColor &colour, QWidget *parent 
 QPushButton *binderRow(const QString &icon, const QString &text, const QString &key, bool selected, int indent,
                        const BrevadineColors &colors)
 {
-    auto *row = new QPushButton(common::Icon(icon, QColor::fromRgba(colors.mist), 16, common::DisabledLook::Same), text);
+    const QColor name = readableOn(QColor::fromRgba(colors.mist), QColor::fromRgba(colors.surface1));
+    auto *row = new QPushButton(common::Icon(icon, name, 16, common::DisabledLook::Same), text);
     row->setProperty("rowKey", key);
     row->setCursor(Qt::PointingHandCursor);
     row->setStyleSheet(QStringLiteral("QPushButton { text-align: left; border: none; border-radius: 6px; padding: 6px 8px 6px %1px;"
                                       " color: %2; background: %3; font-weight: %4; }"
                                       "QPushButton:hover, QPushButton:focus { background: %5; }")
                            .arg(indent)
-                           .arg(cssColor(QColor::fromRgba(selected ? 0xFFFFFFFF : colors.mist)),
+                           .arg(cssColor(selected ? QColor(Qt::white) : name),
                                 selected ? cssColor(withOpacity(QColor::fromRgba(colors.info), 0.25)) : QStringLiteral("transparent"),
                                 selected ? QStringLiteral("600") : QStringLiteral("400"),
                                 cssColor(QColor::fromRgba(colors.surface3))));
@@ -88,7 +97,7 @@ SharedBinder::SharedBinder(ProviderContainer &container, Uuid bookId, QString ti
     names->setSpacing(2);
     auto *caption = new QLabel(tr("Shared Book"), this);
     caption->setStyleSheet(QStringLiteral("color: %1; font-size: 11px; text-transform: uppercase;")
-                               .arg(cssColor(QColor::fromRgba(colors.softInk))));
+                               .arg(cssColor(mutedOn(colors, colors.surface1))));
     names->addWidget(caption);
     auto *bookTitle = new QLabel(this);
     bookTitle->setObjectName(QStringLiteral("sharedBookTitle"));
@@ -113,12 +122,15 @@ SharedBinder::SharedBinder(ProviderContainer &container, Uuid bookId, QString ti
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The rows stand on the binder's own surface, not on the light ground a scroll area fills in.
+    scroll->viewport()->setAutoFillBackground(false);
     auto *list = new QWidget(scroll);
     list->setObjectName(QStringLiteral("sharedBinderList"));
     list->setLayout(m_rows);
     m_rows->setContentsMargins(0, 0, 0, 0);
     m_rows->setSpacing(2);
     scroll->setWidget(list);
+    list->setAutoFillBackground(false);   // setWidget turned it on
     column->addWidget(scroll, 1);
 
     m_draftsWatch = container.listen(bookDraftsProvider(OptionalId(m_bookId)), [this](const auto *, const auto &) { rebuild(); });
@@ -156,9 +168,9 @@ void SharedBinder::rebuild()
     if (drafts.isLoading())
         m_rows->addWidget(new ProgressRing(18, 2, QColor::fromRgba(colors.mist)), 0, Qt::AlignHCenter);
     else if (drafts.hasError())
-        m_rows->addWidget(messageLabel(tr("Error: ") + protocol::noticeText(drafts.errorPtr()), QColor::fromRgba(colors.softInk)));
+        m_rows->addWidget(messageLabel(tr("Error: ") + protocol::noticeText(drafts.errorPtr()), mutedOn(colors, colors.surface1)));
     else if (drafts.value().empty())
-        m_rows->addWidget(messageLabel(tr("No drafts found."), QColor::fromRgba(colors.softInk)));
+        m_rows->addWidget(messageLabel(tr("No drafts found."), mutedOn(colors, colors.surface1)));
     else
         addDrafts(drafts.value());
     m_rows->addStretch(1);
@@ -205,7 +217,7 @@ void SharedBinder::addDrafts(const RecordList<Draft> &drafts)
 void SharedBinder::addChapters(const Uuid &draftId)
 {
     const BrevadineColors colors = m_container.read(brevadineColorsProvider);
-    const QColor muted = QColor::fromRgba(colors.softInk);
+    const QColor muted = mutedOn(colors, colors.surface1);
     const AsyncValue<RecordList<Chapter>> chapters = m_container.read(draftChaptersAndScenesProvider(OptionalId(draftId)));
     if (chapters.isLoading()) {
         m_rows->addWidget(new ProgressRing(12, 1.5, QColor::fromRgba(colors.mist)), 0, Qt::AlignHCenter);
@@ -250,7 +262,7 @@ SharedBookView::SharedBookView(ProviderContainer &container, protocol::BookColla
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     if (!m_collaboration.book) {
-        row->addWidget(messageLabel(tr("Book data unavailable."), QColor::fromRgba(colors.softInk), this));
+        row->addWidget(messageLabel(tr("Book data unavailable."), mutedOn(colors, colors.inkBlack), this));
         return;
     }
     auto *pair = new QSplitter(Qt::Horizontal, this);
@@ -261,13 +273,13 @@ SharedBookView::SharedBookView(ProviderContainer &container, protocol::BookColla
     m_binder->setMinimumWidth(kBinderMin);
     m_binder->setMaximumWidth(kBinderMax);
     m_main = new QStackedWidget(pair);
-    m_main->addWidget(messageLabel(tr("Select a scene to start reading or editing."), QColor::fromRgba(colors.softInk)));
+    m_main->addWidget(messageLabel(tr("Select a scene to start reading or editing."), mutedOn(colors, colors.inkBlack)));
     pair->addWidget(m_binder);
     pair->addWidget(m_main);
     pair->setStretchFactor(1, 1);
     pair->setSizes({kBinderWidth, 10'000});
     row->addWidget(pair, 1);
-    // The same toolbar for every role: the panels themselves offer a reader nothing that writes.
+    // The same toolbar for every role: told the role, the panels offer a reader nothing that writes.
     m_toolbar = new WritingRightToolbar(container, toolbarInputs(), false, this);
     m_toolbar->setObjectName(QStringLiteral("sharedBookToolbar"));
     row->addWidget(m_toolbar);
@@ -334,6 +346,7 @@ WritingToolbarInputs SharedBookView::toolbarInputs() const
     inputs.chapter = m_selectedChapter;
     inputs.editorRef = m_editorRef;
     inputs.openWorldNodeRequest = m_worldNodeRequest;
+    inputs.readOnly = isReadOnly();
     return inputs;
 }
 

@@ -161,6 +161,13 @@ void TeamChatPanel::refresh()
     m_connecting->setVisible(!chat.connected && chat.messages.empty());
     m_error->setVisible(chat.error.has_value());
     m_body->setCurrentIndex(m_model->rowCount() == 0 ? 0 : 1);
+    // A message that arrives while the chat is on screen is read: the badge stays clear. Told
+    // from the event loop, not from inside the state change that called this.
+    if (chat.unreadCount > 0 && isVisible())
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible() && m_container.read(chatProvider(m_teamId)).unreadCount > 0)
+                chatProvider(m_teamId).notifier(m_container).markRead();
+        });
     // Every new line brings the end into view, after the list has laid it out.
     if (m_model->rowCount() != m_lastCount) {
         m_lastCount = m_model->rowCount();

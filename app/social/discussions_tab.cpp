@@ -44,6 +44,11 @@ QString ageOf(const std::optional<Timestamp> &time)
     return timeAgo(time ? std::optional(time->toDateTime()) : std::nullopt, QDateTime::currentDateTimeUtc());
 }
 
+QString commentCountText(qint64 count)
+{
+    return QString::number(count) + (count == 1 ? QObject::tr(" Comment") : QObject::tr(" Comments"));
+}
+
 QString penNameOf(const Indirect<AuthorProfile> &author)
 {
     return author && author->penName ? *author->penName : QObject::tr("Anonymous");
@@ -119,8 +124,9 @@ PostDetailPanel::PostDetailPanel(ProviderContainer &container, DiscussionPost po
     body->setStyleSheet(body->styleSheet() + QStringLiteral(" background: white; border: 1px solid %1; border-radius: 10px; padding: 12px;")
                                                  .arg(cssColor(m_look.rule)));
     column->addWidget(body);
-    QWidget *divider = socialSectionLabel(m_look, QString::number(m_post.commentCount) + tr(" Comments"));
+    QWidget *divider = socialSectionLabel(m_look, commentCountText(m_post.commentCount));
     divider->setObjectName(QStringLiteral("commentsDivider"));
+    m_commentCount = divider->findChild<QLabel *>(QStringLiteral("sectionLabelText"));
     column->addWidget(divider);
 
     auto *input = new QHBoxLayout;
@@ -147,6 +153,22 @@ PostDetailPanel::PostDetailPanel(ProviderContainer &container, DiscussionPost po
     m_commentsWatch = container.listen(postCommentsProvider(m_post.id), [this](const auto *, const auto &comments) { showComments(comments); },
                                        true);
     m_votesWatch = container.listen(myVotesProvider, [this](const auto *, const auto &) { markVotes(); }, true);
+    // A vote reloads the feed: the header shows the count the list shows.
+    m_feedWatch = container.listen(discussionFeedProvider, [this](const auto *, const auto &) { followFeed(); });
+}
+
+void PostDetailPanel::followFeed()
+{
+    const auto &feed = m_container.read(discussionFeedProvider);
+    if (!feed.valueOrNull())
+        return;
+    for (const DiscussionPost &post : *feed.valueOrNull())
+        if (post.id == m_post.id) {
+            m_post.upvotes = post.upvotes;
+            m_post.downvotes = post.downvotes;
+            m_votes->setCounts(post.upvotes, post.downvotes);
+            return;
+        }
 }
 
 void PostDetailPanel::showComments(const AsyncValue<RecordList<DiscussionComment>> &comments)
@@ -167,6 +189,9 @@ void PostDetailPanel::showComments(const AsyncValue<RecordList<DiscussionComment
         m_commentColumn->addWidget(socialSpinner(m_look));
         return;
     }
+    // The count of the comments shown beneath it, the author's own waiting ones among them.
+    if (m_commentCount)
+        m_commentCount->setText(commentCountText(qint64(comments.valueOrNull()->size())).toUpper());
     for (const DiscussionComment &comment : *comments.valueOrNull()) {
         auto *card = new QWidget;
         card->setObjectName(QStringLiteral("commentCard"));

@@ -24,7 +24,8 @@ namespace brevadine::app {
 // The own vote on an item: the first of the author's votes on its id.
 [[nodiscard]] std::optional<qint64> ownVoteOn(const protocol::RecordList<protocol::DiscussionVote> *votes, const protocol::Uuid &id);
 
-// One post as it was when chosen, with its comments and the comment box.
+// One post with its comments and the comment box; its votes follow the feed, its comment count
+// the comments shown.
 class PostDetailPanel : public QWidget
 {
     Q_OBJECT
@@ -37,6 +38,7 @@ private:
     QCoro::Task<> submitComment();
     void showComments(const AsyncValue<protocol::RecordList<protocol::DiscussionComment>> &comments);
     void markVotes();
+    void followFeed();
 
     ProviderContainer &m_container;
     protocol::DiscussionPost m_post;
@@ -45,9 +47,11 @@ private:
     QPlainTextEdit *m_comment;
     QPushButton *m_send;
     QVBoxLayout *m_commentColumn;
+    QLabel *m_commentCount = nullptr;
     bool m_sending = false;
     Subscription m_commentsWatch;
     Subscription m_votesWatch;
+    Subscription m_feedWatch;
 };
 
 class DiscussionsTab : public QWidget

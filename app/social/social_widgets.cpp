@@ -166,6 +166,12 @@ VoteRow::VoteRow(qint64 upvotes, qint64 downvotes, std::function<void(qint64)> v
     showOwnVote(std::nullopt);
 }
 
+void VoteRow::setCounts(qint64 upvotes, qint64 downvotes)
+{
+    m_upCount->setText(QString::number(upvotes));
+    m_downCount->setText(QString::number(downvotes));
+}
+
 void VoteRow::showOwnVote(std::optional<qint64> value)
 {
     m_own = value;

@@ -71,6 +71,7 @@ class VoteRow : public QWidget
 public:
     VoteRow(qint64 upvotes, qint64 downvotes, std::function<void(qint64)> vote, QWidget *parent = nullptr);
     void showOwnVote(std::optional<qint64> value);
+    void setCounts(qint64 upvotes, qint64 downvotes);
     [[nodiscard]] QToolButton *upButton() const { return m_up; }
     [[nodiscard]] QToolButton *downButton() const { return m_down; }
     [[nodiscard]] std::optional<qint64> ownVote() const { return m_own; }

@@ -5,6 +5,7 @@
 #include "app/local/live_stream_endpoints.h"
 #include "app/state/notification_state.h"
 #include "app/state/session_state.h"
+#include "app/state/team_state.h"
 #include "app/state/update_state.h"
 #include "protocol/client/streaming_endpoints.h"
 
@@ -26,6 +27,9 @@ NoStreamState NotificationStreamNotifier::build()
     });
     m_connection->setOnItem([&container](const AppNotification &notification) {
         notificationsProvider.notifier(container).addPushed(notification);
+        // An invitation, or someone's answer to one: the lists of teams and shared books changed.
+        if (notification.component == protocol::EventComponent::collaboration)
+            reloadCollaborationLists(container);
     });
     m_connection->setRefuseReconnect([this] { return !m_key; });
     ref().onDispose([this] {

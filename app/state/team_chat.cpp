@@ -75,9 +75,11 @@ QCoro::Task<> ChatNotifier::initAsync(common::LifetimeToken alive)
         const qint64 unread = co_await server->chat.getUnreadCount(teamId);
         if (alive.expired())
             co_return;
-        ChatState seeded = state();
-        seeded.unreadCount = unread;
-        setState(std::move(seeded));
+        if (!m_readMeanwhile) {
+            ChatState seeded = state();
+            seeded.unreadCount = unread;
+            setState(std::move(seeded));
+        }
     } catch (const std::exception &error) {
         if (alive.expired())
             co_return;
@@ -155,6 +157,7 @@ void ChatNotifier::sendUnsent()
 
 void ChatNotifier::markRead()
 {
+    m_readMeanwhile = true;
     ChatState next = state();
     next.unreadCount = 0;
     setState(std::move(next));

@@ -56,6 +56,7 @@ private:
     protocol::Timestamp m_liveThreshold;   // only messages sent after it count as unread
     std::set<QString> m_seen;
     std::optional<protocol::Uuid> m_ownProfileId;
+    bool m_readMeanwhile = false;   // marked read before the server's count came: that count is old
     std::unique_ptr<StreamConnection<protocol::ChatMessage, protocol::ChatMessage>> m_connection;
     common::LifetimeGuard m_alive;
 };

@@ -6,6 +6,7 @@
 #include "app/state/session_state.h"
 #include "protocol/client/client.h"
 
+#include <algorithm>
 #include <set>
 
 namespace brevadine::app {
@@ -169,7 +170,15 @@ const FutureProvider<RecordList<BookCollaborator>> sharedWithMeProvider(
         const std::optional<AuthorProfile> profile = co_await profileFor(ref);
         if (!profile)
             co_return RecordList<BookCollaborator>();
-        co_return co_await client(ref).collaborator.getSharedWithMe(profile->id);
+        RecordList<BookCollaborator> shared = co_await client(ref).collaborator.getSharedWithMe(profile->id);
+        // A book whose project is also shared with one of the author's teams is theirs to write
+        // as a co-author, which is what the server allows them: the card and the book say so.
+        const RecordList<Project> throughTeams = co_await client(ref).team.getTeamSharedProjects();
+        for (BookCollaborator &entry : shared)
+            if (entry.acceptedAt && entry.book && (entry.role == BookCollaboratorRole::viewer || entry.role == BookCollaboratorRole::editor)
+                && std::ranges::any_of(throughTeams, [&](const Project &project) { return project.id == entry.book->projectId; }))
+                entry.role = BookCollaboratorRole::coAuthor;
+        co_return shared;
     });
 
 const FutureProvider<RecordList<Book>> mySharedBooksProvider(
@@ -280,6 +289,13 @@ QCoro::Task<> TeamActions::leaveTeam(ProviderContainer &container, Uuid teamId)
     co_await reportingFailure("TeamActions.leaveTeam error: ", serverClient(container).team.leaveTeam(teamId));
     AppEvent::fire<TeamLeftEvent>(container, name);
     invalidateTeams(container);
+}
+
+void reloadCollaborationLists(ProviderContainer &container)
+{
+    invalidateAll(container, teamsIOwnProvider, myTeamMembershipsProvider, teamSharedProjectsProvider, mySharedBooksProvider,
+                  sharedWithMeProvider);
+    container.invalidate(collaboratorsProvider);
 }
 
 QString collaboratorName(const BookCollaborator &collaborator)

@@ -17,7 +17,8 @@ extern const FutureProvider<protocol::RecordList<protocol::Project>> teamSharedP
 extern const FutureProvider<protocol::RecordList<protocol::Project>> myOwnedProjectsProvider;
 // The owner first, then the accepted members in the server's order, each person once.
 extern const Family<Provider<protocol::RecordList<protocol::AuthorProfile>>, protocol::Uuid> teamMemberProfilesProvider;
-// Both are empty lists while the author profile loads or has failed.
+// Both are empty lists while the author profile loads or has failed. A book shared with the
+// author whose project a team of theirs also shares carries the co-author's role.
 extern const FutureProvider<protocol::RecordList<protocol::BookCollaborator>> sharedWithMeProvider;
 extern const FutureProvider<protocol::RecordList<protocol::Book>> mySharedBooksProvider;
 extern const Family<FutureProvider<protocol::RecordList<protocol::BookCollaborator>>, protocol::Uuid> collaboratorsProvider;
@@ -54,6 +55,10 @@ public:
     static QCoro::Task<bool> remove(ProviderContainer &container, protocol::BookCollaborator collaborator, QString bookTitle);
     static QCoro::Task<protocol::BookCollaborator> acceptInvite(ProviderContainer &container, protocol::BookCollaborator collaborator);
 };
+
+// The team and sharing lists loaded again: after a failed step, and when a notification tells of
+// an invitation or an answer to one made on another device.
+void reloadCollaborationLists(ProviderContainer &container);
 
 // The name a removed collaborator is announced by: the pen name, else "collaborator".
 [[nodiscard]] QString collaboratorName(const protocol::BookCollaborator &collaborator);

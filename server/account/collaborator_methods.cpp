@@ -155,6 +155,11 @@ void addCollaboratorMethods(Dispatcher &dispatcher, RecordStore &records, const 
         entry->acceptedAt = call.now();
         records.put(stored(*entry), RecordPlace{.ownerId = place->ownerId, .parentId = entry->bookId});
         sharingChanged(records, call, entry->bookId);
+        // The owner's list of shared books shows the answer once told.
+        const std::optional<Book> book = records.find<Book>(entry->bookId);
+        tellAuthor(records, call, place->ownerId, NotificationEventGroup::bookCollaboration, EventComponent::collaboration,
+                   QStringLiteral("%1 accepted the invitation to the book \"%2\"")
+                       .arg(penNameForNotice(records, call.identity().profileId), book ? book->title : QString()));
         return shown(records, *entry);
     });
 

@@ -56,4 +56,11 @@ void putPublicProfile(protocol::Indirect<AuthorProfile> &field, const RecordStor
         field.reset();
 }
 
+QString penNameForNotice(const RecordStore &records, const Uuid &profileId)
+{
+    const std::optional<AuthorProfile> profile = records.find<AuthorProfile>(profileId);
+    return profile && profile->penName && !profile->penName->trimmed().isEmpty() ? profile->penName->trimmed()
+                                                                                  : QStringLiteral("An author");
+}
+
 } // namespace brevadine::server

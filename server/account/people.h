@@ -31,5 +31,7 @@ struct Invitee
 [[nodiscard]] std::optional<protocol::AuthorProfile> publicProfile(const RecordStore &records, const Uuid &profileId);
 // The same put into a record's nested profile field; emptied when there is none.
 void putPublicProfile(protocol::Indirect<protocol::AuthorProfile> &field, const RecordStore &records, const Uuid &profileId);
+// How a notification names the author: the pen name, else "An author".
+[[nodiscard]] QString penNameForNotice(const RecordStore &records, const Uuid &profileId);
 
 } // namespace brevadine::server

@@ -118,13 +118,9 @@ void addTeamMethods(Dispatcher &dispatcher, RecordStore &records, const Accounts
         const TeamMember made{.teamId = invitedTo.id, .profileId = invitee.profileId, .inviteEmail = invitee.identifier,
                               .role = args.role, .invitedAt = call.now()};
         records.put(made, belowTeam(invitedTo));
-        if (invitee.profileId) {
-            const std::optional<AuthorProfile> inviter = publicProfile(records, call.identity().profileId);
-            const QString who = inviter && inviter->penName && !inviter->penName->isEmpty() ? *inviter->penName
-                                                                                            : QStringLiteral("An author");
+        if (invitee.profileId)
             tellAuthor(records, call, *invitee.profileId, NotificationEventGroup::teamMembership, EventComponent::collaboration,
-                       QStringLiteral("%1 invited you to team \"%2\"").arg(who, invitedTo.name));
-        }
+                       QStringLiteral("%1 invited you to team \"%2\"").arg(penNameForNotice(records, call.identity().profileId), invitedTo.name));
         return shown(records, made);
     });
 
@@ -165,12 +161,18 @@ void addTeamMethods(Dispatcher &dispatcher, RecordStore &records, const Accounts
         member.profileId = me;
         member.acceptedAt = call.now();
         records.put(member, belowTeam(inTeam));
+        // The owner's screens list the members: this is what tells them to load the team again.
+        tellAuthor(records, call, inTeam.ownerId, NotificationEventGroup::teamMembership, EventComponent::collaboration,
+                   QStringLiteral("%1 joined team \"%2\"").arg(penNameForNotice(records, me), inTeam.name));
         return shown(records, member);
     });
 
     dispatcher.on<team::declineInvite>([&](CallContext &call, const team::declineInvite::Args &args) {
         const auto [member, inTeam] = requireOwnInvitation(records, accounts, call, args.memberId);
         records.removeTree(member.id);
+        tellAuthor(records, call, inTeam.ownerId, NotificationEventGroup::teamMembership, EventComponent::collaboration,
+                   QStringLiteral("%1 declined the invitation to team \"%2\"")
+                       .arg(penNameForNotice(records, call.identity().profileId), inTeam.name));
     });
 
     dispatcher.on<team::leaveTeam>([&](CallContext &call, const team::leaveTeam::Args &args) {

@@ -3,9 +3,12 @@
 // the shared-book view and leave, and a chip removed after its question.
 #include "app/collaboration/book_sharing_blocks.h"
 #include "app/manuscript/shared_book_view.h"
+#include "app/workspace/toolbar/comments_panel.h"
 #include "app/state/navigation_state.h"
 #include "tests/collaboration/collaboration_fixture.h"
+#include "tests/support/text_contrast_check.h"
 
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -88,6 +91,10 @@ TEST_F(BookSharing, AcceptedOpenedLeftAndRemovedThroughBothAuthorsPages)
                     return true;
             return false;
         }));
+        // Every name of the binder reads on the panel drawn behind it.
+        EXPECT_EQ(unreadableTexts(opened), QStringList());
+        const QDir folder(QStringLiteral(BREVADINE_SCREENSHOT_DIR));
+        EXPECT_TRUE(opened.grab().save(folder.filePath(QStringLiteral("collaboration-12b-shared-book.png"))));
     }
 
     // Ada's chip follows once her page is loaded again.
@@ -116,6 +123,53 @@ TEST_F(BookSharing, AcceptedOpenedLeftAndRemovedThroughBothAuthorsPages)
     press(dialogButton(window, QStringLiteral("Remove")));
     ASSERT_TRUE(spinUntil([&] { return shown(window, "sharedByMeCard").isEmpty(); }));
     EXPECT_TRUE(finish(author->client->collaborator.getCollaboratorsForBook(book.id)).empty());
+}
+
+TEST_F(BookSharing, AViewerWhoseTeamSharesTheProjectIsShownAndOfferedWhatTheServerAllows)
+{
+    const auto rolePillText = [&] {
+        QWidget *shared = card(beaWindow, "sharedWithMeCard", book.title);
+        QWidget *pill = shared ? shared->findChild<QWidget *>(QStringLiteral("rolePill")) : nullptr;
+        if (!pill)
+            return QString();
+        for (QLabel *label : pill->findChildren<QLabel *>())
+            if (!label->text().isEmpty())
+                return label->text();
+        return QString();
+    };
+    finish(author->client->collaborator.inviteCollaborator(book.id, QStringLiteral("Bea"), BookCollaboratorRole::viewer));
+    finish(bea->client->collaborator.acceptInvite(finish(bea->client->collaborator.getSharedWithMe(bea->profile.id)).front().id));
+    CollaborationSection *beaSection = showSection(*beaContainer, beaWindow);
+    ASSERT_TRUE(spinUntil([&] { return rolePillText() == u"Viewer"; })) << rolePillText().toStdString();
+
+    // Ada shares the book's project with a team Bea is in: the server lets her write it as a co-author.
+    const Team team = finish(author->client->team.createTeam(QStringLiteral("Night Writers"), std::nullopt));
+    finish(author->client->team.inviteMember(team.id, bea->email, TeamMemberRole::member));
+    finish(bea->client->team.acceptInvite(finish(bea->client->team.getMyTeamMemberships()).front().id));
+    finish(author->client->team.addProjectToTeam(team.id, book.projectId));
+    press(beaSection->findChild<QToolButton *>(QStringLiteral("collaborationRefresh")));
+    ASSERT_TRUE(spinUntil([&] { return rolePillText() == u"Co-Author"; })) << rolePillText().toStdString();
+    shoot(beaWindow, QStringLiteral("collaboration-12c-shared-through-a-team"));
+
+    // The book she opens offers her comments, and the server takes hers.
+    press(card(beaWindow, "sharedWithMeCard", book.title)->findChild<QPushButton *>(QStringLiteral("openBookButton")));
+    const std::optional<BookCollaborator> chosen = beaContainer->read(activeSharedCollaborationProvider);
+    ASSERT_TRUE(chosen);
+    SharedBookView opened(*beaContainer, *chosen);
+    opened.resize(1000, 700);
+    opened.show();
+    EXPECT_FALSE(opened.isReadOnly());
+    QPushButton *scene = nullptr;
+    ASSERT_TRUE(spinUntil([&] { return (scene = opened.findChild<QPushButton *>(QStringLiteral("sceneRow"))) != nullptr; }));
+    press(scene);
+    CommentsPanel *comments = nullptr;
+    ASSERT_TRUE(spinUntil([&] { return (comments = opened.findChild<CommentsPanel *>()) && comments->commentField(); }));
+    ASSERT_TRUE(comments->addButton()->isVisibleTo(comments));
+    comments->commentField()->setFocus();
+    QTest::keyClicks(comments->commentField(), QStringLiteral("The harbour scene could open the book"));
+    press(comments->addButton());
+    ASSERT_TRUE(spinUntil([&] { return comments->threadViews().size() == 1; }));
+    EXPECT_EQ(finish(author->client->comment.getCommentsForScene(*opened.selectedSceneId())).size(), 1u);
 }
 
 } // namespace

@@ -248,5 +248,48 @@ TEST_F(TeamChat, AMessageWhoseEchoWasLostShowsOnceInBothWindows)
     shoot(beaWindow, QStringLiteral("collaboration-18-chat-echo-once"));
 }
 
+TEST_F(TeamChat, TheUnreadBadgeClearsOnceTheChatIsReadAndStaysClearForWhatArrivesWhileItIsOpen)
+{
+    // Dee's device keeps the server's time, so that what is sent after her chat opened is new to her.
+    QTemporaryDir deeFolder;
+    std::unique_ptr<ProviderContainer> deeContainer = deviceOf(*dee, deeFolder, &clock);
+    QWidget deeWindow;
+    deeWindow.resize(1100, 780);
+    TeamChatPopup *deeChat = openChat(*deeContainer, deeWindow);
+    ASSERT_NE(deeChat, nullptr);
+    ASSERT_TRUE(spinUntil([&] { return !deeChat->chatPanel()->showsConnecting(); }));
+    // Found anew each time: reading the chat may build the rail's buttons again.
+    const auto deeBadge = [&] { return deeWindow.findChild<TeamChatNavButton *>()->badgeText(); };
+    TeamChatPopup *beaChat = openChat(*beaContainer, beaWindow);
+    ASSERT_NE(beaChat, nullptr);
+    ASSERT_TRUE(spinUntil([&] { return !beaChat->chatPanel()->showsConnecting(); }));
+
+    // What Bea writes while Dee reads the chat is read: closing it leaves no badge.
+    clock.advance(std::chrono::seconds(1));
+    write(beaChat->chatPanel(), QStringLiteral("One"));
+    write(beaChat->chatPanel(), QStringLiteral("Two"));
+    ASSERT_TRUE(shows(deeChat->chatPanel(), QStringLiteral("Bea: One\nBea: Two")));
+    QTest::keyClick(deeChat, Qt::Key_Escape);
+    ASSERT_TRUE(spinUntil([&] { return deeWindow.findChild<TeamChatPopup *>() == nullptr; }));
+    QApplication::processEvents();
+    EXPECT_EQ(deeBadge(), QString());
+    EXPECT_TRUE(spinUntil([&] { return finish(dee->client->chat.getUnreadCount(team.id)) == 0; }));
+
+    // With the chat closed a message shows on the badge, and opening the chat clears it.
+    clock.advance(std::chrono::seconds(1));
+    write(beaChat->chatPanel(), QStringLiteral("Three"));
+    ASSERT_TRUE(spinUntil([&] { return deeBadge() == u"1"; })) << deeBadge().toStdString();
+    shoot(deeWindow, QStringLiteral("collaboration-19-chat-badge"));
+    deeWindow.findChild<TeamChatNavButton *>()->setFocus();
+    QTest::keyClick(deeWindow.findChild<TeamChatNavButton *>(), Qt::Key_Space);
+    ASSERT_NE(deeWindow.findChild<TeamChatPopup *>(), nullptr);
+    EXPECT_EQ(deeBadge(), QString());
+    QTest::keyClick(deeWindow.findChild<TeamChatPopup *>(), Qt::Key_Escape);
+    ASSERT_TRUE(spinUntil([&] { return deeWindow.findChild<TeamChatPopup *>() == nullptr; }));
+    EXPECT_EQ(deeBadge(), QString());
+    EXPECT_TRUE(spinUntil([&] { return finish(dee->client->chat.getUnreadCount(team.id)) == 0; }));
+    qDeleteAll(deeWindow.findChildren<QWidget *>(Qt::FindDirectChildrenOnly));   // the views go before their container
+}
+
 } // namespace
 } // namespace brevadine::app::testing

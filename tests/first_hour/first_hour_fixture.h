@@ -13,9 +13,8 @@
 #include "app/workspace/tree/workspace_tree.h"
 #include "richtext/editor/rich_editor.h"
 #include "server/storage/record_store.h"
+#include "tests/support/text_contrast_check.h"
 #include "tests/workspace/workspace_run_fixture.h"
-
-#include "app/theme/text_contrast.h"
 
 #include <QAbstractButton>
 #include <QGuiApplication>
@@ -32,47 +31,6 @@ using namespace workspace_run;
 inline QString shotName(const QString &step)
 {
     return QStringLiteral("first-hour-%1-%2").arg(QGuiApplication::platformName(), step);
-}
-
-// Every enabled text under `root` that reads below the minimum, as it is drawn: each widget's
-// background is the colour most of its picture shows, its text the pixel that stands out most
-// or the colour its palette writes in.
-inline QStringList unreadableTexts(QWidget &root)
-{
-    QApplication::processEvents();
-    // The whole window's picture: a transparent widget grabbed alone shows none of the ground behind it.
-    QWidget &window = *root.window();
-    const QImage picture = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    QStringList found;
-    for (QWidget *widget : root.findChildren<QWidget *>()) {
-        QString text;
-        if (auto *label = qobject_cast<QLabel *>(widget))
-            text = label->text();
-        else if (auto *button = qobject_cast<QAbstractButton *>(widget))
-            text = button->text();
-        if (text.trimmed().isEmpty() || !widget->isVisible() || !widget->isEnabled() || text.startsWith(u'<'))
-            continue;
-        const QRect shown = QRect(widget->mapTo(&window, QPoint(0, 0)), widget->size()) & picture.rect();
-        if (shown.width() < 4 || shown.height() < 4)
-            continue;
-        QHash<QRgb, int> counts;
-        for (int y = shown.top(); y <= shown.bottom(); ++y)
-            for (int x = shown.left(); x <= shown.right(); ++x)
-                ++counts[picture.pixel(x, y)];
-        QRgb background = 0;
-        int most = 0;
-        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-            if (it.value() > most)
-                std::tie(background, most) = std::pair(it.key(), it.value());
-        // The colour the widget says it writes in counts as well: a widget sliding or fading in
-        // may not show its glyphs where it stands yet.
-        double best = contrastRatio(widget->palette().color(widget->foregroundRole()), QColor::fromRgb(background));
-        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-            best = std::max(best, contrastRatio(QColor::fromRgb(it.key()), QColor::fromRgb(background)));
-        if (best < kMinimumTextContrast)
-            found << QStringLiteral("\"%1\" (%2) reads at %3:1").arg(text.left(40), widget->objectName()).arg(best, 0, 'f', 2);
-    }
-    return found;
 }
 
 class FirstHourRun : public WorkspaceRun

@@ -27,6 +27,7 @@
 #include "tests/manuscript/shown_dialogs.h"
 
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -216,7 +217,15 @@ TEST_F(SharedBook, AViewerReadsEveryScenesButChangesAndReportsNothing)
     ASSERT_NE(view->toolbar(), nullptr);
     EXPECT_TRUE(view->toolbar()->isVisible());
     EXPECT_EQ(view->toolbar()->activeTool(), WritingTool::comments);
-    EXPECT_TRUE(spinUntil([&] { return view->findChild<CommentsPanel *>() != nullptr; }));
+    ASSERT_TRUE(spinUntil([&] { return view->findChild<CommentsPanel *>() != nullptr; }));
+    // Her comments are to read: no field or button to add one, which the server would refuse, and a line that says why.
+    CommentsPanel *comments = view->findChild<CommentsPanel *>();
+    EXPECT_FALSE(comments->addButton()->isVisibleTo(comments));
+    EXPECT_FALSE(comments->commentField()->isVisibleTo(comments));
+    auto *reader = comments->findChild<QLabel *>(QStringLiteral("readerCommentsLine"));
+    ASSERT_NE(reader, nullptr);
+    EXPECT_TRUE(reader->isVisibleTo(comments));
+    screenshot(QStringLiteral("shared_book_viewer_comments"));
 
     // A snapshot may be looked at, not taken, deleted or put back.
     RevisionsPanel *panel = snapshotsWith(otherScene.id, QStringLiteral("Older"));

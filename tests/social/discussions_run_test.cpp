@@ -121,9 +121,13 @@ TEST_F(Discussions, APostAndACommentReachOthersOnlyThroughTheModerator)
         QWidget *tile = tileTitled(b, mine.title);
         return tile && tile->findChild<QLabel *>(QStringLiteral("upCount"))->text() == u"1";
     }));
-    EXPECT_EQ(detailVotes(b)->findChild<QLabel *>(QStringLiteral("upCount"))->text(), u"0");   // the detail keeps the counts it was opened with
+    // The post's header shows the count the list shows.
+    ASSERT_TRUE(spinUntil([&] { return detailVotes(b)->findChild<QLabel *>(QStringLiteral("upCount"))->text() == u"1"; }));
+    EXPECT_EQ(b.textsOf("sectionLabelText").filter(QStringLiteral("COMMENT")), QStringList{QStringLiteral("0 COMMENTS")});
     comment(b, QStringLiteral("Cut a subplot."));
     ASSERT_TRUE(spinUntil([&] { return b.textsOf("commentBody") == QStringList{QStringLiteral("Cut a subplot.")}; }));   // its author sees it waiting
+    // The count above it counts it.
+    EXPECT_EQ(b.textsOf("sectionLabelText").filter(QStringLiteral("COMMENT")), QStringList{QStringLiteral("1 COMMENT")});
     b.screenshot(QStringLiteral("post-detail-wide"));
 
     // The comment waits in the moderator's queue (reloaded as the window's refresh button does).

@@ -249,10 +249,10 @@ void CommentQuoteRow::paintEvent(QPaintEvent *)
 // ---- CommentThreadView
 
 CommentThreadView::CommentThreadView(ProviderContainer &container, const ToolbarLook &look, protocol::Uuid sceneId,
-                                     std::function<void(const SceneComment &)> jumpToAnchor, QWidget *parent)
+                                     std::function<void(const SceneComment &)> jumpToAnchor, bool readOnly, QWidget *parent)
     : QFrame(parent), m_container(container), m_look(look), m_sceneId(sceneId), m_jumpToAnchor(std::move(jumpToAnchor)),
       m_replyBox(new QWidget(this)), m_replyField(growingField(look, tr("Reply…"), 1, 3, m_replyBox)),
-      m_send(new BusyButton(look, tr("Send"), 30, m_replyBox))
+      m_send(new BusyButton(look, tr("Send"), 30, m_replyBox)), m_readOnly(readOnly)
 {
     setObjectName(QStringLiteral("commentThread"));
     auto *column = new QVBoxLayout(this);
@@ -319,19 +319,22 @@ void CommentThreadView::buildContent(const protocol::Timestamp &now)
     age->setObjectName(QStringLiteral("commentAge"));
     footer->addWidget(age);
     footer->addStretch(1);
-    if (!isResolved()) {
-        auto *reply = new ActionButton(m_look, QStringLiteral("reply"), tr("Reply"), std::nullopt, m_content);
-        connect(reply, &QAbstractButton::clicked, this, &CommentThreadView::toggleReplying);
-        footer->addWidget(reply);
+    // The server refuses a reader every change to a comment: none is offered.
+    if (!m_readOnly) {
+        if (!isResolved()) {
+            auto *reply = new ActionButton(m_look, QStringLiteral("reply"), tr("Reply"), std::nullopt, m_content);
+            connect(reply, &QAbstractButton::clicked, this, &CommentThreadView::toggleReplying);
+            footer->addWidget(reply);
+        }
+        auto *resolve = isResolved()
+                            ? new ActionButton(m_look, QStringLiteral("check_circle"), tr("Unresolve"), ToolbarLook::color(kResolvedGreen), m_content)
+                            : new ActionButton(m_look, QStringLiteral("check_circle_outline"), tr("Resolve"), std::nullopt, m_content);
+        connect(resolve, &QAbstractButton::clicked, this, [this] { toggleResolved(); });
+        footer->addWidget(resolve);
+        auto *remove = new ActionButton(m_look, QStringLiteral("delete_outline"), tr("Delete"), ToolbarLook::color(kDeleteRed), m_content);
+        connect(remove, &QAbstractButton::clicked, this, [this] { confirmDelete(m_thread.first); });
+        footer->addWidget(remove);
     }
-    auto *resolve = isResolved()
-                        ? new ActionButton(m_look, QStringLiteral("check_circle"), tr("Unresolve"), ToolbarLook::color(kResolvedGreen), m_content)
-                        : new ActionButton(m_look, QStringLiteral("check_circle_outline"), tr("Resolve"), std::nullopt, m_content);
-    connect(resolve, &QAbstractButton::clicked, this, [this] { toggleResolved(); });
-    footer->addWidget(resolve);
-    auto *remove = new ActionButton(m_look, QStringLiteral("delete_outline"), tr("Delete"), ToolbarLook::color(kDeleteRed), m_content);
-    connect(remove, &QAbstractButton::clicked, this, [this] { confirmDelete(m_thread.first); });
-    footer->addWidget(remove);
     column->addLayout(footer);
 
     if (!m_thread.replies.empty()) {
@@ -354,9 +357,12 @@ void CommentThreadView::buildContent(const protocol::Timestamp &now)
             byline->setObjectName(QStringLiteral("replyByline"));
             text->addWidget(byline);
             row->addLayout(text, 1);
-            auto *removeReply = new ActionButton(m_look, QStringLiteral("delete_outline"), tr("Delete reply"), ToolbarLook::color(kDeleteRed), m_content);
-            connect(removeReply, &QAbstractButton::clicked, this, [this, reply] { confirmDelete(reply); });
-            row->addWidget(removeReply, 0, Qt::AlignTop);
+            if (!m_readOnly) {
+                auto *removeReply = new ActionButton(m_look, QStringLiteral("delete_outline"), tr("Delete reply"),
+                                                     ToolbarLook::color(kDeleteRed), m_content);
+                connect(removeReply, &QAbstractButton::clicked, this, [this, reply] { confirmDelete(reply); });
+                row->addWidget(removeReply, 0, Qt::AlignTop);
+            }
             column->addLayout(row);
         }
     }
@@ -448,7 +454,8 @@ void CommentThreadView::paintEvent(QPaintEvent *)
 // ---- CommentsPanel
 
 CommentsPanel::CommentsPanel(ProviderContainer &container, const ToolbarLook &look, const ToolPanelInputs &inputs, QWidget *parent)
-    : WritingToolPanel(parent), m_container(container), m_look(look), m_sceneId(inputs.sceneId), m_editor(inputs.editorRef)
+    : WritingToolPanel(parent), m_container(container), m_look(look), m_sceneId(inputs.sceneId), m_editor(inputs.editorRef),
+      m_readOnly(inputs.readOnly)
 {
     setObjectName(QStringLiteral("commentsPanel"));
     auto *column = new QVBoxLayout(this);
@@ -469,6 +476,16 @@ CommentsPanel::CommentsPanel(ProviderContainer &container, const ToolbarLook &lo
     m_add->setObjectName(QStringLiteral("addComment"));
     column->addWidget(m_add);
     connect(m_add, &QPushButton::clicked, this, [this] { addComment(); });
+    if (m_readOnly) {
+        // A reader's role lets them read the comments, not add any: nothing is offered that the
+        // server would refuse.
+        m_field->hide();
+        m_add->hide();
+        QLabel *reader = centredLine(look, this);
+        reader->setObjectName(QStringLiteral("readerCommentsLine"));
+        reader->setText(tr("As a viewer of this book you can read its comments but not add any."));
+        column->addWidget(reader);
+    }
 
     auto *header = new QHBoxLayout;
     header->addWidget(new SectionLabel(tr("Comments"), this));
@@ -562,7 +579,8 @@ void CommentsPanel::rebuild()
             m_list->removeWidget(view);
         } else {
             view = new CommentThreadView(m_container, m_look, *m_sceneId,
-                                         [this](const SceneComment &comment) { jumpToAnchor(comment); }, m_list->parentWidget());
+                                         [this](const SceneComment &comment) { jumpToAnchor(comment); }, m_readOnly,
+                                         m_list->parentWidget());
         }
         view->setThread(thread, now);
         m_list->insertWidget(m_list->count() - 1, view);   // before the stretch
@@ -586,7 +604,7 @@ void CommentsPanel::toggleShowResolved()
 QCoro::Task<> CommentsPanel::addComment()
 {
     const QString body = m_field->toPlainText().trimmed();
-    if (body.isEmpty() || !m_sceneId || m_adding)
+    if (body.isEmpty() || !m_sceneId || m_adding || m_readOnly)
         co_return;
     const DocumentEditorState *editor = m_editor ? m_editor->currentState() : nullptr;
     const SceneSelection selection = editor ? editor->getCurrentSelection() : SceneSelection{};

@@ -81,7 +81,7 @@ class CommentThreadView : public QFrame
     Q_OBJECT
 public:
     CommentThreadView(ProviderContainer &container, const ToolbarLook &look, protocol::Uuid sceneId,
-                      std::function<void(const protocol::SceneComment &)> jumpToAnchor, QWidget *parent = nullptr);
+                      std::function<void(const protocol::SceneComment &)> jumpToAnchor, bool readOnly, QWidget *parent = nullptr);
     // The listing's thread; `now` dates the ages, which are not refreshed until the next listing.
     void setThread(const CommentThread &thread, const protocol::Timestamp &now);
     [[nodiscard]] const CommentThread &thread() const { return m_thread; }
@@ -120,6 +120,7 @@ private:
     QWidget *m_replyBox;
     QPlainTextEdit *m_replyField;
     BusyButton *m_send;
+    bool m_readOnly;   // shown without Reply, Resolve and Delete
     bool m_replying = false;
     bool m_sending = false;
 };
@@ -162,6 +163,7 @@ private:
     std::vector<CommentThreadView *> m_threads;   // in the order shown
     bool m_adding = false;
     bool m_showResolved = false;
+    bool m_readOnly = false;
     Subscription m_watch;
 };
 

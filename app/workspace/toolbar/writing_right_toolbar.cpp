@@ -386,7 +386,7 @@ void WritingRightToolbar::rebuild()
             m_panelBox->setContent(panel);
         }
         const ToolPanelInputs all{.sceneId = m_inputs.sceneId, .chapter = m_inputs.chapter, .editorRef = m_inputs.editorRef,
-                                  .focusWorldNodeId = m_focusWorldNodeId};
+                                  .focusWorldNodeId = m_focusWorldNodeId, .readOnly = m_inputs.readOnly};
         panel->showTool(m_activeTool, all);
     } else {
         m_panelBox->setContent(nullptr);   // closing drops the panel and its state; collapsing keeps it

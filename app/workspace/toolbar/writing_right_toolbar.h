@@ -44,6 +44,7 @@ struct WritingToolbarInputs
     QPointer<OpenToolRequest> openToolRequest;
     QPointer<RequestCounter> toggleToolbarRequest;
     QPointer<WorldNodeRequest> openWorldNodeRequest;
+    bool readOnly = false;   // a shared book's viewer: the panels offer nothing that writes
 };
 
 // Two references to the same editor: the same object, or equal references of one kind.

@@ -20,6 +20,7 @@ struct ToolPanelInputs
     std::optional<protocol::Chapter> chapter;
     std::shared_ptr<const DocumentEditorRef> editorRef;
     std::optional<protocol::Uuid> focusWorldNodeId;
+    bool readOnly = false;   // the author may read the book but not write or comment on it
 };
 
 class WritingToolPanel : public QWidget

@@ -84,6 +84,7 @@ ToolPanelInputs panelInputsFor(WritingTool tool, const ToolPanelInputs &all)
         given.editorRef = all.editorRef;
     if (needs & kWorldFocus)
         given.focusWorldNodeId = all.focusWorldNodeId;
+    given.readOnly = all.readOnly;
     return given;
 }
 
