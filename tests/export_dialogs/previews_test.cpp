@@ -44,7 +44,7 @@ QByteArray longBookPdf()
         for (int i = 0; i < kLongBookPages; ++i) {
             if (i > 0)
                 writer.newPage();
-            const int lines = i < 3 ? 8000 : 60;   // the first pages, in view at once, take a second each to draw
+            const int lines = i < 2 ? 25000 : 60;   // the first pages, in view at once, take seconds each to draw
             for (int line = 0; line < lines; ++line)
                 painter.drawLine(QPointF(600 + line % 97, 600 + (line % 60) * 150), QPointF(8000 - line % 89, 700 + (line % 61) * 150));
             painter.drawText(QPointF(600, 600), QStringLiteral("Page %1").arg(i + 1));
