@@ -88,7 +88,8 @@ std::optional<ImportContent> markdownContent(const QString &markdown, bool whole
     ImportContent content{.delta = whole ? MarkdownParser::toRichDeltaKeepingBreaks(markdown) : MarkdownParser::toRichDelta(markdown)};
     QString plain;
     for (const QString &insert : importer::textInserts(content.delta))
-        plain += insert;
+        if (!whole || insert != QLatin1String("* * *"))   // a kept scene break is no word of the scene
+            plain += insert;
     content.words = importer::countWords(plain);
     content.chars = plain.remove(space).size();
     return content;
