@@ -1,21 +1,20 @@
 // app/export/pdf_preview.h: PDF bytes shown page by page, one under the other, in a scrolling
-// view with no controls. Pages are rasterised when they come into view and only a few are kept,
-// so a long book costs the memory of a screenful, not of every page.
+// view with no controls. The file is read and its pages measured on a worker, and each page is
+// rasterised on a worker when it comes into view, so a long book never holds the window still;
+// only a few pages are kept, so it costs the memory of a screenful, not of every page.
 #pragma once
 
 #include <QByteArray>
 #include <QScrollArea>
 #include <QString>
 
+#include <functional>
 #include <memory>
-
-namespace Poppler {
-class Document;
-}
 
 namespace brevadine::app {
 
 class PdfPageColumn;
+struct PdfSource;
 
 class ProsePdfPreview : public QScrollArea
 {
@@ -25,16 +24,25 @@ public:
     // The file is read as pages come into view: it stays where it is while the preview lives.
     explicit ProsePdfPreview(const QString &fileName, QWidget *parent = nullptr);
     ~ProsePdfPreview() override;
-    // 0 when the bytes are no PDF that can be read (the view then says so).
+
+    // Whether the file has been read (pageCount() tells then whether it could be).
+    [[nodiscard]] bool isLoaded() const { return m_loaded; }
+    // 0 until the file is read, and when the bytes are no PDF that can be read (the view then says so).
     [[nodiscard]] int pageCount() const;
-    // The page as drawn at the preview's scale, for checks.
+    // The page as drawn at the preview's scale, for checks; rendered here when it is not at hand.
     [[nodiscard]] QImage renderedPage(int index) const;
+    // Whether the page in view has been drawn from its raster (not the blank it shows meanwhile).
+    [[nodiscard]] bool hasDrawn(int index) const;
+
+signals:
+    void loaded();
 
 private:
-    ProsePdfPreview(std::unique_ptr<Poppler::Document> loaded, QWidget *parent);
+    void start(std::function<std::shared_ptr<PdfSource>()> load);
+    void present(std::shared_ptr<PdfSource> source);
 
-    std::shared_ptr<Poppler::Document> m_document;
-    PdfPageColumn *m_column;
+    PdfPageColumn *m_column = nullptr;
+    bool m_loaded = false;
 };
 
 } // namespace brevadine::app

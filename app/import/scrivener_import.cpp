@@ -127,7 +127,7 @@ QCoro::Task<> ScrivenerImport::run(ProviderContainer &container, protocol::Proje
             steps.progress(QStringLiteral("Importing scene %1 of %2 (chapter %3)…").arg(j + 1).arg(scenes).arg(i + 1));
             const ImportContent content{scene.content, scene.wordCount(), scene.charCount()};
             try {
-                const bool created = co_await ManuscriptImport::createScene(container, made->id, scene.title, scene.synopsis, content);
+                const bool created = co_await ManuscriptImport::createScene(container, made->id, scene.title, scene.sceneNotes(), content);
                 if (created)
                     ++report->sceneCount;
                 else

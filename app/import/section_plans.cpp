@@ -57,7 +57,7 @@ std::vector<SectionPlan> markdownPlans(const std::vector<ParsedSection> &section
     std::vector<SectionPlan> plans;
     for (const ParsedSection &section : sections) {
         SectionPlan plan{.title = section.title, .kind = section.kind};
-        plan.gathered = SceneToMake{section.title, markdownContent(section.text), quoted(section.title)};
+        plan.gathered = SceneToMake{section.title, markdownContent(section.text, true), quoted(section.title)};
         if (section.kind == SectionKind::chapter) {
             const std::vector<QString> pieces = section.text.isEmpty() ? std::vector<QString>() : nonBlankPieces(section.text);
             for (size_t i = 0; i < pieces.size(); ++i) {
@@ -78,17 +78,18 @@ std::vector<SectionPlan> markdownPlans(const std::vector<ParsedSection> &section
     return plans;
 }
 
-std::optional<ImportContent> markdownContent(const QString &markdown)
+std::optional<ImportContent> markdownContent(const QString &markdown, bool whole)
 {
     if (markdown.trimmed().isEmpty())
         return std::nullopt;
     // Counted in the text the scene will hold: a comment, a link's address or a tag the
     // conversion leaves out is no word of the book.
     static const QRegularExpression space(QStringLiteral("\\s+"));
-    ImportContent content{.delta = MarkdownParser::toRichDelta(markdown)};
+    ImportContent content{.delta = whole ? MarkdownParser::toRichDeltaKeepingBreaks(markdown) : MarkdownParser::toRichDelta(markdown)};
     QString plain;
     for (const QString &insert : importer::textInserts(content.delta))
-        plain += insert;
+        if (!whole || insert != QLatin1String("* * *"))   // a kept scene break is no word of the scene
+            plain += insert;
     content.words = importer::countWords(plain);
     content.chars = plain.remove(space).size();
     return content;

@@ -44,8 +44,9 @@ struct SectionPlan
 [[nodiscard]] std::vector<SectionPlan> markdownPlans(const std::vector<importer::ParsedSection> &sections);
 
 // A piece of Markdown as it is saved: none for a blank text, else its rich text and the words
-// and characters of the text without its marks (no white space counted).
-[[nodiscard]] std::optional<ImportContent> markdownContent(const QString &markdown);
+// and characters of the text without its marks (no white space counted). A text saved whole
+// (gathered into "Chapter 1") keeps its scene breaks.
+[[nodiscard]] std::optional<ImportContent> markdownContent(const QString &markdown, bool whole = false);
 
 // Whether a scene's rich text, saved in one request, stays within the server's request limit: as
 // the request carries it (a string inside JSON), with room for the rest of the request.

@@ -1,6 +1,7 @@
 // import/docx/docx_parser.cpp
 #include "import/docx/docx_parser.h"
 
+#include "import/docx/docx_numbering.h"
 #include "import/docx/docx_styles.h"
 #include "import/errors.h"
 #include "import/import_limits.h"
@@ -12,6 +13,7 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -75,11 +77,46 @@ bool isWrapper(QLatin1StringView name)
            || name == QLatin1String("bdo") || name == QLatin1String("dir") || name == QLatin1String("sdtContent");
 }
 
+// Word and LibreOffice wrap a table of contents in a content control of this gallery.
+bool isContentsControl(pugi::xml_node control)
+{
+    const pugi::xml_node gallery = firstChild(firstChild(firstChild(control, "sdtPr"), "docPartObj"), "docPartGallery");
+    return attributeText(gallery, "w:val").startsWith(QLatin1String("Table of Contents"), Qt::CaseInsensitive);
+}
+
+// A field instruction that makes a table of contents: its result is page numbers, no text of the book.
+bool isContentsField(const QString &instruction)
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*TOC\\b"), QRegularExpression::CaseInsensitiveOption);
+    return re.match(instruction).hasMatch();
+}
+
+// The text boxes a run holds (a shape's text), outermost first; where a shape is written twice,
+// for new and for old readers, only the first form that holds a box is read.
+void textBoxes(pugi::xml_node node, std::vector<pugi::xml_node> &out, int depth)
+{
+    if (node.type() != pugi::node_element || depth >= kMaxNesting)
+        return;
+    const QLatin1StringView name = localName(node);
+    if (name == QLatin1String("txbxContent")) {
+        out.push_back(node);
+        return;
+    }
+    const bool alternatives = name == QLatin1String("AlternateContent");
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+        const std::size_t before = out.size();
+        textBoxes(child, out, depth + 1);
+        if (alternatives && out.size() > before)
+            break;
+    }
+}
+
 class DocumentReader
 {
 public:
-    DocumentReader(const DocxStyles &styles, const Notes &footnotes, const Notes &endnotes, ParseControl *control)
-        : m_styles(styles), m_footnotes(footnotes), m_endnotes(endnotes), m_control(control)
+    DocumentReader(const DocxStyles &styles, DocxNumbering numbering, const Notes &footnotes, const Notes &endnotes,
+                   ParseControl *control)
+        : m_styles(styles), m_numbering(std::move(numbering)), m_footnotes(footnotes), m_endnotes(endnotes), m_control(control)
     {
     }
 
@@ -93,6 +130,14 @@ public:
 
 private:
     using LineSink = std::function<void(std::vector<InsertOp>)>;
+    using Lines = std::vector<std::vector<InsertOp>>;
+
+    // A complex field open at this point of the text (begin, instruction, separate, result, end).
+    struct OpenField
+    {
+        QString instruction;
+        bool hidden = false;   // its result is left out
+    };
 
     // The paragraphs and table rows of a container in reading order. At the body's level a
     // paragraph may be a heading; everywhere else it is a line of text.
@@ -107,13 +152,19 @@ private:
             if (depth >= kMaxNesting) {
                 line(plainLine(child));
             } else if (name == QLatin1String("p")) {
-                if (atBody)
-                    bodyParagraph(child);
-                else
-                    line(paragraphOps(child));
+                if (atBody) {
+                    bodyParagraph(child, depth);
+                } else {
+                    Lines boxes;
+                    line(paragraphOps(child, boxes, depth));
+                    for (std::vector<InsertOp> &box : boxes)
+                        line(std::move(box));
+                }
             } else if (name == QLatin1String("tbl")) {
                 tableRows(child, depth + 1, line);
             } else if (name == QLatin1String("sdt")) {
+                if (isContentsControl(child))
+                    continue;   // the book's own chapters make its contents
                 walkBlocks(firstChild(child, "sdtContent"), depth + 1, atBody, line);
             } else if (isWrapper(name)) {
                 walkBlocks(child, depth + 1, atBody, line);
@@ -176,38 +227,84 @@ private:
         return text.isEmpty() ? std::vector<InsertOp>() : std::vector<InsertOp>{{text, {}}};
     }
 
-    std::vector<InsertOp> paragraphOps(pugi::xml_node paragraph)
+    // A paragraph's line with the number Word shows before it; the lines of the text boxes it
+    // holds go to boxes, to follow it. A table of contents' entry gives nothing.
+    std::vector<InsertOp> paragraphOps(pugi::xml_node paragraph, Lines &boxes, int depth)
     {
         std::vector<InsertOp> ops;
         const QString styleId = paragraphStyleId(paragraph);
-        inlineChildren(paragraph, styleId, 0, ops);
+        const bool contents = m_styles.isContents(styleId);
+        inlineChildren(paragraph, styleId, 0, depth, ops, boxes);
+        if (contents)
+            return {};
+        std::optional<NumberingRef> numbering = readNumbering(firstChild(paragraph, "pPr"));
+        if (!numbering)
+            numbering = m_styles.numbering(styleId);
+        const bool shown = std::ranges::any_of(ops, [](const InsertOp &op) { return op.footnote.isEmpty() && !op.text.trimmed().isEmpty(); });
+        if (numbering && m_hiddenFields == 0) {
+            const QString number = m_numbering.next(*numbering, styleId);
+            if (shown && !number.isEmpty())
+                ops.insert(ops.begin(), InsertOp{number, {}});
+        }
         return ops;
     }
 
-    void inlineChildren(pugi::xml_node parent, const QString &paragraphStyle, int depth, std::vector<InsertOp> &ops)
+    void inlineChildren(pugi::xml_node parent, const QString &paragraphStyle, int depth, int blockDepth,
+                        std::vector<InsertOp> &ops, Lines &boxes)
     {
         for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling()) {
             if (child.type() != pugi::node_element)
                 continue;
             const QLatin1StringView name = localName(child);
             if (name == QLatin1String("r"))
-                runOps(child, paragraphStyle, ops);
+                runOps(child, paragraphStyle, blockDepth, ops, boxes);
+            else if (name == QLatin1String("fldSimple") && isContentsField(attributeText(child, "w:instr")))
+                continue;
             else if (depth < kMaxNesting && name == QLatin1String("sdt"))
-                inlineChildren(firstChild(child, "sdtContent"), paragraphStyle, depth + 1, ops);
+                inlineChildren(firstChild(child, "sdtContent"), paragraphStyle, depth + 1, blockDepth, ops, boxes);
             else if (depth < kMaxNesting && isWrapper(name))
-                inlineChildren(child, paragraphStyle, depth + 1, ops);
+                inlineChildren(child, paragraphStyle, depth + 1, blockDepth, ops, boxes);
             // Deleted text ("del", "moveFrom"), bookmarks, proofing and comment marks add nothing.
         }
     }
 
-    void runOps(pugi::xml_node run, const QString &paragraphStyle, std::vector<InsertOp> &ops)
+    // Keeps the fields open at this point; a table of contents' field hides its result, which
+    // may run over many paragraphs.
+    void fieldChar(pugi::xml_node child)
+    {
+        const QString type = attributeText(child, "w:fldCharType");
+        if (type == QLatin1String("begin")) {
+            m_fields.push_back({});
+        } else if (type == QLatin1String("separate") && !m_fields.empty()) {
+            if (!m_fields.back().hidden && isContentsField(m_fields.back().instruction)) {
+                m_fields.back().hidden = true;
+                ++m_hiddenFields;
+            }
+        } else if (type == QLatin1String("end") && !m_fields.empty()) {
+            if (m_fields.back().hidden)
+                --m_hiddenFields;
+            m_fields.pop_back();
+        }
+    }
+
+    void runOps(pugi::xml_node run, const QString &paragraphStyle, int blockDepth, std::vector<InsertOp> &ops, Lines &boxes)
     {
         const InlineStyle style = m_styles.runStyle(firstChild(run, "rPr"), paragraphStyle);
         for (pugi::xml_node child = run.first_child(); child; child = child.next_sibling()) {
             if (child.type() != pugi::node_element)
                 continue;
             const QLatin1StringView name = localName(child);
-            if (name == QLatin1String("t")) {
+            if (name == QLatin1String("fldChar")) {
+                fieldChar(child);
+            } else if (name == QLatin1String("instrText")) {
+                if (!m_fields.empty())
+                    m_fields.back().instruction += textContent(child);
+            } else if (m_hiddenFields > 0) {
+                continue;
+            } else if (name == QLatin1String("drawing") || name == QLatin1String("pict") || name == QLatin1String("AlternateContent")
+                       || name == QLatin1String("object")) {
+                boxLines(child, blockDepth, boxes);
+            } else if (name == QLatin1String("t")) {
                 const QString text = textContent(child);
                 if (!text.isEmpty())
                     ops.push_back({text, style});
@@ -227,11 +324,23 @@ private:
         }
     }
 
-    void bodyParagraph(pugi::xml_node paragraph)
+    // The text of a shape's text boxes as lines of their own, read like a table cell's.
+    void boxLines(pugi::xml_node shape, int blockDepth, Lines &boxes)
+    {
+        std::vector<pugi::xml_node> found;
+        textBoxes(shape, found, blockDepth);
+        for (pugi::xml_node box : found)
+            walkBlocks(box, blockDepth + 1, false, [&](std::vector<InsertOp> line) { boxes.push_back(std::move(line)); });
+    }
+
+    void bodyParagraph(pugi::xml_node paragraph, int depth)
     {
         const std::optional<int> level = paragraphLevel(paragraph, m_styles);
+        Lines boxes;
+        std::vector<InsertOp> ops = paragraphOps(paragraph, boxes, depth);
+        if (m_hiddenFields > 0 && ops.empty() && boxes.empty())
+            return;   // inside a table of contents: not even a heading
         if (!level || *level < 1) {
-            std::vector<InsertOp> ops = paragraphOps(paragraph);
             if (isDropCap(paragraph)) {
                 m_dropCap.insert(m_dropCap.end(), ops.begin(), ops.end());
                 return;
@@ -239,17 +348,22 @@ private:
             ops.insert(ops.begin(), m_dropCap.begin(), m_dropCap.end());
             m_dropCap.clear();
             appendBodyLine(std::move(ops));
+            for (std::vector<InsertOp> &box : boxes)
+                appendBodyLine(std::move(box));
             return;
         }
         close();
-        // The heading's own text as it reads: tabs and breaks between its words become spaces.
+        // The heading's own text as it reads, its number first: tabs and breaks between its
+        // words become spaces.
         QString title;
-        for (const InsertOp &op : paragraphOps(paragraph))
+        for (const InsertOp &op : ops)
             if (op.footnote.isEmpty())
                 title += op.text;
         title.replace(QLatin1Char('\t'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
         m_pendingTitle = title.trimmed();
         m_pendingLevel = std::min(*level, 3);
+        for (std::vector<InsertOp> &box : boxes)
+            appendBodyLine(std::move(box));
     }
 
     // A paragraph that yields nothing adds nothing, not even an empty line.
@@ -291,6 +405,7 @@ private:
     }
 
     const DocxStyles &m_styles;
+    DocxNumbering m_numbering;   // counts as the paragraphs go by
     const Notes &m_footnotes;
     const Notes &m_endnotes;
     ParseControl *m_control;
@@ -301,6 +416,8 @@ private:
     int m_pendingLevel = 0;
     std::vector<InsertOp> m_pendingOps;
     std::vector<InsertOp> m_dropCap;   // a drop cap's letter, held for the paragraph it opens
+    std::vector<OpenField> m_fields;
+    int m_hiddenFields = 0;            // open fields whose result is left out
 };
 
 // The notes of footnotes.xml or endnotes.xml by id: each note's paragraphs as lines, trimmed.
@@ -359,6 +476,7 @@ std::vector<DocxSection> DocxParser::parse(const QByteArray &bytes, ParseControl
     const Notes footnotes = parseNotes(archive.read(QStringLiteral("word/footnotes.xml"), kMaxDocxSidePartBytes), "w:footnote");
     const Notes endnotes = parseNotes(archive.read(QStringLiteral("word/endnotes.xml"), kMaxDocxSidePartBytes), "w:endnote");
     const DocxStyles styles = stylesPart ? DocxStyles::parse(*stylesPart) : DocxStyles();
+    const std::optional<QByteArray> numberingPart = archive.read(QStringLiteral("word/numbering.xml"), kMaxDocxSidePartBytes);
     reportStep(control, 0, 1);
 
     pugi::xml_document document;
@@ -374,7 +492,7 @@ std::vector<DocxSection> DocxParser::parse(const QByteArray &bytes, ParseControl
     qsizetype children = 0;
     for (pugi::xml_node child = body.first_child(); child; child = child.next_sibling())
         ++children;
-    DocumentReader reader(styles, footnotes, endnotes, control);
+    DocumentReader reader(styles, DocxNumbering::parse(numberingPart.value_or(QByteArray())), footnotes, endnotes, control);
     return reader.read(body, children);
 }
 

@@ -52,6 +52,20 @@ InlineStyle RunToggles::style() const
     return {bold.value_or(false), italic.value_or(false), underline.value_or(false), strike.value_or(false)};
 }
 
+std::optional<NumberingRef> readNumbering(pugi::xml_node paragraphProperties)
+{
+    const pugi::xml_node numbering = firstChild(paragraphProperties, "numPr");
+    const pugi::xml_node id = firstChild(numbering, "numId");
+    if (!id)
+        return std::nullopt;
+    NumberingRef ref{attributeText(id, "w:val"), std::nullopt};
+    bool ok = false;
+    const int level = attributeText(firstChild(numbering, "ilvl"), "w:val").toInt(&ok);
+    if (ok)
+        ref.level = level;
+    return ref;
+}
+
 RunToggles readToggles(pugi::xml_node runProperties)
 {
     RunToggles toggles;
@@ -70,6 +84,9 @@ RunToggles readToggles(pugi::xml_node runProperties)
 DocxStyles DocxStyles::parse(const QByteArray &stylesPart)
 {
     static const QRegularExpression nameRe(QStringLiteral("heading\\s*(\\d)"), QRegularExpression::CaseInsensitiveOption);
+    // Word's names, which LibreOffice writes for its "Contents" styles too.
+    static const QRegularExpression contentsRe(QStringLiteral("^(toc|contents)\\s*(\\d|heading)$"),
+                                               QRegularExpression::CaseInsensitiveOption);
     DocxStyles styles;
     pugi::xml_document document;
     if (!parseXml(stylesPart, document))
@@ -90,9 +107,12 @@ DocxStyles DocxStyles::parse(const QByteArray &stylesPart)
             level = headingIdLevel(id);
         if (level)
             styles.headings.insert(id, *level);
+        if (contentsRe.match(styleName.trimmed()).hasMatch())
+            styles.m_contents.insert(id);
 
         const QString type = attributeText(style, "w:type");
-        StyleDef definition{attributeText(firstChild(style, "basedOn"), "w:val"), readToggles(firstChild(style, "rPr"))};
+        StyleDef definition{attributeText(firstChild(style, "basedOn"), "w:val"), readToggles(firstChild(style, "rPr")),
+                            readNumbering(firstChild(style, "pPr"))};
         if (type == QLatin1String("character")) {
             styles.m_character.insert(id, definition);
         } else if (type == QLatin1String("paragraph") || type.isEmpty()) {
@@ -117,6 +137,20 @@ RunToggles DocxStyles::chain(const QHash<QString, StyleDef> &family, const QStri
         current = found->basedOn;
     }
     return toggles;
+}
+
+std::optional<NumberingRef> DocxStyles::numbering(const QString &paragraphStyleId) const
+{
+    QString current = paragraphStyleId;
+    for (int step = 0; step < kMaxChain && !current.isEmpty(); ++step) {
+        const auto found = m_paragraph.constFind(current);
+        if (found == m_paragraph.constEnd())
+            break;
+        if (found->numbering)
+            return found->numbering;
+        current = found->basedOn;
+    }
+    return std::nullopt;
 }
 
 InlineStyle DocxStyles::runStyle(pugi::xml_node runProperties, const QString &paragraphStyleId) const

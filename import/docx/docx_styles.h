@@ -4,10 +4,12 @@
 // properties do not set them (LibreOffice writes its strong and emphasis spans this way).
 #pragma once
 
+#include "import/docx/docx_numbering.h"
 #include "import/text/delta_ops.h"
 
 #include <QByteArray>
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 #include <pugixml.hpp>
@@ -32,6 +34,9 @@ struct RunToggles
     [[nodiscard]] InlineStyle style() const;
 };
 
+// The list a paragraph properties element (pPr) puts its paragraph in; none without numPr.
+[[nodiscard]] std::optional<NumberingRef> readNumbering(pugi::xml_node paragraphProperties);
+
 // The toggles an rPr element sets ("b", "i", "u", "strike"; "0", "false" and "none" switch off).
 [[nodiscard]] RunToggles readToggles(pugi::xml_node runProperties);
 
@@ -46,6 +51,12 @@ public:
     // styles it is based on. The nearest setting wins.
     [[nodiscard]] InlineStyle runStyle(pugi::xml_node runProperties, const QString &paragraphStyleId) const;
 
+    // The list a paragraph style numbers its paragraphs in, through the styles it is based on.
+    [[nodiscard]] std::optional<NumberingRef> numbering(const QString &paragraphStyleId) const;
+
+    // A table of contents' own styles ("toc 1", "TOC Heading"): its entries are no text of the book.
+    [[nodiscard]] bool isContents(const QString &paragraphStyleId) const { return m_contents.contains(paragraphStyleId); }
+
     QHash<QString, int> headings;   // style id to heading level, 0 to 9
 
 private:
@@ -53,11 +64,13 @@ private:
     {
         QString basedOn;
         RunToggles toggles;
+        std::optional<NumberingRef> numbering;
     };
     [[nodiscard]] RunToggles chain(const QHash<QString, StyleDef> &family, const QString &id) const;
 
     QHash<QString, StyleDef> m_paragraph;
     QHash<QString, StyleDef> m_character;
+    QSet<QString> m_contents;
     QString m_defaultParagraph;
     RunToggles m_defaults;
 };

@@ -15,6 +15,8 @@ namespace brevadine::importer {
 
 namespace {
 
+constexpr char kSceneBreak[] = "* * *";
+
 // Compiled once per process on first use; QRegularExpression is safe to share for matching.
 const QRegularExpression &frontMatterEnd()
 {
@@ -175,6 +177,11 @@ public:
         const QString &tag = node.tag;
         if (tag == QLatin1String("hr"))
             return endLine();
+        if (tag == QLatin1String("table")) {
+            startBlock();
+            tableRows(node, depth);
+            return;
+        }
         if (tag == QLatin1String("pre")) {
             startBlock();
             QString code;
@@ -203,6 +210,13 @@ public:
         }
         startBlock();
         descend(node, depth);
+        endLine();
+    }
+
+    void sceneBreak()
+    {
+        startBlock();
+        m_line.push_back({QString::fromLatin1(kSceneBreak), {}});
         endLine();
     }
 
@@ -238,10 +252,7 @@ private:
         if (node.isText()) {
             QString text = node.text;
             text.replace(u'\n', u' ');   // a soft line break: the paragraph goes on
-            if (!m_line.empty() && m_line.back().style == style && m_line.back().text != QLatin1String("\n"))
-                m_line.back().text += text;   // one insert per run of one style
-            else if (!text.isEmpty())
-                m_line.push_back({text, style});
+            append(text, style);
             m_keepLine = false;
             return;
         }
@@ -261,6 +272,42 @@ private:
         for (const auto &child : node.children) {
             if (depth < 64)
                 inlineNode(*child, style, depth + 1);
+        }
+    }
+
+    void append(const QString &text, InlineStyle style)
+    {
+        if (!m_line.empty() && m_line.back().style == style && m_line.back().text != QLatin1String("\n"))
+            m_line.back().text += text;   // one insert per run of one style
+        else if (!text.isEmpty())
+            m_line.push_back({text, style});
+    }
+
+    // The editor holds no tables: a row is a line of its cells apart by " | ", the heading row's
+    // cells in bold, so the table still reads as one.
+    void tableRows(const richtext::MarkdownNode &table, int depth)
+    {
+        for (const auto &part : table.children) {
+            if (part->isText())
+                continue;
+            const bool heading = part->tag == QLatin1String("thead");
+            for (const auto &row : part->children) {
+                if (row->isText() || row->tag != QLatin1String("tr"))
+                    continue;
+                bool first = true;
+                for (const auto &cell : row->children) {
+                    if (cell->isText())
+                        continue;
+                    if (!first)
+                        append(QStringLiteral(" | "), {});
+                    first = false;
+                    InlineStyle style;
+                    style.bold = heading;
+                    for (const auto &content : cell->children)
+                        inlineNode(*content, style, depth + 1);
+                }
+                endLine();
+            }
         }
     }
 
@@ -414,6 +461,21 @@ std::vector<QString> MarkdownParser::splitOnHr(const QString &text)
     if (pieces.empty())
         pieces.push_back(text);
     return pieces;
+}
+
+QString MarkdownParser::toRichDeltaKeepingBreaks(const QString &markdown)
+{
+    const std::vector<QString> pieces = splitOnHr(markdown);
+    if (pieces.size() < 2)
+        return toRichDelta(markdown);
+    DeltaBuilder builder;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (i > 0)
+            builder.sceneBreak();
+        for (const auto &node : richtext::parseMarkdownDocument(pieces[i], true))
+            builder.block(*node, 0);
+    }
+    return deltaJson(builder.finish());
 }
 
 QString MarkdownParser::toRichDelta(const QString &markdown)

@@ -46,8 +46,13 @@ public:
     // The non-empty pieces between rule lines, or the text itself when there are none.
     [[nodiscard]] static std::vector<QString> splitOnHr(const QString &text);
 
-    // Every block a line with its emphasis, as Delta JSON always ending with a "\n" insert.
+    // Every block a line with its emphasis, as Delta JSON always ending with a "\n" insert; a
+    // table's rows are lines of their cells.
     [[nodiscard]] static QString toRichDelta(const QString &markdown);
+
+    // The same for a text saved whole rather than split on its rules: each rule that splitOnHr
+    // splits on stays as a "* * *" line, the author's scene break.
+    [[nodiscard]] static QString toRichDeltaKeepingBreaks(const QString &markdown);
 };
 
 } // namespace brevadine::importer

@@ -96,21 +96,60 @@ bool isSafeId(const QString &id)
            && !id.contains(QLatin1Char('\\'));
 }
 
-ScrivenerScene loadScene(const QString &id, const QString &title, const FileReader &read)
+// Where a document's files lie: Scrivener 3 gives each document a folder named by its UUID,
+// Scrivener 2 numbered files side by side, named by the item's ID.
+struct DocumentFiles
 {
-    ScrivenerScene scene{title, emptyDeltaJson(), std::nullopt};
+    QString content;
+    QString packagedContent;   // Scrivener 2 keeps a document with pictures as a package instead
+    QString notes;
+    QString synopsis;
+};
+
+std::optional<DocumentFiles> documentFiles(pugi::xml_node item)
+{
+    if (const QString uuid = attributeText(item, "UUID"); !uuid.isEmpty()) {
+        if (!isSafeId(uuid))
+            return std::nullopt;
+        const QString folder = QStringLiteral("Files/Data/") + uuid;
+        return DocumentFiles{folder + QStringLiteral("/content.rtf"), {}, folder + QStringLiteral("/notes.rtf"),
+                             folder + QStringLiteral("/synopsis.txt")};
+    }
+    const QString id = attributeText(item, "ID");
     if (!isSafeId(id))
+        return std::nullopt;
+    const QString stem = QStringLiteral("Files/Docs/") + id;
+    return DocumentFiles{stem + QStringLiteral(".rtf"), stem + QStringLiteral(".rtfd/TXT.rtf"), stem + QStringLiteral("_notes.rtf"),
+                         stem + QStringLiteral("_synopsis.txt")};
+}
+
+std::optional<QString> nonBlank(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    return trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
+}
+
+ScrivenerScene loadScene(pugi::xml_node item, const QString &title, const FileReader &read)
+{
+    ScrivenerScene scene{title, emptyDeltaJson(), std::nullopt, std::nullopt};
+    const std::optional<DocumentFiles> files = documentFiles(item);
+    if (!files)
         return scene;
-    const QString folder = QStringLiteral("Files/Data/") + id;
-    const std::optional<QByteArray> rtf = read(folder + QStringLiteral("/content.rtf"));
+    std::optional<QByteArray> rtf = read(files->content);
+    if (!rtf && !files->packagedContent.isEmpty())
+        rtf = read(files->packagedContent);
     if (rtf && !rtf->isEmpty())
         scene.content = RtfToRich::convert(*rtf);
-    const std::optional<QByteArray> synopsis = read(folder + QStringLiteral("/synopsis.txt"));
-    if (synopsis && !synopsis->isEmpty()) {
-        const QString text = QString::fromUtf8(*synopsis).trimmed();
-        if (!text.isEmpty())
-            scene.synopsis = text;
+    const std::optional<QByteArray> notes = read(files->notes);
+    if (notes && !notes->isEmpty()) {
+        QString text;
+        for (const QString &insert : textInserts(RtfToRich::convert(*notes)))
+            text += insert;
+        scene.notes = nonBlank(text);
     }
+    const std::optional<QByteArray> synopsis = read(files->synopsis);
+    if (synopsis && !synopsis->isEmpty())
+        scene.synopsis = nonBlank(QString::fromUtf8(*synopsis));
     return scene;
 }
 
@@ -134,7 +173,7 @@ void collectScenes(pugi::xml_node item, const FileReader &read, std::vector<Scri
         pending.pop_back();
         const QString type = itemType(node);
         if (type == QLatin1String("Text")) {
-            scenes.push_back(loadScene(attributeText(node, "UUID"), itemTitle(node).value_or(QStringLiteral("Untitled")), read));
+            scenes.push_back(loadScene(node, itemTitle(node).value_or(QStringLiteral("Untitled")), read));
             pushChildren(node);
         } else if (type == QLatin1String("Folder")) {
             pushChildren(node);
@@ -148,10 +187,10 @@ std::optional<ScrivenerProject> parseProjectXml(const QByteArray &xml, const Fil
     pugi::xml_document document;
     if (!parseXml(xml, document))
         return std::nullopt;
-    // How far the reading is: by the documents the binder names (a text and a synopsis each).
+    // How far the reading is: by the documents the binder names (a text, notes and a synopsis each).
     qint64 documents = 0;
     forEachNamed(document, "BinderItem", [&documents](pugi::xml_node) {
-        documents += 2;
+        documents += 3;
         return true;
     });
     qint64 opened = 0;
@@ -212,7 +251,7 @@ std::optional<ScrivenerProject> parseProjectXml(const QByteArray &xml, const Fil
             if (!chapter.scenes.empty())
                 folderChapters.push_back(std::move(chapter));
         } else if (type == QLatin1String("Text")) {
-            looseScenes.push_back(loadScene(attributeText(item, "UUID"), itemName, read));
+            looseScenes.push_back(loadScene(item, itemName, read));
             collectScenes(item, read, looseScenes);
         }
     }
@@ -235,6 +274,13 @@ QString ScrivenerScene::plainText() const
     for (const QString &insert : textInserts(content))
         text += insert;
     return text.trimmed();
+}
+
+std::optional<QString> ScrivenerScene::sceneNotes() const
+{
+    if (synopsis && notes)
+        return *synopsis + QStringLiteral("\n\n") + *notes;
+    return synopsis ? synopsis : notes;
 }
 
 int ScrivenerScene::wordCount() const

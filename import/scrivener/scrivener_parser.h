@@ -1,6 +1,8 @@
 // import/scrivener/scrivener_parser.h: a Scrivener project, a ".scriv" folder or a ZIP holding
 // one, as the chapters and scenes of its draft with its front matter and research, each text
-// already stored rich text. Pure apart from the folder reads; run on a worker.
+// already stored rich text, with its synopsis and notes. Reads the layout of Scrivener 3
+// (Files/Data/<UUID>/content.rtf) and of Scrivener 2 (Files/Docs/<ID>.rtf). Pure apart from the
+// folder reads; run on a worker.
 #pragma once
 
 #include "import/import_limits.h"
@@ -18,6 +20,10 @@ struct ScrivenerScene
     QString title;
     QString content;                   // Delta JSON; the empty document when there is no text
     std::optional<QString> synopsis;   // trimmed; none when missing or blank
+    std::optional<QString> notes;      // the document's notes as plain text, trimmed; none when blank
+
+    // What the scene's notes hold: the synopsis, then the document's notes after a blank line.
+    [[nodiscard]] std::optional<QString> sceneNotes() const;
 
     // Computed from content on every call; empty values when it cannot be read.
     [[nodiscard]] QString plainText() const;

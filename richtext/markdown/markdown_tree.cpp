@@ -68,7 +68,13 @@ private:
         }
         case MD_BLOCK_HTML: break;   // its text goes in as text where it stands
         case MD_BLOCK_P: b.open(QStringLiteral("p")); break;
-        default: b.open(QStringLiteral("div")); break;   // tables are outside the syntax in use
+        case MD_BLOCK_TABLE: b.open(QStringLiteral("table")); break;
+        case MD_BLOCK_THEAD: b.open(QStringLiteral("thead")); break;
+        case MD_BLOCK_TBODY: b.open(QStringLiteral("tbody")); break;
+        case MD_BLOCK_TR: b.open(QStringLiteral("tr")); break;
+        case MD_BLOCK_TH: b.open(QStringLiteral("th")); break;
+        case MD_BLOCK_TD: b.open(QStringLiteral("td")); break;
+        default: b.open(QStringLiteral("div")); break;
         }
         return 0;
     }
@@ -294,7 +300,8 @@ std::vector<std::unique_ptr<MarkdownNode>> parseMarkdown(const QString &markdown
 
 std::vector<std::unique_ptr<MarkdownNode>> parseMarkdownDocument(const QString &markdown, bool strikethrough)
 {
-    return TreeBuilder(true).run(markdown.toUtf8(), MD_DIALECT_COMMONMARK | (strikethrough ? MD_FLAG_STRIKETHROUGH : 0u));
+    return TreeBuilder(true).run(markdown.toUtf8(),
+                                 MD_DIALECT_COMMONMARK | MD_FLAG_TABLES | (strikethrough ? MD_FLAG_STRIKETHROUGH : 0u));
 }
 
 } // namespace brevadine::richtext

@@ -29,6 +29,7 @@ struct MarkdownNode
 
 // The same reading for a whole imported file's sections, which bound their size themselves;
 // strikethrough adds "~~" strike-through ("del") to CommonMark, as Markdown files commonly use it.
+// Pipe tables, as Markdown files write them, are read as "table", "thead", "tbody", "tr", "th", "td".
 // Raw HTML keeps only the text between its tags: a comment is the writer's note, not the book's.
 [[nodiscard]] std::vector<std::unique_ptr<MarkdownNode>> parseMarkdownDocument(const QString &markdown, bool strikethrough);
 

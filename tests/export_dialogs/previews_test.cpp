@@ -5,7 +5,10 @@
 #include "app/export/print_preview_dialog.h"
 #include "tests/export_dialogs/export_fixture.h"
 
+#include <QElapsedTimer>
+#include <QLabel>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 
 namespace brevadine::app::testing {
@@ -28,6 +31,30 @@ QByteArray pagesPdf(int pages)
     return bytes;
 }
 
+// A long book whose first pages are slow to draw: each holds a dense block of lines.
+constexpr int kLongBookPages = 1500;
+QByteArray longBookPdf()
+{
+    static const QByteArray bytes = [] {
+        QByteArray made;
+        QBuffer buffer(&made);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        QPainter painter(&writer);
+        for (int i = 0; i < kLongBookPages; ++i) {
+            if (i > 0)
+                writer.newPage();
+            const int lines = i < 2 ? 25000 : 60;   // the first pages, in view at once, take seconds each to draw
+            for (int line = 0; line < lines; ++line)
+                painter.drawLine(QPointF(600 + line % 97, 600 + (line % 60) * 150), QPointF(8000 - line % 89, 700 + (line % 61) * 150));
+            painter.drawText(QPointF(600, 600), QStringLiteral("Page %1").arg(i + 1));
+        }
+        painter.end();
+        return made;
+    }();
+    return bytes;
+}
+
 class PreviewTest : public ExportFixture
 {
 protected:
@@ -43,12 +70,17 @@ protected:
 TEST_F(PreviewTest, PdfPreviewDrawsEveryPageAndSaysWhenTheBytesAreNoPdf)
 {
     ProsePdfPreview preview(pagesPdf(3));
+    ASSERT_TRUE(spinUntil([&] { return preview.isLoaded(); }));
     EXPECT_EQ(preview.pageCount(), 3);
     const QImage first = preview.renderedPage(0);
     ASSERT_FALSE(first.isNull());
     EXPECT_EQ(first.pixelColor(first.width() / 5, first.height() / 11), QColor(0x4A, 0x50, 0x78));   // inside the filled block
     ProsePdfPreview broken(QByteArray("not a pdf"));
+    ASSERT_TRUE(spinUntil([&] { return broken.isLoaded(); }));
     EXPECT_EQ(broken.pageCount(), 0);
+    auto *said = qobject_cast<QLabel *>(broken.widget());
+    ASSERT_NE(said, nullptr);
+    EXPECT_EQ(said->text(), u"This PDF cannot be shown.");
     EXPECT_TRUE(broken.renderedPage(0).isNull());
 }
 
@@ -89,6 +121,38 @@ INSTANTIATE_TEST_SUITE_P(
         WayOut{"window_close", ProsePrintTarget::interiorPdf, [](ProsePrintPreviewDialog &preview) { preview.close(); }, false}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// A long book's preview is read, measured and drawn on workers: the window keeps answering
+// while it is made, where it once stood still while every page was opened and drawn.
+TEST_F(PreviewTest, TheWindowKeepsTurningWhileABigBooksPreviewIsMade)
+{
+    const QByteArray book = longBookPdf();   // made before the clock starts
+    QElapsedTimer sinceTick;
+    qint64 longestGap = 0;
+    int ticks = 0;
+    QTimer ticking;
+    QObject::connect(&ticking, &QTimer::timeout, [&] {
+        longestGap = std::max(longestGap, sinceTick.restart());
+        ++ticks;
+    });
+    sinceTick.start();
+    ticking.start(5);
+    ProsePrintOutput output{.interior = {book, kLongBookPages}, .coverPdf = pagesPdf(1)};
+    const auto shown = open(ProsePrintPreviewDialog::show(output, ProsePrintTarget::interiorPdf, &window));
+    auto *preview = window.findChild<ProsePrintPreviewDialog *>();
+    ASSERT_NE(preview, nullptr);
+    auto *interior = qobject_cast<ProsePdfPreview *>(preview->tabs()->widget(0));
+    ASSERT_NE(interior, nullptr);
+    ASSERT_TRUE(spinUntil([&] { return interior->hasDrawn(0); }));
+    ticking.stop();
+    EXPECT_EQ(interior->pageCount(), kLongBookPages);
+    // Done in one stretch on this thread, opening every page and drawing the first ones holds it
+    // for seconds.
+    EXPECT_LT(longestGap, 1000) << ticks << " ticks";
+    savePicture(preview, QStringLiteral("print_preview_long_book"));
+    preview->reject();
+    EXPECT_FALSE(resultOf(shown));
+}
+
 TEST_F(PreviewTest, PrintPreviewScreenshotOnTheInteriorTab)
 {
     ProsePrintOutput output{.interior = {pagesPdf(2), 2}, .coverPdf = pagesPdf(1)};
@@ -98,6 +162,9 @@ TEST_F(PreviewTest, PrintPreviewScreenshotOnTheInteriorTab)
     EXPECT_EQ(preview->tabs()->currentIndex(), 0);
     EXPECT_EQ(preview->findChild<QPushButton *>(QStringLiteral("previewSave"))->text(), u"Save package");
     EXPECT_EQ(preview->findChild<QToolButton *>(QStringLiteral("previewBack"))->toolTip(), u"Back to export settings");
+    auto *interior = qobject_cast<ProsePdfPreview *>(preview->tabs()->widget(0));
+    ASSERT_NE(interior, nullptr);
+    ASSERT_TRUE(spinUntil([&] { return interior->hasDrawn(0); }));
     savePicture(preview, QStringLiteral("print_preview_interior"));
     preview->reject();
     EXPECT_FALSE(resultOf(shown));
@@ -109,7 +176,8 @@ TEST_F(PreviewTest, BookPreviewShowsTheDraftAsItsManuscriptPdfAndClosesWithEscap
     const auto shown = open(BookPreviewScreen::show(*container, book, draft, &window));
     auto *screen = window.findChild<BookPreviewScreen *>();
     ASSERT_NE(screen, nullptr);
-    ASSERT_TRUE(spinUntil([&] { return screen->preview() != nullptr; })) << screen->statusText().toStdString();
+    ASSERT_TRUE(spinUntil([&] { return screen->preview() != nullptr && screen->preview()->isLoaded(); }))
+        << screen->statusText().toStdString();
     EXPECT_GE(screen->preview()->pageCount(), 3);   // title page, the dedication, two chapters
     EXPECT_EQ(screen->geometry().size(), window.size());
     savePicture(screen, QStringLiteral("book_preview"));

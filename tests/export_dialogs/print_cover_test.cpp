@@ -182,6 +182,7 @@ TEST_F(PrintCoverTest, StoredPictureBookCoverPreviewsOverTheWholeWindowAndExport
     ASSERT_NE(dialog->exportButton(), nullptr);
     EXPECT_EQ(dialog->exportButton()->text(), u"Export print cover");
     // The pages as they are: one wrap page, drawn from the given bytes.
+    ASSERT_TRUE(spinUntil([&] { return dialog->preview()->hasDrawn(0); }));   // read and drawn on workers
     EXPECT_EQ(dialog->preview()->pageCount(), 1);
     const QImage page = dialog->preview()->renderedPage(0);
     EXPECT_NEAR(double(page.width()) / page.height(), document.geometry().fullWidthPt / document.geometry().fullHeightPt, 0.01);

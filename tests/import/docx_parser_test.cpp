@@ -36,13 +36,73 @@ QByteArray styled(const QByteArray &styleId, const QByteArray &text)
     return para(text, "<w:pStyle w:val=\"" + styleId + "\"/>");
 }
 
-QByteArray docx(const QByteArray &body, const QByteArray &styles = {})
+QByteArray docx(const QByteArray &body, const QByteArray &styles = {}, const QByteArray &numbering = {})
 {
     testing_zip_fixture::Entries entries = {{"[Content_Types].xml", "<Types/>"}, {"word/document.xml", documentXml(body)}};
     if (!styles.isEmpty())
         entries.push_back({"word/styles.xml", stylesXml(styles)});
+    if (!numbering.isEmpty())
+        entries.push_back({"word/numbering.xml", "<w:numbering " + kNamespace + ">" + numbering + "</w:numbering>"});
     return makeZip(entries);
 }
+
+QByteArray run(const QByteArray &inner)
+{
+    return "<w:r>" + inner + "</w:r>";
+}
+QByteArray field(const char *type)
+{
+    return run(QByteArray("<w:fldChar w:fldCharType=\"") + type + "\"/>");
+}
+QByteArray instruction(const QByteArray &text)
+{
+    return run("<w:instrText xml:space=\"preserve\">" + text + "</w:instrText>");
+}
+
+// A table of contents as Word writes it: a field over several paragraphs, each entry a link
+// holding a page-number field of its own.
+const QByteArray kWordContents =
+    "<w:p><w:pPr><w:pStyle w:val=\"TOC1\"/></w:pPr>" + field("begin") + instruction(" TOC \\o \"1-3\" \\h \\z \\u ")
+    + field("separate") + "<w:hyperlink w:anchor=\"_Toc1\"><w:r><w:t>Chapter 1: The Harbour</w:t></w:r>" + run("<w:tab/>")
+    + field("begin") + instruction(" PAGEREF _Toc1 \\h ") + field("separate") + run("<w:t>2</w:t>") + field("end")
+    + "</w:hyperlink></w:p><w:p><w:pPr><w:pStyle w:val=\"TOC2\"/></w:pPr><w:hyperlink>" + run("<w:t>Arrival</w:t>")
+    + run("<w:tab/><w:t>3</w:t>") + "</w:hyperlink></w:p><w:p>" + field("end") + "</w:p>";
+
+// As LibreOffice and pandoc write it: inside a content control of the contents gallery, with a
+// heading of its own; pandoc puts the field's marks in one run.
+const QByteArray kControlContents =
+    "<w:sdt><w:sdtPr><w:docPartObj><w:docPartGallery w:val=\"Table of Contents\"/><w:docPartUnique/></w:docPartObj></w:sdtPr>"
+    "<w:sdtContent>" + styled("TOCHeading", "Contents") + "<w:p><w:r><w:fldChar w:fldCharType=\"begin\"/>"
+    "<w:instrText xml:space=\"preserve\">TOC \\o \"1-3\"</w:instrText><w:fldChar w:fldCharType=\"separate\"/>"
+    "<w:t>One\t4</w:t><w:fldChar w:fldCharType=\"end\"/></w:r></w:p></w:sdtContent></w:sdt>";
+
+// Headings numbered through their style ("Chapter 1: ", then "1.1" with a tab after it), a list
+// of two levels, a second list on the same definition that starts again, and bullets.
+const QByteArray kNumberingStyles =
+    R"(<w:style w:type="paragraph" w:styleId="Heading1"><w:name w:val="heading 1"/><w:pPr><w:numPr><w:numId w:val="1"/></w:numPr></w:pPr></w:style>)"
+    R"(<w:style w:type="paragraph" w:styleId="Heading2"><w:name w:val="heading 2"/><w:basedOn w:val="Heading1"/></w:style>)";
+const QByteArray kNumbering =
+    R"(<w:abstractNum w:abstractNumId="0"><w:lvl w:ilvl="0"><w:start w:val="1"/><w:numFmt w:val="decimal"/><w:lvlText w:val="Chapter %1:"/>)"
+    R"(<w:suff w:val="space"/><w:pStyle w:val="Heading1"/></w:lvl><w:lvl w:ilvl="1"><w:start w:val="1"/><w:numFmt w:val="decimal"/>)"
+    R"(<w:lvlText w:val="%1.%2"/><w:pStyle w:val="Heading2"/></w:lvl></w:abstractNum>)"
+    R"(<w:abstractNum w:abstractNumId="1"><w:lvl w:ilvl="0"><w:start w:val="1"/><w:numFmt w:val="lowerRoman"/><w:lvlText w:val="%1."/></w:lvl>)"
+    R"x(<w:lvl w:ilvl="1"><w:start w:val="1"/><w:numFmt w:val="upperLetter"/><w:lvlText w:val="%2)"/></w:lvl></w:abstractNum>)x"
+    R"(<w:abstractNum w:abstractNumId="2"><w:lvl w:ilvl="0"><w:numFmt w:val="bullet"/><w:lvlText w:val="&#xF0B7;"/></w:lvl></w:abstractNum>)"
+    R"(<w:num w:numId="1"><w:abstractNumId w:val="0"/></w:num><w:num w:numId="2"><w:abstractNumId w:val="1"/></w:num>)"
+    R"(<w:num w:numId="3"><w:abstractNumId w:val="1"/><w:lvlOverride w:ilvl="0"><w:startOverride w:val="1"/></w:lvlOverride></w:num>)"
+    R"(<w:num w:numId="4"><w:abstractNumId w:val="2"/></w:num>)";
+QByteArray listItem(const char *numId, const char *level, const QByteArray &text)
+{
+    return para(text, QByteArray("<w:numPr><w:ilvl w:val=\"") + level + "\"/><w:numId w:val=\"" + numId + "\"/></w:numPr>");
+}
+
+// A shape's text box, written for new readers and again for old ones; and one for old readers only.
+const QByteArray kTextBoxes =
+    para("Before") + "<w:p><w:r><mc:AlternateContent><mc:Choice Requires=\"wps\"><w:drawing><wp:anchor><a:graphic><a:graphicData>"
+    "<wps:wsp><wps:txbx><w:txbxContent>" + para("Boxed words") + "</w:txbxContent></wps:txbx></wps:wsp></a:graphicData></a:graphic>"
+    "</wp:anchor></w:drawing></mc:Choice><mc:Fallback><w:pict><v:shape><v:textbox><w:txbxContent>" + para("Boxed words")
+    + "</w:txbxContent></v:textbox></v:shape></w:pict></mc:Fallback></mc:AlternateContent></w:r><w:r><w:t>After</w:t></w:r></w:p>"
+    "<w:p><w:r><w:pict><v:shape><v:textbox><w:txbxContent>" + para("Old box") + "</w:txbxContent></v:textbox></v:shape></w:pict></w:r></w:p>";
 
 struct DocxExpected
 {
@@ -150,6 +210,32 @@ INSTANTIATE_TEST_SUITE_P(DocxParser, DocxParserTest, ::testing::Values(
              {{"before a b b2 in ner after",
                ops(text("before") + "," + kLine + "," + text("a") + "," + text("\\t") + "," + text("b") + "," + kLine + "," + text("b2")
                    + "," + kLine + "," + text("in") + "," + text("\\t") + "," + text("ner") + "," + kLine + "," + text("after") + "," + kLine),
+               SectionKind::scene}}},
+    // A table of contents is page numbers of headings the book makes anyway: left out, in every
+    // form, while another field keeps the result it shows.
+    DocxCase{"ATableOfContentsIsLeftOut",
+             docx(kControlContents + kWordContents + styled("Entry", "Static entry\t7") + styled("Heading1", "The Harbour")
+                      + "<w:p>" + field("begin") + instruction(" DATE ") + field("separate") + run("<w:t>Monday</w:t>") + field("end")
+                      + "</w:p><w:p><w:fldSimple w:instr=\" TOC \\o \"><w:r><w:t>Simple 5</w:t></w:r></w:fldSimple></w:p>",
+                  R"(<w:style w:type="paragraph" w:styleId="Entry"><w:name w:val="toc 1"/></w:style>)"),
+             {{"The Harbour", ops(text("Monday") + "," + kLine), SectionKind::chapter}}},
+    DocxCase{"HeadingsAndListsKeepTheNumbersWordShows",
+             docx(styled("Heading1", "The Harbour") + listItem("2", "0", "first") + listItem("2", "1", "sub") + listItem("2", "0", "second")
+                      + listItem("4", "0", "dot") + styled("Heading2", "Arrival") + listItem("3", "0", "again")
+                      + para("Epilogue", R"(<w:pStyle w:val="Heading1"/><w:numPr><w:numId w:val="0"/></w:numPr>)") + para("end")
+                      + styled("Heading1", "The Storm") + para("rain"),
+                  kNumberingStyles, kNumbering),
+             {{"Chapter 1: The Harbour",
+               ops(text("i. ") + "," + text("first") + "," + kLine + "," + text("A) ") + "," + text("sub") + "," + kLine + "," + text("ii. ")
+                   + "," + text("second") + "," + kLine + "," + text("dot") + "," + kLine),
+               SectionKind::chapter},
+              {"1.1 Arrival", ops(text("i. ") + "," + text("again") + "," + kLine), SectionKind::scene},
+              {"Epilogue", ops(text("end") + "," + kLine), SectionKind::chapter},
+              {"Chapter 2: The Storm", ops(text("rain") + "," + kLine), SectionKind::chapter}}},
+    DocxCase{"TextBoxesKeepTheirTextOnce", docx(kTextBoxes),
+             {{"Before After Boxed words Old box",
+               ops(text("Before") + "," + kLine + "," + text("After") + "," + kLine + "," + text("Boxed words") + "," + kLine + ","
+                   + text("Old box") + "," + kLine),
                SectionKind::scene}}},
     // Bold from a character style, italic from the paragraph's style through its base, underline
     // from the document defaults; the run's own setting wins over all of them.

@@ -155,8 +155,24 @@ INSTANTIATE_TEST_SUITE_P(MarkdownParser, ToRichDeltaTest, ::testing::Values(
     // A comment is the writer's note: never in the book. Other markup gives the text it holds.
     DeltaCase{"HtmlCommentsGoAndTagsLeaveTheirText", "Before <!-- note to self --> after\n\n<!--\nsecret\n-->\n\n<div>Kept</div>",
               R"([{"insert":"Before  after"},{"insert":"\n"},{"insert":"Kept"},{"insert":"\n"}])"},
+    // The editor holds no tables: each row is a line of its cells, the heading row in bold.
+    DeltaCase{"PipeTableRowsAreLines", "Before\n\n| Name | Age |\n|:-----|----:|\n| *Ann* | 30 |\n| Bo | |\n\nAfter",
+              R"([{"insert":"Before"},{"insert":"\n"},{"insert":"Name","attributes":{"bold":true}},{"insert":" | "},)"
+              R"({"insert":"Age","attributes":{"bold":true}},{"insert":"\n"},{"insert":"Ann","attributes":{"italic":true}},)"
+              R"({"insert":" | 30"},{"insert":"\n"},{"insert":"Bo | "},{"insert":"\n"},{"insert":"After"},{"insert":"\n"}])"},
     DeltaCase{"CarriageReturnLineEnds", "a\r\n\r\nb", R"([{"insert":"a"},{"insert":"\n"},{"insert":"b"},{"insert":"\n"}])"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// A text saved whole (a file gathered into "Chapter 1") keeps each rule it would be split on as
+// a scene-break line; a table's ruler, which splits nothing, is no break.
+TEST(MarkdownParser, ATextSavedWholeKeepsItsSceneBreaks)
+{
+    EXPECT_EQ(MarkdownParser::toRichDeltaKeepingBreaks("one\n\n* * *\n\ntwo\n\n---\n\nthree\n\n  Ship  Cargo\n  ----- -----\n  Wren  Salt"),
+              QStringLiteral(R"([{"insert":"one"},{"insert":"\n"},{"insert":"* * *"},{"insert":"\n"},{"insert":"two"},{"insert":"\n"},)"
+                             R"({"insert":"* * *"},{"insert":"\n"},{"insert":"three"},{"insert":"\n"},{"insert":"Ship  Cargo"},{"insert":"\n"},)"
+                             R"({"insert":"Wren  Salt"},{"insert":"\n"}])"));
+    EXPECT_EQ(MarkdownParser::toRichDeltaKeepingBreaks("---\n\nonly\n\n***"), MarkdownParser::toRichDelta("only"));
+}
 
 TEST(MarkdownParser, WordCountIgnoresMarks)
 {

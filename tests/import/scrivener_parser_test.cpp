@@ -94,6 +94,52 @@ TEST(ScrivenerParser, WalksTheBinder)
     EXPECT_EQ(parsed->totalWords(), 4);
 }
 
+// A document's notes join its synopsis in the scene's notes; a Scrivener 2 project names its
+// documents by number and keeps them side by side in Files/Docs, which once gave titles only.
+TEST(ScrivenerParser, ReadsNotesAndTheOlderLayout)
+{
+    const QByteArray current = makeZip({{"N.scriv/N.scrivx", project(item("DraftFolder", "D", "Draft", item("Text", "a", "Dock") + item("Text", "b", "Inn")))},
+                                        {"N.scriv/Files/Data/a/content.rtf", rtf("Boat.\\par")},
+                                        {"N.scriv/Files/Data/a/synopsis.txt", "Arrival."},
+                                        {"N.scriv/Files/Data/a/notes.rtf", rtf("Check the {\\i tide} tables.\\par")},
+                                        {"N.scriv/Files/Data/b/notes.rtf", rtf("Only notes.\\par")}});
+    const std::optional<ScrivenerProject> parsed = ScrivenerParser::parse(current);
+    ASSERT_TRUE(parsed);
+    const std::vector<ScrivenerScene> &scenes = parsed->chapters.at(0).scenes;
+    ASSERT_EQ(scenes.size(), 2u);
+    EXPECT_EQ(scenes[0].sceneNotes(), std::optional<QString>(QStringLiteral("Arrival.\n\nCheck the tide tables.")));
+    EXPECT_EQ(scenes[1].sceneNotes(), std::optional<QString>(QStringLiteral("Only notes.")));
+    EXPECT_EQ(scenes[1].plainText(), QString());   // notes are no text of the book
+
+    const auto older = [](const QByteArray &type, const QByteArray &id, const QByteArray &title, const QByteArray &children = {}) {
+        return "<BinderItem ID=\"" + id + "\" Type=\"" + type + "\"><Title>" + title + "</Title>"
+               + (children.isEmpty() ? QByteArray() : "<Children>" + children + "</Children>") + "</BinderItem>";
+    };
+    const QByteArray binder = older("DraftFolder", "0", "Draft",
+                                    older("Folder", "4", "Harbour", older("Text", "5", "Dock") + older("Text", "6", "Inn"))
+                                        + older("Text", "../7", "Escape"))
+                              + older("ResearchFolder", "1", "Research", older("Text", "8", "Places"));
+    const QByteArray two = makeZip({{"Old.scriv/Old.scrivx", project(binder)},
+                                    {"Old.scriv/Files/Docs/5.rtf", rtf("{\\b Boat} came.\\par")},
+                                    {"Old.scriv/Files/Docs/5_synopsis.txt", "Arrival."},
+                                    {"Old.scriv/Files/Docs/5_notes.rtf", rtf("Tide.\\par")},
+                                    {"Old.scriv/Files/Docs/6.rtfd/TXT.rtf", rtf("Fire, and a picture.\\par")},
+                                    {"Old.scriv/Files/Docs/8.rtf", rtf("Stone town.\\par")},
+                                    {"Old.scriv/Files/7.rtf", rtf("outside.\\par")}});
+    const std::optional<ScrivenerProject> old = ScrivenerParser::parse(two);
+    ASSERT_TRUE(old);
+    ASSERT_EQ(old->chapters.size(), 2u);
+    EXPECT_EQ(old->chapters[0].title, QStringLiteral("Chapter 1"));
+    EXPECT_EQ(old->chapters[0].scenes.at(0).plainText(), QString());   // an unsafe ID reads nothing
+    EXPECT_EQ(old->chapters[1].title, QStringLiteral("Harbour"));
+    const std::vector<ScrivenerScene> &harbour = old->chapters[1].scenes;
+    ASSERT_EQ(harbour.size(), 2u);
+    EXPECT_EQ(harbour[0].content, QStringLiteral(R"([{"insert":"Boat","attributes":{"bold":true}},{"insert":" came."},{"insert":"\n"}])"));
+    EXPECT_EQ(harbour[0].sceneNotes(), std::optional<QString>(QStringLiteral("Arrival.\n\nTide.")));
+    EXPECT_EQ(harbour[1].plainText(), QStringLiteral("Fire, and a picture."));
+    EXPECT_EQ(old->research.at(0).plainText(), QStringLiteral("Stone town."));
+}
+
 TEST(ScrivenerParser, TheShallowestProjectFileWins)
 {
     const QByteArray binder = item("DraftFolder", "D", "Draft", item("Text", "a", "Scene"));

@@ -44,6 +44,51 @@ protected:
     std::shared_ptr<protocol::testing::Outcome<void>> outcome;
 };
 
+// A document as Word writes a book: its contents first (a field of page numbers), chapters
+// numbered by their style, a numbered list and a text box. The contents once became a scene of
+// "Chapter 1⇥2" lines, the numbers went and the box's words were lost.
+TEST_F(DocxImport, ContentsNumbersAndTextBoxesComeOutAsWordShowsThem)
+{
+    const QByteArray w = R"(xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main")";
+    const QByteArray contents =
+        R"(<w:p><w:pPr><w:pStyle w:val="TOC1"/></w:pPr><w:r><w:fldChar w:fldCharType="begin"/></w:r>)"
+        R"(<w:r><w:instrText xml:space="preserve"> TOC \o "1-3" \h </w:instrText></w:r><w:r><w:fldChar w:fldCharType="separate"/></w:r>)"
+        R"(<w:r><w:t>Chapter 1: The Harbour</w:t></w:r><w:r><w:tab/><w:t>2</w:t></w:r></w:p>)"
+        R"(<w:p><w:pPr><w:pStyle w:val="TOC1"/></w:pPr><w:r><w:t>Chapter 2: The Storm</w:t></w:r><w:r><w:tab/><w:t>5</w:t></w:r></w:p>)"
+        R"(<w:p><w:r><w:fldChar w:fldCharType="end"/></w:r></w:p>)";
+    const QByteArray box = R"(<w:p><w:r><w:t>The quay was quiet.</w:t></w:r><w:r><w:pict><v:shape><v:textbox><w:txbxContent>)"
+                           + wordPara("Tide table: high water at six.") + R"(</w:txbxContent></v:textbox></v:shape></w:pict></w:r></w:p>)";
+    const QByteArray item = R"(<w:p><w:pPr><w:numPr><w:ilvl w:val="0"/><w:numId w:val="2"/></w:numPr></w:pPr><w:r><w:t>)";
+    const QByteArray body = contents + wordPara("The Harbour", "Heading1") + box + item + "Rope</w:t></w:r></w:p>" + item
+                            + "Sail</w:t></w:r></w:p>" + wordPara("The Storm", "Heading1") + wordPara("Rain.");
+    const QByteArray styles = "<w:styles " + w + R"(><w:style w:type="paragraph" w:styleId="Heading1"><w:name w:val="heading 1"/>)"
+                              R"(<w:pPr><w:numPr><w:numId w:val="1"/></w:numPr></w:pPr></w:style></w:styles>)";
+    const QByteArray numbering = "<w:numbering " + w + R"(><w:abstractNum w:abstractNumId="0"><w:lvl w:ilvl="0"><w:start w:val="1"/>)"
+                                 R"(<w:numFmt w:val="decimal"/><w:lvlText w:val="Chapter %1:"/><w:suff w:val="space"/></w:lvl></w:abstractNum>)"
+                                 R"(<w:abstractNum w:abstractNumId="1"><w:lvl w:ilvl="0"><w:start w:val="1"/><w:numFmt w:val="decimal"/>)"
+                                 R"(<w:lvlText w:val="%1."/></w:lvl></w:abstractNum><w:num w:numId="1"><w:abstractNumId w:val="0"/></w:num>)"
+                                 R"(<w:num w:numId="2"><w:abstractNumId w:val="1"/></w:num></w:numbering>)";
+    const QByteArray document = R"(<?xml version="1.0" encoding="UTF-8"?><w:document )" + w + "><w:body>" + body
+                                + "<w:sectPr/></w:body></w:document>";
+    const QString path = writeFile(QStringLiteral("Harbour.docx"),
+                                   testing_zip_fixture::makeZip({{"[Content_Types].xml", "<Types/>"}, {"word/document.xml", document},
+                                                                 {"word/styles.xml", styles}, {"word/numbering.xml", numbering}}));
+    DocxImportDialog *shown = openDialog();
+    ASSERT_NE(shown, nullptr);
+    pick(shown, path);
+    ASSERT_EQ(shown->phase(), ImportPhase::review) << shown->pickError().toStdString();
+    EXPECT_EQ(shown->sectionsCaption(), QStringLiteral("SECTIONS  ·  2 chapters  0 scenes"));
+    screenshot(QStringLiteral("import_docx_numbered_review"));
+    importAndWait(shown);
+
+    const std::optional<Book> book = serverBook(QStringLiteral("Harbour"));
+    ASSERT_TRUE(book);
+    EXPECT_EQ(outline(*book), (QStringList{"Chapter 1: The Harbour: Chapter 1: The Harbour", "Chapter 2: The Storm: Chapter 2: The Storm"}));
+    EXPECT_EQ(sceneText(QStringLiteral("Chapter 1: The Harbour")),
+              QStringLiteral(R"([{"insert":"The quay was quiet."},{"insert":"\n"},{"insert":"Tide table: high water at six."},{"insert":"\n"},)"
+                             R"({"insert":"1. "},{"insert":"Rope"},{"insert":"\n"},{"insert":"2. "},{"insert":"Sail"},{"insert":"\n"}])"));
+}
+
 TEST_F(DocxImport, BecomesTheTreeOnTheServer)
 {
     std::vector<QString> events;

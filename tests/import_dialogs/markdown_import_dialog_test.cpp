@@ -71,6 +71,31 @@ TEST_F(MarkdownImport, AFolderBecomesTheTreeWithSectionsSplitOnRules)
     EXPECT_EQ(events, (std::vector<QString>{"Imported \"My Book\" from Markdown (7 scenes)"}));
 }
 
+// A file that lands in the gathering "Chapter 1" is saved whole: its scene breaks stay breaks
+// and its table stays rows, where both once ran together or vanished.
+TEST_F(MarkdownImport, AGatheredFileKeepsItsSceneBreaksAndItsTableRows)
+{
+    writeFile(QStringLiteral("book/A opening.md"),
+              "Dawn came.\n\n* * *\n\nNoon came.\n\n| Ship | Crew |\n|------|------|\n| Wren | 12 |\n| Osprey | 9 |");
+    writeFile(QStringLiteral("book/Chapter Two.md"), "Night.");
+    answers->folder = files.filePath(QStringLiteral("book"));
+    MarkdownImportDialog *shown = openDialog();
+    ASSERT_NE(shown, nullptr);
+    press(shown, "pickFolder");
+    ASSERT_EQ(shown->phase(), ImportPhase::review);
+    QPointer<MarkdownImportDialog> guard(shown);
+    QTest::keyClick(shown->importButton(), Qt::Key_Space);
+    ASSERT_TRUE(spinUntil([&] { return !guard; }));
+    const std::optional<Book> book = serverBook(QStringLiteral("My Book"));
+    ASSERT_TRUE(book);
+    EXPECT_EQ(outline(*book), (QStringList{"Chapter 1: A opening", "Chapter Two: Chapter Two"}));
+    EXPECT_EQ(sceneText(QStringLiteral("A opening")),
+              QStringLiteral(R"([{"insert":"Dawn came."},{"insert":"\n"},{"insert":"* * *"},{"insert":"\n"},{"insert":"Noon came."},)"
+                             R"({"insert":"\n"},{"insert":"Ship","attributes":{"bold":true}},{"insert":" | "},)"
+                             R"({"insert":"Crew","attributes":{"bold":true}},{"insert":"\n"},{"insert":"Wren | 12"},{"insert":"\n"},)"
+                             R"({"insert":"Osprey | 9"},{"insert":"\n"}])"));
+}
+
 // A section whose scene the server would refuse to save is refused at the review, with the
 // server's limit, and nothing is made; one just inside the limit passes.
 TEST_F(MarkdownImport, ASectionTooLargeForOneSaveIsRefusedBeforeAnythingIsMade)

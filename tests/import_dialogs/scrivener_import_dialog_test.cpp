@@ -128,6 +128,41 @@ TEST_F(ScrivenerImport, ClearedTogglesAndFieldsAreHeeded)
     EXPECT_EQ(notice(), QStringLiteral("Imported \"Novel Backup\" — 2 chapters, 3 scenes."));
 }
 
+// A Scrivener 2 project folder (documents by number in Files/Docs) imports its text, where it
+// once gave the titles alone, and each document's synopsis and notes land in the scene's notes.
+TEST_F(ScrivenerImport, AScrivenerTwoFolderImportsItsTextAndNotes)
+{
+    const auto older = [](const QByteArray &type, const QByteArray &id, const QByteArray &title, const QByteArray &children = {}) {
+        return "<BinderItem ID=\"" + id + "\" Type=\"" + type + "\"><Title>" + title + "</Title>"
+               + (children.isEmpty() ? QByteArray() : "<Children>" + children + "</Children>") + "</BinderItem>";
+    };
+    writeFile(QStringLiteral("Old.scriv/Old.scrivx"),
+              scrivx(older("DraftFolder", "0", "Draft", older("Folder", "3", "Harbour", older("Text", "5", "Dock") + older("Text", "6", "Inn")))));
+    writeFile(QStringLiteral("Old.scriv/Files/Docs/5.rtf"), rtfText("The boat came in."));
+    writeFile(QStringLiteral("Old.scriv/Files/Docs/5_synopsis.txt"), "Arrival at dawn.");
+    writeFile(QStringLiteral("Old.scriv/Files/Docs/5_notes.rtf"), rtfText("Check the tide."));
+    writeFile(QStringLiteral("Old.scriv/Files/Docs/6.rtf"), rtfText("Warm fire."));
+    outcome = open(ScrivenerImportDialog::show(*container, &window));
+    auto *shown = qobject_cast<ScrivenerImportDialog *>(dialog());
+    ASSERT_NE(shown, nullptr);
+    answers->folder = files.filePath(QStringLiteral("Old.scriv"));
+    QTest::keyClick(shown->findChild<QPushButton *>(QStringLiteral("pickScrivFolder")), Qt::Key_Space);
+    ASSERT_TRUE(spinUntil([&] { return shown->phase() == ImportPhase::review; })) << shown->pickError().toStdString();
+    EXPECT_EQ(shown->statsLine(), QStringLiteral("1 chapter · 2 scenes · ~6 words"));
+    screenshot(QStringLiteral("import_scrivener_two_preview"));
+    importAndWait(shown);
+
+    const std::optional<Book> book = serverBook(QStringLiteral("Old"));
+    ASSERT_TRUE(book);
+    EXPECT_EQ(outline(*book), (QStringList{"Harbour: Dock, Inn"}));
+    EXPECT_TRUE(sceneText(QStringLiteral("Dock")).contains(u"The boat came in."));
+    EXPECT_TRUE(sceneText(QStringLiteral("Inn")).contains(u"Warm fire."));
+    const std::optional<Project> tree = serverTree();
+    const Scene *dock = sceneTitled(*tree, QStringLiteral("Dock"));
+    ASSERT_NE(dock, nullptr);
+    EXPECT_EQ(dock->notes, std::optional<QString>(QStringLiteral("Arrival at dawn.\n\nCheck the tide.")));
+}
+
 TEST_F(ScrivenerImport, ProblemsOfThePickStayOnIt)
 {
     outcome = open(ScrivenerImportDialog::show(*container, &window));

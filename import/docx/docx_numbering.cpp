@@ -1,0 +1,170 @@
+// import/docx/docx_numbering.cpp
+#include "import/docx/docx_numbering.h"
+
+#include "import/xml/xml_tree.h"
+
+#include <algorithm>
+
+namespace brevadine::importer {
+
+namespace {
+
+// Word caps the count it shows; past it a hostile file could only make long texts.
+constexpr int kMaxCount = 100000;
+
+std::optional<int> intAttribute(pugi::xml_node element, const char *name)
+{
+    bool ok = false;
+    const int value = attributeText(element, name).toInt(&ok);
+    return ok ? std::optional<int>(value) : std::nullopt;
+}
+
+QString roman(int value)
+{
+    static const std::array<std::pair<int, const char *>, 13> steps{{{1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"},
+                                                                       {100, "c"}, {90, "xc"}, {50, "l"}, {40, "xl"},
+                                                                       {10, "x"}, {9, "ix"}, {5, "v"}, {4, "iv"}, {1, "i"}}};
+    QString out;
+    for (const auto &[size, letters] : steps)
+        for (; value >= size; value -= size)
+            out += QLatin1String(letters);
+    return out;
+}
+
+// Word's letters: a to z, then aa to zz, and so on.
+QString letters(int value)
+{
+    if (value < 1)
+        return QString::number(value);
+    const QChar letter(u'a' + (value - 1) % 26);
+    return QString((value - 1) / 26 + 1, letter);
+}
+
+QString ordinalSuffix(int value)
+{
+    const int lastTwo = value % 100;
+    if (lastTwo >= 11 && lastTwo <= 13)
+        return QStringLiteral("th");
+    switch (value % 10) {
+    case 1: return QStringLiteral("st");
+    case 2: return QStringLiteral("nd");
+    case 3: return QStringLiteral("rd");
+    default: return QStringLiteral("th");
+    }
+}
+
+} // namespace
+
+DocxNumbering DocxNumbering::parse(const QByteArray &numberingPart)
+{
+    DocxNumbering numbering;
+    pugi::xml_document document;
+    if (numberingPart.isEmpty() || !parseXml(numberingPart, document))
+        return numbering;
+    forEachNamed(document, "w:abstractNum", [&](pugi::xml_node node) {
+        Abstract list;
+        for (pugi::xml_node lvl = node.first_child(); lvl; lvl = lvl.next_sibling()) {
+            if (lvl.type() != pugi::node_element || localName(lvl) != QLatin1String("lvl"))
+                continue;
+            const std::optional<int> index = intAttribute(lvl, "w:ilvl");
+            if (!index || *index < 0 || *index >= kLevels)
+                continue;
+            Level &level = list.levels[std::size_t(*index)];
+            if (const pugi::xml_node start = firstChild(lvl, "start"))
+                level.start = std::clamp(intAttribute(start, "w:val").value_or(1), 0, kMaxCount);
+            if (const pugi::xml_node format = firstChild(lvl, "numFmt"))
+                level.format = attributeText(format, "w:val");
+            if (const pugi::xml_node text = firstChild(lvl, "lvlText"))
+                level.text = attributeText(text, "w:val");
+            // A tab after the number reads as a space in a line of prose.
+            if (const pugi::xml_node suffix = firstChild(lvl, "suff"))
+                level.suffix = attributeText(suffix, "w:val") == QLatin1String("nothing") ? QString() : QStringLiteral(" ");
+            level.paragraphStyle = attributeText(firstChild(lvl, "pStyle"), "w:val");
+        }
+        numbering.m_abstracts.insert(attributeText(node, "w:abstractNumId"), list);
+        return true;
+    });
+    forEachNamed(document, "w:num", [&](pugi::xml_node node) {
+        Instance instance{attributeText(firstChild(node, "abstractNumId"), "w:val"), {}, false};
+        for (pugi::xml_node override = node.first_child(); override; override = override.next_sibling()) {
+            if (override.type() != pugi::node_element || localName(override) != QLatin1String("lvlOverride"))
+                continue;
+            const std::optional<int> level = intAttribute(override, "w:ilvl");
+            const pugi::xml_node start = firstChild(override, "startOverride");
+            if (level && *level >= 0 && *level < kLevels && start)
+                instance.startOverrides.insert(*level, std::clamp(intAttribute(start, "w:val").value_or(1), 0, kMaxCount));
+        }
+        numbering.m_instances.insert(attributeText(node, "w:numId"), instance);
+        return true;
+    });
+    return numbering;
+}
+
+QString DocxNumbering::next(const NumberingRef &ref, const QString &paragraphStyleId)
+{
+    const auto instance = m_instances.find(ref.numId);
+    if (instance == m_instances.end())
+        return {};   // numId 0 among them: the paragraph's numbering is switched off
+    const auto list = m_abstracts.find(instance->abstractId);
+    if (list == m_abstracts.end())
+        return {};
+    int index = 0;
+    if (ref.level) {
+        index = std::clamp(*ref.level, 0, kLevels - 1);
+    } else {
+        for (int i = 0; i < kLevels; ++i)
+            if (!paragraphStyleId.isEmpty() && list->levels[std::size_t(i)].paragraphStyle == paragraphStyleId)
+                index = i;
+    }
+    // A list instance that starts again from a number does so where it is first used.
+    if (!instance->used) {
+        instance->used = true;
+        for (auto it = instance->startOverrides.cbegin(); it != instance->startOverrides.cend(); ++it)
+            list->counts[std::size_t(it.key())] = it.value() - 1;
+    }
+    std::optional<int> &count = list->counts[std::size_t(index)];
+    count = count ? std::min(*count + 1, kMaxCount) : list->levels[std::size_t(index)].start;
+    for (int deeper = index + 1; deeper < kLevels; ++deeper)
+        list->counts[std::size_t(deeper)].reset();
+
+    const Level &level = list->levels[std::size_t(index)];
+    if (level.format == QLatin1String("bullet") || level.text.isEmpty())
+        return {};
+    QString shown;
+    for (qsizetype at = 0; at < level.text.size(); ++at) {
+        const QChar c = level.text.at(at);
+        if (c == u'%' && at + 1 < level.text.size() && level.text.at(at + 1).isDigit()) {
+            const int n = level.text.at(++at).digitValue() - 1;
+            if (n >= 0 && n < kLevels) {
+                const Level &named = list->levels[std::size_t(n)];
+                shown += formatted(list->counts[std::size_t(n)].value_or(named.start), named.format);
+            }
+        } else {
+            shown += c;
+        }
+    }
+    if (shown.trimmed().isEmpty())
+        return {};
+    return shown.endsWith(u' ') ? shown : shown + level.suffix;
+}
+
+QString DocxNumbering::formatted(int value, const QString &format)
+{
+    if (format == QLatin1String("none"))
+        return {};
+    if (format == QLatin1String("lowerRoman"))
+        return value > 0 && value < 4000 ? roman(value) : QString::number(value);
+    if (format == QLatin1String("upperRoman"))
+        return value > 0 && value < 4000 ? roman(value).toUpper() : QString::number(value);
+    if (format == QLatin1String("lowerLetter"))
+        return letters(value);
+    if (format == QLatin1String("upperLetter"))
+        return letters(value).toUpper();
+    if (format == QLatin1String("decimalZero"))
+        return value < 10 && value >= 0 ? QStringLiteral("0") + QString::number(value) : QString::number(value);
+    if (format == QLatin1String("ordinal"))
+        return QString::number(value) + ordinalSuffix(value);
+    return QString::number(value);   // decimal, and the forms we do not spell out
+}
+
+} // namespace brevadine::importer
