@@ -135,14 +135,11 @@ QCoro::Task<> ComicStudioState::runOutput(ComicBookExportFormat format, bool all
     // The pictures are decoded once, by the checks, for the writer; both run on workers.
     if (format == ComicBookExportFormat::pdf) {
         const std::shared_ptr<exporter::DecodedImages> pictures = exporter::ComicBookPdfGenerator::pictures(document);
-        QList<ComicBookIssue> issues;
-        {
-            const FixedLayoutProgress progress(container, m_host, tr("Checking the comic book"));
-            exporter::OutputRun run = progress.run(pictures);
-            QCoro::Task<QList<ComicBookIssue>> checking = exporter::ComicBookPreflight::runOnWorker(document, std::move(run));
-            issues = co_await std::move(checking);
-            progress.throwIfCancelled();
-        }
+        std::function<QCoro::Task<QList<ComicBookIssue>>(exporter::OutputRun)> check = [&document](exporter::OutputRun run) {
+            return exporter::ComicBookPreflight::runOnWorker(document, std::move(run));
+        };
+        const QList<ComicBookIssue> issues =
+            co_await runWithFixedLayoutProgress(container, m_host, tr("Checking the comic book"), pictures, std::move(check));
         ensureShown();
         if (!co_await confirmExportIssues(issues, allowExport, true))
             co_return;
@@ -150,13 +147,10 @@ QCoro::Task<> ComicStudioState::runOutput(ComicBookExportFormat format, bool all
         const bool includeBleed = m_document.bleedPt > 0;
         exporter::ComicBookPdfGenerator generator(*fonts->loader, fonts->cache);
         const std::unique_ptr<QTemporaryFile> pdf = fixedLayoutTemporaryFile(QStringLiteral("pdf"));
-        {
-            const FixedLayoutProgress progress(container, m_host, tr("Making the comic book PDF"));
-            exporter::OutputRun run = progress.run(pictures);
-            QCoro::Task<> writing = generator.generate(std::move(document), includeBleed, *pdf, std::move(run));
-            co_await std::move(writing);
-            progress.throwIfCancelled();
-        }
+        std::function<QCoro::Task<>(exporter::OutputRun)> write = [&](exporter::OutputRun run) {
+            return generator.generate(std::move(document), includeBleed, *pdf, std::move(run));
+        };
+        co_await runWithFixedLayoutProgress(container, m_host, tr("Making the comic book PDF"), pictures, std::move(write));
         ensureShown();
         if (!co_await ComicBookPdfPreviewDialog::show(pdf->fileName(), allowExport, m_host))
             co_return;
@@ -166,31 +160,27 @@ QCoro::Task<> ComicStudioState::runOutput(ComicBookExportFormat format, bool all
         co_return;
     }
     const std::shared_ptr<exporter::DecodedImages> pictures = exporter::ComicBookEpubGenerator::pictures(document);
-    QList<ComicBookIssue> issues;
-    {
-        const FixedLayoutProgress progress(container, m_host, tr("Checking the comic book"));
-        exporter::OutputRun run = progress.run(pictures);
-        QCoro::Task<QList<ComicBookIssue>> checking = exporter::ComicBookEpubPreflight::runOnWorker(document, std::move(run));
-        issues = co_await std::move(checking);
-        progress.throwIfCancelled();
-    }
+    std::function<QCoro::Task<QList<ComicBookIssue>>(exporter::OutputRun)> check = [&document](exporter::OutputRun run) {
+        return exporter::ComicBookEpubPreflight::runOnWorker(document, std::move(run));
+    };
+    const QList<ComicBookIssue> issues =
+        co_await runWithFixedLayoutProgress(container, m_host, tr("Checking the comic book"), pictures, std::move(check));
     ensureShown();
     if (!co_await confirmExportIssues(issues, allowExport))
         co_return;
     ensureShown();
     QByteArray epub;
     QString html;
-    {
-        const FixedLayoutProgress progress(container, m_host, tr("Making the comic book EPUB"));
-        exporter::OutputRun run = progress.run(pictures);
+    // The file and its preview under one window.
+    std::function<QCoro::Task<>(exporter::OutputRun)> write = [&](exporter::OutputRun run) -> QCoro::Task<> {
         QCoro::Task<QByteArray> writing = exporter::ComicBookEpubGenerator::generate(document, *fonts->loader, run);
         epub = co_await std::move(writing);
         ensureShown();
         std::function<QString()> preview = [document, pictures] { return exporter::ComicBookEpubGenerator::previewHtml(document, *pictures); };
         QCoro::Task<QString> previewing = exporter::onWorker(std::move(preview));
         html = co_await std::move(previewing);
-        progress.throwIfCancelled();
-    }
+    };
+    co_await runWithFixedLayoutProgress(container, m_host, tr("Making the comic book EPUB"), pictures, std::move(write));
     document = {};   // the preview holds the pictures from here on
     if (!co_await ComicBookEpubPreviewDialog::show(std::move(html), allowExport, m_host))
         co_return;

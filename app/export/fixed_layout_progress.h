@@ -7,7 +7,11 @@
 #include <QPointer>
 #include <QString>
 
+#include <QCoroTask>
+
+#include <functional>
 #include <memory>
+#include <type_traits>
 
 class QWidget;
 
@@ -38,5 +42,25 @@ private:
     bool m_shown = false;
     std::shared_ptr<bool> m_finished;   // set before the window is closed from here: no Cancel then
 };
+
+// One step of an output (a check, a writer) under its own progress window: the step is handed
+// the run and awaited; a Cancel meanwhile ends it with OutputCancelled, even if the step's
+// worker finished first.
+template <typename Result>
+QCoro::Task<Result> runWithFixedLayoutProgress(ProviderContainer &container, QWidget *host, QString title,
+                                               std::shared_ptr<exporter::DecodedImages> pictures,
+                                               std::function<QCoro::Task<Result>(exporter::OutputRun)> step)
+{
+    const FixedLayoutProgress progress(container, host, title);
+    QCoro::Task<Result> running = step(progress.run(std::move(pictures)));
+    if constexpr (std::is_void_v<Result>) {
+        co_await std::move(running);
+        progress.throwIfCancelled();
+    } else {
+        Result result = co_await std::move(running);
+        progress.throwIfCancelled();
+        co_return result;
+    }
+}
 
 } // namespace brevadine::app

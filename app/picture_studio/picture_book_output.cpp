@@ -135,15 +135,11 @@ QCoro::Task<> LoadedPictureBookStudio::runOutput(PictureBookOutputFormat format,
     // The pictures are decoded once, by the checks, for the writer; both run on workers.
     if (format == PictureBookOutputFormat::pdf) {
         const std::shared_ptr<exporter::DecodedImages> pictures = exporter::PictureBookPdfGenerator::pictures(current);
-        QList<PictureBookPreflightIssue> issues;
-        {
-            const FixedLayoutProgress progress(container, this, tr("Checking the picture book"));
-            exporter::OutputRun run = progress.run(pictures);
-            QCoro::Task<QList<PictureBookPreflightIssue>> checking =
-                exporter::PictureBookPdfGenerator::preflightOnWorker(bytes, index, document, current, std::move(run));
-            issues = co_await std::move(checking);
-            progress.throwIfCancelled();
-        }
+        std::function<QCoro::Task<QList<PictureBookPreflightIssue>>(exporter::OutputRun)> check = [&](exporter::OutputRun run) {
+            return exporter::PictureBookPdfGenerator::preflightOnWorker(bytes, index, document, current, std::move(run));
+        };
+        const QList<PictureBookPreflightIssue> issues =
+            co_await runWithFixedLayoutProgress(container, this, tr("Checking the picture book"), pictures, std::move(check));
         ensureShown();
         QCoro::Task<bool> asked = confirmIssues(issues, allowExport, false);
         if (!co_await std::move(asked))
@@ -151,13 +147,10 @@ QCoro::Task<> LoadedPictureBookStudio::runOutput(PictureBookOutputFormat format,
         ensureShown();
         exporter::PictureBookPdfGenerator generator(*fonts->loader, fonts->cache);
         const std::unique_ptr<QTemporaryFile> pdf = fixedLayoutTemporaryFile(QStringLiteral("pdf"));
-        {
-            const FixedLayoutProgress progress(container, this, tr("Making the picture book PDF"));
-            exporter::OutputRun run = progress.run(pictures);
-            QCoro::Task<> writing = generator.generate(bytes, index, document, document.bleedPt > 0, current, *pdf, std::move(run));
-            co_await std::move(writing);
-            progress.throwIfCancelled();
-        }
+        std::function<QCoro::Task<>(exporter::OutputRun)> write = [&](exporter::OutputRun run) {
+            return generator.generate(bytes, index, document, document.bleedPt > 0, current, *pdf, std::move(run));
+        };
+        co_await runWithFixedLayoutProgress(container, this, tr("Making the picture book PDF"), pictures, std::move(write));
         ensureShown();
         if (!co_await PictureBookPdfPreviewDialog::show(pdf->fileName(), allowExport, this))
             co_return;
@@ -170,15 +163,11 @@ QCoro::Task<> LoadedPictureBookStudio::runOutput(PictureBookOutputFormat format,
     }
     const std::shared_ptr<exporter::DecodedImages> pictures =
         exporter::ComicBookEpubGenerator::pictures(exporter::PictureBookEpubGenerator::_toExportDocument(bytes, index, document, current));
-    QList<PictureBookPreflightIssue> issues;
-    {
-        const FixedLayoutProgress progress(container, this, tr("Checking the picture book"));
-        exporter::OutputRun run = progress.run(pictures);
-        QCoro::Task<QList<PictureBookPreflightIssue>> checking =
-            exporter::PictureBookEpubGenerator::preflightOnWorker(bytes, index, document, current, std::move(run));
-        issues = co_await std::move(checking);
-        progress.throwIfCancelled();
-    }
+    std::function<QCoro::Task<QList<PictureBookPreflightIssue>>(exporter::OutputRun)> check = [&](exporter::OutputRun run) {
+        return exporter::PictureBookEpubGenerator::preflightOnWorker(bytes, index, document, current, std::move(run));
+    };
+    const QList<PictureBookPreflightIssue> issues =
+        co_await runWithFixedLayoutProgress(container, this, tr("Checking the picture book"), pictures, std::move(check));
     ensureShown();
     QCoro::Task<bool> asked = confirmIssues(issues, allowExport, true);
     if (!co_await std::move(asked))
@@ -187,9 +176,8 @@ QCoro::Task<> LoadedPictureBookStudio::runOutput(PictureBookOutputFormat format,
     exporter::PictureBookEpubGenerator generator(*fonts->loader);
     QByteArray epub;
     QString html;
-    {
-        const FixedLayoutProgress progress(container, this, tr("Making the picture book EPUB"));
-        exporter::OutputRun run = progress.run(pictures);
+    // The file and its preview under one window.
+    std::function<QCoro::Task<>(exporter::OutputRun)> write = [&](exporter::OutputRun run) -> QCoro::Task<> {
         QCoro::Task<QByteArray> writing = generator.generate(bytes, index, document, current, run);
         epub = co_await std::move(writing);
         ensureShown();
@@ -198,8 +186,8 @@ QCoro::Task<> LoadedPictureBookStudio::runOutput(PictureBookOutputFormat format,
         };
         QCoro::Task<QString> previewing = exporter::onWorker(std::move(preview));
         html = co_await std::move(previewing);
-        progress.throwIfCancelled();
-    }
+    };
+    co_await runWithFixedLayoutProgress(container, this, tr("Making the picture book EPUB"), pictures, std::move(write));
     if (!co_await PictureBookEpubPreviewDialog::show(std::move(html), allowExport, this))
         co_return;
     ensureShown();
