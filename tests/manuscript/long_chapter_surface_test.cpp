@@ -156,5 +156,30 @@ TEST_F(LongChapterSurface, ASearchHitInASceneNotBuiltYetIsShownAndReplaced)
     EXPECT_EQ(storedPlainText(target), textOf(view->state(), target));
 }
 
+// The workspace at 1280 by 800 with its side panels open leaves the chapter a few hundred pixels:
+// a title wider than that once widened the whole column, and every line ran out of the window.
+TEST_F(LongChapterSurface, ANarrowWindowWrapsTheTitlesAndTheTextInsideIt)
+{
+    chapter.title = QStringLiteral("The Long Night of the Harbour Lights and the Boats");
+    chapter.scenes->front().title = QStringLiteral("Where the lamps came on one by one along the quay");
+    openView();
+    view->resize(360, 700);
+    QWidget *shown = view->surface()->viewport();
+    const auto inside = [&](const QWidget *widget) {
+        const QRect place(widget->mapTo(shown, QPoint(0, 0)), widget->size());
+        return place.left() >= 0 && place.right() < shown->width();
+    };
+    auto *header = view->findChild<QWidget *>(QStringLiteral("chapterHeader"));
+    ASSERT_NE(header, nullptr);
+    const QList<QWidget *> titles = view->findChildren<QWidget *>(QStringLiteral("sceneTitle"));
+    ASSERT_FALSE(titles.isEmpty());
+    // The column is laid out again after the resize, a frame later.
+    spinUntil([&] { return header->width() > 100 && inside(header) && std::ranges::all_of(titles, inside); });
+    EXPECT_TRUE(inside(header)) << "the chapter's title wraps";
+    EXPECT_TRUE(std::ranges::all_of(titles, inside)) << "each scene's title wraps";
+    EXPECT_TRUE(inside(view->sceneEditor(scenes.front()))) << "the text wraps at the window's edge";
+    screenshot(QStringLiteral("long_chapter_narrow_window"));
+}
+
 } // namespace
 } // namespace brevadine::app::testing

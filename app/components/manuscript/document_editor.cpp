@@ -409,7 +409,9 @@ void DocumentEditor::buildScenes()
         m_header = new QLabel(QString::number(chapter->chapterNumber) + QStringLiteral(". ") + chapter->title, m_card);
         m_header->setObjectName(QStringLiteral("chapterHeader"));
         m_header->setAlignment(Qt::AlignCenter);
-        m_header->setFixedHeight(80);
+        // Wrapped, not one line: a long title would widen the column past a narrow window.
+        m_header->setWordWrap(true);
+        m_header->setMinimumHeight(80);
         m_header->setFont(fontOf(theme.displayLarge));
         m_header->setStyleSheet(QStringLiteral("color: %1;").arg(QColor::fromRgba(colors.ink).name()));
         m_column->insertWidget(0, m_header);
@@ -461,6 +463,7 @@ richtext::RichEditor *DocumentEditor::buildEditor(const Uuid &sceneId)
         block.title = new QLabel(scene == m_state->renderedScenes().end() ? QString() : scene->title, block.block);
         block.title->setObjectName(QStringLiteral("sceneTitle"));
         block.title->setAlignment(Qt::AlignHCenter);
+        block.title->setWordWrap(true);
         block.title->setFont(m_titleFont);
         // A palette and margins, not a style sheet: a chapter has hundreds of titles.
         QPalette muted = block.title->palette();
