@@ -301,7 +301,21 @@ private:
         QString notice;
         bool kept = false;
         try {
+            qint64 keptWords = words.wordCount;
             const RescuedWords rescued = co_await rescueDeletedSceneWords(container, scene, std::move(words));
+            // Keys typed meanwhile follow, until a save finds none new: the tab is rebuilt in the
+            // same turn as the last look, so no key falls between.
+            while (state) {
+                const std::optional<UnsavedSceneWords> later = state->wordsTypedWhileHeld(sceneId);
+                if (!later)
+                    break;
+                // Today's count takes only the words added since the save before.
+                SceneWords more{.content = later->content, .wordCount = later->words,
+                                .wordCountDiff = later->words - keptWords, .characterCount = later->characters};
+                keptWords = later->words;
+                QCoro::Task<> keeping = keepLaterRescuedWords(container, rescued.scene.id, std::move(more));
+                co_await std::move(keeping);
+            }
             notice = rescued.notice;
             kept = true;
         } catch (const std::exception &) {

@@ -120,14 +120,26 @@ TEST_P(DeletedWhileTyping, TheWordsBecomeANewSceneOfTheChapterAndTheAuthorIsTold
     laptopWindow->typeAtEnd(thaw, u" The ice cracked at noon."_s);
     ASSERT_TRUE(laptopWindow->editor()->state().isDirty(thaw));
 
-    // The desk deletes the scene from its tree.
+    // The desk deletes the scene from its tree; the laptop's author types on while the words
+    // go to their new scene.
     finish(desk->client->projects.deleteScene(thaw));
+    ASSERT_TRUE(spinUntil([&] {
+        DocumentEditor *editor = laptopWindow->editor();
+        if (!editor || !editor->state().isHeld(thaw))
+            return false;
+        laptopWindow->typeAtEnd(thaw, u" Then the geese came."_s);
+        return true;
+    })) << "the words were never taken for a new scene";
 
     const QString recovered = u"Thaw (recovered)"_s;
-    ASSERT_TRUE(spinUntil([&] { return serverScenes().contains(recovered); })) << "the words never reached a scene";
+    ASSERT_TRUE(spinUntil([&] {
+        const auto scenes = serverScenes();
+        const auto made = scenes.find(recovered);
+        return made != scenes.end() && serverText(made->second).value_or(QString()).contains(u"geese came"_s);
+    })) << "the words never reached a scene";
     const std::optional<QString> kept = serverText(serverScenes().at(recovered));
     ASSERT_TRUE(kept);
-    EXPECT_TRUE(kept->contains(u"The river froze. The ice cracked at noon."_s)) << kept->toStdString();
+    EXPECT_TRUE(kept->contains(u"The river froze. The ice cracked at noon. Then the geese came."_s)) << kept->toStdString();
     EXPECT_TRUE(serverScenes().contains(u"Geese"_s));
     EXPECT_FALSE(serverScenes().contains(u"Thaw"_s)) << "the delete stays: the words went to a new scene";
 
@@ -141,7 +153,7 @@ TEST_P(DeletedWhileTyping, TheWordsBecomeANewSceneOfTheChapterAndTheAuthorIsTold
         const Uuid madeId = serverScenes().at(recovered);
         ASSERT_TRUE(spinUntil([&] {
             DocumentEditor *editor = laptopWindow->editor();
-            return editor && editor->state().isLoaded(madeId) && textOn(*laptopWindow, madeId).contains(u"cracked at noon"_s);
+            return editor && editor->state().isLoaded(madeId) && textOn(*laptopWindow, madeId).contains(u"geese came"_s);
         }));
         EXPECT_EQ(textOn(*laptopWindow, geese), u"Geese flew north.\n"_s);
     } else {

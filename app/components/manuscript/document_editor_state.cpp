@@ -74,6 +74,9 @@ struct DocumentEditorState::Scene
     std::optional<QString> saveError;       // the server's refusal of the last save
     bool conflict = false;                  // refused over another device's text: the author chooses
     bool held = false;                      // its words are being kept elsewhere: no edits, no saves
+    // Held while its words go to a new scene: the author types on, and the edit at which the
+    // words were last taken tells what is new.
+    std::optional<quint64> heldAt;
     std::optional<TextSelection> caretAfterLoad;   // a text read anew keeps the author's place
     std::optional<QString> recoveryOffer;   // an earlier run's unsaved words, waiting for the author
 };
@@ -390,7 +393,7 @@ void DocumentEditorState::applyReadOnly(Scene &scene) const
 {
     // Until its text has arrived a scene shows an empty document: what is typed there would be
     // replaced by the stored text and never saved.
-    scene.controller->setReadOnly(m_inputs.readOnly || !scene.loaded || scene.held);
+    scene.controller->setReadOnly(m_inputs.readOnly || !scene.loaded || (scene.held && !scene.heldAt));
 }
 
 // ---- loading
@@ -771,6 +774,7 @@ std::optional<UnsavedSceneWords> DocumentEditorState::holdUnsavedWords(const Uui
         return std::nullopt;
     Scene &scene = *it->second;
     scene.held = true;
+    scene.heldAt = scene.generation;
     scene.autosave.reset();
     applyReadOnly(scene);
     m_recovery->writeNow(sceneId);   // up to the last key, until the words are kept elsewhere
@@ -782,6 +786,28 @@ std::optional<UnsavedSceneWords> DocumentEditorState::holdUnsavedWords(const Uui
         .characters = scene.characters};
 }
 
+std::optional<UnsavedSceneWords> DocumentEditorState::wordsTypedWhileHeld(const Uuid &sceneId)
+{
+    const auto it = m_scenes.find(sceneId);
+    if (it == m_scenes.end() || !it->second->held || !it->second->heldAt || *it->second->heldAt == it->second->generation)
+        return std::nullopt;
+    Scene &scene = *it->second;
+    scene.heldAt = scene.generation;
+    scene.autosave.reset();   // the host keeps these words: the scene itself saves nothing
+    m_recovery->writeNow(sceneId);
+    return UnsavedSceneWords{
+        .content = QString::fromStdString(richtext::writeStoredDelta(scene.controller->document().toDelta())),
+        .words = scene.words,
+        .wordsSinceSave = scene.words - scene.baselineWords,
+        .characters = scene.characters};
+}
+
+bool DocumentEditorState::isHeld(const Uuid &sceneId) const
+{
+    const auto it = m_scenes.find(sceneId);
+    return it != m_scenes.end() && it->second->held;
+}
+
 void DocumentEditorState::releaseHeldWords(const Uuid &sceneId, bool keptElsewhere)
 {
     const auto it = m_scenes.find(sceneId);
@@ -789,10 +815,12 @@ void DocumentEditorState::releaseHeldWords(const Uuid &sceneId, bool keptElsewhe
         return;
     Scene &scene = *it->second;
     scene.held = false;
+    scene.heldAt.reset();
     if (keptElsewhere) {
         scene.dirty = false;
         scene.conflict = false;
         scene.saveError.reset();
+        scene.autosave.reset();
         m_recovery->discard(sceneId);
     }
     applyReadOnly(scene);

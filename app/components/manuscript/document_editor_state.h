@@ -162,9 +162,13 @@ public:
     // first, and stay when that fails.
     QCoro::Task<bool> reloadScene(protocol::Uuid sceneId, bool discardEdits = false);
     // For a host that keeps a scene's unsaved words elsewhere (another device deleted the scene):
-    // its words beyond the last save, none when it has none. The scene then takes no edits and
-    // saves nothing until released: kept elsewhere, it is clean; otherwise it is as before.
+    // its words beyond the last save, none when it has none. The scene then saves nothing until
+    // released, but the author may go on typing: the host asks for what was typed meanwhile
+    // (none when nothing was) and keeps that too. Kept elsewhere, the scene is clean; otherwise
+    // it is as before.
     std::optional<UnsavedSceneWords> holdUnsavedWords(const protocol::Uuid &sceneId);
+    std::optional<UnsavedSceneWords> wordsTypedWhileHeld(const protocol::Uuid &sceneId);
+    [[nodiscard]] bool isHeld(const protocol::Uuid &sceneId) const;
     void releaseHeldWords(const protocol::Uuid &sceneId, bool keptElsewhere);
 
     // A scene made offline got its server id: the same scene, text, edits and history under the
