@@ -48,8 +48,8 @@ public:
         setAttribute(Qt::WA_StyledBackground);
         setFocusPolicy(Qt::StrongFocus);
         setAccessibleName(heading.isEmpty() ? tr("(untitled)") : heading.section(u'\n', 0, 0));
-        if (focused)
-            setStyleSheet(QStringLiteral("background: rgba(138, 164, 255, 41); border-radius: 6px;"));
+        if (focused)   // the row alone: its move buttons keep their own look
+            setStyleSheet(QStringLiteral("#%1 { background: rgba(138, 164, 255, 41); border-radius: 6px; }").arg(objectName()));
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(8, 4, 4, 4);
         auto *number = new QLabel(QString::number(position + 1), this);
