@@ -119,6 +119,7 @@ ScreenplayRightToolbar::ScreenplayRightToolbar(QList<ScreenplayToolbarPanel> pan
     QFont bold = m_title->font();
     bold.setBold(true);
     m_title->setFont(bold);
+    m_title->setPalette(raised);
     auto *close = new QToolButton(m_frame);
     close->setIcon(common::Icon("chevron_right", kIcon, 18));
     close->setToolTip(tr("Close"));
