@@ -286,13 +286,14 @@ TEST_F(PlotViewsRun, ALiveUpdateDuringACardDragKeepsTheDragTheZoomAndTheCardsApa
     };
     const std::optional<PlotScene> flood = serverScene(u"Flood"_s);
     ASSERT_TRUE(flood);
+    const std::unique_ptr<server::testing::SignedInAuthor> otherDevice = logIn(author->email);   // its own session
     const QString floodId = flood->id.toString();
     const QPointF floodAt = *surface->placement().position(floodId);
     QPointF pointer = surface->canvasToScreen(floodAt + QPointF(130, 100));
     press(pointer);
     for (int step = 0; step < 3; ++step)
         sendMove(pointer += QPointF(10, 0));
-    const PlotScene thaw = finish(author->client->plot.createPlotSceneFromRequest(
+    const PlotScene thaw = finish(otherDevice->client->plot.createPlotSceneFromRequest(
         NewPlotSceneRequest{.plotChapterId = chapters[0].id, .title = u"Thaw"_s}));
     const QString thawId = thaw.id.toString();
     ASSERT_TRUE(spinUntil([&] { return canvas() && canvas()->placement().isPlaced(thawId); })) << "the live update never came";
@@ -318,7 +319,7 @@ TEST_F(PlotViewsRun, ALiveUpdateDuringACardDragKeepsTheDragTheZoomAndTheCardsApa
     pointer = surface->canvasToScreen(floodAt + QPointF(60 / zoomed, 0) + QPointF(130, 100));
     press(pointer);
     sendMove(pointer += QPointF(10, 0));
-    finish(author->client->plot.deletePlotScene(flood->id));
+    finish(otherDevice->client->plot.deletePlotScene(flood->id));
     ASSERT_TRUE(spinUntil([&] {
         return std::ranges::none_of(PlotOutline(editor()->plot()).allChapters(), [&](const PlotChapter &chapter) {
             return std::ranges::any_of(chapter.scenes.value_or(RecordList<PlotScene>()), [&](const PlotScene &each) { return each.id == flood->id; });
