@@ -720,23 +720,31 @@ TEST_F(ScreenplayTab, TheOutlineReadsOnItsDarkGroundUnderTheApplicationsTheme)
     ScreenplayRightToolbar *rail = view->toolbar();
     QTest::mouseClick(rail->railButton(ScreenplayToolbarPanel::outline), Qt::LeftButton);
     ASSERT_TRUE(spinUntil([&] { return rail->content() && rail->content()->findChild<QWidget *>(u"outlineScene_1"_s); }));
-    screenshot(u"screenplay-15-outline-contrast"_s);
     QWidget *panel = rail->panelArea();
-    const QImage drawn = panel->grab().toImage();
-    const double ratio = drawn.devicePixelRatio();
+    // The texts that do not read as drawn now; the panel cross-fades from the one before first.
     int checked = 0;
-    for (QLabel *label : panel->findChildren<QLabel *>()) {
-        if (!label->isVisible() || label->text().isEmpty() || label->text().startsWith(u'<'))
-            continue;
-        const QRect box(label->mapTo(panel, QPoint(0, 0)) * ratio, label->size() * ratio);
-        const QColor ground = drawn.pixelColor(box.topLeft());
-        double best = 1;
-        for (int y = box.top(); y <= box.bottom() && y < drawn.height(); ++y)
-            for (int x = box.left(); x <= box.right() && x < drawn.width(); ++x)
-                best = std::max(best, contrastRatio(drawn.pixelColor(x, y), ground));
-        EXPECT_GE(best, kMinimumTextContrast) << label->text().toStdString();
-        ++checked;
-    }
+    const auto unreadable = [&] {
+        QStringList faint;
+        const QImage drawn = panel->grab().toImage();
+        const double ratio = drawn.devicePixelRatio();
+        checked = 0;
+        for (QLabel *label : panel->findChildren<QLabel *>()) {
+            if (!label->isVisible() || label->text().isEmpty() || label->text().startsWith(u'<'))
+                continue;
+            const QRect box(label->mapTo(panel, QPoint(0, 0)) * ratio, label->size() * ratio);
+            const QColor ground = drawn.pixelColor(box.topLeft());
+            double best = 1;
+            for (int y = box.top(); y <= box.bottom() && y < drawn.height(); ++y)
+                for (int x = box.left(); x <= box.right() && x < drawn.width(); ++x)
+                    best = std::max(best, contrastRatio(drawn.pixelColor(x, y), ground));
+            if (best < kMinimumTextContrast)
+                faint << label->text() + u": "_s + QString::number(best);
+            ++checked;
+        }
+        return faint;
+    };
+    ASSERT_TRUE(spinUntil([&] { return unreadable().isEmpty(); })) << unreadable().join(u", "_s).toStdString();
+    screenshot(u"screenplay-15-outline-contrast"_s);
     EXPECT_GE(checked, 5) << "the title and both rows' numbers and headings";
 }
 
