@@ -155,7 +155,8 @@ void TeamTaskRow::keyPressEvent(QKeyEvent *event)
 
 void TeamTaskRow::openDetails()
 {
-    TaskDetailsDialog::show(m_container, this, m_task);
+    // Over the window: a refresh of the lists makes every line again while the details stay open.
+    TaskDetailsDialog::show(m_container, window(), m_task);
 }
 
 // ---- a team's card

@@ -102,6 +102,9 @@ ScreenplayRightToolbar::ScreenplayRightToolbar(QList<ScreenplayToolbarPanel> pan
     m_area->setAutoFillBackground(true);
     QPalette raised = m_area->palette();
     raised.setColor(QPalette::Window, QColor(0x13, 0x14, 0x1F));
+    // The application's palette is the light theme's, whose text is dark: the panels' labels
+    // stand on this dark ground and take their ink from here.
+    raised.setColor(QPalette::WindowText, kIcon);
     m_area->setPalette(raised);
     m_area->installEventFilter(this);   // the frame follows its height, never its width
     // No layout in the area: the frame keeps the panel's width and the area clips it.
@@ -116,6 +119,7 @@ ScreenplayRightToolbar::ScreenplayRightToolbar(QList<ScreenplayToolbarPanel> pan
     QFont bold = m_title->font();
     bold.setBold(true);
     m_title->setFont(bold);
+    m_title->setPalette(raised);
     auto *close = new QToolButton(m_frame);
     close->setIcon(common::Icon("chevron_right", kIcon, 18));
     close->setToolTip(tr("Close"));

@@ -20,6 +20,7 @@ namespace {
 
 const QColor kMuted(0x9C, 0xA0, 0xC0);
 const QColor kPrimary(0x8A, 0xA4, 0xFF);
+const QColor kInk(0xE6, 0xE8, 0xF5);
 
 QString labelOf(const char *key)
 {
@@ -48,8 +49,8 @@ public:
         setAttribute(Qt::WA_StyledBackground);
         setFocusPolicy(Qt::StrongFocus);
         setAccessibleName(heading.isEmpty() ? tr("(untitled)") : heading.section(u'\n', 0, 0));
-        if (focused)
-            setStyleSheet(QStringLiteral("background: rgba(138, 164, 255, 41); border-radius: 6px;"));
+        if (focused)   // the row alone: its move buttons keep their own look
+            setStyleSheet(QStringLiteral("#%1 { background: rgba(138, 164, 255, 41); border-radius: 6px; }").arg(objectName()));
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(8, 4, 4, 4);
         auto *number = new QLabel(QString::number(position + 1), this);
@@ -58,7 +59,8 @@ public:
         QFont font = text->font();
         font.setWeight(focused ? QFont::DemiBold : QFont::Normal);
         text->setFont(font);
-        text->setStyleSheet(QStringLiteral("background: transparent;"));
+        // Its own ink: the panel's dark ground is not the theme's, whose text is dark.
+        text->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(kInk.name()));
         const QString shown = heading.isEmpty() ? tr("(untitled)") : heading.section(u'\n', 0, 0);
         text->setText(text->fontMetrics().elidedText(shown, Qt::ElideRight, 200));
         text->setToolTip(shown);

@@ -67,6 +67,8 @@ public:
             true);
     }
     void stopFollowing() { m_watch.close(); }
+    // Reads what it shows anew without being made again; false when only a new view can.
+    virtual bool readAnewInPlace() { return false; }
 
 protected:
     // Called with each project value that has data; returns the view to show, or a missing text.
@@ -428,6 +430,15 @@ public:
         start();
     }
     [[nodiscard]] PlottingEditor *editor() const { return qobject_cast<PlottingEditor *>(m_current); }
+    // The editor takes the fresh record as it comes: made again, it would drop a card held in a
+    // drag and the canvas's zoom. It holds nothing unsaved that a new view would discard.
+    bool readAnewInPlace() override
+    {
+        if (!editor() || !protocol::Uuid::isValidText(m_tab.targetId()))
+            return false;
+        m_container.invalidate(plotProvider(protocol::Uuid::parse(m_tab.targetId())));
+        return true;
+    }
 
 protected:
     void show(const std::optional<Project> &project) override
@@ -644,6 +655,8 @@ void WorkspaceTabContent::watchNonce()
         if (nonce == m_nonce)
             return;   // another tab's counter
         m_nonce = nonce;
+        if (auto *lookup = dynamic_cast<ProjectLookupContent *>(m_view); lookup && lookup->readAnewInPlace())
+            return;
         const DocumentEditor *shown = m_view ? documentEditor() : nullptr;
         if (shown && (m_rebuildWaits || shown->state().hasUnsavedChanges())) {
             rebuildOnceSaved();   // runs on by itself

@@ -241,6 +241,17 @@ TEST_F(Teams, ATeamFromCreationThroughInvitationSharingRolesAndRemoval)
     QTest::keyClick(row, Qt::Key_Return);
     ASSERT_TRUE(spinUntil([&] { return dialogIn(beaWindow) != nullptr; }));
     shoot(beaWindow, QStringLiteral("collaboration-07b-task-details"));
+    // Ada adds a task while Bea reads the details: the lines are made again, and the details
+    // stay open over them instead of going with the line they were opened from.
+    BrevadineDialog *details = dialogIn(beaWindow);
+    Task another{.title = QStringLiteral("Revise act one"), .description = QString(), .status = QStringLiteral("in_progress"),
+                 .priority = QStringLiteral("low"), .authorProfileId = author->profile.id};
+    another.teamId = team.id;
+    finish(author->client->task.createTask(another, author->profile.id));
+    beaContainer->invalidate(teamTasksProvider);
+    ASSERT_TRUE(spinUntil([&] { return shown(beaWindow, "teamTaskRow").size() == 3; }));
+    QApplication::processEvents();   // the old lines' deferred deletion
+    ASSERT_EQ(dialogIn(beaWindow), details) << "the refresh took the open details with their line";
     QTest::keyClick(dialogIn(beaWindow), Qt::Key_Escape);
     ASSERT_TRUE(spinUntil([&] { return dialogIn(beaWindow) == nullptr; }));
     shoot(beaWindow, QStringLiteral("collaboration-07-with-teams"));

@@ -186,6 +186,50 @@ TEST_F(PlotEditorRun, TheSameWorkOfflineIsQueuedAndReplays)
     EXPECT_EQ(replayed->scenes->front().title, u"Snowed in"_s);
 }
 
+// The header and the view tabs at the width a 1280x800 window leaves the tab (beside the
+// window's rail and the project tree), and narrower as a split leaves it: no button lies over
+// another or the title, and each still says what it does.
+TEST_F(PlotEditorRun, TheHeaderAndTheViewTabsNeverOverlapHoweverNarrowTheTab)
+{
+    showWorkspace();
+    openPlotFromTree();
+    finish(author->client->plot.createPlotChapterFromRequest(NewPlotChapterRequest{.plotId = plotId, .title = u"Arrival"_s}));
+    for (const int width : {1280 - 215, 820, 640}) {
+        section->setGeometry(0, 0, width, 800 - 44);
+        window.resize(std::max(window.width(), width), window.height());
+        QApplication::processEvents();
+        QApplication::processEvents();
+        for (const char *rowName : {"plotHeader", "plotToolbar"}) {
+            auto *row = editor()->findChild<QWidget *>(QString::fromLatin1(rowName));
+            ASSERT_NE(row, nullptr);
+            // The row's own widgets, and those of the title's box, in the row's coordinates.
+            std::vector<std::pair<QWidget *, QRect>> parts;
+            for (QWidget *child : row->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+                if (!child->isVisible())
+                    continue;
+                const QList<QWidget *> inner = child->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+                if (inner.isEmpty() || qobject_cast<QAbstractButton *>(child))
+                    parts.emplace_back(child, child->geometry());
+                else
+                    for (QWidget *each : inner)
+                        if (each->isVisible())
+                            parts.emplace_back(each, QRect(each->mapTo(row, QPoint(0, 0)), each->size()));
+            }
+            for (size_t a = 0; a < parts.size(); ++a) {
+                EXPECT_TRUE(row->rect().contains(parts[a].second)) << rowName << " " << width << ": " << parts[a].first->objectName().toStdString();
+                for (size_t b = a + 1; b < parts.size(); ++b)
+                    EXPECT_FALSE(parts[a].second.intersects(parts[b].second))
+                        << rowName << " " << width << ": " << parts[a].first->objectName().toStdString() << " over "
+                        << parts[b].first->objectName().toStdString();
+            }
+            for (QPushButton *button : row->findChildren<QPushButton *>())
+                EXPECT_FALSE(button->text().isEmpty() && button->toolTip().isEmpty() && button->accessibleName().isEmpty())
+                    << button->objectName().toStdString();
+        }
+        screenshotWindow(u"plot_header_at_%1"_s.arg(width));
+    }
+}
+
 TEST_F(PlotEditorRun, TheChosenViewAndTemplateOutliveARestart)
 {
     showWorkspace();

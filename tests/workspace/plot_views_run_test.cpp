@@ -4,6 +4,7 @@
 // every view; card places on the canvas outlive closing the tab and a restart; fit to screen and
 // the zoom limits. Pictures of each step go to build/screenshots/.
 #include "app/local/swapped_ids.h"
+#include "app/state/live_reload.h"
 #include "app/workspace/plot/beat_grid_view.h"
 #include "app/workspace/plot/canvas_overlay.h"
 #include "app/workspace/plot/canvas_view.h"
@@ -248,6 +249,86 @@ TEST_F(PlotViewsRun, ADragJustBeforeTheTabClosesKeepsItsPlace)
                    return entry.first == firstId && entry.second == firstAt + QPointF(0, 100);
                });
     }));
+}
+
+// Another device adds and removes scenes while the author holds a card: the live update reaches
+// the same canvas, so the held card goes on moving with the pointer, the zoom stays, the new card
+// lies clear of every other one, and a held card that another device removed is let go.
+TEST_F(PlotViewsRun, ALiveUpdateDuringACardDragKeepsTheDragTheZoomAndTheCardsApart)
+{
+    showWorkspace();
+    ASSERT_TRUE(spinUntil([&] { return liveReloadProvider.notifier(*container).connection().subscribed(); }));
+    openPlotFromTree();
+    showView("canvas", PlottingView::canvas);
+    ASSERT_TRUE(spinUntil([&] { return canvas() && canvas()->positionsLoaded(); }));
+    CanvasView *surface = canvas();
+    auto *zoomOut = surface->controls()->findChild<QToolButton *>(u"zoomOutButton"_s);
+    ASSERT_NE(zoomOut, nullptr);
+    zoomOut->setFocus();
+    QTest::keyClick(zoomOut, Qt::Key_Space);
+    const double zoomed = surface->scale();
+    ASSERT_LT(zoomed, 1.0);
+    // The first chapter goes down below its own scenes, where a scene joining it would land.
+    const QString firstId = chapters[0].id.toString();
+    drag(surface, surface->canvasToScreen(*surface->placement().position(firstId) + QPointF(160, 60)), QPointF(0, 420 * zoomed));
+
+    const auto sendMove = [&](QPointF at) {
+        QMouseEvent move(QEvent::MouseMove, at, surface->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(surface, &move);
+    };
+    const auto press = [&](QPointF at) {
+        QMouseEvent down(QEvent::MouseButtonPress, at, surface->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
+        QApplication::sendEvent(surface, &down);
+    };
+    const auto release = [&](QPointF at) {
+        QMouseEvent up(QEvent::MouseButtonRelease, at, surface->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, {});
+        QApplication::sendEvent(surface, &up);
+    };
+    const std::optional<PlotScene> flood = serverScene(u"Flood"_s);
+    ASSERT_TRUE(flood);
+    const std::unique_ptr<server::testing::SignedInAuthor> otherDevice = logIn(author->email);   // its own session
+    const QString floodId = flood->id.toString();
+    const QPointF floodAt = *surface->placement().position(floodId);
+    QPointF pointer = surface->canvasToScreen(floodAt + QPointF(130, 100));
+    press(pointer);
+    for (int step = 0; step < 3; ++step)
+        sendMove(pointer += QPointF(10, 0));
+    const PlotScene thaw = finish(otherDevice->client->plot.createPlotSceneFromRequest(
+        NewPlotSceneRequest{.plotChapterId = chapters[0].id, .title = u"Thaw"_s}));
+    const QString thawId = thaw.id.toString();
+    ASSERT_TRUE(spinUntil([&] { return canvas() && canvas()->placement().isPlaced(thawId); })) << "the live update never came";
+    EXPECT_EQ(canvas(), surface) << "the canvas was made again";
+    for (int step = 0; step < 3; ++step)
+        sendMove(pointer += QPointF(10, 0));
+    release(pointer);
+    screenshotWindow(u"plot_canvas_live_update_during_drag"_s);
+    ASSERT_EQ(canvas(), surface);
+    EXPECT_DOUBLE_EQ(surface->scale(), zoomed);
+    EXPECT_EQ(*surface->placement().position(floodId), floodAt + QPointF(60 / zoomed, 0)) << "the drag ended with the update";
+    const QRectF thawCard(*surface->placement().position(thawId), QSizeF(CanvasGeometry::kSceneWidth, CanvasGeometry::kSceneHeight));
+    for (const auto &[id, at] : surface->placement().positions().asKeyValueRange()) {
+        const bool isChapter = std::ranges::any_of(chapters, [&](const PlotChapter &each) { return each.id.toString() == id; });
+        const QSizeF size = isChapter ? QSizeF(CanvasGeometry::kChapterWidth, CanvasGeometry::kChapterHeight)
+                                      : QSizeF(CanvasGeometry::kSceneWidth, CanvasGeometry::kSceneHeight);
+        if (id != thawId)
+            EXPECT_FALSE(thawCard.intersects(QRectF(at, size))) << "the new card lies over " << id.toStdString();
+    }
+
+    // The held card removed on the other device: the press lets go, and the rest stay put.
+    const QPointF thawAt = thawCard.topLeft();
+    pointer = surface->canvasToScreen(floodAt + QPointF(60 / zoomed, 0) + QPointF(130, 100));
+    press(pointer);
+    sendMove(pointer += QPointF(10, 0));
+    finish(otherDevice->client->plot.deletePlotScene(flood->id));
+    ASSERT_TRUE(spinUntil([&] {
+        return std::ranges::none_of(PlotOutline(editor()->plot()).allChapters(), [&](const PlotChapter &chapter) {
+            return std::ranges::any_of(chapter.scenes.value_or(RecordList<PlotScene>()), [&](const PlotScene &each) { return each.id == flood->id; });
+        });
+    }));
+    sendMove(pointer += QPointF(40, 40));
+    release(pointer);
+    EXPECT_EQ(canvas(), surface);
+    EXPECT_EQ(*surface->placement().position(thawId), thawAt);
 }
 
 TEST_F(PlotViewsRun, ACardMadeOfflineKeepsItsPlaceWhenTheServerNamesIt)

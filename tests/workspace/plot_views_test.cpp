@@ -324,6 +324,44 @@ INSTANTIATE_TEST_SUITE_P(Canvas, CanvasCards, ::testing::Values(
                       EXPECT_EQ(at(p, idOf(c[0], 0)), QPointF(92 + 500, 304 + 100));
                       EXPECT_EQ(at(p, idOf(c[0], 1)), QPointF(120 + 12, 404 + 172));
                   }},
+    PlacementCase{"a_scene_joining_a_chapter_dragged_below_its_scenes_lies_clear_of_it", [](CanvasPlacement &p, PlotChapters &c) {
+                      c = {withScenes(chapter(u"A"_s, 1), {{u"a1"_s, {}}, {u"a2"_s, {}}}), chapter(u"B"_s, 2)};
+                      p.layoutAll(c);
+                      p.moveNode(idOf(c[0]), QPointF(0, 420), 1.0);     // the chapter card now covers the next slot
+                      p.moveNode(idOf(c[1]), QPointF(-440, 620), 1.0);  // and the other chapter lies below it
+                      addScene(c[0], u"a3"_s);
+                      p.insertNewNodes(c);
+                  },
+                  [](const CanvasPlacement &p, const PlotChapters &c) {
+                      const QRectF added(at(p, idOf(c[0], 2)), QSizeF(260, 140));
+                      EXPECT_EQ(added.left(), 92);
+                      for (const QString &other : {idOf(c[0]), idOf(c[1])})
+                          EXPECT_FALSE(added.intersects(QRectF(at(p, other), QSizeF(320, 180)))) << other.toStdString();
+                      for (int scene : {0, 1})
+                          EXPECT_FALSE(added.intersects(QRectF(at(p, idOf(c[0], scene)), QSizeF(260, 140))));
+                      EXPECT_EQ(added.top(), 700 + 180 + 32) << "right below the lowest card in its way";
+                  }},
+    PlacementCase{"a_scene_the_stored_places_do_not_name_goes_by_its_moved_chapter", [](CanvasPlacement &p, PlotChapters &c) {
+                      c = {withScenes(chapter(u"A"_s, 1), {{u"a1"_s, {}}, {u"a2"_s, {}}})};
+                      p.layoutAll(c);   // a2 came from another device since the places were stored
+                      p.applyStored(readCanvasPositions(u"{\"%1\": [80, 500], \"%2\": [92, 724]}"_s.arg(idOf(c[0]), idOf(c[0], 0))));
+                      p.placeUnstoredAgain(c);
+                  },
+                  [](const CanvasPlacement &p, const PlotChapters &c) {
+                      EXPECT_EQ(at(p, idOf(c[0])), QPointF(80, 500));
+                      EXPECT_EQ(at(p, idOf(c[0], 0)), QPointF(92, 724));
+                      EXPECT_EQ(at(p, idOf(c[0], 1)), QPointF(92, 724 + 172)) << "below its chapter's lowest scene, off the chapter";
+                  }},
+    PlacementCase{"with_nothing_stored_the_first_layout_stays", [](CanvasPlacement &p, PlotChapters &c) {
+                      c = {withScenes(chapter(u"A"_s, 1), {{u"a1"_s, {}}}), chapter(u"B"_s, 2)};
+                      p.layoutAll(c);
+                      p.applyStored({});
+                      p.placeUnstoredAgain(c);
+                  },
+                  [](const CanvasPlacement &p, const PlotChapters &c) {
+                      EXPECT_EQ(at(p, idOf(c[0], 0)), QPointF(92, 304));
+                      EXPECT_EQ(at(p, idOf(c[1])), QPointF(520, 80));
+                  }},
     PlacementCase{"a_drag_at_half_scale_moves_twice_as_far", [](CanvasPlacement &p, PlotChapters &c) {
                       c = {chapter(u"A"_s, 1)};
                       p.layoutAll(c);

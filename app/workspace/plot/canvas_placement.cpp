@@ -117,6 +117,18 @@ void CanvasPlacement::applyStored(const std::vector<std::pair<QString, QPointF>>
         }
 }
 
+void CanvasPlacement::placeUnstoredAgain(const PlotChapters &allChapters)
+{
+    if (m_fresh.size() == m_placed.size())
+        return;   // nothing was stored: the first layout is the author's
+    for (const QString &id : std::as_const(m_fresh)) {
+        m_positions.remove(id);
+        m_placed.remove(id);
+    }
+    m_fresh.clear();
+    insertNewNodes(allChapters);
+}
+
 bool CanvasPlacement::insertNewNodes(const PlotChapters &allChapters)
 {
     bool placedAny = false;
@@ -143,12 +155,35 @@ bool CanvasPlacement::insertNewNodes(const PlotChapters &allChapters)
             for (const protocol::PlotScene &other : scenes)
                 if (const auto at = position(other.id.toString()); at && m_placed.contains(other.id.toString()))
                     lowest = std::max(lowest.value_or(at->y()), at->y());
-            const double y = lowest ? *lowest + G::kSceneHeight + G::kSceneGap : base.y() + G::kChapterHeight + G::kFirstSceneGap;
-            place(sceneId, QPointF(base.x() + G::kSceneIndent, y));
+            const double below = base.y() + G::kChapterHeight + G::kFirstSceneGap;
+            const double y = lowest ? std::max(*lowest + G::kSceneHeight + G::kSceneGap, below) : below;
+            place(sceneId, clearOfCards(QPointF(base.x() + G::kSceneIndent, y), allChapters));
             placedAny = true;
         }
     }
     return placedAny;
+}
+
+QPointF CanvasPlacement::clearOfCards(QPointF at, const PlotChapters &allChapters) const
+{
+    QSet<QString> chapterIds;
+    for (const protocol::PlotChapter &chapter : allChapters)
+        chapterIds.insert(chapter.id.toString());
+    // Each card it would cover pushes it down below that card; every push goes further down, so it ends.
+    for (bool moved = true; moved;) {
+        moved = false;
+        const QRectF card(at, QSizeF(G::kSceneWidth, G::kSceneHeight));
+        for (auto other = m_positions.constBegin(); other != m_positions.constEnd(); ++other) {
+            const bool chapter = chapterIds.contains(other.key());
+            const QRectF taken(*other, chapter ? QSizeF(G::kChapterWidth, G::kChapterHeight) : QSizeF(G::kSceneWidth, G::kSceneHeight));
+            if (card.intersects(taken)) {
+                at.setY(taken.bottom() + G::kSceneGap);
+                moved = true;
+                break;
+            }
+        }
+    }
+    return at;
 }
 
 void CanvasPlacement::moveNode(const QString &id, QPointF viewDelta, double scale)

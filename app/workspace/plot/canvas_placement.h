@@ -58,8 +58,11 @@ public:
     // the plot still names by its offline id keeps the place stored under that id.
     void applyStored(const std::vector<std::pair<QString, QPointF>> &stored,
                      const std::function<QString(const QString &)> &serverIdOf = {});
-    // Places what has no place yet: a chapter right of everything, a scene below its chapter's
-    // lowest scene. Answers whether anything was placed.
+    // After stored places came in: the cards none was stored for are placed again as cards
+    // that join later, by where their chapters lie now, not where the first layout put them.
+    void placeUnstoredAgain(const PlotChapters &allChapters);
+    // Places what has no place yet: a chapter right of everything, a scene below its chapter and
+    // its lowest scene, clear of every card. Answers whether anything was placed.
     bool insertNewNodes(const PlotChapters &allChapters);
     // A drag movement in view pixels at the view's scale.
     void moveNode(const QString &id, QPointF viewDelta, double scale);
@@ -76,6 +79,8 @@ public:
 
 private:
     void place(const QString &id, QPointF at);
+    // The first place at or below `at` where a scene card covers no other card.
+    [[nodiscard]] QPointF clearOfCards(QPointF at, const PlotChapters &allChapters) const;
     QHash<QString, QPointF> m_positions;
     QSet<QString> m_placed;
     QSet<QString> m_fresh;   // placed by the layout alone: neither dragged nor read from the store

@@ -163,6 +163,7 @@ void CanvasView::applyPlaces(const std::vector<std::pair<QString, QPointF>> &pla
 {
     const SwappedIds swapped = m_container.read(swappedIdsProvider);
     m_placement.applyStored(places, [&swapped](const QString &id) { return serverIdOf(swapped, id).value_or(id); });
+    m_placement.placeUnstoredAgain(m_all);   // a scene added elsewhere since goes by its moved chapter
     // The plot may still name a card by the id it was made under offline.
     if (m_placement.renameIds(swapped))
         scheduleSave();

@@ -337,6 +337,8 @@ void PlottingEditor::buildHeader()
     });
     row->addWidget(m_options, 0, Qt::AlignTop);
     m_column->addWidget(header);
+    m_fittedRows.push_back(FittedRow{header, {book, part, chapter, m_newScene, m_copy}});
+    header->installEventFilter(this);
 }
 
 void PlottingEditor::buildToolbar()
@@ -389,6 +391,8 @@ void PlottingEditor::buildToolbar()
         row->addWidget(tab);
     }
     m_column->addWidget(toolbar);
+    m_fittedRows.push_back(FittedRow{toolbar, m_viewTabs});
+    toolbar->installEventFilter(this);
 }
 
 void PlottingEditor::setPlot(protocol::Plot plot)
@@ -616,6 +620,39 @@ void PlottingEditor::showSelection()
     inputs.onEdit = [this](const protocol::PlotScene &shown) { editScene(shown); };
     m_inspector->setInputs(std::move(inputs));
     m_inspector->show();
+}
+
+bool PlottingEditor::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize)
+        for (FittedRow &fitted : m_fittedRows)
+            if (fitted.row == watched)
+                fitRow(fitted);
+    return QWidget::eventFilter(watched, event);
+}
+
+// Squeezed below their least width, the buttons would be laid over each other and the title:
+// a narrow tab shows their icons alone, the words staying as tip and accessible name.
+void PlottingEditor::fitRow(FittedRow &fitted)
+{
+    if (fitted.wordsWidth == 0) {
+        fitted.row->ensurePolished();   // the style sheets' padding and font count
+        fitted.row->layout()->invalidate();
+        for (QPushButton *button : fitted.buttons) {
+            button->setProperty("words", button->text());
+            button->setAccessibleName(button->text());
+        }
+        fitted.wordsWidth = fitted.row->layout()->minimumSize().width();
+    }
+    const bool words = fitted.row->width() >= fitted.wordsWidth;
+    for (QPushButton *button : fitted.buttons) {
+        const QString label = button->property("words").toString();
+        if (words == !button->text().isEmpty())
+            continue;
+        button->setText(words ? label : QString());
+        if (button->toolTip().isEmpty() || button->toolTip() == label)   // a tip of its own stays
+            button->setToolTip(words ? QString() : label);
+    }
 }
 
 void PlottingEditor::showError(const QString &message)

@@ -59,6 +59,11 @@ public:
     [[nodiscard]] bool hasUnsavedChanges() const override { return false; }
     void flushPendingSaves() override;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+public:
+
     [[nodiscard]] const protocol::Plot &plot() const { return m_plot; }
     [[nodiscard]] PlottingView view() const { return m_view; }
     [[nodiscard]] StructureTemplate structureTemplate() const { return m_template; }
@@ -77,6 +82,13 @@ public:
     [[nodiscard]] static PlottingView viewFromName(const QString &name);
 
 private:
+    // A row of buttons that shows their icons alone when its width cannot hold their words.
+    struct FittedRow
+    {
+        QWidget *row = nullptr;
+        std::vector<QPushButton *> buttons;
+        int wordsWidth = 0;   // the row's least width with the words shown; 0 until measured
+    };
     void buildHeader();
     void buildToolbar();
     void showPlot();
@@ -91,6 +103,7 @@ private:
     void showSelection();
     void showError(const QString &message);
     QCoro::Task<> loadView();
+    void fitRow(FittedRow &fitted);
 
     // The commands; each asks what it needs, writes once and reports its own failure.
     QCoro::Task<> renamePlot();
@@ -134,6 +147,7 @@ private:
     MenuButton *m_options;
     QToolButton *m_templateButton;
     std::vector<QPushButton *> m_viewTabs;
+    std::vector<FittedRow> m_fittedRows;
     QWidget *m_stats;
     QWidget *m_viewArea;
     QStackedLayout *m_areaStack;
