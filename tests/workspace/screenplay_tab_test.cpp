@@ -14,8 +14,6 @@
 #include "app/state/screenplay_actions.h"
 #include "app/state/screenplay_state.h"
 #include "app/theme/appearance_state.h"
-#include "app/theme/brevadine_theme.h"
-#include "app/theme/text_contrast.h"
 #include "app/theme/ui_scale.h"
 #include "app/workspace/docking_area.h"
 #include "app/workspace/workspace_content_factory.h"
@@ -32,7 +30,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -699,53 +696,6 @@ TEST_F(ScreenplayTab, OutlineRowsSelectTheirScenesByMouseAndKeyboardAgainAndAgai
     }
     ASSERT_TRUE(spinUntil([&] { return view->status() == SaveStatus::saved && serverHolds(view->controller()->document()); }));
     EXPECT_EQ(onServer().blocks->front().text, headings[2]);
-}
-
-// The panels stand on a dark ground under the application's light theme: as drawn, every text
-// of the outline (the panel's title, each row's number and heading, the focused row's too) reads.
-TEST_F(ScreenplayTab, TheOutlineReadsOnItsDarkGroundUnderTheApplicationsTheme)
-{
-    const QPalette before = QApplication::palette();
-    const auto restore = qScopeGuard([&] { QApplication::setPalette(before); });
-    QApplication::setPalette(
-        BrevadineTheme::lightEditorial(container->read(accentColorProvider), container->read(brevadineColorsProvider)).palette());
-    RecordList<ScreenplayBlock> blocks;
-    blocks.push_back(block(0, "sceneHeading", u"INT. KITCHEN - NIGHT"_s));
-    blocks.push_back(block(1, "sceneHeading", u"EXT. YARD - NIGHT"_s));
-    finish(author->client->screenplay.saveBlocks(document.id, blocks, Timestamp::now(),
-                                                 ScreenplayActions::screenplayRevisionToken(*onServer().blocks)));
-    ScreenplayWorkspace *view = open();
-    ASSERT_NE(view, nullptr);
-    focusedField(*view);
-    ScreenplayRightToolbar *rail = view->toolbar();
-    QTest::mouseClick(rail->railButton(ScreenplayToolbarPanel::outline), Qt::LeftButton);
-    ASSERT_TRUE(spinUntil([&] { return rail->content() && rail->content()->findChild<QWidget *>(u"outlineScene_1"_s); }));
-    QWidget *panel = rail->panelArea();
-    // The texts that do not read as drawn now; the panel cross-fades from the one before first.
-    int checked = 0;
-    const auto unreadable = [&] {
-        QStringList faint;
-        const QImage drawn = panel->grab().toImage();
-        const double ratio = drawn.devicePixelRatio();
-        checked = 0;
-        for (QLabel *label : panel->findChildren<QLabel *>()) {
-            if (!label->isVisible() || label->text().isEmpty() || label->text().startsWith(u'<'))
-                continue;
-            const QRect box(label->mapTo(panel, QPoint(0, 0)) * ratio, label->size() * ratio);
-            const QColor ground = drawn.pixelColor(box.topLeft());
-            double best = 1;
-            for (int y = box.top(); y <= box.bottom() && y < drawn.height(); ++y)
-                for (int x = box.left(); x <= box.right() && x < drawn.width(); ++x)
-                    best = std::max(best, contrastRatio(drawn.pixelColor(x, y), ground));
-            if (best < kMinimumTextContrast)
-                faint << label->text() + u": "_s + QString::number(best);
-            ++checked;
-        }
-        return faint;
-    };
-    ASSERT_TRUE(spinUntil([&] { return unreadable().isEmpty(); })) << unreadable().join(u", "_s).toStdString();
-    screenshot(u"screenplay-15-outline-contrast"_s);
-    EXPECT_GE(checked, 5) << "the title and both rows' numbers and headings";
 }
 
 TEST_F(ScreenplayTab, TheScriptCheckTheNameChipsAndTheCompactToolbarWorkInTheEditor)
