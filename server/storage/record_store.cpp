@@ -123,6 +123,12 @@ void RecordStore::keepCached(const Uuid &key, const QString &version, std::any v
     }
 }
 
+qint64 RecordStore::creationStamp()
+{
+    m_lastCreated = std::max(QDateTime::currentMSecsSinceEpoch(), m_lastCreated + 1);
+    return m_lastCreated;
+}
+
 void RecordStore::putJson(std::string_view className, const Uuid &id, const RecordPlace &place, const Json &body)
 {
     putText(className, id, place, QString::fromStdString(common::writeJson(body)));
@@ -142,7 +148,7 @@ void RecordStore::insertNew(std::string_view className, const RecordPlace &below
     if (rows.empty())
         return;
     projectChanged(below.projectId);
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const qint64 now = creationStamp();
     const QString full = statementFor(kRowsPerStatement);
     for (std::size_t first = 0; first < rows.size(); first += kRowsPerStatement) {
         const std::size_t count = std::min(kRowsPerStatement, rows.size() - first);
@@ -213,7 +219,7 @@ void RecordStore::putText(std::string_view className, const Uuid &id, const Reco
         m_db.run(QStringLiteral("INSERT INTO records (id, class_name, owner_id, parent_id, project_id, sort_order, "
                                 "search_text, body, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                  {id.toString(), text(className), place.ownerId.toString(), optionalId(place.parentId),
-                  optionalId(place.projectId), place.sortOrder, place.searchText, bodyText, now, now});
+                  optionalId(place.projectId), place.sortOrder, place.searchText, bodyText, creationStamp(), now});
     }
     if (keepsRows())
         m_knownRows[id] = KnownRow{text(className), place, std::nullopt};

@@ -198,6 +198,10 @@ private:
         std::any value;
     };
 
+    // Now in milliseconds, but past every stamp this store gave: two records made within one
+    // millisecond are still read back in the order they were made.
+    qint64 creationStamp();
+
     Database &m_db;
     mutable std::mutex m_cacheLock;   // reader threads share the kept trees
     mutable std::map<Uuid, CachedTree> m_cache;
@@ -208,6 +212,7 @@ private:
     std::set<Uuid> m_changedInTransaction;
     mutable quint64 m_knownSerial = 0;   // the transaction the rows below are of
     mutable std::map<Uuid, std::optional<KnownRow>> m_knownRows;
+    qint64 m_lastCreated = 0;   // creation stamps only go up: see creationStamp()
 };
 
 } // namespace brevadine::server

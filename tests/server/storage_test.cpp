@@ -435,6 +435,29 @@ TEST(ServerStorage, TheRecordsBelowEachChildAreReadByChildInTheirOrder)
     EXPECT_EQ(titles(below.at(second)), QStringList({"c"}));
 }
 
+// Without a sort order of their own, records come back in the order they were made, also when
+// many are made within one millisecond (a tie the record ids would otherwise break at random).
+TEST(ServerStorage, RecordsOfOneSortOrderAreListedInTheOrderTheyWereMade)
+{
+    QTemporaryDir dir;
+    Database database(dir.path(), {});
+    RecordStore records(database);
+    const protocol::Uuid owner = protocol::Uuid::random();
+    const protocol::Uuid project = protocol::Uuid::random();
+    QStringList made;
+    database.transaction([&] {   // one commit: the puts take microseconds each
+        for (int n = 0; n < 40; ++n) {
+            const protocol::Timeline timeline{.projectId = project, .name = QStringLiteral("T%1").arg(n)};
+            records.put(timeline, RecordPlace{.ownerId = owner, .parentId = project});
+            made << timeline.name;
+        }
+    });
+    QStringList listed;
+    for (const protocol::Timeline &timeline : records.children<protocol::Timeline>(project))
+        listed << timeline.name;
+    EXPECT_EQ(listed, made);
+}
+
 TEST(ServerStorage, RemovingARecordRemovesEverythingBelowIt)
 {
     QTemporaryDir dir;
