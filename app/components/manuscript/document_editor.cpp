@@ -976,11 +976,27 @@ void DocumentEditor::holdAnchor()
     QScrollBar *bar = m_scroll->verticalScrollBar();
     const EditorPlace here = place();
     // The caret moved, or went: the author's doing, which the view follows.
-    const bool moved = m_anchor && m_anchor->caret
+    bool moved = m_anchor && m_anchor->caret
         && (!here.focused || here.sceneId != m_anchor->sceneId || here.selection.extent() != m_anchor->offset);
     // Where the author's own scrolling since the last frame has taken the line.
-    const int wanted = m_anchor ? m_anchor->y - (bar->value() - m_anchor->scroll) : 0;
+    int wanted = m_anchor ? m_anchor->y - (bar->value() - m_anchor->scroll) : 0;
     settleLayouts();
+    if (m_revealCaret && !builtEditor(*m_revealCaret))
+        m_revealCaret.reset();
+    if (m_revealCaret && here.focused && here.sceneId == m_revealCaret) {
+        // A selection made far from the view (a search hit) comes into it: the caret's line
+        // becomes the anchor, inside the window, held there through the layouts of the scenes
+        // built around it. Kept until the scene has the keyboard, which on a busy machine the
+        // window may give it only some frames after the scroll has ended.
+        m_revealCaret.reset();
+        Anchor caret{.sceneId = *here.sceneId, .offset = here.selection.extent(), .caret = true, .scroll = bar->value()};
+        const int shown = m_scroll->viewport()->height();
+        const std::optional<QRect> line = anchorLine(caret);
+        caret.y = line && line->top() >= 0 && line->bottom() < shown ? line->top() : shown / 3;
+        m_anchor = caret;
+        moved = false;
+        wanted = caret.y;
+    }
     for (int pass = 0; m_anchor && !moved && pass < 4; ++pass) {
         const std::optional<QRect> line = anchorLine(*m_anchor);
         if (!line || line->top() == wanted)
@@ -990,10 +1006,6 @@ void DocumentEditor::holdAnchor()
         if (bar->value() == before)
             break;   // at an end of the chapter: nothing to scroll
         settleLayouts();   // of the scenes built near the new place
-    }
-    if (const std::optional<Uuid> reveal = std::exchange(m_revealCaret, std::nullopt)) {
-        if (richtext::RichEditor *editor = builtEditor(*reveal); editor && editor->rawEditor().hasFocus())
-            editor->rawEditor().showCaretOnScreen();
     }
     m_anchor = findAnchor();   // as the frame shows it
 }
@@ -1010,6 +1022,8 @@ void DocumentEditor::onFocusChanged(QWidget *now)
         return;
     for (const auto &[id, block] : m_blocks) {
         if (block.editor && (block.editor == now || block.editor->isAncestorOf(now))) {
+            if (m_revealCaret != id)
+                m_revealCaret.reset();   // the author went to another scene: the sought caret is not looked for
             // A click on a scene's title or between the scenes stops at the surface, which hands
             // the keyboard back to this scene: it would otherwise go to a host around the editor,
             // and what the author typed next would go nowhere.
