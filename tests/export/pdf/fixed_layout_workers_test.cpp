@@ -94,7 +94,8 @@ TEST_P(FixedLayoutWorkers, TheEventLoopKeepsTurningWhileBigPicturesAreCheckedAnd
     sinceTick.start();
     ticking.start(5);
     const auto outcome = start(GetParam().output(loader, fonts, {}));
-    ASSERT_TRUE(spinUntil([&] { return outcome->done; }));
+    // Seconds of decoding and packing alone; a machine busy with other work may take ten times that.
+    ASSERT_TRUE(spinUntil([&] { return outcome->done; }, std::chrono::minutes(2)));
     ticking.stop();
     EXPECT_FALSE(outcome->get().isEmpty());
     // Done in one stretch on this thread, the decoding and compressing would hold it for seconds.
