@@ -142,7 +142,8 @@ TEST_F(PreviewTest, TheWindowKeepsTurningWhileABigBooksPreviewIsMade)
     ASSERT_NE(preview, nullptr);
     auto *interior = qobject_cast<ProsePdfPreview *>(preview->tabs()->widget(0));
     ASSERT_NE(interior, nullptr);
-    ASSERT_TRUE(spinUntil([&] { return interior->hasDrawn(0); }));
+    // Seconds alone; a machine busy with other work may take ten times that.
+    ASSERT_TRUE(spinUntil([&] { return interior->hasDrawn(0); }, std::chrono::minutes(2)));
     ticking.stop();
     EXPECT_EQ(interior->pageCount(), kLongBookPages);
     // Done in one stretch on this thread, opening every page and drawing the first ones holds it

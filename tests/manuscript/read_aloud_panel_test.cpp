@@ -533,6 +533,8 @@ TEST_F(ReadAloudOnServer, WhileTheEngineHangsThePanelWaitsAndTheEditorTakesTypin
 
     log->gate.release();
     ASSERT_TRUE(spinUntil([&] { return service->isAvailable(); }));
+    // The engine takes what waited for it on its own thread, after it has said it is there.
+    ASSERT_TRUE(spinUntil([&] { return log->said().size() >= 2; })) << log->said().join(u", ").toStdString();
     EXPECT_EQ(log->said(), (QStringList{u"rate 1"_s, u"stop"_s}));
 }
 
