@@ -356,6 +356,7 @@ TEST_F(Quests, CelebrationsAreAskedForOnlyWhenAQuestMayHaveBeenCompleted)
     for (int n = 0; n < 3; ++n) {
         emit qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
         emit qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+        finish(author->client->quest.getQuestBoard());   // a call behind whatever the return asked
     }
     appTime.advance(10min);
     protocol::testing::settle();
