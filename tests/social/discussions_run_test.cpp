@@ -241,7 +241,9 @@ TEST_F(Discussions, EveryAgeReadsTheApplicationsClockAndTheyMoveOnTogether)
     SocialClient &b = clientOf(*bob, nullptr, &clock);
     b.open(SocialSubSection::discussions);
     ASSERT_EQ(feedTitles(b), QStringList{post.title});
-    EXPECT_EQ(tileTitled(b, post.title)->findChild<QLabel *>(QStringLiteral("ageText"))->text(), u"2m ago");
+    const QLabel *tileAge = tileTitled(b, post.title)->findChild<QLabel *>(QStringLiteral("ageText"));
+    ASSERT_NE(tileAge, nullptr);
+    EXPECT_EQ(tileAge->text(), u"2m ago");
     press(tileTitled(b, post.title));
     ASSERT_TRUE(spinUntil([&] { return b.textsOf("commentBody") == QStringList{QStringLiteral("Check the moon.")}; }));
     EXPECT_EQ(b.textsOf("ageText"), (QStringList{QStringLiteral("2m ago"), QStringLiteral("2m ago"), QStringLiteral("1m ago")}));
