@@ -33,6 +33,8 @@ QString who(const protocol::BookCollaborator &collaborator)
 {
     if (collaborator.profile && collaborator.profile->penName)
         return *collaborator.profile->penName;
+    if (collaborator.inviteEmail && !collaborator.inviteEmail->isEmpty())
+        return *collaborator.inviteEmail;   // invited by address: nobody has signed up with it yet
     return QStringLiteral("collaborator");
 }
 

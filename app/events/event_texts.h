@@ -17,7 +17,7 @@ namespace brevadine::app {
 
 // A page without a title is named by its type ("dedication").
 [[nodiscard]] QString pageTitle(const protocol::FrontMatterPage &page);
-// The pen name, or "collaborator" for one invited by e-mail.
+// The pen name; for one invited by an address nobody signed up with yet, the address.
 [[nodiscard]] QString who(const protocol::BookCollaborator &collaborator);
 
 [[nodiscard]] QString coverArtText(const QString &genre, const QString &artStyle,

@@ -3,6 +3,7 @@
 
 #include "app/local/clock_provider.h"
 #include "app/providers/providers.h"
+#include "app/state/quest_state.h"
 #include "app/state/session_state.h"
 #include "protocol/client/client.h"
 
@@ -29,8 +30,10 @@ QCoro::Task<> record(ProviderContainer *container, QuestGoal goal, std::weak_ptr
     try {
         const protocol::RecordList<protocol::QuestCompletion> completed =
             co_await container->read(clientProvider)->quest.recordAction(goal.goalType, goal.amount);
-        if (!alive.expired())
-            announce(*container, completed);
+        if (alive.expired())
+            co_return;
+        container->invalidate(questBoardProvider);   // the quest's figure moved, completed or not
+        announce(*container, completed);
     } catch (const std::exception &error) {
         qCInfo(lcQuest) << "Quest progress not recorded:" << error.what();   // lost, by design
     }
@@ -90,7 +93,8 @@ void QuestTracker::wordsSaved()
     // what the next one finds too.
     m_flushAfterWords = m_container.read(clockProvider)->startTimer(kAfterWords, [this] {
         m_flushAfterWords.reset();
-        flushPending();   // swallows its own errors
+        m_container.invalidate(questBoardProvider);   // the word quests counted the saved words
+        flushPending();                               // swallows its own errors
     });
 }
 

@@ -1,6 +1,7 @@
 // app/events/quest_tracker.h: turns the events that count towards quests into quest progress on
 // the server, and announces the quests the server reports as completed: at once for an event,
-// after a pause in the writing for saved words, which the server counts itself.
+// after a pause in the writing for saved words, which the server counts itself. Either way the
+// quest board is read again, so that its figures follow.
 #pragma once
 
 #include "app/events/app_event.h"

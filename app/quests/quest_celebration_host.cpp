@@ -297,10 +297,6 @@ QuestCelebrationHost::QuestCelebrationHost(ProviderContainer &container, QWidget
     layout->addWidget(m_child);
     m_busSubscription = questCelebrationBus(container).listen(
         [this](const std::shared_ptr<const QuestCompletion> &completion) { enqueue(*completion); });
-    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-        if (state == Qt::ApplicationActive)
-            flush();
-    });
     m_questsWatch = container.listen(questsEnabledProvider, [this](const bool *, const bool &) { draw(); });
     // Signing in is the first chance to ask for what was completed while the author was away.
     m_profileWatch = container.listen(authorProfileProvider, [this](const auto *previous, const auto &profile) {

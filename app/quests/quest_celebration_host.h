@@ -2,8 +2,10 @@
 // application's screens: completions from the tracker's bus are shown one at a time, in the
 // order they came, each until dismissed or for at most 6 seconds, with a burst of confetti, and
 // each is then acknowledged on the server. With quests off nothing is drawn, but every completion
-// still takes its turn and is acknowledged. What another device completed is asked for on no
-// timer: after the first frame, at sign-in and on coming back to the foreground.
+// still takes its turn and is acknowledged. What is waiting to be celebrated is asked for only
+// when something may have completed a quest: after the first frame and at sign-in (what another
+// device left), and once the writing pauses (the tracker's). Time alone or coming back to the
+// foreground asks nothing.
 #pragma once
 
 #include "app/providers/provider_container.h"

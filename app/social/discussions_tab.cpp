@@ -24,6 +24,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace brevadine::app {
 
 using namespace protocol;
@@ -39,9 +41,25 @@ std::optional<qint64> ownVoteOn(const RecordList<DiscussionVote> *votes, const U
 
 namespace {
 
-QString ageOf(const std::optional<Timestamp> &time)
+bool waitsForReview(const DiscussionPost &post)
 {
-    return timeAgo(time ? std::optional(time->toDateTime()) : std::nullopt, QDateTime::currentDateTimeUtc());
+    return post.status == DiscussionStatus::pending;
+}
+
+// The feed's own rule, for the posts it cannot hold: the tag among the post's, the search text in
+// its title or body, ignoring case.
+bool matchesFilter(const DiscussionPost &post, const QString &search, const QString &tag)
+{
+    if (!tag.isEmpty() && std::ranges::find(post.tags, tag) == post.tags.end())
+        return false;
+    return search.isEmpty() || post.title.contains(search, Qt::CaseInsensitive) || post.body.contains(search, Qt::CaseInsensitive);
+}
+
+QLabel *waitingMark(const SocialLook &look, int pixels, QWidget *parent)
+{
+    QLabel *mark = socialText(QObject::tr("Waiting for review"), pixels, look.primary, QFont::DemiBold, parent);
+    mark->setObjectName(QStringLiteral("waitingForReview"));
+    return mark;
 }
 
 QString commentCountText(qint64 count)
@@ -77,9 +95,9 @@ QWidget *chipRow(const SocialLook &look, const std::vector<QString> &tags, size_
 
 // ---- one post
 
-PostDetailPanel::PostDetailPanel(ProviderContainer &container, DiscussionPost post, std::function<void(const QString &)> onTag,
-                                 QWidget *parent)
-    : QWidget(parent), m_container(container), m_post(std::move(post)), m_look(SocialLook::of(container)),
+PostDetailPanel::PostDetailPanel(ProviderContainer &container, DiscussionPost post, PageAges &ages,
+                                 std::function<void(const QString &)> onTag, QWidget *parent)
+    : QWidget(parent), m_container(container), m_post(std::move(post)), m_look(SocialLook::of(container)), m_ages(ages),
       m_votes(new VoteRow(m_post.upvotes, m_post.downvotes,
                           [this](qint64 value) { runQuietly(myVotesProvider.notifier(m_container).votePost(m_post.id, value)); })),
       m_comment(new QPlainTextEdit), m_send(new QPushButton(tr("Post"))), m_commentColumn(new QVBoxLayout)
@@ -109,12 +127,21 @@ PostDetailPanel::PostDetailPanel(ProviderContainer &container, DiscussionPost po
     QLabel *name = socialText(penNameOf(m_post.author), 13, m_look.ink, QFont::DemiBold, content);
     name->setObjectName(QStringLiteral("postAuthor"));
     authorLine->addWidget(name);
-    authorLine->addWidget(socialText(ageOf(m_post.createdAt), 12, m_look.muted, QFont::Normal, content));
+    authorLine->addWidget(m_ages.label(m_post.createdAt, 12, m_look.muted, content));
     authorLine->addStretch(1);
     m_votes->setParent(content);
     m_votes->setProperty("targetId", m_post.id.toString());
     authorLine->addWidget(m_votes);
     column->addLayout(authorLine);
+    const bool waiting = waitsForReview(m_post);
+    if (waiting) {
+        m_votes->hide();   // the server counts no votes before the post is approved
+        QLabel *mark = waitingMark(m_look, 13, content);
+        mark->setText(tr("Waiting for review: other authors see this post once a moderator approves it, "
+                         "and comments open then."));
+        mark->setWordWrap(true);
+        column->addWidget(mark);
+    }
     if (!m_post.tags.empty())
         column->addWidget(chipRow(m_look, m_post.tags, m_post.tags.size(), std::move(onTag)));
     QLabel *body = socialText(m_post.body, 14, m_look.ink, QFont::Normal, content);
@@ -144,6 +171,8 @@ PostDetailPanel::PostDetailPanel(ProviderContainer &container, DiscussionPost po
     connect(m_send, &QPushButton::clicked, this, [this] { submitComment(); });
     input->addWidget(m_send, 0, Qt::AlignTop);
     column->addLayout(input);
+    m_comment->setVisible(!waiting);
+    m_send->setVisible(!waiting);
     column->addLayout(m_commentColumn);
     m_commentColumn->setSpacing(8);
     column->addStretch(1);
@@ -205,7 +234,7 @@ void PostDetailPanel::showComments(const AsyncValue<RecordList<DiscussionComment
         top->setSpacing(8);
         top->addWidget(miniAvatar(m_container, comment.author, 24, card));
         top->addWidget(socialText(penNameOf(comment.author), 13, m_look.ink, QFont::DemiBold, card));
-        top->addWidget(socialText(ageOf(comment.createdAt), 12, m_look.muted, QFont::Normal, card));
+        top->addWidget(m_ages.label(comment.createdAt, 12, m_look.muted, card));
         top->addStretch(1);
         const Uuid id = comment.id;
         auto *votes = new VoteRow(comment.upvotes, comment.downvotes,
@@ -265,8 +294,8 @@ QCoro::Task<> PostDetailPanel::submitComment()
 // ---- the page
 
 DiscussionsTab::DiscussionsTab(ProviderContainer &container, QWidget *parent)
-    : QWidget(parent), m_container(container), m_look(SocialLook::of(container)), m_feedColumn(new QWidget(this)),
-      m_search(new QLineEdit(m_feedColumn)), m_tagRow(new QWidget(m_feedColumn)), m_tagText(new QLabel(m_tagRow)),
+    : QWidget(parent), m_container(container), m_look(SocialLook::of(container)), m_ages(container, this),
+      m_feedColumn(new QWidget(this)), m_search(new QLineEdit(m_feedColumn)), m_tagRow(new QWidget(m_feedColumn)), m_tagText(new QLabel(m_tagRow)),
       m_list(new QScrollArea(m_feedColumn)), m_divider(new QWidget(this)), m_detailArea(new QWidget(this)),
       m_detailColumn(new QVBoxLayout(m_detailArea))
 {
@@ -337,7 +366,8 @@ DiscussionsTab::DiscussionsTab(ProviderContainer &container, QWidget *parent)
 
     // Every keystroke filters: the feed drops the answer of a query that is no longer the latest.
     connect(m_search, &QLineEdit::textChanged, this, [this] { applyFilter(); });
-    m_feedWatch = container.listen(discussionFeedProvider, [this](const auto *, const auto &posts) { showFeed(posts); }, true);
+    m_feedWatch = container.listen(discussionFeedProvider, [this](const auto *, const auto &) { showFeed(); }, true);
+    m_myPostsWatch = container.listen(myPostsProvider, [this](const auto *, const auto &) { showFeed(); });
     m_votesWatch = container.listen(myVotesProvider, [this](const auto *, const auto &) { markVotes(); }, true);
     arrange();
 }
@@ -390,6 +420,8 @@ QWidget *DiscussionsTab::postTile(const DiscussionPost &post)
     title->setMaximumHeight(title->fontMetrics().lineSpacing() * 2 + 2);
     text->addWidget(title);
     text->addWidget(socialText(penNameOf(post.author), 12, m_look.muted, QFont::Normal, tile));
+    if (waitsForReview(post))
+        text->addWidget(waitingMark(m_look, 12, tile));
     top->addLayout(text, 1);
     column->addLayout(top);
     if (!post.tags.empty())
@@ -399,6 +431,7 @@ QWidget *DiscussionsTab::postTile(const DiscussionPost &post)
                               [this, id = post.id](qint64 value) { runQuietly(myVotesProvider.notifier(m_container).votePost(id, value)); },
                               tile);
     votes->setProperty("targetId", post.id.toString());
+    votes->setVisible(!waitsForReview(post));
     bottom->addWidget(votes);
     bottom->addSpacing(8);
     auto *bubble = new QLabel(tile);
@@ -408,23 +441,38 @@ QWidget *DiscussionsTab::postTile(const DiscussionPost &post)
     count->setObjectName(QStringLiteral("commentCount"));
     bottom->addWidget(count);
     bottom->addStretch(1);
-    bottom->addWidget(socialText(ageOf(post.createdAt), 11, m_look.muted, QFont::Normal, tile));
+    bottom->addWidget(m_ages.label(post.createdAt, 11, m_look.muted, tile));
     column->addLayout(bottom);
     return tile;
 }
 
-void DiscussionsTab::showFeed(const AsyncValue<RecordList<DiscussionPost>> &feed)
+void DiscussionsTab::showFeed()
 {
+    const AsyncValue<RecordList<DiscussionPost>> feed = m_container.read(discussionFeedProvider);
     if (feed.hasError()) {
         m_list->setWidget(socialErrorText(tr("Error: ") + noticeText(feed.errorPtr()), QStringLiteral("feedError")));
         return;
     }
-    const RecordList<DiscussionPost> *posts = feed.valueOrNull();
-    if (!posts) {
+    if (!feed.valueOrNull()) {
         m_list->setWidget(socialSpinner(m_look));
         return;
     }
-    if (posts->empty()) {
+    // The author's own posts that wait for review first (the feed holds approved ones only), under
+    // the feed's filter; without them, until they load, the feed alone.
+    const RecordList<DiscussionPost> &approved = *feed.valueOrNull();
+    std::vector<DiscussionPost> posts;
+    const AsyncValue<RecordList<DiscussionPost>> mine = m_container.read(myPostsProvider);
+    if (mine.valueOrNull())
+        for (const DiscussionPost &post : *mine.valueOrNull())
+            if (waitsForReview(post) && matchesFilter(post, m_search->text(), m_tag)
+                && std::ranges::find(approved, post.id, &DiscussionPost::id) == approved.end())   // approved since
+                posts.push_back(post);
+    posts.insert(posts.end(), approved.begin(), approved.end());
+    // The open post, approved meanwhile, opens again with its votes and comment box.
+    if (m_selected && waitsForReview(*m_selected))
+        if (const auto now = std::ranges::find(approved, m_selected->id, &DiscussionPost::id); now != approved.end())
+            select(*now);
+    if (posts.empty()) {
         m_list->setWidget(socialEmptyState(m_look, QStringLiteral("forum"), tr("No posts yet. Be the first!"), QStringLiteral("feedEmpty")));
         return;
     }
@@ -432,7 +480,7 @@ void DiscussionsTab::showFeed(const AsyncValue<RecordList<DiscussionPost>> &feed
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    for (const DiscussionPost &post : *posts) {
+    for (const DiscussionPost &post : posts) {
         column->addWidget(postTile(post));
         auto *rule = new QWidget(content);
         rule->setFixedHeight(1);
@@ -467,7 +515,7 @@ void DiscussionsTab::select(const DiscussionPost &post)
 {
     m_selected = post;
     delete m_detail;
-    m_detail = new PostDetailPanel(m_container, post, [this](const QString &tag) { chooseTag(tag, true); }, m_detailArea);
+    m_detail = new PostDetailPanel(m_container, post, m_ages, [this](const QString &tag) { chooseTag(tag, true); }, m_detailArea);
     m_detailColumn->addWidget(m_detail);
     m_emptyDetail->hide();
     delete m_detailBar;

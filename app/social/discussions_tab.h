@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/providers/provider_container.h"
+#include "app/social/page_ages.h"
 #include "app/social/social_widgets.h"
 #include "protocol/records.h"
 
@@ -25,13 +26,14 @@ namespace brevadine::app {
 [[nodiscard]] std::optional<qint64> ownVoteOn(const protocol::RecordList<protocol::DiscussionVote> *votes, const protocol::Uuid &id);
 
 // One post with its comments and the comment box; its votes follow the feed, its comment count
-// the comments shown.
+// the comments shown. The author's own post that waits for review shows without votes or a
+// comment box, which the server opens once a moderator approves it.
 class PostDetailPanel : public QWidget
 {
     Q_OBJECT
 public:
-    PostDetailPanel(ProviderContainer &container, protocol::DiscussionPost post, std::function<void(const QString &)> onTag,
-                    QWidget *parent = nullptr);
+    PostDetailPanel(ProviderContainer &container, protocol::DiscussionPost post, PageAges &ages,
+                    std::function<void(const QString &)> onTag, QWidget *parent = nullptr);
     [[nodiscard]] const protocol::Uuid &postId() const { return m_post.id; }
 
 private:
@@ -43,6 +45,7 @@ private:
     ProviderContainer &m_container;
     protocol::DiscussionPost m_post;
     SocialLook m_look;
+    PageAges &m_ages;
     VoteRow *m_votes;
     QPlainTextEdit *m_comment;
     QPushButton *m_send;
@@ -54,6 +57,8 @@ private:
     Subscription m_feedWatch;
 };
 
+// The feed, with the author's own posts that wait for review at its top: the server shows them to
+// their author alone.
 class DiscussionsTab : public QWidget
 {
     Q_OBJECT
@@ -71,7 +76,7 @@ private:
     void applyFilter();
     void chooseTag(const QString &tag, bool clearSelection);
     QCoro::Task<> showNewPostDialog();
-    void showFeed(const AsyncValue<protocol::RecordList<protocol::DiscussionPost>> &feed);
+    void showFeed();
     void markVotes();
     void markSelection();
     void clearSelection();
@@ -80,6 +85,7 @@ private:
 
     ProviderContainer &m_container;
     SocialLook m_look;
+    PageAges m_ages;
     std::optional<protocol::DiscussionPost> m_selected;
     QString m_tag;
     bool m_narrow = false;
@@ -96,6 +102,7 @@ private:
     QWidget *m_emptyDetail;
     QPointer<PostDetailPanel> m_detail;
     Subscription m_feedWatch;
+    Subscription m_myPostsWatch;
     Subscription m_votesWatch;
 };
 

@@ -22,11 +22,6 @@ using namespace protocol;
 
 namespace {
 
-QString ageOf(const std::optional<Timestamp> &time)
-{
-    return timeAgo(time ? std::optional(time->toDateTime()) : std::nullopt, QDateTime::currentDateTimeUtc());
-}
-
 QString penNameOf(const Indirect<AuthorProfile> &author)
 {
     return author && author->penName ? *author->penName : QObject::tr("Anonymous");
@@ -76,7 +71,7 @@ QWidget *listOf(const std::vector<QWidget *> &cards)
 } // namespace
 
 ModerationTab::ModerationTab(ProviderContainer &container, QWidget *parent)
-    : QWidget(parent), m_container(container), m_look(SocialLook::of(container)), m_postsTab(new QToolButton),
+    : QWidget(parent), m_container(container), m_look(SocialLook::of(container)), m_ages(container, this), m_postsTab(new QToolButton),
       m_commentsTab(new QToolButton), m_pages(new QStackedWidget(this)), m_postsPage(new QScrollArea), m_commentsPage(new QScrollArea)
 {
     setObjectName(QStringLiteral("moderationTab"));
@@ -202,7 +197,7 @@ void ModerationTab::showPosts(const AsyncValue<RecordList<DiscussionPost>> &post
         auto *who = new QVBoxLayout;
         who->setSpacing(0);
         who->addWidget(socialText(penNameOf(post.author), 13, m_look.ink, QFont::DemiBold, made));
-        who->addWidget(socialText(ageOf(post.createdAt), 11, m_look.muted, QFont::Normal, made));
+        who->addWidget(m_ages.label(post.createdAt, 11, m_look.muted, made));
         top->addLayout(who, 1);
         const Uuid id = post.id;
         top->addWidget(modActions([this, id] { return pendingPostsProvider.notifier(m_container).approve(id); },
@@ -255,7 +250,7 @@ void ModerationTab::showComments(const AsyncValue<RecordList<DiscussionComment>>
         text->setSpacing(4);
         auto *who = new QHBoxLayout;
         who->addWidget(socialText(penNameOf(comment.author), 13, m_look.ink, QFont::DemiBold, made));
-        who->addWidget(socialText(ageOf(comment.createdAt), 11, m_look.muted, QFont::Normal, made));
+        who->addWidget(m_ages.label(comment.createdAt, 11, m_look.muted, made));
         who->addStretch(1);
         text->addLayout(who);
         QLabel *body = socialText(comment.body, 13, m_look.ink, QFont::Normal, made);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/providers/provider_container.h"
+#include "app/social/page_ages.h"
 #include "app/social/social_widgets.h"
 #include "protocol/records.h"
 
@@ -33,6 +34,7 @@ private:
 
     ProviderContainer &m_container;
     SocialLook m_look;
+    PageAges m_ages;
     Tab m_tab = Tab::posts;
     QWidget *m_header;
     QToolButton *m_postsTab;

@@ -30,6 +30,12 @@ NoStreamState NotificationStreamNotifier::build()
         // An invitation, or someone's answer to one: the lists of teams and shared books changed.
         if (notification.component == protocol::EventComponent::collaboration)
             reloadCollaborationLists(container);
+        // The account as the server now holds it: a role given or taken meanwhile reloads the
+        // profile, which the menus and commands follow.
+        const std::optional<protocol::AuthorProfile> current = currentProfile(container.read(authorProfileProvider));
+        if (notification.author && current && notification.author->id == current->id
+            && notification.author->isModerator != current->isModerator)
+            container.invalidate(authorProfileProvider);
     });
     m_connection->setRefuseReconnect([this] { return !m_key; });
     ref().onDispose([this] {

@@ -1,6 +1,7 @@
 // app/state/team_state.cpp
 #include "app/state/team_state.h"
 
+#include "app/events/event_texts.h"
 #include "app/events/state_events.h"
 #include "app/state/action_support.h"
 #include "app/state/session_state.h"
@@ -298,13 +299,6 @@ void reloadCollaborationLists(ProviderContainer &container)
     container.invalidate(collaboratorsProvider);
 }
 
-QString collaboratorName(const BookCollaborator &collaborator)
-{
-    if (collaborator.profile && collaborator.profile->penName)
-        return *collaborator.profile->penName;
-    return QStringLiteral("collaborator");
-}
-
 QCoro::Task<BookCollaborator> CollaboratorActions::invite(ProviderContainer &container, Uuid bookId, QString identifier,
                                                           BookCollaboratorRole role, QString bookTitle)
 {
@@ -332,7 +326,7 @@ QCoro::Task<bool> CollaboratorActions::remove(ProviderContainer &container, Book
     if (!removed)
         co_return false;
     invalidateCollaborators(container, collaborator.bookId);
-    AppEvent::fire<CollaboratorRemovedEvent>(container, collaboratorName(collaborator), bookTitle);
+    AppEvent::fire<CollaboratorRemovedEvent>(container, who(collaborator), bookTitle);
     co_return true;
 }
 

@@ -60,7 +60,4 @@ public:
 // an invitation or an answer to one made on another device.
 void reloadCollaborationLists(ProviderContainer &container);
 
-// The name a removed collaborator is announced by: the pen name, else "collaborator".
-[[nodiscard]] QString collaboratorName(const protocol::BookCollaborator &collaborator);
-
 } // namespace brevadine::app

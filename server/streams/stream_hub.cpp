@@ -393,8 +393,13 @@ void StreamHub::publishProjectUpdate(const protocol::ProjectEntityUpdate &update
 void StreamHub::publishNotification(const protocol::AppNotification &notification)
 {
     const Uuid authorId = notification.authorId;
+    // A pushed notification carries its reader's profile as it now stands: the application learns
+    // from it what changed in the account meanwhile, such as being made a moderator.
+    protocol::AppNotification pushed = notification;
+    if (std::optional<protocol::AuthorProfile> profile = m_records.find<protocol::AuthorProfile>(authorId))
+        pushed.author = std::move(*profile);
     sendTo(kNotifications, [&](const OpenStream &stream) { return stream.subject == authorId; },
-           [&] { return Protocol::standard().wrapInEnvelope(notification); });
+           [&] { return Protocol::standard().wrapInEnvelope(pushed); });
 }
 
 void StreamHub::publishRelease(const protocol::ReleaseUpdate &release)

@@ -178,9 +178,9 @@ TEST_F(PeopleState, CollaboratorActionsAnnounceTheBookAndAFailedRemovalNothing)
 
     EXPECT_TRUE(finish(CollaboratorActions::remove(annDesk->container, byMail, QStringLiteral("One"))));
     EXPECT_FALSE(finish(CollaboratorActions::remove(annDesk->container, byMail, QStringLiteral("One"))));   // the server removed nothing
-    // An open invitation names the invitee's pen name once an account stands behind it.
-    EXPECT_EQ(events.texts, (QStringList{u"Invited \"collaborator\" to \"One\""_qs, u"Invited \"Bob Quill\" to \"One\""_qs,
-                                         u"Removed \"collaborator\" from \"One\""_qs}));
+    // An invitation names the invitee's pen name once an account stands behind it, else the address.
+    EXPECT_EQ(events.texts, (QStringList{u"Invited \"zed@example.com\" to \"One\""_qs, u"Invited \"Bob Quill\" to \"One\""_qs,
+                                         u"Removed \"zed@example.com\" from \"One\""_qs}));
     EXPECT_EQ(annDesk->loaded(collaboratorsProvider(book.id)).size(), 1u);
     (void)invited;
 }

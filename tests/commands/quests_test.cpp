@@ -2,8 +2,8 @@
 // a signed-in window against the local server, whose catalogue offers the quests: the level-bar
 // and quest-bar figures, the three tabs, a chapter created in the app completing a quest, the
 // card dismissed from the keyboard and acknowledged on the server, several completions in turn on
-// a hand-driven clock, quests switched off, the flush on coming back to the foreground, and the
-// words saved in a scene counting towards the word quests.
+// a hand-driven clock, quests switched off, the words saved in a scene counting towards the word
+// quests, and the server asked for celebrations only when a quest may have been completed.
 #include "app/events/quest_tracker.h"
 #include "app/export/import_export_section.h"
 #include "app/local/clock_provider.h"
@@ -14,6 +14,7 @@
 #include "app/state/project_actions.h"
 #include "app/state/quest_state.h"
 #include "tests/commands/command_fixture.h"
+#include "tests/server/call_log.h"
 
 #include <QDialog>
 #include <QGuiApplication>
@@ -327,26 +328,58 @@ TEST_F(Quests, WithQuestsOffNothingIsDrawnButEachCompletionIsStillAcknowledgedIn
     EXPECT_TRUE(pending().empty());
 }
 
-TEST_F(Quests, ComingBackToTheForegroundFlushesAtOnce)
+// Over an author's session the server is asked for what waits to be celebrated only when a quest
+// may have been completed: once the window is up, and once the writing pauses. Leaving the window
+// and coming back, or time alone, ask nothing; the board's figures follow the saved words.
+TEST_F(Quests, CelebrationsAreAskedForOnlyWhenAQuestMayHaveBeenCompleted)
 {
+    server::testing::logEveryCall(server, clock);
+    const auto asked = [&] { return server::testing::callsInLog(*server, {QStringLiteral("quest")}).filter(QStringLiteral("getPendingCelebrations")).size(); };
+    const Uuid scene = sceneTitled(cachedTree(), QStringLiteral("Scene 1"))->id;
+    const auto save = [&](qint64 words, qint64 added) {
+        const QString text = QStringList(words, QStringLiteral("snow")).join(u' ');
+        const QString content = QString::fromStdString(nlohmann::ordered_json::array({{{"insert", (text + u'\n').toStdString()}}}).dump());
+        finish(ProjectActions::saveSceneContent(*container, scene, content, words, added, text.size()));
+    };
+    const auto dailyWordsShown = [&] {
+        for (QWidget *card : section->findChildren<QWidget *>(QStringLiteral("questCard")))
+            if (card->property("questName").toString() == u"Daily words")
+                return labelIn(card, "questAmount");
+        return QString();
+    };
+
     showSection();
-    ASSERT_TRUE(spinUntil([&] { return section->findChild<QLabel *>(QStringLiteral("levelPill"))->isVisible(); }));
-    QApplication::processEvents();
-    record(QuestGoalType::scenesCreated, 1);   // completed on another device meanwhile
-    ASSERT_FALSE(host->shownCompletion());
-    emit qGuiApp->applicationStateChanged(Qt::ApplicationActive);
-    ASSERT_TRUE(spinUntil([&] { return shownName() == u"Scene starter"; }));
-    EXPECT_NE(host->overlay(), nullptr);
-    // Time alone asks the server nothing; the next return to the foreground does.
-    click(host->overlay()->card()->findChild<QPushButton *>(QStringLiteral("celebrationAwesome")));
-    ASSERT_TRUE(spinUntil([&] { return !host->shownCompletion(); }));
-    record(QuestGoalType::wordsWritten, 500);
-    EXPECT_EQ(appTime.pendingTimers(), 0u);
+    ASSERT_TRUE(spinUntil([&] { return dailyWordsShown() == u"0/500"; }));
+    ASSERT_TRUE(spinUntil([&] { return asked() == 1; })) << "once, after the first frame";
+
+    // The author switches to another window and back, three times, and time passes.
+    for (int n = 0; n < 3; ++n) {
+        emit qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
+        emit qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+        finish(author->client->quest.getQuestBoard());   // a call behind whatever the return asked
+    }
     appTime.advance(10min);
     protocol::testing::settle();
-    EXPECT_FALSE(host->shownCompletion());
-    emit qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+    EXPECT_EQ(asked(), 1);
+
+    // Two saves while the author writes, then a pause: the board shows the words, asked once.
+    save(300, 300);
+    appTime.advance(QuestTracker::kAfterWords / 2);
+    save(350, 50);
+    appTime.advance(QuestTracker::kAfterWords);
+    ASSERT_TRUE(spinUntil([&] { return dailyWordsShown() == u"350/500"; })) << "without the refresh button";
+    ASSERT_TRUE(spinUntil([&] { return asked() == 2; }));
+
+    // The words that complete the quest are celebrated after the next pause.
+    save(550, 200);
+    appTime.advance(QuestTracker::kAfterWords);
     ASSERT_TRUE(spinUntil([&] { return shownName() == u"Daily words"; }));
+    shootWindow(QStringLiteral("quests-08-daily-words-after-the-pause"));
+    click(host->overlay()->card()->findChild<QPushButton *>(QStringLiteral("celebrationAwesome")));
+    ASSERT_TRUE(spinUntil([&] { return !host->shownCompletion() && dailyWordsShown() == u"Done"; }));
+    protocol::testing::settle();
+    EXPECT_EQ(asked(), 3) << server::testing::callsInLog(*server, {QStringLiteral("quest")}).join(u", ").toStdString();
+    EXPECT_TRUE(spinUntil([&] { return pending().empty(); })) << "the card's dismissal acknowledged it";
 }
 
 // The words an author saves in a scene count towards the word quests on the server; what they

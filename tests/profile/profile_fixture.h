@@ -5,6 +5,7 @@
 
 #include "server/storage/database.h"
 #include "tests/dialogs/dialog_fixture.h"
+#include "tests/server/call_log.h"
 
 #include <QRegularExpression>
 
@@ -17,13 +18,7 @@ protected:
     {
         if (!server)
             return;
-        // The same data and port, with one log line per call.
-        server::ServerOptions options = server->options();
-        options.port = server->port();
-        options.logLevel = server::LogLevel::Debug;
-        server.reset();
-        server = std::make_unique<server::LocalServer>(options, clock);
-        server->start();
+        server::testing::logEveryCall(server, clock);   // the same data and port, with one log line per call
     }
 
     void makeAdmin(const QString &email)
@@ -31,20 +26,8 @@ protected:
         server->database().run(QStringLiteral("UPDATE accounts SET scopes = ? WHERE email = ?"), {QStringLiteral("admin"), email});
     }
 
-    // The calls the server answered since the log held `from` lines, as "endpoint.method status".
-    QStringList callsInLog(const QStringList &endpoints = {}) const
-    {
-        QFile log(server->logPath());
-        EXPECT_TRUE(log.open(QIODevice::ReadOnly));
-        static const QRegularExpression line(QStringLiteral("call (\\w+)\\.(\\w+): (\\d+)"));
-        QStringList calls;
-        for (auto it = line.globalMatch(QString::fromUtf8(log.readAll())); it.hasNext();) {
-            const QRegularExpressionMatch match = it.next();
-            if (endpoints.isEmpty() || endpoints.contains(match.captured(1)))
-                calls << match.captured(1) + u'.' + match.captured(2) + u' ' + match.captured(3);
-        }
-        return calls;
-    }
+    // The calls the server answered, as "endpoint.method status".
+    QStringList callsInLog(const QStringList &endpoints = {}) const { return server::testing::callsInLog(*server, endpoints); }
 
     std::unique_ptr<server::testing::SignedInAuthor> namedAuthor(const QString &email, const QString &penName)
     {

@@ -26,10 +26,10 @@ protected:
         finish(mo->client->discussion.approvePost(post.id, mo->profile.id));
         return post;
     }
+    // The feed and the author's own posts, whose waiting ones it shows at its top.
     static bool feedLoaded(SocialClient &client)
     {
-        const auto &feed = client.container.read(discussionFeedProvider);
-        return feed.hasData();
+        return client.container.read(discussionFeedProvider).hasData() && client.container.read(myPostsProvider).hasData();
     }
     // The titles the feed shows, once the answer to its latest query is in.
     static QStringList feedTitles(SocialClient &client)
@@ -93,12 +93,13 @@ TEST_F(Discussions, APostAndACommentReachOthersOnlyThroughTheModerator)
     press(dialog->findChild<QLineEdit *>(QStringLiteral("tagsField")));
     ASSERT_TRUE(spinUntil([&] { return a.dialog() == nullptr; }));
 
-    // Pending: A's own posts and the moderator's queue hold it, B's feed does not.
+    // Pending: A's own posts and the moderator's queue hold it, and A's feed shows it as waiting;
+    // B's feed does not.
     ASSERT_TRUE(spinUntil([&] { return a.container.read(myPostsProvider).hasData() && !a.container.read(myPostsProvider).valueOrNull()->empty(); }));
     const DiscussionPost mine = a.container.read(myPostsProvider).valueOrNull()->front();
     EXPECT_EQ(mine.status, DiscussionStatus::pending);
     EXPECT_EQ(mine.tags, (std::vector<QString>{QStringLiteral("craft"), QStringLiteral("pacing")}));
-    EXPECT_TRUE(feedTitles(a).isEmpty());
+    EXPECT_EQ(feedTitles(a), QStringList{mine.title});
     m.open(SocialSubSection::moderation);   // the queue loads when first shown
     ASSERT_TRUE(spinUntil([&] { return cardNamed(m, "pendingPostCard", "postTitle", mine.title) != nullptr; }));
     m.screenshot(QStringLiteral("moderation-posts-wide"));
@@ -159,6 +160,106 @@ TEST_F(Discussions, APostAndACommentReachOthersOnlyThroughTheModerator)
     EXPECT_TRUE(b.events.contains(QStringLiteral("Commented on \"Pacing a long middle\"")));
     EXPECT_EQ(m.events, (QStringList{QStringLiteral("Approved discussion post \"Pacing a long middle\""),
                                      QStringLiteral("Approved a discussion comment")}));
+}
+
+// An author's own post that waits for review shows to them at the top of the feed, marked as
+// waiting, under the feed's search, without votes or a comment box; the server shows it to nobody
+// else until a moderator approves it, and then it is one post among the others.
+TEST_F(Discussions, AnOwnPostWaitingForReviewShowsToItsAuthorAloneMarkedAsWaiting)
+{
+    approvedPost(QStringLiteral("Older post"), {});
+    clock.advance(std::chrono::seconds(60));
+    SocialClient &a = clientOf(*ann);
+    SocialClient &b = clientOf(*bob);
+    a.open(SocialSubSection::discussions);
+    b.open(SocialSubSection::discussions);
+    ASSERT_EQ(feedTitles(a), QStringList{QStringLiteral("Older post")});
+
+    // A writes the post from the keyboard.
+    press(a.one("newPostButton"), Qt::Key_Space);
+    ASSERT_TRUE(spinUntil([&] { return a.dialog() != nullptr; }));
+    typeInto(a.dialog()->findChild<QLineEdit *>(QStringLiteral("titleField")), QStringLiteral("Night ferry"));
+    typeInto(a.dialog()->findChild<QPlainTextEdit *>(QStringLiteral("bodyField")), QStringLiteral("Where should the crossing end?"));
+    press(a.dialog()->findChild<QLineEdit *>(QStringLiteral("tagsField")));
+    ASSERT_TRUE(spinUntil([&] { return a.dialog() == nullptr; }));
+    ASSERT_TRUE(spinUntil([&] { return tileTitled(a, QStringLiteral("Night ferry")) != nullptr; }));
+    EXPECT_EQ(feedTitles(a), (QStringList{QStringLiteral("Night ferry"), QStringLiteral("Older post")}));
+    EXPECT_EQ(a.textsOf("waitingForReview"), QStringList{QStringLiteral("Waiting for review")});
+    EXPECT_FALSE(tileTitled(a, QStringLiteral("Night ferry"))->findChild<VoteRow *>()->isVisibleTo(&a.window));
+    a.screenshot(QStringLiteral("discussions-own-post-waiting"));
+
+    // Opened, it says why nobody else sees it yet and offers neither votes nor a comment box.
+    press(tileTitled(a, QStringLiteral("Night ferry")));
+    ASSERT_TRUE(spinUntil([&] { return a.one<PostDetailPanel>("postDetail") != nullptr; }));
+    EXPECT_EQ(a.one<QLabel>("postTitle")->text(), u"Night ferry");
+    EXPECT_TRUE(a.textsOf("waitingForReview").contains(
+        QStringLiteral("Waiting for review: other authors see this post once a moderator approves it, and comments open then.")));
+    EXPECT_FALSE(detailVotes(a)->isVisibleTo(&a.window));
+    EXPECT_EQ(a.one("commentField"), nullptr);
+    EXPECT_EQ(a.one("sendComment"), nullptr);
+    a.screenshot(QStringLiteral("post-detail-waiting"));
+
+    // The search holds for it as for the feed.
+    typeInto(a.one("postSearch"), QStringLiteral("older"));
+    ASSERT_TRUE(spinUntil([&] { return feedTitles(a) == QStringList{QStringLiteral("Older post")}; }));
+    a.one<QLineEdit>("postSearch")->clear();
+    typeInto(a.one("postSearch"), QStringLiteral("CROSSING"));
+    ASSERT_TRUE(spinUntil([&] { return feedTitles(a) == QStringList{QStringLiteral("Night ferry")}; }));
+
+    // Nobody else is shown it, nor given it by the server.
+    const DiscussionPost waiting = *std::ranges::find(*a.container.read(myPostsProvider).valueOrNull(), QStringLiteral("Night ferry"),
+                                                      &DiscussionPost::title);
+    ASSERT_EQ(waiting.status, DiscussionStatus::pending);
+    discussionFeedProvider.notifier(b.container).refresh();
+    EXPECT_EQ(feedTitles(b), QStringList{QStringLiteral("Older post")});
+    EXPECT_TRUE(b.shown("waitingForReview").isEmpty());
+    EXPECT_TRUE(finish(bob->client->discussion.getPosts(std::nullopt, QStringLiteral("ferry"))).empty());
+    EXPECT_THROW(finish(bob->client->discussion.getMyPosts(ann->profile.id)), ServerCallException);
+    EXPECT_THROW(finish(bob->client->discussion.getComments(waiting.id)), ServerCallException);
+    EXPECT_THROW(finish(bob->client->discussion.votePost(bob->profile.id, waiting.id, 1)), ServerCallException);
+
+    // Approved, it is one post of the feed, for both, and no longer marked.
+    finish(mo->client->discussion.approvePost(waiting.id, mo->profile.id));
+    a.one<QLineEdit>("postSearch")->clear();
+    ASSERT_TRUE(spinUntil([&] { return feedTitles(a) == QStringList{QStringLiteral("Night ferry"), QStringLiteral("Older post")}; }));
+    EXPECT_TRUE(a.shown("waitingForReview").isEmpty()) << "neither on its tile nor in its open detail";
+    EXPECT_NE(a.one("commentField"), nullptr);
+    discussionFeedProvider.notifier(b.container).refresh();
+    ASSERT_TRUE(spinUntil([&] { return feedTitles(b) == QStringList{QStringLiteral("Night ferry"), QStringLiteral("Older post")}; }));
+}
+
+// Every age on the pages reads the application's clock, the one the server's times come from
+// here: a post's tile, its header and its comments tell one moment alike, and move on together.
+TEST_F(Discussions, EveryAgeReadsTheApplicationsClockAndTheyMoveOnTogether)
+{
+    const DiscussionPost post = approvedPost(QStringLiteral("Tide tables"), {});
+    clock.advance(std::chrono::seconds(60));
+    const DiscussionComment later = finish(bob->client->discussion.createComment(bob->profile.id, post.id, QStringLiteral("Check the moon.")));
+    finish(mo->client->discussion.approveComment(later.id, mo->profile.id));
+    clock.advance(std::chrono::seconds(90));   // the post 2m 30s old, the comment 1m 30s
+
+    SocialClient &b = clientOf(*bob, nullptr, &clock);
+    b.open(SocialSubSection::discussions);
+    ASSERT_EQ(feedTitles(b), QStringList{post.title});
+    const QLabel *tileAge = tileTitled(b, post.title)->findChild<QLabel *>(QStringLiteral("ageText"));
+    ASSERT_NE(tileAge, nullptr);
+    EXPECT_EQ(tileAge->text(), u"2m ago");
+    press(tileTitled(b, post.title));
+    ASSERT_TRUE(spinUntil([&] { return b.textsOf("commentBody") == QStringList{QStringLiteral("Check the moon.")}; }));
+    EXPECT_EQ(b.textsOf("ageText"), (QStringList{QStringLiteral("2m ago"), QStringLiteral("2m ago"), QStringLiteral("1m ago")}));
+
+    // A minute on, all of them at once.
+    clock.advance(std::chrono::seconds(60));
+    EXPECT_EQ(b.textsOf("ageText"), (QStringList{QStringLiteral("3m ago"), QStringLiteral("3m ago"), QStringLiteral("2m ago")}));
+    b.screenshot(QStringLiteral("discussions-ages"));
+
+    // The moderator's queue reads the same clock.
+    const DiscussionPost waiting = finish(ann->client->discussion.createPost(ann->profile.id, QStringLiteral("Fog"), QStringLiteral("Grey."), {}));
+    clock.advance(std::chrono::seconds(125));
+    SocialClient &m = clientOf(*mo, nullptr, &clock);
+    m.open(SocialSubSection::moderation);
+    ASSERT_TRUE(spinUntil([&] { return cardNamed(m, "pendingPostCard", "postTitle", waiting.title) != nullptr; }));
+    EXPECT_EQ(m.textsOf("ageText"), QStringList{QStringLiteral("2m ago")});
 }
 
 TEST_F(Discussions, ARejectedPostAndARejectedCommentNeverAppear)

@@ -6,6 +6,7 @@
 #include "app/dialogs/brevadine_dialog.h"
 #include "app/dialogs/dialog_fields.h"
 #include "app/events/app_event.h"
+#include "app/local/clock_provider.h"
 #include "app/shell/app_config.h"
 #include "app/social/social_section.h"
 #include "app/state/app_context.h"
@@ -33,11 +34,14 @@ using protocol::testing::spinUntil;
 // One author's client: state container and window.
 struct SocialClient
 {
-    // `through`: a client of the author's own session on another way to the server.
+    // `through`: a client of the author's own session on another way to the server; `clock`: the
+    // application's clock, else the container's own.
     SocialClient(server::testing::SignedInAuthor &signedIn, const AuthorProfile &profile, const QString &serverUrl,
-                 Client *through = nullptr)
+                 Client *through = nullptr, Clock *clock = nullptr)
         : author(signedIn)
     {
+        if (clock)
+            container.overrideWithValue(clockProvider, clock);
         container.overrideWithValue(clientProvider, through ? through : signedIn.client.get());
         container.overrideWithValue(authorProfileProvider, AsyncValue<std::optional<AuthorProfile>>::data(std::optional(profile)));
         container.overrideWithValue(preferenceStoreProvider, PreferenceStore::settingsFile(folder.filePath(QStringLiteral("prefs.ini"))));
@@ -164,9 +168,9 @@ protected:
         finish(author.client->author.updateProfile(author.profile.id, penName, std::nullopt, bio, website, true));
     }
 
-    SocialClient &clientOf(server::testing::SignedInAuthor &author, Client *through = nullptr)
+    SocialClient &clientOf(server::testing::SignedInAuthor &author, Client *through = nullptr, Clock *appClock = nullptr)
     {
-        clients.push_back(std::make_unique<SocialClient>(author, author.profile, server->baseUrl(), through));
+        clients.push_back(std::make_unique<SocialClient>(author, author.profile, server->baseUrl(), through, appClock));
         return *clients.back();
     }
 

@@ -1,7 +1,7 @@
 // tests/workspace/goal_panels_test.cpp: the goals, quest tracker, settings and timeline panels of
 // the writing toolbar beside a real chapter editor, against the local server, driven from the
-// keyboard as an author would; and the creative documents' goals panel with its targets dialog.
-// Each panel leaves a picture in build/screenshots/.
+// keyboard as an author would (the words typed advancing the word quests); and the creative
+// documents' goals panel with its targets dialog. Each panel leaves a picture in build/screenshots/.
 #include "app/components/manuscript/document_editor.h"
 #include "app/local/clock_provider.h"
 #include "app/shell/app_config.h"
@@ -367,6 +367,28 @@ TEST_F(PanelsOnServer, TheQuestTrackerShowsTheServersBoardAndItsOpenQuests)
                   QStringLiteral("%1/%2").arg(open[size_t(n)].currentAmount).arg(open[size_t(n)].quest->goalAmount));
     }
     picture(QStringLiteral("quest-tracker-panel"));
+}
+
+// Words typed in the chapter count towards the word quests once their save reached the server:
+// when the writing pauses the tracker's rows show them, with no refresh asked for.
+TEST_F(PanelsOnServer, WordsTypedInTheEditorAdvanceTheWordQuestsTheTrackerShows)
+{
+    openToolbar(WritingTool::goals);
+    press(toolbar->railButton(WritingTool::questTracker));
+    const auto dailyWords = [&] {
+        if (QuestTrackerPanel *quests = panel<QuestTrackerPanel>())
+            for (QuestTrackerRow *row : quests->rows())
+                if (row->name() == u"Daily words")
+                    return row->amountText();
+        return QString();
+    };
+    ASSERT_TRUE(spinUntil([&] { return dailyWords().endsWith(u"/500"); }));
+    const qint64 before = dailyWords().section(u'/', 0, 0).toLongLong();
+
+    typeAndSave(QStringLiteral(" Then came three more words"));
+    const QString after = QStringLiteral("%1/500").arg(before + 5);
+    ASSERT_TRUE(spinUntil([&] { return dailyWords() == after; }, 60s)) << dailyWords().toStdString();
+    picture(QStringLiteral("quest-tracker-panel-after-writing"));
 }
 
 struct BoardCase
