@@ -29,10 +29,14 @@ const FutureProvider<std::vector<CloudStorageProvider>> offeredCloudProvidersPro
         std::vector<CloudStorageProvider> offered;
         if (!profile)
             co_return offered;
-        Client &server = *ref.read(clientProvider);
-        for (const CloudStorageProvider provider : kProviders)
-            if (co_await CloudBackupOAuth::isOffered(server, provider))
+        const common::LifetimeToken alive = ref.alive();
+        for (const CloudStorageProvider provider : kProviders) {
+            // Read again after each answer: the value (and its client) may have gone meanwhile.
+            if (alive.expired())
+                co_return offered;
+            if (co_await CloudBackupOAuth::isOffered(*ref.read(clientProvider), provider))
                 offered.push_back(provider);
+        }
         co_return offered;
     });
 

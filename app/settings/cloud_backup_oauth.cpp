@@ -45,6 +45,8 @@ QCoro::Task<bool> CloudBackupOAuth::isOffered(protocol::Client &client, protocol
         (void)co_await client.cloudStorage.startOAuth(provider, redirect, state, challenge);
     } catch (const protocol::ServerCallBadRequest &) {
         co_return false;
+    } catch (const protocol::ServerClientClosed &) {
+        throw;   // the client is gone: nothing more may be asked of it
     } catch (const std::exception &) {
     }
     co_return true;

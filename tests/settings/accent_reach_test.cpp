@@ -1,6 +1,6 @@
 // tests/settings/accent_reach_test.cpp: an accent chosen from the keyboard reaches what is drawn
-// in the accent at once: the first-run wizard's own button and its selected theme tile while the
-// wizard stays open, the settings page's selected theme tile, and the format chips of the backup
+// in the accent at once: the first-run wizard's own button, step line and selected theme tile
+// while the wizard stays open, the settings page's selected theme tile, and the format chips of the backup
 // schedule editor. Each is checked in its picture: a constant colour would pass any other check.
 #include "app/settings/appearance_pickers.h"
 #include "app/settings/schedule_editor_dialog.h"
@@ -61,6 +61,9 @@ TEST_F(AccentReach, TealChosenInTheWizardRepaintsItsButtonAndSelectedThemeTileAt
     ASSERT_EQ(container->read(accentColorProvider), kTeal.rgba());
     ASSERT_TRUE(spinUntil([&] { return drawsIn(wizard->primaryButton(), kTeal); }));
     EXPECT_FALSE(drawsIn(wizard->primaryButton(), kIndigo));
+    auto *stepLine = wizard->findChild<QLabel *>(QStringLiteral("wizardStepLine"));
+    ASSERT_NE(stepLine, nullptr);
+    EXPECT_TRUE(drawsIn(stepLine, kTeal));
     PaletteCard *tile = selectedCardIn(wizard);
     ASSERT_NE(tile, nullptr);
     EXPECT_TRUE(drawsIn(tile, kTeal));
