@@ -335,6 +335,11 @@ std::vector<CloudStorageProvider> BackupSettingsCard::offeredProviders() const
     return offered ? *offered : std::vector<CloudStorageProvider>();
 }
 
+bool BackupSettingsCard::offersNoStorage() const
+{
+    return m_container.read(offeredCloudProvidersProvider).hasValue() && offeredProviders().empty();
+}
+
 void BackupSettingsCard::showConnections()
 {
     const AsyncValue<CloudConnectionList> &value = m_container.read(cloudStorageConnectionsProvider);
@@ -354,7 +359,7 @@ void BackupSettingsCard::showConnections()
     clearLayout(m_accountRows);
     const std::vector<CloudStorageConnectionStatus> listed = connections();
     const std::vector<CloudStorageProvider> offered = offeredProviders();
-    const bool noneOffered = m_container.read(offeredCloudProvidersProvider).hasValue() && offered.empty();
+    const bool noneOffered = offersNoStorage();
     m_noAccounts->setVisible(listed.empty() && !noneOffered);
     m_unavailable->setVisible(listed.empty() && noneOffered);
     for (const CloudStorageConnectionStatus &connection : listed) {
@@ -411,10 +416,9 @@ void BackupSettingsCard::showSchedules()
     }
     const BackupScheduleList &schedules = *value.valueOrNull();
     if (schedules.empty()) {
-        const bool noneOffered = m_container.read(offeredCloudProvidersProvider).hasValue() && offeredProviders().empty();
-        m_schedulesText->setText(anyValid      ? QStringLiteral("No schedules yet. Add one to start automatic backups.")
-                                 : noneOffered ? QStringLiteral("Schedules need a storage account, which this server cannot connect.")
-                                               : QStringLiteral("Connect an account above to add a backup schedule."));
+        m_schedulesText->setText(anyValid            ? QStringLiteral("No schedules yet. Add one to start automatic backups.")
+                                 : offersNoStorage() ? QStringLiteral("Schedules need a storage account, which this server cannot connect.")
+                                                     : QStringLiteral("Connect an account above to add a backup schedule."));
         QPalette colors = m_schedulesText->palette();
         colors.setColor(QPalette::WindowText, kMuted);
         m_schedulesText->setPalette(colors);

@@ -73,6 +73,7 @@ private:
     void setMessage(const QString &text, bool isError);
     [[nodiscard]] std::vector<protocol::CloudStorageConnectionStatus> connections() const;
     [[nodiscard]] std::vector<protocol::CloudStorageProvider> offeredProviders() const;   // none until the server answered
+    [[nodiscard]] bool offersNoStorage() const;   // the server answered, and has no provider at all
     QCoro::Task<> connectProvider(protocol::CloudStorageProvider provider);
     QCoro::Task<> disconnectAccount(protocol::CloudStorageConnectionStatus connection);
     QCoro::Task<> openEditor(std::optional<protocol::BackupSchedule> schedule);
