@@ -113,7 +113,18 @@ BrevadineDialog::BrevadineDialog(ProviderContainer &container, const QString &ti
     setObjectName(QStringLiteral("brevadineDialog"));
     setAttribute(Qt::WA_TranslucentBackground);
     setWindowTitle(title);
-    setStyleSheet(dialogStyleSheet(m_theme, m_colors));
+    m_sheet = dialogStyleSheet(m_theme, m_colors);
+    setStyleSheet(m_sheet);
+    m_accentWatch = container.listen(accentColorProvider, [this](const Argb *, const Argb &accent) {
+        m_theme = BrevadineTheme::lightEditorial(accent, m_colors);
+        const QString sheet = dialogStyleSheet(m_theme, m_colors);
+        if (styleSheet() == m_sheet)   // a dialog that set a sheet of its own keeps it
+            setStyleSheet(sheet);      // restyles every child, which then reads the new accent
+        m_sheet = sheet;
+        for (QWidget *child : findChildren<QWidget *>())
+            child->update();
+        update();
+    });
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(kShadow);

@@ -5,6 +5,7 @@
 // write awaited behind a guard, the notice of a failure.
 #pragma once
 
+#include "app/providers/provider_container.h"
 #include "app/theme/brevadine_colors.h"
 #include "app/theme/brevadine_theme.h"
 
@@ -85,7 +86,7 @@ public:
 
     [[nodiscard]] bool isBusy() const { return m_busy; }
     [[nodiscard]] ProviderContainer &container() const { return m_container; }
-    [[nodiscard]] const BrevadineTheme &theme() const { return m_theme; }
+    [[nodiscard]] const BrevadineTheme &theme() const { return m_theme; }   // its primary is the accent, kept current
     [[nodiscard]] const BrevadineColors &colors() const { return m_colors; }
 
     // A short notice at the foot of the window the dialog was opened over.
@@ -151,6 +152,8 @@ private:
     bool m_refitPending = false;
     bool m_closesOnOutsideClick = true;
     bool m_fillsNarrowWindow = false;
+    QString m_sheet;             // the frame's style sheet as last built from the theme
+    Subscription m_accentWatch;  // the frame and its buttons follow the accent while open
 };
 
 // The write of a dialog that does not hand on what the action returned.

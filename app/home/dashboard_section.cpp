@@ -17,6 +17,7 @@
 #include "app/state/quest_state.h"
 #include "app/state/session_state.h"
 #include "app/state/task_state.h"
+#include "app/theme/appearance_state.h"
 #include "app/theme/brevadine_colors.h"
 #include "app/theme/theme_fonts.h"
 #include "common/icons/icon.h"
@@ -99,7 +100,7 @@ DashboardSection::DashboardSection(ProviderContainer &container, QWidget *parent
     header->addWidget(m_greeting);
     m_mainColumn->addLayout(header);
 
-    m_heatmap = new WritingHeatmap(colors.ink, page);
+    m_heatmap = new WritingHeatmap(colors.ink, container.read(accentColorProvider), page);
     m_mainColumn->addWidget(m_heatmap, 0, Qt::AlignLeft);
 
     m_library = new DashboardStatGroup(tr("Your Library"), page);
@@ -219,6 +220,7 @@ void DashboardSection::watch()
     m_watches.push_back(m_container.listen(pendingCommentsProvider, again));
     m_watches.push_back(m_container.listen(authorWordGoalHistoryProvider, again));
     m_watches.push_back(m_container.listen(authorActivityLogProvider, [this](const auto *, const auto &entries) { showActivity(entries); }, true));
+    m_watches.push_back(m_container.listen(accentColorProvider, [this](const auto *, const Argb &accent) { m_heatmap->setAccent(accent); }));
     refresh();
 }
 

@@ -148,21 +148,27 @@ constexpr int kTop = 26;   // "WRITING ACTIVITY" above the grid
 const std::array<const char *, 7> kDayLabels{"Mon", "", "Wed", "", "Fri", "", "Sun"};
 } // namespace
 
-WritingHeatmap::WritingHeatmap(QRgb ink, QWidget *parent) : QWidget(parent), m_ink(ink)
+WritingHeatmap::WritingHeatmap(QRgb ink, QRgb accent, QWidget *parent) : QWidget(parent), m_ink(ink), m_accent(accent)
 {
     setObjectName(QStringLiteral("writingHeatmap"));
     setMouseTracking(true);
 }
 
-QColor WritingHeatmap::levelColor(int level, QRgb ink)
+QColor WritingHeatmap::levelColor(int level, QRgb ink, QRgb accent)
 {
     switch (level) {
     case 0: return withAlpha(QColor::fromRgba(ink), 0.06);
-    case 1: return withAlpha(QColor::fromRgba(0xFF6366F1), 0.28);
-    case 2: return withAlpha(QColor::fromRgba(0xFF6366F1), 0.50);
-    case 3: return withAlpha(QColor::fromRgba(0xFF6366F1), 0.78);
-    default: return QColor::fromRgba(0xFF4F46E5);
+    case 1: return withAlpha(QColor::fromRgba(accent), 0.28);
+    case 2: return withAlpha(QColor::fromRgba(accent), 0.50);
+    case 3: return withAlpha(QColor::fromRgba(accent), 0.78);
+    default: return QColor::fromRgba(accent);
     }
+}
+
+void WritingHeatmap::setAccent(QRgb accent)
+{
+    m_accent = accent;
+    update();
 }
 
 void WritingHeatmap::setHeatmap(const Heatmap &map)
@@ -220,7 +226,7 @@ void WritingHeatmap::paintEvent(QPaintEvent *)
             const HeatmapCell &shown = m_map.cells[size_t(7 * column + row)];
             if (shown.future || !shown.date.isValid())
                 continue;
-            painter.setBrush(levelColor(shown.level, m_ink));
+            painter.setBrush(levelColor(shown.level, m_ink, m_accent));
             painter.drawRoundedRect(cellRect(column, row), 3, 3);
         }
     // The legend, right-aligned under the grid.
@@ -230,7 +236,7 @@ void WritingHeatmap::paintEvent(QPaintEvent *)
     painter.drawText(QRect(x - 34, legendTop - 2, 30, cell() + 4), Qt::AlignRight | Qt::AlignVCenter, tr("Less"));
     painter.setPen(Qt::NoPen);
     for (int level = 0; level <= 4; ++level, x += cell() + 3) {
-        painter.setBrush(levelColor(level, m_ink));
+        painter.setBrush(levelColor(level, m_ink, m_accent));
         painter.drawRoundedRect(QRect(x, legendTop, cell(), cell()), 3, 3);
     }
     painter.setPen(QColor::fromRgba(0xFF666B88));

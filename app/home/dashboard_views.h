@@ -58,13 +58,15 @@ class WritingHeatmap : public QWidget
 {
     Q_OBJECT
 public:
-    explicit WritingHeatmap(QRgb ink, QWidget *parent = nullptr);
+    WritingHeatmap(QRgb ink, QRgb accent, QWidget *parent = nullptr);
     void setHeatmap(const Heatmap &map);
     void setCompact(bool compact);
     [[nodiscard]] const Heatmap &heatmap() const { return m_map; }
     [[nodiscard]] QRect cellRect(int column, int row) const;
     [[nodiscard]] QSize sizeHint() const override;
-    [[nodiscard]] static QColor levelColor(int level, QRgb ink);
+    void setAccent(QRgb accent);   // the busiest days are drawn in the author's accent colour
+    [[nodiscard]] QRgb accent() const { return m_accent; }
+    [[nodiscard]] static QColor levelColor(int level, QRgb ink, QRgb accent);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -75,6 +77,7 @@ private:
     [[nodiscard]] int gap() const { return m_compact ? 3 : 4; }
     Heatmap m_map;
     QRgb m_ink;
+    QRgb m_accent;
     bool m_compact = false;
 };
 

@@ -80,6 +80,7 @@ ProfileCard::ProfileCard(ProviderContainer &container, QWidget *parent)
     m_name->setStyleSheet(QStringLiteral("font-size: 13px; font-weight: 600; color: #E8DFD0; background: transparent;"));
     m_name->setMinimumWidth(0);
     m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_name->installEventFilter(this);
     m_subtitle->setStyleSheet(QStringLiteral("font-size: 12px; color: #9CA0C0; background: transparent;"));
     column->addWidget(m_name);
     column->addWidget(m_subtitle);
@@ -122,7 +123,7 @@ void ProfileCard::refresh()
     m_avatar->showAvatar(m_container, profile ? profile->avatarUrl : std::nullopt);
     m_status = m_container.read(presenceProvider).ownStatus;
     const QString name = penName();
-    m_name->setText(fontMetrics().elidedText(name, Qt::ElideRight, std::max(40, width() - 90)));
+    showName();
     m_name->setVisible(!m_collapsed);
     m_subtitle->setVisible(!m_collapsed);
     m_arrow->setVisible(!m_collapsed);
@@ -142,6 +143,20 @@ bool ProfileCard::event(QEvent *event)
     if (event->type() == QEvent::Resize)
         refresh();
     return QWidget::event(event);
+}
+
+bool ProfileCard::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_name && (event->type() == QEvent::Resize || event->type() == QEvent::FontChange))
+        showName();
+    return QWidget::eventFilter(watched, event);
+}
+
+void ProfileCard::showName()
+{
+    // The label's font is its style sheet's, larger and bolder than the card's; its width is the
+    // layout's, known only once the label itself was resized.
+    m_name->setText(m_name->fontMetrics().elidedText(penName(), Qt::ElideRight, m_name->width()));
 }
 
 void ProfileCard::paintEvent(QPaintEvent *)

@@ -49,6 +49,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;   // the name's own resizes and font changes
 
 private:
     void refresh();
@@ -62,6 +63,7 @@ private:
     bool m_pressed = false;   // a release opens the menu only after a press on the card
     QString m_status;
     AvatarCircle *m_avatar;
+    void showName();   // cut with an ellipsis to the name label's width, in its own font
     QLabel *m_name;
     QLabel *m_subtitle;
     QLabel *m_arrow;

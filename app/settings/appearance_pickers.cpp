@@ -7,6 +7,7 @@
 #include "app/dialogs/dialog_style.h"
 #include "app/settings/color_picker_dialog.h"
 #include "app/settings/color_scheme_editor.h"
+#include "app/settings/settings_accent_theme.h"
 #include "app/theme/appearance_state.h"
 #include "app/theme/brevadine_colors.h"
 #include "app/theme/custom_color_schemes.h"
@@ -23,7 +24,6 @@
 namespace brevadine::app {
 namespace {
 
-const QColor kIndigo = QColor::fromRgba(0xFF6366F1);
 const QColor kNearWhite = QColor::fromRgba(0xFFF1F2F8);
 
 const std::array<AccentColorOption, 10> kPresets{{
@@ -78,7 +78,7 @@ protected:
         const BrevadineColors colors = m_container.read(brevadineColorsProvider);
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(hasFocus() ? kIndigo : QColor::fromRgba(colors.storm), hasFocus() ? 2 : 1));
+        painter.setPen(QPen(hasFocus() ? SettingsAccentTheme::accentFor(this) : QColor::fromRgba(colors.storm), hasFocus() ? 2 : 1));
         painter.setBrush(QColor::fromRgba(colors.surface1));
         painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 10, 10);
         common::Icon(u"add", QColor::fromRgba(colors.mist), 22).paint(painter, QRectF(55, 14, 22, 22));
@@ -154,7 +154,8 @@ void PaletteCard::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const double border = m_selected ? 2.5 : 1;
     const QRectF box = QRectF(rect()).adjusted(border / 2, border / 2, -border / 2, -border / 2);
-    painter.setPen(QPen(m_selected ? kIndigo : QColor::fromRgba(m_palette.storm), border));
+    const QColor accent = SettingsAccentTheme::accentFor(this);
+    painter.setPen(QPen(m_selected ? accent : QColor::fromRgba(m_palette.storm), border));
     painter.setBrush(QColor::fromRgba(m_palette.surface2));
     painter.drawRoundedRect(box, 10, 10);
     if (hasFocus()) {
@@ -178,7 +179,7 @@ void PaletteCard::paintEvent(QPaintEvent *)
     const QRectF nameBox(10, 46, right - 10, 22);
     painter.drawText(nameBox, Qt::AlignLeft | Qt::AlignVCenter, painter.fontMetrics().elidedText(m_palette.name, Qt::ElideRight, int(nameBox.width())));
     if (mark)
-        common::Icon(u"check_circle", kIndigo, 18).paint(painter, QRectF(width() - 28, 48, 18, 18));
+        common::Icon(u"check_circle", accent, 18).paint(painter, QRectF(width() - 28, 48, 18, 18));
 }
 
 QCoro::Task<> PaletteCard::editScheme()

@@ -204,6 +204,14 @@ BackupSettingsCard::BackupSettingsCard(ProviderContainer &container, QWidget *pa
     m_noAccounts->setObjectName(QStringLiteral("noAccounts"));
     m_noAccounts->setWordWrap(true);
     column->addWidget(m_noAccounts);
+    m_unavailable = label(QStringLiteral("Backups are not available on this server: it has no cloud storage set up, so there is no "
+                                         "account to connect. To back up automatically, sign in to a Brevadine server that offers "
+                                         "Google Drive, Dropbox or OneDrive. Until then, your projects are stored by this server alone."),
+                          kInk, content);
+    m_unavailable->setObjectName(QStringLiteral("backupsUnavailable"));
+    m_unavailable->setWordWrap(true);
+    m_unavailable->hide();
+    column->addWidget(m_unavailable);
     m_accountRows = new QVBoxLayout;
     m_accountRows->setSpacing(6);
     column->addLayout(m_accountRows);
@@ -267,6 +275,10 @@ BackupSettingsCard::BackupSettingsCard(ProviderContainer &container, QWidget *pa
         showSchedules();
     }, true));
     m_watches.push_back(container.listen(backupSchedulesProvider, [this](const auto *, const auto &) { showSchedules(); }, true));
+    m_watches.push_back(container.listen(offeredCloudProvidersProvider, [this](const auto *, const auto &) {
+        showConnections();
+        showSchedules();
+    }, true));
     showConnections();
     showSchedules();
 }
@@ -316,6 +328,18 @@ std::vector<CloudStorageConnectionStatus> BackupSettingsCard::connections() cons
     return list ? std::vector<CloudStorageConnectionStatus>(list->begin(), list->end()) : std::vector<CloudStorageConnectionStatus>();
 }
 
+std::vector<CloudStorageProvider> BackupSettingsCard::offeredProviders() const
+{
+    const AsyncValue<std::vector<CloudStorageProvider>> value = m_container.read(offeredCloudProvidersProvider);
+    const std::vector<CloudStorageProvider> *offered = value.valueOrNull();
+    return offered ? *offered : std::vector<CloudStorageProvider>();
+}
+
+bool BackupSettingsCard::offersNoStorage() const
+{
+    return m_container.read(offeredCloudProvidersProvider).hasValue() && offeredProviders().empty();
+}
+
 void BackupSettingsCard::showConnections()
 {
     const AsyncValue<CloudConnectionList> &value = m_container.read(cloudStorageConnectionsProvider);
@@ -334,7 +358,10 @@ void BackupSettingsCard::showConnections()
             old->setProperty("leaving", true);
     clearLayout(m_accountRows);
     const std::vector<CloudStorageConnectionStatus> listed = connections();
-    m_noAccounts->setVisible(listed.empty());
+    const std::vector<CloudStorageProvider> offered = offeredProviders();
+    const bool noneOffered = offersNoStorage();
+    m_noAccounts->setVisible(listed.empty() && !noneOffered);
+    m_unavailable->setVisible(listed.empty() && noneOffered);
     for (const CloudStorageConnectionStatus &connection : listed) {
         auto *row = new QWidget(m_stack->widget(2));
         row->setObjectName(QStringLiteral("accountRow"));
@@ -359,6 +386,7 @@ void BackupSettingsCard::showConnections()
     }
     for (size_t i = 0; i < m_connectButtons.size(); ++i) {
         const bool mine = m_connecting && size_t(*m_connecting) == i;
+        m_connectButtons[i]->setVisible(std::ranges::find(offered, kProviders[i]) != offered.end());
         m_connectButtons[i]->setEnabled(!m_connecting);
         m_connectButtons[i]->setIcon(mine ? QIcon() : QIcon(common::Icon(u"link", kInk, 18)));
         m_connectRings[i]->setVisible(mine);
@@ -388,8 +416,9 @@ void BackupSettingsCard::showSchedules()
     }
     const BackupScheduleList &schedules = *value.valueOrNull();
     if (schedules.empty()) {
-        m_schedulesText->setText(anyValid ? QStringLiteral("No schedules yet. Add one to start automatic backups.")
-                                          : QStringLiteral("Connect an account above to add a backup schedule."));
+        m_schedulesText->setText(anyValid            ? QStringLiteral("No schedules yet. Add one to start automatic backups.")
+                                 : offersNoStorage() ? QStringLiteral("Schedules need a storage account, which this server cannot connect.")
+                                                     : QStringLiteral("Connect an account above to add a backup schedule."));
         QPalette colors = m_schedulesText->palette();
         colors.setColor(QPalette::WindowText, kMuted);
         m_schedulesText->setPalette(colors);

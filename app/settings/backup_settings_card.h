@@ -72,6 +72,8 @@ private:
     void showSchedules();
     void setMessage(const QString &text, bool isError);
     [[nodiscard]] std::vector<protocol::CloudStorageConnectionStatus> connections() const;
+    [[nodiscard]] std::vector<protocol::CloudStorageProvider> offeredProviders() const;   // none until the server answered
+    [[nodiscard]] bool offersNoStorage() const;   // the server answered, and has no provider at all
     QCoro::Task<> connectProvider(protocol::CloudStorageProvider provider);
     QCoro::Task<> disconnectAccount(protocol::CloudStorageConnectionStatus connection);
     QCoro::Task<> openEditor(std::optional<protocol::BackupSchedule> schedule);
@@ -85,6 +87,7 @@ private:
     QLabel *m_loadError;
     QVBoxLayout *m_accountRows;
     QLabel *m_noAccounts;
+    QLabel *m_unavailable;   // the server has no storage provider at all
     std::vector<QPushButton *> m_connectButtons;
     std::vector<ProgressRing *> m_connectRings;
     QPushButton *m_addSchedule;

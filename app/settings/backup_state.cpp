@@ -3,6 +3,7 @@
 
 #include "app/settings/cloud_backup_oauth.h"
 #include "app/settings/redirect_listener.h"
+#include "app/state/author_profile_state.h"
 #include "app/state/session_state.h"
 #include "protocol/client/client.h"
 
@@ -14,10 +15,30 @@ namespace {
 
 Client &client(ProviderContainer &container) { return *container.read(clientProvider); }
 
+constexpr CloudStorageProvider kProviders[] = {CloudStorageProvider::googleDrive, CloudStorageProvider::dropbox,
+                                               CloudStorageProvider::oneDrive};
+
 } // namespace
 
 const NotifierProvider<CloudStorageConnectionsNotifier> cloudStorageConnectionsProvider(QStringLiteral("cloudStorageConnectionsProvider"));
 const NotifierProvider<BackupSchedulesNotifier> backupSchedulesProvider(QStringLiteral("backupSchedulesProvider"));
+
+const FutureProvider<std::vector<CloudStorageProvider>> offeredCloudProvidersProvider(
+    QStringLiteral("offeredCloudProvidersProvider"), [](Ref ref) -> QCoro::Task<std::vector<CloudStorageProvider>> {
+        const std::optional<AuthorProfile> profile = co_await watchFuture(ref, authorProfileProvider);
+        std::vector<CloudStorageProvider> offered;
+        if (!profile)
+            co_return offered;
+        const common::LifetimeToken alive = ref.alive();
+        for (const CloudStorageProvider provider : kProviders) {
+            // Read again after each answer: the value (and its client) may have gone meanwhile.
+            if (alive.expired())
+                co_return offered;
+            if (co_await CloudBackupOAuth::isOffered(*ref.read(clientProvider), provider))
+                offered.push_back(provider);
+        }
+        co_return offered;
+    });
 
 CloudStorageConnectionsNotifier::State CloudStorageConnectionsNotifier::build()
 {
@@ -114,6 +135,7 @@ QCoro::Task<BackupRun> BackupSchedulesNotifier::runNow(Uuid scheduleId)
     ProviderContainer &container = ref().container();
     const BackupRun run = co_await client(container).backup.runNow(scheduleId);
     container.invalidate(backupSchedulesProvider);
+    container.invalidate(authorActivityLogProvider);   // the server logged the run
     co_return run;
 }
 

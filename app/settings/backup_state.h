@@ -17,6 +17,10 @@ class RedirectListener;
 using CloudConnectionList = protocol::RecordList<protocol::CloudStorageConnectionStatus>;
 using BackupScheduleList = protocol::RecordList<protocol::BackupSchedule>;
 
+// The storage providers the signed-in author's server has set up, in the enumeration's order:
+// the card offers only these.
+extern const FutureProvider<std::vector<protocol::CloudStorageProvider>> offeredCloudProvidersProvider;
+
 class CloudStorageConnectionsNotifier final : public Notifier<AsyncValue<CloudConnectionList>>
 {
 public:

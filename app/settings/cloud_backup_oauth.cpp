@@ -5,6 +5,7 @@
 #include "app/settings/redirect_listener.h"
 #include "app/state/session_state.h"
 #include "app/state/update_state.h"
+#include "protocol/client/call_errors.h"
 #include "protocol/client/client.h"
 
 #include <QCryptographicHash>
@@ -33,6 +34,22 @@ QString CloudBackupOAuth::codeChallenge(const QString &verifier)
 QString CloudBackupOAuth::redirectUri(quint16 port)
 {
     return QStringLiteral("http://127.0.0.1:%1").arg(port);
+}
+
+QCoro::Task<bool> CloudBackupOAuth::isOffered(protocol::Client &client, protocol::CloudStorageProvider provider)
+{
+    const QString state = randomUrlToken(24);
+    const QString challenge = codeChallenge(randomUrlToken(64));
+    const QString redirect = redirectUri(kPort);
+    try {
+        (void)co_await client.cloudStorage.startOAuth(provider, redirect, state, challenge);
+    } catch (const protocol::ServerCallBadRequest &) {
+        co_return false;
+    } catch (const protocol::ServerClientClosed &) {
+        throw;   // the client is gone: nothing more may be asked of it
+    } catch (const std::exception &) {
+    }
+    co_return true;
 }
 
 QCoro::Task<protocol::CloudStorageConnectionStatus> CloudBackupOAuth::connect(ProviderContainer &container,

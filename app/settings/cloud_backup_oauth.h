@@ -11,6 +11,10 @@
 #include <chrono>
 #include <functional>
 
+namespace brevadine::protocol {
+class Client;
+}
+
 namespace brevadine::app {
 
 class ProviderContainer;
@@ -28,6 +32,11 @@ public:
     static QCoro::Task<protocol::CloudStorageConnectionStatus> connect(ProviderContainer &container,
                                                                        protocol::CloudStorageProvider provider,
                                                                        std::function<void(RedirectListener *)> listening = {});
+
+    // Whether the server offers the provider: it builds the consent address only for one it has
+    // set up. Nothing is stored by asking; any answer but a refusal counts as offered, so that a
+    // passing failure hides no button (connecting then tells what went wrong).
+    static QCoro::Task<bool> isOffered(protocol::Client &client, protocol::CloudStorageProvider provider);
 
     // `byteCount` random bytes in URL-safe Base64 without padding: 64 give 86 characters.
     [[nodiscard]] static QString randomUrlToken(int byteCount);

@@ -1,8 +1,10 @@
 // app/settings/schedule_editor_dialog.cpp
 #include "app/settings/schedule_editor_dialog.h"
 
+#include "app/dialogs/dialog_style.h"
 #include "app/settings/backup_texts.h"
 #include "app/settings/folder_picker_dialog.h"
+#include "app/settings/settings_accent_theme.h"
 #include "app/state/app_context.h"
 #include "app/state/session_state.h"
 #include "protocol/client/client.h"
@@ -74,11 +76,32 @@ BackupFormatChoice::BackupFormatChoice(const QString &label, bool selected, QWid
     setCheckable(true);
     setChecked(selected);
     setCursor(Qt::PointingHandCursor);
-    setStyleSheet(QStringLiteral("QPushButton { border: 1px solid #D9D6E3; border-radius: 14px; padding: 4px 12px; color: %1;"
-                                 " background: white; }"
-                                 "QPushButton:checked { background: #E4E6F8; border-color: #6366F1; color: #3D40B8; }"
-                                 "QPushButton:focus { border-color: #6366F1; }")
-                      .arg(kInkBlack.name()));
+    restyle();
+}
+
+void BackupFormatChoice::changeEvent(QEvent *event)
+{
+    QPushButton::changeEvent(event);
+    if (event->type() == QEvent::ParentChange || event->type() == QEvent::StyleChange)
+        restyle();
+}
+
+void BackupFormatChoice::showEvent(QShowEvent *event)
+{
+    restyle();
+    QPushButton::showEvent(event);
+}
+
+void BackupFormatChoice::restyle()
+{
+    const QColor accent = SettingsAccentTheme::accentFor(this);
+    const QString sheet = QStringLiteral("QPushButton { border: 1px solid #D9D6E3; border-radius: 14px; padding: 4px 12px; color: %1;"
+                                         " background: white; }"
+                                         "QPushButton:checked { background: %2; border-color: %3; color: %4; }"
+                                         "QPushButton:focus { border-color: %3; }")
+                              .arg(kInkBlack.name(), cssColor(withOpacity(accent, 0.16)), accent.name(), accent.darker(150).name());
+    if (styleSheet() != sheet)   // setting it sends another style change
+        setStyleSheet(sheet);
 }
 
 ScheduleEditorDialog::ScheduleEditorDialog(ProviderContainer &container, std::vector<CloudStorageConnectionStatus> connections,

@@ -14,12 +14,20 @@ class QLabel;
 
 namespace brevadine::app {
 
-// A format's toggle chip; its label is drawn in ink black while not selected.
+// A format's toggle chip; its label is drawn in ink black while not selected, and a selected
+// one in the accent of the dialog it sits in.
 class BackupFormatChoice : public QPushButton
 {
     Q_OBJECT
 public:
     BackupFormatChoice(const QString &label, bool selected, QWidget *parent = nullptr);
+
+protected:
+    void changeEvent(QEvent *event) override;   // a restyled dialog brings a new accent
+    void showEvent(QShowEvent *event) override;  // shown inside its dialog at last
+
+private:
+    void restyle();
 };
 
 class ScheduleEditorDialog : public BrevadineDialog

@@ -1,6 +1,7 @@
 // app/settings/settings_accent_theme.cpp
 #include "app/settings/settings_accent_theme.h"
 
+#include "app/dialogs/brevadine_dialog.h"
 #include "app/dialogs/dialog_style.h"
 #include "app/theme/appearance_state.h"
 
@@ -58,9 +59,12 @@ void SettingsAccentTheme::setAccent(Argb accent)
 
 QColor SettingsAccentTheme::accentFor(const QWidget *widget)
 {
-    for (const QWidget *each = widget; each; each = each->parentWidget())
+    for (const QWidget *each = widget; each; each = each->parentWidget()) {
         if (const auto *theme = qobject_cast<const SettingsAccentTheme *>(each))
             return theme->accent();
+        if (const auto *dialog = qobject_cast<const BrevadineDialog *>(each))
+            return dialog->theme().primary;
+    }
     return QColor::fromRgba(kDefaultAccentColor);
 }
 
@@ -147,7 +151,7 @@ int SegmentedControl::selected() const
 void SegmentedControl::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::EnabledChange || event->type() == QEvent::ParentChange)
+    if (event->type() == QEvent::EnabledChange || event->type() == QEvent::ParentChange || event->type() == QEvent::StyleChange)
         restyle();
 }
 

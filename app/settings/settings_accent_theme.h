@@ -30,7 +30,8 @@ public:
     SettingsAccentTheme(Argb accent, QWidget *content, QWidget *parent = nullptr);
     void setAccent(Argb accent);
     [[nodiscard]] QColor accent() const { return m_accent; }
-    // The accent of the wrapper around `widget`; the default accent outside any.
+    // The accent of the wrapper or dialog around `widget`; the default accent outside any. Both
+    // follow the author's accent as it changes: the one place the settings' widgets read it.
     [[nodiscard]] static QColor accentFor(const QWidget *widget);
     // Filled buttons are QPushButtons with the property "filled" set, outlined ones "outlined".
     [[nodiscard]] static QString styleSheetFor(const QColor &accent);

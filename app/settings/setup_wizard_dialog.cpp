@@ -122,7 +122,6 @@ SetupWizardDialog::SetupWizardDialog(ProviderContainer &container, int setupStep
     column->setSpacing(0);
     m_stepLine = new QLabel(content);
     m_stepLine->setObjectName(QStringLiteral("wizardStepLine"));
-    m_stepLine->setStyleSheet(QStringLiteral("font-size: 12px; font-weight: 600; letter-spacing: 1px; color: %1;").arg(cssColor(kAccent)));
     column->addWidget(m_stepLine);
     column->addSpacing(6);
     m_stepTitle = new QLabel(content);
@@ -359,15 +358,29 @@ void SetupWizardDialog::showProject()
                          + tr("\". It starts with a first chapter and scene, ready for your words."));
 }
 
+void SetupWizardDialog::paintProgress()
+{
+    const QColor accent = theme().primary;
+    m_stepLine->setStyleSheet(QStringLiteral("font-size: 12px; font-weight: 600; letter-spacing: 1px; color: %1;").arg(cssColor(accent)));
+    for (int i = 0; i < kStepCount; ++i)
+        m_bars[size_t(i)]->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;")
+                                             .arg(cssColor(i <= m_step ? accent : withOpacity(kInkBlack, 0.12))));
+}
+
+void SetupWizardDialog::changeEvent(QEvent *event)
+{
+    BrevadineDialog::changeEvent(event);
+    if (event->type() == QEvent::StyleChange && m_bars.size() == size_t(kStepCount))
+        paintProgress();   // the children's sheets: no style change of this dialog's own follows
+}
+
 void SetupWizardDialog::goTo(int step)
 {
     m_step = std::clamp(step, 0, kStepCount - 1);
     m_pages->setCurrentIndex(m_step);
     m_stepLine->setText(tr("Step ") + QString::number(m_step + 1) + tr(" of ") + QString::number(kStepCount));
     m_stepTitle->setText(tr(kTitles[m_step]));
-    for (int i = 0; i < kStepCount; ++i)
-        m_bars[size_t(i)]->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;")
-                                             .arg(cssColor(i <= m_step ? kAccent : withOpacity(kInkBlack, 0.12))));
+    paintProgress();
     m_back->setVisible(m_step > 0);
     m_skip->setVisible(m_step < kStepCount - 1);
     const QString label = m_step == 0 ? tr("Get started") : m_step == kStepCount - 1 ? tr("Finish") : tr("Next");

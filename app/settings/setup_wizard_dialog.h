@@ -44,6 +44,7 @@ public:
 
 protected:
     void setBusy(bool busy) override;
+    void changeEvent(QEvent *event) override;   // the frame restyled for a new accent
 
 private:
     QWidget *welcomePage();
@@ -53,6 +54,7 @@ private:
     QWidget *bookPage();
     QWidget *aiPage();
     void goTo(int step);
+    void paintProgress();   // the step line and the bars done so far, in the accent
     void showProject();
     QCoro::Task<> next();
     void back();

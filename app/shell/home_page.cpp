@@ -22,6 +22,7 @@
 #include "app/settings/settings_section.h"
 #include "app/shell/mobile_top_bar.h"
 #include "app/shell/navigation_drawer.h"
+#include "app/theme/appearance_state.h"
 #include "app/shell/navigation_rail.h"
 #include "app/shell/offline_banner.h"
 #include "app/shell/top_window_bar.h"
@@ -75,10 +76,6 @@ public:
     TasksPane(ProviderContainer &container, QWidget *parent)
         : QWidget(parent), m_container(container), m_hint(new QLabel(this)), m_layout(new QVBoxLayout(this))
     {
-        QFont titleFont = font();   // the widget's own, so that the text scale reaches the painted title
-        titleFont.setPointSize(20);
-        titleFont.setWeight(QFont::DemiBold);
-        setFont(titleFont);
         m_hint->setObjectName(QStringLiteral("tasksHint"));
         m_hint->setAlignment(Qt::AlignCenter);
         m_hint->setText(tr("Select a project to manage tasks."));
@@ -92,6 +89,11 @@ protected:
     {
         QPainter painter(this);
         painter.fillRect(rect(), QColor::fromRgba(0xFFEDEEF8));
+        // A font of the painter's alone: set on the pane, it would be the whole board's.
+        QFont title = font();
+        title.setPointSizeF(20 * uiScaleFactor(m_container.read(uiScaleProvider)));
+        title.setWeight(QFont::DemiBold);
+        painter.setFont(title);
         painter.setPen(QColor::fromRgba(m_container.read(brevadineColorsProvider).ink));
         painter.drawText(rect().adjusted(0, 0, 0, -rect().height() / 3), Qt::AlignCenter, sectionLabel(BrevadineSection::tasks));
     }

@@ -9,6 +9,7 @@
 #include "app/shell/asset_paths.h"
 #include "app/shell/closing_saves.h"
 #include "app/state/preference_store.h"
+#include "app/theme/appearance_state.h"
 #include "app/theme/theme_fonts.h"
 
 #include <QCoreApplication>
@@ -41,10 +42,14 @@ MainApp::MainApp(StartOptions options)
     m_bootstrap = new AppBootstrap(*m_container, std::move(options.shell));
     m_window->setContent(m_bootstrap);
     m_closingSaves = new ClosingSaves(*m_window);
+    m_baseWatch = m_container->listen(themePaletteProvider, [this](const BrevadinePalette *, const BrevadinePalette &palette) {
+        m_window->setBase(QColor::fromRgba(palette.inkBlack));
+    }, true);
 }
 
 MainApp::~MainApp()
 {
+    m_baseWatch = Subscription();
     m_window.reset();   // the views go before the container they read
     m_container.reset();
     // A replay still waiting on the server keeps a share of the store, so its destructor may

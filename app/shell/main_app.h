@@ -52,6 +52,7 @@ private:
     std::unique_ptr<ShellWindow> m_window;
     AppBootstrap *m_bootstrap;
     ClosingSaves *m_closingSaves;   // the window's
+    Subscription m_baseWatch;       // the window's base follows the palette
 };
 
 } // namespace brevadine::app

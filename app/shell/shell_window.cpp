@@ -1,6 +1,8 @@
 // app/shell/shell_window.cpp
 #include "app/shell/shell_window.h"
 
+#include "app/theme/brevadine_palette.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -54,7 +56,7 @@ ShellWindow::ShellWindow(QWidget *parent) : QMainWindow(parent), m_frame(new QWi
     auto *layout = new QVBoxLayout(m_frame);
     layout->setSpacing(0);
     setCentralWidget(m_frame);
-    setStyleSheet(QStringLiteral("QMainWindow { background: #06060C; }"));
+    setBase(QColor::fromRgba(BrevadinePalette::classic().inkBlack));
     updateMargins();
     qApp->installEventFilter(this);
 }
@@ -65,6 +67,11 @@ void ShellWindow::setContent(QWidget *content)
         m_content->deleteLater();
     m_content = content;
     m_frame->layout()->addWidget(content);
+}
+
+void ShellWindow::setBase(const QColor &base)
+{
+    setStyleSheet(QStringLiteral("QMainWindow { background: %1; }").arg(base.name()));
 }
 
 void ShellWindow::markDragArea(QWidget *area)

@@ -17,6 +17,9 @@ public:
 
     explicit ShellWindow(QWidget *parent = nullptr);
     void setContent(QWidget *content);
+    // The colour of the window under its content, shown in the margin around it: the palette's
+    // base, as the colour scheme editor's preview draws the window.
+    void setBase(const QColor &base);
     [[nodiscard]] QWidget *content() const { return m_content; }
 
     // A press on the area (not on a button or field in it) moves the window; a double click

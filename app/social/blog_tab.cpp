@@ -59,13 +59,31 @@ QLineEdit *lineField(const QString &name, const QString &hint)
 }
 
 // Two lines high; Tab moves on rather than typing a tab.
+// Two lines high in the font it has now: the display scale sets that font only once the field is
+// polished, after it was made.
+class TwoLineField final : public QPlainTextEdit
+{
+public:
+    TwoLineField() { fitHeight(); }
+
+protected:
+    void changeEvent(QEvent *event) override
+    {
+        QPlainTextEdit::changeEvent(event);
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+            fitHeight();
+    }
+
+private:
+    void fitHeight() { setFixedHeight(2 * fontMetrics().lineSpacing() + 26); }
+};
+
 QPlainTextEdit *twoLineField(const QString &name, const QString &hint)
 {
-    auto *field = new QPlainTextEdit;
+    auto *field = new TwoLineField;
     field->setObjectName(name);
     field->setPlaceholderText(hint);
     field->setTabChangesFocus(true);
-    field->setFixedHeight(2 * field->fontMetrics().lineSpacing() + 26);
     return field;
 }
 

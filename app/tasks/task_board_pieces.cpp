@@ -3,6 +3,7 @@
 
 #include "app/components/flow_layout.h"
 #include "app/components/view_helpers.h"
+#include "app/theme/appearance_state.h"
 #include "app/theme/brevadine_colors.h"
 #include "common/icons/icon.h"
 #include "common/json_text.h"
@@ -139,13 +140,15 @@ TaskCard::TaskCard(ProviderContainer &container, Task task, QWidget *parent)
     const BrevadineColors colors = container.read(brevadineColorsProvider);
     m_dim = QColor::fromRgba(colors.softInk);
     m_dim.setAlphaF(0.8);
+    // Painted text takes the display scale by hand: the scale reaches widgets' fonts, not these.
+    const double scale = uiScaleFactor(container.read(uiScaleProvider));
     m_titleFont = font();
-    m_titleFont.setPixelSize(13);
+    m_titleFont.setPixelSize(qRound(13 * scale));
     m_titleFont.setWeight(QFont::DemiBold);
     m_textFont = font();
-    m_textFont.setPixelSize(12);
+    m_textFont.setPixelSize(qRound(12 * scale));
     m_chipFont = font();
-    m_chipFont.setPixelSize(10);
+    m_chipFont.setPixelSize(qRound(10 * scale));
     m_chipFont.setWeight(QFont::DemiBold);
     const auto addChip = [&](QString text, QColor color, const char *icon) { m_chips.push_back(Chip{std::move(text), color, icon}); };
     addChip(capitalize(m_task.priority), m_priority, nullptr);

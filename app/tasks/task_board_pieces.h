@@ -58,6 +58,7 @@ public:
     // The faded copy left in place during a drag ignores clicks.
     void setInactive(bool inactive);
 
+    [[nodiscard]] const QFont &titleFont() const { return m_titleFont; }   // painted, so scaled by hand
     [[nodiscard]] bool hasHeightForWidth() const override { return true; }
     [[nodiscard]] int heightForWidth(int width) const override;
     [[nodiscard]] QSize sizeHint() const override { return {280, heightForWidth(280)}; }

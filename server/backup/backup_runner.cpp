@@ -1,6 +1,7 @@
 // server/backup/backup_runner.cpp
 #include "server/backup/backup_runner.h"
 
+#include "server/account/activity_log.h"
 #include "server/backup/backup_schedules.h"
 #include "server/backup/cloud_connections.h"
 #include "server/server_log.h"
@@ -25,6 +26,26 @@ std::map<QString, std::vector<StoredFile>, std::greater<>> backupsIn(const std::
         if (const QString stamp = stampOfBackupFile(file.name, tag); !stamp.isEmpty())
             backups[stamp].push_back(file);
     return backups;
+}
+
+// The entry the author's activity log shows for a finished run: the log's "Backup" filter finds
+// runs only this way, since no act of the application's stands for them.
+ActivityLog activityOf(const BackupRun &run, const BackupSchedule &schedule, const std::optional<CloudStorageConnection> &connection)
+{
+    const QString where = connection ? cloudProviderName(connection->provider) : QStringLiteral("cloud storage");
+    const QString what = (schedule.projectId ? QStringLiteral("One project") : QStringLiteral("All projects")) + QStringLiteral(" → ")
+                         + schedule.destinationFolderPath.value_or(QStringLiteral("chosen folder"));
+    const int files = run.fileCount.value_or(0);
+    ActivityLog entry{.component = EventComponent::backup, .timestamp = run.finishedAt, .authorId = run.authorId};
+    if (run.status == BackupRunStatus::success) {
+        const QString noun = files == 1 ? QStringLiteral("file") : QStringLiteral("files");
+        entry.description = QStringLiteral("Backed up %1 %2 to %3").arg(QString::number(files), noun, where);
+        entry.subDescription = what;
+    } else {
+        entry.description = QStringLiteral("Backup to %1 failed").arg(where);
+        entry.subDescription = run.errorMessage.value_or(what);
+    }
+    return entry;
 }
 
 } // namespace
@@ -145,6 +166,8 @@ void BackupRunner::record(const BackupRun &run, const std::optional<Timestamp> &
             if (nextRunAt)
                 schedule->nextRunAt = *nextRunAt;
             m_records.put(*schedule, RecordPlace{.ownerId = schedule->authorId});
+            if (run.status != BackupRunStatus::running)
+                appendActivity(m_records, activityOf(run, *schedule, m_records.find<CloudStorageConnection>(schedule->connectionId)));
         });
     } catch (const std::exception &error) {
         m_log.warning(QStringLiteral("A backup run could not be recorded: %1").arg(QString::fromUtf8(error.what())));

@@ -67,7 +67,7 @@ const CloudProviderOptions &CloudConnections::configured(CloudStorageProvider pr
     const auto it = m_options.providers.find(provider);
     if (it == m_options.providers.end() || it->second.authorizeUrl.isEmpty() || it->second.tokenUrl.isEmpty()
         || it->second.storageUrl.isEmpty() || it->second.clientId.isEmpty())
-        throw CallFailure::badRequest(QStringLiteral("%1 is not set up on this server: its operator has to add it first.")
+        throw CallFailure::badRequest(QStringLiteral("%1 is not set up on this server, so no %1 account can be connected here.")
                                           .arg(cloudProviderName(provider)));
     return it->second;
 }

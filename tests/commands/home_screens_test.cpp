@@ -18,6 +18,7 @@
 #include "app/state/notification_state.h"
 #include "app/state/notification_stream.h"
 #include "app/state/project_state.h"
+#include "app/theme/appearance_state.h"
 #include "server/storage/record_store.h"
 #include "tests/commands/command_fixture.h"
 #include "tests/protocol/client/manual_clock.h"
@@ -203,6 +204,29 @@ TEST_F(HomeScreens, TheDashboardShowsTheLibraryHeatMapTasksAndCommunityForAnAuth
     EXPECT_EQ(container->read(socialSubSectionProvider), SocialSubSection::moderation);
     EXPECT_EQ(container->read(requestedSectionProvider), std::optional(BrevadineSection::social));
     shoot(QStringLiteral("dashboard-03-moderator"));
+}
+
+TEST_F(HomeScreens, TheHeatMapsBusiestDaysTakeTheAccentWhileTheDashboardIsOpen)
+{
+    storeGoal("2026-12-23T18:00:00Z", 900);   // today: the busiest day, drawn in the accent itself too
+    DashboardSection *dashboard = show(new DashboardSection(*container));
+    WritingHeatmap *heatmap = dashboard->heatmap();
+    ASSERT_TRUE(spinUntil([&] { return heatmap->heatmap().largest == 900; }));
+    const auto drawsIn = [&](QRgb rgb) {
+        const QColor color = QColor::fromRgb(rgb);
+        const QImage picture = heatmap->grab().toImage();
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (picture.pixelColor(x, y) == color)
+                    return true;
+        return false;
+    };
+    // Chosen on the settings page meanwhile; the legend's last square is the accent at full strength.
+    finish(accentColorProvider.notifier(*container).setColor(0xFF62A5A3));
+    ASSERT_TRUE(spinUntil([&] { return drawsIn(0xFF62A5A3); }));
+    EXPECT_FALSE(drawsIn(0xFF6366F1));
+    EXPECT_FALSE(drawsIn(0xFF4F46E5));
+    shoot(QStringLiteral("dashboard-04-heat-map-teal"));
 }
 
 TEST_F(HomeScreens, TheActivityLogSearchAndChipsFilterTogetherAndAnUnknownComponentKeepsItsEntry)

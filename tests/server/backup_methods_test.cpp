@@ -290,6 +290,14 @@ TEST_F(BackupMethods, ARunThatFailsPartWayNamesTheFailedFilesReportsFailureAndDe
     const BackupSchedule after = finish(ann->client->backup.listSchedules())[0];
     EXPECT_EQ(after.lastRunStatus, BackupRunStatus::failed);
     EXPECT_EQ(after.lastRunError, run.errorMessage);
+    // Both runs in the author's activity log, newest first, under the backup component.
+    const RecordList<ActivityLog> logged = finish(ann->client->activityLog.getActivitiesForAuthor(ann->profile.id));
+    ASSERT_EQ(logged.size(), 2u);
+    EXPECT_EQ(logged[0].component, EventComponent::backup);
+    EXPECT_EQ(logged[0].description, QStringLiteral("Backup to Google Drive failed"));
+    EXPECT_EQ(logged[0].subDescription, run.errorMessage);
+    EXPECT_EQ(logged[1].description, QStringLiteral("Backed up 2 files to Google Drive"));
+    EXPECT_EQ(logged[1].subDescription, QStringLiteral("All projects → Backups"));
 }
 
 TEST_F(BackupMethods, AScheduleRunsOnTheServersClockAndRefreshesAnExpiredSignIn)

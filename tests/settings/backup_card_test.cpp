@@ -3,6 +3,9 @@
 // is a test hook that follows the consent address with an HTTP client into the card's own
 // loopback listener; the card's clock is the fixture's, so the 300-second wait passes by hand.
 #include "app/dialogs/confirm_delete_dialog.h"
+#include "app/home/activity_log_model.h"
+#include "app/home/activity_log_section.h"
+#include "app/home/filter_chip.h"
 #include "app/local/clock_provider.h"
 #include "app/settings/backup_settings_card.h"
 #include "app/settings/cloud_backup_oauth.h"
@@ -107,6 +110,10 @@ TEST_F(BackupCardTest, AnAccountConnectsThroughTheBrowserAndIsListedAndThePortIs
     ASSERT_TRUE(spinUntil([&] { return card->shownText().contains(QStringLiteral("Connect an account above to add a backup schedule.")); }));
     EXPECT_TRUE(card->shownText().contains(QStringLiteral("No storage connected yet. Connect an account below to schedule automatic backups.")));
     EXPECT_FALSE(card->addScheduleButton()->isEnabled());
+    // The server set up Google Drive alone: only it is offered.
+    ASSERT_TRUE(spinUntil([&] { return card->connectButton(CloudStorageProvider::googleDrive)->isVisibleTo(card); }));
+    EXPECT_FALSE(card->connectButton(CloudStorageProvider::dropbox)->isVisibleTo(card));
+    EXPECT_FALSE(card->connectButton(CloudStorageProvider::oneDrive)->isVisibleTo(card));
     shootCard(QStringLiteral("Automatic Backups"), QStringLiteral("backups-01-card-empty"));
 
     press(card->connectButton(CloudStorageProvider::googleDrive));
@@ -154,7 +161,7 @@ TEST_P(BackupCardFailures, TellWhatWentWrongStoreNothingAndFreeThePort)
     press(card->connectButton(row.provider));
     if (row.timesOut) {
         ASSERT_TRUE(spinUntil([&] { return waitingForBrowser(); }));
-        EXPECT_FALSE(card->connectButton(CloudStorageProvider::dropbox)->isEnabled());   // one attempt at a time
+        EXPECT_FALSE(card->connectButton(row.provider)->isEnabled());   // one attempt at a time
         clock.advance(CloudBackupOAuth::kWait);
     }
     ASSERT_TRUE(spinUntil([&] { return !card->connecting(); }));
@@ -190,9 +197,7 @@ INSTANTIATE_TEST_SUITE_P(Flows, BackupCardFailures, ::testing::Values(
     FailedConnect{"time_out", Consent::Grant, kIgnores, CloudStorageProvider::googleDrive, false, true,
                   "Could not connect Google Drive: Exception: Timed out waiting for authorization."},
     FailedConnect{"port_in_use", Consent::Grant, kFollows, CloudStorageProvider::googleDrive, true, false,
-                  "Could not connect Google Drive: Exception: Port 53682 on this computer is in use"},
-    FailedConnect{"provider_not_set_up", Consent::Grant, kFollows, CloudStorageProvider::dropbox, false, false,
-                  "Could not connect Dropbox: Dropbox is not set up on this server"}),
+                  "Could not connect Google Drive: Exception: Port 53682 on this computer is in use"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(BackupCardTest, ClosingTheCardWhileTheBrowserIsOutEndsTheSignInAndFreesThePort)
@@ -356,6 +361,61 @@ TEST_F(BackupCardTest, ChoosingAnotherAccountEmptiesTheFolderAndSaveThenAsksForO
     EXPECT_EQ(editor->errorText()->text(), QStringLiteral("Choose a destination folder."));
     EXPECT_TRUE(serverSchedules().empty());
     (void)account;
+}
+
+TEST_F(BackupCardTest, ARunIsWhatTheActivityLogsBackupFilterShows)
+{
+    const CloudStorageConnectionStatus account = connectAccount(*author->client);
+    // Switched off: only the author's run, none of the timer's.
+    (void)finish(author->client->backup.createSchedule(
+        BackupSchedule{.authorId = author->profile.id, .connectionId = account.id, .destinationFolderId = QStringLiteral("root"),
+                       .destinationFolderPath = QStringLiteral("Root"), .frequency = BackupFrequency::daily, .isActive = false,
+                       .nextRunAt = clock.currentTime()}));
+    BackupSettingsCard *card = openCard();
+    ASSERT_TRUE(spinUntil([&] { return card->tiles().size() == 1; }));
+    press(card->tiles()[0]->runButton());
+    ASSERT_TRUE(spinUntil([&] { return notice().startsWith(QStringLiteral("Backup")); }));
+    EXPECT_EQ(notice(), QStringLiteral("Backup complete — 1 file(s) uploaded."));
+    closeSection();
+
+    auto *log = new ActivityLogSection(*container);
+    layout->addWidget(log);
+    FilterChip *backups = nullptr;
+    for (FilterChip *chip : log->chips())
+        if (chip->property("component").toString() == u"backup")
+            backups = chip;
+    ASSERT_NE(backups, nullptr);
+    ASSERT_TRUE(spinUntil([&] { return backups->count() == 1; }));
+    backups->setFocus();
+    QTest::keyClick(backups, Qt::Key_Space);
+    EXPECT_EQ(log->componentFilter(), std::optional(EventComponent::backup));
+    ASSERT_EQ(log->model()->rowCount(), 1);
+    EXPECT_EQ(log->model()->entry(0).description, QStringLiteral("Backed up 1 file to Google Drive"));
+    EXPECT_EQ(log->model()->entry(0).subDescription, QStringLiteral("All projects → Root"));
+    shootWindow(QStringLiteral("backups-07-activity-log-filter"));
+}
+
+// The embedded default: a server that set up no storage provider at all.
+class BackupsWithoutStorage : public SettingsFixture {};
+
+TEST_F(BackupsWithoutStorage, TheCardSaysWhyBackupsAreNotAvailableAndOffersNothingToConnect)
+{
+    openSection();
+    auto *card = section->findChild<BackupSettingsCard *>();
+    ASSERT_NE(card, nullptr);
+    ASSERT_TRUE(spinUntil([&] { return card->findChild<QLabel *>(QStringLiteral("backupsUnavailable"))->isVisibleTo(card); }));
+    const QString shown = card->shownText();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Backups are not available on this server: it has no cloud storage set up")))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("sign in to a Brevadine server that offers Google Drive, Dropbox or OneDrive")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("Schedules need a storage account, which this server cannot connect.")));
+    EXPECT_FALSE(shown.contains(QStringLiteral("Connect an account"))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("operator"), Qt::CaseInsensitive));
+    for (const CloudStorageProvider provider : {CloudStorageProvider::googleDrive, CloudStorageProvider::dropbox, CloudStorageProvider::oneDrive})
+        EXPECT_FALSE(card->connectButton(provider)->isVisibleTo(card)) << int(provider);
+    EXPECT_FALSE(card->addScheduleButton()->isEnabled());
+    section->scrollArea()->ensureWidgetVisible(card, 0, 200);
+    shootCard(QStringLiteral("Automatic Backups"), QStringLiteral("backups-08-no-storage-on-this-server"));
 }
 
 } // namespace

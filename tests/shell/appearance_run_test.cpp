@@ -1,0 +1,156 @@
+// tests/shell/appearance_run_test.cpp: the running application's look on the embedded server. At
+// the Larger display scale the Tasks board's headings keep to the scale of its cards, the profile
+// card cuts a long pen name with an ellipsis, the blog's description field holds its two lines
+// and the AI keys' buttons get the room their labels need; a custom scheme's base colour is the
+// window's own.
+#include "app/profile/profile_card.h"
+#include "app/settings/api_keys_settings_card.h"
+#include "app/settings/settings_section.h"
+#include "app/shell/my_app.h"
+#include "app/shell/navigation_rail.h"
+#include "app/shell/text_scaler.h"
+#include "app/social/blog_tab.h"
+#include "app/state/author_profile_state.h"
+#include "app/state/navigation_state.h"
+#include "app/state/project_state.h"
+#include "app/state/task_state.h"
+#include "app/tasks/task_board_pieces.h"
+#include "app/tasks/task_manager_screen.h"
+#include "app/theme/appearance_state.h"
+#include "app/theme/brevadine_colors.h"
+#include "protocol/client/client.h"
+#include "tests/shell/shell_run_fixture.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QTest>
+
+namespace brevadine::app {
+namespace {
+
+using namespace shell_run;
+using protocol::testing::finish;
+
+class AppearanceRun : public ShellRun
+{
+protected:
+    static MyHomePage *home(MainApp &app) { return app.window().findChild<MyHomePage *>(); }
+
+    // Given less than it asks for, a widget cuts its own text.
+    static void expectWhole(const QWidget *widget, const char *what)
+    {
+        ASSERT_NE(widget, nullptr) << what;
+        EXPECT_GE(widget->width(), widget->sizeHint().width()) << what;
+        EXPECT_GE(widget->height(), widget->sizeHint().height()) << what;
+    }
+};
+
+TEST_F(AppearanceRun, TheTasksBoardProfileCardBlogAndKeysShowWhole)
+{
+    std::unique_ptr<MainApp> app = start();
+    enter(*app);
+    ShellWindow &window = app->window();
+    ProviderContainer &container = app->container();
+    protocol::Client &client = *app->bootstrap().client();
+    const protocol::AuthorProfile profile = *currentProfile(container.read(authorProfileProvider));
+    finish(uiScaleProvider.notifier(container).setScale(UiScale::larger));
+    ASSERT_TRUE(spinUntil([&] { return window.findChild<MyApp *>()->textScaler()->factor() == 1.15; }));
+
+    // The profile card: a pen name longer than the card ends in an ellipsis, within the label.
+    finish(client.author.updateProfile(profile.id, QStringLiteral("Cleo Vance-Whitmore of the Northern Shore"), std::nullopt,
+                                       std::nullopt, std::nullopt, false));
+    finish(client.author.setAiEnabled(profile.id, true));
+    container.invalidate(authorProfileProvider);
+    ProfileCard *card = home(*app)->rail()->profileCard();
+    auto *name = card->findChild<QLabel *>(QStringLiteral("profileCardName"));
+    ASSERT_NE(name, nullptr);
+    ASSERT_TRUE(spinUntil([&] { return name->text().startsWith(QStringLiteral("Cleo")); }));
+    EXPECT_TRUE(name->text().endsWith(QChar(0x2026))) << name->text().toStdString();
+    EXPECT_LE(name->fontMetrics().horizontalAdvance(name->text()), name->width()) << name->text().toStdString();
+    screenshot(window, QStringLiteral("larger-scale-01-profile-card"));
+
+    // The Tasks board of the current project: its column headings at the scale of its cards.
+    const protocol::Project project =
+        finish(client.projects.createProject(protocol::NewProjectRequest{.authorProfile = profile, .name = QStringLiteral("Winter Book")}));
+    finish(client.projects.setAuthorCurrentProject(profile, project.id));
+    finish(client.task.createTask(protocol::Task{.title = QStringLiteral("Map the harbour"), .status = QStringLiteral("todo"),
+                                                 .priority = QStringLiteral("high"), .authorProfileId = profile.id},
+                                  profile.id));
+    container.invalidate(initialLoadProvider);
+    container.invalidate(tasksProvider);
+    requestedSectionProvider.notifier(container).set(BrevadineSection::tasks);
+    TaskManagerScreen *board = nullptr;
+    ASSERT_TRUE(spinUntil([&] {
+        board = find<TaskManagerScreen>(window, QString());
+        return board && board->column(QStringLiteral("todo")) && !board->column(QStringLiteral("todo"))->cards().empty();
+    }));
+    const TaskCard *task = board->column(QStringLiteral("todo"))->cards().front();
+    EXPECT_EQ(QFontInfo(task->titleFont()).pixelSize(), qRound(13 * 1.15));
+    QLabel *heading = nullptr;
+    for (QLabel *label : board->column(QStringLiteral("todo"))->findChildren<QLabel *>())
+        if (label->text() == u"To Do")
+            heading = label;
+    ASSERT_NE(heading, nullptr);
+    EXPECT_LE(QFontInfo(heading->font()).pixelSize(), QFontInfo(task->titleFont()).pixelSize() + 2);
+    EXPECT_GE(QFontInfo(heading->font()).pixelSize(), QFontInfo(task->titleFont()).pixelSize() - 2);
+    screenshot(window, QStringLiteral("larger-scale-02-tasks"));
+
+    // The blog's first page: the description field shows two whole lines.
+    socialSubSectionProvider.notifier(container).set(SocialSubSection::myBlog);
+    requestedSectionProvider.notifier(container).set(BrevadineSection::social);
+    QPlainTextEdit *description = nullptr;
+    ASSERT_TRUE(spinUntil([&] { return (description = find<QPlainTextEdit>(window, QStringLiteral("blogDescriptionField"))) != nullptr; }));
+    description->setFocus();
+    QTest::keyClicks(description, QStringLiteral("Tides and drafts"));
+    QTest::keyClick(description, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(description, QStringLiteral("from the harbour"));
+    QApplication::processEvents();
+    // The caret after the second line's last word lies inside what the field shows.
+    EXPECT_LE(description->cursorRect().bottom(), description->viewport()->height());
+    EXPECT_GE(description->viewport()->height(), 2 * description->fontMetrics().lineSpacing());
+    screenshot(window, QStringLiteral("larger-scale-03-blog"));
+
+    // A saved key's buttons.
+    requestedSectionProvider.notifier(container).set(BrevadineSection::settings);
+    ApiKeyRow *row = nullptr;
+    ASSERT_TRUE(spinUntil([&] {
+        auto *keys = find<ApiKeysSettingsCard>(window, QString());
+        return keys && (row = keys->keyRow(protocol::AiPlatform::openAi)) && row->isVisible();
+    }));
+    QLineEdit *field = row->findChild<QLineEdit *>(QStringLiteral("keyField"));
+    ASSERT_NE(field, nullptr);
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("sk-test-0123456789abcdef"));
+    QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_TRUE(spinUntil([&] { return row->verifyButton()->isVisible(); }));
+    auto *settings = find<SettingsSection>(window, QString());
+    settings->scrollArea()->ensureWidgetVisible(row, 0, 120);
+    QApplication::processEvents();
+    expectWhole(row->verifyButton(), "Verify");
+    expectWhole(row->updateButton(), "Update key");
+    screenshot(window, QStringLiteral("larger-scale-04-ai-keys"));
+}
+
+TEST_F(AppearanceRun, ACustomSchemesBaseIsTheWindowsBaseAroundItsContent)
+{
+    std::unique_ptr<MainApp> app = start();
+    enter(*app);
+    ShellWindow &window = app->window();
+    BrevadinePalette custom = BrevadinePalette::classic();
+    custom.id = protocol::Uuid::random().toString();
+    custom.name = QStringLiteral("Harbour Night");
+    custom.inkBlack = 0xFF7A2E3B;
+    finish(themePaletteProvider.notifier(app->container()).setPalette(custom));
+    ASSERT_TRUE(spinUntil([&] { return app->container().read(brevadineColorsProvider).inkBlack == custom.inkBlack; }));
+    // The margin the window keeps around its content for resizing, on each side.
+    ASSERT_TRUE(spinUntil([&] {
+        const QImage picture = window.grab().toImage();
+        return picture.pixelColor(1, picture.height() / 2) == QColor::fromRgba(custom.inkBlack)
+               && picture.pixelColor(picture.width() - 2, picture.height() / 2) == QColor::fromRgba(custom.inkBlack);
+    }));
+    screenshot(window, QStringLiteral("appearance-custom-base"));
+}
+
+} // namespace
+} // namespace brevadine::app
