@@ -72,8 +72,24 @@ IllustrationTile::IllustrationTile(IllustrationAsset asset, PictureBookImages *i
     m_size->setStyleSheet(QStringLiteral("color: #6B6E80; font-size: 11px; background: transparent;"));
     m_altText = iconButton(QStringLiteral("short_text_rounded"), tr("Edit alt text"), m_theme.onSurface, 16, this);
     m_delete = iconButton(QStringLiteral("delete_outline_rounded"), tr("Delete illustration"), m_theme.onSurface, 16, this);
-    connect(m_altText, &QToolButton::clicked, this, [this, edit = actions.editAltText] { if (edit) edit(m_asset); });
-    connect(m_delete, &QToolButton::clicked, this, [this, remove = actions.remove] { if (remove) remove(m_asset); });
+    // Each action gets a copy of the asset: it may make the tiles again, this one with them.
+    connect(m_altText, &QToolButton::clicked, this, [this, edit = actions.editAltText] {
+        if (const IllustrationAsset asset = m_asset; edit)
+            edit(asset);
+    });
+    connect(m_delete, &QToolButton::clicked, this, [this, remove = actions.remove] {
+        if (const IllustrationAsset asset = m_asset; remove)
+            remove(asset);
+    });
+}
+
+void IllustrationTile::place()
+{
+    // Copies, and nothing of the tile touched after: placing may make the tiles again.
+    const IllustrationBrowserActions::AssetAction select = m_select;
+    const IllustrationAsset asset = m_asset;
+    if (select)
+        select(asset);
 }
 
 QRect IllustrationTile::pictureRect() const { return QRect(0, 0, width(), std::max(0, height() - kCaptionHeight)); }
@@ -112,14 +128,14 @@ void IllustrationTile::paintEvent(QPaintEvent *)
 
 void IllustrationTile::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_select)
-        m_select(m_asset);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        place();
 }
 
 void IllustrationTile::keyPressEvent(QKeyEvent *event)
 {
-    if (pressesFocusedItem(*event) && m_select) {
-        m_select(m_asset);
+    if (pressesFocusedItem(*event)) {
+        place();
         return;
     }
     QWidget::keyPressEvent(event);

@@ -62,6 +62,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void place();   // the select action, which may delete the tile
+
     protocol::IllustrationAsset m_asset;
     PictureBookImages *m_images;
     const BrevadineTheme &m_theme;

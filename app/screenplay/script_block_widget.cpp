@@ -294,7 +294,11 @@ void ScriptBlockWidget::showSuggestions()
     m_shownSuggestions = shown;
     ensureChips();
     while (QLayoutItem *item = m_chipLayout->takeAt(0)) {
-        delete item->widget();
+        // Later: a chip's own click fills the block in and lands here while the chip still runs it.
+        if (QWidget *chip = item->widget()) {
+            chip->hide();
+            chip->deleteLater();
+        }
         delete item;
     }
     for (const QString &name : shown) {

@@ -38,7 +38,6 @@
 #include <functional>
 
 namespace brevadine::app {
-namespace {
 
 using protocol::Project;
 
@@ -67,7 +66,8 @@ public:
             true);
     }
     void stopFollowing() { m_watch.close(); }
-    // Reads what it shows anew without being made again; false when only a new view can.
+    // Reads what it shows anew without being made again, so that an editor keeps its view, its
+    // selection and a drag under way; false when only a new view can.
     virtual bool readAnewInPlace() { return false; }
 
 protected:
@@ -98,6 +98,8 @@ private:
     QVBoxLayout *m_layout;
     Subscription m_watch;
 };
+
+namespace {
 
 // The book that holds the chapter.
 std::optional<protocol::Uuid> bookOf(const Project &project, const protocol::Uuid &chapterId)
@@ -509,6 +511,16 @@ public:
         start();
     }
     [[nodiscard]] Editor *editor() const { return qobject_cast<Editor *>(m_current); }
+    // An editor of a kind that reads in place takes the newest record of the list where it is;
+    // one with unsaved work is made again, as the author's Reload asks.
+    bool readAnewInPlace() override
+    {
+        const Editor *shown = editor();
+        if (!Kind::kReadsInPlace || !shown || shown->hasUnsavedChanges() || !m_projectId)
+            return false;
+        showList(m_container.read(Kind::list(*m_projectId)));
+        return true;
+    }
 
 protected:
     void show(const std::optional<Project> &project) override
@@ -569,6 +581,8 @@ struct NoteTab
     using Record = protocol::Note;
     using Editor = NoteEditor;
     static constexpr const char *kObjectName = "noteTabContent";
+    // Made again: it holds the author's words, not a view to keep.
+    static constexpr bool kReadsInPlace = false;
     static decltype(auto) list(const protocol::Uuid &projectId) { return notesProvider(std::optional(projectId)); }
     static QString missingText() { return QObject::tr("Note not found"); }
     static QString failedText(const QString &) { return missingText(); }
@@ -587,6 +601,7 @@ struct ResearchBoardTab
     using Record = protocol::ResearchBoard;
     using Editor = ResearchBoardEditor;
     static constexpr const char *kObjectName = "researchBoardTabContent";
+    static constexpr bool kReadsInPlace = true;
     static decltype(auto) list(const protocol::Uuid &projectId) { return researchBoardsProvider(std::optional(projectId)); }
     static QString missingText() { return QObject::tr("Research board not found"); }
     static QString failedText(const QString &) { return missingText(); }
@@ -604,6 +619,7 @@ struct TimelineTab
     using Record = protocol::Timeline;
     using Editor = TimelineEditor;
     static constexpr const char *kObjectName = "timelineTabContent";
+    static constexpr bool kReadsInPlace = true;
     static decltype(auto) list(const protocol::Uuid &projectId) { return timelinesProvider(projectId); }
     static QString missingText() { return QObject::tr("Timeline not found"); }
     static QString failedText(const QString &notice) { return QObject::tr("Could not load timeline: ") + notice; }
@@ -621,6 +637,7 @@ struct MindMapTab
     using Record = protocol::MindMap;
     using Editor = MindMapEditor;
     static constexpr const char *kObjectName = "mindMapTabContent";
+    static constexpr bool kReadsInPlace = true;
     static decltype(auto) list(const protocol::Uuid &projectId) { return mindMapsProvider(std::optional(projectId)); }
     static QString missingText() { return QObject::tr("Mind map not found"); }
     static QString failedText(const QString &) { return missingText(); }
@@ -655,7 +672,7 @@ void WorkspaceTabContent::watchNonce()
         if (nonce == m_nonce)
             return;   // another tab's counter
         m_nonce = nonce;
-        if (auto *lookup = dynamic_cast<ProjectLookupContent *>(m_view); lookup && lookup->readAnewInPlace())
+        if (m_lookup && m_lookup->readAnewInPlace())
             return;
         const DocumentEditor *shown = m_view ? documentEditor() : nullptr;
         if (shown && (m_rebuildWaits || shown->state().hasUnsavedChanges())) {
@@ -688,15 +705,15 @@ WorkspaceTabContent::~WorkspaceTabContent() = default;
 void WorkspaceTabContent::stopFollowing()
 {
     m_nonceWatch.close();
-    if (auto *lookup = dynamic_cast<ProjectLookupContent *>(m_view))
-        lookup->stopFollowing();
+    if (m_lookup)
+        m_lookup->stopFollowing();
 }
 
 void WorkspaceTabContent::resumeFollowing()
 {
     watchNonce();
-    if (auto *lookup = dynamic_cast<ProjectLookupContent *>(m_view))
-        lookup->start();
+    if (m_lookup)
+        m_lookup->start();
 }
 
 bool WorkspaceTabContent::takeServerId(const WorkspaceTab &moved)
@@ -728,29 +745,30 @@ DocumentEditor *WorkspaceTabContent::documentEditor() const
 
 void WorkspaceTabContent::rebuild(std::optional<EditorPlace> resumed)
 {
+    ProjectLookupContent *lookup = nullptr;   // the views that follow the project
     QWidget *view = nullptr;
     switch (m_tab.kind()) {
     case WorkspaceTabKind::scene:
     case WorkspaceTabKind::chapter:
-        view = new ManuscriptTabContent(m_container, m_controller, m_tab, std::move(resumed), this);
+        view = lookup = new ManuscriptTabContent(m_container, m_controller, m_tab, std::move(resumed), this);
         break;
     case WorkspaceTabKind::book:
-        view = new BookTabContent(m_container, m_tab, this);
+        view = lookup = new BookTabContent(m_container, m_tab, this);
         break;
     case WorkspaceTabKind::plot:
-        view = new PlotTabContent(m_container, m_controller, m_tab, this);
+        view = lookup = new PlotTabContent(m_container, m_controller, m_tab, this);
         break;
     case WorkspaceTabKind::timeline:
-        view = new PlanningItemTabContent<TimelineTab>(m_container, m_controller, m_tab, this);
+        view = lookup = new PlanningItemTabContent<TimelineTab>(m_container, m_controller, m_tab, this);
         break;
     case WorkspaceTabKind::mindMap:
-        view = new PlanningItemTabContent<MindMapTab>(m_container, m_controller, m_tab, this);
+        view = lookup = new PlanningItemTabContent<MindMapTab>(m_container, m_controller, m_tab, this);
         break;
     case WorkspaceTabKind::researchBoard:
-        view = new PlanningItemTabContent<ResearchBoardTab>(m_container, m_controller, m_tab, this);
+        view = lookup = new PlanningItemTabContent<ResearchBoardTab>(m_container, m_controller, m_tab, this);
         break;
     case WorkspaceTabKind::note:
-        view = new PlanningItemTabContent<NoteTab>(m_container, m_controller, m_tab, this);
+        view = lookup = new PlanningItemTabContent<NoteTab>(m_container, m_controller, m_tab, this);
         break;
     case WorkspaceTabKind::worldNode:
         if (!protocol::Uuid::isValidText(m_tab.targetId()))
@@ -799,6 +817,7 @@ void WorkspaceTabContent::rebuild(std::optional<EditorPlace> resumed)
     layout()->addWidget(view);
     if (isVisible())
         view->show();   // now: its editor takes the keyboard before the old one goes with it
+    m_lookup = lookup;
     delete std::exchange(m_view, view);   // the new view first: its editor registers before the old one unregisters
 }
 

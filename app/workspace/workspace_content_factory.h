@@ -1,7 +1,8 @@
 // app/workspace/workspace_content_factory.h: the view inside a tab: the editor of the tab's kind,
 // found by the tab's target in the current project, with a loading indicator while the project
-// first loads and a one-line "not found" when the target is gone. A tab's view is built afresh,
-// with none of its old state, whenever its reload counter rises.
+// first loads and a one-line "not found" when the target is gone. When its reload counter rises
+// a tab's view is built afresh, with none of its old state, unless it reads the change in place
+// (the plot, mind-map, research-board and timeline editors keep their view and a drag under way).
 #pragma once
 
 #include "app/components/manuscript/editor_place.h"
@@ -18,6 +19,7 @@
 namespace brevadine::app {
 
 class DocumentEditor;
+class ProjectLookupContent;
 class WorkspaceController;
 
 // The outermost view of a tab: it follows the tab's reload counter and builds the view of the
@@ -58,6 +60,7 @@ private:
     WorkspaceTab m_tab;
     int m_nonce = 0;
     QWidget *m_view = nullptr;
+    ProjectLookupContent *m_lookup = nullptr;   // m_view, for the views that follow the project
     Subscription m_nonceWatch;
     bool m_rebuildWaits = false;   // a rebuild waits on the view's saves
 };

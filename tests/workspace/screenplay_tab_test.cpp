@@ -747,9 +747,17 @@ TEST_F(ScreenplayTab, TheScriptCheckTheNameChipsAndTheCompactToolbarWorkInTheEdi
     QPushButton *chip = cue->findChild<QPushButton *>(u"scriptSuggestion"_s);
     ASSERT_TRUE(chip && chip->isVisible());
     screenshot(u"screenplay-15-name-chips"_s);
+    // The click fills the cue in, which lists the chips anew: the clicked one goes after its click.
+    const auto clicking = std::make_shared<bool>(true);
+    const auto goneInItsClick = std::make_shared<bool>(false);
+    const QPointer<QPushButton> clicked = chip;
+    QObject::connect(chip, &QObject::destroyed, [clicking, goneInItsClick] { *goneInItsClick = *clicking; });
     QTest::mouseClick(chip, Qt::LeftButton);
+    *clicking = false;
+    EXPECT_FALSE(*goneInItsClick) << "the chip was deleted inside its own click";
     ASSERT_TRUE(spinUntil([&] { return view->controller()->document().blocks[view->controller()->focusedIndex()].text == u"MARA"; }));
     EXPECT_TRUE(view->editor()->blockWidget(*view->controller()->focusedBlockId())->shownSuggestions().isEmpty());
+    EXPECT_TRUE(spinUntil([&] { return !clicked; }));
 
     // Narrow, the toolbar keeps only its menus; the script check is still there from the keyboard.
     window->resize(480, 700);

@@ -6,7 +6,7 @@
 namespace brevadine::app::testing {
 namespace {
 
-using Answer = WorkspaceController::UnsavedCloseAnswer;
+using CloseAnswer = WorkspaceController::UnsavedCloseAnswer;
 using TabClose = WorkspaceController::TabClose;
 
 // Its save lands at once, and stores the edits or fails as the case says.
@@ -33,7 +33,7 @@ struct CloseCase
 {
     const char *name;
     bool dirty;
-    std::optional<Answer> answer;   // none: no question is set
+    std::optional<CloseAnswer> answer;   // none: no question is set
     TabClose how;
     bool saveWorks;
     bool asked;
@@ -56,7 +56,7 @@ TEST_P(UnsavedClose, FollowsTheAnswerAndNeverDropsEditsASaveDidNotStore)
     workspace.registerDirtyAware(tab.id(), &editor);
     QStringList asked;
     if (c.answer)
-        workspace.setUnsavedCloseQuestion([&asked, answer = *c.answer](QString title) -> QCoro::Task<Answer> {
+        workspace.setUnsavedCloseQuestion([&asked, answer = *c.answer](QString title) -> QCoro::Task<CloseAnswer> {
             asked << title;
             co_return answer;
         });
@@ -70,13 +70,13 @@ TEST_P(UnsavedClose, FollowsTheAnswerAndNeverDropsEditsASaveDidNotStore)
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, UnsavedClose, ::testing::Values(
-    CloseCase{"save_that_lands", true, Answer::save, TabClose::askFirst, true, true, true, 1, false},
-    CloseCase{"save_that_fails", true, Answer::save, TabClose::askFirst, false, true, false, 1, false},
-    CloseCase{"discard", true, Answer::discard, TabClose::askFirst, true, true, true, 0, true},
-    CloseCase{"cancel", true, Answer::cancel, TabClose::askFirst, true, true, false, 0, false},
+    CloseCase{"save_that_lands", true, CloseAnswer::save, TabClose::askFirst, true, true, true, 1, false},
+    CloseCase{"save_that_fails", true, CloseAnswer::save, TabClose::askFirst, false, true, false, 1, false},
+    CloseCase{"discard", true, CloseAnswer::discard, TabClose::askFirst, true, true, true, 0, true},
+    CloseCase{"cancel", true, CloseAnswer::cancel, TabClose::askFirst, true, true, false, 0, false},
     CloseCase{"no_question_saves", true, std::nullopt, TabClose::askFirst, true, false, true, 1, false},
-    CloseCase{"clean_closes_unasked", false, Answer::cancel, TabClose::askFirst, true, false, true, 0, false},
-    CloseCase{"deleted_item_unasked", true, Answer::cancel, TabClose::discardEdits, true, false, true, 0, true}),
+    CloseCase{"clean_closes_unasked", false, CloseAnswer::cancel, TabClose::askFirst, true, false, true, 0, false},
+    CloseCase{"deleted_item_unasked", true, CloseAnswer::cancel, TabClose::discardEdits, true, false, true, 0, true}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -228,6 +228,18 @@ bool MindMapCanvas::event(QEvent *event)
     return PanZoomLayer::event(event);
 }
 
+std::optional<QString> MindMapCanvas::pressedNode() const
+{
+    return m_press == Press::node ? std::optional(m_pressNode) : std::nullopt;
+}
+
+void MindMapCanvas::letGo()
+{
+    if (m_press == Press::node)
+        m_press = Press::none;
+    m_dragging = false;
+}
+
 void MindMapCanvas::mousePressEvent(QMouseEvent *event)
 {
     const QPointF point = toCanvas(event->position());

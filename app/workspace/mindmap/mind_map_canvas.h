@@ -29,6 +29,12 @@ public:
     [[nodiscard]] static QRectF entityBadgeRect(const MindMapNode &node);
     // The topmost visible node under a canvas point.
     [[nodiscard]] const MindMapNode *nodeAt(QPointF canvasPoint) const;
+    // The node held by the pointer, by id: the document may be replaced meanwhile; and whether
+    // it is being dragged.
+    [[nodiscard]] std::optional<QString> pressedNode() const;
+    [[nodiscard]] bool isDraggingNode() const { return m_press == Press::node && m_dragging; }
+    // The press ends without a drop or a tap: its node is gone.
+    void letGo();
 
 protected:
     void paintCanvas(QPainter &painter, const QRectF &visible) override;

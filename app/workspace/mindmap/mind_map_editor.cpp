@@ -209,9 +209,17 @@ void MindMapEditor::flushPendingSaves()
 void MindMapEditor::setMindMap(protocol::MindMap mindMap)
 {
     const QString shown = m_canvas ? m_canvas->content().serialize() : m_map.content.value_or(QString());
+    const protocol::Uuid was = m_map.id;
     if (m_saves.takeNewer(std::move(mindMap), shown)) {
         readContent();
-        rebuildCanvas();
+        // The same map's canvas takes the new content where it is: made again, it would lose the
+        // view, the selection and a node held in a drag.
+        if (m_canvas && !m_unreadable && m_map.id == was) {
+            ++m_reloads;
+            m_canvas->takeContent(m_loaded);
+        } else {
+            rebuildCanvas();
+        }
     }
     showHeader();
 }

@@ -35,7 +35,7 @@ public:
     ~MindMapEditor() override;
 
     // A newer record: another map starts afresh; the same map is taken over only while nothing
-    // of the author's is unsaved.
+    // of the author's is unsaved, by the canvas shown, which keeps its view and a drag under way.
     void setMindMap(protocol::MindMap mindMap);
 
     [[nodiscard]] bool hasUnsavedChanges() const override { return m_saves.isDirty() || m_saves.isSaving(); }
@@ -47,7 +47,7 @@ public:
     [[nodiscard]] bool isSaving() const { return m_saves.isSaving(); }
     // The stored text could not be read: the map is shown as a message and never saved.
     [[nodiscard]] bool isUnreadable() const { return m_unreadable; }
-    [[nodiscard]] int reloadCount() const { return m_reloads; }
+    [[nodiscard]] int reloadCount() const { return m_reloads; }   // times the content was read anew
     [[nodiscard]] bool isAutoSavePending() const { return m_saves.isAutoSavePending(); }
 
     // The toolbar's commands.

@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace brevadine::app {
 
 namespace {
@@ -158,6 +160,34 @@ void MindMapWidget::redo()
     reconcileSelection();
     changed();
     report();
+}
+
+void MindMapWidget::takeContent(MindMapContent content)
+{
+    const std::optional<QString> pressed = m_canvas->pressedNode();
+    const bool dragging = m_canvas->isDraggingNode();
+    QHash<QString, QPointF> held;
+    if (dragging)
+        for (const MindMapNode &node : m_content.nodes)
+            if (m_group.contains(*pressed) ? m_group.contains(node.id) : node.id == *pressed)
+                held.insert(node.id, QPointF(node.x, node.y));
+    m_content = std::move(content);
+    m_undo.clear();
+    m_redo.clear();
+    if (pressed && !nodeById(*pressed)) {
+        m_canvas->letGo();   // removed on the other device
+    } else if (dragging) {
+        m_undo.push_back(m_content.clone());   // the drag under way stays one step
+        for (MindMapNode &node : m_content.nodes)
+            if (const auto at = held.constFind(node.id); at != held.cend()) {
+                node.x = at->x();
+                node.y = at->y();
+            }
+    }
+    reconcileSelection();
+    std::erase_if(m_matches, [this](const QString &id) { return !nodeById(id); });
+    m_matchIndex = std::clamp(m_matchIndex, 0, std::max(0, int(m_matches.size()) - 1));
+    changed();
 }
 
 void MindMapWidget::reconcileSelection()

@@ -2,7 +2,7 @@
 // 5000 by 5000 canvas on the shared pan-and-zoom layer, node boxes with their badges, the
 // floating menu, the search box, the hints and the zoom and history controls. It owns the
 // document while it lives, records every change for undo and reports it to its owner; saving is
-// the owner's business. To show another document the owner makes a new widget.
+// the owner's business. A newer version of the document (from another device) is taken in place.
 #pragma once
 
 #include "app/planning/mind_map_layout.h"
@@ -54,6 +54,10 @@ public:
     [[nodiscard]] QWidget *repaintBoundary() const;
     [[nodiscard]] MindMapCanvas *canvas() const { return m_canvas; }
     [[nodiscard]] int revision() const { return m_revision; }
+    // A newer version of the document, not a change of the author's (nothing is reported): the
+    // view, the selection and an edit stay on the nodes still there, and nodes held in a drag
+    // stay under the pointer. The undo history goes with the old version.
+    void takeContent(MindMapContent content);
 
     // State, as the canvas, the tests and the owner read it.
     [[nodiscard]] const std::optional<QString> &selectedId() const { return m_selectedId; }

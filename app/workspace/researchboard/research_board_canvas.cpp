@@ -173,6 +173,28 @@ std::optional<QRectF> ResearchBoardCanvas::marquee() const
     return QRectF(*m_marqueeStart, *m_marqueeEnd).normalized();
 }
 
+void ResearchBoardCanvas::takeContent()
+{
+    const auto gone = [this](const std::optional<QString> &id) { return id && !element(*id); };
+    std::erase_if(m_selectedIds, [this](const QString &id) { return !element(id); });
+    if (gone(m_selectedId))
+        m_selectedId = firstSelected();
+    if (gone(m_connectingFromId))
+        m_connectingFromId.reset();
+    if (gone(m_editingNoteId))
+        m_editingNoteId.reset();
+    m_noteDocuments.removeIf([this](const auto &entry) { return !element(entry.key()); });
+    if (gone(m_dragId)) {
+        m_dragId.reset();   // removed on the other device: the press lets go, nothing is dropped
+        m_dragMoved = false;
+        m_guides.clear();
+    } else if (m_dragId && m_dragMoved) {
+        updateElementPosition(*m_dragId, QPointF());   // back under the pointer
+    }
+    loadTitle();
+    rebuild();
+}
+
 void ResearchBoardCanvas::rebuild()
 {
     placeOverlays();

@@ -69,6 +69,10 @@ public:
     ~ResearchBoardCanvas() override;
 
     [[nodiscard]] const ResearchBoardContent &content() const { return m_content; }
+    // The owner put a newer version into the content (from another device; nothing is
+    // reported): the view, the selection and an edit stay on the elements still there, and
+    // elements held in a drag stay under the pointer.
+    void takeContent();
     [[nodiscard]] BoardSurface *surface() const { return m_surface; }   // the repaint boundary
     void setSnapToGrid(bool on) { m_snapToGrid = on; }
     [[nodiscard]] bool snapToGrid() const { return m_snapToGrid; }

@@ -256,9 +256,17 @@ void ResearchBoardEditor::flushPendingSaves()
 void ResearchBoardEditor::setBoard(protocol::ResearchBoard board)
 {
     const QString shown = m_unreadable ? m_board.content.value_or(QString()) : m_content.serialize();
+    const protocol::Uuid was = m_board.id;
     if (m_saves.takeNewer(std::move(board), shown)) {
         readContent();
-        rebuildCanvas();
+        // The same board's canvas takes the new content where it is: made again, it would lose
+        // the view, the selection and a card held in a drag.
+        if (m_canvas && !m_unreadable && m_board.id == was) {
+            ++m_reloads;
+            m_canvas->takeContent();
+        } else {
+            rebuildCanvas();
+        }
     }
     showHeader();
 }

@@ -38,7 +38,8 @@ public:
     ~ResearchBoardEditor() override;
 
     // A newer record: another board starts afresh; the same board is taken over only while
-    // nothing of the author's is unsaved.
+    // nothing of the author's is unsaved, by the canvas shown, which keeps its view and a drag
+    // under way.
     void setBoard(protocol::ResearchBoard board);
 
     [[nodiscard]] bool hasUnsavedChanges() const override { return m_saves.isDirty() || m_saves.isSaving(); }
@@ -50,7 +51,7 @@ public:
     [[nodiscard]] bool isSaving() const { return m_saves.isSaving(); }
     [[nodiscard]] bool isUnreadable() const { return m_unreadable; }
     [[nodiscard]] bool snapToGrid() const { return m_snap; }
-    [[nodiscard]] int reloadCount() const { return m_reloads; }
+    [[nodiscard]] int reloadCount() const { return m_reloads; }   // times the content was read anew
     [[nodiscard]] QLineEdit *searchField() const { return m_search; }
 
     QCoro::Task<> save(bool showNotice = true);

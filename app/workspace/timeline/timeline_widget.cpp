@@ -386,11 +386,19 @@ void TimelineWidget::setTimeline(Timeline timeline)
 {
     m_timeline = std::move(timeline);
     m_hasTimeline = true;
-    // A dragged event that is gone or was moved meanwhile is let go.
+    // A dragged event stays under the pointer, with the newest of the rest of it; one that is
+    // gone is let go.
     if (m_draggingEvent) {
-        m_draggingEvent.reset();
-        m_painter.draggingEventId.reset();
-        m_painter.dragPreview.reset();
+        using Events = protocol::RecordList<protocol::TimelineEvent>;
+        const Events events = m_timeline.events.value_or(Events());
+        const auto held = std::ranges::find(events, m_draggingEvent->id, &protocol::TimelineEvent::id);
+        if (held != events.end()) {
+            m_draggingEvent = *held;
+        } else {
+            m_draggingEvent.reset();
+            m_painter.draggingEventId.reset();
+            m_painter.dragPreview.reset();
+        }
     }
     rebuild();
 }

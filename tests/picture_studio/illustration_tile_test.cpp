@@ -1,0 +1,91 @@
+// tests/picture_studio/illustration_tile_test.cpp: a tile of the illustration browser whose place
+// action makes the tiles again, the one clicked with them: clicked, or pressed with Enter or
+// Space, the action still reads the asset it was given, and the browser goes on working.
+#include "app/illustrations/illustration_asset_browser.h"
+#include "app/picture_studio/picture_book_images.h"
+#include "app/theme/appearance_state.h"
+#include "tests/protocol/client/task_runner.h"
+
+#include <QKeyEvent>
+#include <QPointer>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace brevadine::app::testing {
+namespace {
+
+using namespace Qt::StringLiterals;
+using protocol::IllustrationAsset;
+
+IllustrationAsset tileAsset(const QString &name, qint64 createdAt)
+{
+    IllustrationAsset asset;
+    asset.originalFileName = name;
+    asset.storagePath = u"http://127.0.0.1:9/"_s + name;   // nothing answers: the tile shows its broken picture
+    asset.mimeType = u"image/png"_s;
+    asset.pixelWidth = 90;
+    asset.pixelHeight = 60;
+    asset.createdAt = protocol::Timestamp::fromMicrosecondsSinceEpoch(createdAt);
+    return asset;
+}
+
+struct TilePress
+{
+    const char *name;
+    std::function<void(QWidget *tile)> press;
+};
+
+class IllustrationTilePlacing : public ::testing::TestWithParam<TilePress>
+{
+};
+
+TEST_P(IllustrationTilePlacing, AnActionThatMakesTheTilesAgainStillReadsTheAssetItWasGiven)
+{
+    PictureBookImages images(ImageDownloadLimits{}, QString());
+    const BrevadineTheme theme = BrevadineTheme::lightEditorial(kDefaultAccentColor, BrevadineColors());
+    const IllustrationAsset harbour = tileAsset(u"harbour-at-dawn.png"_s, 2000);
+    const IllustrationAsset lighthouse = tileAsset(u"lighthouse.png"_s, 1000);
+    IllustrationAssetBrowser *browser = nullptr;
+    QStringList placed;
+    IllustrationBrowserActions actions;
+    // As after an upload elsewhere: the tiles are made again inside the action.
+    actions.select = [&](const IllustrationAsset &asset) {
+        browser->setInputs({lighthouse}, false, std::nullopt);
+        placed << asset.originalFileName + u'#' + asset.id.toString();
+    };
+    QWidget window;
+    window.resize(360, 600);
+    browser = new IllustrationAssetBrowser(&images, theme, std::move(actions), &window);
+    browser->resize(window.size());
+    browser->setInputs({harbour, lighthouse}, false, std::nullopt);
+    window.show();
+    ASSERT_TRUE(protocol::testing::spinUntil([&] { return browser->tiles().size() == 2 && browser->tiles().front()->width() > 0; }));
+
+    const QPointer<IllustrationTile> tile = browser->tiles().front();
+    ASSERT_EQ(tile->asset().id, harbour.id);
+    GetParam().press(tile);
+    EXPECT_EQ(placed, QStringList{harbour.originalFileName + u'#' + harbour.id.toString()});
+    EXPECT_FALSE(tile) << "the tiles were not made again";
+    ASSERT_EQ(browser->tiles().size(), 1);
+    GetParam().press(browser->tiles().front());
+    EXPECT_EQ(placed.size(), 2);
+    EXPECT_EQ(placed.back(), lighthouse.originalFileName + u'#' + lighthouse.id.toString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Presses, IllustrationTilePlacing,
+                         ::testing::Values(TilePress{"click", [](QWidget *tile) { QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(20, 20)); }},
+                                           TilePress{"enter",
+                                                     [](QWidget *tile) {
+                                                         tile->setFocus();
+                                                         QTest::keyClick(tile, Qt::Key_Return);
+                                                     }},
+                                           TilePress{"space",
+                                                     [](QWidget *tile) {
+                                                         tile->setFocus();
+                                                         QTest::keyClick(tile, Qt::Key_Space);
+                                                     }}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace brevadine::app::testing
