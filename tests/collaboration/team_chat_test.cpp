@@ -12,6 +12,7 @@
 #include "protocol/client/call_errors.h"
 #include "protocol/client/client.h"
 #include "server/storage/record_store.h"
+#include "server/streams/stream_hub.h"
 #include "tests/collaboration/collaboration_fixture.h"
 
 #include <QLineEdit>
@@ -79,6 +80,47 @@ protected:
             if (row->penName() == name)
                 return row->status();
         return {};
+    }
+
+    // Ada's streams as the app opens them, but her chat's connection drops as the server sends
+    // back her first message whose text is `lost`: stored, and never heard by her. The streams
+    // opened after it pass everything.
+    void dropEchoOf(const QString &lost)
+    {
+        protocol::Client *client = author->client.get();
+        auto dropped = std::make_shared<bool>(false);
+        LiveStreamEndpoints endpoints{
+            .projectUpdates = [client](protocol::Stream<QString> out, Uuid projectId) {
+                return client->projectUpdates.connect(std::move(out), projectId);
+            },
+            .notificationUpdates = [client](protocol::Stream<QString> out, Uuid profileId) {
+                return client->notificationUpdates.connect(std::move(out), profileId);
+            },
+            .releaseUpdates = [client](protocol::Stream<QString> out) { return client->releaseUpdates.connect(std::move(out)); },
+            .presence = [client](protocol::Stream<PresenceMessage> out) { return client->presence.connect(std::move(out)); },
+            .chat = [this, client, lost, dropped](protocol::Stream<ChatMessage> out, Uuid teamId) {
+                protocol::Stream<ChatMessage> real = client->chat.connect(std::move(out), teamId);
+                if (*dropped)
+                    return real;
+                protocol::StreamController<ChatMessage> relay;
+                real.listen(
+                    &window,
+                    [relay, real, lost, dropped](const ChatMessage &message) {
+                        if (*dropped || message.content != lost) {
+                            relay.add(message);
+                            return;
+                        }
+                        *dropped = true;
+                        real.cancel();
+                        relay.fail(std::make_exception_ptr(
+                            protocol::ServerCallException(QStringLiteral("Connection lost"), protocol::ServerCallException::kSocketFailure)));
+                    },
+                    [relay](const std::exception_ptr &error) { relay.fail(error); }, [relay] { relay.close(); });
+                relay.stream().core()->setCancelAction([real] { real.cancel(); });
+                return relay.stream();
+            },
+        };
+        container->overrideWithValue(liveStreamEndpointsProvider, std::move(endpoints));
     }
 
     std::unique_ptr<server::testing::SignedInAuthor> cal, dee;
@@ -166,6 +208,52 @@ TEST_F(TeamChat, MessagesPassBothWaysWithPresenceAndSurviveTheServerGoingAway)
     ASSERT_TRUE(shows(ada, all));
     EXPECT_TRUE(chatProvider(team.id).notifier(*container).state().unsent.empty());
     ASSERT_TRUE(spinUntil([&] { return !ada->showsConnectionError(); }));
+}
+
+// Ada's message reaches the server, which stores it and tells Bea, but her connection drops
+// before its echo: kept as not sent, it goes out again once she is reconnected and is still
+// one message in both windows.
+TEST_F(TeamChat, AMessageWhoseEchoWasLostShowsOnceInBothWindows)
+{
+    dropEchoOf(QStringLiteral("Draft is up"));
+    // The chat shows what arrives once the server holds its stream, and the members column
+    // opens a presence stream beside it: counted by kind, not in all.
+    int chatsOpened = 0;
+    const QObject counting;   // goes before the count it adds to
+    QObject::connect(&server->streams(), &server::StreamHub::streamOpened, &counting, [&](const QString &endpoint) {
+        chatsOpened += endpoint == u"chat";
+    });
+    TeamChatPopup *adaChat = openChat(*container, window);
+    ASSERT_NE(adaChat, nullptr);
+    TeamChatPanel *ada = adaChat->chatPanel();
+    TeamChatPopup *beaChat = openChat(*beaContainer, beaWindow);
+    ASSERT_NE(beaChat, nullptr);
+    TeamChatPanel *beaPanel = beaChat->chatPanel();
+    ASSERT_TRUE(spinUntil([&] { return !ada->showsConnecting() && !beaPanel->showsConnecting(); }));
+    ASSERT_TRUE(spinUntil([&] { return chatsOpened == 2; })) << chatsOpened;
+
+    // Ada's chat as it stands when the connection drops: the message still among the unsent.
+    QStringList unsentAtDrop;
+    const Subscription watching = container->listen(chatProvider(team.id), [&](const auto *, const ChatState &state) {
+        if (!state.connected && unsentAtDrop.isEmpty())
+            unsentAtDrop = state.unsentTexts();
+    });
+    write(ada, QStringLiteral("Draft is up"));
+    ASSERT_TRUE(shows(beaPanel, QStringLiteral("Ada: Draft is up"))) << beaPanel->transcript().toStdString();
+    ASSERT_TRUE(spinUntil([&] { return !unsentAtDrop.isEmpty(); }));
+    EXPECT_EQ(unsentAtDrop, QStringList{QStringLiteral("Draft is up")});
+    shoot(window, QStringLiteral("collaboration-17-chat-echo-lost"));
+
+    // Reconnected, Ada's copy goes out again and comes back as the one the server stored.
+    ASSERT_TRUE(shows(ada, QStringLiteral("Ada: Draft is up")));
+    EXPECT_TRUE(chatProvider(team.id).notifier(*container).state().unsent.empty());
+    // A reply after it: had the server stored Ada's copy twice, both would see it twice before this.
+    write(beaPanel, QStringLiteral("Reading it"));
+    const QString both = QStringLiteral("Ada: Draft is up\nBea: Reading it");
+    ASSERT_TRUE(shows(ada, both)) << ada->transcript().toStdString();
+    ASSERT_TRUE(shows(beaPanel, both)) << beaPanel->transcript().toStdString();
+    EXPECT_EQ(server->records().children<ChatMessage>(team.id).size(), 2u);
+    shoot(beaWindow, QStringLiteral("collaboration-18-chat-echo-once"));
 }
 
 TEST_F(TeamChat, TheUnreadBadgeClearsOnceTheChatIsReadAndStaysClearForWhatArrivesWhileItIsOpen)

@@ -2,6 +2,7 @@
 // through its editor as an author would: the script's keys, the save half a second after the
 // last one under the stored block ids, a save refused because another device saved first, a
 // tab closed while its save is out, and edits made offline. Pictures go to build/screenshots/.
+#include "app/components/view_helpers.h"
 #include "app/screenplay/screenplay_preferences.h"
 #include "app/screenplay/screenplay_right_toolbar.h"
 #include "app/screenplay/screenplay_statistics.h"
@@ -633,6 +634,71 @@ TEST_F(ScreenplayTab, TheToolbarSlidesFadesAndFollowsTheScale)
     EXPECT_EQ(rail->rail()->width(), int(T::kRailWidth * larger));
     EXPECT_EQ(rail->toggle()->width(), int(T::kStrip * larger));
     screenshot(u"screenplay-17-toolbar-larger"_s);
+}
+
+// The toggle strip: 14 wide, 28 on a window narrow enough for the mobile layout; its tooltip
+// says which way it goes, and it hides rail and panel together, the panel's open flag kept for
+// when it comes back.
+TEST_F(ScreenplayTab, TheToggleStripWidensOnANarrowWindowAndHidesTheToolbar)
+{
+    ScreenplayWorkspace *view = open();
+    ASSERT_NE(view, nullptr);
+    ScreenplayRightToolbar *rail = view->toolbar();
+    ASSERT_NE(rail, nullptr);
+    using T = ScreenplayRightToolbar;
+    QToolButton *strip = rail->toggle();
+    ASSERT_TRUE(spinUntil([&] { return rail->isVisible() && rail->panelArea()->width() == T::kPanelWidth; }));
+    EXPECT_EQ(strip->width(), T::kStrip);
+    EXPECT_EQ(strip->height(), rail->height()) << "the whole strip is the target";
+    EXPECT_EQ(strip->toolTip(), u"Collapse toolbar"_s);
+
+    // Dragged as an author drags the window's edge, 40 px at a time: each step held until the
+    // window takes it (narrow, only once the script's own toolbar has folded into its menu), and
+    // the strip as wide as that width asks.
+    const auto dragTo = [&](int width) {
+        const int step = width < window->width() ? -40 : 40;
+        for (int at = window->width() + step; step < 0 ? at >= width : at <= width; at += step) {
+            ASSERT_TRUE(spinUntil([&] {
+                window->resize(at, 700);
+                return window->width() == at;
+            })) << "held at " << window->width() << " on the way to " << at;
+            const int wanted = isMobileScreen(at) ? T::kMobileStrip : T::kStrip;
+            ASSERT_TRUE(spinUntil([&] { return strip->width() == wanted; })) << at << ": " << strip->width();
+        }
+    };
+    ASSERT_NO_FATAL_FAILURE(dragTo(480));
+    EXPECT_TRUE(rail->rail()->isVisible());
+    screenshot(u"screenplay-18-toolbar-narrow"_s);
+
+    // Collapsed: the strip alone, pointing the way it opens; the panel was open and comes back.
+    QTest::mouseClick(strip, Qt::LeftButton);
+    EXPECT_EQ(strip->toolTip(), u"Expand toolbar"_s);
+    ASSERT_TRUE(spinUntil([&] { return !rail->panelArea()->isVisible() && !rail->rail()->isVisible(); }));
+    ASSERT_TRUE(spinUntil([&] { return rail->width() == T::kMobileStrip; })) << rail->width();
+    EXPECT_EQ(strip->width(), T::kMobileStrip);
+    screenshot(u"screenplay-19-toolbar-narrow-collapsed"_s);
+    QTest::mouseClick(strip, Qt::LeftButton);
+    EXPECT_EQ(strip->toolTip(), u"Collapse toolbar"_s);
+    ASSERT_TRUE(spinUntil([&] { return rail->panelArea()->width() == T::kPanelWidth && rail->rail()->width() == T::kRailWidth; }));
+
+    // Closed, then collapsed and expanded: the rail without the panel area.
+    QTest::mouseClick(toolButtonNamed(*rail->panelFrame(), u"Close"_s), Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return !rail->panelArea()->isVisible(); }));
+    QTest::mouseClick(strip, Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return !rail->rail()->isVisible(); }));
+    QTest::mouseClick(strip, Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return rail->rail()->isVisible() && rail->rail()->width() == T::kRailWidth; }));
+    EXPECT_FALSE(rail->panelArea()->isVisible());
+    QTest::mouseClick(rail->railButton(ScreenplayToolbarPanel::outline), Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return rail->panelArea()->width() == T::kPanelWidth; }));
+    EXPECT_EQ(rail->activePanel(), ScreenplayToolbarPanel::outline);
+
+    // Wide again: the thin strip, and the toolbar as the author left it.
+    ASSERT_NO_FATAL_FAILURE(dragTo(1000));
+    EXPECT_TRUE(rail->rail()->isVisible());
+    EXPECT_EQ(rail->panelArea()->width(), T::kPanelWidth);
+    EXPECT_EQ(rail->activePanel(), ScreenplayToolbarPanel::outline);
+    screenshot(u"screenplay-20-toolbar-wide-again"_s);
 }
 
 // The outline rebuilds on every answer it gives, so each click, key and move button is run by a
