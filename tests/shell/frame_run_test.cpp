@@ -281,11 +281,11 @@ TEST_F(FrameRun, ALocalServerSwitchedOffAndOnShowsEveryBannerTextAndTheQueueEmpt
         << "\"Back online.\" for four seconds, then nothing";
     ASSERT_TRUE(spinUntil([&] { return banner->height() == 0; }));
 
-    // A replay the server refuses shows the failure with Retry, once the device is online.
+    // A replay the server refuses shows the failure with Retry, once the device is online. A
+    // rename, not a scene's text: a scene save refused for good leaves the queue, its words kept.
     app->bootstrap().embeddedServer().stop();
     ASSERT_TRUE(spinUntil([&] { return !readIsOnline(app->container()); }));
-    const QString tooLong = QStringLiteral(R"([{"insert":"%1\n"}])").arg(QString(300 * 1024, u'x'));
-    protocol::testing::finish(ProjectActions::saveSceneContent(app->container(), scene.id, tooLong, 1, 0, 300 * 1024));
+    protocol::testing::finish(ProjectActions::renameScene(app->container(), scene.id, QString(300 * 1024, u'x')));
     ASSERT_TRUE(spinUntil([&] { return queue().count() == 1; }));
     protocol::testing::finish(app->bootstrap().embeddedServer().ensureRunning(apiUrl));
     ASSERT_TRUE(spinUntil([&] { return queue().lastError.has_value(); }));
