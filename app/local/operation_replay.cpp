@@ -5,6 +5,7 @@
 #include "app/events/quest_tracker.h"
 #include "app/local/cache_keys.h"
 #include "app/local/cache_store.h"
+#include "app/local/recovery_copies.h"
 #include "app/state/deleted_scene_rescue.h"
 #include "app/state/live_reload.h"
 #include "app/state/scene_bases.h"
@@ -12,6 +13,7 @@
 #include "app/state/session_state.h"
 #include "protocol/client/call_errors.h"
 #include "protocol/client/client.h"
+#include "protocol/client/notice_text.h"
 
 #include <array>
 
@@ -126,14 +128,55 @@ QCoro::Task<TimelineEvent> replayTimelineEvent(Client &client, bool create, Time
 
 // Requests are named before the co_await: g++ 12 mishandles aggregate temporaries across one.
 
+// The refusals that sending the save again would only repeat: the scene is gone (404) or no
+// longer the author's to write (403), or the server does not take the text as it is (413, 400).
+// Any other failure (no answer, 5xx, 429, 401) may pass, and the save stays queued.
+std::optional<int> refusedForGood(const std::exception_ptr &failure)
+{
+    std::optional<int> status;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ServerCallException &refusal) {
+        status = refusal.statusCode();
+    } catch (const ServerException &refusal) {
+        status = refusal.statusCode();
+    } catch (...) {
+    }
+    constexpr std::array kForGood{400, 403, 404, 413};
+    if (status && std::ranges::find(kForGood, *status) != kForGood.end())
+        return status;
+    return std::nullopt;
+}
+
+// The server's own words for a refusal where it gave some (a 413's or a 400's reason).
+QString reasonOf(const std::exception_ptr &failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ServerCallException &refusal) {
+        if (!refusal.body().trimmed().isEmpty())
+            return refusal.body();
+    } catch (...) {
+    }
+    return noticeText(failure);
+}
+
 // The baseline is checked here, for a server that does not know the save's precondition, and
 // sent with the save, so that a save landing between the two calls is refused all the same. A
 // save based on no text yet (an empty baseline) meets any stamp as a change made elsewhere.
 // Once through, the device's own words are the server's: the echo is no news, and the
 // editor's next save is based on the stamp they made.
-// Whether the server took the save; false when it no longer has the scene.
-QCoro::Task<bool> savedToScene(ReplayContext &r, const SceneSavePayload &p)
+// A refusal for good of a scene save: its status and the author's words for it.
+struct SaveRefusal
 {
+    int status = 0;
+    QString reason;
+};
+
+// None when the server took the save.
+QCoro::Task<std::optional<SaveRefusal>> refusalOfSave(ReplayContext &r, const SceneSavePayload &p)
+{
+    std::exception_ptr failure;
     try {
         if (p.baseline) {
             const std::optional<QString> stamp = co_await r.client.projects.getSceneLastUpdated(p.sceneId);
@@ -147,23 +190,40 @@ QCoro::Task<bool> savedToScene(ReplayContext &r, const SceneSavePayload &p)
             r.container.read(sceneBasesProvider)->set(p.sceneId, saved->toIsoString());
         if (p.wordCountDiff > 0)
             questTracker(r.container).wordsSaved();   // words written offline count once they are in
-    } catch (const ServerCallNotFound &) {
-        co_return false;
+        co_return std::nullopt;
     } catch (const ServerCallException &refusal) {
-        if (refusal.statusCode() != kChangedElsewhere)
-            throw;
-        throw SceneConflictError(idText(p.sceneId));
+        if (refusal.statusCode() == kChangedElsewhere)
+            throw SceneConflictError(idText(p.sceneId));
+        failure = std::current_exception();
+    } catch (const ServerException &) {
+        failure = std::current_exception();
     }
-    co_return true;
+    const std::optional<int> status = refusedForGood(failure);
+    if (!status)
+        std::rethrow_exception(failure);
+    co_return SaveRefusal{*status, reasonOf(failure)};
 }
 
-// A scene deleted on another device while this one queued words for it: the words go into a new
-// scene where it stood, the author is told, and the replay goes on. The new scene's id stands in
-// for the old one from then on, so a replay run again, or a later write for the scene, reaches
-// the new scene instead of making another.
-constexpr auto replaySceneSave = [](ReplayContext &r, SceneSavePayload p) -> ReplayTask {
-    if (co_await savedToScene(r, p))
-        co_return std::nullopt;
+// Words the server will not take where they were written wait in the recovery copy. Of a scene
+// the server still has, the cached text goes with them, so that its editor shows the server's
+// text and offers them.
+void keepForOffer(ReplayContext &r, const SceneSavePayload &p, bool sceneStands)
+{
+    const std::shared_ptr<CacheStore> store = r.container.read(cacheStoreProvider);
+    offerRecoveryCopy(*store, p.sceneId, p.content);
+    if (!sceneStands)
+        return;
+    store->remove(CK::sceneContent(p.sceneId));
+    liveReloadProvider.notifier(r.container).reloadSiblingScene(p.sceneId, QString());   // runs on by itself
+}
+
+// A scene deleted on another device (or one the author may no longer write in) while this one
+// queued words for it: the words go into a new scene where it stood. The new scene's id stands
+// in for the old one from then on, so a replay run again, or a later write for the scene,
+// reaches the new scene instead of making another. Where no new scene can be made for good, the
+// words wait in the recovery copy; a passing failure keeps the save queued.
+QCoro::Task<QString> rescueRefusedWords(ReplayContext &r, const SceneSavePayload &p, bool forbidden)
+{
     DeletedScene place = cachedPlaceOf(r.container, p.sceneId);
     place.title = p.sceneTitle ? p.sceneTitle : place.title;
     place.chapterId = p.chapterId ? p.chapterId : place.chapterId;
@@ -175,9 +235,36 @@ constexpr auto replaySceneSave = [](ReplayContext &r, SceneSavePayload p) -> Rep
         if (r.memory.learn)
             r.memory.learn(deletedId, idText(made));
     };
-    const RescuedWords rescued = co_await rescueDeletedSceneWords(r.container, place, words, learn);
+    std::exception_ptr failure;
+    try {
+        const RescuedWords rescued = co_await rescueDeletedSceneWords(r.container, place, words, learn);
+        co_return forbidden ? forbiddenSceneRescuedNotice(place.title, rescued) : rescued.notice;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!refusedForGood(failure))
+        std::rethrow_exception(failure);
+    keepForOffer(r, p, forbidden);
+    const QString reason = noticeText(failure);
+    co_return forbidden ? forbiddenSceneRescueFailedNotice(place.title, reason) : deletedSceneRescueFailedNotice(place.title, reason);
+}
+
+// A save refused for good leaves the queue, so that it holds back no other write, and the
+// author is told where its words are.
+constexpr auto replaySceneSave = [](ReplayContext &r, SceneSavePayload p) -> ReplayTask {
+    const std::optional<SaveRefusal> refused = co_await refusalOfSave(r, p);
+    if (!refused)
+        co_return std::nullopt;
+    QString notice;
+    if (refused->status == 404 || refused->status == 403) {
+        notice = co_await rescueRefusedWords(r, p, refused->status == 403);
+    } else {
+        keepForOffer(r, p, true);
+        const std::optional<QString> title = p.sceneTitle ? p.sceneTitle : cachedPlaceOf(r.container, p.sceneId).title;
+        notice = refusedSceneWordsNotice(title, refused->reason);
+    }
     if (r.memory.tell)
-        r.memory.tell(rescued.notice);
+        r.memory.tell(notice);
     co_return std::nullopt;
 };
 

@@ -94,8 +94,9 @@ struct OpKind
 [[nodiscard]] inline bool isCompactedKind(OpType type) { return !opKind(type).compactedBy.empty(); }
 
 // Performs one entry through the container's client; the new id text for the creates that have
-// one, else none. Throws the server call's failure (a delete answered "not found" is done, a
-// scene save answered so goes into a new scene), SceneConflictError or ReplayError.
+// one, else none. Throws the server call's failure (a delete answered "not found" is done; a
+// scene save refused for good is done too, its words kept in a new scene or the recovery copy),
+// SceneConflictError or ReplayError.
 QCoro::Task<std::optional<QString>> replayOperation(ProviderContainer &container, OperationEntry entry,
                                                     ReplayMemory memory = {});
 

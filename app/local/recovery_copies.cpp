@@ -13,17 +13,26 @@ namespace {
 constexpr const char *kContent = "content";
 constexpr const char *kWrittenBy = "writtenBy";
 
-} // namespace
-
-void writeRecoveryCopy(const CacheStore &store, const protocol::Uuid &sceneId, std::function<QString()> content)
+void writeCopy(const CacheStore &store, const protocol::Uuid &sceneId, std::function<QString()> content, qint64 process)
 {
-    const qint64 process = QCoreApplication::applicationPid();
     store.changeJson(CK::sceneRecovery(sceneId), [content = std::move(content), process](std::optional<common::Json> &document) {
         document = common::Json::object();
         (*document)[kContent] = content().toStdString();
         (*document)[kWrittenBy] = process;
         return true;
     });
+}
+
+} // namespace
+
+void writeRecoveryCopy(const CacheStore &store, const protocol::Uuid &sceneId, std::function<QString()> content)
+{
+    writeCopy(store, sceneId, std::move(content), QCoreApplication::applicationPid());
+}
+
+void offerRecoveryCopy(const CacheStore &store, const protocol::Uuid &sceneId, QString content)
+{
+    writeCopy(store, sceneId, [content = std::move(content)] { return content; }, 0);
 }
 
 std::optional<RecoveryCopy> readRecoveryCopy(const CacheStore &store, const protocol::Uuid &sceneId)

@@ -24,6 +24,9 @@ struct RecoveryCopy
 // Queues the write and returns at once; `content` runs on the writer thread, so it takes what it
 // encodes by value. Throws FileWriteError when the last background write of the copy failed.
 void writeRecoveryCopy(const CacheStore &store, const protocol::Uuid &sceneId, std::function<QString()> content);
+// Words the server will not take, kept for the author: written by no editor's run, so the next
+// editor to load the scene offers them, in this run too.
+void offerRecoveryCopy(const CacheStore &store, const protocol::Uuid &sceneId, QString content);
 // None when there is no copy or it cannot be read: a copy is a second chance, never a new fault.
 [[nodiscard]] std::optional<RecoveryCopy> readRecoveryCopy(const CacheStore &store, const protocol::Uuid &sceneId);
 void removeRecoveryCopy(const CacheStore &store, const protocol::Uuid &sceneId);

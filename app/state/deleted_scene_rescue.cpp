@@ -29,9 +29,22 @@ struct Shelf
 
 QString recoveredChapterTitle() { return QObject::tr("Recovered scenes"); }
 
+// "“Thaw (recovered)” in “Snow”"
+QString newScenePlace(const QString &title, const QString &chapterTitle)
+{
+    const QString where = chapterTitle.isEmpty() ? QString() : QObject::tr(" in “%1”").arg(chapterTitle);
+    return u'“' + title + u'”' + where;
+}
+
 QString goneSceneName(const std::optional<QString> &title)
 {
     return title && !title->trimmed().isEmpty() ? u'“' + *title + u'”' : QObject::tr("A scene");
+}
+
+// The same, inside a sentence.
+QString sceneNameWithin(const std::optional<QString> &title)
+{
+    return title && !title->trimmed().isEmpty() ? u'“' + *title + u'”' : QObject::tr("a scene");
 }
 
 // The tree this device cached last; none while it was never read (reading it would load it).
@@ -165,10 +178,8 @@ QCoro::Task<RescuedWords> rescueDeletedSceneWords(ProviderContainer &container, 
         container.read(sceneBasesProvider)->set(made.id, saved->toIsoString());
     container.read(cacheStoreProvider)->put(CK::sceneContent(made.id), words.content);
     container.invalidate(initialLoadProvider);   // the tree shows the new scene
-    const QString gone = goneSceneName(scene.title);
-    const QString where = chapterTitle.isEmpty() ? QString() : QObject::tr(" in “%1”").arg(chapterTitle);
-    const QString notice = QObject::tr("%1 was deleted on another device. Your words in it are kept in the new scene “%2”%3.")
-                               .arg(gone, made.title, where);
+    const QString notice = QObject::tr("%1 was deleted on another device. Your words in it are kept in the new scene %2.")
+                               .arg(goneSceneName(scene.title), newScenePlace(made.title, chapterTitle));
     co_return RescuedWords{made, chapterTitle, notice};
 }
 
@@ -190,6 +201,26 @@ QString deletedSceneRescueFailedNotice(const std::optional<QString> &title, cons
     return QObject::tr("%1 was deleted on another device, and the words you had not saved yet could not be kept as a new "
                        "scene: %2. They stay in this device's recovery copy.")
         .arg(goneSceneName(title), common::withoutFullStop(reason));
+}
+
+QString forbiddenSceneRescuedNotice(const std::optional<QString> &title, const RescuedWords &rescued)
+{
+    return QObject::tr("You may no longer write in %1. Your words in it are kept in the new scene %2.")
+        .arg(sceneNameWithin(title), newScenePlace(rescued.scene.title, rescued.chapterTitle));
+}
+
+QString forbiddenSceneRescueFailedNotice(const std::optional<QString> &title, const QString &reason)
+{
+    return QObject::tr("You may no longer write in %1, and the words you had not sent yet could not be kept as a new "
+                       "scene: %2. They stay in this device's recovery copy.")
+        .arg(sceneNameWithin(title), common::withoutFullStop(reason));
+}
+
+QString refusedSceneWordsNotice(const std::optional<QString> &title, const QString &reason)
+{
+    return QObject::tr("The server did not take your words in %1: %2. They are kept in this device's recovery copy, "
+                       "offered when you open the scene.")
+        .arg(sceneNameWithin(title), common::withoutFullStop(reason));
 }
 
 } // namespace brevadine::app

@@ -58,4 +58,12 @@ QCoro::Task<> keepLaterRescuedWords(ProviderContainer &container, protocol::Uuid
 // What the author is told when the words could be kept nowhere but in this device's recovery copy.
 [[nodiscard]] QString deletedSceneRescueFailedNotice(const std::optional<QString> &title, const QString &reason);
 
+// The same two for a scene the author may no longer write in (its project no longer shared).
+[[nodiscard]] QString forbiddenSceneRescuedNotice(const std::optional<QString> &title, const RescuedWords &rescued);
+[[nodiscard]] QString forbiddenSceneRescueFailedNotice(const std::optional<QString> &title, const QString &reason);
+
+// A save the server refused as it stands (too large, not a text it reads): the words wait in the
+// recovery copy, which the scene offers when it opens.
+[[nodiscard]] QString refusedSceneWordsNotice(const std::optional<QString> &title, const QString &reason);
+
 } // namespace brevadine::app

@@ -1,12 +1,21 @@
 // tests/app/manuscript_replay_test.cpp: manuscript writes made offline reach the local server
 // when the connection returns: under the server's ids, in order, once each.
 #include "app/local/operation_replay.h"
+#include "app/local/recovery_copies.h"
 #include "app/state/project_actions.h"
 #include "app/state/scene_bases.h"
 #include "tests/app/device_fixture.h"
+#include "tests/support/case_row_printer.h"
+
+#include <QCoreApplication>
+#include <QTcpServer>
+#include <QTcpSocket>
 
 namespace brevadine::app::testing {
 namespace {
+
+using namespace Qt::StringLiterals;
+using testing_support::PrintTo;
 
 // The id of a node found in a tree that may be gone after the statement.
 template<typename T>
@@ -454,6 +463,201 @@ INSTANTIATE_TEST_SUITE_P(Histories, BaseAcrossARestart, ::testing::Values(
     RestartBaseCase{"read_then_offline_while_another_device_saves", false, true},
     RestartBaseCase{"saved_then_offline", true, false},
     RestartBaseCase{"saved_then_offline_while_another_device_saves", true, true}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// ---- a queued scene save the server refuses
+// Refused for good, it leaves the queue, its words kept where the author finds them, and the
+// save queued behind it goes on; a refusal that may pass keeps both queued, to be sent again.
+// The device reaches the local server through a relay that answers the scene's saves with the
+// status under test.
+
+
+const QString kRefusedWords = uR"([{"insert":"It was a cold morning.\n"}])"_s;
+const QString kLaterWords = uR"([{"insert":"Later.\n"}])"_s;
+
+// Passes every request on to the server, but answers a save of the chosen scene itself: with
+// the status given, or by dropping the connection (status 0).
+class RefusingRelay
+{
+public:
+    explicit RefusingRelay(quint16 serverPort) : m_serverPort(serverPort)
+    {
+        m_listener.listen(QHostAddress::LocalHost);
+        QObject::connect(&m_listener, &QTcpServer::newConnection, &m_listener, [this] {
+            while (QTcpSocket *incoming = m_listener.nextPendingConnection())
+                relay(incoming);
+        });
+    }
+    [[nodiscard]] QString baseUrl() const { return u"http://127.0.0.1:%1"_s.arg(m_listener.serverPort()); }
+    void refuse(std::optional<Uuid> sceneId, int status = 0)
+    {
+        m_sceneId = sceneId ? sceneId->toString().toUtf8() : QByteArray();
+        m_status = status;
+    }
+
+private:
+    struct Pipe
+    {
+        QTcpSocket *client = nullptr;
+        QTcpSocket *server = nullptr;
+        QByteArray request;   // the request arriving now, until it is whole
+        bool raw = false;     // a stream's upgraded connection: bytes only
+    };
+
+    void relay(QTcpSocket *incoming)
+    {
+        auto pipe = std::make_shared<Pipe>();
+        pipe->client = incoming;
+        pipe->server = new QTcpSocket(incoming);
+        pipe->server->connectToHost(QHostAddress::LocalHost, m_serverPort);
+        QObject::connect(incoming, &QTcpSocket::readyRead, incoming, [this, pipe] {
+            pipe->request += pipe->client->readAll();
+            if (pipe->raw) {
+                pipe->server->write(std::exchange(pipe->request, {}));
+                return;
+            }
+            const qsizetype headerEnd = pipe->request.indexOf("\r\n\r\n");
+            if (headerEnd < 0)
+                return;
+            if (!pipe->request.startsWith("POST")) {
+                pipe->raw = true;
+                pipe->server->write(std::exchange(pipe->request, {}));
+                return;
+            }
+            const QByteArray headers = pipe->request.left(headerEnd).toLower();
+            const qsizetype at = headers.indexOf("content-length:");
+            const qsizetype length = at < 0 ? 0 : headers.mid(at + 15, headers.indexOf("\r\n", at) - at - 15).trimmed().toLongLong();
+            if (pipe->request.size() < headerEnd + 4 + length)
+                return;
+            const QByteArray request = std::exchange(pipe->request, {});
+            if (m_sceneId.isEmpty() || !request.contains("\"saveSceneContent\"") || !request.contains(m_sceneId)) {
+                pipe->server->write(request);
+                return;
+            }
+            if (m_status == 0) {
+                pipe->client->abort();
+                return;
+            }
+            const QByteArray body = "refused by the relay";
+            pipe->client->write("HTTP/1.1 " + QByteArray::number(m_status) + " Refused\r\nContent-Type: text/plain\r\n"
+                                "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+        });
+        QObject::connect(pipe->server, &QTcpSocket::readyRead, incoming, [pipe] { pipe->client->write(pipe->server->readAll()); });
+        QObject::connect(pipe->server, &QTcpSocket::disconnected, incoming, [pipe] { pipe->client->disconnectFromHost(); });
+        QObject::connect(incoming, &QTcpSocket::disconnected, incoming, [pipe] {
+            pipe->server->disconnectFromHost();
+            pipe->client->deleteLater();
+        });
+    }
+
+    QTcpServer m_listener;
+    quint16 m_serverPort;
+    QByteArray m_sceneId;
+    int m_status = 0;
+};
+
+enum class WordsKept { inNewScene, inRecoveryCopy, inQueue };
+
+struct RefusalCase
+{
+    const char *name;
+    int status;   // 0: the connection drops
+    WordsKept kept;
+    QString notice;   // what the author is told, where the words left the queue
+};
+
+class RefusedQueuedSave : public DeviceFixture, public ::testing::WithParamInterface<RefusalCase>
+{
+protected:
+    // The device signs in through the relay: every call it makes passes there.
+    void SetUp() override
+    {
+        DeviceFixture::SetUp();
+        relay = std::make_unique<RefusingRelay>(server->port());
+        auto relayed = std::make_unique<server::testing::SignedInAuthor>();
+        relayed->email = author->email;
+        relayed->client = std::make_unique<Client>(relay->baseUrl(), clock);
+        relayed->store = std::make_unique<protocol::testing::MemorySessionStore>();
+        relayed->sessions = std::make_unique<SessionManager>(*relayed->store, clock);
+        relayed->sessions->attach(*relayed->client);
+        EmailSignIn flow(*relayed->client, *relayed->sessions);
+        finish(flow.login(author->email, QString::fromLatin1(kPassword)));
+        relayed->profile = author->profile;
+        author = std::move(relayed);
+    }
+    void TearDown() override
+    {
+        queueState.close();
+        container.reset();   // before the relay its client reaches
+    }
+    std::unique_ptr<RefusingRelay> relay;
+};
+
+TEST_P(RefusedQueuedSave, LeavesTheQueueWithItsWordsKeptOrStaysToBeSentAgain)
+{
+    const Chapter chapter = serverTree()->books->front().drafts->front().chapters->front();
+    const Uuid refused = chapter.scenes->front().id;
+    const Uuid behind = finish(author->client->projects.createScene(NewSceneRequest{.chapterId = chapter.id, .name = u"Behind"_s}))->id;
+    startApp();
+    setOnline(false);
+    finish(ProjectActions::saveSceneContent(*container, refused, kRefusedWords, 5, 5, 22));
+    finish(ProjectActions::saveSceneContent(*container, behind, kLaterWords, 1, 1, 6));
+    ASSERT_EQ(queue().count(), 2u);
+    relay->refuse(refused, GetParam().status);
+
+    setOnline(true);
+    ASSERT_TRUE(replayEnded());
+    const std::optional<QString> serverText = finish(author->client->projects.getSceneContent(refused));
+    if (GetParam().kept == WordsKept::inQueue) {
+        ASSERT_TRUE(queue().lastError);
+        ASSERT_EQ(queue().count(), 2u);
+        EXPECT_TRUE(queue().pending.front().savesScene(refused.toString().toStdString()));
+        EXPECT_NE(finish(author->client->projects.getSceneContent(behind)), kLaterWords);
+
+        relay->refuse(std::nullopt);
+        finish(writeQueue().flush());
+        ASSERT_TRUE(replayEnded());
+        EXPECT_FALSE(queue().lastError);
+        EXPECT_EQ(finish(author->client->projects.getSceneContent(refused)), kRefusedWords);
+        EXPECT_EQ(finish(author->client->projects.getSceneContent(behind)), kLaterWords);
+        return;
+    }
+
+    EXPECT_FALSE(queue().lastError) << queue().lastError->toStdString();
+    EXPECT_TRUE(writeQueue().queue().load().empty());
+    EXPECT_EQ(finish(author->client->projects.getSceneContent(behind)), kLaterWords);
+    EXPECT_NE(serverText, kRefusedWords);
+    EXPECT_EQ(queue().notice.value_or(QString()), GetParam().notice);
+    const Scene *rescued = sceneTitled(*serverTree(), u"Scene 1 (recovered)"_s);
+    if (GetParam().kept == WordsKept::inNewScene) {
+        ASSERT_TRUE(rescued);
+        EXPECT_EQ(rescued->chapterId, chapter.id);
+        EXPECT_EQ(finish(author->client->projects.getSceneContent(rescued->id)), kRefusedWords);
+        return;
+    }
+    EXPECT_FALSE(rescued);
+    // Offered by the next editor to open the scene, in this run too; the cache holds the server's text.
+    ASSERT_TRUE(spinUntil([&] { return readRecoveryCopy(*store, refused).has_value(); }));
+    EXPECT_EQ(readRecoveryCopy(*store, refused)->content, kRefusedWords);
+    EXPECT_NE(readRecoveryCopy(*store, refused)->writtenBy, QCoreApplication::applicationPid());
+    EXPECT_NE(store->get(CK::sceneContent(refused)), kRefusedWords);
+}
+
+// The server's own words for the refusal come after the colon.
+const QString kKeptForOffer = u"The server did not take your words in “Scene 1”: refused by the relay. "
+                              "They are kept in this device's recovery copy, offered when you open the scene."_s;
+
+INSTANTIATE_TEST_SUITE_P(Refusals, RefusedQueuedSave, ::testing::Values(
+    RefusalCase{"Gone404", 404, WordsKept::inNewScene,
+                u"“Scene 1” was deleted on another device. Your words in it are kept in the new scene “Scene 1 (recovered)” in “Chapter 1”."_s},
+    RefusalCase{"Forbidden403", 403, WordsKept::inNewScene,
+                u"You may no longer write in “Scene 1”. Your words in it are kept in the new scene “Scene 1 (recovered)” in “Chapter 1”."_s},
+    RefusalCase{"TooLarge413", 413, WordsKept::inRecoveryCopy, kKeptForOffer},
+    RefusalCase{"Bad400", 400, WordsKept::inRecoveryCopy, kKeptForOffer},
+    RefusalCase{"Busy503", 503, WordsKept::inQueue, {}},
+    RefusalCase{"TooMany429", 429, WordsKept::inQueue, {}},
+    RefusalCase{"Unauthorized401", 401, WordsKept::inQueue, {}},
+    RefusalCase{"ConnectionLost", 0, WordsKept::inQueue, {}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

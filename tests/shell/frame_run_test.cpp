@@ -2,7 +2,9 @@
 // the rail and from the drawer, by mouse and by keyboard, at 1200 and at 580 pixels; the offline
 // banner while the local server is switched off and on; a conflicting scene save put to the
 // author; and a release published on the local server.
+#include "app/components/snack_bar.h"
 #include "app/local/connectivity.h"
+#include "app/local/recovery_copies.h"
 #include "app/local/write_queue.h"
 #include "app/screens/sign_in_form.h"
 #include "app/shell/mobile_top_bar.h"
@@ -281,11 +283,11 @@ TEST_F(FrameRun, ALocalServerSwitchedOffAndOnShowsEveryBannerTextAndTheQueueEmpt
         << "\"Back online.\" for four seconds, then nothing";
     ASSERT_TRUE(spinUntil([&] { return banner->height() == 0; }));
 
-    // A replay the server refuses shows the failure with Retry, once the device is online.
+    // A replay the server refuses shows the failure with Retry, once the device is online. A
+    // rename, not a scene's text: a scene save refused for good leaves the queue, its words kept.
     app->bootstrap().embeddedServer().stop();
     ASSERT_TRUE(spinUntil([&] { return !readIsOnline(app->container()); }));
-    const QString tooLong = QStringLiteral(R"([{"insert":"%1\n"}])").arg(QString(300 * 1024, u'x'));
-    protocol::testing::finish(ProjectActions::saveSceneContent(app->container(), scene.id, tooLong, 1, 0, 300 * 1024));
+    protocol::testing::finish(ProjectActions::renameScene(app->container(), scene.id, QString(300 * 1024, u'x')));
     ASSERT_TRUE(spinUntil([&] { return queue().count() == 1; }));
     protocol::testing::finish(app->bootstrap().embeddedServer().ensureRunning(apiUrl));
     ASSERT_TRUE(spinUntil([&] { return queue().lastError.has_value(); }));
@@ -298,6 +300,55 @@ TEST_F(FrameRun, ALocalServerSwitchedOffAndOnShowsEveryBannerTextAndTheQueueEmpt
     ASSERT_TRUE(spinUntil([&] { return !queue().syncing && queue().lastError; }));
     EXPECT_EQ(queue().count(), 1u) << "still refused: it stays queued";
     EXPECT_TRUE(seen.contains(QStringLiteral("Syncing 1 change..."))) << seen.join(u" | ").toStdString();
+    app.reset();
+}
+
+// A queued save of a scene too large for the server leaves the queue: the save queued behind it
+// reaches the server, the author is told where the words are, and no failure stays on the strip.
+TEST_F(FrameRun, AQueuedSceneSaveTooLargeForTheServerLetsTheSaveBehindItGoAndKeepsItsWords)
+{
+    adjust = [](StartOptions &options) {
+        options.shell.reachabilityInterval = std::chrono::milliseconds(200);
+        options.shell.embeddedServer.maxBodyBytes = 256 * 1024;
+    };
+    std::unique_ptr<MainApp> app = start();
+    ShellWindow &window = app->window();
+    enter(*app);
+    const protocol::Scene scene = makeProjectWithScene(*app);
+    const std::optional<protocol::Scene> behind = protocol::testing::finish(ProjectActions::createScene(
+        app->container(), protocol::NewSceneRequest{.chapterId = scene.chapterId, .name = QStringLiteral("Frost")}));
+    ASSERT_TRUE(behind);
+    OfflineBanner *banner = home(*app)->offlineBanner();
+    const auto queue = [&] { return writeQueueProvider.notifier(app->container()).state(); };
+    const QString apiUrl = app->container().read(appConfigProvider).apiUrl;
+
+    app->bootstrap().embeddedServer().stop();
+    ASSERT_TRUE(spinUntil([&] { return !readIsOnline(app->container()); }));
+    const QString tooLong = QStringLiteral(R"([{"insert":"%1\n"}])").arg(QString(300 * 1024, u'x'));
+    const QString frost = QStringLiteral(R"([{"insert":"Frost on the glass.\n"}])");
+    protocol::testing::finish(ProjectActions::saveSceneContent(app->container(), scene.id, tooLong, 1, 1, 300 * 1024));
+    protocol::testing::finish(ProjectActions::saveSceneContent(app->container(), behind->id, frost, 4, 4, 18));
+    ASSERT_TRUE(spinUntil([&] { return queue().count() == 2; }));
+
+    protocol::testing::finish(app->bootstrap().embeddedServer().ensureRunning(apiUrl));
+    ASSERT_TRUE(spinUntil([&] { return readIsOnline(app->container()) && queue().count() == 0 && !queue().syncing; }))
+        << queue().lastError.value_or(QString()).toStdString();
+    EXPECT_FALSE(queue().lastError);
+    protocol::Client &client = *app->bootstrap().client();
+    EXPECT_EQ(protocol::testing::finish(client.projects.getSceneContent(behind->id)), frost);
+    EXPECT_NE(protocol::testing::finish(client.projects.getSceneContent(scene.id)), tooLong);
+    const std::optional<RecoveryCopy> kept = readRecoveryCopy(*app->container().read(cacheStoreProvider), scene.id);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->content, tooLong);
+    ASSERT_TRUE(spinUntil([&] { return SnackBar::current(&window) != nullptr; }));
+    EXPECT_TRUE(SnackBar::current(&window)->text().startsWith(QStringLiteral("The server did not take your words in “The Thaw”: ")))
+        << SnackBar::current(&window)->text().toStdString();
+    EXPECT_TRUE(SnackBar::current(&window)->text().endsWith(
+        QStringLiteral("They are kept in this device's recovery copy, offered when you open the scene.")));
+    ASSERT_TRUE(spinUntil([&] { return banner->line().kind == OfflineBannerLine::Kind::nothing; }))
+        << banner->line().text.toStdString();
+    settle(250);
+    screenshot(window, QStringLiteral("refused-scene-save-words-kept"));
     app.reset();
 }
 

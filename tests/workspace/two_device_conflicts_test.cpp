@@ -389,6 +389,17 @@ TEST_F(TwoDeviceConflicts, AQueuedSaveOfASceneDeletedElsewhereKeepsItsWordsAndLe
     EXPECT_NE(device.banner->line().kind, OfflineBannerLine::Kind::failed);
     ASSERT_TRUE(spinUntil([&] { return saveState() == u"All changes saved"_s; }));
     device.screenshot(u"deleted-scene-02-replayed"_s);
+
+    // Nothing stays behind the refused save: what the author types next goes straight on.
+    device.typeAtEnd(frostId, u" The geese came back."_s);
+    device.editor()->state().saveFocusedSceneNow();
+    ASSERT_TRUE(spinUntil([&] {
+        return finish(desk->client->projects.getSceneContent(frostId)) == deltaOf(u"Frost kept offline. The geese came back."_s);
+    }));
+    EXPECT_TRUE(device.queue().pending.empty());
+    EXPECT_NE(device.banner->line().kind, OfflineBannerLine::Kind::failed);
+    ASSERT_TRUE(spinUntil([&] { return saveState() == u"All changes saved"_s; }));
+    device.screenshot(u"deleted-scene-03-typing-goes-on"_s);
 }
 
 } // namespace
