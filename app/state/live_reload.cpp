@@ -298,12 +298,13 @@ const common::Json *findRecord(const common::Json &json, const std::string &id)
     return nullptr;
 }
 
-// What every save of a scene's text changes in the tree: left out of the comparison, as the
-// texts themselves are compared (this device's own saves included, which are no news).
+// What every save of a scene's or a script's text changes in the tree: left out of the
+// comparison, as the texts themselves are compared (this device's own saves included, which are
+// no news).
 void dropSaveStamps(common::Json &json)
 {
     if (json.is_object()) {
-        for (const char *key : {"updatedAt", "wordCount", "characterCount"})
+        for (const char *key : {"updatedAt", "wordCount", "characterCount", "pageCount"})
             json.erase(key);
         for (auto &[key, value] : json.items())
             dropSaveStamps(value);
@@ -756,11 +757,13 @@ QCoro::Task<> LiveReloadNotifier::catchUpOpenTabs(bool afterDrop)
                 }
                 continue;
             }
-            // After a drop every other clean tab reads anew, changed or not: what it shows may be
-            // older than what this device knew (a cached copy refreshed meanwhile by another read).
-            if (changed || afterDrop)
+            // This device's own save in the last seconds is no news, as for its echo. After a drop
+            // every other clean tab reads anew, changed or not: what it shows may be older than
+            // what this device knew (a cached copy refreshed meanwhile by another read).
+            const bool news = changed && !isSavedBySelf(tab.update.entityId);
+            if (news || afterDrop)
                 tabReloadNonceProvider.notifier(*m_container).bump(tabId);
-            if (changed)
+            if (news)
                 publish(tabId, liveReloadLabelFor(tab.update.entityType), false);
             continue;
         }
