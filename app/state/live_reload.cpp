@@ -745,23 +745,27 @@ QCoro::Task<> LiveReloadNotifier::catchUpOpenTabs(bool afterDrop)
         const WorkspaceDirtyAware *editor = workspace->editorStateFor(tabId);
         if (!workspace->hasUnsavedChanges(tabId)) {
             // A manuscript editor reads anew, in place and keeping the keyboard, each scene whose
-            // shown text is not the server's: the stamp it is based on tells, else the editor
-            // compares the texts. Only a change is told.
-            if (editor && editor->reloadsScenes() && !tab.known.texts.empty()) {
+            // shown text is not the server's. The stamp it is based on tells, and a newer one is
+            // told even when the cached copy was refreshed meanwhile; without one the editor
+            // compares the texts, and only a change of the cached copy is told.
+            const bool readsInPlace = editor && editor->reloadsScenes();
+            if (readsInPlace && !tab.known.texts.empty()) {
                 for (const auto &[scene, text] : tab.known.texts) {
-                    if (bases->lastReadIsBase(scene).value_or(false))
+                    const std::optional<bool> showsLastRead = bases->lastReadIsBase(scene);
+                    if (showsLastRead == true)
                         continue;
                     const auto fresh = now.texts.find(scene);
-                    const bool sceneChanged = fresh != now.texts.end() && fresh->second != text;
+                    const bool sceneChanged = showsLastRead == false || (fresh != now.texts.end() && fresh->second != text);
                     reloadSceneIn(tabId, scene, false, sceneChanged ? std::optional(text) : std::nullopt, !sceneChanged);
                 }
                 continue;
             }
             // This device's own save in the last seconds is no news, as for its echo. After a drop
             // every other clean tab reads anew, changed or not: what it shows may be older than
-            // what this device knew (a cached copy refreshed meanwhile by another read).
+            // what this device knew (a cached copy refreshed meanwhile by another read). Not a
+            // manuscript editor whose scenes wait in the queue: the replay checks those itself.
             const bool news = changed && !isSavedBySelf(tab.update.entityId);
-            if (news || afterDrop)
+            if (news || (afterDrop && !readsInPlace))
                 tabReloadNonceProvider.notifier(*m_container).bump(tabId);
             if (news)
                 publish(tabId, liveReloadLabelFor(tab.update.entityType), false);

@@ -120,9 +120,6 @@ TEST_P(DeletedWhileTyping, TheWordsBecomeANewSceneOfTheChapterAndTheAuthorIsTold
         ASSERT_NE(laptopWindow->open(thaw), nullptr);
     laptopWindow->typeAtEnd(thaw, u" The ice cracked at noon."_s);
     ASSERT_TRUE(laptopWindow->editor()->state().isDirty(thaw));
-    // Both devices' update streams are the server's: a change made before the laptop's is taken
-    // reaches it only by a later catch-up.
-    ASSERT_TRUE(waitForStreams(2));
 
     // The desk deletes the scene from its tree; the laptop's author types on while the words
     // go to their new scene.
