@@ -45,8 +45,9 @@ public:
     void setOnReconnectPending(std::function<void()> pending) { m_onReconnectPending = std::move(pending); }
     // Runs at the end of every open, once the subscription is kept (presence says hello).
     void setOnOpened(std::function<void()> opened) { m_onOpened = std::move(opened); }
-    // Runs each time the stream reopens after a failure, once the new subscription is in place.
-    void setOnReopen(std::function<void()> reopened) { m_onReopen = std::move(reopened); }
+    // Runs each time the server has taken the stream, the first open included: nothing that
+    // changed before then came on it.
+    void setOnLive(std::function<void()> live) { m_onLive = std::move(live); }
     // Runs when the stream fails (with its error) or the server ends it (with none), before the
     // reconnect is armed.
     void setOnEnded(std::function<void(const std::exception_ptr &)> onEnded) { m_onEnded = std::move(onEnded); }
@@ -64,6 +65,13 @@ public:
         // A copy of its own: a stream that failed at once ends the subscription while listening.
         const protocol::Stream<In> stream = m_connect(channel.stream());
         m_subscription = stream;
+        stream.whenLive([this, generation] {
+            if (generation != m_generation)
+                return;
+            m_live = true;
+            if (m_onLive)
+                m_onLive();
+        });
         // The subscription ends at the first error: one failure arms exactly one reconnect.
         stream.listen(
             nullptr,
@@ -98,11 +106,7 @@ public:
         m_reconnect.reset();
         const std::chrono::seconds delay = reconnectDelay(m_attempts);
         ++m_attempts;
-        m_reconnect = m_clock.startTimer(delay, [this] {
-            open();
-            if (m_onReopen && !m_disposed)
-                m_onReopen();
-        });
+        m_reconnect = m_clock.startTimer(delay, [this] { open(); });
     }
 
     // The end for good: nothing is opened or scheduled again, also not by a running timer.
@@ -121,6 +125,8 @@ public:
     }
     [[nodiscard]] bool channelOpen() const { return m_channel && !m_channel->isClosed(); }
     [[nodiscard]] bool subscribed() const { return m_subscription.has_value(); }
+    // The server has taken the current subscription.
+    [[nodiscard]] bool live() const { return m_live; }
     [[nodiscard]] bool reconnectPending() const { return m_reconnect != nullptr; }
     [[nodiscard]] bool disposed() const { return m_disposed; }
     [[nodiscard]] int attempts() const { return m_attempts; }
@@ -131,6 +137,7 @@ private:
     {
         ++m_generation;   // nothing more from this subscription
         m_subscription.reset();
+        m_live = false;
         if (m_onEnded)
             m_onEnded(error);
         scheduleReconnect();
@@ -139,6 +146,7 @@ private:
     void tearDown()
     {
         ++m_generation;
+        m_live = false;
         m_reconnect.reset();
         if (m_subscription)
             std::exchange(m_subscription, std::nullopt)->cancel();
@@ -155,7 +163,7 @@ private:
     std::function<bool()> m_refuseReconnect;
     std::function<void()> m_onReconnectPending;
     std::function<void()> m_onOpened;
-    std::function<void()> m_onReopen;
+    std::function<void()> m_onLive;
     std::function<void(const std::exception_ptr &)> m_onEnded;
 
     std::optional<protocol::StreamController<Out>> m_channel;
@@ -164,6 +172,7 @@ private:
     std::unique_ptr<protocol::ClockTimer> m_reconnect;
     quint64 m_generation = 0;   // the handlers of an older subscription do nothing
     int m_attempts = 0;
+    bool m_live = false;
     bool m_disposed = false;
 };
 

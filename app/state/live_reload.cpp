@@ -13,6 +13,7 @@
 #include "app/state/planning_items.h"
 #include "app/state/plot_state.h"
 #include "app/state/project_state.h"
+#include "app/state/scene_bases.h"
 #include "app/state/screenplay_state.h"
 #include "app/state/session_state.h"
 #include "app/state/task_state.h"
@@ -297,12 +298,13 @@ const common::Json *findRecord(const common::Json &json, const std::string &id)
     return nullptr;
 }
 
-// What every save of a scene's text changes in the tree: left out of the comparison, as the
-// texts themselves are compared (this device's own saves included, which are no news).
+// What every save of a scene's or a script's text changes in the tree: left out of the
+// comparison, as the texts themselves are compared (this device's own saves included, which are
+// no news).
 void dropSaveStamps(common::Json &json)
 {
     if (json.is_object()) {
-        for (const char *key : {"updatedAt", "wordCount", "characterCount"})
+        for (const char *key : {"updatedAt", "wordCount", "characterCount", "pageCount"})
             json.erase(key);
         for (auto &[key, value] : json.items())
             dropSaveStamps(value);
@@ -438,7 +440,7 @@ LiveReloadState LiveReloadNotifier::build()
     });
     m_connection->setOnItem([this](const ProjectEntityUpdate &update) { onUpdate(update, false); });
     m_connection->setRefuseReconnect([this] { return !m_key; });
-    m_connection->setOnReopen([this] { catchUpOpenTabs(); });   // catches inside
+    m_connection->setOnLive([this] { catchUpOpenTabs(std::exchange(m_wasLive, true)); });   // catches inside
     ref().onDispose([this] {
         m_alive.end();
         m_connection->dispose();
@@ -464,6 +466,7 @@ LiveReloadState LiveReloadNotifier::build()
 void LiveReloadNotifier::connectFor(const Uuid &projectId)
 {
     m_key = projectId;
+    m_wasLive = false;
     m_connection->resetAttempts();
     m_connection->open();
 }
@@ -503,10 +506,9 @@ void LiveReloadNotifier::onConnectivity(bool online)
         return;
     // A stream that failed while the device was away waits out its back-off, up to half a
     // minute, and one whose connection died unnoticed waits for its keep-alive: it opens anew
-    // now, and the open tabs read what changed meanwhile at once.
+    // now, and the open tabs read what changed meanwhile once the server has taken it.
     m_connection->resetAttempts();
     m_connection->open();
-    catchUpOpenTabs();   // catches inside
 }
 
 void LiveReloadNotifier::reloadTab(const QString &tabId, const std::optional<Uuid> &sceneId)
@@ -677,11 +679,12 @@ QCoro::Task<> LiveReloadNotifier::onUpdate(ProjectEntityUpdate update, bool afte
     }
 }
 
-QCoro::Task<> LiveReloadNotifier::catchUpOpenTabs()
+QCoro::Task<> LiveReloadNotifier::catchUpOpenTabs(bool afterDrop)
 {
-    // What changed while the stream was down was never reported. The tree and the open tabs'
-    // texts are read anew and compared with what this device knew: only a tab whose data
-    // differs counts as changed, so a stream that merely dropped raises no notice.
+    // What changed before the server took the stream (since the first read, or while it was
+    // down) was never reported. The tree and the open tabs' texts are read anew and compared
+    // with what this device knew: only a tab whose data differs counts as changed, so a stream
+    // that merely dropped raises no notice.
     const common::LifetimeToken alive = m_alive.token();
     ProviderContainer &container = *m_container;
     QueuedEntries queued;
@@ -729,6 +732,7 @@ QCoro::Task<> LiveReloadNotifier::catchUpOpenTabs()
         co_return;
     --m_inFlight;
     const std::shared_ptr<WorkspaceTabRegistry> workspace = m_container->read(workspaceTabRegistryProvider);
+    const std::shared_ptr<SceneBases> bases = m_container->read(sceneBasesProvider);
     // Scene tabs first: a changed scene also reaches its chapter's tab, which is then told once.
     std::ranges::stable_partition(tabs, [](const OpenTab &tab) { return tab.update.entityType == kScene; });
     QStringList told;
@@ -740,19 +744,30 @@ QCoro::Task<> LiveReloadNotifier::catchUpOpenTabs()
         const bool changed = tab.known.differsFrom(now);
         const WorkspaceDirtyAware *editor = workspace->editorStateFor(tabId);
         if (!workspace->hasUnsavedChanges(tabId)) {
-            // Every clean tab reads anew at once, changed or not: what it shows may be older than
-            // what this device knew (a cached copy refreshed meanwhile by another read). Only a
-            // change is told. A manuscript editor reads its scenes in place, keeping the keyboard.
-            if (editor && editor->reloadsScenes() && !tab.known.texts.empty()) {
+            // A manuscript editor reads anew, in place and keeping the keyboard, each scene whose
+            // shown text is not the server's. The stamp it is based on tells, and a newer one is
+            // told even when the cached copy was refreshed meanwhile; without one the editor
+            // compares the texts, and only a change of the cached copy is told.
+            const bool readsInPlace = editor && editor->reloadsScenes();
+            if (readsInPlace && !tab.known.texts.empty()) {
                 for (const auto &[scene, text] : tab.known.texts) {
+                    const std::optional<bool> showsLastRead = bases->lastReadIsBase(scene);
+                    if (showsLastRead == true)
+                        continue;
                     const auto fresh = now.texts.find(scene);
-                    const bool sceneChanged = fresh != now.texts.end() && fresh->second != text;
+                    const bool sceneChanged = showsLastRead == false || (fresh != now.texts.end() && fresh->second != text);
                     reloadSceneIn(tabId, scene, false, sceneChanged ? std::optional(text) : std::nullopt, !sceneChanged);
                 }
                 continue;
             }
-            tabReloadNonceProvider.notifier(*m_container).bump(tabId);
-            if (changed)
+            // This device's own save in the last seconds is no news, as for its echo. After a drop
+            // every other clean tab reads anew, changed or not: what it shows may be older than
+            // what this device knew (a cached copy refreshed meanwhile by another read). Not a
+            // manuscript editor whose scenes wait in the queue: the replay checks those itself.
+            const bool news = changed && !isSavedBySelf(tab.update.entityId);
+            if (news || (afterDrop && !readsInPlace))
+                tabReloadNonceProvider.notifier(*m_container).bump(tabId);
+            if (news)
                 publish(tabId, liveReloadLabelFor(tab.update.entityType), false);
             continue;
         }

@@ -64,7 +64,8 @@ public:
 private:
     void connectFor(const protocol::Uuid &projectId);
     QCoro::Task<> onUpdate(protocol::ProjectEntityUpdate update, bool afterDrop);
-    QCoro::Task<> catchUpOpenTabs();
+    // `afterDrop`: the stream was live before, and a clean tab may show less than the device knew.
+    QCoro::Task<> catchUpOpenTabs(bool afterDrop);
     void onConnectivity(bool online);
     // A scene changed elsewhere, for one open tab that shows it: read anew where no unsaved
     // edit of the scene is in the way (only the scene when others in the tab have edits),
@@ -92,6 +93,7 @@ private:
     Subscription m_projectWatch;
     Subscription m_connectivityWatch;
     bool m_online = true;
+    bool m_wasLive = false;                     // the project's stream was taken before
     common::LifetimeGuard m_alive;              // ends with the notifier's cleanup
     int m_inFlight = 0;
 };

@@ -96,6 +96,14 @@ std::optional<QString> SceneBases::of(const protocol::Uuid &sceneId) const
     return stampsOf(sceneId).based;
 }
 
+std::optional<bool> SceneBases::lastReadIsBase(const protocol::Uuid &sceneId) const
+{
+    const Stamps &stamps = stampsOf(sceneId);
+    if (!stamps.based || !stamps.readNoted)
+        return std::nullopt;
+    return stamps.read.value_or(protocol::noTextYetStamp()) == *stamps.based;
+}
+
 const Provider<std::shared_ptr<SceneBases>> sceneBasesProvider(QStringLiteral("sceneBasesProvider"), [](Ref &ref) {
     std::shared_ptr<CacheStore> store;
     try {

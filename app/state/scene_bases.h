@@ -35,6 +35,9 @@ public:
     // None when no read of the server's text was adopted; protocol::noTextYetStamp() when the
     // text shown was read while the server held none.
     [[nodiscard]] std::optional<QString> of(const protocol::Uuid &sceneId) const;
+    // Whether the server's text last read is the one the shown text is based on; none when that
+    // cannot be told (nothing based on a stamp yet, or no read since).
+    [[nodiscard]] std::optional<bool> lastReadIsBase(const protocol::Uuid &sceneId) const;
 
 private:
     // What a scene's file holds; read once per scene, before its first use.

@@ -292,6 +292,7 @@ bool MethodStreamConnection::settleAnswer(const QString &id, const QString &cid,
                 self->cancelOpenStream(id);
         });
         startOutbound(id);
+        stream->markLive();
         return false;
     case OpenAnswer::Kind::Cancelled:
         cancelOpenStream(id);

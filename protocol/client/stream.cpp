@@ -29,6 +29,19 @@ void StreamCore::close()
     post({Event::Kind::Done, {}, {}});
 }
 
+void StreamCore::markLive()
+{
+    if (m_closed || m_markedLive)
+        return;
+    m_markedLive = true;
+    post({Event::Kind::Live, {}, {}});
+}
+
+void StreamCore::whenLive(DoneHandler onLive)
+{
+    m_onLive = std::move(onLive);
+}
+
 void StreamCore::listen(QObject *context, ItemHandler onItem, ErrorHandler onError, DoneHandler onDone)
 {
     if (m_listening)
@@ -52,6 +65,7 @@ void StreamCore::cancel()
     m_onItem = {};
     m_onError = {};
     m_onDone = {};
+    m_onLive = {};
     if (auto action = std::exchange(m_cancelAction, {}))
         action();
 }
@@ -89,6 +103,10 @@ void StreamCore::deliver(Event &event)
         if (ItemHandler onItem = m_onItem)
             onItem(event.item);
         break;
+    case Event::Kind::Live:
+        if (DoneHandler onLive = std::exchange(m_onLive, {}))
+            onLive();
+        break;
     case Event::Kind::Error:
         if (ErrorHandler onError = m_onError)
             onError(event.error);
@@ -98,6 +116,7 @@ void StreamCore::deliver(Event &event)
         DoneHandler onDone = std::exchange(m_onDone, {});
         m_onItem = {};
         m_onError = {};
+        m_onLive = {};
         if (onDone)
             onDone();
         break;

@@ -4,6 +4,8 @@
 // always ends. The writing end is a StreamController, the reading end a Stream that its one
 // listener receives. What is written before anyone listens is kept and handed over when the
 // listener attaches, so a stream can be returned at once and written into before it is read.
+// The writer may also tell once that the far end has taken the stream (a server's answer to the
+// open), in order with the items: what changed before then was never sent on it.
 // The listener may cancel: the writer then sees the stream closed, its cancel action runs once,
 // and nothing more is delivered. Everything runs on the event loop's thread.
 #pragma once
@@ -31,6 +33,7 @@ public:
     void add(std::any item);
     void fail(std::exception_ptr error);     // the one error, then the end
     void close();
+    void markLive();
     [[nodiscard]] bool isClosed() const { return m_closed; }
     // What the reader's cancel sets off (closing the method stream); replaced or cleared by the writer.
     void setCancelAction(std::function<void()> action) { m_cancelAction = std::move(action); }
@@ -38,6 +41,9 @@ public:
     // Reading end. One listener; with a context, handlers run only while it lives, and a
     // listener whose context is gone cancels the stream.
     void listen(QObject *context, ItemHandler onItem, ErrorHandler onError, DoneHandler onDone);
+    // Runs once the writer has marked the stream live; set before listening. Never for a stream
+    // that ends unmarked.
+    void whenLive(DoneHandler onLive);
     [[nodiscard]] bool hasListener() const { return m_listening; }
     void cancel();
     [[nodiscard]] bool isCancelled() const { return m_cancelled; }
@@ -45,7 +51,7 @@ public:
 private:
     struct Event
     {
-        enum class Kind { Item, Error, Done } kind;
+        enum class Kind { Item, Live, Error, Done } kind;
         std::any item;
         std::exception_ptr error;
     };
@@ -58,11 +64,13 @@ private:
     bool m_listening = false;
     bool m_hasContext = false;
     bool m_flushing = false;
+    bool m_markedLive = false;
     std::deque<Event> m_pending;
     QPointer<QObject> m_context;
     ItemHandler m_onItem;
     ErrorHandler m_onError;
     DoneHandler m_onDone;
+    DoneHandler m_onLive;
     std::function<void()> m_cancelAction;
 };
 
@@ -82,6 +90,7 @@ public:
             context, [onItem = std::move(onItem)](const std::any &item) { onItem(std::any_cast<const T &>(item)); },
             std::move(onError), std::move(onDone));
     }
+    void whenLive(std::function<void()> onLive) const { m_core->whenLive(std::move(onLive)); }
     void cancel() const { m_core->cancel(); }
     [[nodiscard]] bool isClosed() const { return m_core->isClosed(); }
     [[nodiscard]] const std::shared_ptr<StreamCore> &core() const { return m_core; }
@@ -98,6 +107,7 @@ public:
     void add(T item) const { m_core->add(std::any(std::move(item))); }
     void fail(std::exception_ptr error) const { m_core->fail(std::move(error)); }
     void close() const { m_core->close(); }
+    void markLive() const { m_core->markLive(); }
     [[nodiscard]] bool isClosed() const { return m_core->isClosed(); }
     [[nodiscard]] Stream<T> stream() const { return Stream<T>(m_core); }
 

@@ -33,6 +33,8 @@ public:
     [[nodiscard]] const std::vector<Out> &sent(int open = -1) const { return channel(open).sent; }
     [[nodiscard]] bool closed(int open = -1) const { return channel(open).closed; }
     void push(In item) const { m_server.add(std::move(item)); }
+    // The server has taken the last open (its answer to the open command).
+    void markLive() const { m_server.markLive(); }
     void fail() const { m_server.fail(std::make_exception_ptr(std::runtime_error("connection reset"))); }
     void end() const { m_server.close(); }
 

@@ -1,6 +1,7 @@
 // tests/app/live_reload_test.cpp: the live project updates on a stream the test plays: which
 // tabs an update reloads and which get a conflict, the own-save window, the wait for fresh data
-// before a reload, the sibling reload after a save, and the catch-up after a dropped stream.
+// before a reload, the sibling reload after a save, and the catch-up once the server has taken
+// the stream.
 #include "app/state/live_reload.h"
 #include "app/state/matter_pages.h"
 #include "app/state/planning_folders.h"
@@ -285,7 +286,7 @@ private:
     Subscription m_events;
 };
 
-TEST_P(CatchUp, AfterADroppedStreamEveryCleanTabReadsAnewAndOnlyAChangeIsTold)
+TEST_P(CatchUp, TheFirstLiveReadsAnewOnlyWhatChangedSinceTheTabsRead)
 {
     ReloadEditor edited;
     edited.dirty = true;
@@ -295,10 +296,46 @@ TEST_P(CatchUp, AfterADroppedStreamEveryCleanTabReadsAnewAndOnlyAChangeIsTold)
     live();
     ASSERT_TRUE(protocol::testing::finish(futureOf(container, initialLoadProvider)));
     if (GetParam().renamedMeanwhile)
+        tree.sceneBTitle = QStringLiteral("Thaw");   // before the server took the stream: never sent on it
+    protocol::testing::settle();
+    EXPECT_TRUE(events.empty()) << "nothing before the server has the stream";
+
+    streams.projectUpdates.markLive();
+    ASSERT_TRUE(protocol::testing::spinUntil([&] { return live().updatesInFlight() == 0; }));
+    protocol::testing::settle();
+    EXPECT_EQ(reloads(tab("scene", tree.sceneA)), 0) << "shows what the server has";
+    EXPECT_EQ(reloads(tab("scene", tree.sceneB)), 0) << "never over edits";
+    EXPECT_EQ(reloads(tab("chapter", tree.chapterId)), GetParam().renamedMeanwhile ? 1 : 0);
+    if (!GetParam().renamedMeanwhile) {
+        EXPECT_TRUE(events.empty()) << "no notice without a change";
+        return;
+    }
+    const auto edit = std::ranges::find(events, tab("scene", tree.sceneB), &LiveReloadEvent::tabId);
+    ASSERT_NE(edit, events.end());
+    EXPECT_TRUE(edit->conflict);
+}
+
+TEST_P(CatchUp, AfterADroppedStreamEveryCleanTabReadsAnewAndOnlyAChangeIsTold)
+{
+    ReloadEditor edited;
+    edited.dirty = true;
+    open(tab("scene", tree.sceneA));
+    open(tab("scene", tree.sceneB), &edited);
+    open(tab("chapter", tree.chapterId));
+    live();
+    ASSERT_TRUE(protocol::testing::finish(futureOf(container, initialLoadProvider)));
+    streams.projectUpdates.markLive();
+    ASSERT_TRUE(protocol::testing::spinUntil([&] { return live().updatesInFlight() == 0; }));
+    protocol::testing::settle();
+    if (GetParam().renamedMeanwhile)
         tree.sceneBTitle = QStringLiteral("Thaw");
     streams.projectUpdates.fail();   // whatever changed until the reopen is never reported
     clock.advance(1s);
     ASSERT_EQ(streams.projectUpdates.opens(), 2);
+    protocol::testing::settle();
+    EXPECT_EQ(reloads(tab("scene", tree.sceneA)), 0) << "nothing is read before the server has the stream";
+
+    streams.projectUpdates.markLive();
     ASSERT_TRUE(protocol::testing::spinUntil([&] { return live().updatesInFlight() == 0; }));
     protocol::testing::settle();
     // What a clean tab shows may be older than what the device knew: it reads anew, silently.

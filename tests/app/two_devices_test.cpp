@@ -20,6 +20,8 @@
 #include "tests/app/switchable_connectivity.h"
 #include "tests/server/server_fixture.h"
 
+#include <array>
+
 namespace brevadine::app::testing {
 namespace {
 
@@ -94,7 +96,7 @@ protected:
     {
         liveReloadProvider.notifier(deskDevice->container);
         liveReloadProvider.notifier(laptopDevice->container);
-        ASSERT_TRUE(waitForStreams(2));
+        ASSERT_TRUE(caughtUp());
     }
     void saveOnDesk(const QString &text) { saveOn(*deskDevice, text); }
     void saveOn(Device &device, const QString &text)
@@ -118,12 +120,14 @@ protected:
         server = std::make_unique<server::LocalServer>(options, clock);
         server->start();
     }
-    // Both streams open again and what their reopening started has ended.
+    // Both streams are the server's and what their taking started has ended.
     bool caughtUp()
     {
-        return waitForStreams(2) && spinUntil([&] {
-            return liveReloadProvider.notifier(deskDevice->container).updatesInFlight() == 0
-                && liveReloadProvider.notifier(laptopDevice->container).updatesInFlight() == 0;
+        return spinUntil([&] {
+            return std::ranges::all_of(std::array{deskDevice.get(), laptopDevice.get()}, [](Device *device) {
+                const LiveReloadNotifier &live = liveReloadProvider.notifier(device->container);
+                return live.connection().live() && live.updatesInFlight() == 0;
+            });
         });
     }
     // What the project tree shows as the scene's count on that device.

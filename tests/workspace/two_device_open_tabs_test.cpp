@@ -4,7 +4,8 @@
 // in a new scene of the chapter, and the laptop is told where; a scene saved on the desk reads
 // anew in the laptop's chapter tab while its other scenes keep their words, and "Reload" on a
 // conflict there reads only the scene named; a laptop whose update stream died while it was away
-// shows the desk's text as soon as it is back. Pictures go to build/screenshots/.
+// shows the desk's text as soon as it is back, and so does one whose stream the server took only
+// after the desk saved. Pictures go to build/screenshots/.
 #include "app/local/live_stream_endpoints.h"
 #include "app/state/auto_save_delay.h"
 #include "app/state/live_reload.h"
@@ -119,9 +120,6 @@ TEST_P(DeletedWhileTyping, TheWordsBecomeANewSceneOfTheChapterAndTheAuthorIsTold
         ASSERT_NE(laptopWindow->open(thaw), nullptr);
     laptopWindow->typeAtEnd(thaw, u" The ice cracked at noon."_s);
     ASSERT_TRUE(laptopWindow->editor()->state().isDirty(thaw));
-    // Both devices' update streams are the server's: a change made before the laptop's is taken
-    // reaches it only by a later catch-up.
-    ASSERT_TRUE(waitForStreams(2));
 
     // The desk deletes the scene from its tree; the laptop's author types on while the words
     // go to their new scene.
@@ -239,11 +237,12 @@ struct UpdateStreamPlug
         auto line = std::make_shared<Line>();
         line->dead = unplugged;
         lines.push_back(line);
-        client.projectUpdates.connect(std::move(out), projectId)
-            .listen(
-                nullptr, [line](const ProjectEntityUpdate &update) { if (!line->dead) line->out.add(update); },
-                [line](const std::exception_ptr &error) { if (!line->dead) line->out.fail(error); },
-                [line] { if (!line->dead) line->out.close(); });
+        const protocol::Stream<ProjectEntityUpdate> served = client.projectUpdates.connect(std::move(out), projectId);
+        served.whenLive([line] { if (!line->dead) line->out.markLive(); });
+        served.listen(
+            nullptr, [line](const ProjectEntityUpdate &update) { if (!line->dead) line->out.add(update); },
+            [line](const std::exception_ptr &error) { if (!line->dead) line->out.fail(error); },
+            [line] { if (!line->dead) line->out.close(); });
         return line->out.stream();
     }
 
@@ -251,23 +250,85 @@ struct UpdateStreamPlug
     std::vector<std::shared_ptr<Line>> lines;
 };
 
+// The laptop's update stream on a slow line: its open reaches the server only once released.
+struct HeldUpdateStream
+{
+    protocol::Stream<ProjectEntityUpdate> open(protocol::Stream<QString> out, const Uuid &projectId)
+    {
+        pending = [this, out, projectId] {
+            const protocol::Stream<ProjectEntityUpdate> served = client->projectUpdates.connect(out, projectId);
+            served.whenLive([line = line] { line.markLive(); });
+            served.listen(
+                nullptr, [line = line](const ProjectEntityUpdate &update) { line.add(update); },
+                [line = line](const std::exception_ptr &error) { line.fail(error); }, [line = line] { line.close(); });
+        };
+        return line.stream();
+    }
+    void release() { std::exchange(pending, {})(); }
+
+    protocol::Client *client = nullptr;
+    protocol::StreamController<ProjectEntityUpdate> line;
+    std::function<void()> pending;
+};
+
+// The laptop's live streams, the update stream opened by `projectUpdates`.
+LiveStreamEndpoints laptopStreams(protocol::Client *client, LiveStreamEndpoints::Open<ProjectEntityUpdate, Uuid> projectUpdates)
+{
+    return LiveStreamEndpoints{
+        .projectUpdates = std::move(projectUpdates),
+        .notificationUpdates = [client](protocol::Stream<QString> out, protocol::Uuid id) {
+            return client->notificationUpdates.connect(std::move(out), id);
+        },
+        .releaseUpdates = [client](protocol::Stream<QString> out) { return client->releaseUpdates.connect(std::move(out)); },
+        .presence = [client](protocol::Stream<protocol::PresenceMessage> out) { return client->presence.connect(std::move(out)); },
+        .chat = [client](protocol::Stream<protocol::ChatMessage> out, protocol::Uuid id) { return client->chat.connect(std::move(out), id); },
+    };
+}
+
+TEST_F(TwoDeviceOpenTabs, WhatChangedBeforeTheServerTookTheFirstStreamIsReadAnew)
+{
+    auto held = std::make_shared<HeldUpdateStream>();
+    held->client = laptop->client.get();
+    makeDevices([held](ProviderContainer &container) {
+        container.overrideWithValue(liveStreamEndpointsProvider,
+                                    laptopStreams(held->client, [held](protocol::Stream<QString> out, protocol::Uuid id) {
+                                        return held->open(std::move(out), id);
+                                    }));
+    });
+    ASSERT_NE(deskWindow->open(thaw), nullptr);
+    ASSERT_NE(laptopWindow->open(thaw), nullptr);
+    ASSERT_TRUE(held->pending) << "the laptop asked for its update stream";
+
+    // The desk saves between the laptop's read and the server taking the laptop's stream: the
+    // stream never carries that save.
+    deskWindow->typeAtEnd(thaw, u" The ice broke."_s);
+    ASSERT_TRUE(finish(deskWindow->editor()->state().saveAll()));
+    laptopWindow->screenshot(u"first-stream-catch-up-01-held"_s);
+    EXPECT_EQ(textOn(*laptopWindow, thaw), u"The river froze.\n"_s);
+
+    held->release();
+    ASSERT_TRUE(spinUntil([&] { return textOn(*laptopWindow, thaw) == u"The river froze. The ice broke.\n"_s; }))
+        << textOn(*laptopWindow, thaw).toStdString();
+    EXPECT_FALSE(laptopWindow->editor()->state().isDirty(thaw));
+    EXPECT_FALSE(std::ranges::any_of(laptopSeen, [](const LiveReloadEvent &event) { return event.conflict; }));
+    laptopWindow->screenshot(u"first-stream-catch-up-02-read-anew"_s);
+
+    // The laptop's next words are typed over the desk's: no question about a text never shown.
+    laptopWindow->typeAtEnd(thaw, u" Laptop rain."_s);
+    ASSERT_TRUE(finish(laptopWindow->editor()->state().saveAll()));
+    EXPECT_EQ(laptopWindow->dialog(), nullptr);
+    EXPECT_EQ(serverText(thaw), deltaOf(u"The river froze. The ice broke. Laptop rain."_s));
+}
+
 TEST_F(TwoDeviceOpenTabs, ACleanTabShowsWhatChangedWhileTheDeviceWasAwayAsSoonAsItIsBack)
 {
     auto plug = std::make_shared<UpdateStreamPlug>();
     protocol::Client *laptopClient = laptop->client.get();
     makeDevices([plug, laptopClient](ProviderContainer &container) {
-        LiveStreamEndpoints endpoints{
-            .projectUpdates = [plug, laptopClient](protocol::Stream<QString> out, protocol::Uuid id) {
-                return plug->open(*laptopClient, std::move(out), id);
-            },
-            .notificationUpdates = [laptopClient](protocol::Stream<QString> out, protocol::Uuid id) {
-                return laptopClient->notificationUpdates.connect(std::move(out), id);
-            },
-            .releaseUpdates = [laptopClient](protocol::Stream<QString> out) { return laptopClient->releaseUpdates.connect(std::move(out)); },
-            .presence = [laptopClient](protocol::Stream<protocol::PresenceMessage> out) { return laptopClient->presence.connect(std::move(out)); },
-            .chat = [laptopClient](protocol::Stream<protocol::ChatMessage> out, protocol::Uuid id) { return laptopClient->chat.connect(std::move(out), id); },
-        };
-        container.overrideWithValue(liveStreamEndpointsProvider, std::move(endpoints));
+        container.overrideWithValue(liveStreamEndpointsProvider,
+                                    laptopStreams(laptopClient, [plug, laptopClient](protocol::Stream<QString> out, protocol::Uuid id) {
+                                        return plug->open(*laptopClient, std::move(out), id);
+                                    }));
     });
     ASSERT_NE(deskWindow->open(thaw), nullptr);
     ASSERT_NE(laptopWindow->open(thaw), nullptr);

@@ -25,6 +25,7 @@ struct Received
     std::vector<QString> items;
     std::vector<std::exception_ptr> errors;
     bool ended = false;
+    bool live = false;   // the server's "success" was read
 
     [[nodiscard]] QString errorText() const { return errors.empty() ? QString() : protocol::errorText(errors.front()); }
     // The first error as E (a copy), none when it is something else.
@@ -69,6 +70,7 @@ protected:
     void listen(Opened &opened)
     {
         const std::shared_ptr<Received> received = opened.received;
+        opened.stream.whenLive([received] { received->live = true; });
         opened.stream.listen(
             &context, [received](const StreamItem &item) { received->items.push_back(item.text); },
             [received](const std::exception_ptr &error) { received->errors.push_back(error); },
@@ -132,6 +134,7 @@ TEST_F(MethodStreams, OpenCommandThenItemsBothWays)
     server.sendItem(command, kItem);
     ASSERT_TRUE(spinUntil([&] { return !chat.received->items.empty(); }));
     EXPECT_EQ(chat.received->items, std::vector<QString>{"hello"});
+    EXPECT_TRUE(chat.received->live);
 
     chat.incoming.close();
     ASSERT_TRUE(waitFrames("cmsc", 1));
@@ -327,9 +330,11 @@ TEST_F(MethodStreams, TheOpenResponseHasALimit)
     clock.advance(MethodStreamConnection::kOpenResponseLimit - 1ms);
     settle();
     EXPECT_FALSE(chat.received->ended);
+    EXPECT_FALSE(chat.received->live) << "not before the server has answered";
     clock.advance(1ms);
     ASSERT_TRUE(spinUntil([&] { return chat.received->ended; }));
     EXPECT_EQ(chat.received->errorText(), u"Method stream open response timed out");
+    EXPECT_FALSE(chat.received->live);
     ASSERT_TRUE(waitFrames("cmsc", 1));
     EXPECT_EQ(server.frames("cmsc").front()["cid"], command["cid"]);
     EXPECT_TRUE(spinUntil([&] { return server.disconnections() == 1; }));
@@ -357,6 +362,7 @@ TEST_P(Refusals, BecomeTheServerCallKindsAndEndTheStream)
     server.openResult = [](const Json &) { return QString::fromLatin1(GetParam().result); };
     Opened chat = open();
     ASSERT_TRUE(spinUntil([&] { return chat.received->ended; }));
+    EXPECT_FALSE(chat.received->live);
     const std::optional<ServerCallException> error = chat.received->error<ServerCallException>();
     ASSERT_TRUE(error);
     EXPECT_EQ(error->statusCode(), GetParam().status);

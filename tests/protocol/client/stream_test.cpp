@@ -1,5 +1,5 @@
 // tests/protocol/client/stream_test.cpp: the stream handle: kept events, one error, the end,
-// cancelling.
+// cancelling, the mark that the far end has taken it.
 #include "protocol/client/call_errors.h"
 #include "protocol/client/keep_alive.h"
 #include "protocol/client/stream.h"
@@ -80,6 +80,35 @@ TEST(StreamHandle, AListenerWhoseContextIsGoneCancelsTheStream)
     EXPECT_EQ(seen.items, std::vector<QString>{"seen"});
     EXPECT_EQ(actions, 1);
     EXPECT_TRUE(controller.isClosed());
+}
+
+TEST(StreamHandle, TellsOnceInOrderWithTheItemsThatTheFarEndTookIt)
+{
+    StreamController<QString> controller;
+    std::vector<QString> seen;
+    controller.add(QStringLiteral("before"));
+    controller.markLive();
+    controller.markLive();
+    controller.add(QStringLiteral("after"));
+    controller.stream().whenLive([&seen] { seen.push_back(QStringLiteral("live")); });
+    controller.stream().listen(nullptr, [&seen](const QString &item) { seen.push_back(item); });
+    EXPECT_EQ(seen, (std::vector<QString>{"before", "live", "after"}));
+
+    // Marked only after its end, or cancelled before the mark is read: never told.
+    for (const bool cancelled : {false, true}) {
+        StreamController<QString> other;
+        bool live = false;
+        other.stream().whenLive([&live] { live = true; });
+        if (cancelled) {
+            other.markLive();
+            other.stream().cancel();
+        } else {
+            other.close();
+            other.markLive();
+        }
+        other.stream().listen(nullptr, [](const QString &) {});
+        EXPECT_FALSE(live) << (cancelled ? "cancelled" : "closed");
+    }
 }
 
 TEST(StreamHandle, HasOneListener)
