@@ -15,6 +15,8 @@ using richtext::TextStyle;
 
 namespace {
 
+constexpr size_t kWordSeed = 0x165667B19E3779F9;   // the flagged words' hashes
+
 // Two seeded hashes tell texts apart as surely as comparing them would for a text that changes
 // by accident, never by design, at a fraction of a keystroke's time even in a long scene.
 RichSpellChecker::TextDigest digestOf(const QString &text)
@@ -127,10 +129,12 @@ QCoro::Task<> RichSpellChecker::check()
     }
     if (found) {
         m_misspelled = std::move(*found);
+        // Hashes, not copies: a long chapter's check finds thousands of words.
         m_misspelledWords.clear();
+        m_misspelledWords.reserve(m_misspelled.size());
         for (const SpellRange &range : std::as_const(m_misspelled))
             m_misspelledWords.append(range.start >= 0 && range.length >= 0 && range.end() <= now.size()
-                                         ? now.mid(range.start, range.length) : QString());
+                                         ? qHash(QStringView(now).mid(range.start, range.length), kWordSeed) : 0);
         m_checkedDigest = digest;
     }
     m_rangesFitText = m_checkedDigest == digest;   // after a failure, old ranges fit only an unchanged text
@@ -153,7 +157,7 @@ bool RichSpellChecker::applyCorrection(const SpellRange &range, const QString &r
     if (m_disposed || range.length <= 0 || found < 0)
         return false;
     const std::optional<QString> now = wordFor(range);
-    if (!now || *now != m_misspelledWords.value(found))
+    if (!now || qHash(QStringView(*now), kWordSeed) != m_misspelledWords.value(found))
         return false;   // an edit since the check changed what stands there
     m_controller->replaceText(range.start, range.length, replacement, std::nullopt);
     return true;

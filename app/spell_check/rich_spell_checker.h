@@ -14,7 +14,7 @@
 #include "richtext/editor/widgets/text/text_line.h"
 
 #include <QCoroTask>
-#include <QStringList>
+#include <QList>
 
 #include <chrono>
 #include <functional>
@@ -89,7 +89,7 @@ private:
     protocol::Clock &m_clock;
     richtext::RichController::ListenerId m_controllerListener = 0;
     SpellRanges m_misspelled;
-    QStringList m_misspelledWords;   // the checked text's words at m_misspelled, in its order
+    QList<size_t> m_misspelledWords;   // hashes of the checked text's words at m_misspelled, in its order
     TextDigest m_checkedDigest;      // of the text m_misspelled was found in
     TextDigest m_lastDigest;
     qsizetype m_lastLength = 0;
