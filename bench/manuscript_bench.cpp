@@ -333,8 +333,9 @@ BENCHMARK(BM_BookChapterOpenToFirstPaintInItsOwnProcess)->UseManualTime()->Unit(
 // The same book walked through page by page from its top to its end, each page painted as the
 // author would see it, in a process of its own, against QTextEdit holding the same words as
 // plain text and as HTML: each child reports its peak and its end resident memory. The
-// surface's editors of scenes far from the view are given up on the way; the goal is within
-// 1.5 times QTextEdit's memory.
+// surface's editors of scenes far from the view are given up on the way, and the plain text
+// their scenes read with them; the goal is within 1.5 times QTextEdit's plain-text memory, at
+// its peak (peak_ratio_plain) and at the walk's end (end_ratio_plain).
 const char kWalkChild[] = "--walk-child=";
 
 double residentMb()
@@ -425,6 +426,7 @@ void BM_BookChapterWalkedToItsEndMemoryBesideQTextEdit(benchmark::State &state)
         state.counters["qt_html_end_rss_mb"] = htmlEnd;
         state.counters["peak_ratio_plain"] = peak / plainPeak;
         state.counters["peak_ratio_html"] = peak / htmlPeak;
+        state.counters["end_ratio_plain"] = end / plainEnd;
     }
     state.counters["words"] = double(kBookScenes * kBookWordsPerScene);
 }

@@ -1,6 +1,8 @@
 // app/spell_check/rich_spell_checker.cpp
 #include "app/spell_check/rich_spell_checker.h"
 
+#include <QHashFunctions>
+
 #include <algorithm>
 
 namespace brevadine::app {
@@ -11,11 +13,26 @@ using richtext::TapRecognizer;
 using richtext::TextSpan;
 using richtext::TextStyle;
 
+namespace {
+
+constexpr size_t kWordSeed = 0x165667B19E3779F9;   // the flagged words' hashes
+
+// Two seeded hashes tell texts apart as surely as comparing them would for a text that changes
+// by accident, never by design, at a fraction of a keystroke's time even in a long scene.
+RichSpellChecker::TextDigest digestOf(const QString &text)
+{
+    return {qHash(QStringView(text), size_t(0x9E3779B97F4A7C15)), qHash(QStringView(text), size_t(0xC2B2AE3D27D4EB4F)),
+            text.size()};
+}
+
+} // namespace
+
 RichSpellChecker::RichSpellChecker(richtext::RichController &controller, CheckText check, protocol::Clock &clock)
     : m_controller(&controller), m_check(std::move(check)), m_clock(clock)
 {
-    m_lastText = controller.document().toPlainText();
-    m_lastLength = m_lastText.size();
+    const QString text = controller.document().toPlainText();
+    m_lastDigest = digestOf(text);
+    m_lastLength = text.size();
     m_controllerListener = controller.addListener([this] { onControllerChange(); });
     schedule();
 }
@@ -60,11 +77,12 @@ void RichSpellChecker::onControllerChange()
         }
         return;
     }
-    QString text = document.toPlainText();
-    if (text == m_lastText)
+    const QString text = document.toPlainText();
+    const TextDigest digest = digestOf(text);
+    if (digest == m_lastDigest)
         return;   // a caret move or a format change
-    m_lastText = std::move(text);
-    m_lastLength = m_lastText.size();
+    m_lastDigest = digest;
+    m_lastLength = text.size();
     m_rangesFitText = false;
     m_pending = true;
     notifyListeners();   // the underlines go at once
@@ -90,7 +108,8 @@ QCoro::Task<> RichSpellChecker::check()
     const common::LifetimeToken alive = m_alive.token();
     m_checkDue = false;
     const QString text = m_controller->document().toPlainText();
-    m_lastText = text;
+    const TextDigest digest = digestOf(text);
+    m_lastDigest = digest;
     m_lastLength = text.size();
     const CheckText checkText = m_check;
     std::optional<SpellRanges> found;
@@ -101,7 +120,8 @@ QCoro::Task<> RichSpellChecker::check()
     }
     if (alive.expired())
         co_return;
-    if (text != m_controller->document().toPlainText()) {
+    const QString now = m_controller->document().toPlainText();
+    if (digestOf(now) != digest) {
         // The text moved on, so these offsets no longer fit: its own check follows.
         if (!m_checkDue)
             schedule();
@@ -109,9 +129,15 @@ QCoro::Task<> RichSpellChecker::check()
     }
     if (found) {
         m_misspelled = std::move(*found);
-        m_checkedText = text;
+        // Hashes, not copies: a long chapter's check finds thousands of words.
+        m_misspelledWords.clear();
+        m_misspelledWords.reserve(m_misspelled.size());
+        for (const SpellRange &range : std::as_const(m_misspelled))
+            m_misspelledWords.append(range.start >= 0 && range.length >= 0 && range.end() <= now.size()
+                                         ? qHash(QStringView(now).mid(range.start, range.length), kWordSeed) : 0);
+        m_checkedDigest = digest;
     }
-    m_rangesFitText = m_checkedText == text;   // after a failure, old ranges fit only an unchanged text
+    m_rangesFitText = m_checkedDigest == digest;   // after a failure, old ranges fit only an unchanged text
     m_pending = false;
     notifyListeners();
 }
@@ -126,10 +152,12 @@ std::optional<QString> RichSpellChecker::wordFor(const SpellRange &range) const
 
 bool RichSpellChecker::applyCorrection(const SpellRange &range, const QString &replacement)
 {
-    if (m_disposed || range.start < 0 || range.length <= 0 || range.end() > m_checkedText.size())
+    // Only a range the check found: its word is what the check saw there.
+    const qsizetype found = m_misspelled.indexOf(range);
+    if (m_disposed || range.length <= 0 || found < 0)
         return false;
     const std::optional<QString> now = wordFor(range);
-    if (!now || *now != QStringView(m_checkedText).mid(range.start, range.length))
+    if (!now || qHash(QStringView(*now), kWordSeed) != m_misspelledWords.value(found))
         return false;   // an edit since the check changed what stands there
     m_controller->replaceText(range.start, range.length, replacement, std::nullopt);
     return true;

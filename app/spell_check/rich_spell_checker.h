@@ -3,6 +3,8 @@
 // the misspelled ranges and draws them as wavy red underlines through the text lines' span hook.
 // Underlines are drawn only for ranges found in the text as it is now: while a check is due, or
 // when an answer came for an older text, the lines show none rather than ranges at stale offsets.
+// It keeps digests of the texts it compares, not the texts: a copy held here would keep each
+// scene's plain text alive after its document has let it go.
 #pragma once
 
 #include "app/spell_check/spell_range.h"
@@ -12,6 +14,7 @@
 #include "richtext/editor/widgets/text/text_line.h"
 
 #include <QCoroTask>
+#include <QList>
 
 #include <chrono>
 #include <functional>
@@ -29,6 +32,13 @@ public:
     using Listener = std::function<void()>;
     using ListenerId = quint64;
     static constexpr std::chrono::milliseconds kDebounce{600};
+    struct TextDigest
+    {
+        size_t first = 0;
+        size_t second = 0;
+        qsizetype length = -1;
+        friend bool operator==(const TextDigest &, const TextDigest &) = default;
+    };
 
     RichSpellChecker(richtext::RichController &controller, CheckText check, protocol::Clock &clock);
     ~RichSpellChecker();
@@ -79,11 +89,12 @@ private:
     protocol::Clock &m_clock;
     richtext::RichController::ListenerId m_controllerListener = 0;
     SpellRanges m_misspelled;
-    QString m_checkedText;   // the text m_misspelled was found in
-    QString m_lastText;
+    QList<size_t> m_misspelledWords;   // hashes of the checked text's words at m_misspelled, in its order
+    TextDigest m_checkedDigest;      // of the text m_misspelled was found in
+    TextDigest m_lastDigest;
     qsizetype m_lastLength = 0;
     bool m_checkDue = false;   // the debounce timer runs
-    bool m_rangesFitText = false;   // m_checkedText is m_lastText: kept so the span hook compares no texts
+    bool m_rangesFitText = false;   // the checked text is the last one: kept so the span hook compares nothing
     bool m_pending = false;
     bool m_underlinesEnabled = true;
     std::unique_ptr<protocol::ClockTimer> m_debounce;

@@ -96,8 +96,10 @@ bool Document::isEmpty() const
 
 QString Document::toPlainText() const
 {
-    if (!m_plainText)
+    if (!m_plainText) {
         m_plainText = m_root->toPlainText();
+        m_plainText->squeeze();   // grown by appending: the room it grew into would stay with it
+    }
     return *m_plainText;
 }
 

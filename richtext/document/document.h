@@ -62,6 +62,9 @@ public:
     [[nodiscard]] qsizetype length() const { return m_root->length(); }
     [[nodiscard]] bool isEmpty() const;   // one empty line, whatever its line attributes
     [[nodiscard]] QString toPlainText() const;   // every line ends in "\n", an embed is U+FFFC
+    // Lets go of the plain text kept since it was first read (a scene out of view needs none);
+    // the next read builds it anew.
+    void releasePlainText() const { m_plainText.reset(); }
     [[nodiscard]] QString getPlainText(qsizetype index, qsizetype length) const;
     // An offset equal to the length finds the last line, just after its newline.
     [[nodiscard]] LineQuery queryChild(qsizetype offset) const;

@@ -39,6 +39,12 @@ ChunkTree splitIntoChunks(const Delta &operations)
     ChunkTree::Chunk chunk;
     qsizetype chunkText = 0;
     const auto add = [&](Operation operation) {
+        if (operation.isTextInsert() && operation.text().capacity() > operation.text().size()) {
+            // Read inserts grew by appending: kept as they are, the room they grew into stays too.
+            QString text = operation.text();
+            text.squeeze();
+            operation = Operation::insert(std::move(text), operation.attributes());
+        }
         chunkText += operation.isTextInsert() ? operation.length() : 1;
         chunk.push_back(std::move(operation));
         if (chunk.size() >= kChunkOperations || chunkText >= kChunkText) {

@@ -134,6 +134,26 @@ TEST(DocumentCompose, BroadcastsTheTrimmedChangeAfterComposeReturns)
     EXPECT_EQ(doc.toPlainText(), QStringLiteral("axbc\n"));
 }
 
+// A scene out of view lets its plain text go; whatever changes the document meanwhile (an edit,
+// an undo, a live reload's replace), the next read is the text as it is then.
+TEST(DocumentRead, APlainTextLetGoIsReadAnewWithTheChangesSince)
+{
+    Document doc = document(R"([{"insert":"abc\n"}])");
+    EXPECT_EQ(doc.toPlainText(), QStringLiteral("abc\n"));
+    doc.releasePlainText();
+    doc.compose(delta(R"([{"retain":1},{"insert":"x"}])"), ChangeSource::Local);
+    EXPECT_EQ(doc.toPlainText(), QStringLiteral("axbc\n"));
+    doc.compose(delta(R"([{"retain":4},{"insert":"d"}])"), ChangeSource::Local);   // the text read is kept and follows
+    EXPECT_EQ(doc.toPlainText(), QStringLiteral("axbcd\n"));
+    doc.releasePlainText();
+    doc.undo();
+    EXPECT_EQ(doc.toPlainText(), Document::fromDelta(doc.toDelta()).toPlainText());   // the text its content reads
+    doc.releasePlainText();
+    doc.replace(0, 2, delta(R"([{"insert":"Q"}])"));
+    EXPECT_EQ(doc.toPlainText(), Document::fromDelta(doc.toDelta()).toPlainText());
+    EXPECT_TRUE(doc.toPlainText().startsWith(u'Q'));
+}
+
 TEST(DocumentCompose, AnInStepListenerHearsEachChangeBeforeComposeReturns)
 {
     Document doc = document(R"([{"insert":"abc\n"}])");

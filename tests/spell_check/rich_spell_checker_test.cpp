@@ -100,6 +100,7 @@ TEST_F(CheckerTest, ACorrectionGoesInOnlyWhereTheCheckedWordStillStands)
     clock.advance(600ms);
     EXPECT_EQ(checker->wordFor({0, 3}), u"Teh"_s);
     EXPECT_EQ(checker->wordFor({6, 5}), std::nullopt);
+    EXPECT_FALSE(checker->applyCorrection({4, 3}, u"dog"_s)) << "only a range the check found";
     EXPECT_TRUE(checker->applyCorrection({0, 3}, u"The"_s));
     EXPECT_EQ(controller->document().toPlainText(), u"The cat\n"_s);
     EXPECT_EQ(controller->selection(), TextSelection::collapsed(0));   // the caret stays

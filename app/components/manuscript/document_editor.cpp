@@ -562,8 +562,16 @@ void DocumentEditor::releaseEditorsFarFromView()
             continue;
         SceneBlock &block = it->second;
         const int height = block.block ? block.block->sizeHint().height() : block.standIn->sizeHint().height();
-        if (block.editor && (y + height < from || y > to) && mayRelease(scene.id, block))
+        const bool far = y + height < from || y > to;
+        if (far && block.editor && mayRelease(scene.id, block))
             releaseEditor(block, height);
+        // Its plain text, read for its checks and lines (a check may read it again after the
+        // editor went), would add a copy of its words for every scene the author has passed. A
+        // scene whose stored text is not read yet has none, and asking for its controller would
+        // read it.
+        if (far && !block.editor && !m_state->unreadText(scene.id))
+            if (const richtext::RichController *controller = m_state->controller(scene.id))
+                controller->document().releasePlainText();
         y += height;
     }
 }
