@@ -12,13 +12,17 @@ namespace {
 
 constexpr const char *kContent = "content";
 constexpr const char *kWrittenBy = "writtenBy";
+constexpr const char *kRefused = "refused";
 
-void writeCopy(const CacheStore &store, const protocol::Uuid &sceneId, std::function<QString()> content, qint64 process)
+void writeCopy(const CacheStore &store, const protocol::Uuid &sceneId, std::function<QString()> content, qint64 process,
+               bool refused)
 {
-    store.changeJson(CK::sceneRecovery(sceneId), [content = std::move(content), process](std::optional<common::Json> &document) {
+    store.changeJson(CK::sceneRecovery(sceneId), [content = std::move(content), process, refused](std::optional<common::Json> &document) {
         document = common::Json::object();
         (*document)[kContent] = content().toStdString();
         (*document)[kWrittenBy] = process;
+        if (refused)
+            (*document)[kRefused] = true;
         return true;
     });
 }
@@ -27,12 +31,12 @@ void writeCopy(const CacheStore &store, const protocol::Uuid &sceneId, std::func
 
 void writeRecoveryCopy(const CacheStore &store, const protocol::Uuid &sceneId, std::function<QString()> content)
 {
-    writeCopy(store, sceneId, std::move(content), QCoreApplication::applicationPid());
+    writeCopy(store, sceneId, std::move(content), QCoreApplication::applicationPid(), false);
 }
 
 void offerRecoveryCopy(const CacheStore &store, const protocol::Uuid &sceneId, QString content)
 {
-    writeCopy(store, sceneId, [content = std::move(content)] { return content; }, 0);
+    writeCopy(store, sceneId, [content = std::move(content)] { return content; }, 0, true);
 }
 
 std::optional<RecoveryCopy> readRecoveryCopy(const CacheStore &store, const protocol::Uuid &sceneId)
@@ -46,8 +50,10 @@ std::optional<RecoveryCopy> readRecoveryCopy(const CacheStore &store, const prot
         if (content == json.end() || !content->is_string())
             return std::nullopt;
         const auto by = json.find(kWrittenBy);
+        const auto refused = json.find(kRefused);
         return RecoveryCopy{.content = QString::fromStdString(content->get<std::string>()),
-                            .writtenBy = by != json.end() && by->is_number_integer() ? by->get<qint64>() : 0};
+                            .writtenBy = by != json.end() && by->is_number_integer() ? by->get<qint64>() : 0,
+                            .refused = refused != json.end() && refused->is_boolean() && refused->get<bool>()};
     } catch (const std::exception &error) {
         qWarning().noquote() << QStringLiteral("Could not read a scene's recovery copy: ") + QString::fromUtf8(error.what());
         return std::nullopt;

@@ -19,6 +19,7 @@ struct RecoveryCopy
 {
     QString content;        // the scene's Delta JSON text
     qint64 writtenBy = 0;   // the process that wrote it: an editor never offers its own run's copy
+    bool refused = false;   // words the server would not take, not words a run left unsaved
 };
 
 // Queues the write and returns at once; `content` runs on the writer thread, so it takes what it

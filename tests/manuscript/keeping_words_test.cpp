@@ -5,9 +5,12 @@
 #include "tests/manuscript/chapter_on_server.h"
 
 #include "app/components/manuscript/keep_words.h"
+#include "app/components/manuscript/scene_notices.h"
 #include "app/local/cache_keys.h"
 #include "app/local/recovery_copies.h"
 #include "app/local/write_queue.h"
+
+#include <QLabel>
 
 namespace brevadine::app::testing {
 namespace {
@@ -141,6 +144,38 @@ INSTANTIATE_TEST_SUITE_P(
                       OfferCase{"saved_after_all", QStringLiteral("Wind came at noon."), false,
                                 QStringLiteral("Wind came at noon."), false}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// The offer says where the words come from: a run that ended before saving them, or a server
+// that would not take them (the write queue sets those aside so that the writes behind them go).
+TEST_F(KeepingWords, TheOfferSaysWhetherARunEndedOrTheServerRefusedTheWords)
+{
+    struct Source
+    {
+        std::function<void()> leave;
+        QString text;
+    };
+    const std::vector<Source> sources{
+        {[&] { leaveCopyOfEarlierRun(scenes[1], QStringLiteral("Wind came at noon. Then hail.")); },
+         QStringLiteral("Words typed into “%1” were not saved before Brevadine Studio last ended. Restore them?")},
+        {[&] { offerRecoveryCopy(*store, scenes[1], deltaOf(QStringLiteral("Wind came at noon. Then hail."))); },
+         QStringLiteral("The server did not take the words typed into “%1”; they were kept on this device. Restore them?")},
+    };
+    for (const Source &source : sources) {
+        source.leave();
+        store->waitForWrites();
+        auto editor = openEditor();
+        ASSERT_TRUE(allLoaded(*editor));
+        SceneNoticeBar notices(*editor);
+        auto *offer = notices.findChild<QWidget *>(QStringLiteral("recoveryNotice"));
+        ASSERT_NE(offer, nullptr);
+        const QLabel *label = offer->findChild<QLabel *>();
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), source.text.arg(chapter.scenes->at(1).title));
+        editor->declineRecovery(scenes[1]);
+        EXPECT_TRUE(spinUntil([&] { return notices.findChild<QWidget *>(QStringLiteral("recoveryNotice")) == nullptr; }));
+        EXPECT_FALSE(recoveryCopy(scenes[1]));
+    }
+}
 
 } // namespace
 } // namespace brevadine::app::testing

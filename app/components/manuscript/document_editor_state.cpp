@@ -78,7 +78,7 @@ struct DocumentEditorState::Scene
     // words were last taken tells what is new.
     std::optional<quint64> heldAt;
     std::optional<TextSelection> caretAfterLoad;   // a text read anew keeps the author's place
-    std::optional<QString> recoveryOffer;   // an earlier run's unsaved words, waiting for the author
+    std::optional<RecoveryCopy> recoveryOffer;   // unsaved or refused words, waiting for the author
 };
 
 namespace {
@@ -982,7 +982,7 @@ void DocumentEditorState::retryRefusedSaves()
         saveScene(id);   // runs on by itself
 }
 
-std::optional<QString> DocumentEditorState::recoveryOffer(const Uuid &sceneId) const
+std::optional<RecoveryCopy> DocumentEditorState::recoveryOffer(const Uuid &sceneId) const
 {
     const Scene *scene = findScene(sceneId);
     return scene ? scene->recoveryOffer : std::nullopt;
@@ -993,7 +993,7 @@ void DocumentEditorState::acceptRecovery(const Uuid &sceneId)
     Scene *scene = m_scenes.contains(sceneId) ? m_scenes[sceneId].get() : nullptr;
     if (!scene || !scene->recoveryOffer || !canChangeScene(sceneId))
         return;
-    const QString words = *std::exchange(scene->recoveryOffer, std::nullopt);
+    const QString words = std::exchange(scene->recoveryOffer, std::nullopt)->content;
     restoreSceneContent(sceneId, words);   // dirty now: saved like any edit, its copy with it
     notifyChanged();
 }

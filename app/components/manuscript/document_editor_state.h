@@ -176,9 +176,9 @@ public:
     // flight under the old id land on the scene as it is called now.
     void renameScene(const protocol::Uuid &from, const protocol::Uuid &to, std::optional<QString> tabId);
 
-    // Words an earlier run typed into the scene and never saved (its Delta JSON text), found
-    // when the scene loaded: offered to the author, never applied by itself.
-    [[nodiscard]] std::optional<QString> recoveryOffer(const protocol::Uuid &sceneId) const;
+    // Words an earlier run typed into the scene and never saved, or that the server refused (as
+    // Delta JSON text), found when the scene loaded: offered to the author, never applied by itself.
+    [[nodiscard]] std::optional<RecoveryCopy> recoveryOffer(const protocol::Uuid &sceneId) const;
     void acceptRecovery(const protocol::Uuid &sceneId);   // the words come back as an edit, saved as one
     void declineRecovery(const protocol::Uuid &sceneId);
 

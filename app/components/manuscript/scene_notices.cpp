@@ -31,7 +31,7 @@ void SceneNoticeBar::refresh()
         Uuid sceneId;
         QString title;
         std::optional<QString> refusal;
-        bool recovery = false;
+        std::optional<RecoveryCopy> recovery;
     };
     std::vector<Row> rows;
     QString shown;
@@ -39,10 +39,11 @@ void SceneNoticeBar::refresh()
         Row row{.sceneId = scene.id, .title = scene.title};
         if (m_state.isDirty(scene.id))
             row.refusal = m_state.saveError(scene.id);
-        row.recovery = m_state.recoveryOffer(scene.id).has_value();
+        row.recovery = m_state.recoveryOffer(scene.id);
         if (!row.refusal && !row.recovery)
             continue;
-        shown += scene.id.toString() + u'|' + row.refusal.value_or(QString()) + u'|' + (row.recovery ? u'r' : u'-') + u'\n';
+        shown += scene.id.toString() + u'|' + row.refusal.value_or(QString()) + u'|'
+                 + (row.recovery ? (row.recovery->refused ? u'x' : u'r') : u'-') + u'\n';
         rows.push_back(std::move(row));
     }
     if (shown == m_shown)
@@ -62,7 +63,9 @@ void SceneNoticeBar::refresh()
                    0xFFFBE9E7, 0xFF8C2F1F, {{QStringLiteral("retrySaveButton"), tr("Retry"), [state] { state->retryRefusedSaves(); }}});
         if (row.recovery)
             addRow(QStringLiteral("recoveryNotice"),
-                   tr("Words typed into “%1” were not saved before Brevadine Studio last ended. Restore them?").arg(row.title),
+                   (row.recovery->refused ? tr("The server did not take the words typed into “%1”; they were kept on this device. Restore them?")
+                                          : tr("Words typed into “%1” were not saved before Brevadine Studio last ended. Restore them?"))
+                       .arg(row.title),
                    0xFFFFF4E0, 0xFF6B4E16,
                    {{QStringLiteral("restoreRecoveryButton"), tr("Restore"), [state, id] { state->acceptRecovery(id); }},
                     {QStringLiteral("discardRecoveryButton"), tr("Discard"), [state, id] { state->declineRecovery(id); }}});

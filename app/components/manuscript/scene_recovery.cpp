@@ -56,7 +56,7 @@ void SceneRecovery::discard(const Uuid &sceneId)
         removeRecoveryCopy(*m_store, sceneId);
 }
 
-std::optional<QString> SceneRecovery::offerFor(const Uuid &sceneId, const std::function<QString()> &loaded)
+std::optional<RecoveryCopy> SceneRecovery::offerFor(const Uuid &sceneId, const std::function<QString()> &loaded)
 {
     if (!m_store)
         return std::nullopt;
@@ -67,7 +67,7 @@ std::optional<QString> SceneRecovery::offerFor(const Uuid &sceneId, const std::f
         removeRecoveryCopy(*m_store, sceneId);
         return std::nullopt;
     }
-    return copy->content;
+    return copy;
 }
 
 } // namespace brevadine::app

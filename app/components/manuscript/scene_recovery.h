@@ -5,6 +5,7 @@
 // scene's Delta, a value.
 #pragma once
 
+#include "app/local/recovery_copies.h"
 #include "protocol/clock.h"
 #include "protocol/values/uuid.h"
 #include "richtext/document/delta.h"
@@ -39,9 +40,10 @@ public:
     void writeNow(const protocol::Uuid &sceneId);
     // The text is saved or queued, or the author declined the copy: it goes.
     void discard(const protocol::Uuid &sceneId);
-    // A copy left by an earlier run whose text differs from what the scene loaded with (as Delta
-    // JSON text, asked for only when there is a copy); a copy equal to it was saved after all and goes.
-    [[nodiscard]] std::optional<QString> offerFor(const protocol::Uuid &sceneId, const std::function<QString()> &loaded);
+    // A copy left by an earlier run, or of words the server refused, whose text differs from what
+    // the scene loaded with (as Delta JSON text, asked for only when there is a copy); a copy equal
+    // to it was saved after all and goes.
+    [[nodiscard]] std::optional<RecoveryCopy> offerFor(const protocol::Uuid &sceneId, const std::function<QString()> &loaded);
 
 private:
     void write(const protocol::Uuid &sceneId);
