@@ -1,7 +1,7 @@
 // app/main.cpp: the entry point of brevadine-studio.
-#include "app/shell/app_config.h"
-#include "app/shell/asset_paths.h"
-#include "app/shell/closing_saves.h"
+#include "app/platform/app_config.h"
+#include "app/platform/asset_paths.h"
+#include "app/components/closing_saves.h"
 #include "app/shell/earlier_folders.h"
 #include "app/shell/main_app.h"
 #include "app/shell/termination_signals.h"

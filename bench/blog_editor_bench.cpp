@@ -2,7 +2,7 @@
 // 300 KB (paragraphs with bold runs): the tab opened to its loaded, painted page (goal under
 // 150 ms), then a keystroke in the body to the window's painted frame, median and 95th
 // percentile (goal under 16 ms). The blog and its posts are served from memory.
-#include "app/shell/asset_paths.h"
+#include "app/platform/asset_paths.h"
 #include "app/social/blog_post_editor.h"
 #include "app/spell_check/spell_checked_rich_editor.h"
 #include "app/state/community_state.h"

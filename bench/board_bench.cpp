@@ -3,8 +3,8 @@
 // (its members, every group frame and the guides recomputed, then the repaint) with 200 cards in
 // view (median and p95 in milliseconds; goal under 16 ms), and opening the board to its first
 // painted frame (goal under 300 ms).
-#include "app/workspace/researchboard/board_surface.h"
-#include "app/workspace/researchboard/research_board_canvas.h"
+#include "app/research_board/board_surface.h"
+#include "app/research_board/research_board_canvas.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

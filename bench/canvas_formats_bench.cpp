@@ -4,13 +4,13 @@
 // of a map of 3,000 nodes and links (goal under 16 ms, sizes measured once per text); expanding a
 // branch among 800 visible nodes through the overlap separation; and arrow-key nudges on 5,000
 // nodes, the time of one recorded change and the memory of the 100 undo snapshots kept.
-#include "app/planning/mind_map_content.h"
-#include "app/planning/mind_map_layout.h"
-#include "app/planning/research_board_content.h"
-#include "app/shell/asset_paths.h"
+#include "app/mind_map/mind_map_content.h"
+#include "app/mind_map/mind_map_layout.h"
+#include "app/research_board/research_board_content.h"
+#include "app/platform/asset_paths.h"
 #include "app/theme/theme_fonts.h"
-#include "app/workspace/mindmap/mind_map_canvas.h"
-#include "app/workspace/mindmap/mind_map_widget.h"
+#include "app/mind_map/mind_map_canvas.h"
+#include "app/mind_map/mind_map_widget.h"
 
 #include <QApplication>
 #include <QImage>

@@ -6,7 +6,7 @@
 // "final_answer_ms" (from the last keystroke until the list shows the answer to the whole text)
 // and "stale_shown" (lists shown that answered an older text while a newer one was typed; the
 // goal is 0).
-#include "app/shell/app_config.h"
+#include "app/platform/app_config.h"
 #include "app/social/authors_tab.h"
 #include "app/social/discussions_tab.h"
 #include "app/state/community_state.h"

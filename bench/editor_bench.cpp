@@ -5,7 +5,7 @@
 // step made: a keystroke lays out its own line, a page the lines that come into view. The Surface
 // rows do the same through the manuscript's writing surface with real key events, timed to the
 // window's repaint, with QTextEdit's times and the ratios beside them.
-#include "app/shell/asset_paths.h"
+#include "app/platform/asset_paths.h"
 #include "app/theme/theme_fonts.h"
 #include "bench/chapter_in_memory.h"
 #include "bench/window_paints.h"

@@ -7,7 +7,7 @@
 #include "app/home/project_grid_view.h"
 #include "app/home/project_search_box.h"
 #include "app/home/projects_section_new.h"
-#include "app/shell/asset_paths.h"
+#include "app/platform/asset_paths.h"
 #include "app/state/author_profile_state.h"
 #include "app/state/project_state.h"
 #include "app/state/quest_state.h"

@@ -9,7 +9,7 @@
 // 200 scenes of 4,000 words beside QTextEdit, each in a process of its own, with the ratios of
 // the times and of the peak memories; BookChapterWalkedToItsEnd pages through the same book to
 // its end and prints the memories beside QTextEdit's (plain text and HTML).
-#include "app/shell/asset_paths.h"
+#include "app/platform/asset_paths.h"
 #include "app/theme/theme_fonts.h"
 #include "bench/chapter_in_memory.h"
 #include "bench/window_paints.h"

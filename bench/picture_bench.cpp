@@ -12,7 +12,7 @@
 #include "app/picture_studio/picture_book_images.h"
 #include "app/picture_studio/selection_inspector.h"
 #include "app/picture_studio/spread_thumbnail_rail.h"
-#include "app/workspace/toolbar/editor_right_toolbar.h"
+#include "app/writing_panels/editor_right_toolbar.h"
 #include "app/providers/provider_container.h"
 
 #include "tests/export_dialogs/image_server.h"

@@ -3,15 +3,15 @@
 // 200 ms); a 50,000-word note encoded to its stored form on the interface thread, as every save
 // does (goal under 20 ms); and a world entry with 5,000 words of notes opened to its first painted
 // frame (goal under 150 ms).
-#include "app/shell/asset_paths.h"
+#include "app/platform/asset_paths.h"
 #include "app/state/planning_items.h"
 #include "app/state/preference_store.h"
 #include "app/state/project_state.h"
 #include "app/state/world_state.h"
 #include "app/tasks/task_board_pieces.h"
 #include "app/theme/theme_fonts.h"
-#include "app/workspace/notes/note_editor.h"
-#include "app/workspace/world/world_node_editor.h"
+#include "app/notes/note_editor.h"
+#include "app/world/world_node_editor.h"
 #include "richtext/document/stored_format.h"
 
 #include <QApplication>

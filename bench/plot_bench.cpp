@@ -5,14 +5,14 @@
 // handed to the editor to the painted outline and inspector, with the hidden views marked for
 // their next showing (the server's answer is not timed; goal under 50 ms); and a pan or zoom frame
 // of the canvas holding all 3,100 cards (goal under 16 ms).
-#include "app/shell/asset_paths.h"
+#include "app/platform/asset_paths.h"
 #include "app/state/preference_store.h"
 #include "app/theme/theme_fonts.h"
-#include "app/workspace/plot/canvas_view.h"
-#include "app/workspace/plot/outline_view.h"
-#include "app/workspace/plot/plot_corkboard.h"
-#include "app/workspace/plot/plotting_editor.h"
-#include "app/workspace/plot/scene_inspector.h"
+#include "app/plot/canvas_view.h"
+#include "app/plot/outline_view.h"
+#include "app/plot/plot_corkboard.h"
+#include "app/plot/plotting_editor.h"
+#include "app/plot/scene_inspector.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -12,7 +12,7 @@
 #include "app/screenplay/screenplay_export_dialog.h"
 #include "app/screenplay/screenplay_saver.h"
 #include "app/screenplay/script_editor.h"
-#include "app/shell/asset_paths.h"
+#include "app/platform/asset_paths.h"
 #include "app/state/screenplay_actions.h"
 #include "app/theme/theme_fonts.h"
 #include "common/json_text.h"

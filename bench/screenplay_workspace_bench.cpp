@@ -13,7 +13,7 @@
 #include "app/screenplay/screenplay_workspace.h"
 #include "app/screenplay/script_block_widget.h"
 #include "app/screenplay/script_editor.h"
-#include "app/shell/asset_paths.h"
+#include "app/platform/asset_paths.h"
 #include "app/state/preference_store.h"
 #include "app/state/session_state.h"
 #include "app/theme/theme_fonts.h"

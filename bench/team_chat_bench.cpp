@@ -2,7 +2,7 @@
 // model and delegate in one list view: a message appended and the list scrolled to its end, each
 // step to its painted frame (median and p95 in milliseconds; goal under 16 ms).
 #include "app/profile/chat_message_list.h"
-#include "app/shell/asset_paths.h"
+#include "app/platform/asset_paths.h"
 #include "app/theme/theme_fonts.h"
 
 #include <QApplication>

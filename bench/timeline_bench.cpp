@@ -6,11 +6,11 @@
 // - the PNG export of a 10,920 x 900 canvas at 2.5 pixels a point (goal under 2 s), with the
 //   export's peak memory above what the process held before (peak_mb; goal under 400 MB), and the
 //   same made on a worker as the editor does, with the window's longest stall (goal under 50 ms).
-#include "app/shell/asset_paths.h"
+#include "app/platform/asset_paths.h"
 #include "app/state/preference_store.h"
 #include "app/theme/theme_fonts.h"
-#include "app/workspace/timeline/timeline_image.h"
-#include "app/workspace/timeline/timeline_widget.h"
+#include "app/timeline/timeline_image.h"
+#include "app/timeline/timeline_widget.h"
 #include "bench/ui_stall.h"
 #include "tests/protocol/client/task_runner.h"
 

@@ -2,9 +2,9 @@
 // scene shown in the manuscript editor: from the panel made to its report measured and painted
 // (goal under 50 ms). The prose has adverbs, passives, overused words and long sentences, so that
 // every part of the report is built.
-#include "app/shell/asset_paths.h"
+#include "app/platform/asset_paths.h"
 #include "app/theme/theme_fonts.h"
-#include "app/workspace/toolbar/style_panel.h"
+#include "app/writing_panels/style_panel.h"
 #include "bench/chapter_in_memory.h"
 #include "bench/window_paints.h"
 

@@ -10,7 +10,7 @@
 #include "app/dialogs/dialog_style.h"
 #include "app/state/navigation_state.h"
 #include "app/state/team_state.h"
-#include "app/workspace/book/collaborator_roles.h"
+#include "app/book_details/collaborator_roles.h"
 #include "common/icons/icon.h"
 
 #include <QHBoxLayout>

@@ -11,7 +11,7 @@
 #include "app/components/snack_bar.h"
 #include "app/components/view_helpers.h"
 #include "app/dialogs/dialog_style.h"
-#include "app/shell/help_icon_button.h"
+#include "app/components/help_icon_button.h"
 #include "app/state/task_state.h"
 #include "app/state/team_state.h"
 #include "app/theme/theme_fonts.h"

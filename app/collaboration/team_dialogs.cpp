@@ -6,7 +6,7 @@
 #include "app/dialogs/dialog_style.h"
 #include "app/state/team_state.h"
 #include "app/theme/brevadine_colors.h"
-#include "app/workspace/book/invite_collaborator_dialog.h"
+#include "app/book_details/invite_collaborator_dialog.h"
 
 #include <QLabel>
 

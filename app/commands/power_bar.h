@@ -6,7 +6,7 @@
 #pragma once
 
 #include "app/commands/command_table.h"
-#include "app/shell/search_call.h"
+#include "app/commands/search_call.h"
 
 #include <QPointer>
 #include <QTimer>

@@ -3,7 +3,7 @@
 
 #include "app/components/view_helpers.h"
 #include "app/export/image_download.h"
-#include "app/shell/asset_paths.h"
+#include "app/platform/asset_paths.h"
 
 #include <QFile>
 #include <QPainter>

@@ -4,7 +4,7 @@
 #include "app/cover_composer/cover_composer_controller.h"
 #include "app/cover_composer/cover_element_frame.h"
 #include "app/prose_covers/cover_picture_fetch.h"
-#include "app/shell/asset_paths.h"
+#include "app/platform/asset_paths.h"
 #include "common/icons/icon.h"
 #include "export/cover/cover_picture.h"
 #include "export/cover/print_cover_spec.h"

@@ -9,7 +9,7 @@
 #include "app/cover_composer/cover_layers_panel.h"
 #include "app/dialogs/confirm_delete_dialog.h"
 #include "app/providers/provider_container.h"
-#include "app/shell/asset_paths.h"
+#include "app/platform/asset_paths.h"
 #include "common/icons/icon.h"
 #include "export/cover/cover_error_text.h"
 #include "export/cover/cover_templates.h"

@@ -6,7 +6,7 @@
 
 #include "app/dialogs/brevadine_dialog.h"
 #include "app/providers/providers.h"
-#include "app/workspace/entity_link.h"
+#include "app/components/entity_link.h"
 
 #include <memory>
 #include <vector>

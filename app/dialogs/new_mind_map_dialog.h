@@ -4,7 +4,7 @@
 #pragma once
 
 #include "app/dialogs/brevadine_dialog.h"
-#include "app/planning/mind_map_patterns.h"
+#include "app/mind_map/mind_map_patterns.h"
 #include "protocol/records.h"
 
 namespace brevadine::app {

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "app/dialogs/brevadine_dialog.h"
-#include "app/planning/research_board_templates.h"
+#include "app/research_board/research_board_templates.h"
 #include "protocol/records.h"
 
 namespace brevadine::app {

@@ -2,8 +2,8 @@
 // research-board templates: the starter document scaled to fit, centred, inside an inset.
 #pragma once
 
-#include "app/planning/mind_map_content.h"
-#include "app/planning/research_board_content.h"
+#include "app/mind_map/mind_map_content.h"
+#include "app/research_board/research_board_content.h"
 
 #include <QPointF>
 #include <QRectF>

@@ -3,7 +3,7 @@
 
 #include "app/dialogs/file_dialog_awaiter.h"
 #include "app/export/root_bundle_font_loader.h"
-#include "app/shell/asset_paths.h"
+#include "app/platform/asset_paths.h"
 
 #include <QFileDialog>
 

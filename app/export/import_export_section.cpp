@@ -11,7 +11,7 @@
 #include "app/import/docx_import_dialog.h"
 #include "app/import/markdown_import_dialog.h"
 #include "app/import/scrivener_import_dialog.h"
-#include "app/shell/help_icon_button.h"
+#include "app/components/help_icon_button.h"
 #include "app/theme/brevadine_colors.h"
 #include "app/theme/text_contrast.h"
 #include "app/theme/theme_fonts.h"

@@ -1,7 +1,7 @@
 // app/export/root_bundle_font_loader.cpp
 #include "app/export/root_bundle_font_loader.h"
 
-#include "app/shell/asset_paths.h"
+#include "app/platform/asset_paths.h"
 #include "export/errors.h"
 
 #include <QFile>

@@ -2,7 +2,7 @@
 // screen does.
 #include "app/help/help_topics.h"
 
-#include "app/shell/asset_paths.h"
+#include "app/platform/asset_paths.h"
 
 #include <QCoreApplication>
 

@@ -9,7 +9,7 @@
 #include "app/home/home_time.h"
 #include "app/home/project_search_box.h"
 #include "app/local/clock_provider.h"
-#include "app/shell/help_icon_button.h"
+#include "app/components/help_icon_button.h"
 #include "app/state/author_profile_state.h"
 #include "app/state/navigation_state.h"
 #include "app/theme/brevadine_colors.h"

@@ -1,7 +1,7 @@
 // app/import/scrivener_import.cpp
 #include "app/import/scrivener_import.h"
 
-#include "app/planning/research_board_content.h"
+#include "app/research_board/research_board_content.h"
 #include "app/state/action_support.h"
 #include "app/state/matter_pages.h"
 #include "app/state/planning_items.h"

@@ -19,9 +19,9 @@
 #include "app/story_assist/story_assist_accept.h"
 #include "app/story_assist/story_assist_provider.h"
 #include "app/theme/appearance_state.h"
-#include "app/workspace/picture_book_page_selection.h"
-#include "app/workspace/toolbar/creative_goals_panel.h"
-#include "app/workspace/toolbar/editor_right_toolbar.h"
+#include "app/picture_studio/picture_book_page_selection.h"
+#include "app/writing_panels/creative_goals_panel.h"
+#include "app/writing_panels/editor_right_toolbar.h"
 #include "common/icons/icon.h"
 #include "protocol/client/notice_text.h"
 

@@ -1,7 +1,7 @@
 // app/profile/avatar_circle.cpp
 #include "app/profile/avatar_circle.h"
 
-#include "app/shell/app_config.h"
+#include "app/platform/app_config.h"
 #include "common/icons/icon.h"
 
 #include <QPainter>

@@ -6,7 +6,7 @@
 #include "app/profile/edit_profile_dialog.h"
 #include "app/profile/impersonate_author_dialog.h"
 #include "app/profile/team_choices.h"
-#include "app/shell/closing_saves.h"
+#include "app/components/closing_saves.h"
 #include "app/state/app_context.h"
 #include "app/state/author_profile_state.h"
 #include "app/state/presence.h"

@@ -5,7 +5,7 @@
 #include "app/dialogs/dialog_style.h"
 #include "app/quests/quest_figures.h"
 #include "app/screens/startup_screens.h"
-#include "app/shell/help_icon_button.h"
+#include "app/components/help_icon_button.h"
 #include "app/state/quest_state.h"
 #include "app/theme/brevadine_colors.h"
 #include "app/theme/theme_fonts.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/providers/providers.h"
-#include "app/workspace/toolbar/creative_progress_card.h"
+#include "app/writing_panels/creative_progress_card.h"
 #include "export/screenplay/script_model.h"
 
 #include <QWidget>

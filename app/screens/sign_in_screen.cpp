@@ -9,7 +9,7 @@
 #include "app/screens/force_password_change_dialog.h"
 #include "app/screens/sign_in_form.h"
 #include "app/screens/startup_screens.h"
-#include "app/shell/app_config.h"
+#include "app/platform/app_config.h"
 #include "app/shell/shell_window.h"
 #include "app/state/author_profile_state.h"
 #include "app/theme/brevadine_colors.h"

@@ -1,7 +1,7 @@
 // app/screens/startup_screens.cpp
 #include "app/screens/startup_screens.h"
 
-#include "app/shell/asset_paths.h"
+#include "app/platform/asset_paths.h"
 
 #include <QPainter>
 #include <QTextLayout>

@@ -14,7 +14,7 @@
 #include "app/settings/offline_cache.h"
 #include "app/settings/settings_accent_theme.h"
 #include "app/settings/shared_schemes_gallery.h"
-#include "app/shell/help_icon_button.h"
+#include "app/components/help_icon_button.h"
 #include "app/spell_check/spell_underlines.h"
 #include "app/state/app_context.h"
 #include "app/state/auto_save_delay.h"

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "app/local/server_reachability.h"
-#include "app/shell/app_config.h"
+#include "app/platform/app_config.h"
 #include "app/shell/embedded_server.h"
 
 #include <QPointer>

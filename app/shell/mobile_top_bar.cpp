@@ -2,7 +2,7 @@
 #include "app/shell/mobile_top_bar.h"
 
 #include "app/help/documentation_dialog.h"
-#include "app/shell/rail_items.h"
+#include "app/components/rail_items.h"
 #include "app/support/feedback_dialog.h"
 #include "app/support/support_dialog.h"
 #include "app/state/data_reload.h"

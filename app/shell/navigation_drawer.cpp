@@ -3,7 +3,7 @@
 
 #include "app/profile/profile_card.h"
 #include "app/profile/team_chat_buttons.h"
-#include "app/shell/asset_paths.h"
+#include "app/platform/asset_paths.h"
 #include "app/state/feature_flags.h"
 #include "app/state/quest_state.h"
 #include "app/state/navigation_state.h"

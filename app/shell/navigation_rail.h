@@ -5,7 +5,7 @@
 #pragma once
 
 #include "app/providers/provider_container.h"
-#include "app/shell/rail_items.h"
+#include "app/components/rail_items.h"
 #include "app/state/sections.h"
 
 #include <QAbstractButton>

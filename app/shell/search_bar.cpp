@@ -1,7 +1,7 @@
 // app/shell/search_bar.cpp
 #include "app/shell/search_bar.h"
 
-#include "app/shell/rail_items.h"
+#include "app/components/rail_items.h"
 #include "app/state/app_context.h"
 #include "app/state/navigation_state.h"
 #include "app/theme/appearance_state.h"

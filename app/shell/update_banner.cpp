@@ -2,7 +2,7 @@
 #include "app/shell/update_banner.h"
 
 #include "app/dialogs/brevadine_dialog.h"
-#include "app/shell/rail_items.h"
+#include "app/components/rail_items.h"
 #include "app/theme/appearance_state.h"
 #include "app/theme/brevadine_colors.h"
 #include "common/icons/icon.h"

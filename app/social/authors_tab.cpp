@@ -3,8 +3,8 @@
 
 #include "app/components/view_helpers.h"
 #include "app/dialogs/dialog_style.h"
-#include "app/shell/app_config.h"
-#include "app/shell/help_icon_button.h"
+#include "app/platform/app_config.h"
+#include "app/components/help_icon_button.h"
 #include "app/social/social_texts.h"
 #include "app/state/community_state.h"
 #include "app/state/session_state.h"

@@ -3,7 +3,7 @@
 
 #include "app/dialogs/confirm_delete_dialog.h"
 #include "app/dialogs/dialog_style.h"
-#include "app/shell/app_config.h"
+#include "app/platform/app_config.h"
 #include "app/social/social_texts.h"
 #include "app/state/community_state.h"
 #include "app/state/navigation_state.h"

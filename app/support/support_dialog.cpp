@@ -12,7 +12,7 @@
 #include "app/support/support_texts.h"
 #include "app/support/support_widgets.h"
 #include "app/theme/brevadine_colors.h"
-#include "app/workspace/editor_providers.h"
+#include "app/components/editor_providers.h"
 #include "common/icons/icon.h"
 #include "protocol/client/client.h"
 #include "protocol/client/notice_text.h"

@@ -6,7 +6,7 @@
 #include "app/dialogs/new_task_dialog.h"
 #include "app/dialogs/task_details_dialog.h"
 #include "app/screens/startup_screens.h"
-#include "app/shell/help_icon_button.h"
+#include "app/components/help_icon_button.h"
 #include "app/tasks/task_board_pieces.h"
 #include "app/theme/brevadine_colors.h"
 #include "app/theme/theme_fonts.h"

@@ -4,7 +4,7 @@
 #include "app/components/flow_layout.h"
 #include "app/components/press_keys.h"
 #include "app/dialogs/dialog_style.h"
-#include "app/shell/help_icon_button.h"
+#include "app/components/help_icon_button.h"
 #include "app/theme/theme_fonts.h"
 #include "common/icons/icon.h"
 

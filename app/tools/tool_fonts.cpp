@@ -1,7 +1,7 @@
 // app/tools/tool_fonts.cpp
 #include "app/tools/tool_fonts.h"
 
-#include "app/shell/asset_paths.h"
+#include "app/platform/asset_paths.h"
 
 #include <QDir>
 #include <QFontDatabase>

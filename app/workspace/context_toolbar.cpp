@@ -5,7 +5,7 @@
 #include "app/theme/appearance_state.h"
 #include "app/theme/brevadine_colors.h"
 #include "app/theme/ui_scale.h"
-#include "app/workspace/toolbar/writing_right_toolbar.h"
+#include "app/writing_panels/writing_right_toolbar.h"
 #include "app/workspace/workspace_controller.h"
 #include "app/workspace/workspace_requests.h"
 #include "common/icons/icon.h"

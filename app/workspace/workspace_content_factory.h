@@ -7,8 +7,8 @@
 
 #include "app/components/manuscript/editor_place.h"
 #include "app/providers/providers.h"
-#include "app/workspace/editor_providers.h"
-#include "app/workspace/tab_content_message.h"
+#include "app/components/editor_providers.h"
+#include "app/components/tab_content_message.h"
 #include "app/workspace/workspace_tab.h"
 
 #include <QCoroTask>

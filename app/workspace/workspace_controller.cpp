@@ -2,7 +2,7 @@
 #include "app/workspace/workspace_controller.h"
 
 #include "app/state/preference_store.h"
-#include "app/workspace/picture_book_page_selection.h"
+#include "app/picture_studio/picture_book_page_selection.h"
 #include "app/state/project_state.h"
 #include "app/workspace/workspace_content_factory.h"
 #include "app/workspace/workspace_layout_store.h"

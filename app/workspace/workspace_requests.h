@@ -4,7 +4,7 @@
 // untouched; the writing toolbar listens.
 #pragma once
 
-#include "app/workspace/toolbar/toolbar_requests.h"
+#include "app/writing_panels/toolbar_requests.h"
 
 #include <QObject>
 

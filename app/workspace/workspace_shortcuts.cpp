@@ -2,7 +2,7 @@
 #include "app/workspace/workspace_shortcuts.h"
 
 #include "app/state/navigation_state.h"
-#include "app/workspace/toolbar/writing_tool.h"
+#include "app/writing_panels/writing_tool.h"
 #include "app/workspace/workspace_controller.h"
 #include "app/workspace/workspace_requests.h"
 

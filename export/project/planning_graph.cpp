@@ -18,7 +18,7 @@ void checkColor(const Json &object)
         throw common::JsonFieldError("\"color\" must be an integer or null");
 }
 
-// The editors' reading rules (app/planning): the same keys are required, of the same types.
+// The editors' reading rules (app/mind_map, app/research_board): the same keys are required, of the same types.
 void checkMindMapNode(const Json &node)
 {
     common::requiredObject(node, "node");

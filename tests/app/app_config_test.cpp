@@ -1,6 +1,6 @@
 // tests/app/app_config_test.cpp: the start-up configuration and what is refused, and the number
 // format.
-#include "app/shell/app_config.h"
+#include "app/platform/app_config.h"
 #include "server/uploads/cover_uploads.h"
 #include "tests/support/qt_printers.h"
 

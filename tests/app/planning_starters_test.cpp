@@ -1,8 +1,8 @@
 // tests/app/planning_starters_test.cpp: the starter documents of new mind maps and research
 // boards, held against golden files with their ids numbered in order of appearance, so that a
 // moved node, a changed key or a link to the wrong node shows as a difference.
-#include "app/planning/mind_map_patterns.h"
-#include "app/planning/research_board_templates.h"
+#include "app/mind_map/mind_map_patterns.h"
+#include "app/research_board/research_board_templates.h"
 #include "common/json_text.h"
 
 #include <QFile>

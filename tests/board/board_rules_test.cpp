@@ -1,8 +1,8 @@
 // tests/board/board_rules_test.cpp: what the corkboard and the plot grid compute from their
 // lists: status labels and colours, manuscript order, chapter counts, the cell index and the
 // threads' colours.
-#include "app/workspace/board/board_rules.h"
-#include "app/workspace/board/scene_status.h"
+#include "app/plot_grid/board_rules.h"
+#include "app/plot_grid/scene_status.h"
 #include "tests/support/qt_printers.h"
 
 #include <gtest/gtest.h>

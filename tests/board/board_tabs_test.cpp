@@ -1,9 +1,9 @@
 // tests/board/board_tabs_test.cpp: a draft's corkboard and plot-grid tabs, as the workspace
 // builds them from the tab alone: each shows its board of the tab's draft, and a tab whose
 // target is no id says so.
-#include "app/workspace/board/corkboard_view.h"
-#include "app/workspace/board/plot_grid_view.h"
-#include "app/workspace/board/scene_card.h"
+#include "app/plot_grid/corkboard_view.h"
+#include "app/plot_grid/plot_grid_view.h"
+#include "app/plot_grid/scene_card.h"
 #include "app/workspace/workspace_content_factory.h"
 #include "tests/board/board_fixture.h"
 

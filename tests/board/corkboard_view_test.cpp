@@ -2,8 +2,8 @@
 // local server: chapters with their counts and cards, a synopsis written and cleared with the
 // keyboard, a status chosen from the pill's menu, a scene opened in its one tab, and offline the
 // failures told while each card keeps what is stored.
-#include "app/workspace/board/corkboard_view.h"
-#include "app/workspace/board/scene_card.h"
+#include "app/plot_grid/corkboard_view.h"
+#include "app/plot_grid/scene_card.h"
 #include "tests/board/board_fixture.h"
 
 #include <QLabel>

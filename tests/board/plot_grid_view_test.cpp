@@ -4,8 +4,8 @@
 // failures told while the grid shows what is stored.
 #include "app/dialogs/confirm_delete_dialog.h"
 #include "app/state/plot_state.h"
-#include "app/workspace/board/plot_grid_dialogs.h"
-#include "app/workspace/board/plot_grid_view.h"
+#include "app/plot_grid/plot_grid_dialogs.h"
+#include "app/plot_grid/plot_grid_view.h"
 #include "tests/board/board_fixture.h"
 
 #include <QLabel>

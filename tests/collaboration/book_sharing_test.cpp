@@ -3,7 +3,7 @@
 // the shared-book view and leave, and a chip removed after its question.
 #include "app/collaboration/book_sharing_blocks.h"
 #include "app/manuscript/shared_book_view.h"
-#include "app/workspace/toolbar/comments_panel.h"
+#include "app/writing_panels/comments_panel.h"
 #include "app/state/navigation_state.h"
 #include "tests/collaboration/collaboration_fixture.h"
 #include "tests/support/text_contrast_check.h"

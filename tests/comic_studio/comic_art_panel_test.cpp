@@ -6,7 +6,7 @@
 #include "tests/support/file_dialog_keys.h"
 
 #include "app/illustrations/illustration_asset_browser.h"
-#include "app/workspace/toolbar/editor_right_toolbar.h"
+#include "app/writing_panels/editor_right_toolbar.h"
 #include "comic_books/comic_book_editing.h"
 
 #include <QBuffer>

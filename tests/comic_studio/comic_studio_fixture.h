@@ -5,7 +5,7 @@
 #include "app/comic_studio/comic_book_studio.h"
 #include "app/comic_studio/comic_canvas.h"
 #include "app/state/visual_books.h"
-#include "app/workspace/toolbar/editor_right_toolbar.h"
+#include "app/writing_panels/editor_right_toolbar.h"
 #include "app/workspace/workspace_controller.h"
 #include "comic_books/comic_book_layout.h"
 #include "tests/dialogs/dialog_fixture.h"

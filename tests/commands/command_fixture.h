@@ -3,7 +3,7 @@
 // search wait until the test answers it, in whatever order the test chooses.
 #pragma once
 
-#include "app/shell/search_call.h"
+#include "app/commands/search_call.h"
 #include "app/state/preference_store.h"
 #include "tests/dialogs/dialog_fixture.h"
 

@@ -7,7 +7,7 @@
 #include "app/help/help_topic_dialog.h"
 #include "app/help/help_views.h"
 #include "app/shell/help_button.h"
-#include "app/shell/help_icon_button.h"
+#include "app/components/help_icon_button.h"
 #include "app/shell/mobile_top_bar.h"
 #include "app/state/feature_flags.h"
 #include "tests/commands/command_fixture.h"

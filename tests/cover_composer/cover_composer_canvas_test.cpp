@@ -6,7 +6,7 @@
 #include "app/cover_composer/cover_composer_canvas.h"
 #include "app/cover_composer/cover_composer_controller.h"
 #include "app/cover_composer/cover_element_frame.h"
-#include "app/shell/asset_paths.h"
+#include "app/platform/asset_paths.h"
 #include "export/cover/cover_templates.h"
 #include "export/cover/print_cover_spec.h"
 #include "tests/export_dialogs/image_server.h"

@@ -9,7 +9,7 @@
 #include "app/export/fixed_layout_print_cover_preview_dialog.h"
 #include "app/prose_covers/prose_cover_operation_dialog.h"
 #include "app/prose_covers/prose_cover_service.h"
-#include "app/workspace/book/book_details_view.h"
+#include "app/book_details/book_details_view.h"
 #include "app/workspace/workspace_content_factory.h"
 #include "app/workspace/workspace_controller.h"
 #include "tests/dialogs/dialog_fixture.h"

@@ -1,5 +1,5 @@
 // tests/cover_composer/test_main.cpp: the canvas needs a QApplication; picture loads finish on its event loop.
-#include "app/shell/asset_paths.h"
+#include "app/platform/asset_paths.h"
 #include "app/theme/theme_fonts.h"
 
 #include <QApplication>

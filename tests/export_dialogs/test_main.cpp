@@ -1,5 +1,5 @@
 // tests/export_dialogs/test_main.cpp: the views need a QApplication; tasks resume on its event loop.
-#include "app/shell/asset_paths.h"
+#include "app/platform/asset_paths.h"
 #include "app/theme/theme_fonts.h"
 
 #include <QApplication>

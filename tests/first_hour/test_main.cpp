@@ -1,6 +1,6 @@
 // tests/first_hour/test_main.cpp: the runs drive whole windows, and the last one closes its window
 // with Ctrl+Q: that must not end the test program's event loops.
-#include "app/shell/asset_paths.h"
+#include "app/platform/asset_paths.h"
 #include "app/theme/theme_fonts.h"
 
 #include <QApplication>

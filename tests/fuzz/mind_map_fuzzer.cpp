@@ -1,6 +1,6 @@
 // tests/fuzz/mind_map_fuzzer.cpp: libFuzzer target for the stored mind-map text (the editor's
 // reader and the project export's), checked by canvas_fuzz_checks.h.
-#include "app/planning/mind_map_content.h"
+#include "app/mind_map/mind_map_content.h"
 #include "canvas_fuzz_checks.h"
 #include "export/project/planning_graph.h"
 

@@ -1,6 +1,6 @@
 // tests/fuzz/research_board_fuzzer.cpp: libFuzzer target for the stored research-board text
 // (the editor's reader and the project export's), checked by canvas_fuzz_checks.h.
-#include "app/planning/research_board_content.h"
+#include "app/research_board/research_board_content.h"
 #include "canvas_fuzz_checks.h"
 #include "export/project/planning_graph.h"
 

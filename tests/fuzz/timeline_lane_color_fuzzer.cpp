@@ -1,7 +1,7 @@
 // tests/fuzz/timeline_lane_color_fuzzer.cpp: libFuzzer target for the lane colour texts. Any text
 // must give a colour; a colour written as its hex text must read back as itself, and a bar's
 // title colour must be one of the two. A crash, a sanitizer report or a broken rule aborts.
-#include "app/workspace/timeline/timeline_lane_color.h"
+#include "app/timeline/timeline_lane_color.h"
 
 #include <cstdint>
 #include <cstdio>

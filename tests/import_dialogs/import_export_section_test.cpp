@@ -5,7 +5,7 @@
 #include "app/import/docx_import_dialog.h"
 #include "app/import/markdown_import_dialog.h"
 #include "app/import/scrivener_import_dialog.h"
-#include "app/shell/help_icon_button.h"
+#include "app/components/help_icon_button.h"
 #include "tests/import_dialogs/import_fixture.h"
 
 #include <QVBoxLayout>

@@ -4,8 +4,8 @@
 // the history that leaves the oldest message out past 20, Clear chat, both routes, and a reply
 // that comes after the panel has gone. Each state leaves a picture.
 #include "app/components/bottom_sheet.h"
-#include "app/workspace/toolbar/ai_chat_panel.h"
-#include "app/workspace/toolbar/ai_panel_parts.h"
+#include "app/writing_panels/ai_chat_panel.h"
+#include "app/writing_panels/ai_panel_parts.h"
 #include "app/writing_aids/ai_prompts.h"
 #include "tests/manuscript/ai_panel_host.h"
 #include "tests/support/qt_printers.h"

@@ -2,7 +2,7 @@
 // the local server: a scene of lists, marks and links previewed as Markdown and copied as Markdown
 // and as HTML from the keyboard onto the system clipboard (the HTML with its text escaped, quotes
 // in links escaped and only web and mail links kept), and an empty scene with nothing to copy.
-#include "app/workspace/toolbar/blog_export_panel.h"
+#include "app/writing_panels/blog_export_panel.h"
 #include "tests/manuscript/tool_panel_host.h"
 
 #include <QClipboard>

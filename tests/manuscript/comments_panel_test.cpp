@@ -5,8 +5,8 @@
 // reader's refused writes show. The panel leaves pictures; the threads' order and the relative
 // ages are read as tables.
 #include "app/state/scene_annotations.h"
-#include "app/workspace/toolbar/comments_panel.h"
-#include "app/workspace/toolbar/panel_cards.h"
+#include "app/writing_panels/comments_panel.h"
+#include "app/writing_panels/panel_cards.h"
 #include "tests/manuscript/tool_panel_host.h"
 
 #include <QLabel>

@@ -10,7 +10,7 @@
 #include "app/components/snack_bar.h"
 #include "app/speech/qt_speech_engine.h"
 #include "app/speech/threaded_speech_engine.h"
-#include "app/workspace/toolbar/read_aloud_panel.h"
+#include "app/writing_panels/read_aloud_panel.h"
 #include "tests/manuscript/writing_panel_host.h"
 #include "tests/support/qt_printers.h"
 

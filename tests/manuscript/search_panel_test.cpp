@@ -3,7 +3,7 @@
 // then the panel beside a real editor against the local server, driven from the keyboard: typing,
 // the case toggle, the count, next and previous around the ends, and jumps in the edited scene and
 // in another one. The panel leaves a picture.
-#include "app/workspace/toolbar/search_panel.h"
+#include "app/writing_panels/search_panel.h"
 #include "tests/manuscript/writing_panel_host.h"
 #include "tests/support/qt_printers.h"
 

@@ -5,8 +5,8 @@
 // restart, and the panel follows the focused scene. The panel leaves a picture.
 #include "app/components/snack_bar.h"
 #include "app/spell_check/spell_underlines.h"
-#include "app/workspace/toolbar/panel_chips.h"
-#include "app/workspace/toolbar/spellcheck_panel.h"
+#include "app/writing_panels/panel_chips.h"
+#include "app/writing_panels/spellcheck_panel.h"
 #include "tests/manuscript/writing_panel_host.h"
 #include "tests/support/qt_printers.h"
 

@@ -13,7 +13,7 @@
 #include "app/spell_check/spell_underlines.h"
 #include "app/state/world_state.h"
 #include "app/theme/theme_fonts.h"
-#include "app/workspace/toolbar/spellcheck_panel.h"
+#include "app/writing_panels/spellcheck_panel.h"
 #include "richtext/document/stored_format.h"
 #include "tests/manuscript/writing_panel_host.h"
 #include "tests/support/qt_printers.h"

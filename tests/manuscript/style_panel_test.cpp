@@ -4,7 +4,7 @@
 // letter whose lower case is longer, sentences holding "…" and cut ones), then the panel driven
 // from the keyboard: pills and sentences selecting their first occurrence, a report that stays as
 // it was until refresh, an emptied scene, and a new scene's own report. It leaves pictures.
-#include "app/workspace/toolbar/style_panel.h"
+#include "app/writing_panels/style_panel.h"
 #include "tests/manuscript/writing_panel_host.h"
 #include "tests/support/qt_printers.h"
 

@@ -7,9 +7,9 @@
 #include "app/components/snack_bar.h"
 #include "app/state/app_context.h"
 #include "app/state/world_state.h"
-#include "app/workspace/toolbar/panel_chips.h"
-#include "app/workspace/toolbar/tags_panel.h"
-#include "app/workspace/toolbar/world_nodes_panel.h"
+#include "app/writing_panels/panel_chips.h"
+#include "app/writing_panels/tags_panel.h"
+#include "app/writing_panels/world_nodes_panel.h"
 #include "tests/manuscript/writing_panel_host.h"
 #include "tests/support/qt_printers.h"
 

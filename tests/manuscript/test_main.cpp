@@ -1,5 +1,5 @@
 // tests/manuscript/test_main.cpp: the editor's view needs widgets, and its tasks resume on the event loop.
-#include "app/shell/asset_paths.h"
+#include "app/platform/asset_paths.h"
 #include "app/theme/theme_fonts.h"
 
 #include <QApplication>

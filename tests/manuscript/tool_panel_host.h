@@ -6,7 +6,7 @@
 #include "app/components/manuscript/document_editor.h"
 #include "app/components/snack_bar.h"
 #include "app/state/app_context.h"
-#include "app/workspace/toolbar/tool_panel.h"
+#include "app/writing_panels/tool_panel.h"
 #include "richtext/editor/rich_editor.h"
 #include "tests/manuscript/chapter_on_server.h"
 #include "tests/manuscript/shown_dialogs.h"

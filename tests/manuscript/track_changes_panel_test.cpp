@@ -2,8 +2,8 @@
 // editor that tracks the author's keys, against the local server: changes typed by two pen names
 // listed in their colours, one rejected and the rest accepted from the keyboard, each decision
 // saved; stored marks read back as the cards quote them. The panel leaves a picture.
-#include "app/workspace/toolbar/panel_cards.h"
-#include "app/workspace/toolbar/track_changes_panel.h"
+#include "app/writing_panels/panel_cards.h"
+#include "app/writing_panels/track_changes_panel.h"
 #include "tests/manuscript/tool_panel_host.h"
 
 #include <QLabel>

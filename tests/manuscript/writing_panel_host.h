@@ -4,11 +4,11 @@
 #pragma once
 
 #include "app/components/manuscript/document_editor.h"
-#include "app/workspace/toolbar/rail_button.h"
-#include "app/workspace/toolbar/tool_panel.h"
-#include "app/workspace/toolbar/toolbar_requests.h"
-#include "app/workspace/toolbar/width_box.h"
-#include "app/workspace/toolbar/writing_right_toolbar.h"
+#include "app/writing_panels/rail_button.h"
+#include "app/writing_panels/tool_panel.h"
+#include "app/writing_panels/toolbar_requests.h"
+#include "app/writing_panels/width_box.h"
+#include "app/writing_panels/writing_right_toolbar.h"
 #include "richtext/editor/rich_editor.h"
 #include "tests/manuscript/chapter_on_server.h"
 

@@ -1,8 +1,8 @@
 // tests/mindmap/board_geometry_test.cpp: the research board's arithmetic: the 50 grid, where
 // added notes land, the tidy layout in rows, the guides of a drag, the first web address of a
 // note, and the names of dropped files.
-#include "app/workspace/researchboard/board_geometry.h"
-#include "app/workspace/researchboard/board_pictures.h"
+#include "app/research_board/board_geometry.h"
+#include "app/research_board/board_pictures.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 // readers accept and refuse, what the writers write (golden files), that a written text reads
 // back to itself, that the project export's reader accepts exactly the same texts, and the
 // group frames and nesting check of boards.
-#include "app/planning/mind_map_content.h"
-#include "app/planning/mind_map_patterns.h"
-#include "app/planning/research_board_content.h"
-#include "app/planning/research_board_groups.h"
-#include "app/planning/research_board_templates.h"
+#include "app/mind_map/mind_map_content.h"
+#include "app/mind_map/mind_map_patterns.h"
+#include "app/research_board/research_board_content.h"
+#include "app/research_board/research_board_groups.h"
+#include "app/research_board/research_board_templates.h"
 #include "common/json_fields.h"
 #include "export/project/planning_graph.h"
 #include "tests/support/qt_printers.h"

@@ -5,7 +5,7 @@
 // author's unsaved work with it.
 #include "app/components/thumbnail_service.h"
 #include "app/local/swapped_ids.h"
-#include "app/workspace/canvas_saves.h"
+#include "app/components/canvas_saves.h"
 #include "tests/support/qt_printers.h"
 
 #include <QApplication>

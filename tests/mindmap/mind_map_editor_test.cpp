@@ -4,15 +4,15 @@
 // while nothing is unsaved. And the rules of entity links: which tab a link opens, and a board's
 // stored titles brought up to date.
 #include "app/dialogs/entity_link_picker.h"
-#include "app/planning/mind_map_patterns.h"
+#include "app/mind_map/mind_map_patterns.h"
 #include "app/state/canvas_auto_save.h"
 #include "app/state/planning_items.h"
 #include "app/state/preference_store.h"
 #include "app/state/project_state.h"
 #include "app/state/world_state.h"
-#include "app/workspace/entity_link.h"
-#include "app/workspace/mindmap/mind_map_editor.h"
-#include "app/workspace/mindmap/mind_map_widget.h"
+#include "app/components/entity_link.h"
+#include "app/mind_map/mind_map_editor.h"
+#include "app/mind_map/mind_map_widget.h"
 #include "tests/dialogs/dialog_fixture.h"
 
 #include <QListWidget>

@@ -2,9 +2,9 @@
 // hidden nodes, the root), the radial layout and the separation of overlapping boxes, the
 // Mermaid text and the branch outline, including loops, diamonds and chains too long for a
 // recursive walk.
-#include "app/planning/mind_map_layout.h"
-#include "app/planning/mind_map_mermaid.h"
-#include "app/workspace/mindmap/mind_map_widget.h"
+#include "app/mind_map/mind_map_layout.h"
+#include "app/mind_map/mind_map_mermaid.h"
+#include "app/mind_map/mind_map_widget.h"
 #include "tests/support/qt_printers.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // buttons and pointer: adding children around a parent, collapsing with the overlap separation,
 // linking, undo and redo with their limit, search revealing hidden nodes, and the edit field
 // keeping Tab and Delete for the text.
-#include "app/workspace/mindmap/mind_map_canvas.h"
-#include "app/workspace/mindmap/mind_map_widget.h"
+#include "app/mind_map/mind_map_canvas.h"
+#include "app/mind_map/mind_map_widget.h"
 #include "tests/support/qt_printers.h"
 
 #include <QApplication>

@@ -8,9 +8,9 @@
 #include "app/components/markdown/markdown_note_body.h"
 #include "app/state/canvas_auto_save.h"
 #include "app/state/preference_store.h"
-#include "app/workspace/researchboard/board_surface.h"
-#include "app/workspace/researchboard/research_board_canvas.h"
-#include "app/workspace/researchboard/research_board_editor.h"
+#include "app/research_board/board_surface.h"
+#include "app/research_board/research_board_canvas.h"
+#include "app/research_board/research_board_editor.h"
 #include "tests/dialogs/dialog_fixture.h"
 
 #include <QPlainTextEdit>

@@ -1,5 +1,5 @@
 // tests/mindmap/test_main.cpp: the mind map is widgets, and their tasks resume on the event loop.
-#include "app/shell/asset_paths.h"
+#include "app/platform/asset_paths.h"
 #include "app/theme/theme_fonts.h"
 
 #include <QApplication>

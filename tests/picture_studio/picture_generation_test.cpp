@@ -13,7 +13,7 @@
 #include "app/illustrations/reference_editors.h"
 #include "app/illustrations/visual_references_panel.h"
 #include "app/components/snack_bar.h"
-#include "app/workspace/toolbar/editor_right_toolbar.h"
+#include "app/writing_panels/editor_right_toolbar.h"
 #include "tests/server/ai_fixture.h"
 
 #include <QComboBox>

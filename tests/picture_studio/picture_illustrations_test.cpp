@@ -7,7 +7,7 @@
 
 #include "app/illustrations/illustration_asset_browser.h"
 #include "app/illustrations/illustration_file.h"
-#include "app/workspace/toolbar/editor_right_toolbar.h"
+#include "app/writing_panels/editor_right_toolbar.h"
 
 #include <QFileDialog>
 #include <QLineEdit>

@@ -4,7 +4,7 @@
 // a second client's save resolved both ways; new data and the undo history; and the close.
 #include "tests/picture_studio/picture_studio_fixture.h"
 
-#include "app/workspace/toolbar/editor_right_toolbar.h"
+#include "app/writing_panels/editor_right_toolbar.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -7,7 +7,7 @@
 
 #include "app/state/workspace_tabs.h"
 #include "app/workspace/docking_area.h"
-#include "app/workspace/picture_book_page_selection.h"
+#include "app/picture_studio/picture_book_page_selection.h"
 #include "app/workspace/tree/project_tree_model.h"
 #include "app/workspace/tree/section_tree_view.h"
 #include "app/workspace/tree/workspace_tree.h"

@@ -7,14 +7,14 @@
 #include "app/settings/offline_cache.h"
 #include "app/settings/settings_accent_theme.h"
 #include "app/shell/navigation_rail.h"
-#include "app/shell/rail_items.h"
+#include "app/components/rail_items.h"
 #include "app/shell/text_scaler.h"
 #include "app/state/auto_save_delay.h"
 #include "app/state/feature_flags.h"
 #include "app/state/quest_state.h"
 #include "app/state/sections.h"
-#include "app/workspace/toolbar/rail_button.h"
-#include "app/workspace/toolbar/writing_right_toolbar.h"
+#include "app/writing_panels/rail_button.h"
+#include "app/writing_panels/writing_right_toolbar.h"
 #include "tests/settings/settings_fixture.h"
 
 namespace brevadine::app::testing {

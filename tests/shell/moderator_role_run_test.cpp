@@ -2,7 +2,7 @@
 // finds the Moderation entry in the Social menu without a restart: the next notification the
 // server pushes carries the account as it now stands, and the application reads its profile again.
 #include "app/shell/navigation_rail.h"
-#include "app/shell/rail_items.h"
+#include "app/components/rail_items.h"
 #include "app/state/navigation_state.h"
 #include "protocol/auth/email_sign_in.h"
 #include "protocol/auth/session_manager.h"

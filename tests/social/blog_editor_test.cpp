@@ -7,7 +7,7 @@
 #include "app/social/social_widgets.h"
 #include "app/state/community_state.h"
 #include "app/spell_check/spell_checked_rich_editor.h"
-#include "app/workspace/world/world_node_tag_editor.h"
+#include "app/world/world_node_tag_editor.h"
 #include "richtext/editor/raw_editor/raw_editor.h"
 #include "tests/social/held_answers_proxy.h"
 #include "tests/social/social_fixture.h"

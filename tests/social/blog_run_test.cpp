@@ -16,7 +16,7 @@
 #include "app/workspace/workspace_content_factory.h"
 #include "app/workspace/workspace_controller.h"
 #include "app/workspace/workspace_section.h"
-#include "app/workspace/world/world_node_tag_editor.h"
+#include "app/world/world_node_tag_editor.h"
 #include "common/json_text.h"
 #include "richtext/editor/raw_editor/raw_editor.h"
 #include "tests/shell/shell_run_fixture.h"

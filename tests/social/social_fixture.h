@@ -7,7 +7,7 @@
 #include "app/dialogs/dialog_fields.h"
 #include "app/events/app_event.h"
 #include "app/local/clock_provider.h"
-#include "app/shell/app_config.h"
+#include "app/platform/app_config.h"
 #include "app/social/social_section.h"
 #include "app/state/app_context.h"
 #include "app/state/navigation_state.h"

@@ -3,7 +3,7 @@
 // attach in a folder of the test's own, picked through the real file dialog.
 #pragma once
 
-#include "app/shell/app_config.h"
+#include "app/platform/app_config.h"
 #include "app/state/app_context.h"
 #include "app/state/preference_store.h"
 #include "app/state/session_state.h"

@@ -3,7 +3,7 @@
 // the way into a tool and back, and the tools not built yet saying so.
 #include "tests/tools/tools_fixture.h"
 
-#include "app/shell/help_icon_button.h"
+#include "app/components/help_icon_button.h"
 
 #include <QToolButton>
 

@@ -5,7 +5,7 @@
 #include "app/workspace/context_toolbar.h"
 #include "app/workspace/workspace_requests.h"
 #include "tests/workspace/controller_fixture.h"
-#include "app/workspace/toolbar/writing_right_toolbar.h"
+#include "app/writing_panels/writing_right_toolbar.h"
 
 #include <QApplication>
 

@@ -1,8 +1,8 @@
 // tests/workspace/editor_right_toolbar_test.cpp: the studios' generic right toolbar offscreen,
 // driven from the keyboard: the first panel open at the start, choosing, closing and collapsing,
 // and a studio's rebuild with a new list.
-#include "app/workspace/toolbar/editor_right_toolbar.h"
-#include "app/workspace/toolbar/width_box.h"
+#include "app/writing_panels/editor_right_toolbar.h"
+#include "app/writing_panels/width_box.h"
 #include "tests/workspace/controller_fixture.h"
 
 #include <QAbstractButton>

@@ -2,10 +2,10 @@
 // reading time, typed targets (grouped digits, negatives), deadline days across daylight-saving
 // changes, the sprint on a hand-driven clock, the open quests and the timeline coordinate labels.
 #include "app/events/app_event.h"
-#include "app/workspace/toolbar/goal_figures.h"
-#include "app/workspace/toolbar/quest_tracker_panel.h"
-#include "app/workspace/toolbar/timeline_panel.h"
-#include "app/workspace/toolbar/writing_sprint.h"
+#include "app/writing_panels/goal_figures.h"
+#include "app/writing_panels/quest_tracker_panel.h"
+#include "app/writing_panels/timeline_panel.h"
+#include "app/writing_panels/writing_sprint.h"
 #include "tests/protocol/client/manual_clock.h"
 #include "tests/support/case_row_printer.h"
 #include "tests/support/qt_printers.h"

@@ -12,7 +12,7 @@
 #include "app/local/write_queue.h"
 #include "app/profile/profile_card.h"
 #include "app/screens/sign_in_form.h"
-#include "app/shell/closing_saves.h"
+#include "app/components/closing_saves.h"
 #include "app/shell/offline_banner.h"
 #include "app/state/author_actions.h"
 #include "app/state/auto_save_delay.h"

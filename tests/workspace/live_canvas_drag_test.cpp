@@ -4,18 +4,18 @@
 // following the pointer and is dropped where the author lets go, the zoom stays and the other
 // device's item shows; a held item the other device removes is let go. Pictures of each end go
 // to build/screenshots/.
-#include "app/planning/mind_map_content.h"
-#include "app/planning/research_board_content.h"
+#include "app/mind_map/mind_map_content.h"
+#include "app/research_board/research_board_content.h"
 #include "app/state/live_reload.h"
 #include "app/state/workspace_tabs.h"
-#include "app/workspace/mindmap/mind_map_canvas.h"
-#include "app/workspace/mindmap/mind_map_editor.h"
-#include "app/workspace/mindmap/mind_map_widget.h"
-#include "app/workspace/researchboard/board_surface.h"
-#include "app/workspace/researchboard/research_board_canvas.h"
-#include "app/workspace/researchboard/research_board_editor.h"
-#include "app/workspace/timeline/timeline_editor.h"
-#include "app/workspace/timeline/timeline_widget.h"
+#include "app/mind_map/mind_map_canvas.h"
+#include "app/mind_map/mind_map_editor.h"
+#include "app/mind_map/mind_map_widget.h"
+#include "app/research_board/board_surface.h"
+#include "app/research_board/research_board_canvas.h"
+#include "app/research_board/research_board_editor.h"
+#include "app/timeline/timeline_editor.h"
+#include "app/timeline/timeline_widget.h"
 #include "tests/workspace/planning_tab_fixture.h"
 
 #include <QToolButton>

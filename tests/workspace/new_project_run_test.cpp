@@ -12,7 +12,7 @@
 #include "app/workspace/workspace_content_factory.h"
 #include "app/workspace/workspace_controller.h"
 #include "app/workspace/workspace_section.h"
-#include "app/workspace/world/world_node_editor.h"
+#include "app/world/world_node_editor.h"
 #include "protocol/client/client.h"
 #include "server/storage/record_store.h"
 #include "tests/server/first_chapter.h"

@@ -4,9 +4,9 @@
 // writes the rest; a timer that fires during a save runs after it; closing the tab with a long
 // delay still writes; offline the save is queued and replays; a stored text that is no Delta
 // opens as its words. Pictures of each step go to build/screenshots/.
-#include "app/shell/closing_saves.h"
+#include "app/components/closing_saves.h"
 #include "app/state/planning_items.h"
-#include "app/workspace/notes/note_editor.h"
+#include "app/notes/note_editor.h"
 #include "common/json_text.h"
 #include "richtext/controller/rich_controller.h"
 #include "tests/workspace/planning_tab_fixture.h"

@@ -7,7 +7,7 @@
 #include "app/state/preference_store.h"
 #include "app/state/project_actions.h"
 #include "app/workspace/docking_area.h"
-#include "app/workspace/tab_content_message.h"
+#include "app/components/tab_content_message.h"
 #include "app/workspace/workspace_content_factory.h"
 #include "app/workspace/workspace_controller.h"
 #include "app/state/world_state.h"

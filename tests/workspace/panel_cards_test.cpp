@@ -1,6 +1,6 @@
 // tests/workspace/panel_cards_test.cpp: the writing panels' card pieces offscreen: the keys an author
 // presses on their buttons, the highlight that settles on either look, and the stat card's bar.
-#include "app/workspace/toolbar/panel_cards.h"
+#include "app/writing_panels/panel_cards.h"
 #include "tests/workspace/controller_fixture.h"
 
 #include <QApplication>

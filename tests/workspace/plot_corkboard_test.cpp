@@ -1,7 +1,7 @@
 // tests/workspace/plot_corkboard_test.cpp: the corkboard strip built from an outline in memory:
 // what each column head counts, where a chapter whose part lies outside its scope goes, the act
 // badge and the chapter menu's entries, and the one selected card.
-#include "app/workspace/plot/plot_corkboard.h"
+#include "app/plot/plot_corkboard.h"
 
 #include <QApplication>
 #include <QMenu>

@@ -3,9 +3,9 @@
 // counts, the stored template and view names, and the figures of the statistics strip.
 #include "app/dialogs/edit_plot_scene_dialog.h"
 #include "app/theme/brevadine_colors.h"
-#include "app/workspace/plot/plot_outline.h"
-#include "app/workspace/plot/plot_structure.h"
-#include "app/workspace/plot/plotting_editor.h"
+#include "app/plot/plot_outline.h"
+#include "app/plot/plot_structure.h"
+#include "app/plot/plotting_editor.h"
 #include "tests/support/case_row_printer.h"
 #include "tests/support/qt_printers.h"
 

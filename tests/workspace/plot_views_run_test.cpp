@@ -5,11 +5,11 @@
 // the zoom limits. Pictures of each step go to build/screenshots/.
 #include "app/local/swapped_ids.h"
 #include "app/state/live_reload.h"
-#include "app/workspace/plot/beat_grid_view.h"
-#include "app/workspace/plot/canvas_overlay.h"
-#include "app/workspace/plot/canvas_view.h"
-#include "app/workspace/plot/outline_view.h"
-#include "app/workspace/plot/scene_inspector.h"
+#include "app/plot/beat_grid_view.h"
+#include "app/plot/canvas_overlay.h"
+#include "app/plot/canvas_view.h"
+#include "app/plot/outline_view.h"
+#include "app/plot/scene_inspector.h"
 #include "tests/workspace/plot_run_fixture.h"
 
 #include <QAbstractItemView>

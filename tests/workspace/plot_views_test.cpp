@@ -4,14 +4,14 @@
 // their colours, where new chapter and scene cards land on the canvas, what fits on screen and
 // zooms, and the stored card places read from text of any shape.
 #include "app/state/preference_store.h"
-#include "app/workspace/plot/beat_grid_view.h"
-#include "app/workspace/plot/canvas_nodes.h"
-#include "app/workspace/plot/canvas_overlay.h"
-#include "app/workspace/plot/canvas_placement.h"
-#include "app/workspace/plot/canvas_view.h"
-#include "app/workspace/plot/outline_view.h"
-#include "app/workspace/plot/plot_scopes.h"
-#include "app/workspace/plot/scene_inspector.h"
+#include "app/plot/beat_grid_view.h"
+#include "app/plot/canvas_nodes.h"
+#include "app/plot/canvas_overlay.h"
+#include "app/plot/canvas_placement.h"
+#include "app/plot/canvas_view.h"
+#include "app/plot/outline_view.h"
+#include "app/plot/plot_scopes.h"
+#include "app/plot/scene_inspector.h"
 
 #include <QApplication>
 #include <QCoroTask>

@@ -4,14 +4,14 @@
 // word when the author turns to another tool.
 #include "app/events/shell_events.h"
 #include "app/state/quest_state.h"
-#include "app/workspace/toolbar/goal_widgets.h"
-#include "app/workspace/toolbar/goals_panel.h"
-#include "app/workspace/toolbar/panel_cards.h"
-#include "app/workspace/toolbar/rail_button.h"
-#include "app/workspace/toolbar/settings_panel.h"
-#include "app/workspace/toolbar/sprint_card.h"
-#include "app/workspace/toolbar/tool_panel.h"
-#include "app/workspace/toolbar/writing_right_toolbar.h"
+#include "app/writing_panels/goal_widgets.h"
+#include "app/writing_panels/goals_panel.h"
+#include "app/writing_panels/panel_cards.h"
+#include "app/writing_panels/rail_button.h"
+#include "app/writing_panels/settings_panel.h"
+#include "app/writing_panels/sprint_card.h"
+#include "app/writing_panels/tool_panel.h"
+#include "app/writing_panels/writing_right_toolbar.h"
 #include "tests/workspace/controller_fixture.h"
 
 #include <QApplication>

@@ -1,5 +1,5 @@
 // tests/workspace/test_main.cpp: the tabs show editors, and the tasks resume on the event loop.
-#include "app/shell/asset_paths.h"
+#include "app/platform/asset_paths.h"
 #include "app/theme/theme_fonts.h"
 #include "tests/workspace/typing_child.h"
 

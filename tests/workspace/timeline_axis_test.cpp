@@ -1,7 +1,7 @@
 // tests/workspace/timeline_axis_test.cpp: the values of a timeline's axis on both kinds of scale:
 // fractions and their way back with the rounding of instants, moves that keep a range's length
 // inside the bounds, labels, and the errors that name what was mixed or out of order.
-#include "app/workspace/timeline/timeline_axis.h"
+#include "app/timeline/timeline_axis.h"
 #include "tests/support/case_row_printer.h"
 #include "tests/support/qt_printers.h"
 

@@ -1,7 +1,7 @@
 // tests/workspace/timeline_layout_test.cpp: a timeline laid out as geometry: which lanes show and
 // in what order, the first-fit rows, markers, title and hit rectangles at and beyond the axis
 // ends, the ticks whose labels fit, and the refusals of what cannot be laid out.
-#include "app/workspace/timeline/timeline_layout.h"
+#include "app/timeline/timeline_layout.h"
 #include "tests/support/case_row_printer.h"
 #include "tests/support/qt_printers.h"
 

@@ -4,8 +4,8 @@
 // the axis ends, clicks, and the long-press drag that keeps a range's length. The pictures go to
 // build/screenshots/.
 #include "app/state/preference_store.h"
-#include "app/workspace/timeline/timeline_image.h"
-#include "app/workspace/timeline/timeline_widget.h"
+#include "app/timeline/timeline_image.h"
+#include "app/timeline/timeline_widget.h"
 #include "tests/protocol/client/task_runner.h"
 #include "tests/support/case_row_printer.h"
 #include "tests/support/qt_printers.h"

@@ -14,7 +14,7 @@
 #include "app/workspace/tree/workspace_tree.h"
 #include "app/workspace/tree_actions/tree_action_runner.h"
 #include "app/workspace/workspace_controller.h"
-#include "app/workspace/world/world_node_templates.h"
+#include "app/world/world_node_templates.h"
 #include "tests/dialogs/dialog_fixture.h"
 
 #include <QLabel>

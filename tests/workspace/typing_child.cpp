@@ -2,7 +2,7 @@
 #include "tests/workspace/typing_child.h"
 
 #include "app/components/manuscript/document_editor.h"
-#include "app/shell/closing_saves.h"
+#include "app/components/closing_saves.h"
 #include "app/shell/main_app.h"
 #include "app/shell/termination_signals.h"
 #include "app/state/navigation_state.h"

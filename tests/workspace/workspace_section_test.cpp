@@ -3,7 +3,7 @@
 // pictures of the section with the writing toolbar beside a scene.
 #include "app/components/manuscript/revisions_panel.h"
 #include "app/dialogs/brevadine_dialog.h"
-#include "app/shell/help_icon_button.h"
+#include "app/components/help_icon_button.h"
 #include "app/manuscript/shared_book_view.h"
 #include "app/state/live_reload.h"
 #include "app/state/matter_pages.h"
@@ -20,7 +20,7 @@
 #include "app/workspace/workspace_content_factory.h"
 #include "app/workspace/workspace_section.h"
 #include "tests/workspace/controller_fixture.h"
-#include "app/workspace/toolbar/writing_right_toolbar.h"
+#include "app/writing_panels/writing_right_toolbar.h"
 #include "richtext/editor/raw_editor/raw_editor.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include "app/state/author_actions.h"
 #include "app/state/auto_save_delay.h"
 #include "app/state/world_state.h"
-#include "app/workspace/world/world_node_editor.h"
+#include "app/world/world_node_editor.h"
 #include "tests/workspace/workspace_run_fixture.h"
 
 #include <QMessageBox>

@@ -7,9 +7,9 @@
 #include "app/dialogs/world_node_dialogs.h"
 #include "app/state/navigation_state.h"
 #include "app/state/world_actions.h"
-#include "app/workspace/world/world_node_editor.h"
-#include "app/workspace/world/world_node_tag_editor.h"
-#include "app/workspace/world/world_node_templates.h"
+#include "app/world/world_node_editor.h"
+#include "app/world/world_node_tag_editor.h"
+#include "app/world/world_node_templates.h"
 #include "richtext/controller/rich_controller.h"
 #include "tests/workspace/planning_tab_fixture.h"
 

@@ -10,7 +10,7 @@
 #include "app/components/manuscript/world_node_hover_cards.h"
 #include "app/dialogs/scene_conflict_dialog.h"
 #include "app/local/write_queue.h"
-#include "app/shell/app_config.h"
+#include "app/platform/app_config.h"
 #include "app/spell_check/spell_checked_rich_editor.h"
 #include "app/state/live_reload.h"
 #include "app/state/navigation_state.h"

@@ -4,7 +4,7 @@
 #include "app/components/manuscript/revision_restore.h"
 #include "app/dialogs/dialog_style.h"
 #include "app/dialogs/rich_text_box.h"
-#include "app/workspace/editor_providers.h"
+#include "app/components/editor_providers.h"
 #include "protocol/client/call_errors.h"
 #include "protocol/client/notice_text.h"
 #include "richtext/editor/rich_editor.h"

@@ -21,7 +21,7 @@
 #include "app/state/world_state.h"
 #include "app/workspace/tree/tree_drop_rules.h"
 #include "app/workspace/tree/workspace_tree.h"
-#include "app/workspace/world/world_node_templates.h"
+#include "app/world/world_node_templates.h"
 #include "protocol/client/call_errors.h"
 #include "protocol/client/notice_text.h"
 

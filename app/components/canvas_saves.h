@@ -1,0 +1,82 @@
+// app/components/canvas_saves.h: the saves of the record a canvas tab edits (a mind map, a research
+// board): after the author's delay or only by hand, never two at once, a save asked for meanwhile
+// following with the newest content, a failed save leaving the work dirty, the thumbnail after
+// each save, and on close the last content sent after any save still running, so it stays newest.
+#pragma once
+
+#include "app/providers/providers.h"
+#include "protocol/records.h"
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace brevadine::app {
+
+template<typename Record>
+class CanvasSaves
+{
+public:
+    using Store = std::function<QCoro::Task<Record>(ProviderContainer &, Record)>;   // the record's update action
+    struct Hooks
+    {
+        std::function<bool()> autoSaveOn;
+        std::function<void(bool)> setAutoSave;   // the author's switch, kept in the preferences
+        std::function<void()> stamp;          // puts the shown content and the time into the record
+        // The canvas's repaint boundary; null while no canvas shows the content (it could not be
+        // read), and then nothing is saved: an empty record written over it would lose the author's.
+        std::function<QWidget *()> surface;
+        std::function<void()> showState;      // the header follows dirty, saving and the last save
+        std::function<void(const QString &)> showNotice;
+        QString savedText;                    // the notice of a save by hand
+        QString failedText;                   // what a failed save's error follows
+    };
+
+    // record is the owner's member; it is touched only while owner lives.
+    CanvasSaves(ProviderContainer &container, QObject *owner, Record &record, Store store, Hooks hooks);
+
+    [[nodiscard]] bool isDirty() const { return m_dirty; }
+    [[nodiscard]] bool isSaving() const { return m_saving; }
+    [[nodiscard]] bool isAutoSavePending() const { return m_autoSave.isActive(); }
+    [[nodiscard]] const std::optional<protocol::Timestamp> &lastSaved() const { return m_lastSaved; }
+
+    void changed();            // the canvas changed the content
+    void switchAutoSave(bool on);
+    QCoro::Task<> save(bool showNotice);
+    void flush();              // the tab closes, or its view ends: what is unsaved goes now, once
+    // A newer record of the item: another item is taken afresh, what the author did to the one
+    // shown before stored first; the same one (also under the id the server gave an item made
+    // offline) only while nothing of the author's is unsaved. True when the content is to be read
+    // anew: another item, or this one with content other than `shown`.
+    [[nodiscard]] bool takeNewer(Record newer, const QString &shown);
+
+private:
+    [[nodiscard]] bool isShownItem(const protocol::Uuid &id) const;   // by any id it had
+    void restartAutoSave();    // after the author's delay, if auto-save is on
+    void captureThumbnail(bool force);
+
+    ProviderContainer &m_container;
+    QPointer<QObject> m_owner;
+    Record &m_record;
+    Store m_store;
+    Hooks m_hooks;
+    bool m_dirty = false;
+    bool m_saving = false;
+    bool m_saveAgain = false;   // a save was asked for while one ran: it follows with the newest content
+    // What a flush during a save leaves for that save to send once it is done; shared, since the
+    // save runs on after its owner is gone.
+    std::shared_ptr<std::optional<Record>> m_afterClose = std::make_shared<std::optional<Record>>();
+    std::optional<std::optional<QString>> m_flushed;   // the content the last flush sent, since the last save
+    QTimer m_autoSave;
+    std::optional<protocol::Timestamp> m_lastSaved;
+};
+
+extern template class CanvasSaves<protocol::MindMap>;
+extern template class CanvasSaves<protocol::ResearchBoard>;
+
+} // namespace brevadine::app

@@ -1,0 +1,261 @@
+// app/notes/note_editor.cpp
+#include "app/notes/note_editor.h"
+
+#include "app/components/manuscript/rich_document_parser.h"
+#include "app/components/serial_saves.h"
+#include "app/components/thumbnail_service.h"
+#include "app/screens/startup_screens.h"
+#include "app/spell_check/spell_checked_rich_editor.h"
+#include "app/state/auto_save_delay.h"
+#include "app/state/planning_items.h"
+#include "app/theme/appearance_state.h"
+#include "app/theme/brevadine_colors.h"
+#include "app/theme/brevadine_theme.h"
+#include "app/components/editor_providers.h"
+#include "app/workspace/workspace_controller.h"
+#include "common/icons/icon.h"
+#include "richtext/controller/rich_controller.h"
+#include "richtext/document/stored_format.h"
+#include "richtext/toolbar/config/toolbar_presets.h"
+#include "richtext/toolbar/simple_toolbar.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace brevadine::app {
+
+using protocol::Note;
+
+namespace {
+
+constexpr QRgb kUnsavedColor = 0xFFC9821B;
+
+// A save outlives its editor; only the editor's own saves report back, and only while it is there.
+QCoro::Task<> writeNote(ProviderContainer *container, Note record, std::function<void(bool)> landed)
+{
+    bool ok = true;
+    try {
+        co_await NoteActions::updateNote(*container, record);   // writes its own line on a failure
+    } catch (...) {
+        ok = false;
+    }
+    if (landed)
+        landed(ok);
+}
+
+} // namespace
+
+NoteEditor::NoteEditor(ProviderContainer &container, WorkspaceController *workspace, Note note, QString tabId, QWidget *parent)
+    : QWidget(parent), m_container(container), m_workspace(workspace), m_note(std::move(note)), m_tabId(std::move(tabId)),
+      // Stored text that is no Delta opens as its plain words; the first save stores it as a Delta.
+      m_controller(std::make_unique<richtext::RichController>(
+          std::make_shared<richtext::Document>(parseRichDocument(m_note.content.value_or(QString()))), container.read(editorClipboardProvider))),
+      m_saves(std::make_shared<SerialSaves>())
+{
+    setObjectName(QStringLiteral("noteEditor"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("QWidget#noteEditor { background: #F7F7FC; }"));
+    const BrevadineColors colors = container.read(brevadineColorsProvider);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto *header = new QWidget(this);
+    header->setObjectName(QStringLiteral("noteHeader"));
+    header->setFixedHeight(44);
+    header->setAttribute(Qt::WA_StyledBackground);
+    header->setStyleSheet(QStringLiteral("QWidget#noteHeader { background: #F7F7FC; border-bottom: 1px solid #DDE1E7; }"));
+    auto *row = new QHBoxLayout(header);
+    row->setContentsMargins(16, 0, 16, 0);
+    row->setSpacing(10);
+    auto *icon = new QLabel(header);
+    icon->setPixmap(common::Icon("sticky_note_2", QColor::fromRgba(colors.softInk), 20).pixmap());
+    row->addWidget(icon);
+    m_name = new QLabel(header);
+    m_name->setObjectName(QStringLiteral("noteName"));
+    m_name->setTextFormat(Qt::PlainText);
+    m_name->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(QColor::fromRgba(colors.inkBlack).name()));
+    m_name->setMinimumWidth(40);
+    m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    row->addWidget(m_name, 1);
+    m_statusIcon = new QLabel(header);
+    row->addWidget(m_statusIcon);
+    m_statusRing = new ProgressRing(14, 2, QColor::fromRgba(colors.softInk), header);
+    m_statusRing->hide();
+    row->addWidget(m_statusRing);
+    m_statusText = new QLabel(header);
+    m_statusText->setObjectName(QStringLiteral("saveIndicator"));
+    row->addWidget(m_statusText);
+    column->addWidget(header);
+
+    const richtext::ToolbarInk ink{QColor::fromRgba(colors.softInk), QColor::fromRgba(colors.inkBlack)};
+    auto *toolbar = new richtext::RichSimpleToolbar(
+        m_controller.get(), inkedToolbar(richtext::ToolbarPreset::PlanningNote, ink, QColor::fromRgba(0xFFF7F7FC)), this);
+    column->addWidget(toolbar);
+    auto *divider = new QFrame(this);
+    divider->setFixedHeight(1);
+    divider->setStyleSheet(QStringLiteral("background: rgba(0, 0, 0, 0.1);"));
+    column->addWidget(divider);
+
+    m_page = new QWidget(this);
+    m_page->setObjectName(QStringLiteral("notePage"));
+    m_page->setAttribute(Qt::WA_StyledBackground);
+    m_page->setStyleSheet(QStringLiteral("QWidget#notePage { background: #F7F7FC; }"));
+    auto *pageColumn = new QVBoxLayout(m_page);
+    pageColumn->setContentsMargins(32, 24, 32, 24);
+    richtext::RichEditorConfig config;
+    config.placeholder = tr("Start writing your note…");
+    config.textCapitalization = richtext::TextCapitalization::Sentences;
+    m_editor = new SpellCheckedRichEditor(container, *m_controller, config, nullptr, m_page);
+    m_editor->setObjectName(QStringLiteral("noteText"));
+    pageColumn->addWidget(m_editor);
+    column->addWidget(m_page, 1);
+
+    m_autoSave.setSingleShot(true);
+    connect(&m_autoSave, &QTimer::timeout, this, [this] {
+        if (m_dirty)
+            save(false);   // after a save in flight, when one runs
+    });
+    // Changes of the words and their formats, as they are made: a close right after a key must
+    // find the note dirty. A caret move is none.
+    m_changes = m_controller->changes().listenInStep([this](const richtext::DocChange &) {
+        ++m_edits;
+        m_dirty = true;
+        setStatus(SaveStatus::unsaved);
+        triggerAutosave();
+    });
+    if (m_workspace)
+        m_workspace->registerDirtyAware(m_tabId, this);
+    setNote(m_note);
+    setStatus(SaveStatus::saved);
+}
+
+NoteEditor::~NoteEditor()
+{
+    m_autoSave.stop();
+    m_changes.cancel();
+    if (m_workspace)
+        m_workspace->unregisterDirtyAware(m_tabId, this);
+    // The workspace flushed before a close; anything else that ends the view keeps the words too.
+    if (m_dirty && m_submitted != m_edits)
+        save(false);
+    delete m_editor;   // the views go before the controller they hold
+    m_editor = nullptr;
+    const QList<richtext::RichSimpleToolbar *> toolbars = findChildren<richtext::RichSimpleToolbar *>();
+    qDeleteAll(toolbars);
+}
+
+void NoteEditor::setNote(const Note &note)
+{
+    const std::optional<QString> thumbnail = note.thumbnailPath ? note.thumbnailPath : m_note.thumbnailPath;
+    m_note = note;   // the page's words are the editor's own
+    m_note.thumbnailPath = thumbnail;
+    m_name->setText(m_note.name);
+}
+
+bool NoteEditor::hasUnsavedChanges() const
+{
+    return m_dirty || m_saves->isBusy();
+}
+
+QCoro::Task<> NoteEditor::savesLanded()
+{
+    return SerialSaves::settled(m_saves);
+}
+
+QString NoteEditor::storedContent() const
+{
+    return QString::fromStdString(richtext::writeStoredDelta(m_controller->document().toDelta()));
+}
+
+void NoteEditor::triggerAutosave()
+{
+    m_autoSave.start(int(m_container.read(autoSaveDelayProvider)) * 1000);
+}
+
+void NoteEditor::flushPendingSaves()
+{
+    m_autoSave.stop();
+    // The flush's write is one of the note's saves: it waits for one in flight.
+    if (m_dirty && m_submitted != m_edits)
+        save(true);
+}
+
+void NoteEditor::save(bool forceThumbnail)
+{
+    m_autoSave.stop();
+    Note record = m_note;
+    record.content = storedContent();   // the words of this moment
+    const quint64 edits = m_edits;
+    m_submitted = edits;
+    m_dirty = false;
+    setStatus(SaveStatus::saving);
+    const QPointer<NoteEditor> self(this);
+    std::function<void(bool)> landed = [self, edits, forceThumbnail](bool ok) {
+        if (self)
+            self->onSaved(ok, edits, forceThumbnail);
+    };
+    ProviderContainer *container = &m_container;
+    m_saves->submit([container, record, landed]() { return writeNote(container, record, landed); });
+}
+
+void NoteEditor::onSaved(bool ok, quint64 edits, bool forceThumbnail)
+{
+    if (!ok) {
+        m_dirty = true;   // the next change, or the flush, tries again
+        setStatus(SaveStatus::unsaved);
+        return;
+    }
+    captureThumbnail(forceThumbnail);
+    if (edits != m_edits)
+        m_dirty = true;   // typed on meanwhile: the timer that typing started saves it
+    if (m_dirty)
+        setStatus(SaveStatus::unsaved);
+    else if (edits == m_submitted)
+        setStatus(SaveStatus::saved);   // else a later save still runs: "Saving…" stays
+}
+
+void NoteEditor::captureThumbnail(bool force)
+{
+    const QPointer<NoteEditor> self(this);
+    m_container.read(thumbnailServiceProvider)->capture(m_note.id.toString(), m_page, [self](QString path) {
+        if (!self)
+            return;
+        // The second write carries the words on the page now, after any save still to land.
+        self->m_note.thumbnailPath = path;
+        Note record = self->m_note;
+        record.content = self->storedContent();
+        ProviderContainer *container = &self->m_container;
+        self->m_saves->submit([container, record]() { return writeNote(container, record, {}); });
+    }, force);
+}
+
+void NoteEditor::setStatus(SaveStatus status)
+{
+    if (m_status == status && !m_statusText->text().isEmpty())
+        return;
+    m_status = status;
+    const BrevadineColors colors = m_container.read(brevadineColorsProvider);
+    const QColor soft = QColor::fromRgba(colors.softInk);
+    const QColor colour = status == SaveStatus::unsaved ? QColor::fromRgba(kUnsavedColor) : soft;
+    m_statusText->setText(statusText());
+    m_statusText->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(colour.name()));
+    m_statusRing->setVisible(status == SaveStatus::saving);
+    m_statusIcon->setVisible(status != SaveStatus::saving);
+    if (status != SaveStatus::saving)
+        m_statusIcon->setPixmap(common::Icon(status == SaveStatus::saved ? "check_circle" : "edit", colour, 14).pixmap());
+}
+
+QString NoteEditor::statusText() const
+{
+    switch (m_status) {
+    case SaveStatus::saved: return tr("Saved");
+    case SaveStatus::unsaved: return tr("Unsaved changes");
+    case SaveStatus::saving: return tr("Saving…");
+    }
+    return {};
+}
+
+} // namespace brevadine::app

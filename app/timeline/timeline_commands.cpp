@@ -1,0 +1,531 @@
+// app/timeline/timeline_commands.cpp: the timeline editor's commands. Each asks through
+// its dialog, writes once through the timeline actions, applies the result to the working copy
+// and reports its own failure as a notice. Values are copied in before the first co_await; after
+// each one the guard says whether the editor is still there.
+#include "app/timeline/timeline_editor.h"
+
+#include "app/components/snack_bar.h"
+#include "app/components/thumbnail_service.h"
+#include "app/dialogs/confirm_delete_dialog.h"
+#include "app/dialogs/edit_timeline_event_dialog.h"
+#include "app/dialogs/edit_timeline_lane_dialog.h"
+#include "app/dialogs/edit_timeline_settings_dialog.h"
+#include "app/export/export_services.h"
+#include "app/state/timeline_actions.h"
+#include "app/state/timeline_state.h"
+#include "app/timeline/timeline_image.h"
+#include "app/timeline/timeline_widget.h"
+#include "app/workspace/workspace_controller.h"
+#include "protocol/client/notice_text.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QtDebug>
+
+namespace brevadine::app {
+namespace {
+
+using protocol::Timeline;
+using protocol::TimelineEvent;
+using protocol::TimelineLane;
+using protocol::Uuid;
+
+QString quoted(const QString &text)
+{
+    return u'"' + text + u'"';
+}
+
+std::vector<Uuid> sceneIdsOf(const TimelineEvent &event)
+{
+    std::vector<Uuid> ids;
+    for (const protocol::TimelineEventSceneLink &link : event.sceneLinks.value_or(protocol::RecordList<protocol::TimelineEventSceneLink>{}))
+        ids.push_back(link.sceneId);
+    return ids;
+}
+
+std::vector<Uuid> worldNodeIdsOf(const TimelineEvent &event)
+{
+    std::vector<Uuid> ids;
+    for (const protocol::TimelineEventWorldNodeLink &link :
+         event.worldNodeLinks.value_or(protocol::RecordList<protocol::TimelineEventWorldNodeLink>{}))
+        ids.push_back(link.worldNodeId);
+    return ids;
+}
+
+bool sameText(const std::optional<QString> &a, const std::optional<QString> &b)
+{
+    return a.value_or(QString()) == b.value_or(QString());
+}
+
+bool hasSameSettings(const Timeline &a, const Timeline &b)
+{
+    return a.name == b.name && a.coordinateMode == b.coordinateMode && a.startTimestamp == b.startTimestamp && a.endTimestamp == b.endTimestamp
+           && a.startValue == b.startValue && a.endValue == b.endValue && sameText(a.valuePrefix, b.valuePrefix)
+           && sameText(a.valueSuffix, b.valueSuffix);
+}
+
+// Counts a command as running while it lives, so the workspace does not rebuild the tab under it.
+// The counter is shared, so a command that outlives its editor still has one to count down.
+class Running
+{
+public:
+    explicit Running(std::shared_ptr<int> count) : m_count(std::move(count)) { ++*m_count; }
+    ~Running() { release(); }
+    Running(const Running &) = delete;
+    Running &operator=(const Running &) = delete;
+    void release()
+    {
+        if (m_count)
+            --*std::exchange(m_count, nullptr);
+    }
+
+private:
+    std::shared_ptr<int> m_count;
+};
+
+// Runs on by itself: a failure is only logged, as thumbnails are.
+QCoro::Task<> saveThumbnailPath(ProviderContainer &container, Uuid projectId, Timeline record)
+{
+    try {
+        co_await TimelineActions::updateTimeline(container, projectId, std::move(record));
+    } catch (const std::exception &error) {
+        qWarning().noquote() << QStringLiteral("Saving the timeline's thumbnail path failed: ") + QString::fromUtf8(error.what());
+    }
+}
+
+} // namespace
+
+QString TimelineEditor::exportBaseName(const QString &timelineName)
+{
+    QString base;
+    for (const QChar c : timelineName)
+        if (c.unicode() >= 0x20 && !QStringView(u"<>:\"/\\|?*").contains(c))
+            base += c;
+    base = base.trimmed();
+    return base.isEmpty() ? QStringLiteral("timeline") : base;
+}
+
+void TimelineEditor::notify(const QString &text)
+{
+    SnackBar::show(this, text);
+}
+
+void TimelineEditor::reportError(const std::exception_ptr &error, const QString &action)
+{
+    notify(tr("Error ") + action + QStringLiteral(": ") + protocol::noticeText(error));
+}
+
+namespace {
+
+// What the event dialog is told of the timeline; built before the dialog is awaited.
+TimelineEventDialogInputs eventDialogInputs(const Timeline &timeline, const Uuid &projectId)
+{
+    TimelineEventDialogInputs inputs;
+    inputs.mode = timeline.coordinateMode;
+    inputs.lanes = timeline.lanes.value_or(protocol::RecordList<TimelineLane>{});
+    inputs.startTimestamp = timeline.startTimestamp;
+    inputs.endTimestamp = timeline.endTimestamp;
+    inputs.startValue = timeline.startValue;
+    inputs.endValue = timeline.endValue;
+    inputs.projectId = projectId;
+    inputs.timelineId = timeline.id;
+    return inputs;
+}
+
+} // namespace
+
+QCoro::Task<> TimelineEditor::addEvent(std::optional<Uuid> laneId, std::optional<protocol::Timestamp> prefillDate,
+                                       std::optional<double> prefillValue)
+{
+    QPointer self(this);
+    Running running(m_running);
+    ProviderContainer &container = m_container;
+    const Timeline timeline = m_timeline;
+    const Uuid projectId = m_projectId;
+    TimelineEventDialogInputs inputs = eventDialogInputs(timeline, projectId);
+    inputs.prefillDate = prefillDate;
+    inputs.prefillLaneId = laneId;
+    inputs.prefillValue = prefillValue;
+    const std::optional<EditTimelineEventResult> result = co_await EditTimelineEventDialog::show(container, this, std::move(inputs));
+    if (!self)
+        co_return running.release();
+    if (!result)
+        co_return;
+    try {
+        const TimelineEvent created = co_await TimelineActions::addEvent(container, projectId, timeline.id, result->event,
+                                                                         result->sceneIds, result->worldNodeIds);
+        if (!self)
+            co_return running.release();
+        if (!m_timeline.events)
+            m_timeline.events = protocol::RecordList<TimelineEvent>{};
+        m_timeline.events->push_back(created);
+        showTimeline();
+        captureThumbnail(timeline.id);
+    } catch (...) {
+        if (self)
+            reportError(std::current_exception(), tr("adding event"));
+        else
+            running.release();
+    }
+}
+
+QCoro::Task<> TimelineEditor::editEvent(TimelineEvent event)
+{
+    QPointer self(this);
+    Running running(m_running);
+    ProviderContainer &container = m_container;
+    const Timeline timeline = m_timeline;
+    const Uuid projectId = m_projectId;
+    TimelineEventDialogInputs inputs = eventDialogInputs(timeline, projectId);
+    inputs.timelineId = event.timelineId;
+    inputs.event = event;
+    const std::optional<EditTimelineEventResult> result = co_await EditTimelineEventDialog::show(container, this, std::move(inputs));
+    if (!self)
+        co_return running.release();
+    if (!result)
+        co_return;
+    try {
+        const TimelineEvent saved = co_await TimelineActions::updateEvent(container, projectId, result->event, result->sceneIds,
+                                                                          result->worldNodeIds);
+        if (!self)
+            co_return running.release();
+        m_timeline = replaceTimelineEvent(m_timeline, saved);
+        showTimeline();
+        captureThumbnail(timeline.id);
+    } catch (...) {
+        if (self)
+            reportError(std::current_exception(), tr("updating event"));
+        else
+            running.release();
+    }
+}
+
+QCoro::Task<> TimelineEditor::deleteEvent(TimelineEvent event)
+{
+    QPointer self(this);
+    Running running(m_running);
+    ProviderContainer &container = m_container;
+    const Uuid projectId = m_projectId;
+    const Uuid timelineId = m_timeline.id;
+    try {
+        const bool deleted = co_await ConfirmDeleteDialog::run(
+            container, this, [&container, projectId, timelineId, eventId = event.id]() -> QCoro::Task<> {
+                co_await TimelineActions::deleteEvent(container, projectId, timelineId, eventId);
+            },
+            tr("Delete event?"), quoted(event.title) + tr(" will be permanently removed."), tr("Delete"));
+        if (!self)
+            co_return running.release();
+        if (!deleted)
+            co_return;
+        if (m_timeline.events)
+            std::erase_if(*m_timeline.events, [&](const TimelineEvent &each) { return each.id == event.id; });
+        showTimeline();
+        captureThumbnail(timelineId);
+    } catch (...) {
+        if (self)
+            reportError(std::current_exception(), tr("deleting event"));
+        else
+            running.release();
+    }
+}
+
+QCoro::Task<> TimelineEditor::moveEvent(TimelineEvent event, TimelineCoordinate newStart)
+{
+    QPointer self(this);
+    Running running(m_running);
+    ProviderContainer &container = m_container;
+    const Uuid projectId = m_projectId;
+    const Uuid timelineId = m_timeline.id;
+    TimelineEvent moved = event;
+    if (newStart.isTimestamp()) {
+        const protocol::Timestamp start = newStart.instant();
+        moved.startTimestamp = start;
+        moved.endTimestamp.reset();
+        if (event.startTimestamp && event.endTimestamp)
+            moved.endTimestamp = protocol::Timestamp::fromMicrosecondsSinceEpoch(
+                start.microsecondsSinceEpoch() + (event.endTimestamp->microsecondsSinceEpoch() - event.startTimestamp->microsecondsSinceEpoch()));
+        moved.date.reset();
+    } else {
+        moved.startValue = newStart.numericValue();
+        moved.endValue.reset();
+        if (event.startValue && event.endValue)
+            moved.endValue = newStart.numericValue() + (*event.endValue - *event.startValue);
+    }
+    const std::vector<Uuid> sceneIds = sceneIdsOf(event);
+    const std::vector<Uuid> worldNodeIds = worldNodeIdsOf(event);
+    try {
+        const TimelineEvent saved = co_await TimelineActions::updateEvent(container, projectId, moved, sceneIds, worldNodeIds);
+        if (!self)
+            co_return running.release();
+        m_timeline = replaceTimelineEvent(m_timeline, saved);
+        showTimeline();
+        captureThumbnail(timelineId);
+    } catch (...) {
+        if (self)
+            reportError(std::current_exception(), tr("moving event"));
+        else
+            running.release();
+    }
+}
+
+QCoro::Task<> TimelineEditor::addLane()
+{
+    QPointer self(this);
+    Running running(m_running);
+    ProviderContainer &container = m_container;
+    const Uuid projectId = m_projectId;
+    const Uuid timelineId = m_timeline.id;
+    const std::optional<TimelineLaneResult> result =
+        co_await EditTimelineLaneDialog::show(container, this, QString(), QStringLiteral("#7C9C74"), true);
+    if (!self)
+        co_return running.release();
+    if (!result)
+        co_return;
+    const TimelineLane lane{.timelineId = timelineId,
+                            .name = result->name,
+                            .color = result->color,
+                            .sortOrder = qint64(m_timeline.lanes.value_or(protocol::RecordList<TimelineLane>{}).size()),   // new lanes go last
+                            .createdAt = protocol::Timestamp::now()};
+    try {
+        const TimelineLane created = co_await TimelineActions::addLane(container, projectId, timelineId, lane);
+        if (!self)
+            co_return running.release();
+        if (!m_timeline.lanes)
+            m_timeline.lanes = protocol::RecordList<TimelineLane>{};
+        m_timeline.lanes->push_back(created);
+        showTimeline();
+    } catch (...) {
+        if (self)
+            reportError(std::current_exception(), tr("adding lane"));
+        else
+            running.release();
+    }
+}
+
+QCoro::Task<> TimelineEditor::editLane(TimelineLane lane)
+{
+    QPointer self(this);
+    Running running(m_running);
+    ProviderContainer &container = m_container;
+    const Uuid projectId = m_projectId;
+    const std::optional<TimelineLaneResult> result = co_await EditTimelineLaneDialog::show(container, this, lane.name, lane.color, false);
+    if (!self)
+        co_return running.release();
+    if (!result)
+        co_return;
+    TimelineLane changed = lane;
+    changed.name = result->name;
+    changed.color = result->color;
+    try {
+        co_await TimelineActions::updateLane(container, projectId, changed);
+        if (!self)
+            co_return running.release();
+        if (m_timeline.lanes)
+            for (TimelineLane &each : *m_timeline.lanes)
+                if (each.id == changed.id)
+                    each = changed;
+        showTimeline();
+    } catch (...) {
+        if (self)
+            reportError(std::current_exception(), tr("updating lane"));
+        else
+            running.release();
+    }
+}
+
+QCoro::Task<> TimelineEditor::deleteLane(TimelineLane lane)
+{
+    QPointer self(this);
+    Running running(m_running);
+    ProviderContainer &container = m_container;
+    const Uuid projectId = m_projectId;
+    const Uuid timelineId = m_timeline.id;
+    const bool confirmed = co_await ConfirmDeleteDialog::show(
+        container, this, tr("Delete Lane"),
+        tr("Delete ") + quoted(lane.name) + tr("? Events in it become unassigned (they are not deleted)."));
+    if (!self)
+        co_return running.release();
+    if (!confirmed)
+        co_return;
+    try {
+        co_await TimelineActions::deleteLane(container, projectId, timelineId, lane.id);
+        if (!self)
+            co_return running.release();
+        // Its events keep naming it: the view puts them in "Main" and their cards show no lane.
+        if (m_timeline.lanes)
+            std::erase_if(*m_timeline.lanes, [&](const TimelineLane &each) { return each.id == lane.id; });
+        showTimeline();
+    } catch (...) {
+        if (self)
+            reportError(std::current_exception(), tr("deleting lane"));
+        else
+            running.release();
+    }
+}
+
+QCoro::Task<> TimelineEditor::editSettings()
+{
+    QPointer self(this);
+    Running running(m_running);
+    ProviderContainer &container = m_container;
+    const std::optional<TimelineSettingsResult> result = co_await EditTimelineSettingsDialog::show(container, this, m_timeline);
+    if (!self)
+        co_return running.release();
+    if (!result)
+        co_return;
+    const Timeline previous = m_timeline;
+    const Timeline candidate = withTimelineSettings(previous, *result);
+    if (hasSameSettings(candidate, previous))
+        co_return;   // nothing to send
+    m_timeline = candidate;
+    showTimeline();
+    const bool saved = co_await saveTimeline();
+    if (!self)
+        co_return running.release();
+    if (!saved) {
+        // The settings shown before come back, with whatever else arrived meanwhile.
+        Timeline restored = m_timeline;
+        restored.name = previous.name;
+        restored.coordinateMode = previous.coordinateMode;
+        restored.startTimestamp = previous.startTimestamp;
+        restored.endTimestamp = previous.endTimestamp;
+        restored.startValue = previous.startValue;
+        restored.endValue = previous.endValue;
+        restored.valuePrefix = previous.valuePrefix;
+        restored.valueSuffix = previous.valueSuffix;
+        m_timeline = restored;
+        showTimeline();
+    }
+}
+
+QCoro::Task<bool> TimelineEditor::saveTimeline()
+{
+    QPointer self(this);
+    Running running(m_running);
+    ProviderContainer &container = m_container;
+    const Uuid projectId = m_projectId;
+    const Timeline timeline = m_timeline;
+    m_saving = true;
+    showSaving();
+    try {
+        co_await TimelineActions::updateTimeline(container, projectId, timeline);
+    } catch (...) {
+        if (!self) {
+            running.release();
+            co_return false;
+        }
+        reportError(std::current_exception(), tr("saving timeline"));
+        m_saving = false;
+        showSaving();
+        co_return false;
+    }
+    if (!self) {
+        running.release();
+        co_return true;
+    }
+    captureThumbnail(timeline.id);
+    m_saving = false;
+    showSaving();
+    co_return true;
+}
+
+QCoro::Task<> TimelineEditor::deleteTimeline()
+{
+    QPointer self(this);
+    Running running(m_running);
+    ProviderContainer &container = m_container;
+    const Uuid projectId = m_projectId;
+    const Timeline timeline = m_timeline;
+    const bool confirmed = co_await ConfirmDeleteDialog::show(
+        container, this, tr("Delete Timeline"),
+        tr("Are you sure you want to delete ") + quoted(timeline.name) + tr("? This cannot be undone."));
+    if (!self)
+        co_return running.release();
+    if (!confirmed)
+        co_return;
+    QPointer<QWidget> window = this->window();   // the notice needs a window once the tab has gone
+    try {
+        co_await TimelineActions::deleteTimeline(container, projectId, timeline.id);
+    } catch (...) {
+        const QString text = tr("Error deleting timeline: ") + protocol::noticeText(std::current_exception());
+        if (!self)
+            running.release();
+        if (self)
+            notify(text);
+        else if (window)
+            SnackBar::show(window, text);
+        co_return;
+    }
+    if (!self)
+        co_return running.release();
+    running.release();
+    if (m_onDeleted)
+        m_onDeleted();
+}
+
+QCoro::Task<> TimelineEditor::exportImage()
+{
+    QPointer self(this);
+    Running running(m_running);
+    ProviderContainer &container = m_container;
+    const QString name = m_timeline.name;
+    QByteArray png;
+    try {
+        QCoro::Task<QByteArray> rendering = renderTimelinePngOnWorker(m_view->painter(), m_view->canvasSize(), kExportPixelRatio);
+        png = co_await std::move(rendering);
+    } catch (const std::exception &error) {
+        qWarning().noquote() << QStringLiteral("The timeline picture could not be made: ") + QString::fromUtf8(error.what());
+    }
+    if (!self)
+        co_return running.release();
+    if (png.isEmpty()) {
+        SnackBar::show(this, tr("Could not capture the timeline image."), 0xFF30344B, std::chrono::seconds(4));
+        co_return;
+    }
+    const QString proposed = exportBaseName(name) + QStringLiteral(".png");
+    const SaveFileAsker ask = container.read(saveFileAskerProvider);
+    SaveFileQuestion question{tr("Export Timeline as Image"), proposed, QStringLiteral("png")};
+    const std::optional<QString> path = co_await ask(this, std::move(question));
+    if (!self)
+        co_return running.release();
+    if (!path)
+        co_return;
+    // Through a file beside it, renamed into place: a failed write never leaves half a picture.
+    QSaveFile file(*path);
+    const bool written = file.open(QIODevice::WriteOnly) && file.write(png) == png.size() && file.commit();
+    if (!written) {
+        notify(tr("Could not write ") + QFileInfo(*path).fileName() + QStringLiteral(": ") + file.errorString());
+        co_return;
+    }
+    // The name of the file written: the author may have chosen another than the one proposed.
+    notify(tr("Exported ") + quoted(QFileInfo(*path).fileName()) + u'.');
+}
+
+void TimelineEditor::captureThumbnail(const Uuid &timelineId)
+{
+    const std::shared_ptr<ThumbnailService> service = m_container.read(thumbnailServiceProvider);
+    if (!service)
+        return;
+    QPointer self(this);
+    ProviderContainer *container = &m_container;
+    const Uuid projectId = m_projectId;
+    service->capture(timelineId.toString(), m_view->repaintBoundary(), [self, container, projectId, timelineId](const QString &path) {
+        if (!self || self->m_timeline.id != timelineId)
+            return;
+        self->m_timeline.thumbnailPath = path;
+        // Only the timeline's own fields: its lanes and events have writes of their own, and this
+        // copy may be older than what those wrote.
+        Timeline record = self->m_timeline;
+        record.lanes.reset();
+        record.events.reset();
+        saveThumbnailPath(*container, projectId, std::move(record));
+    });
+}
+
+void TimelineEditor::openScene(const protocol::Scene &scene)
+{
+    if (m_workspace)
+        m_workspace->openTab(WorkspaceTab(WorkspaceTabKind::scene, scene.id.toString(), scene.title));
+}
+
+} // namespace brevadine::app

@@ -1,0 +1,82 @@
+// app/writing_panels/editor_right_toolbar.h: the generic right-hand toolbar of the visual-book
+// studios. The studio hands it its panels (id, label, glyph, content); it shows a rail button per
+// panel, a 320 px panel area with the chosen panel under a title and a close button, and a collapse
+// strip. It keeps nothing across toolbars, shows no counts and takes no requests.
+#pragma once
+
+#include "app/providers/providers.h"
+#include "app/writing_panels/toolbar_look.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class QAbstractButton;
+class QLabel;
+class QStackedLayout;
+class QVBoxLayout;
+
+namespace brevadine::app {
+
+class WidthBox;
+
+struct EditorRightToolbarPanel
+{
+    QString id;      // unique in the list; the rail button is named "editor-toolbar-" + id
+    QString label;   // tooltip and title
+    QString icon;    // the rail button's icon, a Material icon name
+    QWidget *child = nullptr;   // the studio's content; the toolbar shows it, the studio made it
+};
+
+class EditorRightToolbar : public QWidget
+{
+    Q_OBJECT
+public:
+    // At least one panel: the first is every lookup's fallback.
+    EditorRightToolbar(ProviderContainer &container, std::vector<EditorRightToolbarPanel> panels, QWidget *parent = nullptr);
+
+    // The studio's rebuild with a new list: the chosen id and both flags stay; contents are the new list's.
+    void setPanels(std::vector<EditorRightToolbarPanel> panels);
+
+    [[nodiscard]] const QString &activePanelId() const { return m_activePanelId; }
+    [[nodiscard]] bool isPanelOpen() const { return m_panelOpen; }
+    [[nodiscard]] bool isRailCollapsed() const { return m_railCollapsed; }
+    // The entry shown: the chosen one, else the first.
+    [[nodiscard]] const EditorRightToolbarPanel &shownPanel() const;
+    [[nodiscard]] QAbstractButton *railButton(const QString &id) const;
+    [[nodiscard]] QAbstractButton *closeButton() const { return m_close; }
+    [[nodiscard]] QAbstractButton *collapseToggle() const { return m_toggle; }
+    [[nodiscard]] QLabel *titleLabel() const { return m_title; }
+    [[nodiscard]] WidthBox *panelBox() const { return m_panelBox; }
+    [[nodiscard]] WidthBox *railBox() const { return m_railBox; }
+
+    void choose(const QString &id);   // a rail button's tap
+    void closePanel();
+    void toggleCollapsed();
+
+private:
+    class RailEntry;
+    class CollapseStrip;
+
+    void buildRail();
+    void rebuild();
+
+    ToolbarLook m_look;
+    std::vector<EditorRightToolbarPanel> m_panels;
+    QString m_activePanelId;
+    bool m_panelOpen = true;
+    bool m_railCollapsed = false;
+
+    QAbstractButton *m_toggle;
+    WidthBox *m_panelBox;
+    WidthBox *m_railBox;
+    QLabel *m_title = nullptr;
+    QAbstractButton *m_close = nullptr;
+    QStackedLayout *m_content = nullptr;
+    QVBoxLayout *m_entryColumn = nullptr;
+    std::vector<RailEntry *> m_entries;
+};
+
+} // namespace brevadine::app
