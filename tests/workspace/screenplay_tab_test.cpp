@@ -883,6 +883,90 @@ TEST_F(ScreenplayTab, ALongScriptOpensAtItsTopAndTheRestFollowsInOrder)
     EXPECT_EQ(onServer().blocks->back().text, u"Line 699. The end."_s);
 }
 
+// The inspector takes a third of a small window: at the window sizes authors use and at the
+// narrow sheets the editor is left with there, a transition is drawn whole with its label, and
+// the toolbar keeps the commands a writer reaches for, each one working.
+struct NarrowSheetCase
+{
+    const char *name;
+    QSize window;
+    int editorWidth;   // the window narrowed until the editor is this wide; 0: as the window gives
+};
+
+class ScriptBesideTheInspector : public ScreenplayTab, public ::testing::WithParamInterface<NarrowSheetCase> {};
+
+TEST_P(ScriptBesideTheInspector, DrawsATransitionWholeAndKeepsUndoRedoFindAndThePageCount)
+{
+    ScreenplayWorkspace *view = open();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->toolbar()->activePanel(), ScreenplayToolbarPanel::inspector);
+    ScriptEditor *editor = view->editor();
+    const NarrowSheetCase &row = GetParam();
+    window->resize(row.window);
+    ASSERT_TRUE(spinUntil([&] { return window->size() == row.window; }));
+    if (row.editorWidth > 0)
+        ASSERT_TRUE(spinUntil([&] {
+            window->resize(window->width() + row.editorWidth - editor->width(), row.window.height());
+            return editor->width() == row.editorWidth;
+        })) << "the editor is " << editor->width();
+
+    // After the action, a new block turned into a transition from the keyboard, typed in.
+    ScriptTextField *field = focusedField(*view);
+    QTest::keyClick(field, Qt::Key_Down);
+    QTest::keyClick(focusedField(*view), Qt::Key_Return, Qt::ControlModifier);
+    field = focusedField(*view);
+    while (focusedType(*view) != ScriptElementType::transition)
+        QTest::keyClick(field, Qt::Key_Tab);
+    QTest::keyClicks(field, u"cut to:"_s);
+    EXPECT_EQ(field->toPlainText(), u"CUT TO:"_s);
+    ScriptBlockWidget *transition = editor->blockWidget(*view->controller()->focusedBlockId());
+    ASSERT_NE(transition, nullptr);
+    QWidget *sheet = editor->findChild<QWidget *>(u"scriptSheet"_s);
+    ASSERT_NE(sheet, nullptr);
+    const auto inSheet = [&](QWidget *widget) { return QRect(widget->mapTo(sheet, QPoint(0, 0)), widget->size()); };
+    ASSERT_TRUE(spinUntil([&] { return field->isVisible() && field->document()->lineCount() == 1; }))
+        << "the field is " << field->width() << " px wide on a sheet of " << sheet->width();
+    EXPECT_GE(field->viewport()->width(), field->fontMetrics().horizontalAdvance(field->toPlainText()));
+    EXPECT_TRUE(sheet->rect().contains(inSheet(field)));
+    ASSERT_TRUE(transition->labelShown());
+    auto *label = transition->findChild<QLabel *>(u"scriptElementLabel"_s);
+    ASSERT_TRUE(label && label->isVisible());
+    EXPECT_GE(label->width(), label->sizeHint().width()) << "the label is cut";
+    EXPECT_TRUE(sheet->rect().contains(inSheet(label)));
+
+    // What the toolbar shows lies inside it, uncut; undo, redo, find and the page count among it.
+    QWidget *toolbar = editor->findChild<QWidget *>(u"scriptToolbar"_s);
+    ASSERT_NE(toolbar, nullptr);
+    for (QWidget *shown : toolbar->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (shown->isVisible())
+            EXPECT_TRUE(toolbar->rect().contains(shown->geometry())) << shown->objectName().toStdString() << shown->toolTip().toStdString();
+    }
+    auto *pages = toolbar->findChild<QLabel *>(u"scriptPageEstimate"_s);
+    ASSERT_TRUE(pages && pages->isVisible());
+    EXPECT_EQ(pages->text(), u"1 page"_s);
+    EXPECT_GE(pages->width(), pages->sizeHint().width());
+    for (const QString &tip : {u"Undo"_s, u"Redo"_s, u"Find in script"_s}) {
+        QToolButton *button = toolButtonNamed(*toolbar, tip);
+        ASSERT_TRUE(button && button->isVisible()) << tip.toStdString();
+    }
+    screenshot(u"screenplay-21-transition-beside-inspector-"_s + QString::fromLatin1(row.name));
+
+    // They work: undo takes the typing back, redo brings it again.
+    const screenplay::ScriptDocument typed = view->controller()->document();
+    QTest::mouseClick(toolButtonNamed(*toolbar, u"Undo"_s), Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return view->controller()->document() != typed; }));
+    QTest::mouseClick(toolButtonNamed(*toolbar, u"Redo"_s), Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return view->controller()->document() == typed; }));
+    ASSERT_TRUE(spinUntil([&] { return view->status() == SaveStatus::saved && serverHolds(typed); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, ScriptBesideTheInspector, ::testing::Values(
+    NarrowSheetCase{"1280x800", QSize(1280, 800), 0},
+    NarrowSheetCase{"800x600", QSize(800, 600), 0},
+    NarrowSheetCase{"sheet_360", QSize(1280, 800), 408},   // the application's at 1280 × 800
+    NarrowSheetCase{"sheet_260", QSize(800, 600), 308}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 TEST(ScriptBlockSuggestions, OfferNamesThatStartWithTheTypedTextAndAreNotItYet)
 {
     const QStringList names{u"Anna"_s, u"Andrew"_s, u"Bo"_s};
