@@ -31,7 +31,7 @@ struct CoverCompositionPdfGenerator::Faces
 
 namespace {
 
-bool isQuarterTurn(double degrees) { return std::abs(std::fmod(std::abs(degrees), 180.0) - 90) < 0.000001; }
+bool coverCompositionPdfGeneratorIsQuarterTurn(double degrees) { return std::abs(std::fmod(std::abs(degrees), 180.0) - 90) < 0.000001; }
 
 QColor colorOf(const QString &text) { return QColor::fromString(text); }
 
@@ -203,7 +203,7 @@ struct Painting
                            base.width * trim.width(), base.height * trim.height());
         // A quarter turn lays the content out in the frame's height by its width, so that it
         // fills the frame exactly once turned.
-        const QSizeF laid = isQuarterTurn(base.rotationDegrees) ? frame.size().transposed() : frame.size();
+        const QSizeF laid = coverCompositionPdfGeneratorIsQuarterTurn(base.rotationDegrees) ? frame.size().transposed() : frame.size();
         const QRectF box(-laid.width() / 2, -laid.height() / 2, laid.width(), laid.height());
         painter.save();
         painter.translate(frame.center());

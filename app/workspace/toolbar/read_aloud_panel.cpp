@@ -16,7 +16,7 @@
 namespace brevadine::app {
 namespace {
 
-constexpr double kPadding = 16;
+constexpr double kReadAloudPanelPadding = 16;
 constexpr double kSlowest = 0.2;
 constexpr double kFastest = 1.0;
 constexpr int kSliderUnits = 1000;   // fine enough to read as stepless
@@ -89,7 +89,7 @@ ReadAloudPanel::ReadAloudPanel(ProviderContainer &container, const ToolbarLook &
 {
     setObjectName(QStringLiteral("readAloudPanel"));
     auto *column = new QVBoxLayout(this);
-    const int padding = look.px(kPadding);
+    const int padding = look.px(kReadAloudPanelPadding);
     column->setContentsMargins(padding, padding, padding, padding);
     column->setSpacing(look.px(14));
     auto *intro = line(tr("Read the current scene aloud to catch clumsy phrasing and typos your eyes skip over."), kToolbarMutedText, this);
