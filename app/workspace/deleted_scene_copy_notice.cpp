@@ -19,8 +19,8 @@
 namespace brevadine::app {
 namespace {
 
-constexpr QRgb kBackground = 0xFF30344B;   // as the window's other short notices
-constexpr int kMaxWidth = 640;
+constexpr QRgb kNoticeBackground = 0xFF30344B;   // as the window's other short notices
+constexpr int kNoticeMaxWidth = 640;
 
 QString actionStyle()
 {
@@ -179,14 +179,14 @@ void DeletedSceneCopyNotice::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor::fromRgba(kBackground));
+    painter.setBrush(QColor::fromRgba(kNoticeBackground));
     painter.drawRoundedRect(rect(), 6, 6);
 }
 
 void DeletedSceneCopyNotice::place()
 {
     const QWidget *host = parentWidget();
-    const int width = std::min(host->width() - 32, kMaxWidth);
+    const int width = std::min(host->width() - 32, kNoticeMaxWidth);
     setFixedWidth(width);
     adjustSize();
     move((host->width() - width) / 2, 16);
