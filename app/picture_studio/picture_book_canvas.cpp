@@ -149,17 +149,23 @@ QSizeF PictureBookCanvas::contentSize() const
 void PictureBookCanvas::zoomBy(double factor)
 {
     const double current = m_transform->scale();
-    const double ratio = std::clamp(current * factor, kMinScale, kMaxScale) / current;
+    const double ratio = std::clamp(current * factor, std::min(kMinScale, fitScale()), kMaxScale) / current;
     const QPointF middle = QRectF(rect()).center();
     const QTransform about = QTransform::fromTranslate(-middle.x(), -middle.y()) * QTransform::fromScale(ratio, ratio)
                              * QTransform::fromTranslate(middle.x(), middle.y());
     m_transform->setValue(m_transform->value() * about);
 }
 
+double PictureBookCanvas::fitScale() const
+{
+    const QSizeF content = contentSize();
+    return std::min({width() / content.width(), height() / content.height(), kMaxScale});
+}
+
 void PictureBookCanvas::fitToView()
 {
     const QSizeF content = contentSize();
-    const double scale = std::clamp(std::min(width() / content.width(), height() / content.height()), kMinScale, kMaxScale);
+    const double scale = fitScale();
     m_transform->setValue(QTransform(scale, 0, 0, scale, (width() - content.width() * scale) / 2, (height() - content.height() * scale) / 2));
 }
 

@@ -79,8 +79,11 @@ public:
     [[nodiscard]] QSizeF contentSize() const;
     // Zooms about the middle of the canvas, so that what the author looks at stays in view.
     void zoomBy(double factor);
-    // Shows the whole spread, as large as the canvas allows within the zoom limits, centred.
+    // Shows the whole spread centred, as large as the canvas allows up to the zoom-in limit.
     void fitToView();
+    // The zoom at which the whole content fits the view; below the usual zoom-out limit on a
+    // narrow view, which then zooms out as far as this.
+    [[nodiscard]] double fitScale() const;
     [[nodiscard]] QPointF elementCenter(const QString &elementId) const;
     [[nodiscard]] QPointF rotationHandleCenter(const QString &elementId) const;
     [[nodiscard]] QPointF resizeHandleCenter(const QString &elementId) const;

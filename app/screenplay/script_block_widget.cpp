@@ -26,8 +26,6 @@ using screenplay::ScriptProfileRules;
 namespace {
 
 constexpr int kPointsPerInch = 72;
-// The printed page's text column, which the indents are measured against.
-constexpr double kColumnInches = 6.0;
 const QColor kPrimary(0x8A, 0xA4, 0xFF);
 // A name chip: the primary colour lightly filled, as the focused block's field is.
 QString chipStyle(const QColor &ink)
@@ -96,12 +94,6 @@ QSize ScriptTextField::sizeHint() const
     return {QTextEdit::sizeHint().width(), std::max(height, fontMetrics().lineSpacing() + 8)};
 }
 
-QSize ScriptTextField::minimumSizeHint() const
-{
-    const int letters = fontMetrics().horizontalAdvance(QStringLiteral("MMMM"));
-    return {letters + int(2 * document()->documentMargin()) + frameWidth() * 2, sizeHint().height()};
-}
-
 void ScriptTextField::resizeEvent(QResizeEvent *event)
 {
     QTextEdit::resizeEvent(event);
@@ -152,9 +144,9 @@ void ScriptBlockWidget::ensureLabelRow()
     if (m_labelRow)
         return;
     m_labelRow = new QWidget(this);
-    m_labelLine = new QHBoxLayout(m_labelRow);
-    m_labelLine->setContentsMargins(0, 0, 0, 0);
-    m_labelLine->setSpacing(4);
+    auto *labelLine = new QHBoxLayout(m_labelRow);
+    labelLine->setContentsMargins(0, 0, 0, 0);
+    labelLine->setSpacing(4);
     m_label = new QLabel(m_labelRow);
     m_label->setObjectName(QStringLiteral("scriptElementLabel"));
     QFont small = m_label->font();
@@ -179,36 +171,12 @@ void ScriptBlockWidget::ensureLabelRow()
         });
     }
     m_typeMenu->setMenu(menu);
-    m_labelLine->addStretch(1);
-    m_labelLine->addWidget(m_label);
-    m_labelLine->addWidget(m_typeMenu);
-    m_labelLine->addStretch(1);
+    labelLine->addWidget(m_label);
+    labelLine->addWidget(m_typeMenu);
+    labelLine->addStretch(1);
     m_column->insertWidget(0, m_labelRow);
 
     m_label->setText(screenplay::elementTypeLabel(m_block.type));
-    applyIndent();
-}
-
-int ScriptBlockWidget::indentFor(const screenplay::ScriptElementLayout &layout, int width)
-{
-    if (layout.align != screenplay::ScriptTextAlign::left)
-        return 0;
-    const double page = kColumnInches * kPointsPerInch;
-    return int(layout.indentInches * kPointsPerInch * std::min(1.0, std::max(0, width) / page));
-}
-
-// The indent follows the block's width, and the label stands over the text: at the right of a
-// right-set block.
-void ScriptBlockWidget::applyIndent()
-{
-    const int indent = indentFor(m_layout, width());
-    if (contentsMargins().left() != indent)
-        setContentsMargins(indent, 0, 0, 0);
-    if (m_labelLine) {
-        const bool right = m_layout.align == screenplay::ScriptTextAlign::right;
-        m_labelLine->setStretch(0, right ? 1 : 0);
-        m_labelLine->setStretch(3, right ? 0 : 1);
-    }
 }
 
 void ScriptBlockWidget::ensureChips()
@@ -250,10 +218,10 @@ void ScriptBlockWidget::setBlock(const ScriptBlock &block, const ScriptProfileRu
     m_locationSuggestions = locationSuggestions;
 
     if (typeChanged) {
-        m_layout = rules.layoutFor(block.type);
-        applyIndent();
+        const screenplay::ScriptElementLayout layout = rules.layoutFor(block.type);
+        setContentsMargins(int(layout.indentInches * kPointsPerInch), 0, 0, 0);
         QTextOption option = m_field->document()->defaultTextOption();
-        option.setAlignment(alignmentOf(m_layout.align));
+        option.setAlignment(alignmentOf(layout.align));
         m_field->document()->setDefaultTextOption(option);
         if (m_label)
             m_label->setText(screenplay::elementTypeLabel(block.type));
@@ -292,12 +260,6 @@ void ScriptBlockWidget::paintEvent(QPaintEvent *)
 {
     if (m_fieldFilled)
         QPainter(this).fillRect(m_field->geometry(), kFocusedFill);
-}
-
-void ScriptBlockWidget::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    applyIndent();
 }
 
 void ScriptBlockWidget::showEvent(QShowEvent *event)

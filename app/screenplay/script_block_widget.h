@@ -14,7 +14,6 @@
 
 #include <functional>
 
-class QHBoxLayout;
 class QLabel;
 class QToolButton;
 class QVBoxLayout;
@@ -34,9 +33,7 @@ public:
     // Sets every paragraph at the script's line height; typed paragraphs inherit it.
     void applyLineHeight();
     [[nodiscard]] QSize sizeHint() const override;
-    // As tall as its text, but a few letters wide at least: a narrow sheet narrows the field,
-    // which wraps, rather than the field widening the sheet past the window.
-    [[nodiscard]] QSize minimumSizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -76,18 +73,11 @@ public:
     // The candidates that start with the typed text and are not that text already.
     [[nodiscard]] static QStringList suggestionsFor(const QString &typed, const QStringList &candidates);
 
-    // The indent in pixels for a block `width` wide: the page's own on a sheet as wide as the
-    // printed column, narrowed in step on a narrower one; none for right-set and centred blocks,
-    // which keep to the whole column as the printed page does.
-    [[nodiscard]] static int indentFor(const screenplay::ScriptElementLayout &layout, int width);
-
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
-    void applyIndent();
     void takeFocusWhenShown();
     void setFieldText(const QString &text);
     void showSuggestions();
@@ -96,7 +86,6 @@ private:
 
     ScriptBlockCallbacks m_callbacks;
     screenplay::ScriptBlock m_block;
-    screenplay::ScriptElementLayout m_layout;
     bool m_shown = false;
     bool m_focused = false;
     bool m_settingText = false;
@@ -108,7 +97,6 @@ private:
     QColor m_ink = QColor(0xE6, 0xE7, 0xF0);
     QVBoxLayout *m_column;
     QWidget *m_labelRow = nullptr;
-    QHBoxLayout *m_labelLine = nullptr;
     QLabel *m_label = nullptr;
     QToolButton *m_typeMenu = nullptr;
     ScriptTextField *m_field;

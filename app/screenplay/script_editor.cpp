@@ -150,8 +150,6 @@ void ScriptEditor::buildToolbar()
     m_toolbar = new QWidget(this);
     m_toolbar->setObjectName(QStringLiteral("scriptToolbar"));
     m_toolbar->setFixedHeight(kToolbarHeight);
-    // Its buttons give way as it narrows (foldToolbar): they never hold the editor wide.
-    m_toolbar->setMinimumWidth(0);
     m_toolbar->setAttribute(Qt::WA_StyledBackground);
     auto *row = new QHBoxLayout(m_toolbar);
     row->setContentsMargins(8, 0, 8, 0);
@@ -162,6 +160,7 @@ void ScriptEditor::buildToolbar()
     m_pages->setObjectName(QStringLiteral("scriptPageEstimate"));
     row->addWidget(notes);
     row->addWidget(m_pages);
+    m_wideOnly = {notes, m_pages};
     row->addStretch(1);
 
     m_find = toolButton("search", tr("Find in script"), m_toolbar);
@@ -174,6 +173,7 @@ void ScriptEditor::buildToolbar()
     connect(m_redo, &QToolButton::clicked, this, &ScriptEditor::redo);
     for (QToolButton *button : {m_find, m_check, m_undo, m_redo})
         row->addWidget(button);
+    m_wideOnly += {m_find, m_check, m_undo, m_redo};
 
     m_commands = toolButton("more_vert", tr("Script commands"), m_toolbar);
     m_commands->setObjectName(QStringLiteral("scriptCommands"));
@@ -213,6 +213,7 @@ void ScriptEditor::buildToolbar()
     row->addWidget(m_commands);
     for (QToolButton *button : {m_deleteButton, m_duplicateButton, m_upButton, m_downButton})
         row->addWidget(button);
+    m_wideOnly += {m_deleteButton, m_duplicateButton, m_upButton, m_downButton};
 
     m_add = toolButton("add", tr("Add script element"), m_toolbar);
     m_add->setObjectName(QStringLiteral("scriptAddElement"));
@@ -224,31 +225,11 @@ void ScriptEditor::buildToolbar()
     }
     m_add->setMenu(add);
     row->addWidget(m_add);
-    // Everything that folds is in the ⋮ menu too; the page count and the note icon only show.
-    m_folding = {m_downButton, m_upButton, m_duplicateButton, m_deleteButton, m_check, notes, m_find, m_redo, m_undo, m_pages};
 }
 
 bool ScriptEditor::isCompact() const
 {
-    return std::ranges::any_of(m_folding, &QWidget::isHidden);
-}
-
-void ScriptEditor::foldToolbar()
-{
-    const auto *row = static_cast<QHBoxLayout *>(m_toolbar->layout());
-    const QMargins margins = row->contentsMargins();
-    const int spacing = row->spacing();
-    const auto needs = [spacing](const QWidget *widget) { return widget->sizeHint().width() + spacing; };
-    int wanted = margins.left() + margins.right() + needs(m_commands) + needs(m_add);
-    for (const QWidget *widget : std::as_const(m_folding))
-        wanted += needs(widget);
-    const int available = width();
-    for (QWidget *widget : std::as_const(m_folding)) {
-        const bool fits = wanted <= available;
-        widget->setVisible(fits);
-        if (!fits)
-            wanted -= needs(widget);
-    }
+    return m_toolbar->width() < kCompactBelow;
 }
 
 QString ScriptEditor::pageLabel() const
@@ -259,7 +240,9 @@ QString ScriptEditor::pageLabel() const
 void ScriptEditor::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    foldToolbar();
+    const bool compact = width() < kCompactBelow;
+    for (QWidget *widget : std::as_const(m_wideOnly))
+        widget->setVisible(!compact);
     m_sheet->setMaximumWidth(std::clamp(width() - kSheetMargin, 0, kSheetMaxWidth));
 }
 
@@ -271,7 +254,6 @@ void ScriptEditor::updateToolbar()
     const screenplay::ScriptDocument &document = controller->document();
     const int pages = screenplay::ScreenplayPaginator::pageCount(document);
     m_pages->setText(pages == 1 ? tr("1 page") : tr("%1 pages").arg(pages));
-    foldToolbar();   // a longer count may need the room of a button
     const bool findings = !screenplay::validateScriptDocument(document).isEmpty();
     m_check->setIcon(common::Icon("fact_check_outlined", findings ? kAmber : kIconColor, 20));
     m_check->setProperty("hasFindings", findings);

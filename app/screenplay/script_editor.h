@@ -43,6 +43,7 @@ class ScriptEditor : public QWidget
 {
     Q_OBJECT
 public:
+    static constexpr int kCompactBelow = 520;
     static constexpr int kScrollAnimationMs = 180;
     // Blocks given their views when a script opens, and per later turn of the event loop.
     static constexpr int kFirstBuild = 150;
@@ -68,7 +69,6 @@ public:
     [[nodiscard]] ScriptBlockWidget *blockWidget(const QString &id) const { return m_blocks.value(id); }
     [[nodiscard]] const std::shared_ptr<screenplay::ScriptEditorController> &controller() const { return m_inputs.controller; }
     [[nodiscard]] QString pageLabel() const;
-    // True while the toolbar is too narrow for all its buttons and some wait in the ⋮ menu.
     [[nodiscard]] bool isCompact() const;
 
     // The dialogs, for the toolbar, the menu and the keys.
@@ -87,8 +87,6 @@ private:
     void notify();
     void buildToolbar();
     void updateToolbar();
-    // Hides as many of the folding buttons, in their order, as the toolbar's width needs.
-    void foldToolbar();
     void refresh();
     // Gives the block's view the controller's block, touching no other view.
     void showBlock(const QString &id);
@@ -112,7 +110,7 @@ private:
     QHash<QString, QPointer<ScriptBlockWidget>> m_blocks;
     QWidget *m_toolbar = nullptr;
     QLabel *m_pages = nullptr;
-    QList<QWidget *> m_folding;   // in the order they give way to a narrow toolbar
+    QList<QWidget *> m_wideOnly;
     QToolButton *m_find = nullptr;
     QToolButton *m_check = nullptr;
     QToolButton *m_undo = nullptr;

@@ -134,7 +134,7 @@ TEST_P(BatchedImport, TakesFewCallsOneTreeReadAndOneEntryAndMakesTheBookOfTheSin
     ASSERT_EQ(batched.size(), 2 + kChapters * (1 + kScenesPerChapter));
     EXPECT_EQ(batched, contentsOf(QStringLiteral("Tides again")));
     EXPECT_TRUE(batched.front().startsWith(u"Chapter 1 "));
-    EXPECT_TRUE(batched[1].startsWith(u"  Before the first chapter #1 ")) << batched[1].toStdString();
+    EXPECT_TRUE(batched[1].startsWith(u"  Before the first chapter. #1 ")) << batched[1].toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, BatchedImport, ::testing::Values(
@@ -166,6 +166,8 @@ TEST_F(LongImport, GoesInSeveralCallsAndAClosedDialogStopsBetweenThem)
     ASSERT_NE(shown, nullptr);
     QTest::keyClick(shown->findChild<QPushButton *>(QStringLiteral("singleFile")), Qt::Key_Space);
     ASSERT_TRUE(spinUntil([&] { return shown->phase() == ImportPhase::review; }, std::chrono::minutes(2)));
+    shown->bookTitleField()->edit()->selectAll();
+    QTest::keyClicks(shown->bookTitleField()->edit(), QStringLiteral("Long"));
     QPointer<SectionImportDialog> guard(shown);
     QTest::keyClick(shown->importButton(), Qt::Key_Space);
     ASSERT_TRUE(spinUntil([&] { return guard->progressLine() == QStringLiteral("Creating chapter \"Part 2\"…"); },
@@ -173,7 +175,9 @@ TEST_F(LongImport, GoesInSeveralCallsAndAClosedDialogStopsBetweenThem)
     click(shown->findChild<QToolButton *>(QStringLiteral("dialogClose")));
     ASSERT_TRUE(spinUntil([&] { return notice().startsWith(u"Import stopped."); }, std::chrono::minutes(2)));
     EXPECT_EQ(notice(), QStringLiteral("Import stopped. Created: book \"Long\", draft \"Draft 1\", 2 chapters, 2 scenes."));
-    EXPECT_EQ(outline(*serverBook(QStringLiteral("Long"))), (QStringList{"Part 1: Part 1", "Part 2: Part 2"}));
+    const std::optional<Book> book = serverBook(QStringLiteral("Long"));
+    ASSERT_TRUE(book);
+    EXPECT_EQ(outline(*book), (QStringList{"Part 1: Part 1", "Part 2: Part 2"}));
     EXPECT_EQ(server::testing::callsInLog(*server).filter(QStringLiteral("projects.importChapters 200")).size(), 2);
 }
 

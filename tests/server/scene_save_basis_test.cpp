@@ -112,7 +112,7 @@ TEST_P(WordsToday, CountWhatTheStoredTextGainedAndBothDevicesReadIt)
     QString stamp = protocol::noTextYetStamp();
     for (const DaySave &save : GetParam().saves) {
         EndpointProjects &by = save.laptop ? laptop->client->projects : projects;
-        const QString text = QStringLiteral(R"([{"insert":"%1\n"}])").arg(QString(u"word ").repeated(int(save.words)).trimmed());
+        const QString text = QStringLiteral(R"([{"insert":"%1\n"}])").arg(QStringLiteral("word ").repeated(int(save.words)).trimmed());
         const QString basedOn = save.stale ? protocol::noTextYetStamp() : stamp;
         if (save.stale) {
             const auto refused = protocol::testing::failureOf<ServerCallException>(
